@@ -1,0 +1,33 @@
+# Shared helpers for the subsystem libraries and their test programs.
+
+# dukanor_subsystem(<name> [LIBS ...]): one static library from every source below the
+# current folder. Sources are globbed so that new files need no edit of this list.
+function(dukanor_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# dukanor_test(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest program whose cases are
+# discovered into CTest. Every test program runs against the private database server of
+# the test run (the dbserver fixture) and offscreen.
+function(dukanor_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE testsupport_gui)
+  else()
+    target_link_libraries(${name} PRIVATE testsupport_core)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      FIXTURES_REQUIRED dbserver
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DUKANOR_TEST_DB_DIR=${DUKANOR_TEST_DB_DIR};DUKANOR_SHARED_DIR=${DUKANOR_SHARED_DIR};DUKANOR_BUILD_DIR=${CMAKE_BINARY_DIR};DUKANOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,5 @@
+#include "appcore/RegisterAppcore.h"
+
+void registerAppcore()
+{
+}

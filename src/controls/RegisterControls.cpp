@@ -1,0 +1,5 @@
+#include "controls/RegisterControls.h"
+
+void registerControls()
+{
+}

@@ -1,0 +1,5 @@
+#include "foundation/RegisterFoundation.h"
+
+void registerFoundation()
+{
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// How test programs reach the private MariaDB server that CTest starts for the run
+// (see tests/dbfixture). Each test process works in databases of its own, named with
+// uniqueName(), so that programs and cases running side by side never share data.
+namespace testdb {
+
+bool available();          // the fixture server is running and its port is known
+QString host();            // "127.0.0.1"
+int port();
+QString user();            // "root", no password
+QString password();
+
+// A database name unique to this process: "t_<stem>_<pid>_<n>".
+QString uniqueName(const QString &stem);
+
+} // namespace testdb

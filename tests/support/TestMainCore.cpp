@@ -1,0 +1,12 @@
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    testenv::prepareScratchArea();
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+// Windows are tested offscreen: no display is needed, and what a person would see is
+// checked through the widgets and rendered pictures.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    testenv::prepareScratchArea();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
