@@ -1,0 +1,36 @@
+-- General messages (window id 0) in Arabic and English, and the kinds of user data limits.
+-- INSERT IGNORE keeps texts a company has already edited.
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NoPrem',          0, 'ليس لديك صلاحية لفتح هذه الشاشة', 'You do not have the right to open this window'),
+('ErrNoPrem',       0, 'لا توجد صلاحيات لهذا المستخدم على أي شاشة', 'This user has no rights on any window'),
+('NoAdd',           0, 'ليس لديك صلاحية الإضافة', 'You do not have the right to add'),
+('NoModify',        0, 'ليس لديك صلاحية التعديل', 'You do not have the right to modify'),
+('NoWritPrem',      0, 'ليس لديك صلاحية الكتابة في هذه الشاشة', 'You do not have the right to write in this window'),
+('NoDelte',         0, 'ليس لديك صلاحية الحذف', 'You do not have the right to delete'),
+('NoPrintPrem',     0, 'ليس لديك صلاحية الطباعة', 'You do not have the right to print'),
+('NoPremClosedDb',  0, 'السنة المالية مغلقة ولا يمكن التعديل عليها', 'The financial year is closed and cannot be changed'),
+('MsgAddNew1',      0, 'هل تريد إضافة سجل جديد؟', 'Do you want to add a new record?'),
+('NoSrchRes',       0, 'لا توجد نتائج للبحث', 'The search found nothing'),
+('MsgDel',          0, 'هل تريد حذف هذا السجل؟', 'Do you want to delete this record?'),
+('SaveMsg',         0, 'هل تريد حفظ التغييرات؟', 'Do you want to save the changes?'),
+('MsgDeleted',      0, 'تم الحذف', 'Deleted'),
+('MsgCantDelSystem',0, 'لا يمكن حذف سجل من سجلات النظام', 'A system record cannot be deleted'),
+('MsgSaved',        0, 'تم الحفظ', 'Saved'),
+('ErrNotSaved',     0, 'لم يتم الحفظ', 'Not saved'),
+('MsgDone',         0, 'تمت العملية بنجاح', 'Done'),
+('DbDuplicateKey',  0, 'هذا الكود أو الرقم مستخدم من قبل', 'This code or number is already in use'),
+('DbForginUsed',    0, 'لا يمكن الحذف لأن السجل مستخدم في بيانات أخرى', 'This record cannot be deleted because other data uses it'),
+('FeatureForbiddenByZakat', 0, 'هذه الخاصية ممنوع حسب مواصفات هيئة الزكاة', 'This feature is prohibited according to the specifications of the Zatca'),
+('ExitMsg',         0, 'هل تريد الخروج من البرنامج؟', 'Do you want to leave the program?');
+
+INSERT IGNORE INTO admn_user_data_types (DataTypeId, DataTypeCode, DataTypeNameA, DataTypeNameL) VALUES
+(1, '1', 'الخزائن', 'Safes'),
+(2, '2', 'الحسابات البنكية', 'Bank accounts'),
+(3, '3', 'المخازن', 'Stores'),
+(4, '4', 'أنواع المستندات', 'Document types'),
+(5, '5', 'المندوبون', 'Salesmen'),
+(6, '6', 'الكاشيرات', 'Cashiers'),
+(7, '7', 'التصنيفات', 'Flags'),
+(8, '8', 'أنواع المشتريات', 'Purchase types'),
+(9, '9', 'مجموعات الأصناف', 'Item groups');
