@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/VarConvert.h"
+#include "foundation/db/AbstractRecordSet.h"
+
+class QBuffer;
+class QIODevice;
+class TMemoryRecordSet;
+
+// Kinds of logged commands.
+enum TSqlCommands { scInsert = 0, scUpdate, scDelete, scCreate, scAlter, scDrop, scBeginTrans, scCommit, scRollBack };
+// A set of TSqlCommands: bit n stands for the kind n.
+using TSqlCommandsSet = quint16;
+constexpr TSqlCommandsSet SqlCommandBit(TSqlCommands c) { return TSqlCommandsSet(1u << c); }
+// Insert, update, delete and the three transaction words (455).
+constexpr TSqlCommandsSet DefaultCommandsToLog = 455;
+
+// Column kinds of record sets.
+enum TMyFieldType { ftInteger = 0, ftNumeric, ftTime, ftDate, ftDateTime, ftString, ftBinary, ftInt64 };
+
+// One result column. fFormat tells how a value of the column is written into SQL: "%S"
+// bare, "'%S'" quoted after escaping, "*" as a hexadecimal blob.
+struct TFieldInfo
+{
+    QString fName;     // at most 50 characters
+    QString fFormat;   // at most 12 characters
+    QVariant fDefault;
+    int fMaxLen = 0;
+    int fLength = 0;
+    TMyFieldType fType = ftInteger;
+};
+
+// Raised by an engine that cannot go on (connection refused, a handler asked to stop).
+class EDbFatalError : public std::runtime_error
+{
+public:
+    explicit EDbFatalError(const QString &msg) : std::runtime_error(msg.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// The gateway to one database server connection: statements, scripts, single values,
+// blobs and record sets, escaping, and the events through which the program hears about
+// errors, batches and executed commands. Most operations give a neutral failure value
+// here; TEngineMySql does the work.
+class TAbstractDbEngine : public QObject
+{
+public:
+    // Events. Sender is the engine.
+    std::function<void(QObject *Sender, TSqlCommands Kind, const QString &Sql)> OnLogNotify;
+    std::function<void(QObject *Sender)> StateChange;
+    std::function<void(QObject *Sender, bool &Cancel)> OnExecuteQuery;
+    std::function<void(QObject *Sender)> OnQueryDone;
+    std::function<void(QObject *Sender, int Count)> OnQueryResolve;
+    std::function<void(QObject *Sender)> OnSatrtResolve;
+    // Cancel comes in true; a handler that sets it to false makes the engine raise.
+    std::function<void(QObject *Sender, int ErrNo, const QString &ErrMsg, bool &Cancel)> OnError;
+    // Conversions applied to every SQL text sent and to text values read back.
+    std::function<void(const QString &S, QString &Result)> CodePageEncode;
+    std::function<void(const QString &S, QString &Result)> CodePageDecode;
+
+    explicit TAbstractDbEngine(QObject *AOwner = nullptr);
+    ~TAbstractDbEngine() override;
+
+    virtual void Connect();
+    virtual void DisConnect();
+    virtual bool UseDatabase(const QString &sDatabaseName);
+    virtual void SetLastErrorNo(int Value);
+    virtual void SetLastErrorMsg(const QString &Value);
+    virtual void WriteString(QIODevice *Stream, const QString &S);
+    virtual bool IsRemark(const QString &Sql);
+    // Takes "/* */" blocks, "#" and "-- " lines and blank lines out of a script.
+    virtual QString RemoveRemarks(const QString &QueryStr);
+    virtual void ReConnect();
+    virtual bool IsNumericField(TAbstractRecordSet *rSet, int FieldIndex);
+    virtual TFieldInfo GetFieldData(TAbstractRecordSet *rSet, int FieldIndex);
+    virtual int GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex);
+    // Runs a script line-wise; QueryStr is replaced by its text without remarks.
+    virtual int ExecuteMultiQuery(QString &QueryStr);
+    // Runs the ";"-separated statements of QueryStr; the sum of affected rows, or -1.
+    virtual int ExecuteQuery(const QString &QueryStr);
+    // One statement; the affected rows, or -1 on failure.
+    virtual int ExecuteSimpleQuery(const QString &QueryStr);
+    virtual bool ForeignKeysEnable(bool AValue);
+    virtual void SetMaxAllowedPacketSize(int PacketSize);
+    virtual void Fail(const QString &Msg);
+    virtual QVariant GetValue(const QString &QueryStr, int FldIndex = 0);
+    // Copies at most BufferSize bytes of the blob; answers the blob's full length.
+    virtual qint64 GetBlobValue(const QString &QueryStr, void *Buffer, qint64 BufferSize);
+    virtual qint64 GetBlobBuffer(const QString &QueryStr, QByteArray &Buffer);
+    virtual void GetBlobStream(const QString &QueryStr, QIODevice *Stream);
+    std::unique_ptr<QBuffer> GetBlobStream(const QString &QueryStr);
+    virtual std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &DbName, const QString &QueryStr,
+                                                                bool ForwardOnly = false);
+    virtual bool SumRecordSetCols(TAbstractRecordSet *Rs, std::vector<double> &Sums, qint64 FlagsValue);
+    virtual void BeginTrans();
+    virtual void Commit();
+    virtual void RollBack();
+    virtual void Iniate(const QString &sServerName, const QString &sUserName, const QString &sPassward,
+                        const QString &OtherParamsStr);
+    virtual int ErrorNo();
+    virtual QString ErrorMsg();
+    virtual QString EscapeBlob(const QByteArray &Value);
+    virtual QString EscapeString(const QString &Value);
+    virtual QString EscapePChar(const QByteArray &P);
+    virtual qint64 LastInsertId();
+    virtual bool Ping();
+    virtual void *InternalObj();
+    // Copies connection settings and events of another engine, then its state.
+    virtual void Assign(const TAbstractDbEngine *Source);
+
+    void SetConnected(bool Value);
+    bool Connected() const { return FConnected; }
+    bool OpenDatabase(const QString &sDatabaseName);
+    int ExecuteSimpleQueryX(const QString &QueryStr, const QString &DbName);
+    // A memory copy of a query result, owned by the caller; nullptr on failure.
+    std::unique_ptr<TMemoryRecordSet> CreateMemRecordSet(const QString &DbName, const QString &QueryStr);
+    void AddRecordSet(TAbstractRecordSet *rSet);
+    void RemoveRecordSet(TAbstractRecordSet *rSet);
+    int RecordSetCount() const { return int(RecordSets.size()); }
+
+    // Batch and error plumbing shared by the engines.
+    bool CanExecuteQuery();
+    void FireQueryDone();
+    void FireQueryResolve(int Count);
+    void FireQueryResolving();
+    void NotifyError(const QString &Sql);
+    void DoLogCommand(const QString &SqlCommand);
+    QString DoCodePageEncode(const QString &S) const;
+    QString DoCodePageDecode(const QString &S) const;
+
+    // Properties
+    bool LogCommands() const { return FLogCommands; }
+    void SetLogCommands(bool Value) { FLogCommands = Value; }
+    TSqlCommandsSet CommandsToLog() const { return FCommandsToLog; }
+    void SetCommandsToLog(TSqlCommandsSet Value) { FCommandsToLog = Value; }
+    const QString &HostApplication() const { return FHostApplication; }
+    void SetHostApplication(const QString &Value) { FHostApplication = Value; }
+    bool DontFireDone() const { return FDontFireDone; }
+    void SetDontFireDone(bool Value) { FDontFireDone = Value; }
+    bool DebugMode() const { return FDebugMode; }
+    void SetDebugMode(bool Value) { FDebugMode = Value; }
+    const QString &CurrentDb() const { return WorkDb; }
+    int Port() const { return FPort; }
+    void SetPort(int Value) { FPort = Value; }
+    const QString &ServerType() const { return FServerType; }
+    void SetServerType(const QString &) {}
+    const QString &DateFormat() const { return FDateFormat; }
+    void SetDateFormat(const QString &Value) { FDateFormat = Value; }
+    TSimpleStringList &OtherParams() { return FOtherParams; }
+    const QString &ServerName() const { return FServerName; }
+    void SetServerName(const QString &Value) { FServerName = Value; }
+    const QString &UserName() const { return FUserName; }
+    void SetUserName(const QString &Value) { FUserName = Value; }
+    const QString &Passward() const { return FPassward; }
+    void SetPassward(const QString &Value) { FPassward = Value; }
+    const QString &ParamsStr() const { return FParamsStr; }
+    void SetParamsStr(const QString &Value) { FParamsStr = Value; }
+    int LastErrorNo() const { return FLastErrorNo; }
+    const QString &LastErrorMsg() const { return FLastErrorMsg; }
+    bool MltiStatements() const { return FMltiStatements; }
+    void SetMltiStatements(bool Value) { FMltiStatements = Value; }
+    bool InLoggingSqlCommand() const { return FInLoggingSqlCommand; }
+
+protected:
+    bool FLogCommands = false;
+    TSqlCommandsSet FCommandsToLog = DefaultCommandsToLog;
+    QString FHostApplication;
+    QString FSp;
+    bool FDontFireDone = false;
+    std::vector<TAbstractRecordSet *> RecordSets;
+    bool FDebugMode = false;
+    QString WorkDb;
+    int FPort = 0;
+    QString FServerType;
+    QString FDateFormat;
+    TSimpleStringList FOtherParams;
+    QString FServerName, FUserName, FPassward;
+    bool FConnected = false;
+    QString FParamsStr;
+    int FLastErrorNo = 0;
+    QString FLastErrorMsg;
+    bool FMltiStatements = false;
+    bool FInLoggingSqlCommand = false;
+    bool FDestroying = false;
+};
+
+// " " for no condition, " WHERE ..." otherwise (a condition that already starts with
+// WHERE is kept as it is).
+QString ChkCondition(const QString &Cond);
+// Adds SearchCondition to the WHERE of a SELECT text (or makes one before ORDER BY).
+QString EmbedSearch(const QString &FSql, const QString &SearchCondition);
+// Splits a script into statements at the ";" that stand outside quoted text; answers the
+// number of statements, -1 for an empty script.
+int SplitQuery(const QString &QueryStr, QStringList &Lst);

@@ -1,0 +1,138 @@
+#include "foundation/db/AbstractRecordSet.h"
+
+#include <QIODevice>
+
+#include "foundation/db/AbstractDbEngine.h"
+
+TAbstractRecordSet::~TAbstractRecordSet()
+{
+    if (FDbEngine)
+        FDbEngine->RemoveRecordSet(this);
+}
+
+void TAbstractRecordSet::SetFieldsCount(int) {}
+void TAbstractRecordSet::SetRowCount(qint64) {}
+bool TAbstractRecordSet::GetChanged(qint64) const { return false; }
+void TAbstractRecordSet::SetChanged(qint64, bool) {}
+
+const TFlagsArray &TAbstractRecordSet::GetNumericFlags()
+{
+    if (!FFlagsBuilt) {
+        FFlagsBuilt = true;
+        FFlags.Clear();
+        if (FDbEngine)
+            for (int i = 0; i < FFieldsCount && i < 63; ++i)
+                FFlags.SetFlags(i, FDbEngine->IsNumericField(this, i));
+    }
+    return FFlags;
+}
+
+QVariant TAbstractRecordSet::GetFieldValue(int) { return QVariant(); }
+bool TAbstractRecordSet::MoveTo(qint64) { return false; }
+
+QVariant TAbstractRecordSet::GetValue(qint64 Row, int FieldIndex)
+{
+    if (Row != FRecordNo) {
+        if (FForwardOnly || !MoveTo(Row))
+            return QVariant();
+    }
+    return GetFieldValue(FieldIndex);
+}
+
+void TAbstractRecordSet::SetValue(qint64, int, const QVariant &) {}
+void TAbstractRecordSet::ClearRows() {}
+const char *TAbstractRecordSet::GetRawData(int) { return nullptr; }
+int TAbstractRecordSet::GetRawDataLength(int) { return 0; }
+
+bool TAbstractRecordSet::GetRawData(int FieldIndex, QIODevice *Stream)
+{
+    if (!Stream)
+        return false;
+    const int len = GetRawDataLength(FieldIndex);
+    const char *p = GetRawData(FieldIndex);
+    if (len > 0 && !p)
+        return false;
+    return len <= 0 || Stream->write(p, len) == len;
+}
+
+double TAbstractRecordSet::SumCol(int FieldIndex)
+{
+    if (!FDbEngine)
+        return 0;
+    const TMyFieldType t = FDbEngine->GetFieldData(this, FieldIndex).fType;
+    if (t != ftInteger && t != ftNumeric && t != ftInt64)
+        return 0;
+    double sum = 0;
+    for (qint64 r = 0; r < FRowCount; ++r)
+        sum += VarToFloat(GetValue(r, FieldIndex), 0);
+    return sum;
+}
+
+bool TAbstractRecordSet::SumCols(std::vector<double> &Sums, qint64 FlagsValue)
+{
+    Sums.assign(size_t(FFieldsCount), 0.0);
+    if (!FDbEngine)
+        return false;
+    TFlagsArray flags;
+    flags.SetFlagsValue(FlagsValue == 0 ? GetNumericFields() : FlagsValue);
+    QString list;
+    for (int i = 0; i < FFieldsCount; ++i) {
+        if (flags.GetFlags(i)) {
+            QString name = FDbEngine->GetFieldData(this, i).fName;
+            name.replace(QLatin1Char('`'), QLatin1String("``"));
+            list += QStringLiteral("SUM(`%1`),").arg(name);
+        } else {
+            list += QStringLiteral("0,");
+        }
+    }
+    if (list.endsWith(QLatin1Char(',')))
+        list[list.size() - 1] = QLatin1Char(' ');
+    static const QString tmp = QStringLiteral("abstract_recordSet_xxx");
+    QString sql = QStringLiteral("DROP TEMPORARY TABLE IF EXISTS %1; ").arg(tmp)
+                  + InjectTempTable(FSql, QStringLiteral("CREATE TEMPORARY TABLE %1 ").arg(tmp));
+    sql = sql.trimmed();
+    if (!sql.endsWith(QLatin1Char(';')))
+        sql += QLatin1Char(';');
+    sql += QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + tmp;
+    std::unique_ptr<TAbstractRecordSet> rs = FDbEngine->CreateRecordSet(FDbName, sql, false);
+    if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
+        return false;
+    for (int i = 0; i < FFieldsCount; ++i)
+        if (flags.GetFlags(i))
+            Sums[size_t(i)] = VarToFloat(rs->GetFieldValue(i), 0);
+    return true;
+}
+
+void TAbstractRecordSet::LastColValue(int FieldIndex, QVariant &v)
+{
+    if (FRowCount <= 0 || FieldIndex < 0 || FieldIndex >= FFieldsCount)
+        v = QVariant();
+    else
+        v = GetValue(FRowCount - 1, FieldIndex);
+}
+
+double TAbstractRecordSet::LastColValue(int FieldIndex)
+{
+    QVariant v;
+    LastColValue(FieldIndex, v);
+    return VarToFloat(v, 0);
+}
+
+void TAbstractRecordSet::DeleteRow(qint64) {}
+void TAbstractRecordSet::DeleteCol(int) {}
+
+int LastSelectPos(const QString &Sql)
+{
+    for (qsizetype p = Sql.size() - 6; p >= 0; --p)
+        if (QStringView(Sql).mid(p, 6).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
+            return int(p + 1);
+    return 0;
+}
+
+QString InjectTempTable(const QString &Sql, const QString &Prefix)
+{
+    const int p = LastSelectPos(Sql);
+    if (p == 0)
+        return Sql;
+    return Sql.left(p - 1) + QLatin1Char(' ') + Prefix + QLatin1Char(' ') + Sql.mid(p - 1).trimmed();
+}
