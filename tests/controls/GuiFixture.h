@@ -1,0 +1,124 @@
+#pragma once
+
+// Shared helpers for tests of windows and controls (offscreen).
+
+#include "controls/MsgBox.h"
+#include "controls/RegisterControls.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace guitest {
+
+// registerControls() once per test program: the message hook and the keyboard listener
+// are in place as in the program.
+inline void ensureControlsRegistered()
+{
+    static bool done = false;
+    if (!done) {
+        registerControls();
+        done = true;
+    }
+}
+
+// Runs `action` on the modal dialog that the next blocking call shows (exec() spins its
+// own event loop, in which the action then runs). The action must close the dialog.
+inline void onNextModal(std::function<void(QWidget *)> action, int triesLeft = 50)
+{
+    QTimer::singleShot(0, qApp, [action = std::move(action), triesLeft]() mutable {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            action(w);
+        } else if (triesLeft > 0) {
+            onNextModal(std::move(action), triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "no modal dialog was shown";
+        }
+    });
+}
+
+// Saves what a widget shows as a PNG under the build tree; answers the file path.
+inline QString saveScreenshot(QWidget *w, const QString &name)
+{
+    const QString dir = testenv::buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    w->grab().save(path);
+    return path;
+}
+
+// Sets the application's reading direction for one test.
+class LayoutDirectionScope
+{
+public:
+    explicit LayoutDirectionScope(Qt::LayoutDirection d) : m_old(QGuiApplication::layoutDirection())
+    {
+        QGuiApplication::setLayoutDirection(d);
+    }
+    ~LayoutDirectionScope() { QGuiApplication::setLayoutDirection(m_old); }
+
+private:
+    Qt::LayoutDirection m_old;
+};
+
+// A scripted answerer for the message hook: records every question and answers from a
+// queue (msbCancel when the queue is empty). Restores the previous hook when it ends.
+class ScriptedMsgBox
+{
+public:
+    struct Call {
+        QString Msg;
+        TMsgBoxButtons Buttons;
+        TMsgBoxIcon Icon;
+        QString Caption;
+    };
+    explicit ScriptedMsgBox(std::deque<TMsgBoxButton> answers = {}) : m_answers(std::move(answers))
+    {
+        m_old = SetMsgBoxHook([this](const QString &msg, TMsgBoxButtons buttons, TMsgBoxIcon icon,
+                                     const QString &caption, TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang,
+                                     TMsgBoxTextAlign) {
+            calls.push_back({msg, buttons, icon, caption});
+            if (m_answers.empty())
+                return msbCancel;
+            const TMsgBoxButton a = m_answers.front();
+            m_answers.pop_front();
+            return a;
+        });
+    }
+    ~ScriptedMsgBox() { SetMsgBoxHook(std::move(m_old)); }
+    void answer(TMsgBoxButton a) { m_answers.push_back(a); }
+
+    std::vector<Call> calls;
+
+private:
+    std::deque<TMsgBoxButton> m_answers;
+    TMsgBox m_old;
+};
+
+// Base fixture of GUI tests: controls registered, top-level widgets made by the test are
+// closed and deleted afterwards.
+class GuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ensureControlsRegistered(); }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!m_before.contains(w)) {
+                w->close();
+                w->deleteLater();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const QList<QWidget *> m_before = QApplication::topLevelWidgets();
+};
+
+} // namespace guitest

@@ -1,0 +1,218 @@
+#include "GuiFixture.h"
+
+#include "controls/MsgBox.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+using namespace guitest;
+
+namespace {
+
+class MsgBoxTest : public GuiTest
+{
+};
+
+QPushButton *button(QWidget *dlg, const char *name)
+{
+    return dlg->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+QStringList buttonNames(QWidget *dlg)
+{
+    QStringList names;
+    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+        names << b->objectName();
+    return names;
+}
+
+} // namespace
+
+TEST_F(MsgBoxTest, YesNoRightToLeftShowsArabicCaptionsMirroredAndEscAnswersNo)
+{
+    LayoutDirectionScope rtl(Qt::RightToLeft);
+    QString yesText, noText;
+    int yesX = -1, noX = -1;
+    Qt::LayoutDirection labelDir = Qt::LeftToRight;
+    int labelRight = 0, formWidth = 0;
+    onNextModal([&](QWidget *dlg) {
+        yesText = button(dlg, "Yes")->text();
+        noText = button(dlg, "No")->text();
+        yesX = button(dlg, "Yes")->x();
+        noX = button(dlg, "No")->x();
+        auto *msg = dlg->findChild<QLabel *>(QStringLiteral("Message"));
+        labelDir = msg->layoutDirection();
+        labelRight = msg->geometry().right();
+        formWidth = dlg->width();
+        saveScreenshot(dlg, QStringLiteral("msgbox-yn-arabic"));
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MsgYN(QStringLiteral("هل تريد حفظ المستند؟\\nسيتم ترحيله إلى الحسابات.")), msbNo);
+    EXPECT_EQ(yesText, QStringLiteral("&نعم"));
+    EXPECT_EQ(noText, QStringLiteral("&لا"));
+    EXPECT_GT(yesX, noX) << "Yes stands on the right";
+    EXPECT_EQ(labelDir, Qt::RightToLeft);
+    EXPECT_LT(labelRight, formWidth - 32) << "the icon is on the right, the text beside it";
+}
+
+TEST_F(MsgBoxTest, LeftToRightDialogLooksRightAndEnterAnswersFocusedYes)
+{
+    LayoutDirectionScope ltr(Qt::LeftToRight);
+    onNextModal([&](QWidget *dlg) {
+        EXPECT_EQ(button(dlg, "Yes")->text(), QStringLiteral("&Yes"));
+        EXPECT_LT(button(dlg, "Yes")->x(), button(dlg, "No")->x());
+        saveScreenshot(dlg, QStringLiteral("msgbox-ync-english"));
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(MsgYNC(QStringLiteral("Save the changes to the invoice?\\nUnsaved lines are lost otherwise.")),
+              msbYes);
+}
+
+TEST_F(MsgBoxTest, EscapeAnswersTheCancelButton)
+{
+    // Yes/No/Cancel: Esc is Cancel, which the integer form answers as 2.
+    onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+    EXPECT_EQ(MsgYNC_Int(QStringLiteral("Continue?")), 2);
+    // OK alone: Esc is OK.
+    onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+    EXPECT_EQ(MsgBox(QStringLiteral("Done"), {msbOk}), msbOk);
+}
+
+TEST_F(MsgBoxTest, BackslashNBreaksTheLineInEitherCase)
+{
+    EXPECT_EQ(ExpandMsgLineBreaks(QStringLiteral("a\\nb\\Nc\\x")), QStringLiteral("a\r\nb\r\nc\\x"));
+
+    QString text;
+    int labelHeight = 0, lineHeight = 0;
+    onNextModal([&](QWidget *dlg) {
+        auto *msg = dlg->findChild<QLabel *>(QStringLiteral("Message"));
+        text = msg->text();
+        labelHeight = msg->height();
+        lineHeight = QFontMetrics(msg->font()).lineSpacing();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    MsgBox(QStringLiteral("a\\nb"));
+    EXPECT_EQ(text.split(QStringLiteral("\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_GE(labelHeight, 2 * lineHeight - 1);
+}
+
+TEST_F(MsgBoxTest, CtrlCCopiesTheFramedTextAndCtrlShiftCDoesNot)
+{
+    LayoutDirectionScope ltr(Qt::LeftToRight);
+    QString copied, afterShift;
+    onNextModal([&](QWidget *dlg) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(dlg, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        afterShift = QGuiApplication::clipboard()->text();
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    MsgBox(QStringLiteral("Line one\\nLine two"), {msbYes, msbNo}, msiQuestion, QStringLiteral("Dukanor"));
+    const QString d = QString(27, QLatin1Char('-')) + QStringLiteral("\r\n");
+    EXPECT_EQ(copied, d + QStringLiteral("Dukanor\r\n") + d + QStringLiteral("Line one\r\nLine two\r\n") + d +
+                          QStringLiteral("Yes   No   \r\n") + d);
+    EXPECT_EQ(afterShift, QStringLiteral("before"));
+}
+
+TEST_F(MsgBoxTest, ButtonSetsAndFocus)
+{
+    struct Case {
+        TMsgBoxButtons buttons;
+        TMsgBoxDefButton def;
+        QStringList shown;
+        QString focused;
+    };
+    const Case cases[] = {
+        {{msbIgnore}, msdButton1, {}, QString()},
+        {{msbOk, msbHelp}, msdButton1, {QStringLiteral("OK")}, QStringLiteral("OK")},
+        {{msbYes, msbNo}, msdButton4, {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No")},
+        {{msbAbort, msbRetry, msbCancel}, msdButton2,
+         {QStringLiteral("Cancel"), QStringLiteral("Abort"), QStringLiteral("Retry")}, QStringLiteral("Abort")},
+    };
+    for (const Case &c : cases) {
+        QStringList shown;
+        QString focused;
+        onNextModal([&](QWidget *dlg) {
+            shown = buttonNames(dlg);
+            focused = dlg->focusWidget() ? dlg->focusWidget()->objectName() : QString();
+            dlg->close(); // closing the window answers Cancel
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("x"), c.buttons, msiNone, QString(), c.def), msbCancel);
+        EXPECT_EQ(shown, c.shown);
+        if (!c.focused.isEmpty()) {
+            EXPECT_EQ(focused, c.focused);
+        }
+    }
+}
+
+TEST_F(MsgBoxTest, ShortMessagesGetAFifthOfTheScreenAndLongOnesWrapAtHalf)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    int shortWidth = 0, longLabelWidth = 0, longLabelHeight = 0, lineHeight = 0;
+    onNextModal([&](QWidget *dlg) {
+        shortWidth = dlg->width();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    MsgBox(QStringLiteral("Ok"));
+    onNextModal([&](QWidget *dlg) {
+        auto *msg = dlg->findChild<QLabel *>(QStringLiteral("Message"));
+        longLabelWidth = msg->width();
+        longLabelHeight = msg->height();
+        lineHeight = QFontMetrics(msg->font()).lineSpacing();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    MsgBox(QString(60, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("word ")));
+    EXPECT_GE(shortWidth, screen.width() * 2 / 10);
+    EXPECT_LE(longLabelWidth, screen.width() / 2);
+    EXPECT_GE(longLabelHeight, 2 * lineHeight - 1);
+}
+
+TEST_F(MsgBoxTest, WithoutHookMsgBoxAnswersCancelAndShowsNothing)
+{
+    TMsgBox old = SetMsgBoxHook(nullptr);
+    EXPECT_EQ(MsgBox(QStringLiteral("nobody sees this"), {msbOk}), msbCancel);
+    EXPECT_EQ(MsgYNC_Int(QStringLiteral("nobody")), 2);
+    EXPECT_FALSE(MsgYN_Bool(QStringLiteral("nobody")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    SetMsgBoxHook(std::move(old));
+}
+
+TEST_F(MsgBoxTest, WrappersAskWithTheirButtonsAndIconAndMapTheAnswer)
+{
+    ScriptedMsgBox script({msbOk, msbOk, msbYes, msbNo, msbNo});
+    MsgError(QStringLiteral("e"));
+    MsgWarn(QStringLiteral("w"));
+    EXPECT_TRUE(MsgYN_Bool(QStringLiteral("yn")));
+    EXPECT_FALSE(MsgYN_Bool(QStringLiteral("yn")));
+    EXPECT_EQ(MsgYNC_Int(QStringLiteral("ync")), 1);
+    ASSERT_EQ(script.calls.size(), 5u);
+    EXPECT_EQ(script.calls[0].Icon, msiError);
+    EXPECT_EQ(script.calls[0].Buttons, TMsgBoxButtons{msbOk});
+    EXPECT_EQ(script.calls[1].Icon, msiWarning);
+    EXPECT_EQ(script.calls[2].Buttons, (TMsgBoxButtons{msbYes, msbNo}));
+    EXPECT_EQ(script.calls[4].Buttons, (TMsgBoxButtons{msbYes, msbNo, msbCancel}));
+    EXPECT_EQ(script.calls[4].Icon, msiQuestion);
+}
+
+TEST_F(MsgBoxTest, InputBoxAnswersTheTextOrTheDefaultWhenCancelled)
+{
+    onNextModal([](QWidget *dlg) {
+        auto *edit = dlg->findChild<QLineEdit *>(QStringLiteral("Edit"));
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("42"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(InputBox(QStringLiteral("Copies"), QStringLiteral("Number of copies"), QStringLiteral("1")),
+              QStringLiteral("42"));
+    onNextModal([](QWidget *dlg) {
+        QTest::keyClicks(dlg->findChild<QLineEdit *>(QStringLiteral("Edit")), QStringLiteral("9"));
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(InputBox(QStringLiteral("Copies"), QStringLiteral("Number of copies"), QStringLiteral("1")),
+              QStringLiteral("1"));
+}
