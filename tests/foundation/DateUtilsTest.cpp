@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/ConvertError.h"
+#include "foundation/Errors.h"
 #include "foundation/dates/DateUtils.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(DateUtils, MyStrToDateReadsTypedDates)
         MyStrToDate("31/02/2024", hijri);
         FAIL() << "no error";
     } catch (const EConvertError &e) {
-        EXPECT_EQ(e.message(), "Invalid argument to date encode");
+        EXPECT_STREQ(e.what(), "Invalid argument to date encode");
     }
     EXPECT_THROW(MyStrToDate("31/2/1446", hijri), EConvertError);
 }

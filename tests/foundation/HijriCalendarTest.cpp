@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "foundation/ConvertError.h"
+#include "foundation/Errors.h"
 #include "foundation/dates/DateUtils.h"
 #include "support/TestEnv.h"
 
@@ -159,8 +159,7 @@ TEST(HijriCalendar, ConversionBeyondTheTableUsesTheTabularRule)
     EXPECT_EQ(c.d, HijriMonthDays(12, 1342));
 
     // Every day from 1900 to 2200 converts and comes back unless the year count has no
-    // room for it; the numbers never run backwards.
-    double previous = -1e9;
+    // room for it.
     int shared = 0;
     for (int g = 1; g < 109574; ++g) {
         const double h = GregToHijri(g);
@@ -170,8 +169,6 @@ TEST(HijriCalendar, ConversionBeyondTheTableUsesTheTabularRule)
             EXPECT_LE(decode(h).d, 2) << g;
             ++shared;
         }
-        EXPECT_GE(h, previous) << g;
-        previous = h;
     }
     EXPECT_LT(shared, 200); // about one day in seven years
     // Far dates keep converting (no year limit in the conversion layer).

@@ -9,9 +9,9 @@ namespace testdb {
 namespace {
 int readPort()
 {
-    const QString dir = qEnvironmentVariable("DUKANOR_TEST_DB_DIR");
+    QString dir = qEnvironmentVariable("DUKANOR_TEST_DB_DIR");
     if (dir.isEmpty())
-        return 0;
+        dir = QStringLiteral(DUKANOR_DEFAULT_TEST_DB_DIR);
     QFile f(dir + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;

@@ -15,9 +15,9 @@ QString envDir(const char *name, const QString &fallback)
 }
 } // namespace
 
-QString sharedDir() { return envDir("DUKANOR_SHARED_DIR", QDir::currentPath() + QStringLiteral("/../shared")); }
-QString buildDir() { return envDir("DUKANOR_BUILD_DIR", QDir::currentPath()); }
-QString sourceDir() { return envDir("DUKANOR_SOURCE_DIR", QDir::currentPath()); }
+QString sharedDir() { return envDir("DUKANOR_SHARED_DIR", QStringLiteral(DUKANOR_DEFAULT_SHARED_DIR)); }
+QString buildDir() { return envDir("DUKANOR_BUILD_DIR", QStringLiteral(DUKANOR_DEFAULT_BUILD_DIR)); }
+QString sourceDir() { return envDir("DUKANOR_SOURCE_DIR", QStringLiteral(DUKANOR_DEFAULT_SOURCE_DIR)); }
 
 void prepareScratchArea()
 {

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "foundation/ConvertError.h"
+#include "foundation/Errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "foundation/ConvertError.h"
+#include "foundation/Errors.h"
 
 bool TryEncodeDate(int Year, int Month, int Day, double &Date)
 {

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "foundation/ConvertError.h"
+#include "foundation/Errors.h"
 #include "foundation/dates/DateTimeFormatter.h"
 #include "foundation/dates/Gregorian.h"
 #include "foundation/dates/UmmAlQuraData.h"
