@@ -23,6 +23,7 @@ function(dukanor_test name)
     target_link_libraries(${name} PRIVATE testsupport_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  add_dependencies(${name} sqllib)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

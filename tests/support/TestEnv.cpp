@@ -18,6 +18,7 @@ QString envDir(const char *name, const QString &fallback)
 QString sharedDir() { return envDir("DUKANOR_SHARED_DIR", QStringLiteral(DUKANOR_DEFAULT_SHARED_DIR)); }
 QString buildDir() { return envDir("DUKANOR_BUILD_DIR", QStringLiteral(DUKANOR_DEFAULT_BUILD_DIR)); }
 QString sourceDir() { return envDir("DUKANOR_SOURCE_DIR", QStringLiteral(DUKANOR_DEFAULT_SOURCE_DIR)); }
+QString sqlLibraryFile() { return QStringLiteral(DUKANOR_SQL_LIB); }
 
 void prepareScratchArea()
 {

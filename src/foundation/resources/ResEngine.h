@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QBuffer;
+class QIODevice;
+struct zip;
+
+// Reads resources out of a resource library file: a zip archive whose entries are named
+// "<TYPE>/<NAME>" (types such as "QUERY", "TEXT", "BMP", "JPG"). Types and names are matched
+// without regard to case. A library that cannot be opened leaves IsLoaded false; nothing
+// here raises for a missing library or resource.
+class TResEngine
+{
+public:
+    explicit TResEngine(const QString &DllName);
+    ~TResEngine();
+    TResEngine(const TResEngine &) = delete;
+    TResEngine &operator=(const TResEngine &) = delete;
+
+    bool IsLoaded() const { return ResDLLMod != nullptr; }
+    const QString &FileName() const { return FFileName; }
+
+    bool FindResource(const QString &ResId, const QString &ResType) const;
+    // A stream over the resource's bytes, kept by the engine until the next call; nullptr
+    // when the library is not loaded or the resource is missing.
+    QIODevice *LoadResource(const QString &ResId, const QString &ResType);
+    // The resource's bytes; Found tells a missing resource from an empty one.
+    QByteArray ResourceBytes(const QString &ResId, const QString &ResType, bool *Found = nullptr) const;
+
+    // The resource as lines (UTF-8 text) into L; answers its text, empty when missing.
+    QString LoadStrings(QStringList &L, const QString &Code, const QString &ResType) const;
+    QString LoadString(const QString &Code, const QString &ResType) const;
+    QString LoadText(const QString &Code) const;
+
+    // Picture of type "BMP", else of type "JPG"; Bitmap stays unchanged when neither
+    // exists or decodes.
+    void LoadResourceBmp(QImage &Bitmap, const QString &ResId) const;
+    QImage GetResourceBmp(const QString &ResId, QImage::Format PixelFormat = QImage::Format_RGB888) const;
+    void LoadResourceJpg(QImage &Bitmap, const QString &ResId) const;
+    QImage GetResourceJpg(const QString &ResId) const;
+    // Splits a picture strip into images of ImageWidth pixels (0: square, the strip's
+    // height), magenta pixels made transparent. The list is replaced only when the strip
+    // loads with a width.
+    void LoadResourceImageList(QList<QImage> &ImageList, const QString &ResId, int ImageWidth = 0) const;
+
+private:
+    QString FFileName;
+    zip *ResDLLMod = nullptr;
+    QHash<QString, qint64> FIndex; // "TYPE/NAME" upper-cased -> entry index
+    std::unique_ptr<QBuffer> ResSt;
+};
+
+// Picture kinds chosen by a file extension.
+enum TImgType { itJPG = 0, itPNG = 1, itBMP = 2, itGIF = 3, itOther = 4 };

@@ -1,0 +1,217 @@
+#include <QBuffer>
+#include <QDir>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "foundation/buffers/MyBuffer.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+
+} // namespace
+
+TEST(MyBuffer, HexDecodingAcceptsBothCasesAndPadsOddLength)
+{
+    struct Case
+    {
+        const char *text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"abc", hex("0abc")},        // odd length gets a leading 0
+        {"AB", hex("ab")},           // upper case reads as hex
+        {"0aFFc3", hex("0affc3")},   // mixed case
+        {"", QByteArray()},
+        {"zz", hex("ff")},           // not a digit at all: -1 in both places
+    };
+    for (const Case &c : cases) {
+        auto b = Buffer();
+        EXPECT_EQ(b->FromHexStr(QString::fromLatin1(c.text)).GetBytes(), c.bytes) << c.text;
+    }
+    auto b = Buffer();
+    EXPECT_EQ(b->From(hex("00ff10ab")).AsHexStr(), QStringLiteral("00ff10ab"));
+    EXPECT_EQ(b->AppendHexStr(QStringLiteral("C")).AsHexStr(), QStringLiteral("00ff10ab0c"));
+}
+
+TEST(MyBuffer, Base64RoundTripsAndRefusesMalformedText)
+{
+    for (int n = 0; n <= 7; ++n) {
+        QByteArray data;
+        for (int i = 0; i < n; ++i)
+            data.append(char(0xF0 + i * 3));
+        auto b = Buffer();
+        const QString text = b->From(data).AsBase64();
+        EXPECT_EQ(text, QString::fromLatin1(data.toBase64())) << n;
+        EXPECT_EQ(Buffer()->FromBase64(text).GetBytes(), data) << n;
+    }
+    // A length that is not a multiple of four, a stray character, a fill character in the
+    // middle: no bytes at all instead of a half-decoded result.
+    for (const char *bad : {"QUJ", "Q*JD", "QU=D", "QUJD\nQUJD", "===="}) {
+        auto b = Buffer();
+        b->From("keep");
+        EXPECT_EQ(b->FromBase64(QString::fromLatin1(bad)).GetSize(), 0u) << bad;
+        b->From("keep");
+        EXPECT_EQ(b->AppendBase64(QString::fromLatin1(bad)).AsString(), QStringLiteral("keep")) << bad;
+        QByteArray out("x");
+        EXPECT_FALSE(TMyBaseBuffer::Decode_b64(QString::fromLatin1(bad), out));
+        EXPECT_TRUE(out.isEmpty());
+    }
+    EXPECT_EQ(Buffer()->From(QStringLiteral("QUJD"), QStringLiteral("BASE64")).AsString(), QStringLiteral("ABC"));
+}
+
+TEST(MyBuffer, UrlEncodingAndTextForms)
+{
+    EXPECT_EQ(Buffer()->From("a b&c").AsUrlEncode(), QStringLiteral("a+b%26c"));
+    EXPECT_EQ(Buffer()->From("@!$'()*-._~/").AsUrlEncode(), QStringLiteral("@!$'()*-._%7e%2f"));
+    // Non-ASCII text is encoded as its UTF-8 bytes, lowercase digits.
+    EXPECT_EQ(Buffer()->From(QStringLiteral("ا")).AsUrlEncode(), QStringLiteral("%d8%a7"));
+    // The text ends at the first zero byte.
+    EXPECT_EQ(Buffer()->From(QByteArray("ab\0cd", 5)).AsUrlEncode(), QStringLiteral("ab"));
+
+    const QString arabic = QStringLiteral("فاتورة ضريبية");
+    auto b = Buffer();
+    b->From(arabic);
+    EXPECT_EQ(b->AsString(), arabic);
+    EXPECT_EQ(b->AsStringEnc(QStringLiteral("UTF8")), arabic);
+    EXPECT_EQ(b->AsStringEnc(QStringLiteral("Hex")), b->AsHexStr());
+    EXPECT_EQ(Utf8ToString(StringToUtf8(arabic)), arabic);
+}
+
+TEST(MyBuffer, DeflateRoundTripsInBothFormats)
+{
+    QByteArray data;
+    for (int i = 0; i < 5000; ++i)
+        data.append(char(i % 251));
+    for (bool header : {true, false}) {
+        auto b = Buffer();
+        const QByteArray packed = b->From(data).AsZipStream(header);
+        EXPECT_LT(packed.size(), data.size());
+        EXPECT_EQ(Buffer()->FromZip(packed.constData(), quint32(packed.size()), header).GetBytes(), data);
+        QBuffer stream;
+        stream.setData(packed);
+        stream.open(QIODevice::ReadOnly);
+        EXPECT_EQ(Buffer()->From("x").AppendZip(&stream, header).GetSize(), quint32(data.size() + 1));
+    }
+    // The zlib form is the standard one: zlib itself reads it back.
+    const QByteArray packed = Buffer()->From(data).AsZipStream(true);
+    QByteArray out(data.size(), '\0');
+    uLongf outLen = uLongf(out.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(out.data()), &outLen,
+                         reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
+              Z_OK);
+    EXPECT_EQ(out, data);
+
+    // Cut short or damaged data raises instead of giving a partial result.
+    const QByteArray cut = packed.left(packed.size() / 2);
+    EXPECT_THROW(Buffer()->FromZip(cut.constData(), quint32(cut.size()), true), EZlibError);
+    EXPECT_THROW(Buffer()->FromZip("garbage!", 8, true), EZlibError);
+}
+
+TEST(MyBuffer, BasicAuthorisation)
+{
+    auto b = Buffer();
+    b->From("before");
+    EXPECT_EQ(b->MakeBasicAuth(QStringLiteral("u"), QString()), QString());
+    EXPECT_EQ(b->MakeBasicAuth(QString(), QStringLiteral("p")), QString());
+    EXPECT_EQ(b->AsString(), QStringLiteral("before"));
+    EXPECT_EQ(b->MakeBasicAuth(QStringLiteral("Aladdin"), QStringLiteral("open sesame")),
+              QStringLiteral("Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ=="));
+    EXPECT_EQ(b->AsString(), QStringLiteral("Aladdin:open sesame"));
+}
+
+TEST(MyBuffer, ReadCursorStopsAtTheEnd)
+{
+    auto b = Buffer();
+    b->From(hex("0102030405060708090a"));
+    quint32 dw = 0;
+    EXPECT_TRUE(b->ReadDWord(dw));
+    EXPECT_EQ(dw, 0x04030201u);
+    quint16 w = 0;
+    EXPECT_TRUE(b->ReadWord(w));
+    EXPECT_EQ(w, 0x0605);
+    qint64 qw = 0;
+    EXPECT_FALSE(b->ReadQWord(qw)); // only four bytes were left
+    EXPECT_EQ(b->GetReadIndex(), 10);
+    quint8 byte = 0x77;
+    EXPECT_FALSE(b->ReadByte(byte));
+    EXPECT_EQ(byte, 0x77);
+
+    EXPECT_FALSE(b->SetReadIndex(10));
+    EXPECT_FALSE(b->SetReadIndex(-1));
+    EXPECT_TRUE(b->SetReadIndex(8));
+    int written = 0;
+    const char four[4] = {'W', 'X', 'Y', 'Z'};
+    EXPECT_FALSE(b->WriteBytes(four, 4, written));
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(b->GetSize(), 10u);
+    EXPECT_EQ(b->GetReadIndex(), 8);
+    EXPECT_EQ(b->AsHexStr(), QStringLiteral("01020304050607085758"));
+    int read = -1;
+    EXPECT_FALSE(b->ReadBytes(&byte, 0, read));
+    EXPECT_EQ(read, 0);
+
+    EXPECT_FALSE(Buffer()->SetReadIndex(0)); // an empty buffer refuses every position
+    b->Clear();
+    EXPECT_EQ(b->GetReadIndex(), 0);
+    EXPECT_EQ(b->GetDataPtr(), nullptr);
+}
+
+TEST(MyBuffer, AppendSizeAndFill)
+{
+    auto b = Buffer();
+    b->From("ab");
+    b->Append(b);
+    EXPECT_EQ(b->AsString(), QStringLiteral("abab"));
+    EXPECT_EQ(&b->Append(IMyBufferPtr()), b.get());
+    EXPECT_EQ(b->AsString(), QStringLiteral("abab"));
+    b->Append(QStringLiteral("41"), QStringLiteral("hex")).Append("").Append(nullptr, 0);
+    EXPECT_EQ(b->AsString(), QStringLiteral("ababA"));
+
+    b->SetSize(7);
+    EXPECT_EQ(b->AsHexStr(), QStringLiteral("61626162410000"));
+    b->SetSize(2);
+    EXPECT_EQ(b->AsString(), QStringLiteral("ab"));
+    b->Fill(QChar(u'z'));
+    EXPECT_EQ(b->AsString(), QStringLiteral("zz"));
+
+    QByteArray copy;
+    b->CopyBytes(copy);
+    copy[0] = 'q';
+    EXPECT_EQ(b->AsString(), QStringLiteral("zz"));
+}
+
+TEST(MyBuffer, SimpleCipherIsItsOwnInverse)
+{
+    EXPECT_EQ(SimpleCipher(QByteArray("\x5c", 1)), QByteArray("\x5c", 1));
+    EXPECT_TRUE(SimpleCipher(QByteArray()).isEmpty());
+    const QByteArray text = QStringLiteral("SERVER=db1\r\nDbPass=سر\r\n").toUtf8();
+    const QByteArray once = SimpleCipher(text);
+    EXPECT_NE(once, text);
+    EXPECT_EQ(SimpleCipher(once), text);
+    auto b = Buffer();
+    EXPECT_EQ(b->From(text).Encode(SimpleCipherTransform).Encode(SimpleCipherTransform).GetBytes(), text);
+}
+
+TEST(MyBuffer, FilesAndStreams)
+{
+    const QString file = testenv::scratchDir() + QStringLiteral("/buffer.bin");
+    auto b = Buffer();
+    b->From(hex("00ff00ee"));
+    b->SaveToFile(file);
+    EXPECT_EQ(Buffer()->LoadFromFile(file).GetBytes(), hex("00ff00ee"));
+
+    auto kept = Buffer();
+    kept->From("kept");
+    EXPECT_THROW(kept->LoadFromFile(file + QStringLiteral(".missing")), EStreamError);
+    EXPECT_EQ(kept->AsString(), QStringLiteral("kept"));
+    EXPECT_THROW(b->SaveToFile(testenv::scratchDir() + QStringLiteral("/no/such/dir/x.bin")), EStreamError);
+
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    stream.write("xy");
+    b->SaveToStream(&stream);
+    EXPECT_EQ(stream.data(), QByteArray("xy") + hex("00ff00ee"));
+    EXPECT_EQ(Buffer()->LoadFromStream(&stream).GetSize(), 6u); // read from the start
+}

@@ -1,0 +1,214 @@
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <zip.h>
+
+#include "foundation/resources/GfxUtils.h"
+#include "foundation/resources/ResEngine.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QByteArray encode(const QImage &img, const char *fmt)
+{
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, fmt);
+    return data;
+}
+
+QImage sample(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x * y) % 256));
+    return img;
+}
+
+// A small resource library written for the test: entry name -> bytes.
+QString writeLibrary(const QString &name, const std::map<std::string, QByteArray> &entries)
+{
+    const QString path = testenv::scratchDir() + QLatin1Char('/') + name;
+    QFile::remove(path);
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(za, nullptr);
+    for (const auto &[entry, data] : entries) {
+        zip_source_t *src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        EXPECT_GE(zip_file_add(za, entry.c_str(), src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    EXPECT_EQ(zip_close(za), 0);
+    return path;
+}
+
+} // namespace
+
+TEST(ResEngine, FindsResourcesWithoutRegardToCase)
+{
+    const QByteArray bmp = encode(sample(4, 3), "BMP");
+    const QByteArray jpg = encode(sample(8, 8), "JPG");
+    const QString lib = writeLibrary(QStringLiteral("res1.dll"), {
+        {"QUERY/Help_Check", QByteArray("SELECT 1;\r\nSELECT 2;\r\n")},
+        {"TEXT/Agent", QStringLiteral("LoginStyle=1\nاسم=قيمة").toUtf8()},
+        {"BMP/BG_TEST", bmp},
+        {"JPG/ONLY_JPG", jpg},
+        {"QUERY/Empty", QByteArray()},
+    });
+    TResEngine res(lib);
+    ASSERT_TRUE(res.IsLoaded());
+    for (const auto &[id, type] : {std::pair{"Help_Check", "QUERY"}, {"help_check", "query"}, {"HELP_CHECK", "Query"}})
+        EXPECT_TRUE(res.FindResource(QString::fromLatin1(id), QString::fromLatin1(type))) << id << type;
+    EXPECT_FALSE(res.FindResource(QStringLiteral("Help_Check"), QStringLiteral("TEXT")));
+    EXPECT_FALSE(res.FindResource(QStringLiteral("Nothing"), QStringLiteral("QUERY")));
+
+    QStringList lines;
+    EXPECT_EQ(res.LoadStrings(lines, QStringLiteral("help_check"), QStringLiteral("query")),
+              QStringLiteral("SELECT 1;\r\nSELECT 2;\r\n"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("SELECT 1;"), QStringLiteral("SELECT 2;")}));
+    EXPECT_EQ(res.LoadText(QStringLiteral("agent")), QStringLiteral("LoginStyle=1\nاسم=قيمة"));
+    EXPECT_EQ(res.LoadString(QStringLiteral("Missing"), QStringLiteral("QUERY")), QString());
+
+    QIODevice *s = res.LoadResource(QStringLiteral("EMPTY"), QStringLiteral("QUERY"));
+    ASSERT_NE(s, nullptr); // present but empty is not missing
+    EXPECT_EQ(s->size(), 0);
+    EXPECT_EQ(res.LoadResource(QStringLiteral("Missing"), QStringLiteral("QUERY")), nullptr);
+
+    const QImage fromBmp = res.GetResourceBmp(QStringLiteral("bg_test"));
+    EXPECT_EQ(fromBmp.size(), QSize(4, 3));
+    EXPECT_EQ(fromBmp.convertToFormat(QImage::Format_RGB32), sample(4, 3));
+    // Only a JPG resource of that name: the bitmap loader falls back to it.
+    EXPECT_EQ(res.GetResourceBmp(QStringLiteral("ONLY_JPG")).size(), QSize(8, 8));
+    EXPECT_EQ(res.GetResourceJpg(QStringLiteral("only_jpg")).size(), QSize(8, 8));
+    QImage untouched(2, 2, QImage::Format_RGB32);
+    untouched.fill(Qt::red);
+    res.LoadResourceBmp(untouched, QStringLiteral("NOPE"));
+    EXPECT_EQ(untouched.size(), QSize(2, 2));
+}
+
+TEST(ResEngine, ImageStripIsCutIntoSquaresWithMagentaTransparent)
+{
+    QImage strip(48, 16, QImage::Format_RGB32);
+    strip.fill(Qt::blue);
+    strip.setPixel(0, 0, qRgb(255, 0, 255));
+    strip.setPixel(47, 15, qRgb(255, 0, 255));
+    const QString lib = writeLibrary(QStringLiteral("res2.dll"), {{"BMP/BMP_DB16", encode(strip, "BMP")}});
+    TResEngine res(lib);
+    QList<QImage> list{QImage(1, 1, QImage::Format_RGB32)};
+    res.LoadResourceImageList(list, QStringLiteral("bmp_db16"));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(list[0].pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(list[0].pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(list[2].pixel(15, 15)), 0);
+    res.LoadResourceImageList(list, QStringLiteral("missing"));
+    EXPECT_EQ(list.size(), 3); // no strip, list left as it was
+}
+
+TEST(ResEngine, MissingOrBrokenLibraryIsNotLoaded)
+{
+    const QString broken = testenv::scratchDir() + QStringLiteral("/broken.dll");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a zip archive");
+    f.close();
+    for (const QString &name : {QString(), QStringLiteral("/no/such/Dukanor.dll"), broken}) {
+        TResEngine res(name);
+        EXPECT_FALSE(res.IsLoaded());
+        EXPECT_FALSE(res.FindResource(QStringLiteral("Help_Check"), QStringLiteral("QUERY")));
+        EXPECT_EQ(res.LoadResource(QStringLiteral("Help_Check"), QStringLiteral("QUERY")), nullptr);
+        EXPECT_EQ(res.LoadText(QStringLiteral("X")), QString());
+    }
+}
+
+TEST(ResEngine, PackedLibraryHoldsEverySqlSource)
+{
+    TResEngine res(testenv::sqlLibraryFile());
+    ASSERT_TRUE(res.IsLoaded()) << testenv::sqlLibraryFile().toStdString();
+    EXPECT_EQ(QFileInfo(testenv::sqlLibraryFile()).fileName(), QStringLiteral("Dukanor.dll"));
+    const QString root = testenv::sourceDir() + QStringLiteral("/sql");
+    int count = 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        const QString type = fi.dir().dirName();
+        QFile src(fi.filePath());
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        bool found = false;
+        EXPECT_EQ(res.ResourceBytes(fi.completeBaseName(), type, &found), src.readAll()) << fi.filePath().toStdString();
+        EXPECT_TRUE(found) << fi.filePath().toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST(GfxUtils, PicturesAreChosenByExtensionAndMustDecode)
+{
+    struct Case
+    {
+        const char *ext;
+        TImgType type;
+    };
+    const Case cases[] = {{".jpg", itJPG}, {"JPEG", itJPG}, {"peg", itJPG}, {".BMP", itBMP}, {"png", itPNG},
+                          {"gif", itGIF}, {".tiff", itOther}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ImgTypeFromExt(QString::fromLatin1(c.ext)), c.type) << c.ext;
+
+    const QImage img = sample(5, 4);
+    for (const char *ext : {".png", ".jpeg", ".bmp", ".gif"}) {
+        const char *fmt = ImgTypeFromExt(QString::fromLatin1(ext)) == itPNG  ? "PNG"
+                          : ImgTypeFromExt(QString::fromLatin1(ext)) == itBMP ? "BMP"
+                          : ImgTypeFromExt(QString::fromLatin1(ext)) == itGIF ? "GIF"
+                                                                              : "JPG";
+        const QByteArray data = encode(img, fmt);
+        if (data.isEmpty())
+            continue; // the platform has no writer for this format
+        QImage g;
+        EXPECT_TRUE(LoadGraphic(data.constData(), int(data.size()), QString::fromLatin1(ext), g)) << ext;
+        EXPECT_EQ(g.size(), QSize(5, 4)) << ext;
+    }
+    QImage g(1, 1, QImage::Format_RGB32);
+    const QByteArray junk("not a picture at all");
+    EXPECT_FALSE(LoadGraphic(junk.constData(), int(junk.size()), QStringLiteral(".jpg"), g));
+    EXPECT_EQ(g.size(), QSize(1, 1));
+    EXPECT_FALSE(LoadGraphic(junk.constData(), 0, QStringLiteral(".jpg"), g));
+    EXPECT_FALSE(LoadGraphic(junk.constData(), int(junk.size()), QString(), g));
+    const QByteArray png = encode(img, "PNG");
+    EXPECT_FALSE(LoadGraphic(png.constData(), int(png.size()), QStringLiteral(".tiff"), g));
+    EXPECT_FALSE(LoadBitmap(junk.constData(), int(junk.size()), QStringLiteral("bmp"), g));
+
+    const QString file = testenv::scratchDir() + QStringLiteral("/pic.png");
+    ASSERT_TRUE(img.save(file, "PNG"));
+    QImage fromFile;
+    EXPECT_TRUE(LoadBitmap(file, fromFile));
+    EXPECT_EQ(fromFile.convertToFormat(QImage::Format_RGB32), img);
+    EXPECT_FALSE(LoadBitmap(file + QStringLiteral(".missing"), fromFile));
+    EXPECT_TRUE(fromFile.isNull());
+    EXPECT_EQ(MakeBoundsRect(2, 3, 10, 20), QRect(2, 3, 10, 20));
+    EXPECT_EQ(MakeBoundsRect(2, 3, 10, 20).right() + 1, 12);
+}
+
+TEST(GfxUtils, AdjustBitmapSizeKeepsCornersUnscaled)
+{
+    const QImage src = sample(20, 16);
+    QImage same(20, 16, QImage::Format_RGB32);
+    same.fill(Qt::black);
+    AdjustBitmapSize(src, same, 2);
+    EXPECT_EQ(same, src);
+
+    QImage big(60, 40, QImage::Format_RGB32);
+    big.fill(Qt::black);
+    AdjustBitmapSize(src, big, 2);
+    EXPECT_EQ(big.copy(0, 0, 10, 8), src.copy(0, 0, 10, 8));
+    EXPECT_EQ(big.copy(50, 0, 10, 8), src.copy(10, 0, 10, 8));
+    EXPECT_EQ(big.copy(0, 32, 10, 8), src.copy(0, 8, 10, 8));
+    EXPECT_EQ(big.copy(50, 32, 10, 8), src.copy(10, 8, 10, 8));
+}
