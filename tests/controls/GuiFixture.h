@@ -8,13 +8,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <functional>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace guitest {
 
@@ -42,6 +47,19 @@ inline void onNextModal(std::function<void(QWidget *)> action, int triesLeft = 5
             ADD_FAILURE() << "no modal dialog was shown";
         }
     });
+}
+
+// Types text into a widget character by character, as a keyboard would deliver it (also
+// characters outside Latin-1, which QTest::keyClicks cannot send).
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        const int key = c.unicode() < 0x80 ? QChar(c).toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
 }
 
 // Saves what a widget shows as a PNG under the build tree; answers the file path.

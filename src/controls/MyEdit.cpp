@@ -1,0 +1,422 @@
+#include "controls/MyEdit.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The Arabic letters of the edit filters: the characters of code page 1256 from byte 152
+// to byte 237, as the stored texts of the program were entered with that code page.
+const QSet<char16_t> &arabicLetters()
+{
+    static const QSet<char16_t> set = [] {
+        QSet<char16_t> s;
+        QStringDecoder decoder("windows-1256");
+        QByteArray bytes;
+        for (int b = 152; b <= 237; ++b)
+            bytes.append(char(b));
+        const QString text = decoder(bytes);
+        for (QChar c : text)
+            s.insert(c.unicode());
+        return s;
+    }();
+    return set;
+}
+
+QLocale numberLocale()
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    return c;
+}
+
+bool isIntFilter(TEditFilterType f) { return f == eftNumInt || f == eftNumSignedInt; }
+bool isFloatFilter(TEditFilterType f) { return f == eftNumFloat || f == eftNumSignedFloat; }
+
+bool isDigitKey(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9; }
+bool isLetterKey(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
+
+} // namespace
+
+TMyCustomEdit::TMyCustomEdit(QWidget *parent) : QLineEdit(parent)
+{
+    FFocusColor = palette().color(QPalette::Base);
+    FFocusFontColor = palette().color(QPalette::Text);
+    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+bool TMyCustomEdit::IsArabicLetter(QChar c) { return arabicLetters().contains(c.unicode()); }
+
+bool TMyCustomEdit::IsInteger(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    qsizetype i = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (; i < s.size(); ++i) {
+        if (!s[i].isDigit() || s[i].unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+bool TMyCustomEdit::IsSingle(const QString &s)
+{
+    bool ok = false;
+    const float f = numberLocale().toFloat(s, &ok);
+    return ok && std::isfinite(f);
+}
+
+bool TMyCustomEdit::CharAllowed(TEditFilterType filter, QChar c, const QString &text, int caret)
+{
+    const char16_t u = c.unicode();
+    const bool digit = u >= '0' && u <= '9';
+    const bool minusOk = u == '-' && !text.contains(QLatin1Char('-')) && caret == 0;
+    switch (filter) {
+    case eftNone:
+    case eftTextL:
+        return true;
+    case eftNumInt:
+        return digit;
+    case eftNumSignedInt:
+        return digit || minusOk;
+    case eftNumFloat:
+        return digit || u == '.';
+    case eftNumSignedFloat:
+        return digit || u == '.' || minusOk;
+    case eftTextA:
+        return u == ' ' || IsArabicLetter(c);
+    case eftDigitTextA:
+        return u == ' ' || digit || IsArabicLetter(c);
+    case eftDigitTextL:
+        return u == ' ' || digit || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    }
+    return false;
+}
+
+void TMyCustomEdit::SetFilterType(TEditFilterType value)
+{
+    if (value == FFilterType)
+        return;
+    setText(QString()); // judged under the old filter
+    FFilterType = value;
+}
+
+void TMyCustomEdit::SetAlignment(Qt::Alignment value)
+{
+    FAlignment = value;
+    // Leading/trailing alignment: left and right swap when the edit reads right to left.
+    setAlignment(value | Qt::AlignVCenter);
+}
+
+void TMyCustomEdit::SetTextInternal(const QString &text)
+{
+    const bool old = InternalChange;
+    InternalChange = true;
+    setText(text);
+    setCursorPosition(int(text.size()));
+    InternalChange = old;
+    FOldText = text;
+}
+
+bool TMyCustomEdit::KeyPasses(int key) const
+{
+    switch (FFilterType) {
+    case eftNone:
+    case eftTextA:
+    case eftDigitTextA:
+        return true;
+    case eftNumInt:
+    case eftNumSignedInt:
+        return isDigitKey(key);
+    case eftNumFloat:
+    case eftNumSignedFloat:
+        return isDigitKey(key) || key == Qt::Key_Period;
+    case eftTextL:
+        return key == Qt::Key_Space || isLetterKey(key);
+    case eftDigitTextL:
+        return key == Qt::Key_Space || isDigitKey(key) || isLetterKey(key);
+    }
+    return false;
+}
+
+void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
+{
+    CtrlIsDown = false;
+    const int key = e->key();
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        QLineEdit::keyPressEvent(e);
+        return;
+    default:
+        break;
+    }
+    if (e->modifiers().testFlag(Qt::ControlModifier)) {
+        CtrlIsDown = true;
+        if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V || key == Qt::Key_Z) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+    }
+
+    // Typed characters are judged by their class alone.
+    const QString typed = e->text();
+    const bool isChar = !typed.isEmpty() && !CtrlIsDown &&
+                        std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() >= 0x20; });
+    if (isChar) {
+        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+        for (QChar c : typed) {
+            if (!CharAllowed(FFilterType, c, text(), caret)) {
+                e->accept(); // refused: dropped
+                return;
+            }
+        }
+        FOldText = text();
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+
+    // Other keys: those the filter does not pass do nothing in the edit.
+    if (KeyPasses(key))
+        QLineEdit::keyPressEvent(e);
+    else
+        e->ignore();
+}
+
+void TMyCustomEdit::Change()
+{
+    if (InternalChange)
+        return;
+    const QString t = text();
+    bool valid = true;
+    if (isIntFilter(FFilterType))
+        valid = IsInteger(t); // a lone "-" counts as valid
+    else if (isFloatFilter(FFilterType))
+        valid = IsSingle(t);
+
+    if (valid) {
+        if (CheckRange()) {
+            FOldText = t;
+            if (OnChange)
+                OnChange(this);
+        } else {
+            InternalChange = true;
+            UpdateValue();
+            InternalChange = false;
+            FOldText = text();
+        }
+        return;
+    }
+
+    InternalChange = true;
+    if (!t.isEmpty()) {
+        const int caret = cursorPosition();
+        setText(FOldText);
+        setCursorPosition(qMin(caret, int(FOldText.size())));
+    } else {
+        setText(isFloatFilter(FFilterType) ? QStringLiteral("0.0") : QStringLiteral("0"));
+        FOldText = text();
+    }
+    InternalChange = false;
+}
+
+void TMyCustomEdit::focusInEvent(QFocusEvent *e)
+{
+    FSavedOwnPalette = testAttribute(Qt::WA_SetPalette);
+    FSavedPalette = palette();
+    QPalette p = palette();
+    p.setColor(QPalette::Base, FFocusColor);
+    p.setColor(QPalette::Text, FFocusFontColor);
+    setPalette(p);
+    QLineEdit::focusInEvent(e);
+}
+
+void TMyCustomEdit::focusOutEvent(QFocusEvent *e)
+{
+    setPalette(FSavedOwnPalette ? FSavedPalette : QPalette());
+    QLineEdit::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+
+QString MoneyFmt(double Value, int Digits)
+{
+    QString s = QString::number(Value, 'f', qMax(0, Digits));
+    // "-0.00" is shown as zero.
+    if (s.startsWith(QLatin1Char('-')) && s.count(QLatin1Char('0')) + s.count(QLatin1Char('.')) == s.size() - 1)
+        s.remove(0, 1);
+    return s;
+}
+
+TMyCustomFloatEdit::TMyCustomFloatEdit(QWidget *parent) : TMyCustomEdit(parent)
+{
+    SetFilterType(eftNumSignedFloat);
+    SetValue(0);
+}
+
+double TMyCustomFloatEdit::GetValue()
+{
+    bool ok = false;
+    const double v = numberLocale().toDouble(text(), &ok);
+    FValue = ok && std::isfinite(v) ? v : 0;
+    return FValue;
+}
+
+bool TMyCustomFloatEdit::DoCheckRange(double &v)
+{
+    if ((FMinValue == 0 && FMaxValue == 0) || (v >= FMinValue && (FMaxValue == 0 || v <= FMaxValue))) {
+        FValue = v;
+        return true;
+    }
+    if (v < FMinValue)
+        v = FMinValue;
+    if (FMaxValue != 0 && v > FMaxValue)
+        v = FMaxValue;
+    return false;
+}
+
+void TMyCustomFloatEdit::SetValue(double v)
+{
+    FValue = v;
+    DoCheckRange(FValue);
+    SetTextInternal(MoneyFmt(FValue, FDecimals));
+}
+
+void TMyCustomFloatEdit::SetDecimals(int n)
+{
+    FDecimals = n;
+    SetValue(FValue);
+}
+
+void TMyCustomFloatEdit::SetMinValue(double v)
+{
+    FMinValue = v;
+    if (!(FMinValue == 0 && FMaxValue == 0) && FValue < v)
+        SetValue(v);
+}
+
+void TMyCustomFloatEdit::SetMaxValue(double v)
+{
+    // 0 lifts the upper bound; it never pulls the value down to 0.
+    FMaxValue = v;
+    if (v != 0 && FValue > v)
+        SetValue(v);
+}
+
+bool TMyCustomFloatEdit::CheckRange()
+{
+    bool ok = false;
+    const double v = numberLocale().toDouble(text(), &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    LastValue = v;
+    double copy = LastValue;
+    return DoCheckRange(copy);
+}
+
+void TMyCustomFloatEdit::UpdateValue() { SetValue(LastValue); }
+
+void TMyCustomFloatEdit::focusOutEvent(QFocusEvent *e)
+{
+    SetValue(FValue); // leave the text formatted with the decimals
+    TMyCustomEdit::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TMyCustomIntegerEdit::TMyCustomIntegerEdit(qint64 lowest, qint64 highest, QWidget *parent)
+    : TMyCustomEdit(parent), FLowest(lowest), FHighest(highest)
+{
+    SetFilterType(eftNumSignedInt);
+    SetValue64(0);
+}
+
+bool TMyCustomIntegerEdit::Parse(const QString &s, qint64 &out) const
+{
+    if (!IsInteger(s))
+        return false;
+    bool ok = false;
+    const qint64 v = s.toLongLong(&ok, 10);
+    if (!ok || v < FLowest || v > FHighest)
+        return false;
+    out = v;
+    return true;
+}
+
+qint64 TMyCustomIntegerEdit::GetValue64()
+{
+    qint64 v = 0;
+    FValue = Parse(text(), v) ? v : 0;
+    return FValue;
+}
+
+bool TMyCustomIntegerEdit::DoCheckRange(qint64 &v)
+{
+    if ((FMinValue == 0 && FMaxValue == 0) || (v >= FMinValue && (FMaxValue == 0 || v <= FMaxValue))) {
+        FValue = v;
+        return true;
+    }
+    if (v < FMinValue)
+        v = FMinValue;
+    if (FMaxValue != 0 && v > FMaxValue)
+        v = FMaxValue;
+    return false;
+}
+
+void TMyCustomIntegerEdit::SetValue64(qint64 v)
+{
+    FValue = qBound(FLowest, v, FHighest);
+    DoCheckRange(FValue);
+    SetTextInternal(QString::number(FValue));
+}
+
+void TMyCustomIntegerEdit::SetMinValue64(qint64 v)
+{
+    FMinValue = v;
+    if (!(FMinValue == 0 && FMaxValue == 0) && FValue < v)
+        SetValue64(v);
+}
+
+void TMyCustomIntegerEdit::SetMaxValue64(qint64 v)
+{
+    FMaxValue = v;
+    if (v != 0 && FValue > v)
+        SetValue64(v);
+}
+
+bool TMyCustomIntegerEdit::CheckRange()
+{
+    qint64 v = 0;
+    if (!Parse(text(), v))
+        return false; // LastValue keeps the last number read
+    LastValue = v;
+    qint64 copy = LastValue;
+    return DoCheckRange(copy);
+}
+
+void TMyCustomIntegerEdit::UpdateValue() { SetValue64(LastValue); }
+
+TMyCustomIntEdit::TMyCustomIntEdit(QWidget *parent)
+    : TMyCustomIntegerEdit(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), parent)
+{
+}
+
+TMyCustomInt64Edit::TMyCustomInt64Edit(QWidget *parent)
+    : TMyCustomIntegerEdit(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), parent)
+{
+}
