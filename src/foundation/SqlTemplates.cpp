@@ -48,3 +48,282 @@ QString SFormat(const QString &FmtStr, const QString &FmtIds, const TConstArray 
     }
     return result;
 }
+
+#include "foundation/dates/DateUtils.h"
+
+std::function<QString(const QString &)> DbEscapeString;
+std::function<QString(const QByteArray &)> DbEscapeBlob;
+std::function<QString()> MakeGUIDSQL = MakeGUID_MySQL;
+
+const char *const BoolStr[2] = {"0", "1"};
+const char *const BoolYesNo_E[2] = {"No", "Yes"};
+const QString BoolYesNo_A[2] = {QStringLiteral("لا"), QStringLiteral("نعم")};
+
+QString MySqlEscapeString(const QString &Value)
+{
+    QString out;
+    out.reserve(Value.size() + 8);
+    for (QChar c : Value) {
+        switch (c.unicode()) {
+        case 0: out += QLatin1String("\\0"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case 0x1A: out += QLatin1String("\\Z"); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+QString EscapeSqlText(const QString &Value)
+{
+    return DbEscapeString ? DbEscapeString(Value) : MySqlEscapeString(Value);
+}
+
+QString MakeGUID_MySQL()
+{
+    const QString part = QStringLiteral("RIGHT(LPAD(HEX(FLOOR(RAND() * 0xffff)), 6, '0'),4)");
+    const QString three = QStringLiteral("RIGHT(LPAD(HEX(FLOOR(RAND() * 0xffff)), 6, '0'),3)");
+    return QStringLiteral("CONCAT('{',") + part + QLatin1Char(',') + part + QStringLiteral(", '-', ") + part
+         + QStringLiteral(", '-', CONCAT('4', ") + three
+         + QStringLiteral("), '-', CONCAT(HEX(FLOOR(RAND() * 4 + 8)), ") + three + QStringLiteral("), '-', ") + part
+         + QLatin1Char(',') + part + QLatin1Char(',') + part + QStringLiteral(",'}')");
+}
+
+QString StrConstArrayItem(const TConstArray &Args, int i)
+{
+    if (i < 0 || size_t(i) >= Args.size())
+        return QString();
+    return Args[size_t(i)].toText();
+}
+
+QString RemoveBlock(const QString &Text, const QString &StartMarker, const QString &EndMarker)
+{
+    QString result = Text;
+    if (StartMarker.isEmpty() || EndMarker.isEmpty())
+        return result;
+    while (true) {
+        const qsizetype open = result.indexOf(StartMarker);
+        if (open < 0)
+            break;
+        const qsizetype close = result.indexOf(EndMarker);
+        if (close < 0 || close < open)
+            break;
+        result.remove(open, close + EndMarker.size() - open);
+    }
+    return result;
+}
+
+bool RemoveRemarks(QStringList &SqlLst)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = SqlLst.join(crlf);
+    bool inString = false;
+    bool removed = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'')) {
+            inString = !inString;
+        } else if (!inString && c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return false;
+            text.remove(i, end + 2 - i);
+            removed = true;
+            continue;
+        }
+        ++i;
+    }
+    if (removed)
+        SqlLst = text.split(crlf);
+    for (qsizetype n = SqlLst.size() - 1; n >= 0; --n) {
+        const QString &line = SqlLst.at(n);
+        bool lineInString = false;
+        qsizetype cut = -1;
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            const QChar ch = line.at(k);
+            if (ch == QLatin1Char('\'')) {
+                lineInString = !lineInString;
+            } else if (!lineInString
+                       && (ch == QLatin1Char('#')
+                           || (ch == QLatin1Char('-') && k + 1 < line.size() && line.at(k + 1) == QLatin1Char('-')))) {
+                cut = k;
+                break;
+            }
+        }
+        const QString kept = (cut < 0 ? line : line.left(cut)).trimmed();
+        if (kept.isEmpty())
+            SqlLst.removeAt(n);
+    }
+    return true;
+}
+
+namespace {
+
+// A hexadecimal literal: integers in at least 8 digits, other values as the hexadecimal
+// text the caller gives. Text that is not hexadecimal digits is written as an escaped
+// quoted string instead, so that it cannot change the statement.
+QString hexItem(const TVarRec &v)
+{
+    if (v.kind() == TVarRec::vkInteger)
+        return QStringLiteral("0x") + QStringLiteral("%1").arg(quint32(v.asInt64()), 8, 16, QLatin1Char('0')).toUpper();
+    if (v.kind() == TVarRec::vkInt64)
+        return QStringLiteral("0x") + QStringLiteral("%1").arg(quint64(v.asInt64()), 8, 16, QLatin1Char('0')).toUpper();
+    const QString text = v.toText();
+    bool hex = !text.isEmpty();
+    for (QChar c : text)
+        hex = hex && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                      || (c >= QLatin1Char('A') && c <= QLatin1Char('F')));
+    if (hex)
+        return QStringLiteral("0x") + text;
+    return QLatin1Char('\'') + EscapeSqlText(text) + QLatin1Char('\'');
+}
+
+int nextFormat(QString &fmts)
+{
+    const QString item = GetBoundValueS(fmts, QStringLiteral(","));
+    bool ok = false;
+    const int f = item.trimmed().toInt(&ok);
+    return ok ? f : 0;
+}
+
+QString valueItem(const TVarRec &v, int fmt)
+{
+    if (fmt == 2)
+        return hexItem(v);
+    if (fmt == 1)
+        return QLatin1Char('\'') + EscapeSqlText(v.toText()) + QLatin1Char('\'');
+    return v.toText();
+}
+
+} // namespace
+
+QString MakeInsertSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
+                      const TConstArray &Values)
+{
+    QString fmts = FldsFmts;
+    QStringList items;
+    for (const TVarRec &v : Values)
+        items << valueItem(v, nextFormat(fmts));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3); ").arg(TableName, FldsName, items.join(QLatin1Char(',')));
+}
+
+QString MakeUpdateSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
+                      const QString &Cond, const TConstArray &Values)
+{
+    QString fmts = FldsFmts;
+    QString names = FldsName;
+    QStringList items;
+    for (const TVarRec &v : Values) {
+        const int fmt = nextFormat(fmts);
+        const QString name = GetBoundValueS(names, QStringLiteral(","));
+        if (name.isEmpty())
+            break;
+        items << name + QLatin1Char('=') + valueItem(v, fmt);
+    }
+    if (items.isEmpty())
+        return QString();
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3; ").arg(TableName, items.join(QLatin1Char(',')), Cond);
+}
+
+QString MakeDeleteSql(const QString &TableName, const QString &Cond)
+{
+    if (Cond.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("DELETE FROM %1 WHERE %2; ").arg(TableName, Cond);
+}
+
+QString MakeSelectSql(const QString &TableName, const QString &Flds, const QString &Cond, const QString &OrderFlds)
+{
+    const QString where = Cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Cond;
+    const QString order = OrderFlds.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + OrderFlds;
+    return QStringLiteral("SELECT %1 FROM %2 %3 %4; ").arg(Flds, TableName, where, order);
+}
+
+QString GetBoundValueS(QString &BoundsStr, const QString &sp)
+{
+    const qsizetype p = sp.isEmpty() ? -1 : BoundsStr.indexOf(sp);
+    if (p < 0) {
+        QString all = BoundsStr;
+        BoundsStr.clear();
+        return all;
+    }
+    const QString item = BoundsStr.left(p);
+    BoundsStr = BoundsStr.mid(p + sp.size()).trimmed();
+    return item;
+}
+
+int GetBoundValueI(QString &BoundsStr, const QString &sp, int Def)
+{
+    QString item = GetBoundValueS(BoundsStr, sp);
+    qsizetype k = 0;
+    while (k < item.size() && item.at(k) == QLatin1Char(' '))
+        ++k;
+    item = item.mid(k);
+    bool ok = false;
+    const int v = item.toInt(&ok, 10);
+    return ok ? v : Def;
+}
+
+void CommaSeperatedToStringList(QStringList &Lst, const QString &S, const QString &sp)
+{
+    QString rest = S;
+    while (true) {
+        const QString item = GetBoundValueS(rest, sp);
+        if (item.isEmpty())
+            break;
+        Lst << item;
+        if (rest.isEmpty())
+            break;
+    }
+}
+
+namespace {
+
+// The first run of "#": its start (0 when there is none) and its length.
+void hashRun(const QString &s, qsizetype &start, qsizetype &len)
+{
+    start = s.indexOf(QLatin1Char('#'));
+    len = 0;
+    if (start < 0) {
+        start = 0;
+        return;
+    }
+    while (start + len < s.size() && s.at(start + len) == QLatin1Char('#'))
+        ++len;
+}
+
+void replaceFirstCI(QString &s, const QString &what, const QString &with)
+{
+    const qsizetype p = s.indexOf(what, 0, Qt::CaseInsensitive);
+    if (p >= 0)
+        s.replace(p, what.size(), with);
+}
+
+} // namespace
+
+QString ConvFmtToDelphiFmt(const QString &S)
+{
+    if (S.isEmpty())
+        return QString();
+    QString s = S;
+    replaceFirstCI(s, QStringLiteral("{M}"), QString::number(GetMonth(0)));
+    replaceFirstCI(s, QStringLiteral("{Y}"), QString::number(GetYear(0)));
+    replaceFirstCI(s, QStringLiteral("{DT}"), DateStr());
+    s = s.left(15);
+    qsizetype start, len;
+    hashRun(s, start, len);
+    const QString fmt = len >= 3 ? QStringLiteral("%%1.%1d").arg(len) : QStringLiteral("%d");
+    return s.left(start) + fmt + s.mid(start + len, 15);
+}
+
+QString HashToDelphiFmt(const QString &S)
+{
+    qsizetype start, len;
+    hashRun(S, start, len);
+    return S.left(start) + QStringLiteral("%%1.%1d").arg(len) + S.mid(start + len);
+}

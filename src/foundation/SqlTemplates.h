@@ -10,3 +10,58 @@
 // "$Table" does not hit "$table_id". Names are replaced in value order; once the names
 // run out, the last name takes the further values.
 QString SFormat(const QString &FmtStr, const QString &FmtIds, const TConstArray &FmtVals);
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+
+// Escaping of values written into quoted SQL literals. The application engine binds them
+// to its database engine's EscapeString and EscapeBlob and unbinds them again; while they
+// are unbound, text is escaped in the MySQL way by MySqlEscapeString, so a built
+// statement never carries an unescaped text literal.
+extern std::function<QString(const QString &)> DbEscapeString;
+extern std::function<QString(const QByteArray &)> DbEscapeBlob;
+// Backslash-escapes NUL, LF, CR, backslash, quotes and Ctrl-Z as the MySQL client does.
+QString MySqlEscapeString(const QString &Value);
+// DbEscapeString when bound, else MySqlEscapeString.
+QString EscapeSqlText(const QString &Value);
+
+// The SQL expression that makes a random GUID on the server (MakeGUID_MySQL by default).
+extern std::function<QString()> MakeGUIDSQL;
+QString MakeGUID_MySQL();
+
+extern const char *const BoolStr[2];
+extern const char *const BoolYesNo_E[2];
+extern const QString BoolYesNo_A[2];
+
+// The text of value i of a value list; empty past the last value.
+QString StrConstArrayItem(const TConstArray &Args, int i);
+
+// Removes every block from StartMarker through EndMarker (case-sensitive); stops at an
+// opening tag without a closing tag after it.
+QString RemoveBlock(const QString &Text, const QString &StartMarker, const QString &EndMarker);
+
+// Removes block comments and whole-line "--"/"#" comments (outside single-quoted text)
+// and blank lines from a script, in place. A block comment that is never closed leaves
+// the script as it was and gives false, so that the fault reaches the server instead of
+// the script vanishing.
+bool RemoveRemarks(QStringList &SqlLst);
+
+// FldsFmts per value: 1 quoted (escaped) text, 2 hexadecimal literal, anything else bare.
+QString MakeInsertSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
+                      const TConstArray &Values);
+// Empty when no field name is given.
+QString MakeUpdateSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
+                      const QString &Cond, const TConstArray &Values);
+// Empty (no statement) when Cond is empty: a delete must name the rows it removes.
+QString MakeDeleteSql(const QString &TableName, const QString &Cond);
+QString MakeSelectSql(const QString &TableName, const QString &Flds, const QString &Cond, const QString &OrderFlds);
+
+// Takes the next item off the front of a separated list.
+QString GetBoundValueS(QString &BoundsStr, const QString &sp);
+int GetBoundValueI(QString &BoundsStr, const QString &sp, int Def);
+void CommaSeperatedToStringList(QStringList &Lst, const QString &S, const QString &sp = QStringLiteral(","));
+
+// "INV-{Y}-####" -> "INV-2024-%4.4d": a run of "#" becomes a printf integer format.
+QString ConvFmtToDelphiFmt(const QString &S);
+QString HashToDelphiFmt(const QString &S);
