@@ -14,7 +14,7 @@
 #include "foundation/VarConvert.h"
 #include "foundation/db/AbstractRecordSet.h"
 
-class QBuffer;
+#include <QBuffer>
 class QIODevice;
 class TMemoryRecordSet;
 

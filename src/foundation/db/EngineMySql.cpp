@@ -1,0 +1,639 @@
+#include "foundation/db/EngineMySql.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <cstring>
+
+#include "foundation/db/MySqlClient.h"
+#include "foundation/db/RecordSetMySql.h"
+
+using namespace mysqlclient;
+
+namespace {
+
+const QString kApplicationPath = QStringLiteral("{APPLICATION_PATH}");
+const QString kClientLibrary = QStringLiteral("libmariadb.so.3");
+const QString kDefaultCharSet = QStringLiteral("utf8mb4");
+
+bool isIdentifier(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.isDigit() || c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetter())))
+            return false;
+    return true;
+}
+
+// Whether the statement defines or alters a table: CREATE [OR REPLACE] [TEMPORARY] TABLE
+// or ALTER [ONLINE] [IGNORE] TABLE.
+bool isTableDefinition(const QString &sql)
+{
+    const QStringList words = sql.left(80).toUpper().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                          Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return false;
+    qsizetype i = 1;
+    if (words[0] == QLatin1String("CREATE")) {
+        if (i + 1 < words.size() && words[i] == QLatin1String("OR") && words[i + 1] == QLatin1String("REPLACE"))
+            i += 2;
+        if (i < words.size() && words[i] == QLatin1String("TEMPORARY"))
+            ++i;
+    } else if (words[0] == QLatin1String("ALTER")) {
+        if (i < words.size() && words[i] == QLatin1String("ONLINE"))
+            ++i;
+        if (i < words.size() && words[i] == QLatin1String("IGNORE"))
+            ++i;
+    } else {
+        return false;
+    }
+    return i < words.size() && (words[i] == QLatin1String("TABLE") || words[i].startsWith(QLatin1String("TABLE`")));
+}
+
+// Where a CREATE/ALTER TABLE statement's table comment option starts: "COMMENT=" outside
+// quoted text and outside the column list. -1 for any other statement, so that the same
+// letters inside data are never touched.
+qsizetype tableCommentPos(const QString &sql)
+{
+    if (!isTableDefinition(sql))
+        return -1;
+    const QString word = QStringLiteral("COMMENT=");
+    QChar quote;
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\') && quote != QLatin1Char('`'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+std::function<bool(QString &FileName)> TEngineMySql::DllFilePicker;
+
+QString GetApplicationDir()
+{
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    return QDir(exe.canonicalFilePath()).absolutePath().section(QLatin1Char('/'), 0, -2) + QLatin1Char('/');
+}
+
+QString GetApplicationDirParent()
+{
+    QDir d(GetApplicationDir());
+    d.cdUp();
+    QString p = d.absolutePath();
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+QString GetApplicationDllPath(const QString &DllName)
+{
+    const QString here = GetApplicationDir() + DllName;
+    if (QFileInfo::exists(here))
+        return here;
+    const QString parent = GetApplicationDirParent() + DllName;
+    if (QFileInfo::exists(parent))
+        return parent;
+    return DllName;
+}
+
+bool GetDllFileName(QString &FileName)
+{
+    if (!TEngineMySql::DllFilePicker)
+        return false;
+    QString picked;
+    if (!TEngineMySql::DllFilePicker(picked) || picked.isEmpty())
+        return false;
+    FileName = picked;
+    return true;
+}
+
+QString StringReplaceExt(const QString &S, const QStringList &OldPattern, const QStringList &NewPattern,
+                         Qt::CaseSensitivity Cs)
+{
+    if (OldPattern.size() != NewPattern.size())
+        throw std::logic_error("StringReplaceExt: pattern lists differ in length");
+    QString r = S;
+    for (qsizetype i = 0; i < OldPattern.size(); ++i)
+        r.replace(OldPattern[i], NewPattern[i], Cs);
+    return r;
+}
+
+TEngineMySql::TEngineMySql(QObject *AOwner) : TAbstractDbEngine(AOwner)
+{
+    FDateFormat = QStringLiteral("yyyy-mm-dd");
+    FServerType = QStringLiteral("MySql");
+    FServerName = QStringLiteral("LocalHost");
+    FUserName = QStringLiteral("root");
+    FPort = 3306;
+    FDllFile = kApplicationPath;
+    FMltiStatements = true;
+}
+
+TEngineMySql::~TEngineMySql()
+{
+    FDestroying = true;
+    if (FConnected || MySQL)
+        DisConnect();
+}
+
+QString TEngineMySql::CharSet() const
+{
+    const QString cs = FOtherParams.Values(QStringLiteral("CharSet")).trimmed();
+    return isIdentifier(cs) ? cs : kDefaultCharSet;
+}
+
+QByteArray TEngineMySql::ToServer(const QString &S) const
+{
+    return encode(CharSet(), S);
+}
+
+QString TEngineMySql::FromServer(const char *P, qsizetype Len) const
+{
+    return decode(CharSet(), P, Len);
+}
+
+void TEngineMySql::Connect()
+{
+    QString path = FDllFile;
+    if (path.compare(kApplicationPath, Qt::CaseInsensitive) == 0)
+        path = GetApplicationDllPath(kClientLibrary);
+    const TLibState st = load(path);
+    SetLastErrorNo(int(st));
+    if (st == lsNotFound || st == lsNotCompatible) {
+        const QString msg = st == lsNotFound ? QStringLiteral("Client Library not found \"%1\"").arg(path)
+                                             : QStringLiteral("Client Library it is not compatible");
+        SetLastErrorMsg(msg);
+        FDllFile = kClientLibrary;
+        QString picked;
+        if (GetDllFileName(picked))
+            FDllFile = picked;
+        else
+            Fail(msg);
+    }
+    if (st != lsReady) {
+        SetLastErrorMsg(QStringLiteral("Not Ready"));
+        return;
+    }
+    if (MySQL) {
+        api().close(MySQL);
+        MySQL = nullptr;
+    }
+    QString errors;
+    if (!DoConnect(errors))
+        Fail(errors);
+    TAbstractDbEngine::Connect();
+}
+
+bool TEngineMySql::DoConnect(QString &Errors)
+{
+    Errors.clear();
+    if (state() != lsReady) {
+        Errors = QStringLiteral("Not Ready");
+        return false;
+    }
+    const Api &a = api();
+    MySQL = a.init(nullptr);
+    if (!MySQL) {
+        Errors = QStringLiteral("Couldn't initiate Engine object");
+        return false;
+    }
+    const unsigned timeout = unsigned(VarToInt(FOtherParams.Values(QStringLiteral("TimeOut")), 30));
+    const QByteArray cs = CharSet().toLatin1();
+    if (a.options(MySQL, MYSQL_OPT_CONNECT_TIMEOUT, &timeout) != 0
+        || a.options(MySQL, MYSQL_SET_CHARSET_NAME, cs.constData()) != 0) {
+        a.close(MySQL);
+        MySQL = nullptr;
+        return false;
+    }
+    unsigned long flags = unsigned(VarToInt(FOtherParams.Values(QStringLiteral("Compress")), 0)) << 5;
+    if (FMltiStatements)
+        flags += 196608; // multi-statements and multi-results
+    const QByteArray host = FServerName.toUtf8(), user = FUserName.toUtf8(), pass = FPassward.toUtf8();
+    // The program relies on the server's non-strict mode; set per session so that other
+    // users of the server keep theirs.
+    constexpr char sessionMode[] = "SET SESSION sql_mode=''";
+    if (!a.real_connect(MySQL, host.constData(), user.constData(), pass.constData(), nullptr, unsigned(FPort),
+                        nullptr, flags)
+        || a.real_query(MySQL, sessionMode, sizeof(sessionMode) - 1) != 0) {
+        FConnected = false;
+        Errors = ErrorMsg();
+        if (Errors.isEmpty())
+            Errors = QStringLiteral("Couldn't connect to MySQL at ") + FServerName;
+        a.close(MySQL);
+        MySQL = nullptr;
+        return false;
+    }
+    FConnected = true;
+    return true;
+}
+
+void TEngineMySql::DisConnect()
+{
+    if (MySQL) {
+        // Streamed results read from the connection and must go before it.
+        for (TAbstractRecordSet *rs : RecordSets)
+            if (auto *m = dynamic_cast<TRecordSetMySql *>(rs); m && m->Streaming())
+                m->ReleaseResult();
+        api().close(MySQL);
+        MySQL = nullptr;
+    }
+    FLastDatabase.clear();
+    TAbstractDbEngine::DisConnect();
+}
+
+void TEngineMySql::ReConnect()
+{
+    const QString db = FLastDatabase;
+    DisConnect();
+    QString errors;
+    if (!DoConnect(errors))
+        Fail(errors);
+    FLastDatabase.clear();
+    // The new connection has no database selected yet; take up the one in use before.
+    if (!db.isEmpty())
+        UseDatabase(db);
+}
+
+bool TEngineMySql::Ping()
+{
+    return MySQL && api().ping(MySQL) == 0;
+}
+
+bool TEngineMySql::pingOrReconnect()
+{
+    if (Ping())
+        return true;
+    ReConnect();
+    return MySQL != nullptr;
+}
+
+bool TEngineMySql::sendQuery(const QString &Sql)
+{
+    if (!MySQL)
+        return false;
+    const QByteArray b = ToServer(DoCodePageEncode(Sql));
+    return api().real_query(MySQL, b.constData(), (unsigned long)b.size()) == 0;
+}
+
+// Stores the results of the statement just sent; of several, the last one is kept.
+void *TEngineMySql::storeLastResult()
+{
+    const Api &a = api();
+    MYSQL_RES *res = a.store_result(MySQL);
+    while (a.next_result(MySQL) == 0) {
+        if (res)
+            a.free_result(res);
+        res = a.store_result(MySQL);
+    }
+    return res;
+}
+
+bool TEngineMySql::UseDatabase(const QString &sDatabaseName)
+{
+    if (sDatabaseName == FLastDatabase && !FLastDatabase.isEmpty())
+        return true;
+    if (!MySQL)
+        return false;
+    if (api().select_db(MySQL, ToServer(sDatabaseName).constData()) == 0) {
+        FLastDatabase = sDatabaseName;
+        return true;
+    }
+    NotifyError(sDatabaseName);
+    return false;
+}
+
+bool TEngineMySql::IsRemark(const QString &Sql)
+{
+    return Sql.startsWith(QLatin1Char('#')) || Sql.startsWith(QLatin1String("-- "));
+}
+
+bool TEngineMySql::IsNumericField(TAbstractRecordSet *rSet, int FieldIndex)
+{
+    auto *rs = dynamic_cast<TRecordSetMySql *>(rSet);
+    if (!rs || FieldIndex < 0 || FieldIndex >= rs->FieldsCount())
+        return false;
+    const st_mysql_field *f = rs->Field(FieldIndex);
+    if (!f)
+        return false;
+    const int t = int(f->type);
+    return (t >= 0 && t <= 5) || t == 8 || t == 9 || t == 13 || t == 16 || t == 246;
+}
+
+TFieldInfo TEngineMySql::GetFieldData(TAbstractRecordSet *rSet, int FieldIndex)
+{
+    TFieldInfo info;
+    auto *rs = dynamic_cast<TRecordSetMySql *>(rSet);
+    const st_mysql_field *f = rs ? rs->Field(FieldIndex) : nullptr;
+    if (!f)
+        return info;
+    info.fName = QString::fromUtf8(f->name, f->name_length).left(50);
+    info.fMaxLen = int(f->max_length);
+    info.fLength = int(f->length);
+    info.fDefault = QVariant(f->def ? QString::fromUtf8(f->def, f->def_length) : QString());
+    info.fType = MySqlFieldType(int(f->type), f->charsetnr);
+    switch (info.fType) {
+    case ftInteger:
+    case ftNumeric:
+        info.fFormat = QStringLiteral("%S");
+        break;
+    case ftBinary:
+        info.fFormat = QStringLiteral("*");
+        break;
+    default:
+        info.fFormat = QStringLiteral("'%S'");
+        break;
+    }
+    return info;
+}
+
+int TEngineMySql::GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex)
+{
+    auto *rs = dynamic_cast<TRecordSetMySql *>(rSet);
+    return rs ? rs->GetRawDataLength(FieldIndex) : 0;
+}
+
+int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
+{
+    pingOrReconnect();
+    if (QueryStr.trimmed().isEmpty()) {
+        FireQueryDone();
+        return 0;
+    }
+    if (!CanExecuteQuery())
+        return -1;
+    QString sql = QueryStr;
+    // Table comments are left out of table definitions (only there: the same letters in
+    // data are data).
+    const qsizetype cut = tableCommentPos(sql);
+    if (cut >= 0) {
+        sql.truncate(cut);
+        while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(',')))
+            sql.chop(1);
+    }
+    if (!sendQuery(sql)) {
+        if (sql.startsWith(QLatin1String("SET "), Qt::CaseInsensitive) && ErrorNo() == 1055) {
+            FireQueryDone();
+            return -1;
+        }
+        NotifyError(sql);
+        return -1;
+    }
+    const Api &a = api();
+    int result = int(quint32(a.affected_rows(MySQL)));
+    if (result < 0 && a.errno_(MySQL) == 0)
+        result = 0;
+    int status;
+    do {
+        if (MYSQL_RES *res = a.store_result(MySQL))
+            a.free_result(res);
+        status = a.next_result(MySQL);
+    } while (status == 0);
+    // A later statement of the same text failed: the text as a whole did not succeed.
+    if (status > 0) {
+        NotifyError(sql);
+        return -1;
+    }
+    DoLogCommand(sql);
+    FireQueryDone();
+    return result;
+}
+
+bool TEngineMySql::ForeignKeysEnable(bool AValue)
+{
+    return ExecuteSimpleQuery(QStringLiteral("SET FOREIGN_KEY_CHECKS=") + (AValue ? QLatin1Char('1') : QLatin1Char('0')))
+           != -1;
+}
+
+int TEngineMySql::MaxAllowedPacket(bool Renew)
+{
+    if (!Renew && FMaxAllowedPacket != 0)
+        return FMaxAllowedPacket;
+    auto read = [this](const QString &sql) {
+        std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(QString(), sql, false);
+        return rs ? VarToInt(rs->GetValue(0, 1), 0) : 0;
+    };
+    const int global = read(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'max_allowed_packet' "));
+    const int local = read(QStringLiteral("SHOW LOCAL VARIABLES LIKE 'max_allowed_packet' "));
+    FMaxAllowedPacket = std::min(global, local);
+    return FMaxAllowedPacket;
+}
+
+void TEngineMySql::SetMaxAllowedPacketSize(int PacketSize)
+{
+    if (PacketSize < MaxAllowedPacket(false))
+        return;
+    ExecuteSimpleQuery(QStringLiteral("SET max_allowed_packet=%1").arg(unsigned(PacketSize)));
+    MaxAllowedPacket(true);
+}
+
+void TEngineMySql::Fail(const QString &Msg)
+{
+    QString m = Msg;
+    if (m.isEmpty()) {
+        const int no = ErrorNo();
+        m = QStringLiteral("%1 - %2").arg(no).arg(ErrorMsg());
+    }
+    throw EDbFatalError(QStringLiteral("\r\n\r\nFatal Error\r\n===========\r\n") + m);
+}
+
+QVariant TEngineMySql::GetValue(const QString &QueryStr, int FldIndex)
+{
+    pingOrReconnect();
+    if (!sendQuery(QueryStr)) {
+        NotifyError(QueryStr);
+        return QVariant();
+    }
+    const Api &a = api();
+    auto *res = static_cast<MYSQL_RES *>(storeLastResult());
+    if (a.errno_(MySQL) != 0) {
+        if (res)
+            a.free_result(res);
+        NotifyError(QueryStr);
+        return QVariant();
+    }
+    QVariant result;
+    if (res && a.num_rows(res) > 0 && FldIndex >= 0 && unsigned(FldIndex) < a.num_fields(res)) {
+        MYSQL_ROW row = a.fetch_row(res);
+        unsigned long *lengths = a.fetch_lengths(res);
+        if (row) {
+            const QString text = row[FldIndex] ? FromServer(row[FldIndex], qsizetype(lengths[FldIndex])) : QString();
+            result = QVariant(DoCodePageDecode(text));
+        }
+    }
+    if (res)
+        a.free_result(res);
+    return result;
+}
+
+qint64 TEngineMySql::GetBlobBuffer(const QString &QueryStr, QByteArray &Buffer)
+{
+    Buffer.clear();
+    pingOrReconnect();
+    if (!sendQuery(QueryStr))
+        return -1;
+    const Api &a = api();
+    auto *res = static_cast<MYSQL_RES *>(storeLastResult());
+    qint64 len = -1;
+    if (a.errno_(MySQL) == 0 && res && a.num_rows(res) > 0 && a.num_fields(res) > 0) {
+        MYSQL_ROW row = a.fetch_row(res);
+        unsigned long *lengths = a.fetch_lengths(res);
+        if (row) {
+            len = qint64(lengths[0]);
+            if (row[0])
+                Buffer = QByteArray(row[0], len);
+        }
+    }
+    if (res)
+        a.free_result(res);
+    return len;
+}
+
+qint64 TEngineMySql::GetBlobValue(const QString &QueryStr, void *Buffer, qint64 BufferSize)
+{
+    QByteArray bytes;
+    const qint64 len = GetBlobBuffer(QueryStr, bytes);
+    if (len > 0 && Buffer && BufferSize > 0)
+        std::memcpy(Buffer, bytes.constData(), size_t(std::min<qint64>(BufferSize, bytes.size())));
+    return len;
+}
+
+void TEngineMySql::GetBlobStream(const QString &QueryStr, QIODevice *Stream)
+{
+    QByteArray bytes;
+    if (GetBlobBuffer(QueryStr, bytes) > 0 && Stream)
+        Stream->write(bytes);
+}
+
+std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString &DbName, const QString &QueryStr,
+                                                                  bool ForwardOnly)
+{
+    pingOrReconnect();
+    if (!DbName.isEmpty())
+        UseDatabase(DbName);
+    if (!sendQuery(QueryStr)) {
+        NotifyError(QueryStr);
+        return nullptr;
+    }
+    const Api &a = api();
+    const bool streaming = ForwardOnly && !FMltiStatements;
+    auto *res = streaming ? a.use_result(MySQL) : static_cast<MYSQL_RES *>(storeLastResult());
+    if (a.errno_(MySQL) != 0) {
+        if (res)
+            a.free_result(res);
+        NotifyError(QueryStr);
+        return nullptr;
+    }
+    auto rs = std::make_unique<TRecordSetMySql>();
+    rs->SetForwardOnly(ForwardOnly);
+    rs->SetSql(QueryStr);
+    rs->SetDbName(DbName);
+    rs->SetStreaming(streaming);
+    rs->Initiate(res, CharSet());
+    AddRecordSet(rs.get());
+    if (!WorkDb.isEmpty())
+        UseDatabase(WorkDb);
+    return rs;
+}
+
+void TEngineMySql::BeginTrans()
+{
+    if (MySQL)
+        api().real_query(MySQL, "BEGIN", 5);
+    TAbstractDbEngine::BeginTrans();
+}
+
+void TEngineMySql::Commit()
+{
+    if (MySQL)
+        api().real_query(MySQL, "COMMIT", 6);
+    TAbstractDbEngine::Commit();
+}
+
+void TEngineMySql::RollBack()
+{
+    if (MySQL)
+        api().real_query(MySQL, "ROLLBACK", 8);
+    TAbstractDbEngine::RollBack();
+}
+
+int TEngineMySql::ErrorNo()
+{
+    if (!MySQL)
+        return 0;
+    const int no = int(api().errno_(MySQL));
+    SetLastErrorNo(no);
+    ErrorMsg();
+    return no;
+}
+
+QString TEngineMySql::ErrorMsg()
+{
+    if (!MySQL)
+        return QString();
+    const QString msg = QString::fromUtf8(api().error(MySQL));
+    SetLastErrorMsg(msg);
+    return msg;
+}
+
+QString TEngineMySql::EscapeBlob(const QByteArray &Value)
+{
+    return QStringLiteral("0x") + QString::fromLatin1(Value.toHex().toUpper());
+}
+
+QString TEngineMySql::EscapeString(const QString &Value)
+{
+    QString r = Value;
+    r.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    r.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    r.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    r.replace(QChar(0), QLatin1String("\\0"));
+    r.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    r.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    r.replace(QChar(26), QLatin1String("\\Z"));
+    return r;
+}
+
+QString TEngineMySql::EscapePChar(const QByteArray &P)
+{
+    pingOrReconnect();
+    if (!MySQL)
+        return QString();
+    QByteArray buf(2 * P.size() + 2, '\0');
+    const unsigned long n = api().real_escape_string(MySQL, buf.data(), P.constData(), (unsigned long)P.size());
+    return FromServer(buf.constData(), qsizetype(n));
+}
+
+qint64 TEngineMySql::LastInsertId()
+{
+    pingOrReconnect();
+    return MySQL ? qint64(api().insert_id(MySQL)) : 0;
+}
+
+void *TEngineMySql::InternalObj()
+{
+    return MySQL;
+}
+
+void TEngineMySql::Assign(const TAbstractDbEngine *Source)
+{
+    if (auto *m = dynamic_cast<const TEngineMySql *>(Source))
+        FDllFile = m->FDllFile;
+    TAbstractDbEngine::Assign(Source);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+
+#include "foundation/db/AbstractDbEngine.h"
+
+struct st_mysql;
+
+// The engine on a MariaDB/MySQL server. The client library is loaded at run time:
+// "libmariadb.so.3" beside the program (or its parent folder), else the system's.
+// Every connection talks utf8mb4 unless the parameter "CharSet" names another character
+// set, and runs with an empty session sql_mode.
+class TEngineMySql : public TAbstractDbEngine
+{
+public:
+    // Asked to pick a client library file after it was not found or not compatible; a
+    // picked file is written to FileName and true answered. None set counts as declined.
+    static std::function<bool(QString &FileName)> DllFilePicker;
+
+    explicit TEngineMySql(QObject *AOwner = nullptr);
+    ~TEngineMySql() override;
+
+    void Connect() override;
+    void DisConnect() override;
+    bool UseDatabase(const QString &sDatabaseName) override;
+    bool IsRemark(const QString &Sql) override;
+    void ReConnect() override;
+    bool IsNumericField(TAbstractRecordSet *rSet, int FieldIndex) override;
+    TFieldInfo GetFieldData(TAbstractRecordSet *rSet, int FieldIndex) override;
+    int GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex) override;
+    int ExecuteSimpleQuery(const QString &QueryStr) override;
+    bool ForeignKeysEnable(bool AValue) override;
+    void SetMaxAllowedPacketSize(int PacketSize) override;
+    // Raises EDbFatalError; an empty Msg becomes "<error number> - <error text>".
+    void Fail(const QString &Msg) override;
+    // The first row's cell as text ("" for SQL NULL); an invalid variant for no row or a
+    // failed query.
+    QVariant GetValue(const QString &QueryStr, int FldIndex = 0) override;
+    qint64 GetBlobValue(const QString &QueryStr, void *Buffer, qint64 BufferSize) override;
+    qint64 GetBlobBuffer(const QString &QueryStr, QByteArray &Buffer) override;
+    using TAbstractDbEngine::GetBlobStream;
+    void GetBlobStream(const QString &QueryStr, QIODevice *Stream) override;
+    std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &DbName, const QString &QueryStr,
+                                                        bool ForwardOnly = false) override;
+    void BeginTrans() override;
+    void Commit() override;
+    void RollBack() override;
+    int ErrorNo() override;
+    QString ErrorMsg() override;
+    // "0x" and two upper-case hexadecimal digits per byte.
+    QString EscapeBlob(const QByteArray &Value) override;
+    // Backslash-escapes \ ' " NUL LF CR and character 26 for a quoted SQL literal.
+    QString EscapeString(const QString &Value) override;
+    QString EscapePChar(const QByteArray &P) override;
+    qint64 LastInsertId() override;
+    bool Ping() override;
+    void *InternalObj() override;
+    void Assign(const TAbstractDbEngine *Source) override;
+
+    bool DoConnect(QString &Errors);
+    int MaxAllowedPacket(bool Renew);
+    const QString &DllFile() const { return FDllFile; }
+    void SetDllFile(const QString &Value) { FDllFile = Value; }
+    // The character set this engine's connections use.
+    QString CharSet() const;
+
+    // Text of the connection's character set to and from the server's bytes.
+    QByteArray ToServer(const QString &S) const;
+    QString FromServer(const char *P, qsizetype Len) const;
+
+protected:
+    st_mysql *MySQL = nullptr;
+    QString FDllFile;
+    int FMaxAllowedPacket = 0;
+    QString FLastDatabase;
+
+private:
+    bool pingOrReconnect();
+    bool sendQuery(const QString &Sql);
+    void *storeLastResult();
+};
+
+// The program's folder and its parent, each with a trailing separator.
+QString GetApplicationDir();
+QString GetApplicationDirParent();
+// DllName in the program's folder; when no such file exists, in its parent folder; when
+// neither exists, DllName alone (left to the system's library search).
+QString GetApplicationDllPath(const QString &DllName);
+// Asks the installed picker for a client library file; false when declined.
+bool GetDllFileName(QString &FileName);
+// Applies the replacement pairs in order; the two lists must be of equal length.
+QString StringReplaceExt(const QString &S, const QStringList &OldPattern, const QStringList &NewPattern,
+                         Qt::CaseSensitivity Cs = Qt::CaseSensitive);
