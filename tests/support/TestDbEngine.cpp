@@ -45,9 +45,10 @@ std::unique_ptr<TEngineMySql> connectEngine(const QString &stem, QString *dbName
 {
     if (!available())
         throw std::runtime_error("the test database server is not running");
-    Dropper &d = dropper();
     auto engine = serverEngine();
     engine->Connect();
+    // Made after the client library is loaded, so that it ends before the library does.
+    Dropper &d = dropper();
     const QString name = uniqueName(stem);
     if (engine->ExecuteSimpleQuery(
             QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name))
