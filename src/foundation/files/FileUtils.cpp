@@ -1,5 +1,6 @@
 #include "foundation/files/FileUtils.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -67,6 +68,22 @@ bool confirm(QObject *owner, bool ask, const QString &question)
 }
 
 } // namespace
+
+QString ProgramDataDir()
+{
+    const QString home = qEnvironmentVariable("DUKANOR_HOME");
+    if (!home.isEmpty())
+        return home;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+QString ProgramBaseName()
+{
+    const QString name = QCoreApplication::instance()
+                             ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                             : QString();
+    return name.isEmpty() ? QStringLiteral("dukanor") : name;
+}
 
 QString CheckPathEnd(const QString &Path)
 {

@@ -10,6 +10,12 @@ class QObject;
 // File and folder helpers. Paths use "/"; a trailing "\" written by older settings is
 // accepted as a folder end too.
 
+// The program data folder: $DUKANOR_HOME when set, else the program's own folder (no
+// trailing "/"). The local configuration, the log and the patch folder live there.
+QString ProgramDataDir();
+// The program's file name without its extension ("dukanor").
+QString ProgramBaseName();
+
 // Path with a trailing "/" added when it has no folder end; empty stays empty.
 QString CheckPathEnd(const QString &Path);
 // The system's temporary folder, with a trailing "/".
