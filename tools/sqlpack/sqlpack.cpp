@@ -1,4 +1,5 @@
-// sqlpack OUT SQLDIR: packs every file SQLDIR/<Type>/<Name>.<ext> into the zip archive OUT
+// sqlpack OUT SQLDIR [SQLDIR...]: packs every file SQLDIR/<Type>/<Name>.<ext> of each folder
+// (sources and generated scripts) into the zip archive OUT
 // as the entry <TYPE>/<Name> (the type upper-cased, the name as written, the extension
 // dropped). The program looks entries up without regard to case, so two files whose
 // entries differ only in case are refused. Entries are written in sorted order with a
@@ -35,30 +36,32 @@ int fail(const std::string &msg)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
-        return fail("usage: sqlpack OUT SQLDIR");
+    if (argc < 3)
+        return fail("usage: sqlpack OUT SQLDIR [SQLDIR...]");
     const fs::path out = argv[1];
-    const fs::path root = argv[2];
-    if (!fs::is_directory(root))
-        return fail("not a folder: " + root.string());
 
     // upper-cased entry name -> (entry name, source file)
     std::map<std::string, std::pair<std::string, fs::path>> entries;
-    for (const auto &typeDir : fs::directory_iterator(root)) {
-        if (!typeDir.is_directory())
-            continue;
-        const std::string type = upper(typeDir.path().filename().string());
-        for (const auto &file : fs::directory_iterator(typeDir.path())) {
-            if (!file.is_regular_file())
+    for (int a = 2; a < argc; ++a) {
+        const fs::path root = argv[a];
+        if (!fs::is_directory(root))
+            return fail("not a folder: " + root.string());
+        for (const auto &typeDir : fs::directory_iterator(root)) {
+            if (!typeDir.is_directory())
                 continue;
-            const std::string name = file.path().stem().string();
-            if (name.empty() || name[0] == '.')
-                continue;
-            const std::string entry = type + "/" + name;
-            const auto [it, added] = entries.emplace(upper(entry), std::make_pair(entry, file.path()));
-            if (!added)
-                return fail("two sources for the entry " + entry + ": " + it->second.second.string() + " and "
-                            + file.path().string());
+            const std::string type = upper(typeDir.path().filename().string());
+            for (const auto &file : fs::directory_iterator(typeDir.path())) {
+                if (!file.is_regular_file())
+                    continue;
+                const std::string name = file.path().stem().string();
+                if (name.empty() || name[0] == '.')
+                    continue;
+                const std::string entry = type + "/" + name;
+                const auto [it, added] = entries.emplace(upper(entry), std::make_pair(entry, file.path()));
+                if (!added)
+                    return fail("two sources for the entry " + entry + ": " + it->second.second.string() + " and "
+                                + file.path().string());
+            }
         }
     }
 
