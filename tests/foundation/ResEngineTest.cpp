@@ -94,6 +94,40 @@ TEST(ResEngine, FindsResourcesWithoutRegardToCase)
     EXPECT_EQ(untouched.size(), QSize(2, 2));
 }
 
+TEST(ResEngine, NamedSqlScripts)
+{
+    const QByteArray script = "/* header\r\n   block */\r\n"
+                              "-- a line comment\r\n"
+                              "SELECT ItemName$LangChar, '-- kept' FROM t -- trailing stays\r\n"
+                              "\r\n"
+                              "# hash comment\r\n"
+                              "WHERE x = '$langchar' AND y=$LANGCHAR;\r\n";
+    const QString lib = writeLibrary(QStringLiteral("res3.dll"), {{"QUERY/RepTest", script}});
+    TResEngine res(lib);
+    // Comments go, the trailing comment of a statement line and quoted text stay.
+    EXPECT_EQ(res.LoadSql(QStringLiteral("reptest")),
+              QStringLiteral("SELECT ItemName$LangChar, '-- kept' FROM t -- trailing stays\n"
+                             "WHERE x = '$langchar' AND y=$LANGCHAR;"));
+    const QString body = QStringLiteral("SELECT ItemName%1, '-- kept' FROM t -- trailing stays\n"
+                                        "WHERE x = '%1' AND y=%1;");
+    EXPECT_EQ(res.GetSql(QStringLiteral("RepTest"), QLatin1Char('A')), body.arg(QLatin1Char('A')));
+    EXPECT_EQ(res.GetSql(QStringLiteral("REPTEST"), QLatin1Char('L')), body.arg(QLatin1Char('L')));
+    EXPECT_EQ(res.GetRawSql(QStringLiteral("RepTest")), QString::fromUtf8(script));
+    for (const QString &missing : {QStringLiteral("NoSuchScript"), QString()}) {
+        EXPECT_EQ(res.GetSql(missing, QLatin1Char('A')), QString());
+        EXPECT_EQ(res.GetRawSql(missing), QString());
+    }
+    TResEngine none(QStringLiteral("/no/such/Dukanor.dll"));
+    EXPECT_EQ(none.GetSql(QStringLiteral("RepTest"), QLatin1Char('A')), QString());
+
+    QString msg;
+    EXPECT_TRUE(CheckQueryDll(testenv::sqlLibraryFile(), msg));
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_FALSE(CheckQueryDll(QStringLiteral("/no/such/Dukanor.dll"), msg));
+    EXPECT_EQ(msg, QStringLiteral("File /no/such/Dukanor.dll not found"));
+    EXPECT_TRUE(ProgQueryDllPath().endsWith(QStringLiteral("/Dukanor.dll")));
+}
+
 TEST(ResEngine, ImageStripIsCutIntoSquaresWithMagentaTransparent)
 {
     QImage strip(48, 16, QImage::Format_RGB32);

@@ -1,8 +1,12 @@
 #include "foundation/resources/ResEngine.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <zip.h>
+
+#include "foundation/SqlTemplates.h"
 
 namespace {
 
@@ -105,6 +109,24 @@ QString TResEngine::LoadString(const QString &Code, const QString &ResType) cons
 
 QString TResEngine::LoadText(const QString &Code) const { return LoadString(Code, QStringLiteral("TEXT")); }
 
+QString TResEngine::LoadSql(const QString &SqlCode) const
+{
+    QStringList lines;
+    LoadStrings(lines, SqlCode, QStringLiteral("QUERY"));
+    RemoveRemarks(lines);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TResEngine::GetSql(const QString &SqlCode, QChar LangChar) const
+{
+    QString sql = LoadSql(SqlCode);
+    if (!sql.isEmpty())
+        sql.replace(QStringLiteral("$LangChar"), QString(LangChar), Qt::CaseInsensitive);
+    return sql;
+}
+
+QString TResEngine::GetRawSql(const QString &SqlCode) const { return LoadString(SqlCode, QStringLiteral("QUERY")); }
+
 void TResEngine::LoadResourceBmp(QImage &Bitmap, const QString &ResId) const
 {
     bool found = false;
@@ -163,4 +185,19 @@ void TResEngine::LoadResourceImageList(QList<QImage> &ImageList, const QString &
         }
         ImageList.append(tile);
     }
+}
+
+QString ProgQueryDllPath()
+{
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return QDir(dir).filePath(QString::fromLatin1(ProgQueryDll));
+}
+
+bool CheckQueryDll(const QString &FileName, QString &ErrMsg)
+{
+    ErrMsg.clear();
+    if (TResEngine(FileName).IsLoaded())
+        return true;
+    ErrMsg = QStringLiteral("File %1 not found").arg(FileName);
+    return false;
 }

@@ -39,6 +39,14 @@ public:
     QString LoadString(const QString &Code, const QString &ResType) const;
     QString LoadText(const QString &Code) const;
 
+    // Named SQL scripts (type "QUERY"). LoadSql answers the script as lines with its
+    // comments removed, joined with line breaks; GetSql also replaces every "$LangChar"
+    // (any letter case) by the language character; GetRawSql answers the script as
+    // stored. A missing script reads as the empty text.
+    QString LoadSql(const QString &SqlCode) const;
+    QString GetSql(const QString &SqlCode, QChar LangChar) const;
+    QString GetRawSql(const QString &SqlCode) const;
+
     // Picture of type "BMP", else of type "JPG"; Bitmap stays unchanged when neither
     // exists or decodes.
     void LoadResourceBmp(QImage &Bitmap, const QString &ResId) const;
@@ -56,6 +64,14 @@ private:
     QHash<QString, qint64> FIndex; // "TYPE/NAME" upper-cased -> entry index
     std::unique_ptr<QBuffer> ResSt;
 };
+
+// The named-SQL library's file name, beside the program.
+inline constexpr char ProgQueryDll[] = "Dukanor.dll";
+// The library's full name: the program's folder and ProgQueryDll.
+QString ProgQueryDllPath();
+// Start-up check of the library: true when FileName opens as a library, else false with
+// ErrMsg "File <name> not found" (the program then ends).
+bool CheckQueryDll(const QString &FileName, QString &ErrMsg);
 
 // Picture kinds chosen by a file extension.
 enum TImgType { itJPG = 0, itPNG = 1, itBMP = 2, itGIF = 3, itOther = 4 };
