@@ -316,3 +316,21 @@ TEST(EngineHelpers, ConditionsAndSearches)
               QStringLiteral("a1b2"));
     EXPECT_THROW(StringReplaceExt(QStringLiteral("a"), {QStringLiteral("a")}, {}), std::logic_error);
 }
+
+TEST_F(DbEngine, AssignCopiesTheConnectionAndWorkingDatabase)
+{
+    TEngineMySql copy;
+    int errorsSeen = 0;
+    db->OnError = [&](QObject *, int, const QString &, bool &) { ++errorsSeen; };
+    copy.Assign(db.get());
+    EXPECT_TRUE(copy.Connected());
+    EXPECT_EQ(copy.CurrentDb(), dbName);
+    EXPECT_EQ(copy.GetValue(QStringLiteral("SELECT a FROM t WHERE id=1")).toString(), QStringLiteral("one"));
+    copy.ExecuteSimpleQuery(QStringLiteral("SELEC"));
+    EXPECT_EQ(errorsSeen, 1);
+
+    TAbstractDbEngine plain;
+    plain.Iniate(QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("TimeOut=5;Compress=1"));
+    EXPECT_EQ(plain.OtherParams().Values(QStringLiteral("Compress")), QStringLiteral("1"));
+    EXPECT_EQ(plain.OtherParams().Count(), 2);
+}

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include "foundation/db/MemoryRecordSet.h"
+#include "foundation/db/RecordSetMySql.h"
+#include "foundation/Errors.h"
+#include "support/TestDbEngine.h"
+
+namespace {
+
+class ServerRecordSet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = testdb::connectEngine(QStringLiteral("rset"));
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral(
+                      "CREATE TABLE r (id INT PRIMARY KEY, big BIGINT, amount DECIMAL(12,4), name VARCHAR(30), "
+                      "d DATE, dt DATETIME, tm TIME, pic BLOB, memo TEXT, fl DOUBLE)")),
+                  0);
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral(
+                      "INSERT INTO r VALUES (1, 9000000000, 10.5, 'a', '2024-01-31', '2024-01-31 10:00:00', '10:00:00', "
+                      "0x00FF10, 'm', 1.25), (2, NULL, 2.25, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+                      "(3, 5, -1, 'c', NULL, NULL, NULL, '', '', 0)")),
+                  3);
+    }
+    std::unique_ptr<TEngineMySql> db;
+};
+
+struct Owner : IRecordSetOwner
+{
+    std::vector<int> *order;
+    int id;
+    std::unique_ptr<TAbstractRecordSet> set;
+    void EngineDisconnected() override
+    {
+        order->push_back(id);
+        set.reset(); // a query frees its set when the engine goes
+    }
+};
+
+} // namespace
+
+TEST_F(ServerRecordSet, CellsAreTextAndNullIsInvalid)
+{
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT * FROM r ORDER BY id"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RowCount(), 3);
+    EXPECT_EQ(rs->FieldsCount(), 10);
+    EXPECT_EQ(rs->RecordNo(), 0);
+    EXPECT_EQ(rs->GetFieldValue(1), QVariant(QStringLiteral("9000000000")));
+    EXPECT_EQ(rs->GetFieldValue(2).toString(), QStringLiteral("10.5000"));
+    EXPECT_EQ(rs->GetFieldValue(7).toByteArray(), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(rs->GetRawDataLength(7), 3);
+    QBuffer raw;
+    raw.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(rs->GetRawData(7, &raw));
+    EXPECT_EQ(raw.data(), QByteArray("\x00\xff\x10", 3));
+
+    ASSERT_TRUE(rs->MoveTo(1));
+    for (int c = 1; c < 10; ++c) {
+        if (c != 2) {
+            EXPECT_FALSE(rs->GetFieldValue(c).isValid()) << c;
+        }
+    }
+    EXPECT_EQ(rs->GetValue(2, 3).toString(), QStringLiteral("c"));
+    EXPECT_EQ(rs->RecordNo(), 2);
+    EXPECT_FALSE(rs->GetValue(3, 0).isValid());
+    EXPECT_FALSE(rs->GetFieldValue(10).isValid());
+    EXPECT_FALSE(rs->MoveTo(-1));
+    QVariant last;
+    rs->LastColValue(3, last);
+    EXPECT_EQ(last.toString(), QStringLiteral("c"));
+    EXPECT_EQ(rs->LastColValue(2), -1.0);
+}
+
+TEST_F(ServerRecordSet, ColumnDescriptionsFollowTheServerTypes)
+{
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT * FROM r"));
+    ASSERT_TRUE(rs);
+    const struct
+    {
+        TMyFieldType type;
+        const char *format;
+    } expected[] = {{ftInteger, "%S"}, {ftInt64, "'%S'"},   {ftNumeric, "%S"},   {ftString, "'%S'"}, {ftDate, "'%S'"},
+                    {ftDateTime, "'%S'"}, {ftTime, "'%S'"}, {ftBinary, "*"}, {ftString, "'%S'"}, {ftNumeric, "%S"}};
+    for (int c = 0; c < 10; ++c) {
+        const TFieldInfo fi = db->GetFieldData(rs.get(), c);
+        EXPECT_EQ(fi.fType, expected[c].type) << c;
+        EXPECT_EQ(fi.fFormat, QString::fromLatin1(expected[c].format)) << c;
+    }
+    EXPECT_EQ(db->GetFieldData(rs.get(), 3).fName, QStringLiteral("name"));
+    EXPECT_EQ(db->GetFieldData(rs.get(), 3).fMaxLen, 1);
+    EXPECT_EQ(db->GetFieldData(rs.get(), 99).fName, QString());
+    // id, big, amount and fl are numeric; dates, texts and blobs are not.
+    EXPECT_EQ(rs->GetNumericFields(), 1 + 2 + 4 + 512);
+}
+
+TEST_F(ServerRecordSet, NumericFlagsCoverOnlyTheFirst63Columns)
+{
+    QString cols;
+    for (int i = 0; i < 70; ++i)
+        cols += QStringLiteral("%1%2 AS c%2").arg(i ? QStringLiteral(",") : QString()).arg(i);
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT ") + cols);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->FieldsCount(), 70);
+    EXPECT_EQ(rs->GetNumericFields(), TFlagsArray::AllFlags);
+}
+
+TEST_F(ServerRecordSet, SumsOfColumns)
+{
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT id, amount, name FROM r"));
+    ASSERT_TRUE(rs);
+    EXPECT_DOUBLE_EQ(rs->SumCol(1), 11.75);
+    EXPECT_EQ(rs->SumCol(2), 0);
+    std::vector<double> sums;
+    ASSERT_TRUE(rs->SumCols(sums, 0));
+    EXPECT_EQ(sums, (std::vector<double>{6, 11.75, 0}));
+    ASSERT_TRUE(db->SumRecordSetCols(rs.get(), sums, 2));
+    EXPECT_EQ(sums, (std::vector<double>{0, 11.75, 0}));
+}
+
+TEST_F(ServerRecordSet, ForwardOnlySetsReadEachRowOnce)
+{
+    for (bool multi : {true, false}) {
+        db->SetMltiStatements(multi);
+        auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT id FROM r ORDER BY id"), true);
+        ASSERT_TRUE(rs);
+        QStringList ids;
+        for (qint64 r = 0; r < rs->RowCount(); ++r) {
+            if (rs->RecordNo() != r && !rs->MoveTo(r))
+                break;
+            ids << rs->GetFieldValue(0).toString();
+        }
+        EXPECT_EQ(ids, (QStringList{"1", "2", "3"})) << multi;
+        EXPECT_EQ(rs->RowCount(), 3);
+        EXPECT_FALSE(rs->GetValue(0, 0).isValid()); // no way back
+    }
+}
+
+TEST_F(ServerRecordSet, FailedQueryReportsAndGivesNoSet)
+{
+    int reported = 0;
+    db->OnError = [&](QObject *, int, const QString &, bool &) { ++reported; };
+    EXPECT_FALSE(db->CreateRecordSet(QString(), QStringLiteral("SELECT nope FROM r")));
+    EXPECT_FALSE(db->CreateRecordSet(QString(), QStringLiteral("SELECT 1; SELECT nope FROM r")));
+    EXPECT_EQ(reported, 2);
+    EXPECT_FALSE(db->CreateMemRecordSet(QString(), QStringLiteral("SELECT nope")));
+    // A statement without a result gives an empty set, not a crash.
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("DO 1"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->FieldsCount(), 0);
+    EXPECT_EQ(rs->RowCount(), 0);
+}
+
+TEST_F(ServerRecordSet, DisconnectTellsOwnersNewestFirstAndSetsLeaveTheList)
+{
+    std::vector<int> order;
+    Owner a, b;
+    a.order = b.order = &order;
+    a.id = 1;
+    b.id = 2;
+    a.set = db->CreateRecordSet(QString(), QStringLiteral("SELECT 1"));
+    b.set = db->CreateRecordSet(QString(), QStringLiteral("SELECT 2"));
+    a.set->SetOwner(&a);
+    b.set->SetOwner(&b);
+    {
+        auto loose = db->CreateRecordSet(QString(), QStringLiteral("SELECT 3"));
+        EXPECT_EQ(db->RecordSetCount(), 3);
+    }
+    EXPECT_EQ(db->RecordSetCount(), 2);
+    int changes = 0;
+    db->StateChange = [&](QObject *) { ++changes; };
+    db->DisConnect();
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    EXPECT_EQ(db->RecordSetCount(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(ServerRecordSet, MemoryCopyKeepsTypesAndValues)
+{
+    auto mem = db->CreateMemRecordSet(QString(), QStringLiteral("SELECT id, big, amount, name, pic FROM r ORDER BY id"));
+    ASSERT_TRUE(mem);
+    EXPECT_EQ(mem->RowCount(), 3);
+    EXPECT_EQ(mem->RecordNo(), -1);
+    EXPECT_EQ(mem->GetFieldType(0), ftInteger);
+    EXPECT_EQ(mem->GetValue(0, 0), QVariant(1));
+    EXPECT_EQ(mem->GetValue(0, 1), QVariant(QStringLiteral("9000000000")));
+    EXPECT_EQ(mem->GetValue(1, 1), QVariant(QStringLiteral("0"))); // NULL number becomes 0
+    EXPECT_EQ(mem->GetValue(0, 2), QVariant(10.5));
+    EXPECT_EQ(mem->GetValue(1, 3), QVariant(QString())); // NULL text becomes empty
+    EXPECT_EQ(mem->GetBinaryValue(0, 4), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(db->RecordSetCount(), 1); // only the copy; the server set is gone
+    db.reset();                         // a copy may outlive its engine
+    EXPECT_EQ(mem->DbEngine(), nullptr);
+    EXPECT_EQ(mem->SumCol(2), 11.75);
+}
+
+TEST(MemoryRecordSet, ShapeChanges)
+{
+    TMemoryRecordSet m;
+    m.SetFieldsCount(3);
+    m.SetRowCount(2);
+    m.SetFieldType(0, ftInteger);
+    m.SetFieldType(2, ftNumeric);
+    m.SetIntegerValue(0, 0, 1);
+    m.SetIntegerValue(1, 0, 2);
+    m.SetStringValue(1, 1, QStringLiteral("b"));
+    m.InsertRow(5); // beyond the end: appended
+    EXPECT_EQ(m.RowCount(), 3);
+    EXPECT_EQ(m.GetValue(2, 0), QVariant(0));
+    EXPECT_EQ(m.GetValue(1, 0), QVariant(2));
+    m.InsertRow(0);
+    EXPECT_EQ(m.GetValue(1, 0), QVariant(1));
+    m.DeleteCol(1);
+    EXPECT_EQ(m.FieldsCount(), 2);
+    EXPECT_EQ(m.GetFieldType(0), ftInteger);
+    EXPECT_EQ(m.GetFieldType(1), ftNumeric);
+    m.DeleteRow(0);
+    EXPECT_EQ(m.RowCount(), 3);
+    EXPECT_EQ(m.GetValue(0, 0), QVariant(1));
+    EXPECT_FALSE(m.GetValue(0, 5).isValid());
+    EXPECT_FALSE(m.GetValue(9, 0).isValid());
+    m.ClearRows();
+    EXPECT_EQ(m.RowCount(), 0);
+    EXPECT_EQ(m.FieldsCount(), 2);
+    m.InsertRow(3);
+    EXPECT_EQ(m.RowCount(), 1);
+}
+
+TEST(MemoryRecordSet, SetValueFlagsOnlyRealChanges)
+{
+    TMemoryRecordSet m;
+    m.SetFieldsCount(3);
+    m.SetRowCount(1);
+    m.SetFieldType(0, ftInteger);
+    m.SetFieldType(2, ftInt64);
+    m.SetValue(0, 0, QVariant(0));
+    m.SetValue(0, 1, QVariant(QString()));
+    EXPECT_FALSE(m.GetChanged(0));
+    m.SetValue(0, 0, QVariant(QStringLiteral("7")));
+    EXPECT_TRUE(m.GetChanged(0));
+    EXPECT_EQ(m.GetValue(0, 0), QVariant(7));
+    m.SetChanged(0, false);
+    m.SetValue(0, 0, QVariant(7));
+    EXPECT_FALSE(m.GetChanged(0));
+    EXPECT_THROW(m.SetValue(0, 0, QVariant(QStringLiteral("x"))), EConvertError);
+    EXPECT_EQ(m.GetValue(0, 0), QVariant(7));
+    m.SetValue(0, 0, QVariant()); // NULL into an integer cell
+    EXPECT_EQ(m.GetValue(0, 0), QVariant(0));
+    m.SetValue(0, 2, QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(m.GetValue(0, 2), QVariant(QStringLiteral("0")));
+    m.SetValue(0, 2, QVariant(qint64(1) << 40));
+    EXPECT_EQ(m.GetInt64Value(0, 2), qint64(1) << 40);
+}
+
+TEST(MemoryRecordSet, SumsNeedANumericOrFlaggedColumn)
+{
+    TMemoryRecordSet m;
+    m.SetFieldsCount(2);
+    m.SetRowCount(2);
+    std::vector<double> sums;
+    EXPECT_FALSE(m.SumCols(sums, 0));
+    EXPECT_EQ(sums, (std::vector<double>{0, 0}));
+    m.SetFieldType(1, ftNumeric);
+    m.SetFloatValue(0, 1, 1.5);
+    m.SetFloatValue(1, 1, 2.0);
+    EXPECT_EQ(m.GetNumericFields(), 2);
+    ASSERT_TRUE(m.SumCols(sums, 0));
+    EXPECT_EQ(sums, (std::vector<double>{0, 3.5}));
+    EXPECT_EQ(m.SumCol(1), 3.5);
+    EXPECT_EQ(m.SumCol(0), 0);
+}
+
+TEST(RecordSetHelpers, TempTableInjection)
+{
+    EXPECT_EQ(LastSelectPos(QStringLiteral("SELECT a FROM (select b) x")), 16);
+    EXPECT_EQ(LastSelectPos(QStringLiteral("UPDATE")), 0);
+    EXPECT_EQ(InjectTempTable(QStringLiteral("SET @a=1; SELECT 1 "), QStringLiteral("CREATE TEMPORARY TABLE x")),
+              QStringLiteral("SET @a=1;  CREATE TEMPORARY TABLE x SELECT 1"));
+}
