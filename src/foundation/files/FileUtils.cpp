@@ -50,6 +50,19 @@ QStringList expandName(const QString &name, bool &ok)
     return out;
 }
 
+// The files of a ";"-separated list; false when a name without wildcards is no file.
+bool expandNames(const QString &list, QStringList &files)
+{
+    files.clear();
+    for (const QString &n : splitNames(list)) {
+        bool ok = false;
+        files << expandName(n, ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 QString freeName(const QString &target)
 {
     const QFileInfo fi(target);
@@ -163,12 +176,8 @@ QString WinBrowseForFolder(QObject *Handle)
 bool WinFileCopy(QObject *Owner, const QString &FromFile, const QString &ToFile, bool RenameOnCollision, bool Confirm)
 {
     QStringList sources;
-    for (const QString &n : splitNames(FromFile)) {
-        bool ok = false;
-        sources << expandName(n, ok);
-        if (!ok)
-            return false;
-    }
+    if (!expandNames(FromFile, sources))
+        return false;
     const QStringList targets = splitNames(ToFile);
     if (sources.isEmpty() || targets.isEmpty())
         return false;
@@ -200,13 +209,7 @@ bool WinFileCopy(QObject *Owner, const QString &FromFile, const QString &ToFile,
 bool WinFileErase(QObject *Owner, const QString &WichFiles, bool SendToRecycleBin, bool Confirm)
 {
     QStringList files;
-    for (const QString &n : splitNames(WichFiles)) {
-        bool ok = false;
-        files << expandName(n, ok);
-        if (!ok)
-            return false;
-    }
-    if (files.isEmpty())
+    if (!expandNames(WichFiles, files) || files.isEmpty())
         return false;
     if (!confirm(Owner, Confirm, QStringLiteral("Delete %1 file(s)?").arg(files.size())))
         return false;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <zip.h>
 
+#include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 
 namespace {
@@ -13,17 +14,6 @@ namespace {
 QString entryKey(const QString &ResType, const QString &ResId)
 {
     return (ResType + QLatin1Char('/') + ResId).toUpper();
-}
-
-QStringList splitLines(const QString &text)
-{
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = t.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 } // namespace
@@ -98,7 +88,9 @@ QIODevice *TResEngine::LoadResource(const QString &ResId, const QString &ResType
 QString TResEngine::LoadStrings(QStringList &L, const QString &Code, const QString &ResType) const
 {
     const QString text = LoadString(Code, ResType);
-    L = splitLines(text);
+    TSimpleStringList lines;
+    lines.SetText(text);
+    L = lines.ToStringList();
     return text;
 }
 
