@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+#include <functional>
+
+// Date and time entry controls that draw their own text as separately editable parts
+// (day, month, year; hours, minutes, seconds), keep their own caret and handle every key
+// themselves. A date is a whole day number (day 0 = 30 December 1899) in the control's
+// calendar: Gregorian, or Hijri day numbers while the control shows Hijri dates.
+
+enum TCalendarType { ctGreg, ctHijri };
+enum TTimeFmt { ttfHMS, ttfHM };
+enum TBorderStyle { bsNone, bsSingle };
+
+// What the date and time edits share: the parts, their rectangles, selection, caret,
+// colours and border.
+class TPartsEdit : public QFrame
+{
+    Q_OBJECT
+public:
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle b);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool b) { FReadOnly = b; }
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor &c);
+    QColor FocusColor() const { return FFocusColor; }
+    void SetFocusColor(const QColor &c) { FFocusColor = c; }
+    QColor FocusFontColor() const { return FFocusFontColor; }
+    void SetFocusFontColor(const QColor &c) { FFocusFontColor = c; }
+    void SetOnChange(std::function<void(QObject *)> f) { OnChange = std::move(f); }
+    std::function<void(QObject *Sender)> OnChange;
+
+    // 0 day / hours, 1 month / minutes, 2 year / seconds; -1 before the first focus.
+    int GetSelectedPart() const { return SelectedPart; }
+    virtual QString GetText() const = 0;
+
+protected:
+    explicit TPartsEdit(QWidget *parent);
+
+    virtual int DrawnParts() const = 0;
+    virtual QString PartText(int i) const = 0; // empty for an empty part
+    virtual QString PartSample(int i) const = 0;
+    virtual QChar Separator() const = 0;
+    // Where the first part starts and whether the drawing is mirrored.
+    virtual int OriginX(int textWidth) const = 0;
+    virtual bool Mirrored() const = 0;
+    virtual bool PartHighlighted(int i) const { return IsFocused && i == SelectedPart; }
+
+    int SeparatorWidth() const;
+    void CalcRects();
+    // Where a part is drawn, in widget coordinates.
+    QRect VisualRect(int i) const;
+    int TextWidth() const;
+    // The part under a point; outside every part: the first part when left of it or
+    // between the first two, else the last drawn one.
+    int PartAtPoint(QPoint p) const;
+    virtual void MoveToPart(int i);
+    void DoChange();
+
+    void paintEvent(QPaintEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+    QRect RectParts[3];
+    QString StrParts[3];
+    int SelectedPart = -1;
+    bool IsFocused = false;
+
+private:
+    void FitHeight();
+    TBorderStyle FBorderStyle = bsSingle;
+    bool FReadOnly = false;
+    QColor FColor;
+    QColor FFocusColor;
+    QColor FFocusFontColor;
+};
+
+class TCustomDateEdit : public TPartsEdit
+{
+    Q_OBJECT
+public:
+    explicit TCustomDateEdit(QWidget *parent = nullptr);
+
+    TCalendarType CalendarType() const { return FCalendarType; }
+    // Keeps the three numbers: callers set the date again after switching.
+    void SetCalendarType(TCalendarType t);
+
+    // 0 clears the date (today when empty dates are not allowed); the time is dropped.
+    void SetDate(double x);
+    // 0 when any part is 0; raises EConvertError when the parts form no date.
+    double GetDate() const;
+    void SetMyDate(int n) { SetDate(n); }
+    int GetMyDate() const;
+    void UseToday();
+
+    bool AllowNullDate() const { return FAllowNullDate; }
+    void SetAllowNullDate(bool b);
+
+    // The parts joined by the date separator, day first; year first when right to left.
+    QString GetText() const override;
+    int GetMonthDays(int month, int year) const;
+    int GetMaxVal(int part) const;
+    int GetMinVal(int part) const;
+    quint16 DatePart(int i) const { return DateParts[i]; }
+
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    void SelectAll();
+    void Undo() {}
+
+    // The years the calendars can hold.
+    static int MinYear(TCalendarType t);
+    static int MaxYear(TCalendarType t);
+
+protected:
+    int DrawnParts() const override { return 3; }
+    QString PartText(int i) const override;
+    QString PartSample(int i) const override;
+    QChar Separator() const override;
+    int OriginX(int) const override { return 2; }
+    bool Mirrored() const override;
+    bool PartHighlighted(int i) const override;
+    void MoveToPart(int i) override;
+
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void TypeDigit(int digit);
+    void StepPart(int key);
+    void LowerDayToMonth();
+    void NextPart(bool forward);
+
+    TCalendarType FCalendarType = ctGreg;
+    quint16 DateParts[3] = {0, 0, 0};
+    bool FAllowNullDate = false;
+    bool FirstFocus = false;
+    bool FIsSelectAll = false;
+};
+
+class TDateEdit : public TCustomDateEdit
+{
+    Q_OBJECT
+public:
+    explicit TDateEdit(QWidget *parent = nullptr) : TCustomDateEdit(parent) {}
+};
+
+class TDateInput : public TDateEdit
+{
+    Q_OBJECT
+public:
+    explicit TDateInput(QWidget *parent = nullptr) : TDateEdit(parent) {}
+};
+
+class TCustomTimeEdit : public TPartsEdit
+{
+    Q_OBJECT
+public:
+    explicit TCustomTimeEdit(QWidget *parent = nullptr);
+
+    // The time of day of x (its fraction).
+    void SetTime(double x);
+    double GetTime() const;
+    void UseNow();
+    bool AllowNullTime() const { return FAllowNullTime; }
+    void SetAllowNullTime(bool b);
+    // Hours and minutes as four digits ("0930").
+    QString GetArmyTime() const;
+    void SetArmyTime(const QString &s);
+    TTimeFmt TimeFmt() const { return FTimeFmt; }
+    void SetTimeFmt(TTimeFmt f);
+    QString GetText() const override;
+    quint16 TimePart(int i) const { return TimeParts[i]; }
+
+protected:
+    int DrawnParts() const override { return FTimeFmt == ttfHMS ? 3 : 2; }
+    QString PartText(int i) const override;
+    QString PartSample(int) const override { return QStringLiteral("00"); }
+    QChar Separator() const override { return QLatin1Char(':'); }
+    int OriginX(int textWidth) const override;
+    bool Mirrored() const override { return false; }
+    void MoveToPart(int i) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void TypeDigit(int digit);
+    quint16 TimeParts[3] = {0, 0, 0};
+    bool FAllowNullTime = false;
+    TTimeFmt FTimeFmt = ttfHMS;
+};
+
+class TTimeEdit : public TCustomTimeEdit
+{
+    Q_OBJECT
+public:
+    explicit TTimeEdit(QWidget *parent = nullptr) : TCustomTimeEdit(parent) {}
+};
