@@ -9,11 +9,6 @@
 
 namespace {
 
-bool isQuoteChar(QChar c)
-{
-    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`');
-}
-
 const QString kInf = QStringLiteral("-1.#INF");
 
 // Replaces the "-1.#INF" that stand outside quoted text by "0" (a float that could not be
@@ -25,48 +20,52 @@ QString replaceInfOutsideQuotes(const QString &s)
     QString out;
     out.reserve(s.size());
     QChar quote;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (!quote.isNull()) {
-            out += c;
-            if (c == QLatin1Char('\\') && quote != QLatin1Char('`') && i + 1 < s.size())
-                out += s.at(++i);
-            else if (c == quote)
-                quote = QChar();
-        } else if (isQuoteChar(c)) {
-            quote = c;
-            out += c;
+    for (qsizetype i = 0; i < s.size();) {
+        if (const qsizetype q = SqlQuotedSpan(s, i, quote)) {
+            out += QStringView(s).mid(i, q);
+            i += q;
         } else if (QStringView(s).mid(i, kInf.size()) == kInf) {
             out += QLatin1Char('0');
-            i += kInf.size() - 1;
+            i += kInf.size();
         } else {
-            out += c;
+            out += s.at(i++);
         }
     }
     return out;
 }
 
-// Position of needle in line outside quoted text, -1 when it only occurs inside quotes.
-qsizetype indexOutsideQuotes(const QString &line, const QString &needle, Qt::CaseSensitivity cs)
+} // namespace
+
+qsizetype SqlQuotedSpan(const QString &Sql, qsizetype i, QChar &Quote)
+{
+    const QChar c = Sql.at(i);
+    if (Quote.isNull()) {
+        if (c != QLatin1Char('\'') && c != QLatin1Char('"') && c != QLatin1Char('`'))
+            return 0;
+        Quote = c;
+        return 1;
+    }
+    if (c == QLatin1Char('\\') && Quote != QLatin1Char('`') && i + 1 < Sql.size())
+        return 2;
+    if (c == Quote)
+        Quote = QChar();
+    return 1;
+}
+
+qsizetype SqlIndexOutsideQuotes(const QString &Sql, const QString &Needle, Qt::CaseSensitivity Cs)
 {
     QChar quote;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (!quote.isNull()) {
-            if (c == QLatin1Char('\\') && quote != QLatin1Char('`'))
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-        } else if (isQuoteChar(c)) {
-            quote = c;
-        } else if (QStringView(line).mid(i, needle.size()).compare(needle, cs) == 0) {
-            return i;
+    for (qsizetype i = 0; i < Sql.size();) {
+        if (const qsizetype q = SqlQuotedSpan(Sql, i, quote)) {
+            i += q;
+            continue;
         }
+        if (QStringView(Sql).mid(i, Needle.size()).compare(Needle, Cs) == 0)
+            return i;
+        ++i;
     }
     return -1;
 }
-
-} // namespace
 
 QString ChkCondition(const QString &Cond)
 {
@@ -101,26 +100,19 @@ int SplitQuery(const QString &QueryStr, QStringList &Lst)
     // the next character, so an escaped quote does not end the quoted value.
     QString cur;
     QChar quote;
-    const qsizetype n = QueryStr.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = QueryStr.at(i);
-        if (!quote.isNull()) {
-            cur += c;
-            if (c == QLatin1Char('\\') && quote != QLatin1Char('`') && i + 1 < n)
-                cur += QueryStr.at(++i);
-            else if (c == quote)
-                quote = QChar();
-        } else if (isQuoteChar(c)) {
-            quote = c;
-            cur += c;
-        } else if (c == QLatin1Char(';')) {
+    for (qsizetype i = 0; i < QueryStr.size();) {
+        if (const qsizetype q = SqlQuotedSpan(QueryStr, i, quote)) {
+            cur += QStringView(QueryStr).mid(i, q);
+            i += q;
+        } else if (QueryStr.at(i) == QLatin1Char(';')) {
             Lst << cur.trimmed();
             cur.clear();
+            ++i;
         } else if (QStringView(QueryStr).mid(i, kInf.size()) == kInf) {
             cur += QLatin1Char('0');
-            i += kInf.size() - 1;
+            i += kInf.size();
         } else {
-            cur += c;
+            cur += QueryStr.at(i++);
         }
     }
     const QString tail = cur.trimmed();
@@ -210,7 +202,7 @@ QString TAbstractDbEngine::RemoveRemarks(const QString &QueryStr)
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         QString line = lines[i].trimmed();
         // The table comment option is cut; the same letters inside a quoted value are data.
-        const qsizetype c = indexOutsideQuotes(line, QStringLiteral("COMMENT="), Qt::CaseSensitive);
+        const qsizetype c = SqlIndexOutsideQuotes(line, QStringLiteral("COMMENT="), Qt::CaseSensitive);
         if (c >= 0)
             line = line.left(c).trimmed() + QLatin1Char(';');
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("-- ")))

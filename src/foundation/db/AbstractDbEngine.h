@@ -203,3 +203,9 @@ QString EmbedSearch(const QString &FSql, const QString &SearchCondition);
 // Splits a script into statements at the ";" that stand outside quoted text; answers the
 // number of statements, -1 for an empty script.
 int SplitQuery(const QString &QueryStr, QStringList &Lst);
+// Quoted text of SQL (between ', " or `; inside ' and " a backslash escapes the next
+// character): how many characters from position i belong to quoted text, 0 when the
+// character at i stands outside. Quote carries the open quote from call to call.
+qsizetype SqlQuotedSpan(const QString &Sql, qsizetype i, QChar &Quote);
+// The first Needle outside quoted text, -1 when there is none.
+qsizetype SqlIndexOutsideQuotes(const QString &Sql, const QString &Needle, Qt::CaseSensitivity Cs);

@@ -62,22 +62,19 @@ qsizetype tableCommentPos(const QString &sql)
     const QString word = QStringLiteral("COMMENT=");
     QChar quote;
     int depth = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == QLatin1Char('\\') && quote != QLatin1Char('`'))
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (depth == 0 && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0) {
-            return i;
+    for (qsizetype i = 0; i < sql.size();) {
+        if (const qsizetype q = SqlQuotedSpan(sql, i, quote)) {
+            i += q;
+            continue;
         }
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0)
+            return i;
+        ++i;
     }
     return -1;
 }
