@@ -73,6 +73,15 @@ TEST_F(LocalConfig, PlainFileComesFirstAndIsConvertedOnRequest)
     ASSERT_TRUE(again.LoadFromFile(base() + QStringLiteral(".qdat")));
     EXPECT_EQ(again.ToStringList(), (QStringList{QStringLiteral("Alpha=x"), QStringLiteral("DbPass= p w "),
                                                  QStringLiteral("ScreenFont=Arial"), QStringLiteral("SERVER=db1")}));
+
+    // Saved under a plain name the lines stay readable, and the next load converts them.
+    ASSERT_TRUE(converted.Save(base() + QStringLiteral(".txt")));
+    EXPECT_TRUE(read(base() + QStringLiteral(".txt")).contains("UseNewConfig=1\r\n"));
+    QFile::remove(base() + QStringLiteral(".qdat"));
+    TLocalConfig reconverted;
+    ASSERT_TRUE(reconverted.LoadDefaultFile());
+    EXPECT_EQ(reconverted.WorkFile(), base() + QStringLiteral(".qdat"));
+    EXPECT_EQ(reconverted.DbServer(), QStringLiteral("db1"));
 }
 
 TEST_F(LocalConfig, NoFileOrUnreadableScrambledFileGivesDefaults)

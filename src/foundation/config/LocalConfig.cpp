@@ -256,8 +256,9 @@ bool TLocalConfig::Save(const QString &FileName)
     sorted.SetText(Text());
     sorted.Sort();
     const QString text = sorted.Text();
-    const bool scrambled = GetValue(QStringLiteral("UseNewConfig")) == QLatin1String("1")
-                           || QFileInfo(FileName).suffix() == QLatin1String("qdat");
+    // Only a ".qdat" file is read back unscrambled, so only it is written scrambled. A plain
+    // file keeps its "UseNewConfig=1" line and is converted when it is next loaded.
+    const bool scrambled = QFileInfo(FileName).suffix() == QLatin1String("qdat");
     const QByteArray data = scrambled ? scramble(text) : text.toUtf8();
     if (!writeFile(FileName, data) || !QFileInfo::exists(FileName))
         return false;

@@ -97,7 +97,7 @@ public:
     bool LoadFromFile(const QString &AFileName) override;
     void ReLoad();
     bool Save();
-    // Writes the lines sorted, scrambled when "UseNewConfig" is "1" or the file is ".qdat".
+    // Writes the lines sorted; a ".qdat" file scrambled.
     bool Save(const QString &FileName);
 
     // Every value read is trimmed.
