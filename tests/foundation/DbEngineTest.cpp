@@ -241,6 +241,12 @@ TEST_F(DbEngine, SessionSettingsHoldAfterAReconnection)
     EXPECT_EQ(text(QStringLiteral("SELECT @@SESSION.sql_mode")), QString());
     EXPECT_EQ(text(QStringLiteral("SELECT DATABASE()")), dbName);
     EXPECT_EQ(other->GetValue(QStringLiteral("SELECT @@GLOBAL.sql_mode")).toString(), globalMode);
+
+    // After a deliberate disconnection the next statement connects again, in the working
+    // database.
+    db->DisConnect();
+    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE t SET a='again' WHERE id=1")), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT @@SESSION.sql_mode")), QString());
 }
 
 TEST_F(DbEngine, ArabicTextIsUnchangedEndToEnd)

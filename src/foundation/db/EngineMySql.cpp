@@ -257,7 +257,7 @@ void TEngineMySql::DisConnect()
 
 void TEngineMySql::ReConnect()
 {
-    const QString db = FLastDatabase;
+    const QString db = FLastDatabase.isEmpty() ? WorkDb : FLastDatabase;
     DisConnect();
     QString errors;
     if (!DoConnect(errors))
