@@ -17,6 +17,7 @@
 #include <QBuffer>
 class QIODevice;
 class TMemoryRecordSet;
+class TAbstractTable;
 
 // Kinds of logged commands.
 enum TSqlCommands { scInsert = 0, scUpdate, scDelete, scCreate, scAlter, scDrop, scBeginTrans, scCommit, scRollBack };
@@ -118,6 +119,51 @@ public:
     virtual void *InternalObj();
     // Copies connection settings and events of another engine, then its state.
     virtual void Assign(const TAbstractDbEngine *Source);
+
+    // ---- Rows of a table view, SQL dumps, restore and copies (EngineDump.cpp) ----
+    // Position of the first row where the field equals Value, in the table's order; -1.
+    virtual qint64 TableFind(TAbstractTable *Table, int FieldIndex, const QVariant &Value);
+    virtual qint64 TableFindCond(TAbstractTable *Table, const QString &Cond);
+    // Dump header (AList: extra "#" lines after the export time) and end text.
+    virtual QString GetDbExportStringStart(const QStringList *AList = nullptr);
+    virtual QString GetDbExportStringEnd();
+    virtual QString ExportTableDef(const QString &DbName, const QString &TableName, bool PutRemarks);
+    virtual int ExportTableData(const QString &DbName, const QString &TableName, QIODevice *Stream,
+                                const QString &Cond, bool PutRemarks);
+    virtual int ExportTableData(const QString &DbName, const QString &TableName, QStringList &Lst,
+                                const QString &Cond, bool PutRemarks);
+    virtual int ExportTable(const QString &DbName, const QString &TableName, QIODevice *Stream, bool PutRemarks);
+    virtual int ExportTable(const QString &DbName, const QString &TableName, QStringList &Lst, bool PutRemarks);
+    // The statement count written (0 when cancelled; a cancelled dump gets no end text).
+    virtual qint64 ExportDb(const QString &DbName, QIODevice *Stream, const QString &NewDb, const QString &Sp,
+                            bool StructureOnly);
+    virtual qint64 ExportDb(const QString &DbName, QStringList &Lst, const QString &NewDb, bool StructureOnly);
+    // Runs a dump statement by statement. Raises "Could not find custom separator" when
+    // the header is missing.
+    virtual bool RestoreDb(QIODevice *Stream, qint64 &QueryCount);
+    virtual QString DublicateTableStr(const QString &SrcDb, const QString &SrcTable, const QString &DstDb,
+                                      const QString &DstTable, const QString &cond);
+    virtual bool DublicateTable(const QString &SrcDb, const QString &SrcTable, const QString &DstDb,
+                                const QString &DstTable, const QString &cond);
+    // Tables: entries "name" or "name#condition"; none copies every table of SrcDb.
+    virtual QString DublicateDbStr(const QString &SrcDb, const QString &DstDb, const QStringList *Tables = nullptr);
+    virtual bool DublicateDb(const QString &SrcDb, const QString &DstDb, const QStringList *Tables = nullptr);
+    virtual QString CopyTableStr(const QString &DstDb, const QString &TableName, const QString &Cond, bool CopyData,
+                                 bool DropDstTable);
+    virtual bool CopyTable(const QString &DstDb, const QString &TableName, const QString &Cond, bool CopyData,
+                           bool DropDstTable);
+    // Callback(Table): copy the rows of this table (CopyDatabase) / take the table (Str).
+    using TCopyCallback = std::function<bool(const QString &TableName)>;
+    virtual bool CopyDatabase(const QString &DstDb, const TCopyCallback &Callback = {});
+    virtual QString CopyDatabaseStr(const QString &DstDb, const TCopyCallback &Callback = {});
+    int ExportTablesList(const QString &DbName, QStringList &List);
+    void AddString(QIODevice *Stream, const QString &S);
+    QString GetQuerySp() const;
+    void AddQurySp(QIODevice *Stream, qint64 &c);
+    bool UpdateQueryCount(qint64 Count, QIODevice *Stream);
+    // A script run by the engine selected another database ("USE ..."): the connection
+    // goes back to the working database.
+    virtual void ScriptChangedDatabase() {}
 
     void SetConnected(bool Value);
     bool Connected() const { return FConnected; }

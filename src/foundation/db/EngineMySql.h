@@ -57,6 +57,17 @@ public:
     void *InternalObj() override;
     void Assign(const TAbstractDbEngine *Source) override;
 
+    // Table positions and the server-specific parts of SQL dumps (EngineMySqlDump.cpp).
+    qint64 TableFindCond(TAbstractTable *Table, const QString &Cond) override;
+    QString GetDbExportStringStart(const QStringList *AList = nullptr) override;
+    QString GetDbExportStringEnd() override;
+    QString ExportTableDef(const QString &DbName, const QString &TableName, bool PutRemarks) override;
+    int ExportTableData(const QString &DbName, const QString &TableName, QIODevice *Stream, const QString &Cond,
+                        bool PutRemarks) override;
+    int ExportTableData(const QString &DbName, const QString &TableName, QStringList &Lst, const QString &Cond,
+                        bool PutRemarks) override;
+    void ScriptChangedDatabase() override;
+
     bool DoConnect(QString &Errors);
     int MaxAllowedPacket(bool Renew);
     const QString &DllFile() const { return FDllFile; }

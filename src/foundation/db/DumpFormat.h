@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// The pieces of the SQL dump file that writer and reader share. A dump is UTF-8 text with
+// CR LF line ends; every statement is followed by a separator line "# <Sep>", and the
+// header names the statement count and the separator, so a reader can split the file
+// without parsing SQL.
+namespace dumpformat {
+
+inline constexpr const char *DefaultSeparator = "{(QXC)}";
+inline constexpr const char *CountPlaceholder = "xxxxxxxxxxx"; // patched at the end
+inline constexpr int StatementLimit = 65536;                    // bytes per INSERT
+inline constexpr int HeaderScanSize = 16384;                    // bytes searched for the header
+inline constexpr int CountPatchScanSize = 2048;                 // bytes searched for the placeholder
+inline constexpr int ReadBlockSize = 8192;
+
+QString HeaderRule();   // "#" and 36 hyphens
+QString TitleRule();    // "#" and 38 hyphens
+QString SeparatorLine(const QString &Sep); // "# " + Sep
+
+// Writes S as UTF-8, with or without a line end.
+void WriteString(QIODevice &Stream, const QString &S);
+void AddString(QIODevice &Stream, const QString &S);
+
+// Overwrites the count placeholder within the first 2048 bytes of Stream with Count as
+// 11 zero-padded digits (its low 32 bits); the position is kept. False when the
+// placeholder is not there.
+bool UpdateQueryCount(qint64 Count, QIODevice &Stream);
+
+// Reads the header from the first 16 KB of Stream: the trimmed text after the first ":"
+// of the last "# CustomSep" line, and the number after the first ":" of the last
+// "# QueryCount" line (0 when not a number). The stream is left at its start.
+void ExtractCustomSeparator(QIODevice &Stream, QString &Sep, qint64 &QueryCount);
+
+// Splits a dump into statements at its separator lines while holding one block and the
+// current statement only. A separator counts only at the start of a line, wherever the
+// 8 KB block boundaries fall.
+class TStatementReader
+{
+public:
+    TStatementReader(QIODevice &Stream, const QString &Sep);
+    // The next statement (untrimmed bytes before the next separator line, or the rest of
+    // the stream after the last one); false when the stream is exhausted.
+    bool ExtractQuery(QByteArray &Statement);
+
+private:
+    bool ReadBlock();
+
+    QIODevice &FStream;
+    QByteArray FSepLine;   // "# Sep\r\n"
+    QByteArray FPending;   // bytes after the last separator line
+    qsizetype FScanned = 0; // bytes of FPending already searched
+    bool FEof = false;
+    bool FDone = false;
+};
+
+} // namespace dumpformat

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "foundation/BiRecords.h"
+#include "foundation/SimpleStringList.h"
+#include "support/TestDbEngine.h"
+
+namespace {
+
+TAbstractDbEngine *gEngine = nullptr;
+int gLoads = 0;
+
+// A cached list of the test table "units", key 7, reloaded by message 1007.
+class TUnitsList : public TCacheList
+{
+public:
+    quint32 CacheKey() const override { return 7; }
+    quint32 NotifyMsgId() const override { return 1007; }
+    TUserDataType UserDataType() const override { return udtStores; }
+
+protected:
+    std::unique_ptr<TAbstractRecordSet> CreateLoadRecSet() override
+    {
+        ++gLoads;
+        return gEngine->CreateRecordSet(QString(), QStringLiteral("SELECT id, code, nameA, nameL FROM units ORDER BY id"));
+    }
+};
+
+class TUnitsSearch : public TBiRecordSearchList
+{
+protected:
+    QString GetSql(const QString &SearchValue) override
+    {
+        return QStringLiteral("SELECT id, code, nameA, nameL FROM units WHERE name%1 LIKE '%2%';")
+            .arg(LangChar(), gEngine->EscapeString(SearchValue));
+    }
+    std::unique_ptr<TAbstractRecordSet> CreateRecSet(const QString &Sql) override
+    {
+        return gEngine->CreateRecordSet(QString(), Sql);
+    }
+};
+
+} // namespace
+
+TEST(CacheManager, ListsAreMadeOnceByKeyAndLoadedOnFirstUse)
+{
+    auto e = testdb::connectEngine(QStringLiteral("cache"));
+    gEngine = e.get();
+    gLoads = 0;
+    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE units (id INT PRIMARY KEY, code VARCHAR(5), "
+                                                   "nameA VARCHAR(20), nameL VARCHAR(20))")), 0);
+    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO units VALUES (1, 'P', 'قطعة', 'Piece'), "
+                                                   "(2, NULL, NULL, 'Box'), (3, 'K', 'كرتون', 'Carton')")), 0);
+    TCacheManager &cm = CacheManager();
+    cm.Reset();
+    RegisterCacheList<TUnitsList>(QStringLiteral("TUnitsList"));
+    RegisterCacheList<TUnitsList>(QStringLiteral("TUnitsList"));
+    EXPECT_EQ(cm.RegisteredCount(), 1);
+    EXPECT_TRUE(cm.IsRegisteredListType(udtStores));
+
+    WorkLang = loLatin;
+    TCacheList *a = cm.GetListByKey(7);
+    TCacheList *b = cm.GetListByKey(7);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(cm.GetListByDbId(udtStores), a);
+    EXPECT_EQ(gLoads, 0); // made empty, loaded on first access
+    ASSERT_NE(a->ItemById(2), nullptr);
+    EXPECT_EQ(a->ItemById(2)->Code(), QString()); // NULL cells load as empty text
+    EXPECT_EQ(a->IndexOfCode(QStringLiteral("K")), 2);
+    EXPECT_EQ(a->ItemById(3)->A(), QStringLiteral("Carton")); // one name, the working language's
+    EXPECT_EQ(cm.GetListByKey(7)->Count(), 3);
+    EXPECT_EQ(gLoads, 1);
+
+    TSimpleStringList lst;
+    a->SetIncludeCode(true);
+    EXPECT_EQ(a->FillStringsOld(lst, loLatin), 3);
+    EXPECT_EQ(lst.Strings(0), QStringLiteral("P - Piece"));
+    EXPECT_EQ(lst.GetData(2), 3);
+
+    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO units VALUES (4, 'D', 'درزن', 'Dozen')")), 0);
+    cm.OnCacheModifyEvent(9999);
+    EXPECT_EQ(a->Count(), 3);
+    cm.OnCacheModifyEvent(1007);
+    EXPECT_EQ(a->Count(), 4);
+    EXPECT_EQ(gLoads, 2);
+
+    try {
+        cm.GetListByKey(99);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception &ex) {
+        EXPECT_STREQ(ex.what(), "No Registered class for type : 99");
+    }
+    EXPECT_THROW(cm.GetListByDbId(udtSafes), ECacheError);
+
+    TUnitsSearch search;
+    search.SetLang(loLatin);
+    EXPECT_EQ(search.LimitedSql(QStringLiteral("B")),
+              QStringLiteral("SELECT id, code, nameA, nameL FROM units WHERE nameL LIKE 'B%'  LIMIT 10"));
+    search.SetMaxRecords(1);
+    EXPECT_EQ(search.Load(QStringLiteral("")), 1);
+    EXPECT_EQ(search.Load(QStringLiteral("C")), 1);
+    EXPECT_EQ(search[0]->L(), QStringLiteral("Carton"));
+
+    cm.Reset();
+    gEngine = nullptr;
+    WorkLang = loArabic;
+}
+
+TEST(BiRecords, NamesCopiesAndEditFlags)
+{
+    WorkLang = loArabic;
+    TCachBiNames cached;
+    cached.SetAL(loLatin, QStringLiteral("Latin"));
+    cached.SetAL(loArabic, QStringLiteral("عربي"));
+    EXPECT_EQ(cached.A(), QStringLiteral("عربي"));
+    EXPECT_EQ(cached.L(), QStringLiteral("عربي"));
+
+    TBiRecordEdit edit;
+    int fired = 0;
+    edit.SetOnNamesModified([&](TAbstractBiNames *) { ++fired; });
+    edit.SetL(QString());
+    EXPECT_FALSE(edit.GetModified());
+    edit.SetL(QStringLiteral("Name"));
+    edit.SetId(5);
+    EXPECT_TRUE(edit.GetModified());
+    EXPECT_EQ(fired, 2);
+    EXPECT_FALSE(edit.Save()); // no writer: nothing saved, still modified
+    EXPECT_TRUE(edit.GetModified());
+
+    TEditableRecordList list;
+    list.Add(edit.Clone().release());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0]->L(), QStringLiteral("Name"));
+    EXPECT_EQ(list[0]->Id(), 5u);
+    EXPECT_NE(dynamic_cast<TBiRecordEdit *>(list[0]), nullptr);
+    EXPECT_FALSE(list.Save());
+    std::unique_ptr<TBiRecordList> copy = list.Clone();
+    EXPECT_EQ(copy->ItemById(5)->L(), QStringLiteral("Name"));
+    EXPECT_EQ(copy->IndexOfName(QStringLiteral("Name"), loLatin), 0);
+    EXPECT_EQ(copy->IndexOfName(QStringLiteral("name"), loLatin), -1);
+}

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "foundation/db/AbstractQuery.h"
+#include "support/TestDbEngine.h"
+
+namespace {
+
+// Records every notification a data source receives.
+class TRecordingSource : public TAbstractDataSource
+{
+public:
+    std::vector<std::pair<TDataSetNotify, qint64>> Seen;
+    void DoNotifyControls(TDataSetNotify Operation, qint64 Row) override { Seen.emplace_back(Operation, Row); }
+};
+
+struct TableFixture
+{
+    std::unique_ptr<TEngineMySql> engine;
+    QString db;
+    QStringList logged; // UPDATE / INSERT / DELETE statements the engine ran
+
+    explicit TableFixture(const QString &stem)
+    {
+        engine = testdb::connectEngine(stem, &db);
+        engine->SetLogCommands(true);
+        engine->OnLogNotify = [this](QObject *, TSqlCommands, const QString &Sql) { logged << Sql; };
+    }
+    void exec(const QString &sql) { ASSERT_GE(engine->ExecuteSimpleQuery(sql), 0) << sql.toStdString(); }
+    QString value(const QString &sql) { return VariantToText(engine->GetValue(sql)); }
+    std::unique_ptr<TAbstractTable> open(const QString &table, const QString &sort = QString(),
+                                         TTableActivate option = taMoveFirst)
+    {
+        auto t = std::make_unique<TAbstractTable>();
+        t->SetDbEngine(engine.get());
+        t->SetDatabaseName(db);
+        t->SetTableName(table);
+        t->SetSort(sort);
+        t->SetActivateOption(option);
+        t->SetActive(true);
+        return t;
+    }
+};
+
+} // namespace
+
+TEST(AbstractTable, UpdateWritesOnlyTheChangedColumn)
+{
+    TableFixture f(QStringLiteral("tbl40"));
+    QStringList cols{QStringLiteral("id INT PRIMARY KEY")};
+    QStringList vals{QStringLiteral("1")};
+    for (int i = 1; i < 40; ++i) {
+        cols << QStringLiteral("c%1 VARCHAR(20)").arg(i);
+        vals << QStringLiteral("'v%1'").arg(i);
+    }
+    f.exec(QStringLiteral("CREATE TABLE wide (%1)").arg(cols.join(',')));
+    f.exec(QStringLiteral("INSERT INTO wide VALUES (%1)").arg(vals.join(',')));
+    auto t = f.open(QStringLiteral("wide"));
+    ASSERT_TRUE(t->Active());
+    ASSERT_EQ(t->FieldsCount(), 40);
+    ASSERT_EQ(t->RecordNo(), 0);
+
+    // The same text is no change and writes nothing.
+    t->SetFieldValue(7, QStringLiteral("v7"));
+    EXPECT_FALSE(t->Update());
+
+    t->SetFieldValue(35, QStringLiteral("new35"));
+    f.logged.clear();
+    ASSERT_TRUE(t->Update());
+    ASSERT_EQ(f.logged.size(), 1);
+    const QString sql = f.logged.first();
+    EXPECT_TRUE(sql.startsWith(QLatin1String("UPDATE wide SET c35='new35' WHERE id=1"))) << sql.toStdString();
+    for (int i = 1; i < 40; ++i) {
+        if (i != 35)
+            EXPECT_FALSE(sql.contains(QStringLiteral("c%1=").arg(i))) << i;
+    }
+    EXPECT_EQ(f.value(QStringLiteral("SELECT c35 FROM wide")), QStringLiteral("new35"));
+    EXPECT_EQ(t->GetFieldValue(35).toString(), QStringLiteral("new35"));
+}
+
+TEST(AbstractTable, NullIsWrittenAsSqlNullAndEqualValuesSaveFine)
+{
+    TableFixture f(QStringLiteral("tblnull"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, txt VARCHAR(20), d DATE, b BLOB, price DECIMAL(10,2))"));
+    f.exec(QStringLiteral("INSERT INTO t VALUES (1, 'abc', '2024-01-02', 'xy', 1.50)"));
+    auto t = f.open(QStringLiteral("t"));
+    int errors = 0;
+    t->OnError = [&](QObject *, int, const QString &, bool &) { ++errors; };
+    t->SetFieldValue(1, QVariant());
+    t->SetFieldValue(2, QVariant());
+    t->SetFieldValue(3, QVariant());
+    ASSERT_TRUE(t->Update());
+    EXPECT_EQ(f.value(QStringLiteral("SELECT CONCAT(ISNULL(txt), ISNULL(d), ISNULL(b)) FROM t")), QStringLiteral("111"));
+
+    // "1.5" differs from the loaded "1.50" as text, but the server finds nothing to
+    // change: that is a successful save, not an error.
+    t->SetFieldValue(4, QStringLiteral("1.5"));
+    EXPECT_TRUE(t->Update());
+    EXPECT_EQ(errors, 0);
+
+    // A row that is gone is a failure that reaches OnError.
+    f.exec(QStringLiteral("DELETE FROM t"));
+    t->SetFieldValue(4, QStringLiteral("2"));
+    EXPECT_FALSE(t->Update());
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(AbstractTable, DeleteMovesToTheNeighbouringRow)
+{
+    struct Case
+    {
+        int rows;
+        qint64 deleteAt;
+        qint64 expectRecord;
+        int expectId;
+    };
+    // Deleting the first of three moves to the new last row, the second to the first; the
+    // last remaining row becomes current even when its number did not change.
+    const Case cases[] = {{3, 0, 1, 3}, {3, 1, 0, 1}, {2, 0, 0, 2}};
+    for (const Case &c : cases) {
+        TableFixture f(QStringLiteral("tbldel"));
+        f.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, n VARCHAR(5))"));
+        for (int i = 1; i <= c.rows; ++i)
+            f.exec(QStringLiteral("INSERT INTO t VALUES (%1, 'r%1')").arg(i));
+        auto t = f.open(QStringLiteral("t"), QStringLiteral("id"));
+        ASSERT_TRUE(t->MoveTo(c.deleteAt) || c.deleteAt == 0);
+        int moved = 0;
+        t->RecordMoved = [&](QObject *) { ++moved; };
+        ASSERT_TRUE(t->Delete());
+        EXPECT_EQ(t->RowCount(), c.rows - 1);
+        EXPECT_EQ(t->RecordNo(), c.expectRecord) << c.rows << "/" << c.deleteAt;
+        EXPECT_EQ(t->GetFieldValue(0).toInt(), c.expectId);
+        EXPECT_EQ(moved, 1);
+    }
+}
+
+TEST(AbstractTable, AppendCancelledKeepsTheRecordAndSavedAppendMovesToTheNewRow)
+{
+    TableFixture f(QStringLiteral("tblapp"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, n VARCHAR(10) DEFAULT 'dflt')"));
+    f.exec(QStringLiteral("INSERT INTO t (n) VALUES ('a'), ('b')"));
+    auto t = f.open(QStringLiteral("t"));
+    t->SetFieldsFlags(QStringLiteral("1,0"));
+    ASSERT_TRUE(t->Next());
+
+    bool allow = false;
+    t->OnAppend = [&](QObject *, bool &Cancel) { Cancel = !allow; };
+    EXPECT_FALSE(t->Append());
+    EXPECT_EQ(t->RecordNo(), 1);
+    EXPECT_EQ(t->TableState(), tsNormal);
+    EXPECT_EQ(t->GetFieldValue(1).toString(), QStringLiteral("b"));
+
+    allow = true;
+    ASSERT_TRUE(t->Append());
+    EXPECT_EQ(t->TableState(), tsAddNew);
+    EXPECT_EQ(t->GetFieldValue(1).toString(), QStringLiteral("dflt"));
+    t->SetFieldValue(1, QStringLiteral("c"));
+    ASSERT_TRUE(t->Update());
+    EXPECT_EQ(t->TableState(), tsNormal);
+    EXPECT_EQ(t->RowCount(), 3);
+    EXPECT_EQ(t->RecordNo(), 2);
+    EXPECT_EQ(t->GetFieldValue(0).toInt(), 3); // the saved row, with the key the server gave
+    EXPECT_EQ(t->GetFieldValue(1).toString(), QStringLiteral("c"));
+}
+
+TEST(AbstractTable, FindGivesThePositionInSortOrder)
+{
+    TableFixture f(QStringLiteral("tblfind"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, n VARCHAR(5), grp INT)"));
+    f.exec(QStringLiteral("INSERT INTO t VALUES (1,'d',1),(2,'b',1),(3,'a',1),(4,'c',1),(5,'e',2)"));
+    auto t = f.open(QStringLiteral("t"), QStringLiteral("n"));
+    t->SetFilter(QStringLiteral("grp=1"));
+    t->Refresh();
+    // In the order a, b, c, d the third row is c (id 4).
+    EXPECT_EQ(f.engine->TableFindCond(t.get(), QStringLiteral("n='c'")), 2);
+    EXPECT_EQ(t->Find(1, QStringLiteral("c")), 2);
+    EXPECT_EQ(t->FindKey(1), 3);
+    EXPECT_EQ(t->Find(1, QStringLiteral("e")), -1); // filtered out
+    ASSERT_TRUE(t->MoveTo(t->FindKey(4)));
+    EXPECT_EQ(t->GetFieldValue(1).toString(), QStringLiteral("c"));
+
+    auto unsorted = f.open(QStringLiteral("t"));
+    EXPECT_EQ(unsorted->FindKey(5), 4); // binary search by key without a sort
+}
+
+TEST(AbstractQuery, DataSourcesFollowTheQuery)
+{
+    TableFixture f(QStringLiteral("qds"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, n VARCHAR(5))"));
+    f.exec(QStringLiteral("INSERT INTO t VALUES (1,'a'),(2,'b')"));
+
+    TRecordingSource src;
+    src.SetEnabled(true);
+    EXPECT_FALSE(src.Enabled()); // no query: stays disabled, tells nothing
+    EXPECT_TRUE(src.Seen.empty());
+
+    TAbstractQuery q;
+    q.SetDbEngine(f.engine.get());
+    q.SetTableName(QStringLiteral("t"));
+    EXPECT_EQ(q.SQL(), QStringLiteral("SELECT * FROM t"));
+    q.SetActive(true);
+    ASSERT_TRUE(q.Active());
+    EXPECT_EQ(q.GetFieldValue(1).toString(), QStringLiteral("a"));
+
+    TRecordingSource other;
+    other.SetRecordSet(&q);
+    other.SetEnabled(true);
+    ASSERT_TRUE(other.Enabled());
+    other.Seen.clear();
+    TAbstractQuery q2;
+    q2.SetDbEngine(f.engine.get());
+    q2.SetSql(QStringLiteral("SELECT 1"));
+    q2.SetActive(true);
+    other.SetRecordSet(&q2); // leaving one active query for another re-enables it
+    EXPECT_TRUE(other.Enabled());
+    ASSERT_EQ(other.Seen.size(), 2u);
+    EXPECT_EQ(other.Seen[0].first, dsDeActivate);
+    EXPECT_EQ(other.Seen[1].first, dsActivate);
+
+    src.SetRecordSet(&q);
+    src.SetEnabled(true);
+    ASSERT_TRUE(q.Last());
+    EXPECT_EQ(src.Seen.back(), std::make_pair(dsMoved, qint64(1)));
+    EXPECT_TRUE(q.Eof());
+
+    // The engine going away deactivates the query and tells its sources.
+    f.engine->SetConnected(false);
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(src.Seen.back().first, dsDeActivate);
+}

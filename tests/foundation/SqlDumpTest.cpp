@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include "foundation/db/DumpFormat.h"
+#include "foundation/db/EngineMySql.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
+
+namespace {
+
+QString text(TAbstractDbEngine &e, const QString &sql)
+{
+    return VariantToText(e.GetValue(sql));
+}
+
+void exec(TAbstractDbEngine &e, const QString &sql)
+{
+    ASSERT_GE(e.ExecuteSimpleQuery(sql), 0) << sql.toStdString() << " " << e.ErrorMsg().toStdString();
+}
+
+QByteArray dumpOf(TAbstractDbEngine &e, const QString &db, const QString &newDb, qint64 *count = nullptr)
+{
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    const qint64 n = e.ExportDb(db, &buf, newDb, QString(), false);
+    if (count)
+        *count = n;
+    return buf.data();
+}
+
+bool restore(TAbstractDbEngine &e, const QByteArray &dump, qint64 *count = nullptr)
+{
+    QBuffer buf;
+    buf.setData(dump);
+    buf.open(QIODevice::ReadOnly);
+    qint64 n = 0;
+    const bool ok = e.RestoreDb(&buf, n);
+    if (count)
+        *count = n;
+    return ok;
+}
+
+// A minimal dump around the given statements (each followed by the separator line).
+QByteArray handDump(const QStringList &statements)
+{
+    QByteArray d = "#------------------------------------\r\n# QueryCount  :00000000009\r\n"
+                   "# CustomSep   :{(QXC)}\r\n#------------------------------------\r\n";
+    for (const QString &s : statements)
+        d += s.toUtf8() + "\r\n# {(QXC)}\r\n";
+    return d;
+}
+
+} // namespace
+
+TEST(SqlDump, RoundTripKeepsEveryByteAndCountsStatements)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("dump"), &db);
+    e->SetHostApplication(QStringLiteral("dukanor-tests"));
+    exec(*e, QStringLiteral("CREATE TABLE full_t (id INT PRIMARY KEY, txt TEXT, blb BLOB, amount DECIMAL(12,4), "
+                            "d DATE, big BIGINT) DEFAULT CHARSET=utf8mb4 COMMENT='kept out'"));
+    exec(*e, QStringLiteral("CREATE TABLE empty_t (id INT PRIMARY KEY)"));
+    const QString tricky = QStringLiteral("it's a \\ back\r\nslash \"q\" \x1A تجربة عربية comment=x");
+    exec(*e, QStringLiteral("INSERT INTO full_t VALUES (1, '%1', 0x%2, 12.3456, '2024-02-29', 9007199254740993)")
+                 .arg(e->EscapeString(tricky), QString::fromLatin1(QByteArray::fromHex("00ff27225c0d0a1a").toHex())));
+    exec(*e, QStringLiteral("INSERT INTO full_t VALUES (2, NULL, '', NULL, NULL, NULL)"));
+
+    const QString copy = testdb::uniqueName(QStringLiteral("dumpcopy"));
+    qint64 count = 0;
+    const QByteArray dump = dumpOf(*e, db, copy, &count);
+    const QString s = QString::fromUtf8(dump);
+    EXPECT_EQ(count, 4); // header, two definitions, one INSERT
+    EXPECT_TRUE(s.contains(QLatin1String("# QueryCount  :00000000004\r\n")));
+    EXPECT_TRUE(s.contains(QLatin1String("# CustomSep   :{(QXC)}\r\n")));
+    EXPECT_TRUE(s.contains(QLatin1String("# Application :dukanor-tests\r\n")));
+    EXPECT_TRUE(s.contains(QLatin1String("SET NAMES utf8mb4;\r\n")));
+    EXPECT_TRUE(s.contains(QLatin1String("USE ") + copy + QLatin1String(";\r\n")));
+    EXPECT_TRUE(s.contains(QLatin1String("#  Table Data OF [full_t]")));
+    EXPECT_FALSE(s.contains(QLatin1String("#  Table Data OF [empty_t]")));
+    EXPECT_TRUE(s.contains(QLatin1String("#  Table Structure OF [empty_t]")));
+    EXPECT_FALSE(s.contains(QLatin1String("kept out")));
+    EXPECT_TRUE(s.endsWith(QLatin1String("SET FOREIGN_KEY_CHECKS=1;\r\n\r\n")));
+    EXPECT_FALSE(s.contains(QRegularExpression(QStringLiteral("[^\r]\n")))); // CR LF lines only
+
+    qint64 restored = 0;
+    ASSERT_TRUE(restore(*e, dump, &restored));
+    EXPECT_EQ(restored, 4);
+    const QString cmp = QStringLiteral("SELECT COUNT(*) FROM %1.full_t a JOIN %2.full_t b ON a.id=b.id AND "
+                                       "a.txt <=> b.txt AND a.blb <=> b.blb AND a.amount <=> b.amount AND "
+                                       "a.d <=> b.d AND a.big <=> b.big AND BINARY a.txt <=> BINARY b.txt")
+                            .arg(db, copy);
+    EXPECT_EQ(text(*e, cmp), QStringLiteral("2"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT HEX(blb) FROM %1.full_t WHERE id=1").arg(copy)),
+              QStringLiteral("00FF27225C0D0A1A"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT txt FROM %1.full_t WHERE id=1").arg(copy)), tricky);
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.empty_t").arg(copy)), QStringLiteral("0"));
+    // The dump selected its own database; afterwards the connection is back in the
+    // engine's working database.
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT DATABASE()")), db);
+    exec(*e, QStringLiteral("DROP DATABASE ") + copy);
+}
+
+TEST(SqlDump, LargeTablesSplitIntoStatementsBelow64K)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("dumpbig"), &db);
+    exec(*e, QStringLiteral("CREATE TABLE big_t (id INT PRIMARY KEY, txt TEXT)"));
+    exec(*e, QStringLiteral("INSERT INTO big_t SELECT seq, REPEAT('x', 1000) FROM seq_1_to_200"));
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    ASSERT_EQ(e->ExportTableData(db, QStringLiteral("big_t"), &buf, QString(), true), 4);
+    const QStringList statements = QString::fromLatin1(buf.data()).split(QStringLiteral("INSERT INTO big_t VALUES \r\n"));
+    ASSERT_EQ(statements.size(), 5);
+    for (int i = 1; i < statements.size(); ++i) {
+        EXPECT_LT(statements[i].size(), 65536);
+        const QString end = statements[i].trimmed().left(statements[i].trimmed().indexOf(QLatin1String("\r\n#")));
+        EXPECT_TRUE(end.trimmed().endsWith(i < 4 ? QLatin1String(")  ;") : QLatin1String(");"))) << i;
+    }
+}
+
+TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("rest"), &db);
+    // Without a header nothing runs.
+    try {
+        restore(*e, "CREATE TABLE never (id INT);\r\n");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception &ex) {
+        EXPECT_STREQ(ex.what(), "Could not find custom separator");
+    }
+    EXPECT_EQ(text(*e, QStringLiteral("SHOW TABLES LIKE 'never'")), QString());
+
+    // A separator line that straddles the first 8 KB block boundary, then an empty
+    // statement, then more statements: all of them run.
+    QByteArray d = handDump({QStringLiteral("CREATE TABLE r (id INT PRIMARY KEY, txt TEXT)")});
+    const QByteArray insert1 = "INSERT INTO r VALUES (1, '";
+    const QByteArray sepLine = "\r\n# {(QXC)}\r\n";
+    const int pad = 8192 - 5 - d.size() - insert1.size() - 2; // the separator starts 5 bytes before 8192
+    d += insert1 + QByteArray(pad, 'p') + "')" + sepLine;
+    ASSERT_EQ(d.indexOf("# {(QXC)}", d.size() - 12), 8192 - 5 + 2);
+    d += "   \r\n" + QByteArray("# {(QXC)}\r\n");
+    d += "INSERT INTO r VALUES (2, 'after the empty one')" + sepLine + "INSERT INTO r VALUES (3, 'last')";
+    ASSERT_TRUE(restore(*e, d));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM r")), QStringLiteral("1,2,3"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT LENGTH(txt) FROM r WHERE id=1")), QString::number(pad));
+
+    // A failing statement stops the restore; what ran stays done.
+    EXPECT_FALSE(restore(*e, handDump({QStringLiteral("INSERT INTO r VALUES (4, 'x')"),
+                                       QStringLiteral("INSERT INTO r VALUES (4, 'dup')"),
+                                       QStringLiteral("INSERT INTO r VALUES (5, 'not run')")})));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("4"));
+}
+
+TEST(SqlRestore, PlainUserRestoresDespiteThePacketSetting)
+{
+    QString db;
+    auto admin = testdb::connectEngine(QStringLiteral("packet"), &db);
+    exec(*admin, QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY, n VARCHAR(10))"));
+    exec(*admin, QStringLiteral("INSERT INTO p VALUES (1, 'one')"));
+    const QString target = testdb::uniqueName(QStringLiteral("packetcopy"));
+    const QByteArray dump = dumpOf(*admin, db, target);
+    ASSERT_TRUE(dump.contains("SET GLOBAL max_allowed_packet="));
+
+    const QString user = QStringLiteral("plain_%1").arg(qint64(QCoreApplication::applicationPid()));
+    exec(*admin, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user));
+    exec(*admin, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'pw-%1'").arg(user));
+    exec(*admin, QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(target, user));
+
+    auto plain = testdb::serverEngine();
+    plain->SetUserName(user);
+    plain->SetPassward(QStringLiteral("pw-") + user);
+    plain->Connect();
+    ASSERT_TRUE(plain->Connected());
+    int errors = 0;
+    plain->OnError = [&](QObject *, int, const QString &, bool &) { ++errors; };
+    EXPECT_TRUE(restore(*plain, dump));
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(text(*admin, QStringLiteral("SELECT n FROM %1.p").arg(target)), QStringLiteral("one"));
+    plain->DisConnect();
+    exec(*admin, QStringLiteral("DROP USER '%1'@'%'").arg(user));
+    exec(*admin, QStringLiteral("DROP DATABASE ") + target);
+}
+
+TEST(SqlExport, CancelledDumpDoesNotLookComplete)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("cancel"), &db);
+    exec(*e, QStringLiteral("CREATE TABLE a (id INT)"));
+    exec(*e, QStringLiteral("CREATE TABLE b (id INT)"));
+    int asked = 0;
+    e->OnExecuteQuery = [&](QObject *, bool &Cancel) { Cancel = ++asked == 2; };
+    qint64 count = -1;
+    const QByteArray dump = dumpOf(*e, db, QString(), &count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(dump.contains("# QueryCount  :00000000000"));
+    EXPECT_FALSE(dump.contains("SET FOREIGN_KEY_CHECKS=1;"));
+    e->OnExecuteQuery = nullptr;
+    EXPECT_THROW(restore(*e, dump), std::exception);
+}
+
+TEST(DbCopy, TablesOfAnySizeAndEmptyTablesCopy)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("copy"), &db);
+    QStringList cols{QStringLiteral("id INT PRIMARY KEY")};
+    for (int i = 0; i < 60; ++i)
+        cols << QStringLiteral("col_%1 VARCHAR(20) COMMENT '%2'").arg(i).arg(QString(200, QLatin1Char('c')));
+    exec(*e, QStringLiteral("CREATE TABLE wide (%1)").arg(cols.join(',')));
+    exec(*e, QStringLiteral("INSERT INTO wide (id, col_59) VALUES (1, 'end'), (2, 'x')"));
+    exec(*e, QStringLiteral("CREATE TABLE nothing (id INT PRIMARY KEY)"));
+
+    const QString archive = testdb::uniqueName(QStringLiteral("archive"));
+    exec(*e, QStringLiteral("CREATE DATABASE ") + archive);
+    const QString script = e->CopyTableStr(archive, QStringLiteral("wide"), QStringLiteral("id=1"), true, true);
+    EXPECT_GT(script.size(), 10000);
+    EXPECT_TRUE(script.startsWith(QStringLiteral("DROP TABLE IF EXISTS %1.wide; CREATE TABLE %1.`wide`").arg(archive)));
+    EXPECT_TRUE(script.contains(QStringLiteral("INSERT INTO %1.wide SELECT * FROM %2.wide  WHERE id=1;").arg(archive, db)));
+    ASSERT_TRUE(e->CopyTable(archive, QStringLiteral("wide"), QStringLiteral("id=1"), true, true));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT col_59 FROM %1.wide").arg(archive)), QStringLiteral("end"));
+
+    EXPECT_TRUE(e->CopyTable(archive, QStringLiteral("nothing"), QString(), true, true));
+    EXPECT_TRUE(e->DublicateTable(db, QStringLiteral("nothing"), archive, QStringLiteral("nothing2"), QString()));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.nothing2").arg(archive)), QStringLiteral("0"));
+
+    const QString whole = testdb::uniqueName(QStringLiteral("whole"));
+    exec(*e, QStringLiteral("CREATE DATABASE ") + whole);
+    ASSERT_TRUE(e->CopyDatabase(whole, [](const QString &t) { return t != QLatin1String("wide"); }));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.wide").arg(whole)), QStringLiteral("0"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.nothing").arg(whole)), QStringLiteral("0"));
+
+    const QString dup = testdb::uniqueName(QStringLiteral("dup"));
+    const QStringList tables{QStringLiteral("wide#id=2"), QStringLiteral("nothing")};
+    ASSERT_TRUE(e->DublicateDb(db, dup, &tables));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(id) FROM %1.wide").arg(dup)), QStringLiteral("2"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT DATABASE()")), db);
+    for (const QString &d : {archive, whole, dup})
+        exec(*e, QStringLiteral("DROP DATABASE ") + d);
+}
+
+TEST(DumpFormat, StatementReaderHoldsSeparatorsAtLineStartsOnly)
+{
+    QByteArray d = "a# {(QXC)}\r\nstill a\r\n# {(QXC)}\r\nb";
+    QBuffer buf(&d);
+    buf.open(QIODevice::ReadOnly);
+    dumpformat::TStatementReader reader(buf, QStringLiteral("{(QXC)}"));
+    QByteArray s;
+    ASSERT_TRUE(reader.ExtractQuery(s));
+    EXPECT_EQ(s, QByteArray("a# {(QXC)}\r\nstill a\r\n"));
+    ASSERT_TRUE(reader.ExtractQuery(s));
+    EXPECT_EQ(s, QByteArray("b"));
+    EXPECT_FALSE(reader.ExtractQuery(s));
+}
