@@ -72,8 +72,9 @@ TEST(AbstractTable, UpdateWritesOnlyTheChangedColumn)
     const QString sql = f.logged.first();
     EXPECT_TRUE(sql.startsWith(QLatin1String("UPDATE wide SET c35='new35' WHERE id=1"))) << sql.toStdString();
     for (int i = 1; i < 40; ++i) {
-        if (i != 35)
-            EXPECT_FALSE(sql.contains(QStringLiteral("c%1=").arg(i))) << i;
+        if (i == 35)
+            continue;
+        EXPECT_FALSE(sql.contains(QStringLiteral("c%1=").arg(i))) << i;
     }
     EXPECT_EQ(f.value(QStringLiteral("SELECT c35 FROM wide")), QStringLiteral("new35"));
     EXPECT_EQ(t->GetFieldValue(35).toString(), QStringLiteral("new35"));

@@ -617,12 +617,15 @@ void TAbstractTable::ReportError(bool Raise)
 
 bool TAbstractTable::DoAppend()
 {
+    FAppendCancelled = false;
     NotifyDataSources(dsOnUpdate, FRecordNo);
     bool cancel = false;
     if (OnUpdate)
         OnUpdate(this, cancel);
-    if (cancel)
+    if (cancel) {
+        FAppendCancelled = true;
         return false;
+    }
     QStringList names, values;
     for (int i = 0; i < FFieldCount; ++i) {
         if (IsFieldReadOnly(i) || !UpdatedRow[size_t(i)].isValid())
@@ -654,7 +657,7 @@ bool TAbstractTable::Update()
         return false;
     if (FTableState == tsAddNew) {
         const bool ok = DoAppend();
-        if (!ok)
+        if (!ok && !FAppendCancelled)
             ReportError(false);
         return ok;
     }

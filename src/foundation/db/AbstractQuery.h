@@ -216,6 +216,7 @@ protected:
     TTableSaveNew FSaveNewOption = tsnMoveToSaved;
     TTableState FTableState = tsNormal;
     qint64 HoldRow = -1;
+    bool FAppendCancelled = false; // the last DoAppend was refused by OnUpdate, not failed
 };
 
 // The attachment point of a query's consumers; every notification of the query reaches

@@ -67,6 +67,8 @@ public:
     int ExportTableData(const QString &DbName, const QString &TableName, QStringList &Lst, const QString &Cond,
                         bool PutRemarks) override;
     void ScriptChangedDatabase() override;
+    // The table has rows (that meet Cond).
+    bool TableHasRows(const QString &DbName, const QString &TableName, const QString &Cond);
 
     bool DoConnect(QString &Errors);
     int MaxAllowedPacket(bool Renew);

@@ -1,4 +1,6 @@
 // The server-specific parts of the SQL dump: table definitions, row data, header.
+#include <functional>
+
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
@@ -131,105 +133,103 @@ QByteArray RowText(TAbstractDbEngine *Engine, TAbstractRecordSet *Rs, const std:
 
 } // namespace
 
-int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableName, QIODevice *Stream,
-                                  const QString &Cond, bool PutRemarks)
+namespace {
+
+// The rows of a table (with a condition) as a forward-only set and its column formats;
+// none when the table has no such rows.
+std::unique_ptr<TAbstractRecordSet> OpenRows(TAbstractDbEngine *Engine, const QString &DbName, const QString &TableName,
+                                             const QString &Cond, std::vector<TFieldInfo> &Infos)
 {
-    if (!Stream || (!DbName.isEmpty() && !IsSafeIdentifier(DbName)) || !IsSafeIdentifier(TableName))
-        return 0;
-    const QVariant n =
-        GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond));
-    if (VarToInt64(n, 0) <= 0)
-        return 0;
-    if (PutRemarks) {
-        AddString(Stream, TitleRule());
-        AddString(Stream, QStringLiteral("#  Table Data OF [") + TableName + QLatin1Char(']'));
-        AddString(Stream, TitleRule());
-    }
-    AddString(Stream, QString());
-
     std::unique_ptr<TAbstractRecordSet> rs =
-        CreateRecordSet(DbName, QStringLiteral("SELECT * FROM ") + TableName + ChkCondition(Cond), true);
+        Engine->CreateRecordSet(DbName, QStringLiteral("SELECT * FROM ") + TableName + ChkCondition(Cond), true);
     if (!rs || rs->RecordNo() < 0)
-        return 0;
-    std::vector<TFieldInfo> infos;
+        return nullptr;
+    Infos.clear();
     for (int i = 0; i < rs->FieldsCount(); ++i)
-        infos.push_back(GetFieldData(rs.get(), i));
+        Infos.push_back(Engine->GetFieldData(rs.get(), i));
+    return rs;
+}
 
-    const QByteArray insertLine = (QStringLiteral("INSERT INTO ") + TableName + QStringLiteral(" VALUES ")).toUtf8();
-    const QByteArray sepLine = GetQuerySp().toUtf8();
-    const qint64 limit = StatementLimit - sepLine.size();
-    const qint64 prefix = insertLine.size() + 1;
-    qint64 statements = 0;
+// Packs the rows of Rs into the bodies of multi-row INSERTs below Limit bytes (with the
+// INSERT line of PrefixLen bytes): rows separated by "," and a line break, the last row
+// ending ";", or two blanks and ";" when the next row did not fit. Answers the rows read.
+int PackRows(TAbstractDbEngine *Engine, TAbstractRecordSet *Rs, const std::vector<TFieldInfo> &Infos, qint64 Limit,
+             qint64 PrefixLen, const std::function<void(const QByteArray &Body)> &Emit)
+{
+    int rows = 0;
     QByteArray buffer;
-    auto writeStatement = [&](const QByteArray &rows) {
-        Stream->write(insertLine + "\r\n");
-        Stream->write(rows + "\r\n");
-        AddQurySp(Stream, statements);
-        if (FSp.isEmpty())
-            ++statements;
-    };
     do {
-        const QByteArray row = RowText(this, rs.get(), infos);
+        const QByteArray row = RowText(Engine, Rs, Infos);
         const qint64 L = row.size();
-        if (buffer.size() + L < limit - prefix && L < limit) {
+        ++rows;
+        if (buffer.size() + L < Limit - PrefixLen && L < Limit) {
             buffer += row + ",\r\n";
         } else if (!buffer.isEmpty()) {
             buffer.chop(3);
-            writeStatement(buffer + "  ;");
+            Emit(buffer + "  ;");
             buffer = row + ",\r\n";
         } else {
-            writeStatement(row + ";");
+            Emit(row + ";");
         }
-    } while (rs->MoveTo(rs->RecordNo() + 1));
+    } while (Rs->MoveTo(Rs->RecordNo() + 1));
     if (!buffer.isEmpty()) {
         buffer.chop(3);
-        writeStatement(buffer + ";");
+        Emit(buffer + ";");
     }
+    return rows;
+}
+
+QString DataTitle(const QString &TableName)
+{
+    return TitleRule() + QStringLiteral("\r\n#  Table Data OF [") + TableName + QStringLiteral("]\r\n") + TitleRule();
+}
+
+} // namespace
+
+bool TEngineMySql::TableHasRows(const QString &DbName, const QString &TableName, const QString &Cond)
+{
+    if ((!DbName.isEmpty() && !IsSafeIdentifier(DbName)) || !IsSafeIdentifier(TableName))
+        return false;
+    const QVariant n =
+        GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond));
+    return VarToInt64(n, 0) > 0;
+}
+
+int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableName, QIODevice *Stream,
+                                  const QString &Cond, bool PutRemarks)
+{
+    if (!Stream || !TableHasRows(DbName, TableName, Cond))
+        return 0;
+    AddString(Stream, PutRemarks ? DataTitle(TableName) + QStringLiteral("\r\n") : QString());
+    std::vector<TFieldInfo> infos;
+    std::unique_ptr<TAbstractRecordSet> rs = OpenRows(this, DbName, TableName, Cond, infos);
+    if (!rs)
+        return 0;
+    const QByteArray insertLine = (QStringLiteral("INSERT INTO ") + TableName + QStringLiteral(" VALUES ")).toUtf8();
+    qint64 statements = 0;
+    PackRows(this, rs.get(), infos, StatementLimit - GetQuerySp().toUtf8().size(), insertLine.size() + 1,
+             [&](const QByteArray &Body) {
+                 Stream->write(insertLine + "\r\n" + Body + "\r\n");
+                 if (FSp.isEmpty())
+                     ++statements;
+                 AddQurySp(Stream, statements);
+             });
     return int(statements);
 }
 
 int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableName, QStringList &Lst,
                                   const QString &Cond, bool PutRemarks)
 {
-    if ((!DbName.isEmpty() && !IsSafeIdentifier(DbName)) || !IsSafeIdentifier(TableName))
+    if (!TableHasRows(DbName, TableName, Cond))
         return 0;
-    const QVariant n =
-        GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond));
-    if (VarToInt64(n, 0) <= 0)
-        return 0;
-    Lst << (PutRemarks ? TitleRule() + QStringLiteral("\r\n#  Table Data OF [") + TableName + QStringLiteral("]\r\n")
-                             + TitleRule()
-                       : QString());
-    std::unique_ptr<TAbstractRecordSet> rs =
-        CreateRecordSet(DbName, QStringLiteral("SELECT * FROM ") + TableName + ChkCondition(Cond), true);
-    if (!rs || rs->RecordNo() < 0)
-        return 0;
+    Lst << (PutRemarks ? DataTitle(TableName) : QString());
     std::vector<TFieldInfo> infos;
-    for (int i = 0; i < rs->FieldsCount(); ++i)
-        infos.push_back(GetFieldData(rs.get(), i));
+    std::unique_ptr<TAbstractRecordSet> rs = OpenRows(this, DbName, TableName, Cond, infos);
+    if (!rs)
+        return 0;
     const QString insertLine = QStringLiteral("INSERT INTO ") + TableName + QStringLiteral(" VALUES ");
-    const qint64 limit = StatementLimit;
-    const qint64 prefix = insertLine.toUtf8().size() + 1;
-    int rows = 0;
-    QByteArray buffer;
-    do {
-        const QByteArray row = RowText(this, rs.get(), infos);
-        ++rows;
-        if (buffer.size() + row.size() < limit - prefix && row.size() < limit) {
-            buffer += row + ",\r\n";
-        } else if (!buffer.isEmpty()) {
-            buffer.chop(3);
-            Lst << insertLine << QString::fromUtf8(buffer + "  ;");
-            buffer = row + ",\r\n";
-        } else {
-            Lst << insertLine << QString::fromUtf8(row + ";");
-        }
-    } while (rs->MoveTo(rs->RecordNo() + 1));
-    if (!buffer.isEmpty()) {
-        buffer.chop(3);
-        Lst << insertLine << QString::fromUtf8(buffer + ";");
-    }
-    return rows;
+    return PackRows(this, rs.get(), infos, StatementLimit, insertLine.toUtf8().size() + 1,
+                    [&](const QByteArray &Body) { Lst << insertLine << QString::fromUtf8(Body); });
 }
 
 void TEngineMySql::ScriptChangedDatabase()
