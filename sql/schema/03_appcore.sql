@@ -10,7 +10,7 @@ CREATE TABLE IF NOT EXISTS admn_settings (
   UNIQUE KEY UX_admn_settings_name (SettingName)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Roles: the role id is the position of the role's character in admn_forms.Rules.
+-- Roles: the role id is the position of the character of the role in admn_forms.Rules.
 CREATE TABLE IF NOT EXISTS admn_rules (
   RuleId    INT UNSIGNED NOT NULL,
   RuleNameA VARCHAR(60) NOT NULL DEFAULT '',
@@ -18,7 +18,7 @@ CREATE TABLE IF NOT EXISTS admn_rules (
   PRIMARY KEY (RuleId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- UserPassword holds the hex PBKDF2-HMAC-SHA256 hash of the password with the user's own
+-- UserPassword holds the hex PBKDF2-HMAC-SHA256 hash of the password with a salt of its own
 -- salt (UserSalt, hex); the typed password is never stored.
 CREATE TABLE IF NOT EXISTS admn_users (
   UserId       SMALLINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -46,7 +46,7 @@ CREATE TABLE IF NOT EXISTS admn_forms (
   KEY IX_admn_forms_class (FormClass)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Messages: FormId 0 holds the general texts, other ids a window's own messages.
+-- Messages: FormId 0 holds the general texts, other ids the own messages of a window.
 CREATE TABLE IF NOT EXISTS admn_msgs (
   MsgId    VARCHAR(100) NOT NULL,
   FormId   INT NOT NULL DEFAULT 0,
@@ -55,7 +55,7 @@ CREATE TABLE IF NOT EXISTS admn_msgs (
   PRIMARY KEY (FormId, MsgId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Texts of a window's controls per language (0 Arabic, 1 Latin). The column order is
+-- Texts of the controls of a window per language (0 Arabic, 1 Latin). The column order is
 -- the one the window-text saver inserts in.
 CREATE TABLE IF NOT EXISTS admn_ctrls (
   FormId    INT NOT NULL,
@@ -85,7 +85,7 @@ CREATE TABLE IF NOT EXISTS admn_forms_reps (
   PRIMARY KEY (FormId, RepId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Page layout and columns of a window's report grid (GridId from the grid's name).
+-- Page layout and columns of the report grid of a window (GridId from the name of the grid).
 CREATE TABLE IF NOT EXISTS glob_reps_formats (
   FormId     INT NOT NULL,
   GridId     INT NOT NULL,
@@ -109,7 +109,7 @@ CREATE TABLE IF NOT EXISTS glob_reps_grids (
   PRIMARY KEY (FormId, GridId, ColIndx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Kinds of user data limits (stores, safes, banks ...) and a user's allowed records.
+-- Kinds of user data limits (stores, safes, banks ...) and the records a user may use.
 CREATE TABLE IF NOT EXISTS admn_user_data_types (
   DataTypeId    INT UNSIGNED NOT NULL,
   DataTypeCode  VARCHAR(20) NOT NULL DEFAULT '',

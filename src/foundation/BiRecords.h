@@ -45,7 +45,7 @@ using TBiNamesRec = TNamesRecN<200>;
 
 // The working language; the program sets it at start.
 extern TLangOption WorkLang;
-inline constexpr int SrchListItemxCount = 10;
+inline int SrchListItemxCount = 10; // the application helper sets it from the settings
 
 // A record value that is not the number asked for (the id column of a bilingual record).
 class EVariantError : public std::runtime_error

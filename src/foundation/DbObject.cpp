@@ -12,6 +12,11 @@ TAbstractDbEngine *WorkDbEngine = nullptr;
 std::function<TAbstractDbEngine *()> _DbEngine_;
 TUserLang UserLangs[2];
 bool MultiBranch = false;
+TLangOption FAppLang = loArabic;
+TSimpleStringList *GeneralTexts = nullptr;
+TSettingsList *AppSettings = nullptr;
+QString CurrencyName;
+QString FractCurrencyName;
 bool OneBranchUser = false;
 
 TDbReadyNotifier &DbReadyNotifier()

@@ -205,6 +205,14 @@ TDbReadyNotifier &DbReadyNotifier();
 extern TUserLang UserLangs[2];
 extern bool MultiBranch;
 extern bool OneBranchUser;
+// The current interface language, the general texts by key and the settings rows of the
+// company (filled by the application core), and the currency names of amounts in words.
+class TSettingsList;
+extern TLangOption FAppLang;
+extern TSimpleStringList *GeneralTexts;
+extern TSettingsList *AppSettings;
+extern QString CurrencyName;
+extern QString FractCurrencyName;
 // Fills UserLangs: English left to right, Arabic right to left.
 void IntializeLang();
 

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/BiRecords.h"
+#include "foundation/SimpleStringList.h"
+
+class TAbstractQuery;
+class TAbstractTable;
+class TResEngine;
+class TMemoryRecordSet;
+
+// The thin layer through which windows and modules reach the working database and the
+// named-SQL library: queries, tables and record sets on the working database, statements
+// in another database, string lists from a statement, scripts with the language character
+// filled in, new ids and codes, the optional local command log, and messages to all open
+// windows.
+class TAppBaseEngine
+{
+public:
+    explicit TAppBaseEngine(TAbstractDbEngine *Engine = nullptr);
+    virtual ~TAppBaseEngine();
+
+    TAppBaseEngine(const TAppBaseEngine &) = delete;
+    TAppBaseEngine &operator=(const TAppBaseEngine &) = delete;
+
+    // --- database ---
+    virtual void SetDbEngine(TAbstractDbEngine *Value);
+    TAbstractDbEngine *DbEngine() const { return FDbEngine; }
+    QString WorkDb() const { return FWorkDb; }
+    void SetWorkDb(const QString &DbName);
+
+    bool OpenQuery(TAbstractQuery *Query, const QString &rSql, const QString &Fltr = QString(),
+                   const QString &srt = QString(), const QString &db = QString());
+    bool OpenTable(TAbstractTable *Table, const QString &TblName, const QString &Flds, const QString &Flags,
+                   const QString &Fltr = QString(), const QString &srt = QString(), const QString &db = QString());
+    std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &Sql, const QString &db = QString());
+    std::unique_ptr<TMemoryRecordSet> CreateMemRecordSet(const QString &Sql, const QString &db = QString());
+    int ExecuteSimpleQuery(const QString &Sql, const QString &db = QString());
+    int ExecuteQuery(const QString &Sql, const QString &db = QString());
+    QString EvaluateSql(const QString &Sql);
+
+    // Lines: text = column 1, data = column 0 (0 when negative). 0 when the statement fails.
+    int LoadStringList(TSimpleStringList &List, const QString &Sql, const QString &Db = QString());
+    // The same with the 64-bit id of column 0 as each line's data (GetData64).
+    int LoadStringList64(TSimpleStringList &List, const QString &Sql, const QString &Db = QString());
+    // Sort 0 (or 1 without a code field): by name, 1: by code, 2: by id, other: none.
+    int LoadStringList(TSimpleStringList &List, const QString &Table, const QString &FldId, const QString &FldCode,
+                       const QString &FldName, const QString &Cond = QString(), int Sort = 0);
+    static void DoEvents();
+
+    bool ShowListCode() const { return FShowListCode; }
+    void SetShowListCode(bool v) { FShowListCode = v; }
+
+    // --- named-SQL library ---
+    QString QueryDll() const { return FQueryDll; }
+    // Opens the library; raises "File %S not found" when it cannot be opened.
+    void SetQueryDll(const QString &Value);
+    TResEngine *ResEngine() const { return FResEngine.get(); }
+    bool FindResource(const QString &ResId, const QString &ResType) const;
+    QString LoadSql(const QString &SqlCode) const;
+    QString GetSql(const QString &SqlCode) const;
+    QString GetRawSql(const QString &SqlCode) const;
+    QString LoadText(const QString &Code) const;
+    QByteArray LoadResource(const QString &ResId, const QString &ResType) const;
+    void LoadResourceBmp(QImage &Bitmap, const QString &ResId) const;
+    void LoadResourceImageList(QList<QImage> &ImageList, const QString &ResId) const;
+    QImage GetResourceJpg(const QString &ResId) const;
+
+    // --- ids and codes ---
+    // Ten-digit ids: "1", the branch in three digits, a six-digit serial. The serial is
+    // taken through a shared counter row, so two workstations never get the same id.
+    // 0 when the branch does not fit, the serial would overflow its width, or the
+    // statement fails.
+    virtual qint64 NewAutoInc(int BranchId, const QString &TableName, const QString &IdField);
+    // Nineteen-digit ids: "1", the branch in three digits, a fifteen-digit serial.
+    virtual qint64 NewAutoInc64(int BranchId, const QString &TableName, const QString &IdField);
+
+    // --- messages ---
+    // Posts Msg to every top-level window and then to the application object.
+    static void SendAppMsg(int Msg, qint64 WParam, qint64 LParam);
+
+    // --- local command log ---
+    virtual void LogSqlCommand(int Command, const QString &SqlStr);
+    virtual void LogCommit();
+    virtual void LogRollBack();
+
+    // The language character of the working language.
+    static QString LangCharNow();
+
+    std::function<void(QObject *, int)> OnCopyDbTable;
+
+protected:
+    bool FShowListCode = false;
+    QString FWorkDb;
+    QString FQueryDll;
+    TAbstractDbEngine *FDbEngine = nullptr;
+    bool InTransaction = false;
+    std::unique_ptr<TResEngine> FResEngine;
+
+    // Runs Fn with the engine switched to db when db is another database, switching back
+    // afterwards (also when Fn throws).
+    template <typename F>
+    auto InDatabase(const QString &db, F Fn) -> decltype(Fn());
+};
+
+// The application engine of the program: adds list, sort, date-condition and report
+// statement helpers.
+class TAppEngine : public TAppBaseEngine
+{
+public:
+    using TAppBaseEngine::TAppBaseEngine;
+
+    bool OpenTable_Flags(TAbstractTable *Table);
+    int LoadList_UsedFlags(TSimpleStringList &List, int Fd, int Td);
+    static QString GetItemSort(const QString &TableName);
+    static QString GetCustSort(const QString &TableName);
+    static QString MakeDocDateCond(int Fd, int Td, const QString &TableName, bool ConvDate);
+    QString GetRepUserDocsSql(int UserId, int Fd, int Td);
+    QString GetRepDocsOutOfDateSql(int Fd);
+    QString GetRepDocsFlagTransSql(int FlagId, int Fd, int Td, int InvType, int BranchId);
+};
+
+// The first engine ever made, and the program's engine.
+extern TAppBaseEngine *AppBaseEngine;
+extern TAppEngine *AppEngine;
+
+// New codes of "1", the branch in two digits and CodeLen digits; 0 for BranchId <= 0,
+// a serial that would overflow CodeLen digits, or a failure. Race-free like NewAutoInc.
+qint64 MakeNewId(const QString &Table, const QString &IdFld, int BranchId, int CodeLen);
+qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId);
+
+// True for names made of letters, digits and "_" only (table and column names that are
+// put into SQL unquoted).
+bool IsSafeSqlName(const QString &Name);

@@ -1,0 +1,344 @@
+#pragma once
+
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppUser.h"
+#include "appcore/RepStyle.h"
+#include "foundation/BiRecords.h"
+#include "foundation/DbObject.h"
+#include "foundation/config/LocalConfig.h"
+#include "foundation/files/FileUtils.h"
+#include "foundation/resources/ResEngine.h"
+#include "foundation/Money.h"
+#include "foundation/config/RegistrySettings.h"
+#include "foundation/SimpleStringList.h"
+
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QObject;
+class QWidget;
+class THelperUser;
+
+// Item options switched on by the settings.
+enum TAppUseOption : quint8 {
+    usExpireDate = 0,
+    usBatchNo,
+    usProperties,
+    usSerialNo,
+    usInventoryUnit,
+    usUseEndUserPrice,
+    usItemDiscount,
+    usManualPatch,
+};
+
+// What the text loader needs of a base window: its id, its module, the list its texts
+// are kept in, and which components take part in saving texts.
+class IBaseFormTexts
+{
+public:
+    virtual ~IBaseFormTexts() = default;
+    virtual int FormId() const = 0;
+    virtual int ModuleId() const = 0;
+    virtual TSimpleStringList &FormStrings() = 0;
+    virtual bool CanSaveStrings(QObject *Component) const
+    {
+        Q_UNUSED(Component);
+        return true;
+    }
+};
+
+// Grids whose column captions are addressed by display position ("Grid.3").
+class IColumnCaptions
+{
+public:
+    virtual ~IColumnCaptions() = default;
+    virtual int ColumnCaptionCount() const = 0;
+    virtual QString ColumnCaptionAtPos(int Pos) const = 0;
+    virtual void SetColumnCaptionAtPos(int Pos, const QString &Caption) = 0;
+};
+
+// The one process-wide object through which windows and modules reach the program's
+// state: settings of the company database, the local configuration and the registry, the
+// working language, money and price formats, the engines, the logged-in user and rights,
+// texts and messages, window strings, report layouts and the run log.
+class TAppBaseHelper
+{
+public:
+    // InitNow false: a derived helper runs Init() from its own constructor, so that the
+    // construction steps reach its overridden operations.
+    explicit TAppBaseHelper(bool UseAgentDll, bool InitNow = true);
+    virtual ~TAppBaseHelper();
+
+    TAppBaseHelper(const TAppBaseHelper &) = delete;
+    TAppBaseHelper &operator=(const TAppBaseHelper &) = delete;
+
+    // --- virtual slots ---
+    virtual void SetCharset() {}
+    virtual std::unique_ptr<TAppBaseEngine> CreateAppEngine();
+    virtual int GetDecimals();
+    virtual bool ChkUserDone();
+    virtual void DoDatabaseUpgrads();
+    virtual void LoadAgentDll();
+    virtual void AfterLoadLocalConfig() {}
+    virtual int DoLoadBranchesList(TSimpleStringList &AList, unsigned BranchId);
+    virtual int DoLoadBranchWorkersList(TSimpleStringList &AList, unsigned BranchId, unsigned WorkerType);
+    virtual void RenewOptions();
+    virtual QImage GetBackGroundBmp();
+    virtual void LogMsg(const QString &Msg);
+
+    // --- engines and state ---
+    TAppBaseEngine *MyAppEngine() const { return FMyAppEngine.get(); }
+    TAbstractDbEngine *WorkEngine() const { return DbEngine; }
+    void SetDbEngine(TAbstractDbEngine *Engine);
+    QString WorkDb() const { return FWorkDb; }
+    TUser &WorkUser() { return FWorkUser; }
+    TSettingsList &Settings() { return FSettings; }
+    TSimpleStringList &GlobalTexts() { return FGlobalTexts; }
+    TSettingsList &AgentConfig() { return FAgentConfig; }
+    TLocalConfig *LocalConfig() const { return FLocalConfig; }
+    bool Closed() const { return FClosed; }
+    bool UseThousandsSep() const { return FUseThousandsSep; }
+    quint8 AppUseOptions() const { return FAppUseOptions; }
+    bool HasUseOption(TAppUseOption o) const { return FAppUseOptions & (1u << o); }
+    bool IsSilentMode() const { return SilentMode; }
+    bool UseSkin() const { return FUseSkin; }
+    QString AppRegKey() const { return FAppRegKey; }
+    QString DbVer() const { return FDbVer; }
+    bool CheckDbVer() const { return FCheckDbVer; }
+    void SetCheckDbVer(bool v) { FCheckDbVer = v; }
+    TSimpleStringList &FormsMapping() { return FFormsMapping; }
+    std::function<void(bool &Cancel)> OnLoginDoneFunc;
+
+    // --- settings ---
+    bool IsSet(const QString &SetNam) const;
+    bool IsLocalSet(const QString &SetNam) const;
+    QString SettingValue(const QString &Name) const;
+    void GetSettings();
+    bool GetUseFormsCash() const { return IsSet(QStringLiteral("FormsCash")); }
+    bool IsStartupEnded(int ModuleId) const;
+    int CurrencyFactor() const;
+    int DecimalsPrice();
+    bool InExecLongQuery() const { return IsSet(QStringLiteral("ExecLongQuery")); }
+    void SetInExecLongQuery(bool Value);
+    bool GetFormsScale();
+    void SetFormsScale(bool Value);
+
+    // --- language ---
+    TLangOption Lang() const;
+    void SetLang(TLangOption Value);
+    int GetLastAppLang();
+    void ChangeAppLang(QWidget *F);
+    QString LangChar() const { return Lang() == loArabic ? QStringLiteral("A") : QStringLiteral("L"); }
+
+    // --- lists for windows ---
+    int LoadUserBranches(TSimpleStringList &AList, bool All);
+    int LoadUserBranches(QComboBox *Combo, bool All);
+    int DoLoadUserBranches(TSimpleStringList &AList, int UserId, bool All);
+    void AdjustUserBranch(QComboBox *Combo);
+    void FillUserBranch(QComboBox *Combo);
+    int LoadBranchWorkers(TSimpleStringList &AList, unsigned BranchId, unsigned WorkerType);
+    int DoLoadUserWorkers(TSimpleStringList &AList, int UserId, unsigned WorkerType);
+
+    // --- resources ---
+    // Makes the next image list (at most 10) from a picture strip of the agent library,
+    // else of the named-SQL library; -1 when all ten exist.
+    int AddImgList(const QString &ResId, int Width, int Height);
+    int ImgesListsCount() const { return FImgesListsCount; }
+    // The image list of an index; an empty list outside 0..ImgesListsCount().
+    QList<QImage> ImgesLists(int Index) const;
+    // Resources of the optional agent library: nothing without it.
+    QImage LoadAgentBmp();
+    QImage LoadAboutBmp();
+    QByteArray LoadSkinRes();
+    QByteArray LoadSkinIni();
+    QByteArray LoadAnyRes(const QString &ResId, const QString &ResType);
+    // Report fields of the program: 10002 the user name, 10003 the date and time.
+    bool RepReadBasicFieldData(int FieldCode, QString &Text);
+
+    // --- utilities ---
+    QString GetMachineName();
+    void PlayErrorSound();
+    static int ControlNameToId(const QString &cName);
+    bool GetBase(TBiRecord &PBase, const QString &Sql);
+    void LoadFonts();
+    void FreeFonts();
+
+    // --- rights ---
+    bool CanUseFormX(const QString &FS, bool &NewForm, QString &NewName, int FormId);
+    bool CanUseForm(const QString &FS);
+    bool CheckPrem(TPremOption PremId, int FormPremissions);
+    void PremissionMsg(TPremOption PremId);
+    bool IsPremAdd(int FormPremissions) { return CheckPrem(poAdd, FormPremissions); }
+    bool IsPremModify(int FormPremissions) { return CheckPrem(poModify, FormPremissions); }
+    bool IsPremDelete(int FormPremissions) { return CheckPrem(poDelete, FormPremissions); }
+    bool IsPremPrint(int FormPremissions) { return CheckPrem(poPrint, FormPremissions); }
+    void ChkCanUserPrint(bool &Cancel, int FormPremissions, int ModuleId);
+    bool CanUseFormAskAdmin(const QString &AFClass);
+    void CheckFormClass(const QString &FS, int FormId);
+    void AppendFormPrem(int ModuleId, int FormId, const QString &ClassName, const QString &Caption);
+    THelperUser *GetHelperUser();
+    void LogOffDone();
+
+    // --- texts and messages ---
+    void LoadFormMsgs(int FormID, TSimpleStringList &Msgs);
+    void LoadDbStrings();
+    QString GlobalTexts_(const QString &MsgId) const;
+    void MsgOk(const QString &id);
+    void MsgWarn(const QString &id);
+    bool Ask_AddNew();
+    bool Ask_AddNewNotFound();
+    bool Ask_Delete();
+    bool Ask_Save();
+    int Ask_Save2();
+    void Msg_Deleted();
+    void Msg_CantDeletedSystem();
+    void Msg_Saved();
+    void Msg_NotSaved();
+    void Msg_Done();
+    void DbMsg(int ErrorNo, const QString &ErrorMsg);
+    void DbMsgError();
+    void DbMsgLastError();
+    void MsgZakatSpecDisallow();
+
+    // --- window strings ---
+    void LoadFormStrings(QWidget *F);
+    void LoadFormStringsList(int Id, TSimpleStringList &Lst, QString &WinText);
+    void SetFormStrings(QWidget *F, const TSimpleStringList &Lst);
+    void LoadMenuStrings(int Id, int LangId, QWidget *Menu);
+    void SaveFormStrings(QWidget *F, int Id);
+    QString GetCashBaseName();
+    static void ReverseTreeColsOrder(QWidget *Tree);
+    int GetFormReportId(int FormId);
+
+    // --- report layouts ---
+    bool SaveRepFormSettings(int FormId, const QString &GridId, TRepStyle &RS, std::vector<TGridCol> &GridCols);
+    bool LoadRepFormSettings(int FormId, const QString &GridId, TRepStyle &RS, std::vector<TGridCol> &GridCols);
+
+    // --- log ---
+    void LogMsg(const QString &FuncName, const QString &Msg);
+    virtual QString ClassName() const { return QStringLiteral("TAppBaseHelper"); }
+
+    // The last database error seen by the error handler.
+    int FLastDbErrorNo = 0;
+    QString FLastErrorMsg;
+    // The last database selected at log-in (used when saving texts without one selected).
+    QString LastDb;
+
+protected:
+    TLangOption FLang = loArabic;
+    QString FWorkDb;
+    TUser FWorkUser;
+    TSimpleStringList FGlobalTexts;
+    std::shared_ptr<IRegistry> FReg;
+    QString FAppRegKey;
+    std::unique_ptr<TAppBaseEngine> FMyAppEngine;
+    QString FDbVer;
+    bool FCheckDbVer = true;
+    std::unique_ptr<TResEngine> FResEngine;
+    bool FUseSkin = true;
+    std::unique_ptr<THelperUser> FHelperUser;
+    quint8 FAppUseOptions = 0;
+    TAbstractDbEngine *DbEngine = nullptr;
+    bool FClosed = false;
+    TSettingsList FSettings;
+    TLocalConfig *FLocalConfig = nullptr;
+    TSettingsList FAgentConfig;
+    QString FMachineName;
+    bool FUseThousandsSep = false;
+    QList<int> FontsList;
+    QFile FLogFile;
+    bool FLogFileOpened = false;
+    bool SilentMode = false;
+    bool FUseAgentDll = false;
+    TSimpleStringList FFormsMapping;
+    QList<QImage> FImgesLists[10];
+    int FImgesListsCount = -1;
+
+    void Init();
+    void LoadAgentConfig();
+    // The currency names of amounts in words, from the settings of the same names.
+    void ApplyCurrencyNames();
+    bool ReadFormTextsFromDb(int Id, TSimpleStringList &Lst, QString &WinText);
+};
+
+// The program's helper: financial-year dates, work store, safe and bank and their
+// pickers, VAT settings.
+class TAppHelper : public TAppBaseHelper
+{
+public:
+    TAppHelper();
+    ~TAppHelper() override;
+
+    void SetCharset() override;
+    std::unique_ptr<TAppBaseEngine> CreateAppEngine() override;
+    int GetDecimals() override { return 2; }
+    bool ChkUserDone() override;
+    void LoadAgentDll() override {}
+    void AfterLoadLocalConfig() override;
+    void RenewOptions() override;
+    QString ClassName() const override { return QStringLiteral("TAppHelper"); }
+
+    int StartDate() const { return FStartDate; }
+    int EndDate() const { return FEndDate; }
+    bool EndStartUp() const { return FEndStartUp; }
+    void SetEndStartUp(bool v) { FEndStartUp = v; }
+    int SelectedStore() const { return FSelectedStore; }
+    void SetSelectedStore(int v) { FSelectedStore = v; }
+    int SelectedSafe() const { return FSelectedSafe; }
+    void SetSelectedSafe(int v) { FSelectedSafe = v; }
+    int SelectedBank() const { return FSelectedBank; }
+    void SetSelectedBank(int v) { FSelectedBank = v; }
+    std::function<int()> SelectUserStore;
+    std::function<int()> SelectUserSafe;
+    std::function<int()> SelectUserBank;
+    std::function<void()> DoGetStoresStock;
+
+    int VatOptionsItems() const;
+    Money VatPerc() const;
+    bool UseVat() const { return IsSet(QStringLiteral("UseVat")); }
+    bool GetIsAccLinked() const { return SettingValue(QStringLiteral("LinkedWithAccount")) == QStringLiteral("1"); }
+    quint8 GetSafeNumType() const;
+    bool UseMultiBarcode() const { return IsSet(QStringLiteral("UseMultiBarcode")); }
+
+    // The allowed records of the user, names in the current language, records as data.
+    int PutUserStoresToList(TBiRecordStrings &List);
+    int PutUserSafesToList(TBiRecordStrings &List);
+    int PutUserBankAccToList(TBiRecordStrings &List);
+    int PutUserSafesBanksToList(TBiRecordStrings &List);
+    int LoadUserWorkers(TBiRecordStrings &AList, bool IsSalesMan);
+
+    int InsertReport(int FormId);
+
+private:
+    int FStartDate = 0;
+    int FEndDate = 0;
+    bool FEndStartUp = false;
+    int FSelectedStore = 0;
+    int FSelectedSafe = 0;
+    int FSelectedBank = 0;
+};
+
+// Process-wide objects and switches of the helper unit.
+extern TAppBaseHelper *AppBaseHelper;
+extern TAppHelper *AppHelper;
+extern bool Width1024;
+// Asks for another user's name and password (installed by the administration windows).
+extern std::function<bool(QString &UserName, QString &Password)> FGetLoginAsAdminFunc;
+constexpr char FmtChar = 'F';
+
+// Money and number formats.
+QString MoneyFmt(Money Value, int d = -1);
+QString MoneyFmtX(double Value, int d = -1);
+QString MoneyFmtPrice(double Value);
+Money MyRound(Money Value);
+double PriceRound(double Value);
+QString MySayMoneyValue(const QString &v);

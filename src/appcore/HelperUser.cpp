@@ -1,0 +1,147 @@
+#include "appcore/HelperUser.h"
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppRecordSets.h"
+
+TBiRecord *TUserItems::GetByKey(TUserDataType Key) const
+{
+    const int i = IndexOfKey(Key);
+    return i >= 0 ? FItems[size_t(i)].FItem : nullptr;
+}
+
+void TUserItems::SetByKey(TUserDataType Key, TBiRecord *Value)
+{
+    const int i = IndexOfKey(Key);
+    if (i >= 0)
+        FItems[size_t(i)].FItem = Value;
+    else
+        FItems.push_back({Value, Key});
+}
+
+int TUserItems::IndexOfKey(TUserDataType Key) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].FKey == Key)
+            return int(i);
+    return -1;
+}
+
+THelperUser::THelperUser(int UserId)
+{
+    // A failure in one step leaves the later ones out: kinds without loaded rows then
+    // fall back to the whole cached list.
+    try {
+        LoadUser(UserId);
+        LoadUserData(UserId);
+        ProcessUserData();
+    } catch (const std::exception &) {
+    }
+}
+
+THelperUser::~THelperUser() = default;
+
+void THelperUser::LoadUser(int UserId)
+{
+    if (!AppEngine)
+        return;
+    auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT UserId, UserId, UserRealName, UserRealName, BranchId "
+                                                        "FROM admn_users WHERE (UserId=%1)")
+                                             .arg(UserId));
+    if (!rs || RowCountOf(*rs) < 1)
+        return;
+    SetId(quint32(RsInt(*rs, 0, 0)));
+    SetCode(RsText(*rs, 0, 1));
+    SetAL(loArabic, RsText(*rs, 0, 2));
+    SetAL(loLatin, RsText(*rs, 0, 3));
+    FBranchId = quint32(RsInt(*rs, 0, 4));
+}
+
+void THelperUser::LoadUserData(int UserId)
+{
+    FDataItems.clear();
+    if (!AppEngine)
+        return;
+    auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT DataTypeId, DataId FROM admn_users_data WHERE "
+                                                        "(UserId=%1)  ORDER BY DataTypeId")
+                                             .arg(UserId));
+    if (!rs)
+        return;
+    for (qint64 r = 0; r < RowCountOf(*rs); ++r) {
+        const auto type = TUserDataType(RsInt(*rs, r, 0));
+        if (!CacheManager().IsRegisteredListType(type))
+            continue;
+        FDataItems.push_back({type, quint32(RsInt(*rs, r, 1))});
+    }
+}
+
+void THelperUser::ProcessUserData()
+{
+    FUserDataLists.clear();
+    for (size_t i = 0; i < FDataItems.size();) {
+        size_t j = i;
+        while (j + 1 < FDataItems.size() && FDataItems[j + 1].FKey == FDataItems[i].FKey)
+            ++j;
+        auto h = std::make_unique<TUserDataListHolder>();
+        h->FTypeId = FDataItems[i].FKey;
+        h->StartIdx = int(i);
+        h->EndIdx = int(j);
+        FUserDataLists.push_back(std::move(h));
+        i = j + 1;
+    }
+    for (auto &h : FUserDataLists)
+        LoadHolder(*h);
+}
+
+void THelperUser::LoadHolder(TUserDataListHolder &H)
+{
+    H.FList->Clear();
+    TCacheList *cache = CacheManager().GetListByDbId(H.FTypeId);
+    for (int i = H.StartIdx; i <= H.EndIdx; ++i)
+        if (TBiRecord *rec = cache->ItemById(FDataItems[size_t(i)].DataId))
+            H.FList->Add(rec);
+    H.FLoaded = true;
+}
+
+TUserDataListHolder *THelperUser::HolderOf(TUserDataType DataType)
+{
+    for (auto &h : FUserDataLists)
+        if (h->FTypeId == DataType)
+            return h.get();
+    return nullptr;
+}
+
+TUserDataList *THelperUser::GetData(TUserDataType DataType)
+{
+    if (TUserDataListHolder *h = HolderOf(DataType)) {
+        if (!h->FLoaded)
+            LoadHolder(*h);
+        return h->FList.get();
+    }
+    if (!CacheManager().IsRegisteredListType(DataType))
+        return &FEmptyDataList;
+    TCacheList *cache = CacheManager().GetListByDbId(DataType);
+    cache->EnsureLoaded();
+    auto h = std::make_unique<TUserDataListHolder>();
+    h->FTypeId = DataType;
+    const bool byBranch = FBranchId != 0 && cache->DependesOnBranch();
+    for (int i = 0; i < cache->Count(); ++i) {
+        TBiRecord *rec = cache->GetItems(i);
+        if (byBranch) {
+            auto *b = dynamic_cast<TCacheListItemBranch *>(rec);
+            if (!b || b->BranchId() != FBranchId)
+                continue;
+        }
+        h->FList->Add(rec);
+    }
+    h->FLoaded = true;
+    FUserDataLists.push_back(std::move(h));
+    return FUserDataLists.back()->FList.get();
+}
+
+TBiRecord *THelperUser::GetCurrentOrDefault(TUserDataType DataType)
+{
+    if (TBiRecord *r = FUserSelected.GetByKey(DataType))
+        return r;
+    TUserDataList *l = GetData(DataType);
+    return l && l->Count() == 1 ? l->GetItems(0) : nullptr;
+}

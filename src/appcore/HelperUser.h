@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "foundation/BiRecords.h"
+
+// The records of one kind a user may work with; the records belong to the cached list.
+class TUserDataList : public TBiRecordList
+{
+public:
+    TUserDataList() { SetOwnsObjects(false); }
+};
+
+// One row of admn_users_data.
+struct TUserDataItem
+{
+    TUserDataType FKey = udtNone;
+    quint32 DataId = 0;
+};
+
+// The allowed records of one kind: rows StartIdx..EndIdx of the user's data items.
+struct TUserDataListHolder
+{
+    TUserDataType FTypeId = udtNone;
+    std::unique_ptr<TUserDataList> FList = std::make_unique<TUserDataList>();
+    bool FLoaded = false;
+    int StartIdx = 0;
+    int EndIdx = -1;
+};
+
+class THelperUser;
+
+// The records the user picked last, one per kind.
+class TUserItems
+{
+public:
+    explicit TUserItems(THelperUser *Owner) : FOwner(Owner) {}
+    TBiRecord *GetByKey(TUserDataType Key) const;
+    void SetByKey(TUserDataType Key, TBiRecord *Value);
+    int IndexOfKey(TUserDataType Key) const;
+    int Count() const { return int(FItems.size()); }
+
+private:
+    struct TUserItem
+    {
+        TBiRecord *FItem = nullptr;
+        TUserDataType FKey = udtNone;
+    };
+    THelperUser *FOwner;
+    std::vector<TUserItem> FItems;
+};
+
+// The data limits of the logged-in user: which stores, safes, bank accounts, salesmen,
+// cashiers, document types, flags, purchase types and item groups the user may use. A
+// kind without rows in admn_users_data allows every record (of the user's branch when the
+// list is kept per branch).
+class THelperUser : public TBiRecord
+{
+public:
+    explicit THelperUser(int UserId);
+    ~THelperUser() override;
+
+    virtual void LoadUser(int UserId);
+    virtual void LoadUserData(int UserId);
+    virtual void ProcessUserData();
+
+    // The records of that kind the user may use.
+    TUserDataList *GetData(TUserDataType DataType);
+    // The remembered record, else the only allowed one, else nullptr.
+    TBiRecord *GetCurrentOrDefault(TUserDataType DataType);
+
+    quint32 Branch() const { return FBranchId; }
+    TUserItems &Selected() { return FUserSelected; }
+    const std::vector<TUserDataItem> &DataItems() const { return FDataItems; }
+
+private:
+    TUserItems FUserSelected{this};
+    std::vector<TUserDataItem> FDataItems;
+    std::vector<std::unique_ptr<TUserDataListHolder>> FUserDataLists;
+    quint32 FBranchId = 0;
+    TUserDataList FEmptyDataList;
+
+    void LoadHolder(TUserDataListHolder &H);
+    TUserDataListHolder *HolderOf(TUserDataType DataType);
+};
+
+// Whether a user picks cashiers (false) or salesmen (true).
+constexpr TUserDataType SalesUserDataType[2] = {udtCashier, udtSalesmen};

@@ -1,0 +1,72 @@
+#include "AppcoreTestDb.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "foundation/SqlTemplates.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
+
+namespace apptest {
+
+MsgRecorder::MsgRecorder()
+{
+    Previous = SetMsgBoxHook([this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
+                                    TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        Shown.append({Msg, Icon});
+        return Answer;
+    });
+}
+
+MsgRecorder::~MsgRecorder()
+{
+    SetMsgBoxHook(Previous);
+}
+
+bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
+{
+    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    RemoveRemarks(lines);
+    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+}
+
+void AppDbTest::SetUp()
+{
+    ASSERT_TRUE(testdb::available()) << "the test database server is not running";
+    Msgs = std::make_unique<MsgRecorder>();
+    Engine = testdb::connectEngine(QStringLiteral("appcore"), &DbName);
+    ASSERT_TRUE(Engine && Engine->Connected());
+    Engine->SetMltiStatements(true);
+    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore.sql")));
+    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore.sql")));
+    Helper = std::make_unique<TAppHelper>();
+    Helper->SetDbEngine(Engine.get());
+    if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
+        AppEngine->SetQueryDll(testenv::sqlLibraryFile());
+    Helper->SetLang(loLatin);
+    WorkLang = loLatin;
+    Helper->GetSettings();
+    Helper->LoadDbStrings();
+}
+
+void AppDbTest::TearDown()
+{
+    Helper.reset();
+    if (Engine) {
+        Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
+        Engine.reset();
+    }
+    Msgs.reset();
+}
+
+QString AppDbTest::Scalar(const QString &Sql)
+{
+    const QVariant v = Engine->GetValue(Sql, 0);
+    return v.isValid() ? v.toString() : QString();
+}
+
+} // namespace apptest

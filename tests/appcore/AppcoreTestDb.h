@@ -1,0 +1,54 @@
+#pragma once
+
+// A company database for the application core's tests: a fresh database on the test
+// server with the core tables and seed rows, a connected engine, and a TAppHelper bound
+// to it. Message boxes are answered by a scripted hook that records what was shown.
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "appcore/AppBaseHelper.h"
+#include "controls/MsgBox.h"
+#include "foundation/db/EngineMySql.h"
+
+namespace apptest {
+
+// Every message shown, and the answer the next question gets (Yes unless changed).
+struct ShownMsg
+{
+    QString Text;
+    TMsgBoxIcon Icon;
+};
+struct MsgRecorder
+{
+    QList<ShownMsg> Shown;
+    TMsgBoxButton Answer = msbYes;
+    TMsgBox Previous;
+
+    MsgRecorder();
+    ~MsgRecorder();
+    QString LastText() const { return Shown.isEmpty() ? QString() : Shown.last().Text; }
+};
+
+// Runs the statements of a file of the source tree's sql/ folder.
+bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);
+
+class AppDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Value of the first column of the first row, as text.
+    QString Scalar(const QString &Sql);
+    int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }
+
+    QString DbName;
+    std::unique_ptr<TEngineMySql> Engine;
+    std::unique_ptr<TAppHelper> Helper;
+    std::unique_ptr<MsgRecorder> Msgs;
+};
+
+} // namespace apptest

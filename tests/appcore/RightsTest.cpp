@@ -1,0 +1,230 @@
+// Rights of the logged-in user on windows, authorisation by another user, the
+// registration of windows, and the user's data limits.
+
+#include <gtest/gtest.h>
+
+#include "AppcoreTestDb.h"
+#include "appcore/AppRecordSets.h"
+#include "appcore/HelperUser.h"
+#include "appcore/UserPassword.h"
+
+using apptest::AppDbTest;
+
+namespace {
+
+class Rights : public AppDbTest
+{
+protected:
+    void GiveRights(std::initializer_list<const char *> lines)
+    {
+        TSimpleStringList &p = *Helper->WorkUser().Premissions;
+        p.Clear();
+        for (const char *l : lines)
+            p.Add(QString::fromLatin1(l));
+    }
+    QString Text(const char *key) { return Helper->GlobalTexts_(QString::fromLatin1(key)); }
+};
+
+TEST_F(Rights, RightsCharactersOfWindows)
+{
+    GiveRights({"TFrmNone=@", "TFrmOpen=A", "TFrmAll=_", "TFrmShared=C"});
+    ASSERT_NE(Text("NoPrem"), QStringLiteral("NoPrem")); // the seed texts are loaded
+
+    EXPECT_FALSE(Helper->CanUseForm(QStringLiteral("TFrmNone")));
+    EXPECT_EQ(Msgs->LastText(), Text("NoPrem"));
+    EXPECT_EQ(Msgs->Shown.last().Icon, msiError);
+
+    EXPECT_TRUE(Helper->CanUseForm(QStringLiteral("TFrmOpen")));
+    EXPECT_EQ(Helper->WorkUser().Premission, 1);
+    EXPECT_FALSE(Helper->IsPremAdd(Helper->WorkUser().Premission));
+    EXPECT_EQ(Msgs->LastText(), Text("NoAdd"));
+
+    EXPECT_TRUE(Helper->CanUseForm(QStringLiteral("TFrmAll")));
+    EXPECT_EQ(Helper->WorkUser().Premission, 31);
+
+    // A window id without its own line uses the class's line.
+    bool isNew = false;
+    QString name;
+    EXPECT_TRUE(Helper->CanUseFormX(QStringLiteral("TFrmShared"), isNew, name, 301));
+    EXPECT_EQ(name, QStringLiteral("TFrmShared301"));
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(Helper->WorkUser().Premission, 3);
+
+    // An unknown window gets all rights and is remembered as new.
+    EXPECT_TRUE(Helper->CanUseFormX(QStringLiteral("TFrmBrandNew"), isNew, name, 0));
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(Helper->WorkUser().Premissions->Values(QStringLiteral("TFrmBrandNew")), QStringLiteral("_"));
+}
+
+TEST_F(Rights, CheckPremKinds)
+{
+    const struct {
+        TPremOption kind;
+        int value;
+        bool closed;
+        bool granted;
+        const char *key;
+    } cases[] = {
+        {poWrite, 3, false, false, "NoWritPrem"}, {poWrite, 7, false, true, ""},   {poWrite, 15, false, true, ""},
+        {poDelete, 7, false, false, "NoDelte"},   {poPrint, 15, false, false, "NoPrintPrem"},
+        {poModify, 4, false, true, ""},           {poOpenOnly, 1, false, false, "NoPrem"},
+        {poOpenOnly, 0, false, true, ""},         {poClosedDb, 31, true, false, "NoPremClosedDb"},
+        {poClosedDb, 0, false, true, ""},         {99, 0, true, true, ""},
+    };
+    for (const auto &c : cases) {
+        Helper->Settings().SetValues(QStringLiteral("Closed"), c.closed ? QStringLiteral("1") : QStringLiteral("0"));
+        Helper->RenewOptions();
+        Msgs->Shown.clear();
+        EXPECT_EQ(Helper->CheckPrem(c.kind, c.value), c.granted) << int(c.kind) << "/" << c.value;
+        if (c.granted)
+            EXPECT_TRUE(Msgs->Shown.isEmpty());
+        else
+            EXPECT_EQ(Msgs->LastText(), Text(c.key));
+    }
+}
+
+TEST_F(Rights, AnotherUserAuthorises)
+{
+    const QString salt = TUserPassword::NewSalt();
+    Exec(QStringLiteral("INSERT INTO admn_users (UserId, UserName, UserPassword, UserSalt, RuleId) VALUES "
+                        "(5, 'boss', '%1', '%2', 2)")
+             .arg(TUserPassword::Hash(QStringLiteral("s3cret'x"), salt), salt));
+    Exec(QStringLiteral("INSERT INTO admn_forms (FormId, FormClass, Rules) VALUES (77, 'TFrmSecret', '@_')"));
+    GiveRights({"TFrmSecret=A"});
+
+    QStringList tried;
+    QList<std::pair<QString, QString>> answers = {{"boss", "wrong"}, {"boss", "s3cret'x"}};
+    FGetLoginAsAdminFunc = [&](QString &u, QString &p) {
+        if (answers.isEmpty())
+            return false;
+        std::tie(u, p) = answers.takeFirst();
+        tried << p;
+        return true;
+    };
+    EXPECT_TRUE(Helper->CanUseFormAskAdmin(QStringLiteral("TFrmSecret")));
+    EXPECT_EQ(tried.size(), 2); // the wrong password was asked again
+
+    // Role 1 has no rights on the window: asked until cancelled.
+    Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=5"));
+    answers = {{"boss", "s3cret'x"}};
+    EXPECT_FALSE(Helper->CanUseFormAskAdmin(QStringLiteral("TFrmSecret")));
+    FGetLoginAsAdminFunc = nullptr;
+}
+
+TEST_F(Rights, PasswordsAreSaltedHashes)
+{
+    const QString s1 = TUserPassword::NewSalt(), s2 = TUserPassword::NewSalt();
+    EXPECT_NE(s1, s2);
+    const QString h = TUserPassword::Hash(QStringLiteral("كلمة"), s1);
+    EXPECT_EQ(h.size(), 64);
+    EXPECT_NE(h, TUserPassword::Hash(QStringLiteral("كلمة"), s2));
+    EXPECT_TRUE(TUserPassword::Verify(QStringLiteral("كلمة"), s1, h));
+    EXPECT_FALSE(TUserPassword::Verify(QStringLiteral("كلمه"), s1, h));
+    EXPECT_FALSE(TUserPassword::Verify(QStringLiteral("x"), QStringLiteral("not hex"), h));
+}
+
+TEST_F(Rights, WindowsAreRegistered)
+{
+    Helper->AppendFormPrem(3, 301, QStringLiteral("TFrmItems"), QStringLiteral("It's items"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ModuleId,'|',FormClass,'|',FormNameA,'|',FormNameL) FROM admn_forms "
+                                    "WHERE FormId=301")),
+              QStringLiteral("3|TFrmItems||It's items"));
+    Helper->AppendFormPrem(4, 301, QStringLiteral("TFrmItems"), QStringLiteral("Items"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*),'|',MAX(ModuleId)) FROM admn_forms WHERE FormId=301")),
+              QStringLiteral("1|4"));
+    // A class moved to another id follows it.
+    Exec(QStringLiteral("INSERT INTO admn_msgs (MsgId, FormId, MsgTextL) VALUES ('Kept', 302, 'x'), ('Stray', 400, 'y')"));
+    Helper->CheckFormClass(QStringLiteral("TFrmItems"), 302);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormId FROM admn_forms WHERE FormClass='TFrmItems'")), QStringLiteral("302"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormId FROM admn_msgs WHERE MsgId='Kept'")), QStringLiteral("302"));
+    // A class without a row: messages filed under its id belonged to another window.
+    Helper->CheckFormClass(QStringLiteral("TFrmO'Brien"), 400);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormId FROM admn_msgs WHERE MsgId='Stray'")), QStringLiteral("0"));
+}
+
+// A cached list of stores kept per branch, read from a table of the test database.
+class TestStores : public TCacheList
+{
+public:
+    quint32 CacheKey() const override { return 9001; }
+    TUserDataType UserDataType() const override { return udtStores; }
+    bool DependesOnBranch() const override { return true; }
+
+protected:
+    std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TCacheListItemBranch>(); }
+    std::unique_ptr<TAbstractRecordSet> CreateLoadRecSet() override
+    {
+        return AppEngine->CreateRecordSet(
+            QStringLiteral("SELECT StoreId, StoreCode, StoreNameA, StoreNameL, BranchId FROM t_stores ORDER BY StoreId"));
+    }
+};
+
+class DataLimits : public AppDbTest
+{
+protected:
+    void SetUp() override
+    {
+        AppDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CacheManager().Reset();
+        RegisterCacheList<TestStores>(QStringLiteral("TestStores"));
+        Exec(QStringLiteral("CREATE TABLE t_stores (StoreId INT PRIMARY KEY, StoreCode VARCHAR(5), StoreNameA "
+                            "VARCHAR(20), StoreNameL VARCHAR(20), BranchId INT)"));
+        Exec(QStringLiteral("INSERT INTO t_stores VALUES (1,'1','م1','Main',1),(2,'2','م2','North',1),"
+                            "(3,'3','م3','South',2),(4,'4','م4','East',1)"));
+        Exec(QStringLiteral("INSERT INTO admn_users (UserId, UserName, RuleId, BranchId, UserRealName) VALUES "
+                            "(1,'admin',1,0,'Admin'),(2,'clerk',1,1,'Clerk')"));
+    }
+    void TearDown() override
+    {
+        CacheManager().Reset();
+        AppDbTest::TearDown();
+    }
+    static QStringList Names(TUserDataList *l)
+    {
+        QStringList n;
+        for (int i = 0; i < l->Count(); ++i)
+            n << l->GetItems(i)->L();
+        return n;
+    }
+};
+
+TEST_F(DataLimits, RowsLimitTheStores)
+{
+    Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (1,3,2),(1,3,4),(1,99,1)"));
+    THelperUser u(1);
+    EXPECT_EQ(Names(u.GetData(udtStores)), (QStringList{QStringLiteral("North"), QStringLiteral("East")}));
+    EXPECT_EQ(u.GetData(udtSafes)->Count(), 0); // no list of that kind registered
+    EXPECT_EQ(u.GetCurrentOrDefault(udtStores), nullptr);
+    TBiRecord *east = u.GetData(udtStores)->GetItems(1);
+    u.Selected().SetByKey(udtStores, east);
+    EXPECT_EQ(u.GetCurrentOrDefault(udtStores), east);
+}
+
+TEST_F(DataLimits, NoRowsMeansEveryStoreOfTheBranch)
+{
+    THelperUser admin(1);
+    EXPECT_EQ(admin.GetData(udtStores)->Count(), 4);
+    THelperUser clerk(2);
+    EXPECT_EQ(Names(clerk.GetData(udtStores)),
+              (QStringList{QStringLiteral("Main"), QStringLiteral("North"), QStringLiteral("East")}));
+    EXPECT_EQ(clerk.Branch(), 1u);
+
+    Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2,3,3)"));
+    THelperUser clerk2(2);
+    EXPECT_EQ(clerk2.GetCurrentOrDefault(udtStores)->L(), QStringLiteral("South"));
+}
+
+TEST_F(DataLimits, HelperListsTheUsersStores)
+{
+    Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2,3,1),(2,3,2)"));
+    Helper->WorkUser().UserId = 2;
+    TBiRecordStrings l;
+    EXPECT_EQ(Helper->PutUserStoresToList(l), 2);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[1].Record->Id(), 2u);
+    Helper->LogOffDone();
+}
+
+} // namespace
