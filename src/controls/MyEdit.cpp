@@ -1,5 +1,6 @@
 #include "controls/MyEdit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSet>
@@ -37,6 +38,23 @@ QLocale numberLocale()
 
 bool isIntFilter(TEditFilterType f) { return f == eftNumInt || f == eftNumSignedInt; }
 bool isFloatFilter(TEditFilterType f) { return f == eftNumFloat || f == eftNumSignedFloat; }
+
+// Bounds of the number edits: both 0 means none, a maximum of 0 means no upper bound.
+// A value within them is accepted into `value`; else v is clamped in place to the
+// nearest bound and the answer is false.
+template <typename T>
+bool checkRange(T &v, T min, T max, T &value)
+{
+    if ((min == 0 && max == 0) || (v >= min && (max == 0 || v <= max))) {
+        value = v;
+        return true;
+    }
+    if (v < min)
+        v = min;
+    if (max != 0 && v > max)
+        v = max;
+    return false;
+}
 
 bool isDigitKey(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9; }
 bool isLetterKey(int key) { return key >= Qt::Key_A && key <= Qt::Key_Z; }
@@ -198,6 +216,22 @@ void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
         e->ignore();
 }
 
+void TMyCustomEdit::inputMethodEvent(QInputMethodEvent *e)
+{
+    // Text composed by an input method is judged like typed characters.
+    const QString commit = e->commitString();
+    if (!commit.isEmpty()) {
+        const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+        const bool allowed = std::all_of(commit.begin(), commit.end(),
+                                         [&](QChar c) { return CharAllowed(FFilterType, c, text(), caret); });
+        if (!allowed)
+            e->setCommitString(QString());
+        else
+            FOldText = text();
+    }
+    QLineEdit::inputMethodEvent(e);
+}
+
 void TMyCustomEdit::Change()
 {
     if (InternalChange)
@@ -277,18 +311,7 @@ double TMyCustomFloatEdit::GetValue()
     return FValue;
 }
 
-bool TMyCustomFloatEdit::DoCheckRange(double &v)
-{
-    if ((FMinValue == 0 && FMaxValue == 0) || (v >= FMinValue && (FMaxValue == 0 || v <= FMaxValue))) {
-        FValue = v;
-        return true;
-    }
-    if (v < FMinValue)
-        v = FMinValue;
-    if (FMaxValue != 0 && v > FMaxValue)
-        v = FMaxValue;
-    return false;
-}
+bool TMyCustomFloatEdit::DoCheckRange(double &v) { return checkRange(v, FMinValue, FMaxValue, FValue); }
 
 void TMyCustomFloatEdit::SetValue(double v)
 {
@@ -365,18 +388,7 @@ qint64 TMyCustomIntegerEdit::GetValue64()
     return FValue;
 }
 
-bool TMyCustomIntegerEdit::DoCheckRange(qint64 &v)
-{
-    if ((FMinValue == 0 && FMaxValue == 0) || (v >= FMinValue && (FMaxValue == 0 || v <= FMaxValue))) {
-        FValue = v;
-        return true;
-    }
-    if (v < FMinValue)
-        v = FMinValue;
-    if (FMaxValue != 0 && v > FMaxValue)
-        v = FMaxValue;
-    return false;
-}
+bool TMyCustomIntegerEdit::DoCheckRange(qint64 &v) { return checkRange(v, FMinValue, FMaxValue, FValue); }
 
 void TMyCustomIntegerEdit::SetValue64(qint64 v)
 {

@@ -165,6 +165,23 @@ TEST_F(KeyListenerTest, WithNoActiveFormNothingIsSwallowed)
     EXPECT_TRUE(lone.saw(QEvent::KeyPress, QKeyCombination(Qt::Key_F5)));
 }
 
+TEST_F(KeyListenerTest, RegisteredHotKeyGoesToTheMainWindowOnRelease)
+{
+    TKeyListener *listener = KeyListener();
+    ASSERT_NE(listener, nullptr);
+    RecordingForm mainWindow;
+    listener->SetMainWindow(&mainWindow);
+    listener->AddHotKey(VK::F1 + 8, Qt::ControlModifier | Qt::ShiftModifier, 77);
+    QTest::keyClick(edit, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_F9, Qt::ControlModifier); // another shift state: no hot key
+    listener->ClearHotKeys();
+    listener->SetMainWindow(nullptr);
+    QCoreApplication::sendPostedEvents(&mainWindow, AppMessageEvent::eventType());
+    const auto h = mainWindow.of(AppMsg::HotKey);
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].wParam, 77);
+}
+
 TEST(VirtualKeys, TableBothWays)
 {
     struct Case {

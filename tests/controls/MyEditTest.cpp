@@ -3,6 +3,7 @@
 #include "controls/MyEdit.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -140,6 +141,16 @@ TEST_F(MyEditTest, CharacterClasses)
         typeText(&e, c.typed);
         EXPECT_EQ(e.text(), c.shown) << c.filter;
     }
+    // Text from an input method is judged the same way.
+    TMyEdit arabic;
+    arabic.SetFilterType(eftTextA);
+    for (const QString &commit : {QStringLiteral("abc"), QStringLiteral("سلام")}) {
+        QInputMethodEvent im;
+        im.setCommitString(commit);
+        QApplication::sendEvent(&arabic, &im);
+    }
+    EXPECT_EQ(arabic.text(), QStringLiteral("سلام"));
+
     // The class follows code page 1256: Arabic comma and keheh are in, the Persian yeh is not.
     EXPECT_TRUE(TMyCustomEdit::IsArabicLetter(QChar(0x060C)));
     EXPECT_TRUE(TMyCustomEdit::IsArabicLetter(QChar(0x06A9)));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include "foundation/Money.h"
+
+// Amounts in words for printed documents: English, and Arabic on right-to-left output.
+class TEnglishNumToWords
+{
+public:
+    // Empty names give "dollar" and "cent".
+    TEnglishNumToWords(const QString &ACurrencyName1, const QString &ACurrencyName2);
+    virtual ~TEnglishNumToWords() = default;
+
+    // The whole amount with its fraction counted in 1/CurrencyFactor units.
+    virtual QString NumToWords(Money ANum, int CurrencyFactor);
+    virtual QString NumToWordsI(qint64 ANum);
+
+    const QString &CurrencyName1() const { return FCurrencyName1; }
+    const QString &CurrencyName2() const { return FCurrencyName2; }
+
+    // "one thousand two hundred fifty"; empty for a negative number.
+    static QString NumberWords(qint64 N);
+
+protected:
+    QString FCurrencyName1;
+    QString FCurrencyName2;
+
+    // Main part and fraction in 1/CurrencyFactor units (half to even); a fraction that
+    // rounds up to a whole unit is carried into the main part.
+    static void SplitAmount(Money ANum, int CurrencyFactor, qint64 &Main, qint64 &Fraction);
+};
+
+class TArabicNumToWords : public TEnglishNumToWords
+{
+public:
+    // "dollar" and "cent" (also the defaults of empty names) become riyal and halala.
+    TArabicNumToWords(const QString &ACurrencyName1, const QString &ACurrencyName2);
+
+    QString NumToWords(Money ANum, int CurrencyFactor) override;
+    QString NumToWordsI(qint64 ANum) override;
+
+    // Form 1 singular, 2 dual, 3 plural (scales only); empty for values without a name.
+    static QString GetArabicNumName(qint64 Value, int Form = 1);
+    static QString ConvertThreeDigitsArabic(int N);
+    static QString ConvertNumberArabic(qint64 N);
+    // The currency name as it follows the number N.
+    static QString GetCurrencySuffix(qint64 N, const QString &Name);
+};
+
+QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L, const QString &currName1,
+                      const QString &currName2);

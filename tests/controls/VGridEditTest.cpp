@@ -1,0 +1,282 @@
+// The current cell, the keyboard and in-place editing of the virtual grid.
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <string>
+#include <vector>
+
+#include "VGridFixture.h"
+#include "controls/grid/VInplaceEdit.h"
+
+namespace {
+
+// A 4 x 4 editable table: column 0 and row 0 are headers, columns 1..3 have line edits
+// as editors. Column positions are 101..103 so that event arguments tell positions from
+// indexes. Every protocol event is logged.
+class VGridEditTest : public VGridTest
+{
+protected:
+    void SetUp() override
+    {
+        VGridTest::SetUp();
+        grid->SetColCount(4);
+        grid->SetRowCount(4);
+        grid->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoRangeSelect, vgoEditing,
+                          vgoTabs});
+        for (int c = 0; c < 4; ++c) {
+            grid->Columns()->Items(c)->SetPosition(100 + c);
+            grid->Columns()->Items(c)->SetWidth(90);
+            for (int r = 0; r < 4; ++r)
+                cells[c][r] = QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r);
+        }
+        for (int c = 1; c < 4; ++c) {
+            editors[c] = new QLineEdit;
+            grid->Columns()->Items(c)->SetEditor(editors[c]);
+        }
+        grid->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) { Text = cells[ACol - 100][ARow]; };
+        grid->OnPutDataToEditor = [this](QObject *Sender, int ACol, int ARow) {
+            log.push_back("put " + std::to_string(ACol) + "," + std::to_string(ARow));
+            static_cast<QLineEdit *>(Sender)->setText(cells[ACol - 100][ARow]);
+        };
+        grid->OnGetDataFromEditor = [this](QObject *Sender, int ACol, int ARow) {
+            log.push_back("get " + std::to_string(ACol) + "," + std::to_string(ARow));
+            cells[ACol - 100][ARow] = static_cast<QLineEdit *>(Sender)->text();
+        };
+        grid->OnValidateEditor = [this](QObject *, QWidget *, int ACol, int, bool &Done) {
+            log.push_back("validate " + std::to_string(ACol));
+            Done = accept;
+        };
+        grid->OnColChange = [this](QObject *, int From, int To) {
+            log.push_back("col " + std::to_string(From) + ">" + std::to_string(To));
+        };
+        grid->OnRowChange = [this](QObject *, int From, int To) {
+            log.push_back("row " + std::to_string(From) + ">" + std::to_string(To));
+        };
+        showGrid();
+    }
+
+    QLineEdit *openEditor()
+    {
+        grid->SetEditorMode(true);
+        QLineEdit *e = editors[grid->CurrentCol()];
+        EXPECT_TRUE(e->isVisible());
+        log.clear();
+        return e;
+    }
+
+    void key(QWidget *w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w, k, m); }
+    TGridCoord current() const { return {grid->CurrentCol(), grid->CurrentRow()}; }
+
+    QString cells[4][4];
+    QLineEdit *editors[4] = {};
+    std::vector<std::string> log;
+    bool accept = true;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(VGridEditTest, EnterTakesTheValidatedValueThenMovesToTheNextTabCell)
+{
+    QLineEdit *e = openEditor();
+    EXPECT_EQ(e->text(), QStringLiteral("b1"));
+    EXPECT_EQ(e->selectedText(), QStringLiteral("b1")) << "the whole text is selected";
+    QTest::keyClicks(e, "new");
+    key(e, Qt::Key_Return);
+    EXPECT_EQ(log, (Log{"validate 101", "get 101,1", "col 1>2"}));
+    EXPECT_EQ(cells[1][1], QStringLiteral("new"));
+    EXPECT_EQ(current(), (TGridCoord{2, 1}));
+    EXPECT_FALSE(grid->EditorMode()) << "the next cell's editor is not opened";
+    EXPECT_FALSE(e->isVisible());
+}
+
+TEST_F(VGridEditTest, RefusedValidationKeepsTheEditorOpen)
+{
+    accept = false;
+    QLineEdit *e = openEditor();
+    QTest::keyClicks(e, "bad");
+    key(e, Qt::Key_Return);
+    EXPECT_EQ(log, (Log{"validate 101"}));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->text(), QStringLiteral("bad"));
+    EXPECT_EQ(current(), (TGridCoord{1, 1}));
+}
+
+TEST_F(VGridEditTest, PerformTabCanKeepTheCurrentCell)
+{
+    grid->OnPerformTab = [](QObject *, int FromCol, bool &Cancel) {
+        EXPECT_EQ(FromCol, 1) << "the column index";
+        Cancel = true;
+    };
+    QLineEdit *e = openEditor();
+    key(e, Qt::Key_Return);
+    EXPECT_EQ(log, (Log{"validate 101", "get 101,1"}));
+    EXPECT_EQ(current(), (TGridCoord{1, 1}));
+}
+
+TEST_F(VGridEditTest, EscapeTabAndClicksCloseWithoutTheValue)
+{
+    std::vector<QWidget *> hidden;
+    grid->OnHideEditor = [&](QObject *, QWidget *Editor) { hidden.push_back(Editor); };
+    QLineEdit *e = openEditor();
+    QTest::keyClicks(e, "lost");
+    key(e, Qt::Key_Escape);
+    EXPECT_TRUE(log.empty()) << "no value is taken on Escape";
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(hidden, std::vector<QWidget *>{e});
+    EXPECT_EQ(cells[1][1], QStringLiteral("b1"));
+
+    e = openEditor();
+    QTest::keyClicks(e, "lost");
+    key(e, Qt::Key_Tab);
+    EXPECT_EQ(log, (Log{"col 1>2"})) << "Tab in the editor moves on without the value";
+    EXPECT_EQ(cells[1][1], QStringLiteral("b1"));
+
+    e = openEditor();
+    QTest::keyClicks(e, "lost");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 3).center());
+    EXPECT_EQ(log, (Log{"row 1>3", "col 2>3"}));
+    EXPECT_EQ(cells[2][1], QStringLiteral("c1"));
+    EXPECT_FALSE(e->isVisible());
+}
+
+TEST_F(VGridEditTest, TabStepsThroughTabColumnsAndWraps)
+{
+    struct Case {
+        TGridCoord from;
+        Qt::KeyboardModifiers mods;
+        TGridCoord to;
+    };
+    grid->Columns()->Items(2)->SetTabStop(false);
+    const Case cases[] = {
+        {{1, 1}, Qt::NoModifier, {3, 1}},    // column 2 is no tab stop
+        {{3, 1}, Qt::NoModifier, {1, 2}},    // wraps to the next row
+        {{3, 3}, Qt::NoModifier, {1, 1}},    // last cell: first tab column of row FixedRows
+        {{1, 1}, Qt::ShiftModifier, {3, 3}}, // and back
+        {{1, 2}, Qt::ShiftModifier, {3, 1}},
+    };
+    for (const Case &c : cases) {
+        grid->SetCol(c.from.Col);
+        grid->SetRow(c.from.Row);
+        key(grid, c.mods ? Qt::Key_Backtab : Qt::Key_Tab, c.mods);
+        EXPECT_EQ(current(), c.to) << "from " << c.from.Col << "," << c.from.Row;
+    }
+    grid->OntTabChangeLoc = [](QObject *, int FromCol, int, int &ToCol, int &ToRow) {
+        EXPECT_EQ(FromCol, 1);
+        ToCol = 2;
+        ToRow = 3;
+    };
+    grid->SetCol(1);
+    grid->SetRow(1);
+    key(grid, Qt::Key_Tab);
+    EXPECT_EQ(current(), (TGridCoord{2, 3})) << "the window may redirect a Tab";
+}
+
+TEST_F(VGridEditTest, MovementKeysDoNotWrap)
+{
+    struct Case {
+        TGridCoord from;
+        Qt::Key key;
+        TGridCoord to;
+    };
+    const Case cases[] = {
+        {{2, 3}, Qt::Key_Down, {2, 3}},     {{2, 1}, Qt::Key_Up, {2, 1}},    {{3, 2}, Qt::Key_Right, {3, 2}},
+        {{1, 2}, Qt::Key_Left, {1, 2}},     {{1, 1}, Qt::Key_PageDown, {1, 3}}, {{2, 2}, Qt::Key_Down, {2, 3}},
+        {{2, 2}, Qt::Key_Home, {1, 2}},     {{1, 2}, Qt::Key_End, {3, 2}},
+    };
+    for (const Case &c : cases) {
+        grid->SetCol(c.from.Col);
+        grid->SetRow(c.from.Row);
+        key(grid, c.key);
+        EXPECT_EQ(current(), c.to) << "key " << c.key << " from " << c.from.Col << "," << c.from.Row;
+    }
+    grid->SetBiDiMode(Qt::RightToLeft);
+    grid->SetCol(2);
+    key(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->CurrentCol(), 3) << "left and right swap in a right-to-left grid";
+}
+
+TEST_F(VGridEditTest, TypingALetterOpensTheEditorWithIt)
+{
+    int gridKeyPresses = 0;
+    grid->OnKeyPress = [&](QObject *, QChar &) { ++gridKeyPresses; };
+    QTest::keyClick(grid, Qt::Key_Q);
+    QCoreApplication::sendPostedEvents();
+    QLineEdit *e = editors[1];
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->text(), QStringLiteral("q")) << "the letter replaces the loaded text";
+    EXPECT_EQ(gridKeyPresses, 1) << "seen once, as a character typed in the editor";
+}
+
+TEST_F(VGridEditTest, ColumnsWithoutAUsableEditorNeverOpenOne)
+{
+    grid->Columns()->Items(1)->SetEditor(nullptr);
+    grid->Columns()->Items(2)->SetEnabled(false);
+    bool veto = true;
+    grid->OnShowEditor = [&](QObject *, int ACol, int, bool &CanShow) {
+        EXPECT_EQ(ACol, 103) << "the column position";
+        CanShow = !veto;
+    };
+    // (F2 itself goes to the window through the keyboard listener.)
+    for (int c = 1; c < 4; ++c) {
+        grid->SetCol(c);
+        grid->SetEditorMode(true);
+        EXPECT_FALSE(editors[3]->isVisible()) << "column " << c;
+    }
+    veto = false;
+    grid->SetEditorMode(true);
+    EXPECT_TRUE(editors[3]->isVisible());
+}
+
+TEST_F(VGridEditTest, SettingTheRowFromCodeSelectsChangesAndClicks)
+{
+    grid->OnSelectCell = [this](QObject *, int ACol, int ARow, bool &) {
+        log.push_back("select " + std::to_string(ACol) + "," + std::to_string(ARow));
+    };
+    grid->OnClick = [this](QObject *) { log.push_back("click"); };
+    grid->SetRow(3);
+    EXPECT_EQ(log, (Log{"select 1,3", "row 1>3", "click"}));
+
+    log.clear();
+    grid->OnSelectCell = [](QObject *, int, int, bool &CanSelect) { CanSelect = false; };
+    grid->SetRow(2);
+    EXPECT_EQ(grid->CurrentRow(), 3) << "a refused move leaves the current cell";
+    EXPECT_EQ(log, (Log{"click"}));
+}
+
+TEST_F(VGridEditTest, WholeRowSelectionKeepsTheColumnAndNeverEdits)
+{
+    grid->SetOptions({vgoVertLine, vgoHorzLine, vgoRowSelect, vgoEditing});
+    key(grid, Qt::Key_Right);
+    EXPECT_EQ(current(), (TGridCoord{1, 2})) << "right goes down a row";
+    grid->SetCol(3);
+    EXPECT_EQ(grid->CurrentCol(), 1);
+    grid->SetEditorMode(true);
+    key(grid, Qt::Key_Return);
+    for (int c = 1; c < 4; ++c)
+        EXPECT_FALSE(editors[c]->isVisible());
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 2}));
+}
+
+TEST_F(VGridEditTest, EditorKeysReachTheWindowAndChangeSignalsAreHeldBack)
+{
+    std::vector<int> editorKeys;
+    grid->OnEditorKeyDown = [&](QObject *Sender, quint16 &Key, Qt::KeyboardModifiers) {
+        EXPECT_EQ(Sender, editors[1]);
+        editorKeys.push_back(Key);
+    };
+    QLineEdit *e = openEditor();
+    EXPECT_TRUE(TVInplaceEdit::IsHostedInGrid(e));
+    QSignalSpy changed(e, &QLineEdit::textChanged);
+    QTest::keyClicks(e, "ab");
+    key(e, Qt::Key_Return);
+    EXPECT_EQ(changed.count(), 0) << "a control on the grid reports no change";
+    EXPECT_EQ(editorKeys, (std::vector<int>{'A', 'B'})) << "Enter does not reach OnEditorKeyDown";
+
+    grid->Columns()->Items(1)->SetEditor(nullptr);
+    EXPECT_FALSE(TVInplaceEdit::IsHostedInGrid(e));
+    e->setText(QStringLiteral("free"));
+    EXPECT_EQ(changed.count(), 1) << "off the grid the control reports again";
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// What the virtual grid paints: cell texts asked by column Position for the visible cells
+// only, column and band looks, alignment by reading direction, lines, and a screenshot.
+
+#include <QFile>
+#include <QMenu>
+#include <set>
+#include <vector>
+
+#include "VGridFixture.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// Leftmost and rightmost pixel columns inside Rect that differ from Background; (-1, -1)
+// when the rectangle shows only the background.
+std::pair<int, int> inkSpan(const QImage &img, const QRect &rect, const QColor &background)
+{
+    int lo = -1;
+    int hi = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (img.pixelColor(x, y) != background) {
+                lo = lo < 0 ? x : std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {lo, hi};
+}
+
+QColor sampleCell(const QImage &img, const QRect &cell)
+{
+    return img.pixelColor(cell.left() + 3, cell.top() + 3);
+}
+
+TEST_F(VGridTest, CellTextIsAskedByPositionForTheVisibleCellsOnly)
+{
+    grid->SetColCount(4);
+    grid->SetRowCount(100000);
+    for (int i = 0; i < 4; ++i) {
+        grid->Columns()->Items(i)->SetWidth(100);
+        grid->Columns()->Items(i)->SetPosition(100 + i);
+    }
+    std::set<std::pair<int, int>> asked;
+    int calls = 0;
+    grid->OnGetCellText = [&](QObject *, int ACol, int ARow, QString &Text) {
+        ++calls;
+        asked.insert({ACol, ARow});
+        Text = QString::number(ACol);
+    };
+    showGrid();
+    grid->SetTopRow(5000);
+    grid->MoveColumn(1, 3);
+
+    calls = 0;
+    asked.clear();
+    render();
+    std::set<std::pair<int, int>> expected;
+    for (int c = 0; c < grid->ColCount(); ++c) // fixed columns show data rows too
+        for (int r = grid->TopRow(); r < grid->TopRow() + 40 && r < grid->RowCount(); ++r)
+            if (!grid->CellRect(c, r).isEmpty())
+                expected.insert({grid->Columns()->Items(c)->Position(), r});
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(calls, int(expected.size())) << "each visible cell is asked once per paint";
+    EXPECT_LT(calls, 60);
+}
+
+TEST_F(VGridTest, CaptionsShowInFixedRowsAndNoCallbackLeavesDataCellsEmpty)
+{
+    grid->SetColCount(2);
+    grid->SetFixedCols(0);
+    grid->Columns()->Items(0)->SetWidth(150);
+    grid->Columns()->Items(0)->SetCaption(QStringLiteral("Name"));
+    showGrid();
+    const QImage img = render();
+    const QColor headerBg = grid->Columns()->Items(0)->Attributes().Fixed().Color();
+    const QColor dataBg = grid->Columns()->Items(0)->Attributes().Normal().Color();
+    const QRect header = grid->CellRect(0, 0).adjusted(2, 2, -2, -2);
+    const QRect data = grid->CellRect(0, 2).adjusted(2, 2, -2, -2);
+    EXPECT_NE(inkSpan(img, header, headerBg).first, -1) << "the caption is drawn";
+    EXPECT_EQ(inkSpan(img, data, dataBg).first, -1) << "a data cell without text shows its background";
+}
+
+TEST_F(VGridTest, TwoOneRowBandsAlternateOverAllRows)
+{
+    grid->SetRowCount(6);
+    const QColor fixed1(200, 0, 0), normal1(250, 180, 180), fixed2(0, 0, 200), normal2(180, 180, 250);
+    TVGridRowSpan *a = grid->RowSpans()->Add();
+    TVGridRowSpan *b = grid->RowSpans()->Add();
+    a->Attributes().Fixed().SetColor(fixed1);
+    a->Attributes().Normal().SetColor(normal1);
+    b->Attributes().Fixed().SetColor(fixed2);
+    b->Attributes().Normal().SetColor(normal2);
+    a->SetActive(true);
+    b->SetActive(true);
+    showGrid();
+    const int col = 2; // away from the current cell
+    const QColor columnNormal = grid->Columns()->Items(col)->Attributes().Normal().Color();
+
+    QImage img = render();
+    EXPECT_EQ(sampleCell(img, grid->CellRect(col, 2)), columnNormal) << "bands are off until switched on";
+
+    grid->SetRowSpansActive(true);
+    img = render();
+    EXPECT_EQ(sampleCell(img, grid->CellRect(col, 0)), fixed1) << "the fixed row counts as row 0";
+    for (int r = 1; r < 6; ++r)
+        EXPECT_EQ(sampleCell(img, grid->CellRect(col, r)), r % 2 ? normal2 : normal1) << "row " << r;
+
+    b->SetMergeColor(true);
+    b->SetMergPercent(50);
+    img = render();
+    EXPECT_EQ(sampleCell(img, grid->CellRect(col, 1)), MergeColor(normal2, columnNormal, 50));
+}
+
+TEST(VGridMergeColor, MixesChannelByChannel)
+{
+    const QColor band(200, 100, 51), column(0, 255, 0);
+    EXPECT_EQ(MergeColor(band, column, 100), band);
+    EXPECT_EQ(MergeColor(band, column, 0), column);
+    EXPECT_EQ(MergeColor(band, column, 50), QColor(100, 177, 25)) << "integer mean, rounded down";
+}
+
+TEST_F(VGridTest, BidiAlignmentFollowsTheReadingDirection)
+{
+    struct Case {
+        Qt::LayoutDirection dir;
+        TVColumnAlignment given, drawn;
+    };
+    const Case cases[] = {
+        {Qt::LeftToRight, vcaBidi, vcaLeftJustify},
+        {Qt::RightToLeft, vcaBidi, vcaRightJustify},
+        {Qt::LeftToRight, vcaBidiX, vcaRightJustify},
+        {Qt::RightToLeft, vcaBidiX, vcaLeftJustify},
+    };
+    grid->SetColCount(2);
+    grid->SetFixedCols(0);
+    grid->Columns()->Items(0)->SetWidth(200);
+    grid->OnGetCellText = [](QObject *, int, int, QString &Text) { Text = QStringLiteral("IIII"); };
+    TVColumnAlignment seen = vcaCenter;
+    grid->OnDrawCell = [&](QObject *, int ACol, int ARow, TVGridDrawState, QString &, PDrawCellAttribute attr,
+                           bool &) {
+        if (ACol == 0 && ARow == 2)
+            seen = attr->Alignment;
+    };
+    showGrid();
+    for (const Case &c : cases) {
+        grid->SetBiDiMode(c.dir);
+        grid->Columns()->Items(0)->SetAlignment(c.given);
+        const QImage img = render();
+        EXPECT_EQ(seen, c.drawn) << "direction " << int(c.dir) << " alignment " << int(c.given);
+        const QRect cell = grid->CellRect(0, 2);
+        const auto ink = inkSpan(img, cell.adjusted(1, 1, -1, -1),
+                                 grid->Columns()->Items(0)->Attributes().Normal().Color());
+        ASSERT_NE(ink.first, -1);
+        const bool onRight = ink.first > cell.center().x();
+        EXPECT_EQ(onRight, c.drawn == vcaRightJustify) << "text drawn on the wrong side";
+    }
+}
+
+TEST_F(VGridTest, EmptyTextFiresNoAfterDrawCell)
+{
+    grid->SetRowCount(4);
+    for (int i = 0; i < grid->ColCount(); ++i)
+        grid->Columns()->Items(i)->SetPosition(50 + i);
+    grid->OnGetCellText = [](QObject *, int, int ARow, QString &Text) {
+        if (ARow != 2)
+            Text = QStringLiteral("x");
+    };
+    std::set<int> rows;
+    std::set<int> cols;
+    grid->AfterDrawCell = [&](QObject *, int ACol, int ARow, QPainter *, const QRect &, TVGridDrawState) {
+        rows.insert(ARow);
+        cols.insert(ACol);
+    };
+    showGrid();
+    render();
+    EXPECT_EQ(rows.count(2), 0u);
+    EXPECT_EQ(rows.count(1), 1u);
+    EXPECT_EQ(rows.count(3), 1u);
+    EXPECT_EQ(*cols.rbegin(), grid->ColCount() - 1) << "AfterDrawCell gets the column index";
+}
+
+TEST_F(VGridTest, ExceptionsWhileFetchingTextDoNotStopPainting)
+{
+    grid->SetRowCount(4);
+    int drawn = 0;
+    grid->OnGetCellText = [](QObject *, int, int ARow, QString &Text) {
+        if (ARow == 1)
+            throw std::runtime_error("record set gone");
+        Text = QStringLiteral("ok");
+    };
+    grid->AfterDrawCell = [&](QObject *, int, int, QPainter *, const QRect &, TVGridDrawState) { ++drawn; };
+    showGrid();
+    render();
+    EXPECT_GT(drawn, 4) << "rows after the failing one are still drawn";
+}
+
+TEST_F(VGridTest, SilverGridDrawsGreyLines)
+{
+    showGrid();
+    auto lineColour = [&] {
+        const QRect cell = grid->CellRect(2, 2);
+        return render().pixelColor(cell.center().x(), cell.bottom() + 1);
+    };
+    EXPECT_EQ(lineColour(), QColor(192, 192, 192));
+    grid->SetColor(QColor(192, 192, 192));
+    EXPECT_EQ(lineColour(), QColor(128, 128, 128));
+}
+
+TEST_F(VGridTest, ScreenshotRightToLeftWithSelectedRow)
+{
+    grid->SetBiDiMode(Qt::RightToLeft);
+    grid->SetColCount(3);
+    grid->SetRowCount(5);
+    grid->SetFixedCols(0);
+    grid->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoRowSelect});
+    const QColor selected(30, 90, 200);
+    const int widths[] = {90, 170, 110};
+    const QString captions[] = {QStringLiteral("الكود"), QStringLiteral("الصنف / Item"), QStringLiteral("السعر")};
+    for (int i = 0; i < 3; ++i) {
+        TVGridColumn *c = grid->Columns()->Items(i);
+        c->SetWidth(widths[i]);
+        c->SetCaption(captions[i]);
+        c->Attributes().Selected().SetColor(selected);
+        c->Attributes().Selected().SetFontColor(Qt::white);
+        c->Attributes().Active().SetColor(selected);
+    }
+    grid->Columns()->Items(2)->SetAlignment(vcaBidiX);
+    const QString names[] = {QStringLiteral("سكر أبيض"), QStringLiteral("Rice 5 kg"), QStringLiteral("زيت Olive"),
+                             QStringLiteral("شاي Tea")};
+    grid->OnGetCellText = [&](QObject *, int ACol, int ARow, QString &Text) {
+        switch (ACol) {
+        case 0: Text = QStringLiteral("A-%1").arg(100 + ARow); break;
+        case 1: Text = names[(ARow - 1) % 4]; break;
+        default: Text = QStringLiteral("%1.50").arg(ARow * 7); break;
+        }
+    };
+    grid->resize(grid->Columns()->Items(0)->Width() + 170 + 110 + 12, 5 * 25 + 6);
+    showGrid();
+    grid->SetRow(2);
+
+    const QString path = guitest::saveScreenshot(grid, QStringLiteral("vgrid-rtl"));
+    ASSERT_TRUE(QFile::exists(path));
+    const QImage img = render();
+    for (int r = 1; r < 5; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QRect cell = grid->CellRect(c, r);
+            ASSERT_FALSE(cell.isEmpty());
+            // The text is right-aligned except in the last column, so sample the free side.
+            const QPoint free = c == 2 ? QPoint(cell.right() - 3, cell.top() + 3)
+                                       : QPoint(cell.left() + 3, cell.top() + 3);
+            if (r == 2)
+                EXPECT_EQ(img.pixelColor(free), selected) << "selected row, column " << c;
+            else
+                EXPECT_NE(img.pixelColor(free), selected) << "row " << r << ", column " << c;
+        }
+    }
+    // Column 0 of a right-to-left grid is on the right.
+    EXPECT_GT(grid->CellRect(0, 1).left(), grid->CellRect(1, 1).left());
+}
+
+TEST_F(VGridTest, ContextMenuOfTheColumnUnderTheMouse)
+{
+    QMenu gridMenu;
+    QMenu columnMenu;
+    grid->SetPopupMenu(&gridMenu);
+    grid->Columns()->Items(2)->SetPopupMenu(&columnMenu);
+    showGrid();
+    bool handled = false;
+    grid->DoContextPopup(grid->CellRect(2, 2).center(), handled);
+    EXPECT_EQ(grid->GetPopupMenu(), &columnMenu);
+    grid->DoContextPopup(grid->CellRect(3, 2).center(), handled);
+    EXPECT_EQ(grid->GetPopupMenu(), &gridMenu);
+    grid->SetCol(2);
+    grid->DoContextPopup(QPoint(-1, -1), handled);
+    EXPECT_EQ(grid->GetPopupMenu(), &columnMenu) << "from the keyboard: the current column";
+}
+
+} // namespace
