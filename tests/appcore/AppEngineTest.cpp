@@ -9,6 +9,7 @@
 #include "support/TestDbEngine.h"
 #include "appcore/AppBaseEngine.h"
 #include "controls/AppMessage.h"
+#include "foundation/db/AbstractQuery.h"
 
 using apptest::AppDbTest;
 
@@ -163,6 +164,34 @@ TEST(SendAppMsg, PostsToOpenWindowsExceptMessageZero)
     TAppBaseEngine::SendAppMsg(2025, 0, 0);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w.Got, QList<int>{2025});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineDb, QueriesAndTablesOnTheWorkingDatabase)
+{
+    Exec(QStringLiteral("CREATE TABLE glob_flags (FlagId INT AUTO_INCREMENT PRIMARY KEY, FlagCode VARCHAR(10), "
+                        "FlagNameA VARCHAR(30), FlagNameL VARCHAR(30))"));
+    Exec(QStringLiteral("INSERT INTO glob_flags (FlagCode, FlagNameA, FlagNameL) VALUES ('2','ب','B'),('1','أ','A')"));
+    TAbstractQuery q;
+    ASSERT_TRUE(AppEngine->OpenQuery(&q, QStringLiteral("SELECT FlagCode, FlagNameL FROM glob_flags"),
+                                     QStringLiteral("FlagId>0"), QStringLiteral("FlagCode")));
+    EXPECT_EQ(q.RowCount(), 2);
+    EXPECT_EQ(q.FieldValue(1).toString(), QStringLiteral("A"));
+    EXPECT_FALSE(AppEngine->OpenQuery(nullptr, QStringLiteral("SELECT 1")));
+
+    TAbstractTable t;
+    ASSERT_TRUE(AppEngine->OpenTable_Flags(&t));
+    EXPECT_EQ(t.RowCount(), 2);
+    EXPECT_TRUE(t.IsFieldReadOnly(0));
+
+    // Without a connection nothing is touched.
+    Engine->DisConnect();
+    TAbstractQuery q2;
+    EXPECT_FALSE(AppEngine->OpenQuery(&q2, QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(q2.Active());
 }
 
 } // namespace

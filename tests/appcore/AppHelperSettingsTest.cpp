@@ -39,6 +39,22 @@ TEST_F(HelperSettings, MoneyFormats)
     EXPECT_EQ(MoneyFmtX(5, 2), QStringLiteral("5.00"));
 }
 
+TEST_F(HelperSettings, PricesAndWords)
+{
+    Set(QStringLiteral("PriceCurrencyDigits"), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(PriceRound(2.34567), 2.346);
+    EXPECT_EQ(MoneyFmtPrice(2.5), QStringLiteral("2.5"));
+    Set(QStringLiteral("ItemFmtPrice"), QStringLiteral("1"));
+    EXPECT_EQ(MoneyFmtPrice(2.5), QStringLiteral("2.500"));
+    // Amounts in words in the interface language with the company's currency names.
+    Helper->SetLang(loLatin);
+    Set(QStringLiteral("CurrNameL"), QStringLiteral("riyal"));
+    Set(QStringLiteral("FractCurrNameL"), QStringLiteral("halala"));
+    EXPECT_EQ(MySayMoneyValue(QStringLiteral("25")), QStringLiteral("twenty-five riyals only"));
+    EXPECT_EQ(MySayMoneyValue(QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(MySayMoneyValue(QString()), QString());
+}
+
 TEST_F(HelperSettings, DecimalsFollowTheCurrencyFactor)
 {
     Set(QStringLiteral("CurrencyFactor"), QStringLiteral("1000"));
