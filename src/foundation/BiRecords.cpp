@@ -1,43 +1,9 @@
 #include "foundation/BiRecords.h"
 
 #include "foundation/SimpleStringList.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/db/AbstractRecordSet.h"
 
-namespace {
-
-// The search pattern match of the lists: "*" and "%" are wildcards; a plain pattern is a
-// prefix test.
-bool NameMatches(QString Txt, QString Srch, bool CaseSensitive)
-{
-    if (Txt.isEmpty() || Srch.isEmpty())
-        return false;
-    if (!CaseSensitive) {
-        Txt = Txt.toLower();
-        Srch = Srch.toLower();
-    }
-    Srch = Srch.trimmed();
-    if (Srch.isEmpty())
-        return false;
-    auto wild = [](QChar c) { return c == QLatin1Char('*') || c == QLatin1Char('%'); };
-    if (Srch.size() == 1 && wild(Srch[0]))
-        return true;
-    const bool first = wild(Srch.front());
-    const bool last = wild(Srch.back());
-    if (first && last)
-        return Txt.contains(Srch.mid(1, Srch.size() - 2));
-    if (first)
-        return Txt.endsWith(Srch.mid(1));
-    if (last)
-        return Txt.startsWith(Srch.left(Srch.size() - 1));
-    qsizetype w = Srch.indexOf(QLatin1Char('*'));
-    if (w < 0)
-        w = Srch.indexOf(QLatin1Char('%'));
-    if (w >= 1)
-        return Txt.startsWith(Srch.left(w)) && Txt.endsWith(Srch.mid(w + 1));
-    return Txt.startsWith(Srch);
-}
-
-} // namespace
 
 TLangOption WorkLang = loArabic;
 
@@ -414,7 +380,7 @@ int TBiRecordList::Search(QList<TBiRecord *> &List, const QString &Srch, TLangOp
     List.clear();
     CheckCount();
     for (TBiRecord *r : std::as_const(FItems))
-        if (NameMatches(r->GetAL(Lang), Srch, CaseSensitive))
+        if (MyStringComp(r->GetAL(Lang), Srch, CaseSensitive))
             List.append(r);
     return int(List.size());
 }
@@ -424,7 +390,7 @@ int TBiRecordList::Search(TBiRecordStrings &List, const QString &Srch, TLangOpti
     List.clear();
     CheckCount();
     for (TBiRecord *r : std::as_const(FItems))
-        if (NameMatches(r->GetAL(Lang), Srch, CaseSensitive))
+        if (MyStringComp(r->GetAL(Lang), Srch, CaseSensitive))
             List.append({r->GetAL(Lang), r});
     return int(List.size());
 }

@@ -82,6 +82,9 @@ TEST(CacheManager, ListsAreMadeOnceByKeyAndLoadedOnFirstUse)
     cm.OnCacheModifyEvent(1007);
     EXPECT_EQ(a->Count(), 4);
     EXPECT_EQ(gLoads, 2);
+    QList<TBiRecord *> found;
+    EXPECT_EQ(a->Search(found, QStringLiteral("*O*"), loLatin, false), 3); // Box, Carton, Dozen
+    EXPECT_EQ(found[0]->Id(), 2u);
 
     try {
         cm.GetListByKey(99);
