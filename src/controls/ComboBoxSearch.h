@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "foundation/BiRecords.h"
+
+class QComboBox;
+
+// Combo box entries that show master records carry the record in this role.
+inline constexpr int BiRecordRole = Qt::UserRole + 1;
+
+// Adds an entry showing Text for Rec (not owned).
+void AddComboRecord(QComboBox *Cw, const QString &Text, TBiRecord *Rec);
+TBiRecord *ComboRecord(QComboBox *Cw, int Index);
+// The id of the selected entry's record; 0 when nothing is selected.
+quint32 GetComboValueBi(QComboBox *Cw);
+// Selects the entry of the record with Id: at List's index of the id when a list is given
+// (the combo box then holds the list's records in order), else the first entry whose
+// record has the id. No entry is selected when none has it.
+void SetComboValueBi(QComboBox *Cw, quint32 Id, TBiRecordList *List = nullptr);
+
+// Incremental search on an editable combo box: what the user types is looked up through a
+// search list, the matches become the entries, and a chosen entry is the search result.
+class TComboBoxSearch_List : public QObject
+{
+public:
+    // May set the text of column ACol of the entry Index showing Item.
+    std::function<void(TBiRecord *Item, int Index, int ACol, QString &Text)> OnGetColText;
+    std::function<void(TBiRecord *Item)> OnSearchResult;
+
+    explicit TComboBoxSearch_List(std::unique_ptr<TBiRecordSearchList> List);
+    TComboBoxSearch_List(TBiRecordSearchList *AList, bool OwnList);
+    ~TComboBoxSearch_List() override;
+
+    virtual void UseComboBox(QComboBox *AControl);
+    QComboBox *Control() const { return FControl; }
+    TBiRecordSearchList *SearchList() const { return FSrchList; }
+    TBiRecord *Selected() const { return FSelected; }
+    bool SetInputLang() const { return FSetInputLang; }
+    void SetSetInputLang(bool Value) { FSetInputLang = Value; }
+    TLangOption Lang() const { return FLang; }
+    void SetLang(TLangOption Value);
+
+    // The text of column ACol of entry Index: OnGetColText or GetColText, else the code
+    // (column 0) or the name in Lang (column 1).
+    QString OnComboGetColText(int Index, int ACol);
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    virtual void OnComboClick();
+    virtual void OnComboEnter();
+    virtual void OnComboKeyUp(int Key);
+    virtual void OnComboKeyPress();
+    virtual void OnComboChange();
+    virtual QString GetColText(TBiRecord *Item, int Index, int ACol);
+    virtual void DoSearch();
+    virtual void FillComboList();
+    virtual void SendSearchResult() {}
+    virtual void OnCreateList() {}
+    virtual void InitializeParams() {}
+    void SendResult();
+
+    bool FSetInputLang = true;
+    bool FUserTyping = false;
+    bool FKeyHooks = true;     // the combo box's own keys drive the search
+    bool FFilling = false;
+    TBiRecord *FSelected = nullptr;
+    bool FOwnList = false;
+    TBiRecordSearchList *FSrchList = nullptr;
+    QPointer<QComboBox> FControl;
+    TLangOption FLang = loArabic;
+};
+
+// The form used inside a grid editor: the grid passes the keys on itself.
+class TComboBoxSearch_ListGrid : public TComboBoxSearch_List
+{
+public:
+    using TComboBoxSearch_List::TComboBoxSearch_List;
+    void UseComboBox(QComboBox *AControl) override;
+    void OnComboKeyDown();
+    void OnComboKeyUp(int Key) override;
+
+private:
+    QString FOldText;
+};

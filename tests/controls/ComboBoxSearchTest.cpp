@@ -1,0 +1,100 @@
+#include "GuiFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "controls/ComboBoxSearch.h"
+#include "controls/MultiColComboBox.h"
+#include "foundation/ValueHelpers.h"
+#include "foundation/db/MemoryRecordSet.h"
+
+using namespace guitest;
+
+namespace {
+
+// Units found by the start of their Latin name, from rows held in memory.
+class TUnitSearch : public TBiRecordSearchList
+{
+public:
+    QStringList Asked;
+
+protected:
+    QString GetSql(const QString &SearchValue) override { return SearchValue; }
+    std::unique_ptr<TAbstractRecordSet> CreateRecSet(const QString &Sql) override
+    {
+        Asked << Sql;
+        const QString text = Sql.left(Sql.indexOf(QLatin1String(" LIMIT")));
+        const QStringList rows[] = {{"1", "P", "قطعة", "Piece"}, {"2", "B", "صندوق", "Box"},
+                                    {"3", "C", "كرتون", "Carton"}, {"4", "CB", "كابل", "Cable"}};
+        auto rs = std::make_unique<TMemoryRecordSet>();
+        rs->SetFieldsCount(4);
+        for (const QStringList &row : rows) {
+            if (!MyStringComp(row[3], text))
+                continue;
+            rs->InsertRow(rs->RowCount());
+            for (int c = 0; c < 4; ++c)
+                rs->SetStringValue(rs->RowCount() - 1, c, row[c]);
+        }
+        return rs;
+    }
+};
+
+class ComboBoxSearchTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        WorkLang = loLatin;
+    }
+    void TearDown() override
+    {
+        WorkLang = loArabic;
+        GuiTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ComboBoxSearchTest, TypingSearchesAndEnterSendsTheChosenRecord)
+{
+    auto *search = new TUnitSearch;
+    TComboBoxSearch_List finder{std::unique_ptr<TBiRecordSearchList>(search)};
+    auto *combo = new TMultiColComboBoxFull;
+    combo->Columns().Add().SetWidth(40);
+    combo->Columns().Add().SetWidth(120);
+    combo->show();
+    finder.UseComboBox(combo);
+    TBiRecord *result = nullptr;
+    int results = 0;
+    finder.OnSearchResult = [&](TBiRecord *r) {
+        result = r;
+        ++results;
+    };
+
+    typeText(combo->lineEdit(), QStringLiteral("Ca"));
+    EXPECT_EQ(search->Asked, QStringList({QStringLiteral("C LIMIT 10"), QStringLiteral("Ca LIMIT 10")}));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Ca")); // what was typed stays
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Cable"));
+    EXPECT_EQ(combo->OnGetColText(1, 0), QStringLiteral("CB"));
+    EXPECT_EQ(combo->OnGetColText(1, 1), QStringLiteral("Cable"));
+    EXPECT_EQ(GetComboValueBi(combo), 0u);
+
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(search->Asked.size(), 2); // choosing an entry is no search
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->Id(), 4u);
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(finder.Selected(), result);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Cable"));
+    EXPECT_EQ(GetComboValueBi(combo), 4u);
+
+    SetComboValueBi(combo, 3, search);
+    EXPECT_EQ(GetComboValueBi(combo), 3u);
+    SetComboValueBi(combo, 99);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(GetComboValueBi(combo), 0u);
+}
