@@ -85,6 +85,15 @@ TEST(SqlDump, RoundTripKeepsEveryByteAndCountsStatements)
     EXPECT_TRUE(s.endsWith(QLatin1String("SET FOREIGN_KEY_CHECKS=1;\r\n\r\n")));
     EXPECT_FALSE(s.contains(QRegularExpression(QStringLiteral("[^\r]\n")))); // CR LF lines only
 
+    // The list form holds the same pieces without separators and without the count.
+    QStringList items;
+    const qint64 itemCount = e->ExportDb(db, items, QString(), false);
+    EXPECT_EQ(itemCount, items.size());
+    EXPECT_TRUE(items.first().endsWith(QStringLiteral("USE %1;\r\n").arg(db)));
+    EXPECT_FALSE(items.join(QString()).contains(QLatin1String("{(QXC)}")));
+    EXPECT_TRUE(items.contains(QStringLiteral("INSERT INTO full_t VALUES ")));
+    EXPECT_EQ(items.last(), QStringLiteral("SET FOREIGN_KEY_CHECKS=1;\r\n"));
+
     qint64 restored = 0;
     ASSERT_TRUE(restore(*e, dump, &restored));
     EXPECT_EQ(restored, 4);
@@ -212,6 +221,10 @@ TEST(DbCopy, TablesOfAnySizeAndEmptyTablesCopy)
     exec(*e, QStringLiteral("CREATE TABLE wide (%1)").arg(cols.join(',')));
     exec(*e, QStringLiteral("INSERT INTO wide (id, col_59) VALUES (1, 'end'), (2, 'x')"));
     exec(*e, QStringLiteral("CREATE TABLE nothing (id INT PRIMARY KEY)"));
+    int errors = 0;
+    e->OnError = [&](QObject *, int, const QString &, bool &) { ++errors; };
+    EXPECT_EQ(e->ExportTableDef(db, QStringLiteral("missing"), true), QString()); // not reported
+    EXPECT_EQ(errors, 0);
 
     const QString archive = testdb::uniqueName(QStringLiteral("archive"));
     exec(*e, QStringLiteral("CREATE DATABASE ") + archive);
