@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include "foundation/DbObject.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/ValueHelpers.h"
+
 namespace {
 
 const char *const EnglishUnits[20] = {"zero",    "one",     "two",       "three",    "four",
@@ -259,4 +263,19 @@ QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L, c
     else
         conv = std::make_unique<TEnglishNumToWords>(currName1, currName2);
     return conv->NumToWords(Value, CurrencyFactor);
+}
+
+QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L)
+{
+    QString name1, name2;
+    if (AppSettings) {
+        name1 = AppSettings->Values(R2L ? QStringLiteral("CurrencyName") : QStringLiteral("CurrNameL"));
+        name2 = AppSettings->Values(R2L ? QStringLiteral("FractCurrencyName") : QStringLiteral("FractCurrNameL"));
+    }
+    return SayMoneyValue(Value, Decimals, CurrencyFactor, R2L, name1, name2);
+}
+
+QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor)
+{
+    return SayMoneyValue(Value, Decimals, CurrencyFactor, IsR2L());
 }

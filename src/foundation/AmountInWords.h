@@ -50,3 +50,8 @@ public:
 
 QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L, const QString &currName1,
                       const QString &currName2);
+// The currency names come from the company settings: "CurrencyName" and
+// "FractCurrencyName" in Arabic, "CurrNameL" and "FractCurrNameL" in English.
+QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L);
+// In the language of the interface.
+QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor);

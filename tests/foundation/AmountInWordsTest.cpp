@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/AmountInWords.h"
+#include "foundation/DbObject.h"
+#include "foundation/SimpleStringList.h"
 
 namespace {
 Money m(const char *s)
@@ -62,4 +64,21 @@ TEST(AmountInWords, Arabic)
     EXPECT_EQ(TArabicNumToWords::GetArabicNumName(1000000, 3), QStringLiteral("ملايين"));
     EXPECT_EQ(TArabicNumToWords::GetArabicNumName(21), "");
     EXPECT_EQ(SayMoneyValue(m("2"), 2, 100, true, QStringLiteral("ليرة"), ""), QStringLiteral("اثنان ليرتان"));
+}
+
+TEST(AmountInWords, NamesFromTheCompanySettings)
+{
+    TSettingsList settings;
+    settings.SetValues("CurrNameL", "pound");
+    settings.SetValues("FractCurrNameL", "penny");
+    settings.SetValues("CurrencyName", QStringLiteral("جنيه"));
+    TSettingsList *saved = AppSettings;
+    AppSettings = &settings;
+    EXPECT_EQ(SayMoneyValue(m("2.5"), 2, 100, false), "Two pounds and fifty pennys only");
+    // The fraction name is missing from the settings: the default applies.
+    EXPECT_EQ(SayMoneyValue(m("2.5"), 2, 100, true), QStringLiteral("اثنان جنيهان وخمسون هللةً"));
+    EXPECT_EQ(SayMoneyValue(m("1"), 2, 100), "one pound only"); // a left-to-right interface
+    AppSettings = nullptr;
+    EXPECT_EQ(SayMoneyValue(m("1"), 2, 100, false), "one dollar only");
+    AppSettings = saved;
 }
