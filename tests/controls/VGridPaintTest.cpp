@@ -257,6 +257,37 @@ TEST_F(VGridTest, ScreenshotRightToLeftWithSelectedRow)
     EXPECT_GT(grid->CellRect(0, 1).left(), grid->CellRect(1, 1).left());
 }
 
+TEST_F(VGridTest, CheckBoxesComeFromTheSkinWhenItHasOne)
+{
+    grid->SetRowCount(4);
+    std::vector<int> asked;
+    grid->OnDrawControlImage = [&](QObject *, TVCellControlType Type, int State, bool Enabled, QPixmap &Bitmap) {
+        EXPECT_EQ(Type, vccCheckBox);
+        EXPECT_TRUE(Enabled);
+        asked.push_back(State);
+        QImage img(12, 12, QImage::Format_RGB32);
+        img.fill(QColor(255, 0, 255)); // transparent
+        for (int i = 2; i < 10; ++i)
+            img.setPixelColor(i, i, QColor(0, 128, 0));
+        Bitmap = QPixmap::fromImage(img);
+    };
+    grid->OnDrawCell = [&](QObject *, int ACol, int ARow, TVGridDrawState, QString &, PDrawCellAttribute attr,
+                           bool &CancelDraw) {
+        if (ACol == 2 && ARow >= 1) {
+            grid->DrawCheck(attr->Rect, TCustomVStringGrid::TCheckBoxState(ARow - 1), true);
+            CancelDraw = true;
+        }
+    };
+    showGrid();
+    asked.clear();
+    const QImage img = render();
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3})) << "unchecked 1, checked 2, grayed 3";
+    const QRect cell = grid->CellRect(2, 2);
+    const QPoint c = cell.center();
+    EXPECT_EQ(img.pixelColor(c.x() - 6 + 4, c.y() - 6 + 4), QColor(0, 128, 0)) << "drawn centred";
+    EXPECT_NE(img.pixelColor(c.x() - 6 + 1, c.y() - 6 + 8), QColor(255, 0, 255)) << "magenta is transparent";
+}
+
 TEST_F(VGridTest, ContextMenuOfTheColumnUnderTheMouse)
 {
     QMenu gridMenu;

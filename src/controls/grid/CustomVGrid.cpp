@@ -474,49 +474,49 @@ void TCustomVGrid::SizeChanged(int OldColCount, int OldRowCount)
         OnSizeChanged(this, OldColCount, OldRowCount);
 }
 
-void TCustomVGrid::SetFixedCols(int Value)
+void TCustomVGrid::SetFixedCount(int &Field, int Value, int Count, const char *TooManyMessage)
 {
-    if (FFixedCols == Value)
+    if (Field == Value)
         return;
     if (Value < 0)
         throw EInvalidGridOperation("Grid index out of range");
-    if (Value >= ColCount())
-        throw EInvalidGridOperation("Fixed column count must be less than column count");
-    FFixedCols = Value;
+    if (Value >= Count)
+        throw EInvalidGridOperation(TooManyMessage);
+    Field = Value;
     Initialize();
     UpdateScrollRange();
     InvalidateGrid();
 }
 
+void TCustomVGrid::SetFixedCols(int Value)
+{
+    SetFixedCount(FFixedCols, Value, ColCount(), "Fixed column count must be less than column count");
+}
+
 void TCustomVGrid::SetFixedRows(int Value)
 {
-    if (FFixedRows == Value)
-        return;
-    if (Value < 0)
-        throw EInvalidGridOperation("Grid index out of range");
-    if (Value >= FRowCount)
-        throw EInvalidGridOperation("Fixed row count must be less than row count");
-    FFixedRows = Value;
-    Initialize();
-    UpdateScrollRange();
-    InvalidateGrid();
+    SetFixedCount(FFixedRows, Value, FRowCount, "Fixed row count must be less than row count");
 }
 
 // ---------------------------------------------------------------------------------------
 // Rows, columns and the selected rows
 
+// Where a cell index goes when the row or column FromIndex moves to ToIndex.
+void TCustomVGrid::MoveAdjust(int &Pos, int FromIndex, int ToIndex)
+{
+    if (Pos == FromIndex)
+        Pos = ToIndex;
+    else if (FromIndex < ToIndex && Pos > FromIndex && Pos <= ToIndex)
+        --Pos;
+    else if (ToIndex < FromIndex && Pos >= ToIndex && Pos < FromIndex)
+        ++Pos;
+}
+
 void TCustomVGrid::MoveColumn(int FromIndex, int ToIndex)
 {
     if (FromIndex == ToIndex || !FColumns->IsValidCol(FromIndex) || !FColumns->IsValidCol(ToIndex))
         return;
-    auto adjust = [&](int &pos) {
-        if (pos == FromIndex)
-            pos = ToIndex;
-        else if (FromIndex < ToIndex && pos > FromIndex && pos <= ToIndex)
-            --pos;
-        else if (ToIndex < FromIndex && pos >= ToIndex && pos < FromIndex)
-            ++pos;
-    };
+    auto adjust = [&](int &pos) { MoveAdjust(pos, FromIndex, ToIndex); };
     adjust(FCurrent.Col);
     adjust(FAnchor.Col);
     if (FInplaceCol >= 0)
@@ -534,14 +534,7 @@ void TCustomVGrid::MoveRow(int FromIndex, int ToIndex)
     if (FromIndex == ToIndex)
         return;
     FRowHeights.MoveItem(FromIndex, ToIndex);
-    auto adjust = [&](int &pos) {
-        if (pos == FromIndex)
-            pos = ToIndex;
-        else if (FromIndex < ToIndex && pos > FromIndex && pos <= ToIndex)
-            --pos;
-        else if (ToIndex < FromIndex && pos >= ToIndex && pos < FromIndex)
-            ++pos;
-    };
+    auto adjust = [&](int &pos) { MoveAdjust(pos, FromIndex, ToIndex); };
     adjust(FCurrent.Row);
     adjust(FAnchor.Row);
     if (FInplaceRow >= 0)
@@ -1192,19 +1185,24 @@ void TCustomVGrid::ChangeScale(int Multiplier, int Divisor)
     for (int i = 0; i < FColumns->Count(); ++i) {
         TVGridColumn *c = FColumns->Items(i);
         c->FWidth = scale(c->FWidth);
-        TVGCellAttributes &a = c->Attributes();
-        for (TVGCellAttribute *attr : {&a.Fixed(), &a.Normal(), &a.Active(), &a.Selected()}) {
-            QFont f = attr->Font();
-            if (f.pointSizeF() > 0)
-                f.setPointSizeF(f.pointSizeF() * Multiplier / Divisor);
-            else if (f.pixelSize() > 0)
-                f.setPixelSize(scale(f.pixelSize()));
-            attr->SetFont(f);
-        }
+        ScaleFonts(c->Attributes(), Multiplier, Divisor);
     }
     ChangeGridFont(font());
     UpdateScrollRange();
     InvalidateGrid();
+}
+
+void TCustomVGrid::ScaleFonts(TVGCellAttributes &Attributes, int Multiplier, int Divisor)
+{
+    for (TVGCellAttribute *attr :
+         {&Attributes.Fixed(), &Attributes.Normal(), &Attributes.Active(), &Attributes.Selected()}) {
+        QFont f = attr->Font();
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * Multiplier / Divisor);
+        else if (f.pixelSize() > 0)
+            f.setPixelSize(int(qRound64(double(f.pixelSize()) * Multiplier / Divisor)));
+        attr->SetFont(f);
+    }
 }
 
 void TCustomVGrid::ChangeGridFont(const QFont &AFont)

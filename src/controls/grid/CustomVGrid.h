@@ -214,6 +214,9 @@ protected:
     virtual bool CheckRowDrag(int &Origin, int &Destination, const QPoint &MousePt);
     virtual bool EndRowDrag(int &Origin, int &Destination, const QPoint &MousePt);
 
+    static void MoveAdjust(int &Pos, int FromIndex, int ToIndex);
+    static void ScaleFonts(TVGCellAttributes &Attributes, int Multiplier, int Divisor);
+    void SetFixedCount(int &Field, int Value, int Count, const char *TooManyMessage);
     void MoveTopLeft(int ALeft, int ATop);
     void TopLeftMoved(const TGridCoord &OldTopLeft);
     void ClampInView(const TGridCoord &Coord);

@@ -79,7 +79,6 @@ void TCustomVGrid::DrawCells(QPainter &p, const QRegion &clip, const TGridDrawIn
             if (state.contains(vgdFocused) && editing && FEditorMode)
                 continue;
             if (FDefaultDrawing) {
-                p.setFont(font());
                 const bool highlight = state.contains(vgdSelected) &&
                                        (!state.contains(vgdFocused) || FOptions.contains(vgoDrawFocusSelected) ||
                                         rowSelect);
@@ -91,9 +90,7 @@ void TCustomVGrid::DrawCells(QPainter &p, const QRegion &clip, const TGridDrawIn
                     p.setPen(pal.color(QPalette::Active, QPalette::Text));
                 }
             }
-            p.save();
             DrawCell(c, r, phys, state);
-            p.restore();
             if (FDefaultDrawing && fixedArea && (fixedV || fixedH)) {
                 // Raised inner edges of a header cell.
                 QRect e = where;
@@ -161,6 +158,7 @@ void TCustomVGrid::UpdateIndicator(const QRect &oldRect)
 void TCustomVGrid::paintEvent(QPaintEvent *e)
 {
     QPainter p(viewport());
+    p.setFont(font());
     FCanvas = &p;
     const QRegion clip = e->region();
     TGridDrawInfo DI;

@@ -307,15 +307,21 @@ void TCustomVStringGrid::DrawCell(int ACol, int ARow, const QRect &ARect, TVGrid
         p->fillRect(ARect, CellAttribute.Color);
     bool cancelDraw = false;
     if (OnDrawCell) {
+        // A handler may leave the painter as it likes; the next cells start clean.
+        if (p)
+            p->save();
         try {
             OnDrawCell(this, col->Position(), ARow, AState, text, &CellAttribute, cancelDraw);
         } catch (...) {
+        }
+        if (p) {
+            p->restore();
+            FCanvasFontPainter = nullptr;
         }
     }
     if (cancelDraw || !p)
         return;
     p->fillRect(CellAttribute.Rect, CellAttribute.Color);
-    p->setFont(CellAttribute.Font);
     if (text.isEmpty())
         return;
     // The paddings belong to the reading direction: the leading padding is on the right
@@ -325,8 +331,12 @@ void TCustomVStringGrid::DrawCell(int ACol, int ARow, const QRect &ARect, TVGrid
     const QRect box = CellAttribute.Rect.adjusted(padLeading, CellAttribute.PaddingTop, -padTrailing,
                                                   -CellAttribute.PaddingBottom);
     Canvas_DrawText(text, box, CellAttribute, col->BiDiMode());
-    if (AfterDrawCell)
+    if (AfterDrawCell) {
+        p->save();
         AfterDrawCell(this, ACol, ARow, p, CellAttribute.Rect, AState);
+        p->restore();
+        FCanvasFontPainter = nullptr;
+    }
 }
 
 void TCustomVStringGrid::Canvas_DrawText(const QString &Text, const QRect &Box, const TDrawCellAttribute &Attr,
@@ -350,13 +360,25 @@ void TCustomVStringGrid::Canvas_DrawText(const QString &Text, const QRect &Box, 
     default: flags |= Qt::AlignVCenter; break;
     }
     flags |= Attr.TextWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    p->save();
-    p->setFont(Attr.Font);
-    p->setPen(Attr.FontColor);
-    p->setLayoutDirection(ReadingOrder);
-    p->setClipRect(Box, Qt::IntersectClip);
-    p->drawText(Box, flags, Text);
-    p->restore();
+    // Only what differs from the previous cell is handed to the painter: changing its
+    // font is costly and most cells of a screen share one.
+    if (FCanvasFontPainter != p || !(FCanvasFont == Attr.Font)) {
+        p->setFont(Attr.Font);
+        FCanvasFont = Attr.Font;
+        FCanvasFontPainter = p;
+    }
+    if (p->pen().color() != Attr.FontColor || p->pen().style() != Qt::SolidLine)
+        p->setPen(Attr.FontColor);
+    if (p->layoutDirection() != ReadingOrder)
+        p->setLayoutDirection(ReadingOrder);
+    p->drawText(Box, flags, Text); // clipped to the box
+}
+
+void TCustomVStringGrid::paintEvent(QPaintEvent *e)
+{
+    FCanvasFontPainter = nullptr; // a new painter starts with the grid's font
+    TCustomVGrid::paintEvent(e);
+    FCanvasFontPainter = nullptr;
 }
 
 QPixmap TCustomVStringGrid::GetControlImage(TVCellControlType ControlType, int ControlState, bool Enabled)
@@ -425,13 +447,6 @@ void TCustomVStringGrid::ChangeScale(int Multiplier, int Divisor)
     if (Multiplier == Divisor || Divisor == 0)
         return;
     TCustomVGrid::ChangeScale(Multiplier, Divisor);
-    for (int i = 0; i < FRowSpans->Count(); ++i) {
-        TVGCellAttributes &a = FRowSpans->GetItem(i)->Attributes();
-        for (TVGCellAttribute *attr : {&a.Fixed(), &a.Normal(), &a.Active(), &a.Selected()}) {
-            QFont f = attr->Font();
-            if (f.pointSizeF() > 0)
-                f.setPointSizeF(f.pointSizeF() * Multiplier / Divisor);
-            attr->SetFont(f);
-        }
-    }
+    for (int i = 0; i < FRowSpans->Count(); ++i)
+        ScaleFonts(FRowSpans->GetItem(i)->Attributes(), Multiplier, Divisor);
 }

@@ -129,12 +129,16 @@ protected:
     void GetDataFromEditor(QWidget *Editor, int ACol, int ARow) override;
     void SetEditorBounds(QWidget *Editor, int &L, int &T, int &W, int &H) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     std::unique_ptr<TVGridRowSpans> FRowSpans;
     bool FRowSpansActive = false;
     bool FAutoRowSize = false;
     QStringList FColsCaptions;
+    // The font last given to the painter while drawing texts.
+    QFont FCanvasFont;
+    QPainter *FCanvasFontPainter = nullptr;
 };
 
 // The grid placed on windows.
