@@ -27,6 +27,18 @@ TAppBaseHelper *AppBaseHelper = nullptr;
 TAppHelper *AppHelper = nullptr;
 bool Width1024 = false;
 std::function<bool(QString &, QString &)> FGetLoginAsAdminFunc;
+std::function<bool(const QString &, const QString &, int)> FSaveAppSetting;
+
+bool UpdateStartupFlag(int SettingId)
+{
+    if (!FSaveAppSetting)
+        return false;
+    const bool ok = FSaveAppSetting(QStringLiteral("StartedUp%1").arg(SettingId, 2, 10, QLatin1Char('0')),
+                                    QStringLiteral("1"), -1);
+    if (AppBaseHelper)
+        AppBaseHelper->GetSettings();
+    return ok;
+}
 
 using namespace AppConsts;
 

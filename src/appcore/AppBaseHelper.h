@@ -331,6 +331,12 @@ private:
 extern TAppBaseHelper *AppBaseHelper;
 extern TAppHelper *AppHelper;
 extern bool Width1024;
+// Saves one settings row (name, value, row id or -1); installed by the administration
+// engine.
+extern std::function<bool(const QString &Name, const QString &Value, int SettingId)> FSaveAppSetting;
+// Saves "StartedUp" with the module id in two digits as "1" and reloads the settings;
+// answers what the save answered (false while no saver is installed).
+bool UpdateStartupFlag(int SettingId);
 // Asks for another user's name and password (installed by the administration windows).
 extern std::function<bool(QString &UserName, QString &Password)> FGetLoginAsAdminFunc;
 constexpr char FmtChar = 'F';

@@ -303,3 +303,46 @@ TEST(RepStyleBytes, StoredLayout)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormTexts, SwitchingTheLanguageReloadsTheTexts)
+{
+    ASSERT_EQ(Helper->Lang(), loLatin);
+    EXPECT_EQ(Helper->GlobalTexts_(QStringLiteral("MsgSaved")), QStringLiteral("Saved"));
+    QWidget w;
+    Helper->ChangeAppLang(&w);
+    EXPECT_EQ(Helper->Lang(), loArabic);
+    EXPECT_EQ(WorkLang, loArabic);
+    EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(Helper->GlobalTexts_(QStringLiteral("MsgSaved")), QStringLiteral("تم الحفظ"));
+    EXPECT_EQ(Helper->GetLastAppLang(), 0); // remembered in the registry store
+    Helper->ChangeAppLang(&w);
+    EXPECT_EQ(Helper->GetLastAppLang(), 1);
+    EXPECT_EQ(Helper->GlobalTexts_(QStringLiteral("MsgSaved")), QStringLiteral("Saved"));
+}
+
+TEST_F(FormTexts, WindowReportsAndStartupFlags)
+{
+    Exec(QStringLiteral("INSERT INTO admn_forms (FormId, FormClass, FormNameA, FormNameL) VALUES (701, 'TRepX', 'تقرير', 'Report X')"));
+    const int repId = Helper->InsertReport(701);
+    ASSERT_GT(repId, 0);
+    EXPECT_EQ(Helper->GetFormReportId(701), repId);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(RepCode,'|',RepNameL,'|',RepTypeId,'|',IsSystem) FROM admn_rep")),
+              QStringLiteral("701|Report X|9|0"));
+    EXPECT_LE(Helper->InsertReport(999), 0); // no such window: no report, no link
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_forms_reps")), QStringLiteral("1"));
+
+    EXPECT_FALSE(UpdateStartupFlag(3)); // no saver installed
+    FSaveAppSetting = [this](const QString &Name, const QString &Value, int) {
+        return Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('%1','%2')")
+                        .arg(Name, Value)) > 0;
+    };
+    EXPECT_FALSE(Helper->IsStartupEnded(3));
+    EXPECT_TRUE(UpdateStartupFlag(3));
+    EXPECT_TRUE(Helper->IsStartupEnded(3));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SettingName FROM admn_settings")), QStringLiteral("StartedUp03"));
+    FSaveAppSetting = nullptr;
+}
+
+} // namespace
