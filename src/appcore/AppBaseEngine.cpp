@@ -121,7 +121,7 @@ QString TAppBaseEngine::EvaluateSql(const QString &Sql)
     return result;
 }
 
-int TAppBaseEngine::LoadStringList(TSimpleStringList &List, const QString &Sql, const QString &Db)
+int TAppBaseEngine::LoadLines(TSimpleStringList &List, const QString &Sql, const QString &Db, bool Wide)
 {
     List.Clear();
     auto rs = CreateRecordSet(Sql, Db);
@@ -133,26 +133,19 @@ int TAppBaseEngine::LoadStringList(TSimpleStringList &List, const QString &Sql, 
         qint64 id = RsText(*rs, r, 0).toLongLong(&ok);
         if (!ok || id < 0)
             id = 0;
-        List.AddData(RsText(*rs, r, 1), int(id));
+        List.AddData(RsText(*rs, r, 1), Wide ? id : qint64(int(id)));
     }
     return List.Count();
 }
 
+int TAppBaseEngine::LoadStringList(TSimpleStringList &List, const QString &Sql, const QString &Db)
+{
+    return LoadLines(List, Sql, Db, false);
+}
+
 int TAppBaseEngine::LoadStringList64(TSimpleStringList &List, const QString &Sql, const QString &Db)
 {
-    List.Clear();
-    auto rs = CreateRecordSet(Sql, Db);
-    if (!rs)
-        return 0;
-    const qint64 rows = RowCountOf(*rs);
-    for (qint64 r = 0; r < rows; ++r) {
-        bool ok = false;
-        qint64 id = RsText(*rs, r, 0).toLongLong(&ok);
-        if (!ok || id < 0)
-            id = 0;
-        List.AddData(RsText(*rs, r, 1), id);
-    }
-    return List.Count();
+    return LoadLines(List, Sql, Db, true);
 }
 
 int TAppBaseEngine::LoadStringList(TSimpleStringList &List, const QString &Table, const QString &FldId,

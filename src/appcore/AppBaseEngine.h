@@ -105,6 +105,9 @@ protected:
 
     // Runs Fn with the engine switched to db when db is another database, switching back
     // afterwards (also when Fn throws).
+    // Lines of column 1 with column 0 as data, 64 bits wide or cut to an integer.
+    int LoadLines(TSimpleStringList &List, const QString &Sql, const QString &Db, bool Wide);
+
     template <typename F>
     auto InDatabase(const QString &db, F Fn) -> decltype(Fn());
 };

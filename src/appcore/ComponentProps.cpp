@@ -12,6 +12,8 @@
 #include <QTreeView>
 
 #include "appcore/AppBaseHelper.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
 
 bool HasProp(const QObject *C, const char *PropName)
 {
@@ -98,7 +100,8 @@ bool IsRadioGroup(const QObject *C)
 
 bool IsCustomVStringGrid(const QObject *C)
 {
-    return dynamic_cast<const IColumnCaptions *>(C) || qobject_cast<const QTableView *>(C);
+    return dynamic_cast<const TCustomVStringGrid *>(C) || dynamic_cast<const IColumnCaptions *>(C) ||
+           qobject_cast<const QTableView *>(C);
 }
 
 bool IsVirtualStringTree(const QObject *C)
@@ -131,6 +134,8 @@ void SetRadioGroupItem(QObject *C, int Index, const QString &Text)
 
 int GridColumnCount(const QObject *C)
 {
+    if (auto *v = dynamic_cast<const TCustomVStringGrid *>(C))
+        return v->Columns()->Count();
     if (auto *g = dynamic_cast<const IColumnCaptions *>(C))
         return g->ColumnCaptionCount();
     auto *t = qobject_cast<const QTableView *>(C);
@@ -139,6 +144,10 @@ int GridColumnCount(const QObject *C)
 
 QString GridColCaptionAtPos(const QObject *C, int Pos)
 {
+    if (auto *v = dynamic_cast<const TCustomVStringGrid *>(C)) {
+        TVGridColumn *col = v->Columns()->ItemByPos(Pos);
+        return col ? col->Caption() : QString();
+    }
     if (auto *g = dynamic_cast<const IColumnCaptions *>(C))
         return g->ColumnCaptionAtPos(Pos);
     auto *t = qobject_cast<const QTableView *>(C);
@@ -150,6 +159,11 @@ QString GridColCaptionAtPos(const QObject *C, int Pos)
 
 void SetGridColCaptionAtPos(QObject *C, int Pos, const QString &Caption)
 {
+    if (auto *v = dynamic_cast<TCustomVStringGrid *>(C)) {
+        if (TVGridColumn *col = v->Columns()->ItemByPos(Pos))
+            col->SetCaption(Caption);
+        return;
+    }
     if (auto *g = dynamic_cast<IColumnCaptions *>(C)) {
         if (Pos >= 0 && Pos < g->ColumnCaptionCount())
             g->SetColumnCaptionAtPos(Pos, Caption);

@@ -10,8 +10,9 @@ class QWidget;
 // Helpers that read and set the texts of a window's components by kind, so that texts
 // stored per component name can be applied and saved without knowing each window.
 // Components: buttons, labels, group boxes, actions and menus have a caption; a group box
-// holding radio buttons is a radio group whose items are those buttons; a table view is a
-// grid whose columns are addressed by display position; a tree view's header columns are
+// holding radio buttons is a radio group whose items are those buttons; the program's
+// string grid (and a table view) is a grid whose columns are addressed by display
+// position; a tree view's header columns are
 // addressed by index.
 
 bool HasProp(const QObject *C, const char *PropName);

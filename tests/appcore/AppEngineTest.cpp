@@ -109,6 +109,9 @@ TEST_F(EngineDb, StringListsFromTables)
     ASSERT_EQ(l.Count(), 2);
     EXPECT_EQ(l.Strings(0), QStringLiteral("A - Alpha"));
     AppEngine->SetShowListCode(false);
+    // 64-bit ids are kept whole.
+    EXPECT_EQ(AppEngine->LoadStringList64(l, QStringLiteral("SELECT 1005000000000000001, 'wide'")), 1);
+    EXPECT_EQ(l.GetData64(0), 1005000000000000001LL);
     // A failing statement leaves the list empty.
     EXPECT_EQ(AppEngine->LoadStringList(l, QStringLiteral("SELECT nope FROM t_names")), 0);
     EXPECT_EQ(l.Count(), 0);

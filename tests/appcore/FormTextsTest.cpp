@@ -18,6 +18,8 @@
 
 #include "AppcoreTestDb.h"
 #include "appcore/ComponentProps.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
 
 using apptest::AppDbTest;
 
@@ -145,6 +147,28 @@ TEST_F(FormTexts, LoadingAppliesTextsByKeyForm)
     EXPECT_EQ(TreeColText(f.Tree1, 0), QStringLiteral("Acc"));
     // Afterwards the window's list holds its own messages.
     EXPECT_EQ(f.FormStrings().Values(QStringLiteral("Own")), QStringLiteral("Own text"));
+}
+
+TEST_F(FormTexts, StringGridColumnsByPosition)
+{
+    TestForm f(505);
+    auto *grid = new TVStringGrid(&f);
+    grid->setObjectName(QStringLiteral("Grid2"));
+    const int positions[] = {3, 0, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        grid->Columns()->Add();
+    for (int i = 0; i < 4; ++i) {
+        grid->Columns()->Items(i)->SetPosition(positions[i]);
+        grid->Columns()->Items(i)->SetCaption(QStringLiteral("P%1").arg(positions[i]));
+    }
+    Helper->SaveFormStrings(&f, 0);
+    EXPECT_EQ(CtrlText(505, QStringLiteral("Grid2.3")), QStringLiteral("P3"));
+    EXPECT_EQ(CtrlText(505, QStringLiteral("Grid2.1")), QStringLiteral("P1"));
+
+    Exec(QStringLiteral("UPDATE admn_ctrls SET CtrlValue='Third' WHERE FormId=505 AND CtrlName='Grid2.3'"));
+    Helper->LoadFormStrings(&f);
+    EXPECT_EQ(grid->Columns()->Items(0)->Caption(), QStringLiteral("Third")); // index 0 sits at position 3
+    EXPECT_EQ(grid->Columns()->Items(1)->Caption(), QStringLiteral("P0"));
 }
 
 TEST_F(FormTexts, CacheServesTheSecondOpening)
