@@ -1,4 +1,4 @@
-// Price rounding and amounts in words with the currency names of the company settings.
+// Price rounding and amounts in words.
 
 #include "appcore/AppBaseHelper.h"
 #include "foundation/AmountInWords.h"
@@ -19,13 +19,7 @@ QString MySayMoneyValue(const QString &v)
     if (!ok)
         return v;
     try {
-        // Arabic words on a right-to-left interface, English otherwise, each with the
-        // currency names the company keeps for that language.
-        const bool r2l = IsR2L();
-        const QString name1 = AppBaseHelper->SettingValue(r2l ? QStringLiteral("CurrencyName") : QStringLiteral("CurrNameL"));
-        const QString name2 =
-            AppBaseHelper->SettingValue(r2l ? QStringLiteral("FractCurrencyName") : QStringLiteral("FractCurrNameL"));
-        return SayMoneyValue(m, AppBaseHelper->GetDecimals(), AppBaseHelper->CurrencyFactor(), r2l, name1, name2);
+        return SayMoneyValue(m, AppBaseHelper->GetDecimals(), AppBaseHelper->CurrencyFactor());
     } catch (...) {
         return v;
     }
