@@ -1,17 +1,10 @@
 #include "foundation/dates/DateUtils.h"
 
-#include <QLocale>
 #include <cmath>
 
 #include "foundation/Errors.h"
 
 namespace {
-
-bool hijriNamesInEnglish()
-{
-    const QLocale::Language l = QLocale().language();
-    return l == QLocale::English || l == QLocale::C;
-}
 
 // Reads one part of a typed date: outer blanks are allowed, anything else that is not a
 // whole number gives 0.
@@ -74,7 +67,7 @@ QString GetMonthName(int Month)
     if (Month < 1 || Month > 12)
         Month = GetMonth(0);
     if (IsHijriDate)
-        return (hijriNamesInEnglish() ? HijriMonthNamesL() : HijriMonthNamesA()).at(Month - 1);
+        return HijriMonthNames().at(Month - 1);
     return FormatSettings.LongMonthNames.value(Month - 1);
 }
 

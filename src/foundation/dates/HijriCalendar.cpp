@@ -171,6 +171,12 @@ const QStringList &HijriMonthNamesL()
     return names;
 }
 
+const QStringList &HijriMonthNames()
+{
+    const QLocale::Language l = QLocale().language();
+    return l == QLocale::English || l == QLocale::C ? HijriMonthNamesL() : HijriMonthNamesA();
+}
+
 int UmmAlQuraFirstHijriYear()
 {
     return UmmAlQuraFirstYear;
@@ -356,9 +362,9 @@ QString HijriDateTimeToString(const QString &Format, double DateTime)
     p.Day = d;
     p.DayOfWeek = y ? weekdayOfHijri(DateTime, dow) : 1;
     DecodeTime(DateTime, p.Hour, p.Min, p.Sec, p.MSec);
-    const bool english = QLocale().language() == QLocale::English || QLocale().language() == QLocale::C;
+    const bool english = &HijriMonthNames() == &HijriMonthNamesL();
     TCalendarNames n;
-    n.ShortMonthNames = n.LongMonthNames = english ? HijriMonthNamesL() : HijriMonthNamesA();
+    n.ShortMonthNames = n.LongMonthNames = HijriMonthNames();
     n.ShortDayNames = ShortHijriDayNames;
     n.LongDayNames = LongHijriDayNames;
     n.EraShort = english ? QStringLiteral("AH") : QStringLiteral("هـ");

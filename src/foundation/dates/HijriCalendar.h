@@ -25,6 +25,9 @@ extern QStringList LongHijriDayNames;
 // The Hijri month names by language (index 0 = month 1).
 const QStringList &HijriMonthNamesA();
 const QStringList &HijriMonthNamesL();
+// The names in the language of the workstation's locale: English when it is English,
+// Arabic otherwise.
+const QStringList &HijriMonthNames();
 
 // The Umm al-Qura years the built-in table covers.
 int UmmAlQuraFirstHijriYear();
