@@ -335,16 +335,28 @@ qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId)
 
 // --- messages ---
 
-void TAppBaseEngine::SendAppMsg(int Msg, qint64 WParam, qint64 LParam)
+QList<QWidget *> TAppBaseEngine::AppWindows()
 {
-    if (Msg == 0)
-        return;
+    QList<QWidget *> result;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return result;
+    // Top-level windows and the windows inside the main window's MDI area (not their
+    // frames).
     const auto widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
         const bool mdiChild = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget());
         if (w->isWindow() ? !qobject_cast<QMdiSubWindow *>(w) : mdiChild)
-            QCoreApplication::postEvent(w, new AppMessageEvent(Msg, WParam, LParam));
+            result.append(w);
     }
+    return result;
+}
+
+void TAppBaseEngine::SendAppMsg(int Msg, qint64 WParam, qint64 LParam)
+{
+    if (Msg == 0)
+        return;
+    for (QWidget *w : AppWindows())
+        QCoreApplication::postEvent(w, new AppMessageEvent(Msg, WParam, LParam));
     if (QCoreApplication::instance())
         QCoreApplication::postEvent(QCoreApplication::instance(), new AppMessageEvent(Msg, WParam, LParam));
 }

@@ -10,6 +10,7 @@
 #include "foundation/BiRecords.h"
 #include "foundation/SimpleStringList.h"
 
+class QWidget;
 class TAbstractQuery;
 class TAbstractTable;
 class TResEngine;
@@ -82,7 +83,9 @@ public:
     virtual qint64 NewAutoInc64(int BranchId, const QString &TableName, const QString &IdField);
 
     // --- messages ---
-    // Posts Msg to every top-level window and then to the application object.
+    // The open windows of the program: top-level windows and MDI children.
+    static QList<QWidget *> AppWindows();
+    // Posts Msg to every open window and then to the application object.
     static void SendAppMsg(int Msg, qint64 WParam, qint64 LParam);
 
     // --- local command log ---

@@ -320,7 +320,7 @@ void TAppBaseHelper::SetLang(TLangOption Value)
     FLang = Value;
     FAppLang = Value;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        for (QWidget *w : QApplication::topLevelWidgets())
+        for (QWidget *w : TAppBaseEngine::AppWindows())
             PostAppMessage(w, AppMsg::LangChanged, int(Value), 0);
         QGuiApplication::setLayoutDirection(Value == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
     }

@@ -387,8 +387,8 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
     else
         DbEngine->Commit();
 
-    if (noDb && !LastDb.isEmpty())
-        DbEngine->OpenDatabase(QString());
+    // The server cannot leave a selected database again; the last database stays
+    // selected, which is where the next log-in goes anyway.
 
     if (res < 0)
         MsgError(DbEngine->LastErrorMsg());

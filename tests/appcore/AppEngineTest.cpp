@@ -2,6 +2,8 @@
 // the date condition of documents, the local command log and messages to open windows.
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -163,10 +165,16 @@ protected:
 TEST(SendAppMsg, PostsToOpenWindowsExceptMessageZero)
 {
     MsgCatcher w;
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto *child = new MsgCatcher;
+    area->addSubWindow(child);
     TAppBaseEngine::SendAppMsg(0, 1, 2);
     TAppBaseEngine::SendAppMsg(2025, 0, 0);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w.Got, QList<int>{2025});
+    EXPECT_EQ(child->Got, QList<int>{2025}); // windows inside the main window too
 }
 
 } // namespace
