@@ -430,12 +430,14 @@ int TAppBaseHelper::DoLoadUserWorkers(TSimpleStringList &AList, int UserId, unsi
 {
     if (!FMyAppEngine)
         return 0;
-    const QString sql = QStringLiteral("SELECT w.WorkerId, w.WorkerName%1 FROM glob_workers AS w INNER JOIN "
+    // The workers of the type that the user's salesmen or cashier rows allow.
+    const QString sql = QStringLiteral("SELECT DISTINCT w.WorkerId, w.WorkerName%1 FROM glob_workers AS w INNER JOIN "
                                        "admn_users_data AS ud ON (ud.DataId=w.WorkerId) WHERE (ud.UserId=%2) AND "
-                                       "(ud.DataTypeId=%3) AND (w.WtypeId=%4) ORDER BY w.WorkerCode")
+                                       "(ud.DataTypeId IN (%3,%4)) AND (w.WtypeId=%5) ORDER BY w.WorkerCode")
                             .arg(LangChar())
                             .arg(UserId)
-                            .arg(WorkerType == 1 ? int(udtSalesmen) : int(udtCashier))
+                            .arg(int(udtSalesmen))
+                            .arg(int(udtCashier))
                             .arg(WorkerType);
     return FMyAppEngine->LoadStringList(AList, sql);
 }

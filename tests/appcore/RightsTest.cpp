@@ -228,3 +228,30 @@ TEST_F(DataLimits, HelperListsTheUsersStores)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataLimits, BranchAndWorkerListsForWindows)
+{
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS admn_branches (BranchId INT PRIMARY KEY, BranchCode VARCHAR(10), "
+                        "BranchNameA VARCHAR(30), BranchNameL VARCHAR(30))"));
+    Exec(QStringLiteral("DELETE FROM admn_branches"));
+    Exec(QStringLiteral("INSERT INTO admn_branches VALUES (1,'1','أ','Head'),(2,'2','ب','Port')"));
+    Exec(QStringLiteral("CREATE TABLE glob_workers (WorkerId INT PRIMARY KEY, WorkerCode VARCHAR(10), WorkerNameA "
+                        "VARCHAR(30), WorkerNameL VARCHAR(30), BranchId INT, WtypeId INT)"));
+    Exec(QStringLiteral("INSERT INTO glob_workers VALUES (1,'1','س','Sami',1,1),(2,'2','ع','Ali',2,1),(3,'3','ك','Kamal',1,2)"));
+    Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2,5,2),(2,6,3)"));
+
+    TSimpleStringList l;
+    EXPECT_EQ(Helper->DoLoadUserBranches(l, 2, false), 1); // the clerk is bound to branch 1
+    EXPECT_EQ(l.Strings(0), QStringLiteral("Head"));
+    EXPECT_EQ(Helper->DoLoadUserBranches(l, 2, true), 2);
+    EXPECT_EQ(Helper->DoLoadUserBranches(l, 99, false), 0); // no such user
+    EXPECT_EQ(Helper->LoadBranchWorkers(l, 1, 1), 1);
+    EXPECT_EQ(l.Strings(0), QStringLiteral("Sami"));
+    EXPECT_EQ(Helper->LoadBranchWorkers(l, 0, 1), 2);
+    EXPECT_EQ(Helper->DoLoadUserWorkers(l, 2, 1), 1);
+    EXPECT_EQ(l.GetData(0), 2);
+}
+
+} // namespace
