@@ -9,6 +9,7 @@
 
 #include "AppcoreTestDb.h"
 #include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
 #include "appcore/AppBaseEngine.h"
 #include "controls/AppMessage.h"
 #include "foundation/db/AbstractQuery.h"
@@ -203,6 +204,25 @@ TEST_F(EngineDb, QueriesAndTablesOnTheWorkingDatabase)
     TAbstractQuery q2;
     EXPECT_FALSE(AppEngine->OpenQuery(&q2, QStringLiteral("SELECT 1")));
     EXPECT_FALSE(q2.Active());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NamedSqlLibrary, ScriptsWithAndWithoutRemarks)
+{
+    TAppEngine e;
+    EXPECT_THROW(e.SetQueryDll(QStringLiteral("/no/such/Dukanor.dll")), std::runtime_error);
+    EXPECT_TRUE(e.GetSql(QStringLiteral("Help_Check")).isEmpty()); // no library: every script is empty
+    ASSERT_NO_THROW(e.SetQueryDll(testenv::sqlLibraryFile()));
+    EXPECT_TRUE(e.FindResource(QStringLiteral("help_check"), QStringLiteral("query")));
+    const QString raw = e.GetRawSql(QStringLiteral("Help_Check"));
+    const QString sql = e.GetSql(QStringLiteral("Help_Check"));
+    EXPECT_TRUE(raw.startsWith(QStringLiteral("--")));
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT")));
+    EXPECT_FALSE(sql.contains(QStringLiteral("--")));
+    EXPECT_TRUE(e.GetSql(QStringLiteral("NoSuchScript")).isEmpty());
 }
 
 } // namespace
