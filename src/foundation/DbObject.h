@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -170,6 +171,19 @@ public:
 private:
     std::vector<TProc> FList;
     TAbstractDbEngine *FEngine = nullptr;
+};
+
+// Receives the program's posted messages (events) and answers those it knows; the rest
+// go on to the default handling.
+class TMsgReceiver : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    // True when the message was handled.
+    virtual bool CheckMessage(QEvent *Msg) = 0;
+    bool event(QEvent *Msg) override { return CheckMessage(Msg) || QObject::event(Msg); }
 };
 
 // Abstract patch data; the administration code reads and runs patch files.

@@ -162,6 +162,9 @@ TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
                                        QStringLiteral("INSERT INTO r VALUES (4, 'dup')"),
                                        QStringLiteral("INSERT INTO r VALUES (5, 'not run')")})));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("4"));
+    // A restore that stops early does not leave the session without foreign-key checks.
+    EXPECT_FALSE(restore(*e, handDump({QStringLiteral("SET FOREIGN_KEY_CHECKS=0"), QStringLiteral("bad sql")})));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT @@foreign_key_checks")), QStringLiteral("1"));
 }
 
 TEST(SqlRestore, PlainUserRestoresDespiteThePacketSetting)

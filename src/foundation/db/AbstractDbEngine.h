@@ -161,8 +161,8 @@ public:
     QString GetQuerySp() const;
     void AddQurySp(QIODevice *Stream, qint64 &c);
     bool UpdateQueryCount(qint64 Count, QIODevice *Stream);
-    // A script run by the engine selected another database ("USE ..."): the connection
-    // goes back to the working database.
+    // A script run by the engine changed the session (its database, foreign-key checks,
+    // character set): the connection goes back to the engine's own.
     virtual void ScriptChangedDatabase() {}
 
     void SetConnected(bool Value);

@@ -234,7 +234,14 @@ int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableNam
 
 void TEngineMySql::ScriptChangedDatabase()
 {
-    FLastDatabase.clear();
-    if (!CurrentDb().isEmpty())
-        Quietly(this, [&] { return UseDatabase(CurrentDb()); });
+    // A dump or copy script sets up its own session (foreign-key checks off, its character
+    // set, its database) and, when it stops early, leaves it so. The connection goes back
+    // to this engine's settings; through GetValue, so no statement events fire and a
+    // cancelling listener cannot refuse it.
+    Quietly(this, [&] {
+        GetValue(QStringLiteral("SET FOREIGN_KEY_CHECKS=1"));
+        GetValue(QStringLiteral("SET NAMES '%1'").arg(CharSet()));
+        FLastDatabase.clear();
+        return CurrentDb().isEmpty() || UseDatabase(CurrentDb());
+    });
 }
