@@ -9,7 +9,7 @@
 
 void AddComboRecord(QComboBox *Cw, const QString &Text, TBiRecord *Rec)
 {
-    Cw->addItem(Text);
+    Cw->addItem(Text, Rec ? QVariant(qlonglong(Rec->Id())) : QVariant()); // the id, as every id combo box
     Cw->setItemData(Cw->count() - 1, QVariant::fromValue(static_cast<void *>(Rec)), BiRecordRole);
 }
 

@@ -10,10 +10,11 @@
 
 class QComboBox;
 
-// Combo box entries that show master records carry the record in this role.
+// Combo box entries that show master records carry the record in this role, beside its id
+// as the entry's user data.
 inline constexpr int BiRecordRole = Qt::UserRole + 1;
 
-// Adds an entry showing Text for Rec (not owned).
+// Adds an entry showing Text for Rec (not owned), with the record's id as user data.
 void AddComboRecord(QComboBox *Cw, const QString &Text, TBiRecord *Rec);
 TBiRecord *ComboRecord(QComboBox *Cw, int Index);
 // The id of the selected entry's record; 0 when nothing is selected.

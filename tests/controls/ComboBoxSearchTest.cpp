@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "controls/ComboBoxSearch.h"
+#include "controls/ComboValues.h"
 #include "controls/MultiColComboBox.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -91,6 +92,7 @@ TEST_F(ComboBoxSearchTest, TypingSearchesAndEnterSendsTheChosenRecord)
     EXPECT_EQ(finder.Selected(), result);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Cable"));
     EXPECT_EQ(GetComboValueBi(combo), 4u);
+    EXPECT_EQ(GetComboValue(combo), 4);
 
     SetComboValueBi(combo, 3, search);
     EXPECT_EQ(GetComboValueBi(combo), 3u);
