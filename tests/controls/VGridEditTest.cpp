@@ -1,6 +1,10 @@
 // The current cell, the keyboard and in-place editing of the virtual grid.
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <string>
 #include <vector>
@@ -228,6 +232,27 @@ TEST_F(VGridEditTest, ColumnsWithoutAUsableEditorNeverOpenOne)
     EXPECT_TRUE(editors[3]->isVisible());
 }
 
+TEST_F(VGridEditTest, ComboEditorIsPlacedWithTheHeightOfItsList)
+{
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    combo->setMaxVisibleItems(5);
+    grid->Columns()->Items(2)->SetEditor(combo);
+    grid->OnPutDataToEditor = nullptr; // the fixture's loader is for line edits
+    int resizedHeight = 0;
+    grid->OnResizeEditor = [&](QObject *Sender, int ACol, int, int &, int &, int &, int &H) {
+        EXPECT_EQ(Sender, combo);
+        EXPECT_EQ(ACol, 102);
+        resizedHeight = H;
+    };
+    grid->SetCol(2);
+    grid->SetEditorMode(true);
+    ASSERT_TRUE(combo->isVisible());
+    const QRect cell = grid->CellRect(2, 1);
+    EXPECT_EQ(resizedHeight, combo->view()->sizeHintForRow(0) * 5 + cell.height() + 2);
+    EXPECT_EQ(combo->height(), cell.height()) << "what shows is the box over the cell";
+}
+
 TEST_F(VGridEditTest, SettingTheRowFromCodeSelectsChangesAndClicks)
 {
     grid->OnSelectCell = [this](QObject *, int ACol, int ARow, bool &) {
@@ -277,6 +302,35 @@ TEST_F(VGridEditTest, EditorKeysReachTheWindowAndChangeSignalsAreHeldBack)
     EXPECT_FALSE(TVInplaceEdit::IsHostedInGrid(e));
     e->setText(QStringLiteral("free"));
     EXPECT_EQ(changed.count(), 1) << "off the grid the control reports again";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VGridTest, EnterOnAReadOnlyGridGoesToTheDefaultButton)
+{
+    QDialog dialog;
+    auto *g = new TVStringGrid(&dialog);
+    g->SetOptions({vgoVertLine, vgoHorzLine, vgoRowSelect});
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->move(0, 200);
+    ok->setAutoDefault(false);
+    int clicked = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++clicked; });
+    std::vector<QChar> pressed;
+    g->OnKeyPress = [&](QObject *, QChar &Key) { pressed.push_back(Key); };
+    dialog.show();
+    g->setFocus();
+
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(pressed, std::vector<QChar>{QChar(u'\r')}) << "no default button: the grid's own event";
+    EXPECT_EQ(clicked, 0);
+
+    ok->setDefault(true);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(pressed.size(), 1u) << "the grid stays out of it";
 }
 
 } // namespace

@@ -308,6 +308,7 @@ private:
                    int Top, int Right, int Bottom, const QColor &OnColor, const QColor &OffColor);
     void FocusChanged(QWidget *old, QWidget *now);
     bool HasFocusInside() const;
+    bool DialogTakesEnter() const;
 
     QPainter *FCanvas = nullptr;
     QBasicTimer FScrollTimer;

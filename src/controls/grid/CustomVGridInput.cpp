@@ -1,6 +1,8 @@
 // The current cell, the selection, the keyboard, the mouse and the in-place editor.
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -372,12 +374,28 @@ bool TCustomVGrid::viewportEvent(QEvent *e)
     }
 }
 
+bool TCustomVGrid::DialogTakesEnter() const
+{
+    if (!qobject_cast<const QDialog *>(window()))
+        return false;
+    const auto buttons = window()->findChildren<QPushButton *>();
+    for (const QPushButton *b : buttons)
+        if (b->isDefault() && b->isVisible() && b->isEnabled())
+            return true;
+    return false;
+}
+
 void TCustomVGrid::keyPressEvent(QKeyEvent *e)
 {
     Qt::KeyboardModifiers shift = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_Backtab)
         shift |= Qt::ShiftModifier;
     quint16 key = QtKeyToVK(e->key(), e->modifiers());
+    if (key == VK::Return && !FOptions.contains(vgoEditing) && DialogTakesEnter()) {
+        // A grid that does not claim Enter leaves it to the dialog's default button.
+        e->ignore();
+        return;
+    }
     bool claimed = false;
     if (key != 0) {
         switch (key) {

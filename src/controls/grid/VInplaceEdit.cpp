@@ -69,6 +69,9 @@ void TVInplaceEdit::Watch(QWidget *w, bool on)
     QList<QWidget *> all = w->findChildren<QWidget *>();
     all.prepend(w);
     for (QWidget *x : all) {
+        // A drop-down list is a window of its own and keeps its keys (Enter picks an item).
+        if (on && x != w && x->window() != w->window())
+            continue;
         if (on)
             x->installEventFilter(this);
         else
