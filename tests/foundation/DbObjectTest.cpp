@@ -117,6 +117,10 @@ TEST(DbObject, WrappersAnswerTheirFailureValues)
     EXPECT_EQ(o.ErrorNo(), 1146);
     e->OnError = nullptr;
 
+    // Without an engine of its own an object takes WorkDbEngine, else the factory's.
+    _DbEngine_ = [&e] { return e.get(); };
+    EXPECT_EQ(TLoggedObject(nullptr).DbEngine(), e.get());
+    _DbEngine_ = nullptr;
     WorkDbEngine = nullptr;
     TLoggedObject none(nullptr);
     EXPECT_EQ(none.ExecuteSimpleQuery(QStringLiteral("SELECT 1")), -1);

@@ -730,7 +730,16 @@ void TAbstractTable::RefreshData()
         RSet->SetOwner(nullptr);
     RSet = std::move(rs);
     FRowCount = RSet->RowCount();
-    FFieldCount = RSet->FieldsCount();
+    if (RSet->FieldsCount() != FFieldCount) {
+        // The table's columns changed under the view: keep every per-column array in step.
+        FFieldCount = RSet->FieldsCount();
+        FieldInfoArray.clear();
+        for (int i = 0; i < FFieldCount; ++i)
+            FieldInfoArray.push_back(FDbEngine->GetFieldData(RSet.get(), i));
+        FDefaultsList.resize(size_t(FFieldCount));
+        CurrentRow.resize(size_t(FFieldCount));
+        UpdatedRow.resize(size_t(FFieldCount));
+    }
     NoRecords = FRowCount <= 0;
     ClearChanges();
     FreeKeys();

@@ -42,9 +42,15 @@ qint64 TEngineMySql::TableFindCond(TAbstractTable *Table, const QString &Cond)
         return -1;
     const QString filter = Table->Filter().isEmpty() ? QString() : QStringLiteral(" WHERE ") + Table->Filter();
     const QString sort = Table->Sort().isEmpty() ? QString() : QStringLiteral("ORDER BY ") + Table->Sort();
+    // Counted where the table reads its rows, like its record sets.
+    const bool otherDb = !Table->DatabaseName().isEmpty() && Table->DatabaseName() != CurrentDb();
+    if (otherDb)
+        UseDatabase(Table->DatabaseName());
     const QVariant v = GetValue(QStringLiteral("SET @C=0;SELECT F1 FROM ( SELECT @C:=@C+1 AS F1, IF(%1,1,0) AS F2 "
                                                "FROM %2 %3 %4 ) AS t1 WHERE F2=1")
                                     .arg(Cond, Table->TableName(), filter, sort));
+    if (otherDb && !CurrentDb().isEmpty())
+        UseDatabase(CurrentDb());
     if (!v.isValid())
         return -1;
     return VarToInt64(v, 0) - 1;
