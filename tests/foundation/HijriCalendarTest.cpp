@@ -42,22 +42,19 @@ HDate decode(double h)
     return r;
 }
 
-// Days of Hijri year y in the day-number count (a day more in every fourth year, with the
-// century rule).
-int countYearLength(int y)
-{
-    return 354 + (y % 4 == 0) - (y % 100 == 0) + (y % 400 == 0);
-}
-
 } // namespace
 
-TEST(HijriCalendar, EncodingFollowsTheYearCountAndOrigin)
+TEST(HijriCalendar, EncodingAndDecodingAreInverse)
 {
     double d = 0;
     ASSERT_TRUE(TryEncodeHijriDate(1445, 1, 1, d));
     EXPECT_EQ(d, 45108);
     EXPECT_EQ(HijriToGreg(45108), 45126); // 19 July 2023
     EXPECT_EQ(DayOfHijriWeek(45108), 4);  // a Wednesday (0 = Saturday)
+    // The day before is the last day of 1444, the Gregorian day before.
+    const HDate eve = decode(45107);
+    EXPECT_EQ(eve.y * 10000 + eve.m * 100 + eve.d, 14441200 + HijriMonthDays(12, 1444));
+    EXPECT_EQ(HijriToGreg(45107), 45125);
     EXPECT_FALSE(TryEncodeHijriDate(0, 1, 1, d));
     EXPECT_FALSE(TryEncodeHijriDate(10000, 1, 1, d));
     EXPECT_FALSE(TryEncodeHijriDate(1445, 13, 1, d));
@@ -71,22 +68,20 @@ TEST(HijriCalendar, EncodingFollowsTheYearCountAndOrigin)
             for (int day : {1, int(len)}) {
                 const double h = EncodeHijriDate(quint16(y), quint16(m), quint16(day));
                 const HDate back = decode(h);
-                const bool yearEndOverlap = m == 12 && day == len && back.m == 1;
-                if (yearEndOverlap)
-                    continue; // see DecodeAtTheSeamsOfTheYearCount
                 EXPECT_EQ(back.y, y);
                 EXPECT_EQ(back.m, m);
                 EXPECT_EQ(back.d, day) << y << "/" << m;
             }
         }
 
+    // Before the first Hijri day every part is 0.
     quint16 y, m, dd, dow;
-    DecodeHijriDateFully(-466419, y, m, dd, dow);
+    const double first = EncodeHijriDate(1, 1, 1);
+    DecodeHijriDateFully(first - 1, y, m, dd, dow);
     EXPECT_EQ(y + m + dd + dow, 0);
-    DecodeHijriDateFully(-466418, y, m, dd, dow);
-    EXPECT_EQ(y, 1);
-    EXPECT_EQ(m, 1);
-    EXPECT_EQ(dd, 1);
+    DecodeHijriDateFully(first, y, m, dd, dow);
+    EXPECT_EQ(y * 10000 + m * 100 + dd, 10101);
+    EXPECT_THROW(HijriToGreg(first - 1), EConvertError);
 }
 
 TEST(HijriCalendar, TabularMonthLengthsOutsideTheTable)
@@ -109,29 +104,17 @@ TEST(HijriCalendar, GregToHijriFollowsTheUmmAlQuraTable)
     ASSERT_EQ(starts.size(), 158u * 12 + 1);
     EXPECT_EQ(UmmAlQuraFirstHijriYear(), 1343);
     EXPECT_EQ(UmmAlQuraLastHijriYear(), 1500);
-    int shared = 0;
     for (auto it = starts.begin(); std::next(it) != starts.end(); ++it) {
         const auto [y, m] = it->first;
         const int first = it->second;
         const int last = std::next(it)->second - 1;
-        const int len = last - first + 1;
-        // The table is taken as it is, also its few months of 28 and 31 days.
-        EXPECT_EQ(HijriMonthDays(quint16(m), quint16(y)), len);
-        const int yearStart = starts.at({y, 1});
+        // The table is taken as it is, also its few months of 28 and 31 days: a 30th day
+        // stays the 30th.
+        EXPECT_EQ(HijriMonthDays(quint16(m), quint16(y)), last - first + 1);
         for (int g : {first, first + 14, last}) {
             const int day = g - first + 1;
             const double h = GregToHijri(g);
             const HDate got = decode(h);
-            const int dayOfYear = g - yearStart + 1;
-            if (dayOfYear > countYearLength(y)) {
-                // The year count has no room for this day: it shares its number with a
-                // day at the start of the next year.
-                EXPECT_EQ(got.y, y + 1);
-                EXPECT_EQ(got.m, 1);
-                EXPECT_EQ(got.d, dayOfYear - countYearLength(y));
-                ++shared;
-                continue;
-            }
             EXPECT_EQ(got.y, y) << g;
             EXPECT_EQ(got.m, m) << g;
             EXPECT_EQ(got.d, day) << g;
@@ -139,8 +122,6 @@ TEST(HijriCalendar, GregToHijriFollowsTheUmmAlQuraTable)
             EXPECT_EQ(h, EncodeHijriDate(quint16(y), quint16(m), quint16(day)));
         }
     }
-    EXPECT_GT(shared, 0);
-    EXPECT_LT(shared, 50);
 }
 
 TEST(HijriCalendar, ConversionBeyondTheTableUsesTheTabularRule)
@@ -158,36 +139,18 @@ TEST(HijriCalendar, ConversionBeyondTheTableUsesTheTabularRule)
     EXPECT_EQ(c.m, 12);
     EXPECT_EQ(c.d, HijriMonthDays(12, 1342));
 
-    // Every day from 1900 to 2200 converts and comes back unless the year count has no
-    // room for it.
-    int shared = 0;
-    for (int g = 1; g < 109574; ++g) {
+    // Every day from 1800 to 2300 has a Hijri day number of its own, one after the other,
+    // and comes back (no year limit in the conversion layer).
+    const int from = int(EncodeDate(1800, 1, 1)), to = int(EncodeDate(2300, 1, 1));
+    double previous = GregToHijri(from - 1);
+    for (int g = from; g < to; ++g) {
         const double h = GregToHijri(g);
-        const double back = HijriToGreg(h);
-        if (back != g) {
-            EXPECT_EQ(decode(h).m, 1) << g;
-            EXPECT_LE(decode(h).d, 2) << g;
-            ++shared;
-        }
+        ASSERT_EQ(h, previous + 1) << g;
+        ASSERT_EQ(HijriToGreg(h), g) << g;
+        const HDate d = decode(h);
+        ASSERT_EQ(EncodeHijriDate(d.y, d.m, d.d), h) << g;
+        previous = h;
     }
-    EXPECT_LT(shared, 200); // about one day in seven years
-    // Far dates keep converting (no year limit in the conversion layer).
-    for (int year : {2077, 2078, 2100, 2500}) {
-        const double d = EncodeDate(year, 6, 1);
-        EXPECT_EQ(HijriToGreg(GregToHijri(d)), d) << year;
-    }
-}
-
-TEST(HijriCalendar, DecodeAtTheSeamsOfTheYearCount)
-{
-    // 1444 has 355 days in the year count but 354 in its months: the spare number reads as
-    // the last day of 1444, the day before 1 Muharram 1445.
-    const double spare = 45107;
-    const HDate s = decode(spare);
-    EXPECT_EQ(s.y, 1444);
-    EXPECT_EQ(s.m, 12);
-    EXPECT_EQ(s.d, HijriMonthDays(12, 1444));
-    EXPECT_EQ(HijriToGreg(spare), 45125);
 }
 
 TEST(HijriCalendar, MonthArithmetic)

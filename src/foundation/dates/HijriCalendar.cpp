@@ -17,6 +17,13 @@ namespace {
 
 // Offset between the Hijri day count from 1/1/1 (the first day being 1) and the Hijri day number.
 constexpr qint64 HijriOrigin = 466419;
+// The Hijri day number runs in step with the Gregorian day number, 18 days behind it:
+// where the Hijri year count (354 days and a leap day in every fourth year, counted from
+// the origin above) puts 1 Muharram 1445, on 45108 for Gregorian 45126. Counting every
+// day of the calendar one by one keeps each Hijri date on a number of its own; a count
+// by the year rule cannot, as the lunar years drift from it and some years' last days
+// would share a number with the next year's first days.
+constexpr qint64 HijriToGregOffset = 18;
 // Month 12 has 30 days in the years whose (year mod 30) is a set bit.
 constexpr quint32 HijriLeapMask = 0x29292524u;
 
@@ -204,11 +211,7 @@ bool TryEncodeHijriDate(quint16 Year, quint16 Month, quint16 Day, double &Date)
 {
     if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > HijriMonthDays(Month, Year))
         return false;
-    qint64 dayOfYear = Day;
-    for (quint16 m = 1; m < Month; ++m)
-        dayOfYear += HijriMonthDays(m, Year);
-    const qint64 i = Year - 1;
-    Date = double(i * 354 + i / 4 + i / 400 - i / 100 + dayOfYear - HijriOrigin);
+    Date = double(hijriMonthStartGreg(Year, Month) + Day - 1 - HijriToGregOffset);
     return true;
 }
 
@@ -222,54 +225,19 @@ double EncodeHijriDate(quint16 Year, quint16 Month, quint16 Day)
 
 void DecodeHijriDateFully(double DateTime, quint16 &Year, quint16 &Month, quint16 &Day, quint16 &DOW)
 {
-    qint64 d = qint64(std::trunc(DateTime)) + HijriOrigin;
-    if (d <= 0) {
-        Year = Month = Day = DOW = 0;
-        return;
+    const qint64 n = qint64(std::trunc(DateTime));
+    Year = Month = Day = DOW = 0;
+    int y = 0, m = 0, day = 0;
+    try {
+        hijriOfGreg(n + HijriToGregOffset, y, m, day);
+    } catch (const EConvertError &) {
+        return; // before 1 Muharram 1 or after the year 9999
     }
-    DOW = quint16(d % 7 == 0 ? 7 : d % 7);
-    --d;
-    qint64 y = 1;
-    while (d >= 141697) {
-        d -= 141697;
-        y += 400;
-    }
-    qint64 i = d / 35424;
-    qint64 rest = d % 35424;
-    if (i == 4) {
-        i = 3;
-        rest += 35424;
-    }
-    y += i * 100;
-    i = rest / 1417;
-    rest %= 1417;
-    y += i * 4;
-    i = rest / 354;
-    rest %= 354;
-    if (i == 4) {
-        i = 3;
-        rest += 354;
-    }
-    y += i;
-    if (y > 9999) {
-        Year = Month = Day = DOW = 0;
-        return;
-    }
-    quint16 m = 1;
-    while (m <= 12 && rest >= HijriMonthDays(m, quint16(y))) {
-        rest -= HijriMonthDays(m, quint16(y));
-        ++m;
-    }
+    const qint64 d = ((n + HijriOrigin) % 7 + 7) % 7;
+    DOW = quint16(d == 0 ? 7 : d);
     Year = quint16(y);
-    if (m > 12) {
-        // The year count gave this year one day more than its months hold: the spare day
-        // reads as the year's last day, so that arithmetic landing on it stays in the year.
-        Month = 12;
-        Day = HijriMonthDays(12, Year);
-    } else {
-        Month = m;
-        Day = quint16(rest + 1);
-    }
+    Month = quint16(m);
+    Day = quint16(day);
 }
 
 void DecodeHijriDate(double DateTime, quint16 &Year, quint16 &Month, quint16 &Day)
@@ -290,12 +258,10 @@ void DecodeHijriTime(double DateTime, quint16 &Hour, quint16 &Min, quint16 &Sec,
 
 double GregToHijri(double Date)
 {
+    const qint64 g = qint64(std::floor(Date));
     int y = 0, m = 0, d = 0;
-    hijriOfGreg(qint64(std::floor(Date)), y, m, d);
-    double h = 0;
-    if (!TryEncodeHijriDate(quint16(y), quint16(m), quint16(d), h))
-        encodeError();
-    return h;
+    hijriOfGreg(g, y, m, d); // raises outside Hijri years 1 to 9999
+    return double(g - HijriToGregOffset);
 }
 
 double HijriToGreg(double Date)
@@ -304,7 +270,7 @@ double HijriToGreg(double Date)
     DecodeHijriDate(Date, y, m, d);
     if (y == 0)
         encodeError();
-    return double(hijriMonthStartGreg(y, m) + d - 1);
+    return std::trunc(Date) + HijriToGregOffset;
 }
 
 double DateHijri()

@@ -7,10 +7,10 @@
 // The Hijri calendar layer.
 //
 // A Hijri day number is a count of Hijri days held like a Gregorian date-time value (the
-// fraction is the time of day). Its year count adds a day in every fourth year with a
-// century rule; the month lengths come from the Umm al-Qura calendar for the years it
-// covers and from the 30-year tabular rule elsewhere. It runs beside the Gregorian day
-// number but is a different count: convert only with GregToHijri and HijriToGreg.
+// fraction is the time of day); 1 Muharram 1445 is 45108. Months follow the Umm al-Qura
+// calendar for the years its table covers and the 30-year tabular rule before and after,
+// joined to the table's ends. The count runs beside the Gregorian day number but is a
+// different count: convert only with GregToHijri and HijriToGreg.
 
 // The working calendar is Hijri (company setting "DateType" = "1").
 extern bool IsHijriDate;
