@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTime>
 #include <QLocale>
@@ -444,6 +445,25 @@ int TAppBaseHelper::DoLoadUserWorkers(TSimpleStringList &AList, int UserId, unsi
 
 // ---------------------------------------------------------------------------------
 // Utilities
+
+QString TAppBaseHelper::GetSpecialFolderPath(int FolderId)
+{
+    QStandardPaths::StandardLocation loc;
+    switch (FolderId) {
+    case 0x00: case 0x10: loc = QStandardPaths::DesktopLocation; break;       // desktop
+    case 0x05: loc = QStandardPaths::DocumentsLocation; break;               // documents
+    case 0x0D: loc = QStandardPaths::MusicLocation; break;                   // music
+    case 0x0E: loc = QStandardPaths::MoviesLocation; break;                  // videos
+    case 0x14: loc = QStandardPaths::FontsLocation; break;                   // fonts
+    case 0x1A: loc = QStandardPaths::AppDataLocation; break;                 // roaming data
+    case 0x1C: loc = QStandardPaths::AppLocalDataLocation; break;            // local data
+    case 0x20: loc = QStandardPaths::CacheLocation; break;                   // internet cache
+    case 0x27: loc = QStandardPaths::PicturesLocation; break;                // pictures
+    case 0x28: loc = QStandardPaths::HomeLocation; break;                    // profile
+    default: return QString();
+    }
+    return QStandardPaths::writableLocation(loc);
+}
 
 QString TAppBaseHelper::GetMachineName()
 {

@@ -166,6 +166,13 @@ public:
 
     // --- utilities ---
     QString GetMachineName();
+    // The folder of a shell special-folder id (the Windows numbering: 0 desktop, 5
+    // documents, 26 application data, ...) as this desktop has it; empty for ids
+    // without a counterpart here.
+    static QString GetSpecialFolderPath(int FolderId);
+    // Hands a window to the active window skin; the program runs without skins, so
+    // windows keep the desktop's own style.
+    void SkinForm(QWidget *Form) { Q_UNUSED(Form); }
     void PlayErrorSound();
     static int ControlNameToId(const QString &cName);
     bool GetBase(TBiRecord &PBase, const QString &Sql);

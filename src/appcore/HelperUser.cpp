@@ -92,6 +92,23 @@ void THelperUser::ProcessUserData()
         LoadHolder(*h);
 }
 
+void THelperUser::ProcessUserData2()
+{
+    FUserDataLists.clear();
+    for (size_t i = 0; i < FDataItems.size();) {
+        size_t j = i;
+        while (j + 1 < FDataItems.size() && FDataItems[j + 1].FKey == FDataItems[i].FKey)
+            ++j;
+        auto h = std::make_unique<TUserDataListHolder>();
+        h->FTypeId = FDataItems[i].FKey;
+        h->StartIdx = int(i);
+        h->EndIdx = int(j);
+        LoadHolder(*h);
+        FUserDataLists.push_back(std::move(h));
+        i = j + 1;
+    }
+}
+
 void THelperUser::LoadHolder(TUserDataListHolder &H)
 {
     H.FList->Clear();

@@ -65,6 +65,8 @@ public:
     virtual void LoadUser(int UserId);
     virtual void LoadUserData(int UserId);
     virtual void ProcessUserData();
+    // The same grouping, each holder made and loaded as soon as its run ends.
+    virtual void ProcessUserData2();
 
     // The records of that kind the user may use.
     TUserDataList *GetData(TUserDataType DataType);

@@ -200,6 +200,10 @@ TEST_F(DataLimits, RowsLimitTheStores)
     TBiRecord *east = u.GetData(udtStores)->GetItems(1);
     u.Selected().SetByKey(udtStores, east);
     EXPECT_EQ(u.GetCurrentOrDefault(udtStores), east);
+
+    // Loading each run as it ends gives the same lists.
+    u.ProcessUserData2();
+    EXPECT_EQ(Names(u.GetData(udtStores)), (QStringList{QStringLiteral("North"), QStringLiteral("East")}));
 }
 
 TEST_F(DataLimits, NoRowsMeansEveryStoreOfTheBranch)
