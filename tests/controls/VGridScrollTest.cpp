@@ -1,5 +1,6 @@
 // Scrolling and mouse sizing of the virtual grid.
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -126,6 +127,43 @@ TEST_F(VGridTest, DraggingHeadersMovesColumnsAndRows)
     drag(grid->CellRect(2, 0).center(), grid->CellRect(4, 0).center());
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 3}, {-4, -2}}));
     EXPECT_EQ(grid->GridState(), vgsNormal);
+}
+
+} // namespace
+
+namespace {
+
+// What the window shows now, as the screen has it (the scrolled pixels, not a repaint).
+QImage onScreen(QWidget *window, QWidget *part)
+{
+    QCoreApplication::processEvents();
+    const QImage all = window->screen()->grabWindow(window->winId()).toImage();
+    return all.copy(QRect(part->mapTo(window, QPoint(0, 0)), part->size()));
+}
+
+TEST_F(VGridTest, ScrolledPixelsMatchAFullRepaint)
+{
+    grid->SetColCount(10);
+    grid->SetRowCount(200);
+    grid->OnGetCellText = [](QObject *, int ACol, int ARow, QString &Text) {
+        Text = QStringLiteral("%1:%2").arg(ACol).arg(ARow);
+    };
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        grid->SetBiDiMode(dir);
+        showGrid();
+        for (QScrollBar *bar : {grid->verticalScrollBar(), grid->horizontalScrollBar()}) {
+            for (auto action : {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderPageStepAdd,
+                                QAbstractSlider::SliderSingleStepSub}) {
+                bar->triggerAction(action);
+                const QImage scrolled = onScreen(window, grid->viewport());
+                grid->viewport()->repaint();
+                const QImage repainted = onScreen(window, grid->viewport());
+                EXPECT_TRUE(scrolled == repainted)
+                    << "direction " << int(dir) << ", " << (bar == grid->verticalScrollBar() ? "rows" : "columns")
+                    << ", action " << int(action);
+            }
+        }
+    }
 }
 
 } // namespace
