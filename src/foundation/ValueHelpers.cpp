@@ -22,6 +22,7 @@
 
 const int DecimalBase[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 const int LangCode[2] = {1, 9};
+const Qt::LayoutDirection Lang2Bidi[2] = {Qt::RightToLeft, Qt::LeftToRight};
 const int BiDiLangCode[2] = {9, 1};
 const int BoolToInt[2] = {0, 1};
 

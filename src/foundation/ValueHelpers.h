@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
+#include <Qt>
 #include <functional>
 #include <initializer_list>
 
@@ -18,6 +19,7 @@ class TSimpleStringList;
 
 extern const int DecimalBase[7];    // 10^0 .. 10^6, by a number of decimals
 extern const int LangCode[2];       // Windows primary language ids of Arabic and English
+extern const Qt::LayoutDirection Lang2Bidi[2]; // reading direction by language (Arabic, Latin)
 extern const int BiDiLangCode[2];   // the primary language id for left-to-right, right-to-left
 extern const int BoolToInt[2];
 

@@ -124,6 +124,7 @@ TEST(ValueHelpers, SetsLanguageAndMessages)
     // Without a right-to-left application the interface is Latin.
     EXPECT_FALSE(IsR2L());
     EXPECT_EQ(LangChar(), "L");
+    EXPECT_EQ(Lang2Bidi[Lang()], Qt::LeftToRight);
     EXPECT_EQ(Lang(), 1);
 
     QStringList shown;
