@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppUser.h"
 #include "appcore/RepStyle.h"
+#include "appcore/forms/FormClasses.h"
 #include "foundation/BiRecords.h"
 #include "foundation/DbObject.h"
 #include "foundation/config/LocalConfig.h"
@@ -234,6 +236,66 @@ public:
     void LogMsg(const QString &FuncName, const QString &Msg);
     virtual QString ClassName() const { return QStringLiteral("TAppBaseHelper"); }
 
+    // --- connection and log-in ---
+    QString GetServerName();
+    QString GetServerUser();
+    QString GetServerPassword();
+    QString GetLastDb();
+    int GetServerPort();
+    void SetServerName(const QString &Value);
+    void SetServerUser(const QString &Value);
+    void SetServerPassword(const QString &Value);
+    void SetLastDb(const QString &Value);
+    void SetServerPort(int Value);
+    QString ChkServerName();
+    // The stored form of a server value: "#..#" and the value scrambled with a key of the
+    // workstation's name; a plain stored value is handed to CallBack (written back scrambled).
+    QString ChekEncrypt(const QByteArray &S, const std::function<void(const QString &)> &CallBack);
+    QByteArray DoEncrypt(const QString &S);
+    TCryptKey MachineCryptKey();
+    void SetWorkEngine(TAbstractDbEngine *Value);
+    void UseConnection(int i);
+    bool DoLogIn();
+    bool SilentLogIn();
+    bool DoLogInDialog();
+    virtual bool ChkUser(const QString &DbName, const QString &uUserName, const QString &uPassword);
+    // ChkUser with the password's hash already made (the built-in administrator).
+    bool ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash);
+    QString PasswordHashOf(const QString &UserName, const QString &Password);
+    virtual void SetWorkDb(const QString &Value);
+    QString GetDatabaseId() const;
+    QString GetWorkDbName() const;
+    int LoadDbList(QStringList &Lst, const QString &DbKey);
+    void GetDbList(QStringList &Lst);
+    QString CreateDb(const QString &DbName);
+    // Runs the new-database script for the full database name.
+    bool CreateCompanyDb(const QString &FullName);
+    bool CheckServerTime(int &TimeDiffSec);
+    QDateTime GetServerDateTime();
+    int MaxServerDiff() const;
+    virtual void OnEngineError(QObject *Sender, int ErrNo, const QString &ErrMsg, bool &Cancel);
+    void OnEngineStateChange(QObject *Sender);
+    bool DoLogOff(QWidget *PForm);
+    bool CanCloseApp();
+    bool ChangeUserLogin(const QString &uUserName, const QString &uPassword);
+    bool ChkUserLogin(const QString &uPassword);
+    std::function<bool()> FShowServerDialog;
+    std::function<void()> FLoadCompanyFunc;
+
+    // --- opening windows by class name ---
+    QWidget *ShowFormX(const QString &FormClassName, QWidget *AOwner, int FormId = 0);
+    QWidget *ShowForm(const TFormClass &FS, QWidget *AOwner, int FormId = 0, bool NoPrem = false);
+    QWidget *CreateForm(const TFormClass &FS, QWidget *AOwner, int FormId, bool NoPrem);
+    QWidget *ShowModalForm(const TFormClass &FS, QWidget *AOwner, int Dummey = 0);
+    QWidget *ShowModalFormX(const QString &FormClassName, QWidget *AOwner, int Dummey = 0);
+    const TFormClass *GetMappedClass(const TFormClass *AFormClass) const;
+    void AddFormMapping(const QString &OrgForm, const QString &ReplacedBy);
+    const TFormClass *GetRegFormClass(const QString &ClassName) const;
+    void RegisterFormClassX(const TFormClass &Class);
+    bool IsMDIChiledForm(const TFormClass &FormClass, QString &ClassName) const;
+    QString FindFormDfmClassName(const TFormClass &FormClass) const;
+    QWidget *CreateAsNormalForm2(const TFormClass &FormClass, QWidget *AOwner);
+
     // The last database error seen by the error handler.
     int FLastDbErrorNo = 0;
     QString FLastErrorMsg;
@@ -271,6 +333,11 @@ protected:
     int FImgesListsCount = -1;
 
     void Init();
+    std::vector<TFormClass> FRegFormClasses;
+
+    QString readServerValue(const QString &LocalValue, const QString &RegName,
+                            void (TAppBaseHelper::*Setter)(const QString &));
+    void writeServerValue(const QString &RegName, const QString &Value);
     void LoadAgentConfig();
     // The currency names of amounts in words, from the settings of the same names.
     void ApplyCurrencyNames();

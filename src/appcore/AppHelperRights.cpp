@@ -46,10 +46,11 @@ bool TAppBaseHelper::CanUseFormX(const QString &FS, bool &NewForm, QString &NewN
     else if (prem.IndexOfName(FS) >= 0)
         ch = prem.Values(FS);
     if (ch.isEmpty()) {
-        // A window nobody has seen yet: all rights, and it shows up in the rights editor.
-        prem.Add(NewName + QLatin1Char('=') + AllRightsChar);
+        // A window nobody has seen yet shows up in the rights editor. Only the administrator
+        // role gets all rights on it; any other role gets none until they are granted.
         NewForm = true;
-        ch = AllRightsChar;
+        ch = FWorkUser.RuleId == AdminRuleId ? QString(AllRightsChar) : QString(NoRightsChar);
+        prem.Add(NewName + QLatin1Char('=') + ch);
     }
     const QChar c = ch.at(0);
     if (c == NoRightsChar) {

@@ -34,6 +34,8 @@ bool PremOptionGranted(TPremOption PremId, int FormPremissions, bool Closed);
 
 constexpr QChar AllRightsChar = QLatin1Char('_');
 constexpr QChar NoRightsChar = QLatin1Char('@');
+// The administrator role, which keeps all rights on windows not yet in its rights list.
+constexpr int AdminRuleId = 1;
 
 // The logged-in user.
 struct TUser
@@ -41,6 +43,7 @@ struct TUser
     quint16 UserId = 0;
     QString UserName;                 // at most 50 characters
     int UserBranch = 0;               // 0: all branches
+    int RuleId = 0;                   // the user's role; role 1 is the administrator role
     std::unique_ptr<TSimpleStringList> Premissions = std::make_unique<TSimpleStringList>();
     quint8 Premission = 0;            // rights value of the window checked last
     bool LogedIn = false;

@@ -50,7 +50,13 @@ TEST_F(Rights, RightsCharactersOfWindows)
     EXPECT_FALSE(isNew);
     EXPECT_EQ(Helper->WorkUser().Premission, 3);
 
-    // An unknown window gets all rights and is remembered as new.
+    // An unknown window is remembered as new: the administrator role gets all rights on
+    // it, any other role none.
+    Helper->WorkUser().RuleId = 2;
+    EXPECT_FALSE(Helper->CanUseFormX(QStringLiteral("TFrmUnseen"), isNew, name, 0));
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(Helper->WorkUser().Premissions->Values(QStringLiteral("TFrmUnseen")), QStringLiteral("@"));
+    Helper->WorkUser().RuleId = AdminRuleId;
     EXPECT_TRUE(Helper->CanUseFormX(QStringLiteral("TFrmBrandNew"), isNew, name, 0));
     EXPECT_TRUE(isNew);
     EXPECT_EQ(Helper->WorkUser().Premissions->Values(QStringLiteral("TFrmBrandNew")), QStringLiteral("_"));

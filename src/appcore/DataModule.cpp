@@ -1,0 +1,188 @@
+#include "appcore/DataModule.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QSet>
+#include <QSettings>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
+#include "appcore/StartUp.h"
+#include "appcore/forms/BaseForm.h"
+#include "appcore/login/Login.h"
+#include "controls/AppMessage.h"
+#include "controls/MsgBox.h"
+#include "foundation/DbObject.h"
+
+TBaseDataModule *DataModule1 = nullptr;
+std::function<void(const std::exception &)> OnAppException;
+
+void PostToAllForms(int Msg, qint64 WParam, qint64 LParam)
+{
+    QSet<QWidget *> done;
+    auto post = [&](QWidget *w) {
+        if (w && !done.contains(w)) {
+            done.insert(w);
+            PostAppMessage(w, Msg, WParam, LParam);
+        }
+    };
+    for (TSimpleBaseForm *f : TSimpleBaseForm::OpenForms())
+        post(f);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || qobject_cast<QMenu *>(w))
+            continue;
+        post(w);
+        if (auto *mdi = w->findChild<QMdiArea *>())
+            for (QMdiSubWindow *s : mdi->subWindowList())
+                post(s->widget());
+    }
+}
+
+bool TDukanorApplication::notify(QObject *Receiver, QEvent *Event)
+{
+    return CallGuarded([&] { return QApplication::notify(Receiver, Event); });
+}
+
+bool CallGuarded(const std::function<bool()> &Fn)
+{
+    try {
+        return Fn();
+    } catch (const std::exception &e) {
+        if (OnAppException)
+            OnAppException(e);
+    } catch (...) {
+        if (OnAppException)
+            OnAppException(std::runtime_error("Unknown error"));
+    }
+    return false;
+}
+
+TBaseDataModule::TBaseDataModule(QObject *AOwner) : QObject(AOwner)
+{
+    FEngine = std::make_unique<TEngineMySql>();
+    FEngine->SetServerName(QStringLiteral("LocalHost"));
+    FEngine->SetServerType(QStringLiteral("MySql"));
+    FEngine->SetUserName(QStringLiteral("root"));
+    FEngine->SetPort(3306);
+    FEngine->SetMltiStatements(true);
+    FEngine->OnLogNotify = [](QObject *, TSqlCommands Kind, const QString &Sql) {
+        if (AppBaseHelper && AppBaseHelper->MyAppEngine())
+            AppBaseHelper->MyAppEngine()->LogSqlCommand(int(Kind), Sql);
+    };
+    FMyTimer.setInterval(1000);
+    QObject::connect(&FMyTimer, &QTimer::timeout, this, [this] { MTimer1Timer(); });
+    FDbPing.setInterval(30000);
+    QObject::connect(&FDbPing, &QTimer::timeout, this, [this] { tmrDbPingTimer(); });
+    if (!DataModule1)
+        DataModule1 = this;
+}
+
+TBaseDataModule::~TBaseDataModule()
+{
+    FMyTimer.stop();
+    FDbPing.stop();
+    if (AppBaseHelper && AppBaseHelper->WorkEngine() == FEngine.get())
+        AppBaseHelper->SetDbEngine(nullptr);
+    if (OnAppException && DataModule1 == this)
+        OnAppException = nullptr;
+    if (DataModule1 == this)
+        DataModule1 = nullptr;
+}
+
+void TBaseDataModule::Create()
+{
+    TimerCount = 0;
+    LogMsg(QStringLiteral("Create"), QStringLiteral("inherited Create() - 1"));
+    FMyTimer.start();
+    FDbPing.start();
+    LogMsg(QStringLiteral("Create"), QStringLiteral("inherited Create() - 2"));
+    OnAppException = &TBaseDataModule::AppException;
+    CreateSkin();
+    if (AppBaseHelper)
+        AppBaseHelper->SetWorkEngine(FEngine.get());
+    FEngine->SetHostApplication(QFileInfo(QCoreApplication::applicationFilePath()).fileName() + QLatin1Char(' ')
+                                + QCoreApplication::applicationVersion());
+    if (!FEngine->ServerName().isEmpty() && FEngine->Connected()) {
+        DoInitialization();
+        FEngine->SetLogCommands(false);
+    } else {
+        AppTerminate();
+    }
+}
+
+TAbstractDbEngine *TBaseDataModule::GetDbEngine()
+{
+    LogMsg(QStringLiteral("GetDbEngine"), QStringLiteral("GetDbEngine"));
+    return FEngine.get();
+}
+
+void TBaseDataModule::DoInitialization()
+{
+    DbReadyNotifier().Signal(FEngine.get());
+}
+
+void TBaseDataModule::LogMsg(const QString &FuncName, const QString &Msg)
+{
+    if (AppBaseHelper)
+        AppBaseHelper->LogMsg(QStringLiteral("TBaseDataModule.") + FuncName, Msg);
+}
+
+void TBaseDataModule::MTimer1Timer()
+{
+    ++TimerCount;
+    PostToAllForms(AppMsg::TimeTick);
+}
+
+void TBaseDataModule::tmrDbPingTimer()
+{
+    if (FEngine->ServerName().toUpper() == QLatin1String("LOCALHOST")) {
+        // A local server does not drop idle connections.
+        FDbPing.stop();
+        return;
+    }
+    FEngine->Ping();
+}
+
+void TBaseDataModule::AppException(const std::exception &E)
+{
+    MsgBox(QString::fromStdString(E.what()), {msbOk}, msiNone);
+}
+
+void TBaseDataModule::CreateSkin()
+{
+    LogMsg(QStringLiteral("CreateSkin"), QStringLiteral("Start"));
+    // Skins are not supported; the colours of the "WINDOW" section still apply.
+    const QString ini = ProgramDataDir() + QLatin1Char('/') + ProgramBaseName() + QStringLiteral(".ini");
+    if (QFileInfo::exists(ini)) {
+        QSettings s(ini, QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("WINDOW"));
+        // Colours are Windows colour numbers (0x00BBGGRR).
+        auto read = [&s](const char *key, QColor &c) {
+            bool ok = false;
+            const uint v = s.value(QLatin1String(key)).toString().toUInt(&ok, 0);
+            if (ok)
+                c = QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+        };
+        read("Color", AppWindowColor);
+        read("GFixedColor", GFixedColor);
+        read("GFixedFontColor", GFixedFontColor);
+        read("GActiveColor", GActiveColor);
+        read("GActiveFontColor", GActiveFontColor);
+        read("GRowSpanColor1", GRowSpanColor1);
+        read("GRowSpanFColor1", GRowSpanFColor1);
+        read("GRowSpanColor2", GRowSpanColor2);
+        read("GRowSpanFColor2", GRowSpanFColor2);
+    }
+    LogMsg(QStringLiteral("CreateSkin"), QStringLiteral("End"));
+}
+
+TDataModule1::TDataModule1(QObject *AOwner) : TBaseDataModule(AOwner) {}
+
+void TDataModule1::Create()
+{
+    QApplication::setApplicationDisplayName(AppTitle);
+    TBaseDataModule::Create();
+}

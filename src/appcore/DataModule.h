@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "foundation/db/EngineMySql.h"
+
+// The one non-visual container the program makes before any window: it owns the database
+// engine, starts the connection and the log-in through the application helper, announces
+// the ready database, posts the one-second time message to every window, pings a remote
+// server every 30 seconds, shows exceptions that reach the application and reads the
+// window colours.
+class TBaseDataModule : public QObject
+{
+public:
+    explicit TBaseDataModule(QObject *AOwner = nullptr);
+    ~TBaseDataModule() override;
+
+    // The base steps of the constructor (so that a descendant can act before and after).
+    virtual void Create();
+    virtual TAbstractDbEngine *GetDbEngine();
+    virtual void DoInitialization();
+    virtual void LogMsg(const QString &FuncName, const QString &Msg);
+
+    TEngineMySql *Engine1() const { return FEngine.get(); }
+    QTimer &MyTimer() { return FMyTimer; }
+    QTimer &tmrDbPing() { return FDbPing; }
+    int TimerCount = 0;
+
+    void MTimer1Timer();
+    void tmrDbPingTimer();
+    // Shows an exception that reached the application; the program goes on.
+    static void AppException(const std::exception &E);
+    void CreateSkin();
+
+protected:
+    std::unique_ptr<TEngineMySql> FEngine;
+    QTimer FMyTimer;
+    QTimer FDbPing;
+};
+
+// The program's data module.
+class TDataModule1 : public TBaseDataModule
+{
+public:
+    explicit TDataModule1(QObject *AOwner = nullptr);
+    void Create() override;
+};
+
+// The global data module of the program.
+extern TBaseDataModule *DataModule1;
+
+// Posts a program message to every window of the program: the open base windows, the
+// top-level windows and the children of the main window's MDI area.
+void PostToAllForms(int Msg, qint64 WParam = 0, qint64 LParam = 0);
+
+// The program's application object: an exception thrown out of an event handler is shown
+// through the data module's handler instead of ending the program.
+class TDukanorApplication : public QApplication
+{
+public:
+    TDukanorApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *Receiver, QEvent *Event) override;
+};
+
+// Runs Fn; an exception it throws goes to OnAppException and the answer is false.
+bool CallGuarded(const std::function<bool()> &Fn);
+
+// Where an exception that reached the application goes; the data module installs
+// TBaseDataModule::AppException.
+extern std::function<void(const std::exception &E)> OnAppException;

@@ -1,0 +1,250 @@
+// Opening windows by class name: the replacement table of the trade variants, the rights
+// test, bringing an open window to the front, child windows of the main window's MDI area
+// versus normal and modal windows, and the registration of new windows.
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/BaseForm.h"
+#include "appcore/forms/FormClasses.h"
+
+namespace {
+// Ends a local event loop when the watched window closes or hides.
+class TCloseWatcher : public QObject
+{
+public:
+    TCloseWatcher(QEventLoop *Loop, QObject *Parent) : QObject(Parent), FLoop(Loop) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close || e->type() == QEvent::Hide)
+            FLoop->quit();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QEventLoop *FLoop;
+};
+
+// Every window of the program: open base windows, top-level windows and the children of
+// the main window's MDI area.
+QList<QWidget *> screenForms()
+{
+    QList<QWidget *> list;
+    auto add = [&list](QWidget *w) {
+        if (w && !list.contains(w))
+            list.append(w);
+    };
+    for (TSimpleBaseForm *f : TSimpleBaseForm::OpenForms())
+        add(f);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow())
+            continue;
+        add(w);
+        if (auto *mdi = w->findChild<QMdiArea *>())
+            for (QMdiSubWindow *s : mdi->subWindowList())
+                add(s->widget());
+    }
+    return list;
+}
+
+QMdiArea *mdiAreaOf(QWidget *Main)
+{
+    if (!Main)
+        return nullptr;
+    if (auto *mw = qobject_cast<QMainWindow *>(Main))
+        if (auto *a = qobject_cast<QMdiArea *>(mw->centralWidget()))
+            return a;
+    return Main->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly);
+}
+} // namespace
+
+void TAppBaseHelper::AddFormMapping(const QString &OrgForm, const QString &ReplacedBy)
+{
+    FFormsMapping.SetValues(OrgForm, ReplacedBy);
+}
+
+const TFormClass *TAppBaseHelper::GetRegFormClass(const QString &ClassName) const
+{
+    for (const TFormClass &c : FRegFormClasses)
+        if (c.ClassName.compare(ClassName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void TAppBaseHelper::RegisterFormClassX(const TFormClass &Class)
+{
+    FRegFormClasses.push_back(Class);
+}
+
+const TFormClass *TAppBaseHelper::GetMappedClass(const TFormClass *AFormClass) const
+{
+    if (!AFormClass)
+        return nullptr;
+    const QString mapped = FFormsMapping.Values(AFormClass->ClassName);
+    if (!mapped.isEmpty())
+        if (const TFormClass *c = FormClasses::Find(mapped))
+            return c;
+    return AFormClass;
+}
+
+QString TAppBaseHelper::FindFormDfmClassName(const TFormClass &FormClass) const
+{
+    // The class itself or the nearest registered ancestor (at most 10 up) that says how it
+    // was designed.
+    const TFormClass *c = &FormClass;
+    for (int i = 0; c && i <= 10; ++i) {
+        if (c->Create)
+            return c->ClassName;
+        c = c->ParentClassName.isEmpty() ? nullptr : FormClasses::Find(c->ParentClassName);
+    }
+    return QString();
+}
+
+bool TAppBaseHelper::IsMDIChiledForm(const TFormClass &FormClass, QString &ClassName) const
+{
+    ClassName = FindFormDfmClassName(FormClass);
+    if (ClassName.isEmpty())
+        return false;
+    const TFormClass *c = FormClasses::Find(ClassName);
+    return c ? c->MdiChild : FormClass.MdiChild;
+}
+
+QWidget *TAppBaseHelper::CreateAsNormalForm2(const TFormClass &FormClass, QWidget *AOwner)
+{
+    // Without an MDI area the window becomes a normal window of its own.
+    QWidget *w = FormClass.Create(AOwner);
+    if (w) {
+        w->setParent(AOwner, Qt::Window);
+        w->hide();
+    }
+    return w;
+}
+
+QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int FormId, bool NoPrem)
+{
+    bool newForm = false;
+    QString newName;
+    if (NoPrem) {
+        FWorkUser.Premissions->Add(FS.ClassName + QLatin1Char('=') + AllRightsChar);
+        FWorkUser.Premission = quint8(AllRightsChar.unicode() - 64);
+    } else if (!CanUseFormX(FS.ClassName, newForm, newName, FormId)) {
+        return nullptr;
+    }
+
+    for (QWidget *w : screenForms()) {
+        if (FormClassNameOf(w) != FS.ClassName || w->objectName() != newName)
+            continue;
+        QWidget *frame = w;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            frame = sub;
+        if (frame->isMinimized())
+            frame->showNormal();
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
+            if (QMdiArea *a = sub->mdiArea())
+                a->setActiveSubWindow(sub);
+        return w;
+    }
+
+    QWidget *w = nullptr;
+    try {
+        QString dfm;
+        QWidget *mainForm = ApplicationMainForm();
+        if (mainForm && !mdiAreaOf(mainForm) && IsMDIChiledForm(FS, dfm))
+            w = CreateAsNormalForm2(FS, AOwner);
+        else
+            w = FS.Create ? FS.Create(AOwner) : nullptr;
+    } catch (...) {
+        w = nullptr;
+    }
+    if (!w)
+        return nullptr;
+    SetFormClassName(w, FS.ClassName);
+    w->setObjectName(newName);
+    if (auto *base = qobject_cast<TSimpleBaseForm *>(w)) {
+        if (newForm) {
+            if (base->FormId() != 0) {
+                CheckFormClass(FS.ClassName, base->FormId());
+                AppendFormPrem(base->ModuleId(), base->FormId(), newName, base->windowTitle());
+            }
+            if (base->ModuleId() == 0) {
+                base->SetFormId(quint32(FormId));
+                base->SetModuleId(quint32(FormId / 100));
+            }
+        }
+        base->SetPremissions(FWorkUser.Premission);
+    }
+    return w;
+}
+
+QWidget *TAppBaseHelper::ShowForm(const TFormClass &FS, QWidget *AOwner, int FormId, bool NoPrem)
+{
+    QWidget *w = CreateForm(FS, AOwner, FormId, NoPrem);
+    if (!w)
+        return nullptr;
+    QString dfm;
+    QMdiArea *area = mdiAreaOf(ApplicationMainForm());
+    if (area && IsMDIChiledForm(FS, dfm) && !qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        QMdiSubWindow *sub = area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        area->setActiveSubWindow(sub);
+    } else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    w->setFocus();
+    return w;
+}
+
+QWidget *TAppBaseHelper::ShowFormX(const QString &FormClassName, QWidget *AOwner, int FormId)
+{
+    QString name = FFormsMapping.Values(FormClassName);
+    if (name.isEmpty())
+        name = FormClassName;
+    const TFormClass *c = FormClasses::Find(name);
+    if (!c)
+        c = GetRegFormClass(name);
+    if (!c)
+        return nullptr;
+    return ShowForm(*c, AOwner, FormId, false);
+}
+
+QWidget *TAppBaseHelper::ShowModalForm(const TFormClass &FS, QWidget *AOwner, int Dummey)
+{
+    QWidget *w = CreateForm(FS, AOwner, Dummey, false);
+    if (!w)
+        return nullptr;
+    if (!w->isModal()) {
+        w->setParent(AOwner, Qt::Dialog);
+        w->hide();
+        w->raise();
+        if (auto *d = qobject_cast<QDialog *>(w)) {
+            d->exec();
+        } else {
+            QPointer<QWidget> guard(w);
+            QEventLoop loop;
+            w->setWindowModality(Qt::ApplicationModal);
+            w->installEventFilter(new TCloseWatcher(&loop, w));
+            w->show();
+            loop.exec();
+            if (!guard)
+                return nullptr;
+        }
+    }
+    return w;
+}
+
+QWidget *TAppBaseHelper::ShowModalFormX(const QString &FormClassName, QWidget *AOwner, int Dummey)
+{
+    return ShowModalForm(FormClasses::Get(FormClassName), AOwner, Dummey);
+}

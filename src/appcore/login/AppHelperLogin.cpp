@@ -1,0 +1,649 @@
+// Connection and log-in of the application helper: the server's address and account,
+// connecting the data module's engine, the log-in (silent or through the window), the
+// user check with the role's rights, the database's identity and version, the working
+// database, the clock check, the database list, the database error handler with its
+// reconnection loop, and log-off.
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTime>
+#include <cmath>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
+#include "appcore/AppRecordSets.h"
+#include "appcore/UserPassword.h"
+#include "appcore/forms/BaseForm.h"
+#include "appcore/login/Login.h"
+#include "appcore/login/LoginTexts.h"
+#include "controls/MsgBox.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/config/RegistrySettings.h"
+#include "foundation/DbObject.h"
+#include "foundation/db/AbstractDbEngine.h"
+
+using namespace AppConsts;
+
+std::function<bool(TAppBaseHelper *Helper)> FLoginDialogFunc;
+std::function<QDateTime()> WorkstationClock = [] { return QDateTime::currentDateTime(); };
+std::function<bool(const QDateTime &)> SetWorkstationClock;
+bool AppTerminateRequested = false;
+
+void AppTerminate()
+{
+    AppTerminateRequested = true;
+    QCoreApplication::exit(1);
+}
+
+namespace {
+const QString kDatabases = QStringLiteral("Databases");
+const QString kEncPrefix = QStringLiteral("#..#");
+// An empty value is stored as these three characters before scrambling.
+const QByteArray kEmptyMark = QByteArray("\t\n\r");
+
+// Day number of the program (day 0 = 30 December 1899) of a date.
+int dayNumber(const QDate &d)
+{
+    return int(QDate(1899, 12, 30).daysTo(d));
+}
+
+// A name that may be put into a statement as a database name.
+bool isSafeDbName(const QString &Name)
+{
+    if (Name.isEmpty() || Name.size() > 64)
+        return false;
+    for (QChar c : Name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+QString text(const TLoginText &t)
+{
+    return AppBaseHelper && AppBaseHelper->Lang() == loLatin ? t.Latin : t.Arabic;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Server settings
+
+TCryptKey TAppBaseHelper::MachineCryptKey()
+{
+    const QByteArray m = GetMachineName().toUtf8().leftJustified(6, ' ');
+    auto word = [&m](int i) { return quint16((quint8(m.at(i)) << 8) | quint8(m.at(i + 1))); };
+    TCryptKey k;
+    k.Multiplier = word(0) | 1;
+    k.Increment = word(2);
+    k.Initial = word(4);
+    return k;
+}
+
+QByteArray TAppBaseHelper::DoEncrypt(const QString &S)
+{
+    const QByteArray plain = S.isEmpty() ? kEmptyMark : S.toUtf8();
+    return kEncPrefix.toLatin1() + TextEncrypt(plain, MachineCryptKey());
+}
+
+QString TAppBaseHelper::ChekEncrypt(const QByteArray &S, const std::function<void(const QString &)> &CallBack)
+{
+    if (S.startsWith(kEncPrefix.toLatin1())) {
+        const QByteArray plain = TextDecrypt(S.mid(kEncPrefix.size()), MachineCryptKey());
+        return plain == kEmptyMark ? QString() : QString::fromUtf8(plain);
+    }
+    const QString plain = QString::fromUtf8(S);
+    if (!plain.isEmpty() && CallBack)
+        CallBack(plain);
+    return plain;
+}
+
+QString TAppBaseHelper::readServerValue(const QString &LocalValue, const QString &RegName,
+                                        void (TAppBaseHelper::*Setter)(const QString &))
+{
+    if (!LocalValue.isEmpty())
+        return LocalValue;
+    if (!FReg)
+        return QString();
+    const QByteArray stored = FReg->GetSetting(FAppRegKey, kDatabases, RegName, QByteArray(), 100 + 4);
+    return ChekEncrypt(stored, [this, Setter](const QString &v) { (this->*Setter)(v); });
+}
+
+void TAppBaseHelper::writeServerValue(const QString &RegName, const QString &Value)
+{
+    if (FReg)
+    {
+        const QByteArray stored = DoEncrypt(Value);
+        FReg->SaveSetting(FAppRegKey, kDatabases, RegName, stored, int(stored.size()));
+    }
+}
+
+QString TAppBaseHelper::GetServerName()
+{
+    return readServerValue(FLocalConfig ? FLocalConfig->DbServer() : QString(), QStringLiteral("SERVER"),
+                           &TAppBaseHelper::SetServerName);
+}
+QString TAppBaseHelper::GetServerUser()
+{
+    return readServerValue(FLocalConfig ? FLocalConfig->DbUser() : QString(), QStringLiteral("DbUser"),
+                           &TAppBaseHelper::SetServerUser);
+}
+QString TAppBaseHelper::GetServerPassword()
+{
+    return readServerValue(FLocalConfig ? FLocalConfig->DbPass() : QString(), QStringLiteral("DbPass"),
+                           &TAppBaseHelper::SetServerPassword);
+}
+QString TAppBaseHelper::GetLastDb()
+{
+    return readServerValue(FLocalConfig ? FLocalConfig->LastDb() : QString(), QStringLiteral("LastDb"),
+                           &TAppBaseHelper::SetLastDb);
+}
+int TAppBaseHelper::GetServerPort()
+{
+    const int local = FLocalConfig ? FLocalConfig->DbPort() : 0;
+    if (local != 0)
+        return local;
+    return FReg ? FReg->GetSetting(FAppRegKey, kDatabases, QStringLiteral("Port"), 3306) : 3306;
+}
+void TAppBaseHelper::SetServerName(const QString &Value) { writeServerValue(QStringLiteral("SERVER"), Value); }
+void TAppBaseHelper::SetServerUser(const QString &Value) { writeServerValue(QStringLiteral("DbUser"), Value); }
+void TAppBaseHelper::SetServerPassword(const QString &Value) { writeServerValue(QStringLiteral("DbPass"), Value); }
+void TAppBaseHelper::SetLastDb(const QString &Value) { writeServerValue(QStringLiteral("LastDb"), Value); }
+void TAppBaseHelper::SetServerPort(int Value)
+{
+    if (FReg)
+        FReg->SaveSetting(FAppRegKey, kDatabases, QStringLiteral("Port"), Value);
+}
+
+QString TAppBaseHelper::ChkServerName()
+{
+    QString s = GetServerName();
+    if (s.isEmpty() && FShowServerDialog) {
+        FShowServerDialog();
+        s = GetServerName();
+    }
+    return s;
+}
+
+QString TAppBaseHelper::GetDatabaseId() const
+{
+    const QString id = FLocalConfig ? FLocalConfig->DbId() : QString();
+    return id.isEmpty() ? DbId : id;
+}
+
+QString TAppBaseHelper::GetWorkDbName() const
+{
+    const QString id = GetDatabaseId();
+    return FWorkDb.startsWith(id, Qt::CaseInsensitive) ? FWorkDb.mid(id.size()) : FWorkDb;
+}
+
+// ---------------------------------------------------------------------------------
+// Connecting
+
+void TAppBaseHelper::SetWorkEngine(TAbstractDbEngine *Value)
+{
+    SetDbEngine(Value);
+    if (!Value)
+        return;
+    Value->SetUserName(GetServerUser());
+    Value->SetPassward(GetServerPassword());
+    Value->SetPort(GetServerPort());
+    Value->StateChange = [this](QObject *Sender) { OnEngineStateChange(Sender); };
+    Value->OnError = [this](QObject *Sender, int ErrNo, const QString &ErrMsg, bool &Cancel) {
+        OnEngineError(Sender, ErrNo, ErrMsg, Cancel);
+    };
+    while (!Value->Connected()) {
+        const QString server = ChkServerName();
+        Value->SetServerName(server);
+        if (server.isEmpty())
+            break;
+        Value->SetUserName(GetServerUser());
+        Value->SetPassward(GetServerPassword());
+        Value->SetPort(GetServerPort());
+        try {
+            Value->Connect();
+        } catch (const std::exception &) {
+            if (Value->LastErrorNo() == 3)
+                MsgError(text(LoginTexts::ConnectError).arg(server));
+            break;
+        }
+        if (Value->Connected() && !Value->CurrentDb().isEmpty()) {
+            // The program relies on non-strict mode; the engine sets it for every session
+            // it opens, and nothing here touches the server's global mode.
+            Value->ExecuteSimpleQuery(QStringLiteral("SET SESSION sql_mode=''"));
+            SetCharset();
+            LoadDbStrings();
+            break;
+        }
+        if (Value->Connected()) {
+            // Connected but nobody logged in.
+            Value->SetServerName(QString());
+            break;
+        }
+    }
+}
+
+void TAppBaseHelper::OnEngineStateChange(QObject *Sender)
+{
+    auto *e = dynamic_cast<TAbstractDbEngine *>(Sender);
+    if (!e)
+        e = DbEngine;
+    if (!e || !e->Connected())
+        return;
+    SetCharset();
+    if (!DoLogIn())
+        AppTerminate();
+}
+
+void TAppBaseHelper::UseConnection(int i)
+{
+    if (!FLocalConfig || !DbEngine)
+        return;
+    FLocalConfig->UseConnection(i);
+    auto saved = DbEngine->StateChange;
+    DbEngine->StateChange = nullptr;
+    DbEngine->DisConnect();
+    DbEngine->SetServerName(GetServerName());
+    DbEngine->SetUserName(GetServerUser());
+    DbEngine->SetPassward(GetServerPassword());
+    DbEngine->SetPort(GetServerPort());
+    try {
+        DbEngine->Connect();
+    } catch (const std::exception &) {
+    }
+    DbEngine->StateChange = saved;
+    if (DbEngine->Connected()) {
+        if (FLocalConfig->UpdateActiveCon())
+            FLocalConfig->Save();
+        SetCharset();
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Log-in
+
+bool TAppBaseHelper::DoLogIn()
+{
+    if (SilentMode && SilentLogIn())
+        return true;
+    SilentMode = false;
+    if (FWorkUser.LogedIn)
+        return true;
+    FWorkUser.LogedIn = DoLogInDialog();
+    if (FWorkUser.LogedIn) {
+        GetSettings();
+        if (FLoadCompanyFunc)
+            FLoadCompanyFunc();
+    }
+    return FWorkUser.LogedIn;
+}
+
+bool TAppBaseHelper::SilentLogIn()
+{
+    if (!FLocalConfig)
+        return false;
+    if (!ChkUser(FLocalConfig->LastDb(), FLocalConfig->GetValue(QStringLiteral("u")),
+                 FLocalConfig->GetValue(QStringLiteral("p"))))
+        return false;
+    FWorkUser.LogedIn = true;
+    GetSettings();
+    if (FLoadCompanyFunc)
+        FLoadCompanyFunc();
+    return true;
+}
+
+bool TAppBaseHelper::DoLogInDialog()
+{
+    return FLoginDialogFunc ? FLoginDialogFunc(this) : false;
+}
+
+QString TAppBaseHelper::PasswordHashOf(const QString &UserName, const QString &Password)
+{
+    QString salt;
+    if (DbEngine) {
+        const QVariant v = DbEngine->GetValue(
+            QStringLiteral("SELECT UserSalt FROM admn_users WHERE (UserName='%1')").arg(DbEngine->EscapeString(UserName)),
+            0);
+        salt = v.isValid() ? v.toString() : QString();
+    }
+    // An unknown user is hashed too, with a salt that no stored hash uses, so that a wrong
+    // name takes as long as a wrong password.
+    if (salt.isEmpty())
+        salt = QStringLiteral("00000000000000000000000000000000");
+    return TUserPassword::Hash(Password, salt);
+}
+
+bool TAppBaseHelper::ChkUser(const QString &DbName, const QString &uUserName, const QString &uPassword)
+{
+    FWorkUser.UserId = 0;
+    FWorkUser.Premissions->Clear();
+    if (!DbEngine || !isSafeDbName(DbName)) {
+        MsgError(text(LoginTexts::InvalidUser));
+        return false;
+    }
+    FMyAppEngine->SetWorkDb(DbName);
+    return ChkUserHash(DbName, uUserName, PasswordHashOf(uUserName, uPassword));
+}
+
+bool TAppBaseHelper::ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash)
+{
+    FWorkUser.UserId = 0;
+    FWorkUser.Premissions->Clear();
+    if (!DbEngine || !isSafeDbName(DbName)) {
+        MsgError(text(LoginTexts::InvalidUser));
+        return false;
+    }
+    FMyAppEngine->SetWorkDb(DbName);
+    // Both values are escaped before they are filled in; the password itself never
+    // reaches a statement, only its salted hash does.
+    const QString sql = SFormat(FMyAppEngine->GetSql(QStringLiteral("Help_Check")), QStringLiteral("$Name,$Password"),
+                                {DbEngine->EscapeString(uUserName), DbEngine->EscapeString(PasswordHash)});
+    int ruleId = 0;
+    if (auto rs = FMyAppEngine->CreateRecordSet(sql); rs && RowCountOf(*rs) == 1) {
+        FWorkUser.UserId = quint16(RsInt(*rs, 0, 0));
+        ruleId = int(RsInt(*rs, 0, 1));
+        FWorkUser.UserBranch = int(RsInt(*rs, 0, 2));
+        if (ColCountOf(*rs) > 3)
+            FWorkUser.SetUserName(RsText(*rs, 0, 3));
+    }
+    if (FWorkUser.UserId == 0) {
+        MsgError(text(LoginTexts::InvalidUser));
+        return false;
+    }
+    FWorkUser.RuleId = ruleId;
+
+    if (FCheckDbVer) {
+        auto info = FMyAppEngine->CreateRecordSet(QStringLiteral("SELECT * FROM admn_db_info"));
+        if (!info) {
+            FWorkUser.UserId = 0;
+            MsgError(text(LoginTexts::UnknownDb));
+            return false;
+        }
+        if (RowCountOf(*info) > 0) {
+            if (ColCountOf(*info) < 3 || RsText(*info, 0, 2) != PackageId) {
+                FWorkUser.UserId = 0;
+                MsgError(text(LoginTexts::ForeignDb));
+                return false;
+            }
+            const QString ver = RsText(*info, 0, 1);
+            if (ver != FDbVer) {
+                const QString q = text(LoginTexts::VersionQuestion).arg(ver, FDbVer);
+                if (MsgBox(q, {msbYes, msbNo}, msiQuestion) != msbYes) {
+                    FWorkUser.UserId = 0;
+                    return false;
+                }
+            }
+        }
+    }
+
+    const QString formsSql = SFormat(FMyAppEngine->GetSql(QStringLiteral("Help_UserForms")), QStringLiteral("$RuleId"),
+                                     {ruleId});
+    if (auto rs = FMyAppEngine->CreateRecordSet(formsSql)) {
+        for (qint64 r = 0; r < RowCountOf(*rs); ++r)
+            FWorkUser.Premissions->AddData(RsText(*rs, r, 0), RsInt(*rs, r, 1));
+    }
+    if (FWorkUser.Premissions->Count() == 0) {
+        if (FGlobalTexts.Count() == 0)
+            LoadDbStrings();
+        QString msg = GlobalTexts_(QStringLiteral("ErrNoPrem"));
+        MsgError(msg.isEmpty() ? QStringLiteral("ErrNoPrem") : msg);
+        FWorkUser.UserId = 0;
+        return false;
+    }
+    if (!ChkUserDone()) {
+        FWorkUser.UserId = 0;
+        FWorkUser.Premissions->Clear();
+        return false;
+    }
+    OneBranchUser = FWorkUser.UserBranch > 0;
+    SetLastDb(DbName);
+    SetWorkDb(DbName);
+    return true;
+}
+
+void TAppBaseHelper::SetWorkDb(const QString &Value)
+{
+    if (!DbEngine || !isSafeDbName(Value))
+        return;
+    const QVariant mode = DbEngine->GetValue(QStringLiteral("SELECT @@sql_mode"), 0);
+    FWorkDb = Value;
+    DbEngine->OpenDatabase(Value);
+    // Only this session's mode changes; other programs on the server keep theirs.
+    DbEngine->ExecuteSimpleQuery(QStringLiteral("SET SESSION sql_mode=(SELECT REPLACE('%1','ONLY_FULL_GROUP_BY',''))")
+                                     .arg(DbEngine->EscapeString(mode.isValid() ? mode.toString() : QString())));
+    if (FMyAppEngine)
+        FMyAppEngine->SetWorkDb(Value);
+}
+
+bool TAppBaseHelper::ChangeUserLogin(const QString &uUserName, const QString &uPassword)
+{
+    if (!DbEngine)
+        return false;
+    const QString salt = TUserPassword::NewSalt();
+    const int n = DbEngine->ExecuteSimpleQuery(
+        QStringLiteral("UPDATE admn_users SET UserName='%1', UserPassword='%2', UserSalt='%3' WHERE (UserId=%4)")
+            .arg(DbEngine->EscapeString(uUserName), TUserPassword::Hash(uPassword, salt), salt)
+            .arg(FWorkUser.UserId));
+    return n >= 0;
+}
+
+bool TAppBaseHelper::ChkUserLogin(const QString &uPassword)
+{
+    if (!FMyAppEngine || !DbEngine)
+        return false;
+    auto rs = FMyAppEngine->CreateRecordSet(
+        QStringLiteral("SELECT UserPassword, UserSalt FROM admn_users WHERE (UserId=%1)").arg(FWorkUser.UserId));
+    if (!rs || RowCountOf(*rs) != 1)
+        return false;
+    const QString hash = RsText(*rs, 0, 0);
+    return !hash.isEmpty() && TUserPassword::Verify(uPassword, RsText(*rs, 0, 1), hash);
+}
+
+// ---------------------------------------------------------------------------------
+// Clock
+
+int TAppBaseHelper::MaxServerDiff() const
+{
+    bool ok = false;
+    int v = SettingValue(QStringLiteral("MaxServerDiff")).trimmed().toInt(&ok);
+    if (ok)
+        return v;
+    if (FLocalConfig) {
+        v = FLocalConfig->GetValue(QStringLiteral("MaxServerDiff")).toInt(&ok);
+        if (ok)
+            return v;
+    }
+    return 60;
+}
+
+bool TAppBaseHelper::CheckServerTime(int &TimeDiffSec)
+{
+    if (FLocalConfig && FLocalConfig->NoServerTime())
+        return true;
+    if (!DbEngine)
+        return false;
+    const QDateTime now = WorkstationClock();
+    const QVariant dd =
+        DbEngine->GetValue(QStringLiteral("SELECT TO_DAYS(NOW()) - 693959 - %1 ").arg(dayNumber(now.date())), 0);
+    const int difDays = dd.isValid() ? dd.toString().toInt() : 0;
+    int difSec = 0;
+    bool ok = false;
+    if (difDays == 0) {
+        const int allowed = MaxServerDiff();
+        const QVariant srv = DbEngine->GetValue(QStringLiteral("SELECT TIME_TO_SEC(NOW())"), 0);
+        difSec = now.time().msecsSinceStartOfDay() / 1000 - (srv.isValid() ? srv.toString().toInt() : 0);
+        ok = std::abs(difSec) <= allowed;
+    }
+    // Both parts count how far the workstation is ahead of the server (the day difference
+    // is read as server minus workstation, so it is subtracted).
+    TimeDiffSec = difSec - difDays * 86400;
+    return ok;
+}
+
+QDateTime TAppBaseHelper::GetServerDateTime()
+{
+    if (!DbEngine)
+        return QDateTime();
+    const QVariant d = DbEngine->GetValue(QStringLiteral("SELECT TO_DAYS(NOW()) - 693959 - 0 "), 0);
+    const QVariant s = DbEngine->GetValue(QStringLiteral("SELECT TIME_TO_SEC(NOW())"), 0);
+    const QDate date = QDate(1899, 12, 30).addDays(d.isValid() ? d.toString().toLongLong() : 0);
+    return QDateTime(date, QTime(0, 0).addSecs(s.isValid() ? s.toString().toInt() : 0));
+}
+
+// ---------------------------------------------------------------------------------
+// Databases
+
+int TAppBaseHelper::LoadDbList(QStringList &Lst, const QString &DbKey)
+{
+    Lst.clear();
+    if (!DbEngine)
+        return 0;
+    const QString sql = SFormat(QStringLiteral("show databases like '$DbId%'  "), QStringLiteral("$DbId"),
+                                {DbEngine->EscapeString(DbKey)});
+    if (auto rs = DbEngine->CreateRecordSet(QString(), sql)) {
+        for (qint64 r = 0; r < RowCountOf(*rs); ++r) {
+            const QString name = RsText(*rs, r, 0);
+            if (!name.startsWith(DbKey, Qt::CaseInsensitive))
+                continue;
+            const QString rest = name.mid(DbKey.size());
+            if (!rest.startsWith(QLatin1Char('_')))
+                Lst.append(rest);
+        }
+    }
+    return int(Lst.size());
+}
+
+void TAppBaseHelper::GetDbList(QStringList &Lst)
+{
+    LoadDbList(Lst, GetDatabaseId());
+    if (Lst.isEmpty()) {
+        const QString made = CreateDb(QString());
+        if (!made.isEmpty())
+            Lst.append(made);
+    }
+    if (Lst.isEmpty())
+        AppTerminate();
+}
+
+QString TAppBaseHelper::CreateDb(const QString &DbName)
+{
+    if (MsgBox(text(LoginTexts::NewDbQuestion), {msbYes, msbNo}, msiQuestion) != msbYes)
+        return QString();
+    QString name = DbName;
+    if (name.isEmpty()) {
+        const QString def = QStringLiteral("%1").arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0'));
+        name = InputBox(QApplication::applicationDisplayName(), text(LoginTexts::NewDbPrompt), def).trimmed();
+        if (name.isEmpty())
+            name = def;
+    }
+    const QString id = GetDatabaseId();
+    if (name.startsWith(id, Qt::CaseInsensitive))
+        name = name.mid(id.size());
+    if (!name.isEmpty() && CreateCompanyDb(id + name))
+        return name;
+    DbMsgError();
+    return QString();
+}
+
+bool TAppBaseHelper::CreateCompanyDb(const QString &FullName)
+{
+    if (!DbEngine || !FMyAppEngine || !isSafeDbName(FullName))
+        return false;
+    const QString script = FMyAppEngine->GetSql(QStringLiteral("makeDb_") + PackageId);
+    if (script.trimmed().isEmpty())
+        return false;
+    const QString kept = DbEngine->CurrentDb();
+    const int n = DbEngine->ExecuteQuery(SFormat(script, QStringLiteral("$DbName"), {FullName}));
+    if (!kept.isEmpty())
+        DbEngine->OpenDatabase(kept);
+    return n >= 0;
+}
+
+// ---------------------------------------------------------------------------------
+// Errors of the database
+
+void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &ErrMsg, bool &Cancel)
+{
+    auto *e = dynamic_cast<TAbstractDbEngine *>(Sender);
+    if (!e)
+        e = DbEngine;
+    switch (ErrNo) {
+    case 1046:
+    case 1227:
+    case 1621:
+        Cancel = true;
+        return;
+    case 2006:
+    case 2013: {
+        if (!e)
+            return;
+        auto handler = e->OnError;
+        e->OnError = nullptr;
+        QString db;
+        for (;;) {
+            db = FWorkDb.isEmpty() ? e->CurrentDb() : FWorkDb;
+            QString error;
+            try {
+                e->ReConnect();
+            } catch (const std::exception &ex) {
+                error = QString::fromStdString(ex.what()).trimmed();
+            }
+            if (error.isEmpty() && e->Connected())
+                break;
+            if (error.isEmpty())
+                error = e->ErrorMsg();
+            if (MsgBox(error + QStringLiteral("\\n\\nTry Again ?"), {msbYes, msbNo}, msiQuestion) != msbYes) {
+                AppTerminate();
+                return;
+            }
+        }
+        e->OnError = handler;
+        if (!db.isEmpty())
+            e->OpenDatabase(db);
+        return;
+    }
+    default:
+        break;
+    }
+    FLastDbErrorNo = ErrNo;
+    FLastErrorMsg = ErrMsg;
+    if (auto *f = qobject_cast<TSimpleBaseForm *>(QApplication::activeWindow())) {
+        f->DbEngineError(ErrNo, ErrMsg, Cancel);
+        return;
+    }
+    Cancel = MsgBox(QStringLiteral("%1\\n%2\\n\\nContinue any way?").arg(ErrMsg).arg(ErrNo), {msbYes, msbNo},
+                    msiQuestion) == msbYes;
+}
+
+// ---------------------------------------------------------------------------------
+// Log-off and leaving
+
+bool TAppBaseHelper::DoLogOff(QWidget *PForm)
+{
+    if (SilentMode)
+        return false;
+    if (PForm) {
+        if (auto *mdi = PForm->findChild<QMdiArea *>()) {
+            for (QMdiSubWindow *w : mdi->subWindowList())
+                if (!w->close())
+                    return false;
+        }
+    }
+    FWorkUser.LogedIn = false;
+    FWorkUser.UserId = 0;
+    MultiBranch = false;
+    OneBranchUser = false;
+    LogOffDone();
+    if (DoLogIn()) {
+        FWorkUser.LogedIn = true;
+        return true;
+    }
+    AppTerminate();
+    return false;
+}
+
+bool TAppBaseHelper::CanCloseApp()
+{
+    return MsgBox(GlobalTexts_(QStringLiteral("ExitMsg")), {msbYes, msbNo}, msiQuestion) == msbYes;
+}

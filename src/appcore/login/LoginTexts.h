@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The fixed texts of connecting and logging in, in both languages. "\n" in a text is the
+// two characters backslash and n, which the message dialogs turn into a line break.
+struct TLoginText
+{
+    QString Latin;
+    QString Arabic;
+};
+
+namespace LoginTexts {
+inline const TLoginText UnknownDb{QStringLiteral("Can not identify database"),
+                                  QStringLiteral("لم نتمكن من تحديد اصدار قاعدة البيانات")};
+inline const TLoginText VersionQuestion{
+    QStringLiteral("Database Ver. is not compatible with this application\\nCurrent is : %1\\nRequired is : %2\\nContinue any way?"),
+    QStringLiteral("اصدار قاعدة البيانات غير متوافق مع اصدار البرنامج\\nالاصدار الحالي هو :%1\\nاصدار البرنامج هو :%2\\nهل تريد الاستمرار؟")};
+inline const TLoginText ForeignDb{QStringLiteral("This database is not suitable for this application"),
+                                  QStringLiteral("قاعدة البيانات  لا تتوافق مع البرنامج")};
+inline const TLoginText InvalidUser{QStringLiteral("Invalid user id/password"),
+                                    QStringLiteral("اسم دخول أو كلمة مرور خطأ")};
+inline const TLoginText ConnectError{
+    QStringLiteral("Error connecting to server :%1.\\nPlease contact system administrator."),
+    QStringLiteral("تعذر الاتصال بالخادم :%1.\\nمن فضلك اتصل بمدير النظام.")};
+inline const TLoginText TimeSyncError{QStringLiteral("Machine/Server time synchronize error"),
+                                      QStringLiteral("خطأ في التزامن بين الخادم و الجهاز")};
+inline const TLoginText NewDbQuestion{QStringLiteral("Add new database?"), QStringLiteral("هل تريد انشاء قاعدة بيانات؟")};
+inline const TLoginText NewDbPrompt{QStringLiteral("Database Name :"), QStringLiteral("اسم قاعدة البيانات :")};
+} // namespace LoginTexts

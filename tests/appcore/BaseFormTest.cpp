@@ -1,0 +1,210 @@
+// Base windows, opening windows by class name and the data module's clock message.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "AppcoreTestDb.h"
+#include "appcore/DataModule.h"
+#include "appcore/forms/BaseForm.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/login/LoginForm.h"
+#include "controls/AppMessage.h"
+#include "controls/VirtualKeys.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class TTestFrm : public TBaseForm
+{
+public:
+    explicit TTestFrm(QWidget *AOwner = nullptr) : TBaseForm(AOwner)
+    {
+        auto *l = new QVBoxLayout(ClientArea());
+        for (const char *n : {"EdtA", "EdtB", "EdtC"}) {
+            auto *e = new QLineEdit(ClientArea());
+            e->setObjectName(QLatin1String(n));
+            l->addWidget(e);
+        }
+        BtnPrintList = new QPushButton(QStringLiteral("x"), ClientArea());
+        BtnPrintList->setObjectName(QStringLiteral("BtnPrintList"));
+        l->addWidget(BtnPrintList);
+    }
+    void DoMyInitialize(quint32 &M, quint32 &F, TLangOption &D) override
+    {
+        M = 1;
+        F = 117;
+        D = loLatin;
+    }
+    void DoTimeUpdate() override { ++Ticks; }
+    void DoFindBasic() override { ++Finds; }
+    void BeforeLeaveControl(QWidget *C, bool &Cancel) override { Cancel = C == Stop; }
+    QLineEdit *Edit(const char *n) { return findChild<QLineEdit *>(QLatin1String(n)); }
+
+    int Ticks = 0;
+    int Finds = 0;
+    QWidget *Stop = nullptr;
+    QPushButton *BtnPrintList = nullptr;
+};
+
+class TTestFrmVariant : public TTestFrm
+{
+public:
+    using TTestFrm::TTestFrm;
+};
+
+class BaseFormTest : public apptest::AppDbTest
+{
+protected:
+    void SetUp() override
+    {
+        apptest::AppDbTest::SetUp();
+        RegisterFormClass<TTestFrm>(QStringLiteral("TTest_Frm"), true);
+        RegisterFormClass<TTestFrmVariant>(QStringLiteral("TTest_FrmVariant"), true, QStringLiteral("TTest_Frm"));
+        Main = std::make_unique<QMainWindow>();
+        Main->setCentralWidget(new QMdiArea(Main.get()));
+        SetApplicationMainForm(Main.get());
+        Main->show();
+    }
+    void TearDown() override
+    {
+        SetApplicationMainForm(nullptr);
+        Main.reset();
+        FormClasses::Unregister(QStringLiteral("TTest_Frm"));
+        FormClasses::Unregister(QStringLiteral("TTest_FrmVariant"));
+        apptest::AppDbTest::TearDown();
+    }
+    void Rights(const QString &Line, int Rule)
+    {
+        Helper->WorkUser().Premissions->Clear();
+        if (!Line.isEmpty())
+            Helper->WorkUser().Premissions->Add(Line);
+        Helper->WorkUser().RuleId = Rule;
+    }
+    std::unique_ptr<QMainWindow> Main;
+};
+
+} // namespace
+
+TEST_F(BaseFormTest, IdentityStatusBarAndLanguage)
+{
+    std::unique_ptr<TTestFrm> f(MakeForm<TTestFrm>());
+    EXPECT_EQ(f->FormId(), 117);
+    EXPECT_EQ(f->HelpContext(), 10117);
+    EXPECT_EQ(f->StatusPanelText(1), QStringLiteral("WND0117"));
+    EXPECT_EQ(f->layoutDirection(), Qt::LeftToRight);
+
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->Lang(), loArabic);
+    EXPECT_EQ(f->layoutDirection(), Qt::RightToLeft);
+    // A print button takes its glyph by its name and the general text of "BtnPrint".
+    EXPECT_EQ(f->BtnPrintList->property("glyph").toString(), QStringLiteral("BMP_Print"));
+
+    // The language message mirrors the window back.
+    QCoreApplication::sendEvent(f.get(), new AppMessageEvent(AppMsg::LangChanged, loLatin));
+    EXPECT_EQ(f->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(BaseFormTest, EnterMovesThroughTheTabListAndWraps)
+{
+    std::unique_ptr<TTestFrm> f(MakeForm<TTestFrm>());
+    f->show();
+    f->AddTabControls({f->Edit("EdtA"), f->Edit("EdtB"), f->Edit("EdtC")});
+    f->Edit("EdtC")->setFocus();
+    QApplication::setActiveWindow(f.get());
+    QTest::keyClick(f->Edit("EdtC"), Qt::Key_Return);
+    EXPECT_TRUE(f->Edit("EdtA")->hasFocus());
+    f->Stop = f->Edit("EdtA");
+    QTest::keyClick(f->Edit("EdtA"), Qt::Key_Return);
+    EXPECT_TRUE(f->Edit("EdtA")->hasFocus());
+}
+
+TEST_F(BaseFormTest, FunctionKeyTwoReachesFindOnPressAndRelease)
+{
+    std::unique_ptr<TTestFrm> f(MakeForm<TTestFrm>());
+    QCoreApplication::sendEvent(f.get(), new AppMessageEvent(AppMsg::FunctionKey, VK::F1 + 1, 0));
+    QCoreApplication::sendEvent(f.get(), new AppMessageEvent(AppMsg::FunctionKey, VK::F1 + 1, qint64(1) << 31));
+    EXPECT_EQ(f->Finds, 2);
+    EXPECT_FALSE(f->KeyIsDown);
+}
+
+TEST_F(BaseFormTest, ShowFormXOpensTheMappedClassOnceAndRaisesIt)
+{
+    Rights(QString(), 1);
+    Helper->AddFormMapping(QStringLiteral("TTest_Frm"), QStringLiteral("TTest_FrmVariant"));
+    QWidget *w1 = Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 0);
+    ASSERT_NE(w1, nullptr);
+    EXPECT_EQ(FormClassNameOf(w1), QStringLiteral("TTest_FrmVariant"));
+    EXPECT_NE(dynamic_cast<TTestFrmVariant *>(w1), nullptr);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(w1->parentWidget()));
+    // The unknown window was registered for the rights editor.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=117")),
+              QStringLiteral("TTest_FrmVariant"));
+
+    QWidget *w2 = Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 0);
+    EXPECT_EQ(w2, w1);
+    // Another id is another instance.
+    QWidget *w3 = Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 301);
+    EXPECT_NE(w3, w1);
+    EXPECT_EQ(Helper->ShowFormX(QStringLiteral("TNo_Such"), Main.get(), 0), nullptr);
+    EXPECT_THROW(Helper->ShowModalFormX(QStringLiteral("TNo_Such"), Main.get(), 0), EClassNotFound);
+}
+
+TEST_F(BaseFormTest, UnknownWindowHasNoRightsExceptForTheAdministratorRole)
+{
+    Rights(QStringLiteral("TFrm_LogIn=_"), 2);
+    EXPECT_EQ(Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 0), nullptr);
+    EXPECT_EQ(Msgs->LastText(), Helper->GlobalTexts_(QStringLiteral("NoPrem")));
+
+    Rights(QStringLiteral("TTest_Frm=A"), 2);
+    auto *f = dynamic_cast<TTestFrm *>(Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Premissions(), 1);
+    EXPECT_FALSE(f->IsPremAdd());
+
+    Rights(QStringLiteral("TFrm_LogIn=_"), 1);
+    auto *g = dynamic_cast<TTestFrm *>(Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 5));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Premissions(), 31);
+}
+
+TEST_F(BaseFormTest, TimeMessageReachesOpenWindowsEverySecond)
+{
+    Rights(QString(), 1);
+    auto *f = dynamic_cast<TTestFrm *>(Helper->ShowFormX(QStringLiteral("TTest_Frm"), Main.get(), 0));
+    ASSERT_NE(f, nullptr);
+    std::unique_ptr<TTestFrm> loose(MakeForm<TTestFrm>());
+    TDataModule1 dm;
+    EXPECT_EQ(dm.MyTimer().interval(), 1000);
+    EXPECT_EQ(dm.tmrDbPing().interval(), 30000);
+    dm.MTimer1Timer();
+    dm.MTimer1Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Ticks, 2);
+    EXPECT_EQ(loose->Ticks, 2);
+    EXPECT_EQ(dm.TimerCount, 2);
+}
+
+TEST_F(BaseFormTest, PingTimerStopsForALocalServer)
+{
+    TDataModule1 dm;
+    dm.tmrDbPing().start();
+    dm.Engine1()->SetServerName(QStringLiteral("localHOST"));
+    dm.tmrDbPingTimer();
+    EXPECT_FALSE(dm.tmrDbPing().isActive());
+}
+
+TEST_F(BaseFormTest, ExceptionInAnEventIsShownAndTheProgramGoesOn)
+{
+    TDataModule1 dm;
+    OnAppException = &TBaseDataModule::AppException;
+    EXPECT_FALSE(CallGuarded([]() -> bool { throw std::runtime_error("boom in a handler"); }));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("boom in a handler"));
+    EXPECT_TRUE(CallGuarded([] { return true; }));
+}

@@ -1,0 +1,328 @@
+// Connection and log-in against a company database made by the new-database script:
+// users and hashes, the database's identity and version, hostile names, the clock check,
+// the database list and the reconnection after a lost connection.
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "AppcoreTestDb.h"
+#include "appcore/AppConsts.h"
+#include "appcore/UserPassword.h"
+#include "appcore/login/Login.h"
+#include "appcore/login/LoginForm.h"
+#include "controls/MyEdit.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// A fresh company database "dukanor1_<unique>" made by the library's "makeDb_Dukanor",
+// with a helper logged to nobody, messages recorded and the clock of the workstation.
+class LoginDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testdb::available());
+        Msgs = std::make_unique<apptest::MsgRecorder>();
+        Engine = testdb::serverEngine();
+        Engine->SetMltiStatements(true);
+        Engine->Connect();
+        ASSERT_TRUE(Engine->Connected());
+        Helper = std::make_unique<TAppHelper>();
+        Helper->SetCheckDbVer(true);
+        Helper->SetDbEngine(Engine.get());
+        ASSERT_TRUE(QFile::exists(testenv::sqlLibraryFile()));
+        Helper->MyAppEngine()->SetQueryDll(testenv::sqlLibraryFile());
+        Helper->SetLang(loLatin);
+        Suffix = testdb::uniqueName(QStringLiteral("lg")).toLower();
+        DbName = AppConsts::DbId + Suffix;
+        ASSERT_TRUE(Helper->CreateCompanyDb(DbName));
+        AddUser(2, QStringLiteral("clerk"), QStringLiteral("s3cret"), 2, 1);
+        Exec(QStringLiteral("UPDATE admn_users SET UserPassword='%1', UserSalt='%2' WHERE UserId=1")
+                 .arg(TUserPassword::Hash(QStringLiteral("adminpw"), QStringLiteral("0a0b0c0d")),
+                      QStringLiteral("0a0b0c0d")));
+        Exec(QStringLiteral("INSERT INTO admn_forms (FormId, ModuleId, FormClass, Rules) VALUES (117, 1, "
+                            "'TAcc_FrmTest', '_A')"));
+        WorkstationClock = [] { return QDateTime::currentDateTime(); };
+        AppTerminateRequested = false;
+    }
+
+    void TearDown() override
+    {
+        Helper.reset();
+        if (Engine && Engine->Connected())
+            Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
+        Engine.reset();
+        Msgs.reset();
+        WorkstationClock = [] { return QDateTime::currentDateTime(); };
+    }
+
+    int Exec(const QString &Sql) { return Engine->ExecuteSimpleQueryX(Sql, DbName); }
+    void AddUser(int Id, const QString &Name, const QString &Password, int Rule, int Branch)
+    {
+        const QString salt = TUserPassword::NewSalt();
+        Exec(QStringLiteral("INSERT INTO admn_users (UserId, UserName, UserPassword, UserSalt, RuleId, BranchId) "
+                            "VALUES (%1, '%2', '%3', '%4', %5, %6)")
+                 .arg(Id)
+                 .arg(Engine->EscapeString(Name), TUserPassword::Hash(Password, salt), salt)
+                 .arg(Rule)
+                 .arg(Branch));
+    }
+
+    std::unique_ptr<apptest::MsgRecorder> Msgs;
+    std::unique_ptr<TEngineMySql> Engine;
+    std::unique_ptr<TAppHelper> Helper;
+    QString Suffix;
+    QString DbName;
+};
+
+} // namespace
+
+TEST_F(LoginDbTest, NewDatabaseHoldsIdentityRoleAdministratorAndBranches)
+{
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT DbVer FROM %1.admn_db_info").arg(DbName)).toString(),
+              QStringLiteral("1.0"));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT ProductId FROM %1.admn_db_info").arg(DbName)).toString(),
+              QStringLiteral("Dukanor"));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT RuleId FROM %1.admn_users WHERE UserName='admin'").arg(DbName))
+                  .toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_branches").arg(DbName)).toString(),
+              QStringLiteral("2"));
+    // Running the script again completes the database without losing what is there.
+    EXPECT_TRUE(Helper->CreateCompanyDb(DbName));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_users").arg(DbName)).toString(),
+              QStringLiteral("2"));
+}
+
+TEST_F(LoginDbTest, RightNameAndPasswordLogInWithTheRolesRights)
+{
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    EXPECT_EQ(Helper->WorkUser().UserId, 2);
+    EXPECT_EQ(Helper->WorkUser().UserBranch, 1);
+    EXPECT_EQ(Helper->WorkUser().UserName, QStringLiteral("clerk"));
+    EXPECT_EQ(Helper->WorkUser().Premissions->Values(QStringLiteral("TAcc_FrmTest")), QStringLiteral("A"));
+    EXPECT_EQ(Helper->WorkUser().Premissions->Values(QStringLiteral("TFrm_LogIn")), QStringLiteral("_"));
+    EXPECT_EQ(Helper->WorkDb(), DbName);
+    EXPECT_EQ(Engine->CurrentDb(), DbName);
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("admin"), QStringLiteral("adminpw")));
+    EXPECT_EQ(Helper->WorkUser().Premissions->Values(QStringLiteral("TAcc_FrmTest")), QStringLiteral("_"));
+}
+
+TEST_F(LoginDbTest, WrongOrHostileCredentialsAreRefused)
+{
+    AddUser(3, QStringLiteral("o'ne\\il"), QStringLiteral("p'w\\\"x"), 2, 1);
+    struct Case
+    {
+        QString Name, Password;
+        bool Ok;
+    } cases[] = {
+        {QStringLiteral("clerk"), QStringLiteral("wrong"), false},
+        {QStringLiteral("nobody"), QStringLiteral("s3cret"), false},
+        {QStringLiteral("o'ne\\il"), QStringLiteral("p'w\\\"x"), true},
+        {QStringLiteral("clerk' OR '1'='1"), QStringLiteral("x"), false},
+        {QStringLiteral("clerk'-- "), QStringLiteral("x"), false},
+        {QStringLiteral("clerk"), QStringLiteral("' OR '1'='1"), false},
+        {QStringLiteral("\\"), QStringLiteral("\\"), false},
+        // The seed's administrator has no password yet: nothing logs in with it.
+        {QStringLiteral("admin"), QString(), false},
+    };
+    Exec(QStringLiteral("UPDATE admn_users SET UserPassword='', UserSalt='' WHERE UserId=1"));
+    for (const Case &c : cases) {
+        Msgs->Shown.clear();
+        EXPECT_EQ(Helper->ChkUser(DbName, c.Name, c.Password), c.Ok) << c.Name.toStdString();
+        if (!c.Ok) {
+            EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password")) << c.Name.toStdString();
+            EXPECT_EQ(Helper->WorkUser().UserId, 0);
+        }
+    }
+    // Nothing in the table was changed by the hostile names.
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_users").arg(DbName)).toString(),
+              QStringLiteral("3"));
+}
+
+TEST_F(LoginDbTest, DatabaseOfAnotherProductOrVersion)
+{
+    Exec(QStringLiteral("UPDATE admn_db_info SET ProductId='OtherShop'"));
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("This database is not suitable for this application"));
+
+    Exec(QStringLiteral("UPDATE admn_db_info SET ProductId='Dukanor', DbVer='0.9'"));
+    Msgs->Answer = msbNo;
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    EXPECT_TRUE(Msgs->LastText().startsWith(
+        QStringLiteral("Database Ver. is not compatible with this application\\nCurrent is : 0.9\\nRequired is : 1.0")))
+        << Msgs->LastText().toStdString();
+    EXPECT_EQ(Helper->WorkUser().UserId, 0);
+
+    Msgs->Answer = msbYes;
+    EXPECT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+
+    Exec(QStringLiteral("DROP TABLE admn_db_info"));
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Can not identify database"));
+}
+
+TEST_F(LoginDbTest, RoleWithoutRightsIsRefused)
+{
+    AddUser(4, QStringLiteral("norights"), QStringLiteral("pw"), 7, 1);
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("norights"), QStringLiteral("pw")));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("This user has no rights on any window"));
+}
+
+TEST_F(LoginDbTest, ClockCheckHonoursMaxServerDiff)
+{
+    Helper->LocalConfig()->SetValue(QStringLiteral("MaxServerDiff"), QStringLiteral("60"));
+    Helper->SetWorkDb(DbName);
+    // The workstation's clock is the server's at the moment it is read, moved by Offset.
+    auto second = testdb::serverEngine();
+    second->Connect();
+    auto clockOff = [&second](int Offset) {
+        return [&second, Offset] {
+            const QDateTime srv = QDateTime::fromString(second->GetValue(QStringLiteral("SELECT NOW(3)")).toString(),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            return srv.addSecs(Offset);
+        };
+    };
+    int dif = 0;
+    WorkstationClock = clockOff(61);
+    EXPECT_FALSE(Helper->CheckServerTime(dif));
+    EXPECT_EQ(dif, 61);
+    WorkstationClock = clockOff(60);
+    EXPECT_TRUE(Helper->CheckServerTime(dif));
+    WorkstationClock = clockOff(-60);
+    EXPECT_TRUE(Helper->CheckServerTime(dif));
+    WorkstationClock = clockOff(2 * 86400);
+    EXPECT_FALSE(Helper->CheckServerTime(dif));
+    EXPECT_EQ(dif, 2 * 86400);
+
+    // In the log-in window a clock 61 s off keeps OK from logging in, 60 s does not.
+    WorkstationClock = clockOff(61);
+    std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());
+    f->CmDbs->setCurrentIndex(f->CmDbs->findText(Suffix));
+    f->Edt_Name->setText(QStringLiteral("clerk"));
+    f->Edt_Password->setText(QStringLiteral("s3cret"));
+    f->DoTimeUpdate();
+    EXPECT_TRUE(f->HasTimeDiff);
+    EXPECT_TRUE(f->LblTimeLoc->isVisibleTo(f.get()));
+    Msgs->Shown.clear();
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Machine/Server time synchronize error"));
+    EXPECT_NE(f->MyResult, 1);
+
+    WorkstationClock = clockOff(60);
+    f->DoTimeUpdate();
+    EXPECT_FALSE(f->HasTimeDiff);
+    EXPECT_FALSE(f->LblTimeLoc->isVisibleTo(f.get()));
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(f->MyResult, 1) << Msgs->LastText().toStdString();
+}
+
+TEST_F(LoginDbTest, DatabaseListShowsPrefixedNamesOnly)
+{
+    const QString other = AppConsts::DbId + QStringLiteral("_tmp") + Suffix;
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE %1").arg(other)), 0);
+    QStringList list;
+    Helper->LoadDbList(list, AppConsts::DbId);
+    Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE %1").arg(other));
+    EXPECT_TRUE(list.contains(Suffix));
+    for (const QString &n : list)
+        EXPECT_FALSE(n.startsWith(QLatin1Char('_'))) << n.toStdString();
+}
+
+TEST_F(LoginDbTest, EmptyNameAndPasswordNeedTheBuiltInAdministratorSetting)
+{
+    std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());
+    f->CmDbs->setCurrentIndex(f->CmDbs->findText(Suffix));
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
+    EXPECT_NE(f->MyResult, 1);
+
+    const QString hash = Engine->GetValue(QStringLiteral("SELECT UserPassword FROM %1.admn_users WHERE UserId=1").arg(DbName))
+                             .toString();
+    Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"), QStringLiteral("admin:") + hash);
+    Helper->LocalConfig()->SetValue(QStringLiteral("NoServerTime"), QStringLiteral("1"));
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(f->MyResult, 1) << Msgs->LastText().toStdString();
+    EXPECT_EQ(Helper->WorkUser().UserId, 1);
+    Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"), QString());
+    Helper->LocalConfig()->SetValue(QStringLiteral("NoServerTime"), QString());
+}
+
+TEST_F(LoginDbTest, LostConnectionIsReconnectedIntoTheWorkingDatabase)
+{
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    Engine->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };
+    QList<int> seen;
+    auto inner = Engine->OnError;
+    Engine->OnError = [&seen, inner](QObject *s, int no, const QString &m, bool &c) {
+        seen.append(no);
+        inner(s, no, m, c);
+    };
+    const QString before = Engine->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
+    auto killer = testdb::serverEngine();
+    killer->Connect();
+    ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL %1").arg(before)), 0);
+
+    // A statement that does not ping first meets the dead connection.
+    Engine->UseDatabase(QStringLiteral("information_schema"));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.first() == 2006 || seen.first() == 2013) << seen.first();
+    const QString after = Engine->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
+    EXPECT_FALSE(AppTerminateRequested);
+
+    // A reconnection that fails asks "Try Again ?"; No ends the program.
+    Msgs->Answer = msbNo;
+    Engine->SetPort(1);
+    bool cancel = true;
+    Helper->OnEngineError(Engine.get(), 2006, QStringLiteral("gone"), cancel);
+    EXPECT_TRUE(Msgs->LastText().endsWith(QStringLiteral("\\n\\nTry Again ?"))) << Msgs->LastText().toStdString();
+    EXPECT_TRUE(AppTerminateRequested);
+}
+
+TEST_F(LoginDbTest, PasswordChangeStoresAHashNeverTheText)
+{
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    EXPECT_TRUE(Helper->ChkUserLogin(QStringLiteral("s3cret")));
+    EXPECT_FALSE(Helper->ChkUserLogin(QStringLiteral("' OR '1'='1")));
+    ASSERT_TRUE(Helper->ChangeUserLogin(QStringLiteral("clerk"), QStringLiteral("n'ew")));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_users WHERE UserPassword LIKE '%%n%%ew%%'")
+                                   .arg(DbName))
+                  .toString(),
+              QStringLiteral("0"));
+    EXPECT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("n'ew")));
+}
+
+TEST_F(LoginDbTest, LogInWindowShowsTheDatabasesInBothLanguages)
+{
+    std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());
+    EXPECT_GE(f->CmDbs->findText(Suffix), 0);
+    EXPECT_EQ(f->FormId(), 2);
+    EXPECT_EQ(f->GroupBox1->title(), QStringLiteral("User Login"));
+    EXPECT_EQ(f->BtnOk->text(), QStringLiteral("Ok"));
+    f->CmDbs->setCurrentIndex(f->CmDbs->findText(Suffix));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("Passward"));
+    f->show();
+    QCoreApplication::processEvents();
+    f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-login-en.png"));
+
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(f->GroupBox1->title(), QStringLiteral("تسجيل الدخول"));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("كلمة المرور"));
+    QCoreApplication::processEvents();
+    f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-login-ar.png"));
+}
