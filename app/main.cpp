@@ -163,6 +163,7 @@ int main(int argc, char *argv[])
 
     TAppHelper helper;
     helper.OnLoginDoneFunc = OnLoginDone;
+    helper.FShowServerDialog = ShowServerDialog;
     helper.SetCheckDbVer(true);
     AppTitle += QCoreApplication::applicationVersion();
 

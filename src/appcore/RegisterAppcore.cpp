@@ -1,5 +1,8 @@
 #include "appcore/RegisterAppcore.h"
 
+#include "appcore/login/Login.h"
+
 void registerAppcore()
 {
+    registerLogin();
 }

@@ -342,3 +342,8 @@ bool NTSetPrivilege(const QString &sPrivilege, bool bEnabled)
     Q_UNUSED(bEnabled);
     return true;
 }
+
+void registerLogin()
+{
+    FLoginDialogFunc = DefLogin;
+}
