@@ -192,9 +192,18 @@ TEST(SqlRestore, PlainUserRestoresDespiteThePacketSetting)
     EXPECT_TRUE(restore(*plain, dump));
     EXPECT_EQ(errors, 0);
     EXPECT_EQ(text(*admin, QStringLiteral("SELECT n FROM %1.p").arg(target)), QStringLiteral("one"));
+
+    // A database copy carries the same header line and must not fail on it either.
+    const QString copy = testdb::uniqueName(QStringLiteral("packetdup"));
+    exec(*admin, QStringLiteral("GRANT SELECT ON `%1`.* TO '%2'@'%'").arg(db, user));
+    exec(*admin, QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(copy, user));
+    EXPECT_TRUE(plain->DublicateDb(db, copy));
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(text(*admin, QStringLiteral("SELECT n FROM %1.p").arg(copy)), QStringLiteral("one"));
     plain->DisConnect();
     exec(*admin, QStringLiteral("DROP USER '%1'@'%'").arg(user));
     exec(*admin, QStringLiteral("DROP DATABASE ") + target);
+    exec(*admin, QStringLiteral("DROP DATABASE ") + copy);
 }
 
 TEST(SqlExport, CancelledDumpDoesNotLookComplete)

@@ -36,6 +36,26 @@ const QRegularExpression &PacketLine()
 
 } // namespace
 
+bool TAbstractDbEngine::RunPacketLine(QString &Sql)
+{
+    const QRegularExpressionMatch m = PacketLine().match(Sql);
+    if (!m.hasMatch())
+        return true;
+    const QString packet = m.captured(0).trimmed();
+    Sql.remove(m.capturedStart(0), m.capturedLength(0));
+    Sql = Sql.trimmed();
+    auto handler = std::move(OnError);
+    OnError = nullptr;
+    const int r = ExecuteSimpleQuery(packet);
+    const int err = r < 0 ? ErrorNo() : 0;
+    OnError = std::move(handler);
+    if (r < 0 && err != 1227) {
+        NotifyError(packet);
+        return false;
+    }
+    return true;
+}
+
 qint64 TAbstractDbEngine::TableFind(TAbstractTable *Table, int FieldIndex, const QVariant &Value)
 {
     if (!Table)
@@ -223,26 +243,12 @@ bool TAbstractDbEngine::RestoreDb(QIODevice *Stream, qint64 &QueryCount)
             QString sql = QString::fromUtf8(bytes).trimmed();
             if (sql.isEmpty())
                 continue; // an empty statement is not the end of the file
-            // Raising the server-wide packet limit needs a privilege that a restoring
-            // user may lack; the session keeps its own limit then.
-            QRegularExpressionMatch m = PacketLine().match(sql);
-            if (m.hasMatch()) {
-                const QString packet = m.captured(0).trimmed();
-                sql.remove(m.capturedStart(0), m.capturedLength(0));
-                sql = sql.trimmed();
-                auto handler = std::move(OnError);
-                OnError = nullptr;
-                const int r = ExecuteSimpleQuery(packet);
-                const int err = r < 0 ? ErrorNo() : 0;
-                OnError = std::move(handler);
-                if (r < 0 && err != 1227) {
-                    NotifyError(packet);
-                    ok = false;
-                    break;
-                }
-                if (sql.isEmpty())
-                    continue;
+            if (!RunPacketLine(sql)) {
+                ok = false;
+                break;
             }
+            if (sql.isEmpty())
+                continue;
             if (ExecuteSimpleQuery(sql) < 0) {
                 ok = false;
                 break;
@@ -313,8 +319,8 @@ QString TAbstractDbEngine::DublicateDbStr(const QString &SrcDb, const QString &D
 
 bool TAbstractDbEngine::DublicateDb(const QString &SrcDb, const QString &DstDb, const QStringList *Tables)
 {
-    const QString script = DublicateDbStr(SrcDb, DstDb, Tables);
-    if (script.isEmpty())
+    QString script = DublicateDbStr(SrcDb, DstDb, Tables);
+    if (script.isEmpty() || !RunPacketLine(script))
         return false;
     // Copying empty tables affects no rows and is still a success.
     const bool ok = ExecuteQuery(script) >= 0;
