@@ -14,7 +14,7 @@ TEST(SFormat, NamesAreWholeWordsInValueOrder)
 
 #include "foundation/dates/DateUtils.h"
 
-TEST(SFormat, SpecExamplesAndValueText)
+TEST(SFormat, WorkedExamplesAndValueText)
 {
     // Text values lose their outer blanks; names beyond the last value stay.
     EXPECT_EQ(SFormat("a=$A b=$B c=$C", "$A,$B,$C", {" x ", 7}), "a=x b=7 c=$C");
