@@ -14,6 +14,9 @@
 
 #include "AppcoreTestDb.h"
 #include "appcore/AppConsts.h"
+#include "appcore/DataModule.h"
+#include "foundation/DbObject.h"
+#include "foundation/config/RegistrySettings.h"
 #include "appcore/UserPassword.h"
 #include "appcore/login/Login.h"
 #include "appcore/login/LoginForm.h"
@@ -325,4 +328,89 @@ TEST_F(LoginDbTest, LogInWindowShowsTheDatabasesInBothLanguages)
     EXPECT_EQ(f->Label3->text(), QStringLiteral("كلمة المرور"));
     QCoreApplication::processEvents();
     f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-login-ar.png"));
+}
+
+namespace {
+// Local keys of the test set for one test and cleared again.
+struct LocalKeys
+{
+    TLocalConfig *Cfg;
+    QStringList Names;
+    void Set(const QString &Name, const QString &Value)
+    {
+        Cfg->SetValue(Name, Value);
+        Names.append(Name);
+    }
+    ~LocalKeys()
+    {
+        for (const QString &n : Names)
+            Cfg->SetValue(n, QString());
+    }
+};
+} // namespace
+
+TEST_F(LoginDbTest, DataModuleConnectsLogsInSilentlyAndAnnouncesTheDatabase)
+{
+    LocalKeys keys{Helper->LocalConfig(), {}};
+    keys.Set(QStringLiteral("SERVER"), testdb::host());
+    keys.Set(QStringLiteral("Port"), QString::number(testdb::port()));
+    keys.Set(QStringLiteral("DbUser"), testdb::user());
+    keys.Set(QStringLiteral("LastDb"), DbName);
+    keys.Set(QStringLiteral("Silent"), QStringLiteral("1"));
+    keys.Set(QStringLiteral("u"), QStringLiteral("clerk"));
+    keys.Set(QStringLiteral("p"), QStringLiteral("s3cret"));
+    // The helper reads the silent mode when it is made.
+    Helper = std::make_unique<TAppHelper>();
+    Helper->MyAppEngine()->SetQueryDll(testenv::sqlLibraryFile());
+    Helper->SetCheckDbVer(true);
+    static int ready = 0;
+    ready = 0;
+    DbReadyNotifier().RegisterListner([] { ++ready; });
+
+    const QString globalMode = Engine->GetValue(QStringLiteral("SELECT @@GLOBAL.sql_mode")).toString();
+    {
+        TDataModule1 dm;
+        dm.Create();
+        EXPECT_TRUE(Helper->WorkUser().LogedIn) << Msgs->LastText().toStdString();
+        EXPECT_EQ(Helper->WorkUser().UserName, QStringLiteral("clerk"));
+        EXPECT_EQ(dm.Engine1()->CurrentDb(), DbName);
+        EXPECT_EQ(ready, 1);
+        EXPECT_FALSE(AppTerminateRequested);
+        // The mode is the session's: empty after connecting, the server's own untouched.
+        EXPECT_EQ(dm.Engine1()->GetValue(QStringLiteral("SELECT @@SESSION.sql_mode")).toString(), QString());
+        EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT @@GLOBAL.sql_mode")).toString(), globalMode);
+    }
+    ready = 0;
+}
+
+TEST_F(LoginDbTest, UnreachableServerIsReportedAndEndsTheProgram)
+{
+    LocalKeys keys{Helper->LocalConfig(), {}};
+    keys.Set(QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"));
+    keys.Set(QStringLiteral("Port"), QStringLiteral("1"));
+    TDataModule1 dm;
+    dm.Create();
+    EXPECT_EQ(Msgs->LastText(),
+              QStringLiteral("Error connecting to server :127.0.0.1.\\nPlease contact system administrator."));
+    EXPECT_FALSE(Helper->WorkUser().LogedIn);
+    EXPECT_TRUE(AppTerminateRequested);
+}
+
+TEST_F(LoginDbTest, ServerValuesAreStoredScrambledAndEmptyReadsEmpty)
+{
+    Helper->SetServerName(QStringLiteral("db.branch.local"));
+    Helper->SetServerPassword(QString());
+    TAbsRegistryReg reg;
+    const QByteArray stored = reg.GetSetting(Helper->AppRegKey(), QStringLiteral("Databases"), QStringLiteral("SERVER"),
+                                             QByteArray(), 200);
+    EXPECT_TRUE(stored.startsWith("#..#"));
+    EXPECT_FALSE(stored.contains("branch"));
+    EXPECT_EQ(Helper->GetServerName(), QStringLiteral("db.branch.local"));
+    EXPECT_EQ(Helper->GetServerPassword(), QString());
+
+    // A plain value is read as it is and written back scrambled.
+    reg.SaveSetting(Helper->AppRegKey(), QStringLiteral("Databases"), QStringLiteral("DbUser"), QStringLiteral("clerk"));
+    EXPECT_EQ(Helper->GetServerUser(), QStringLiteral("clerk"));
+    EXPECT_TRUE(reg.GetSetting(Helper->AppRegKey(), QStringLiteral("Databases"), QStringLiteral("DbUser"), QByteArray(), 200)
+                    .startsWith("#..#"));
 }

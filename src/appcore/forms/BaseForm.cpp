@@ -29,8 +29,6 @@ QColor GRowSpanFColor1 = Qt::black;
 QColor GRowSpanColor2 = QColor(0xF5, 0xF5, 0xF5);
 QColor GRowSpanFColor2 = Qt::black;
 
-std::function<void(int)> TBaseForm::SetKeyboardLang;
-
 namespace {
 QList<QPointer<TSimpleBaseForm>> &openForms()
 {
@@ -530,8 +528,7 @@ void TBaseForm::TabLangEnter(QWidget *Sender)
     for (const TLangItem &item : FLangList) {
         if (item.Control != Sender)
             continue;
-        if (SetKeyboardLang)
-            SetKeyboardLang(item.Lang == loArabic ? 1 : 9);
+        SetKeyboardLang(LangCode[item.Lang == loArabic ? 0 : 1]);
         Sender->setLayoutDirection(LangDirection(item.Lang));
         if (item.OldEnter)
             item.OldEnter(Sender);

@@ -10,6 +10,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/ValueHelpers.h"
 
 class QLabel;
 class QPainter;
@@ -25,7 +26,7 @@ extern QColor GRowSpanColor1, GRowSpanFColor1, GRowSpanColor2, GRowSpanFColor2;
 // The reading direction of a language.
 inline Qt::LayoutDirection LangDirection(TLangOption Lang)
 {
-    return Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight;
+    return Lang2Bidi[Lang == loArabic ? 0 : 1];
 }
 
 // Every window of the program descends from TSimpleBaseForm, almost all from TBaseForm.
@@ -213,10 +214,6 @@ public:
 
     void CenterControl(QWidget *C);
     void InitializeContainer(QWidget *Container);
-
-    // Switches the keyboard to the layout of a language. Linux desktops switch layouts
-    // themselves; the hook lets a platform layer do it.
-    static std::function<void(int LangCode)> SetKeyboardLang;
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *e) override;
