@@ -2,12 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMenu>
-#include <QMdiSubWindow>
-#include <QSet>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 
+#include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
 #include "appcore/StartUp.h"
@@ -18,27 +17,15 @@
 #include "foundation/DbObject.h"
 
 TBaseDataModule *DataModule1 = nullptr;
+int DbImgList16 = -1, DbImgList24 = -1, DbImgListIndex = -1, DocStateImgListIndex = -1, TreeImgListIndex = -1;
+QString HelpUrl = QStringLiteral("brisol/amber");
+std::function<void(const QString &)> WebMsg;
 std::function<void(const std::exception &)> OnAppException;
 
 void PostToAllForms(int Msg, qint64 WParam, qint64 LParam)
 {
-    QSet<QWidget *> done;
-    auto post = [&](QWidget *w) {
-        if (w && !done.contains(w)) {
-            done.insert(w);
-            PostAppMessage(w, Msg, WParam, LParam);
-        }
-    };
-    for (TSimpleBaseForm *f : TSimpleBaseForm::OpenForms())
-        post(f);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isWindow() || qobject_cast<QMenu *>(w))
-            continue;
-        post(w);
-        if (auto *mdi = w->findChild<QMdiArea *>())
-            for (QMdiSubWindow *s : mdi->subWindowList())
-                post(s->widget());
-    }
+    for (QWidget *w : TAppBaseEngine::AppWindows())
+        PostAppMessage(w, Msg, WParam, LParam);
 }
 
 bool TDukanorApplication::notify(QObject *Receiver, QEvent *Event)
@@ -99,6 +86,12 @@ void TBaseDataModule::Create()
     FMyTimer.start();
     FDbPing.start();
     LogMsg(QStringLiteral("Create"), QStringLiteral("inherited Create() - 2"));
+    if (AppBaseHelper) {
+        DbImgList16 = AppBaseHelper->AddImgList(QStringLiteral("BMP_DB16"), 16, 16);
+        DbImgList24 = AppBaseHelper->AddImgList(QStringLiteral("BMP_DB24"), 24, 24);
+        const QScreen *scr = QGuiApplication::primaryScreen();
+        DbImgListIndex = ChooseDbImgList(scr ? scr->size().width() : 1024) == 16 ? DbImgList16 : DbImgList24;
+    }
     OnAppException = &TBaseDataModule::AppException;
     CreateSkin();
     if (AppBaseHelper)
@@ -146,6 +139,40 @@ void TBaseDataModule::tmrDbPingTimer()
     FEngine->Ping();
 }
 
+int TBaseDataModule::ChooseDbImgList(int ScreenWidth)
+{
+    return ScreenWidth <= 800 ? 16 : 24;
+}
+
+QString TBaseDataModule::HelpAddress(int Command, const QString &Data)
+{
+    // The host is the installation's (local key "HelpHost").
+    QString url = AppLocalConfig ? AppLocalConfig->GetValue(QStringLiteral("HelpHost")) : QString();
+    if (HelpUrl.isEmpty())
+        return url;
+    url += QLatin1Char('/') + HelpUrl + QStringLiteral("/index.php");
+    switch (Command) {
+    case 1:
+    case 8:
+        url += QStringLiteral("?o=page&id=") + Data;
+        break;
+    case 257:
+        url += QStringLiteral("?o=keywords");
+        break;
+    default:
+        break;
+    }
+    return url;
+}
+
+bool TBaseDataModule::OnRouteHelp(int Command, const QString &Data, bool &CallHelp)
+{
+    CallHelp = false;
+    if (WebMsg)
+        WebMsg(HelpAddress(Command, Data));
+    return true;
+}
+
 void TBaseDataModule::AppException(const std::exception &E)
 {
     MsgBox(QString::fromStdString(E.what()), {msbOk}, msiNone);
@@ -185,4 +212,8 @@ void TDataModule1::Create()
 {
     QApplication::setApplicationDisplayName(AppTitle);
     TBaseDataModule::Create();
+    if (AppBaseHelper) {
+        DocStateImgListIndex = AppBaseHelper->AddImgList(QStringLiteral("BMP_DOC_STATE"), 24, 24);
+        TreeImgListIndex = AppBaseHelper->AddImgList(QStringLiteral("BMP_TREE_ICONS"), 16, 16);
+    }
 }

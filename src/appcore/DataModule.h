@@ -36,6 +36,13 @@ public:
     // Shows an exception that reached the application; the program goes on.
     static void AppException(const std::exception &E);
     void CreateSkin();
+    // A help request of the windows: the web-help address of the command and the window's
+    // help number, shown in the program's web window; the classic help is never called.
+    bool OnRouteHelp(int Command, const QString &Data, bool &CallHelp);
+    static QString HelpAddress(int Command, const QString &Data);
+    // The database image list for a screen of that width (at most 800 pixels: 16-pixel
+    // pictures, else 24).
+    static int ChooseDbImgList(int ScreenWidth);
 
 protected:
     std::unique_ptr<TEngineMySql> FEngine;
@@ -54,8 +61,15 @@ public:
 // The global data module of the program.
 extern TBaseDataModule *DataModule1;
 
-// Posts a program message to every window of the program: the open base windows, the
-// top-level windows and the children of the main window's MDI area.
+// Indices of the helper's image lists made by the data module, -1 until made.
+extern int DbImgList16, DbImgList24, DbImgListIndex, DocStateImgListIndex, TreeImgListIndex;
+// The path of the web help after its host, and where a help address is shown (the web
+// window installs itself here).
+extern QString HelpUrl;
+extern std::function<void(const QString &Url)> WebMsg;
+
+// Posts a program message to every window of the program: the top-level windows and the
+// children of the main window's MDI area.
 void PostToAllForms(int Msg, qint64 WParam = 0, qint64 LParam = 0);
 
 // The program's application object: an exception thrown out of an event handler is shown

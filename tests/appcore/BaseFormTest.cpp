@@ -208,3 +208,20 @@ TEST_F(BaseFormTest, ExceptionInAnEventIsShownAndTheProgramGoesOn)
     EXPECT_EQ(Msgs->LastText(), QStringLiteral("boom in a handler"));
     EXPECT_TRUE(CallGuarded([] { return true; }));
 }
+
+TEST_F(BaseFormTest, HelpAddressesAndImageListChoice)
+{
+    EXPECT_TRUE(TBaseDataModule::HelpAddress(1, QStringLiteral("9010")).endsWith(QStringLiteral("/brisol/amber/index.php?o=page&id=9010")));
+    EXPECT_TRUE(TBaseDataModule::HelpAddress(257, QString()).endsWith(QStringLiteral("index.php?o=keywords")));
+    EXPECT_TRUE(TBaseDataModule::HelpAddress(3, QString()).endsWith(QStringLiteral("index.php")));
+    QString shown;
+    WebMsg = [&shown](const QString &u) { shown = u; };
+    TDataModule1 dm;
+    bool callHelp = true;
+    EXPECT_TRUE(dm.OnRouteHelp(8, QStringLiteral("117"), callHelp));
+    EXPECT_FALSE(callHelp);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("id=117")));
+    WebMsg = nullptr;
+    EXPECT_EQ(TBaseDataModule::ChooseDbImgList(800), 16);
+    EXPECT_EQ(TBaseDataModule::ChooseDbImgList(801), 24);
+}

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/BaseForm.h"
 #include "appcore/forms/FormClasses.h"
@@ -29,28 +30,6 @@ public:
 private:
     QEventLoop *FLoop;
 };
-
-// Every window of the program: open base windows, top-level windows and the children of
-// the main window's MDI area.
-QList<QWidget *> screenForms()
-{
-    QList<QWidget *> list;
-    auto add = [&list](QWidget *w) {
-        if (w && !list.contains(w))
-            list.append(w);
-    };
-    for (TSimpleBaseForm *f : TSimpleBaseForm::OpenForms())
-        add(f);
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isWindow())
-            continue;
-        add(w);
-        if (auto *mdi = w->findChild<QMdiArea *>())
-            for (QMdiSubWindow *s : mdi->subWindowList())
-                add(s->widget());
-    }
-    return list;
-}
 
 QMdiArea *mdiAreaOf(QWidget *Main)
 {
@@ -136,7 +115,7 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
         return nullptr;
     }
 
-    for (QWidget *w : screenForms()) {
+    for (QWidget *w : TAppBaseEngine::AppWindows()) {
         if (FormClassNameOf(w) != FS.ClassName || w->objectName() != newName)
             continue;
         QWidget *frame = w;
