@@ -16,7 +16,10 @@
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/LoginForm.h"
 #include "controls/AppMessage.h"
+#include "controls/DateEdit.h"
 #include "controls/VirtualKeys.h"
+#include "controls/grid/VGridRowSpans.h"
+#include "controls/grid/VStringGrid.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -224,4 +227,38 @@ TEST_F(BaseFormTest, HelpAddressesAndImageListChoice)
     WebMsg = nullptr;
     EXPECT_EQ(TBaseDataModule::ChooseDbImgList(800), 16);
     EXPECT_EQ(TBaseDataModule::ChooseDbImgList(801), 24);
+}
+
+namespace {
+class TStyledFrm : public TBaseForm
+{
+public:
+    explicit TStyledFrm(QWidget *AOwner = nullptr) : TBaseForm(AOwner)
+    {
+        auto *l = new QVBoxLayout(ClientArea());
+        Grid = new TVStringGrid(ClientArea());
+        Grid->RowSpans()->Add()->SetActive(true);
+        Grid->RowSpans()->Add()->SetActive(true);
+        l->addWidget(Grid);
+        Date = new TDateEdit(ClientArea());
+        l->addWidget(Date);
+    }
+    TVStringGrid *Grid;
+    TDateEdit *Date;
+};
+} // namespace
+
+TEST_F(BaseFormTest, NewWindowsTakeGridColoursAndTheDateKind)
+{
+    Helper->Settings().SetValues(QStringLiteral("DateType"), QStringLiteral("1"));
+    std::unique_ptr<TStyledFrm> f(MakeForm<TStyledFrm>());
+    EXPECT_EQ(f->Date->CalendarType(), ctHijri);
+    const TVGCellAttributes &a0 = f->Grid->RowSpans()->Items(0)->Attributes();
+    const TVGCellAttributes &a1 = f->Grid->RowSpans()->Items(1)->Attributes();
+    EXPECT_EQ(a0.Normal().Color(), GRowSpanColor1);
+    EXPECT_EQ(a1.Normal().Color(), GRowSpanColor2);
+    EXPECT_EQ(a0.Fixed().Color(), GFixedColor);
+    EXPECT_EQ(a1.Selected().Color(), GActiveColor);
+    EXPECT_EQ(a0.Normal().Font().family(), f->font().family());
+    Helper->Settings().SetValues(QStringLiteral("DateType"), QStringLiteral("0"));
 }

@@ -15,7 +15,11 @@
 
 #include "appcore/AppBaseEngine.h"
 #include "controls/AppMessage.h"
+#include "controls/DateEdit.h"
 #include "controls/MyEdit.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VGridRowSpans.h"
+#include "controls/grid/VStringGrid.h"
 #include "controls/VirtualKeys.h"
 #include "foundation/resources/ResEngine.h"
 
@@ -380,6 +384,16 @@ void TBaseForm::InitializeContainer(QWidget *Container)
                 fe->SetDecimals(AppBaseHelper->GetDecimals());
             continue;
         }
+        if (auto *d = qobject_cast<TCustomDateEdit *>(o)) {
+            d->SetCalendarType(FHijriDates ? ctHijri : ctGreg);
+            d->SetFocusColor(AppWindowColor);
+            d->UseToday();
+            continue;
+        }
+        if (auto *g = qobject_cast<TCustomVStringGrid *>(o)) {
+            AdjustRowSpans(g);
+            continue;
+        }
         if (auto *b = qobject_cast<QAbstractButton *>(o)) {
             const QString n = b->objectName();
             QString glyph;
@@ -424,6 +438,54 @@ void TBaseForm::InitializeContainer(QWidget *Container)
             continue;
         }
     }
+}
+
+void TBaseForm::AdjustRowSpans(TCustomVStringGrid *Grid)
+{
+    if (!Grid)
+        return;
+    const QFont f = font();
+    auto setFonts = [&f](TVGCellAttributes &a) {
+        a.Normal().SetFont(f);
+        a.Fixed().SetFont(f);
+        a.Active().SetFont(f);
+        a.Selected().SetFont(f);
+    };
+    for (int i = 0; i < Grid->Columns()->Count(); ++i)
+        setFonts(Grid->Columns()->Items(i)->Attributes());
+    TVGridRowSpans *spans = Grid->RowSpans();
+    if (!spans)
+        return;
+    for (int i = 0; i < spans->Count(); ++i) {
+        TVGCellAttributes &a = spans->Items(i)->Attributes();
+        setFonts(a);
+        if (i <= 2) {
+            a.Active().SetColor(GActiveColor);
+            a.Active().SetFontColor(GActiveFontColor);
+            a.Normal().SetColor(i == 0 ? GRowSpanColor1 : i == 1 ? GRowSpanColor2 : QColor(Qt::white));
+            a.Normal().SetFontColor(i == 0 ? GRowSpanFColor1 : i == 1 ? GRowSpanFColor2 : QColor(Qt::darkBlue));
+            a.Fixed().SetColor(GFixedColor);
+            a.Fixed().SetFontColor(GFixedFontColor);
+        }
+        a.Selected().Assign(a.Active());
+    }
+}
+
+void FitGridCols(TCustomVStringGrid *Grid)
+{
+    if (!Grid)
+        return;
+    TVGridColumns *cols = Grid->Columns();
+    int sum = 0;
+    for (int i = 0; i < cols->Count(); ++i)
+        if (cols->Items(i)->Visible())
+            sum += cols->Items(i)->Width() + 1;
+    if (sum <= 0)
+        return;
+    const int client = Grid->viewport()->width();
+    for (int i = 0; i < cols->Count(); ++i)
+        if (cols->Items(i)->Visible())
+            cols->Items(i)->SetWidth(int(qint64(cols->Items(i)->Width()) * client / sum));
 }
 
 // --- Enter as Tab ---

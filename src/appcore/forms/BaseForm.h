@@ -16,6 +16,7 @@ class QLabel;
 class QPainter;
 class QStatusBar;
 class QVBoxLayout;
+class TCustomVStringGrid;
 
 // Process-wide colours of windows and grids; the data module reads them from the
 // "WINDOW" section of the program's ini file at start.
@@ -214,6 +215,9 @@ public:
 
     void CenterControl(QWidget *C);
     void InitializeContainer(QWidget *Container);
+    // The grid's columns and row bands take the window's font and the program's grid
+    // colours.
+    void AdjustRowSpans(TCustomVStringGrid *Grid);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *e) override;
@@ -229,6 +233,9 @@ private:
     bool FDateTypeRead = false;
     bool FHijriDates = false;
 };
+
+// Spreads the visible columns of a grid over its client width in proportion.
+void FitGridCols(TCustomVStringGrid *Grid);
 
 // True when c is P itself or lies inside P.
 bool IsChildOrSameComponent(QObject *P, QObject *c);
