@@ -295,6 +295,14 @@ public:
     bool IsMDIChiledForm(const TFormClass &FormClass, QString &ClassName) const;
     QString FindFormDfmClassName(const TFormClass &FormClass) const;
     QWidget *CreateAsNormalForm2(const TFormClass &FormClass, QWidget *AOwner);
+    // The database tool windows, modal; false when the window could not be opened.
+    bool DoCreateDb();
+    bool MakeDbBackup();
+    bool MakeDbBackupStream();
+    bool MakeDbRestore();
+    bool MakeDbRestoreStream();
+    bool ShowDbPatches();
+    bool ShowToolWindow(const QString &FormClassName, bool LongQuery);
 
     // The last database error seen by the error handler.
     int FLastDbErrorNo = 0;

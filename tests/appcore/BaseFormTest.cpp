@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -261,4 +262,34 @@ TEST_F(BaseFormTest, NewWindowsTakeGridColoursAndTheDateKind)
     EXPECT_EQ(a1.Selected().Color(), GActiveColor);
     EXPECT_EQ(a0.Normal().Font().family(), f->font().family());
     Helper->Settings().SetValues(QStringLiteral("DateType"), QStringLiteral("0"));
+}
+
+namespace {
+bool SeenLongQuery = false;
+class TToolFrm : public TTestFrm
+{
+public:
+    using TTestFrm::TTestFrm;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        TTestFrm::showEvent(e);
+        SeenLongQuery = AppBaseHelper->InExecLongQuery();
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+};
+} // namespace
+
+TEST_F(BaseFormTest, DatabaseToolWindowsOpenModallyWithTheLongQueryFlag)
+{
+    Rights(QString(), 1);
+    RegisterFormClass<TToolFrm>(QStringLiteral("TAdmin_FrmDbBackup"), false);
+    SeenLongQuery = false;
+    EXPECT_TRUE(Helper->MakeDbBackup());
+    EXPECT_TRUE(SeenLongQuery);
+    EXPECT_FALSE(Helper->InExecLongQuery());
+    FormClasses::Unregister(QStringLiteral("TAdmin_FrmDbBackup"));
+    // A tool whose window is not there answers false.
+    EXPECT_FALSE(Helper->MakeDbRestore());
 }

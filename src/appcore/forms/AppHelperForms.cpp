@@ -227,3 +227,26 @@ QWidget *TAppBaseHelper::ShowModalFormX(const QString &FormClassName, QWidget *A
 {
     return ShowModalForm(FormClasses::Get(FormClassName), AOwner, Dummey);
 }
+
+bool TAppBaseHelper::ShowToolWindow(const QString &FormClassName, bool LongQuery)
+{
+    // The database tools belong to the administration windows; the helper only opens them.
+    if (LongQuery)
+        SetInExecLongQuery(true);
+    bool ok = true;
+    try {
+        ShowModalFormX(FormClassName, nullptr, 0);
+    } catch (...) {
+        ok = false;
+    }
+    if (LongQuery)
+        SetInExecLongQuery(false);
+    return ok;
+}
+
+bool TAppBaseHelper::DoCreateDb() { return ShowToolWindow(QStringLiteral("TAdmin_FrmDbCreate"), true); }
+bool TAppBaseHelper::MakeDbBackup() { return ShowToolWindow(QStringLiteral("TAdmin_FrmDbBackup"), true); }
+bool TAppBaseHelper::MakeDbBackupStream() { return ShowToolWindow(QStringLiteral("TAdmin_FrmDbBackupStream"), true); }
+bool TAppBaseHelper::MakeDbRestore() { return ShowToolWindow(QStringLiteral("TAdmin_FrmDbRestore"), true); }
+bool TAppBaseHelper::MakeDbRestoreStream() { return ShowToolWindow(QStringLiteral("TAdmin_FrmDbRestoreStram"), true); }
+bool TAppBaseHelper::ShowDbPatches() { return ShowToolWindow(QStringLiteral("TAdmin_FrmPatches"), false); }
