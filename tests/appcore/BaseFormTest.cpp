@@ -13,6 +13,7 @@
 
 #include "AppcoreTestDb.h"
 #include "appcore/DataModule.h"
+#include "appcore/StartUp.h"
 #include "appcore/forms/BaseForm.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/LoginForm.h"
@@ -292,4 +293,33 @@ TEST_F(BaseFormTest, DatabaseToolWindowsOpenModallyWithTheLongQueryFlag)
     FormClasses::Unregister(QStringLiteral("TAdmin_FrmDbBackup"));
     // A tool whose window is not there answers false.
     EXPECT_FALSE(Helper->MakeDbRestore());
+}
+
+TEST_F(BaseFormTest, AfterLogInTheModeMustSuitTheUsersBranch)
+{
+    struct Case
+    {
+        const char *Command;
+        int Branch;
+        bool Cancel;
+        const char *Msg;
+    } cases[] = {
+        {"", 1, false, ""},
+        {"", 0, true, "An administrator can not use this program"},
+        {"MANAGE", 0, false, ""},
+        {"MANAGE", 3, true, "A none administrator can not use this program"},
+    };
+    const QString title = AppTitle;
+    for (const Case &c : cases) {
+        Command = QString::fromLatin1(c.Command);
+        Helper->WorkUser().UserBranch = c.Branch;
+        Msgs->Shown.clear();
+        bool cancel = false;
+        OnLoginDone(cancel);
+        EXPECT_EQ(cancel, c.Cancel) << c.Command << c.Branch;
+        EXPECT_EQ(Msgs->LastText(), QString::fromLatin1(c.Msg));
+    }
+    EXPECT_TRUE(AppTitle.endsWith(QStringLiteral(" (Manager)")));
+    Command.clear();
+    AppTitle = title;
 }
