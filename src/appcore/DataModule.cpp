@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -119,8 +121,15 @@ void TBaseDataModule::DoInitialization()
 
 void TBaseDataModule::LogMsg(const QString &FuncName, const QString &Msg)
 {
-    if (AppBaseHelper)
-        AppBaseHelper->LogMsg(QStringLiteral("TBaseDataModule.") + FuncName, Msg);
+    if (!AppBaseHelper)
+        return;
+    // One JSON line named after the data module's own class; the writer escapes the texts.
+    auto json = [](const QString &v) {
+        const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(a.mid(1, a.size() - 2));
+    };
+    AppBaseHelper->LogMsg(QStringLiteral("{\"t\":\"0\", \"s\":%1, \"Msg\":%2}")
+                              .arg(json(ClassName() + QLatin1Char('.') + FuncName), json(Msg)));
 }
 
 void TBaseDataModule::MTimer1Timer()

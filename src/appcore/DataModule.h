@@ -25,6 +25,7 @@ public:
     virtual TAbstractDbEngine *GetDbEngine();
     virtual void DoInitialization();
     virtual void LogMsg(const QString &FuncName, const QString &Msg);
+    virtual QString ClassName() const { return QStringLiteral("TBaseDataModule"); }
 
     TEngineMySql *Engine1() const { return FEngine.get(); }
     QTimer &MyTimer() { return FMyTimer; }
@@ -56,6 +57,7 @@ class TDataModule1 : public TBaseDataModule
 public:
     explicit TDataModule1(QObject *AOwner = nullptr);
     void Create() override;
+    QString ClassName() const override { return QStringLiteral("TDataModule1"); }
 };
 
 // The global data module of the program.
