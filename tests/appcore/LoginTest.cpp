@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -413,4 +417,34 @@ TEST_F(LoginDbTest, ServerValuesAreStoredScrambledAndEmptyReadsEmpty)
     EXPECT_EQ(Helper->GetServerUser(), QStringLiteral("clerk"));
     EXPECT_TRUE(reg.GetSetting(Helper->AppRegKey(), QStringLiteral("Databases"), QStringLiteral("DbUser"), QByteArray(), 200)
                     .startsWith("#..#"));
+}
+
+TEST_F(LoginDbTest, LogOffClosesTheWindowsAndLogsInAgain)
+{
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    Helper->WorkUser().LogedIn = true;
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto *child = new QWidget;
+    area->addSubWindow(child)->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> guard(child);
+    auto saved = FLoginDialogFunc;
+    int asked = 0;
+    FLoginDialogFunc = [this, &asked](TAppBaseHelper *) {
+        ++asked;
+        return Helper->ChkUser(DbName, QStringLiteral("admin"), QStringLiteral("adminpw"));
+    };
+    EXPECT_TRUE(Helper->DoLogOff(&main));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Helper->WorkUser().UserId, 1);
+    EXPECT_TRUE(Helper->WorkUser().LogedIn);
+
+    // A refused log-in after log-off ends the program.
+    FLoginDialogFunc = [](TAppBaseHelper *) { return false; };
+    EXPECT_FALSE(Helper->DoLogOff(&main));
+    EXPECT_TRUE(AppTerminateRequested);
+    FLoginDialogFunc = saved;
 }
