@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppConsts.h"
+#include "appcore/ComponentProps.h"
 #include "appcore/StartUp.h"
 #include "appcore/login/Login.h"
 #include "appcore/login/LoginTexts.h"
@@ -292,14 +293,8 @@ void TFrm_LogIn::ApplyTexts()
 {
     const bool arabic = FLang == loArabic;
     for (const TCaption &c : kCaptions) {
-        QWidget *w = findChild<QWidget *>(QLatin1String(c.Name));
-        const QString t = QString::fromUtf8(arabic ? c.Arabic : c.Latin);
-        if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(t);
-        else if (auto *b = qobject_cast<QAbstractButton *>(w))
-            b->setText(t);
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            g->setTitle(t);
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(c.Name)))
+            SetCaption(w, QString::fromUtf8(arabic ? c.Arabic : c.Latin));
     }
     if (RadArabic)
         (arabic ? RadArabic : RadEnglish)->setChecked(true);
