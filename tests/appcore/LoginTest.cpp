@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +27,7 @@
 #include "appcore/UserPassword.h"
 #include "appcore/login/Login.h"
 #include "appcore/login/LoginForm.h"
+#include "appcore/login/ServerNameForm.h"
 #include "controls/MyEdit.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
@@ -447,4 +451,27 @@ TEST_F(LoginDbTest, LogOffClosesTheWindowsAndLogsInAgain)
     EXPECT_FALSE(Helper->DoLogOff(&main));
     EXPECT_TRUE(AppTerminateRequested);
     FLoginDialogFunc = saved;
+}
+
+TEST_F(LoginDbTest, ServerDialogStoresTheServerItReached)
+{
+    TFrm_ServerName f;
+    f.PrepareShow();
+    f.RadioButton2->setChecked(true);
+    f.Edt_ServerName->setText(testdb::host());
+    f.Edt_UserName->setText(testdb::user());
+    f.Edt_UserPass->setText(testdb::password());
+    f.EditPort->setValue(testdb::port());
+    f.BtnOkClick();
+    EXPECT_TRUE(f.FoundServer);
+    EXPECT_EQ(Helper->GetServerName(), testdb::host());
+    EXPECT_EQ(Helper->GetServerPort(), testdb::port());
+    EXPECT_EQ(Helper->GetServerUser(), testdb::user());
+
+    // A server that does not answer stores nothing.
+    f.Edt_ServerName->setText(QStringLiteral("127.0.0.1"));
+    f.EditPort->setValue(1);
+    f.BtnOkClick();
+    EXPECT_FALSE(f.FoundServer);
+    EXPECT_EQ(Helper->GetServerPort(), testdb::port());
 }

@@ -141,7 +141,9 @@ QString TAppBaseHelper::GetLastDb()
 }
 int TAppBaseHelper::GetServerPort()
 {
-    const int local = FLocalConfig ? FLocalConfig->DbPort() : 0;
+    // The local configuration answers 3306 for a missing port; only a port it holds counts.
+    const bool hasLocal = FLocalConfig && !FLocalConfig->GetValue(QStringLiteral("Port")).isEmpty();
+    const int local = hasLocal ? FLocalConfig->DbPort() : 0;
     if (local != 0)
         return local;
     return FReg ? FReg->GetSetting(FAppRegKey, kDatabases, QStringLiteral("Port"), 3306) : 3306;

@@ -50,7 +50,8 @@ TFrm_ServerName::TFrm_ServerName(QWidget *AOwner) : QDialog(AOwner)
     Label3->setObjectName(QStringLiteral("Label3"));
     EditPort = new QSpinBox(GroupBox2);
     EditPort->setObjectName(QStringLiteral("EditPort"));
-    EditPort->setRange(3306, 9999);
+    // Every TCP port: a server may listen above 9999 (the private servers do).
+    EditPort->setRange(1, 65535);
     EditPort->setValue(3306);
     g2->addWidget(Label1, 0, 0);
     g2->addWidget(Edt_UserName, 0, 1);
