@@ -74,8 +74,9 @@ void THelperUser::LoadUserData(int UserId)
     }
 }
 
-void THelperUser::ProcessUserData()
+void THelperUser::GroupUserData(bool LoadEachRun)
 {
+    // The data items are ordered by type; each run of one type becomes one holder.
     FUserDataLists.clear();
     for (size_t i = 0; i < FDataItems.size();) {
         size_t j = i;
@@ -85,28 +86,23 @@ void THelperUser::ProcessUserData()
         h->FTypeId = FDataItems[i].FKey;
         h->StartIdx = int(i);
         h->EndIdx = int(j);
+        if (LoadEachRun)
+            LoadHolder(*h);
         FUserDataLists.push_back(std::move(h));
         i = j + 1;
     }
+}
+
+void THelperUser::ProcessUserData()
+{
+    GroupUserData(false);
     for (auto &h : FUserDataLists)
         LoadHolder(*h);
 }
 
 void THelperUser::ProcessUserData2()
 {
-    FUserDataLists.clear();
-    for (size_t i = 0; i < FDataItems.size();) {
-        size_t j = i;
-        while (j + 1 < FDataItems.size() && FDataItems[j + 1].FKey == FDataItems[i].FKey)
-            ++j;
-        auto h = std::make_unique<TUserDataListHolder>();
-        h->FTypeId = FDataItems[i].FKey;
-        h->StartIdx = int(i);
-        h->EndIdx = int(j);
-        LoadHolder(*h);
-        FUserDataLists.push_back(std::move(h));
-        i = j + 1;
-    }
+    GroupUserData(true);
 }
 
 void THelperUser::LoadHolder(TUserDataListHolder &H)

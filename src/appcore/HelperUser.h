@@ -78,6 +78,7 @@ public:
     const std::vector<TUserDataItem> &DataItems() const { return FDataItems; }
 
 private:
+    void GroupUserData(bool LoadEachRun);
     TUserItems FUserSelected{this};
     std::vector<TUserDataItem> FDataItems;
     std::vector<std::unique_ptr<TUserDataListHolder>> FUserDataLists;
