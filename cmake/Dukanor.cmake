@@ -1,5 +1,22 @@
 # Shared helpers for the subsystem libraries and their test programs.
 
+# The moc step of a target does not notice a header added after its first run (its inputs
+# are only the files it scanned before), so a new Q_OBJECT class would fail to link in an
+# existing build tree. When the globbed list of sources changes, its stamp is removed and
+# the step runs again.
+function(_dukanor_rescan_moc_on_new_sources target sources)
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  string(REPLACE ";" "\n" _text "${sources}")
+  set(_old "")
+  if(EXISTS "${_list}")
+    file(READ "${_list}" _old)
+  endif()
+  if(NOT _old STREQUAL _text)
+    file(WRITE "${_list}" "${_text}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
+endfunction()
+
 # dukanor_subsystem(<name> [LIBS ...]): one static library from every source below the
 # current folder. Sources are globbed so that new files need no edit of this list.
 function(dukanor_subsystem name)
@@ -7,6 +24,7 @@ function(dukanor_subsystem name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   add_library(${name} STATIC ${_sources})
+  _dukanor_rescan_moc_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
@@ -17,6 +35,7 @@ endfunction()
 function(dukanor_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _dukanor_rescan_moc_on_new_sources(${name} "${ARG_SOURCES}")
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE testsupport_gui)
   else()
