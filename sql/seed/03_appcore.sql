@@ -22,7 +22,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DbDuplicateKey',  0, 'هذا الكود أو الرقم مستخدم من قبل', 'This code or number is already in use'),
 ('DbForginUsed',    0, 'لا يمكن الحذف لأن السجل مستخدم في بيانات أخرى', 'This record cannot be deleted because other data uses it'),
 ('FeatureForbiddenByZakat', 0, 'هذه الخاصية ممنوع حسب مواصفات هيئة الزكاة', 'This feature is prohibited according to the specifications of the Zatca'),
-('ExitMsg',         0, 'هل تريد الخروج من البرنامج؟', 'Do you want to leave the program?');
+('ExitMsg',         0, 'هل تريد الخروج من البرنامج؟', 'Do you want to leave the program?'),
+('BtnOk',           0, 'موافق', 'Ok'),
+('BtnCancel',       0, 'الغاء الأمر', 'Cancel'),
+('BtnPrint',        0, 'طباعة', 'Print'),
+('BtnPreview',      0, 'معاينة', 'Preview'),
+('BtnFind',         0, 'بحث', 'Find'),
+('BtnDisplayReport',0, 'عرض التقرير', 'Show report');
 
 INSERT IGNORE INTO admn_user_data_types (DataTypeId, DataTypeCode, DataTypeNameA, DataTypeNameL) VALUES
 (1, '1', 'الخزائن', 'Safes'),

@@ -110,6 +110,7 @@ TEST_F(BaseFormTest, IdentityStatusBarAndLanguage)
     EXPECT_EQ(f->layoutDirection(), Qt::RightToLeft);
     // A print button takes its glyph by its name and the general text of "BtnPrint".
     EXPECT_EQ(f->BtnPrintList->property("glyph").toString(), QStringLiteral("BMP_Print"));
+    EXPECT_EQ(f->BtnPrintList->text(), QStringLiteral("Print"));
 
     // The language message mirrors the window back.
     QCoreApplication::sendEvent(f.get(), new AppMessageEvent(AppMsg::LangChanged, loLatin));

@@ -317,6 +317,25 @@ TEST_F(LoginDbTest, PasswordChangeStoresAHashNeverTheText)
     EXPECT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("n'ew")));
 }
 
+TEST_F(LoginDbTest, PercentSignsInNamesAndServerTextsStayAsTyped)
+{
+    // A new name holding argument markers is stored as typed, and the change still reaches
+    // the current user's row.
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    const QString name = QStringLiteral("cl%1er%4k");
+    ASSERT_TRUE(Helper->ChangeUserLogin(name, QStringLiteral("pw")));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT UserName FROM %1.admn_users WHERE UserId=2").arg(DbName)).toString(),
+              name);
+    EXPECT_TRUE(Helper->ChkUser(DbName, name, QStringLiteral("pw")));
+
+    // A server message holding a marker is shown as the server wrote it, with its number.
+    Msgs->Answer = msbYes;
+    bool cancel = false;
+    Helper->OnEngineError(Engine.get(), 1062, QStringLiteral("Duplicate entry '%1' for key 'PRIMARY'"), cancel);
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Duplicate entry '%1' for key 'PRIMARY'\\n1062\\n\\nContinue any way?"));
+    EXPECT_TRUE(cancel);
+}
+
 TEST_F(LoginDbTest, LogInWindowShowsTheDatabasesInBothLanguages)
 {
     std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());

@@ -425,8 +425,8 @@ bool TAppBaseHelper::ChangeUserLogin(const QString &uUserName, const QString &uP
     const QString salt = TUserPassword::NewSalt();
     const int n = DbEngine->ExecuteSimpleQuery(
         QStringLiteral("UPDATE admn_users SET UserName='%1', UserPassword='%2', UserSalt='%3' WHERE (UserId=%4)")
-            .arg(DbEngine->EscapeString(uUserName), TUserPassword::Hash(uPassword, salt), salt)
-            .arg(FWorkUser.UserId));
+            .arg(DbEngine->EscapeString(uUserName), TUserPassword::Hash(uPassword, salt), salt,
+                 QString::number(FWorkUser.UserId)));
     return n >= 0;
 }
 
@@ -614,7 +614,7 @@ void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &Er
         f->DbEngineError(ErrNo, ErrMsg, Cancel);
         return;
     }
-    Cancel = MsgBox(QStringLiteral("%1\\n%2\\n\\nContinue any way?").arg(ErrMsg).arg(ErrNo), {msbYes, msbNo},
+    Cancel = MsgBox(QStringLiteral("%1\\n%2\\n\\nContinue any way?").arg(ErrMsg, QString::number(ErrNo)), {msbYes, msbNo},
                     msiQuestion) == msbYes;
 }
 
