@@ -25,10 +25,17 @@ TDbReadyNotifier &DbReadyNotifier()
     return notifier;
 }
 
+void SetLangData(int Index, quint32 _LangCode, bool _LangR2L)
+{
+    if (Index < 0 || Index > 1)
+        return;
+    UserLangs[Index] = {_LangCode, _LangR2L ? Qt::RightToLeft : Qt::LeftToRight, _LangR2L};
+}
+
 void IntializeLang()
 {
-    UserLangs[0] = {9, false};
-    UserLangs[1] = {1, true};
+    SetLangData(0, 9, false);
+    SetLangData(1, 1, true);
 }
 
 quint32 VarToIdx(const QVariant &V)

@@ -208,6 +208,7 @@ public:
 struct TUserLang
 {
     quint32 LangCode = 0;
+    Qt::LayoutDirection BiDiMode = Qt::LeftToRight;
     bool LangR2L = false;
 };
 
@@ -227,6 +228,8 @@ extern TSimpleStringList *GeneralTexts;
 extern TSettingsList *AppSettings;
 extern QString CurrencyName;
 extern QString FractCurrencyName;
+// One entry of UserLangs; the reading direction follows _LangR2L.
+void SetLangData(int Index, quint32 _LangCode, bool _LangR2L);
 // Fills UserLangs: English left to right, Arabic right to left.
 void IntializeLang();
 

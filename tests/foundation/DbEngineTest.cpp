@@ -306,6 +306,18 @@ TEST_F(DbEngine, UseDatabaseAndTransactions)
     EXPECT_GT(db->MaxAllowedPacket(false), 0);
 }
 
+TEST(DbEngineConnection, NoDatabaseNameOnAFreshConnectionSendsNothing)
+{
+    std::unique_ptr<TEngineMySql> e = testdb::serverEngine();
+    int errorsSeen = 0;
+    e->OnError = [&](QObject *, int, const QString &, bool &) { ++errorsSeen; };
+    e->SetConnected(true);
+    ASSERT_TRUE(e->Connected());
+    EXPECT_TRUE(e->OpenDatabase(QString()));
+    EXPECT_TRUE(e->UseDatabase(QString()));
+    EXPECT_EQ(errorsSeen, 0);
+}
+
 TEST(EngineHelpers, ConditionsAndSearches)
 {
     EXPECT_EQ(ChkCondition(QString()), QStringLiteral(" "));

@@ -127,3 +127,14 @@ TEST(DbObject, WrappersAnswerTheirFailureValues)
     EXPECT_NE(none.ErrorNo(), 0);
     EXPECT_EQ(none.GetDbErrorMsg(), QStringLiteral("Error Code : -1\\nEngine not available"));
 }
+
+TEST(DbObject, InterfaceLanguagesCarryTheirReadingDirection)
+{
+    IntializeLang();
+    EXPECT_EQ(UserLangs[0].LangCode, 9u);
+    EXPECT_EQ(UserLangs[0].BiDiMode, Qt::LeftToRight);
+    EXPECT_FALSE(UserLangs[0].LangR2L);
+    EXPECT_EQ(UserLangs[1].LangCode, 1u);
+    EXPECT_EQ(UserLangs[1].BiDiMode, Qt::RightToLeft);
+    EXPECT_TRUE(UserLangs[1].LangR2L);
+}

@@ -136,6 +136,22 @@ TEST(AbstractTable, DeleteMovesToTheNeighbouringRow)
     }
 }
 
+TEST(AbstractTable, AKeyFieldOutsideTheColumnsWritesNothing)
+{
+    TableFixture f(QStringLiteral("tblkey"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, n VARCHAR(5))"));
+    f.exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+    auto t = f.open(QStringLiteral("t"));
+    ASSERT_EQ(t->RecordNo(), 0);
+    t->SetKeyField(7);
+    t->SetFieldValue(1, QStringLiteral("b"));
+    f.logged.clear();
+    EXPECT_FALSE(t->Update());
+    EXPECT_FALSE(t->Delete());
+    EXPECT_TRUE(f.logged.isEmpty());
+    EXPECT_EQ(f.value(QStringLiteral("SELECT CONCAT(COUNT(*), MAX(n)) FROM t")), QStringLiteral("1a"));
+}
+
 TEST(AbstractTable, AppendCancelledKeepsTheRecordAndSavedAppendMovesToTheNewRow)
 {
     TableFixture f(QStringLiteral("tblapp"));

@@ -463,6 +463,11 @@ bool TAbstractTable::IsFieldReadOnly(int Idx) const
     return Idx >= 0 && Idx < int(ReadOnly.size()) && ReadOnly[size_t(Idx)];
 }
 
+bool TAbstractTable::HasKeyColumn() const
+{
+    return FKeyField >= 0 && FKeyField < FFieldCount && FKeyField < int(CurrentRow.size());
+}
+
 bool TAbstractTable::IsFieldChanged(int Idx) const
 {
     return Idx >= 0 && Idx < int(Changes.size()) && Changes[size_t(Idx)];
@@ -661,7 +666,7 @@ bool TAbstractTable::Update()
             ReportError(false);
         return ok;
     }
-    if (!DataModified())
+    if (!HasKeyColumn() || !DataModified())
         return false;
     bool cancel = false;
     if (OnUpdate)
@@ -697,7 +702,7 @@ bool TAbstractTable::Update()
 
 bool TAbstractTable::Delete()
 {
-    if (!FActive || NoRecords || FRecordNo < 0)
+    if (!FActive || NoRecords || FRecordNo < 0 || !HasKeyColumn())
         return false;
     bool cancel = false;
     if (OnDelete)

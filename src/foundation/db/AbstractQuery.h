@@ -206,6 +206,8 @@ protected:
     qint64 FindKeyHelper(TAbstractRecordSet *RS, int KField, qint64 Value);
     void ClearChanges();
     void ReportError(bool Raise);
+    // The key field names a column of the open result (rows are written by that key).
+    bool HasKeyColumn() const;
 
     std::vector<QVariant> UpdatedRow;
     // One flag per column (tables may have more columns than a 63-bit flag word holds).

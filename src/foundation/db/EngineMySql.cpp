@@ -304,7 +304,8 @@ void *TEngineMySql::storeLastResult()
 
 bool TEngineMySql::UseDatabase(const QString &sDatabaseName)
 {
-    if (sDatabaseName == FLastDatabase && !FLastDatabase.isEmpty())
+    // An empty name on a connection with no database selected asks for nothing.
+    if (sDatabaseName == FLastDatabase)
         return true;
     if (!MySQL)
         return false;
