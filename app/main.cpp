@@ -46,7 +46,8 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
     try {
         engine.Connect();
     } catch (const std::exception &e) {
-        print(QStringLiteral("Cannot connect to %1:%2: %3").arg(Server).arg(Port).arg(QString::fromStdString(e.what()).trimmed()));
+        print(QStringLiteral("Cannot connect to %1:%2: %3")
+                  .arg(Server, QString::number(Port), QString::fromStdString(e.what()).trimmed()));
         return 1;
     }
     TAppHelper helper;
