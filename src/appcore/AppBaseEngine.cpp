@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/AppRecordSets.h"
 #include "controls/AppMessage.h"
 #include "foundation/SqlTemplates.h"
@@ -84,7 +85,10 @@ std::unique_ptr<TAbstractRecordSet> TAppBaseEngine::CreateRecordSet(const QStrin
         return nullptr;
     try {
         return FDbEngine->CreateRecordSet(db.isEmpty() ? FWorkDb : db, Sql, false);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The engine's error handler has seen the error; callers treat no set as a failure.
+        if (AppBaseHelper)
+            AppBaseHelper->LogMsg(QStringLiteral("CreateRecordSet"), QString::fromUtf8(e.what()));
         return nullptr;
     }
 }

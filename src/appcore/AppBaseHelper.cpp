@@ -16,6 +16,7 @@
 #include "appcore/AppConsts.h"
 #include "appcore/AppRecordSets.h"
 #include "appcore/HelperUser.h"
+#include "appcore/login/LoginTexts.h"
 #include "controls/AppMessage.h"
 #include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
@@ -548,16 +549,30 @@ bool TAppBaseHelper::ChkUserDone()
     return !cancel;
 }
 
-void TAppBaseHelper::DoDatabaseUpgrads()
+bool TAppBaseHelper::DoDatabaseUpgrads()
 {
     if (!FLocalConfig || !FLocalConfig->IsSet(QStringLiteral("DoUpgrades")) || !FMyAppEngine)
-        return;
+        return true;
     const QString base = QStringLiteral("SqlDbUpgrades");
+    // A script that fails stops the series and the log-in: the program must not work on a
+    // database that is only half upgraded.
+    auto run = [this](const QString &Name) {
+        if (FMyAppEngine->ExecuteQuery(FMyAppEngine->GetSql(Name)) >= 0)
+            return true;
+        const QString why = DbEngine ? DbEngine->LastErrorMsg() : QString();
+        LogMsg(QStringLiteral("DoDatabaseUpgrads"), Name + QStringLiteral(": ") + why);
+        const TLoginText &t = LoginTexts::UpgradeFailed;
+        MsgError((FLang == loLatin ? t.Latin : t.Arabic).arg(Name, why));
+        return false;
+    };
     if (!FMyAppEngine->FindResource(base, QStringLiteral("QUERY")))
-        return;
-    FMyAppEngine->ExecuteQuery(FMyAppEngine->GetSql(base));
+        return true;
+    if (!run(base))
+        return false;
     for (int i = 1; FMyAppEngine->FindResource(base + QString::number(i), QStringLiteral("QUERY")); ++i)
-        FMyAppEngine->ExecuteQuery(FMyAppEngine->GetSql(base + QString::number(i)));
+        if (!run(base + QString::number(i)))
+            return false;
+    return true;
 }
 
 void TAppBaseHelper::ApplyCurrencyNames()
@@ -615,8 +630,7 @@ bool TAppHelper::ChkUserDone()
 {
     if (!TAppBaseHelper::ChkUserDone())
         return false;
-    DoDatabaseUpgrads();
-    return true;
+    return DoDatabaseUpgrads();
 }
 
 void TAppHelper::AfterLoadLocalConfig()

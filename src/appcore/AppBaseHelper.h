@@ -88,7 +88,8 @@ public:
     virtual std::unique_ptr<TAppBaseEngine> CreateAppEngine();
     virtual int GetDecimals();
     virtual bool ChkUserDone();
-    virtual void DoDatabaseUpgrads();
+    // Runs the upgrade scripts; false (with a message) when one of them failed.
+    virtual bool DoDatabaseUpgrads();
     virtual void LoadAgentDll();
     virtual void AfterLoadLocalConfig() {}
     virtual int DoLoadBranchesList(TSimpleStringList &AList, unsigned BranchId);
@@ -259,9 +260,10 @@ public:
     bool SilentLogIn();
     bool DoLogInDialog();
     virtual bool ChkUser(const QString &DbName, const QString &uUserName, const QString &uPassword);
-    // ChkUser with the password's hash already made (the built-in administrator).
-    bool ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash);
-    QString PasswordHashOf(const QString &UserName, const QString &Password);
+    // The log-in of the built-in administrator named by the local key "BuiltInAdmin"
+    // ("name:secret", the secret made from its password by TUserPassword::MakeSecret): the
+    // typed password must match the secret; the user is then checked as any other.
+    bool ChkBuiltInAdmin(const QString &DbName, const QString &uPassword);
     virtual void SetWorkDb(const QString &Value);
     QString GetDatabaseId() const;
     QString GetWorkDbName() const;
@@ -287,6 +289,8 @@ public:
     QWidget *ShowForm(const TFormClass &FS, QWidget *AOwner, int FormId = 0, bool NoPrem = false);
     QWidget *CreateForm(const TFormClass &FS, QWidget *AOwner, int FormId, bool NoPrem);
     QWidget *ShowModalForm(const TFormClass &FS, QWidget *AOwner, int Dummey = 0);
+    // Shows a made window modally; answers it after it closes (nullptr when it was freed).
+    QWidget *ExecModal(QWidget *w, QWidget *AOwner);
     QWidget *ShowModalFormX(const QString &FormClassName, QWidget *AOwner, int Dummey = 0);
     const TFormClass *GetMappedClass(const TFormClass *AFormClass) const;
     void AddFormMapping(const QString &OrgForm, const QString &ReplacedBy);
@@ -311,6 +315,15 @@ public:
     QString LastDb;
 
 protected:
+    // ChkUser once the typed password's hash is made; the hash is compared with the stored
+    // one, so it must come from a typed password, never from outside.
+    bool ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash);
+    // The hash text of a typed password in the form of the user's stored hash.
+    QString PasswordHashOf(const QString &UserName, const QString &Password);
+    // Makes the user's stored hash again with today's iteration count after a log-in with
+    // an older one.
+    void UpgradePasswordHash(const QString &UserName, const QString &Password);
+
     TLangOption FLang = loArabic;
     QString FWorkDb;
     TUser FWorkUser;

@@ -42,9 +42,13 @@ bool CallGuarded(const std::function<bool()> &Fn)
     } catch (const std::exception &e) {
         if (OnAppException)
             OnAppException(e);
+        else
+            qWarning("Unhandled exception: %s", e.what());
     } catch (...) {
         if (OnAppException)
             OnAppException(std::runtime_error("Unknown error"));
+        else
+            qWarning("Unhandled exception of an unknown kind");
     }
     return false;
 }

@@ -1,7 +1,9 @@
 #include "appcore/HelperUser.h"
 
 #include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
 #include "appcore/AppRecordSets.h"
+#include "controls/MsgBox.h"
 
 TBiRecord *TUserItems::GetByKey(TUserDataType Key) const
 {
@@ -28,13 +30,28 @@ int TUserItems::IndexOfKey(TUserDataType Key) const
 
 THelperUser::THelperUser(int UserId)
 {
-    // A failure in one step leaves the later ones out: kinds without loaded rows then
-    // fall back to the whole cached list.
+    // Limits that cannot be read allow nothing: falling back to the whole lists would hand
+    // a limited user every store, safe and bank account.
+    QString why;
     try {
         LoadUser(UserId);
         LoadUserData(UserId);
         ProcessUserData();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        FLoadFailed = true;
+        why = QString::fromUtf8(e.what());
+    }
+    if (FLoadFailed) {
+        FUserDataLists.clear();
+        FDataItems.clear();
+        if (AppBaseHelper)
+            AppBaseHelper->LogMsg(QStringLiteral("THelperUser"),
+                                  QStringLiteral("data limits of user %1 not read: %2").arg(UserId).arg(why));
+        const bool latin = AppBaseHelper && AppBaseHelper->Lang() == loLatin;
+        MsgError(latin ? QStringLiteral("The data limits of your user cannot be read.\\nNo store, safe or bank "
+                                        "account can be used until you log in again.")
+                       : QStringLiteral("تعذرت قراءة صلاحيات البيانات للمستخدم.\\nلن يمكن استخدام أي مستودع أو "
+                                        "صندوق أو حساب بنكي حتى تسجل الدخول من جديد."));
     }
 }
 
@@ -42,13 +59,18 @@ THelperUser::~THelperUser() = default;
 
 void THelperUser::LoadUser(int UserId)
 {
-    if (!AppEngine)
+    if (!AppEngine) {
+        FLoadFailed = true;
         return;
+    }
     auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT UserId, UserId, UserRealName, UserRealName, BranchId "
                                                         "FROM admn_users WHERE (UserId=%1)")
                                              .arg(UserId));
-    if (!rs || RowCountOf(*rs) < 1)
+    // Without the user's row the branch the user is bound to is unknown.
+    if (!rs || RowCountOf(*rs) < 1) {
+        FLoadFailed = true;
         return;
+    }
     SetId(quint32(RsInt(*rs, 0, 0)));
     SetCode(RsText(*rs, 0, 1));
     SetAL(loArabic, RsText(*rs, 0, 2));
@@ -59,13 +81,17 @@ void THelperUser::LoadUser(int UserId)
 void THelperUser::LoadUserData(int UserId)
 {
     FDataItems.clear();
-    if (!AppEngine)
+    if (!AppEngine) {
+        FLoadFailed = true;
         return;
+    }
     auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT DataTypeId, DataId FROM admn_users_data WHERE "
                                                         "(UserId=%1)  ORDER BY DataTypeId")
                                              .arg(UserId));
-    if (!rs)
+    if (!rs) {
+        FLoadFailed = true;
         return;
+    }
     for (qint64 r = 0; r < RowCountOf(*rs); ++r) {
         const auto type = TUserDataType(RsInt(*rs, r, 0));
         if (!CacheManager().IsRegisteredListType(type))
@@ -125,6 +151,8 @@ TUserDataListHolder *THelperUser::HolderOf(TUserDataType DataType)
 
 TUserDataList *THelperUser::GetData(TUserDataType DataType)
 {
+    if (FLoadFailed)
+        return &FEmptyDataList;
     if (TUserDataListHolder *h = HolderOf(DataType)) {
         if (!h->FLoaded)
             LoadHolder(*h);

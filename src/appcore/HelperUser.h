@@ -74,6 +74,8 @@ public:
     TBiRecord *GetCurrentOrDefault(TUserDataType DataType);
 
     quint32 Branch() const { return FBranchId; }
+    // The user's row or limits could not be read: every kind then allows nothing.
+    bool LoadFailed() const { return FLoadFailed; }
     TUserItems &Selected() { return FUserSelected; }
     const std::vector<TUserDataItem> &DataItems() const { return FDataItems; }
 
@@ -83,6 +85,7 @@ private:
     std::vector<TUserDataItem> FDataItems;
     std::vector<std::unique_ptr<TUserDataListHolder>> FUserDataLists;
     quint32 FBranchId = 0;
+    bool FLoadFailed = false;
     TUserDataList FEmptyDataList;
 
     void LoadHolder(TUserDataListHolder &H);

@@ -1,5 +1,7 @@
 #include "AppcoreTestDb.h"
 
+#include "appcore/UserPassword.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -37,6 +39,8 @@ bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
 void AppDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
+    // Few iterations keep the password hashes of the tests fast.
+    TUserPassword::SetIterations(TUserPassword::MinIterations);
     Msgs = std::make_unique<MsgRecorder>();
     Engine = testdb::connectEngine(QStringLiteral("appcore"), &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());

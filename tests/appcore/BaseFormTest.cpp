@@ -324,3 +324,71 @@ TEST_F(BaseFormTest, AfterLogInTheModeMustSuitTheUsersBranch)
     Command.clear();
     AppTitle = title;
 }
+
+namespace {
+// A window that deals with database errors itself.
+class TErrorFrm : public TTestFrm
+{
+public:
+    using TTestFrm::TTestFrm;
+    bool DbEngineError(int ErrNo, const QString &, bool &Cancel) override
+    {
+        Seen.append(ErrNo);
+        Cancel = true;
+        return true;
+    }
+    QList<int> Seen;
+};
+
+class TBrokenFrm : public TTestFrm
+{
+public:
+    explicit TBrokenFrm(QWidget *AOwner = nullptr) : TTestFrm(AOwner) { throw std::runtime_error("no printer"); }
+};
+} // namespace
+
+TEST_F(BaseFormTest, DatabaseErrorWhileABaseWindowIsActiveIsShownOnce)
+{
+    Engine->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };
+    Msgs->Answer = msbYes;
+    auto failOnce = [this] { return Engine->ExecuteSimpleQuery(QStringLiteral("SELECT * FROM no_such_table")); };
+
+    // A window that leaves database errors to the helper: the helper's question, once.
+    std::unique_ptr<TTestFrm> plain(MakeForm<TTestFrm>());
+    plain->show();
+    QApplication::setActiveWindow(plain.get());
+    ASSERT_EQ(QApplication::activeWindow(), plain.get());
+    EXPECT_EQ(failOnce(), -1);
+    ASSERT_EQ(Msgs->Shown.size(), 1);
+    EXPECT_TRUE(Msgs->LastText().contains(QStringLiteral("\\n1146\\n\\nContinue any way?"))) << Msgs->LastText().toStdString();
+    EXPECT_EQ(Helper->FLastDbErrorNo, 1146);
+    plain.reset();
+
+    // A window that answers the error itself: no message; also as a child window of the
+    // main window's work area.
+    Msgs->Shown.clear();
+    auto *area = qobject_cast<QMdiArea *>(Main->centralWidget());
+    auto *own = MakeForm<TErrorFrm>();
+    QMdiSubWindow *sub = area->addSubWindow(own);
+    sub->show();
+    area->setActiveSubWindow(sub);
+    QApplication::setActiveWindow(Main.get());
+    EXPECT_EQ(failOnce(), -1);
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+    EXPECT_EQ(own->Seen, QList<int>{1146});
+    Engine->OnError = nullptr;
+}
+
+TEST_F(BaseFormTest, WindowThatCannotBeMadeIsReportedNotOpened)
+{
+    Rights(QStringLiteral("TTest_FrmBroken=_"), 1);
+    RegisterFormClass<TBrokenFrm>(QStringLiteral("TTest_FrmBroken"), false);
+    EXPECT_EQ(Helper->ShowFormX(QStringLiteral("TTest_FrmBroken"), nullptr), nullptr);
+    ASSERT_EQ(Msgs->Shown.size(), 1);
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("The window TTest_FrmBroken could not be opened:\\nno printer"));
+    // A tool window that cannot be made is a failure too.
+    EXPECT_FALSE(Helper->ShowToolWindow(QStringLiteral("TTest_FrmBroken"), true));
+    EXPECT_EQ(Msgs->Shown.size(), 2);
+    EXPECT_FALSE(Helper->InExecLongQuery());
+    FormClasses::Unregister(QStringLiteral("TTest_FrmBroken"));
+}

@@ -33,6 +33,9 @@
 #include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
 
+#include <map>
+#include <zip.h>
+
 namespace {
 
 // A fresh company database "dukanor1_<unique>" made by the library's "makeDb_Dukanor",
@@ -43,6 +46,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testdb::available());
+        // Few iterations keep the many hashes of these tests fast.
+        TUserPassword::SetIterations(TUserPassword::MinIterations);
         Msgs = std::make_unique<apptest::MsgRecorder>();
         Engine = testdb::serverEngine();
         Engine->SetMltiStatements(true);
@@ -252,23 +257,125 @@ TEST_F(LoginDbTest, DatabaseListShowsPrefixedNamesOnly)
         EXPECT_FALSE(n.startsWith(QLatin1Char('_'))) << n.toStdString();
 }
 
-TEST_F(LoginDbTest, EmptyNameAndPasswordNeedTheBuiltInAdministratorSetting)
+TEST_F(LoginDbTest, BuiltInAdministratorNeedsItsPasswordTyped)
 {
     std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());
     f->CmDbs->setCurrentIndex(f->CmDbs->findText(Suffix));
-    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
-    EXPECT_NE(f->MyResult, 1);
-
-    const QString hash = Engine->GetValue(QStringLiteral("SELECT UserPassword FROM %1.admn_users WHERE UserId=1").arg(DbName))
-                             .toString();
-    Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"), QStringLiteral("admin:") + hash);
     Helper->LocalConfig()->SetValue(QStringLiteral("NoServerTime"), QStringLiteral("1"));
-    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-    EXPECT_EQ(f->MyResult, 1) << Msgs->LastText().toStdString();
+    f->CheckTime();
+    auto tryLogIn = [&](const QString &Password) {
+        Msgs->Shown.clear();
+        f->Edt_Name->clear();
+        f->Edt_Password->setText(Password);
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        return f->MyResult == 1;
+    };
+    // Without the setting an empty name logs nobody in.
+    EXPECT_FALSE(tryLogIn(QString()));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
+
+    // A hash copied into the setting (or typed) is never taken as a password.
+    const QString hash =
+        Engine->GetValue(QStringLiteral("SELECT UserPassword FROM %1.admn_users WHERE UserId=1").arg(DbName)).toString();
+    Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"), QStringLiteral("admin:") + hash);
+    EXPECT_FALSE(tryLogIn(QString()));
+    EXPECT_FALSE(tryLogIn(hash));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
+
+    // The setting holds a secret made from the password; the typed password must match it.
+    Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"),
+                                    QStringLiteral("admin:") + TUserPassword::MakeSecret(QStringLiteral("كلمة-1")));
+    EXPECT_FALSE(Helper->LocalConfig()->GetValue(QStringLiteral("BuiltInAdmin")).contains(QStringLiteral("كلمة")));
+    EXPECT_FALSE(tryLogIn(QString()));
+    EXPECT_FALSE(tryLogIn(QStringLiteral("كلمة-2")));
+    EXPECT_FALSE(tryLogIn(Helper->LocalConfig()->GetValue(QStringLiteral("BuiltInAdmin")).mid(6)));
+    EXPECT_TRUE(tryLogIn(QStringLiteral("كلمة-1"))) << Msgs->LastText().toStdString();
     EXPECT_EQ(Helper->WorkUser().UserId, 1);
+    EXPECT_TRUE(Msgs->Shown.isEmpty());
     Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"), QString());
     Helper->LocalConfig()->SetValue(QStringLiteral("NoServerTime"), QString());
+}
+
+TEST_F(LoginDbTest, OlderPasswordHashesAreRenewedAtLogIn)
+{
+    // A plain hex hash of the first releases (100,000 iterations) still logs in and is
+    // made again with today's count; so is a hash made with a lower count.
+    const QString salt = TUserPassword::NewSalt();
+    const QString legacy = TUserPassword::HashLike(QStringLiteral("old pw"), salt, QString(64, QLatin1Char('0')));
+    ASSERT_EQ(legacy.size(), 64);
+    EXPECT_EQ(TUserPassword::IterationsOf(legacy), TUserPassword::LegacyIterations);
+    Exec(QStringLiteral("UPDATE admn_users SET UserPassword='%1', UserSalt='%2' WHERE UserId=2").arg(legacy, salt));
+    auto stored = [this] {
+        return Engine->GetValue(QStringLiteral("SELECT UserPassword FROM %1.admn_users WHERE UserId=2").arg(DbName))
+            .toString();
+    };
+
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("wrong")));
+    EXPECT_EQ(stored(), legacy); // a refused log-in changes nothing
+    Msgs->Shown.clear();
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("old pw")));
+    const QString renewed = stored();
+    EXPECT_TRUE(renewed.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(TUserPassword::MinIterations)))
+        << renewed.toStdString();
+    EXPECT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("old pw")));
+    EXPECT_EQ(stored(), renewed); // already at today's count
+
+    TUserPassword::SetIterations(2 * TUserPassword::MinIterations);
+    ASSERT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("old pw")));
+    EXPECT_TRUE(stored().startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(2 * TUserPassword::MinIterations)));
+    EXPECT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("old pw")));
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+}
+
+TEST_F(LoginDbTest, UserIdBeyondSixteenBitsIsRefusedNotCutDown)
+{
+    // 65537 cut to 16 bits would be the administrator's id 1.
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE admn_users MODIFY UserId INT UNSIGNED NOT NULL AUTO_INCREMENT")), 0);
+    AddUser(65537, QStringLiteral("wide"), QStringLiteral("pw"), 1, 1);
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("wide"), QStringLiteral("pw")));
+    EXPECT_EQ(Helper->WorkUser().UserId, 0);
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
+}
+
+TEST_F(LoginDbTest, FailedUpgradeScriptRefusesTheLogIn)
+{
+    // A library holding the log-in scripts and an upgrade series whose second script fails.
+    auto file = [](const char *name) {
+        QFile f(testenv::sourceDir() + QStringLiteral("/sql/Query/") + QLatin1String(name) + QStringLiteral(".sql"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const std::map<std::string, QByteArray> entries = {
+        {"QUERY/Help_Check", file("Help_Check")},
+        {"QUERY/Help_UserForms", file("Help_UserForms")},
+        {"QUERY/SqlDbUpgrades", QByteArray("CREATE TABLE up_a (x INT);")},
+        {"QUERY/SqlDbUpgrades1", QByteArray("INSERT INTO no_such_table VALUES (1);")},
+        {"QUERY/SqlDbUpgrades2", QByteArray("CREATE TABLE up_c (x INT);")},
+    };
+    const QString lib = testenv::scratchDir() + QStringLiteral("/upgrades-") + Suffix + QStringLiteral(".dll");
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(lib).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto &[entry, data] : entries)
+        zip_file_add(za, entry.c_str(), zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0),
+                     ZIP_FL_ENC_UTF_8);
+    ASSERT_EQ(zip_close(za), 0);
+    Helper->MyAppEngine()->SetQueryDll(lib);
+    Helper->LocalConfig()->SetValue(QStringLiteral("DoUpgrades"), QStringLiteral("1"));
+
+    EXPECT_FALSE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("s3cret")));
+    Helper->LocalConfig()->SetValue(QStringLiteral("DoUpgrades"), QString());
+    EXPECT_EQ(Helper->WorkUser().UserId, 0);
+    EXPECT_TRUE(Msgs->LastText().startsWith(QStringLiteral("The database upgrade script SqlDbUpgrades1 failed:")))
+        << Msgs->LastText().toStdString();
+    auto tables = [this](const char *t) {
+        return Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='%1' "
+                                               "AND table_name='%2'")
+                                    .arg(DbName, QLatin1String(t)))
+            .toString();
+    };
+    EXPECT_EQ(tables("up_a"), QStringLiteral("1"));
+    EXPECT_EQ(tables("up_c"), QStringLiteral("0")); // the series stops at the failure
 }
 
 TEST_F(LoginDbTest, LostConnectionIsReconnectedIntoTheWorkingDatabase)
@@ -315,6 +422,10 @@ TEST_F(LoginDbTest, PasswordChangeStoresAHashNeverTheText)
                   .toString(),
               QStringLiteral("0"));
     EXPECT_TRUE(Helper->ChkUser(DbName, QStringLiteral("clerk"), QStringLiteral("n'ew")));
+
+    // A change that reaches no row is a failure: the user's row was removed meanwhile.
+    Exec(QStringLiteral("DELETE FROM admn_users WHERE UserId=2"));
+    EXPECT_FALSE(Helper->ChangeUserLogin(QStringLiteral("clerk"), QStringLiteral("x")));
 }
 
 TEST_F(LoginDbTest, PercentSignsInNamesAndServerTextsStayAsTyped)
@@ -408,6 +519,7 @@ TEST_F(LoginDbTest, DataModuleConnectsLogsInSilentlyAndAnnouncesTheDatabase)
         EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT @@GLOBAL.sql_mode")).toString(), globalMode);
     }
     ready = 0;
+
 }
 
 TEST_F(LoginDbTest, UnreachableServerIsReportedAndEndsTheProgram)

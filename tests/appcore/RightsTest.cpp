@@ -117,16 +117,46 @@ TEST_F(Rights, AnotherUserAuthorises)
     FGetLoginAsAdminFunc = nullptr;
 }
 
-TEST_F(Rights, PasswordsAreSaltedHashes)
+TEST_F(Rights, PasswordsAreSaltedHashesThatNameTheirIterations)
 {
+    // New hashes get today's count unless lowered (as these tests do).
+    EXPECT_EQ(TUserPassword::DefaultIterations, 600000);
     const QString s1 = TUserPassword::NewSalt(), s2 = TUserPassword::NewSalt();
     EXPECT_NE(s1, s2);
     const QString h = TUserPassword::Hash(QStringLiteral("كلمة"), s1);
-    EXPECT_EQ(h.size(), 64);
+    EXPECT_TRUE(h.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(TUserPassword::Iterations()))) << h.toStdString();
+    EXPECT_EQ(TUserPassword::IterationsOf(h), TUserPassword::Iterations());
+    EXPECT_FALSE(TUserPassword::NeedsRehash(h));
     EXPECT_NE(h, TUserPassword::Hash(QStringLiteral("كلمة"), s2));
     EXPECT_TRUE(TUserPassword::Verify(QStringLiteral("كلمة"), s1, h));
     EXPECT_FALSE(TUserPassword::Verify(QStringLiteral("كلمه"), s1, h));
     EXPECT_FALSE(TUserPassword::Verify(QStringLiteral("x"), QStringLiteral("not hex"), h));
+
+    // Stored texts that are no hash of ours are never matched; a count beyond reason is
+    // refused rather than run.
+    struct Case { QString Stored; int Iterations; };
+    const Case cases[] = {
+        {QString(), 0},
+        {QStringLiteral("plain"), 0},
+        {QString(64, QLatin1Char('a')), TUserPassword::LegacyIterations},
+        {QStringLiteral("pbkdf2-sha256$1000$") + QString(64, QLatin1Char('b')), 1000},
+        {QStringLiteral("pbkdf2-sha256$2000000000$") + QString(64, QLatin1Char('b')), 0},
+        {QStringLiteral("pbkdf2-sha256$-5$") + QString(64, QLatin1Char('b')), 0},
+        {QStringLiteral("md5$1000$") + QString(64, QLatin1Char('b')), 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TUserPassword::IterationsOf(c.Stored), c.Iterations) << c.Stored.toStdString();
+        EXPECT_FALSE(TUserPassword::Verify(QString(), s1, c.Stored)) << c.Stored.toStdString();
+    }
+    EXPECT_TRUE(TUserPassword::NeedsRehash(QString(64, QLatin1Char('a'))));
+
+    // Secrets of settings carry their own salt; two secrets of one password differ.
+    const QString secret = TUserPassword::MakeSecret(QStringLiteral("1234"));
+    EXPECT_NE(secret, TUserPassword::MakeSecret(QStringLiteral("1234")));
+    EXPECT_TRUE(TUserPassword::VerifySecret(QStringLiteral("1234"), secret));
+    EXPECT_FALSE(TUserPassword::VerifySecret(QStringLiteral("1235"), secret));
+    EXPECT_FALSE(TUserPassword::VerifySecret(secret, secret));
+    EXPECT_FALSE(TUserPassword::VerifySecret(QStringLiteral("1234"), secret.section(QLatin1Char('$'), 3)));
 }
 
 TEST_F(Rights, WindowsAreRegistered)
@@ -224,6 +254,37 @@ TEST_F(DataLimits, NoRowsMeansEveryStoreOfTheBranch)
     Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2,3,3)"));
     THelperUser clerk2(2);
     EXPECT_EQ(clerk2.GetCurrentOrDefault(udtStores)->L(), QStringLiteral("South"));
+}
+
+TEST_F(DataLimits, LimitsThatCannotBeReadAllowNothing)
+{
+    // Unreadable rows, or a user without a row, give no store, safe or bank account at all
+    // (never the whole lists), and the user is told once.
+    struct Case { const char *Break; const char *Mend; int UserId; };
+    for (const Case &c : {Case{"RENAME TABLE admn_users_data TO x_data", "RENAME TABLE x_data TO admn_users_data", 2},
+                          Case{"RENAME TABLE admn_users TO x_users", "RENAME TABLE x_users TO admn_users", 2},
+                          Case{nullptr, nullptr, 77}}) {
+        if (c.Break) {
+            ASSERT_GE(Exec(QString::fromLatin1(c.Break)), 0);
+        }
+        Msgs->Shown.clear();
+        {
+            THelperUser u(c.UserId);
+            EXPECT_TRUE(u.LoadFailed());
+            for (TUserDataType t : {udtStores, udtSafes, udtBanks})
+                EXPECT_EQ(u.GetData(t)->Count(), 0) << c.UserId << " kind " << int(t);
+            EXPECT_EQ(u.GetCurrentOrDefault(udtStores), nullptr);
+        }
+        ASSERT_EQ(Msgs->Shown.size(), 1) << (c.Break ? c.Break : "no row");
+        EXPECT_TRUE(Msgs->LastText().startsWith(QStringLiteral("The data limits of your user cannot be read.")));
+        if (c.Mend) {
+            ASSERT_GE(Exec(QString::fromLatin1(c.Mend)), 0);
+        }
+    }
+    // Readable again: the limits apply as before.
+    THelperUser clerk(2);
+    EXPECT_FALSE(clerk.LoadFailed());
+    EXPECT_EQ(clerk.GetData(udtStores)->Count(), 3);
 }
 
 TEST_F(DataLimits, HelperListsTheUsersStores)

@@ -13,6 +13,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/BaseForm.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/MsgBox.h"
 
 namespace {
 // Ends a local event loop when the watched window closes or hides.
@@ -39,6 +40,14 @@ QMdiArea *mdiAreaOf(QWidget *Main)
         if (auto *a = qobject_cast<QMdiArea *>(mw->centralWidget()))
             return a;
     return Main->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The message of a window that could not be made (class name, then the reason).
+QString openFailedText(TLangOption Lang, const QString &ClassName, const QString &Why)
+{
+    return (Lang == loLatin ? QStringLiteral("The window %1 could not be opened:\\n%2")
+                            : QStringLiteral("تعذر فتح النافذة %1:\\n%2"))
+        .arg(ClassName, Why);
 }
 } // namespace
 
@@ -133,6 +142,7 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
     }
 
     QWidget *w = nullptr;
+    QString failure;
     try {
         QString dfm;
         QWidget *mainForm = ApplicationMainForm();
@@ -140,11 +150,21 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
             w = CreateAsNormalForm2(FS, AOwner);
         else
             w = FS.Create ? FS.Create(AOwner) : nullptr;
+    } catch (const std::exception &e) {
+        w = nullptr;
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
         w = nullptr;
+        failure = QStringLiteral("Unknown error");
     }
-    if (!w)
+    if (!w) {
+        // A window that cannot be made is said so; the caller gets no window.
+        if (failure.isEmpty())
+            failure = QStringLiteral("no window was made");
+        LogMsg(QStringLiteral("CreateForm"), FS.ClassName + QStringLiteral(": ") + failure);
+        MsgError(openFailedText(FLang, FS.ClassName, failure));
         return nullptr;
+    }
     SetFormClassName(w, FS.ClassName);
     w->setObjectName(newName);
     if (auto *base = qobject_cast<TSimpleBaseForm *>(w)) {
@@ -203,6 +223,11 @@ QWidget *TAppBaseHelper::ShowModalForm(const TFormClass &FS, QWidget *AOwner, in
     QWidget *w = CreateForm(FS, AOwner, Dummey, false);
     if (!w)
         return nullptr;
+    return ExecModal(w, AOwner);
+}
+
+QWidget *TAppBaseHelper::ExecModal(QWidget *w, QWidget *AOwner)
+{
     if (!w->isModal()) {
         w->setParent(AOwner, Qt::Dialog);
         w->hide();
@@ -233,11 +258,16 @@ bool TAppBaseHelper::ShowToolWindow(const QString &FormClassName, bool LongQuery
     // The database tools belong to the administration windows; the helper only opens them.
     if (LongQuery)
         SetInExecLongQuery(true);
-    bool ok = true;
-    try {
-        ShowModalFormX(FormClassName, nullptr, 0);
-    } catch (...) {
-        ok = false;
+    // A window that is refused or cannot be made (its message already shown) is a failure.
+    bool ok = false;
+    if (const TFormClass *c = FormClasses::Find(FormClassName)) {
+        if (QWidget *w = CreateForm(*c, nullptr, 0, false)) {
+            ok = true;
+            ExecModal(w, nullptr);
+        }
+    } else {
+        LogMsg(QStringLiteral("ShowToolWindow"), FormClassName + QStringLiteral(": class not registered"));
+        MsgError(openFailedText(FLang, FormClassName, QStringLiteral("class not registered")));
     }
     if (LongQuery)
         SetInExecLongQuery(false);

@@ -89,13 +89,15 @@ public:
         return true;
     }
     virtual void DoEvents();
-    // The helper hands database errors to the active base window here; the default leaves
-    // the decision to the helper.
-    virtual void DbEngineError(int ErrNo, const QString &ErrMsg, bool &Cancel)
+    // The helper hands database errors to the active base window here. A window that
+    // deals with the error itself (shows it or knows it harmless) sets Cancel and answers
+    // true; the default answers false and the helper shows the error.
+    virtual bool DbEngineError(int ErrNo, const QString &ErrMsg, bool &Cancel)
     {
         Q_UNUSED(ErrNo);
         Q_UNUSED(ErrMsg);
         Q_UNUSED(Cancel);
+        return false;
     }
 
     // Passes a program message to W and every widget inside it, depth first (the form

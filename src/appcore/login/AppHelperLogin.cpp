@@ -65,6 +65,19 @@ QString text(const TLoginText &t)
 {
     return AppBaseHelper && AppBaseHelper->Lang() == loLatin ? t.Latin : t.Arabic;
 }
+
+// The base window the user works in: the active window itself, or the active child
+// window of the main window's work area.
+TSimpleBaseForm *ActiveBaseForm()
+{
+    QWidget *w = QApplication::activeWindow();
+    if (auto *f = qobject_cast<TSimpleBaseForm *>(w))
+        return f;
+    if (auto *area = w ? w->findChild<QMdiArea *>() : nullptr)
+        if (QMdiSubWindow *sub = area->activeSubWindow())
+            return qobject_cast<TSimpleBaseForm *>(sub->widget());
+    return nullptr;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -250,11 +263,19 @@ void TAppBaseHelper::UseConnection(int i)
     DbEngine->SetUserName(GetServerUser());
     DbEngine->SetPassward(GetServerPassword());
     DbEngine->SetPort(GetServerPort());
+    QString failure;
     try {
         DbEngine->Connect();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what()).trimmed();
     }
     DbEngine->StateChange = saved;
+    if (!DbEngine->Connected()) {
+        // The library states 1 and 2 were reported by the engine itself.
+        if (DbEngine->LastErrorNo() != 1 && DbEngine->LastErrorNo() != 2)
+            MsgError(text(LoginTexts::ConnectError).arg(DbEngine->ServerName()));
+        LogMsg(QStringLiteral("UseConnection"), failure.isEmpty() ? QStringLiteral("not connected") : failure);
+    }
     if (DbEngine->Connected()) {
         if (FLocalConfig->UpdateActiveCon())
             FLocalConfig->Save();
@@ -285,6 +306,8 @@ bool TAppBaseHelper::SilentLogIn()
 {
     if (!FLocalConfig)
         return false;
+    // Name and password come from the local file only (readable by its owner alone), never
+    // from the command line, where every user of the machine could read them.
     if (!ChkUser(FLocalConfig->LastDb(), FLocalConfig->GetValue(QStringLiteral("u")),
                  FLocalConfig->GetValue(QStringLiteral("p"))))
         return false;
@@ -300,20 +323,47 @@ bool TAppBaseHelper::DoLogInDialog()
     return FLoginDialogFunc ? FLoginDialogFunc(this) : false;
 }
 
+namespace {
+// The stored salt and hash text of a user of the working database; empty when none.
+QPair<QString, QString> storedHashOf(TAppBaseEngine *AppEngine, TAbstractDbEngine *Engine, const QString &UserName)
+{
+    if (!AppEngine || !Engine)
+        return {};
+    auto rs = AppEngine->CreateRecordSet(QStringLiteral("SELECT UserSalt, UserPassword FROM admn_users WHERE (UserName='%1')")
+                                             .arg(Engine->EscapeString(UserName)));
+    if (!rs || RowCountOf(*rs) != 1)
+        return {};
+    return {RsText(*rs, 0, 0), RsText(*rs, 0, 1)};
+}
+} // namespace
+
 QString TAppBaseHelper::PasswordHashOf(const QString &UserName, const QString &Password)
 {
-    QString salt;
-    if (DbEngine) {
-        const QVariant v = DbEngine->GetValue(
-            QStringLiteral("SELECT UserSalt FROM admn_users WHERE (UserName='%1')").arg(DbEngine->EscapeString(UserName)),
-            0);
-        salt = v.isValid() ? v.toString() : QString();
-    }
+    auto [salt, stored] = storedHashOf(FMyAppEngine.get(), DbEngine, UserName);
     // An unknown user is hashed too, with a salt that no stored hash uses, so that a wrong
     // name takes as long as a wrong password.
     if (salt.isEmpty())
         salt = QStringLiteral("00000000000000000000000000000000");
-    return TUserPassword::Hash(Password, salt);
+    return TUserPassword::HashLike(Password, salt, stored);
+}
+
+void TAppBaseHelper::UpgradePasswordHash(const QString &UserName, const QString &Password)
+{
+    const auto [oldSalt, stored] = storedHashOf(FMyAppEngine.get(), DbEngine, UserName);
+    if (stored.isEmpty() || !TUserPassword::NeedsRehash(stored))
+        return;
+    const QString salt = TUserPassword::NewSalt();
+    const QString hash = TUserPassword::Hash(Password, salt);
+    if (salt.isEmpty() || hash.isEmpty())
+        return;
+    // One statement, and only while the old hash is still the stored one: a password
+    // changed meanwhile on another workstation is kept.
+    const int n = FMyAppEngine->ExecuteSimpleQuery(
+        QStringLiteral("UPDATE admn_users SET UserPassword='%1', UserSalt='%2' WHERE (UserName='%3') AND "
+                       "(UserPassword='%4')")
+            .arg(hash, salt, DbEngine->EscapeString(UserName), DbEngine->EscapeString(stored)));
+    if (n != 1)
+        LogMsg(QStringLiteral("UpgradePasswordHash"), QStringLiteral("the stored password hash was not renewed"));
 }
 
 bool TAppBaseHelper::ChkUser(const QString &DbName, const QString &uUserName, const QString &uPassword)
@@ -325,7 +375,30 @@ bool TAppBaseHelper::ChkUser(const QString &DbName, const QString &uUserName, co
         return false;
     }
     FMyAppEngine->SetWorkDb(DbName);
-    return ChkUserHash(DbName, uUserName, PasswordHashOf(uUserName, uPassword));
+    if (!ChkUserHash(DbName, uUserName, PasswordHashOf(uUserName, uPassword)))
+        return false;
+    UpgradePasswordHash(uUserName, uPassword);
+    return true;
+}
+
+bool TAppBaseHelper::ChkBuiltInAdmin(const QString &DbName, const QString &uPassword)
+{
+    FWorkUser.UserId = 0;
+    FWorkUser.Premissions->Clear();
+    const QString builtIn = FLocalConfig ? FLocalConfig->GetValue(QStringLiteral("BuiltInAdmin")) : QString();
+    const qsizetype colon = builtIn.indexOf(QLatin1Char(':'));
+    const QString name = colon > 0 ? builtIn.left(colon) : QString();
+    // The typed password is hashed and compared with the setting's secret; a hash written
+    // anywhere is never taken as it is.
+    if (name.isEmpty() || uPassword.isEmpty() || !TUserPassword::VerifySecret(uPassword, builtIn.mid(colon + 1))
+        || !DbEngine || !isSafeDbName(DbName)) {
+        MsgError(text(LoginTexts::InvalidUser));
+        return false;
+    }
+    FMyAppEngine->SetWorkDb(DbName);
+    // The setting vouches for the password; the user's row, role, rights and database are
+    // checked as for any other user.
+    return ChkUserHash(DbName, name, storedHashOf(FMyAppEngine.get(), DbEngine, name).second);
 }
 
 bool TAppBaseHelper::ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash)
@@ -343,7 +416,10 @@ bool TAppBaseHelper::ChkUserHash(const QString &DbName, const QString &uUserName
                                 {DbEngine->EscapeString(uUserName), DbEngine->EscapeString(PasswordHash)});
     int ruleId = 0;
     if (auto rs = FMyAppEngine->CreateRecordSet(sql); rs && RowCountOf(*rs) == 1) {
-        FWorkUser.UserId = quint16(RsInt(*rs, 0, 0));
+        // User ids are 16-bit; a wider id from a changed table is refused, never cut down
+        // to another user's id.
+        const qint64 id = RsInt(*rs, 0, 0);
+        FWorkUser.UserId = id > 0 && id <= 0xFFFF ? quint16(id) : 0;
         ruleId = int(RsInt(*rs, 0, 1));
         FWorkUser.UserBranch = int(RsInt(*rs, 0, 2));
         if (ColCountOf(*rs) > 3)
@@ -420,14 +496,18 @@ void TAppBaseHelper::SetWorkDb(const QString &Value)
 
 bool TAppBaseHelper::ChangeUserLogin(const QString &uUserName, const QString &uPassword)
 {
-    if (!DbEngine)
+    if (!DbEngine || !FMyAppEngine || FWorkUser.UserId == 0)
         return false;
     const QString salt = TUserPassword::NewSalt();
-    const int n = DbEngine->ExecuteSimpleQuery(
+    const QString hash = TUserPassword::Hash(uPassword, salt);
+    if (salt.isEmpty() || hash.isEmpty())
+        return false;
+    // The new salt always changes the row, so anything but one changed row means the
+    // user's row is gone or the statement failed.
+    const int n = FMyAppEngine->ExecuteSimpleQuery(
         QStringLiteral("UPDATE admn_users SET UserName='%1', UserPassword='%2', UserSalt='%3' WHERE (UserId=%4)")
-            .arg(DbEngine->EscapeString(uUserName), TUserPassword::Hash(uPassword, salt), salt,
-                 QString::number(FWorkUser.UserId)));
-    return n >= 0;
+            .arg(DbEngine->EscapeString(uUserName), hash, salt, QString::number(FWorkUser.UserId)));
+    return n == 1;
 }
 
 bool TAppBaseHelper::ChkUserLogin(const QString &uPassword)
@@ -610,10 +690,10 @@ void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &Er
     }
     FLastDbErrorNo = ErrNo;
     FLastErrorMsg = ErrMsg;
-    if (auto *f = qobject_cast<TSimpleBaseForm *>(QApplication::activeWindow())) {
-        f->DbEngineError(ErrNo, ErrMsg, Cancel);
+    // The active base window may answer the error itself; one that does not leaves it to
+    // the question below, so that no error goes unseen.
+    if (TSimpleBaseForm *f = ActiveBaseForm(); f && f->DbEngineError(ErrNo, ErrMsg, Cancel))
         return;
-    }
     Cancel = MsgBox(QStringLiteral("%1\\n%2\\n\\nContinue any way?").arg(ErrMsg, QString::number(ErrNo)), {msbYes, msbNo},
                     msiQuestion) == msbYes;
 }

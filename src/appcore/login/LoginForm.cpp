@@ -250,16 +250,11 @@ void TFrm_LogIn::BtnOkClick()
     const QString name = Edt_Name->text();
     const QString password = Edt_Password->text();
     bool ok = false;
-    if (name.isEmpty() && password.isEmpty()) {
-        // The built-in administrator exists only where the local key "BuiltInAdmin" names it
-        // with its password hash ("name:hash"); otherwise empty fields log nobody in.
-        const QString builtIn =
-            AppBaseHelper->LocalConfig() ? AppBaseHelper->LocalConfig()->GetValue(QStringLiteral("BuiltInAdmin")) : QString();
-        const qsizetype colon = builtIn.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0 && colon < builtIn.size() - 1)
-            ok = AppBaseHelper->ChkUserHash(db, builtIn.left(colon), builtIn.mid(colon + 1));
-        else
-            MsgError(FLang == loArabic ? LoginTexts::InvalidUser.Arabic : LoginTexts::InvalidUser.Latin);
+    if (name.isEmpty()) {
+        // An empty name stands for the built-in administrator, which exists only where the
+        // local key "BuiltInAdmin" names it; its password is typed and checked against the
+        // secret kept there.
+        ok = AppBaseHelper->ChkBuiltInAdmin(db, password);
     } else {
         ok = AppBaseHelper->ChkUser(db, name, password);
     }

@@ -26,5 +26,8 @@ inline const TLoginText ConnectError{
 inline const TLoginText TimeSyncError{QStringLiteral("Machine/Server time synchronize error"),
                                       QStringLiteral("خطأ في التزامن بين الخادم و الجهاز")};
 inline const TLoginText NewDbQuestion{QStringLiteral("Add new database?"), QStringLiteral("هل تريد انشاء قاعدة بيانات؟")};
+inline const TLoginText UpgradeFailed{
+    QStringLiteral("The database upgrade script %1 failed:\\n%2\\nThe log-in is refused until it runs."),
+    QStringLiteral("فشل تنفيذ سكربت تحديث قاعدة البيانات %1:\\n%2\\nلن يتم الدخول حتى يتم تنفيذه.")};
 inline const TLoginText NewDbPrompt{QStringLiteral("Database Name :"), QStringLiteral("اسم قاعدة البيانات :")};
 } // namespace LoginTexts
