@@ -318,6 +318,9 @@ protected:
     // ChkUser once the typed password's hash is made; the hash is compared with the stored
     // one, so it must come from a typed password, never from outside.
     bool ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash);
+    // The rest of the log-in once Sql (with the working database selected) gives the user's
+    // row: id, role, branch and name.
+    bool ChkUserRow(const QString &DbName, const QString &Sql);
     // The hash text of a typed password in the form of the user's stored hash.
     QString PasswordHashOf(const QString &UserName, const QString &Password);
     // Makes the user's stored hash again with today's iteration count after a log-in with

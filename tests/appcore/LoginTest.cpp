@@ -283,6 +283,8 @@ TEST_F(LoginDbTest, BuiltInAdministratorNeedsItsPasswordTyped)
     EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
 
     // The setting holds a secret made from the password; the typed password must match it.
+    // It opens a new company too, whose administrator has no password yet.
+    Exec(QStringLiteral("UPDATE admn_users SET UserPassword='', UserSalt='' WHERE UserId=1"));
     Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"),
                                     QStringLiteral("admin:") + TUserPassword::MakeSecret(QStringLiteral("كلمة-1")));
     EXPECT_FALSE(Helper->LocalConfig()->GetValue(QStringLiteral("BuiltInAdmin")).contains(QStringLiteral("كلمة")));

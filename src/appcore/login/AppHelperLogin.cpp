@@ -218,7 +218,9 @@ void TAppBaseHelper::SetWorkEngine(TAbstractDbEngine *Value)
         Value->SetPort(GetServerPort());
         try {
             Value->Connect();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            // States 1 and 2 (no or an unusable client library) were shown by the engine.
+            LogMsg(QStringLiteral("SetWorkEngine"), QString::fromUtf8(e.what()));
             if (Value->LastErrorNo() == 3)
                 MsgError(text(LoginTexts::ConnectError).arg(server));
             break;
@@ -396,9 +398,11 @@ bool TAppBaseHelper::ChkBuiltInAdmin(const QString &DbName, const QString &uPass
         return false;
     }
     FMyAppEngine->SetWorkDb(DbName);
-    // The setting vouches for the password; the user's row, role, rights and database are
-    // checked as for any other user.
-    return ChkUserHash(DbName, name, storedHashOf(FMyAppEngine.get(), DbEngine, name).second);
+    // The setting vouches for the password (also where the user has none yet, as in a new
+    // company); the user's row, role, rights and database are checked as for any other.
+    return ChkUserRow(DbName, QStringLiteral("SELECT UserId, RuleId, BranchId, UserName FROM admn_users WHERE "
+                                             "(UserName='%1')")
+                                  .arg(DbEngine->EscapeString(name)));
 }
 
 bool TAppBaseHelper::ChkUserHash(const QString &DbName, const QString &uUserName, const QString &PasswordHash)
@@ -412,8 +416,13 @@ bool TAppBaseHelper::ChkUserHash(const QString &DbName, const QString &uUserName
     FMyAppEngine->SetWorkDb(DbName);
     // Both values are escaped before they are filled in; the password itself never
     // reaches a statement, only its salted hash does.
-    const QString sql = SFormat(FMyAppEngine->GetSql(QStringLiteral("Help_Check")), QStringLiteral("$Name,$Password"),
-                                {DbEngine->EscapeString(uUserName), DbEngine->EscapeString(PasswordHash)});
+    return ChkUserRow(DbName, SFormat(FMyAppEngine->GetSql(QStringLiteral("Help_Check")),
+                                      QStringLiteral("$Name,$Password"),
+                                      {DbEngine->EscapeString(uUserName), DbEngine->EscapeString(PasswordHash)}));
+}
+
+bool TAppBaseHelper::ChkUserRow(const QString &DbName, const QString &sql)
+{
     int ruleId = 0;
     if (auto rs = FMyAppEngine->CreateRecordSet(sql); rs && RowCountOf(*rs) == 1) {
         // User ids are 16-bit; a wider id from a changed table is refused, never cut down
