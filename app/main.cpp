@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QRandomGenerator>
@@ -97,14 +98,37 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
     return 0;
 }
 
+// The password of a MariaDB client option file ("password=" of its [client] section), as
+// scripts/db-server keeps it beside the server's data.
+QString passwordFromFile(const QString &FileName, bool &Ok)
+{
+    Ok = false;
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    bool inClient = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inClient = line == QLatin1String("[client]");
+        else if (inClient && line.startsWith(QLatin1String("password="))) {
+            Ok = true;
+            return line.mid(9);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Printing the options and making the demo database need no screen.
+    // Printing the options or the version and making the demo database need no screen.
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if ((a == "--help" || a == "-h" || a == "--create-demo") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        if ((a == "--help" || a == "-h" || a == "--help-all" || a == "--version" || a == "-v"
+             || a == "--create-demo")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
             && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -120,6 +144,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption demo(QStringLiteral("create-demo"),
                                   QStringLiteral("Create the demo company database when it is missing, print its "
                                                  "log-in name and password, and end."));
@@ -129,15 +154,28 @@ int main(int argc, char *argv[])
                                   QStringLiteral("port"), QStringLiteral("3306"));
     const QCommandLineOption user(QStringLiteral("db-user"), QStringLiteral("Database account for --create-demo."),
                                   QStringLiteral("name"), QStringLiteral("root"));
+    const QCommandLineOption passwordFile(
+        QStringLiteral("password-file"),
+        QStringLiteral("MariaDB client option file holding the password of the database account for --create-demo "
+                       "(scripts/db-server keeps one as client.cnf beside the server's data); without it the "
+                       "password comes from the environment variable DUKANOR_DB_PASSWORD."),
+        QStringLiteral("file"));
     parser.addOption(demo);
     parser.addOption(server);
     parser.addOption(port);
     parser.addOption(user);
+    parser.addOption(passwordFile);
     // The program's own modes ("CFG", "POS", "MANAGE" ...) are passed through as they are.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(QStringLiteral("help"))) {
+    // The program's own switches stay free (parse, not process), so the standard options
+    // are answered here; each prints and ends.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         print(parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        print(ProductMain + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return 0;
     }
 
@@ -148,9 +186,18 @@ int main(int argc, char *argv[])
         } catch (...) {
         }
     }
-    if (parser.isSet(demo))
-        return createDemo(parser.value(server), parser.value(port).toInt(), parser.value(user),
-                          qEnvironmentVariable("DUKANOR_DB_PASSWORD"));
+    if (parser.isSet(demo)) {
+        QString password = qEnvironmentVariable("DUKANOR_DB_PASSWORD");
+        if (parser.isSet(passwordFile)) {
+            bool ok = false;
+            password = passwordFromFile(parser.value(passwordFile), ok);
+            if (!ok) {
+                print(QStringLiteral("No password in %1").arg(parser.value(passwordFile)));
+                return 1;
+            }
+        }
+        return createDemo(parser.value(server), parser.value(port).toInt(), parser.value(user), password);
+    }
 
     QString err;
     if (!CheckQueryDll(ProgQueryDllPath(), err)) {
@@ -178,7 +225,9 @@ int main(int argc, char *argv[])
     // which the windows open.
     QMainWindow mainWindow;
     mainWindow.setObjectName(QStringLiteral("Frm_Main"));
-    mainWindow.setWindowTitle(AppTitle + QStringLiteral(" - ") + helper.WorkUser().UserName);
+    // The window system puts the program's name (the display name) after every window's
+    // title, so the main window names only the user.
+    mainWindow.setWindowTitle(helper.WorkUser().UserName);
     mainWindow.setCentralWidget(new QMdiArea(&mainWindow));
     mainWindow.resize(1024, 700);
     SetApplicationMainForm(&mainWindow);

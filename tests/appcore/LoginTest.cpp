@@ -495,6 +495,7 @@ TEST_F(LoginDbTest, DataModuleConnectsLogsInSilentlyAndAnnouncesTheDatabase)
     keys.Set(QStringLiteral("SERVER"), testdb::host());
     keys.Set(QStringLiteral("Port"), QString::number(testdb::port()));
     keys.Set(QStringLiteral("DbUser"), testdb::user());
+    keys.Set(QStringLiteral("DbPass"), testdb::password());
     keys.Set(QStringLiteral("LastDb"), DbName);
     keys.Set(QStringLiteral("Silent"), QStringLiteral("1"));
     keys.Set(QStringLiteral("u"), QStringLiteral("clerk"));

@@ -7,15 +7,35 @@
 namespace testdb {
 
 namespace {
+QString serverDir()
+{
+    const QString dir = qEnvironmentVariable("DUKANOR_TEST_DB_DIR");
+    return dir.isEmpty() ? QStringLiteral(DUKANOR_DEFAULT_TEST_DB_DIR) : dir;
+}
+
 int readPort()
 {
-    QString dir = qEnvironmentVariable("DUKANOR_TEST_DB_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(DUKANOR_DEFAULT_TEST_DB_DIR);
-    QFile f(dir + QStringLiteral("/port"));
+    QFile f(serverDir() + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     return QString::fromLatin1(f.readAll()).trimmed().toInt();
+}
+
+// A key of the [client] section of the server's password file (scripts/db-server).
+QString clientOption(const QString &Key, const QString &Default)
+{
+    QFile f(serverDir() + QStringLiteral("/client.cnf"));
+    if (!f.open(QIODevice::ReadOnly))
+        return Default;
+    bool inClient = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inClient = line == QLatin1String("[client]");
+        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
+            return line.mid(Key.size() + 1);
+    }
+    return Default;
 }
 } // namespace
 
@@ -26,8 +46,16 @@ int port()
     static const int p = readPort();
     return p;
 }
-QString user() { return QStringLiteral("root"); }
-QString password() { return QString(); }
+QString user()
+{
+    static const QString u = clientOption(QStringLiteral("user"), QStringLiteral("root"));
+    return u;
+}
+QString password()
+{
+    static const QString p = clientOption(QStringLiteral("password"), QString());
+    return p;
+}
 
 QString uniqueName(const QString &stem)
 {

@@ -10,7 +10,9 @@ namespace testdb {
 bool available();          // the fixture server is running and its port is known
 QString host();            // "127.0.0.1"
 int port();
-QString user();            // "root", no password
+// The server's account and its password, from the password file the server keeps beside
+// its data (DIR/client.cnf, see scripts/db-server).
+QString user();
 QString password();
 
 // A database name unique to this process: "t_<stem>_<pid>_<n>".
