@@ -136,8 +136,18 @@ void TBaseDataModule::LogMsg(const QString &FuncName, const QString &Msg)
                               .arg(json(ClassName() + QLatin1Char('.') + FuncName), json(Msg)));
 }
 
+bool TBaseDataModule::TimerWorkWaits() const
+{
+    return FReconnecting || MsgBoxesShowing() > 0;
+}
+
 void TBaseDataModule::MTimer1Timer()
 {
+    // A message waits in its own event loop, where this timer goes on firing: the windows'
+    // one-second work (which may meet a lost server and show a message of its own) waits
+    // until the message is answered.
+    if (TimerWorkWaits())
+        return;
     ++TimerCount;
     PostToAllForms(AppMsg::TimeTick);
 }
@@ -149,7 +159,62 @@ void TBaseDataModule::tmrDbPingTimer()
         FDbPing.stop();
         return;
     }
-    FEngine->Ping();
+    if (TimerWorkWaits() || !FEngine->Connected())
+        return;
+    if (FEngine->Ping())
+        return;
+    // The server went away while the program was idle. Outside a transaction a new
+    // connection is made at once (the server may be back already); only when that fails
+    // is the user asked.
+    QString error;
+    if (reconnect(error))
+        return;
+    ConnectionLost(error);
+}
+
+bool TBaseDataModule::ServerLost()
+{
+    return !FEngine->Connected() || !FEngine->Ping();
+}
+
+bool TBaseDataModule::reconnect(QString &Error)
+{
+    const QString db = AppBaseHelper && !AppBaseHelper->WorkDb().isEmpty() ? AppBaseHelper->WorkDb() : FEngine->CurrentDb();
+    // The engine's error event would start the helper's own reconnection loop.
+    auto onError = std::move(FEngine->OnError);
+    FEngine->OnError = nullptr;
+    Error.clear();
+    try {
+        FEngine->ReConnect();
+    } catch (const std::exception &e) {
+        Error = QString::fromStdString(e.what()).trimmed();
+    }
+    bool ok = Error.isEmpty() && FEngine->Connected() && FEngine->Ping();
+    if (ok && !db.isEmpty() && FEngine->CurrentDb() != db)
+        ok = FEngine->OpenDatabase(db);
+    if (!ok && Error.isEmpty())
+        Error = FEngine->ErrorMsg().trimmed();
+    FEngine->OnError = std::move(onError);
+    return ok;
+}
+
+bool TBaseDataModule::ConnectionLost(const QString &Error, bool ErrorShown)
+{
+    if (FReconnecting)
+        return false;
+    FReconnecting = true;
+    if (!ErrorShown)
+        MsgBox(Error, {msbOk}, msiError);
+    QString error = Error;
+    bool ok = false;
+    while (!(ok = reconnect(error))) {
+        if (MsgBox(error + QStringLiteral("\\n\\nTry Again ?"), {msbYes, msbNo}, msiQuestion) != msbYes) {
+            AppTerminate();
+            break;
+        }
+    }
+    FReconnecting = false;
+    return ok;
 }
 
 int TBaseDataModule::ChooseDbImgList(int ScreenWidth)
@@ -188,7 +253,13 @@ bool TBaseDataModule::OnRouteHelp(int Command, const QString &Data, bool &CallHe
 
 void TBaseDataModule::AppException(const std::exception &E)
 {
-    MsgBox(QString::fromStdString(E.what()), {msbOk}, msiNone);
+    const QString msg = QString::fromStdString(E.what());
+    MsgBox(msg, {msbOk}, msiError);
+    // A statement that met a lost server raised: the user is asked to try again here, once,
+    // not by every timer tick that meets the server gone.
+    if (DataModule1 && DataModule1->Engine1() && AppBaseHelper && AppBaseHelper->WorkEngine() == DataModule1->Engine1()
+        && DataModule1->ServerLost())
+        DataModule1->ConnectionLost(msg.trimmed(), true);
 }
 
 void TBaseDataModule::CreateSkin()

@@ -34,8 +34,18 @@ public:
 
     void MTimer1Timer();
     void tmrDbPingTimer();
-    // Shows an exception that reached the application; the program goes on.
+    // Shows an exception that reached the application with the error icon; the program
+    // goes on. When the server was lost on the way, the reconnection question follows.
     static void AppException(const std::exception &E);
+    // The server is gone (Error: what the engine said): shows the error unless ErrorShown,
+    // then makes a new connection into the working database, asking "Try Again ?" while
+    // that fails; No ends the program. One at a time: true when connected again.
+    bool ConnectionLost(const QString &Error, bool ErrorShown = false);
+    // Whether the engine has no usable connection now.
+    bool ServerLost();
+    // True while timer work must wait: a message is up or the connection is being made
+    // again.
+    bool TimerWorkWaits() const;
     void CreateSkin();
     // A help request of the windows: the web-help address of the command and the window's
     // help number, shown in the program's web window; the classic help is never called.
@@ -49,6 +59,11 @@ protected:
     std::unique_ptr<TEngineMySql> FEngine;
     QTimer FMyTimer;
     QTimer FDbPing;
+    bool FReconnecting = false;
+
+private:
+    // A new connection into the working database; false with Error set when none.
+    bool reconnect(QString &Error);
 };
 
 // The program's data module.

@@ -375,13 +375,25 @@ TMsgBox SetMsgBoxHook(TMsgBox hook)
 
 void InstallDefaultMsgBoxHook() { g_msgBoxHook = &MsgBox2; }
 
+namespace {
+int g_msgBoxesShowing = 0;
+}
+
 TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon, const QString &Caption,
                      TMsgBoxDefButton DefButton, TMsgBoxModal Modal, TMsgBoxLang Lang, TMsgBoxTextAlign Align)
 {
     if (!g_msgBoxHook)
         return msbCancel;
+    // Counted while it is up, also when the answerer raises.
+    struct Showing
+    {
+        Showing() { ++g_msgBoxesShowing; }
+        ~Showing() { --g_msgBoxesShowing; }
+    } showing;
     return g_msgBoxHook(Msg, Buttons, Icon, Caption, DefButton, Modal, Lang, Align);
 }
+
+int MsgBoxesShowing() { return g_msgBoxesShowing; }
 
 void MsgError(const QString &Msg) { MsgBox(Msg, {msbOk}, msiError); }
 void MsgWarn(const QString &Msg) { MsgBox(Msg, {msbOk}, msiWarning); }

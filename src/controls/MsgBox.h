@@ -115,6 +115,9 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons = {msbOk}, TMsgB
                      const QString &Caption = QString(), TMsgBoxDefButton DefButton = msdButton1,
                      TMsgBoxModal Modal = msmApplModal, TMsgBoxLang Lang = mslAppDefault,
                      TMsgBoxTextAlign Align = mstAppDefault);
+// The number of messages up at this moment (a message waits in its own event loop, where
+// timers go on firing: timer work that could show a message of its own waits meanwhile).
+int MsgBoxesShowing();
 void MsgError(const QString &Msg);
 void MsgWarn(const QString &Msg);
 TMsgBoxButton MsgYN(const QString &Msg);

@@ -1,6 +1,7 @@
 // Base windows, opening windows by class name and the data module's clock message.
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -19,6 +20,7 @@
 #include "appcore/login/LoginForm.h"
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
+#include "controls/KeyListener.h"
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VGridRowSpans.h"
 #include "controls/grid/VStringGrid.h"
@@ -129,6 +131,62 @@ TEST_F(BaseFormTest, EnterMovesThroughTheTabListAndWraps)
     f->Stop = f->Edit("EdtA");
     QTest::keyClick(f->Edit("EdtA"), Qt::Key_Return);
     EXPECT_TRUE(f->Edit("EdtA")->hasFocus());
+}
+
+namespace {
+// Types Text into W the way a keyboard with a non-Latin layout does: every character as a
+// press and a release carrying it as text, with the key code the layout gives
+// (LayoutCodes: the character's own code, as xkb reports Arabic letters) or none at all
+// (Qt::Key_unknown, as input methods and some platforms send). QTest::keyClicks cannot
+// do this: it sends every character as Latin-1, so Arabic arrives empty.
+void TypeText(QWidget *W, const QString &Text, bool LayoutCodes)
+{
+    for (QChar c : Text) {
+        const Qt::Key key = LayoutCodes ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, W, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, W, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// Text committed by an input method.
+void CommitText(QWidget *W, const QString &Text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(Text);
+    QCoreApplication::sendEvent(W, &e);
+}
+} // namespace
+
+TEST_F(BaseFormTest, ArabicReachesTheFieldsOfTheTabListAndKeysStillAct)
+{
+    TKeyListener *listener = StartKeyListener();
+    std::unique_ptr<TTestFrm> f(MakeForm<TTestFrm>());
+    f->show();
+    f->AddTabControls({f->Edit("EdtA"), f->Edit("EdtB"), f->Edit("EdtC")});
+    QApplication::setActiveWindow(f.get());
+    QLineEdit *a = f->Edit("EdtA");
+    a->setFocus();
+
+    const QString word = QStringLiteral("مرحبا بكم");
+    TypeText(a, word, true);
+    EXPECT_EQ(a->text(), word);
+    a->clear();
+    TypeText(a, word, false);
+    EXPECT_EQ(a->text(), word);
+    CommitText(a, QStringLiteral("؟ سلام"));
+    EXPECT_EQ(a->text(), word + QStringLiteral("؟ سلام"));
+
+    // Enter still moves on, Tab still moves the focus, F2 still reaches the window and not
+    // the field.
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_TRUE(f->Edit("EdtB")->hasFocus());
+    QTest::keyClick(f->Edit("EdtB"), Qt::Key_Tab);
+    EXPECT_TRUE(f->Edit("EdtC")->hasFocus());
+    QTest::keyClick(f->Edit("EdtC"), Qt::Key_F2);
+    QCoreApplication::sendPostedEvents(f.get(), AppMessageEvent::eventType());
+    EXPECT_EQ(f->Finds, 2);
+    EXPECT_EQ(f->Edit("EdtC")->text(), QString());
+    listener->StopListening();
 }
 
 TEST_F(BaseFormTest, FunctionKeyTwoReachesFindOnPressAndRelease)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -28,6 +29,8 @@
 #include "appcore/login/Login.h"
 #include "appcore/login/LoginForm.h"
 #include "appcore/login/ServerNameForm.h"
+#include "controls/AppMessage.h"
+#include "controls/KeyListener.h"
 #include "controls/MyEdit.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
@@ -533,7 +536,7 @@ TEST_F(LoginDbTest, UnreachableServerIsReportedAndEndsTheProgram)
     TDataModule1 dm;
     dm.Create();
     EXPECT_EQ(Msgs->LastText(),
-              QStringLiteral("Error connecting to server :127.0.0.1.\\nPlease contact system administrator."));
+              QStringLiteral("Error connecting to server :127.0.0.1:1.\\nPlease contact system administrator."));
     EXPECT_FALSE(Helper->WorkUser().LogedIn);
     EXPECT_TRUE(AppTerminateRequested);
 }
@@ -608,4 +611,216 @@ TEST_F(LoginDbTest, ServerDialogStoresTheServerItReached)
     f.BtnOkClick();
     EXPECT_FALSE(f.FoundServer);
     EXPECT_EQ(Helper->GetServerPort(), testdb::port());
+}
+
+namespace {
+// Types Text the way a keyboard with an Arabic layout does: each character a press and a
+// release carrying it as text, with the code xkb gives the letter (LayoutCodes) or with
+// none (Qt::Key_unknown). QTest::keyClicks sends Latin-1 only and cannot type Arabic.
+void TypeText(QWidget *W, const QString &Text, bool LayoutCodes)
+{
+    for (QChar c : Text) {
+        const Qt::Key key = LayoutCodes ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, W, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, W, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void CommitText(QWidget *W, const QString &Text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(Text);
+    QCoreApplication::sendEvent(W, &e);
+}
+} // namespace
+
+TEST_F(LoginDbTest, ArabicNameAndPasswordAreTypedAndLogIn)
+{
+    TKeyListener *listener = StartKeyListener();
+    AddUser(5, QStringLiteral("محمد علي"), QStringLiteral("سر١٢٣"), 2, 1);
+    Helper->SetLastDb(DbName);
+    std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    // The database is chosen: the name field has the focus.
+    EXPECT_EQ(f->CmDbs->currentText(), Suffix);
+    EXPECT_EQ(f->focusWidget(), f->Edt_Name);
+
+    // A wrong password typed with the layout's key codes: refused, typed again.
+    TypeText(f->Edt_Name, QStringLiteral("محمد علي"), true);
+    EXPECT_EQ(f->Edt_Name->text(), QStringLiteral("محمد علي"));
+    QTest::keyClick(f->Edt_Name, Qt::Key_Return);
+    EXPECT_TRUE(f->Edt_Password->hasFocus());
+    TypeText(f->Edt_Password, QStringLiteral("خطأ"), false);
+    EXPECT_EQ(f->Edt_Password->text(), QStringLiteral("خطأ"));
+    f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-login-arabic-typed.png"));
+    QTest::keyClick(f->Edt_Password, Qt::Key_Return);
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid user id/password"));
+    EXPECT_NE(f->MyResult, 1);
+    EXPECT_EQ(f->Edt_Password->text(), QString());
+    EXPECT_TRUE(f->Edt_Password->hasFocus());
+    EXPECT_EQ(f->Edt_Name->text(), QStringLiteral("محمد علي"));
+
+    // The right one, committed by an input method, logs in with Enter.
+    CommitText(f->Edt_Password, QStringLiteral("سر١٢٣"));
+    EXPECT_EQ(f->Edt_Password->text(), QStringLiteral("سر١٢٣"));
+    QTest::keyClick(f->Edt_Password, Qt::Key_Return);
+    EXPECT_EQ(f->MyResult, 1) << Msgs->LastText().toStdString();
+    EXPECT_EQ(Helper->WorkUser().UserId, 5);
+    listener->StopListening();
+}
+
+namespace {
+// The data module's engine working in the test's company database as after a log-in,
+// with the helper's error handler; the server can be made unreachable and back.
+class BoundDataModule
+{
+public:
+    BoundDataModule(TAppHelper &Helper, const QString &Db)
+    {
+        TEngineMySql *e = Dm.Engine1();
+        e->Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
+        e->SetPort(testdb::port());
+        e->SetMltiStatements(true);
+        e->Connect();
+        e->OnError = [&Helper](QObject *s, int no, const QString &m, bool &c) { Helper.OnEngineError(s, no, m, c); };
+        Helper.SetDbEngine(e);
+        Helper.SetWorkDb(Db);
+        OnAppException = &TBaseDataModule::AppException;
+    }
+    ~BoundDataModule() { OnAppException = nullptr; }
+    TEngineMySql *Engine() { return Dm.Engine1(); }
+    QString ConnectionId() { return Engine()->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString(); }
+    // The server ends the connection (as when it stops or restarts).
+    void Drop()
+    {
+        auto killer = testdb::serverEngine();
+        killer->Connect();
+        killer->ExecuteSimpleQuery(QStringLiteral("KILL %1").arg(ConnectionId()));
+    }
+    void ServerDown() { Engine()->SetPort(1); }
+    void ServerBack() { Engine()->SetPort(testdb::port()); }
+    TDataModule1 Dm;
+};
+
+// Message boxes as the user meets them: each one stays up for Seconds seconds of the
+// data module's clock (its timer slots run meanwhile, as in a real box's event loop);
+// questions are answered Yes, and the server comes back once BackAt seconds have passed.
+struct SlowUser
+{
+    BoundDataModule &Bound;
+    int Seconds = 3;
+    int BackAt = 10;
+    int Clock = 0;
+    int Depth = 0;
+    int MaxDepth = 0;
+    QList<apptest::ShownMsg> Shown;
+    TMsgBoxButton Answer = msbYes;
+    TMsgBox Previous;
+
+    explicit SlowUser(BoundDataModule &B) : Bound(B)
+    {
+        Previous = SetMsgBoxHook([this](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon, const QString &,
+                                        TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            ++Depth;
+            MaxDepth = std::max(MaxDepth, Depth);
+            Shown.append({Msg, Icon});
+            for (int i = 0; i < Seconds; ++i)
+                Tick();
+            --Depth;
+            return Buttons.contains(msbYes) ? Answer : msbOk;
+        });
+    }
+    ~SlowUser() { SetMsgBoxHook(Previous); }
+    // One second passes: the clock timer fires and its messages are delivered.
+    void Tick()
+    {
+        if (++Clock >= BackAt)
+            Bound.ServerBack();
+        Bound.Dm.MTimer1Timer();
+        QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
+    }
+};
+} // namespace
+
+TEST_F(LoginDbTest, ServerGoneWhileTheLogInWindowIsOpenAsksOneQuestionAtATime)
+{
+    BoundDataModule bound(*Helper, DbName);
+    Helper->SetLastDb(DbName);
+    std::unique_ptr<TFrm_LogIn> f(MakeForm<TFrm_LogIn>());
+    f->show();
+    f->Edt_Name->setText(QStringLiteral("clerk"));
+    ASSERT_FALSE(f->HasTimeDiff);
+
+    bound.Drop();
+    bound.ServerDown();
+    SlowUser user(bound);
+    while (user.Clock < 15)
+        user.Tick();
+
+    EXPECT_EQ(user.MaxDepth, 1);
+    ASSERT_FALSE(user.Shown.isEmpty());
+    int errors = 0;
+    for (const apptest::ShownMsg &m : user.Shown) {
+        EXPECT_NE(m.Icon, msiNone) << m.Text.toStdString();
+        EXPECT_NE(m.Icon, msiInformation) << m.Text.toStdString();
+        errors += m.Icon == msiError;
+        if (m.Icon == msiQuestion) {
+            EXPECT_TRUE(m.Text.endsWith(QStringLiteral("\\n\\nTry Again ?"))) << m.Text.toStdString();
+        }
+    }
+    EXPECT_LE(errors, 1);
+    EXPECT_EQ(user.Shown.last().Icon, msiQuestion);
+    // About one message per three seconds of the ten the server was away, not one a second.
+    EXPECT_LE(user.Shown.size(), 5);
+
+    // Back: connected in the working database, the typed name still there.
+    EXPECT_FALSE(AppTerminateRequested);
+    EXPECT_EQ(bound.Engine()->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
+    EXPECT_EQ(f->Edt_Name->text(), QStringLiteral("clerk"));
+    EXPECT_FALSE(f->HasTimeDiff);
+}
+
+TEST_F(LoginDbTest, IdlePingNoticesALostServerAndReconnects)
+{
+    BoundDataModule bound(*Helper, DbName);
+    bound.Dm.tmrDbPing().start();
+
+    // Restarted while idle: the ping notices and connects again, nobody is asked.
+    const QString before = bound.ConnectionId();
+    bound.Drop();
+    bound.Dm.tmrDbPingTimer();
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+    EXPECT_NE(bound.ConnectionId(), before);
+    EXPECT_EQ(bound.Engine()->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
+    EXPECT_TRUE(bound.Dm.tmrDbPing().isActive());
+
+    // Stopped for a while: the error once, then "Try Again ?" until the server is back.
+    bound.Drop();
+    bound.ServerDown();
+    {
+        SlowUser user(bound);
+        user.BackAt = 7;
+        bound.Dm.tmrDbPingTimer();
+        EXPECT_EQ(user.MaxDepth, 1);
+        ASSERT_GE(user.Shown.size(), 2);
+        EXPECT_EQ(user.Shown.first().Icon, msiError);
+        EXPECT_EQ(user.Shown.last().Icon, msiQuestion);
+        EXPECT_TRUE(user.Shown.last().Text.endsWith(QStringLiteral("\\n\\nTry Again ?")));
+    }
+    EXPECT_FALSE(AppTerminateRequested);
+    EXPECT_EQ(bound.Engine()->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
+    EXPECT_EQ(bound.Engine()->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_users SET UserRealName='x' WHERE UserId=2")), 1);
+
+    // No ends the program.
+    bound.Drop();
+    bound.ServerDown();
+    {
+        SlowUser user(bound);
+        user.BackAt = 1000;
+        user.Answer = msbNo;
+        bound.Dm.tmrDbPingTimer();
+        EXPECT_EQ(user.MaxDepth, 1);
+    }
+    EXPECT_TRUE(AppTerminateRequested);
 }

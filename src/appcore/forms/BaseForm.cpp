@@ -14,8 +14,10 @@
 #include <cmath>
 
 #include "appcore/AppBaseEngine.h"
+#include "appcore/DataModule.h"
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VGridRowSpans.h"
@@ -184,7 +186,14 @@ bool TSimpleBaseForm::event(QEvent *e)
             NormalKeyDown(int(m->wParam()));
         break;
     case AppMsg::TimeTick:
-        DoTimeUpdate();
+        // A tick posted before a message came up waits for the next one; what the window's
+        // one-second work raises is shown once (and a lost server asked about) without
+        // leaving this handler.
+        if (MsgBoxesShowing() == 0)
+            CallGuarded([this] {
+                DoTimeUpdate();
+                return true;
+            });
         break;
     case AppMsg::LangChanged:
         SetLang(TLangOption(m->wParam()));
@@ -606,10 +615,15 @@ bool TBaseForm::eventFilter(QObject *Watched, QEvent *e)
         int key = QtKeyToVK(ke->key(), ke->modifiers());
         if (ke->key() == Qt::Key_Enter)
             key = VK::Return;
-        const bool isTab = std::any_of(FTabList.begin(), FTabList.end(), [w](const TTabItem &i) { return i.Control == w; });
+        // A key without a virtual-key code (a letter of an Arabic or other non-Latin layout,
+        // text of an input method sent as a key) is nothing the tab list acts on: it goes
+        // to the control as it is.
+        const bool isTab = key != 0
+                           && std::any_of(FTabList.begin(), FTabList.end(), [w](const TTabItem &i) { return i.Control == w; });
         if (isTab) {
             const int before = key;
             TabControlsKeyDown(w, key, ke->modifiers());
+            // Enter moved on; a key an old handler cleared is taken away.
             if (before == VK::Return || key == 0)
                 return true;
         }

@@ -222,7 +222,7 @@ void TAppBaseHelper::SetWorkEngine(TAbstractDbEngine *Value)
             // States 1 and 2 (no or an unusable client library) were shown by the engine.
             LogMsg(QStringLiteral("SetWorkEngine"), QString::fromUtf8(e.what()));
             if (Value->LastErrorNo() == 3)
-                MsgError(text(LoginTexts::ConnectError).arg(server));
+                MsgError(text(LoginTexts::ConnectError).arg(server + QLatin1Char(':') + QString::number(GetServerPort())));
             break;
         }
         if (Value->Connected() && !Value->CurrentDb().isEmpty()) {

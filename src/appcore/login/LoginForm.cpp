@@ -203,6 +203,8 @@ void TFrm_LogIn::InitControls()
     MyResult = 2;
     setWindowTitle(AppTitle.isEmpty() ? QApplication::applicationDisplayName() : AppTitle);
     (FLang == loArabic ? RadArabic : RadEnglish)->setChecked(true);
+    // With the database chosen the user starts typing the name at once.
+    (CmDbs->currentIndex() >= 0 ? static_cast<QWidget *>(Edt_Name) : CmDbs)->setFocus(Qt::OtherFocusReason);
     // The clock is checked at once, so that OK cannot log in before the first tick.
     CheckTime();
 }
@@ -261,7 +263,11 @@ void TFrm_LogIn::BtnOkClick()
     if (ok) {
         MyResult = 1;
         accept();
+        return;
     }
+    // Refused: the password is typed again, the name stays.
+    Edt_Password->clear();
+    Edt_Password->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrm_LogIn::LangRadioClicked(TLangOption Lang)
