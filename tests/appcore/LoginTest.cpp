@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -823,4 +824,95 @@ TEST_F(LoginDbTest, IdlePingNoticesALostServerAndReconnects)
         EXPECT_EQ(user.MaxDepth, 1);
     }
     EXPECT_TRUE(AppTerminateRequested);
+}
+
+namespace {
+// A MariaDB server of this test alone (made like the tests' shared one, by tests/dbfixture,
+// with its own password file), which the test may stop and start again.
+class PrivateServer
+{
+public:
+    PrivateServer()
+        : Dir(testenv::buildDir() + QStringLiteral("/private-server-%1").arg(QCoreApplication::applicationPid()))
+    {
+        Ok = run(QStringLiteral("tests/dbfixture"), {QStringLiteral("start"), Dir});
+        QFile f(Dir + QStringLiteral("/port"));
+        if (f.open(QIODevice::ReadOnly))
+            Port = QString::fromLatin1(f.readAll()).trimmed().toInt();
+        QFile c(Dir + QStringLiteral("/client.cnf"));
+        if (c.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : c.readAll().split('\n'))
+                if (line.startsWith("password="))
+                    Password = QString::fromUtf8(line.mid(9)).trimmed();
+        Ok = Ok && Port > 0 && !Password.isEmpty();
+    }
+    ~PrivateServer() { run(QStringLiteral("tests/dbfixture"), {QStringLiteral("stop"), Dir}); }
+    bool Stop() { return run(QStringLiteral("scripts/db-server"), {QStringLiteral("stop"), Dir}); }
+    bool Start() { return run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)}); }
+
+    QString Dir;
+    int Port = 0;
+    QString Password;
+    bool Ok = false;
+
+private:
+    static bool run(const QString &Script, const QStringList &Args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(testenv::sourceDir() + QLatin1Char('/') + Script, Args);
+        return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+} // namespace
+
+TEST_F(LoginDbTest, StoppedAndRestartedServerIsNoticedAndTheNextStatementWorks)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.Ok);
+    TDataModule1 dm;
+    TEngineMySql *e = dm.Engine1();
+    e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
+    e->SetPort(server.Port);
+    e->Connect();
+    ASSERT_TRUE(e->Connected());
+    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE dukanor1_restart")), 0);
+    e->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };
+    Helper->SetDbEngine(e);
+    Helper->SetWorkDb(QStringLiteral("dukanor1_restart"));
+    ASSERT_EQ(e->CurrentDb(), QStringLiteral("dukanor1_restart"));
+    OnAppException = &TBaseDataModule::AppException;
+
+    // Stopped and started again while the program was idle: the ping notices, connects
+    // again, and nobody is asked.
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(server.Start());
+    dm.tmrDbPingTimer();
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+    EXPECT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE t (id INT)")), 0);
+    EXPECT_EQ(e->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), QStringLiteral("dukanor1_restart"));
+
+    // Stopped: the ping shows the error, then asks; the server is started while the
+    // question is up, and Yes connects again.
+    ASSERT_TRUE(server.Stop());
+    bool restarted = false;
+    QList<apptest::ShownMsg> shown;
+    auto previous = SetMsgBoxHook([&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
+                                      TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        shown.append({Msg, Icon});
+        if (Icon == msiQuestion && !restarted)
+            restarted = server.Start();
+        return Icon == msiQuestion ? msbYes : msbOk;
+    });
+    dm.tmrDbPingTimer();
+    SetMsgBoxHook(previous);
+    ASSERT_TRUE(restarted);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.first().Icon, msiError);
+    EXPECT_TRUE(shown.last().Text.endsWith(QStringLiteral("\\n\\nTry Again ?"))) << shown.last().Text.toStdString();
+    EXPECT_FALSE(AppTerminateRequested);
+    EXPECT_GE(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO t VALUES (1)")), 0);
+    EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM t")).toString(), QStringLiteral("1"));
+    OnAppException = nullptr;
+    Helper->SetDbEngine(nullptr);
 }
