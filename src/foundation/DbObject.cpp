@@ -172,28 +172,19 @@ void TDbObject::GetBlobStream(const QString &QueryStr, QIODevice *Stream)
     });
 }
 
-void TDbObject::BeginTrans()
+bool TDbObject::BeginTrans()
 {
-    Wrap("BeginTrans", QStringLiteral("BeginTrans"), 0, [&] {
-        GetDbEngine()->BeginTrans();
-        return 0;
-    });
+    return Wrap("BeginTrans", QStringLiteral("BeginTrans"), false, [&] { return GetDbEngine()->BeginTrans(); });
 }
 
-void TDbObject::Commit()
+bool TDbObject::Commit()
 {
-    Wrap("Commit", QStringLiteral("Commit"), 0, [&] {
-        GetDbEngine()->Commit();
-        return 0;
-    });
+    return Wrap("Commit", QStringLiteral("Commit"), false, [&] { return GetDbEngine()->Commit(); });
 }
 
-void TDbObject::RollBack()
+bool TDbObject::RollBack()
 {
-    Wrap("RollBack", QStringLiteral("RollBack"), 0, [&] {
-        GetDbEngine()->RollBack();
-        return 0;
-    });
+    return Wrap("RollBack", QStringLiteral("RollBack"), false, [&] { return GetDbEngine()->RollBack(); });
 }
 
 qint64 TDbObject::LastInsertId()

@@ -58,9 +58,10 @@ public:
     virtual int ExecuteSimpleQuery(const QString &QueryStr) = 0;
     virtual qint64 LastInsertId() = 0;
     virtual quint32 CheckInsertResult(const QString &Sql, bool &_Result, quint32 &NewIdx) = 0;
-    virtual void BeginTrans() = 0;
-    virtual void Commit() = 0;
-    virtual void RollBack() = 0;
+    // Outcomes as the engine's (a failed COMMIT answers false).
+    virtual bool BeginTrans() = 0;
+    virtual bool Commit() = 0;
+    virtual bool RollBack() = 0;
 };
 
 // Base of every business object that reads or writes the database. Each wrapped engine
@@ -86,9 +87,9 @@ public:
     std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &QueryStr, bool ForwardOnly = false) override;
     QVariant GetValue(const QString &QueryStr, int FldIdx = 0) override;
     void GetBlobStream(const QString &QueryStr, QIODevice *Stream) override;
-    void BeginTrans() override;
-    void Commit() override;
-    void RollBack() override;
+    bool BeginTrans() override;
+    bool Commit() override;
+    bool RollBack() override;
     qint64 LastInsertId() override;
     bool UseDatabase(const QString &DbName);
     quint32 CheckInsertResult(const QString &Sql, bool &_Result, quint32 &NewIdx) override;

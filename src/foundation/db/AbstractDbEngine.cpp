@@ -352,19 +352,103 @@ bool TAbstractDbEngine::SumRecordSetCols(TAbstractRecordSet *Rs, std::vector<dou
     return Rs && Rs->SumCols(Sums, FlagsValue);
 }
 
-void TAbstractDbEngine::BeginTrans()
+bool IsConnectionLost(int ErrNo)
 {
+    switch (ErrNo) {
+    case 1053: // the server is shutting down
+    case 1927: // the session was killed
+    case 2006: // the server has gone away
+    case 2013: // lost during the query
+    case 2055: // lost, with the system's reason
+    case 4031: // closed for inactivity (wait_timeout)
+    case 5013: // network read failed
+    case 5014: // network write failed
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TAbstractDbEngine::SendTransCommand(TSqlCommands)
+{
+    return true;
+}
+
+void TAbstractDbEngine::TransactionLost()
+{
+    if (FTransDepth > 0)
+        FTransFailed = true;
+}
+
+bool TAbstractDbEngine::BeginTrans()
+{
+    if (FTransDepth > 0) {
+        ++FTransDepth;
+        return !FTransFailed;
+    }
+    // BEGIN is sent outside any transaction, so a lost connection may still be made again
+    // for it; the level counts from here whatever the answer, so that the caller's Commit
+    // or RollBack closes it.
+    const bool ok = SendTransCommand(scBeginTrans);
+    FTransDepth = 1;
+    FTransFailed = !ok;
     DoLogCommand(QStringLiteral("BeginTrans"));
+    return ok;
 }
 
-void TAbstractDbEngine::Commit()
+bool TAbstractDbEngine::Commit()
 {
-    DoLogCommand(QStringLiteral("Commit"));
+    if (FTransDepth > 1) {
+        --FTransDepth;
+        return !FTransFailed;
+    }
+    if (FTransDepth == 0) {
+        // Nothing opened through the engine: the server's own transaction, if any.
+        const bool ok = SendTransCommand(scCommit);
+        DoLogCommand(QStringLiteral("Commit"));
+        return ok;
+    }
+    // COMMIT is sent while the level is still open, so that a lost connection is never
+    // made again for it (a COMMIT on a new connection would save nothing and succeed).
+    bool ok = false;
+    try {
+        if (!FTransFailed)
+            ok = SendTransCommand(scCommit);
+    } catch (...) {
+        FTransDepth = 0;
+        FTransFailed = false;
+        try {
+            SendTransCommand(scRollBack);
+        } catch (...) {
+        }
+        throw;
+    }
+    FTransDepth = 0;
+    FTransFailed = false;
+    // Whatever was not committed goes; a lost connection has done so already.
+    if (!ok)
+        SendTransCommand(scRollBack);
+    DoLogCommand(ok ? QStringLiteral("Commit") : QStringLiteral("RollBack"));
+    return ok;
 }
 
-void TAbstractDbEngine::RollBack()
+bool TAbstractDbEngine::RollBack()
 {
+    if (FTransDepth > 1) {
+        // An inner level gave up: the whole transaction is void. Rolled back at once so
+        // that its locks go; the outer levels' statements are refused from now on.
+        --FTransDepth;
+        const bool wasFailed = FTransFailed;
+        FTransFailed = true;
+        if (!wasFailed)
+            SendTransCommand(scRollBack);
+        return true;
+    }
+    FTransDepth = 0;
+    FTransFailed = false;
+    const bool ok = SendTransCommand(scRollBack);
     DoLogCommand(QStringLiteral("RollBack"));
+    return ok;
 }
 
 void TAbstractDbEngine::Iniate(const QString &sServerName, const QString &sUserName, const QString &sPassward,

@@ -104,9 +104,19 @@ public:
     virtual std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &DbName, const QString &QueryStr,
                                                                 bool ForwardOnly = false);
     virtual bool SumRecordSetCols(TAbstractRecordSet *Rs, std::vector<double> &Sums, qint64 FlagsValue);
-    virtual void BeginTrans();
-    virtual void Commit();
-    virtual void RollBack();
+    // Transactions nest: the outermost BeginTrans sends BEGIN, inner ones join it. Commit
+    // closes one level; the outermost sends COMMIT and answers whether the work is saved,
+    // an inner one whether it can still be. RollBack closes one level and fails the whole
+    // transaction. A transaction that failed (a level rolled back, the connection lost, the
+    // server ended it) refuses every statement until its outermost level is closed, and
+    // its outermost Commit rolls back and answers false. Most writes use TTransactionGuard
+    // rather than these calls.
+    virtual bool BeginTrans();
+    virtual bool Commit();
+    virtual bool RollBack();
+    int TransDepth() const { return FTransDepth; }
+    bool InTransaction() const { return FTransDepth > 0; }
+    bool TransFailed() const { return FTransDepth > 0 && FTransFailed; }
     virtual void Iniate(const QString &sServerName, const QString &sUserName, const QString &sPassward,
                         const QString &OtherParamsStr);
     virtual int ErrorNo();
@@ -244,7 +254,22 @@ protected:
     bool FMltiStatements = false;
     bool FInLoggingSqlCommand = false;
     bool FDestroying = false;
+    int FTransDepth = 0;
+    bool FTransFailed = false;
+
+    // Sends BEGIN, COMMIT or ROLLBACK (Kind scBeginTrans, scCommit, scRollBack); false
+    // when the server did not confirm it. The base has no server and confirms.
+    virtual bool SendTransCommand(TSqlCommands Kind);
+    // The open transaction cannot be saved any more (the server already rolled it back
+    // or will): every level still open fails.
+    virtual void TransactionLost();
 };
+
+// Reported for a statement refused because its transaction had already failed.
+constexpr int ErrTransactionFailed = 1402;
+// Errors after which the connection is gone: the client lost the server, the server
+// killed or timed out the session or is shutting down.
+bool IsConnectionLost(int ErrNo);
 
 // " " for no condition, " WHERE ..." otherwise (a condition that already starts with
 // WHERE is kept as it is).

@@ -191,6 +191,7 @@ void TEngineMySql::Connect()
     if (MySQL) {
         api().close(MySQL);
         MySQL = nullptr;
+        TransactionLost();
     }
     QString errors;
     if (!DoConnect(errors))
@@ -238,12 +239,15 @@ bool TEngineMySql::DoConnect(QString &Errors)
         return false;
     }
     FConnected = true;
+    FConnLost = false;
     return true;
 }
 
 void TEngineMySql::DisConnect()
 {
     if (MySQL) {
+        // The server rolls back what the session left open.
+        TransactionLost();
         // Streamed results read from the connection and must go before it.
         for (TAbstractRecordSet *rs : RecordSets)
             if (auto *m = dynamic_cast<TRecordSetMySql *>(rs); m && m->Streaming())
@@ -263,6 +267,7 @@ void TEngineMySql::ReConnect()
     if (!DoConnect(errors))
         Fail(errors);
     FLastDatabase.clear();
+    setOwnError(0, QString());
     // The new connection has no database selected yet; take up the one in use before.
     if (!db.isEmpty())
         UseDatabase(db);
@@ -270,23 +275,118 @@ void TEngineMySql::ReConnect()
 
 bool TEngineMySql::Ping()
 {
-    return MySQL && api().ping(MySQL) == 0;
-}
-
-bool TEngineMySql::pingOrReconnect()
-{
-    if (Ping())
+    if (MySQL && !FConnLost && api().ping(MySQL) == 0)
         return true;
-    ReConnect();
-    return MySQL != nullptr;
+    if (sessionInTransaction()) {
+        FConnLost = true;
+        TransactionLost();
+        return false;
+    }
+    return reconnectQuietly(2006);
 }
 
-bool TEngineMySql::sendQuery(const QString &Sql)
+bool TEngineMySql::sessionInTransaction() const
+{
+    if (FTransDepth > 0)
+        return true;
+    if (!MySQL || FConnLost)
+        return false;
+    const unsigned st = MySQL->server_status;
+    return (st & SERVER_STATUS_IN_TRANS) || !(st & SERVER_STATUS_AUTOCOMMIT);
+}
+
+void TEngineMySql::setOwnError(int No, const QString &Msg)
+{
+    FOwnErrNo = No;
+    FOwnErrMsg = Msg;
+}
+
+bool TEngineMySql::reconnectQuietly(int LostNo)
+{
+    const QString db = FLastDatabase.isEmpty() ? WorkDb : FLastDatabase;
+    DisConnect();
+    QString errors;
+    if (!DoConnect(errors)) {
+        setOwnError(LostNo, errors.isEmpty() ? QStringLiteral("Lost connection to the server") : errors);
+        return false;
+    }
+    FLastDatabase.clear();
+    // The new connection takes up the database in use before.
+    if (!db.isEmpty() && api().select_db(MySQL, ToServer(db).constData()) == 0)
+        FLastDatabase = db;
+    return true;
+}
+
+void TEngineMySql::noteFailure()
 {
     if (!MySQL)
+        return;
+    const int no = int(api().errno_(MySQL));
+    if (IsConnectionLost(no)) {
+        FConnLost = true;
+        TransactionLost();
+    } else if (no == 1213) {
+        // A deadlock: the server rolled the whole transaction back.
+        TransactionLost();
+    }
+}
+
+bool TEngineMySql::sendQuery(const QString &Sql, bool TransControl)
+{
+    setOwnError(0, QString());
+    if (!TransControl && TransFailed()) {
+        setOwnError(ErrTransactionFailed,
+                    QStringLiteral("The transaction failed before this statement (the connection was lost or the "
+                                   "transaction rolled back); nothing of it is saved"));
         return false;
+    }
     const QByteArray b = ToServer(DoCodePageEncode(Sql));
-    return api().real_query(MySQL, b.constData(), (unsigned long)b.size()) == 0;
+    const Api &a = api();
+    if (MySQL && !FConnLost && a.real_query(MySQL, b.constData(), (unsigned long)b.size()) == 0)
+        return true;
+    const int no = MySQL && !FConnLost ? int(a.errno_(MySQL)) : 2006;
+    if (MySQL && !FConnLost && !IsConnectionLost(no)) {
+        noteFailure();
+        return false;
+    }
+    // The connection is gone. Work of an open transaction went with it: never carried on
+    // over a new connection, where its remaining statements would be saved on their own.
+    if (sessionInTransaction()) {
+        FConnLost = true;
+        TransactionLost();
+        if (!MySQL)
+            setOwnError(no, QStringLiteral("Lost connection to the server"));
+        return false;
+    }
+    FConnLost = true;
+    if (!reconnectQuietly(no))
+        return false;
+    if (a.real_query(MySQL, b.constData(), (unsigned long)b.size()) == 0)
+        return true;
+    noteFailure();
+    return false;
+}
+
+bool TEngineMySql::SendTransCommand(TSqlCommands Kind)
+{
+    if (Kind == scRollBack) {
+        // A lost connection has rolled back already; nothing to reconnect for.
+        if (!MySQL || FConnLost)
+            return true;
+        setOwnError(0, QString());
+        if (api().real_query(MySQL, "ROLLBACK", 8) == 0)
+            return true;
+        noteFailure();
+        if (FConnLost)
+            return true;
+        NotifyError(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    const QString word = Kind == scBeginTrans ? QStringLiteral("BEGIN") : QStringLiteral("COMMIT");
+    if (sendQuery(word, true))
+        return true;
+    NotifyError(word);
+    return false;
 }
 
 // Stores the results of the statement just sent; of several, the last one is kept.
@@ -309,7 +409,22 @@ bool TEngineMySql::UseDatabase(const QString &sDatabaseName)
         return true;
     if (!MySQL)
         return false;
-    if (api().select_db(MySQL, ToServer(sDatabaseName).constData()) == 0) {
+    setOwnError(0, QString());
+    const QByteArray name = ToServer(sDatabaseName);
+    int rc = FConnLost ? -1 : api().select_db(MySQL, name.constData());
+    if (rc != 0 && (FConnLost || IsConnectionLost(int(api().errno_(MySQL))))) {
+        // Lost: made again outside a transaction, which fails inside one.
+        const int no = FConnLost ? 2006 : int(api().errno_(MySQL));
+        if (sessionInTransaction()) {
+            FConnLost = true;
+            TransactionLost();
+        } else {
+            FConnLost = true;
+            if (reconnectQuietly(no))
+                rc = api().select_db(MySQL, name.constData());
+        }
+    }
+    if (rc == 0) {
         FLastDatabase = sDatabaseName;
         return true;
     }
@@ -369,7 +484,6 @@ int TEngineMySql::GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex)
 
 int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
 {
-    pingOrReconnect();
     if (QueryStr.trimmed().isEmpty()) {
         FireQueryDone();
         return 0;
@@ -405,6 +519,7 @@ int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
     } while (status == 0);
     // A later statement of the same text failed: the text as a whole did not succeed.
     if (status > 0) {
+        noteFailure();
         NotifyError(sql);
         return -1;
     }
@@ -453,7 +568,6 @@ void TEngineMySql::Fail(const QString &Msg)
 
 QVariant TEngineMySql::GetValue(const QString &QueryStr, int FldIndex)
 {
-    pingOrReconnect();
     if (!sendQuery(QueryStr)) {
         NotifyError(QueryStr);
         return QVariant();
@@ -463,6 +577,7 @@ QVariant TEngineMySql::GetValue(const QString &QueryStr, int FldIndex)
     if (a.errno_(MySQL) != 0) {
         if (res)
             a.free_result(res);
+        noteFailure();
         NotifyError(QueryStr);
         return QVariant();
     }
@@ -483,7 +598,6 @@ QVariant TEngineMySql::GetValue(const QString &QueryStr, int FldIndex)
 qint64 TEngineMySql::GetBlobBuffer(const QString &QueryStr, QByteArray &Buffer)
 {
     Buffer.clear();
-    pingOrReconnect();
     if (!sendQuery(QueryStr))
         return -1;
     const Api &a = api();
@@ -522,7 +636,6 @@ void TEngineMySql::GetBlobStream(const QString &QueryStr, QIODevice *Stream)
 std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString &DbName, const QString &QueryStr,
                                                                   bool ForwardOnly)
 {
-    pingOrReconnect();
     if (!DbName.isEmpty())
         UseDatabase(DbName);
     if (!sendQuery(QueryStr)) {
@@ -535,6 +648,7 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
     if (a.errno_(MySQL) != 0) {
         if (res)
             a.free_result(res);
+        noteFailure();
         NotifyError(QueryStr);
         return nullptr;
     }
@@ -550,29 +664,13 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
     return rs;
 }
 
-void TEngineMySql::BeginTrans()
-{
-    if (MySQL)
-        api().real_query(MySQL, "BEGIN", 5);
-    TAbstractDbEngine::BeginTrans();
-}
-
-void TEngineMySql::Commit()
-{
-    if (MySQL)
-        api().real_query(MySQL, "COMMIT", 6);
-    TAbstractDbEngine::Commit();
-}
-
-void TEngineMySql::RollBack()
-{
-    if (MySQL)
-        api().real_query(MySQL, "ROLLBACK", 8);
-    TAbstractDbEngine::RollBack();
-}
-
 int TEngineMySql::ErrorNo()
 {
+    if (FOwnErrNo != 0) {
+        SetLastErrorNo(FOwnErrNo);
+        SetLastErrorMsg(FOwnErrMsg);
+        return FOwnErrNo;
+    }
     if (!MySQL)
         return 0;
     const int no = int(api().errno_(MySQL));
@@ -583,6 +681,10 @@ int TEngineMySql::ErrorNo()
 
 QString TEngineMySql::ErrorMsg()
 {
+    if (FOwnErrNo != 0) {
+        SetLastErrorMsg(FOwnErrMsg);
+        return FOwnErrMsg;
+    }
     if (!MySQL)
         return QString();
     const QString msg = QString::fromUtf8(api().error(MySQL));
@@ -610,7 +712,9 @@ QString TEngineMySql::EscapeString(const QString &Value)
 
 QString TEngineMySql::EscapePChar(const QByteArray &P)
 {
-    pingOrReconnect();
+    // Escaping needs the connection's character set only, not the server.
+    if (!MySQL && !sessionInTransaction())
+        reconnectQuietly(2006);
     if (!MySQL)
         return QString();
     QByteArray buf(2 * P.size() + 2, '\0');
@@ -620,13 +724,18 @@ QString TEngineMySql::EscapePChar(const QByteArray &P)
 
 qint64 TEngineMySql::LastInsertId()
 {
-    pingOrReconnect();
+    // The id belongs to this session: a new connection could only give a wrong one.
     return MySQL ? qint64(api().insert_id(MySQL)) : 0;
 }
 
 void *TEngineMySql::InternalObj()
 {
     return MySQL;
+}
+
+int TEngineMySql::Socket() const
+{
+    return MySQL && api().get_socket ? int(api().get_socket(MySQL)) : -1;
 }
 
 void TEngineMySql::Assign(const TAbstractDbEngine *Source)

@@ -42,9 +42,6 @@ public:
     void GetBlobStream(const QString &QueryStr, QIODevice *Stream) override;
     std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &DbName, const QString &QueryStr,
                                                         bool ForwardOnly = false) override;
-    void BeginTrans() override;
-    void Commit() override;
-    void RollBack() override;
     int ErrorNo() override;
     QString ErrorMsg() override;
     // "0x" and two upper-case hexadecimal digits per byte.
@@ -53,8 +50,14 @@ public:
     QString EscapeString(const QString &Value) override;
     QString EscapePChar(const QByteArray &P) override;
     qint64 LastInsertId() override;
+    // True when the connection answers. A lost connection outside a transaction is made
+    // again (true when that worked); inside one the transaction fails and false is
+    // answered. Kept idle connections alive through the data module's timer.
     bool Ping() override;
     void *InternalObj() override;
+    // The connection's socket, -1 without one (lets a caller wait for the server to close
+    // an idle connection without sending anything).
+    int Socket() const;
     void Assign(const TAbstractDbEngine *Source) override;
 
     // Table positions and the server-specific parts of SQL dumps (EngineMySqlDump.cpp).
@@ -87,10 +90,31 @@ protected:
     int FMaxAllowedPacket = 0;
     QString FLastDatabase;
 
+    bool SendTransCommand(TSqlCommands Kind) override;
+
 private:
-    bool pingOrReconnect();
-    bool sendQuery(const QString &Sql);
+    // Sends one statement without asking the server first whether it is there. When the
+    // connection turns out lost outside a transaction, a new one is made and the
+    // statement sent once more; inside a transaction the transaction fails. Statements of
+    // a failed transaction are refused (TransControl: BEGIN/COMMIT/ROLLBACK themselves).
+    bool sendQuery(const QString &Sql, bool TransControl = false);
+    // After a failed statement: a lost connection or a deadlock ends the transaction.
+    void noteFailure();
+    // Whether the session holds work that a new connection would lose: a transaction of
+    // this engine, or one the server reports open (a script's own START TRANSACTION or
+    // autocommit switched off).
+    bool sessionInTransaction() const;
+    // Replaces a lost connection without raising; on failure the error LostNo with the
+    // connection's message is what ErrorNo/ErrorMsg report.
+    bool reconnectQuietly(int LostNo);
+    void setOwnError(int No, const QString &Msg);
     void *storeLastResult();
+
+    // The connection was found lost: the server's last status no longer tells anything.
+    bool FConnLost = false;
+    // An error of the engine itself (refused statement, failed reconnection); 0 for none.
+    int FOwnErrNo = 0;
+    QString FOwnErrMsg;
 };
 
 // The program's folder and its parent, each with a trailing separator.

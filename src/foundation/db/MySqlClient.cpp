@@ -71,6 +71,7 @@ TLibState load(const QString &Path)
     bind(g_api.data_seek, "mysql_data_seek");
     bind(g_api.real_escape_string, "mysql_real_escape_string");
     bind(g_api.field_count, "mysql_field_count");
+    bind(g_api.get_socket, "mysql_get_socket");
     g_state = lsReady;
     return g_state;
 }

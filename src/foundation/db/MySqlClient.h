@@ -39,6 +39,8 @@ struct Api
     void (*data_seek)(MYSQL_RES *, my_ulonglong);
     unsigned long (*real_escape_string)(MYSQL *, char *, const char *, unsigned long);
     unsigned int (*field_count)(MYSQL *);
+    // Not required of a compatible library; null when it lacks the call.
+    my_socket (*get_socket)(MYSQL *);
 };
 
 // Loads the library at Path unless one is already loaded (ready or not compatible). A

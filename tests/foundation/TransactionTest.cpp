@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <random>
+#include <stdexcept>
+
+#include "foundation/db/EngineMySql.h"
+#include "foundation/db/TransactionGuard.h"
+#include "support/TestDbEngine.h"
+
+// Transactions against the real server: a write of a document (a header and its lines)
+// is saved whole or not at all, whatever happens to the connection on the way.
+namespace {
+
+class Transactions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = testdb::connectEngine(QStringLiteral("txn"), &dbName);
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE doc (DocNo INT PRIMARY KEY, Total INT) "
+                                                        "ENGINE=InnoDB")),
+                  0);
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE line (DocNo INT, LineNo INT, Amount INT, "
+                                                        "PRIMARY KEY (DocNo, LineNo)) ENGINE=InnoDB")),
+                  0);
+        killer = testdb::serverEngine();
+        killer->Connect();
+        db->OnError = [this](QObject *, int no, const QString &, bool &) { errors << no; };
+    }
+
+    // Ends the writer's session from another connection, as a server restart, a network
+    // cut or an administrator would (nothing when it is already gone).
+    void killWriter()
+    {
+        const QString ids = killer->GetValue(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST "
+                                                            "WHERE DB='%1' AND ID<>CONNECTION_ID() AND COMMAND<>'Killed'")
+                                                 .arg(dbName))
+                                .toString();
+        // A session may end by itself meanwhile (unknown thread id).
+        for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION ") + id);
+    }
+
+    // What the server holds of a document, read over the other connection: -1 no header,
+    // else the number of lines when they add up to the header's total, else -2.
+    int stored(int docNo)
+    {
+        const QVariant total = killer->GetValue(QStringLiteral("SELECT Total FROM `%1`.doc WHERE DocNo=%2").arg(dbName).arg(docNo));
+        const QString lines = killer->GetValue(QStringLiteral("SELECT CONCAT(COUNT(*), ',', IFNULL(SUM(Amount),0)) "
+                                                              "FROM `%1`.line WHERE DocNo=%2")
+                                                   .arg(dbName)
+                                                   .arg(docNo))
+                                  .toString();
+        const int n = lines.section(QLatin1Char(','), 0, 0).toInt();
+        if (!total.isValid())
+            return n == 0 ? -1 : -2;
+        return lines.section(QLatin1Char(','), 1).toInt() == total.toInt() ? n : -2;
+    }
+
+    // Saves document docNo with nLines lines (amounts 1..nLines) in one guarded write.
+    // Step(k) runs before step k: 0 begin, 1 header, 2.. the lines, then commit, then
+    // after the commit.
+    bool saveDoc(int docNo, int nLines, const std::function<void(int)> &Step = {})
+    {
+        int k = 0;
+        auto step = [&] {
+            if (Step)
+                Step(k);
+            ++k;
+        };
+        step();
+        TTransactionGuard trans(db.get());
+        step();
+        if (db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (%1, %2)").arg(docNo).arg(nLines * (nLines + 1) / 2))
+            != 1)
+            return false;
+        for (int i = 1; i <= nLines; ++i) {
+            step();
+            if (db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (%1, %2, %2)").arg(docNo).arg(i)) != 1)
+                return false;
+        }
+        step();
+        const bool ok = trans.Commit();
+        step();
+        return ok;
+    }
+
+    std::unique_ptr<TEngineMySql> db, killer;
+    QString dbName;
+    QList<int> errors;
+};
+
+} // namespace
+
+TEST_F(Transactions, ConnectionKilledInTheMiddleLeavesNothingAndTheCallerSeesIt)
+{
+    bool committed = true;
+    {
+        TTransactionGuard trans(db.get());
+        ASSERT_TRUE(trans.Ok());
+        EXPECT_EQ(db->TransDepth(), 1);
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 3)")), 1);
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (1, 1, 1)")), 1);
+        killWriter();
+        // The statement that finds the connection gone fails and says so; it is not
+        // carried on over a new connection, nor is any later one of the same write.
+        EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (1, 2, 2)")), -1);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(IsConnectionLost(errors[0])) << errors[0];
+        EXPECT_FALSE(trans.Ok());
+        EXPECT_TRUE(db->TransFailed());
+        EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (1, 3, 0)")), -1);
+        EXPECT_EQ(db->LastErrorNo(), ErrTransactionFailed);
+        EXPECT_FALSE(db->GetValue(QStringLiteral("SELECT 1")).isValid());
+        // Nor does the idle ping bring the connection back while the write is open.
+        EXPECT_FALSE(db->Ping());
+        committed = trans.Commit();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(db->TransDepth(), 0);
+    EXPECT_EQ(stored(1), -1);
+
+    // Outside the transaction the next statement finds a new connection by itself.
+    errors.clear();
+    EXPECT_TRUE(saveDoc(2, 3));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(stored(2), 3);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(Transactions, FailedCommitIsAFailedSave)
+{
+    EXPECT_FALSE(saveDoc(1, 5, [this](int k) {
+        if (k == 7) // just before COMMIT
+            killWriter();
+    }));
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(IsConnectionLost(errors.back()));
+    EXPECT_EQ(db->TransDepth(), 0);
+    EXPECT_EQ(stored(1), -1);
+}
+
+TEST_F(Transactions, ExceptionBetweenBeginAndCommitRollsBack)
+{
+    try {
+        TTransactionGuard trans(db.get());
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 0)")), 1);
+        throw std::runtime_error("cancelled half-way");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(db->TransDepth(), 0);
+    EXPECT_EQ(stored(1), -1);
+    EXPECT_TRUE(errors.isEmpty());
+    // The connection goes on in autocommit mode.
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (2, 0)")), 1);
+    EXPECT_EQ(stored(2), 0);
+}
+
+TEST_F(Transactions, NestedGuardsJoinTheOuterTransaction)
+{
+    {
+        TTransactionGuard outer(db.get());
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 0)")), 1);
+        {
+            TTransactionGuard inner(db.get());
+            EXPECT_EQ(db->TransDepth(), 2);
+            ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (2, 0)")), 1);
+            EXPECT_TRUE(inner.Commit());
+        }
+        // Joined work is not saved before the outermost commit.
+        EXPECT_EQ(stored(2), -1);
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(stored(1), 0);
+    EXPECT_EQ(stored(2), 0);
+
+    // A joined guard that gives up fails the whole write.
+    bool committed = true;
+    {
+        TTransactionGuard outer(db.get());
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (3, 0)")), 1);
+        {
+            TTransactionGuard inner(db.get());
+            ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (4, 0)")), 1);
+        }
+        EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (5, 0)")), -1);
+        committed = outer.Commit();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(stored(3), -1);
+    EXPECT_EQ(stored(4), -1);
+    EXPECT_EQ(stored(5), -1);
+
+    // Plain calls report their outcome too.
+    EXPECT_TRUE(db->BeginTrans());
+    EXPECT_TRUE(db->BeginTrans());
+    EXPECT_TRUE(db->Commit());
+    EXPECT_TRUE(db->RollBack());
+    EXPECT_EQ(db->TransDepth(), 0);
+}
+
+TEST_F(Transactions, LostConnectionOutsideATransactionIsMadeAgainUnseen)
+{
+    // No ping goes before a statement (a ping counts as an admin command of the session).
+    const QString pings = QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                         "WHERE VARIABLE_NAME='COM_ADMIN_COMMANDS'");
+    const QString before = db->GetValue(pings).toString();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(db->GetValue(QStringLiteral("SELECT 1")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(db->GetValue(pings).toString(), before);
+
+    killWriter();
+    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 0)")), 1);
+    killWriter();
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc")).toString(), QStringLiteral("1"));
+    killWriter();
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT DocNo FROM doc"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->GetValue(0, 0).toString(), QStringLiteral("1"));
+    rs.reset();
+    killWriter();
+    EXPECT_TRUE(db->Ping());
+    EXPECT_EQ(db->CurrentDb(), dbName);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), dbName);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(stored(1), 0);
+}
+
+TEST_F(Transactions, IdleConnectionClosedByTheServerMidDocumentIsAFailedSave)
+{
+    ASSERT_GE(db->Socket(), 0);
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("SET SESSION wait_timeout=1")), 0);
+    const bool ok = saveDoc(1, 20, [this](int k) {
+        if (k != 5)
+            return;
+        // The cashier stops in the middle of a document; the server closes the idle
+        // session after wait_timeout. Waited for on the socket, not on a clock.
+        pollfd p{};
+        p.fd = db->Socket();
+        p.events = POLLIN | POLLRDHUP;
+        ASSERT_EQ(poll(&p, 1, 30000), 1);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(stored(1), -1);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(IsConnectionLost(errors.front())) << errors.front();
+    // Saved again on a fresh connection, whole.
+    errors.clear();
+    EXPECT_TRUE(saveDoc(1, 20));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(stored(1), 20);
+}
+
+// The writer's connection killed at random moments of 100 document writes: what was
+// reported saved is there whole, what was reported failed is absent, and writing the
+// failed ones again meets no duplicate key.
+TEST_F(Transactions, FaultLoopSavesWholeDocumentsOrNothing)
+{
+    constexpr int kDocs = 100, kLines = 20;
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<int> where(0, kLines + 3);
+    std::vector<bool> saved(kDocs + 1, false);
+    int failures = 0;
+    for (int d = 1; d <= kDocs; ++d) {
+        const int killAt = where(rng);
+        saved[d] = saveDoc(d, kLines, [&](int k) {
+            if (k == killAt)
+                killWriter();
+        });
+        failures += saved[d] ? 0 : 1;
+        EXPECT_EQ(db->TransDepth(), 0);
+    }
+    // Kills before BEGIN and after COMMIT cost nothing; every other one fails its write.
+    EXPECT_GT(failures, 50);
+    EXPECT_LT(failures, kDocs);
+    for (int d = 1; d <= kDocs; ++d)
+        EXPECT_EQ(stored(d), saved[d] ? kLines : -1) << "document " << d << (saved[d] ? " saved" : " failed");
+    errors.clear();
+    for (int d = 1; d <= kDocs; ++d) {
+        if (!saved[d]) {
+            EXPECT_TRUE(saveDoc(d, kLines)) << "document " << d;
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.size() << " errors, first " << (errors.isEmpty() ? 0 : errors.front());
+    for (int d = 1; d <= kDocs; ++d)
+        EXPECT_EQ(stored(d), kLines);
+}
