@@ -395,14 +395,18 @@ TEST_F(LoginDbTest, LostConnectionIsReconnectedIntoTheWorkingDatabase)
         inner(s, no, m, c);
     };
     const QString before = Engine->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
+    // Outside a transaction the engine makes the connection again by itself; inside one
+    // the lost connection reaches the helper, which makes it again (the transaction stays
+    // failed and is rolled back).
+    ASSERT_TRUE(Engine->BeginTrans());
     auto killer = testdb::serverEngine();
     killer->Connect();
     ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL %1").arg(before)), 0);
-
-    // A statement that does not ping first meets the dead connection.
     Engine->UseDatabase(QStringLiteral("information_schema"));
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(seen.first() == 2006 || seen.first() == 2013) << seen.first();
+    EXPECT_TRUE(Engine->TransFailed());
+    EXPECT_TRUE(Engine->RollBack());
     const QString after = Engine->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
     EXPECT_NE(after, before);
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
