@@ -192,8 +192,11 @@ void THttpHelperThread::RunWorker(std::shared_ptr<THttpHelperThread> Self, THttp
             lastRaised = true;
         }
     }
+    // A back end that records a transport failure itself (instead of raising) keeps its
+    // report: the last attempt failed even though nothing was raised.
     if (sender->ResponseData)
-        sender->ResponseData->SetHasException(lastRaised);
+        sender->ResponseData->SetHasException(attempts > 0
+                                              && (lastRaised || sender->ResponseData->HasException()));
     if (THttpCallback *cb = sender->Callback) {
         try {
             if (cb->NotifyEvent())

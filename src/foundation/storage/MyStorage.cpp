@@ -321,6 +321,8 @@ private:
         curl_easy_setopt(FHandle, CURLOPT_ERRORBUFFER, err);
         curl_easy_setopt(FHandle, CURLOPT_HEADERDATA, &reply);
         curl_easy_setopt(FHandle, CURLOPT_HEADERFUNCTION, &keepReply);
+        // What a step does not collect is dropped (never written to standard output).
+        curl_easy_setopt(FHandle, CURLOPT_WRITEFUNCTION, +[](char *, size_t size, size_t n, void *) { return size * n; });
         setup(FHandle);
         const CURLcode rc = curl_easy_perform(FHandle);
         if (FQuote) {
