@@ -13,6 +13,7 @@
 #include "appcore/DataModule.h"
 #include "appcore/RegisterAppcore.h"
 #include "appcore/StartUp.h"
+#include "appcore/WebHelper.h"
 #include "appcore/UserPassword.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/Login.h"
@@ -186,6 +187,9 @@ int main(int argc, char *argv[])
         } catch (...) {
         }
     }
+    // The shared HTTP manager exists before anything that sends requests.
+    InstallWebHelper();
+    HttpManager();
     if (parser.isSet(demo)) {
         QString password = qEnvironmentVariable("DUKANOR_DB_PASSWORD");
         if (parser.isSet(passwordFile)) {
