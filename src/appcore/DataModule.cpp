@@ -159,17 +159,15 @@ void TBaseDataModule::tmrDbPingTimer()
         FDbPing.stop();
         return;
     }
-    if (TimerWorkWaits() || !FEngine->Connected())
+    // Inside a transaction the statements of its owner meet a lost server themselves (and
+    // fail the transaction); a new connection is made only outside one.
+    if (TimerWorkWaits() || FEngine->InTransaction())
         return;
+    // The engine makes a lost connection again by itself when the server is back; only
+    // when that fails is the user told and asked.
     if (FEngine->Ping())
         return;
-    // The server went away while the program was idle. Outside a transaction a new
-    // connection is made at once (the server may be back already); only when that fails
-    // is the user asked.
-    QString error;
-    if (reconnect(error))
-        return;
-    ConnectionLost(error);
+    ConnectionLost(FEngine->ErrorMsg().trimmed());
 }
 
 bool TBaseDataModule::ServerLost()
@@ -205,6 +203,12 @@ bool TBaseDataModule::ConnectionLost(const QString &Error, bool ErrorShown)
     FReconnecting = true;
     if (!ErrorShown)
         MsgBox(Error, {msbOk}, msiError);
+    if (FEngine->InTransaction()) {
+        // A new connection would lose the open transaction's place: its owner fails the
+        // save and closes it; the next ping or statement outside it connects again.
+        FReconnecting = false;
+        return false;
+    }
     QString error = Error;
     bool ok = false;
     while (!(ok = reconnect(error))) {
