@@ -188,6 +188,20 @@ TEST_P(HttpBothKinds, HttpsNeedsATrustedCertificate)
     EXPECT_EQ(h->ResponseData()->ResponseString(), QStringLiteral("GET /s"));
 }
 
+TEST_P(HttpBothKinds, OldTlsVersionsAreRefused)
+{
+    TestCertificate cert;
+    TestHttpServer server(echo, &cert);
+    server.LimitToTls11();
+    SetHttpCaFile(cert.PemFile);
+    IHttpHelperPtr h = manager(GetParam())->CreateHelper();
+    const bool ok = h->Get(server.Url(QStringLiteral("/old")), {});
+    SetHttpCaFile(QString());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(h->ResponseData()->HasException());
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, HttpBothKinds, ::testing::Values(0, 1));
 
 TEST(HttpKind1, CookiesSniffingAndBasicAuth)

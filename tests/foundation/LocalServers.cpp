@@ -116,6 +116,14 @@ TestHttpServer::~TestHttpServer()
         SSL_CTX_free(static_cast<SSL_CTX *>(FCtx));
 }
 
+void TestHttpServer::LimitToTls11()
+{
+    auto *ctx = static_cast<SSL_CTX *>(FCtx);
+    SSL_CTX_set_security_level(ctx, 0);
+    SSL_CTX_set_min_proto_version(ctx, TLS1_VERSION);
+    SSL_CTX_set_max_proto_version(ctx, TLS1_1_VERSION);
+}
+
 QString TestHttpServer::Url(const QString &Path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(FCtx ? "https" : "http").arg(FPort).arg(Path);

@@ -57,6 +57,8 @@ public:
     ~TestHttpServer();
 
     int Port() const { return FPort; }
+    // A TLS server that offers nothing newer than TLS 1.1 (call before the first request).
+    void LimitToTls11();
     QString Url(const QString &Path = QStringLiteral("/")) const;
     int Connections() const { return FConnections; }
     QList<TestHttpRequest> Requests() const;
