@@ -21,6 +21,7 @@
 #include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/TransactionGuard.h"
 #include "foundation/dates/DateTimeFormatter.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
@@ -712,14 +713,19 @@ int TAppHelper::InsertReport(int FormId)
 {
     if (!DbEngine)
         return 0;
+    // The report and its link to the window, or neither: no report row without its link.
+    TTransactionGuard trans(DbEngine);
     if (DbEngine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_rep (RepCode, RepNameA, RepNameL, IsSystem, "
                                                     "RepTypeId) SELECT FormId, FormNameA, FormNameL, 0, 9 FROM "
                                                     "admn_forms WHERE FormId=%1")
                                          .arg(FormId)) <= 0)
         return 0;
     const int repId = int(DbEngine->LastInsertId());
-    if (repId > 0)
-        DbEngine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_forms_reps VALUES (%1, %2)").arg(FormId).arg(repId));
+    if (repId <= 0
+        || DbEngine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_forms_reps VALUES (%1, %2)").arg(FormId).arg(repId))
+               < 0
+        || !trans.Commit())
+        return 0;
     return repId;
 }
 

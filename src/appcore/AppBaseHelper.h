@@ -193,8 +193,9 @@ public:
     bool IsPremPrint(int FormPremissions) { return CheckPrem(poPrint, FormPremissions); }
     void ChkCanUserPrint(bool &Cancel, int FormPremissions, int ModuleId);
     bool CanUseFormAskAdmin(const QString &AFClass);
-    void CheckFormClass(const QString &FS, int FormId);
-    void AppendFormPrem(int ModuleId, int FormId, const QString &ClassName, const QString &Caption);
+    // Both answer whether their statements succeeded (true when there was nothing to do).
+    bool CheckFormClass(const QString &FS, int FormId);
+    bool AppendFormPrem(int ModuleId, int FormId, const QString &ClassName, const QString &Caption);
     THelperUser *GetHelperUser();
     void LogOffDone();
 

@@ -7,6 +7,7 @@
 #include "appcore/UserPassword.h"
 #include "controls/MsgBox.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/TransactionGuard.h"
 
 QString PremOptionMsgKey(TPremOption PremId)
 {
@@ -123,30 +124,35 @@ bool TAppBaseHelper::CanUseFormAskAdmin(const QString &AFClass)
     }
 }
 
-void TAppBaseHelper::CheckFormClass(const QString &FS, int FormId)
+bool TAppBaseHelper::CheckFormClass(const QString &FS, int FormId)
 {
     if (FormId <= 0 || !DbEngine)
-        return;
+        return true;
     const QString cls = DbEngine->EscapeString(FS);
+    // Both updates or neither: a failed one is never committed.
+    TTransactionGuard trans(DbEngine);
     const QVariant v =
         DbEngine->GetValue(QStringLiteral("SELECT FormId FROM admn_forms WHERE (FormClass='%1')").arg(cls), 0);
     const int oldId = v.isValid() ? v.toString().toInt() : 0;
-    DbEngine->BeginTrans();
     if (oldId != FormId) {
-        DbEngine->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_forms SET FormId=%1  WHERE (FormClass='%2') AND "
-                                                    "(FormId<>%1)")
-                                         .arg(FormId)
-                                         .arg(cls));
-        if (oldId == 0)
-            DbEngine->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_msgs SET FormId=0  WHERE (FormId=%1)").arg(FormId));
+        if (DbEngine->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_forms SET FormId=%1  WHERE (FormClass='%2') AND "
+                                                        "(FormId<>%1)")
+                                             .arg(FormId)
+                                             .arg(cls))
+            < 0)
+            return false;
+        if (oldId == 0
+            && DbEngine->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_msgs SET FormId=0  WHERE (FormId=%1)").arg(FormId))
+                   < 0)
+            return false;
     }
-    DbEngine->Commit();
+    return trans.Commit();
 }
 
-void TAppBaseHelper::AppendFormPrem(int ModuleId, int FormId, const QString &ClassName, const QString &Caption)
+bool TAppBaseHelper::AppendFormPrem(int ModuleId, int FormId, const QString &ClassName, const QString &Caption)
 {
     if (FormId == 0 || !DbEngine)
-        return;
+        return true;
     const bool latin = Lang() == loLatin;
     const QString nameA = latin ? QString() : Caption;
     const QString nameL = latin ? Caption : QString();
@@ -160,7 +166,7 @@ void TAppBaseHelper::AppendFormPrem(int ModuleId, int FormId, const QString &Cla
                                             {ModuleId, FormId, ClassName, nameA, nameL})
                             : MakeInsertSql(QStringLiteral("admn_forms"), flds, fmts,
                                             {ModuleId, FormId, ClassName, nameA, nameL});
-    DbEngine->ExecuteQuery(sql);
+    return DbEngine->ExecuteQuery(sql) >= 0;
 }
 
 THelperUser *TAppBaseHelper::GetHelperUser()

@@ -20,6 +20,7 @@
 #include "appcore/ComponentProps.h"
 #include "controls/MsgBox.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/TransactionGuard.h"
 
 namespace {
 
@@ -325,7 +326,6 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
     const int lang = Lang() == loArabic ? 0 : 1;
     const int formId = base ? base->FormId() : Id;
     const QString className = QString::fromLatin1(F->metaObject()->className());
-    CheckFormClass(className, formId);
 
     // Collect the texts: each key once (the first component of a name wins).
     QStringList keys, values;
@@ -374,23 +374,25 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
     if (noDb && !LastDb.isEmpty())
         DbEngine->OpenDatabase(LastDb);
 
-    const QVariant n =
-        DbEngine->GetValue(QStringLiteral("SELECT COUNT(FormId) FROM admn_forms WHERE (FormId=%1)").arg(formId), 0);
-    if (!n.isValid() || n.toString().toInt() == 0)
-        AppendFormPrem(base ? base->ModuleId() : 0, formId, className, F->windowTitle());
-
-    // One transaction: a failure midway leaves the window's former texts in place.
-    DbEngine->BeginTrans();
-    const int res = DbEngine->ExecuteQuery(script);
-    if (res < 0)
-        DbEngine->RollBack();
-    else
-        DbEngine->Commit();
+    // One transaction: the window's row, its id and its texts are saved together, and a
+    // failure midway (a statement, the connection, the COMMIT) leaves the former texts.
+    bool saved = false;
+    {
+        TTransactionGuard trans(DbEngine);
+        saved = CheckFormClass(className, formId);
+        if (saved) {
+            const QVariant n = DbEngine->GetValue(
+                QStringLiteral("SELECT COUNT(FormId) FROM admn_forms WHERE (FormId=%1)").arg(formId), 0);
+            if (!n.isValid() || n.toString().toInt() == 0)
+                saved = AppendFormPrem(base ? base->ModuleId() : 0, formId, className, F->windowTitle());
+        }
+        saved = saved && DbEngine->ExecuteQuery(script) >= 0 && trans.Commit();
+    }
 
     // The server cannot leave a selected database again; the last database stays
     // selected, which is where the next log-in goes anyway.
 
-    if (res < 0)
+    if (!saved)
         MsgError(DbEngine->LastErrorMsg());
     else
         MsgBox(QStringLiteral("Saved"), {msbOk}, msiNone);
@@ -424,6 +426,8 @@ bool TAppBaseHelper::SaveRepFormSettings(int FormId, const QString &GridId, TRep
     if (!FMyAppEngine)
         return false;
     const int g = ControlNameToId(GridId);
+    // The page and the columns replace the former layout together or not at all.
+    TTransactionGuard trans(FMyAppEngine->DbEngine());
     QString sql = QStringLiteral("DELETE FROM glob_reps_formats WHERE (FormId=%1) AND (GridId=%2); ").arg(FormId).arg(g);
     sql += MakeInsertSql(QStringLiteral("glob_reps_formats"),
                          QStringLiteral("FormId, GridId, PageOrient, PageWidth,PageHeight, tm, bm, lm, rm"),
@@ -442,7 +446,7 @@ bool TAppBaseHelper::SaveRepFormSettings(int FormId, const QString &GridId, TRep
                    .arg(GridCols[i].Position)
                    .arg(GridCols[i].Visible ? 1 : 0)
                    .arg(FloatToStrC(GridCols[i].mmWidth));
-    if (FMyAppEngine->ExecuteQuery(sql) < 0)
+    if (FMyAppEngine->ExecuteQuery(sql) < 0 || !trans.Commit())
         return false;
     writeBytes(GetCashBaseName() + QStringLiteral("Form$%1.Grid$%2").arg(FormId).arg(g), RepLayoutToBytes(RS, GridCols));
     return true;

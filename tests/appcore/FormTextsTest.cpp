@@ -125,6 +125,33 @@ TEST_F(FormTexts, AFailedSaveKeepsTheFormerTexts)
     EXPECT_EQ(CtrlText(502, QStringLiteral("Label1")), QStringLiteral("Name"));
 }
 
+TEST_F(FormTexts, AFailedLayoutOrReportWriteLeavesNoHalf)
+{
+    // The layout's columns are refused after its page row was replaced: the former
+    // layout stays whole.
+    TRepStyle rs;
+    rs.PaperWidth = 210;
+    std::vector<TGridCol> cols = {{25, true, 0}, {40, true, 1}};
+    ASSERT_TRUE(Helper->SaveRepFormSettings(602, QStringLiteral("Grid1"), rs, cols));
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER t_refuse_cols BEFORE INSERT ON glob_reps_grids FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'")),
+              0);
+    rs.PaperWidth = 148;
+    cols.push_back({10, false, 2});
+    EXPECT_FALSE(Helper->SaveRepFormSettings(602, QStringLiteral("Grid1"), rs, cols));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PageWidth FROM glob_reps_formats WHERE FormId=602")), QStringLiteral("210"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_reps_grids WHERE FormId=602")), QStringLiteral("2"));
+
+    // A report whose link to the window is refused is not left behind on its own.
+    Exec(QStringLiteral("INSERT INTO admn_forms (FormId, FormClass, FormNameA, FormNameL) VALUES (702, 'TRepY', 'ص', 'Y')"));
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER t_refuse_link BEFORE INSERT ON admn_forms_reps FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'")),
+              0);
+    EXPECT_LE(Helper->InsertReport(702), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_rep")), QStringLiteral("0"));
+    EXPECT_EQ(Engine->TransDepth(), 0);
+}
+
 TEST_F(FormTexts, LoadingAppliesTextsByKeyForm)
 {
     Exec(QStringLiteral("INSERT INTO admn_forms (FormId, FormClass, FormNameA, FormNameL) VALUES (503, 'TestForm', "

@@ -176,6 +176,15 @@ TEST_F(Rights, WindowsAreRegistered)
     // A class without a row: messages filed under its id belonged to another window.
     Helper->CheckFormClass(QStringLiteral("TFrmO'Brien"), 400);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT FormId FROM admn_msgs WHERE MsgId='Stray'")), QStringLiteral("0"));
+
+    // A refused update is reported, not committed over.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER t_refuse_forms BEFORE UPDATE ON admn_forms FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'")),
+              0);
+    Helper->AppendFormPrem(3, 409, QStringLiteral("TFrmMoved"), QStringLiteral("Moved"));
+    EXPECT_FALSE(Helper->CheckFormClass(QStringLiteral("TFrmMoved"), 410));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormId FROM admn_forms WHERE FormClass='TFrmMoved'")), QStringLiteral("409"));
+    EXPECT_EQ(Engine->TransDepth(), 0);
 }
 
 // A cached list of stores kept per branch, read from a table of the test database.

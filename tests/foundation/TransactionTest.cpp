@@ -287,3 +287,29 @@ TEST_F(Transactions, FaultLoopSavesWholeDocumentsOrNothing)
     for (int d = 1; d <= kDocs; ++d)
         EXPECT_EQ(stored(d), kLines);
 }
+
+TEST_F(Transactions, ForeignKeyChecksComeBackAfterAFailedScript)
+{
+    auto checks = [this] { return db->GetValue(QStringLiteral("SELECT @@foreign_key_checks")).toString(); };
+    try {
+        TForeignKeyChecksOff fk(db.get());
+        TTransactionGuard trans(db.get());
+        ASSERT_TRUE(fk.Ok());
+        EXPECT_EQ(checks(), QStringLiteral("0"));
+        killWriter();
+        EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 0)")), -1);
+        throw std::runtime_error("copy failed");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(checks(), QStringLiteral("1"));
+    {
+        TForeignKeyChecksOff fk(db.get());
+        TTransactionGuard trans(db.get());
+        {
+            TTransactionGuard inner(db.get()); // gives up: the statements that follow are refused
+        }
+        EXPECT_FALSE(trans.Commit());
+    }
+    EXPECT_EQ(checks(), QStringLiteral("1"));
+    EXPECT_EQ(stored(1), -1);
+}

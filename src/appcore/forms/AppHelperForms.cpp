@@ -14,6 +14,7 @@
 #include "appcore/forms/BaseForm.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/MsgBox.h"
+#include "foundation/db/TransactionGuard.h"
 
 namespace {
 // Ends a local event loop when the watched window closes or hides.
@@ -169,9 +170,13 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
     w->setObjectName(newName);
     if (auto *base = qobject_cast<TSimpleBaseForm *>(w)) {
         if (newForm) {
-            if (base->FormId() != 0) {
-                CheckFormClass(FS.ClassName, base->FormId());
-                AppendFormPrem(base->ModuleId(), base->FormId(), newName, base->windowTitle());
+            if (base->FormId() != 0 && DbEngine) {
+                // The window's rows are learnt together or not at all; a failure only
+                // means they are learnt at the next opening.
+                TTransactionGuard trans(DbEngine);
+                if (CheckFormClass(FS.ClassName, base->FormId())
+                    && AppendFormPrem(base->ModuleId(), base->FormId(), newName, base->windowTitle()))
+                    trans.Commit();
             }
             if (base->ModuleId() == 0) {
                 base->SetFormId(quint32(FormId));

@@ -73,3 +73,42 @@ private:
     bool FOpen = false;
     bool FOk = false;
 };
+
+// Foreign-key checks off for a script that writes tables in any order (copies, restores),
+// and on again when it goes out of scope, also when an exception passes. Made before the
+// transaction guard of the same script, so that it is undone after the guard has closed
+// (a failed transaction refuses statements). A session lost meanwhile comes back with the
+// checks on anyway.
+class TForeignKeyChecksOff
+{
+public:
+    explicit TForeignKeyChecksOff(TAbstractDbEngine *Engine) : FEngine(Engine)
+    {
+        FOk = FEngine && FEngine->ForeignKeysEnable(false);
+    }
+    ~TForeignKeyChecksOff()
+    {
+        try {
+            Restore();
+        } catch (...) {
+        }
+    }
+    TForeignKeyChecksOff(const TForeignKeyChecksOff &) = delete;
+    TForeignKeyChecksOff &operator=(const TForeignKeyChecksOff &) = delete;
+
+    // Switches the checks on again now; false when the server refused.
+    bool Restore()
+    {
+        if (!FEngine || FRestored)
+            return FRestored;
+        FRestored = true;
+        return FEngine->ForeignKeysEnable(true);
+    }
+    // The checks were switched off.
+    bool Ok() const { return FOk; }
+
+private:
+    TAbstractDbEngine *FEngine;
+    bool FOk = false;
+    bool FRestored = false;
+};
