@@ -2,12 +2,18 @@
 
 #include <poll.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
 #include <random>
 #include <stdexcept>
 
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
+#include "support/TestDb.h"
 #include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
 
 // Transactions against the real server: a write of a document (a header and its lines)
 // is saved whole or not at all, whatever happens to the connection on the way.
@@ -312,4 +318,81 @@ TEST_F(Transactions, ForeignKeyChecksComeBackAfterAFailedScript)
     }
     EXPECT_EQ(checks(), QStringLiteral("1"));
     EXPECT_EQ(stored(1), -1);
+}
+
+namespace {
+// A server of this test alone (the shared one of the test run is never stopped), which
+// the test may stop and start again.
+class PrivateServer
+{
+public:
+    PrivateServer() : Dir(testenv::buildDir() + QStringLiteral("/txn-server-%1").arg(QCoreApplication::applicationPid()))
+    {
+        Ok = run(QStringLiteral("tests/dbfixture"), {QStringLiteral("start"), Dir});
+        QFile f(Dir + QStringLiteral("/port"));
+        if (f.open(QIODevice::ReadOnly))
+            Port = QString::fromLatin1(f.readAll()).trimmed().toInt();
+        QFile c(Dir + QStringLiteral("/client.cnf"));
+        if (c.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : c.readAll().split('\n'))
+                if (line.startsWith("password="))
+                    Password = QString::fromUtf8(line.mid(9)).trimmed();
+        Ok = Ok && Port > 0;
+    }
+    ~PrivateServer() { run(QStringLiteral("tests/dbfixture"), {QStringLiteral("stop"), Dir}); }
+    bool Restart()
+    {
+        return run(QStringLiteral("scripts/db-server"), {QStringLiteral("stop"), Dir})
+               && run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)});
+    }
+
+    QString Dir;
+    int Port = 0;
+    QString Password;
+    bool Ok = false;
+
+private:
+    static bool run(const QString &Script, const QStringList &Args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(testenv::sourceDir() + QLatin1Char('/') + Script, Args);
+        return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+} // namespace
+
+TEST(TransactionsRestart, StatementAfterAServerRestartWorksUnseenButAnOpenWriteFails)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.Ok);
+    TEngineMySql e;
+    e.Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
+    e.SetPort(server.Port);
+    e.Connect();
+    QList<int> errors;
+    e.OnError = [&errors](QObject *, int no, const QString &, bool &) { errors << no; };
+    ASSERT_GE(e.ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE txn_restart")), 0);
+    ASSERT_TRUE(e.OpenDatabase(QStringLiteral("txn_restart")));
+    ASSERT_GE(e.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY) ENGINE=InnoDB")), 0);
+
+    // Restarted while the program was idle: the next statement simply works.
+    ASSERT_TRUE(server.Restart());
+    EXPECT_EQ(e.ExecuteSimpleQuery(QStringLiteral("INSERT INTO t VALUES (1)")), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.first();
+    EXPECT_EQ(e.GetValue(QStringLiteral("SELECT DATABASE()")).toString(), QStringLiteral("txn_restart"));
+
+    // Restarted in the middle of a write: the write fails whole.
+    bool committed = true;
+    {
+        TTransactionGuard trans(&e);
+        ASSERT_EQ(e.ExecuteSimpleQuery(QStringLiteral("INSERT INTO t VALUES (2)")), 1);
+        ASSERT_TRUE(server.Restart());
+        EXPECT_EQ(e.ExecuteSimpleQuery(QStringLiteral("INSERT INTO t VALUES (3)")), -1);
+        committed = trans.Commit();
+    }
+    EXPECT_FALSE(committed);
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(IsConnectionLost(errors.first())) << errors.first();
+    EXPECT_EQ(e.GetValue(QStringLiteral("SELECT GROUP_CONCAT(id) FROM t")).toString(), QStringLiteral("1"));
 }
