@@ -246,3 +246,144 @@ TEST(AbstractQuery, DataSourcesFollowTheQuery)
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(src.Seen.back().first, dsDeActivate);
 }
+
+namespace {
+// The values of the columns Cols of the view's rows in its order ("|" between them, "/"
+// between rows), read without moving the table. Rows of equal sort values may come in any
+// order from the server, so views are compared by these.
+QString viewKeys(TAbstractTable &t, const std::vector<int> &Cols)
+{
+    QStringList rows;
+    for (qint64 r = 0; r < t.RowCount(); ++r) {
+        QStringList cells;
+        for (int c : Cols)
+            cells << VariantToText(t.RowFieldValue(r, c));
+        rows << cells.join('|');
+    }
+    return rows.join('/');
+}
+
+QString serverKeys(TableFixture &f, const QString &sql)
+{
+    QStringList rows;
+    auto rs = f.engine->CreateRecordSet(f.db, sql);
+    for (qint64 r = 0; rs && r < rs->RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs->FieldsCount(); ++c)
+            cells << VariantToText(rs->GetValue(r, c));
+        rows << cells.join('|');
+    }
+    return rows.join('/');
+}
+
+// Rows the server has sent on the connection so far.
+qint64 rowsSent(TableFixture &f)
+{
+    return VarToInt64(f.engine->GetValue(QStringLiteral("SHOW SESSION STATUS LIKE 'Rows_sent'"), 1), 0);
+}
+} // namespace
+
+TEST(AbstractTable, SavedRowsLandAtTheirSortedPlaceWithoutReadingTheViewAgain)
+{
+    TableFixture f(QStringLiteral("tblsort"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(30), price DECIMAL(10,2), "
+                          "grp INT)"));
+    QStringList rows;
+    const QStringList names{"beta", "Alpha", "gamma", "دال", "epsilon", "Zeta", "باء", "delta", "alpha2", "Eta"};
+    for (int i = 0; i < 200; ++i)
+        rows << QStringLiteral("('%1 %2', %3, %4)").arg(names[i % names.size()]).arg(i).arg((i * 37) % 101 - 50).arg(i % 2);
+    f.exec(QStringLiteral("INSERT INTO t (name, price, grp) VALUES ") + rows.join(','));
+
+    struct Case
+    {
+        const char *sort;
+        std::vector<int> cols; // the sort columns
+        const char *filter;
+        const char *name;
+        const char *price;
+    };
+    // Text without regard to case, Arabic after Latin, numbers as numbers (negative ones,
+    // more digits), descending orders, two keys, a filter.
+    const Case cases[] = {
+        {"name", {1}, "", "delta 5x", "1"},
+        {"name", {1}, "", "ALPHA 0", "2"},
+        {"name", {1}, "", "جيم", "3"},
+        {"price", {2}, "", "new", "-7.5"},
+        {"price DESC, name", {2, 1}, "", "mid", "12.00"},
+        {"price DESC, name", {2, 1}, "", "big", "1000"},
+        {"grp, name DESC", {3, 1}, "grp=1", "gamma 3", "0"},
+    };
+    const QString columns[] = {"id", "name", "price", "grp"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sort);
+        SCOPED_TRACE(c.name);
+        auto t = f.open(QStringLiteral("t"), QString::fromUtf8(c.sort));
+        t->SetFilter(QString::fromUtf8(c.filter));
+        t->Refresh();
+        t->SetFieldsFlags(QStringLiteral("1,0,0,0"));
+        ASSERT_TRUE(t->Append());
+        t->SetFieldValue(1, QString::fromUtf8(c.name));
+        t->SetFieldValue(2, QString::fromUtf8(c.price));
+        t->SetFieldValue(3, 1);
+        const qint64 before = rowsSent(f);
+        ASSERT_TRUE(t->Update());
+        EXPECT_LE(rowsSent(f) - before, 3) << "the view's rows were read again";
+        // The new row is current, at the place the server's own order gives it.
+        QStringList select;
+        for (int col : c.cols)
+            select << columns[col];
+        const QString sql = QStringLiteral("SELECT %1 FROM t%2 ORDER BY %3")
+                                .arg(select.join(','), *c.filter ? QStringLiteral(" WHERE ") + c.filter : QString(),
+                                     QString::fromUtf8(c.sort));
+        EXPECT_EQ(viewKeys(*t, c.cols), serverKeys(f, sql));
+        EXPECT_EQ(t->GetFieldValue(1).toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(VariantToText(t->RowFieldValue(t->RecordNo(), 1)), QString::fromUtf8(c.name));
+        // A find in sort order gives the position of the row (or of one equal to it).
+        const qint64 found = t->FindKey(t->GetFieldValue(0).toInt());
+        ASSERT_GE(found, 0);
+        for (int col : c.cols)
+            EXPECT_EQ(VariantToText(t->RowFieldValue(found, col)), VariantToText(t->RowFieldValue(t->RecordNo(), col)));
+    }
+}
+
+TEST(AbstractTable, UpdatedRowsMoveToTheirSortedPlaceAndStayCurrent)
+{
+    TableFixture f(QStringLiteral("tblupd"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT PRIMARY KEY, name VARCHAR(30), memo VARCHAR(30))"));
+    f.exec(QStringLiteral("INSERT INTO t VALUES (1,'a','x'),(2,'b','x'),(3,'c','x'),(4,'c','x'),(5,'d','x'),"
+                          "(6,'e','x')"));
+    auto t = f.open(QStringLiteral("t"), QStringLiteral("name"));
+    struct Case
+    {
+        int id;
+        int col;
+        const char *value;
+        const char *names; // the names in the view's order afterwards
+    };
+    const Case cases[] = {
+        {3, 2, "y", "a|b|c|c|d|e"},  // not a sort column: stays among its equals
+        {2, 1, "z", "a|c|c|d|e|z"},  // to the end
+        {6, 1, "A", "a|A|c|c|d|z"},  // upper case sorts with the lower
+        {5, 1, "c", "a|A|c|c|c|z"},  // equal to its neighbours
+        {1, 1, "cc", "A|c|c|c|cc|z"},
+        {2, 1, "B", "A|B|c|c|c|cc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const qint64 at = t->FindKey(c.id);
+        ASSERT_GE(at, 0);
+        t->MoveTo(at);
+        ASSERT_EQ(t->GetFieldValue(0).toInt(), c.id);
+        t->SetFieldValue(c.col, QString::fromUtf8(c.value));
+        const qint64 before = rowsSent(f);
+        ASSERT_TRUE(t->Update());
+        EXPECT_LE(rowsSent(f) - before, 3);
+        EXPECT_EQ(viewKeys(*t, {1}), QString::fromLatin1(c.names).replace('|', '/'));
+        EXPECT_EQ(t->GetFieldValue(0).toInt(), c.id); // the saved record stays current
+        EXPECT_EQ(t->GetFieldValue(c.col).toString(), QString::fromUtf8(c.value));
+        EXPECT_EQ(VariantToText(t->RowFieldValue(t->RecordNo(), 0)), QString::number(c.id));
+    }
+    // A full read gives the same view.
+    t->Refresh();
+    EXPECT_EQ(viewKeys(*t, {1}), QStringLiteral("A/B/c/c/c/cc"));
+}

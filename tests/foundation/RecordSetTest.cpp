@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "foundation/db/RecordSetMySql.h"
 #include "foundation/Errors.h"
@@ -280,4 +281,134 @@ TEST(RecordSetHelpers, TempTableInjection)
     EXPECT_EQ(LastSelectPos(QStringLiteral("UPDATE")), 0);
     EXPECT_EQ(InjectTempTable(QStringLiteral("SET @a=1; SELECT 1 "), QStringLiteral("CREATE TEMPORARY TABLE x")),
               QStringLiteral("SET @a=1;  CREATE TEMPORARY TABLE x SELECT 1"));
+}
+
+namespace {
+// Row r of the moves table: id r+1, a text that names the row (NULL every seventh row) and
+// a decimal.
+QString movesCell(int row, int col)
+{
+    switch (col) {
+    case 0: return QString::number(row + 1);
+    case 1: return (row + 1) % 7 == 0 ? QString() : QStringLiteral("صف %1 row").arg(row + 1);
+    default: return QStringLiteral("%1.2500").arg(row + 1);
+    }
+}
+} // namespace
+
+TEST_F(ServerRecordSet, MovesInAnyOrderGiveTheCellsOfTheirRow)
+{
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE mv (id INT PRIMARY KEY, t VARCHAR(30), x DECIMAL(8,4))")),
+              0);
+    QStringList rows;
+    for (int r = 0; r < 60; ++r)
+        rows << QStringLiteral("(%1,%2,%3)")
+                    .arg(movesCell(r, 0), movesCell(r, 1).isEmpty() ? QStringLiteral("NULL") : "'" + movesCell(r, 1) + "'",
+                         movesCell(r, 2));
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO mv VALUES ") + rows.join(',')), 60);
+
+    // Forward, backward, jumps both ways, the same row twice, the ends and beyond them.
+    const qint64 moves[] = {0, 1, 2, 3, 59, 58, 57, 30, 31, 31, 5, 0, 59, 10, 11, 12, 9, 8, 40, 60, -1, 20, 21};
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT id, t, x FROM mv ORDER BY id"));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RowCount(), 60);
+    qint64 at = rs->RecordNo();
+    for (qint64 m : moves) {
+        const bool inside = m >= 0 && m < 60;
+        EXPECT_EQ(rs->MoveTo(m), inside) << m;
+        if (inside)
+            at = m;
+        EXPECT_EQ(rs->RecordNo(), at);
+        for (int c = 0; c < 3; ++c) {
+            const QString want = movesCell(int(at), c);
+            const QVariant got = rs->GetFieldValue(c);
+            EXPECT_EQ(got.isValid(), !want.isEmpty()) << at << "/" << c;
+            EXPECT_EQ(got.toString(), want) << at << "/" << c;
+            EXPECT_EQ(rs->GetRawDataLength(c), want.toUtf8().size()) << at << "/" << c;
+        }
+    }
+
+    // The same through a query's navigation.
+    TAbstractQuery q;
+    q.SetDbEngine(db.get());
+    q.SetSql(QStringLiteral("SELECT id, t, x FROM mv ORDER BY id"));
+    q.SetActive(true);
+    struct Step
+    {
+        const char *move;
+        qint64 arg;
+        bool ok;
+        qint64 row;
+    };
+    const Step steps[] = {{"first", 0, true, 0},  {"next", 0, true, 1},    {"next", 0, true, 2},
+                          {"prev", 0, true, 1},   {"by", 20, true, 21},    {"by", -15, true, 6},
+                          {"last", 0, true, 59},  {"next", 0, false, 59},  {"to", 13, true, 13},
+                          {"prev", 0, true, 12},  {"first", 0, true, 0},   {"prev", 0, false, 0}};
+    for (const Step &s : steps) {
+        const QByteArray what(s.move);
+        bool ok = false;
+        if (what == "first")
+            ok = q.First();
+        else if (what == "next")
+            ok = q.Next();
+        else if (what == "prev")
+            ok = q.Previous();
+        else if (what == "last")
+            ok = q.Last();
+        else if (what == "by")
+            ok = q.MoveBy(s.arg);
+        else
+            ok = q.MoveTo(s.arg);
+        EXPECT_EQ(ok, s.ok) << s.move << s.arg;
+        EXPECT_EQ(q.RecordNo(), s.row) << s.move << s.arg;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(q.GetFieldValue(c).toString(), movesCell(int(s.row), c)) << s.move << s.arg << "/" << c;
+    }
+    EXPECT_EQ(q.RowFieldValue(44, 1).toString(), movesCell(44, 1));
+
+    // A memory copy reads every row in order, numbers as numbers and NULL text as empty.
+    auto mem = db->CreateMemRecordSet(QString(), QStringLiteral("SELECT id, t, x FROM mv ORDER BY id"));
+    ASSERT_TRUE(mem);
+    ASSERT_EQ(mem->RowCount(), 60);
+    for (int r = 0; r < 60; ++r) {
+        EXPECT_EQ(mem->GetValue(r, 0), QVariant(r + 1));
+        EXPECT_EQ(mem->GetValue(r, 1), QVariant(movesCell(r, 1)));
+        EXPECT_EQ(mem->GetValue(r, 2), QVariant(r + 1.25));
+    }
+}
+
+TEST_F(ServerRecordSet, RowsPutIntoTheSetStandAtTheirPlace)
+{
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT id, name, pic FROM r ORDER BY id"));
+    auto one = db->CreateRecordSet(QString(), QStringLiteral("SELECT 7, 'سبعة', x'0001'"));
+    ASSERT_TRUE(rs && one);
+    auto ids = [&] {
+        QStringList l;
+        for (qint64 i = 0; i < rs->RowCount(); ++i)
+            l << VariantToText(rs->GetValue(i, 0));
+        return l.join(',');
+    };
+    ASSERT_TRUE(rs->MoveTo(2));
+    ASSERT_TRUE(rs->InsertRowFrom(1, one.get()));
+    EXPECT_EQ(rs->RecordNo(), 3); // the current row kept its cells and moved down
+    EXPECT_EQ(rs->GetFieldValue(1).toString(), QStringLiteral("c"));
+    EXPECT_EQ(ids(), QStringLiteral("1,7,2,3"));
+    ASSERT_TRUE(rs->MoveTo(1));
+    EXPECT_EQ(rs->GetFieldValue(1).toString(), QStringLiteral("سبعة"));
+    EXPECT_EQ(rs->GetFieldValue(2).toByteArray(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(rs->GetRawDataLength(1), QStringLiteral("سبعة").toUtf8().size());
+
+    ASSERT_TRUE(rs->MoveRow(1, 3));
+    EXPECT_EQ(ids(), QStringLiteral("1,2,3,7"));
+    ASSERT_TRUE(rs->MoveTo(1));
+    EXPECT_FALSE(rs->GetFieldValue(1).isValid()); // row 2 still has its NULL
+    auto other = db->CreateRecordSet(QString(), QStringLiteral("SELECT 2, NULL, NULL"));
+    ASSERT_TRUE(rs->ReplaceRowFrom(1, other.get()));
+    EXPECT_FALSE(rs->GetFieldValue(2).isValid());
+    EXPECT_TRUE(rs->InsertRowFrom(rs->RowCount(), one.get())); // appended
+    EXPECT_EQ(ids(), QStringLiteral("1,2,3,7,7"));
+    EXPECT_FALSE(rs->InsertRowFrom(9, one.get()));
+    auto narrow = db->CreateRecordSet(QString(), QStringLiteral("SELECT 1"));
+    EXPECT_FALSE(rs->InsertRowFrom(0, narrow.get())); // other columns
+    EXPECT_EQ(rs->RowCount(), 5);
 }

@@ -1,5 +1,7 @@
 #include "foundation/db/AbstractQuery.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 
 #include "foundation/VarRec.h"
@@ -311,7 +313,7 @@ bool TAbstractQuery::DoMoveTo(qint64 RowNo)
 {
     if (!RSet || RowNo < 0 || RowNo > FRowCount - 1 || !RSet->MoveTo(RowNo))
         return false;
-    CurrentRow.assign(size_t(FFieldCount), QVariant());
+    CurrentRow.resize(size_t(FFieldCount));
     for (int i = 0; i < FFieldCount; ++i)
         CurrentRow[size_t(i)] = RSet->GetFieldValue(i);
     return true;
@@ -455,6 +457,7 @@ TAbstractTable::TAbstractTable(QObject *AOwner) : TAbstractQuery(AOwner)
 void TAbstractTable::SetSort(const QString &Value)
 {
     TAbstractQuery::SetSort(Value);
+    FSortKeysBuilt = false;
     FreeKeys();
 }
 
@@ -521,6 +524,7 @@ QVariant TAbstractTable::GetFieldValue(int FieldIndex)
 
 void TAbstractTable::Activate()
 {
+    FSortKeysBuilt = false;
     UpdateSql();
     TAbstractQuery::Activate();
     if (!FActive)
@@ -552,7 +556,7 @@ void TAbstractTable::DeActivate()
 void TAbstractTable::RefreshRecord()
 {
     ClearChanges();
-    CurrentRow.assign(size_t(FFieldCount), QVariant());
+    CurrentRow.resize(size_t(FFieldCount));
     for (int i = 0; i < FFieldCount; ++i)
         CurrentRow[size_t(i)] = RSet->GetFieldValue(i);
     UpdatedRow = CurrentRow;
@@ -642,13 +646,26 @@ bool TAbstractTable::DoAppend()
                         + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(")");
     if (ExecInDb(sql) <= 0)
         return false;
-    const qint64 newKey = LastInsertedId();
+    // The key of the new row: the server's counter, else the key written, else the row
+    // looked up by its values.
+    const qint64 counter = FDbEngine ? FDbEngine->LastInsertId() : 0;
+    QVariant key;
+    if (counter > 0)
+        key = QVariant(counter);
+    else if (HasKeyColumn() && !IsFieldReadOnly(FKeyField) && UpdatedRow[size_t(FKeyField)].isValid())
+        key = UpdatedRow[size_t(FKeyField)];
+    else
+        key = QVariant(LastInsertedId());
     FTableState = tsNormal;
-    RefreshData();
+    qint64 row = PutSavedRow(key, -1);
+    if (row < 0) {
+        RefreshData();
+        row = !FSort.isEmpty() ? FindKey(VarToInt64(key, 0)) : FRowCount - 1;
+    }
+    ClearChanges();
     if (FSaveNewOption == tsnAppend) {
         Append();
     } else {
-        const qint64 row = !FSort.isEmpty() ? FindKey(newKey) : FRowCount - 1;
         ForceMoveTo(row >= 0 ? row : FRowCount - 1);
         if (RecordUpdated)
             RecordUpdated(this);
@@ -690,7 +707,22 @@ bool TAbstractTable::Update()
             affected = 1;
     }
     if (affected > 0) {
-        ReloadData();
+        // The row as the server keeps it now, read alone; the rest of the view stays.
+        const QVariant key = IsFieldChanged(FKeyField) ? UpdatedRow[size_t(FKeyField)] : CurrentRow[size_t(FKeyField)];
+        const qint64 row = FRecordNo >= 0 && FRecordNo < FRowCount ? PutSavedRow(key, FRecordNo) : -1;
+        if (row < 0) {
+            ReloadData();
+        } else {
+            ClearChanges();
+            if (RSet->MoveTo(row))
+                RefreshRecord();
+            if (row != FRecordNo) {
+                // The saved record moved to its sorted place and stays the current one.
+                FRecordNo = row;
+                FEOF = row == FRowCount - 1;
+                NotifyDataSources(dsMoved, row);
+            }
+        }
         if (RecordUpdated)
             RecordUpdated(this);
         return true;
@@ -746,6 +778,7 @@ void TAbstractTable::RefreshData()
         UpdatedRow.resize(size_t(FFieldCount));
     }
     NoRecords = FRowCount <= 0;
+    FSortKeysBuilt = false;
     ClearChanges();
     FreeKeys();
 }
@@ -763,6 +796,278 @@ void TAbstractTable::Refresh()
     NotifyDataSources(dsRefresh, FRecordNo);
     if (RecordReloaded)
         RecordReloaded(this);
+}
+
+namespace {
+
+// -1, 0 or 1 for two decimal texts ("-12.50", "3", "007"); ok false when either is none.
+int compareDecimal(QStringView a, QStringView b, bool &ok)
+{
+    struct Dec
+    {
+        bool neg = false;
+        QStringView whole, frac;
+    };
+    auto parse = [](QStringView t, Dec &d) {
+        t = t.trimmed();
+        if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
+            d.neg = t.front() == QLatin1Char('-');
+            t = t.mid(1);
+        }
+        const qsizetype dot = t.indexOf(QLatin1Char('.'));
+        d.whole = dot < 0 ? t : t.left(dot);
+        d.frac = dot < 0 ? QStringView() : t.mid(dot + 1);
+        if (d.whole.isEmpty() && d.frac.isEmpty())
+            return false;
+        for (QChar c : d.whole)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        for (QChar c : d.frac)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        while (!d.whole.isEmpty() && d.whole.front() == QLatin1Char('0'))
+            d.whole = d.whole.mid(1);
+        while (!d.frac.isEmpty() && d.frac.back() == QLatin1Char('0'))
+            d.frac.chop(1);
+        if (d.whole.isEmpty() && d.frac.isEmpty())
+            d.neg = false; // -0 is 0
+        return true;
+    };
+    Dec x, y;
+    ok = parse(a, x) && parse(b, y);
+    if (!ok)
+        return 0;
+    if (x.neg != y.neg)
+        return x.neg ? -1 : 1;
+    int c = 0;
+    if (x.whole.size() != y.whole.size())
+        c = x.whole.size() < y.whole.size() ? -1 : 1;
+    else if (int w = x.whole.compare(y.whole); w != 0)
+        c = w < 0 ? -1 : 1;
+    else if (int f = x.frac.compare(y.frac); f != 0)
+        c = f < 0 ? -1 : 1;
+    return x.neg ? -c : c;
+}
+
+QStringView withoutTrailingBlanks(const QString &s)
+{
+    QStringView v(s);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    return v;
+}
+
+// Text ordered as the server's case-insensitive Unicode collations order it, made once.
+const QCollator &caselessCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::English, QLocale::UnitedStates));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// The server's order of two cells of one column; SQL NULL comes first.
+int compareCells(TAbstractTable::TSortKind Kind, const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid() ? 0 : (a.isValid() ? 1 : -1);
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray) {
+        const int c = a.toByteArray().compare(b.toByteArray());
+        return c < 0 ? -1 : c > 0;
+    }
+    const QString x = a.toString(), y = b.toString();
+    int c = 0;
+    switch (Kind) {
+    case TAbstractTable::skNumber: {
+        bool ok = false;
+        c = compareDecimal(x, y, ok);
+        if (!ok) {
+            const double dx = x.toDouble(), dy = y.toDouble();
+            c = dx < dy ? -1 : dx > dy;
+        }
+        return c;
+    }
+    case TAbstractTable::skCaseless:
+        c = caselessCollator().compare(withoutTrailingBlanks(x), withoutTrailingBlanks(y));
+        break;
+    case TAbstractTable::skBytes:
+        c = withoutTrailingBlanks(x).compare(withoutTrailingBlanks(y));
+        break;
+    }
+    return c < 0 ? -1 : c > 0;
+}
+
+// The items of an ORDER BY list, split at the commas outside brackets and quotes.
+QStringList sortItems(const QString &Sort)
+{
+    QStringList items;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < Sort.size(); ++i) {
+        const QChar c = Sort.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            items << Sort.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    items << Sort.mid(start).trimmed();
+    return items;
+}
+
+} // namespace
+
+bool TAbstractTable::SortKeys(const std::vector<TSortKey> *&Keys)
+{
+    Keys = &FSortKeys;
+    if (FSortKeysBuilt)
+        return FSortKeysOk;
+    FSortKeysBuilt = true;
+    FSortKeysOk = false;
+    FSortKeys.clear();
+    if (!RSet)
+        return false;
+    for (const QString &item : sortItems(FSort)) {
+        QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        TSortKey key;
+        if (!words.isEmpty() && (words.last().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0
+                                 || words.last().compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0)) {
+            key.Desc = words.last().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+            words.removeLast();
+        }
+        if (words.size() != 1 || words.first().contains(QLatin1Char('(')))
+            return false;
+        QString name = words.first();
+        name.remove(QLatin1Char('`'));
+        name = name.section(QLatin1Char('.'), -1);
+        bool isNumber = false;
+        const int position = name.toInt(&isNumber);
+        key.Field = -1;
+        if (isNumber) {
+            key.Field = position - 1;
+        } else {
+            for (int i = 0; i < FFieldCount; ++i)
+                if (FieldInfoArray[size_t(i)].fName.compare(name, Qt::CaseInsensitive) == 0) {
+                    key.Field = i;
+                    break;
+                }
+        }
+        if (key.Field < 0 || key.Field >= FFieldCount)
+            return false;
+        switch (FieldInfoArray[size_t(key.Field)].fType) {
+        case ftInteger:
+        case ftInt64:
+        case ftNumeric:
+            // Bit fields are integers that come as bytes.
+            if (RSet->TextOrder(key.Field) == TAbstractRecordSet::toUnknown)
+                return false;
+            key.Kind = skNumber;
+            break;
+        case ftDate:
+        case ftDateTime:
+        case ftBinary:
+            key.Kind = skBytes;
+            break;
+        case ftTime: // may be negative or beyond 99 hours: not ordered as text
+            return false;
+        case ftString:
+            switch (RSet->TextOrder(key.Field)) {
+            case TAbstractRecordSet::toBytes: key.Kind = skBytes; break;
+            case TAbstractRecordSet::toCaseless: key.Kind = skCaseless; break;
+            case TAbstractRecordSet::toUnknown: return false;
+            }
+            break;
+        }
+        FSortKeys.push_back(key);
+    }
+    FSortKeysOk = true;
+    return true;
+}
+
+int TAbstractTable::CompareWithRow(const std::vector<TSortKey> &Keys, const std::vector<QVariant> &Values, qint64 Row)
+{
+    for (size_t k = 0; k < Keys.size(); ++k) {
+        const int c = compareCells(Keys[k].Kind, Values[k], RSet->GetValue(Row, Keys[k].Field));
+        if (c != 0)
+            return Keys[k].Desc ? -c : c;
+    }
+    return 0;
+}
+
+qint64 TAbstractTable::SortedPlace(const std::vector<TSortKey> &Keys, const std::vector<QVariant> &Values, qint64 Skip)
+{
+    qint64 lo = 0, hi = FRowCount - (Skip >= 0 ? 1 : 0);
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        const qint64 row = Skip >= 0 && mid >= Skip ? mid + 1 : mid;
+        if (CompareWithRow(Keys, Values, row) < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+std::unique_ptr<TAbstractRecordSet> TAbstractTable::ReadSavedRow(const QVariant &Key)
+{
+    if (!FDbEngine || !HasKeyColumn() || !Key.isValid())
+        return nullptr;
+    const QString fields = FFields.trimmed().isEmpty() ? QStringLiteral("*") : FFields;
+    QString sql = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + FTableName + QStringLiteral(" WHERE ");
+    if (!FFilter.isEmpty())
+        sql += QLatin1Char('(') + FFilter + QStringLiteral(") AND ");
+    sql += FieldSqlUpdate(FKeyField, Key, QStringLiteral("="));
+    return FDbEngine->CreateRecordSet(FDatabaseName, sql, false);
+}
+
+qint64 TAbstractTable::PutSavedRow(const QVariant &Key, qint64 Row)
+{
+    if (!RSet || RSet->ForwardOnly())
+        return -1;
+    const bool sorted = !FSort.trimmed().isEmpty();
+    const std::vector<TSortKey> *keys = nullptr;
+    if (sorted && !SortKeys(keys))
+        return -1;
+    std::unique_ptr<TAbstractRecordSet> saved = ReadSavedRow(Key);
+    // Exactly the one row, with the view's columns; anything else (the row left the view's
+    // filter, a key that is not unique) is left to a full read.
+    if (!saved || saved->RowCount() != 1 || saved->FieldsCount() != FFieldCount || saved->RecordNo() != 0)
+        return -1;
+    std::vector<QVariant> values;
+    if (sorted)
+        for (const TSortKey &k : *keys)
+            values.push_back(saved->GetFieldValue(k.Field));
+    if (Row < 0) {
+        const qint64 place = sorted ? SortedPlace(*keys, values, -1) : FRowCount;
+        if (!RSet->InsertRowFrom(place, saved.get()))
+            return -1;
+        FRowCount = RSet->RowCount();
+        NoRecords = FRowCount <= 0;
+        return place;
+    }
+    if (!RSet->ReplaceRowFrom(Row, saved.get()))
+        return -1;
+    if (!sorted)
+        return Row;
+    // A row still between its neighbours keeps its place (rows of equal values keep the
+    // order the server gave them).
+    const bool afterPrevious = Row == 0 || CompareWithRow(*keys, values, Row - 1) >= 0;
+    const bool beforeNext = Row == FRowCount - 1 || CompareWithRow(*keys, values, Row + 1) <= 0;
+    if (afterPrevious && beforeNext)
+        return Row;
+    const qint64 place = SortedPlace(*keys, values, Row);
+    return RSet->MoveRow(Row, place) ? place : -1;
 }
 
 qint64 TAbstractTable::GetLastInsertedId()

@@ -201,6 +201,16 @@ public:
     void SetSaveNewOption(TTableSaveNew Value) { FSaveNewOption = Value; }
     TTableState TableState() const { return FTableState; }
 
+    // How a column of the sort order compares: as numbers, byte by byte, or as text
+    // without regard to case.
+    enum TSortKind { skNumber = 0, skBytes, skCaseless };
+    struct TSortKey
+    {
+        int Field = 0;
+        bool Desc = false;
+        TSortKind Kind = skBytes;
+    };
+
 protected:
     // Binary search of the record set by the key column (rows ascending by key).
     qint64 FindKeyHelper(TAbstractRecordSet *RS, int KField, qint64 Value);
@@ -208,6 +218,23 @@ protected:
     void ReportError(bool Raise);
     // The key field names a column of the open result (rows are written by that key).
     bool HasKeyColumn() const;
+
+    // A saved row is read back by its key and put into the open set at its place in the
+    // sort order, found here by comparing rows (no second run of the view's query, no
+    // count of positions on the server).
+    // The sort order as view columns; false when Sort holds what cannot be compared here
+    // (expressions, enumerations).
+    bool SortKeys(const std::vector<TSortKey> *&Keys);
+    int CompareWithRow(const std::vector<TSortKey> &Keys, const std::vector<QVariant> &Values, qint64 Row);
+    // Where a row with these sort values goes: after every row that does not come after
+    // it. Skip leaves one row of the set out (-1: none).
+    qint64 SortedPlace(const std::vector<TSortKey> &Keys, const std::vector<QVariant> &Values, qint64 Skip);
+    // The view's row with this key, read alone.
+    std::unique_ptr<TAbstractRecordSet> ReadSavedRow(const QVariant &Key);
+    // Reads the saved row back and inserts it (Row -1) or puts it in place of Row, moved to
+    // its sorted place when its sort values changed; its row number, or -1 when it could
+    // not be done this way (the caller then reads the whole view again).
+    qint64 PutSavedRow(const QVariant &Key, qint64 Row);
 
     std::vector<QVariant> UpdatedRow;
     // One flag per column (tables may have more columns than a 63-bit flag word holds).
@@ -219,6 +246,9 @@ protected:
     TTableState FTableState = tsNormal;
     qint64 HoldRow = -1;
     bool FAppendCancelled = false; // the last DoAppend was refused by OnUpdate, not failed
+    std::vector<TSortKey> FSortKeys;
+    bool FSortKeysBuilt = false; // FSortKeys and FSortKeysOk follow Sort and the columns
+    bool FSortKeysOk = false;
 };
 
 // The attachment point of a query's consumers; every notification of the query reaches

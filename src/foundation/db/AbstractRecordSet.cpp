@@ -120,6 +120,10 @@ double TAbstractRecordSet::LastColValue(int FieldIndex)
 
 void TAbstractRecordSet::DeleteRow(qint64) {}
 void TAbstractRecordSet::DeleteCol(int) {}
+bool TAbstractRecordSet::InsertRowFrom(qint64, TAbstractRecordSet *) { return false; }
+bool TAbstractRecordSet::ReplaceRowFrom(qint64, TAbstractRecordSet *) { return false; }
+bool TAbstractRecordSet::MoveRow(qint64, qint64) { return false; }
+TAbstractRecordSet::TTextOrder TAbstractRecordSet::TextOrder(int) { return toUnknown; }
 
 int LastSelectPos(const QString &Sql)
 {

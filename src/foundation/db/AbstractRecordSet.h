@@ -69,6 +69,21 @@ public:
     virtual void DeleteRow(qint64 ARow);
     virtual void DeleteCol(int ACol);
 
+    // A table view puts a row it wrote into its open set instead of reading the whole
+    // result again. Each takes a copy of Src's current row (same columns) and answers
+    // false when this kind of set cannot hold it; the current row is then undefined
+    // until the next move.
+    // Inserts the row at Row (RowCount appends).
+    virtual bool InsertRowFrom(qint64 Row, TAbstractRecordSet *Src);
+    // Replaces the cells of Row.
+    virtual bool ReplaceRowFrom(qint64 Row, TAbstractRecordSet *Src);
+    // Takes the row at From out and puts it back at To (counted without it).
+    virtual bool MoveRow(qint64 From, qint64 To);
+    // How the server orders a text column: byte by byte (a binary collation), without
+    // regard to case, or in a way not known here (enumerations, bit fields, no column).
+    enum TTextOrder { toUnknown = 0, toCaseless, toBytes };
+    virtual TTextOrder TextOrder(int FieldIndex);
+
 protected:
     friend class TAbstractDbEngine;
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QRegularExpression>
 #include <cstring>
 
 #include "foundation/db/MySqlClient.h"
@@ -27,29 +26,58 @@ bool isIdentifier(const QString &s)
     return true;
 }
 
+// The next blank-separated word of s from i on (i moves past it); empty at the end.
+QStringView nextWord(QStringView s, qsizetype &i)
+{
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    const qsizetype start = i;
+    while (i < s.size() && !s.at(i).isSpace())
+        ++i;
+    return s.mid(start, i - start);
+}
+
+bool isWord(QStringView w, QLatin1String word)
+{
+    return w.compare(word, Qt::CaseInsensitive) == 0;
+}
+
 // Whether the statement defines or alters a table: CREATE [OR REPLACE] [TEMPORARY] TABLE
-// or ALTER [ONLINE] [IGNORE] TABLE.
+// or ALTER [ONLINE] [IGNORE] TABLE. Read in place: this runs for every statement.
 bool isTableDefinition(const QString &sql)
 {
-    const QStringList words = sql.left(80).toUpper().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                          Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    qsizetype i = 1;
-    if (words[0] == QLatin1String("CREATE")) {
-        if (i + 1 < words.size() && words[i] == QLatin1String("OR") && words[i + 1] == QLatin1String("REPLACE"))
-            i += 2;
-        if (i < words.size() && words[i] == QLatin1String("TEMPORARY"))
-            ++i;
-    } else if (words[0] == QLatin1String("ALTER")) {
-        if (i < words.size() && words[i] == QLatin1String("ONLINE"))
-            ++i;
-        if (i < words.size() && words[i] == QLatin1String("IGNORE"))
-            ++i;
+    const QStringView s = QStringView(sql).left(80);
+    qsizetype i = 0;
+    QStringView w = nextWord(s, i);
+    if (isWord(w, QLatin1String("CREATE"))) {
+        w = nextWord(s, i);
+        if (isWord(w, QLatin1String("OR"))) {
+            qsizetype j = i;
+            if (isWord(nextWord(s, j), QLatin1String("REPLACE"))) {
+                i = j;
+                w = nextWord(s, i);
+            }
+        }
+        if (isWord(w, QLatin1String("TEMPORARY")))
+            w = nextWord(s, i);
+    } else if (isWord(w, QLatin1String("ALTER"))) {
+        w = nextWord(s, i);
+        if (isWord(w, QLatin1String("ONLINE")))
+            w = nextWord(s, i);
+        if (isWord(w, QLatin1String("IGNORE")))
+            w = nextWord(s, i);
     } else {
         return false;
     }
-    return i < words.size() && (words[i] == QLatin1String("TABLE") || words[i].startsWith(QLatin1String("TABLE`")));
+    return isWord(w, QLatin1String("TABLE")) || w.startsWith(QLatin1String("TABLE`"), Qt::CaseInsensitive);
+}
+
+bool isBlank(QStringView s)
+{
+    for (QChar c : s)
+        if (!c.isSpace())
+            return false;
+    return true;
 }
 
 // Where a CREATE/ALTER TABLE statement's table comment option starts: "COMMENT=" outside
@@ -156,14 +184,23 @@ QString TEngineMySql::CharSet() const
     return isIdentifier(cs) ? cs : kDefaultCharSet;
 }
 
+QString TEngineMySql::connCharSet() const
+{
+    return MySQL ? FConnCharSet : CharSet();
+}
+
 QByteArray TEngineMySql::ToServer(const QString &S) const
 {
-    return encode(CharSet(), S);
+    if (MySQL && FConnUtf8)
+        return S.toUtf8();
+    return encode(connCharSet(), S);
 }
 
 QString TEngineMySql::FromServer(const char *P, qsizetype Len) const
 {
-    return decode(CharSet(), P, Len);
+    if (MySQL && FConnUtf8)
+        return QString::fromUtf8(P, Len);
+    return decode(connCharSet(), P, Len);
 }
 
 void TEngineMySql::Connect()
@@ -213,7 +250,10 @@ bool TEngineMySql::DoConnect(QString &Errors)
         return false;
     }
     const unsigned timeout = unsigned(VarToInt(FOtherParams.Values(QStringLiteral("TimeOut")), 30));
-    const QByteArray cs = CharSet().toLatin1();
+    // The connection's character set, looked up once here rather than for every statement.
+    FConnCharSet = CharSet();
+    FConnUtf8 = isUtf8(FConnCharSet);
+    const QByteArray cs = FConnCharSet.toLatin1();
     if (a.options(MySQL, MYSQL_OPT_CONNECT_TIMEOUT, &timeout) != 0
         || a.options(MySQL, MYSQL_SET_CHARSET_NAME, cs.constData()) != 0) {
         a.close(MySQL);
@@ -484,7 +524,7 @@ int TEngineMySql::GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex)
 
 int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
 {
-    if (QueryStr.trimmed().isEmpty()) {
+    if (isBlank(QueryStr)) {
         FireQueryDone();
         return 0;
     }
@@ -657,7 +697,7 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
     rs->SetSql(QueryStr);
     rs->SetDbName(DbName);
     rs->SetStreaming(streaming);
-    rs->Initiate(res, CharSet());
+    rs->Initiate(res, connCharSet());
     AddRecordSet(rs.get());
     if (!WorkDb.isEmpty())
         UseDatabase(WorkDb);

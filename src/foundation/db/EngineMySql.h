@@ -89,6 +89,9 @@ protected:
     QString FDllFile;
     int FMaxAllowedPacket = 0;
     QString FLastDatabase;
+    // The character set of the open connection, taken when it was made.
+    QString FConnCharSet;
+    bool FConnUtf8 = true;
 
     bool SendTransCommand(TSqlCommands Kind) override;
 
@@ -108,6 +111,7 @@ private:
     // connection's message is what ErrorNo/ErrorMsg report.
     bool reconnectQuietly(int LostNo);
     void setOwnError(int No, const QString &Msg);
+    QString connCharSet() const;
     void *storeLastResult();
 
     // The connection was found lost: the server's last status no longer tells anything.

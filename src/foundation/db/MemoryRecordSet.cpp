@@ -1,6 +1,9 @@
 #include "foundation/db/MemoryRecordSet.h"
 
+#include <cmath>
+
 #include "foundation/Errors.h"
+#include "foundation/db/RecordSetMySql.h"
 #include "foundation/VarRec.h"
 
 namespace {
@@ -75,6 +78,29 @@ QVariant TMemoryRecordSet::convertCell(TMyFieldType t, const QVariant &v)
         return QVariant(v.toByteArray());
     default:
         return QVariant(VariantToText(v));
+    }
+}
+
+// The same cell convertCell gives for the cell's text, read from the bytes themselves.
+QVariant TMemoryRecordSet::rawNumber(TMyFieldType t, const char *p, int len)
+{
+    if (!p)
+        return emptyCell(t);
+    const QByteArrayView text = QByteArrayView(p, std::max(0, len)).trimmed();
+    bool ok = false;
+    switch (t) {
+    case ftInteger: {
+        const int i = text.toInt(&ok, 10);
+        return QVariant(ok ? i : 0);
+    }
+    case ftInt64: {
+        const qint64 i = text.toLongLong(&ok, 10);
+        return QVariant(ok ? i : qint64(0));
+    }
+    default: {
+        const double d = text.toDouble(&ok);
+        return QVariant(ok && std::isfinite(d) ? d : 0.0);
+    }
     }
 }
 
@@ -255,7 +281,16 @@ void TMemoryRecordSet::Assign(TAbstractRecordSet *RSet)
     DataType.assign(size_t(FFieldsCount), ftString);
     for (int c = 0; c < FFieldsCount; ++c)
         DataType[size_t(c)] = engine ? engine->GetFieldData(RSet, c).fType : ftString;
-    // A forward-only server set knows its rows only as it reads them.
+    // Room for every row at once: growing cell by cell would leave up to half of each
+    // column unused.
+    const qint64 known = std::max<qint64>(0, RSet->RowCount());
+    for (auto &col : FData)
+        col.reserve(size_t(known));
+    FChanged.reserve(size_t(known));
+    // Numbers of a server set are read from the client's bytes, without a text between.
+    const bool rawCells = dynamic_cast<TRecordSetMySql *>(RSet) != nullptr;
+    const bool decodeText = engine && engine->CodePageDecode;
+    // Rows are read forward; a forward-only server set knows its rows only as it reads them.
     for (qint64 r = 0; r < RSet->RowCount(); ++r) {
         if (RSet->RecordNo() != r && !RSet->MoveTo(r))
             break;
@@ -269,15 +304,18 @@ void TMemoryRecordSet::Assign(TAbstractRecordSet *RSet)
                     if (len > 0 && p)
                         cell = QVariant(QByteArray(p, len));
                 } else if (t == ftInteger || t == ftNumeric || t == ftInt64) {
-                    cell = convertCell(t, RSet->GetFieldValue(c));
+                    if (rawCells)
+                        cell = rawNumber(t, RSet->GetRawData(c), RSet->GetRawDataLength(c));
+                    else
+                        cell = convertCell(t, RSet->GetFieldValue(c));
                 } else {
                     const QString s = VariantToText(RSet->GetFieldValue(c));
-                    cell = QVariant(engine ? engine->DoCodePageDecode(s) : s);
+                    cell = QVariant(decodeText ? engine->DoCodePageDecode(s) : s);
                 }
             } catch (...) {
                 cell = emptyCell(t);
             }
-            FData[size_t(c)].push_back(cell);
+            FData[size_t(c)].push_back(std::move(cell));
         }
         FChanged.push_back(0);
         ++FRowCount;

@@ -56,6 +56,7 @@ private:
     bool validCell(qint64 r, int c) const;
     static QVariant emptyCell(TMyFieldType t);
     static QVariant convertCell(TMyFieldType t, const QVariant &v);
+    static QVariant rawNumber(TMyFieldType t, const char *p, int len);
 
     std::vector<std::vector<QVariant>> FData;
     std::vector<TMyFieldType> DataType;

@@ -69,6 +69,8 @@ TLibState load(const QString &Path)
     bind(g_api.fetch_row, "mysql_fetch_row");
     bind(g_api.fetch_lengths, "mysql_fetch_lengths");
     bind(g_api.data_seek, "mysql_data_seek");
+    bind(g_api.row_tell, "mysql_row_tell");
+    bind(g_api.row_seek, "mysql_row_seek");
     bind(g_api.real_escape_string, "mysql_real_escape_string");
     bind(g_api.field_count, "mysql_field_count");
     bind(g_api.get_socket, "mysql_get_socket");
@@ -114,6 +116,20 @@ QByteArray encode(const QString &CharSet, const QString &S)
             return enc(S);
     }
     return S.toUtf8();
+}
+
+bool isUtf8(const QString &CharSet)
+{
+    const QByteArray name = codecName(CharSet);
+    return name.isEmpty() || !QStringDecoder(name.constData()).isValid();
+}
+
+QStringDecoder decoder(const QString &CharSet)
+{
+    const QByteArray name = codecName(CharSet);
+    if (name.isEmpty())
+        return QStringDecoder();
+    return QStringDecoder(name.constData(), QStringConverter::Flag::Stateless);
 }
 
 QString decode(const QString &CharSet, const char *P, qsizetype Len)

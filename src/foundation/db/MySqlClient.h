@@ -37,6 +37,8 @@ struct Api
     MYSQL_ROW (*fetch_row)(MYSQL_RES *);
     unsigned long *(*fetch_lengths)(MYSQL_RES *);
     void (*data_seek)(MYSQL_RES *, my_ulonglong);
+    MYSQL_ROW_OFFSET (*row_tell)(MYSQL_RES *);
+    MYSQL_ROW_OFFSET (*row_seek)(MYSQL_RES *, MYSQL_ROW_OFFSET);
     unsigned long (*real_escape_string)(MYSQL *, char *, const char *, unsigned long);
     unsigned int (*field_count)(MYSQL *);
     // Not required of a compatible library; null when it lacks the call.
@@ -56,4 +58,8 @@ namespace mysqlclient {
 // Text in the given MySQL character set to and from bytes; unknown sets are read as UTF-8.
 QByteArray encode(const QString &CharSet, const QString &S);
 QString decode(const QString &CharSet, const char *P, qsizetype Len);
+// Whether text in the character set is read and written as UTF-8 (also unknown sets).
+bool isUtf8(const QString &CharSet);
+// A stateless decoder for the character set; invalid for UTF-8 (read with fromUtf8).
+QStringDecoder decoder(const QString &CharSet);
 } // namespace mysqlclient

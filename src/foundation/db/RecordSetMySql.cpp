@@ -2,8 +2,22 @@
 
 #include "foundation/db/MySqlClient.h"
 
+#include <cstring>
+
 namespace {
 constexpr unsigned kBinaryCharSet = 63;
+
+// Collations that compare bytes: binary, and the "_bin" ones of the character sets the
+// program meets (utf8mb4, utf8, latin1, ascii, cp1256; MySQL's utf8mb4_0900_bin).
+bool isBinaryCollation(unsigned nr)
+{
+    switch (nr) {
+    case 63: case 46: case 83: case 47: case 65: case 67: case 309:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isStringType(int t)
 {
@@ -58,14 +72,22 @@ void TRecordSetMySql::ReleaseResult()
     Flds = nullptr;
     RowData = nullptr;
     FLengths = nullptr;
+    FRows.clear();
+    FLocalRows.clear();
+    FCursorRow = -1;
+    FReordered = false;
 }
 
 void TRecordSetMySql::Initiate(st_mysql_res *SQL_Result, const QString &CharSet)
 {
     ReleaseResult();
     FCharSet = CharSet;
+    // Decided once per result, not per cell.
+    FUtf8 = mysqlclient::isUtf8(CharSet);
+    FDecoder = FUtf8 ? QStringDecoder() : mysqlclient::decoder(CharSet);
     FSQL_Result = SQL_Result;
     FRecordNo = -1;
+    FBinaryCol.clear();
     if (!FSQL_Result) {
         FFieldsCount = 0;
         FRowCount = 0;
@@ -74,11 +96,53 @@ void TRecordSetMySql::Initiate(st_mysql_res *SQL_Result, const QString &CharSet)
     const auto &a = mysqlclient::api();
     FFieldsCount = int(a.num_fields(FSQL_Result));
     Flds = a.fetch_fields(FSQL_Result);
-    if (FForwardOnly)
+    FBinaryCol.resize(size_t(FFieldsCount));
+    for (int i = 0; i < FFieldsCount; ++i)
+        FBinaryCol[size_t(i)] = Flds[i].charsetnr == kBinaryCharSet && isStringType(int(Flds[i].type));
+    if (FForwardOnly) {
         FRowCount = FFieldsCount > 0 ? 1 : 0;
-    else
+    } else {
         FRowCount = qint64(a.num_rows(FSQL_Result));
+        FRows.reserve(size_t(FRowCount));
+        FCursorRow = 0;
+    }
     MoveTo(0);
+}
+
+bool TRecordSetMySql::indexUpTo(qint64 RowNo)
+{
+    const auto &a = mysqlclient::api();
+    while (qint64(FRows.size()) <= RowNo) {
+        // Only a set in the client's own order grows here (a reordered one is complete).
+        const qint64 next = qint64(FRows.size());
+        if (FCursorRow != next) {
+            if (next == 0) {
+                a.data_seek(FSQL_Result, 0);
+            } else {
+                a.row_seek(FSQL_Result, FRows.back().Offset);
+                a.fetch_row(FSQL_Result);
+            }
+            FCursorRow = next;
+        }
+        st_mysql_rows *off = a.row_tell(FSQL_Result);
+        if (!off)
+            return false;
+        FRows.push_back({off, nullptr});
+        if (next < RowNo) {
+            a.fetch_row(FSQL_Result);
+            ++FCursorRow;
+        }
+    }
+    return true;
+}
+
+bool TRecordSetMySql::indexAll()
+{
+    if (FForwardOnly || !FSQL_Result)
+        return false;
+    if (!FReordered && FRowCount > 0 && !indexUpTo(FRowCount - 1))
+        return false;
+    return qint64(FRows.size()) == FRowCount;
 }
 
 bool TRecordSetMySql::MoveTo(qint64 RowNo)
@@ -86,19 +150,35 @@ bool TRecordSetMySql::MoveTo(qint64 RowNo)
     if (RowNo < 0 || RowNo >= FRowCount || !FSQL_Result)
         return false;
     const auto &a = mysqlclient::api();
-    if (!FForwardOnly)
-        a.data_seek(FSQL_Result, my_ulonglong(RowNo));
     FLengths = nullptr;
-    RowData = a.fetch_row(FSQL_Result);
-    if (!RowData) {
-        // A forward-only set has now read all its rows.
-        if (FForwardOnly)
+    if (FForwardOnly) {
+        RowData = a.fetch_row(FSQL_Result);
+        if (!RowData) {
+            // A forward-only set has now read all its rows.
             FRowCount = FRecordNo + 1;
-        return false;
-    }
-    FRecordNo = RowNo;
-    if (FForwardOnly)
+            return false;
+        }
+        FRecordNo = RowNo;
         FRowCount = FRecordNo + 2;
+        return true;
+    }
+    if (!indexUpTo(RowNo))
+        return false;
+    const TRowRef &ref = FRows[size_t(RowNo)];
+    if (ref.Local) {
+        RowData = ref.Local->Cells.data();
+        FLengths = ref.Local->Lengths.data();
+        FRecordNo = RowNo;
+        FCursorRow = -1;
+        return true;
+    }
+    if (FCursorRow != RowNo)
+        a.row_seek(FSQL_Result, ref.Offset);
+    RowData = a.fetch_row(FSQL_Result);
+    FCursorRow = FReordered ? -1 : RowNo + 1;
+    if (!RowData)
+        return false;
+    FRecordNo = RowNo;
     return true;
 }
 
@@ -114,10 +194,12 @@ QVariant TRecordSetMySql::GetFieldValue(int FieldIndex)
     if (!RowData || FieldIndex < 0 || FieldIndex >= FFieldsCount || !RowData[FieldIndex])
         return QVariant();
     const int len = GetRawDataLength(FieldIndex);
-    const MYSQL_FIELD &f = Flds[FieldIndex];
-    if (f.charsetnr == kBinaryCharSet && isStringType(int(f.type)))
-        return QVariant(QByteArray(RowData[FieldIndex], len));
-    return QVariant(mysqlclient::decode(FCharSet, RowData[FieldIndex], len));
+    const char *p = RowData[FieldIndex];
+    if (FBinaryCol[size_t(FieldIndex)])
+        return QVariant(QByteArray(p, len));
+    if (FUtf8)
+        return QVariant(QString::fromUtf8(p, len));
+    return QVariant(QString(FDecoder(QByteArrayView(p, len))));
 }
 
 const char *TRecordSetMySql::GetRawData(int FieldIndex)
@@ -134,4 +216,113 @@ int TRecordSetMySql::GetRawDataLength(int FieldIndex)
     if (!FLengths)
         FLengths = mysqlclient::api().fetch_lengths(FSQL_Result);
     return FLengths ? int(FLengths[FieldIndex]) : 0;
+}
+
+TAbstractRecordSet::TTextOrder TRecordSetMySql::TextOrder(int FieldIndex)
+{
+    const st_mysql_field *f = Field(FieldIndex);
+    // Enumerations and sets sort by their member numbers, bit fields by value.
+    if (!f || (f->flags & (ENUM_FLAG | SET_FLAG)) || f->type == MYSQL_TYPE_BIT)
+        return toUnknown;
+    return isBinaryCollation(f->charsetnr) ? toBytes : toCaseless;
+}
+
+std::unique_ptr<TRecordSetMySql::TLocalRow> TRecordSetMySql::copyRow(TAbstractRecordSet *Src) const
+{
+    if (!Src || Src->FieldsCount() != FFieldsCount || FFieldsCount <= 0)
+        return nullptr;
+    const size_t n = size_t(FFieldsCount);
+    std::vector<const char *> from(n);
+    auto row = std::make_unique<TLocalRow>();
+    row->Lengths.assign(n + 1, 0);
+    row->Cells.assign(n + 1, nullptr);
+    size_t total = 0;
+    for (size_t i = 0; i < n; ++i) {
+        from[i] = Src->GetRawData(int(i));
+        row->Lengths[i] = from[i] ? (unsigned long)std::max(0, Src->GetRawDataLength(int(i))) : 0;
+        total += row->Lengths[i] + 1;
+    }
+    row->Bytes = std::make_unique<char[]>(total + 1);
+    char *p = row->Bytes.get();
+    for (size_t i = 0; i < n; ++i) {
+        if (!from[i])
+            continue;
+        std::memcpy(p, from[i], row->Lengths[i]);
+        p[row->Lengths[i]] = '\0';
+        row->Cells[i] = p;
+        p += row->Lengths[i] + 1;
+    }
+    return row;
+}
+
+void TRecordSetMySql::dropLocal(TLocalRow *Row)
+{
+    if (!Row)
+        return;
+    if (RowData == Row->Cells.data()) {
+        RowData = nullptr;
+        FLengths = nullptr;
+    }
+    for (auto it = FLocalRows.begin(); it != FLocalRows.end(); ++it)
+        if (it->get() == Row) {
+            FLocalRows.erase(it);
+            return;
+        }
+}
+
+bool TRecordSetMySql::InsertRowFrom(qint64 Row, TAbstractRecordSet *Src)
+{
+    if (Row < 0 || Row > FRowCount || !indexAll())
+        return false;
+    std::unique_ptr<TLocalRow> row = copyRow(Src);
+    if (!row)
+        return false;
+    FRows.insert(FRows.begin() + Row, TRowRef{nullptr, row.get()});
+    FLocalRows.push_back(std::move(row));
+    ++FRowCount;
+    FReordered = true;
+    FCursorRow = -1;
+    if (FRecordNo >= Row)
+        ++FRecordNo;
+    return true;
+}
+
+bool TRecordSetMySql::ReplaceRowFrom(qint64 Row, TAbstractRecordSet *Src)
+{
+    if (Row < 0 || Row >= FRowCount || !indexAll())
+        return false;
+    std::unique_ptr<TLocalRow> row = copyRow(Src);
+    if (!row)
+        return false;
+    TRowRef &ref = FRows[size_t(Row)];
+    dropLocal(ref.Local);
+    ref = TRowRef{nullptr, row.get()};
+    if (Row == FRecordNo) {
+        RowData = row->Cells.data();
+        FLengths = row->Lengths.data();
+    }
+    FLocalRows.push_back(std::move(row));
+    FReordered = true;
+    FCursorRow = -1;
+    return true;
+}
+
+bool TRecordSetMySql::MoveRow(qint64 From, qint64 To)
+{
+    if (From < 0 || From >= FRowCount || To < 0 || To >= FRowCount || !indexAll())
+        return false;
+    if (From == To)
+        return true;
+    const TRowRef ref = FRows[size_t(From)];
+    FRows.erase(FRows.begin() + From);
+    FRows.insert(FRows.begin() + To, ref);
+    FReordered = true;
+    FCursorRow = -1;
+    if (FRecordNo == From)
+        FRecordNo = To;
+    else if (From < FRecordNo && FRecordNo <= To)
+        --FRecordNo;
+    else if (To <= FRecordNo && FRecordNo < From)
+        ++FRecordNo;
+    return true;
 }

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <QStringDecoder>
+#include <memory>
+#include <vector>
+
 #include "foundation/db/AbstractDbEngine.h"
 
 struct st_mysql_res;
 struct st_mysql_field;
+struct st_mysql_rows;
 
 // The record set of a server result. Every cell is text (bytes for binary string
 // columns); SQL NULL is the invalid QVariant().
+//
+// Rows are reached through an index of the client's row offsets, taken as each row is
+// first reached: moving to the next row only fetches it, any other move seeks straight to
+// its offset. Rows a table view wrote are held here beside the client result and stand in
+// the index at their place.
 class TRecordSetMySql : public TAbstractRecordSet
 {
 public:
@@ -20,6 +30,10 @@ public:
     bool MoveTo(qint64 RowNo) override;
     const char *GetRawData(int FieldIndex) override;
     int GetRawDataLength(int FieldIndex) override;
+    bool InsertRowFrom(qint64 Row, TAbstractRecordSet *Src) override;
+    bool ReplaceRowFrom(qint64 Row, TAbstractRecordSet *Src) override;
+    bool MoveRow(qint64 From, qint64 To) override;
+    TTextOrder TextOrder(int FieldIndex) override;
 
     // The client's description of a column; nullptr outside the columns.
     const st_mysql_field *Field(int FieldIndex) const;
@@ -29,12 +43,43 @@ public:
     void SetStreaming(bool Value) { FStreaming = Value; }
 
 private:
+    // A row written through a table view: the cells' bytes, each followed by a NUL as the
+    // client keeps them, with their pointers (nullptr for SQL NULL) and lengths.
+    struct TLocalRow
+    {
+        std::unique_ptr<char[]> Bytes;
+        std::vector<char *> Cells;
+        std::vector<unsigned long> Lengths;
+    };
+    // One row of the set in order: a row of the client result or a local one.
+    struct TRowRef
+    {
+        st_mysql_rows *Offset = nullptr;
+        TLocalRow *Local = nullptr;
+    };
+
+    // Takes offsets until the index covers RowNo; false when the result has no such row.
+    bool indexUpTo(qint64 RowNo);
+    // The index covers every row, ready to be reordered.
+    bool indexAll();
+    std::unique_ptr<TLocalRow> copyRow(TAbstractRecordSet *Src) const;
+    void dropLocal(TLocalRow *Row);
+
     char **RowData = nullptr;
     st_mysql_res *FSQL_Result = nullptr;
     st_mysql_field *Flds = nullptr;
     unsigned long *FLengths = nullptr;
     QString FCharSet;
     bool FStreaming = false;
+    bool FUtf8 = true;
+    QStringDecoder FDecoder;
+    std::vector<bool> FBinaryCol;
+    std::vector<TRowRef> FRows;
+    std::vector<std::unique_ptr<TLocalRow>> FLocalRows;
+    // The row the client's next fetch gives (-1: not known).
+    qint64 FCursorRow = -1;
+    // The index no longer follows the client result's own order.
+    bool FReordered = false;
 };
 
 // The column kind of a MySQL type code; blob types are binary only with character set 63.
