@@ -228,15 +228,25 @@ QVariant TAbstractQuery::ApplyGetValue(int FieldIndex, QVariant Value)
     return Value;
 }
 
+namespace {
+// Whether a cell's text starts with Prefix, read in place (no copy of the text).
+bool cellStartsWith(const QVariant &cell, QLatin1String Prefix)
+{
+    if (cell.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(cell.constData())->startsWith(Prefix);
+    return VariantToText(cell).startsWith(Prefix);
+}
+} // namespace
+
 QVariant TAbstractQuery::GetFieldValue(int FieldIndex)
 {
     QVariant v;
     if (FieldIndex >= 0 && FieldIndex < int(CurrentRow.size())) {
         v = CurrentRow[size_t(FieldIndex)];
-        if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && VariantToText(v).startsWith(QLatin1String("0000")))
+        if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && cellStartsWith(v, QLatin1String("0000")))
             v = QString();
     }
-    return ApplyGetValue(FieldIndex, v);
+    return ApplyGetValue(FieldIndex, std::move(v));
 }
 
 QVariant TAbstractQuery::RowFieldValue(qint64 Row, int FieldIndex)
@@ -246,10 +256,10 @@ QVariant TAbstractQuery::RowFieldValue(qint64 Row, int FieldIndex)
     QVariant v;
     if (RSet && FieldIndex >= 0 && FieldIndex < FFieldCount && RSet->MoveTo(Row)) {
         v = RSet->GetFieldValue(FieldIndex);
-        if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && VariantToText(v).startsWith(QLatin1String("00")))
+        if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && cellStartsWith(v, QLatin1String("00")))
             v = QString();
     }
-    return ApplyGetValue(FieldIndex, v);
+    return ApplyGetValue(FieldIndex, std::move(v));
 }
 
 const char *TAbstractQuery::GetRawData(int FieldIndex)
@@ -519,7 +529,7 @@ QVariant TAbstractTable::GetFieldValue(int FieldIndex)
         else
             v = CurrentRow[size_t(FieldIndex)];
     }
-    return ApplyGetValue(FieldIndex, v);
+    return ApplyGetValue(FieldIndex, std::move(v));
 }
 
 void TAbstractTable::Activate()

@@ -2,6 +2,7 @@
 
 #include "foundation/db/MySqlClient.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -119,7 +120,7 @@ bool TRecordSetMySql::indexUpTo(qint64 RowNo)
             if (next == 0) {
                 a.data_seek(FSQL_Result, 0);
             } else {
-                a.row_seek(FSQL_Result, FRows.back().Offset);
+                a.row_seek(FSQL_Result, offsetOf(FRows.back()));
                 a.fetch_row(FSQL_Result);
             }
             FCursorRow = next;
@@ -127,7 +128,7 @@ bool TRecordSetMySql::indexUpTo(qint64 RowNo)
         st_mysql_rows *off = a.row_tell(FSQL_Result);
         if (!off)
             return false;
-        FRows.push_back({off, nullptr});
+        FRows.push_back(refOf(off));
         if (next < RowNo) {
             a.fetch_row(FSQL_Result);
             ++FCursorRow;
@@ -164,16 +165,16 @@ bool TRecordSetMySql::MoveTo(qint64 RowNo)
     }
     if (!indexUpTo(RowNo))
         return false;
-    const TRowRef &ref = FRows[size_t(RowNo)];
-    if (ref.Local) {
-        RowData = ref.Local->Cells.data();
-        FLengths = ref.Local->Lengths.data();
+    const TRowRef ref = FRows[size_t(RowNo)];
+    if (TLocalRow *local = localOf(ref)) {
+        RowData = local->Cells.data();
+        FLengths = local->Lengths.data();
         FRecordNo = RowNo;
         FCursorRow = -1;
         return true;
     }
     if (FCursorRow != RowNo)
-        a.row_seek(FSQL_Result, ref.Offset);
+        a.row_seek(FSQL_Result, offsetOf(ref));
     RowData = a.fetch_row(FSQL_Result);
     FCursorRow = FReordered ? -1 : RowNo + 1;
     if (!RowData)
@@ -193,7 +194,9 @@ QVariant TRecordSetMySql::GetFieldValue(int FieldIndex)
 {
     if (!RowData || FieldIndex < 0 || FieldIndex >= FFieldsCount || !RowData[FieldIndex])
         return QVariant();
-    const int len = GetRawDataLength(FieldIndex);
+    if (!FLengths)
+        FLengths = mysqlclient::api().fetch_lengths(FSQL_Result);
+    const int len = FLengths ? int(FLengths[FieldIndex]) : 0;
     const char *p = RowData[FieldIndex];
     if (FBinaryCol[size_t(FieldIndex)])
         return QVariant(QByteArray(p, len));
@@ -277,7 +280,7 @@ bool TRecordSetMySql::InsertRowFrom(qint64 Row, TAbstractRecordSet *Src)
     std::unique_ptr<TLocalRow> row = copyRow(Src);
     if (!row)
         return false;
-    FRows.insert(FRows.begin() + Row, TRowRef{nullptr, row.get()});
+    FRows.insert(FRows.begin() + Row, refOf(row.get()));
     FLocalRows.push_back(std::move(row));
     ++FRowCount;
     FReordered = true;
@@ -295,8 +298,8 @@ bool TRecordSetMySql::ReplaceRowFrom(qint64 Row, TAbstractRecordSet *Src)
     if (!row)
         return false;
     TRowRef &ref = FRows[size_t(Row)];
-    dropLocal(ref.Local);
-    ref = TRowRef{nullptr, row.get()};
+    dropLocal(localOf(ref));
+    ref = refOf(row.get());
     if (Row == FRecordNo) {
         RowData = row->Cells.data();
         FLengths = row->Lengths.data();
@@ -313,9 +316,12 @@ bool TRecordSetMySql::MoveRow(qint64 From, qint64 To)
         return false;
     if (From == To)
         return true;
-    const TRowRef ref = FRows[size_t(From)];
-    FRows.erase(FRows.begin() + From);
-    FRows.insert(FRows.begin() + To, ref);
+    // Only the rows between the two places shift.
+    const auto at = [this](qint64 i) { return FRows.begin() + i; };
+    if (From < To)
+        std::rotate(at(From), at(From + 1), at(To + 1));
+    else
+        std::rotate(at(To), at(From), at(From + 1));
     FReordered = true;
     FCursorRow = -1;
     if (FRecordNo == From)

@@ -51,12 +51,16 @@ private:
         std::vector<char *> Cells;
         std::vector<unsigned long> Lengths;
     };
-    // One row of the set in order: a row of the client result or a local one.
-    struct TRowRef
+    // One row of the set in order: the client's offset of a result row, or a local row
+    // with the lowest bit set (both are aligned). One word each keeps inserts short.
+    using TRowRef = quintptr;
+    static TRowRef refOf(st_mysql_rows *Offset) { return reinterpret_cast<TRowRef>(Offset); }
+    static TRowRef refOf(TLocalRow *Row) { return reinterpret_cast<TRowRef>(Row) | 1u; }
+    static TLocalRow *localOf(TRowRef Ref)
     {
-        st_mysql_rows *Offset = nullptr;
-        TLocalRow *Local = nullptr;
-    };
+        return (Ref & 1u) ? reinterpret_cast<TLocalRow *>(Ref & ~TRowRef(1)) : nullptr;
+    }
+    static st_mysql_rows *offsetOf(TRowRef Ref) { return reinterpret_cast<st_mysql_rows *>(Ref); }
 
     // Takes offsets until the index covers RowNo; false when the result has no such row.
     bool indexUpTo(qint64 RowNo);
