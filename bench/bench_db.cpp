@@ -87,6 +87,23 @@ void makeTable(const QString &name, int rows)
              .arg(rows));
 }
 
+// A key of the [client] section of the server's password file (scripts/db-server).
+QString clientOption(const QString &Key, const QString &Default)
+{
+    QFile f(g_server->dir + QStringLiteral("/client.cnf"));
+    if (!f.open(QIODevice::ReadOnly))
+        return Default;
+    bool inClient = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inClient = line == QLatin1String("[client]");
+        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
+            return line.mid(Key.size() + 1);
+    }
+    return Default;
+}
+
 bool startServer()
 {
     static QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dukanor-bench-XXXXXX"));
@@ -102,7 +119,10 @@ bool startServer()
     auto engine = std::make_unique<TEngineMySql>();
     engine->SetServerName(QStringLiteral("127.0.0.1"));
     engine->SetPort(g_server->port);
-    engine->SetUserName(QStringLiteral("root"));
+    const QString user = clientOption(QStringLiteral("user"), QStringLiteral("root"));
+    const QString password = clientOption(QStringLiteral("password"), QString());
+    engine->SetUserName(user);
+    engine->SetPassward(password);
     engine->Connect();
     if (!engine->Connected())
         return false;
@@ -113,7 +133,8 @@ bool startServer()
     const auto &a = mysqlclient::api();
     g_server->raw = a.init(nullptr);
     a.options(g_server->raw, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!a.real_connect(g_server->raw, "127.0.0.1", "root", "", "bench", unsigned(g_server->port), nullptr, 0))
+    if (!a.real_connect(g_server->raw, "127.0.0.1", user.toUtf8().constData(), password.toUtf8().constData(), "bench",
+                        unsigned(g_server->port), nullptr, 0))
         return false;
 
     makeTable(QStringLiteral("w10k"), 10000);
