@@ -1,0 +1,112 @@
+#include "appcore/Wizard.h"
+
+#include <algorithm>
+
+TWizard::TWizard(QStackedWidget *TabsControl) : FTabs(TabsControl)
+{
+    FTabsCount = TabsControl ? TabsControl->count() : 0;
+}
+
+TWizard::TWizard(QTabWidget *pgc) : FTabsX(pgc)
+{
+    FTabsCount = pgc ? pgc->count() : 0;
+}
+
+void TWizard::SetFlowIndex(int Value)
+{
+    if (Value < 0 || Value >= int(FFlowSequances.size()))
+        return;
+    FFlowIndex = Value;
+    FlowSequance = FFlowSequances[size_t(Value)];
+}
+
+void TWizard::SetSequances(const TFlowSequances &Sequances)
+{
+    FFlowSequances = Sequances;
+    SetFlowIndex(0);
+    FStepIndex = 0;
+    if (!FlowSequance.empty())
+        DoGotoStep(0, 0);
+}
+
+void TWizard::GotoNext()
+{
+    if (FlowSequance.empty())
+        return;
+    if (FStepIndex >= LastIndex()) {
+        DoEndDialoug();
+        return;
+    }
+    const TNextState next = FStepIndex >= LastIndex() - 1 ? nsFinish : nsNext;
+    bool cancel = false;
+    if (FOnGoNext)
+        FOnGoNext(FFlowIndex, FStepIndex, next, cancel);
+    if (!cancel)
+        DoGotoStep(FFlowIndex, FStepIndex + 1);
+}
+
+void TWizard::GotoPrev()
+{
+    if (FStepIndex <= 0 || FlowSequance.empty())
+        return;
+    bool cancel = false;
+    if (FOnGoPrev)
+        FOnGoPrev(FFlowIndex, FStepIndex, cancel);
+    if (!cancel)
+        DoGotoStep(FFlowIndex, FStepIndex - 1);
+}
+
+void TWizard::GotoStep(int AStep)
+{
+    const int target = AStep - 1;
+    if (target < 0 || target > LastIndex() || target >= FStepIndex)
+        return;
+    bool cancel = false;
+    if (FOnGoPrev)
+        FOnGoPrev(FFlowIndex, target, cancel);
+    if (!cancel)
+        DoGotoStep(FFlowIndex, target);
+}
+
+void TWizard::DoEndDialoug()
+{
+    if (FOnFinish)
+        FOnFinish();
+}
+
+void TWizard::SetCurrantPage(int Index)
+{
+    if (FTabs)
+        FTabs->setCurrentIndex(Index);
+    else if (FTabsX)
+        FTabsX->setCurrentIndex(Index);
+}
+
+void TWizard::DoGotoStep(int AFlowIndex, int NewStepIndex)
+{
+    Q_UNUSED(AFlowIndex);
+    // A flow switched to a shorter one than the current step leaves nowhere to go.
+    if (NewStepIndex < 0 || NewStepIndex > LastIndex())
+        return;
+    SetCurrantPage(FlowSequance[size_t(NewStepIndex)]);
+    FStepIndex = NewStepIndex;
+    if (FOnStepDone)
+        FOnStepDone(NewStepIndex + 1, int(FlowSequance.size()));
+}
+
+TFlowSequance TWizard::ConstArrayToSequance(std::initializer_list<int> Seqs)
+{
+    TFlowSequance r;
+    r.reserve(Seqs.size());
+    for (int v : Seqs)
+        r.push_back(quint8(v & 0xFF));
+    return r;
+}
+
+void TWizard::RemoveFlowSequanceElement(TFlowSequance &A, int Idx)
+{
+    if (A.empty())
+        return;
+    Idx = std::clamp(Idx, 0, int(A.size()) - 1);
+    A.erase(A.begin() + Idx);
+}
