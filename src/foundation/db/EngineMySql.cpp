@@ -315,6 +315,9 @@ void TEngineMySql::ReConnect()
 
 bool TEngineMySql::Ping()
 {
+    // An engine disconnected on purpose stays so; a lost one is tried again.
+    if (!MySQL && !FConnLost)
+        return false;
     if (MySQL && !FConnLost && api().ping(MySQL) == 0)
         return true;
     if (sessionInTransaction()) {
@@ -348,6 +351,7 @@ bool TEngineMySql::reconnectQuietly(int LostNo)
     QString errors;
     if (!DoConnect(errors)) {
         setOwnError(LostNo, errors.isEmpty() ? QStringLiteral("Lost connection to the server") : errors);
+        FConnLost = true;
         return false;
     }
     FLastDatabase.clear();
