@@ -1,8 +1,10 @@
 #include "appcore/RegisterAppcore.h"
 
 #include "appcore/login/Login.h"
+#include "appcore/masterdata/MasterForms.h"
 
 void registerAppcore()
 {
     registerLogin();
+    registerMasterData();
 }

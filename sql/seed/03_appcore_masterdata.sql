@@ -1,0 +1,34 @@
+-- The local currency, the kinds of workers and the general texts of the master-data
+-- windows, dialogs and searches in Arabic and English. INSERT IGNORE keeps what a company
+-- has already edited.
+
+INSERT IGNORE INTO glob_currency (CurId, CurCode, CurNameA, CurNameL, Factor, IsSystem) VALUES
+(1, '1', 'ريال سعودي', 'Saudi Riyal', 10000, 1);
+
+INSERT IGNORE INTO glob_wtypes (WtypeId, WtypeCode, WtypeNameA, WtypeNameL, IsSystem) VALUES
+(1, '1', 'مندوب مبيعات', 'Salesman', 1),
+(2, '2', 'كاشير', 'Cashier', 1),
+(3, '3', 'مندوب مشتريات', 'Purchase man', 1),
+(4, '4', 'موظف', 'Employee', 1);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NoCode',             0, 'من فضلك أدخل الكود', 'Please enter the code'),
+('NoNameA',            0, 'من فضلك أدخل الاسم العربي', 'Please enter the Arabic name'),
+('DlgGotoLbl',         0, 'انتقل الي سجل :', 'Go to record :'),
+('lblCode',            0, 'الكود', 'Code'),
+('lblNameA',           0, 'الاسم العربي', 'Arabic name'),
+('lblNameL',           0, 'الاسم اللاتيني', 'Latin name'),
+('ItmSearchWarn',      0, 'عدد النتائج %d، هل تريد عرضها؟', '%d records match, do you want to show them?'),
+('ItmSearchCountNone', 0, 'لا توجد نتائج للبحث', 'No record matches the search'),
+('ItmSearchCount',     0, 'عدد النتائج %d', '%d records found'),
+('BtnClose',           0, 'اغلاق', 'Close'),
+('btnLast',            0, 'الأخير', 'Last'),
+('btnNext',            0, 'التالي', 'Next'),
+('BtnGoto',            0, 'انتقال', 'Go to'),
+('BtnPrev',            0, 'السابق', 'Previous'),
+('BtnFirst',           0, 'الأول', 'First'),
+('BtnScanPal',         0, 'ماسح', 'Scanner'),
+('BtnDelete',          0, 'حذف', 'Delete'),
+('BtnSave',            0, 'حفظ', 'Save'),
+('BtnUndo',            0, 'تراجع', 'Undo'),
+('BtnNew',             0, 'جديد', 'New');

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "appcore/AppBaseHelper.h"
+
+class QWidget;
+
+namespace masterdata {
+
+// The general text of Key in the working language; Fallback when it is not stored.
+inline QString GText(const QString &Key, const QString &Fallback = QString())
+{
+    if (AppBaseHelper) {
+        const int i = AppBaseHelper->GlobalTexts().IndexOfName(Key);
+        if (i >= 0)
+            return AppBaseHelper->GlobalTexts().ValueFromIndex(i);
+    }
+    return Fallback.isNull() ? Key : Fallback;
+}
+
+inline bool IsArabic()
+{
+    return AppBaseHelper ? AppBaseHelper->Lang() == loArabic : false;
+}
+
+// Mirrors the children of W (and of every container inside it) around the middle of
+// their parent: windows laid out left to right at fixed places read right to left.
+void MirrorChildren(QWidget *W);
+
+} // namespace masterdata

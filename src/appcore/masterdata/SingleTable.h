@@ -1,0 +1,145 @@
+#pragma once
+
+// The base of the master-data windows that edit one table at a time: navigation over a
+// table view, a key field typed to jump to a record, new, save, undo, delete, find, go to
+// record, list printing, automatic codes, change messages to the other windows and the
+// translated messages of each step. A descendant places its controls in Body(), binds
+// them (usually with a TBounder), opens its table and hands it over with SetBasicData.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "appcore/forms/BaseForm.h"
+#include "appcore/masterdata/Bounder.h"
+
+#include <QLineEdit>
+class QSpinBox;
+class QToolButton;
+class TAbstractTable;
+class TDlgGotoRecord;
+
+// The go-to-record window: a number between 1 and the row count.
+class TFrm_GotoRecord : public TBaseForm
+{
+public:
+    explicit TFrm_GotoRecord(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    void SetRecordData(int Current, int Max);
+    int GetRecord() const;
+    QSpinBox *SpinEdit1 = nullptr;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *e) override;
+};
+
+class TFrmSingleTable : public TBaseForm
+{
+public:
+    explicit TFrmSingleTable(QWidget *AOwner = nullptr);
+    ~TFrmSingleTable() override;
+
+    // --- binding ---
+    void SetBasicData(TAbstractTable *Table, QLineEdit *KeyControl, quint8 KeyField);
+    TAbstractTable *WorkTable() const { return FWorkTable; }
+    QLineEdit *KeyControl() const { return FKeyControl; }
+    int NotifyMsgId() const { return FNotifyMsgId; }
+    void SetNotifyMsgId(int Id) { FNotifyMsgId = Id; }
+    QString AuoCodeSetting() const { return FAuoCodeSetting; }
+    void SetAuoCodeSetting(const QString &Name) { FAuoCodeSetting = Name; }
+    TBounder *Bounder() const { return FBounder; }
+    void SetBounder(TBounder *B) { FBounder = B; }
+    // The area below the tool bar where the window's own controls go.
+    QWidget *Body() const { return FBody; }
+    QWidget *ButtonsPanel() const { return FButtonsPanel; }
+    QToolButton *Button(const QString &Name) const;
+    qint64 LastAddNewId() const { return LastAddNewId_; }
+    QString OurCode() const { return FOurCode; }
+
+    // --- the life cycle ---
+    virtual void SendAppMsg(int Code, qint64 Value);
+    virtual void DoFind() {}
+    virtual bool DoAskNew();
+    virtual bool DoNew();
+    virtual void DoNotifySaved();
+    virtual bool DoActualSave();
+    virtual bool DoSave();
+    virtual bool DoDelete();
+    virtual bool IsNewRecord() const;
+    virtual qint64 DefaultNewId() { return 0; }
+    virtual void DoUndo();
+    virtual bool DoPrint();
+    virtual void DoSilentPrint() {}
+    virtual void DoNormalPrinterPrint() {}
+    virtual void DoGoto();
+    virtual void GotoRecord(qint64 Index);
+    virtual bool ValidateData();
+    virtual bool ValidateHook() { return false; }
+    virtual bool CheckSaveData();
+    virtual void DoMove(int Direction);
+    virtual void AfterCreateForm() {}
+    virtual bool IsModified();
+    virtual void PutFocusAfterNew();
+    virtual void GetKeyControlLabel(QString &Text);
+    virtual bool IsAutoCode();
+    virtual bool UseNewId() { return false; }
+    virtual bool IsAutoIncId() { return true; }
+    virtual void NewCode(QString &Code) { Code.clear(); }
+    virtual qint64 NewId() { return 0; }
+    virtual QLineEdit *GetIdControl() { return nullptr; }
+    virtual int GetCustomPrintId() { return 0; }
+    virtual bool CanPrintTable() const;
+    virtual void RefreshStatus();
+
+    void ShowRecordStatus();
+    void ShowDbError(bool Ok);
+    void RefreshCode();
+    void HidePrintButton();
+    // The go-to dialog with these numbers; false when it was cancelled.
+    bool SelectRecord(int Max, int Current, int &Chosen);
+
+    // Answers whether the report engine printed the list. Until the report engine is part
+    // of the program nobody sets it and list printing answers false.
+    static std::function<bool(TFrmSingleTable *Form)> ListPrintHook;
+
+    void LangChanged() override;
+    void DoCtrlKey(int Key) override;
+    void DoAltKey(int Key) override;
+    void BeforeLeaveControl(QWidget *Control, bool &Cancel) override;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void FormCreate() override;
+    void ReadCaptions();
+    virtual void TableError(int ErrNo, const QString &ErrMsg, bool &Cancel);
+
+    bool FirstMove = false;
+    qint64 LastAddNewId_ = 0;
+    TBounder *FBounder = nullptr;
+    QString FOurCode;
+    quint8 FKeyField = 0;
+    QPointer<QLineEdit> FKeyControl;
+    TAbstractTable *FWorkTable = nullptr;
+    qint64 BeforeNewRecNo = -1;
+    int FNotifyMsgId = 0;
+    bool DontScale = false;
+    QString FAuoCodeSetting;
+    std::function<void(QObject *, int, const QString &, bool &)> TableOldOnError;
+    std::unique_ptr<TFrm_GotoRecord> FGotoDlg;
+
+private:
+    QWidget *FButtonsPanel = nullptr;
+    QWidget *FBody = nullptr;
+    std::vector<QToolButton *> FButtons;
+    bool FLeaveHandled = false;
+};
+
+// The same window that also has the cached list of its table reloaded after each change.
+class TFrmSingleTable2 : public TFrmSingleTable
+{
+public:
+    using TFrmSingleTable::TFrmSingleTable;
+    void SendAppMsg(int Code, qint64 Value) override;
+};
