@@ -252,8 +252,8 @@ void TDlgGotoRecord::SetMaxValue(int v)
 void TDlgGotoRecord::SetDlgData()
 {
     FSelected = qMax(1, qMin(FSelected, FMaxValue));
-    FEdit->SetMinValue(1);
-    FEdit->SetMaxValue(FMaxValue);
+    // The range is checked when the dialog closes, not while typing: an edit that clamps
+    // as it goes would turn a typed 0 into 1 and close the dialog on a number nobody chose.
     FEdit->SetValue(FSelected);
 }
 

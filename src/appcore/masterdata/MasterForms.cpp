@@ -74,9 +74,41 @@ private:
     std::function<bool(QChar)> FAllowed;
 };
 
+// Labels carry the key of their general text; ReadLabels puts the text of the working
+// language into them.
+QLabel *AddLabel(QWidget *parent, const char *key, const QString &fallback)
+{
+    auto *l = new QLabel(GText(QLatin1String(key), fallback), parent);
+    l->setProperty("TextKey", QLatin1String(key));
+    l->setProperty("TextFallback", fallback);
+    return l;
+}
+
+void ReadLabels(QWidget *w)
+{
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->property("TextKey").isValid())
+            l->setText(GText(l->property("TextKey").toString(), l->property("TextFallback").toString()));
+    for (QCheckBox *c : w->findChildren<QCheckBox *>())
+        if (c->property("TextKey").isValid())
+            c->setText(GText(c->property("TextKey").toString(), c->property("TextFallback").toString()));
+}
+
+const char *LabelKey(const char *edit)
+{
+    const QByteArray n(edit);
+    if (n == "EdtCode")
+        return "lblCode";
+    if (n == "EdtNameA")
+        return "lblNameA";
+    if (n == "EdtNameL")
+        return "lblNameL";
+    return "lblRate";
+}
+
 TMyEdit *AddEdit(QGridLayout *g, QWidget *parent, int row, const char *name, const QString &label, int maxLen)
 {
-    auto *l = new QLabel(label, parent);
+    auto *l = AddLabel(parent, LabelKey(name), label);
     l->setObjectName(QStringLiteral("Lbl") + QLatin1String(name).mid(3));
     auto *e = new TMyEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -175,8 +207,10 @@ TGnrl_FrmCurrency::TGnrl_FrmCurrency(QWidget *AOwner) : TFrmSingleTable2(AOwner)
     EdtNameL = AddEdit(g, GroupBox1, 2, "EdtNameL", QStringLiteral("Latin name"), 30);
     EdtValue = AddEdit(g, GroupBox1, 3, "EdtValue", QStringLiteral("Exchange rate"), 30);
     EdtValue->installEventFilter(new TCharFilter(EdtValue, [](QChar c) { return c.isDigit() && c.unicode() < 128 ? true : c == QLatin1Char('.'); }));
-    ChkSystem = new QCheckBox(QStringLiteral("System"), GroupBox1);
+    ChkSystem = new QCheckBox(GText(QStringLiteral("lblSystem"), QStringLiteral("System")), GroupBox1);
     ChkSystem->setObjectName(QStringLiteral("ChkSystem"));
+    ChkSystem->setProperty("TextKey", QStringLiteral("lblSystem"));
+    ChkSystem->setProperty("TextFallback", QStringLiteral("System"));
     ChkSystem->setEnabled(false);
     g->addWidget(ChkSystem, 4, 1);
     Table1 = new TAbstractTable(this);
@@ -270,8 +304,10 @@ TGnrl_FrmWorkerTypes::TGnrl_FrmWorkerTypes(QWidget *AOwner) : TFrmSingleTable2(A
     EdtCode = AddEdit(g, GroupBox1, 0, "EdtCode", QStringLiteral("Code"), 10);
     EdtNameA = AddEdit(g, GroupBox1, 1, "EdtNameA", QStringLiteral("Arabic name"), 30);
     EdtNameL = AddEdit(g, GroupBox1, 2, "EdtNameL", QStringLiteral("Latin name"), 30);
-    ChkSystem = new QCheckBox(QStringLiteral("System"), GroupBox1);
+    ChkSystem = new QCheckBox(GText(QStringLiteral("lblSystem"), QStringLiteral("System")), GroupBox1);
     ChkSystem->setObjectName(QStringLiteral("ChkSystem"));
+    ChkSystem->setProperty("TextKey", QStringLiteral("lblSystem"));
+    ChkSystem->setProperty("TextFallback", QStringLiteral("System"));
     ChkSystem->setEnabled(false);
     g->addWidget(ChkSystem, 3, 1);
     Table1 = new TAbstractTable(this);
@@ -337,7 +373,7 @@ TGnrl_FrmWorkers::TGnrl_FrmWorkers(QWidget *AOwner) : TFrmSingleTable(AOwner)
     EdtNameL = AddEdit(g, GroupBox1, 2, "EdtNameL", QStringLiteral("Latin name"), 30);
     CmbBranches = new QComboBox(GroupBox1);
     CmbBranches->setObjectName(QStringLiteral("CmbBranches"));
-    g->addWidget(new QLabel(QStringLiteral("Branch"), GroupBox1), 3, 0);
+    g->addWidget(AddLabel(GroupBox1, "lblBranch", QStringLiteral("Branch")), 3, 0);
     g->addWidget(CmbBranches, 3, 1);
     EdtManType = new TMyEdit(GroupBox1);
     EdtManType->setObjectName(QStringLiteral("EdtManType"));
@@ -454,9 +490,22 @@ bool TGnrl_FrmWorkers::DoDelete()
     return ok;
 }
 
+void TGnrl_FrmCurrency::LangChanged()
+{
+    TFrmSingleTable2::LangChanged();
+    ReadLabels(this);
+}
+
+void TGnrl_FrmWorkerTypes::LangChanged()
+{
+    TFrmSingleTable2::LangChanged();
+    ReadLabels(this);
+}
+
 void TGnrl_FrmWorkers::LangChanged()
 {
     TFrmSingleTable::LangChanged();
+    ReadLabels(this);
     if (CmbBranches)
         FillBranches();
 }

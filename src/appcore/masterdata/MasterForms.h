@@ -60,6 +60,7 @@ public:
     explicit TGnrl_FrmCurrency(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool DoDelete() override;
+    void LangChanged() override;
 
     QGroupBox *GroupBox1 = nullptr;
     TMyEdit *EdtCode = nullptr, *EdtNameA = nullptr, *EdtNameL = nullptr, *EdtValue = nullptr;
@@ -78,6 +79,7 @@ public:
     explicit TGnrl_FrmWorkerTypes(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool DoDelete() override;
+    void LangChanged() override;
 
     QGroupBox *GroupBox1 = nullptr;
     TMyEdit *EdtCode = nullptr, *EdtNameA = nullptr, *EdtNameL = nullptr;
