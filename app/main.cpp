@@ -17,6 +17,7 @@
 #include "appcore/UserPassword.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/Login.h"
+#include "appcore/masterdata/UserPickers.h"
 #include "controls/MsgBox.h"
 #include "controls/RegisterControls.h"
 #include "foundation/RegisterFoundation.h"
@@ -217,6 +218,7 @@ int main(int argc, char *argv[])
     helper.OnLoginDoneFunc = OnLoginDone;
     helper.FShowServerDialog = ShowServerDialog;
     helper.SetCheckDbVer(true);
+    registerUserPickers();
     AppTitle += QCoreApplication::applicationVersion();
 
     TDataModule1 dataModule;

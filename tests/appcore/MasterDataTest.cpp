@@ -580,4 +580,35 @@ TEST_F(MasterDataTest, PickersAnswerWithoutAWindowForOneRecord)
     EXPECT_EQ(PickUserRecord({{QStringLiteral("A"), &one}, {QStringLiteral("B"), &two}}, 43, true), 0);
 }
 
+// Safes of a test table as the cached list of the user's safes.
+class TTestSafes : public TCacheList
+{
+public:
+    quint32 CacheKey() const override { return 901; }
+    TUserDataType UserDataType() const override { return udtSafes; }
+
+protected:
+    std::unique_ptr<TAbstractRecordSet> CreateLoadRecSet() override
+    {
+        return AppEngine->CreateRecordSet(QStringLiteral("SELECT SafeId, SafeCode, SafeNameA, SafeNameL FROM t_safes"));
+    }
+};
+
+TEST_F(MasterDataTest, SelectUserSafeWithOneAllowedSafeAsksNothing)
+{
+    Exec(QStringLiteral("CREATE TABLE t_safes (SafeId INT PRIMARY KEY, SafeCode VARCHAR(10), SafeNameA VARCHAR(30), "
+                        "SafeNameL VARCHAR(30))"));
+    Exec(QStringLiteral("INSERT INTO t_safes VALUES (1,'1','الرئيسية','Main'),(2,'2','الفرعية','Second')"));
+    Exec(QStringLiteral("INSERT IGNORE INTO admn_users (UserId, UserName, RuleId, BranchId, UserRealName) "
+                        "VALUES (1, 'admin', 1, 0, 'Administrator')"));
+    Exec(QStringLiteral("INSERT INTO admn_users_data (UserId, DataTypeId, DataId) VALUES (1, 1, 2)"));
+    RegisterCacheList<TTestSafes>(QStringLiteral("TTestSafes"));
+    Helper->WorkUser().UserId = 1;
+    registerUserPickers();
+    ASSERT_TRUE(bool(Helper->SelectUserSafe));
+    EXPECT_EQ(Helper->SelectUserSafe(), 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Helper->SelectedSafe(), 2);
+}
+
 } // namespace
