@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "foundation/db/DumpFormat.h"
 #include "foundation/db/EngineMySql.h"
@@ -43,14 +46,28 @@ bool restore(TAbstractDbEngine &e, const QByteArray &dump, qint64 *count = nullp
     return ok;
 }
 
-// A minimal dump around the given statements (each followed by the separator line).
-QByteArray handDump(const QStringList &statements)
+// A minimal whole dump around the given statements (each followed by the separator
+// line): the header counts them and the end text closes the file.
+QByteArray handDump(const QStringList &statements, QByteArray *head = nullptr)
 {
-    QByteArray d = "#------------------------------------\r\n# QueryCount  :00000000009\r\n"
-                   "# CustomSep   :{(QXC)}\r\n#------------------------------------\r\n";
+    QByteArray d = "#------------------------------------\r\n# QueryCount  :"
+                   + QByteArray::number(statements.size() + 1).rightJustified(11, '0')
+                   + "\r\n# CustomSep   :{(QXC)}\r\n#------------------------------------\r\n# {(QXC)}\r\n";
+    if (head)
+        *head = d;
     for (const QString &s : statements)
         d += s.toUtf8() + "\r\n# {(QXC)}\r\n";
-    return d;
+    return d + "SET FOREIGN_KEY_CHECKS=1;\r\n";
+}
+
+QString restoreRefusal(TAbstractDbEngine &e, const QByteArray &dump)
+{
+    try {
+        restore(e, dump);
+    } catch (const std::exception &ex) {
+        return QString::fromUtf8(ex.what());
+    }
+    return QStringLiteral("(restored)");
 }
 
 } // namespace
@@ -77,7 +94,7 @@ TEST(SqlDump, RoundTripKeepsEveryByteAndCountsStatements)
     EXPECT_TRUE(s.contains(QLatin1String("# CustomSep   :{(QXC)}\r\n")));
     EXPECT_TRUE(s.contains(QLatin1String("# Application :dukanor-tests\r\n")));
     EXPECT_TRUE(s.contains(QLatin1String("SET NAMES utf8mb4;\r\n")));
-    EXPECT_TRUE(s.contains(QLatin1String("USE ") + copy + QLatin1String(";\r\n")));
+    EXPECT_TRUE(s.contains(QLatin1String("USE `") + copy + QLatin1String("`;\r\n")));
     EXPECT_TRUE(s.contains(QLatin1String("#  Table Data OF [full_t]")));
     EXPECT_FALSE(s.contains(QLatin1String("#  Table Data OF [empty_t]")));
     EXPECT_TRUE(s.contains(QLatin1String("#  Table Structure OF [empty_t]")));
@@ -89,9 +106,9 @@ TEST(SqlDump, RoundTripKeepsEveryByteAndCountsStatements)
     QStringList items;
     const qint64 itemCount = e->ExportDb(db, items, QString(), false);
     EXPECT_EQ(itemCount, items.size());
-    EXPECT_TRUE(items.first().endsWith(QStringLiteral("USE %1;\r\n").arg(db)));
+    EXPECT_TRUE(items.first().endsWith(QStringLiteral("USE `%1`;\r\n").arg(db)));
     EXPECT_FALSE(items.join(QString()).contains(QLatin1String("{(QXC)}")));
-    EXPECT_TRUE(items.contains(QStringLiteral("INSERT INTO full_t VALUES ")));
+    EXPECT_TRUE(items.contains(QStringLiteral("INSERT INTO `full_t` VALUES ")));
     EXPECT_EQ(items.last(), QStringLiteral("SET FOREIGN_KEY_CHECKS=1;\r\n"));
 
     qint64 restored = 0;
@@ -112,22 +129,30 @@ TEST(SqlDump, RoundTripKeepsEveryByteAndCountsStatements)
     exec(*e, QStringLiteral("DROP DATABASE ") + copy);
 }
 
-TEST(SqlDump, LargeTablesSplitIntoStatementsBelow64K)
+TEST(SqlDump, LargeTablesSplitIntoStatementsOfAboutOneMegabyte)
 {
     QString db;
     auto e = testdb::connectEngine(QStringLiteral("dumpbig"), &db);
     exec(*e, QStringLiteral("CREATE TABLE big_t (id INT PRIMARY KEY, txt TEXT)"));
-    exec(*e, QStringLiteral("INSERT INTO big_t SELECT seq, REPEAT('x', 1000) FROM seq_1_to_200"));
+    exec(*e, QStringLiteral("INSERT INTO big_t SELECT seq, REPEAT('x', 1000) FROM seq_1_to_2500"));
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
-    ASSERT_EQ(e->ExportTableData(db, QStringLiteral("big_t"), &buf, QString(), true), 4);
-    const QStringList statements = QString::fromLatin1(buf.data()).split(QStringLiteral("INSERT INTO big_t VALUES \r\n"));
-    ASSERT_EQ(statements.size(), 5);
+    ASSERT_EQ(e->ExportTableData(db, QStringLiteral("big_t"), &buf, QString(), true), 3);
+    const QStringList statements =
+        QString::fromLatin1(buf.data()).split(QStringLiteral("INSERT INTO `big_t` VALUES \r\n"));
+    ASSERT_EQ(statements.size(), 4);
     for (int i = 1; i < statements.size(); ++i) {
-        EXPECT_LT(statements[i].size(), 65536);
+        EXPECT_LT(statements[i].size(), 1 << 20);
+        EXPECT_GT(statements[i].size(), i < 3 ? 1000000 : 0);
         const QString end = statements[i].trimmed().left(statements[i].trimmed().indexOf(QLatin1String("\r\n#")));
-        EXPECT_TRUE(end.trimmed().endsWith(i < 4 ? QLatin1String(")  ;") : QLatin1String(");"))) << i;
+        EXPECT_TRUE(end.trimmed().endsWith(i < 3 ? QLatin1String(")  ;") : QLatin1String(");"))) << i;
     }
+    // The list form keeps statements below 64 KB.
+    QStringList items;
+    ASSERT_EQ(e->ExportTableData(db, QStringLiteral("big_t"), items, QString(), false), 2500);
+    EXPECT_GT(items.size(), 1 + 2 * 30);
+    for (int i = 2; i < items.size(); i += 2)
+        EXPECT_LT(items[i].toUtf8().size(), 65536);
 }
 
 TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
@@ -135,24 +160,23 @@ TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
     QString db;
     auto e = testdb::connectEngine(QStringLiteral("rest"), &db);
     // Without a header nothing runs.
-    try {
-        restore(*e, "CREATE TABLE never (id INT);\r\n");
-        ADD_FAILURE() << "no exception";
-    } catch (const std::exception &ex) {
-        EXPECT_STREQ(ex.what(), "Could not find custom separator");
-    }
+    EXPECT_TRUE(restoreRefusal(*e, "CREATE TABLE never (id INT);\r\n")
+                    .startsWith(QLatin1String("Could not find custom separator: this file is not a database dump")));
     EXPECT_EQ(text(*e, QStringLiteral("SHOW TABLES LIKE 'never'")), QString());
 
     // A separator line that straddles the first 8 KB block boundary, then an empty
     // statement, then more statements: all of them run.
-    QByteArray d = handDump({QStringLiteral("CREATE TABLE r (id INT PRIMARY KEY, txt TEXT)")});
+    QByteArray d;
+    handDump({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, &d);
+    d += "CREATE TABLE r (id INT PRIMARY KEY, txt TEXT)\r\n# {(QXC)}\r\n";
     const QByteArray insert1 = "INSERT INTO r VALUES (1, '";
     const QByteArray sepLine = "\r\n# {(QXC)}\r\n";
     const int pad = 8192 - 5 - d.size() - insert1.size() - 2; // the separator starts 5 bytes before 8192
     d += insert1 + QByteArray(pad, 'p') + "')" + sepLine;
     ASSERT_EQ(d.indexOf("# {(QXC)}", d.size() - 12), 8192 - 5 + 2);
     d += "   \r\n" + QByteArray("# {(QXC)}\r\n");
-    d += "INSERT INTO r VALUES (2, 'after the empty one')" + sepLine + "INSERT INTO r VALUES (3, 'last')";
+    d += "INSERT INTO r VALUES (2, 'after the empty one')" + sepLine + "INSERT INTO r VALUES (3, 'last')" + sepLine;
+    d += "SET FOREIGN_KEY_CHECKS=1;\r\n";
     ASSERT_TRUE(restore(*e, d));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM r")), QStringLiteral("1,2,3"));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT LENGTH(txt) FROM r WHERE id=1")), QString::number(pad));
@@ -242,8 +266,10 @@ TEST(DbCopy, TablesOfAnySizeAndEmptyTablesCopy)
     exec(*e, QStringLiteral("CREATE DATABASE ") + archive);
     const QString script = e->CopyTableStr(archive, QStringLiteral("wide"), QStringLiteral("id=1"), true, true);
     EXPECT_GT(script.size(), 10000);
-    EXPECT_TRUE(script.startsWith(QStringLiteral("DROP TABLE IF EXISTS %1.wide; CREATE TABLE %1.`wide`").arg(archive)));
-    EXPECT_TRUE(script.contains(QStringLiteral("INSERT INTO %1.wide SELECT * FROM %2.wide  WHERE id=1;").arg(archive, db)));
+    EXPECT_TRUE(
+        script.startsWith(QStringLiteral("DROP TABLE IF EXISTS `%1`.`wide`; CREATE TABLE `%1`.`wide`").arg(archive)));
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("INSERT INTO `%1`.`wide` SELECT * FROM `%2`.`wide`  WHERE id=1;").arg(archive, db)));
     ASSERT_TRUE(e->CopyTable(archive, QStringLiteral("wide"), QStringLiteral("id=1"), true, true));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT col_59 FROM %1.wide").arg(archive)), QStringLiteral("end"));
 
@@ -278,4 +304,201 @@ TEST(DumpFormat, StatementReaderHoldsSeparatorsAtLineStartsOnly)
     ASSERT_TRUE(reader.ExtractQuery(s));
     EXPECT_EQ(s, QByteArray("b"));
     EXPECT_FALSE(reader.ExtractQuery(s));
+}
+
+namespace {
+
+QString checksum(TAbstractDbEngine &e, const QString &db, const QString &table)
+{
+    return VariantToText(e.GetValue(QStringLiteral("CHECKSUM TABLE `%1`.`%2`").arg(db, table), 1));
+}
+
+QString allBytesHex(int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b += char(i % 256);
+    return QString::fromLatin1(b.toHex());
+}
+
+} // namespace
+
+TEST(SqlDump, EveryColumnTypeSurvivesOurRestoreAndTheMariadbClient)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("types"), &db);
+    // A reserved word as table and column name, every kind of column.
+    exec(*e, QStringLiteral(
+                 "CREATE TABLE `order` (id INT PRIMARY KEY, `select` VARCHAR(40), ti TINYINT, si SMALLINT UNSIGNED, "
+                 "bi BIGINT, bu BIGINT UNSIGNED, de DECIMAL(20,6), fl FLOAT, dd DOUBLE, b1 BIT(1), b13 BIT(13), "
+                 "b64 BIT(64), bn BINARY(4), vb VARBINARY(300), tb TINYBLOB, bl BLOB, mb MEDIUMBLOB, lb LONGBLOB, "
+                 "ch CHAR(10), tx TEXT, lt LONGTEXT, d DATE, t TIME(3), dt DATETIME(6), ts TIMESTAMP NULL, y YEAR, "
+                 "en ENUM('a','ب'), st SET('x','y'), js JSON, pt POINT NULL, l1 VARCHAR(20) CHARACTER SET latin1) "
+                 "DEFAULT CHARSET=utf8mb4"));
+    exec(*e, QStringLiteral("INSERT INTO `order` VALUES (1, 'نص عربي 😀', -128, 65535, -9223372036854775808, "
+                            "18446744073709551615, -12345678901234.123456, 1.5, 0.1, b'1', b'1010101010101', "
+                            "0xFFFFFFFFFFFFFFFF, 0x00FF8081, 0x%1, 0x%2, 0x%1, 0x%3, 0x%1, 'مرحبا', "
+                            "'it\\'s \\\\ \"q\"\\r\\n\\Z 😀 عربي', REPEAT('ع', 70000), '2024-02-29', '-838:59:59.999', "
+                            "'2024-02-29 23:59:59.999999', '2038-01-19 03:14:07', 2155, 'ب', 'x,y', '{\"a\":\"ب\"}', "
+                            "ST_GeomFromText('POINT(1 2)'), 'café')")
+                 .arg(allBytesHex(256), allBytesHex(255), allBytesHex(1024)));
+    exec(*e, QStringLiteral("INSERT INTO `order` (id) VALUES (2)")); // NULLs
+    exec(*e, QStringLiteral("INSERT INTO `order` VALUES (3, '', 0, 0, 0, 0, 0, 0, 0, b'0', b'0', b'0', '', '', '', '', "
+                            "'', '', '', '', '', '2000-01-01', '00:00:00', '2000-01-01 00:00:00', NULL, 2000, 'a', '', "
+                            "'[]', NULL, '')"));
+    exec(*e, QStringLiteral("CREATE TABLE `group` (`key` INT PRIMARY KEY)"));
+    exec(*e, QStringLiteral("INSERT INTO `group` VALUES (7)"));
+    const QString sum = checksum(*e, db, QStringLiteral("order"));
+    const QString groupSum = checksum(*e, db, QStringLiteral("group"));
+    ASSERT_FALSE(sum.isEmpty());
+
+    const QString ours = testdb::uniqueName(QStringLiteral("typesours"));
+    const QByteArray dump = dumpOf(*e, db, ours);
+    EXPECT_TRUE(dump.contains("INSERT INTO `order` VALUES \r\n"));
+    EXPECT_TRUE(dump.contains(",0x" + allBytesHex(256).toUpper().toLatin1() + ","));
+    ASSERT_TRUE(restore(*e, dump));
+    EXPECT_EQ(checksum(*e, ours, QStringLiteral("order")), sum);
+    EXPECT_EQ(checksum(*e, ours, QStringLiteral("group")), groupSum);
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT HEX(b64) FROM `%1`.`order` WHERE id=1").arg(ours)),
+              QStringLiteral("FFFFFFFFFFFFFFFF"));
+
+    // The same file, written for another database, read by the server's own client.
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    ASSERT_FALSE(client.isEmpty());
+    const QString theirs = testdb::uniqueName(QStringLiteral("typesclient"));
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    ASSERT_GT(e->ExportDb(db, &file, theirs, QString(), false), 0);
+    file.close();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), testdb::password()); // not on the command line
+    run.setProcessEnvironment(env);
+    run.setStandardInputFile(file.fileName());
+    run.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + testdb::host(),
+                       QStringLiteral("--port=%1").arg(testdb::port()), QStringLiteral("--user=") + testdb::user()});
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(checksum(*e, theirs, QStringLiteral("order")), sum);
+    EXPECT_EQ(checksum(*e, theirs, QStringLiteral("group")), groupSum);
+    for (const QString &d : {ours, theirs})
+        exec(*e, QStringLiteral("DROP DATABASE ") + d);
+}
+
+TEST(SqlRestore, RefusesFilesCutShortOrNotOursBeforeDroppingAnything)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("cut"), &db);
+    exec(*e, QStringLiteral("CREATE TABLE a (id INT PRIMARY KEY)"));
+    exec(*e, QStringLiteral("INSERT INTO a VALUES (1), (2)"));
+    exec(*e, QStringLiteral("CREATE TABLE b (id INT PRIMARY KEY)"));
+    exec(*e, QStringLiteral("INSERT INTO b VALUES (3)"));
+    // The database the backup was meant to restore, holding what it holds now.
+    const QString target = testdb::uniqueName(QStringLiteral("cuttarget"));
+    exec(*e, QStringLiteral("CREATE DATABASE ") + target);
+    exec(*e, QStringLiteral("CREATE TABLE %1.keep (id INT)").arg(target));
+    exec(*e, QStringLiteral("INSERT INTO %1.keep VALUES (42)").arg(target));
+    const QByteArray dump = dumpOf(*e, db, target);
+    const QByteArray sepLine = "\r\n# {(QXC)}\r\n";
+    const qsizetype second = dump.indexOf(sepLine, dump.indexOf(sepLine) + 1) + sepLine.size();
+    const qsizetype last = dump.lastIndexOf(sepLine) + sepLine.size();
+    QByteArray lf = dump;
+    lf.replace("\r\n", "\n");
+
+    const QString cutShort = QStringLiteral("The dump file is incomplete");
+    const QString notOurs = QStringLiteral("Could not find custom separator: this file is not a database dump");
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        QString refusal;
+    } cases[] = {
+        {"cut after the second statement", dump.left(second), cutShort},
+        {"every statement but no end text", dump.left(last), cutShort},
+        {"cut inside a statement", dump.left(last - sepLine.size() - 3), cutShort},
+        {"a dump of another program",
+         "-- MariaDB dump 10.19\n\nDROP DATABASE IF EXISTS " + target.toUtf8() + ";\nCREATE TABLE x (id INT);\n",
+         notOurs},
+        {"line ends changed, so no separator line is found", lf, notOurs},
+        {"an empty file", QByteArray(), notOurs},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(restoreRefusal(*e, c.file).startsWith(c.refusal)) << c.what << ": "
+                                                                      << restoreRefusal(*e, c.file).toStdString();
+        EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(table_name) FROM information_schema.tables WHERE "
+                                          "table_schema='%1'")
+                               .arg(target)),
+                  QStringLiteral("keep"))
+            << c.what;
+    }
+    // The whole file restores.
+    ASSERT_TRUE(restore(*e, dump));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.a").arg(target)), QStringLiteral("2"));
+    EXPECT_EQ(text(*e, QStringLiteral("SHOW TABLES FROM %1 LIKE 'keep'").arg(target)), QString());
+    exec(*e, QStringLiteral("DROP DATABASE ") + target);
+}
+
+TEST(SqlRestore, LostConnectionStopsTheRestoreInsteadOfGoingOnElsewhere)
+{
+    QString src;
+    auto admin = testdb::connectEngine(QStringLiteral("lostsrc"), &src);
+    for (int i = 1; i <= 5; ++i) {
+        exec(*admin, QStringLiteral("CREATE TABLE t%1 (id INT PRIMARY KEY)").arg(i));
+        exec(*admin, QStringLiteral("INSERT INTO t%1 VALUES (%1)").arg(i));
+    }
+    const QString target = testdb::uniqueName(QStringLiteral("losttarget"));
+    const QByteArray dump = dumpOf(*admin, src, target);
+
+    // Killed under the restore; and killed, then brought back by another call on the
+    // same engine (which reconnects into the engine's working database).
+    for (const bool askedAgain : {false, true}) {
+        QString work;
+        auto e = testdb::connectEngine(QStringLiteral("lostwork"), &work);
+        const QString id = text(*e, QStringLiteral("SELECT CONNECTION_ID()"));
+        int done = 0, errors = 0;
+        e->OnError = [&](QObject *, int, const QString &, bool &) { ++errors; };
+        e->OnQueryDone = [&](QObject *) {
+            if (++done != 3)
+                return;
+            exec(*admin, QStringLiteral("KILL CONNECTION ") + id);
+            if (askedAgain)
+                text(*e, QStringLiteral("SELECT 1"));
+        };
+        EXPECT_FALSE(restore(*e, dump)) << askedAgain;
+        EXPECT_GT(errors, 0) << askedAgain;
+        EXPECT_EQ(text(*admin, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='%1'")
+                                   .arg(work)),
+                  QStringLiteral("0"))
+            << askedAgain;
+        // The engine is usable afterwards, back in its own database.
+        EXPECT_EQ(text(*e, QStringLiteral("SELECT DATABASE()")), work);
+    }
+    exec(*admin, QStringLiteral("DROP DATABASE IF EXISTS ") + target);
+}
+
+TEST(SqlExport, UnreadableTableFailsTheExport)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("unread"), &db);
+    exec(*e, QStringLiteral("CREATE TABLE base (id INT)"));
+    exec(*e, QStringLiteral("INSERT INTO base VALUES (1)"));
+    exec(*e, QStringLiteral("CREATE VIEW broken AS SELECT id FROM base"));
+    exec(*e, QStringLiteral("DROP TABLE base"));
+    exec(*e, QStringLiteral("CREATE TABLE rows_t (id INT)"));
+    exec(*e, QStringLiteral("INSERT INTO rows_t VALUES (1)"));
+    int errors = 0;
+    e->OnError = [&](QObject *, int, const QString &, bool &) { ++errors; };
+
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    EXPECT_EQ(e->ExportTableData(db, QStringLiteral("broken"), &buf, QString(), true), -1);
+    EXPECT_GT(errors, 0);
+    qint64 count = -1;
+    const QByteArray dump = dumpOf(*e, db, QString(), &count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(dump.contains("# QueryCount  :00000000000"));
+    EXPECT_FALSE(dump.contains("SET FOREIGN_KEY_CHECKS=1;"));
+    EXPECT_TRUE(restoreRefusal(*e, dump).startsWith(QLatin1String("The dump file is incomplete")));
+    QStringList items;
+    EXPECT_EQ(e->ExportDb(db, items, QString(), false), 0);
 }

@@ -138,18 +138,22 @@ public:
     virtual QString GetDbExportStringStart(const QStringList *AList = nullptr);
     virtual QString GetDbExportStringEnd();
     virtual QString ExportTableDef(const QString &DbName, const QString &TableName, bool PutRemarks);
+    // Table data: INSERT statements written (stream) or rows (list); -1 when the rows
+    // could not be read or written (reported through OnError), never taken for "no rows".
     virtual int ExportTableData(const QString &DbName, const QString &TableName, QIODevice *Stream,
                                 const QString &Cond, bool PutRemarks);
     virtual int ExportTableData(const QString &DbName, const QString &TableName, QStringList &Lst,
                                 const QString &Cond, bool PutRemarks);
     virtual int ExportTable(const QString &DbName, const QString &TableName, QIODevice *Stream, bool PutRemarks);
     virtual int ExportTable(const QString &DbName, const QString &TableName, QStringList &Lst, bool PutRemarks);
-    // The statement count written (0 when cancelled; a cancelled dump gets no end text).
+    // The statement count written; 0 when cancelled or when a table could not be read (such
+    // a dump gets no end text and the count 0, so it is never taken for a whole one).
     virtual qint64 ExportDb(const QString &DbName, QIODevice *Stream, const QString &NewDb, const QString &Sp,
                             bool StructureOnly);
     virtual qint64 ExportDb(const QString &DbName, QStringList &Lst, const QString &NewDb, bool StructureOnly);
-    // Runs a dump statement by statement. Raises "Could not find custom separator" when
-    // the header is missing.
+    // Runs a dump statement by statement. Raises before anything runs when the file is not
+    // a dump of this program ("Could not find custom separator ...") or is cut short
+    // (fewer statements than its header counts, or no end text).
     virtual bool RestoreDb(QIODevice *Stream, qint64 &QueryCount);
     virtual QString DublicateTableStr(const QString &SrcDb, const QString &SrcTable, const QString &DstDb,
                                       const QString &DstTable, const QString &cond);
@@ -166,11 +170,19 @@ public:
     using TCopyCallback = std::function<bool(const QString &TableName)>;
     virtual bool CopyDatabase(const QString &DstDb, const TCopyCallback &Callback = {});
     virtual QString CopyDatabaseStr(const QString &DstDb, const TCopyCallback &Callback = {});
+    // The tables of DbName in the server's order; -1 when they could not be listed.
     int ExportTablesList(const QString &DbName, QStringList &List);
     void AddString(QIODevice *Stream, const QString &S);
     QString GetQuerySp() const;
     void AddQurySp(QIODevice *Stream, qint64 &c);
     bool UpdateQueryCount(qint64 Count, QIODevice *Stream);
+    // Reports a failure that the connection's own error does not describe, as NotifyError
+    // does (OnError; a handler that clears Cancel makes the engine raise).
+    void ReportError(int ErrNo, const QString &ErrMsg);
+    // Called once before a restore runs its first statement; each statement of the dump
+    // then goes to RunRestoreStatement as the file's bytes (false: it failed, reported).
+    virtual void BeginRestore() {}
+    virtual bool RunRestoreStatement(const QByteArray &Sql);
     // A script run by the engine changed the session (its database, foreign-key checks,
     // character set): the connection goes back to the engine's own.
     virtual void ScriptChangedDatabase() {}

@@ -71,6 +71,21 @@ void ExtractCustomSeparator(QIODevice &Stream, QString &Sep, qint64 &QueryCount)
     }
 }
 
+void ScanStatements(QIODevice &Stream, const QString &Sep, qint64 &Separators, QByteArray &Tail)
+{
+    Separators = 0;
+    Tail.clear();
+    TStatementReader reader(Stream, Sep);
+    QByteArray statement;
+    qint64 pieces = 0;
+    while (reader.ExtractQuery(statement)) {
+        ++pieces;
+        Tail.swap(statement);
+    }
+    Separators = qMax<qint64>(0, pieces - 1);
+    Stream.seek(0);
+}
+
 TStatementReader::TStatementReader(QIODevice &Stream, const QString &Sep)
     : FStream(Stream), FSepLine((SeparatorLine(Sep) + QStringLiteral("\r\n")).toUtf8())
 {

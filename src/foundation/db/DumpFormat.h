@@ -12,7 +12,10 @@ namespace dumpformat {
 
 inline constexpr const char *DefaultSeparator = "{(QXC)}";
 inline constexpr const char *CountPlaceholder = "xxxxxxxxxxx"; // patched at the end
-inline constexpr int StatementLimit = 65536;                    // bytes per INSERT
+inline constexpr int StatementLimit = 65536;                    // bytes per INSERT of a list export
+// Bytes per INSERT of a dump file (less when the server's packet limit is lower): large
+// enough that a restore is not dominated by round trips, small enough for any server.
+inline constexpr int PackedStatementLimit = 1 << 20;
 inline constexpr int HeaderScanSize = 16384;                    // bytes searched for the header
 inline constexpr int CountPatchScanSize = 2048;                 // bytes searched for the placeholder
 inline constexpr int ReadBlockSize = 8192;
@@ -34,6 +37,10 @@ bool UpdateQueryCount(qint64 Count, QIODevice &Stream);
 // of the last "# CustomSep" line, and the number after the first ":" of the last
 // "# QueryCount" line (0 when not a number). The stream is left at its start.
 void ExtractCustomSeparator(QIODevice &Stream, QString &Sep, qint64 &QueryCount);
+
+// Reads the whole dump once: the number of separator lines in it and the text after the
+// last one (where a whole dump has its end text). The stream is left at its start.
+void ScanStatements(QIODevice &Stream, const QString &Sep, qint64 &Separators, QByteArray &Tail);
 
 // Splits a dump into statements at its separator lines while holding one block and the
 // current statement only. A separator counts only at the start of a line, wherever the

@@ -1,6 +1,7 @@
 // The engine's SQL dump writer and reader and its table and database copies. The
 // server-specific pieces (table definitions, row data, header) live with the engine that
 // knows the server; what is here works through the engine's own operations.
+#include <QFileDevice>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -18,11 +19,47 @@ QString Crlf()
     return QStringLiteral("\r\n");
 }
 
+// A checked identifier between backticks, so that reserved words stand as names.
+QString Quoted(const QString &Name)
+{
+    return QLatin1Char('`') + Name + QLatin1Char('`');
+}
+
 // The dump's create-database block for Target.
 QString DatabaseBlock(const QString &Target)
 {
-    return QStringLiteral("DROP DATABASE IF EXISTS ") + Target + QStringLiteral(";\r\n") + QStringLiteral("CREATE DATABASE ")
-           + Target + QStringLiteral(";\r\n") + QStringLiteral("USE ") + Target + QStringLiteral(";\r\n");
+    const QString t = Quoted(Target);
+    return QStringLiteral("DROP DATABASE IF EXISTS ") + t + QStringLiteral(";\r\n") + QStringLiteral("CREATE DATABASE ")
+           + t + QStringLiteral(";\r\n") + QStringLiteral("USE ") + t + QStringLiteral(";\r\n");
+}
+
+// A dump that is not one of ours, and one that was cut short: both refused before any
+// statement runs, so that a bad file never drops the database it was meant to restore.
+QString NotADumpText()
+{
+    return QStringLiteral("Could not find custom separator: this file is not a database dump made by this program");
+}
+
+QString CutShortText(qint64 Found, qint64 Counted)
+{
+    return QStringLiteral("The dump file is incomplete (%1 of %2 statements, or its end is missing); nothing was "
+                          "restored")
+        .arg(Found)
+        .arg(Counted);
+}
+
+// Takes blanks and line breaks off both ends without copying the statement.
+void TrimInPlace(QByteArray &B)
+{
+    qsizetype end = B.size();
+    while (end > 0 && QChar::isSpace(uchar(B.at(end - 1))))
+        --end;
+    B.truncate(end);
+    qsizetype begin = 0;
+    while (begin < B.size() && QChar::isSpace(uchar(B.at(begin))))
+        ++begin;
+    if (begin > 0)
+        B.remove(0, begin);
 }
 
 // "SET GLOBAL max_allowed_packet=N;" lines of a dump header.
@@ -98,7 +135,7 @@ int TAbstractDbEngine::ExportTablesList(const QString &DbName, QStringList &List
     List.clear();
     std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(DbName, QStringLiteral("SHOW Tables "), false);
     if (!rs)
-        return 0;
+        return -1;
     for (qint64 r = 0; r < rs->RowCount(); ++r) {
         if (!rs->MoveTo(r))
             break;
@@ -131,19 +168,57 @@ bool TAbstractDbEngine::UpdateQueryCount(qint64 Count, QIODevice *Stream)
     return Stream && dumpformat::UpdateQueryCount(Count, *Stream);
 }
 
+void TAbstractDbEngine::ReportError(int ErrNo, const QString &ErrMsg)
+{
+    SetLastErrorNo(ErrNo);
+    SetLastErrorMsg(ErrMsg);
+    bool Cancel = true;
+    if (OnError) {
+        try {
+            OnError(this, ErrNo, ErrMsg, Cancel);
+        } catch (...) {
+            // A failing handler must not turn a reported error into a crash.
+        }
+    }
+    if (!Cancel)
+        Fail(ErrMsg);
+}
+
+namespace {
+
+// A table that is listed but whose definition cannot be read would be missing from the
+// copy without a word: the export fails instead.
+QString CheckedDef(TAbstractDbEngine *Engine, const QString &DbName, const QString &TableName, bool PutRemarks)
+{
+    const QString def = Engine->ExportTableDef(DbName, TableName, PutRemarks);
+    if (def.isEmpty())
+        Engine->ReportError(0, QStringLiteral("The definition of table %1 could not be read").arg(TableName));
+    return def;
+}
+
+} // namespace
+
 int TAbstractDbEngine::ExportTable(const QString &DbName, const QString &TableName, QIODevice *Stream, bool PutRemarks)
 {
-    AddString(Stream, ExportTableDef(DbName, TableName, PutRemarks));
+    const QString def = CheckedDef(this, DbName, TableName, PutRemarks);
+    if (def.isEmpty())
+        return -1;
+    AddString(Stream, def);
     qint64 c = 0;
     AddQurySp(Stream, c);
-    return 1 + ExportTableData(DbName, TableName, Stream, QString(), PutRemarks);
+    const int data = ExportTableData(DbName, TableName, Stream, QString(), PutRemarks);
+    return data < 0 ? -1 : 1 + data;
 }
 
 int TAbstractDbEngine::ExportTable(const QString &DbName, const QString &TableName, QStringList &Lst, bool PutRemarks)
 {
-    Lst << ExportTableDef(DbName, TableName, PutRemarks);
+    const QString def = CheckedDef(this, DbName, TableName, PutRemarks);
+    if (def.isEmpty())
+        return -1;
+    Lst << def;
     QStringList data;
-    ExportTableData(DbName, TableName, data, QString(), PutRemarks);
+    if (ExportTableData(DbName, TableName, data, QString(), PutRemarks) < 0)
+        return -1;
     Lst << data;
     return int(Lst.size());
 }
@@ -159,7 +234,7 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
               ? QString::fromLatin1(DefaultSeparator)
               : Sp;
     QStringList tables;
-    ExportTablesList(DbName, tables);
+    const bool listed = ExportTablesList(DbName, tables) >= 0;
     FireQueryResolve(int(tables.size()));
 
     const QStringList headerLines{QStringLiteral("# QueryCount  :") + QString::fromLatin1(CountPlaceholder),
@@ -170,29 +245,43 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
     qint64 count = 0;
     AddQurySp(Stream, count);
 
-    bool cancelled = false;
+    bool stopped = !listed;
     for (const QString &table : std::as_const(tables)) {
         if (!CanExecuteQuery()) {
-            cancelled = true;
+            stopped = true;
             break;
         }
         if (StructureOnly) {
-            AddString(Stream, ExportTableDef(DbName, table, true));
+            const QString def = CheckedDef(this, DbName, table, true);
+            if (def.isEmpty()) {
+                stopped = true;
+                break;
+            }
+            AddString(Stream, def);
             AddQurySp(Stream, count);
         } else {
-            count += ExportTable(DbName, table, Stream, true);
+            const int n = ExportTable(DbName, table, Stream, true);
+            if (n < 0) {
+                stopped = true;
+                break;
+            }
+            count += n;
         }
         AddString(Stream, HeaderRule());
         AddString(Stream, QStringLiteral(" "));
         FireQueryDone();
     }
-    if (cancelled) {
-        // A cancelled dump must not look complete: it gets no end text and its header
-        // count is 0, which the reader refuses.
-        count = 0;
-    } else {
+    if (!stopped)
         AddString(Stream, GetDbExportStringEnd());
+    auto *file = qobject_cast<QFileDevice *>(Stream);
+    if (file && (!file->flush() || file->error() != QFileDevice::NoError)) {
+        ReportError(0, QStringLiteral("The dump could not be written: ") + file->errorString());
+        stopped = true;
     }
+    // A cancelled or failed dump must not look complete: it gets no end text and its
+    // header count is 0, which the reader refuses.
+    if (stopped)
+        count = 0;
     UpdateQueryCount(count, Stream);
     return count;
 }
@@ -204,7 +293,8 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QStringList &Lst, cons
         return 0;
     FireQueryResolving();
     QStringList tables;
-    ExportTablesList(DbName, tables);
+    if (ExportTablesList(DbName, tables) < 0)
+        return 0;
     FireQueryResolve(int(tables.size()));
     Lst << GetDbExportStringStart(nullptr) + DatabaseBlock(NewDb.isEmpty() ? DbName : NewDb);
     for (const QString &table : std::as_const(tables)) {
@@ -212,15 +302,28 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QStringList &Lst, cons
             Lst.clear();
             break;
         }
-        if (StructureOnly)
-            Lst << ExportTableDef(DbName, table, true);
-        else
-            ExportTable(DbName, table, Lst, true);
+        // A table that cannot be read makes the whole list worthless.
+        if (StructureOnly) {
+            const QString def = CheckedDef(this, DbName, table, true);
+            if (def.isEmpty()) {
+                Lst.clear();
+                return 0;
+            }
+            Lst << def;
+        } else if (ExportTable(DbName, table, Lst, true) < 0) {
+            Lst.clear();
+            return 0;
+        }
         Lst << HeaderRule() << QStringLiteral(" ");
         FireQueryDone();
     }
     Lst << GetDbExportStringEnd();
     return Lst.size();
+}
+
+bool TAbstractDbEngine::RunRestoreStatement(const QByteArray &Sql)
+{
+    return ExecuteSimpleQuery(QString::fromUtf8(Sql)) >= 0;
 }
 
 bool TAbstractDbEngine::RestoreDb(QIODevice *Stream, qint64 &QueryCount)
@@ -229,31 +332,47 @@ bool TAbstractDbEngine::RestoreDb(QIODevice *Stream, qint64 &QueryCount)
     QueryCount = 0;
     if (Stream)
         ExtractCustomSeparator(*Stream, sep, QueryCount);
-    if (sep.isEmpty() || QueryCount <= 0)
-        throw EDbFatalError(QStringLiteral("Could not find custom separator"));
+    qint64 found = 0;
+    QByteArray tail;
+    if (!sep.isEmpty())
+        ScanStatements(*Stream, sep, found, tail);
+    if (sep.isEmpty() || found == 0)
+        throw EDbFatalError(NotADumpText());
+    // A whole dump has as many statements as its header counts and ends with the end
+    // text; a dump cut short must not drop the database before it runs out.
+    const QByteArray end = GetDbExportStringEnd().trimmed().toUtf8();
+    TrimInPlace(tail);
+    if (QueryCount <= 0 || found < QueryCount || (!end.isEmpty() && !tail.endsWith(end)))
+        throw EDbFatalError(CutShortText(found, QueryCount));
 
     FireQueryResolving();
     FireQueryResolve(int(QueryCount));
     FDontFireDone = true;
     bool ok = true;
     try {
+        BeginRestore();
         TStatementReader reader(*Stream, sep);
         QByteArray bytes;
-        while (reader.ExtractQuery(bytes)) {
-            QString sql = QString::fromUtf8(bytes).trimmed();
-            if (sql.isEmpty())
+        bool header = true;
+        while (ok && reader.ExtractQuery(bytes)) {
+            TrimInPlace(bytes);
+            if (header) {
+                // The header block holds several statements between its comment lines.
+                header = false;
+                QString sql = QString::fromUtf8(bytes);
+                ok = RunPacketLine(sql);
+                QStringList pieces;
+                if (ok)
+                    SplitQuery(RemoveRemarks(sql), pieces);
+                for (const QString &piece : std::as_const(pieces))
+                    if (ok && !piece.isEmpty())
+                        ok = RunRestoreStatement(piece.toUtf8());
+            } else if (bytes.isEmpty()) {
                 continue; // an empty statement is not the end of the file
-            if (!RunPacketLine(sql)) {
-                ok = false;
-                break;
+            } else {
+                ok = RunRestoreStatement(bytes);
             }
-            if (sql.isEmpty())
-                continue;
-            if (ExecuteSimpleQuery(sql) < 0) {
-                ok = false;
-                break;
-            }
-            if (OnQueryDone)
+            if (ok && OnQueryDone)
                 OnQueryDone(this);
         }
     } catch (const std::exception &) {
@@ -274,7 +393,7 @@ QString TAbstractDbEngine::DublicateTableStr(const QString &SrcDb, const QString
     if (def.isEmpty())
         return QString();
     return def + Crlf()
-           + QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%4").arg(DstDb, DstTable, SrcDb, SrcTable)
+           + QStringLiteral("INSERT INTO `%1`.`%2` SELECT * FROM `%3`.`%4`").arg(DstDb, DstTable, SrcDb, SrcTable)
            + ChkCondition(cond) + QStringLiteral(";\r\n");
 }
 
@@ -289,11 +408,12 @@ bool TAbstractDbEngine::DublicateTable(const QString &SrcDb, const QString &SrcT
     // Create the copy under its own name in the target database, wherever the
     // connection stands.
     const qsizetype open = def.indexOf(QLatin1Char('('));
-    def = QStringLiteral("CREATE TABLE %1.`%2` ").arg(DstDb, DstTable) + def.mid(open);
+    def = QStringLiteral("CREATE TABLE `%1`.`%2` ").arg(DstDb, DstTable) + def.mid(open);
     if (ExecuteSimpleQuery(def) < 0)
         return false;
     // An empty source table copies nothing and that is a success.
-    return ExecuteSimpleQuery(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%4").arg(DstDb, DstTable, SrcDb, SrcTable)
+    return ExecuteSimpleQuery(QStringLiteral("INSERT INTO `%1`.`%2` SELECT * FROM `%3`.`%4`")
+                                  .arg(DstDb, DstTable, SrcDb, SrcTable)
                               + ChkCondition(cond))
            >= 0;
 }
@@ -305,7 +425,7 @@ QString TAbstractDbEngine::DublicateDbStr(const QString &SrcDb, const QString &D
     QStringList entries;
     if (Tables)
         entries = *Tables;
-    else if (ExportTablesList(SrcDb, entries) == 0)
+    else if (ExportTablesList(SrcDb, entries) <= 0)
         return QString();
     QString script = GetDbExportStringStart(nullptr) + DatabaseBlock(DstDb);
     for (const QString &entry : std::as_const(entries)) {
@@ -338,11 +458,11 @@ QString TAbstractDbEngine::CopyTableStr(const QString &DstDb, const QString &Tab
         return QString();
     QString script;
     if (DropDstTable)
-        script += QStringLiteral("DROP TABLE IF EXISTS $DstDb.$TableName; ");
+        script += QStringLiteral("DROP TABLE IF EXISTS `$DstDb`.`$TableName`; ");
     // The whole definition, however long.
-    script += QStringLiteral("CREATE TABLE $DstDb.") + def.mid(13) + Crlf();
+    script += QStringLiteral("CREATE TABLE `$DstDb`.") + def.mid(13) + Crlf();
     if (CopyData) {
-        script += QStringLiteral("INSERT INTO $DstDb.$TableName SELECT * FROM $SrcDb.$TableName ");
+        script += QStringLiteral("INSERT INTO `$DstDb`.`$TableName` SELECT * FROM `$SrcDb`.`$TableName` ");
         if (!Cond.isEmpty())
             script += QStringLiteral(" WHERE ") + Cond;
         script += QStringLiteral(";\r\n");
@@ -359,9 +479,10 @@ bool TAbstractDbEngine::CopyTable(const QString &DstDb, const QString &TableName
 
 bool TAbstractDbEngine::CopyDatabase(const QString &DstDb, const TCopyCallback &Callback)
 {
-    ForeignKeysEnable(false);
     QStringList tables;
-    ExportTablesList(CurrentDb(), tables);
+    if (ExportTablesList(CurrentDb(), tables) < 0)
+        return false;
+    ForeignKeysEnable(false);
     bool ok = true;
     for (const QString &table : std::as_const(tables)) {
         const bool copyData = Callback ? Callback(table) : true;
@@ -376,9 +497,10 @@ bool TAbstractDbEngine::CopyDatabase(const QString &DstDb, const TCopyCallback &
 
 QString TAbstractDbEngine::CopyDatabaseStr(const QString &DstDb, const TCopyCallback &Callback)
 {
-    QString script = GetDbExportStringStart(nullptr);
     QStringList tables;
-    ExportTablesList(CurrentDb(), tables);
+    if (ExportTablesList(CurrentDb(), tables) < 0)
+        return QString();
+    QString script = GetDbExportStringStart(nullptr);
     for (const QString &table : std::as_const(tables))
         if (!Callback || Callback(table))
             script += CopyTableStr(DstDb, table, QString(), true, true);

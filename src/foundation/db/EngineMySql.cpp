@@ -111,6 +111,11 @@ qsizetype tableCommentPos(const QString &sql)
 
 std::function<bool(QString &FileName)> TEngineMySql::DllFilePicker;
 
+qsizetype TEngineMySql::TableCommentStart(const QString &Sql)
+{
+    return tableCommentPos(Sql);
+}
+
 QString GetApplicationDir()
 {
     const QFileInfo exe(QStringLiteral("/proc/self/exe"));

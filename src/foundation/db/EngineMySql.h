@@ -17,6 +17,10 @@ public:
     // picked file is written to FileName and true answered. None set counts as declined.
     static std::function<bool(QString &FileName)> DllFilePicker;
 
+    // Where the table comment option of a CREATE/ALTER TABLE statement starts (-1 for none
+    // and for any other statement): statements run through the engine go without it.
+    static qsizetype TableCommentStart(const QString &Sql);
+
     explicit TEngineMySql(QObject *AOwner = nullptr);
     ~TEngineMySql() override;
 
@@ -72,6 +76,10 @@ public:
     void ScriptChangedDatabase() override;
     // The table has rows (that meet Cond).
     bool TableHasRows(const QString &DbName, const QString &TableName, const QString &Cond);
+    // A restore runs its statements as the file's bytes on the connection it started on:
+    // it never reconnects, and a statement after the connection changed fails.
+    void BeginRestore() override;
+    bool RunRestoreStatement(const QByteArray &Sql) override;
 
     bool DoConnect(QString &Errors);
     int MaxAllowedPacket(bool Renew);
@@ -92,10 +100,15 @@ protected:
     // The character set of the open connection, taken when it was made.
     QString FConnCharSet;
     bool FConnUtf8 = true;
+    unsigned long FRestoreThread = 0; // connection id a running restore started on
 
     bool SendTransCommand(TSqlCommands Kind) override;
 
 private:
+    // Streams the rows of a table (EngineMySqlDump.cpp); see there.
+    int StreamRows(const QString &DbName, const QString &TableName, const QString &Cond, qint64 Limit,
+                   qint64 PrefixLen, const std::function<void()> &FirstRow,
+                   const std::function<bool(QByteArrayView Rows, bool Closed)> &Emit);
     // Sends one statement without asking the server first whether it is there. When the
     // connection turns out lost outside a transaction, a new one is made and the
     // statement sent once more; inside a transaction the transaction fails. Statements of

@@ -1,4 +1,5 @@
 // The server-specific parts of the SQL dump: table definitions, row data, header.
+#include <array>
 #include <functional>
 
 #include <QDateTime>
@@ -9,8 +10,11 @@
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/DumpFormat.h"
 #include "foundation/db/EngineMySql.h"
+#include "foundation/db/MySqlClient.h"
+#include "foundation/db/RecordSetMySql.h"
 
 using namespace dumpformat;
+using namespace mysqlclient;
 
 namespace {
 
@@ -29,9 +33,17 @@ auto Quietly(TAbstractDbEngine *Engine, F &&Fn)
     return Fn();
 }
 
+// `Db`.`Table`, or `Table` alone without a database. The names are checked identifiers;
+// the quotes let reserved words ("order", "group") stand as names.
 QString Qualified(const QString &DbName, const QString &TableName)
 {
-    return DbName.isEmpty() ? TableName : DbName + QLatin1Char('.') + TableName;
+    const QString table = QLatin1Char('`') + TableName + QLatin1Char('`');
+    return DbName.isEmpty() ? table : QLatin1Char('`') + DbName + QStringLiteral("`.") + table;
+}
+
+bool ValidNames(const QString &DbName, const QString &TableName)
+{
+    return (DbName.isEmpty() || IsSafeIdentifier(DbName)) && IsSafeIdentifier(TableName);
 }
 
 } // namespace
@@ -82,15 +94,12 @@ QString TEngineMySql::GetDbExportStringEnd()
 
 QString TEngineMySql::ExportTableDef(const QString &DbName, const QString &TableName, bool PutRemarks)
 {
-    if ((!DbName.isEmpty() && !IsSafeIdentifier(DbName)) || !IsSafeIdentifier(TableName))
+    if (!ValidNames(DbName, TableName))
         return QString();
-    // Identifiers quoted; set in the same call so that no statement events fire.
-    const QString table = QLatin1Char('`') + TableName + QLatin1Char('`');
-    const QString show = QStringLiteral("SHOW CREATE TABLE ")
-                         + (DbName.isEmpty() ? table : QLatin1Char('`') + DbName + QStringLiteral("`.") + table);
+    // Column and table names quoted in the definition, whatever the session had.
     QString def = Quietly(this, [&] {
-        return VariantToText(
-            GetValue(MltiStatements() ? QStringLiteral("SET SQL_QUOTE_SHOW_CREATE=1; ") + show : show, 1));
+        GetValue(QStringLiteral("SET SQL_QUOTE_SHOW_CREATE=1"));
+        return VariantToText(GetValue(QStringLiteral("SHOW CREATE TABLE ") + Qualified(DbName, TableName), 1));
     });
     if (def.isEmpty())
         return QString();
@@ -112,77 +121,79 @@ QString TEngineMySql::ExportTableDef(const QString &DbName, const QString &Table
 
 namespace {
 
-// One row of a multi-row INSERT: "(v1,v2,...)" with each value written by its column's
-// format. Values are taken as the server gives them.
-QByteArray RowText(TAbstractDbEngine *Engine, TAbstractRecordSet *Rs, const std::vector<TFieldInfo> &Infos)
+// How the values of a result column are written into an INSERT.
+enum class TCellKind { Bare, Quoted, Hex };
+
+constexpr unsigned kBinaryCharSet = 63;
+
+// Binary strings, blobs, geometry and bit values are bytes, not text: written in
+// hexadecimal so that every byte value survives whatever the character sets.
+TCellKind CellKind(const MYSQL_FIELD &F)
 {
-    QString s = QStringLiteral("(");
-    for (int i = 0; i < int(Infos.size()); ++i) {
-        if (i > 0)
-            s += QLatin1Char(',');
-        const QVariant v = Rs->GetFieldValue(i);
-        const QString &fmt = Infos[size_t(i)].fFormat;
-        if (!v.isValid()) {
-            s += QStringLiteral("NULL");
-        } else if (fmt == QLatin1String("*")) {
-            const int len = Rs->GetRawDataLength(i);
-            s += len > 0 ? Engine->EscapeBlob(QByteArray(Rs->GetRawData(i), len)) : QStringLiteral("''");
-        } else if (fmt == QLatin1String("%S")) {
-            s += v.toString();
-        } else {
-            s += QLatin1Char('\'') + Engine->EscapeString(v.toString()) + QLatin1Char('\'');
-        }
+    const int t = int(F.type);
+    const bool stringLike = t == MYSQL_TYPE_VARCHAR || t == MYSQL_TYPE_VAR_STRING || t == MYSQL_TYPE_STRING
+                            || (t >= MYSQL_TYPE_TINY_BLOB && t <= MYSQL_TYPE_BLOB) || t == MYSQL_TYPE_GEOMETRY;
+    if (t == MYSQL_TYPE_BIT || (stringLike && F.charsetnr == kBinaryCharSet))
+        return TCellKind::Hex;
+    switch (MySqlFieldType(t, F.charsetnr)) {
+    case ftInteger:
+    case ftNumeric:
+        return TCellKind::Bare;
+    default:
+        return TCellKind::Quoted;
     }
-    s += QLatin1Char(')');
-    return s.toUtf8();
 }
 
-} // namespace
+// The letter after the backslash for each byte that needs one inside a quoted literal
+// (the same bytes EscapeString escapes); 0 for a byte written as it is.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> t{};
+    t[size_t('\\')] = '\\';
+    t[size_t('\'')] = '\'';
+    t[size_t('"')] = '"';
+    t[0] = '0';
+    t[size_t('\n')] = 'n';
+    t[size_t('\r')] = 'r';
+    t[26] = 'Z';
+    return t;
+}();
 
-namespace {
-
-// The rows of a table (with a condition) as a forward-only set and its column formats;
-// none when the table has no such rows.
-std::unique_ptr<TAbstractRecordSet> OpenRows(TAbstractDbEngine *Engine, const QString &DbName, const QString &TableName,
-                                             const QString &Cond, std::vector<TFieldInfo> &Infos)
+// Appends the bytes as a quoted, escaped SQL literal in one pass.
+void AppendQuoted(QByteArray &Out, const char *P, qsizetype N)
 {
-    std::unique_ptr<TAbstractRecordSet> rs =
-        Engine->CreateRecordSet(DbName, QStringLiteral("SELECT * FROM ") + TableName + ChkCondition(Cond), true);
-    if (!rs || rs->RecordNo() < 0)
-        return nullptr;
-    Infos.clear();
-    for (int i = 0; i < rs->FieldsCount(); ++i)
-        Infos.push_back(Engine->GetFieldData(rs.get(), i));
-    return rs;
+    Out += '\'';
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < N; ++i) {
+        const char e = kEscapes[uchar(P[i])];
+        if (e) {
+            Out.append(P + run, i - run);
+            Out += '\\';
+            Out += e;
+            run = i + 1;
+        }
+    }
+    Out.append(P + run, N - run);
+    Out += '\'';
 }
 
-// Packs the rows of Rs into the bodies of multi-row INSERTs below Limit bytes (with the
-// INSERT line of PrefixLen bytes): rows separated by "," and a line break, the last row
-// ending ";", or two blanks and ";" when the next row did not fit. Answers the rows read.
-int PackRows(TAbstractDbEngine *Engine, TAbstractRecordSet *Rs, const std::vector<TFieldInfo> &Infos, qint64 Limit,
-             qint64 PrefixLen, const std::function<void(const QByteArray &Body)> &Emit)
+// Appends "0x" and two upper-case hexadecimal digits per byte ('' for no bytes).
+void AppendHex(QByteArray &Out, const char *P, qsizetype N)
 {
-    int rows = 0;
-    QByteArray buffer;
-    do {
-        const QByteArray row = RowText(Engine, Rs, Infos);
-        const qint64 L = row.size();
-        ++rows;
-        if (buffer.size() + L < Limit - PrefixLen && L < Limit) {
-            buffer += row + ",\r\n";
-        } else if (!buffer.isEmpty()) {
-            buffer.chop(3);
-            Emit(buffer + "  ;");
-            buffer = row + ",\r\n";
-        } else {
-            Emit(row + ";");
-        }
-    } while (Rs->MoveTo(Rs->RecordNo() + 1));
-    if (!buffer.isEmpty()) {
-        buffer.chop(3);
-        Emit(buffer + ";");
+    if (N == 0) {
+        Out += "''";
+        return;
     }
-    return rows;
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const qsizetype at = Out.size();
+    Out.resize(at + 2 + 2 * N);
+    char *d = Out.data() + at;
+    *d++ = '0';
+    *d++ = 'x';
+    for (qsizetype i = 0; i < N; ++i) {
+        const uchar b = uchar(P[i]);
+        *d++ = digits[b >> 4];
+        *d++ = digits[b & 15];
+    }
 }
 
 QString DataTitle(const QString &TableName)
@@ -190,11 +201,127 @@ QString DataTitle(const QString &TableName)
     return TitleRule() + QStringLiteral("\r\n#  Table Data OF [") + TableName + QStringLiteral("]\r\n") + TitleRule();
 }
 
+QByteArray InsertLine(const QString &TableName)
+{
+    return QByteArrayLiteral("INSERT INTO `") + TableName.toUtf8() + QByteArrayLiteral("` VALUES ");
+}
+
+// The client's error number of a connection that is gone.
+constexpr int kServerLost = 2013;
+
 } // namespace
+
+// Reads the rows of a table (with a condition) straight off the connection, one row at
+// a time, and packs them into the bodies of multi-row INSERTs below Limit bytes (with
+// the INSERT line of PrefixLen bytes): rows separated by "," and a line break. Emit gets
+// each body without its end; Closed tells that the next row did not fit (the body then
+// ends with two blanks and ";", else with ";"). FirstRow runs before the first row is
+// packed. Answers the rows read, or -1 when the rows could not be read (reported) or
+// Emit answered false.
+int TEngineMySql::StreamRows(const QString &DbName, const QString &TableName, const QString &Cond, qint64 Limit,
+                             qint64 PrefixLen, const std::function<void()> &FirstRow,
+                             const std::function<bool(QByteArrayView Rows, bool Closed)> &Emit)
+{
+    const QString sql = QStringLiteral("SELECT * FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond);
+    // Sent as every statement of the engine: a connection lost before the table is read
+    // is made again (outside a transaction), which is harmless as the names are whole.
+    if (!sendQuery(sql)) {
+        NotifyError(sql);
+        return -1;
+    }
+    const Api &a = api();
+    MYSQL_RES *res = a.use_result(MySQL);
+    if (!res) {
+        if (a.errno_(MySQL) != 0) {
+            noteFailure();
+            NotifyError(sql);
+        }
+        else
+            ReportError(0, QStringLiteral("No rows came back for ") + sql);
+        return -1;
+    }
+    const unsigned fieldCount = a.num_fields(res);
+    const MYSQL_FIELD *fields = a.fetch_fields(res);
+    std::vector<TCellKind> kinds(fieldCount);
+    for (unsigned c = 0; c < fieldCount; ++c)
+        kinds[c] = CellKind(fields[c]);
+    // Text comes as the connection's bytes; the dump is UTF-8.
+    const bool utf8 = CharSet().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+
+    QByteArray body;
+    body.reserve(qsizetype(Limit) + 4096);
+    qint64 rows = 0;
+    bool ok = true;
+    while (MYSQL_ROW row = a.fetch_row(res)) {
+        const unsigned long *lengths = a.fetch_lengths(res);
+        if (rows++ == 0 && FirstRow)
+            FirstRow();
+        const qsizetype start = body.size();
+        body += '(';
+        for (unsigned c = 0; c < fieldCount; ++c) {
+            if (c > 0)
+                body += ',';
+            const char *p = row[c];
+            const qsizetype n = qsizetype(lengths[c]);
+            if (!p) {
+                body += "NULL";
+                continue;
+            }
+            switch (kinds[c]) {
+            case TCellKind::Bare:
+                body.append(p, n);
+                break;
+            case TCellKind::Hex:
+                AppendHex(body, p, n);
+                break;
+            case TCellKind::Quoted:
+                if (utf8) {
+                    AppendQuoted(body, p, n);
+                } else {
+                    const QByteArray text = FromServer(p, n).toUtf8();
+                    AppendQuoted(body, text.constData(), text.size());
+                }
+                break;
+            }
+        }
+        body += ')';
+        const qsizetype L = body.size() - start;
+        if (start + L < Limit - PrefixLen && L < Limit) {
+            body += ",\r\n";
+        } else if (start > 0) {
+            if (!Emit(QByteArrayView(body.constData(), start - 3), true)) {
+                ok = false;
+                break;
+            }
+            body.remove(0, start);
+            body += ",\r\n";
+        } else {
+            if (!Emit(QByteArrayView(body), false)) {
+                ok = false;
+                break;
+            }
+            body.resize(0);
+        }
+    }
+    // The end of the rows or a read that broke off (the connection lost, the server
+    // stopped the query): the latter is a failure, never the end of the table.
+    if (ok && a.errno_(MySQL) != 0) {
+        noteFailure();
+        NotifyError(sql);
+        ok = false;
+    }
+    if (ok && !body.isEmpty())
+        ok = Emit(QByteArrayView(body.constData(), body.size() - 3), false);
+    a.free_result(res); // reads off any rows left when stopped early
+    while (a.next_result(MySQL) == 0)
+        if (MYSQL_RES *more = a.store_result(MySQL))
+            a.free_result(more);
+    return ok ? int(rows) : -1;
+}
 
 bool TEngineMySql::TableHasRows(const QString &DbName, const QString &TableName, const QString &Cond)
 {
-    if ((!DbName.isEmpty() && !IsSafeIdentifier(DbName)) || !IsSafeIdentifier(TableName))
+    if (!ValidNames(DbName, TableName))
         return false;
     const QVariant n =
         GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond));
@@ -204,38 +331,53 @@ bool TEngineMySql::TableHasRows(const QString &DbName, const QString &TableName,
 int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableName, QIODevice *Stream,
                                   const QString &Cond, bool PutRemarks)
 {
-    if (!Stream || !TableHasRows(DbName, TableName, Cond))
+    if (!Stream)
         return 0;
-    AddString(Stream, PutRemarks ? DataTitle(TableName) + QStringLiteral("\r\n") : QString());
-    std::vector<TFieldInfo> infos;
-    std::unique_ptr<TAbstractRecordSet> rs = OpenRows(this, DbName, TableName, Cond, infos);
-    if (!rs)
-        return 0;
-    const QByteArray insertLine = (QStringLiteral("INSERT INTO ") + TableName + QStringLiteral(" VALUES ")).toUtf8();
-    qint64 statements = 0;
-    PackRows(this, rs.get(), infos, StatementLimit - GetQuerySp().toUtf8().size(), insertLine.size() + 1,
-             [&](const QByteArray &Body) {
-                 Stream->write(insertLine + "\r\n" + Body + "\r\n");
-                 if (FSp.isEmpty())
-                     ++statements;
-                 AddQurySp(Stream, statements);
-             });
-    return int(statements);
+    if (!ValidNames(DbName, TableName))
+        return -1;
+    // Statements of up to about 1 MB, and never beyond what the server takes in one packet.
+    qint64 limit = PackedStatementLimit;
+    const int packet = MaxAllowedPacket(false);
+    limit = packet > 0 ? std::min<qint64>(limit, packet) : StatementLimit;
+    const QByteArray sepLine = FSp.isEmpty() ? QByteArray() : (GetQuerySp() + QStringLiteral("\r\n")).toUtf8();
+    limit -= sepLine.size();
+    const QByteArray insertLine = InsertLine(TableName) + "\r\n";
+
+    bool written = true;
+    auto put = [&](QByteArrayView b) {
+        if (written && Stream->write(b.data(), b.size()) != b.size())
+            written = false;
+    };
+    int statements = 0;
+    const int rows = StreamRows(
+        DbName, TableName, Cond, limit, insertLine.size() - 1,
+        [&] { put((PutRemarks ? DataTitle(TableName) + QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n")).toUtf8()); },
+        [&](QByteArrayView Rows, bool Closed) {
+            put(insertLine);
+            put(Rows);
+            put(Closed ? QByteArrayView("  ;\r\n") : QByteArrayView(";\r\n"));
+            put(sepLine);
+            ++statements;
+            return written;
+        });
+    if (!written)
+        ReportError(0, QStringLiteral("The dump could not be written: ") + Stream->errorString());
+    return rows < 0 ? -1 : statements;
 }
 
 int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableName, QStringList &Lst,
                                   const QString &Cond, bool PutRemarks)
 {
-    if (!TableHasRows(DbName, TableName, Cond))
-        return 0;
-    Lst << (PutRemarks ? DataTitle(TableName) : QString());
-    std::vector<TFieldInfo> infos;
-    std::unique_ptr<TAbstractRecordSet> rs = OpenRows(this, DbName, TableName, Cond, infos);
-    if (!rs)
-        return 0;
-    const QString insertLine = QStringLiteral("INSERT INTO ") + TableName + QStringLiteral(" VALUES ");
-    return PackRows(this, rs.get(), infos, StatementLimit, insertLine.toUtf8().size() + 1,
-                    [&](const QByteArray &Body) { Lst << insertLine << QString::fromUtf8(Body); });
+    if (!ValidNames(DbName, TableName))
+        return -1;
+    const QString insertLine = QString::fromUtf8(InsertLine(TableName));
+    return StreamRows(
+        DbName, TableName, Cond, StatementLimit, insertLine.toUtf8().size() + 1,
+        [&] { Lst << (PutRemarks ? DataTitle(TableName) : QString()); },
+        [&](QByteArrayView Rows, bool Closed) {
+            Lst << insertLine << QString::fromUtf8(Rows) + (Closed ? QStringLiteral("  ;") : QStringLiteral(";"));
+            return true;
+        });
 }
 
 void TEngineMySql::ScriptChangedDatabase()
@@ -250,4 +392,71 @@ void TEngineMySql::ScriptChangedDatabase()
         FLastDatabase.clear();
         return CurrentDb().isEmpty() || UseDatabase(CurrentDb());
     });
+}
+
+void TEngineMySql::BeginRestore()
+{
+    // Through the engine's own path, which brings back a connection that was lost while
+    // nothing ran; from here on the restore stays on this one.
+    Quietly(this, [&] { return GetValue(QStringLiteral("SELECT 1")); });
+    FRestoreThread = MySQL ? api().thread_id(MySQL) : 0;
+}
+
+namespace {
+
+// Sql starts with Word (any case) followed by a blank.
+bool StartsWithWord(const QByteArray &Sql, QByteArrayView Word)
+{
+    return Sql.size() > Word.size() && QByteArrayView(Sql).first(Word.size()).compare(Word, Qt::CaseInsensitive) == 0
+           && QChar::isSpace(uchar(Sql.at(Word.size())));
+}
+
+} // namespace
+
+bool TEngineMySql::RunRestoreStatement(const QByteArray &Sql)
+{
+    // A new connection would have lost the restore's session (its database, foreign-key
+    // checks, character set) and would go on in the engine's working database: the
+    // restore stops instead. The engine itself never reconnects here.
+    if (!MySQL || FConnLost || FRestoreThread == 0 || api().thread_id(MySQL) != FRestoreThread) {
+        ReportError(kServerLost,
+                      QStringLiteral("The connection to the server was lost during the restore; the restore stopped"));
+        return false;
+    }
+    if (!CanExecuteQuery())
+        return false;
+    QByteArray sql = Sql;
+    // As every statement the engine runs: table comments stay out of table definitions,
+    // and the code-page conversion (when one is set) applies.
+    if (StartsWithWord(sql, "CREATE") || StartsWithWord(sql, "ALTER") || CodePageEncode) {
+        QString text = QString::fromUtf8(sql);
+        const qsizetype cut = TableCommentStart(text);
+        if (cut >= 0) {
+            text.truncate(cut);
+            while (!text.isEmpty() && (text.back().isSpace() || text.back() == QLatin1Char(',')))
+                text.chop(1);
+        }
+        sql = DoCodePageEncode(text).toUtf8();
+    }
+    const Api &a = api();
+    setOwnError(0, QString());
+    if (a.real_query(MySQL, sql.constData(), (unsigned long)sql.size()) != 0) {
+        noteFailure(); // a lost connection is made again by the engine's next statement
+        NotifyError(QString::fromUtf8(sql));
+        return false;
+    }
+    int status;
+    do {
+        if (MYSQL_RES *res = a.store_result(MySQL))
+            a.free_result(res);
+        status = a.next_result(MySQL);
+    } while (status == 0);
+    if (status > 0) {
+        noteFailure();
+        NotifyError(QString::fromUtf8(sql));
+        return false;
+    }
+    if (FLogCommands && OnLogNotify)
+        DoLogCommand(QString::fromUtf8(sql));
+    return true;
 }

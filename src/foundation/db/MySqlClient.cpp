@@ -74,6 +74,7 @@ TLibState load(const QString &Path)
     bind(g_api.real_escape_string, "mysql_real_escape_string");
     bind(g_api.field_count, "mysql_field_count");
     bind(g_api.get_socket, "mysql_get_socket");
+    bind(g_api.thread_id, "mysql_thread_id");
     g_state = lsReady;
     return g_state;
 }

@@ -43,6 +43,7 @@ struct Api
     unsigned int (*field_count)(MYSQL *);
     // Not required of a compatible library; null when it lacks the call.
     my_socket (*get_socket)(MYSQL *);
+    unsigned long (*thread_id)(MYSQL *);
 };
 
 // Loads the library at Path unless one is already loaded (ready or not compatible). A
