@@ -4,7 +4,8 @@
 //
 // Each iteration times the raw form and ours one right after the other (their order
 // alternating), so that the load of a shared machine falls on both; every benchmark
-// reports the medians of both and their ratio. The program starts its own throw-away
+// reports the medians of both and their ratio. Both forms use the same connection. The
+// program starts its own throw-away
 // server as the tests do (tests/dbfixture) and stops it at the end.
 
 #include <QCoreApplication>
@@ -73,9 +74,14 @@ void exec(const QString &sql)
     }
 }
 
-// A table of N rows and 8 columns of the kinds a document list shows.
+// A table of N rows and 8 columns of the kinds a document list shows, made when a
+// benchmark first asks for it.
 void makeTable(const QString &name, int rows)
 {
+    static QStringList made;
+    if (made.contains(name))
+        return;
+    made << name;
     exec(QStringLiteral("CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, code VARCHAR(20), name VARCHAR(60), "
                         "qty INT, price DECIMAL(14,4), d DATE, note VARCHAR(100), amount DOUBLE, KEY(name))")
              .arg(name));
@@ -130,18 +136,9 @@ bool startServer()
     exec(QStringLiteral("CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
     g_server->engine->OpenDatabase(g_server->db);
 
-    const auto &a = mysqlclient::api();
-    g_server->raw = a.init(nullptr);
-    a.options(g_server->raw, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!a.real_connect(g_server->raw, "127.0.0.1", user.toUtf8().constData(), password.toUtf8().constData(), "bench",
-                        unsigned(g_server->port), nullptr, 0))
-        return false;
-
-    makeTable(QStringLiteral("w10k"), 10000);
-    makeTable(QStringLiteral("w100k"), 100000);
-    makeTable(QStringLiteral("w1m"), 1000000);
-    makeTable(QStringLiteral("ins100k"), 100000);
-    makeTable(QStringLiteral("inss100k"), 100000);
+    // The raw forms use the engine's own connection: the same server thread answers both,
+    // so that a busy machine cannot favour one of two connections.
+    g_server->raw = static_cast<MYSQL *>(g_server->engine->InternalObj());
     exec(QStringLiteral("CREATE TABLE doc_lines (id INT AUTO_INCREMENT PRIMARY KEY, doc INT, line INT, item INT, "
                         "qty DECIMAL(14,4), price DECIMAL(14,4), note VARCHAR(100), KEY(doc))"));
     return true;
@@ -151,8 +148,7 @@ void stopServer()
 {
     if (!g_server)
         return;
-    if (g_server->raw)
-        mysqlclient::api().close(g_server->raw);
+    g_server->raw = nullptr;
     g_server->engine.reset();
     run({QStringLiteral("stop"), g_server->dir});
 }
@@ -229,6 +225,9 @@ size_t cellSize(const QVariant &v)
 
 QString walkSql(qint64 rows)
 {
+    makeTable(QStringLiteral("w10k"), 10000);
+    makeTable(QStringLiteral("w100k"), 100000);
+    makeTable(QStringLiteral("w1m"), 1000000);
     return rows == 10000 ? QStringLiteral("SELECT * FROM w10k")
                          : rows == 100000 ? QStringLiteral("SELECT * FROM w100k") : QStringLiteral("SELECT * FROM w1m");
 }
@@ -308,6 +307,7 @@ void BM_InsertTable(benchmark::State &state)
 {
     const bool sorted = state.range(0) == 1;
     const QString table = sorted ? QStringLiteral("inss100k") : QStringLiteral("ins100k");
+    makeTable(table, 100000);
     TAbstractTable t;
     t.SetDbEngine(g_server->engine.get());
     t.SetDatabaseName(g_server->db);
