@@ -153,6 +153,10 @@ bool TMultiHintManager::eventFilter(QObject *Watched, QEvent *e)
     if (e->type() != QEvent::ToolTip || !Watched->isWidgetType())
         return QObject::eventFilter(Watched, e);
     auto *w = static_cast<QWidget *>(Watched);
+    // Hints nobody asked to see pass by untouched (item views show their items' own).
+    const bool registered = FActive && FindRegistration(w);
+    if (!registered && !FOldOnShowHint)
+        return false;
     auto *he = static_cast<QHelpEvent *>(e);
     THintInfo info;
     info.HintControl = w;
@@ -164,11 +168,18 @@ bool TMultiHintManager::eventFilter(QObject *Watched, QEvent *e)
     bool canShow = true;
     if (AppHints::OnShowHint)
         AppHints::OnShowHint(hintStr, canShow, info);
-    info.HintStr = hintStr;
-    if (canShow && !hintStr.isEmpty())
-        AppHints::HintWindowClass(info);
-    else
+    if (!canShow) {
         AppHints::CancelHint();
+        return true;
+    }
+    // An ordinary hint is shown the usual way.
+    if (!registered && hintStr == w->toolTip() && info.HintStr == hintStr)
+        return false;
+    info.HintStr = hintStr;
+    if (hintStr.isEmpty())
+        AppHints::CancelHint();
+    else
+        AppHints::HintWindowClass(info);
     return true;
 }
 

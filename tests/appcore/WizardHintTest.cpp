@@ -104,23 +104,39 @@ TEST(WizardTest, CancelOneStepFlowsAndFlowSwitch)
     EXPECT_EQ(s, (TFlowSequance{2}));
 }
 
-// Sends the tooltip request a resting mouse makes; answers what was shown ("" for none).
+// Notes whether a tooltip request reached the widget itself (the ordinary hint).
+struct ReachProbe : QObject {
+    bool reached = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip)
+            reached = true;
+        return false;
+    }
+};
+
+// Sends the tooltip request a resting mouse makes; answers the hint shown ("" for none):
+// the manager's hint window's text, or the control's own when the request reaches it.
 QString HoverHint(QWidget *w)
 {
     static QString shown;
     static bool any;
     shown.clear();
     any = false;
+    ReachProbe probe;
+    w->installEventFilter(&probe);
     const THintWindowClass old = AppHints::HintWindowClass;
-    if (old == &StandardHintWindow || old == nullptr)
-        AppHints::HintWindowClass = [](const THintInfo &I) {
-            shown = I.HintStr;
-            any = true;
-        };
+    AppHints::HintWindowClass = [](const THintInfo &I) {
+        shown = I.HintStr;
+        any = true;
+    };
     QHelpEvent e(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(w, &e);
     AppHints::HintWindowClass = old;
-    return any ? shown : QString();
+    w->removeEventFilter(&probe);
+    if (any)
+        return shown;
+    return probe.reached ? w->toolTip() : QString();
 }
 
 TEST(HintManagerTest, ProvidersFillOrSuppressHints)
