@@ -396,3 +396,28 @@ TEST(TransactionsRestart, StatementAfterAServerRestartWorksUnseenButAnOpenWriteF
     EXPECT_TRUE(IsConnectionLost(errors.first())) << errors.first();
     EXPECT_EQ(e.GetValue(QStringLiteral("SELECT GROUP_CONCAT(id) FROM t")).toString(), QStringLiteral("1"));
 }
+
+TEST_F(Transactions, DatabaseCopyStopsOnALostConnectionAndPutsTheChecksBack)
+{
+    const QString dst = dbName + QStringLiteral("_copy");
+    ASSERT_GE(db->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE `%1`").arg(dst)), 0);
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 1)")), 1);
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (1, 1, 1)")), 1);
+    QStringList copied;
+    const bool ok = db->CopyDatabase(dst, [&](const QString &table) {
+        if (!copied.isEmpty())
+            killWriter(); // before the second table
+        copied << table;
+        return true;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(copied.size(), 2);
+    EXPECT_EQ(db->TransDepth(), 0);
+    // The second table was not copied on a new session; the session has its checks on.
+    EXPECT_EQ(killer->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1'")
+                                   .arg(dst))
+                  .toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT @@foreign_key_checks")).toString(), QStringLiteral("1"));
+    killer->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE `%1`").arg(dst));
+}

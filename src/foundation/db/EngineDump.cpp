@@ -9,6 +9,7 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/DumpFormat.h"
+#include "foundation/db/TransactionGuard.h"
 
 using namespace dumpformat;
 
@@ -442,8 +443,15 @@ bool TAbstractDbEngine::DublicateDb(const QString &SrcDb, const QString &DstDb, 
     QString script = DublicateDbStr(SrcDb, DstDb, Tables);
     if (script.isEmpty() || !RunPacketLine(script))
         return false;
-    // Copying empty tables affects no rows and is still a success.
-    const bool ok = ExecuteQuery(script) >= 0;
+    // Copying empty tables affects no rows and is still a success. Inside the guard a lost
+    // connection stops the script instead of going on in a new session, which would stand in
+    // another database with other settings; table definitions commit by themselves, so the
+    // guard gives the copy its one outcome rather than undoing it.
+    bool ok = false;
+    {
+        TTransactionGuard trans(this);
+        ok = ExecuteQuery(script) >= 0 && trans.Commit();
+    }
     ScriptChangedDatabase();
     return ok;
 }
@@ -474,7 +482,11 @@ bool TAbstractDbEngine::CopyTable(const QString &DstDb, const QString &TableName
                                   bool DropDstTable)
 {
     const QString script = CopyTableStr(DstDb, TableName, Cond, CopyData, DropDstTable);
-    return !script.isEmpty() && ExecuteQuery(script) >= 0;
+    if (script.isEmpty())
+        return false;
+    // Drop, definition and rows on one session, never continued on a new one.
+    TTransactionGuard trans(this);
+    return ExecuteQuery(script) >= 0 && trans.Commit();
 }
 
 bool TAbstractDbEngine::CopyDatabase(const QString &DstDb, const TCopyCallback &Callback)
@@ -482,7 +494,10 @@ bool TAbstractDbEngine::CopyDatabase(const QString &DstDb, const TCopyCallback &
     QStringList tables;
     if (ExportTablesList(CurrentDb(), tables) < 0)
         return false;
-    ForeignKeysEnable(false);
+    // The checks come back on whatever happens (also an exception); the guard, made after
+    // them and so closed before they come back, keeps the copy on one session.
+    TForeignKeyChecksOff fk(this);
+    TTransactionGuard trans(this);
     bool ok = true;
     for (const QString &table : std::as_const(tables)) {
         const bool copyData = Callback ? Callback(table) : true;
@@ -491,8 +506,7 @@ bool TAbstractDbEngine::CopyDatabase(const QString &DstDb, const TCopyCallback &
             break;
         }
     }
-    ForeignKeysEnable(true);
-    return ok;
+    return ok && trans.Commit();
 }
 
 QString TAbstractDbEngine::CopyDatabaseStr(const QString &DstDb, const TCopyCallback &Callback)
