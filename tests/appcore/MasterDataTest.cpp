@@ -432,6 +432,37 @@ TEST_F(MasterDataTest, SearchByTypedNameCannotWidenTheMatch)
     EXPECT_FALSE(s->SearchByCode(QStringLiteral("' OR ''='"), r));
 }
 
+class TCurSearchGUI : public TBaseSearchGUI
+{
+public:
+    std::unique_ptr<TBaseSearch> CreateSearch() override { return MakeSearch<TCurSearch>(); }
+};
+
+TEST_F(MasterDataTest, SearchHelperFindsTheTypedCodeOnEnter)
+{
+    Exec(QStringLiteral("INSERT INTO glob_currency (CurId, CurCode, CurNameA, CurNameL) VALUES (2,'E','يورو','Euro')"));
+    TCurSearchGUI gui;
+    gui.Initialize();
+    QLineEdit edt;
+    QComboBox combo;
+    std::vector<QString> got;
+    int notFound = 0;
+    gui.OnNotFound = [&](TBaseSearchGUI *) { ++notFound; };
+    gui.SetWorkData(&combo, &edt, nullptr, [&](TBaseSearchResult *r, bool &Accept) {
+        got.push_back(r->GetAL(loLatin));
+        Accept = true;
+    });
+    edt.setText(QStringLiteral(" E "));
+    QTest::keyClick(&edt, Qt::Key_Return);
+    EXPECT_EQ(got, std::vector<QString>{QStringLiteral("Euro")});
+    EXPECT_EQ(edt.text(), QStringLiteral(" E "));
+    edt.setText(QStringLiteral("E%"));
+    QTest::keyClick(&edt, Qt::Key_Return);
+    EXPECT_EQ(got.size(), 1u) << "a code search is exact";
+    EXPECT_EQ(notFound, 1);
+    EXPECT_TRUE(edt.text().isEmpty());
+}
+
 // ---- dialogs -------------------------------------------------------------------------------
 
 TEST_F(MasterDataTest, GotoDialogClampsAndRefusesZero)

@@ -1,6 +1,10 @@
 #include "appcore/masterdata/BaseSearch.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableWidget>
@@ -8,6 +12,7 @@
 
 #include "appcore/AppBaseEngine.h"
 #include "appcore/masterdata/MasterTexts.h"
+#include "controls/ComboBoxSearch.h"
 #include "controls/MsgBox.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractDbEngine.h"
@@ -340,6 +345,105 @@ bool TBaseSearch::SearchById(quint32 ItemId, const TSearchResultEvent &CallBack)
     if (n > 0)
         DoSendItem(0);
     return n > 0;
+}
+
+// ---- TBaseSearchGUI --------------------------------------------------------------------
+
+namespace {
+// Hands key releases of the code edit to the search helper.
+class TKeyUpFilter : public QObject
+{
+public:
+    explicit TKeyUpFilter(std::function<void(int, Qt::KeyboardModifiers)> Fn) : FFn(std::move(Fn)) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyRelease) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            FFn(k->key(), k->modifiers());
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(int, Qt::KeyboardModifiers)> FFn;
+};
+} // namespace
+
+TBaseSearchGUI::TBaseSearchGUI() = default;
+
+TBaseSearchGUI::~TBaseSearchGUI()
+{
+    if (FEdt && FKeyFilter)
+        FEdt->removeEventFilter(FKeyFilter.get());
+}
+
+void TBaseSearchGUI::Initialize()
+{
+    InitializeParams();
+    FSearch = CreateSearch();
+    FComboList = CreateComboList();
+    if (FComboList)
+        FComboList->OnSearchResult = [this](TBiRecord *Item) { SendSearchResult(Item); };
+}
+
+void TBaseSearchGUI::SetWorkData(QComboBox *Combo, QLineEdit *Edt, QAbstractButton *Btn,
+                                 const TSearchResultEvent &CallBack)
+{
+    FCallBack = CallBack;
+    if (Edt) {
+        FEdt = Edt;
+        Edt->clear();
+        FKeyFilter = std::make_unique<TKeyUpFilter>(
+            [this](int Key, Qt::KeyboardModifiers Shift) { EdtCodeKeyUp(Key, Shift); });
+        Edt->installEventFilter(FKeyFilter.get());
+    }
+    if (Combo) {
+        FCombo = Combo;
+        SetComboCols(Combo);
+        if (FComboList)
+            FComboList->UseComboBox(Combo);
+    }
+    if (Btn) {
+        FBtn = Btn;
+        QObject::connect(Btn, &QAbstractButton::clicked, Btn, [this] { Search(); });
+    }
+}
+
+void TBaseSearchGUI::EdtCodeKeyUp(int Key, Qt::KeyboardModifiers Shift)
+{
+    if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) ||
+        (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ||
+        QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    if (!FindByCode(FEdt->text().trimmed())) {
+        FEdt->clear();
+        if (FCombo)
+            FCombo->setCurrentIndex(-1);
+    }
+}
+
+bool TBaseSearchGUI::FindByCode(const QString &Code)
+{
+    const bool found = FSearch && FSearch->SearchByCode(Code, FCallBack);
+    if (!found && OnNotFound)
+        OnNotFound(this);
+    return found;
+}
+
+void TBaseSearchGUI::SendSearchResult(TBiRecord *Item)
+{
+    if (!FCallBack)
+        return;
+    // The drop-down holds plain records; the receiver gets a search result of the same values.
+    TBaseSearchResult r;
+    if (Item) {
+        r.SetId(Item->Id());
+        r.SetCode(Item->Code());
+        r.SetAL(loArabic, Item->GetAL(loArabic));
+        r.SetAL(loLatin, Item->GetAL(loLatin));
+    }
+    bool accept = false;
+    FCallBack(&r, accept);
 }
 
 // ---- TGnrl_BaseFrmSearch ---------------------------------------------------------------

@@ -5,6 +5,10 @@
 // bilingual records and hands a chosen record to its caller; and the base of the search
 // windows that show the results in a grid and hand each pick over while staying open.
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,9 +16,14 @@
 #include <vector>
 
 #include "appcore/forms/BaseForm.h"
+#include "controls/ComboBoxSearch.h"
 #include "foundation/BiRecords.h"
 
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
 class QMenu;
+
 class QTableWidget;
 class TAbstractDbEngine;
 class TAbstractRecordSet;
@@ -171,6 +180,48 @@ std::unique_ptr<T> MakeSearch(Args &&...args)
     s->Initialize();
     return s;
 }
+
+// Binds a search object to a code edit, a drop-down combo and a search button on any
+// window: a code typed and confirmed with Enter, or a pick from the drop-down, delivers
+// the record to the callback.
+class TBaseSearchGUI
+{
+public:
+    TBaseSearchGUI();
+    virtual ~TBaseSearchGUI();
+    TBaseSearchGUI(const TBaseSearchGUI &) = delete;
+    TBaseSearchGUI &operator=(const TBaseSearchGUI &) = delete;
+    // Second step of construction: the parameters, the search object and the combo list.
+    void Initialize();
+
+    virtual std::unique_ptr<TBaseSearch> CreateSearch() = 0;
+    // The drop-down list of the combo; none when the helper works without one.
+    virtual std::unique_ptr<TComboBoxSearch_List> CreateComboList() { return nullptr; }
+    virtual void SetComboCols(QComboBox *Combo) { Q_UNUSED(Combo); }
+    virtual void DoSearchForItem(const TSearchResultEvent &CallBack) { Q_UNUSED(CallBack); }
+    virtual void InitializeParams() {}
+    virtual bool FindByCode(const QString &Code);
+
+    void SetWorkData(QComboBox *Combo, QLineEdit *Edt, QAbstractButton *Btn, const TSearchResultEvent &CallBack);
+    void Search() { DoSearchForItem(FCallBack); }
+    TBaseSearch *SearchObj() const { return FSearch.get(); }
+    int DropdownWidth() const { return FDropdownWidth; }
+    void SetDropdownWidth(int v) { FDropdownWidth = v; }
+    std::function<void(TBaseSearchGUI *Sender)> OnNotFound;
+
+protected:
+    void EdtCodeKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    void SendSearchResult(TBiRecord *Item);
+
+    int FDropdownWidth = 0;
+    TSearchResultEvent FCallBack;
+    QPointer<QComboBox> FCombo;       // not owned
+    QPointer<QLineEdit> FEdt;         // not owned
+    QPointer<QAbstractButton> FBtn;   // not owned
+    std::unique_ptr<TComboBoxSearch_List> FComboList;
+    std::unique_ptr<TBaseSearch> FSearch;
+    std::unique_ptr<QObject> FKeyFilter;
+};
 
 // The base of the search windows: a grid of the results, one pick or several, each
 // handed over while the window stays open for the next pick.
