@@ -82,14 +82,13 @@ TFrmNumBad *DoCreateNumBad(QObject *AOwner, QWidget *Parent, bool ShowDot)
     Q_UNUSED(AOwner); // the parent widget owns the pad
     auto *pad = new TFrmNumBad(Parent);
     pad->setWindowFlag(Qt::FramelessWindowHint);
+    // Fills its parent: through the parent's layout, or a margin-free one made for it.
     if (Parent) {
-        auto *lay = qobject_cast<QVBoxLayout *>(Parent->layout());
         if (!Parent->layout()) {
-            lay = new QVBoxLayout(Parent);
+            auto *lay = new QVBoxLayout(Parent);
             lay->setContentsMargins(0, 0, 0, 0);
         }
-        if (Parent->layout())
-            Parent->layout()->addWidget(pad);
+        Parent->layout()->addWidget(pad);
     }
     pad->BtnNumBadDot->setVisible(ShowDot);
     pad->show();

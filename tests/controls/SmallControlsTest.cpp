@@ -200,6 +200,9 @@ TEST_F(NumBadTest, KeysTypeIntoTheFocusedEdit)
     EXPECT_EQ(edit->GetValue(), 704);
     press(pad->BtnNumBadBackSpace);
     EXPECT_EQ(edit->text(), QStringLiteral("70"));
+    // "C" sends character 12, which an edit does not insert.
+    press(pad->BtnClear);
+    EXPECT_EQ(edit->text(), QStringLiteral("70"));
     // The holder stays centred over the pad's width.
     EXPECT_EQ(pad->PanNumBadHolder->x(), (pad->width() - 175) / 2);
     guitest::saveScreenshot(window, QStringLiteral("number-pad"));
