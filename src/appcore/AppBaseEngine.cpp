@@ -27,16 +27,15 @@ bool IsSafeSqlName(const QString &Name)
 
 TAppBaseEngine::TAppBaseEngine(TAbstractDbEngine *Engine)
 {
-    SetDbEngine(Engine);
+    // This class's own step: a descendant's override cannot run while the base is made.
+    TAppBaseEngine::SetDbEngine(Engine);
     if (!AppBaseEngine)
         AppBaseEngine = this;
 }
 
 TAppBaseEngine::~TAppBaseEngine()
 {
-    // The escaping hooks belong to the program's engine; a second engine leaves them.
-    if (FDbEngine && (AppBaseEngine == this || AppEngine == this))
-        SetDbEngine(nullptr);
+    // The escaping hooks are put back by their installers.
     if (AppBaseEngine == this)
         AppBaseEngine = nullptr;
     if (AppEngine == this)
@@ -47,12 +46,12 @@ void TAppBaseEngine::SetDbEngine(TAbstractDbEngine *Value)
 {
     FDbEngine = Value;
     if (Value) {
-        DbEscapeString = [Value](const QString &s) { return Value->EscapeString(s); };
-        DbEscapeBlob = [Value](const QByteArray &b) { return Value->EscapeBlob(b); };
+        FEscapeStringHook.Install(DbEscapeString, [Value](const QString &s) { return Value->EscapeString(s); });
+        FEscapeBlobHook.Install(DbEscapeBlob, [Value](const QByteArray &b) { return Value->EscapeBlob(b); });
         FWorkDb = Value->CurrentDb();
     } else {
-        DbEscapeString = nullptr;
-        DbEscapeBlob = nullptr;
+        FEscapeStringHook.Reset();
+        FEscapeBlobHook.Reset();
     }
 }
 
@@ -191,8 +190,11 @@ void TAppBaseEngine::SetQueryDll(const QString &Value)
         return;
     FResEngine = std::make_unique<TResEngine>(Value);
     if (!FResEngine->IsLoaded()) {
+        const bool damaged = FResEngine->IsDamaged();
         FResEngine.reset();
-        throw std::runtime_error(QStringLiteral("File %1 not found").arg(Value).toStdString());
+        throw std::runtime_error((damaged ? QStringLiteral("File %1 is damaged") : QStringLiteral("File %1 not found"))
+                                     .arg(Value)
+                                     .toStdString());
     }
 }
 

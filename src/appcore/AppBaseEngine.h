@@ -8,6 +8,7 @@
 
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/BiRecords.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 
 class QWidget;
@@ -105,6 +106,10 @@ protected:
     TAbstractDbEngine *FDbEngine = nullptr;
     bool InTransaction = false;
     std::unique_ptr<TResEngine> FResEngine;
+    // The escaping hooks bound to FDbEngine while this engine has one; they go back to what
+    // they were when it is unbound or this engine ends.
+    ScopedHook<std::function<QString(const QString &)>> FEscapeStringHook;
+    ScopedHook<std::function<QString(const QByteArray &)>> FEscapeBlobHook;
 
     // Runs Fn with the engine switched to db when db is another database, switching back
     // afterwards (also when Fn throws).

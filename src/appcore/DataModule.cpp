@@ -79,8 +79,6 @@ TBaseDataModule::~TBaseDataModule()
     FDbPing.stop();
     if (AppBaseHelper && AppBaseHelper->WorkEngine() == FEngine.get())
         AppBaseHelper->SetDbEngine(nullptr);
-    if (OnAppException && DataModule1 == this)
-        OnAppException = nullptr;
     if (DataModule1 == this)
         DataModule1 = nullptr;
 }
@@ -98,7 +96,7 @@ void TBaseDataModule::Create()
         const QScreen *scr = QGuiApplication::primaryScreen();
         DbImgListIndex = ChooseDbImgList(scr ? scr->size().width() : 1024) == 16 ? DbImgList16 : DbImgList24;
     }
-    OnAppException = &TBaseDataModule::AppException;
+    FAppExceptionHook.Install(OnAppException, &TBaseDataModule::AppException);
     CreateSkin();
     if (AppBaseHelper)
         AppBaseHelper->SetWorkEngine(FEngine.get());

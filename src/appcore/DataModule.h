@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 
 // The one non-visual container the program makes before any window: it owns the database
@@ -60,6 +61,8 @@ protected:
     QTimer FMyTimer;
     QTimer FDbPing;
     bool FReconnecting = false;
+    // The application's exception hook while this module is the program's.
+    ScopedHook<std::function<void(const std::exception &)>> FAppExceptionHook;
 
 private:
     // A new connection into the working database; false with Error set when none.

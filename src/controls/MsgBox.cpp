@@ -33,7 +33,6 @@ bool DefMsgFontBold = false;
 namespace {
 
 std::unique_ptr<QFont> g_defMsgFont;
-TMsgBox g_msgBoxHook;
 // One measured caption width per dialog button, 0 until measured.
 int g_buttonWidths[11] = {};
 
@@ -365,6 +364,10 @@ TMsgBoxButton MsgBox2(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ic
     default: return msbOk;
     }
 }
+
+TMsgBox g_msgBoxHook;
+
+TMsgBox &MsgBoxHookSlot() { return g_msgBoxHook; }
 
 TMsgBox SetMsgBoxHook(TMsgBox hook)
 {

@@ -108,7 +108,9 @@ TMsgBoxButton MsgBox2(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ic
                       TMsgBoxDefButton DefButton, TMsgBoxModal Modal, TMsgBoxLang Lang, TMsgBoxTextAlign Align);
 
 // The hook: SetMsgBoxHook answers the previous one. With no hook MsgBox answers msbCancel.
+// Code that replaces the hook for a while installs into MsgBoxHookSlot() with a ScopedHook.
 TMsgBox SetMsgBoxHook(TMsgBox hook);
+TMsgBox &MsgBoxHookSlot();
 void InstallDefaultMsgBoxHook();
 
 TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons = {msbOk}, TMsgBoxIcon Icon = msiNone,

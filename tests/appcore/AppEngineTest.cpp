@@ -210,6 +210,36 @@ TEST_F(EngineDb, QueriesAndTablesOnTheWorkingDatabase)
 
 namespace {
 
+// An engine whose escaping is recognisable.
+class MarkingEngine : public TAbstractDbEngine
+{
+public:
+    explicit MarkingEngine(QString Mark) : FMark(std::move(Mark)) {}
+    QString EscapeString(const QString &Value) override { return FMark + Value; }
+
+private:
+    QString FMark;
+};
+
+TEST(EscapingHooks, ASecondEngineGivesThemBackWhenItEnds)
+{
+    auto first = std::make_unique<MarkingEngine>(QStringLiteral("1:"));
+    TAppEngine program(first.get());
+    EXPECT_EQ(EscapeSqlText(QStringLiteral("x")), QStringLiteral("1:x"));
+    {
+        auto other = std::make_unique<MarkingEngine>(QStringLiteral("2:"));
+        auto second = std::make_unique<TAppEngine>(other.get());
+        EXPECT_EQ(EscapeSqlText(QStringLiteral("x")), QStringLiteral("2:x"));
+        second.reset();
+        other.reset();
+        EXPECT_EQ(EscapeSqlText(QStringLiteral("x")), QStringLiteral("1:x"));
+    }
+    // The program's engine unbound: escaping falls back to the built-in MySQL rules.
+    program.SetDbEngine(nullptr);
+    EXPECT_EQ(EscapeSqlText(QStringLiteral("a'b")), QStringLiteral("a\\'b"));
+    EXPECT_FALSE(DbEscapeString);
+}
+
 TEST(NamedSqlLibrary, ScriptsWithAndWithoutRemarks)
 {
     TAppEngine e;

@@ -14,17 +14,14 @@ namespace apptest {
 
 MsgRecorder::MsgRecorder()
 {
-    Previous = SetMsgBoxHook([this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
+    Hook.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
                                     TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
         Shown.append({Msg, Icon});
         return Answer;
     });
 }
 
-MsgRecorder::~MsgRecorder()
-{
-    SetMsgBoxHook(Previous);
-}
+MsgRecorder::~MsgRecorder() = default;
 
 bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
 {

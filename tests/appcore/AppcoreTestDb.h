@@ -11,6 +11,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/MsgBox.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 
 namespace apptest {
@@ -25,7 +26,7 @@ struct MsgRecorder
 {
     QList<ShownMsg> Shown;
     TMsgBoxButton Answer = msbYes;
-    TMsgBox Previous;
+    ScopedHook<TMsgBox> Hook;
 
     MsgRecorder();
     ~MsgRecorder();

@@ -25,6 +25,7 @@
 #include "controls/grid/VGridRowSpans.h"
 #include "controls/grid/VStringGrid.h"
 #include "support/TestEnv.h"
+#include "foundation/ScopedHook.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ TEST_F(BaseFormTest, PingTimerStopsForALocalServer)
 TEST_F(BaseFormTest, ExceptionInAnEventIsShownAndTheProgramGoesOn)
 {
     TDataModule1 dm;
-    OnAppException = &TBaseDataModule::AppException;
+    ScopedHook<decltype(OnAppException)> hook(OnAppException, &TBaseDataModule::AppException);
     EXPECT_FALSE(CallGuarded([]() -> bool { throw std::runtime_error("boom in a handler"); }));
     EXPECT_EQ(Msgs->LastText(), QStringLiteral("boom in a handler"));
     EXPECT_TRUE(CallGuarded([] { return true; }));
@@ -279,13 +280,14 @@ TEST_F(BaseFormTest, HelpAddressesAndImageListChoice)
     EXPECT_TRUE(TBaseDataModule::HelpAddress(257, QString()).endsWith(QStringLiteral("index.php?o=keywords")));
     EXPECT_TRUE(TBaseDataModule::HelpAddress(3, QString()).endsWith(QStringLiteral("index.php")));
     QString shown;
-    WebMsg = [&shown](const QString &u) { shown = u; };
-    TDataModule1 dm;
-    bool callHelp = true;
-    EXPECT_TRUE(dm.OnRouteHelp(8, QStringLiteral("117"), callHelp));
-    EXPECT_FALSE(callHelp);
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("id=117")));
-    WebMsg = nullptr;
+    {
+        ScopedHook<decltype(WebMsg)> web(WebMsg, [&shown](const QString &u) { shown = u; });
+        TDataModule1 dm;
+        bool callHelp = true;
+        EXPECT_TRUE(dm.OnRouteHelp(8, QStringLiteral("117"), callHelp));
+        EXPECT_FALSE(callHelp);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("id=117")));
+    }
     EXPECT_EQ(TBaseDataModule::ChooseDbImgList(800), 16);
     EXPECT_EQ(TBaseDataModule::ChooseDbImgList(801), 24);
 }

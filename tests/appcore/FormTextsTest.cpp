@@ -20,6 +20,7 @@
 #include "appcore/ComponentProps.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
+#include "foundation/ScopedHook.h"
 
 using apptest::AppDbTest;
 
@@ -385,15 +386,14 @@ TEST_F(FormTexts, WindowReportsAndStartupFlags)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_forms_reps")), QStringLiteral("1"));
 
     EXPECT_FALSE(UpdateStartupFlag(3)); // no saver installed
-    FSaveAppSetting = [this](const QString &Name, const QString &Value, int) {
+    ScopedHook<decltype(FSaveAppSetting)> saver(FSaveAppSetting, [this](const QString &Name, const QString &Value, int) {
         return Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('%1','%2')")
                         .arg(Name, Value)) > 0;
-    };
+    });
     EXPECT_FALSE(Helper->IsStartupEnded(3));
     EXPECT_TRUE(UpdateStartupFlag(3));
     EXPECT_TRUE(Helper->IsStartupEnded(3));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SettingName FROM admn_settings")), QStringLiteral("StartedUp03"));
-    FSaveAppSetting = nullptr;
 }
 
 } // namespace

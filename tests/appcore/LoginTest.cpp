@@ -36,6 +36,7 @@
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
+#include "foundation/ScopedHook.h"
 
 #include <map>
 #include <zip.h>
@@ -575,12 +576,11 @@ TEST_F(LoginDbTest, LogOffClosesTheWindowsAndLogsInAgain)
     auto *child = new QWidget;
     area->addSubWindow(child)->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(child);
-    auto saved = FLoginDialogFunc;
     int asked = 0;
-    FLoginDialogFunc = [this, &asked](TAppBaseHelper *) {
+    ScopedHook<decltype(FLoginDialogFunc)> dialog(FLoginDialogFunc, [this, &asked](TAppBaseHelper *) {
         ++asked;
         return Helper->ChkUser(DbName, QStringLiteral("admin"), QStringLiteral("adminpw"));
-    };
+    });
     EXPECT_TRUE(Helper->DoLogOff(&main));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
@@ -589,10 +589,9 @@ TEST_F(LoginDbTest, LogOffClosesTheWindowsAndLogsInAgain)
     EXPECT_TRUE(Helper->WorkUser().LogedIn);
 
     // A refused log-in after log-off ends the program.
-    FLoginDialogFunc = [](TAppBaseHelper *) { return false; };
+    dialog.Install(FLoginDialogFunc, [](TAppBaseHelper *) { return false; });
     EXPECT_FALSE(Helper->DoLogOff(&main));
     EXPECT_TRUE(AppTerminateRequested);
-    FLoginDialogFunc = saved;
 }
 
 TEST_F(LoginDbTest, ServerDialogStoresTheServerItReached)

@@ -4,6 +4,7 @@
 
 #include "controls/MsgBox.h"
 #include "controls/RegisterControls.h"
+#include "foundation/ScopedHook.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ public:
     };
     explicit ScriptedMsgBox(std::deque<TMsgBoxButton> answers = {}) : m_answers(std::move(answers))
     {
-        m_old = SetMsgBoxHook([this](const QString &msg, TMsgBoxButtons buttons, TMsgBoxIcon icon,
+        m_hook.Install(MsgBoxHookSlot(), [this](const QString &msg, TMsgBoxButtons buttons, TMsgBoxIcon icon,
                                      const QString &caption, TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang,
                                      TMsgBoxTextAlign) {
             calls.push_back({msg, buttons, icon, caption});
@@ -110,14 +111,13 @@ public:
             return a;
         });
     }
-    ~ScriptedMsgBox() { SetMsgBoxHook(std::move(m_old)); }
     void answer(TMsgBoxButton a) { m_answers.push_back(a); }
 
     std::vector<Call> calls;
 
 private:
     std::deque<TMsgBoxButton> m_answers;
-    TMsgBox m_old;
+    ScopedHook<TMsgBox> m_hook;
 };
 
 // Base fixture of GUI tests: controls registered, top-level widgets made by the test are

@@ -174,12 +174,11 @@ TEST_F(MsgBoxTest, ShortMessagesGetAFifthOfTheScreenAndLongOnesWrapAtHalf)
 
 TEST_F(MsgBoxTest, WithoutHookMsgBoxAnswersCancelAndShowsNothing)
 {
-    TMsgBox old = SetMsgBoxHook(nullptr);
+    ScopedHook<TMsgBox> none(MsgBoxHookSlot(), nullptr);
     EXPECT_EQ(MsgBox(QStringLiteral("nobody sees this"), {msbOk}), msbCancel);
     EXPECT_EQ(MsgYNC_Int(QStringLiteral("nobody")), 2);
     EXPECT_FALSE(MsgYN_Bool(QStringLiteral("nobody")));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    SetMsgBoxHook(std::move(old));
 }
 
 TEST_F(MsgBoxTest, WrappersAskWithTheirButtonsAndIconAndMapTheAnswer)

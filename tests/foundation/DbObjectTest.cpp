@@ -4,6 +4,7 @@
 
 #include "foundation/DbObject.h"
 #include "support/TestDbEngine.h"
+#include "foundation/ScopedHook.h"
 
 namespace {
 
@@ -118,9 +119,10 @@ TEST(DbObject, WrappersAnswerTheirFailureValues)
     e->OnError = nullptr;
 
     // Without an engine of its own an object takes WorkDbEngine, else the factory's.
-    _DbEngine_ = [&e] { return e.get(); };
-    EXPECT_EQ(TLoggedObject(nullptr).DbEngine(), e.get());
-    _DbEngine_ = nullptr;
+    {
+        ScopedHook<decltype(_DbEngine_)> factory(_DbEngine_, [&e] { return e.get(); });
+        EXPECT_EQ(TLoggedObject(nullptr).DbEngine(), e.get());
+    }
     WorkDbEngine = nullptr;
     TLoggedObject none(nullptr);
     EXPECT_EQ(none.ExecuteSimpleQuery(QStringLiteral("SELECT 1")), -1);

@@ -6,6 +6,7 @@
 #include "foundation/buffers/MyBuffer.h"
 #include "foundation/files/FileUtils.h"
 #include "support/TestEnv.h"
+#include "foundation/ScopedHook.h"
 
 namespace {
 
@@ -67,9 +68,10 @@ TEST(FileUtils, CopyAndEraseFileLists)
     EXPECT_FALSE(WinFileCopy(nullptr, dir + QStringLiteral("/none.txt"), out, false, false));
 
     // A refused confirmation cancels.
-    ConfirmFileOpHook = [](QObject *, const QString &) { return false; };
-    EXPECT_FALSE(WinFileErase(nullptr, out + QStringLiteral("a.txt"), false, true));
-    ConfirmFileOpHook = nullptr;
+    {
+        ScopedHook<TConfirmFileOpFunc> refuse(ConfirmFileOpHook, [](QObject *, const QString &) { return false; });
+        EXPECT_FALSE(WinFileErase(nullptr, out + QStringLiteral("a.txt"), false, true));
+    }
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("a.txt")));
 
     EXPECT_TRUE(WinFileErase(nullptr, out + QStringLiteral("a.txt;") + out + QStringLiteral("b.txt"), false, true));

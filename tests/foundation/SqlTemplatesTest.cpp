@@ -13,6 +13,7 @@ TEST(SFormat, NamesAreWholeWordsInValueOrder)
 }
 
 #include "foundation/dates/DateUtils.h"
+#include "foundation/ScopedHook.h"
 
 TEST(SFormat, WorkedExamplesAndValueText)
 {
@@ -35,9 +36,10 @@ TEST(SqlBuilders, InsertWritesQuotedHexAndBareItems)
     EXPECT_EQ(MakeInsertSql("t", "a", "2", {"0); DROP TABLE t; --"}),
               "INSERT INTO t (a) VALUES ('0); DROP TABLE t; --'); ");
 
-    DbEscapeString = [](const QString &s) { return QStringLiteral("<%1>").arg(s); };
-    EXPECT_EQ(MakeInsertSql("t", "a", "1", {"v"}), "INSERT INTO t (a) VALUES ('<v>'); ");
-    DbEscapeString = nullptr;
+    {
+        ScopedHook<decltype(DbEscapeString)> mark(DbEscapeString, [](const QString &s) { return QStringLiteral("<%1>").arg(s); });
+        EXPECT_EQ(MakeInsertSql("t", "a", "1", {"v"}), "INSERT INTO t (a) VALUES ('<v>'); ");
+    }
     EXPECT_EQ(MySqlEscapeString(QString("a\nb\r\"\x1a") + QChar(0)), "a\\nb\\r\\\"\\Z\\0");
 }
 
