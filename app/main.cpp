@@ -40,6 +40,11 @@ void print(const QString &s)
 int createDemo(const QString &Server, int Port, const QString &User, const QString &Password)
 {
     const QString dll = ProgQueryDllPath();
+    QString dllErr;
+    if (!CheckQueryDll(dll, dllErr)) {
+        print(dllErr);
+        return 1;
+    }
     TEngineMySql engine;
     engine.SetServerName(Server);
     engine.SetPort(Port);
@@ -191,7 +196,11 @@ int main(int argc, char *argv[])
     // The shared HTTP manager exists before anything that sends requests.
     InstallWebHelper();
     HttpManager();
+    // Damaged parts of the local configuration were left out; say so before going on.
+    const QString configProblems = AppLocalConfig->LoadProblems().join(QLatin1Char('\n'));
     if (parser.isSet(demo)) {
+        if (!configProblems.isEmpty())
+            print(configProblems);
         QString password = qEnvironmentVariable("DUKANOR_DB_PASSWORD");
         if (parser.isSet(passwordFile)) {
             bool ok = false;
@@ -203,6 +212,8 @@ int main(int argc, char *argv[])
         }
         return createDemo(parser.value(server), parser.value(port).toInt(), parser.value(user), password);
     }
+    if (!configProblems.isEmpty())
+        MsgBox(configProblems, {msbOk}, msiWarning);
 
     QString err;
     if (!CheckQueryDll(ProgQueryDllPath(), err)) {

@@ -200,6 +200,66 @@ TEST_F(LocalConfig, ActiveProfileAtLoad)
     EXPECT_EQ(cfg.ActiveConn(), 1);
 }
 
+TEST_F(LocalConfig, DamagedProfilesAreLeftOutWithAMessage)
+{
+    const QString deep = QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'));
+    struct Case
+    {
+        QString text;
+        QString server;       // after the load
+        int profiles;
+        QStringList problems; // each a part of one message
+    };
+    const QString good = QStringLiteral("Conn1={\"name\":\"A\",\"SERVER\":\"a\"}\r\n");
+    const std::vector<Case> cases = {
+        {QStringLiteral("Conn-Count=1\r\n") + good, QStringLiteral("a"), 1, {}},
+        {QStringLiteral("Conn-Count=2147483647\r\n") + good, QStringLiteral("a"), 1,
+         {QStringLiteral("\"Conn-Count\" is 2147483647, but it holds 1")}},
+        {QStringLiteral("Conn-Count=-5\r\n") + good, QString(), 0, {QStringLiteral("\"Conn-Count\" is -5")}},
+        {QStringLiteral("Conn-Count=2\r\n") + good + QStringLiteral("Conn2={\"name\":") + deep + QStringLiteral("}"),
+         QStringLiteral("a"), 1, {QStringLiteral("\"Conn2\"")}},
+        {QStringLiteral("Conn-Count=1\r\nConn1=") + deep, QString(), 0, {QStringLiteral("\"Conn1\"")}},
+    };
+    for (const Case &c : cases) {
+        write(base() + QStringLiteral(".txt"), c.text.toUtf8());
+        TLocalConfig cfg;
+        ASSERT_TRUE(cfg.LoadDefaultFile());
+        EXPECT_EQ(cfg.DbServer(), c.server) << c.text.left(40).toStdString();
+        EXPECT_EQ(cfg.ConnParamList().Count(), c.profiles) << c.text.left(40).toStdString();
+        ASSERT_EQ(cfg.LoadProblems().size(), c.problems.size()) << cfg.LoadProblems().join('|').toStdString();
+        for (int i = 0; i < c.problems.size(); ++i)
+            EXPECT_TRUE(cfg.LoadProblems()[i].contains(c.problems[i])) << cfg.LoadProblems()[i].toStdString();
+        // Clearing the profiles of a huge count visits only the lines present.
+        const bool counted = cfg.GetConCount() >= 1;
+        cfg.ConnParamList().Clear();
+        if (counted) {
+            EXPECT_EQ(cfg.GetValue(QStringLiteral("Conn1")), QString());
+        }
+        EXPECT_EQ(cfg.GetConCount(), 0);
+    }
+}
+
+TEST_F(LocalConfig, FileIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    // A file that others could read before is tightened by the next save.
+    write(base() + QStringLiteral(".txt"), "DbPass=secret\r\n");
+    QFile::setPermissions(base() + QStringLiteral(".txt"), ownerOnly | others);
+    TLocalConfig cfg;
+    ASSERT_TRUE(cfg.LoadDefaultFile());
+    ASSERT_TRUE(cfg.Save());
+    EXPECT_EQ(QFile::permissions(base() + QStringLiteral(".txt")) & (ownerOnly | others), ownerOnly);
+    // So is a new scrambled file, and the one a conversion writes.
+    ASSERT_TRUE(cfg.Save(base() + QStringLiteral(".qcfg")));
+    EXPECT_EQ(QFile::permissions(base() + QStringLiteral(".qcfg")) & (ownerOnly | others), ownerOnly);
+    write(base() + QStringLiteral(".txt"), "DbPass=secret\r\nUseNewConfig=1\r\n");
+    ASSERT_TRUE(cfg.LoadDefaultFile());
+    ASSERT_TRUE(QFile::exists(base() + QStringLiteral(".qdat")));
+    EXPECT_EQ(QFile::permissions(base() + QStringLiteral(".qdat")) & (ownerOnly | others), ownerOnly);
+}
+
 TEST_F(LocalConfig, ProfileLinesFollowEveryChange)
 {
     TLocalConfig cfg;

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <zip.h>
 
 #include "foundation/resources/GfxUtils.h"
@@ -160,6 +162,122 @@ TEST(ResEngine, MissingOrBrokenLibraryIsNotLoaded)
         EXPECT_FALSE(res.FindResource(QStringLiteral("Help_Check"), QStringLiteral("QUERY")));
         EXPECT_EQ(res.LoadResource(QStringLiteral("Help_Check"), QStringLiteral("QUERY")), nullptr);
         EXPECT_EQ(res.LoadText(QStringLiteral("X")), QString());
+    }
+}
+
+// Damages a copy of a packed library. Offsets come from the zip headers themselves.
+namespace damage {
+
+quint32 u32(const QByteArray &b, qsizetype at)
+{
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+           | quint32(quint8(b[at + 3])) << 24;
+}
+quint16 u16(const QByteArray &b, qsizetype at) { return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8); }
+void put32(QByteArray &b, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+// Offset of the local header and of the central directory header of an entry.
+qsizetype localHeader(const QByteArray &b, const QByteArray &name)
+{
+    for (qsizetype at = b.indexOf("PK\x03\x04"); at >= 0; at = b.indexOf("PK\x03\x04", at + 1))
+        if (b.mid(at + 30, u16(b, at + 26)) == name)
+            return at;
+    return -1;
+}
+qsizetype centralHeader(const QByteArray &b, const QByteArray &name)
+{
+    for (qsizetype at = b.indexOf("PK\x01\x02"); at >= 0; at = b.indexOf("PK\x01\x02", at + 1))
+        if (b.mid(at + 46, u16(b, at + 28)) == name)
+            return at;
+    return -1;
+}
+qsizetype dataStart(const QByteArray &b, qsizetype local) { return local + 30 + u16(b, local + 26) + u16(b, local + 28); }
+
+} // namespace damage
+
+TEST(ResEngine, DamagedLibraryIsRefused)
+{
+    // One stored and one deflated script.
+    const QString lib = testenv::scratchDir() + QStringLiteral("/sound.dll");
+    QFile::remove(lib);
+    const QByteArray stored = "SELECT 'stored entry text';\n";
+    const QByteArray packed = QByteArray("SELECT 'deflated entry';\n").repeated(40);
+    {
+        int err = 0;
+        zip_t *za = zip_open(QFile::encodeName(lib).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        const zip_int64_t a = zip_file_add(za, "QUERY/Stored", zip_source_buffer(za, stored.constData(), stored.size(), 0), 0);
+        const zip_int64_t b = zip_file_add(za, "QUERY/Packed", zip_source_buffer(za, packed.constData(), packed.size(), 0), 0);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        zip_set_file_compression(za, zip_uint64_t(a), ZIP_CM_STORE, 0);
+        zip_set_file_compression(za, zip_uint64_t(b), ZIP_CM_DEFLATE, 9);
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    QFile in(lib);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    in.close();
+    {
+        TResEngine res(lib);
+        ASSERT_TRUE(res.IsLoaded());
+        EXPECT_FALSE(res.IsDamaged());
+        EXPECT_EQ(res.ResourceBytes(QStringLiteral("Packed"), QStringLiteral("QUERY")), packed);
+    }
+
+    using namespace damage;
+    const qsizetype storedLocal = localHeader(sound, "QUERY/Stored");
+    const qsizetype packedLocal = localHeader(sound, "QUERY/Packed");
+    ASSERT_GE(storedLocal, 0);
+    ASSERT_GE(packedLocal, 0);
+    ASSERT_EQ(u16(sound, packedLocal + 8), ZIP_CM_DEFLATE);
+    struct Case
+    {
+        const char *what;
+        std::function<void(QByteArray &)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a flipped byte in a stored entry",
+         [&](QByteArray &b) { b[dataStart(b, storedLocal) + 10] = char(b[dataStart(b, storedLocal) + 10] ^ 0x20); }},
+        {"a flipped byte in a deflated entry",
+         [&](QByteArray &b) { b[dataStart(b, packedLocal) + 5] = char(b[dataStart(b, packedLocal) + 5] ^ 0x01); }},
+        {"a wrong size in the directory only",
+         [&](QByteArray &b) { put32(b, centralHeader(b, "QUERY/Stored") + 24, 0x7FFFFFF0); }},
+        {"a huge size in the directory and the entry's header",
+         [&](QByteArray &b) {
+             put32(b, centralHeader(b, "QUERY/Packed") + 24, 0xFFFFFFF0);
+             put32(b, packedLocal + 22, 0xFFFFFFF0);
+         }},
+        {"a shorter size in both headers of a stored entry",
+         [&](QByteArray &b) {
+             const quint32 n = u32(b, storedLocal + 22) - 1;
+             for (qsizetype at : {storedLocal + 18, storedLocal + 22})
+                 put32(b, at, n);
+             const qsizetype c = centralHeader(b, "QUERY/Stored");
+             put32(b, c + 20, n);
+             put32(b, c + 24, n);
+         }},
+        {"the file cut short", [](QByteArray &b) { b.chop(10); }},
+    };
+    const QString bad = testenv::scratchDir() + QStringLiteral("/Dukanor.dll");
+    for (const Case &c : cases) {
+        QByteArray bytes = sound;
+        c.damage(bytes);
+        ASSERT_NE(bytes, sound) << c.what;
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        TResEngine res(bad);
+        EXPECT_FALSE(res.IsLoaded()) << c.what;
+        EXPECT_TRUE(res.IsDamaged()) << c.what;
+        EXPECT_TRUE(res.LoadSql(QStringLiteral("Stored")).isEmpty()) << c.what;
+        QString msg;
+        EXPECT_FALSE(CheckQueryDll(bad, msg)) << c.what;
+        EXPECT_EQ(msg, QStringLiteral("File %1 is damaged").arg(bad)) << c.what;
     }
 }
 

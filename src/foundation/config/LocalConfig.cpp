@@ -31,6 +31,33 @@ int toIntDef(const QString &s, int def)
 
 QString connKey(int n) { return QStringLiteral("Conn%1").arg(n); }
 
+// A profile is one flat object; deeper nesting is refused before parsing, as the parser
+// would recurse once per level.
+constexpr int MaxProfileJsonDepth = 8;
+
+bool jsonDepthWithin(const std::string &text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth)
+                return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 // The scrambled form of a configuration text: its UTF-8 bytes scrambled, then Base64.
 QByteArray scramble(const QString &text)
 {
@@ -49,8 +76,11 @@ QString unscramble(const QByteArray &fileBytes)
 
 bool writeFile(const QString &fileName, const QByteArray &data)
 {
+    // The file holds the database password: readable and writable by its owner only, set
+    // before anything is written.
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(data) != data.size())
         return false;
     return f.commit();
 }
@@ -100,7 +130,10 @@ QString TConnParams::GetAsJson() const
 bool TConnParams::SetAsJson(const QString &Value)
 {
     Clear();
-    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(Value.toStdString(), nullptr, false);
+    const std::string text = Value.toStdString();
+    if (!jsonDepthWithin(text, MaxProfileJsonDepth))
+        return false;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object())
         return false;
     for (const auto &[key, v] : j.items()) {
@@ -197,6 +230,7 @@ bool TLocalConfig::LoadDefaultFile()
             return LoadFromFile(file);
     }
     Clear();
+    FLoadProblems.clear();
     FConnParamList->SetDontNotifyOwner(true);
     FConnParamList->Clear();
     FConnParamList->SetDontNotifyOwner(false);
@@ -271,15 +305,29 @@ void TLocalConfig::LoadConnections()
     TConnParamList &list = *FConnParamList;
     list.SetDontNotifyOwner(true);
     list.Clear();
+    FLoadProblems.clear();
     const int n = GetConCount();
-    for (int k = 1; k <= n; ++k) {
+    // Only the profile lines present are visited, so a huge count costs nothing.
+    const std::vector<int> numbers = ConnLineNumbers(n);
+    int present = 0;
+    for (const int k : numbers) {
         const QString json = GetValue(connKey(k));
         if (json.isEmpty())
             continue;
+        ++present;
         TConnParams *p = list.AddItem();
-        if (!p->SetAsJson(json))
+        if (!p->SetAsJson(json)) {
             list.Delete(p->Index()); // a line that is no profile is skipped like an empty one
+            FLoadProblems << QStringLiteral("Connection profile \"%1\" of the local configuration is damaged and was "
+                                            "left out")
+                                 .arg(connKey(k));
+        }
     }
+    if (n < 0 || n > present)
+        FLoadProblems << QStringLiteral("The local configuration's \"Conn-Count\" is %1, but it holds %2 connection "
+                                        "profiles")
+                             .arg(GetValue(QStringLiteral("Conn-Count")))
+                             .arg(present);
     if (n > 0) {
         int a = ActiveConn();
         // An active number beyond the profiles read falls back to the first profile.
@@ -337,10 +385,27 @@ void TLocalConfig::RemoveCon()
 
 void TLocalConfig::ClearCon()
 {
-    const int old = GetConCount();
-    for (int k = 1; k <= old; ++k)
+    for (const int k : ConnLineNumbers(GetConCount()))
         SetValue(connKey(k), QString());
     SetConCount(0);
+}
+
+std::vector<int> TLocalConfig::ConnLineNumbers(int Limit) const
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < Count(); ++i) {
+        const QString name = Names(i).trimmed();
+        if (name.size() < 5 || !name.startsWith(QLatin1String("Conn"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int k = name.mid(4).toInt(&ok);
+        // Only the canonical spelling (no sign, no leading zeros) is a profile line.
+        if (ok && k >= 1 && k <= Limit && name.mid(4) == QString::number(k))
+            numbers.push_back(k);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 // ---------------------------------------------------------------- editor's copy

@@ -156,6 +156,10 @@ public:
 
     TConnParamList &ConnParamList() { return *FConnParamList; }
     const TConnParamList &ConnParamList() const { return *FConnParamList; }
+    // What the last load found damaged and left out (profiles that are no flat JSON
+    // object, a profile count that does not match the profile lines), one message a line;
+    // empty for a sound file. The start-up shows them.
+    const QStringList &LoadProblems() const { return FLoadProblems; }
     // Profile i (from 1) becomes the main connection and "Conn-Active"; a number outside
     // the profiles (or above 255) changes nothing.
     void UseConnection(int i);
@@ -176,6 +180,9 @@ protected:
     void setFlag(const QString &Key, bool Value) { SetValue(Key, Value ? QStringLiteral("1") : QStringLiteral("0")); }
 
     std::unique_ptr<TConnParamList> FConnParamList;
+    QStringList FLoadProblems;
+    // The numbers k (1 <= k <= Limit) of the "Conn<k>" lines present, ascending.
+    std::vector<int> ConnLineNumbers(int Limit) const;
 };
 
 // The configuration as the editor works on it: the keys the program manages ("system

@@ -1,10 +1,14 @@
 #include "foundation/resources/ResEngine.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <zip.h>
+#include <zlib.h>
 
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
@@ -22,16 +26,87 @@ TResEngine::TResEngine(const QString &DllName) : FFileName(DllName)
 {
     if (DllName.isEmpty() || !QFile::exists(DllName))
         return;
+    FFileSize = QFileInfo(DllName).size();
     int err = 0;
-    ResDLLMod = zip_open(QFile::encodeName(DllName).constData(), ZIP_RDONLY, &err);
-    if (ResDLLMod == nullptr)
+    // ZIP_CHECKCONS compares the central directory with every entry's local header.
+    ResDLLMod = zip_open(QFile::encodeName(DllName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (ResDLLMod == nullptr) {
+        FDamaged = true;
         return;
+    }
     const zip_int64_t n = zip_get_num_entries(ResDLLMod, 0);
+    QByteArray data;
     for (zip_int64_t i = 0; i < n; ++i) {
         const char *name = zip_get_name(ResDLLMod, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (name != nullptr)
-            FIndex.insert(QString::fromUtf8(name).toUpper(), i);
+        if (name == nullptr || !ReadEntry(i, data)) {
+            FDamaged = true;
+            break;
+        }
+        FIndex.insert(QString::fromUtf8(name).toUpper(), i);
     }
+    if (FDamaged) {
+        zip_discard(ResDLLMod);
+        ResDLLMod = nullptr;
+        FIndex.clear();
+    }
+}
+
+bool TResEngine::ReadEntry(qint64 Index, QByteArray &Data) const
+{
+    Data.clear();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(ResDLLMod, zip_uint64_t(Index), 0, &st) != 0)
+        return false;
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((st.valid & needed) != needed)
+        return false;
+    // The sizes must fit the file: the packed bytes lie inside it, a stored entry is as long
+    // as its packed bytes, and deflate packs at most about 1032 to 1. A wrong size field
+    // is refused here, before anything is allocated for it.
+    if (st.comp_size > zip_uint64_t(FFileSize))
+        return false;
+    if (st.comp_method == ZIP_CM_STORE) {
+        if (st.size != st.comp_size)
+            return false;
+    } else if (st.size > st.comp_size * 1032 + 64) {
+        return false;
+    }
+    zip_file_t *f = zip_fopen_index(ResDLLMod, zip_uint64_t(Index), 0);
+    if (f == nullptr)
+        return false;
+    Data.resize(qsizetype(st.size));
+    zip_uint64_t got = 0;
+    bool ok = true;
+    while (got < st.size) {
+        const zip_int64_t r = zip_fread(f, Data.data() + got, st.size - got);
+        if (r <= 0) {
+            ok = false;
+            break;
+        }
+        got += zip_uint64_t(r);
+    }
+    // Nothing may follow the announced size.
+    char extra = 0;
+    if (ok && zip_fread(f, &extra, 1) != 0)
+        ok = false;
+    zip_fclose(f);
+    // libzip checks the CRC only when an entry is read to its end; check it here for
+    // every entry, stored ones included.
+    if (ok && st.size > 0) {
+        uLong crc = crc32(0L, Z_NULL, 0);
+        for (zip_uint64_t off = 0; off < st.size;) {
+            const uInt chunk = uInt(std::min<zip_uint64_t>(st.size - off, 1u << 30));
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(Data.constData() + off), chunk);
+            off += chunk;
+        }
+        ok = zip_uint32_t(crc) == st.crc;
+    } else if (ok) {
+        ok = st.crc == 0;
+    }
+    if (!ok)
+        Data.clear();
+    return ok;
 }
 
 TResEngine::~TResEngine()
@@ -55,17 +130,8 @@ QByteArray TResEngine::ResourceBytes(const QString &ResId, const QString &ResTyp
     const auto it = FIndex.constFind(entryKey(ResType, ResId));
     if (it == FIndex.constEnd())
         return {};
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(ResDLLMod, zip_uint64_t(it.value()), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return {};
-    zip_file_t *f = zip_fopen_index(ResDLLMod, zip_uint64_t(it.value()), 0);
-    if (f == nullptr)
-        return {};
-    QByteArray data(qsizetype(st.size), '\0');
-    const zip_int64_t got = zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    if (got < 0 || zip_uint64_t(got) != st.size)
+    QByteArray data;
+    if (!ReadEntry(it.value(), data))
         return {};
     if (Found)
         *Found = true;
@@ -188,8 +254,10 @@ QString ProgQueryDllPath()
 bool CheckQueryDll(const QString &FileName, QString &ErrMsg)
 {
     ErrMsg.clear();
-    if (TResEngine(FileName).IsLoaded())
+    const TResEngine res(FileName);
+    if (res.IsLoaded())
         return true;
-    ErrMsg = QStringLiteral("File %1 not found").arg(FileName);
+    ErrMsg = res.IsDamaged() ? QStringLiteral("File %1 is damaged").arg(FileName)
+                             : QStringLiteral("File %1 not found").arg(FileName);
     return false;
 }

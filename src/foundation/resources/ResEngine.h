@@ -16,6 +16,11 @@ struct zip;
 // "<TYPE>/<NAME>" (types such as "QUERY", "TEXT", "BMP", "JPG"). Types and names are matched
 // without regard to case. A library that cannot be opened leaves IsLoaded false; nothing
 // here raises for a missing library or resource.
+//
+// Every entry is checked when the library is opened (the archive's directory against the
+// entries' own headers, each entry's size against what the file can hold, and its CRC),
+// and again when it is read: a damaged library is not loaded at all (IsDamaged), so no
+// corrupted script ever reaches a database.
 class TResEngine
 {
 public:
@@ -25,6 +30,8 @@ public:
     TResEngine &operator=(const TResEngine &) = delete;
 
     bool IsLoaded() const { return ResDLLMod != nullptr; }
+    // The file exists but is no sound library (damaged or cut short).
+    bool IsDamaged() const { return FDamaged; }
     const QString &FileName() const { return FFileName; }
 
     bool FindResource(const QString &ResId, const QString &ResType) const;
@@ -61,6 +68,10 @@ public:
 private:
     QString FFileName;
     zip *ResDLLMod = nullptr;
+    bool FDamaged = false;
+    qint64 FFileSize = 0;
+    // The entry's bytes, checked against its sizes and CRC; false when they do not match.
+    bool ReadEntry(qint64 Index, QByteArray &Data) const;
     QHash<QString, qint64> FIndex; // "TYPE/NAME" upper-cased -> entry index
     std::unique_ptr<QBuffer> ResSt;
 };
@@ -70,7 +81,8 @@ inline constexpr char ProgQueryDll[] = "Dukanor.dll";
 // The library's full name: the program's folder and ProgQueryDll.
 QString ProgQueryDllPath();
 // Start-up check of the library: true when FileName opens as a library, else false with
-// ErrMsg "File <name> not found" (the program then ends).
+// ErrMsg "File <name> not found", or "File <name> is damaged" when it exists but fails its
+// checks (the program then ends).
 bool CheckQueryDll(const QString &FileName, QString &ErrMsg);
 
 // Picture kinds chosen by a file extension.
