@@ -1,5 +1,6 @@
 #include "foundation/AmountInWords.h"
 
+#include <QHash>
 #include <memory>
 
 #include "foundation/DbObject.h"
@@ -158,7 +159,107 @@ QString TArabicNumToWords::GetArabicNumName(qint64 Value, int Form)
     return QString();
 }
 
-QString TArabicNumToWords::ConvertThreeDigitsArabic(int N)
+namespace {
+
+// What Arabic grammar needs to know of a currency name: its gender and its plural. The
+// names the system ships are known; any other name is taken as masculine with the sound
+// plural ("ات", a final taa marbuta dropped first).
+struct ArabicNoun
+{
+    bool Feminine = false;
+    QString Plural;
+};
+
+ArabicNoun arabicNoun(const QString &name)
+{
+    static const QHash<QString, ArabicNoun> known = {
+        {QStringLiteral("ريال"), {false, QStringLiteral("ريالات")}},
+        {QStringLiteral("دولار"), {false, QStringLiteral("دولارات")}},
+        {QStringLiteral("درهم"), {false, QStringLiteral("دراهم")}},
+        {QStringLiteral("دينار"), {false, QStringLiteral("دنانير")}},
+        {QStringLiteral("جنيه"), {false, QStringLiteral("جنيهات")}},
+        {QStringLiteral("فلس"), {false, QStringLiteral("فلوس")}},
+        {QStringLiteral("قرش"), {false, QStringLiteral("قروش")}},
+        {QStringLiteral("سنت"), {false, QStringLiteral("سنتات")}},
+        {QStringLiteral("هللة"), {true, QStringLiteral("هللات")}},
+        {QStringLiteral("ليرة"), {true, QStringLiteral("ليرات")}},
+        {QStringLiteral("روبية"), {true, QStringLiteral("روبيات")}},
+        {QStringLiteral("بيسة"), {true, QStringLiteral("بيسات")}},
+    };
+    const auto it = known.constFind(name.trimmed());
+    if (it != known.constEnd())
+        return it.value();
+    const QString stem = name.endsWith(QChar(0x0629)) ? name.left(name.size() - 1) : name;
+    return {false, stem + QStringLiteral("ات")};
+}
+
+// The singular accusative (tamyiz of 11 to 99): tanween fath, carried by an added alif
+// unless the word ends in taa marbuta, alif maqsura or a hamza after alif.
+QString accusative(const QString &name)
+{
+    if (name.endsWith(QChar(0x0629)) || name.endsWith(QChar(0x0649)) || name.endsWith(QStringLiteral("اء")))
+        return name + QChar(0x064B);
+    return name + QChar(0x064B) + QChar(0x0627);
+}
+
+// How the counted noun follows a number, decided by the last part said: a round thousand,
+// million or billion and a round hundred take the genitive singular, 1 the singular, 2
+// the dual, 3 to 10 the plural, 11 to 99 the accusative singular.
+enum class NounForm { Singular, Dual, Plural, Accusative };
+
+NounForm nounFormAfter(qint64 n)
+{
+    if (n % 1000 == 0)
+        return NounForm::Singular;
+    const qint64 r = n % 100;
+    if (r == 0 || r == 1)
+        return NounForm::Singular;
+    if (r == 2)
+        return NounForm::Dual;
+    if (r <= 10)
+        return NounForm::Plural;
+    return NounForm::Accusative;
+}
+
+// Numbers that count a feminine noun: 1 and 2 agree with it, 3 to 10 take the opposite
+// gender (no taa marbuta), the ten of 11 to 19 agrees; tens and hundreds do not change.
+QString feminineUnit(int n, bool beforeTens)
+{
+    static const QString alone[] = {QString(),
+                                    QStringLiteral("واحدة"),
+                                    QStringLiteral("اثنتان"),
+                                    QStringLiteral("ثلاث"),
+                                    QStringLiteral("أربع"),
+                                    QStringLiteral("خمس"),
+                                    QStringLiteral("ست"),
+                                    QStringLiteral("سبع"),
+                                    QStringLiteral("ثماني"),
+                                    QStringLiteral("تسع"),
+                                    QStringLiteral("عشر"),
+                                    QStringLiteral("إحدى عشرة"),
+                                    QStringLiteral("اثنتا عشرة"),
+                                    QStringLiteral("ثلاث عشرة"),
+                                    QStringLiteral("أربع عشرة"),
+                                    QStringLiteral("خمس عشرة"),
+                                    QStringLiteral("ست عشرة"),
+                                    QStringLiteral("سبع عشرة"),
+                                    QStringLiteral("ثماني عشرة"),
+                                    QStringLiteral("تسع عشرة")};
+    if (beforeTens) {
+        if (n == 1)
+            return QStringLiteral("إحدى");
+        if (n == 8)
+            return QStringLiteral("ثمان");
+    }
+    return alone[n];
+}
+
+// The dual without its final nun, as it stands before the noun it counts ("ألفا ريال").
+QString constructDual(const QString &dual) { return dual.endsWith(QChar(0x0646)) ? dual.chopped(1) : dual; }
+
+// A group of three digits. Construct: the group is followed at once by the noun it counts
+// (a round two hundred then loses its nun).
+QString threeDigits(int N, bool Feminine, bool Construct)
 {
     const int h = N / 100;
     const int rest = N % 100;
@@ -166,28 +267,35 @@ QString TArabicNumToWords::ConvertThreeDigitsArabic(int N)
     const int units = rest % 10;
     QString s;
     if (h > 0) {
-        s = GetArabicNumName(h * 100);
+        s = TArabicNumToWords::GetArabicNumName(h * 100);
         if (rest > 0)
             s += Waw;
+        else if (Construct && h == 2)
+            s = constructDual(s);
     }
     if (tens >= 2) {
+        const QString tensName = TArabicNumToWords::GetArabicNumName(tens * 10);
         if (units != 0)
-            s += GetArabicNumName(units) + Waw + GetArabicNumName(tens * 10);
+            s += (Feminine ? feminineUnit(units, true) : TArabicNumToWords::GetArabicNumName(units)) + Waw + tensName;
         else
-            s += GetArabicNumName(tens * 10);
+            s += tensName;
     } else if (tens == 1 || units != 0) {
-        s += GetArabicNumName(rest);
+        s += Feminine ? feminineUnit(rest, false) : TArabicNumToWords::GetArabicNumName(rest);
     }
     return s;
 }
 
-QString TArabicNumToWords::ConvertNumberArabic(qint64 N)
+// The number in words. Feminine: the units count a feminine noun. BeforeNoun: the counted
+// noun follows, so the last word said stands in construct with it ("ألفا ريال",
+// "أحد عشر ألف ريال") instead of its free form ("ألفان", "أحد عشر ألفًا").
+QString arabicNumber(qint64 N, bool Feminine, bool BeforeNoun)
 {
     if (N == 0)
-        return GetArabicNumName(0);
+        return TArabicNumToWords::GetArabicNumName(0);
     if (N < 0)
         return QString();
     static const qint64 scaleValues[5] = {1000000000000LL, 1000000000LL, 1000000LL, 1000LL, 1LL};
+    static const QString accusatives[3] = {QStringLiteral("ألفًا"), QStringLiteral("مليونًا"), QStringLiteral("مليارًا")};
     QString result;
     qint64 rest = N;
     for (qint64 scale : scaleValues) {
@@ -197,15 +305,31 @@ QString TArabicNumToWords::ConvertNumberArabic(qint64 N)
         rest %= scale;
         if (count == 0)
             continue;
+        const bool construct = BeforeNoun && rest == 0;
         QString group;
-        if (scale == 1 || count > 2)
-            group = count > 999 ? ConvertNumberArabic(count) : ConvertThreeDigitsArabic(int(count));
-        if (scale > 1) {
+        if (scale == 1) {
+            group = threeDigits(int(count), Feminine, construct);
+        } else {
+            // The count of a scale word counts that (masculine) word; a round hundred
+            // before it stands in construct ("مائتا ألف").
+            const qint64 r = count % 100;
+            if (count > 2)
+                group = count > 999 ? arabicNumber(count, false, true) : threeDigits(int(count), false, r == 0);
             QString word;
-            if (scale == 1000 && count > 10)
-                word = QStringLiteral("ألفًا");
-            else if (scale <= 1000000000LL)
-                word = GetArabicNumName(scale, count == 1 ? 1 : count == 2 ? 2 : count <= 10 ? 3 : 1);
+            if (scale <= 1000000000LL) {
+                const int index = scale == 1000 ? 0 : scale == 1000000 ? 1 : 2;
+                if (count == 1)
+                    word = TArabicNumToWords::GetArabicNumName(scale, 1);
+                else if (count == 2)
+                    word = construct ? constructDual(TArabicNumToWords::GetArabicNumName(scale, 2))
+                                     : TArabicNumToWords::GetArabicNumName(scale, 2);
+                else if (r >= 3 && r <= 10)
+                    word = TArabicNumToWords::GetArabicNumName(scale, 3);
+                else if (r >= 11 && !construct)
+                    word = accusatives[index];
+                else
+                    word = TArabicNumToWords::GetArabicNumName(scale, 1);
+            }
             if (!word.isEmpty())
                 group = group.isEmpty() ? word : group + QLatin1Char(' ') + word;
         }
@@ -216,24 +340,35 @@ QString TArabicNumToWords::ConvertNumberArabic(qint64 N)
     return result;
 }
 
+} // namespace
+
+QString TArabicNumToWords::ConvertThreeDigitsArabic(int N) { return threeDigits(N, false, false); }
+
+QString TArabicNumToWords::ConvertNumberArabic(qint64 N) { return arabicNumber(N, false, false); }
+
 QString TArabicNumToWords::GetCurrencySuffix(qint64 N, const QString &Name)
 {
     if (N == 0)
         return GetArabicNumName(0) + QLatin1Char(' ') + Name;
-    if (N == 1)
-        return Name;
-    if (N == 2)
-        return openTaa(Name) + QStringLiteral("ان");
-    if (N >= 3 && N <= 9)
-        return openTaa(Name) + QStringLiteral("ات");
-    return Name + QChar(0x064B);
+    switch (nounFormAfter(N)) {
+    case NounForm::Singular: return Name;
+    case NounForm::Dual: return openTaa(Name) + QStringLiteral("ان");
+    case NounForm::Plural: return arabicNoun(Name).Plural;
+    case NounForm::Accusative: return accusative(Name);
+    }
+    return Name;
+}
+
+QString TArabicNumToWords::SayCounted(qint64 N, const QString &Name)
+{
+    return arabicNumber(N, arabicNoun(Name).Feminine, true) + QLatin1Char(' ') + GetCurrencySuffix(N, Name);
 }
 
 QString TArabicNumToWords::NumToWordsI(qint64 ANum)
 {
     if (ANum == 0)
         return GetArabicNumName(0) + QLatin1Char(' ') + FCurrencyName1;
-    return ConvertNumberArabic(ANum) + QLatin1Char(' ') + GetCurrencySuffix(ANum, FCurrencyName1);
+    return SayCounted(ANum, FCurrencyName1);
 }
 
 QString TArabicNumToWords::NumToWords(Money ANum, int CurrencyFactor)
@@ -244,10 +379,8 @@ QString TArabicNumToWords::NumToWords(Money ANum, int CurrencyFactor)
         return NumToWordsI(main);
     // With no whole units the zero is said once ("zero riyal and ..."), not before the name again.
     const QString mainText = main == 0 ? GetArabicNumName(0) + QLatin1Char(' ') + FCurrencyName1
-                                       : ConvertNumberArabic(main) + QLatin1Char(' ')
-                                             + GetCurrencySuffix(main, FCurrencyName1);
-    return mainText + Waw + ConvertNumberArabic(fraction) + QLatin1Char(' ')
-         + GetCurrencySuffix(fraction, FCurrencyName2);
+                                       : SayCounted(main, FCurrencyName1);
+    return mainText + Waw + SayCounted(fraction, FCurrencyName2);
 }
 
 QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L, const QString &currName1,

@@ -44,8 +44,15 @@ public:
     static QString GetArabicNumName(qint64 Value, int Form = 1);
     static QString ConvertThreeDigitsArabic(int N);
     static QString ConvertNumberArabic(qint64 N);
-    // The currency name as it follows the number N.
+    // The currency name as it follows the number N: the noun form that the number's last
+    // part governs (see SayCounted).
     static QString GetCurrencySuffix(qint64 N, const QString &Name);
+    // N and the noun it counts as Arabic grammar has them: 3 to 10 take the plural, 11 to
+    // 99 the accusative singular, a round hundred, thousand, million or billion the
+    // genitive singular after a number word in construct ("مائتا ريال", "ألفا ريال"); the
+    // number agrees with a feminine noun ("خمس هللات"). The gender and plural of the
+    // shipped currency names are known; any other name is taken as masculine.
+    static QString SayCounted(qint64 N, const QString &Name);
 };
 
 QString SayMoneyValue(Money Value, int Decimals, int CurrencyFactor, bool R2L, const QString &currName1,
