@@ -8,16 +8,19 @@
 TBiRecord *TUserItems::GetByKey(TUserDataType Key) const
 {
     const int i = IndexOfKey(Key);
-    return i >= 0 ? FItems[size_t(i)].FItem : nullptr;
+    if (i < 0 || !FItems[size_t(i)].FSet || !CacheManager().IsRegisteredListType(Key))
+        return nullptr;
+    return CacheManager().GetListByDbId(Key)->ItemById(FItems[size_t(i)].FId);
 }
 
 void TUserItems::SetByKey(TUserDataType Key, TBiRecord *Value)
 {
+    const TUserItem item{Value ? Value->GetId() : 0, Value != nullptr, Key};
     const int i = IndexOfKey(Key);
     if (i >= 0)
-        FItems[size_t(i)].FItem = Value;
+        FItems[size_t(i)] = item;
     else
-        FItems.push_back({Value, Key});
+        FItems.push_back(item);
 }
 
 int TUserItems::IndexOfKey(TUserDataType Key) const
@@ -30,13 +33,29 @@ int TUserItems::IndexOfKey(TUserDataType Key) const
 
 THelperUser::THelperUser(int UserId)
 {
+    DoLoad(UserId, true);
+}
+
+void THelperUser::Load(int UserId)
+{
+    DoLoad(UserId, false);
+}
+
+void THelperUser::DoLoad(int UserId, bool OwnSteps)
+{
     // Limits that cannot be read allow nothing: falling back to the whole lists would hand
     // a limited user every store, safe and bank account.
     QString why;
     try {
-        LoadUser(UserId);
-        LoadUserData(UserId);
-        ProcessUserData();
+        if (OwnSteps) {
+            THelperUser::LoadUser(UserId);
+            THelperUser::LoadUserData(UserId);
+            THelperUser::ProcessUserData();
+        } else {
+            LoadUser(UserId);
+            LoadUserData(UserId);
+            ProcessUserData();
+        }
     } catch (const std::exception &e) {
         FLoadFailed = true;
         why = QString::fromUtf8(e.what());
@@ -135,9 +154,24 @@ void THelperUser::LoadHolder(TUserDataListHolder &H)
 {
     H.FList->Clear();
     TCacheList *cache = CacheManager().GetListByDbId(H.FTypeId);
-    for (int i = H.StartIdx; i <= H.EndIdx; ++i)
-        if (TBiRecord *rec = cache->ItemById(FDataItems[size_t(i)].DataId))
+    if (H.FAllRecords) {
+        cache->EnsureLoaded();
+        const bool byBranch = FBranchId != 0 && cache->DependesOnBranch();
+        for (int i = 0; i < cache->Count(); ++i) {
+            TBiRecord *rec = cache->GetItems(i);
+            if (byBranch) {
+                auto *b = dynamic_cast<TCacheListItemBranch *>(rec);
+                if (!b || b->BranchId() != FBranchId)
+                    continue;
+            }
             H.FList->Add(rec);
+        }
+    } else {
+        for (int i = H.StartIdx; i <= H.EndIdx; ++i)
+            if (TBiRecord *rec = cache->ItemById(FDataItems[size_t(i)].DataId))
+                H.FList->Add(rec);
+    }
+    H.FGeneration = cache->Generation();
     H.FLoaded = true;
 }
 
@@ -154,27 +188,16 @@ TUserDataList *THelperUser::GetData(TUserDataType DataType)
     if (FLoadFailed)
         return &FEmptyDataList;
     if (TUserDataListHolder *h = HolderOf(DataType)) {
-        if (!h->FLoaded)
+        if (!h->FLoaded || h->FGeneration != CacheManager().GetListByDbId(DataType)->Generation())
             LoadHolder(*h);
         return h->FList.get();
     }
     if (!CacheManager().IsRegisteredListType(DataType))
         return &FEmptyDataList;
-    TCacheList *cache = CacheManager().GetListByDbId(DataType);
-    cache->EnsureLoaded();
     auto h = std::make_unique<TUserDataListHolder>();
     h->FTypeId = DataType;
-    const bool byBranch = FBranchId != 0 && cache->DependesOnBranch();
-    for (int i = 0; i < cache->Count(); ++i) {
-        TBiRecord *rec = cache->GetItems(i);
-        if (byBranch) {
-            auto *b = dynamic_cast<TCacheListItemBranch *>(rec);
-            if (!b || b->BranchId() != FBranchId)
-                continue;
-        }
-        h->FList->Add(rec);
-    }
-    h->FLoaded = true;
+    h->FAllRecords = true;
+    LoadHolder(*h);
     FUserDataLists.push_back(std::move(h));
     return FUserDataLists.back()->FList.get();
 }

@@ -26,13 +26,17 @@ struct TUserDataListHolder
     TUserDataType FTypeId = udtNone;
     std::unique_ptr<TUserDataList> FList = std::make_unique<TUserDataList>();
     bool FLoaded = false;
+    bool FAllRecords = false;   // no rows for the kind: every record (of the user's branch)
+    quint64 FGeneration = 0;    // of the cached list when FList was filled
     int StartIdx = 0;
     int EndIdx = -1;
 };
 
 class THelperUser;
 
-// The records the user picked last, one per kind.
+// The records the user picked last, one per kind. They are kept by id and looked up in the
+// kind's cached list, so a reload of the list never leaves a stale record here; a record
+// whose id left the list reads as none.
 class TUserItems
 {
 public:
@@ -45,7 +49,8 @@ public:
 private:
     struct TUserItem
     {
-        TBiRecord *FItem = nullptr;
+        quint32 FId = 0;
+        bool FSet = false;
         TUserDataType FKey = udtNone;
     };
     THelperUser *FOwner;
@@ -59,8 +64,21 @@ private:
 class THelperUser : public TBiRecord
 {
 public:
+    // Loads the user with this class's own steps. A descendant that overrides them is made
+    // in two steps, construct (no user), then Load, or both with Make<T>(UserId): a
+    // constructor cannot reach a descendant's overrides.
     explicit THelperUser(int UserId);
+    THelperUser() = default;
     ~THelperUser() override;
+    // The user, the data rows and the lists, with the overridden steps.
+    void Load(int UserId);
+    template <class T>
+    static std::unique_ptr<T> Make(int UserId)
+    {
+        auto u = std::make_unique<T>();
+        u->Load(UserId);
+        return u;
+    }
 
     virtual void LoadUser(int UserId);
     virtual void LoadUserData(int UserId);
@@ -68,7 +86,8 @@ public:
     // The same grouping, each holder made and loaded as soon as its run ends.
     virtual void ProcessUserData2();
 
-    // The records of that kind the user may use.
+    // The records of that kind the user may use; refilled when the kind's cached list was
+    // reloaded since.
     TUserDataList *GetData(TUserDataType DataType);
     // The remembered record, else the only allowed one, else nullptr.
     TBiRecord *GetCurrentOrDefault(TUserDataType DataType);
@@ -89,6 +108,8 @@ private:
     TUserDataList FEmptyDataList;
 
     void LoadHolder(TUserDataListHolder &H);
+    // OwnSteps: this class's steps (while being made), else the overridable ones.
+    void DoLoad(int UserId, bool OwnSteps);
     TUserDataListHolder *HolderOf(TUserDataType DataType);
 };
 

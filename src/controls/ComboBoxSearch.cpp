@@ -51,7 +51,16 @@ TComboBoxSearch_List::TComboBoxSearch_List(TBiRecordSearchList *AList, bool OwnL
 {
     if (FSrchList)
         FSrchList->SetLang(FLang);
+}
+
+void TComboBoxSearch_List::Initialize()
+{
+    if (FInitialized)
+        return;
+    FInitialized = true;
     OnCreateList();
+    if (FSrchList)
+        FSrchList->SetLang(FLang);
     InitializeParams();
 }
 
@@ -70,6 +79,7 @@ void TComboBoxSearch_List::SetLang(TLangOption Value)
 
 void TComboBoxSearch_List::UseComboBox(QComboBox *AControl)
 {
+    Initialize();
     if (FControl)
         FControl->removeEventFilter(this);
     FControl = AControl;
@@ -155,8 +165,12 @@ void TComboBoxSearch_List::OnComboClick()
 void TComboBoxSearch_List::DoSearch()
 {
     const QString text = FControl ? FControl->currentText() : QString();
-    if (FSrchList && !text.isEmpty())
+    if (FSrchList && !text.isEmpty()) {
+        // The entries point at the search list's records, which the new search frees.
+        for (int i = 0; i < FControl->count(); ++i)
+            FControl->setItemData(i, QVariant::fromValue(static_cast<void *>(nullptr)), BiRecordRole);
         FSrchList->Load(text);
+    }
 }
 
 void TComboBoxSearch_List::FillComboList()
@@ -178,7 +192,9 @@ void TComboBoxSearch_List::FillComboList()
 
 void TComboBoxSearch_List::SendResult()
 {
-    FSelected = FControl ? ComboRecord(FControl, FControl->currentIndex()) : nullptr;
+    TBiRecord *chosen = FControl ? ComboRecord(FControl, FControl->currentIndex()) : nullptr;
+    FSelectedCopy = chosen ? chosen->Clone() : nullptr;
+    FSelected = FSelectedCopy.get();
     if (OnSearchResult)
         OnSearchResult(FSelected);
     SendSearchResult();

@@ -33,9 +33,20 @@ public:
     std::function<void(TBiRecord *Item, int Index, int ACol, QString &Text)> OnGetColText;
     std::function<void(TBiRecord *Item)> OnSearchResult;
 
+    // Made in two steps, so that a descendant's OnCreateList and InitializeParams run (a
+    // constructor cannot reach them): construct, then Initialize(), or both with Make<T>.
+    // UseComboBox initialises a search object that was not initialised yet.
     explicit TComboBoxSearch_List(std::unique_ptr<TBiRecordSearchList> List);
     TComboBoxSearch_List(TBiRecordSearchList *AList, bool OwnList);
     ~TComboBoxSearch_List() override;
+    void Initialize();
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args &&...args)
+    {
+        auto p = std::make_unique<T>(std::forward<Args>(args)...);
+        p->Initialize();
+        return p;
+    }
 
     virtual void UseComboBox(QComboBox *AControl);
     QComboBox *Control() const { return FControl; }
@@ -69,7 +80,10 @@ protected:
     bool FUserTyping = false;
     bool FKeyHooks = true;     // the combo box's own keys drive the search
     bool FFilling = false;
+    bool FInitialized = false;
+    // The chosen record: a copy, as the search list's records go with its next search.
     TBiRecord *FSelected = nullptr;
+    std::unique_ptr<TBiRecord> FSelectedCopy;
     bool FOwnList = false;
     TBiRecordSearchList *FSrchList = nullptr;
     QPointer<QComboBox> FControl;

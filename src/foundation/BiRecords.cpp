@@ -1,5 +1,7 @@
 #include "foundation/BiRecords.h"
 
+#include <QHash>
+
 #include "foundation/SimpleStringList.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -258,9 +260,8 @@ TBiRecord *TBiRecordList::MyGetItems(int Index)
     return (Index >= 0 && Index < FItems.size()) ? FItems.at(Index) : nullptr;
 }
 
-int TBiRecordList::Load()
+bool TBiRecordList::ReadRecords(std::vector<std::unique_ptr<TBiRecord>> &Records)
 {
-    Clear();
     std::unique_ptr<TAbstractRecordSet> rs;
     try {
         rs = CreateLoadRecSet();
@@ -268,14 +269,24 @@ int TBiRecordList::Load()
         rs.reset(); // a list whose query cannot run stays empty
     }
     if (!rs)
-        return 0;
+        return false;
     for (qint64 r = 0; r < rs->RowCount(); ++r) {
         if (!rs->MoveTo(r))
             break;
         std::unique_ptr<TBiRecord> child = DoCreateChild();
         child->DoLoadFromRecordSet(rs.get());
-        Add(child.release());
+        Records.push_back(std::move(child));
     }
+    return true;
+}
+
+int TBiRecordList::Load()
+{
+    Clear();
+    std::vector<std::unique_ptr<TBiRecord>> records;
+    ReadRecords(records);
+    for (auto &r : records)
+        Add(r.release());
     return Count();
 }
 
@@ -434,6 +445,50 @@ bool TEditableRecordList::DoSave()
             return false;
     }
     return true;
+}
+
+TCacheList::~TCacheList() = default;
+
+void TCacheList::Clear()
+{
+    if (FOwnsObjects)
+        for (TBiRecord *r : std::as_const(FItems))
+            FRetired.emplace_back(r);
+    FItems.clear();
+    ++FGeneration;
+}
+
+int TCacheList::Load()
+{
+    if (!FOwnsObjects)
+        return TBiRecordList::Load();
+    std::vector<std::unique_ptr<TBiRecord>> fresh;
+    ReadRecords(fresh);
+    // Every record made so far, listed or retired, by id: a row with a known id updates
+    // that record instead of replacing it.
+    std::vector<std::unique_ptr<TBiRecord>> pool = std::move(FRetired);
+    FRetired.clear();
+    for (TBiRecord *r : std::as_const(FItems))
+        pool.emplace_back(r);
+    FItems.clear();
+    QHash<quint32, size_t> byId;
+    for (size_t i = 0; i < pool.size(); ++i)
+        byId.insert(pool[i]->GetId(), i); // the last one made wins: it was listed
+    for (std::unique_ptr<TBiRecord> &rec : fresh) {
+        const auto it = byId.constFind(rec->GetId());
+        if (it != byId.constEnd() && pool[it.value()]) {
+            std::unique_ptr<TBiRecord> kept = std::move(pool[it.value()]);
+            TAbstractBiNames::DoCopy(rec.get(), kept.get());
+            Add(kept.release());
+        } else {
+            Add(rec.release());
+        }
+    }
+    for (std::unique_ptr<TBiRecord> &r : pool)
+        if (r)
+            FRetired.push_back(std::move(r));
+    ++FGeneration;
+    return Count();
 }
 
 void TCacheList::CheckCount()

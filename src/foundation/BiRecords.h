@@ -302,6 +302,9 @@ protected:
     // A new empty record of the list's record class.
     virtual std::unique_ptr<TBiRecord> CreateChild() const { return std::make_unique<TBiRecord>(); }
     std::unique_ptr<TBiRecord> DoCreateChild() const { return CreateChild(); }
+    // One new record per row of CreateLoadRecSet into Records; false when the record set
+    // could not be made.
+    bool ReadRecords(std::vector<std::unique_ptr<TBiRecord>> &Records);
 
     QList<TBiRecord *> FItems;
     bool FOwnsObjects = true;
@@ -324,18 +327,34 @@ protected:
 
 // A list of one kind of master data kept by the cache manager. Subclasses give the key,
 // the reload message, the record class and the query.
+//
+// Windows, pickers and the user's lists hold records of a cached list, so a reload never
+// frees one: a record whose id comes back is updated in place, a record whose id is gone
+// leaves the list but stays alive (and comes back, updated, if its id returns) until the
+// list itself ends. Holders that build on the list compare Generation() to know that it
+// was reloaded since.
 class TCacheList : public TBiRecordList
 {
 public:
+    ~TCacheList() override;
     virtual bool LoadOnDemand() const { return true; }
     virtual quint32 NotifyMsgId() const { return 0; }
     virtual quint32 CacheKey() const { return 0; }
     virtual TUserDataType UserDataType() const { return udtNone; }
     virtual bool DependesOnBranch() const { return false; }
 
+    int Load() override;
+    // Empties the list; its records stay alive for whoever holds them.
+    void Clear() override;
+    quint64 Generation() const { return FGeneration; }
+
 protected:
     void CheckCount() override;
     std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TCacheListItem>(); }
+
+private:
+    std::vector<std::unique_ptr<TBiRecord>> FRetired; // records out of the list, kept alive
+    quint64 FGeneration = 0;
 };
 
 // Records of another list, not owned: Load reads ids and picks the source's records.

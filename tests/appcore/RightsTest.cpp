@@ -7,6 +7,7 @@
 #include "appcore/AppRecordSets.h"
 #include "appcore/HelperUser.h"
 #include "appcore/UserPassword.h"
+#include "foundation/ScopedHook.h"
 
 using apptest::AppDbTest;
 
@@ -100,13 +101,13 @@ TEST_F(Rights, AnotherUserAuthorises)
 
     QStringList tried;
     QList<std::pair<QString, QString>> answers = {{"boss", "wrong"}, {"boss", "s3cret'x"}};
-    FGetLoginAsAdminFunc = [&](QString &u, QString &p) {
+    ScopedHook<decltype(FGetLoginAsAdminFunc)> ask(FGetLoginAsAdminFunc, [&](QString &u, QString &p) {
         if (answers.isEmpty())
             return false;
         std::tie(u, p) = answers.takeFirst();
         tried << p;
         return true;
-    };
+    });
     EXPECT_TRUE(Helper->CanUseFormAskAdmin(QStringLiteral("TFrmSecret")));
     EXPECT_EQ(tried.size(), 2); // the wrong password was asked again
 
@@ -114,7 +115,6 @@ TEST_F(Rights, AnotherUserAuthorises)
     Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=5"));
     answers = {{"boss", "s3cret'x"}};
     EXPECT_FALSE(Helper->CanUseFormAskAdmin(QStringLiteral("TFrmSecret")));
-    FGetLoginAsAdminFunc = nullptr;
 }
 
 TEST_F(Rights, PasswordsAreSaltedHashesThatNameTheirIterations)
@@ -192,6 +192,7 @@ class TestStores : public TCacheList
 {
 public:
     quint32 CacheKey() const override { return 9001; }
+    quint32 NotifyMsgId() const override { return 9101; }
     TUserDataType UserDataType() const override { return udtStores; }
     bool DependesOnBranch() const override { return true; }
 
@@ -294,6 +295,69 @@ TEST_F(DataLimits, LimitsThatCannotBeReadAllowNothing)
     THelperUser clerk(2);
     EXPECT_FALSE(clerk.LoadFailed());
     EXPECT_EQ(clerk.GetData(udtStores)->Count(), 3);
+}
+
+TEST_F(DataLimits, AReloadOfTheStoresKeepsEveryHolderValid)
+{
+    Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (1,3,2),(1,3,4)"));
+    THelperUser limited(1);
+    THelperUser clerk(2); // no rows: every store of branch 1
+    TUserDataList *list = limited.GetData(udtStores);
+    ASSERT_EQ(Names(list), (QStringList{QStringLiteral("North"), QStringLiteral("East")}));
+    ASSERT_EQ(Names(clerk.GetData(udtStores)),
+              (QStringList{QStringLiteral("Main"), QStringLiteral("North"), QStringLiteral("East")}));
+    TBiRecord *north = list->GetItems(0);
+    TBiRecord *east = list->GetItems(1);
+    limited.Selected().SetByKey(udtStores, east);
+    TFakeCacheList picked(CacheManager().GetListByDbId(udtStores));
+    picked.AddById(4);
+
+    // Another window changes the stores and posts the reload message.
+    Exec(QStringLiteral("UPDATE t_stores SET StoreNameL='East 2' WHERE StoreId=4"));
+    Exec(QStringLiteral("DELETE FROM t_stores WHERE StoreId=2"));
+    Exec(QStringLiteral("INSERT INTO t_stores VALUES (5,'5','م5','West',1)"));
+    CacheManager().OnCacheModifyEvent(9101);
+
+    // Records held across the reload are still there; a kept id shows the new data.
+    EXPECT_EQ(east->L(), QStringLiteral("East 2"));
+    EXPECT_EQ(picked.GetItems(0)->L(), QStringLiteral("East 2"));
+    EXPECT_EQ(north->L(), QStringLiteral("North")); // out of the list, still readable
+    EXPECT_EQ(limited.GetCurrentOrDefault(udtStores), east);
+    // The user's lists follow the reloaded list.
+    EXPECT_EQ(limited.GetData(udtStores), list);
+    EXPECT_EQ(Names(list), (QStringList{QStringLiteral("East 2")}));
+    EXPECT_EQ(Names(clerk.GetData(udtStores)),
+              (QStringList{QStringLiteral("Main"), QStringLiteral("East 2"), QStringLiteral("West")}));
+    // A remembered record whose id left the list reads as none.
+    limited.Selected().SetByKey(udtStores, north);
+    EXPECT_EQ(limited.Selected().GetByKey(udtStores), nullptr);
+
+    // A store that comes back is the same record again.
+    Exec(QStringLiteral("INSERT INTO t_stores VALUES (2,'2','م2','North again',1)"));
+    CacheManager().OnCacheModifyEvent(9101);
+    EXPECT_EQ(CacheManager().GetListByDbId(udtStores)->ItemById(2), north);
+    EXPECT_EQ(north->L(), QStringLiteral("North again"));
+}
+
+// A user whose loading steps are its own: they run when it is made in two steps.
+class TCountingUser : public THelperUser
+{
+public:
+    int Steps = 0;
+    void LoadUser(int UserId) override
+    {
+        ++Steps;
+        THelperUser::LoadUser(UserId);
+    }
+    void ProcessUserData() override { ++Steps; }
+};
+
+TEST_F(DataLimits, ADescendantsLoadingStepsRun)
+{
+    auto u = THelperUser::Make<TCountingUser>(2);
+    EXPECT_EQ(u->Steps, 2);
+    EXPECT_EQ(u->Id(), 2u);
+    EXPECT_EQ(u->Branch(), 1u);
 }
 
 TEST_F(DataLimits, HelperListsTheUsersStores)

@@ -99,4 +99,55 @@ TEST_F(ComboBoxSearchTest, TypingSearchesAndEnterSendsTheChosenRecord)
     SetComboValueBi(combo, 99);
     EXPECT_EQ(combo->currentIndex(), -1);
     EXPECT_EQ(GetComboValueBi(combo), 0u);
+
+    // The next search frees the list's records; the chosen record stays readable.
+    typeText(combo->lineEdit(), QStringLiteral("P"));
+    EXPECT_EQ(search->Asked.size(), 3);
+    ASSERT_NE(finder.Selected(), nullptr);
+    EXPECT_EQ(finder.Selected()->Id(), 4u);
+    EXPECT_EQ(finder.Selected()->L(), QStringLiteral("Cable"));
+}
+
+namespace {
+
+// A search object that makes its own list and sets its language in its overridable steps.
+class TUnitFinder : public TComboBoxSearch_List
+{
+public:
+    TUnitFinder() : TComboBoxSearch_List(nullptr, true) {}
+    int Steps = 0;
+
+protected:
+    void OnCreateList() override
+    {
+        FSrchList = new TUnitSearch;
+        ++Steps;
+    }
+    void InitializeParams() override
+    {
+        SetLang(loArabic);
+        ++Steps;
+    }
+};
+
+} // namespace
+
+TEST_F(ComboBoxSearchTest, ADescendantsOwnStepsRunOnceWhenMadeInTwoSteps)
+{
+    auto finder = TComboBoxSearch_List::Make<TUnitFinder>();
+    ASSERT_NE(finder->SearchList(), nullptr);
+    EXPECT_EQ(finder->Steps, 2);
+    EXPECT_EQ(finder->SearchList()->Lang(), loArabic);
+    auto *combo = new QComboBox;
+    finder->UseComboBox(combo); // already initialised: nothing runs twice
+    EXPECT_EQ(finder->Steps, 2);
+    delete combo;
+
+    // Made with the constructor alone, the steps run when the combo box is attached.
+    TUnitFinder plain;
+    EXPECT_EQ(plain.SearchList(), nullptr);
+    QComboBox box;
+    plain.UseComboBox(&box);
+    EXPECT_NE(plain.SearchList(), nullptr);
+    EXPECT_EQ(plain.Steps, 2);
 }

@@ -195,3 +195,49 @@ TEST_F(VGridTest, MovingAColumnCarriesTheCurrentCell)
 }
 
 } // namespace
+
+namespace {
+
+// A grid with its own first size and column class: these count only when the grid is made
+// in two steps.
+class TSizedGrid : public TVStringGrid
+{
+public:
+    using TVStringGrid::TVStringGrid;
+    int ColumnsMade = 0;
+
+protected:
+    void GetInialSize(int &AColCount, int &ARowCount, int &AFixedCols, int &AFixedRows) override
+    {
+        AColCount = 3;
+        ARowCount = 7;
+        AFixedCols = 0;
+        AFixedRows = 2;
+    }
+    TVGridColumns *CreatColumns() override
+    {
+        ++ColumnsMade;
+        return TVStringGrid::CreatColumns();
+    }
+};
+
+} // namespace
+
+TEST(VGridCreation, OverridesOfTheFirstSizeAndColumnsCount)
+{
+    QWidget window;
+    TSizedGrid *grid = TCustomVGrid::Make<TSizedGrid>(&window);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->FixedCols(), 0);
+    EXPECT_EQ(grid->FixedRows(), 2);
+    EXPECT_EQ(grid->ColumnsMade, 1);
+    grid->Create(); // once only
+    EXPECT_EQ(grid->ColumnsMade, 1);
+    EXPECT_EQ(grid->Columns()->Count(), 3);
+
+    // The constructor alone gives the base grid.
+    TSizedGrid plain(&window);
+    EXPECT_EQ(plain.ColCount(), 5);
+    EXPECT_EQ(plain.ColumnsMade, 0);
+}

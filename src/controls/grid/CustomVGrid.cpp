@@ -28,28 +28,48 @@ int mulDiv(qint64 a, qint64 b, qint64 c)
 
 TCustomVGrid::TCustomVGrid(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    int colCount = 0;
-    int rowCount = 0;
-    int fixedCols = 0;
-    int fixedRows = 0;
-    GetInialSize(colCount, rowCount, fixedCols, fixedRows);
     FColor = palette().color(QPalette::Active, QPalette::Base);
     FFixedColor = palette().color(QPalette::Active, QPalette::Button);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
-    FColumns.reset(CreatColumns());
-    FRowCount = rowCount;
-    FFixedCols = fixedCols;
-    FFixedRows = fixedRows;
-    for (int i = 0; i < colCount; ++i)
+    // Only this class's own steps can run here; Create() asks the overrides.
+    int colCount = 0;
+    int rowCount = 0;
+    int fixedCols = 0;
+    int fixedRows = 0;
+    TCustomVGrid::GetInialSize(colCount, rowCount, fixedCols, fixedRows);
+    SetupCells(TCustomVGrid::CreatColumns(), colCount, rowCount, fixedCols, fixedRows);
+    SetBorderStyle(bsSingle);
+    connect(qApp, &QApplication::focusChanged, this, &TCustomVGrid::FocusChanged);
+}
+
+void TCustomVGrid::Create()
+{
+    if (FCreated)
+        return;
+    FCreated = true;
+    int colCount = 0;
+    int rowCount = 0;
+    int fixedCols = 0;
+    int fixedRows = 0;
+    GetInialSize(colCount, rowCount, fixedCols, fixedRows);
+    SetupCells(CreatColumns(), colCount, rowCount, fixedCols, fixedRows);
+    viewport()->update();
+}
+
+void TCustomVGrid::SetupCells(TVGridColumns *AColumns, int AColCount, int ARowCount, int AFixedCols, int AFixedRows)
+{
+    FColumns.reset(AColumns);
+    FRowCount = ARowCount;
+    FFixedCols = AFixedCols;
+    FFixedRows = AFixedRows;
+    for (int i = 0; i < AColCount; ++i)
         FColumns->InternalAdd();
     FColCount = FColumns->Count();
     Initialize();
     initScrollBars();
-    SetBorderStyle(bsSingle);
-    connect(qApp, &QApplication::focusChanged, this, &TCustomVGrid::FocusChanged);
 }
 
 TCustomVGrid::~TCustomVGrid()

@@ -34,8 +34,22 @@ public:
         std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
     using TMouseMoveEvent = std::function<void(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
+    // A grid made with the constructor alone has the base sizes and columns. A descendant
+    // that overrides GetInialSize or CreatColumns is made in two steps, so that the
+    // overrides count (a constructor cannot reach them): construct, then Create(), or
+    // both at once with Make<T>(...).
     explicit TCustomVGrid(QWidget *parent = nullptr);
     ~TCustomVGrid() override;
+    // The second step: the sizes and columns from the (overridden) GetInialSize and
+    // CreatColumns. Runs once; later calls do nothing.
+    void Create();
+    template <class T, class... Args>
+    static T *Make(Args &&...args)
+    {
+        T *grid = new T(std::forward<Args>(args)...);
+        grid->Create();
+        return grid;
+    }
 
     // Properties.
     TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -287,6 +301,9 @@ protected:
     QPointer<QMenu> FPopupMenu;
 
 private:
+    // Columns, sizes and the initial cell of a new grid.
+    void SetupCells(TVGridColumns *AColumns, int AColCount, int ARowCount, int AFixedCols, int AFixedRows);
+    bool FCreated = false;
     void initScrollBars();
     void scrollBarAction(Qt::Orientation orientation, int action);
     void scrollBarReleased(Qt::Orientation orientation);

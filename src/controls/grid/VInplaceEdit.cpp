@@ -81,7 +81,7 @@ void TVInplaceEdit::Watch(QWidget *w, bool on)
 
 void TVInplaceEdit::GetEditor()
 {
-    TVGridColumn *col = Owner ? Owner->Items(FGrid->CurrentCol()) : nullptr;
+    TVGridColumn *col = FGrid->Columns() ? FGrid->Columns()->Items(FGrid->CurrentCol()) : nullptr;
     QWidget *w = col ? col->Editor() : nullptr;
     if (w == FEditor && FEditor)
         return;
@@ -111,7 +111,7 @@ void TVInplaceEdit::RestoreEditorEvents()
 
 void TVInplaceEdit::UpdateContents()
 {
-    TVGridColumn *col = Owner ? Owner->Items(FGrid->CurrentCol()) : nullptr;
+    TVGridColumn *col = FGrid->Columns() ? FGrid->Columns()->Items(FGrid->CurrentCol()) : nullptr;
     if (!FEditor || !col || col->Editor() != FEditor)
         GetEditor();
     if (!FEditor)
@@ -141,7 +141,7 @@ void TVInplaceEdit::InternalMove(const QRect &Rect, bool Redraw)
         HideEditor();
         return;
     }
-    TVGridColumn *col = Owner ? Owner->Items(FGrid->CurrentCol()) : nullptr;
+    TVGridColumn *col = FGrid->Columns() ? FGrid->Columns()->Items(FGrid->CurrentCol()) : nullptr;
     if (!FEditor || !col || col->Editor() != FEditor)
         GetEditor();
     if (!FEditor)

@@ -55,7 +55,7 @@ public:
 
     bool FEventsChanged = false;
     TCustomVGrid *FGrid;
-    TVGridColumns *Owner;
+    TVGridColumns *Owner; // the columns when made; the grid's current columns are used
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
