@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <zlib.h>
 
 #include "foundation/buffers/MyBuffer.h"
@@ -156,6 +157,35 @@ TEST(MyBuffer, ReadCursorStopsAtTheEnd)
     b->Clear();
     EXPECT_EQ(b->GetReadIndex(), 0);
     EXPECT_EQ(b->GetDataPtr(), nullptr);
+}
+
+TEST(MyBuffer, HugeCountsAndAShrunkBufferStayInside)
+{
+    // A count near the integer limit must not wrap the position arithmetic around.
+    auto b = Buffer();
+    b->From(hex("0102030405"));
+    ASSERT_TRUE(b->SetReadIndex(3));
+    char dst[8] = {};
+    int n = -1;
+    EXPECT_FALSE(b->ReadBytes(dst, std::numeric_limits<int>::max(), n));
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(QByteArray(dst, 2), hex("0405"));
+    EXPECT_EQ(b->GetReadIndex(), 5);
+    ASSERT_TRUE(b->SetReadIndex(4));
+    const char src[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+    EXPECT_FALSE(b->WriteBytes(src, std::numeric_limits<int>::max(), n));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(b->AsHexStr(), QStringLiteral("0102030461"));
+    QByteArray s;
+    EXPECT_FALSE(b->ReadString(s, -1));
+
+    // The read position left past the end by a smaller size reads and writes nothing.
+    b->SetSize(2);
+    EXPECT_FALSE(b->ReadBytes(dst, 4, n));
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(b->WriteBytes(src, std::numeric_limits<int>::max(), n));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(b->AsHexStr(), QStringLiteral("0102"));
 }
 
 TEST(MyBuffer, AppendSizeAndFill)

@@ -80,6 +80,32 @@ TEST(AbstractTable, UpdateWritesOnlyTheChangedColumn)
     EXPECT_EQ(t->GetFieldValue(35).toString(), QStringLiteral("new35"));
 }
 
+TEST(AbstractTable, OnActivateFindsTheRowBuffersReady)
+{
+    // A handler of OnActivate may read and set fields at once: the per-column buffers of a
+    // (re)opened table with more columns than before are sized by then.
+    TableFixture f(QStringLiteral("tblact"));
+    f.exec(QStringLiteral("CREATE TABLE narrow (id INT PRIMARY KEY)"));
+    f.exec(QStringLiteral("CREATE TABLE broad (id INT PRIMARY KEY, a VARCHAR(10), b VARCHAR(10), c VARCHAR(10))"));
+    f.exec(QStringLiteral("INSERT INTO broad VALUES (1,'x','y','z')"));
+    auto t = f.open(QStringLiteral("narrow"), QString(), taDoNothing);
+    ASSERT_TRUE(t->Active());
+    QString seen;
+    t->OnActivate = [&seen](QObject *Sender) {
+        auto *tbl = static_cast<TAbstractTable *>(Sender);
+        seen = tbl->GetFieldValue(3).toString();
+        tbl->SetFieldValue(3, QStringLiteral("set"));
+    };
+    t->SetActive(false);
+    t->SetTableName(QStringLiteral("broad"));
+    t->SetActive(true);
+    ASSERT_TRUE(t->Active());
+    ASSERT_EQ(t->FieldsCount(), 4);
+    EXPECT_EQ(seen, QString()); // no current record yet
+    EXPECT_TRUE(t->IsFieldChanged(3));
+    EXPECT_EQ(t->GetFieldValue(3).toString(), QStringLiteral("set"));
+}
+
 TEST(AbstractTable, NullIsWrittenAsSqlNullAndEqualValuesSaveFine)
 {
     TableFixture f(QStringLiteral("tblnull"));

@@ -1,5 +1,7 @@
 #include "foundation/buffers/MyBuffer.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
@@ -49,8 +51,9 @@ bool readFrom(const QByteArray &bytes, int &index, void *dst, int count, int &do
         done = 0;
         return false;
     }
-    const int remaining = bytes.size() - index;
-    done = index + count > bytes.size() ? remaining : count;
+    // In 64 bits: a position plus a count near the integer limit must not wrap around. A
+    // position past the end (the buffer shrank since) leaves nothing to read.
+    done = int(std::clamp<qint64>(qint64(bytes.size()) - index, 0, count));
     if (done > 0) {
         std::memcpy(dst, bytes.constData() + index, size_t(done));
         index += done;
@@ -381,8 +384,7 @@ bool TMyBaseBuffer::WriteBytes(const void *Src, int BCount, int &WriteCount)
         WriteCount = 0;
         return false;
     }
-    const int remaining = int(FBytes.size()) - FReadIndex;
-    WriteCount = FReadIndex + BCount > FBytes.size() ? remaining : BCount;
+    WriteCount = int(std::clamp<qint64>(qint64(FBytes.size()) - FReadIndex, 0, BCount));
     if (WriteCount > 0)
         std::memcpy(FBytes.data() + FReadIndex, Src, size_t(WriteCount));
     else
@@ -489,7 +491,7 @@ QString TMyBaseBuffer::BytesToHex(const void *Data, int Count)
     QString out;
     if (Data == nullptr || Count <= 0)
         return out;
-    out.reserve(Count * 2);
+    out.reserve(qsizetype(Count) * 2);
     const auto *p = static_cast<const quint8 *>(Data);
     for (int i = 0; i < Count; ++i) {
         out += QLatin1Char(HexChars[p[i] >> 4]);

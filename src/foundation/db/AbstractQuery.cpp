@@ -159,6 +159,7 @@ void TAbstractQuery::Activate()
     if (FIsReadOnly && !NoRecords && RSet->MoveTo(0))
         for (int i = 0; i < FFieldCount; ++i)
             CurrentRow[size_t(i)] = RSet->GetFieldValue(i);
+    PrepareRowBuffers();
     if (OnActivate)
         OnActivate(this);
 }
@@ -539,9 +540,6 @@ void TAbstractTable::Activate()
     TAbstractQuery::Activate();
     if (!FActive)
         return;
-    UpdatedRow.assign(size_t(FFieldCount), QVariant());
-    ClearChanges();
-    FTableState = tsNormal;
     switch (FActivateOption) {
     case taAppend: Append(); break;
     case taAppendIfNoRecords:
@@ -552,6 +550,13 @@ void TAbstractTable::Activate()
     case taMoveLast: Last(); break;
     case taDoNothing: break;
     }
+}
+
+void TAbstractTable::PrepareRowBuffers()
+{
+    UpdatedRow.assign(size_t(FFieldCount), QVariant());
+    ClearChanges();
+    FTableState = tsNormal;
 }
 
 void TAbstractTable::DeActivate()

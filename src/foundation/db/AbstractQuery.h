@@ -121,6 +121,9 @@ public:
     int DataSourceCount() const { return int(FDataSources.size()); }
 
 protected:
+    // Sizes a descendant's per-column buffers once the result is open, before OnActivate
+    // fires (a handler may read and set fields at once).
+    virtual void PrepareRowBuffers() {}
     // Runs a write statement in DatabaseName (or the engine's current database).
     int ExecInDb(const QString &Sql);
     // Moves even when RowNo is already the record number (the rows behind it changed).
@@ -215,6 +218,7 @@ protected:
     // Binary search of the record set by the key column (rows ascending by key).
     qint64 FindKeyHelper(TAbstractRecordSet *RS, int KField, qint64 Value);
     void ClearChanges();
+    void PrepareRowBuffers() override;
     void ReportError(bool Raise);
     // The key field names a column of the open result (rows are written by that key).
     bool HasKeyColumn() const;
