@@ -105,6 +105,9 @@ TEST_F(MasterDataTest, CurrencyNewRecordSavesAndPostsItsId)
     EXPECT_EQ(f->EdtCode->text(), QStringLiteral("1"));
     EXPECT_FALSE(f->EdtCode->isEnabled()) << "a system currency keeps its code";
     MsgCatcher msgs;
+    TBiRecordList *cached = CacheManager().GetListByKey(10);
+    cached->EnsureLoaded();
+    ASSERT_EQ(cached->Count(), 1);
 
     f->DoCtrlKey('N');
     ASSERT_TRUE(f->IsNewRecord());
@@ -130,6 +133,7 @@ TEST_F(MasterDataTest, CurrencyNewRecordSavesAndPostsItsId)
     EXPECT_EQ(sent[0].W, 2);
     EXPECT_EQ(sent[0].L, id.toLongLong()) << "the message carries the new id itself";
     EXPECT_EQ(f->LastAddNewId(), id.toLongLong());
+    EXPECT_EQ(cached->Count(), 2) << "the cached currencies are reloaded before the message goes out";
     EXPECT_EQ(Msgs->LastText(), QStringLiteral("Saved"));
     EXPECT_EQ(f->StatusPanelText(2), QStringLiteral("2 / 2"));
 
@@ -225,6 +229,46 @@ TEST_F(MasterDataTest, CurrencyKeysMoveUndoAndRefuseSystemDelete)
     EXPECT_FALSE(f->DoSave());
     // Printing the list waits for the report engine.
     EXPECT_FALSE(f->DoPrint());
+}
+
+class TAutoCodeCurrency : public TGnrl_FrmCurrency
+{
+public:
+    using TGnrl_FrmCurrency::TGnrl_FrmCurrency;
+    void DoMyInitialize(quint32 &M, quint32 &F, TLangOption &D) override
+    {
+        TGnrl_FrmCurrency::DoMyInitialize(M, F, D);
+        SetAuoCodeSetting(QStringLiteral("AutoCurCode"));
+    }
+    void NewCode(QString &Code) override { Code = Next; }
+    QString Next;
+};
+
+TEST_F(MasterDataTest, AutomaticCodesComeInsideTheSaveAndGoOnFailure)
+{
+    Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('AutoCurCode', '1')"));
+    Helper->GetSettings();
+    std::unique_ptr<TAutoCodeCurrency> f(MakeForm<TAutoCodeCurrency>());
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->SetPremissions(31);
+    ASSERT_TRUE(f->IsAutoCode());
+    f->DoNew();
+    f->EdtNameA->setText(QStringLiteral("دينار"));
+    f->Next = QStringLiteral("77");
+    ASSERT_TRUE(f->DoSave()) << "no code is typed: the window draws it";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CurNameA FROM glob_currency WHERE CurCode='77'")), QStringLiteral("دينار"));
+    EXPECT_EQ(f->EdtCode->text(), QStringLiteral("77"));
+
+    // A drawn code that is taken already: the save fails, is rolled back and the code is emptied.
+    f->DoNew();
+    f->EdtNameA->setText(QStringLiteral("آخر"));
+    EXPECT_FALSE(f->DoSave());
+    EXPECT_TRUE(f->EdtCode->text().isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_currency")), QStringLiteral("2"));
+    EXPECT_EQ(Exec(QStringLiteral("INSERT INTO glob_currency (CurCode) VALUES ('X')")), 1)
+        << "no transaction is left open";
+    EXPECT_EQ(Exec(QStringLiteral("ROLLBACK")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_currency WHERE CurCode='X'")), QStringLiteral("1"));
 }
 
 TEST_F(MasterDataTest, TypedCodeMovesOrStartsANewRecord)
