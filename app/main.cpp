@@ -23,6 +23,7 @@
 #include "foundation/RegisterFoundation.h"
 #include "foundation/config/LocalConfig.h"
 #include "foundation/db/EngineMySql.h"
+#include "reportengine/RegisterReportEngine.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/resources/ResEngine.h"
 
@@ -147,6 +148,7 @@ int main(int argc, char *argv[])
     registerFoundation();
     registerControls();
     registerAppcore();
+    registerReportEngine();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));

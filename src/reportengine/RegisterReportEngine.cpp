@@ -1,0 +1,10 @@
+#include "reportengine/RegisterReportEngine.h"
+
+#include "reportengine/ReportModel.h"
+
+void registerReportEngine()
+{
+    // The field classes (lines, shapes, pictures, texts, system and code fields) register
+    // here as they are added; a module's own classes come through its import manager.
+    report::GetImportManager().DoRegister(report::FieldTypeRegistrar());
+}

@@ -1,0 +1,374 @@
+#include "reportengine/Renderer.h"
+
+#include "reportengine/ReportBase.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace report {
+
+static int roundInt(double v) { return static_cast<int>(std::lround(v)); }
+
+int TVR_Renderer::FontPoint_ToPix(double points) const
+{
+    return roundInt(points * GetDpiY() / 72.0 * GetZoomFactor() / 100.0);
+}
+
+int TVR_Renderer::ScaleByDPI(int n) const { return roundInt(double(n) * GetDpiX() / 96.0); }
+
+int TVR_Renderer::Mm_ToPix_X(double mm) const { return roundInt(GetDpiX() * mm / 25.4 * GetZoomFactor() / 100.0); }
+
+int TVR_Renderer::Mm_ToPix_y(double mm) const { return roundInt(GetDpiY() * mm / 25.4 * GetZoomFactor() / 100.0); }
+
+int TVR_Renderer::Mm_ToPix(double mm) const
+{
+    if (GetDpiX() == GetDpiY())
+        return Mm_ToPix_X(mm);
+    return roundInt((GetDpiX() + GetDpiY()) / 2.0 * mm / 25.4 * GetZoomFactor() / 100.0);
+}
+
+QPoint TVR_Renderer::Mm_ToPix(const TVR_Point &p) const { return QPoint(Mm_ToPix_X(p.x), Mm_ToPix_y(p.y)); }
+
+QRect TVR_Renderer::Mm_ToPix(const TVR_Rect &r) const
+{
+    return QRect(QPoint(Mm_ToPix_X(r.Left), Mm_ToPix_y(r.Top)), QPoint(Mm_ToPix_X(r.Right) - 1, Mm_ToPix_y(r.Bottom) - 1));
+}
+
+double TVR_Renderer::Pix_ToMm_X(double pixels) const { return pixels * 25.4 / GetDpiX(); }
+
+double TVR_Renderer::Pix_ToMm_Y(double pixels) const { return std::round(pixels * 25.4 / GetDpiY()); }
+
+TVR_Rect TVR_Renderer::Pix_ToMm(const QRect &r) const
+{
+    return {Pix_ToMm_X(r.left()), Pix_ToMm_Y(r.top()), Pix_ToMm_X(r.right() + 1), Pix_ToMm_Y(r.bottom() + 1)};
+}
+
+int TVR_Renderer::GetActualHAlignment(int alignment) const
+{
+    const bool rtl = FReport && FReport->GetPrintLang() == vrdRightToLeft;
+    if (alignment == 3)
+        return rtl ? 1 : 0;
+    if (alignment == 4)
+        return rtl ? 0 : 1;
+    return alignment;
+}
+
+bool TVR_Renderer::IsReportReady()
+{
+    if (!FReport)
+        return false;
+    const std::shared_ptr<TVR_Renderer> current = FReport->GetRenderEngine();
+    if (current.get() == this)
+        return true;
+    if (current && current->GetRendering())
+        current->AbortDoc();
+    // The report holds its engine by shared pointer; a renderer not made shared cannot take it over.
+    std::shared_ptr<TVR_Renderer> self = weak_from_this().lock();
+    if (!self)
+        return false;
+    TVReportBase *report = FReport;
+    report->SetRenderEngine(nullptr);
+    report->SetRenderEngine(self);
+    return true;
+}
+
+bool TVR_Renderer::CanPrintField(TVR_Field *field) { return FReport && FReport->CanWeRenderField(field, this); }
+
+double TVR_Renderer::DoRenderField(TVR_Field *field, const TVR_Rect &rect) { return field->RenderFieldAt(rect, this); }
+
+void TVR_Renderer::BeginDoc()
+{
+    FRendering = true;
+    if (FReport && FReport->OnBeginDoc)
+        FReport->OnBeginDoc(FReport, this);
+}
+
+void TVR_Renderer::EndDoc()
+{
+    FRendering = false;
+    if (FReport && FReport->OnEndDoc)
+        FReport->OnEndDoc(FReport, this);
+}
+
+void TVR_Renderer::AbortDoc()
+{
+    FRendering = false;
+    if (FReport && FReport->OnAbortDoc)
+        FReport->OnAbortDoc(FReport, this);
+}
+
+void TVR_Renderer::DoRenderPage(int page)
+{
+    if (!FReport)
+        return;
+    TVR_Page *p = FReport->Page();
+    const TVR_Rect saved = p->GetMargins();
+    struct PutBack {
+        TVR_Page *p;
+        TVR_Rect m;
+        ~PutBack() { p->SetMargins(m); }
+    } putBack{p, saved};
+    FReport->DrawPage(page);
+}
+
+bool TVR_Renderer::CanPrint() { return FReport && !FReport->CanNotPrint(); }
+
+void TVR_Renderer::Render()
+{
+    if (FReport)
+        RenderPages(1, FReport->GetPagesCount());
+}
+
+void TVR_Renderer::drawPageCopies(int page)
+{
+    const int copies = FReport->GetRepeatable() ? FReport->GetPaperCopies() : 1;
+    for (int c = 0; c < copies; ++c)
+        DoRenderPage(page);
+}
+
+void TVR_Renderer::RenderPage(int page)
+{
+    if (!IsReportReady())
+        return;
+    BeginDoc();
+    try {
+        drawPageCopies(page);
+    } catch (...) {
+        EndDoc();
+        throw;
+    }
+    EndDoc();
+    FLastPage = page;
+}
+
+void TVR_Renderer::RenderPages(int first, int last)
+{
+    if (!IsReportReady())
+        return;
+    BeginDoc();
+    try {
+        for (int page = first; page <= last; ++page)
+            drawPageCopies(page);
+    } catch (...) {
+        EndDoc();
+        throw;
+    }
+    EndDoc();
+}
+
+int TVR_Renderer::PageNo() const { return FReport ? FReport->GetPageNo() : -1; }
+
+double TVR_Renderer::RenderField(TVR_Field *field, double x, double y)
+{
+    if (!field || !CanPrintField(field))
+        return 0;
+    TVR_Section *sec = field->ParentSec();
+    const double secWidth = sec ? sec->GetWidth() : 0;
+    const double fw = field->GetWidth();
+    double left = x + field->GetLeft();
+    switch (field->GetHorizAlign()) {
+    case vrhfaLeft:
+    case vrhfaWidth: left = x; break;
+    case vrhfaCenter: left = x + (secWidth - fw) / 2; break;
+    case vrhfaRight: left = x + secWidth - fw; break;
+    default: break;
+    }
+    double right = field->GetHorizAlign() == vrhfaWidth ? left + secWidth : left + fw;
+    double top = y + field->GetTop();
+    double bottom = top + field->GetHeight();
+    TVR_Canvas *canvas = GetRenderCanvas();
+    FReport->OnFieldPrintNotify(field, canvas, left, right, top, bottom);
+    if (TVR_Page *page = FReport->Page()) {
+        left = page->MapX(left);
+        right = page->MapX(right);
+        top = page->MapY(top);
+        bottom = page->MapY(bottom);
+    }
+    const TVR_Rect rect = VRect(left, top, right, bottom);
+    double h = 0;
+    try {
+        h = DoRenderField(field, rect);
+    } catch (...) {
+        h = 0; // one field that fails to draw must not stop the page
+    }
+    if (h > 0)
+        FReport->OnFieldPrintedNotify(field, canvas, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    return h;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TVR_Canvas::TVR_Canvas(TVR_Renderer *engine) : FEngine(engine)
+{
+    Q_ASSERT_X(engine, "TVR_Canvas", "Render function cannot be nil");
+}
+
+TVR_Rect TVR_Canvas::Mm100_Rect(const TVR_Rect &r)
+{
+    return {std::round(r.Left * 100), std::round(r.Top * -100), std::round(r.Right * 100), std::round(r.Bottom * -100)};
+}
+
+void TVR_Canvas::Draw(const TVR_Rect &r, const QImage &picture, int vAlign, int hAlign)
+{
+    if (picture.isNull())
+        return;
+    const double nw = Pix2mm(picture.width());
+    const double nh = Pix2mm(picture.height());
+    const double bw = r.Right - r.Left;
+    const double bh = r.Bottom - r.Top;
+    if (nw == bw && nh == bh) {
+        StretchDraw(r, picture);
+        return;
+    }
+    const double scale = std::max(nw / bw, nh / bh);
+    const double w = nw / scale;
+    const double h = nh / scale;
+    double left = r.Left;
+    double top = r.Top;
+    if (hAlign == 1)
+        left = r.Right - w;
+    else if (hAlign == 2)
+        left = r.Left + (bw - w) / 2;
+    if (vAlign == 1)
+        top = r.Bottom - h;
+    else if (vAlign == 2)
+        top = r.Top + (bh - h) / 2;
+    StretchDraw({left, top, left + w, top + h}, picture);
+}
+
+void TVR_Canvas::DrawBox(const TVR_Rect &r, const QColor &borderColor, Qt::PenStyle borderStyle, double borderWidth,
+                         const QColor &fillColor, bool transparent, const QColor &shadowColor, double shadowWidth)
+{
+    TVR_Rect box = r;
+    if (shadowWidth > 0) {
+        const double s = TVR_Renderer::FontPoint_ToMm(shadowWidth);
+        SetBrushStyle(Qt::SolidPattern);
+        SetBrushColor(shadowColor);
+        SetPenStyle(Qt::NoPen);
+        FillRect({box.Left + s, box.Top + s, box.Right + s, box.Bottom + s});
+    }
+    if (borderWidth > 0) {
+        const int w = static_cast<int>(std::lround(borderWidth));
+        SetPenWidth(w);
+        SetPenColor(borderColor);
+        SetPenStyle(borderStyle);
+        const double half = FEngine->FontPoint_ToPix(w * 0.5) * 25.4 / (FEngine->GetDpiX() * FEngine->GetZoomFactor() / 100.0);
+        box = {box.Left + half, box.Top + half, box.Right - half, box.Bottom - half};
+    } else {
+        SetPenStyle(Qt::NoPen);
+    }
+    if (transparent) {
+        SetBrushStyle(Qt::NoBrush);
+    } else {
+        SetBrushStyle(Qt::SolidPattern);
+        SetBrushColor(fillColor);
+    }
+    Rectangle(box);
+}
+
+TVR_PainterCanvas::TVR_PainterCanvas(QPainter *painter, TVR_Renderer *engine) : TVR_Canvas(engine), FPainter(painter)
+{
+    Q_ASSERT_X(painter, "TVR_PainterCanvas", "Canvas object cannot be nil");
+}
+
+void TVR_PainterCanvas::SaveDrawSettings()
+{
+    SavedPen = FPainter->pen();
+    SaveFont = FPainter->font();
+    SaveBrush = FPainter->brush();
+}
+
+void TVR_PainterCanvas::RestoreDrawSettings()
+{
+    FPainter->setPen(SavedPen);
+    FPainter->setFont(SaveFont);
+    FPainter->setBrush(SaveBrush);
+}
+
+void TVR_PainterCanvas::SetBrushStyle(Qt::BrushStyle s)
+{
+    QBrush b = FPainter->brush();
+    b.setStyle(s);
+    FPainter->setBrush(b);
+}
+
+void TVR_PainterCanvas::SetBrushColor(const QColor &c)
+{
+    QBrush b = FPainter->brush();
+    b.setColor(c);
+    FPainter->setBrush(b);
+}
+
+void TVR_PainterCanvas::SetFont(const QFont &f) { FPainter->setFont(f); }
+
+QFont TVR_PainterCanvas::GetFont() const { return FPainter->font(); }
+
+void TVR_PainterCanvas::SetPenColor(const QColor &c)
+{
+    QPen p = FPainter->pen();
+    p.setColor(c);
+    FPainter->setPen(p);
+}
+
+void TVR_PainterCanvas::SetPenWidth(int w)
+{
+    QPen p = FPainter->pen();
+    p.setWidth(static_cast<int>(std::lround(double(w) * FEngine->GetZoomFactor() / 100.0)));
+    FPainter->setPen(p);
+}
+
+void TVR_PainterCanvas::SetPenStyle(Qt::PenStyle s)
+{
+    // Wide dashed and dotted lines keep their pattern with flat ends.
+    QPen p = FPainter->pen();
+    p.setStyle(s);
+    if (s != Qt::SolidLine && p.width() > 1)
+        p.setCapStyle(Qt::FlatCap);
+    FPainter->setPen(p);
+}
+
+void TVR_PainterCanvas::MoveTo(double x, double y) { FPenPos = FEngine->Mm_ToPix(VPoint(x, y)); }
+
+void TVR_PainterCanvas::LineTo(double x, double y)
+{
+    const QPoint to = FEngine->Mm_ToPix(VPoint(x, y));
+    FPainter->drawLine(FPenPos, to);
+    FPenPos = to;
+}
+
+void TVR_PainterCanvas::Rectangle(const TVR_Rect &r) { FPainter->drawRect(FEngine->Mm_ToPix(r)); }
+
+void TVR_PainterCanvas::FillRect(const TVR_Rect &r) { FPainter->fillRect(FEngine->Mm_ToPix(r), FPainter->brush()); }
+
+void TVR_PainterCanvas::Ellipse(const TVR_Rect &r) { FPainter->drawEllipse(FEngine->Mm_ToPix(r)); }
+
+void TVR_PainterCanvas::Polygon(const TVR_PointArray &points)
+{
+    QPolygon poly;
+    for (const TVR_Point &p : points)
+        poly << FEngine->Mm_ToPix(p);
+    FPainter->drawPolygon(poly);
+}
+
+void TVR_PainterCanvas::DrawText(const QString &text, const TVR_Rect &r, int flags)
+{
+    FPainter->drawText(FEngine->Mm_ToPix(r), flags, text);
+}
+
+void TVR_PainterCanvas::StretchDraw(const TVR_Rect &r, const QImage &picture)
+{
+    FPainter->drawImage(FEngine->Mm_ToPix(r), picture);
+}
+
+double TVR_PainterCanvas::TextWidth(const QString &text)
+{
+    return FEngine->Pix_ToMm_X(FPainter->fontMetrics().horizontalAdvance(text));
+}
+
+double TVR_PainterCanvas::TextHeight(const QString &text)
+{
+    return FEngine->Pix_ToMm_Y(FPainter->fontMetrics().boundingRect(text).height());
+}
+
+} // namespace report

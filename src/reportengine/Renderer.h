@@ -1,0 +1,174 @@
+#pragma once
+
+// Renderers draw a report's pages on some device; the canvas is the drawing surface a canvas
+// renderer hands to its fields. Every position a canvas takes is in millimetres on the page.
+
+#include "reportengine/ReportUnits.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QBrush>
+
+#include <memory>
+
+class QPainter;
+
+namespace report {
+
+class TVReportBase;
+class TVR_Field;
+class TVR_Canvas;
+
+class TVR_Renderer : public std::enable_shared_from_this<TVR_Renderer> {
+public:
+    virtual ~TVR_Renderer() = default;
+    QString GetVersion() const { return QStringLiteral("2.0"); }
+    TVReportBase *GetReport() const { return FReport; }
+    void SetReport(TVReportBase *report) { FReport = report; }
+
+    virtual int GetDpiX() const { return 96; }
+    virtual int GetDpiY() const { return 96; }
+    virtual int GetZoomFactor() const { return 100; }
+    // The canvas fields draw on; none for renderers that are not canvas renderers.
+    virtual TVR_Canvas *GetRenderCanvas() { return nullptr; }
+
+    int FontPoint_ToPix(double points) const;
+    static double FontPoint_ToMm(double points) { return points * 25.4 / 72; }
+    int ScaleByDPI(int n) const;
+    int Mm_ToPix_X(double mm) const;
+    int Mm_ToPix_y(double mm) const;
+    int Mm_ToPix(double mm) const;
+    QPoint Mm_ToPix(const TVR_Point &p) const;
+    QRect Mm_ToPix(const TVR_Rect &r) const;
+    double Pix_ToMm_X(double pixels) const;
+    double Pix_ToMm_Y(double pixels) const;
+    TVR_Rect Pix_ToMm(const QRect &r) const;
+    // Start or end of the print language's reading direction (3, 4) as left 0 / right 1.
+    int GetActualHAlignment(int alignment) const;
+
+    bool IsReportReady();
+    bool CanPrintField(TVR_Field *field);
+    virtual double DoRenderField(TVR_Field *field, const TVR_Rect &rect);
+    virtual void GetActualMargins(double &x, double &y) const { x = 0; y = 0; }
+    virtual void BeginDoc();
+    virtual void EndDoc();
+    virtual void AbortDoc();
+    virtual void StartPage() {}
+    virtual void EndPage() {}
+    virtual void StartRow(int) {}
+    virtual void EndRow() {}
+    virtual bool SaveToFile(const QString &) { return false; }
+    virtual bool NeedsPageRender(int) { return true; }
+    virtual void DoRenderPage(int page);
+    virtual bool CanPrint();
+    virtual void Render();
+    virtual void RenderPage(int page);
+    virtual void RenderPages(int first, int last);
+
+    double RenderField(TVR_Field *field, double x, double y);
+    bool GetRendering() const { return FRendering; }
+    int LastPage() const { return FLastPage; }
+    int PageNo() const;
+
+protected:
+    void drawPageCopies(int page);
+    TVReportBase *FReport = nullptr; // the report owns this renderer; no reference back
+    bool FRendering = false;
+    int FLastPage = 0;
+};
+
+// Drawing surface operations in millimetres, converted through the renderer that owns it.
+class TVR_Canvas {
+public:
+    explicit TVR_Canvas(TVR_Renderer *engine);
+    virtual ~TVR_Canvas() = default;
+    TVR_Renderer *Engine() const { return FEngine; }
+    static TVR_Rect Mm100_Rect(const TVR_Rect &r);
+
+    virtual void SaveDrawSettings() {}
+    virtual void RestoreDrawSettings() {}
+    virtual void SetBrushStyle(Qt::BrushStyle) = 0;
+    virtual void SetBrushColor(const QColor &) = 0;
+    virtual void SetFont(const QFont &) = 0;
+    virtual QFont GetFont() const = 0;
+    virtual void SetPenColor(const QColor &) = 0;
+    virtual void SetPenWidth(int w) = 0;
+    virtual void SetPenStyle(Qt::PenStyle) = 0;
+    virtual void MoveTo(double x, double y) = 0;
+    virtual void LineTo(double x, double y) = 0;
+    virtual void Rectangle(const TVR_Rect &r) = 0;
+    virtual void FillRect(const TVR_Rect &r) = 0;
+    virtual void Ellipse(const TVR_Rect &r) = 0;
+    virtual void Polygon(const TVR_PointArray &points) = 0;
+    virtual void DrawText(const QString &text, const TVR_Rect &r, int flags) = 0;
+    virtual void StretchDraw(const TVR_Rect &r, const QImage &picture) = 0;
+    virtual double TextWidth(const QString &text) = 0;
+    virtual double TextHeight(const QString &text) = 0;
+    // Fits the picture into the box keeping its proportions; alignments 0 start, 1 end, 2 centre.
+    void Draw(const TVR_Rect &r, const QImage &picture, int vAlign, int hAlign);
+    void DrawBox(const TVR_Rect &r, const QColor &borderColor, Qt::PenStyle borderStyle, double borderWidth,
+                 const QColor &fillColor, bool transparent, const QColor &shadowColor, double shadowWidth);
+
+protected:
+    TVR_Renderer *FEngine;
+};
+
+// A canvas over a QPainter (screen, image, printer or PDF device).
+class TVR_PainterCanvas : public TVR_Canvas {
+public:
+    TVR_PainterCanvas(QPainter *painter, TVR_Renderer *engine);
+    QPainter *Canvas() const { return FPainter; }
+    void SaveDrawSettings() override;
+    void RestoreDrawSettings() override;
+    void SetBrushStyle(Qt::BrushStyle s) override;
+    void SetBrushColor(const QColor &c) override;
+    void SetFont(const QFont &f) override;
+    QFont GetFont() const override;
+    void SetPenColor(const QColor &c) override;
+    void SetPenWidth(int w) override;
+    void SetPenStyle(Qt::PenStyle s) override;
+    void MoveTo(double x, double y) override;
+    void LineTo(double x, double y) override;
+    void Rectangle(const TVR_Rect &r) override;
+    void FillRect(const TVR_Rect &r) override;
+    void Ellipse(const TVR_Rect &r) override;
+    void Polygon(const TVR_PointArray &points) override;
+    void DrawText(const QString &text, const TVR_Rect &r, int flags) override;
+    void StretchDraw(const TVR_Rect &r, const QImage &picture) override;
+    double TextWidth(const QString &text) override;
+    double TextHeight(const QString &text) override;
+
+private:
+    QPainter *FPainter; // not owned
+    QPen SavedPen;
+    QFont SaveFont;
+    QBrush SaveBrush;
+    QPoint FPenPos;
+};
+
+// A renderer drawing through a canvas, with its own resolution and zoom.
+class TVR_CanvasRenderer : public TVR_Renderer {
+public:
+    int GetDpiX() const override { return FdpiX; }
+    int GetDpiY() const override { return FdpiY; }
+    int GetZoomFactor() const override { return FZoomFactor; }
+    void SetZoomFactor(int z) { FZoomFactor = z; }
+    virtual void SetDpiX(int v) { FdpiX = v; }
+    virtual void SetDpiY(int v) { FdpiY = v; }
+    TVR_Canvas *GetRenderCanvas() override { return FRenderCanvas.get(); }
+    void SetRenderCanvas(std::unique_ptr<TVR_Canvas> canvas) { FRenderCanvas = std::move(canvas); }
+    double PrntWidth() const { return FPrntWidth; }
+    double PrntHeight() const { return FPrntHeight; }
+
+protected:
+    std::unique_ptr<TVR_Canvas> FRenderCanvas;
+    int FdpiX = 96;
+    int FdpiY = 96;
+    double FPrntWidth = 0;
+    double FPrntHeight = 0;
+    int FZoomFactor = 100;
+};
+
+} // namespace report

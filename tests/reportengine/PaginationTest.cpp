@@ -1,0 +1,147 @@
+#include "TestFields.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// A page whose net height is 100 mm: no page header or footer, no margins; a main header of
+// 10 mm and a row of 9 mm.
+struct Paged {
+    std::unique_ptr<TVReportBase> report = std::make_unique<TVReportBase>();
+    std::shared_ptr<test::RecordingRenderer> renderer = std::make_shared<test::RecordingRenderer>();
+    Paged()
+    {
+        test::registerTestFields();
+        TVR_Page *page = report->Page();
+        page->GetHeader()->SetHeight(0);
+        page->GetFooter()->SetHeight(0);
+        report->SetPaperHeight(100);
+        shape(page->GetMainDetails(), 1);
+        report->SetRenderEngine(renderer);
+    }
+    static void shape(TVR_SectionMain *main, int code)
+    {
+        main->GetHeader()->SetHeight(10);
+        auto f = main->GetDetails()->AddField(vrftText);
+        f->SetBounds({0, 0, 20, 9});
+        f->SetFieldCode(code);
+    }
+};
+
+} // namespace
+
+TEST(Pagination, RowsFillPagesUnderTheRepeatedHeader)
+{
+    Paged p;
+    EXPECT_EQ(p.report->Page()->NetHeight(), 100);
+    p.report->SetRowCount(25);
+    EXPECT_EQ(p.report->Pages(), (TVR_PageRowList{{0, 9}, {10, 19}, {20, 24}}));
+    EXPECT_EQ(p.report->GetPagesCount(), 3);
+
+    p.report->Page()->GetMainDetails()->GetHeader()->SetFirstPageOnly(true);
+    p.report->SetRowCount(25);
+    EXPECT_EQ(p.report->Pages(), (TVR_PageRowList{{0, 9}, {10, 20}, {21, 24}}));
+}
+
+TEST(Pagination, FooterThatDoesNotFitGetsItsOwnPage)
+{
+    Paged p;
+    p.report->Page()->GetMainDetails()->GetFooter()->SetHeight(15);
+    p.report->SetRowCount(20);
+    EXPECT_EQ(p.report->Pages(), (TVR_PageRowList{{0, 9}, {10, 19}, {-101, -100}}));
+    p.report->Render();
+    // The last page prints the footer only: no rows.
+    EXPECT_EQ(p.renderer->rows.size(), 20);
+    EXPECT_EQ(p.renderer->pagesStarted, 3);
+}
+
+TEST(Pagination, EmptyReportCountsOnePageButRendersNothing)
+{
+    Paged p;
+    p.report->SetRowCount(0);
+    EXPECT_EQ(p.report->GetPagesCount(), 1);
+    p.report->Render();
+    EXPECT_EQ(p.renderer->docs, 0);
+    p.report->Render(1);
+    EXPECT_EQ(p.renderer->docs, 1);
+    EXPECT_TRUE(p.renderer->rows.isEmpty());
+}
+
+TEST(Pagination, LayoutsRepeatEveryRowPage)
+{
+    Paged p;
+    Paged::shape(p.report->AddRowPage().get(), 101);
+    Paged::shape(p.report->AddRowPage().get(), 102);
+    p.report->SetRowCount(25);
+    EXPECT_EQ(p.report->GetPagesCount(), 6);
+    p.report->Render(4);
+    ASSERT_FALSE(p.renderer->drawn.isEmpty());
+    EXPECT_EQ(p.renderer->rows.first(), 10);
+    EXPECT_EQ(p.renderer->rows.last(), 19);
+    for (const test::Drawn &d : p.renderer->drawn)
+        EXPECT_EQ(d.field->GetFieldCode(), 102);
+    EXPECT_EQ(p.report->Page()->GetMainDetails()->GetDetails()->GetFields(0)->GetFieldCode(), 1)
+        << "the design's own layout is put back";
+}
+
+TEST(Pagination, GroupsSplitRowsOfNestedSections)
+{
+    Paged p;
+    TVR_SectionMain *main = p.report->Page()->GetMainDetails();
+    main->GetHeader()->SetHeight(0);
+    main->SetComposed(true);
+    Paged::shape(main->GetMainDetails(), 1);
+    p.report->OnReadGroup = [](TVReportBase *, int row, int, QString &code) { code = row < 3 ? "A" : "B"; };
+    QStringList printed;
+    p.report->OnPrintGroup = [&](TVReportBase *, int, const QString &code) { printed << code; };
+    p.report->SetRowCount(5);
+    ASSERT_EQ(main->GroupCount(), 2);
+    EXPECT_EQ(main->GetGroups(1).StartRow, 3);
+    p.report->Render();
+    EXPECT_EQ(printed, (QStringList{"A", "B"}));
+    EXPECT_EQ(p.renderer->rows.size(), 5);
+}
+
+TEST(FieldPlacement, CentredFieldAndMirroredPage)
+{
+    Paged p;
+    TVR_Section *band = p.report->Page()->GetMainDetails()->GetDetails();
+    band->SetBounds({0, 0, 100, 9});
+    auto f = band->AddField(vrftText);
+    f->SetBounds({0, 0, 40, 5});
+    f->SetHorizAlign(vrhfaCenter);
+    p.renderer->RenderField(f.get(), 10, 0);
+    ASSERT_EQ(p.renderer->drawn.size(), 1);
+    EXPECT_EQ(p.renderer->drawn.at(0).rect, (TVR_Rect{40, 0, 80, 5}));
+
+    // Printed in the other language, a field 10 mm from the left margin lands 10 mm from the right.
+    Paged m;
+    m.report->SetPaperHeight(297);
+    m.report->Page()->SetMargins({10, 10, 10, 10});
+    m.report->Page()->GetHeader()->SetHeight(20);
+    auto h = m.report->Page()->GetHeader()->AddField(vrftText);
+    h->SetBounds({10, 0, 30, 5});
+    m.report->SetPrintLang(vrdRightToLeft);
+    m.report->SetRowCount(1);
+    m.report->Render(1);
+    bool found = false;
+    for (const test::Drawn &d : m.renderer->drawn)
+        if (d.field == h.get()) {
+            found = true;
+            EXPECT_EQ(d.rect, (TVR_Rect{160, 10, 190, 15}));
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(FieldPlacement, LandscapeTurnsPortraitPaperOnly)
+{
+    TVReportBase r;
+    r.SetOrientation(vrpoLandscape);
+    EXPECT_EQ(r.Page()->GetPrintWidth(), 297);
+    EXPECT_EQ(r.Page()->GetPrintHeight(), 210);
+    r.SetPaperWidth(297);
+    r.SetPaperHeight(210);
+    EXPECT_EQ(r.Page()->GetPrintWidth(), 297);
+}
