@@ -1,24 +1,31 @@
 #include "foundation/Money.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 qint64 divRoundHalfEven(qint64 a, qint64 b)
 {
-    if (b < 0) {
-        a = -a;
-        b = -b;
+    if (b == 0)
+        return 0; // a guarded division: nothing to share gives nothing
+    if (b == -1) {
+        if (a == std::numeric_limits<qint64>::min())
+            throw EMoneyOverflow("Money: amount out of range");
+        return -a;
     }
+    // Truncating division cannot overflow now; the remainder decides the rounding. Its
+    // magnitude is compared with what is left of |b| so that nothing is doubled.
     qint64 q = a / b;
-    qint64 r = a % b;
-    if (r < 0) {
-        r = -r;
-        const qint64 twice = 2 * r;
-        if (twice > b || (twice == b && (q & 1)))
+    const qint64 r = a % b;
+    if (r == 0)
+        return q;
+    const quint64 ar = r < 0 ? quint64(0) - quint64(r) : quint64(r);
+    const quint64 ab = b < 0 ? quint64(0) - quint64(b) : quint64(b);
+    const quint64 rest = ab - ar;
+    const bool away = ar > rest || (ar == rest && (q & 1));
+    if (away) {
+        // The exact quotient's sign: that of a / b.
+        if ((a < 0) != (b < 0))
             --q;
-    } else {
-        const qint64 twice = 2 * r;
-        if (twice > b || (twice == b && (q & 1)))
+        else
             ++q;
     }
     return q;
@@ -26,56 +33,79 @@ qint64 divRoundHalfEven(qint64 a, qint64 b)
 
 Money Money::fromDouble(double value)
 {
-    const double scaled = value * double(Scale);
-    return fromRaw(qint64(std::nearbyint(scaled))); // the default rounding mode is to even
+    const double scaled = std::nearbyint(value * double(Scale)); // the default rounding mode is to even
+    // 2^63 is the first double past the range; the smallest value is exactly -2^63.
+    if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        throw EMoneyOverflow("Money: amount out of range");
+    return fromRaw(qint64(scaled));
 }
 
 Money Money::fromString(const QString &text, bool *ok)
 {
-    QString t = text.trimmed();
+    auto fail = [ok] {
+        if (ok)
+            *ok = false;
+        return Money();
+    };
+    QStringView t = QStringView(text).trimmed();
     bool neg = false;
     if (t.startsWith(QLatin1Char('-'))) {
         neg = true;
-        t.remove(0, 1);
+        t = t.mid(1);
     } else if (t.startsWith(QLatin1Char('+'))) {
-        t.remove(0, 1);
+        t = t.mid(1);
     }
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? t : t.left(dot);
-    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
-    auto digitsOnly = [](const QString &s) {
+    const QStringView whole = dot < 0 ? t : t.left(dot);
+    const QStringView frac = dot < 0 ? QStringView() : t.mid(dot + 1);
+    auto digitsOnly = [](QStringView s) {
         for (QChar c : s)
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return false;
         return true;
     };
-    if ((whole.isEmpty() && frac.isEmpty()) || !digitsOnly(whole) || !digitsOnly(frac) || whole.size() > 14) {
-        if (ok)
-            *ok = false;
-        return Money();
-    }
-    qint64 raw = whole.isEmpty() ? 0 : whole.toLongLong() * Scale;
+    if ((whole.isEmpty() && frac.isEmpty()) || !digitsOnly(whole) || !digitsOnly(frac))
+        return fail();
+    // The magnitude is gathered as unsigned, so that the smallest value (whose magnitude
+    // is one past the largest) reads too.
+    const quint64 limit = neg ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
+    quint64 mag = 0;
+    auto push = [&](int digit) {
+        if (mag > (limit - quint64(digit)) / 10)
+            return false;
+        mag = mag * 10 + quint64(digit);
+        return true;
+    };
+    for (QChar c : whole)
+        if (!push(c.digitValue()))
+            return fail();
+    for (int k = 0; k < 4; ++k)
+        if (!push(k < frac.size() ? frac.at(k).digitValue() : 0))
+            return fail();
     // Digits past the fourth decimal round half to even.
-    const QString four = (frac + QStringLiteral("0000")).left(4);
-    raw += four.toLongLong();
     if (frac.size() > 4) {
-        const QString rest = frac.mid(4);
+        const QStringView rest = frac.mid(4);
         const int first = rest.at(0).digitValue();
-        const bool moreThanHalf = first > 5 || (first == 5 && rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
-        const bool half = first == 5 && !moreThanHalf;
-        if (moreThanHalf || (half && (raw & 1)))
-            ++raw;
+        bool beyond = false;
+        for (QChar c : rest.mid(1))
+            beyond = beyond || c != QLatin1Char('0');
+        const bool up = first > 5 || (first == 5 && (beyond || (mag & 1)));
+        if (up) {
+            if (mag == limit)
+                return fail();
+            ++mag;
+        }
     }
     if (ok)
         *ok = true;
-    return fromRaw(neg ? -raw : raw);
+    return fromRaw(neg ? qint64(quint64(0) - mag) : qint64(mag));
 }
 
 QString Money::toString() const
 {
-    const qint64 a = FRaw < 0 ? -FRaw : FRaw;
-    QString s = QString::number(a / Scale);
-    qint64 frac = a % Scale;
+    const quint64 a = FRaw < 0 ? quint64(0) - quint64(FRaw) : quint64(FRaw);
+    QString s = QString::number(a / quint64(Scale));
+    const quint64 frac = a % quint64(Scale);
     if (frac) {
         QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
         while (f.endsWith(QLatin1Char('0')))
@@ -94,5 +124,8 @@ Money Money::rounded(int decimals) const
     qint64 unit = 1;
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    return fromRaw(divRoundHalfEven(FRaw, unit) * unit);
+    qint64 r;
+    if (__builtin_mul_overflow(divRoundHalfEven(FRaw, unit), unit, &r))
+        throw EMoneyOverflow("Money: amount out of range");
+    return fromRaw(r);
 }

@@ -2,6 +2,16 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <limits>
+#include <stdexcept>
+
+// An amount left the range of Money (about +/-922,337,203,685,477.5807): raised instead of
+// wrapping round to the other sign.
+class EMoneyOverflow : public std::overflow_error
+{
+public:
+    explicit EMoneyOverflow(const char *what) : std::overflow_error(what) {}
+};
 
 // A fixed-point amount with four decimals held as a 64-bit integer scaled by 10,000.
 // Amounts are stored and added as integers; rounding works on the scaled integer
@@ -13,30 +23,53 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(qint64 raw) { Money m; m.FRaw = raw; return m; }
-    // The nearest scaled value; an exact half goes to the even neighbour.
+    static constexpr Money min() { return fromRaw(std::numeric_limits<qint64>::min()); }
+    static constexpr Money max() { return fromRaw(std::numeric_limits<qint64>::max()); }
+    // The nearest scaled value; an exact half goes to the even neighbour. Raises
+    // EMoneyOverflow for a value outside the range (and for NaN or infinity).
     static Money fromDouble(double value);
-    // Parses "-12.3456" style text in the C locale; ok false on anything else.
+    // Parses "-12.3456" style text in the C locale (more decimals round half to even);
+    // ok false on anything else, also on a value outside the range.
     static Money fromString(const QString &text, bool *ok = nullptr);
 
     constexpr qint64 raw() const { return FRaw; }
     double toDouble() const { return double(FRaw) / double(Scale); }
-    // The value with its significant decimals only ("12.5", "-3", "0.0001").
+    // The value with its significant decimals only ("12.5", "-3", "0.0001"); the exact
+    // decimal text, also the one written into SQL.
     QString toString() const;
 
-    // Rounds to the given number of decimals (0..4), half to even.
+    // Rounds to the given number of decimals (0..4), half to even. Raises EMoneyOverflow
+    // when the rounded value leaves the range.
     Money rounded(int decimals) const;
 
-    constexpr Money operator+(Money o) const { return fromRaw(FRaw + o.FRaw); }
-    constexpr Money operator-(Money o) const { return fromRaw(FRaw - o.FRaw); }
-    constexpr Money operator-() const { return fromRaw(-FRaw); }
-    Money &operator+=(Money o) { FRaw += o.FRaw; return *this; }
-    Money &operator-=(Money o) { FRaw -= o.FRaw; return *this; }
+    // Arithmetic raises EMoneyOverflow instead of wrapping round.
+    Money operator+(Money o) const { return fromRaw(checkedAdd(FRaw, o.FRaw)); }
+    Money operator-(Money o) const { return fromRaw(checkedSub(FRaw, o.FRaw)); }
+    Money operator-() const { return fromRaw(checkedSub(0, FRaw)); }
+    Money &operator+=(Money o) { FRaw = checkedAdd(FRaw, o.FRaw); return *this; }
+    Money &operator-=(Money o) { FRaw = checkedSub(FRaw, o.FRaw); return *this; }
     constexpr bool operator==(const Money &) const = default;
     constexpr auto operator<=>(const Money &) const = default;
 
 private:
+    static qint64 checkedAdd(qint64 a, qint64 b)
+    {
+        qint64 r;
+        if (__builtin_add_overflow(a, b, &r))
+            throw EMoneyOverflow("Money: amount out of range");
+        return r;
+    }
+    static qint64 checkedSub(qint64 a, qint64 b)
+    {
+        qint64 r;
+        if (__builtin_sub_overflow(a, b, &r))
+            throw EMoneyOverflow("Money: amount out of range");
+        return r;
+    }
+
     qint64 FRaw = 0;
 };
 
-// Integer division of a by b rounded half to even; b must not be 0.
+// Integer division of a by b rounded half to even; 0 when b is 0. Raises
+// EMoneyOverflow when the quotient does not fit (the smallest value divided by -1).
 qint64 divRoundHalfEven(qint64 a, qint64 b);

@@ -1,5 +1,7 @@
 #include "foundation/SqlTemplates.h"
 
+#include "foundation/SqlLexer.h"
+
 namespace {
 
 bool isWordChar(QChar c)
@@ -119,46 +121,38 @@ QString RemoveBlock(const QString &Text, const QString &StartMarker, const QStri
 
 bool RemoveRemarks(QStringList &SqlLst)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = SqlLst.join(crlf);
-    bool inString = false;
-    bool removed = false;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\'')) {
-            inString = !inString;
-        } else if (!inString && c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return false;
-            text.remove(i, end + 2 - i);
-            removed = true;
-            continue;
+    const QString text = SqlLst.join(QLatin1Char('\n'));
+    bool unclosed = false;
+    const QString stripped = SqlStripComments(text, &unclosed, true);
+    if (unclosed)
+        return false;
+    // Lines are judged by the code on them: a line holding only blanks and comments goes;
+    // a line break inside quoted text does not end a line, so a value's lines (blank ones
+    // and ones that look like comments included) are never touched.
+    QStringList kept;
+    QString line;
+    bool holdsSomething = false;
+    const QStringView s(stripped);
+    auto endLine = [&] {
+        if (holdsSomething)
+            kept << line.split(QLatin1Char('\n'));
+        line.clear();
+        holdsSomething = false;
+    };
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        const QChar ch = s.at(i);
+        if (sp.Kind == TSqlSpanKind::Code && ch == QLatin1Char('\n')) {
+            endLine();
+        } else {
+            if (sp.Kind == TSqlSpanKind::Quoted || (sp.Kind == TSqlSpanKind::Code && !ch.isSpace()))
+                holdsSomething = true;
+            line += s.mid(i, sp.Length);
         }
-        ++i;
+        i += sp.Length;
     }
-    if (removed)
-        SqlLst = text.split(crlf);
-    for (qsizetype n = SqlLst.size() - 1; n >= 0; --n) {
-        const QString &line = SqlLst.at(n);
-        bool lineInString = false;
-        qsizetype cut = -1;
-        for (qsizetype k = 0; k < line.size(); ++k) {
-            const QChar ch = line.at(k);
-            if (ch == QLatin1Char('\'')) {
-                lineInString = !lineInString;
-            } else if (!lineInString
-                       && (ch == QLatin1Char('#')
-                           || (ch == QLatin1Char('-') && k + 1 < line.size() && line.at(k + 1) == QLatin1Char('-')))) {
-                cut = k;
-                break;
-            }
-        }
-        const QString kept = (cut < 0 ? line : line.left(cut)).trimmed();
-        if (kept.isEmpty())
-            SqlLst.removeAt(n);
-    }
+    endLine();
+    SqlLst = kept;
     return true;
 }
 

@@ -53,7 +53,8 @@ QString TVarRec::toText() const
     case vkExtended:
         return FloatToStrC(FFloat);
     case vkCurrency:
-        return FloatToStrC(double(FInt) / 10000.0);
+        // The exact decimal: a double would round 99999999999999.9999 up to 10^14.
+        return Money::fromRaw(FInt).toString();
     case vkVariant:
         return VariantToText(FVariant);
     case vkOther:

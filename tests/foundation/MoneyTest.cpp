@@ -2,6 +2,9 @@
 
 #include "foundation/Money.h"
 
+#include <cmath>
+#include <limits>
+
 TEST(Money, RoundsHalfToEvenOnTheScaledInteger)
 {
     struct Case { qint64 raw; int decimals; qint64 expected; };
@@ -25,4 +28,75 @@ TEST(Money, TextRoundTrip)
     EXPECT_EQ(Money::fromRaw(-123400).toString(), "-12.34");
     EXPECT_EQ(Money::fromRaw(50000).toString(), "5");
     EXPECT_EQ(Money::fromDouble(0.1 + 0.2).raw(), 3000);
+}
+
+#include "foundation/SqlTemplates.h"
+
+TEST(Money, OverflowRaisesInsteadOfWrapping)
+{
+    const Money one = Money::fromRaw(1);
+    EXPECT_THROW(Money::max() + one, EMoneyOverflow);
+    EXPECT_THROW(Money::min() - one, EMoneyOverflow);
+    EXPECT_THROW(-Money::min(), EMoneyOverflow);
+    Money m = Money::max();
+    EXPECT_THROW(m += one, EMoneyOverflow);
+    EXPECT_EQ(m, Money::max()); // unchanged after the refusal
+    EXPECT_THROW(m -= Money::fromRaw(-1), EMoneyOverflow);
+    EXPECT_EQ((Money::max() - Money::max()).raw(), 0);
+    EXPECT_EQ((Money::min() + Money::max()).raw(), -1);
+    // Rounding the largest value up passes the range; rounding down stays inside.
+    EXPECT_THROW(Money::max().rounded(0), EMoneyOverflow);
+    EXPECT_THROW(Money::min().rounded(0), EMoneyOverflow);
+    EXPECT_EQ(Money::min().rounded(2).raw(), -9223372036854775800);
+    EXPECT_EQ(Money::fromRaw(9223372036854770000).rounded(0).raw(), 9223372036854770000);
+    for (double d : {1e15, -1e15, 9.3e14, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_THROW(Money::fromDouble(d), EMoneyOverflow) << d;
+    EXPECT_EQ(Money::fromDouble(-1e14).raw(), -1000000000000000000);
+    EXPECT_THROW(divRoundHalfEven(std::numeric_limits<qint64>::min(), -1), EMoneyOverflow);
+    EXPECT_EQ(divRoundHalfEven(std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max() - 1), 1);
+    EXPECT_EQ(divRoundHalfEven(std::numeric_limits<qint64>::min(), 2), std::numeric_limits<qint64>::min() / 2);
+    EXPECT_EQ(divRoundHalfEven(std::numeric_limits<qint64>::max(), 2), 4611686018427387904); // .5 to even
+    EXPECT_EQ(divRoundHalfEven(-7, 2), -4);
+    EXPECT_EQ(divRoundHalfEven(7, -2), -4);
+    EXPECT_EQ(divRoundHalfEven(-5, -2), 2);
+    EXPECT_EQ(divRoundHalfEven(5, 0), 0);
+}
+
+TEST(Money, TextRoundTripsTheWholeRange)
+{
+    struct Case { qint64 raw; const char *text; };
+    const Case cases[] = {
+        {std::numeric_limits<qint64>::min(), "-922337203685477.5808"},
+        {std::numeric_limits<qint64>::max(), "922337203685477.5807"},
+        {999999999999999999, "99999999999999.9999"},
+        {-1, "-0.0001"},
+        {0, "0"},
+        {-100000, "-10"},
+    };
+    for (const Case &c : cases) {
+        const Money m = Money::fromRaw(c.raw);
+        EXPECT_EQ(m.toString(), QString::fromLatin1(c.text));
+        bool ok = false;
+        EXPECT_EQ(Money::fromString(m.toString(), &ok), m) << c.text;
+        EXPECT_TRUE(ok) << c.text;
+    }
+    bool ok = true;
+    for (const char *bad : {"922337203685477.5808", "-922337203685477.5809", "922337203685477.58075",
+                            "1000000000000000", "-", ".", "1e5", "12.3.4", ""}) {
+        ok = true;
+        Money::fromString(QString::fromLatin1(bad), &ok);
+        EXPECT_FALSE(ok) << bad;
+    }
+    EXPECT_EQ(Money::fromString("922337203685477.58069", &ok).raw(), std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Money::fromString("+.5").raw(), 5000);
+}
+
+TEST(Money, SqlTextIsTheExactDecimal)
+{
+    const Money big = Money::fromRaw(999999999999999999);
+    EXPECT_EQ(SFormat("$a", "$a", {big}), "99999999999999.9999");
+    EXPECT_EQ(MakeInsertSql("t", "a,b", "0,0", {big, Money::min()}),
+              "INSERT INTO t (a,b) VALUES (99999999999999.9999,-922337203685477.5808); ");
+    EXPECT_EQ(StrConstArrayItem({Money::fromRaw(-5)}, 0), "-0.0005");
 }

@@ -2,39 +2,13 @@
 
 #include <QBuffer>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
+#include "foundation/SqlLexer.h"
 #include "foundation/db/MemoryRecordSet.h"
 
-namespace {
-
-const QString kInf = QStringLiteral("-1.#INF");
-
-// Replaces the "-1.#INF" that stand outside quoted text by "0" (a float that could not be
-// written); inside a quoted value the text is data and stays as it is.
-QString replaceInfOutsideQuotes(const QString &s)
-{
-    if (!s.contains(kInf))
-        return s;
-    QString out;
-    out.reserve(s.size());
-    QChar quote;
-    for (qsizetype i = 0; i < s.size();) {
-        if (const qsizetype q = SqlQuotedSpan(s, i, quote)) {
-            out += QStringView(s).mid(i, q);
-            i += q;
-        } else if (QStringView(s).mid(i, kInf.size()) == kInf) {
-            out += QLatin1Char('0');
-            i += kInf.size();
-        } else {
-            out += s.at(i++);
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 qsizetype SqlQuotedSpan(const QString &Sql, qsizetype i, QChar &Quote)
 {
@@ -77,18 +51,76 @@ QString ChkCondition(const QString &Cond)
     return QStringLiteral(" WHERE ") + Cond;
 }
 
+namespace {
+
+// Where the clause that follows a WHERE condition (or stands where a WHERE would go)
+// begins: the first of GROUP BY, HAVING, WINDOW, ORDER BY, LIMIT, FOR UPDATE, LOCK IN,
+// UNION, EXCEPT, INTERSECT, INTO, PROCEDURE or a ";" at the statement's own level, from
+// position From; the text's end when there is none.
+qsizetype clauseAfter(const QString &Sql, qsizetype From)
+{
+    static const QRegularExpression by(QStringLiteral("^\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QStringList words{QStringLiteral("GROUP"),  QStringLiteral("HAVING"), QStringLiteral("WINDOW"),
+                                   QStringLiteral("ORDER"),  QStringLiteral("LIMIT"),  QStringLiteral("FOR"),
+                                   QStringLiteral("LOCK"),   QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
+                                   QStringLiteral("INTERSECT"), QStringLiteral("INTO"), QStringLiteral("PROCEDURE")};
+    qsizetype best = Sql.size();
+    for (const QString &w : words) {
+        qsizetype p = SqlFindTopLevelWord(Sql, w, From);
+        if (w == QLatin1String("GROUP") || w == QLatin1String("ORDER")) {
+            while (p >= 0 && !by.match(QStringView(Sql).mid(p + w.size())).hasMatch())
+                p = SqlFindTopLevelWord(Sql, w, p + 1);
+        }
+        if (p >= 0 && p < best)
+            best = p;
+    }
+    // A closing ";" (and whatever follows it) stays behind the condition.
+    const QStringView s(Sql);
+    int depth = 0;
+    for (qsizetype i = From; i < best;) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::Code) {
+            const QChar c = s.at(i);
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (c == QLatin1Char(';') && depth <= 0)
+                return i;
+        }
+        i += sp.Length;
+    }
+    return best;
+}
+
+} // namespace
+
 QString EmbedSearch(const QString &FSql, const QString &SearchCondition)
 {
-    const QString up = FSql.toUpper();
-    const qsizetype p = up.indexOf(QLatin1String("WHERE"));
-    if (p >= 0)
-        return FSql.left(p + 5) + QLatin1Char(' ') + SearchCondition + QStringLiteral(" AND ") + FSql.mid(p + 5);
-    const qsizetype q = up.indexOf(QLatin1String("ORDER BY"));
-    if (q > 0)
-        return FSql.left(q) + QStringLiteral(" WHERE ") + SearchCondition + FSql.mid(q - 1);
-    if (q == 0)
-        return QStringLiteral(" WHERE ") + SearchCondition + QLatin1Char(' ') + FSql;
-    return FSql + QStringLiteral(" WHERE ") + SearchCondition;
+    // Both conditions are bracketed, so that an OR in either cannot let rows past the
+    // other; only the statement's own WHERE counts, not one in quoted text, a comment or
+    // a sub-select.
+    const QString cond = QLatin1Char('(') + SearchCondition.trimmed() + QLatin1Char(')');
+    const qsizetype p = SqlFindTopLevelWord(FSql, QStringLiteral("WHERE"));
+    if (p >= 0) {
+        const qsizetype from = p + 5;
+        const qsizetype end = clauseAfter(FSql, from);
+        const QString old = FSql.mid(from, end - from).trimmed();
+        QString tail = FSql.mid(end);
+        if (!tail.isEmpty() && !tail.front().isSpace() && tail.front() != QLatin1Char(';'))
+            tail.prepend(QLatin1Char(' '));
+        return FSql.left(from) + QLatin1Char(' ') + cond + QStringLiteral(" AND (") + old + QLatin1Char(')') + tail;
+    }
+    // No WHERE: the condition goes in front of the clauses that must follow it.
+    qsizetype from = SqlFindTopLevelWord(FSql, QStringLiteral("FROM"));
+    const qsizetype q = clauseAfter(FSql, from < 0 ? 0 : from);
+    QString head = FSql.left(q);
+    while (!head.isEmpty() && head.back().isSpace())
+        head.chop(1);
+    QString tail = FSql.mid(q);
+    if (!tail.isEmpty() && tail.front() != QLatin1Char(';'))
+        tail.prepend(QLatin1Char(' '));
+    return head + QStringLiteral(" WHERE ") + cond + tail;
 }
 
 int SplitQuery(const QString &QueryStr, QStringList &Lst)
@@ -96,28 +128,9 @@ int SplitQuery(const QString &QueryStr, QStringList &Lst)
     Lst.clear();
     if (QueryStr.isEmpty())
         return -1;
-    // A ";" ends a statement only outside quoted text. Inside quotes a backslash escapes
-    // the next character, so an escaped quote does not end the quoted value.
-    QString cur;
-    QChar quote;
-    for (qsizetype i = 0; i < QueryStr.size();) {
-        if (const qsizetype q = SqlQuotedSpan(QueryStr, i, quote)) {
-            cur += QStringView(QueryStr).mid(i, q);
-            i += q;
-        } else if (QueryStr.at(i) == QLatin1Char(';')) {
-            Lst << cur.trimmed();
-            cur.clear();
-            ++i;
-        } else if (QStringView(QueryStr).mid(i, kInf.size()) == kInf) {
-            cur += QLatin1Char('0');
-            i += kInf.size();
-        } else {
-            cur += QueryStr.at(i++);
-        }
-    }
-    const QString tail = cur.trimmed();
-    if (!tail.isEmpty())
-        Lst << tail;
+    // Cut at the ";" that stand in code, never inside quoted text or a comment; "-1.#INF"
+    // (a float that could not be written) becomes 0 there, and stays as it is in data.
+    Lst = SqlStatements(QueryStr, false, true);
     return int(Lst.size());
 }
 
@@ -187,29 +200,59 @@ bool TAbstractDbEngine::IsRemark(const QString &)
 
 QString TAbstractDbEngine::RemoveRemarks(const QString &QueryStr)
 {
-    QString r = QueryStr.trimmed();
-    while (true) {
-        const qsizetype p = r.indexOf(QLatin1String("/*"));
-        if (p < 0)
-            break;
-        const qsizetype q = r.indexOf(QLatin1String("*/"));
-        if (q < p)
-            break;
-        r.remove(p, q + 2 - p);
+    // Comments go wherever they stand outside quoted text (an unclosed "/*" stays for the
+    // server to refuse); quoted text, line breaks and blanks inside it included, is kept
+    // byte for byte.
+    const QString text = SqlStripComments(QueryStr.trimmed());
+    const QStringView s(text);
+
+    // The table comment option of a table definition is cut up to the end of its
+    // statement, which keeps its ";". The same letters anywhere else are data.
+    QString cut;
+    cut.reserve(text.size());
+    qsizetype stmtStart = 0;
+    auto takeStatement = [&](qsizetype end, bool semicolon) {
+        QString st = text.mid(stmtStart, end - stmtStart);
+        const qsizetype c = SqlTableCommentPos(st);
+        if (c >= 0) {
+            st.truncate(c);
+            while (!st.isEmpty() && (st.back().isSpace() || st.back() == QLatin1Char(',')))
+                st.chop(1);
+            semicolon = true;
+        }
+        cut += st;
+        if (semicolon)
+            cut += QLatin1Char(';');
+    };
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::Code && s.at(i) == QLatin1Char(';')) {
+            takeStatement(i, true);
+            stmtStart = i + 1;
+        }
+        i += sp.Length;
     }
-    r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = r.split(QLatin1Char('\n'));
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        QString line = lines[i].trimmed();
-        // The table comment option is cut; the same letters inside a quoted value are data.
-        const qsizetype c = SqlIndexOutsideQuotes(line, QStringLiteral("COMMENT="), Qt::CaseSensitive);
-        if (c >= 0)
-            line = line.left(c).trimmed() + QLatin1Char(';');
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("-- ")))
-            lines.removeAt(i);
-        else
-            lines[i] = line;
+    takeStatement(text.size(), false);
+
+    // Lines are trimmed and blank ones dropped, but only lines of code: a line break
+    // inside quoted text is part of the value.
+    QStringList lines;
+    QString line;
+    const QStringView c(cut);
+    for (qsizetype i = 0; i < c.size();) {
+        const TSqlSpan sp = SqlSpanAt(c, i);
+        const QChar ch = c.at(i);
+        if (sp.Kind == TSqlSpanKind::Code && (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))) {
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+            line.clear();
+        } else {
+            line += c.mid(i, sp.Length);
+        }
+        i += sp.Length;
     }
+    if (!line.trimmed().isEmpty())
+        lines << line.trimmed();
     return lines.join(QLatin1String("\r\n")).trimmed();
 }
 
@@ -236,28 +279,13 @@ int TAbstractDbEngine::ExecuteMultiQuery(QString &QueryStr)
 {
     FireQueryResolving();
     QueryStr = RemoveRemarks(QueryStr);
-    QStringList statements;
-    QString pending;
-    for (const QString &raw : QueryStr.split(QLatin1Char('\n'))) {
-        QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line.endsWith(QLatin1Char(';'))) {
-            line[line.size() - 1] = QLatin1Char(' ');
-            statements << pending + QLatin1Char(' ') + line;
-            pending.clear();
-        } else {
-            pending += QLatin1Char(' ') + line;
-        }
-    }
-    if (!pending.isEmpty())
-        statements << pending;
+    // Statements end at a ";" in code; line breaks inside quoted values stay line breaks.
+    const QStringList statements = SqlStatements(QueryStr, true, true);
     FireQueryResolve(int(statements.size()));
     int sum = 0;
-    for (const QString &st : std::as_const(statements)) {
+    for (const QString &sql : statements) {
         if (!CanExecuteQuery())
             return sum;
-        const QString sql = replaceInfOutsideQuotes(st.trimmed());
         const int r = ExecuteSimpleQuery(sql);
         if (r == -1) {
             NotifyError(sql);

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <cstring>
 
+#include "foundation/SqlLexer.h"
 #include "foundation/db/MySqlClient.h"
 #include "foundation/db/RecordSetMySql.h"
 
@@ -80,31 +81,12 @@ bool isBlank(QStringView s)
     return true;
 }
 
-// Where a CREATE/ALTER TABLE statement's table comment option starts: "COMMENT=" outside
-// quoted text and outside the column list. -1 for any other statement, so that the same
-// letters inside data are never touched.
+// Where a CREATE/ALTER TABLE statement's table comment option starts (in code, outside
+// the column list). -1 for any other statement, so that the same letters inside data are
+// never touched. The quick word check keeps the full reading to table definitions.
 qsizetype tableCommentPos(const QString &sql)
 {
-    if (!isTableDefinition(sql))
-        return -1;
-    const QString word = QStringLiteral("COMMENT=");
-    QChar quote;
-    int depth = 0;
-    for (qsizetype i = 0; i < sql.size();) {
-        if (const qsizetype q = SqlQuotedSpan(sql, i, quote)) {
-            i += q;
-            continue;
-        }
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (depth == 0 && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0)
-            return i;
-        ++i;
-    }
-    return -1;
+    return isTableDefinition(sql) ? SqlTableCommentPos(sql) : -1;
 }
 
 } // namespace
@@ -266,8 +248,10 @@ bool TEngineMySql::DoConnect(QString &Errors)
         return false;
     }
     unsigned long flags = unsigned(VarToInt(FOtherParams.Values(QStringLiteral("Compress")), 0)) << 5;
-    if (FMltiStatements)
-        flags += 196608; // multi-statements and multi-results
+    // Several results (stored procedures) may come back, but the server never takes more
+    // than one statement per call: scripts are split here (ExecuteSimpleQuery), so a value
+    // that escaped its quotes cannot add a statement of its own.
+    flags |= 131072; // CLIENT_MULTI_RESULTS
     const QByteArray host = FServerName.toUtf8(), user = FUserName.toUtf8(), pass = FPassward.toUtf8();
     // The program relies on the server's non-strict mode; set per session so that other
     // users of the server keep theirs.
@@ -539,6 +523,22 @@ int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
     }
     if (!CanExecuteQuery())
         return -1;
+    if (FMltiStatements && QueryStr.contains(QLatin1Char(';'))) {
+        // The connection takes one statement per call: a script runs statement by
+        // statement, stops at the first failure and answers the first one's rows.
+        const QStringList pieces = SqlStatements(QueryStr, true, false);
+        if (pieces.size() > 1) {
+            int first = -1;
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                const int r = ExecuteSimpleQuery(pieces[i]);
+                if (r < 0)
+                    return -1;
+                if (i == 0)
+                    first = r;
+            }
+            return first;
+        }
+    }
     QString sql = QueryStr;
     // Table comments are left out of table definitions (only there: the same letters in
     // data are data).
@@ -617,6 +617,11 @@ void TEngineMySql::Fail(const QString &Msg)
 
 QVariant TEngineMySql::GetValue(const QString &QueryStr, int FldIndex)
 {
+    QString last;
+    if (!RunLeadingStatements(QueryStr, last))
+        return QVariant();
+    if (!last.isNull())
+        return GetValue(last, FldIndex);
     if (!sendQuery(QueryStr)) {
         NotifyError(QueryStr);
         return QVariant();
@@ -647,6 +652,11 @@ QVariant TEngineMySql::GetValue(const QString &QueryStr, int FldIndex)
 qint64 TEngineMySql::GetBlobBuffer(const QString &QueryStr, QByteArray &Buffer)
 {
     Buffer.clear();
+    QString last;
+    if (!RunLeadingStatements(QueryStr, last))
+        return -1;
+    if (!last.isNull())
+        return GetBlobBuffer(last, Buffer);
     if (!sendQuery(QueryStr))
         return -1;
     const Api &a = api();
@@ -685,6 +695,11 @@ void TEngineMySql::GetBlobStream(const QString &QueryStr, QIODevice *Stream)
 std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString &DbName, const QString &QueryStr,
                                                                   bool ForwardOnly)
 {
+    QString last;
+    if (!RunLeadingStatements(QueryStr, last))
+        return nullptr;
+    if (!last.isNull())
+        return CreateRecordSet(DbName, last, ForwardOnly);
     if (!DbName.isEmpty())
         UseDatabase(DbName);
     if (!sendQuery(QueryStr)) {
@@ -711,6 +726,21 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
     if (!WorkDb.isEmpty())
         UseDatabase(WorkDb);
     return rs;
+}
+
+bool TEngineMySql::RunLeadingStatements(const QString &QueryStr, QString &Last)
+{
+    Last = QString();
+    if (!FMltiStatements || !QueryStr.contains(QLatin1Char(';')))
+        return true;
+    const QStringList pieces = SqlStatements(QueryStr, true, false);
+    if (pieces.size() < 2)
+        return true;
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        if (ExecuteSimpleQuery(pieces[i]) < 0)
+            return false;
+    Last = pieces.last();
+    return true;
 }
 
 int TEngineMySql::ErrorNo()

@@ -109,6 +109,10 @@ private:
     int StreamRows(const QString &DbName, const QString &TableName, const QString &Cond, qint64 Limit,
                    qint64 PrefixLen, const std::function<void()> &FirstRow,
                    const std::function<bool(QByteArrayView Rows, bool Closed)> &Emit);
+    // A text of several statements (MltiStatements on): runs all but the last one by one
+    // and gives the last in Last (a null text for a single statement). False when one of
+    // them failed (reported).
+    bool RunLeadingStatements(const QString &QueryStr, QString &Last);
     // Sends one statement without asking the server first whether it is there. When the
     // connection turns out lost outside a transaction, a new one is made and the
     // statement sent once more; inside a transaction the transaction fails. Statements of

@@ -1,0 +1,241 @@
+#include "foundation/SqlLexer.h"
+
+namespace {
+
+bool isBlankOrControl(QChar c)
+{
+    return c.isSpace() || c.unicode() < 32;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// Quoted text from its opening quote at i: its length, the closing quote included.
+qsizetype quotedLength(QStringView s, qsizetype i, bool &unclosed)
+{
+    const QChar q = s.at(i);
+    const bool backslash = q != QLatin1Char('`');
+    qsizetype k = i + 1;
+    while (k < s.size()) {
+        const QChar c = s.at(k);
+        if (backslash && c == QLatin1Char('\\')) {
+            k += 2;
+            continue;
+        }
+        if (c == q) {
+            // A doubled quote is one quote character of the text.
+            if (k + 1 < s.size() && s.at(k + 1) == q) {
+                k += 2;
+                continue;
+            }
+            return k + 1 - i;
+        }
+        ++k;
+    }
+    unclosed = true;
+    return s.size() - i;
+}
+
+qsizetype lineEnd(QStringView s, qsizetype i)
+{
+    while (i < s.size() && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+TSqlSpan SqlSpanAt(QStringView Sql, qsizetype i)
+{
+    TSqlSpan span;
+    span.Start = i;
+    span.Length = 1;
+    const QChar c = Sql.at(i);
+    const QChar next = i + 1 < Sql.size() ? Sql.at(i + 1) : QChar();
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+        span.Kind = TSqlSpanKind::Quoted;
+        span.Length = quotedLength(Sql, i, span.Unclosed);
+    } else if (c == QLatin1Char('-') && Sql.mid(i).startsWith(SqlInfText())) {
+        span.Length = SqlInfText().size();
+    } else if (c == QLatin1Char('#')
+               || (c == QLatin1Char('-') && next == QLatin1Char('-')
+                   && (i + 2 >= Sql.size() || isBlankOrControl(Sql.at(i + 2))))) {
+        span.Kind = TSqlSpanKind::LineComment;
+        span.Length = lineEnd(Sql, i) - i;
+    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        span.Kind = TSqlSpanKind::BlockComment;
+        const qsizetype end = Sql.indexOf(QLatin1StringView("*/"), i + 2);
+        if (end < 0) {
+            span.Unclosed = true;
+            span.Length = Sql.size() - i;
+        } else {
+            span.Length = end + 2 - i;
+        }
+    }
+    return span;
+}
+
+QStringList SqlStatements(const QString &Sql, bool DropEmpty, bool ReplaceInf)
+{
+    QStringList out;
+    QString cur;
+    bool content = false;
+    auto flush = [&] {
+        if (content || !DropEmpty)
+            out << (content ? cur.trimmed() : QString());
+        cur.clear();
+        content = false;
+    };
+    const QStringView s(Sql);
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        const QStringView text = s.mid(i, sp.Length);
+        i += sp.Length;
+        if (sp.Kind == TSqlSpanKind::Code) {
+            if (text == QLatin1String(";")) {
+                flush();
+                continue;
+            }
+            if (!text.at(0).isSpace())
+                content = true;
+            if (ReplaceInf && sp.Length > 1)
+                cur += QLatin1Char('0');
+            else
+                cur += text;
+        } else {
+            if (sp.Kind == TSqlSpanKind::Quoted)
+                content = true;
+            cur += text;
+        }
+    }
+    if (content)
+        flush();
+    return out;
+}
+
+QString SqlStripComments(const QString &Sql, bool *Unclosed, bool KeepLineComments)
+{
+    if (Unclosed)
+        *Unclosed = false;
+    const QStringView s(Sql);
+    QString out;
+    out.reserve(Sql.size());
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::BlockComment) {
+            if (sp.Unclosed) {
+                if (Unclosed)
+                    *Unclosed = true;
+                out += s.mid(i);
+                break;
+            }
+            const qsizetype after = i + sp.Length;
+            // "SELECT/*x*/1" must not become "SELECT1".
+            if (!out.isEmpty() && !out.back().isSpace() && after < s.size() && !s.at(after).isSpace())
+                out += QLatin1Char(' ');
+        } else if (sp.Kind != TSqlSpanKind::LineComment || KeepLineComments) {
+            out += s.mid(i, sp.Length);
+        }
+        i += sp.Length;
+    }
+    return out;
+}
+
+namespace {
+
+// The words of code at the start of a statement (comments and quoted text skipped), upper
+// case, at most Count of them.
+QStringList leadingWords(const QString &Sql, int Count)
+{
+    QStringList words;
+    QString w;
+    const QStringView s(Sql);
+    for (qsizetype i = 0; i < s.size() && words.size() < Count;) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::Code && isWordChar(s.at(i))) {
+            w += s.at(i).toUpper();
+        } else {
+            if (!w.isEmpty())
+                words << w;
+            w.clear();
+            if (sp.Kind == TSqlSpanKind::Quoted || (sp.Kind == TSqlSpanKind::Code && !s.at(i).isSpace()))
+                words << s.mid(i, sp.Length).toString();
+        }
+        i += sp.Length;
+    }
+    if (!w.isEmpty() && words.size() < Count)
+        words << w;
+    return words;
+}
+
+} // namespace
+
+bool SqlIsTableDefinition(const QString &Sql)
+{
+    const QStringList words = leadingWords(Sql, 5);
+    if (words.isEmpty())
+        return false;
+    qsizetype i = 1;
+    if (words[0] == QLatin1String("CREATE")) {
+        if (i + 1 < words.size() && words[i] == QLatin1String("OR") && words[i + 1] == QLatin1String("REPLACE"))
+            i += 2;
+        if (i < words.size() && words[i] == QLatin1String("TEMPORARY"))
+            ++i;
+    } else if (words[0] == QLatin1String("ALTER")) {
+        if (i < words.size() && words[i] == QLatin1String("ONLINE"))
+            ++i;
+        if (i < words.size() && words[i] == QLatin1String("IGNORE"))
+            ++i;
+    } else {
+        return false;
+    }
+    return i < words.size() && words[i] == QLatin1String("TABLE");
+}
+
+qsizetype SqlTableCommentPos(const QString &Sql)
+{
+    if (!SqlIsTableDefinition(Sql))
+        return -1;
+    const QLatin1StringView word("COMMENT=");
+    const QStringView s(Sql);
+    int depth = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::Code) {
+            const QChar c = s.at(i);
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (depth <= 0 && s.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        i += sp.Length;
+    }
+    return -1;
+}
+
+qsizetype SqlFindTopLevelWord(const QString &Sql, const QString &Word, qsizetype From)
+{
+    const QStringView s(Sql);
+    int depth = 0;
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::Code) {
+            const QChar c = s.at(i);
+            if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+            } else if (depth == 0 && i >= From && s.mid(i, Word.size()).compare(Word, Qt::CaseInsensitive) == 0
+                       && (i == 0 || !isWordChar(s.at(i - 1)))
+                       && (i + Word.size() >= s.size() || !isWordChar(s.at(i + Word.size())))) {
+                return i;
+            }
+        }
+        i += sp.Length;
+    }
+    return -1;
+}

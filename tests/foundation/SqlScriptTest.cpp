@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "foundation/SqlLexer.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/EngineMySql.h"
+#include "support/TestDbEngine.h"
+
+TEST(SqlLexer, StatementsEndWhereTheServerWouldEndThem)
+{
+    struct Case
+    {
+        QString script;
+        QStringList expected;
+    } cases[] = {
+        // A quote or ";" inside a comment neither opens text nor splits.
+        {"SELECT 1; -- it's; still the comment\nSELECT 2", {"SELECT 1", "-- it's; still the comment\nSELECT 2"}},
+        {"SELECT 'a;b' # don't; split\n; SELECT 2", {"SELECT 'a;b' # don't; split", "SELECT 2"}},
+        {"/* it's; */ SELECT 1; SELECT 2", {"/* it's; */ SELECT 1", "SELECT 2"}},
+        // Doubled and escaped quotes, backticks and double quotes.
+        {"SELECT 'it''s;'; y", {"SELECT 'it''s;'", "y"}},
+        {"SELECT \"a\\\";b\"; w", {"SELECT \"a\\\";b\"", "w"}},
+        {"SELECT `a;b` FROM t; x", {"SELECT `a;b` FROM t", "x"}},
+        // "--" without a blank after it is two minus signs; "#" inside quotes is data.
+        {"SELECT 5--1; z", {"SELECT 5--1", "z"}},
+        {"SELECT '#x', '--y'; v", {"SELECT '#x', '--y'", "v"}},
+        // Comment-only pieces are empty statements.
+        {"-- only\n;SELECT 1", {"", "SELECT 1"}},
+        {"SELECT 1; /* open ; 'x", {"SELECT 1"}},
+    };
+    for (const Case &c : cases) {
+        QStringList out;
+        SplitQuery(c.script, out);
+        EXPECT_EQ(out, c.expected) << c.script.toStdString();
+    }
+    EXPECT_EQ(SqlFindTopLevelWord("SELECT 'WHERE' FROM (SELECT a FROM b WHERE c) x /* WHERE */ where y", "WHERE"), 60);
+    EXPECT_TRUE(SqlIsTableDefinition("/* x */ create or replace TEMPORARY table t (a INT)"));
+    EXPECT_FALSE(SqlIsTableDefinition("INSERT INTO t VALUES ('CREATE TABLE')"));
+}
+
+TEST(SqlLexer, RemarksGoButQuotedTextStays)
+{
+    // Script lines: a value spanning lines whose lines look like comments or are blank.
+    QStringList script{"-- the user's notes; /* not a block", "INSERT INTO t VALUES ('a/*b*/c', '", "# kept", "",
+                       "  -- kept too', 2); # it's done", "/* x */"};
+    ASSERT_TRUE(RemoveRemarks(script));
+    EXPECT_EQ(script, (QStringList{"INSERT INTO t VALUES ('a/*b*/c', '", "# kept", "", "  -- kept too', 2); # it's done"}));
+}
+
+namespace {
+
+class SqlScripts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = testdb::connectEngine(QStringLiteral("scripts"));
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE s (id INT PRIMARY KEY, v TEXT) ENGINE=InnoDB "
+                                                        "DEFAULT CHARSET=utf8mb4")),
+                  0);
+    }
+
+    QString stored(int id)
+    {
+        return db->GetValue(QStringLiteral("SELECT v FROM s WHERE id=%1").arg(id)).toString();
+    }
+
+    std::unique_ptr<TEngineMySql> db;
+};
+
+// A quoted literal as people write it into script files: quotes doubled, backslashes
+// escaped, line breaks and everything else as they are.
+QString literal(const QString &v)
+{
+    QString r = v;
+    r.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    r.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+} // namespace
+
+TEST_F(SqlScripts, ValuesAreStoredByteExactThroughEveryScriptPath)
+{
+    const QStringList values{
+        QStringLiteral("a/*b*/c"),
+        QStringLiteral("line1\nline2\n\n   indented\r\nend  "),
+        QStringLiteral("-- not a comment\n# nor this\n"),
+        QStringLiteral("x;y'z\"w`"),
+        QStringLiteral("\\back\\slash\\"),
+        QStringLiteral("COMMENT=x; -1.#INF"),
+        QStringLiteral("/* half"),
+        QStringLiteral("تجربة عربية ✓ 😀"),
+    };
+    enum Path { Query, Multi, Named };
+    for (Path path : {Query, Multi, Named}) {
+        ASSERT_GE(db->ExecuteSimpleQuery(QStringLiteral("DELETE FROM s")), 0);
+        QString script = QStringLiteral("-- the user's values; /* none of this runs\n"
+                                        "# it's a header ; too\n");
+        for (int i = 0; i < values.size(); ++i)
+            script += QStringLiteral("INSERT INTO s VALUES (%1, /* it's ; */ %2); # don't; stop\n")
+                          .arg(i)
+                          .arg(literal(values[i]));
+        script += QStringLiteral("UPDATE s SET v=CONCAT(v, '') -- the end's here;\nWHERE id >= 0;\n");
+        int rows = -1;
+        if (path == Query) {
+            rows = db->ExecuteQuery(script);
+        } else if (path == Multi) {
+            rows = db->ExecuteMultiQuery(script);
+        } else {
+            QStringList lines = script.split(QLatin1Char('\n'));
+            ASSERT_TRUE(RemoveRemarks(lines));
+            rows = db->ExecuteQuery(lines.join(QLatin1Char('\n')));
+        }
+        EXPECT_EQ(rows, int(values.size())) << "path " << int(path);
+        for (int i = 0; i < values.size(); ++i)
+            EXPECT_EQ(stored(i), values[i]) << "path " << int(path) << " value " << i;
+    }
+}
+
+TEST_F(SqlScripts, TheConnectionTakesOneStatementPerCall)
+{
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO s VALUES (1, 'x')")), 1);
+    // A script still runs when the engine is asked for one (split here, one by one) ...
+    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE s SET v='y' WHERE id=1; INSERT INTO s VALUES (2, ';')")), 1);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SET @k=2; SELECT v FROM s WHERE id=@k")).toString(), QStringLiteral(";"));
+    // ... but the server itself refuses a second statement in one call.
+    db->SetMltiStatements(false);
+    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE s SET v='z' WHERE id=1; DROP TABLE s")), -1);
+    db->SetMltiStatements(true);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT v FROM s WHERE id=1")).toString(), QStringLiteral("y"));
+}
+
+TEST_F(SqlScripts, RemoveRemarksKeepsValuesAndCutsOnlyTableComments)
+{
+    QString script = QStringLiteral("CREATE TABLE c (id INT, n VARCHAR(9) COMMENT 'col') ENGINE=InnoDB COMMENT='gone';\n"
+                                    "INSERT INTO s VALUES (7, 'COMMENT=stays\n  # and this\n');");
+    EXPECT_EQ(db->ExecuteMultiQuery(script), 1);
+    EXPECT_EQ(script, QStringLiteral("CREATE TABLE c (id INT, n VARCHAR(9) COMMENT 'col') ENGINE=InnoDB;\r\n"
+                                     "INSERT INTO s VALUES (7, 'COMMENT=stays\n  # and this\n');"));
+    EXPECT_EQ(stored(7), QStringLiteral("COMMENT=stays\n  # and this\n"));
+}
