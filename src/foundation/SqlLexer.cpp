@@ -77,16 +77,113 @@ TSqlSpan SqlSpanAt(QStringView Sql, qsizetype i)
     return span;
 }
 
+namespace {
+
+// Follows the BEGIN ... END blocks of a stored program's definition (CREATE TRIGGER,
+// PROCEDURE, FUNCTION or EVENT, BEGIN NOT ATOMIC), inside which a ";" belongs to the
+// program: BEGIN and CASE open a block, END and END CASE close one; END IF, END LOOP,
+// END WHILE, END REPEAT and END FOR close statements that opened nothing here.
+class TProgramBlocks
+{
+public:
+    void Reset()
+    {
+        FLead.clear();
+        FWord.clear();
+        FProgram = false;
+        FEndPending = false;
+        FDepth = 0;
+    }
+    // One code character of the statement.
+    void Feed(QChar c)
+    {
+        if (isWordChar(c)) {
+            FWord += c.toUpper();
+            return;
+        }
+        wordDone();
+        if (!c.isSpace())
+            resolveEnd();
+    }
+    // Quoted text or a comment: ends a word like a blank does.
+    void Break() { wordDone(); }
+    // Whether a ";" here stands inside the program.
+    bool Inside()
+    {
+        wordDone();
+        resolveEnd();
+        return FDepth > 0;
+    }
+
+private:
+    void resolveEnd()
+    {
+        if (FEndPending) {
+            FEndPending = false;
+            --FDepth;
+        }
+    }
+    void wordDone()
+    {
+        if (FWord.isEmpty())
+            return;
+        const QString w = FWord;
+        FWord.clear();
+        if (FLead.size() < 12) {
+            FLead << w;
+            if (!FProgram) {
+                static const QStringList kinds{QStringLiteral("TRIGGER"), QStringLiteral("PROCEDURE"),
+                                               QStringLiteral("FUNCTION"), QStringLiteral("EVENT")};
+                if (FLead.first() == QLatin1String("CREATE") && kinds.contains(w)) {
+                    FProgram = true;
+                    return;
+                }
+                if (FLead.size() == 2 && FLead[0] == QLatin1String("BEGIN") && w == QLatin1String("NOT")) {
+                    FProgram = true;
+                    FDepth = 1;
+                    return;
+                }
+            }
+        }
+        if (!FProgram)
+            return;
+        if (FEndPending) {
+            FEndPending = false;
+            static const QStringList closers{QStringLiteral("IF"), QStringLiteral("LOOP"), QStringLiteral("WHILE"),
+                                             QStringLiteral("REPEAT"), QStringLiteral("FOR")};
+            if (closers.contains(w))
+                return;
+            --FDepth;
+            if (w == QLatin1String("CASE"))
+                return;
+        }
+        if (w == QLatin1String("BEGIN") || w == QLatin1String("CASE"))
+            ++FDepth;
+        else if (w == QLatin1String("END"))
+            FEndPending = true;
+    }
+
+    QStringList FLead;
+    QString FWord;
+    bool FProgram = false;
+    bool FEndPending = false;
+    int FDepth = 0;
+};
+
+} // namespace
+
 QStringList SqlStatements(const QString &Sql, bool DropEmpty, bool ReplaceInf)
 {
     QStringList out;
     QString cur;
     bool content = false;
+    TProgramBlocks blocks;
     auto flush = [&] {
         if (content || !DropEmpty)
             out << (content ? cur.trimmed() : QString());
         cur.clear();
         content = false;
+        blocks.Reset();
     };
     const QStringView s(Sql);
     for (qsizetype i = 0; i < s.size();) {
@@ -94,17 +191,21 @@ QStringList SqlStatements(const QString &Sql, bool DropEmpty, bool ReplaceInf)
         const QStringView text = s.mid(i, sp.Length);
         i += sp.Length;
         if (sp.Kind == TSqlSpanKind::Code) {
-            if (text == QLatin1String(";")) {
+            if (text == QLatin1String(";") && !blocks.Inside()) {
                 flush();
                 continue;
             }
             if (!text.at(0).isSpace())
                 content = true;
-            if (ReplaceInf && sp.Length > 1)
-                cur += QLatin1Char('0');
-            else
+            if (sp.Length > 1) {
+                blocks.Break();
+                cur += ReplaceInf ? QStringView(u"0") : text;
+            } else {
+                blocks.Feed(text.at(0));
                 cur += text;
+            }
         } else {
+            blocks.Break();
             if (sp.Kind == TSqlSpanKind::Quoted)
                 content = true;
             cur += text;

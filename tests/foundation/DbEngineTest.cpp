@@ -323,12 +323,23 @@ TEST(EngineHelpers, ConditionsAndSearches)
     EXPECT_EQ(ChkCondition(QString()), QStringLiteral(" "));
     EXPECT_EQ(ChkCondition(QStringLiteral("  where a=1 ")), QStringLiteral(" where a=1"));
     EXPECT_EQ(ChkCondition(QStringLiteral("a=1")), QStringLiteral(" WHERE a=1"));
-    EXPECT_EQ(EmbedSearch(QStringLiteral("SELECT * FROM t WHERE b=2"), QStringLiteral("a=1")),
-              QStringLiteral("SELECT * FROM t WHERE a=1 AND  b=2"));
-    EXPECT_EQ(EmbedSearch(QStringLiteral("SELECT * FROM t ORDER BY a"), QStringLiteral("a=1")),
-              QStringLiteral("SELECT * FROM t  WHERE a=1 ORDER BY a"));
-    EXPECT_EQ(EmbedSearch(QStringLiteral("SELECT * FROM t"), QStringLiteral("a=1")),
-              QStringLiteral("SELECT * FROM t WHERE a=1"));
+    // Both conditions bracketed; only the statement's own WHERE counts; without one the
+    // condition goes before the clauses that follow a WHERE.
+    struct Case { const char *sql, *expected; } cases[] = {
+        {"SELECT * FROM t WHERE b=2", "SELECT * FROM t WHERE (a=1) AND (b=2)"},
+        {"SELECT * FROM t WHERE b=2 OR c=3 ORDER BY a", "SELECT * FROM t WHERE (a=1) AND (b=2 OR c=3) ORDER BY a"},
+        {"SELECT * FROM t ORDER BY a", "SELECT * FROM t WHERE (a=1) ORDER BY a"},
+        {"SELECT * FROM t", "SELECT * FROM t WHERE (a=1)"},
+        {"SELECT 'x WHERE y' AS w FROM t", "SELECT 'x WHERE y' AS w FROM t WHERE (a=1)"},
+        {"SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*)>1 LIMIT 5",
+         "SELECT a, COUNT(*) FROM t WHERE (a=1) GROUP BY a HAVING COUNT(*)>1 LIMIT 5"},
+        {"SELECT * FROM (SELECT * FROM u WHERE k=1) AS t LIMIT 3",
+         "SELECT * FROM (SELECT * FROM u WHERE k=1) AS t WHERE (a=1) LIMIT 3"},
+        {"SELECT * FROM t  ; ", "SELECT * FROM t WHERE (a=1); "},
+        {"SELECT * FROM t WHERE b=2 -- note\nORDER BY a", "SELECT * FROM t WHERE (a=1) AND (b=2) ORDER BY a"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EmbedSearch(QString::fromUtf8(c.sql), QStringLiteral("a=1")).toStdString(), c.expected) << c.sql;
     EXPECT_EQ(StringReplaceExt(QStringLiteral("aXbY"), {QStringLiteral("X"), QStringLiteral("Y")},
                                {QStringLiteral("1"), QStringLiteral("2")}),
               QStringLiteral("a1b2"));

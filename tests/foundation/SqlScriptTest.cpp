@@ -28,6 +28,13 @@ TEST(SqlLexer, StatementsEndWhereTheServerWouldEndThem)
         // Comment-only pieces are empty statements.
         {"-- only\n;SELECT 1", {"", "SELECT 1"}},
         {"SELECT 1; /* open ; 'x", {"SELECT 1"}},
+        // The ";" inside a stored program's BEGIN ... END belong to the program.
+        {"CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN IF NEW.a=1 THEN SET NEW.b=2; END IF; "
+         "SET NEW.c = CASE WHEN NEW.a>1 THEN 1 END; CASE NEW.a WHEN 3 THEN SET NEW.d=4; END CASE; END; SELECT 1",
+         {"CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN IF NEW.a=1 THEN SET NEW.b=2; END IF; "
+          "SET NEW.c = CASE WHEN NEW.a>1 THEN 1 END; CASE NEW.a WHEN 3 THEN SET NEW.d=4; END CASE; END",
+          "SELECT 1"}},
+        {"BEGIN; UPDATE t SET a=1; END", {"BEGIN", "UPDATE t SET a=1", "END"}},
     };
     for (const Case &c : cases) {
         QStringList out;

@@ -100,12 +100,13 @@ QString EmbedSearch(const QString &FSql, const QString &SearchCondition)
     // Both conditions are bracketed, so that an OR in either cannot let rows past the
     // other; only the statement's own WHERE counts, not one in quoted text, a comment or
     // a sub-select.
-    const QString cond = QLatin1Char('(') + SearchCondition.trimmed() + QLatin1Char(')');
+    // A line comment in either would swallow the closing bracket: comments go first.
+    const QString cond = QLatin1Char('(') + SqlStripComments(SearchCondition).trimmed() + QLatin1Char(')');
     const qsizetype p = SqlFindTopLevelWord(FSql, QStringLiteral("WHERE"));
     if (p >= 0) {
         const qsizetype from = p + 5;
         const qsizetype end = clauseAfter(FSql, from);
-        const QString old = FSql.mid(from, end - from).trimmed();
+        const QString old = SqlStripComments(FSql.mid(from, end - from)).trimmed();
         QString tail = FSql.mid(end);
         if (!tail.isEmpty() && !tail.front().isSpace() && tail.front() != QLatin1Char(';'))
             tail.prepend(QLatin1Char(' '));

@@ -529,13 +529,11 @@ int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
         const QStringList pieces = SqlStatements(QueryStr, true, false);
         if (pieces.size() > 1) {
             int first = -1;
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
-                const int r = ExecuteSimpleQuery(pieces[i]);
-                if (r < 0)
+            for (qsizetype i = 0; i < pieces.size(); ++i)
+                if (!SendScriptPiece(pieces[i], i == 0 ? &first : nullptr))
                     return -1;
-                if (i == 0)
-                    first = r;
-            }
+            DoLogCommand(QueryStr);
+            FireQueryDone();
             return first;
         }
     }
@@ -737,9 +735,42 @@ bool TEngineMySql::RunLeadingStatements(const QString &QueryStr, QString &Last)
     if (pieces.size() < 2)
         return true;
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
-        if (ExecuteSimpleQuery(pieces[i]) < 0)
+        if (!SendScriptPiece(pieces[i], nullptr))
             return false;
     Last = pieces.last();
+    return true;
+}
+
+bool TEngineMySql::SendScriptPiece(const QString &Piece, int *Affected)
+{
+    QString sql = Piece;
+    const qsizetype cut = SqlTableCommentPos(sql);
+    if (cut >= 0) {
+        sql.truncate(cut);
+        while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(',')))
+            sql.chop(1);
+    }
+    if (!sendQuery(sql)) {
+        NotifyError(sql);
+        return false;
+    }
+    const Api &a = api();
+    if (Affected) {
+        *Affected = int(quint32(a.affected_rows(MySQL)));
+        if (*Affected < 0 && a.errno_(MySQL) == 0)
+            *Affected = 0;
+    }
+    int status;
+    do {
+        if (MYSQL_RES *res = a.store_result(MySQL))
+            a.free_result(res);
+        status = a.next_result(MySQL);
+    } while (status == 0);
+    if (status > 0) {
+        noteFailure();
+        NotifyError(sql);
+        return false;
+    }
     return true;
 }
 

@@ -113,6 +113,9 @@ private:
     // and gives the last in Last (a null text for a single statement). False when one of
     // them failed (reported).
     bool RunLeadingStatements(const QString &QueryStr, QString &Last);
+    // Sends one statement of a script and takes all its results; the affected rows of it
+    // in *Affected when asked. False when it failed (reported).
+    bool SendScriptPiece(const QString &Piece, int *Affected);
     // Sends one statement without asking the server first whether it is there. When the
     // connection turns out lost outside a transaction, a new one is made and the
     // statement sent once more; inside a transaction the transaction fails. Statements of
