@@ -744,7 +744,7 @@ bool TEngineMySql::RunLeadingStatements(const QString &QueryStr, QString &Last)
 bool TEngineMySql::SendScriptPiece(const QString &Piece, int *Affected)
 {
     QString sql = Piece;
-    const qsizetype cut = SqlTableCommentPos(sql);
+    const qsizetype cut = tableCommentPos(sql);
     if (cut >= 0) {
         sql.truncate(cut);
         while (!sql.isEmpty() && (sql.back().isSpace() || sql.back() == QLatin1Char(',')))
