@@ -58,10 +58,8 @@ qint64 TEngineMySql::TableFindCond(TAbstractTable *Table, const QString &Cond)
     const bool otherDb = !Table->DatabaseName().isEmpty() && Table->DatabaseName() != CurrentDb();
     if (otherDb)
         UseDatabase(Table->DatabaseName());
-    // One statement (the connection takes no scripts): the row number in the table's own
-    // order, the first row that meets the condition.
-    const QVariant v = GetValue(QStringLiteral("SELECT F1 FROM ( SELECT ROW_NUMBER() OVER (%4) AS F1, IF(%1,1,0) AS F2 "
-                                               "FROM %2 %3 ) AS t1 WHERE F2=1 ORDER BY F1 LIMIT 1")
+    const QVariant v = GetValue(QStringLiteral("SET @C=0;SELECT F1 FROM ( SELECT @C:=@C+1 AS F1, IF(%1,1,0) AS F2 "
+                                               "FROM %2 %3 %4 ) AS t1 WHERE F2=1")
                                     .arg(Cond, Table->TableName(), filter, sort));
     if (otherDb && !CurrentDb().isEmpty())
         UseDatabase(CurrentDb());
