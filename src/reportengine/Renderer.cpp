@@ -199,6 +199,14 @@ double TVR_Renderer::RenderField(TVR_Field *field, double x, double y)
 
 // ---------------------------------------------------------------------------------------
 
+TVR_Canvas *TVR_VlcCanvasRenderer::GetRenderCanvas()
+{
+    if (!FRenderCanvas)
+        if (QPainter *painter = GetCanvasObject())
+            FRenderCanvas = std::make_unique<TVR_PainterCanvas>(painter, this);
+    return FRenderCanvas.get();
+}
+
 TVR_Canvas::TVR_Canvas(TVR_Renderer *engine) : FEngine(engine)
 {
     Q_ASSERT_X(engine, "TVR_Canvas", "Render function cannot be nil");

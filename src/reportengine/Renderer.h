@@ -171,4 +171,26 @@ protected:
     int FZoomFactor = 100;
 };
 
+// A canvas renderer over a drawing surface given by its subclass (the screen image, printer or
+// PDF renderers supply theirs); the canvas is made on first use.
+class TVR_VlcCanvasRenderer : public TVR_CanvasRenderer {
+public:
+    TVR_Canvas *GetRenderCanvas() override;
+
+protected:
+    virtual QPainter *GetCanvasObject() = 0;
+};
+
+// Draws on a painter the caller opened, e.g. over a QImage.
+class TVR_PainterRenderer : public TVR_VlcCanvasRenderer {
+public:
+    explicit TVR_PainterRenderer(QPainter *painter) : FPainter(painter) {}
+
+protected:
+    QPainter *GetCanvasObject() override { return FPainter; }
+
+private:
+    QPainter *FPainter; // not owned
+};
+
 } // namespace report

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 using namespace report;
 
 namespace {
@@ -144,4 +146,93 @@ TEST(FieldPlacement, LandscapeTurnsPortraitPaperOnly)
     r.SetPaperWidth(297);
     r.SetPaperHeight(210);
     EXPECT_EQ(r.Page()->GetPrintWidth(), 297);
+}
+
+TEST(Rendering, SkippedRowsTakeNoHeightAndTakeoverAbortsOpenDocument)
+{
+    Paged p;
+    p.report->OnPrintRow = [](TVReportBase *, int row, bool &skip) { skip = row == 1; };
+    p.report->SetRowCount(3);
+    p.report->Render();
+    ASSERT_EQ(p.renderer->drawn.size(), 2);
+    EXPECT_EQ(p.renderer->drawn.at(1).rect.Top - p.renderer->drawn.at(0).rect.Top, 9);
+
+    int aborted = 0;
+    p.report->OnAbortDoc = [&](TVReportBase *, TVR_Renderer *) { ++aborted; };
+    p.renderer->BeginDoc();
+    auto other = std::make_shared<test::RecordingRenderer>();
+    other->SetReport(p.report.get());
+    other->RenderPage(1);
+    EXPECT_EQ(aborted, 1);
+    EXPECT_FALSE(p.renderer->GetRendering());
+    EXPECT_EQ(p.report->GetRenderEngine(), other);
+    EXPECT_EQ(other->LastPage(), 1);
+}
+
+namespace {
+class RecordingCanvas : public TVR_Canvas {
+public:
+    using TVR_Canvas::TVR_Canvas;
+    QList<TVR_Rect> stretched;
+    void SetBrushStyle(Qt::BrushStyle) override {}
+    void SetBrushColor(const QColor &) override {}
+    void SetFont(const QFont &) override {}
+    QFont GetFont() const override { return {}; }
+    void SetPenColor(const QColor &) override {}
+    void SetPenWidth(int) override {}
+    void SetPenStyle(Qt::PenStyle) override {}
+    void MoveTo(double, double) override {}
+    void LineTo(double, double) override {}
+    void Rectangle(const TVR_Rect &) override {}
+    void FillRect(const TVR_Rect &) override {}
+    void Ellipse(const TVR_Rect &) override {}
+    void Polygon(const TVR_PointArray &) override {}
+    void DrawText(const QString &, const TVR_Rect &, int) override {}
+    void StretchDraw(const TVR_Rect &r, const QImage &) override { stretched.append(r); }
+    double TextWidth(const QString &) override { return 0; }
+    double TextHeight(const QString &) override { return 0; }
+};
+} // namespace
+
+TEST(Rendering, PictureFitsItsBoxKeepingProportions)
+{
+    TVR_CanvasRenderer engine;
+    RecordingCanvas canvas(&engine);
+    QImage picture(192, 96, QImage::Format_RGB32);
+    canvas.Draw({0, 0, 20, 20}, picture, 2, 2);
+    ASSERT_EQ(canvas.stretched.size(), 1);
+    EXPECT_EQ(canvas.stretched.at(0), (TVR_Rect{0, 5, 20, 15}));
+}
+
+namespace {
+class BoxField : public TVR_Field {
+public:
+    using TVR_Field::TVR_Field;
+    double FieldRenderAt(const TVR_Rect &rect, TVR_Renderer *renderer) override
+    {
+        TVR_Canvas *c = renderer->GetRenderCanvas();
+        c->DrawBox(rect, Qt::black, Qt::SolidLine, 0, Qt::red, false, Qt::black, 0);
+        return rect.Bottom - rect.Top;
+    }
+};
+} // namespace
+
+TEST(Rendering, PainterCanvasDrawsFieldsInMillimetres)
+{
+    static const TVR_FieldClass boxClass{vrftRect, false, "TestBox", [](const TVR_FieldClass *c, TVR_Section *s) {
+                                             return std::make_shared<BoxField>(c, s);
+                                         }};
+    TVReportBase report;
+    report.Page()->GetHeader()->AddField(&boxClass)->SetBounds({10, 0, 10, 10});
+    QImage image(800, 1200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    auto renderer = std::make_shared<TVR_PainterRenderer>(&painter);
+    report.SetRenderEngine(renderer);
+    report.SetRowCount(1);
+    report.Render(1);
+    painter.end();
+    // 15 mm is 57 pixels at 96 per inch; 25 mm is 94.
+    EXPECT_EQ(image.pixelColor(57, 19), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(94, 19), QColor(Qt::white));
 }
