@@ -3,6 +3,7 @@
 #include "reportengine/ReportBase.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -377,6 +378,85 @@ double TVR_PainterCanvas::TextWidth(const QString &text)
 double TVR_PainterCanvas::TextHeight(const QString &text)
 {
     return FEngine->Pix_ToMm_Y(FPainter->fontMetrics().boundingRect(text).height());
+}
+
+QPolygon TVR_PainterCanvas::toPix(const TVR_PointArray &points) const
+{
+    QPolygon poly;
+    for (const TVR_Point &p : points)
+        poly << FEngine->Mm_ToPix(p);
+    return poly;
+}
+
+void TVR_PainterCanvas::DrawPix(int x, int y, const QImage &picture) { FPainter->drawImage(QPoint(x, y), picture); }
+
+void TVR_PainterCanvas::Draw(double x, double y, const QImage &picture)
+{
+    FPainter->drawImage(FEngine->Mm_ToPix(VPoint(x, y)), picture);
+}
+
+void TVR_PainterCanvas::FrameRect(const TVR_Rect &r)
+{
+    FPainter->save();
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->setPen(QPen(FPainter->brush().color()));
+    FPainter->drawRect(FEngine->Mm_ToPix(r));
+    FPainter->restore();
+}
+
+void TVR_PainterCanvas::Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    const QRect box = FEngine->Mm_ToPix(VRect(x1, y1, x2, y2));
+    const QPointF c = QRectF(box).center();
+    const QPoint s = FEngine->Mm_ToPix(VPoint(x3, y3));
+    const QPoint e = FEngine->Mm_ToPix(VPoint(x4, y4));
+    const double a1 = std::atan2(c.y() - s.y(), s.x() - c.x()) * 180 / M_PI;
+    const double a2 = std::atan2(c.y() - e.y(), e.x() - c.x()) * 180 / M_PI;
+    double span = a2 - a1;
+    if (span <= 0)
+        span += 360; // counter-clockwise from the start radial to the end radial
+    FPainter->drawPie(box, static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+void TVR_PainterCanvas::Polyline(const TVR_PointArray &points) { FPainter->drawPolyline(toPix(points)); }
+
+void TVR_PainterCanvas::PolyBezier(const TVR_PointArray &points)
+{
+    const QPolygon p = toPix(points);
+    if (p.size() < 4)
+        return;
+    QPainterPath path(p.at(0));
+    for (int i = 1; i + 2 < p.size(); i += 3)
+        path.cubicTo(p.at(i), p.at(i + 1), p.at(i + 2));
+    FPainter->drawPath(path);
+}
+
+void TVR_PainterCanvas::RoundRect(const TVR_Rect &r, double cornerW, double cornerH)
+{
+    // The corner sizes are device pixels (full ellipse sizes, as the system call takes them).
+    FPainter->drawRoundedRect(FEngine->Mm_ToPix(r), std::round(cornerW) / 2, std::round(cornerH) / 2);
+}
+
+void TVR_PainterCanvas::TextOut(double x, double y, const QString &text)
+{
+    const QPoint at = FEngine->Mm_ToPix(VPoint(x, y));
+    FPainter->drawText(QPoint(at.x(), at.y() + FPainter->fontMetrics().ascent()), text);
+}
+
+void TVR_PainterCanvas::TextRect(const TVR_Rect &r, double x, double y, const QString &text)
+{
+    FPainter->save();
+    FPainter->setClipRect(FEngine->Mm_ToPix(r));
+    TextOut(x, y, text);
+    FPainter->restore();
+}
+
+bool TVR_PainterCanvas::CanDrawText(const QString &text, const TVR_Rect &r, int flags)
+{
+    const QRect box = FEngine->Mm_ToPix(r);
+    QRect used;
+    FPainter->drawText(box, flags, text, &used);
+    return used.height() >= box.height();
 }
 
 } // namespace report

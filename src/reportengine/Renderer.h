@@ -106,6 +106,24 @@ public:
     virtual void StretchDraw(const TVR_Rect &r, const QImage &picture) = 0;
     virtual double TextWidth(const QString &text) = 0;
     virtual double TextHeight(const QString &text) = 0;
+    // Further drawing operations; the base draws nothing.
+    virtual void DrawPix(int x, int y, const QImage &) { Q_UNUSED(x) Q_UNUSED(y) }
+    virtual void Draw(double x, double y, const QImage &) { Q_UNUSED(x) Q_UNUSED(y) }
+    virtual void FrameRect(const TVR_Rect &) {}
+    virtual void Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+    {
+        Q_UNUSED(x1) Q_UNUSED(y1) Q_UNUSED(x2) Q_UNUSED(y2) Q_UNUSED(x3) Q_UNUSED(y3) Q_UNUSED(x4) Q_UNUSED(y4)
+    }
+    virtual void Polyline(const TVR_PointArray &) {}
+    virtual void PolyBezier(const TVR_PointArray &) {}
+    virtual void RoundRect(const TVR_Rect &, double cornerW, double cornerH) { Q_UNUSED(cornerW) Q_UNUSED(cornerH) }
+    virtual void TextOut(double x, double y, const QString &) { Q_UNUSED(x) Q_UNUSED(y) }
+    virtual void TextRect(const TVR_Rect &, double x, double y, const QString &) { Q_UNUSED(x) Q_UNUSED(y) }
+    // True when the text drawn into the rectangle needs at least the rectangle's height.
+    virtual bool CanDrawText(const QString &, const TVR_Rect &, int) { return false; }
+    virtual TVR_Point TextExtent(const QString &text) { return {TextWidth(text), TextHeight(text)}; }
+    void Ellipse(double l, double t, double r, double b) { Ellipse(VRect(l, t, r, b)); }
+    void Rectangle(double l, double t, double r, double b) { Rectangle(VRect(l, t, r, b)); }
     // Fits the picture into the box keeping its proportions; alignments 0 start, 1 end, 2 centre.
     void Draw(const TVR_Rect &r, const QImage &picture, int vAlign, int hAlign);
     void DrawBox(const TVR_Rect &r, const QColor &borderColor, Qt::PenStyle borderStyle, double borderWidth,
@@ -139,8 +157,22 @@ public:
     void StretchDraw(const TVR_Rect &r, const QImage &picture) override;
     double TextWidth(const QString &text) override;
     double TextHeight(const QString &text) override;
+    void DrawPix(int x, int y, const QImage &picture) override;
+    void Draw(double x, double y, const QImage &picture) override;
+    void FrameRect(const TVR_Rect &r) override;
+    void Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
+    void Polyline(const TVR_PointArray &points) override;
+    void PolyBezier(const TVR_PointArray &points) override;
+    void RoundRect(const TVR_Rect &r, double cornerW, double cornerH) override;
+    void TextOut(double x, double y, const QString &text) override;
+    void TextRect(const TVR_Rect &r, double x, double y, const QString &text) override;
+    bool CanDrawText(const QString &text, const TVR_Rect &r, int flags) override;
+    using TVR_Canvas::Draw;
+    using TVR_Canvas::Ellipse;
+    using TVR_Canvas::Rectangle;
 
 private:
+    QPolygon toPix(const TVR_PointArray &points) const;
     QPainter *FPainter; // not owned
     QPen SavedPen;
     QFont SaveFont;
