@@ -157,6 +157,13 @@ void TBounder::PutDefData()
 void TBounder::DoNotifyControls(TDataSetNotify Operation, qint64 Row)
 {
     FRow = Row;
+    // A table view that goes is forgotten even by a disabled bounder: it must never be
+    // reached again.
+    if (Operation == dsDestroied) {
+        FQuery = nullptr;
+        FEnabled = false;
+        return;
+    }
     if (!FEnabled)
         return;
     switch (Operation) {

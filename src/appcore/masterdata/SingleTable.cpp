@@ -176,8 +176,9 @@ TFrmSingleTable::~TFrmSingleTable()
 {
     if (FWorkTable) {
         FWorkTable->OnError = TableOldOnError;
-        if (FBounder)
-            FWorkTable->RemoveDataSource(FBounder);
+        // Detached both ways: the table and the bounder may go in either order after this.
+        if (FBounder && FBounder->RecordSet() == FWorkTable)
+            FBounder->SetRecordSet(nullptr);
     }
 }
 
