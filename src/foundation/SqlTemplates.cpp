@@ -2,6 +2,9 @@
 
 #include "foundation/SqlLexer.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace {
 
 bool isWordChar(QChar c)
@@ -9,33 +12,22 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Replaces every whole-word, case-insensitive occurrence of name in text.
-void replaceName(QString &text, const QString &name, const QString &value)
+// Whether name occurs at position p of text as a whole word (a name ending in a word
+// character is not followed by another one).
+bool nameAt(const QString &text, qsizetype p, const QString &name)
 {
-    if (name.isEmpty())
-        return;
-    const bool nameEndsInWord = isWordChar(name.back());
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype p = text.indexOf(name, from, Qt::CaseInsensitive);
-        if (p < 0)
-            return;
-        const qsizetype end = p + name.size();
-        const bool cutsWord = nameEndsInWord && end < text.size() && isWordChar(text.at(end));
-        if (cutsWord) {
-            from = p + 1;
-            continue;
-        }
-        text.replace(p, name.size(), value);
-        from = p + value.size();
-    }
+    if (name.isEmpty() || QStringView(text).mid(p, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype end = p + name.size();
+    return !(isWordChar(name.back()) && end < text.size() && isWordChar(text.at(end)));
 }
 
 } // namespace
 
 QString SFormat(const QString &FmtStr, const QString &FmtIds, const TConstArray &FmtVals)
 {
-    QString result = FmtStr;
+    // Names and their values in value order; a name given twice keeps its first value.
+    std::vector<std::pair<QString, QString>> subst;
     QString ids = FmtIds.trimmed();
     QString name;
     for (const TVarRec &v : FmtVals) {
@@ -46,9 +38,88 @@ QString SFormat(const QString &FmtStr, const QString &FmtIds, const TConstArray 
         } else {
             name = ids;
         }
-        replaceName(result, name, v.toText().trimmed());
+        if (name.isEmpty())
+            continue;
+        bool known = false;
+        for (const auto &s : subst)
+            known = known || s.first.compare(name, Qt::CaseInsensitive) == 0;
+        if (!known)
+            subst.emplace_back(name, v.toText().trimmed());
+    }
+    if (subst.empty())
+        return FmtStr;
+    QString result;
+    result.reserve(FmtStr.size());
+    for (qsizetype p = 0; p < FmtStr.size();) {
+        bool hit = false;
+        for (const auto &s : subst) {
+            if (nameAt(FmtStr, p, s.first)) {
+                result += s.second;
+                p += s.first.size();
+                hit = true;
+                break;
+            }
+        }
+        if (!hit)
+            result += FmtStr.at(p++);
     }
     return result;
+}
+
+bool SqlNumberText(const QVariant &Value, QString &Out)
+{
+    if (!Value.isValid()) {
+        Out = QStringLiteral("NULL");
+        return true;
+    }
+    switch (Value.typeId()) {
+    case QMetaType::Bool:
+        Out = Value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        return true;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+        Out = QString::number(Value.toLongLong());
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        Out = QString::number(Value.toULongLong());
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = Value.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        Out = FloatToStrC(d);
+        return true;
+    }
+    default:
+        break;
+    }
+    QString t = VariantToText(Value).trimmed();
+    if (t.isEmpty()) {
+        Out = QStringLiteral("NULL");
+        return true;
+    }
+    for (QChar &c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u == 0x066B)
+            c = QLatin1Char('.');
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d{1,3})?$"));
+    if (!number.match(t).hasMatch())
+        return false;
+    Out = t;
+    return true;
 }
 
 #include "foundation/dates/DateUtils.h"
@@ -185,13 +256,40 @@ int nextFormat(QString &fmts)
     return ok ? f : 0;
 }
 
+QString quoted(const QString &text)
+{
+    return QLatin1Char('\'') + EscapeSqlText(text) + QLatin1Char('\'');
+}
+
 QString valueItem(const TVarRec &v, int fmt)
 {
+    if (v.kind() == TVarRec::vkRawSql || v.kind() == TVarRec::vkIdentifier)
+        return v.toText();
     if (fmt == 2)
         return hexItem(v);
     if (fmt == 1)
-        return QLatin1Char('\'') + EscapeSqlText(v.toText()) + QLatin1Char('\'');
-    return v.toText();
+        return quoted(v.toText());
+    switch (v.kind()) {
+    case TVarRec::vkInteger:
+    case TVarRec::vkInt64:
+    case TVarRec::vkBoolean:
+    case TVarRec::vkCurrency:
+        return v.toText();
+    case TVarRec::vkExtended:
+        return std::isfinite(v.asFloat()) ? v.toText() : QStringLiteral("NULL");
+    case TVarRec::vkVariant:
+        if (!v.asVariant().isValid())
+            return QStringLiteral("NULL");
+        break;
+    default:
+        break;
+    }
+    // Text in a number's place: a number when it reads as one, else a quoted text.
+    QString num;
+    const QString text = v.toText();
+    if (!text.trimmed().isEmpty() && SqlNumberText(QVariant(text), num))
+        return num;
+    return quoted(text);
 }
 
 } // namespace

@@ -7,9 +7,29 @@
 // Fills the named placeholders of a template. FmtIds lists the names comma-separated in
 // the order of the values ("$Table,$Id"); each value's trimmed text replaces every
 // occurrence of its name, matched without regard to case and as a whole word, so that
-// "$Table" does not hit "$table_id". Names are replaced in value order; once the names
-// run out, the last name takes the further values.
+// "$Table" does not hit "$table_id". All names are found in the template itself in one
+// pass: a value's text is never searched for a later name. Where two names match at the
+// same place the earlier one wins; once the names run out, further values change nothing.
+// Text values go in as they are (the template quotes them; callers escape them); values
+// marked SqlIdent are checked names.
 QString SFormat(const QString &FmtStr, const QString &FmtIds, const TConstArray &FmtVals);
+
+#include <stdexcept>
+
+// A value that cannot be written as its column's kind: text that is not a number for a
+// number column. Nothing is sent.
+class ESqlValueError : public std::runtime_error
+{
+public:
+    explicit ESqlValueError(const QString &Msg) : std::runtime_error(Msg.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// The SQL text of a value for a number column: numbers as numbers (booleans 1 and 0,
+// floats only when finite), text only when it reads as a decimal number ("-12.5",
+// "1e3"; Arabic-Indic digits and the Arabic decimal separator are read too), blank text
+// as NULL. False for anything else.
+bool SqlNumberText(const QVariant &Value, QString &Out);
 
 #include <QByteArray>
 #include <QStringList>
@@ -47,7 +67,10 @@ QString RemoveBlock(const QString &Text, const QString &StartMarker, const QStri
 // the script vanishing.
 bool RemoveRemarks(QStringList &SqlLst);
 
-// FldsFmts per value: 1 quoted (escaped) text, 2 hexadecimal literal, anything else bare.
+// FldsFmts per value: 1 quoted (escaped) text, 2 hexadecimal literal, anything else a
+// number. Numbers are written bare; a text in a number format is written bare only when
+// it reads as a number and as an escaped quoted text otherwise, so no value can change
+// the statement. Values marked SqlRaw or SqlIdent are written as such in every format.
 QString MakeInsertSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
                       const TConstArray &Values);
 // Empty when no field name is given.

@@ -47,7 +47,10 @@ QString TVarRec::toText() const
         return FInt ? QStringLiteral("1") : QStringLiteral("0");
     case vkChar:
     case vkString:
+    case vkRawSql:
         return FText;
+    case vkIdentifier:
+        return SqlIdentText(FText);
     case vkBytes:
         return QString::fromUtf8(FBytes);
     case vkExtended:
@@ -61,4 +64,17 @@ QString TVarRec::toText() const
         break;
     }
     return QString();
+}
+
+QString SqlIdentText(const QString &Name)
+{
+    bool plain = !Name.isEmpty();
+    for (QChar c : Name)
+        plain = plain && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                          || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_') || c == QLatin1Char('.'));
+    if (plain && !Name.startsWith(QLatin1Char('.')) && !Name.endsWith(QLatin1Char('.')) && !Name.contains(QLatin1String("..")))
+        return Name;
+    QString q = Name;
+    q.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + q + QLatin1Char('`');
 }

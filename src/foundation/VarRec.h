@@ -14,7 +14,11 @@
 class TVarRec
 {
 public:
-    enum Kind { vkInteger, vkInt64, vkBoolean, vkChar, vkExtended, vkCurrency, vkString, vkBytes, vkVariant, vkOther };
+    // vkRawSql and vkIdentifier are texts the caller marked as an SQL expression or a
+    // table/column name (see SqlRaw, SqlIdent): the builders write them as such, never
+    // as a quoted value.
+    enum Kind { vkInteger, vkInt64, vkBoolean, vkChar, vkExtended, vkCurrency, vkString, vkBytes, vkVariant, vkOther,
+                vkRawSql, vkIdentifier };
 
     TVarRec() : FKind(vkOther) {}
     TVarRec(int v) : FKind(vkInteger), FInt(v) {}
@@ -32,6 +36,8 @@ public:
     TVarRec(const QString &v) : FKind(vkString), FText(v) {}
     TVarRec(const QByteArray &v) : FKind(vkBytes), FBytes(v) {}
     TVarRec(const QVariant &v) : FKind(vkVariant), FVariant(v) {}
+
+    static TVarRec marked(Kind k, const QString &text) { TVarRec r(text); r.FKind = k; return r; }
 
     Kind kind() const { return FKind; }
     qint64 asInt64() const { return FInt; }
@@ -53,6 +59,15 @@ private:
 };
 
 using TConstArray = std::vector<TVarRec>;
+
+// An SQL expression written as it stands ("NOW()", MakeGUIDSQL()): only for text the
+// program itself made, never for typed or read text.
+inline TVarRec SqlRaw(const QString &Expr) { return TVarRec::marked(TVarRec::vkRawSql, Expr); }
+// A table or column name: written bare when it is a plain name ([A-Za-z0-9_], also
+// "db.table"), else in backticks with backticks doubled.
+inline TVarRec SqlIdent(const QString &Name) { return TVarRec::marked(TVarRec::vkIdentifier, Name); }
+// The text of an identifier as SqlIdent writes it.
+QString SqlIdentText(const QString &Name);
 
 // The shortest general text of a float with "." as decimal point (15 significant digits).
 QString FloatToStrC(double v);

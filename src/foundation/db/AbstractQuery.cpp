@@ -280,10 +280,16 @@ QString TAbstractQuery::FieldSqlInsert(int FieldIndex, const QVariant &Value)
             Value.typeId() == QMetaType::QByteArray ? Value.toByteArray() : VariantToText(Value).toUtf8();
         return FDbEngine ? FDbEngine->EscapeBlob(bytes) : QString();
     }
-    const QString text = VariantToText(Value);
-    if (fmt == QLatin1String("'%S'"))
-        return QLatin1Char('\'') + (FDbEngine ? FDbEngine->EscapeString(text) : text) + QLatin1Char('\'');
-    return text;
+    if (fmt == QLatin1String("'%S'")) {
+        const QString text = VariantToText(Value);
+        return QLatin1Char('\'') + (FDbEngine ? FDbEngine->EscapeString(text) : EscapeSqlText(text)) + QLatin1Char('\'');
+    }
+    // Integer and decimal columns: the text is written bare, so it must be a number.
+    QString number;
+    if (!SqlNumberText(Value, number))
+        throw ESqlValueError(QStringLiteral("\"%1\" is not a number (column %2)")
+                                 .arg(VariantToText(Value).left(60), GetFieldName(FieldIndex)));
+    return number;
 }
 
 QString TAbstractQuery::FieldSqlUpdate(int FieldIndex, const QVariant &Value, const QString &Sgn)
@@ -389,10 +395,16 @@ qint64 TAbstractQuery::Find(int FieldIndex, const QVariant &Value)
     if (!RSet || !FDbEngine)
         return -1;
     QVariant key = Value;
-    if (FieldIndex != FKeyField)
-        key = FDbEngine->GetValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                      .arg(GetFieldName(FKeyField), FTableName,
-                                           FieldSqlUpdate(FieldIndex, Value, QStringLiteral("="))));
+    if (FieldIndex != FKeyField) {
+        QString cond;
+        try {
+            cond = FieldSqlUpdate(FieldIndex, Value, QStringLiteral("="));
+        } catch (const ESqlValueError &) {
+            return -1; // text that is not a number matches no number
+        }
+        key = FDbEngine->GetValue(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(GetFieldName(FKeyField), FTableName, cond));
+    }
     if (!key.isValid())
         return -1;
     return FindKey(VarToInt64(key, 0));
@@ -633,6 +645,16 @@ bool TAbstractTable::Append()
 void TAbstractTable::ReportError(bool Raise)
 {
     bool cancel = true;
+    if (!FValueError.isEmpty()) {
+        // A refused value: nothing reached the server, so its last error does not apply.
+        const QString msg = FValueError;
+        FValueError.clear();
+        if (OnError)
+            OnError(this, 0, msg, cancel);
+        if (Raise && !cancel && FDbEngine)
+            FDbEngine->Fail(msg);
+        return;
+    }
     if (OnError)
         OnError(this, GetErrorNo(), GetErrorMsg(), cancel);
     if (Raise && !cancel && FDbEngine)
@@ -651,11 +673,16 @@ bool TAbstractTable::DoAppend()
         return false;
     }
     QStringList names, values;
-    for (int i = 0; i < FFieldCount; ++i) {
-        if (IsFieldReadOnly(i) || !UpdatedRow[size_t(i)].isValid())
-            continue;
-        names << GetFieldName(i);
-        values << FieldSqlInsert(i, UpdatedRow[size_t(i)]);
+    try {
+        for (int i = 0; i < FFieldCount; ++i) {
+            if (IsFieldReadOnly(i) || !UpdatedRow[size_t(i)].isValid())
+                continue;
+            names << GetFieldName(i);
+            values << FieldSqlInsert(i, UpdatedRow[size_t(i)]);
+        }
+    } catch (const ESqlValueError &e) {
+        FValueError = e.text();
+        return false;
     }
     const QString sql = QStringLiteral("INSERT INTO ") + FTableName + QStringLiteral(" (") + names.join(QLatin1Char(','))
                         + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(")");
@@ -706,10 +733,18 @@ bool TAbstractTable::Update()
     if (cancel)
         return false;
     QStringList sets;
-    for (int i = 0; i < FFieldCount; ++i)
-        if (!IsFieldReadOnly(i) && IsFieldChanged(i))
-            sets << FieldSqlUpdate(i, UpdatedRow[size_t(i)], QStringLiteral("="));
-    const QString keyCond = FieldSqlUpdate(FKeyField, CurrentRow[size_t(FKeyField)], QStringLiteral("="));
+    QString keyCond;
+    try {
+        for (int i = 0; i < FFieldCount; ++i)
+            if (!IsFieldReadOnly(i) && IsFieldChanged(i))
+                sets << FieldSqlUpdate(i, UpdatedRow[size_t(i)], QStringLiteral("="));
+        keyCond = FieldSqlUpdate(FKeyField, CurrentRow[size_t(FKeyField)], QStringLiteral("="));
+    } catch (const ESqlValueError &e) {
+        // Refused before anything was sent; the edits stay for the user to correct.
+        FValueError = e.text();
+        ReportError(true);
+        return false;
+    }
     const QString sql = QStringLiteral("UPDATE ") + FTableName + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE ") + keyCond + QStringLiteral(";");
     int affected = ExecInDb(sql);
@@ -756,8 +791,13 @@ bool TAbstractTable::Delete()
         OnDelete(this, cancel);
     if (cancel)
         return false;
-    const QString sql = QStringLiteral("DELETE FROM ") + FTableName + QStringLiteral(" WHERE ")
-                        + FieldSqlUpdate(FKeyField, CurrentRow[size_t(FKeyField)], QStringLiteral("="));
+    QString sql;
+    try {
+        sql = QStringLiteral("DELETE FROM ") + FTableName + QStringLiteral(" WHERE ")
+              + FieldSqlUpdate(FKeyField, CurrentRow[size_t(FKeyField)], QStringLiteral("="));
+    } catch (const ESqlValueError &) {
+        return false;
+    }
     const qint64 deleted = FRecordNo;
     const bool ok = ExecInDb(sql) > 0;
     if (ok) {
@@ -1097,10 +1137,22 @@ qint64 TAbstractTable::LastInsertedId()
     const qint64 id = FDbEngine->LastInsertId();
     if (id > 0)
         return id;
+    // The row holding the values just written; a NULL is matched as NULL.
     QStringList conds;
-    for (int i = 0; i < FFieldCount; ++i)
-        if (i != FKeyField)
-            conds << FieldSqlUpdate(i, UpdatedRow[size_t(i)], QStringLiteral("="));
+    try {
+        for (int i = 0; i < FFieldCount; ++i) {
+            if (i == FKeyField)
+                continue;
+            if (!UpdatedRow[size_t(i)].isValid())
+                conds << GetFieldName(i) + QStringLiteral(" IS NULL");
+            else
+                conds << FieldSqlUpdate(i, UpdatedRow[size_t(i)], QStringLiteral("="));
+        }
+    } catch (const ESqlValueError &) {
+        return 0;
+    }
+    if (conds.isEmpty())
+        return 0;
     const QVariant v = FDbEngine->GetValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
                                                .arg(GetFieldName(FKeyField), FTableName, conds.join(QStringLiteral(" AND "))));
     return VarToInt64(v, 0);
@@ -1140,7 +1192,11 @@ qint64 TAbstractTable::FindKey64(qint64 Value)
 
 qint64 TAbstractTable::Find(int FieldIndex, const QVariant &Value)
 {
-    return FDbEngine ? FDbEngine->TableFind(this, FieldIndex, Value) : -1;
+    try {
+        return FDbEngine ? FDbEngine->TableFind(this, FieldIndex, Value) : -1;
+    } catch (const ESqlValueError &) {
+        return -1; // text that is not a number matches no number
+    }
 }
 
 // ---- TAbstractDataSource -----------------------------------------------------------

@@ -46,7 +46,9 @@ public:
     virtual void SetSort(const QString &Value);
     virtual void SetFieldValue(int Index, const QVariant &Value);
     virtual void GetDefValuesList();
-    // A value as written into an INSERT; SQL NULL stays NULL whatever the column.
+    // A value as written into an INSERT, escaped and quoted by its column's kind; SQL NULL
+    // stays NULL whatever the column. A number column takes numbers only: other text
+    // raises ESqlValueError (nothing is written).
     virtual QString FieldSqlInsert(int FieldIndex, const QVariant &Value);
     virtual std::unique_ptr<TAbstractRecordSet> OpenRecordSet(const QString &QuerySql);
     virtual void SetFields(const QString &Value);
@@ -250,6 +252,9 @@ protected:
     TTableState FTableState = tsNormal;
     qint64 HoldRow = -1;
     bool FAppendCancelled = false; // the last DoAppend was refused by OnUpdate, not failed
+    // A value the table itself refused to write (text for a number column): reported by
+    // ReportError instead of the engine's last error.
+    QString FValueError;
     std::vector<TSortKey> FSortKeys;
     bool FSortKeysBuilt = false; // FSortKeys and FSortKeysOk follow Sort and the columns
     bool FSortKeysOk = false;
