@@ -1,0 +1,91 @@
+# Build speed: compiler cache settings, precompiled headers and the linker. None of this
+# changes what is built, only how fast; the warning and build-type flags stay elsewhere.
+
+# The compiler cache. Its settings travel with the compile commands, so that a build run
+# from scripts/build, from an IDE or by calling ninja directly caches alike:
+# - paths below the checkout are hashed relative to it and the working folder is left out,
+#   so a fresh clone at another path reuses what an earlier clone compiled;
+# - precompiled headers are cacheable only with this sloppiness (the compiler includes
+#   the header through -include, and a header made moments ago is still trusted).
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(_ccache_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+      CCACHE_NOHASHDIR=1
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${_ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache_launcher})
+endif()
+
+# The fastest linker at hand: mold, then lld, else the compiler's own choice.
+# DUKANOR_LINKER=default|mold|lld|gold chooses one by hand.
+set(DUKANOR_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: mold or lld when present)")
+include(CheckLinkerFlag)
+if(DUKANOR_LINKER STREQUAL "")
+  foreach(_ld mold lld)
+    check_linker_flag(CXX "-fuse-ld=${_ld}" DUKANOR_HAVE_LINKER_${_ld})
+    if(DUKANOR_HAVE_LINKER_${_ld})
+      add_link_options("-fuse-ld=${_ld}")
+      break()
+    endif()
+  endforeach()
+elseif(NOT DUKANOR_LINKER STREQUAL "default")
+  add_link_options("-fuse-ld=${DUKANOR_LINKER}")
+endif()
+
+# Precompiled headers: the standard library and Qt headers that most files include,
+# parsed once per target instead of once per file. The project's own headers stay out
+# (they change often, and every change would rebuild the whole target), except the two
+# small, settled ones that nearly every file of the later subsystems uses.
+option(DUKANOR_PCH "Precompile the common headers" ON)
+set(DUKANOR_PCH_CORE
+  <algorithm> <cmath> <cstring> <functional> <initializer_list> <map> <memory> <optional>
+  <stdexcept> <string> <utility> <vector>
+  <QtGlobal> <QBuffer> <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile>
+  <QFileInfo> <QHash> <QIODevice> <QList> <QLocale> <QMap> <QObject> <QPointer>
+  <QRegularExpression> <QSaveFile> <QSet> <QString> <QStringList> <QVariant>)
+set(DUKANOR_PCH_GUI
+  <QAbstractItemView> <QAction> <QApplication> <QClipboard> <QColor> <QComboBox>
+  <QDialog> <QFont> <QGroupBox> <QHeaderView> <QImage> <QKeyEvent> <QLabel> <QLineEdit>
+  <QMainWindow> <QMdiArea> <QMdiSubWindow> <QMenu> <QPainter> <QPushButton>
+  <QRadioButton> <QScreen> <QVBoxLayout> <QWidget>)
+set(DUKANOR_PCH_PROJECT "foundation/Errors.h" "foundation/SimpleStringList.h")
+set(DUKANOR_PCH_TEST <gtest/gtest.h>)
+set(DUKANOR_PCH_GUI_TEST <QTest>)
+
+# dukanor_precompile(<target> [GUI] [PROJECT] [TEST]): the common headers for a target.
+# Targets of one or two files gain nothing from a header of their own and get none.
+# The project's headers are named relative to src/ (found through the include path), so
+# that the generated header reads the same in every clone and stays cacheable.
+function(dukanor_precompile target)
+  if(NOT DUKANOR_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI;PROJECT;TEST" "" "" ${ARGN})
+  set(_headers ${DUKANOR_PCH_CORE})
+  if(ARG_GUI)
+    list(APPEND _headers ${DUKANOR_PCH_GUI})
+  endif()
+  if(ARG_TEST)
+    list(APPEND _headers ${DUKANOR_PCH_TEST})
+    if(ARG_GUI)
+      list(APPEND _headers ${DUKANOR_PCH_GUI_TEST})
+    endif()
+  endif()
+  if(ARG_PROJECT)
+    foreach(_h IN LISTS DUKANOR_PCH_PROJECT)
+      list(APPEND _headers "\"${_h}\"")
+    endforeach()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${_headers})
+endfunction()
+
+# Unity builds: the files of a target compiled in batches, each batch as one file, so that
+# the headers and the inline code they share are compiled once per batch.
+option(DUKANOR_UNITY "Compile the files of each target in batches" OFF)
+set(DUKANOR_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+if(DUKANOR_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${DUKANOR_UNITY_BATCH})
+endif()
