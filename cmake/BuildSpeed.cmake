@@ -81,11 +81,16 @@ function(dukanor_precompile target)
   target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
 
-# Unity builds: the files of a target compiled in batches, each batch as one file, so that
-# the headers and the inline code they share are compiled once per batch.
-option(DUKANOR_UNITY "Compile the files of each target in batches" OFF)
+# Unity builds: the files of a subsystem library compiled in batches, each batch as one
+# file, so that the headers and inline code they share are compiled once per batch. Off
+# until measured to pay; a file that cannot share a batch (clashing file-local names) is
+# kept out with the source property SKIP_UNITY_BUILD_INCLUSION. The test programs stay
+# out: their fixtures live in anonymous namespaces, which a batch turns into warnings.
+option(DUKANOR_UNITY "Compile the files of each subsystem library in batches" OFF)
 set(DUKANOR_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
-if(DUKANOR_UNITY)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${DUKANOR_UNITY_BATCH})
-endif()
+
+function(dukanor_unity target)
+  if(DUKANOR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUKANOR_UNITY_BATCH})
+  endif()
+endfunction()

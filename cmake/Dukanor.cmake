@@ -35,6 +35,7 @@ function(dukanor_subsystem name)
     list(APPEND _pch PROJECT)
   endif()
   dukanor_precompile(${name} ${_pch})
+  dukanor_unity(${name})
 endfunction()
 
 # dukanor_test(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest program whose cases are
