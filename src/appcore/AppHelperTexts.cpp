@@ -51,15 +51,17 @@ QString jsonString(const QString &s)
     return QString::fromStdString(nlohmann::json(s.toStdString()).dump());
 }
 
-// A QAction with its click handlers visible (receivers() is protected). The menus and
-// menu bars that show an action connect to its signal themselves; only further
-// receivers are click handlers.
+// Whether an action has click handlers (receivers() is protected). The menus and menu
+// bars that show an action connect to its signal themselves; only further receivers are
+// click handlers. The member is reached through a pointer to QObject's own member, so no
+// action is ever treated as an object of a class it is not.
 class ActionPeek : public QAction
 {
 public:
-    bool hasClick() const
+    static bool hasClick(const QAction *a)
     {
-        return receivers(SIGNAL(triggered(bool))) > int(associatedObjects().size());
+        int (QObject::*count)(const char *) const = &ActionPeek::receivers;
+        return (a->*count)(SIGNAL(triggered(bool))) > int(a->associatedObjects().size());
     }
 };
 
@@ -311,7 +313,7 @@ void TAppBaseHelper::LoadMenuStrings(int Id, int LangId, QWidget *Menu)
             }
             if (a->menu())
                 walk(a->menu());
-            else if (a->text().isEmpty() && !static_cast<ActionPeek *>(a)->hasClick())
+            else if (a->text().isEmpty() && !ActionPeek::hasClick(a))
                 a->setSeparator(true);
         }
     };
