@@ -35,6 +35,7 @@
 #include "controls/MyEdit.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
+#include "support/PrivateServer.h"
 #include "support/TestEnv.h"
 #include "foundation/ScopedHook.h"
 
@@ -829,49 +830,11 @@ TEST_F(LoginDbTest, IdlePingNoticesALostServerAndReconnects)
     EXPECT_TRUE(AppTerminateRequested);
 }
 
-namespace {
-// A MariaDB server of this test alone (made like the tests' shared one, by tests/dbfixture,
-// with its own password file), which the test may stop and start again.
-class PrivateServer
-{
-public:
-    PrivateServer()
-        : Dir(testenv::buildDir() + QStringLiteral("/private-server-%1").arg(QCoreApplication::applicationPid()))
-    {
-        Ok = run(QStringLiteral("tests/dbfixture"), {QStringLiteral("start"), Dir});
-        QFile f(Dir + QStringLiteral("/port"));
-        if (f.open(QIODevice::ReadOnly))
-            Port = QString::fromLatin1(f.readAll()).trimmed().toInt();
-        QFile c(Dir + QStringLiteral("/client.cnf"));
-        if (c.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : c.readAll().split('\n'))
-                if (line.startsWith("password="))
-                    Password = QString::fromUtf8(line.mid(9)).trimmed();
-        Ok = Ok && Port > 0 && !Password.isEmpty();
-    }
-    ~PrivateServer() { run(QStringLiteral("tests/dbfixture"), {QStringLiteral("stop"), Dir}); }
-    bool Stop() { return run(QStringLiteral("scripts/db-server"), {QStringLiteral("stop"), Dir}); }
-    bool Start() { return run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)}); }
-
-    QString Dir;
-    int Port = 0;
-    QString Password;
-    bool Ok = false;
-
-private:
-    static bool run(const QString &Script, const QStringList &Args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(testenv::sourceDir() + QLatin1Char('/') + Script, Args);
-        return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-};
-} // namespace
+using testdb::PrivateServer;
 
 TEST_F(LoginDbTest, StoppedAndRestartedServerIsNoticedAndTheNextStatementWorks)
 {
-    PrivateServer server;
+    PrivateServer server(QStringLiteral("private-server"));
     ASSERT_TRUE(server.Ok);
     TDataModule1 dm;
     TEngineMySql *e = dm.Engine1();

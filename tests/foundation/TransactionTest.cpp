@@ -13,6 +13,7 @@
 #include "foundation/db/TransactionGuard.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
+#include "support/PrivateServer.h"
 #include "support/TestEnv.h"
 
 // Transactions against the real server: a write of a document (a header and its lines)
@@ -320,51 +321,11 @@ TEST_F(Transactions, ForeignKeyChecksComeBackAfterAFailedScript)
     EXPECT_EQ(stored(1), -1);
 }
 
-namespace {
-// A server of this test alone (the shared one of the test run is never stopped), which
-// the test may stop and start again.
-class PrivateServer
-{
-public:
-    PrivateServer() : Dir(testenv::buildDir() + QStringLiteral("/txn-server-%1").arg(QCoreApplication::applicationPid()))
-    {
-        Ok = run(QStringLiteral("tests/dbfixture"), {QStringLiteral("start"), Dir});
-        QFile f(Dir + QStringLiteral("/port"));
-        if (f.open(QIODevice::ReadOnly))
-            Port = QString::fromLatin1(f.readAll()).trimmed().toInt();
-        QFile c(Dir + QStringLiteral("/client.cnf"));
-        if (c.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : c.readAll().split('\n'))
-                if (line.startsWith("password="))
-                    Password = QString::fromUtf8(line.mid(9)).trimmed();
-        Ok = Ok && Port > 0;
-    }
-    ~PrivateServer() { run(QStringLiteral("tests/dbfixture"), {QStringLiteral("stop"), Dir}); }
-    bool Restart()
-    {
-        return run(QStringLiteral("scripts/db-server"), {QStringLiteral("stop"), Dir})
-               && run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)});
-    }
-
-    QString Dir;
-    int Port = 0;
-    QString Password;
-    bool Ok = false;
-
-private:
-    static bool run(const QString &Script, const QStringList &Args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(testenv::sourceDir() + QLatin1Char('/') + Script, Args);
-        return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-};
-} // namespace
+using testdb::PrivateServer;
 
 TEST(TransactionsRestart, StatementAfterAServerRestartWorksUnseenButAnOpenWriteFails)
 {
-    PrivateServer server;
+    PrivateServer server(QStringLiteral("txn-server"));
     ASSERT_TRUE(server.Ok);
     TEngineMySql e;
     e.Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());

@@ -1,0 +1,61 @@
+#pragma once
+
+// A MariaDB server of a test's own, for tests that stop and start a server: the shared
+// server of the test run is never stopped, since other test programs use it at the same
+// time. Started through the fixture script in a folder of the build tree, stopped and
+// removed when the object ends.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "support/TestEnv.h"
+
+namespace testdb {
+
+class PrivateServer
+{
+public:
+    explicit PrivateServer(const QString &Name)
+        : Dir(testenv::buildDir() + QStringLiteral("/%1-%2").arg(Name).arg(QCoreApplication::applicationPid()))
+    {
+        Ok = run(QStringLiteral("tests/dbfixture"), {QStringLiteral("start"), Dir});
+        QFile f(Dir + QStringLiteral("/port"));
+        if (f.open(QIODevice::ReadOnly))
+            Port = QString::fromLatin1(f.readAll()).trimmed().toInt();
+        QFile c(Dir + QStringLiteral("/client.cnf"));
+        if (c.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : c.readAll().split('\n'))
+                if (line.startsWith("password="))
+                    Password = QString::fromUtf8(line.mid(9)).trimmed();
+        Ok = Ok && Port > 0 && !Password.isEmpty();
+    }
+    ~PrivateServer() { run(QStringLiteral("tests/dbfixture"), {QStringLiteral("stop"), Dir}); }
+    PrivateServer(const PrivateServer &) = delete;
+    PrivateServer &operator=(const PrivateServer &) = delete;
+
+    bool Stop() { return run(QStringLiteral("scripts/db-server"), {QStringLiteral("stop"), Dir}); }
+    bool Start()
+    {
+        return run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)});
+    }
+    bool Restart() { return Stop() && Start(); }
+
+    QString Dir;
+    int Port = 0;
+    QString Password;
+    bool Ok = false;
+
+private:
+    static bool run(const QString &Script, const QStringList &Args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(testenv::sourceDir() + QLatin1Char('/') + Script, Args);
+        return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+
+} // namespace testdb
