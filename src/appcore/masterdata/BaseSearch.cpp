@@ -14,6 +14,7 @@
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/ComboBoxSearch.h"
 #include "controls/MsgBox.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -301,14 +302,10 @@ void TBaseSearch::SendSelectedItems()
 
 bool TBaseSearch::SearchByCode(const QString &ACode, const TSearchResultEvent &CallBack)
 {
-    struct Restore {
-        TSearchParams *P;
-        TSearchResultEvent Saved;
-        ~Restore() { P->CallBack = Saved; }
-    } restore{FSearchParams.get(), FSearchParams->CallBack};
+    // The one-off answer goes to the caller; the search's own callback is back afterwards.
+    ScopedHook<TSearchResultEvent> answer(FSearchParams->CallBack, CallBack);
     FSearchType = sistCode;
     FItemCode = ACode;
-    FSearchParams->CallBack = CallBack;
     const int n = DoSearch();
     if (n > 0)
         DoSendItem(0);
@@ -317,14 +314,9 @@ bool TBaseSearch::SearchByCode(const QString &ACode, const TSearchResultEvent &C
 
 bool TBaseSearch::SearchByCode(const QString &ACode, TBaseSearchResult *&R)
 {
-    struct Restore {
-        TSearchParams *P;
-        TSearchResultEvent Saved;
-        ~Restore() { P->CallBack = Saved; }
-    } restore{FSearchParams.get(), FSearchParams->CallBack};
+    ScopedHook<TSearchResultEvent> answer(FSearchParams->CallBack, nullptr);
     FSearchType = sistCode;
     FItemCode = ACode;
-    FSearchParams->CallBack = nullptr;
     const int n = DoSearch();
     if (n > 0)
         R = FResults->GetItems(0);
@@ -333,14 +325,9 @@ bool TBaseSearch::SearchByCode(const QString &ACode, TBaseSearchResult *&R)
 
 bool TBaseSearch::SearchById(quint32 ItemId, const TSearchResultEvent &CallBack)
 {
-    struct Restore {
-        TSearchParams *P;
-        TSearchResultEvent Saved;
-        ~Restore() { P->CallBack = Saved; }
-    } restore{FSearchParams.get(), FSearchParams->CallBack};
+    ScopedHook<TSearchResultEvent> answer(FSearchParams->CallBack, CallBack);
     FSearchType = sistId;
     FSearchId = ItemId;
-    FSearchParams->CallBack = CallBack;
     const int n = DoSearch();
     if (n > 0)
         DoSendItem(0);
