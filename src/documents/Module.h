@@ -1,44 +1,44 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "documents/DocActions.h"
+#include "documents/DocConsts.h"
 #include "foundation/DbObject.h"
-#include "foundation/VarRec.h"
 
 class TDoc;
-class TDocComponent;
 class TModule;
 
-// One registration of a listener of a module: who registered, what it wants to hear and
-// the handler. An empty action set means every action; no component means every
-// component and the document itself.
+// Handler of a document notification: Comp is the document, a component or a row.
+using TDocNotifyEvent = std::function<void(void *Comp, TDocCompAction Action)>;
+
 struct TTDocNotifyListnerItem
 {
-    const void *Owner = nullptr;
-    std::function<void(TDbObject *Comp, TDocCompAction Action)> Event;
-    TDocCompActions Actions;
-    const TDbObject *Component = nullptr;
+    const void *Owner = nullptr;     // who registered
+    TDocNotifyEvent Event;
+    TDocCompActions Actions;         // empty: every action
+    const void *Component = nullptr; // none: every component and the document itself
 };
 
 // The listeners of a module, in the order they registered.
 class TTDocNotifyListner
 {
 public:
-    void Add(const void *Owner, const TDbObject *Component,
-             std::function<void(TDbObject *Comp, TDocCompAction Action)> Event, TDocCompActions Actions = {});
-    // Drops every registration of this owner.
+    void Add(const void *Owner, const void *Component, TDocNotifyEvent Event, TDocCompActions Actions = {});
+    // Removes every registration of that owner.
     void RemoveListner(const void *Owner);
     int Count() const { return int(FItems.size()); }
-    // Calls every matching handler in registration order; a handler that raises does not
-    // stop the others. Registrations added or removed by a handler take effect afterwards.
-    void Notify(TDbObject *Comp, TDocCompAction Action);
+    // Calls every handler that wants the action about Comp; a handler that raises is
+    // skipped and the walk goes on.
+    void Notify(void *Comp, TDocCompAction Action);
 
 private:
-    std::vector<std::shared_ptr<TTDocNotifyListnerItem>> FItems;
+    std::vector<TTDocNotifyListnerItem> FItems;
 };
 
 // The process-wide table of module error codes and their message keys.
@@ -61,14 +61,13 @@ public:
     QString KeyOfCode(int Code) const;
     int Count() const { return int(FItems.size()); }
     const TMyErrorListItem &Item(int i) const { return FItems.at(size_t(i)); }
-    void Clear() { FItems.clear(); }
 
 private:
     std::vector<TMyErrorListItem> FItems;
 };
 
 // What the program knows of a module class without an instance: its name, its main type
-// and how to make one for a document type (a made module is initialised).
+// and how to make one for a document type (the module made is initialised).
 struct TModuleClassInfo
 {
     QString ClassName;
@@ -76,39 +75,53 @@ struct TModuleClassInfo
     std::function<std::unique_ptr<TModule>(int DocTypeId)> CreateByType;
 };
 
-// The controller of one kind of document: owns the current document, decides whether the
-// actions New, Load, Modify, Save and Delete may run, shows the reasons of a refusal,
-// relays the document's messages and questions, and tells its listeners about every
-// action that completed.
+// The controller of one kind of document: owns the current document, allows or refuses
+// its actions, relays its messages and questions to the user and announces each completed
+// action to its listeners.
 //
-// Made in two steps: construct, then Initialize() (or MakeModule<T>), because the set-up
-// calls the module's own overridable steps.
+// Made in two steps: construct, then Initialize() (MakeModule<T> does both), because the
+// set-up runs the module's own overridable steps (its error codes first).
 class TModule : public TDbObject
 {
 public:
-    using TCanActionFunc = std::function<void(TDoc *Doc, TDocCompAction Action, bool &Allowed,
+    using TCanActionProc = std::function<void(TDoc *Doc, TDocCompAction Action, bool &Allowed,
                                               TDocCheckStates &Refusals)>;
-    using TValidateConfirmEvent = std::function<void(TConfirmResult &Answer, TDbObject *Sender, int MsgCode,
-                                                     bool WithCancel, const TConstArray &Values)>;
-    using TValidateNotifyEvent = std::function<void(TDbObject *Sender, int MsgCode, const TConstArray &Values)>;
+    using TValidateConfirmEvent = std::function<void(TConfirmResult &Answer, void *Sender, int MsgCode,
+                                                     bool WithCancel, const QVariantList &Values)>;
+    using TValidateNotifyEvent = std::function<void(void *Sender, int MsgCode, const QVariantList &Values)>;
 
     explicit TModule(TAbstractDbEngine *Engine = nullptr);
     ~TModule() override;
-    // Second construction step: the module's error codes, then ready for notifications.
-    virtual void Initialize();
     QString ClassName() const override { return QStringLiteral("TModule"); }
+    // Second construction step: registers the module's error codes, then the module is ready.
+    virtual void Initialize();
+
+    TDoc *Doc() const { return FDoc.get(); }
+    // Takes the module's current document (the old one goes).
+    void SetDoc(std::unique_ptr<TDoc> Doc);
+    bool IsReady() const { return FIsReady; }
+    void SetIsReady(bool Value) { FIsReady = Value; }
+    bool IsSourceModule() const { return FIsSourceModule; }
+    void SetIsSourceModule(bool Value) { FIsSourceModule = Value; }
+    TTDocNotifyListner &NotifyListner() { return FNotifyListner; }
+
+    TCanActionProc FCanAction;
+    TValidateConfirmEvent FOnValidateConfirm;
+    TValidateNotifyEvent FOnValidateNotify;
+    std::function<void(TDoc *Doc)> OnSaveNewDoc;
 
     // --- overridable steps ---
     virtual void OnNewDocSaved(TDoc *Doc);
     virtual void OnDbError(const QString &Caller, int ErrorNo, const QString &Msg, const QString &Sql);
     virtual void OnError(const QString &Caller, int ErrorNo);
+    // The module's own check of an action; false with the reasons in Refusals.
     virtual bool MyCanDoAction(TDoc *Doc, TDocCompAction Action, TDocCheckStates &Refusals) = 0;
     virtual bool CanDoAction(TDoc *Doc, TDocCompAction Action);
-    virtual void DoNotifyCanDocAction(TDocCheckStates Refusals);
-    virtual void DocNotifyAction(TDbObject *Comp, TDocCompAction Action);
-    virtual TConfirmResult DoConfirmUser(bool &Handled, TDbObject *Sender, int MsgCode, bool WithCancel,
-                                         const TConstArray &Values);
-    virtual void DoNotifyUser(bool &Handled, TDbObject *Sender, int MsgCode, const TConstArray &Values);
+    virtual void DoNotifyCanDocAction(TDocCheckStates Refusals) { Q_UNUSED(Refusals); }
+    virtual void DocNotifyAction(void *Comp, TDocCompAction Action);
+    virtual TConfirmResult DoConfirmUser(bool &Handled, void *Sender, int MsgCode, bool WithCancel,
+                                         const QVariantList &Values);
+    virtual void DoNotifyUser(bool &Handled, void *Sender, int MsgCode, const QVariantList &Values);
     virtual void RegisterModuleErrors() {}
     // The main type of the module's documents (0 here; each area answers 1 to 6).
     virtual int ModuleMainType() const { return 0; }
@@ -117,11 +130,12 @@ public:
     // A module of the stored document's class that has loaded it; none when the document's
     // type has no registered module class. The caller owns it.
     virtual std::unique_ptr<TModule> GetMouleByDocId(qint64 DocId);
+    // A module holding the document the user chose as source; none when nothing was chosen.
     virtual std::unique_ptr<TModule> FindDocToBeSource() = 0;
     virtual bool DocLoad(qint64 DocId) = 0;
-    virtual bool DocSearch(const TConstArray &Values)
+    virtual bool DocSearch(const QVariantList &Values)
     {
-        (void)Values;
+        Q_UNUSED(Values);
         return false;
     }
     virtual bool DocReload();
@@ -129,36 +143,25 @@ public:
     virtual bool DocLoadFromDoc();
     virtual void DocLoadFromDoc(qint64 DocId);
     virtual bool DocNewFromDoc();
-    virtual void ModuleNotifyError(const QString &Msg, int MsgCode, const TConstArray &Values);
+    virtual void ModuleNotifyError(const QString &Msg, int MsgCode, const QVariantList &Values);
 
-    // --- messages, questions and listeners ---
-    void NotifyUser(TDbObject *Sender, int MsgCode, const TConstArray &Values);
-    TConfirmResult ConfirmUser(TDbObject *Sender, int MsgCode, bool WithCancel, const TConstArray &Values);
+    // --- relays ---
+    void NotifyUser(void *Sender, int MsgCode, const QVariantList &Values);
+    TConfirmResult ConfirmUser(void *Sender, int MsgCode, bool WithCancel, const QVariantList &Values);
     void NotifyCanDocAction(TDocCheckStates Refusals);
-    void NotifyListenrs(TDbObject *Comp, TDocCompAction Action);
+    void NotifyListenrs(void *Comp, TDocCompAction Action);
 
     // --- process-wide registries ---
     static void RegisterModuleError(int Code, const QString &MsgKey);
     static TMyErrorList &AppErrorList();
+    // Adds the class unless one of that name is registered.
     static void RegisterCoreModule(const TModuleClassInfo &ModuleClass);
     static const TModuleClassInfo *GetModuleClassByMainType(int MainType);
     // The class of main type DocTypeId div 100.
     static const TModuleClassInfo *GetModuleClassByDocType(int DocTypeId);
-    // Empties the module class registry (tests).
+    // Empties the class registry (tests).
     static void ClearModuleClasses();
-
-    // --- state ---
-    TDoc *Doc() const { return FDoc.get(); }
-    bool IsReady() const { return FIsReady; }
-    bool IsSourceModule() const { return FIsSourceModule; }
-    void SetIsSourceModule(bool Value) { FIsSourceModule = Value; }
     TModule *SrcModule() const { return FSrcModule.get(); }
-    TTDocNotifyListner &NotifyListner() { return FNotifyListner; }
-
-    TCanActionFunc FCanAction;
-    TValidateConfirmEvent FOnValidateConfirm;
-    TValidateNotifyEvent FOnValidateNotify;
-    std::function<void(TDoc *Doc)> FOnSaveNewDoc;
 
 protected:
     std::unique_ptr<TDoc> FDoc;
