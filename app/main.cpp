@@ -24,6 +24,7 @@
 #include "foundation/config/LocalConfig.h"
 #include "foundation/db/EngineMySql.h"
 #include "reportengine/RegisterReportEngine.h"
+#include "documents/RegisterDocuments.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/resources/ResEngine.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char *argv[])
     registerControls();
     registerAppcore();
     registerReportEngine();
+    registerDocuments();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));

@@ -1,0 +1,441 @@
+#include "documents/Doc.h"
+
+#include "documents/DocHelper.h"
+#include "documents/DocType.h"
+#include "documents/Module.h"
+#include "foundation/config/LocalConfig.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/TransactionGuard.h"
+
+// ---- TConstArrayObject -----------------------------------------------------------------
+
+QString TConstArrayObject::AsString(int i) const
+{
+    if (i < 0 || i >= FArr.size())
+        return QString();
+    const QVariant &v = FArr.at(i);
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+    case QMetaType::Char:
+    case QMetaType::QByteArray:
+        return v.toString();
+    default:
+        return QString();
+    }
+}
+
+int TConstArrayObject::AsInteger(int i) const
+{
+    return int(AsCardinal(i));
+}
+
+quint32 TConstArrayObject::AsCardinal(int i) const
+{
+    if (i < 0 || i >= FArr.size())
+        return 0;
+    const QVariant &v = FArr.at(i);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Bool:
+        return quint32(v.toLongLong());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return quint32(quint64(v.toLongLong()) & 0xFFFFFFFFu);
+    default:
+        return 0;
+    }
+}
+
+// ---- TDoc ------------------------------------------------------------------------------
+
+TDoc::TDoc(TModule *Module, qint16 DocType)
+    : TDbObject(Module ? Module->GetDbEngine() : nullptr), FModule(Module), FDocType(DocType)
+{
+    FIsLoading = true;
+    FLang = FAppLang;
+    if (AppLocalConfig && AppLocalConfig->UseLogFile())
+        TDbObject::SetLoggerEnabled(true);
+}
+
+TDoc::~TDoc()
+{
+    // Components go first: they may still read the document or its type while they go.
+    FCompList.Clear();
+}
+
+void TDoc::Initialize()
+{
+    FIsLoading = true;
+    FTypeData = GetDocTypeClass(FDocType);
+    if (FTypeData)
+        FTypeData->Initialize(FDocType);
+    {
+        std::unique_ptr<TDocBasic> basic = CreateBasicData();
+        FBsicComp = basic.get();
+        FCompList.Add(std::move(basic));
+    }
+    if (std::unique_ptr<TDocTracking> t = CreateDocTracking()) {
+        FTracking = t.get();
+        FCompList.Add(std::move(t));
+    }
+    if (std::unique_ptr<TDocComponent> c = CreateCustomFields()) {
+        FCustomFields = c.get();
+        FCompList.Add(std::move(c));
+    }
+    if (UseAttachments())
+        CreateAttachments();
+    CreateComponents();
+    CreateInjectedComponents();
+    FIsLoading = false;
+}
+
+void TDoc::SetLoggerEnabled(bool Value)
+{
+    TDbObject::SetLoggerEnabled(Value);
+    for (const auto &c : FCompList)
+        c->SetLoggerEnabled(Value);
+}
+
+std::unique_ptr<TBaseImportExport> TDoc::GetImportExportClass()
+{
+    return std::make_unique<TDummyDocImportExport>(this);
+}
+
+void TDoc::OnDbError(const QString &Caller, int ErrorNo, const QString &Msg, const QString &Sql)
+{
+    if (FModule)
+        FModule->OnDbError(Caller, ErrorNo, Msg, Sql);
+}
+
+void TDoc::OnError(const QString &Caller, int ErrorNo)
+{
+    if (FModule)
+        FModule->OnError(Caller, ErrorNo);
+}
+
+bool TDoc::GetUpdatable()
+{
+    if (FBsicComp && (FBsicComp->GetPosted() || FBsicComp->IsSystem()))
+        return false;
+    if (FModule && FModule->IsSourceModule())
+        return false;
+    for (const auto &c : FCompList)
+        if (!c->GetCanModify())
+            return false;
+    return true;
+}
+
+void TDoc::OnCompNotifyAction(void *Comp, TDocCompAction Action)
+{
+    if (FIsLoading)
+        return;
+    if (Action == dcaModify || Action == dcaChildAdd || Action == dcaChildRemove || Action == dcaChildModify)
+        FModified = true;
+    if (FModule)
+        FModule->DocNotifyAction(Comp, Action);
+}
+
+TConfirmResult TDoc::OnCompConfirm(void *Sender, int MsgCode, bool WithCancel, const QVariantList &Values)
+{
+    return FModule ? FModule->ConfirmUser(Sender, MsgCode, WithCancel, Values) : crYes;
+}
+
+void TDoc::OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values)
+{
+    if (FModule)
+        FModule->NotifyUser(Sender, MsgCode, Values);
+}
+
+std::unique_ptr<TDocBasic> TDoc::CreateBasicData()
+{
+    return GetBasicDataClass();
+}
+
+bool TDoc::CanAddNew()
+{
+    return FModule ? FModule->CanDoAction(this, dcaNew) : true;
+}
+
+bool TDoc::DoNew()
+{
+    for (const auto &c : FCompList)
+        if (!c->New())
+            return false;
+    return true;
+}
+
+bool TDoc::DoLoad(qint64 DocId)
+{
+    for (const auto &c : FCompList)
+        if (!c->Load(DocId))
+            return false;
+    return true;
+}
+
+bool TDoc::DoSave()
+{
+    if (FBsicComp && (FBsicComp->GetPosted() || FBsicComp->Deleted()))
+        return false;
+    const bool wasNew = FDocId == 0;
+    for (const auto &c : FCompList) {
+        if (!c->Save()) {
+            LogError2(c->ClassName() + QStringLiteral(".Save()"), 2);
+            return false;
+        }
+    }
+    if (wasNew && FModule) {
+        if (FInSave)
+            FNewDocSavedPending = true;
+        else
+            FModule->OnNewDocSaved(this);
+    }
+    return true;
+}
+
+bool TDoc::DoDelete()
+{
+    if (FBsicComp && (FBsicComp->GetPosted() || FBsicComp->Deleted()))
+        return false;
+    for (const auto &c : FCompList)
+        if (!c->Delete())
+            return false;
+    return true;
+}
+
+bool TDoc::DoValidate()
+{
+    for (const auto &c : FCompList) {
+        if (!c->DoValidate()) {
+            LogError2(c->ClassName() + QStringLiteral(".DoValidate()"), 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDoc::DoLoadFromDoc(TDoc *Source, bool AsSource)
+{
+    for (const auto &c : FCompList)
+        if (!c->LoadFromDoc(Source, AsSource))
+            return false;
+    return true;
+}
+
+void TDoc::StateSave()
+{
+    FSavedDocId = FDocId;
+    for (const auto &c : FCompList)
+        c->StateSave();
+}
+
+void TDoc::StateRestore()
+{
+    // The id a new document received inside the rolled-back transaction no longer exists.
+    FDocId = FSavedDocId;
+    for (const auto &c : FCompList)
+        c->StateRestore();
+}
+
+void TDoc::StatePurge()
+{
+    for (const auto &c : FCompList)
+        c->StatePurge();
+}
+
+void TDoc::AfterNew()
+{
+    if (FModule)
+        FModule->DocNotifyAction(this, dcaNew);
+}
+
+void TDoc::AfterSave(bool Success)
+{
+    if (Success && FModule)
+        FModule->DocNotifyAction(this, dcaSave);
+}
+
+void TDoc::AfterLoad(bool Success)
+{
+    if (Success && FModule)
+        FModule->DocNotifyAction(this, dcaLoad);
+}
+
+void TDoc::AfterDelete(bool Success)
+{
+    if (Success && FModule)
+        FModule->DocNotifyAction(this, dcaDelete);
+}
+
+bool TDoc::GetModified()
+{
+    if (FBsicComp && FBsicComp->GetPosted())
+        return false;
+    if (FModified)
+        return true;
+    for (const auto &c : FCompList)
+        if (c->GetModified())
+            return true;
+    return false;
+}
+
+bool TDoc::New()
+{
+    if (!CanAddNew())
+        return false;
+    const bool ok = DoNew();
+    FModified = !ok;
+    if (ok) {
+        FDocId = 0;
+        AfterNew();
+    }
+    return ok;
+}
+
+bool TDoc::Load(qint64 DocId)
+{
+    if (FModule && !FModule->CanDoAction(this, dcaLoad))
+        return false;
+    bool ok = false;
+    FIsLoading = true;
+    try {
+        ok = DoLoad(DocId);
+    } catch (...) {
+        FIsLoading = false;
+        throw;
+    }
+    FIsLoading = false;
+    if (ok) {
+        FDocId = DocId;
+        FModified = false;
+        AfterLoad(true);
+        return true;
+    }
+    AfterLoad(false);
+    New();
+    return false;
+}
+
+bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
+{
+    FSourceDoc = nullptr;
+    if (FModule && !FModule->CanDoAction(this, dcaLoad))
+        return false;
+    bool ok = false;
+    FIsLoading = true;
+    try {
+        ok = DoLoadFromDoc(Source, AsSource);
+    } catch (...) {
+        FIsLoading = false;
+        throw;
+    }
+    FIsLoading = false;
+    if (ok) {
+        if (AsSource && Source) {
+            FSourceDoc = Source;
+            if (FBsicComp && Source->Data()) {
+                FBsicComp->FOtherDocId = Source->DocId();
+                FBsicComp->FOtherDocType = Source->DocType();
+                FBsicComp->FOtherDocCode = Source->Data()->DocCode();
+            }
+        }
+        FModified = true;
+        AfterLoad(true);
+        return true;
+    }
+    AfterLoad(false);
+    New();
+    return false;
+}
+
+bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
+{
+    StateSave();
+    bool result = false;
+    try {
+        TTransactionGuard trans(GetDbEngine());
+        result = trans.Ok() && (this->*Step)();
+        if (result && WithLastCheck)
+            result = DoSaveLastCheck();
+        // A lost connection or a transaction the server ended fails here: the work is
+        // saved only when COMMIT answered.
+        if (result)
+            result = trans.Commit();
+        else
+            trans.RollBack();
+    } catch (...) {
+        // Whatever raised between BEGIN and COMMIT: the guard has rolled back; the objects
+        // go back to what they were before the save, then the error goes on.
+        StateRestore();
+        throw;
+    }
+    if (result)
+        StatePurge();
+    else
+        StateRestore();
+    return result;
+}
+
+bool TDoc::Save()
+{
+    if (FModule && !FModule->CanDoAction(this, dcaSave))
+        return false;
+    if (!Validate())
+        return false;
+    RefreshExeVer();
+    FInSave = true;
+    FNewDocSavedPending = false;
+    bool result = false;
+    try {
+        result = RunInTransaction(&TDoc::DoSave, true);
+    } catch (...) {
+        FInSave = false;
+        FNewDocSavedPending = false;
+        throw;
+    }
+    FInSave = false;
+    if (result)
+        FModified = false;
+    if (result && FNewDocSavedPending && FModule) {
+        FNewDocSavedPending = false;
+        FModule->OnNewDocSaved(this);
+    }
+    FNewDocSavedPending = false;
+    AfterSave(result);
+    return result;
+}
+
+bool TDoc::SaveSimple()
+{
+    return DoSave() && DoSaveLastCheck();
+}
+
+bool TDoc::Delete()
+{
+    if (FModule && !FModule->CanDoAction(this, dcaDelete))
+        return false;
+    const bool result = RunInTransaction(&TDoc::DoDelete, false);
+    AfterDelete(result);
+    return result;
+}
+
+int TDoc::GetMainType() const
+{
+    return FTypeData ? FTypeData->MainType() : 0;
+}
+
+void TDoc::NotifyError(bool IsDbError)
+{
+    if (!FModule)
+        return;
+    if (IsDbError)
+        FModule->OnDbError(ErrorCaller(), ErrorNo(), ErrorMsg(), ErrorSql());
+    else
+        FModule->OnError(ErrorCaller(), ErrorNo());
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "documents/DocComponent.h"
+#include "documents/DocConsts.h"
+#include "foundation/DbObject.h"
+
+class TModule;
+class TDocType;
+class TDoc;
+
+// Where a format of exporting or importing a document would be plugged in; no document of
+// this system has one, so every answer is false.
+class TBaseImportExport
+{
+public:
+    virtual ~TBaseImportExport() = default;
+    virtual bool CanExport() { return false; }
+    virtual bool CanImport() { return false; }
+    virtual bool DoExportDoc(const QString &FileName)
+    {
+        Q_UNUSED(FileName);
+        return false;
+    }
+    virtual bool DoImportDoc(const QString &FileName)
+    {
+        Q_UNUSED(FileName);
+        return false;
+    }
+};
+
+class TDocImportExport : public TBaseImportExport
+{
+public:
+    explicit TDocImportExport(TDoc *Doc) : FDoc(Doc) {}
+    bool ExportDoc(const QString &FileName) { return DoExportDoc(FileName); }
+    bool ImportDoc(const QString &FileName) { return DoImportDoc(FileName); }
+
+protected:
+    TDoc *FDoc;
+};
+
+class TDummyDocImportExport : public TDocImportExport
+{
+public:
+    using TDocImportExport::TDocImportExport;
+};
+
+// A copy of an argument list of mixed values that outlives the call that gave it.
+class TConstArrayObject
+{
+public:
+    TConstArrayObject() = default;
+    explicit TConstArrayObject(const QVariantList &Values) : FArr(Values) {}
+    const QVariantList &Values() const { return FArr; }
+    void AddConstArray(const QVariantList &Values) { FArr.append(Values); }
+    // Text of a text, character or variant value; empty for others.
+    QString AsString(int i) const;
+    // An integer value (the low 32 bits of a 64-bit one); 0 for others.
+    int AsInteger(int i) const;
+    quint32 AsCardinal(int i) const;
+    void Clear() { FArr.clear(); }
+
+private:
+    QVariantList FArr;
+};
+
+// The document: its id, its type and the ordered list of its components. It carries out
+// the actions New, Load, LoadFromDoc, Validate, Save and Delete; Save and Delete run in one
+// transaction around every component, with a snapshot that keeps the objects in step with
+// what was committed or rolled back. The owning module allows or refuses each action and
+// hears of each completed one.
+//
+// Made in two steps: construct, then Initialize() (it creates the type object and the
+// components through the document's own overridable steps). Make<T>(...) does both.
+class TDoc : public TDbObject
+{
+public:
+    TDoc(TModule *Module, qint16 DocType);
+    ~TDoc() override;
+    QString ClassName() const override { return QStringLiteral("TDoc"); }
+
+    template <class T, class... A>
+    static std::unique_ptr<T> Make(A &&...Args)
+    {
+        auto d = std::make_unique<T>(std::forward<A>(Args)...);
+        d->Initialize();
+        return d;
+    }
+    // The creation steps that call the document's own overridable operations.
+    void Initialize();
+
+    // --- properties ---
+    qint64 DocId() const { return FDocId; }
+    void SetDocId(qint64 Value) { FDocId = Value; }
+    int MainType() const { return GetMainType(); }
+    bool Modified() { return GetModified(); }
+    TDocType *TypeData() const { return GetTypeData(); }
+    TModule *Module() const { return GetModule(); }
+    TDocBasic *Data() const { return FBsicComp; }
+    TDocTracking *Tracking() const { return FTracking; }
+    TDocComponent *CustomFields() const { return FCustomFields; }
+    bool Updatable() { return GetUpdatable(); }
+    bool IsLoading() const { return FIsLoading; }
+    TDoc *SourceDoc() const { return FSourceDoc; }
+    TLangOption Lang() const { return FLang; }
+    QString LangChar() const { return FLang == loArabic ? QStringLiteral("A") : QStringLiteral("L"); }
+    qint16 DocType() const { return FDocType; }
+    TDocComponentList &CompList() { return FCompList; }
+    int ComponentCount() const { return FCompList.Count(); }
+    TDocComponent *Component(int i) const { return FCompList.Items(i); }
+
+    void SetLoggerEnabled(bool Value) override;
+
+    // --- overridable steps ---
+    virtual std::unique_ptr<TBaseImportExport> GetImportExportClass();
+    virtual void OnDbError(const QString &Caller, int ErrorNo, const QString &Msg, const QString &Sql);
+    virtual void OnError(const QString &Caller, int ErrorNo);
+    virtual bool GetUpdatable();
+    // Comp is the component or row the action is about, or the document itself.
+    virtual void OnCompNotifyAction(void *Comp, TDocCompAction Action);
+    virtual TConfirmResult OnCompConfirm(void *Sender, int MsgCode, bool WithCancel, const QVariantList &Values);
+    virtual void OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values);
+    virtual std::unique_ptr<TDocBasic> CreateBasicData();
+    virtual std::unique_ptr<TDocTracking> CreateDocTracking() { return nullptr; }
+    virtual bool CanAddNew();
+    virtual bool DoNew();
+    virtual bool DoLoad(qint64 DocId);
+    virtual bool DoSave();
+    // A last check inside the transaction, after every component saved.
+    virtual bool DoSaveLastCheck() { return true; }
+    virtual bool DoDelete();
+    virtual bool DoValidate();
+    virtual bool DoLoadFromDoc(TDoc *Source, bool AsSource);
+    virtual void StateSave();
+    virtual void StateRestore();
+    virtual void StatePurge();
+    virtual void AfterNew();
+    virtual void AfterSave(bool Success);
+    virtual void AfterLoad(bool Success);
+    virtual void AfterDelete(bool Success);
+    virtual bool GetModified();
+    virtual std::unique_ptr<TDocType> GetDocTypeClass(qint16 DocType) = 0;
+    virtual std::unique_ptr<TDocBasic> GetBasicDataClass() = 0;
+    virtual std::unique_ptr<TDocComponent> CreateCustomFields() { return nullptr; }
+    virtual void CreateComponents() {}
+    virtual void CreateAttachments() {}
+    virtual void CreateInjectedComponents() {}
+    // The program-version guard; stops a save only by raising.
+    virtual void RefreshExeVer() {}
+    virtual TDocComponent *GetDetails() { return nullptr; }
+    virtual std::unique_ptr<TBaseImportExport> CreateExporter() { return GetImportExportClass(); }
+    virtual bool UseAttachments() { return false; }
+    virtual bool UseCustomFields() { return false; }
+
+    // --- actions ---
+    bool New();
+    bool Load(qint64 DocId);
+    bool ReLoad() { return Load(FDocId); }
+    bool LoadFromDoc(TDoc *Source, bool AsSource);
+    bool Validate() { return DoValidate(); }
+    bool Save();
+    // The components' save without module check, validation, transaction or snapshot, for
+    // callers that already hold a transaction.
+    bool SaveSimple();
+    bool Delete();
+    int GetMainType() const;
+    TModule *GetModule() const { return FModule; }
+    TDocType *GetTypeData() const { return FTypeData.get(); }
+
+    // Adds a component at the end of the save order (areas call it from CreateComponents).
+    template <class T, class... A>
+    T *AddComponent(A &&...Args)
+    {
+        auto c = std::make_unique<T>(this, std::forward<A>(Args)...);
+        T *p = c.get();
+        FCompList.Add(std::move(c));
+        return p;
+    }
+    TDocComponent *AddComponent(std::unique_ptr<TDocComponent> Comp) { return FCompList.Add(std::move(Comp)); }
+
+protected:
+    void NotifyError(bool IsDbError) override;
+
+    TDoc *FSourceDoc = nullptr;
+    bool FIsLoading = false;
+    qint64 FDocId = 0;
+    bool FModified = false;
+    TModule *FModule = nullptr;
+    qint16 FDocType = 0;
+    std::unique_ptr<TDocType> FTypeData;
+    // Destroyed before the type object: components may read it while they go.
+    TDocComponentList FCompList;
+    TDocBasic *FBsicComp = nullptr;
+    TDocTracking *FTracking = nullptr;
+    TDocComponent *FCustomFields = nullptr;
+    TLangOption FLang = loArabic;
+
+private:
+    // Runs the save or delete step inside one transaction with the snapshot around it.
+    bool RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck);
+    qint64 FSavedDocId = 0;
+    // Inside Save the module hears of a new document only after COMMIT.
+    bool FInSave = false;
+    bool FNewDocSavedPending = false;
+};

@@ -1,0 +1,8 @@
+#include "documents/RegisterDocuments.h"
+
+#include "documents/DocHelper.h"
+
+void registerDocuments()
+{
+    InitializDocHelper();
+}
