@@ -106,11 +106,6 @@ protected:
         ASSERT_TRUE(Engine && Engine->Connected());
         Engine->SetMltiStatements(true);
         ASSERT_TRUE(RunSchema(*Engine));
-        ASSERT_GE(Exec("CREATE TABLE IF NOT EXISTS docs (DocId INT NOT NULL PRIMARY KEY, DocTypeId INT, DocCode "
-                       "VARCHAR(15), DocDate INT, BranchId INT, Posted TINYINT NOT NULL DEFAULT 0) ENGINE=InnoDB; "
-                       "CREATE TABLE IF NOT EXISTS admn_doc_types (DocTypeId INT NOT NULL PRIMARY KEY, DocTypeCode "
-                       "INT, DocTypeNameA VARCHAR(60), DocTypeNameL VARCHAR(60), MainType INT) ENGINE=InnoDB"),
-                  0);
         // The chart of accounts belongs to the ledger; the checks need whether an
         // account has sub-accounts.
         ASSERT_GE(Exec("CREATE TABLE IF NOT EXISTS acc_dalil (AccountId INT NOT NULL PRIMARY KEY, SubCount INT NOT "
