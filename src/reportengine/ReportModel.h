@@ -91,6 +91,9 @@ public:
     virtual double FieldRenderAt(const TVR_Rect &rect, TVR_Renderer *renderer);
     // Text fields turn multi-line for "\n" and "\ex" in their text; others ignore it.
     virtual void CheckSpecialText() {}
+    // The text the field shows now (for its section's current row); fields without a text
+    // answer empty. Table exports read captions and cells through it.
+    virtual QString GetFormatedText() { return {}; }
 
     TVR_Section *ParentSec() const { return FParent; }
     TVR_Page *ParentPage() const;
@@ -207,6 +210,8 @@ public:
     TVR_Page *ParentPage() const;
     TVReportBase *Report() const;
     int GetCurrentRow() const { return FKind == Details ? FCurrentRow : -1; }
+    // Table exports step through the rows without printing them.
+    void SetCurrentRow(int row) { FCurrentRow = row; }
 
     // Bottom of the lowest field minus the top of the highest (both from 0); 8 mm when empty.
     double RowHeight() const;

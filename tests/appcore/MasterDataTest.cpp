@@ -227,7 +227,7 @@ TEST_F(MasterDataTest, CurrencyKeysMoveUndoAndRefuseSystemDelete)
 
     // Saving an unmodified record does nothing.
     EXPECT_FALSE(f->DoSave());
-    // Printing the list waits for the report engine.
+    // Without the report engine registered the list is not printed.
     EXPECT_FALSE(f->DoPrint());
 }
 

@@ -14,15 +14,35 @@ class TextField : public TVR_Field {
 public:
     using TVR_Field::TVR_Field;
     QString Text;
+    // Further class properties, kept as given (designs built in code set them by name).
+    TVR_PropList More;
+    QString Prop(const QString &name) const { return PropValue(More, name); }
     void GetPropNamesAndValues(TVR_PropList &list, TVR_Storage *storage) const override
     {
         TVR_Field::GetPropNamesAndValues(list, storage);
         list.append({"Text", Text});
+        list.append(More);
     }
     void SetPropNamesAndValues(const TVR_PropList &list, TVR_Storage *storage) override
     {
         TVR_Field::SetPropNamesAndValues(list, storage);
         Text = PropValue(list, "Text");
+        static const QStringList own = {"Bounds", "FieldTypeName", "FieldType", "FieldCode", "Tag", "HorizAlign",
+                                        "VertAlign", "Text"};
+        More.clear();
+        for (const auto &p : list)
+            if (!own.contains(p.first))
+                More.append(p);
+    }
+    // The designed text, or what the report answers for the field's code (per row for a
+    // data field).
+    QString GetFormatedText() override
+    {
+        QString text = Text;
+        TVReportBase *report = ParentSec() ? ParentSec()->Report() : nullptr;
+        if (report)
+            report->ReportReadTextField(GetIsDbField() ? ParentSec()->GetCurrentRow() : -1, GetFieldCode(), text);
+        return text;
     }
 };
 
@@ -35,7 +55,28 @@ inline const TVR_FieldClass *textFieldClass()
     return &cls;
 }
 
-inline void registerTestFields() { FieldTypeRegistrar().RegisterClass(textFieldClass()); }
+// Data texts (7), lines (0), rectangles (1), pictures (3) and page-of-total fields (13) of
+// designs built in code, all kept as property lists.
+inline const TVR_FieldClass *testFieldClass(int type)
+{
+    static QList<TVR_FieldClass *> classes;
+    for (const TVR_FieldClass *c : std::as_const(classes))
+        if (c->fieldType == type)
+            return c;
+    auto *cls = new TVR_FieldClass{type, type == vrftDbText, QStringLiteral("TestField%1").arg(type),
+                                   [](const TVR_FieldClass *c, TVR_Section *parent) {
+                                       return std::make_shared<TextField>(c, parent);
+                                   }};
+    classes.append(cls);
+    return cls;
+}
+
+inline void registerTestFields()
+{
+    FieldTypeRegistrar().RegisterClass(textFieldClass());
+    for (int type : {vrftDbText, vrftLine, vrftRect, vrftBitmap, vrftPageOfTotal, vrftRowNo})
+        FieldTypeRegistrar().RegisterClass(testFieldClass(type));
+}
 
 struct Drawn {
     TVR_Field *field;

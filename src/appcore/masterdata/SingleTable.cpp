@@ -459,9 +459,19 @@ bool TFrmSingleTable::DoPrint()
 {
     if (!IsPremPrint() || !CanPrintTable())
         return false;
-    // The list report is built by the report engine; without it nothing is printed.
     return ListPrintHook ? ListPrintHook(this) : false;
 }
+
+void TFrmSingleTable::GetRepPageData(int &Kind, double &Width, double &Height, double &HeaderHeight, double &FooterHeight)
+{
+    Kind = 0;
+    Width = 210;
+    Height = 297;
+    HeaderHeight = 22;
+    FooterHeight = 16;
+}
+
+qint64 TFrmSingleTable::GetRepTableRowCount() { return FWorkTable ? FWorkTable->RowCount() : 0; }
 
 void TFrmSingleTable::RefreshStatus()
 {

@@ -90,7 +90,26 @@ public:
     virtual qint64 NewId() { return 0; }
     virtual QLineEdit *GetIdControl() { return nullptr; }
     virtual int GetCustomPrintId() { return 0; }
+    // The list report: its columns (relative width, field index, text alignment 0 left,
+    // 1 right, 2 centre, 3 reading direction, heading), its page (kind, mm) and rows.
+    struct TRepColumn
+    {
+        int Width = 0;
+        int FieldIndex = 0;
+        int Alignment = 0;
+        QString Caption;
+    };
+    virtual int GetRepFldsCount() { return 0; }
+    virtual void GetRepData(QList<TRepColumn> &Cols) { Q_UNUSED(Cols); }
+    virtual void GetRepPageData(int &Kind, double &Width, double &Height, double &HeaderHeight, double &FooterHeight);
+    virtual qint64 GetRepTableRowCount();
     virtual bool CanPrintTable() const;
+
+    // Builds and previews the list report; the report engine installs it when it registers
+    // (this library comes before it). Answers whether the list was shown.
+    static std::function<bool(TFrmSingleTable *Form)> ListPrintHook;
+    // The report object of the list report, kept while the window lives.
+    std::shared_ptr<void> MyBaseReport;
     virtual void RefreshStatus();
 
     void ShowRecordStatus();
@@ -100,9 +119,6 @@ public:
     // The go-to dialog with these numbers; false when it was cancelled.
     bool SelectRecord(int Max, int Current, int &Chosen);
 
-    // Answers whether the report engine printed the list. Until the report engine is part
-    // of the program nobody sets it and list printing answers false.
-    static std::function<bool(TFrmSingleTable *Form)> ListPrintHook;
 
     void LangChanged() override;
     void DoCtrlKey(int Key) override;

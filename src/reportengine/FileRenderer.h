@@ -1,0 +1,101 @@
+#pragma once
+
+// Table exports of a report laid out as a table (captions in the header of the main
+// details, one data field per column in its details band): a CSV file or an XLSX workbook.
+
+#include "reportengine/Renderer.h"
+
+#include <QFile>
+
+#include <functional>
+#include <memory>
+
+namespace report {
+
+class TXLSXCreatorIncremental;
+
+class TVR_FileRenderer : public TVR_Renderer {
+public:
+    TVR_FileRenderer() = default;
+    ~TVR_FileRenderer() override = default;
+
+    QString GetFileName() const { return FFileName; }
+    void SetFileName(const QString &name) { FFileName = name; }
+
+    virtual void GetFileTypeData(QString &description, QString &extension) const = 0;
+    // The file name with its extension replaced by the renderer's own.
+    virtual QString GetSaveFileName() const;
+    virtual void WriteTableHeader();
+    virtual void WriteTableData();
+    virtual void WriteHeaderCell(int column, const QString &text) = 0;
+    virtual void WriteRowCell(int row, int column, const QString &text) = 0;
+    virtual void IntializeDataWriter() = 0;
+    virtual void FinalizeDataWriter() = 0;
+    virtual void CancelDataWriter() = 0;
+    virtual void FillHeaderList();
+
+    // Writes the whole table; a failure removes the partly written file and is kept in
+    // LastError instead of being raised.
+    void Render() override;
+    QString LastError() const { return FLastError; }
+
+    const QList<std::shared_ptr<TVR_Field>> &HeaderList() const { return FHeaderList; }
+    const QList<std::shared_ptr<TVR_Field>> &DataList() const { return FDataList; }
+    int Row() const { return FRow; }
+
+protected:
+    QString FFileName;
+    QList<std::shared_ptr<TVR_Field>> FHeaderList; // a caption per column, or none
+    QList<std::shared_ptr<TVR_Field>> FDataList;
+    int FRow = -2;
+    QString FLastError;
+};
+
+class TVR_CSVRenderer : public TVR_FileRenderer {
+public:
+    ~TVR_CSVRenderer() override;
+    void GetFileTypeData(QString &description, QString &extension) const override;
+    void WriteTableHeader() override;
+    void WriteHeaderCell(int column, const QString &text) override;
+    void WriteRowCell(int row, int column, const QString &text) override;
+    void StartRow(int row) override;
+    void EndRow() override;
+    void IntializeDataWriter() override;
+    void FinalizeDataWriter() override;
+    void CancelDataWriter() override;
+
+    // A cell holding the separator, a quote or a line break is quoted, with quotes doubled,
+    // so that it stays one cell when read back.
+    static QString QuoteCell(const QString &text);
+
+private:
+    void WriteLine(QString line);
+    std::unique_ptr<QFile> FWriter;
+    QString RowData;
+    QString HeadData;
+};
+
+class TVR_ExcelRenderer : public TVR_FileRenderer {
+public:
+    TVR_ExcelRenderer();
+    ~TVR_ExcelRenderer() override;
+    void GetFileTypeData(QString &description, QString &extension) const override;
+    void WriteTableHeader() override;
+    void WriteHeaderCell(int column, const QString &text) override;
+    void WriteRowCell(int row, int column, const QString &text) override;
+    void StartRow(int row) override;
+    void EndRow() override;
+    void IntializeDataWriter() override;
+    void FinalizeDataWriter() override;
+    void CancelDataWriter() override;
+
+private:
+    std::unique_ptr<TXLSXCreatorIncremental> FWriter;
+};
+
+// Make a file renderer; with attach set and a report given, it becomes the report's render
+// engine. The caller sets the file name and lets the report render.
+std::shared_ptr<TVR_FileRenderer> CreateRender_CSV(bool attach = false, TVReportBase *report = nullptr);
+std::shared_ptr<TVR_FileRenderer> CreateRender_ExcelN(bool attach = false, TVReportBase *report = nullptr);
+
+} // namespace report

@@ -1,0 +1,487 @@
+#include "reportengine/RepDisplay.h"
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/SingleTable.h"
+#include "foundation/config/LocalConfig.h"
+#include "reportengine/FileRenderer.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace report {
+
+std::function<std::shared_ptr<TVR_Renderer>(TVReportBase *Report)> FCreateRender_Printer;
+std::function<std::shared_ptr<TVR_Renderer>(TVReportBase *Report, const QString &FileName)> FCreateRender_Pdf;
+
+std::function<bool(QWidget *, const QString &, const QString &, const QString &, QString &)> FRepSaveFileDialog =
+    [](QWidget *parent, const QString &fileName, const QString &defaultExt, const QString &filter, QString &chosen) {
+        QFileDialog dlg(parent);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt);
+        // The filter is written as "description|*.ext".
+        const QStringList parts = filter.split(QLatin1Char('|'));
+        dlg.setNameFilter(parts.size() == 2 ? parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')') : filter);
+        dlg.selectFile(fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return false;
+        chosen = dlg.selectedFiles().constFirst();
+        return true;
+    };
+
+std::function<int(QWidget *, int, int)> FRepGotoPageDialog = [](QWidget *, int maxValue, int selected) {
+    std::unique_ptr<TFrm_GotoRecord> dlg(MakeForm<TFrm_GotoRecord>(nullptr));
+    dlg->SetRecordData(selected, maxValue);
+    return dlg->exec() == QDialog::Accepted ? dlg->GetRecord() : 0;
+};
+
+namespace {
+
+struct ExportKind {
+    int action;
+    const char *extension;
+    const char *description;
+    const char *configKey;
+};
+const ExportKind repExportKinds[4] = {
+    {TRepDisplay::acExportJpg, ".jpg", "JPEG image", "NoExport-JPG"},
+    {TRepDisplay::acExportCsv, ".csv", "Comma Separated Values", "NoExport-CSV"},
+    {TRepDisplay::acExportExcel, ".xls", "Excel Sheet", "NoExport-XLS"},
+    {TRepDisplay::acExportPdf, ".pdf", "Portable Document Format", "NoExport-PDF"},
+};
+
+bool repLocalKeyIsSet(const char *key)
+{
+    return AppLocalConfig && AppLocalConfig->GetValue(QString::fromLatin1(key)) == QStringLiteral("1");
+}
+
+} // namespace
+
+TRepDisplayClass GetRepDisplayClass()
+{
+    return [](QWidget *owner) { return new TRepDisplay(owner); };
+}
+
+// ---------------------------------------------------------------------------------------
+
+TVReport::TVReport() = default;
+
+TVReport::~TVReport() { CloseNotifyDisplayForms(); }
+
+TRepDisplay *TVReport::DoDisplayReport(QWidget *Owner, const QString &Caption)
+{
+    if (!FRepDisplayClass)
+        return nullptr;
+    TRepDisplay *form = FRepDisplayClass(Owner);
+    if (!form)
+        return nullptr;
+    form->setWindowTitle(Caption.isEmpty() ? GetDocumentName() : Caption);
+    if (FFormStyle == vrfsMDIChild) {
+        QMdiArea *area = ApplicationMainForm() ? ApplicationMainForm()->findChild<QMdiArea *>() : nullptr;
+        if (area)
+            area->addSubWindow(form)->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return form;
+}
+
+TRepDisplay *TVReport::DisplayReport(QWidget *Owner, const QString &Caption)
+{
+    if (!FRepDisplayClass)
+        return nullptr;
+    TRepDisplay *form = DoDisplayReport(Owner, Caption);
+    if (!form)
+        return nullptr;
+    // The window keeps the report alive while it shows it; the report is held by its maker
+    // through a shared pointer, so the window shares it.
+    std::shared_ptr<TVReport> self = weak_from_this().lock();
+    form->SetReport(self ? self : std::shared_ptr<TVReport>(this, [](TVReport *) {}));
+    FFormsList.append(form);
+    form->DisplayPage(1);
+    form->showMaximized();
+    return form;
+}
+
+void TVReport::OnFReeDisplayForm(TRepDisplay *Form)
+{
+    FFormsList.removeAll(QPointer<TRepDisplay>(Form));
+    FFormsList.removeAll(QPointer<TRepDisplay>());
+}
+
+void TVReport::CloseNotifyDisplayForms()
+{
+    const QList<QPointer<TRepDisplay>> forms = FFormsList;
+    FFormsList.clear();
+    for (const QPointer<TRepDisplay> &f : forms) {
+        if (!f)
+            continue;
+        try {
+            f->OnRepObjectFree();
+        } catch (...) {
+            // One window failing to close must not keep the others open.
+        }
+    }
+}
+
+int TVReport::DisplayFormsCount() const
+{
+    return static_cast<int>(std::count_if(FFormsList.begin(), FFormsList.end(), [](const auto &p) { return !p.isNull(); }));
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool TRepDisplayRenderer::SaveToFile(const QString &fileName)
+{
+    return !FBitmap.isNull() && FBitmap.save(fileName, "JPG");
+}
+
+void TRepDisplayRenderer::DoRenderPage(int page)
+{
+    if (FBitmap.isNull())
+        return;
+    FBitmap.fill(Qt::white);
+    FRenderCanvas.reset();
+    FPainter = std::make_unique<QPainter>(&FBitmap);
+    FPainter->setRenderHint(QPainter::Antialiasing);
+    struct EndPaint {
+        TRepDisplayRenderer *r;
+        ~EndPaint()
+        {
+            r->FRenderCanvas.reset();
+            r->FPainter.reset();
+        }
+    } endPaint{this};
+    TVR_VlcCanvasRenderer::DoRenderPage(page);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TMyScrollBox::TMyScrollBox(QWidget *parent) : QScrollArea(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void TMyScrollBox::wheelEvent(QWheelEvent *e)
+{
+    const int amount = e->angleDelta().y() / 2; // integer division goes towards zero
+    QScrollBar *bar = (e->modifiers() & Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+    bar->setValue(std::clamp(bar->value() - amount, bar->minimum(), bar->maximum()));
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TRepDisplay::TRepDisplay(QWidget *Owner) : QWidget(Owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("RepDisplay"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(34);
+    auto *panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = new QToolBar(Panel1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(24, 24));
+    panelLayout->addWidget(ToolBar1);
+    layout->addWidget(Panel1);
+
+    addButton(QStringLiteral("BtnClose"), acClose, QStringLiteral("Close"));
+    ToolBar1->addSeparator();
+    addButton(QStringLiteral("btnFirst"), acFirst, QStringLiteral("First Page"));
+    addButton(QStringLiteral("btnPrev"), acPrev, QStringLiteral("Previous Page"));
+    ToolBar1->addSeparator();
+    addButton(QStringLiteral("BtnPage"), acPage, QStringLiteral("Go to page"));
+    ToolBar1->addSeparator();
+    addButton(QStringLiteral("btnNext"), acNext, QStringLiteral("Next Page"));
+    addButton(QStringLiteral("btnLast"), acLast, QStringLiteral("Last Page"));
+    ToolBar1->addSeparator();
+    addButton(QStringLiteral("btnZoomIn"), acZoomIn, QStringLiteral("Zoom In"));
+    addButton(QStringLiteral("btnZoomOut"), acZoomOut, QStringLiteral("Zoom Out"));
+    ToolBar1->addSeparator();
+    addButton(QStringLiteral("btnPrinter"), acPrint, QStringLiteral("Print"));
+    ToolBar1->addSeparator();
+    addButton(QStringLiteral("btnExportJpg"), acExportJpg, QStringLiteral("Export JPG"));
+    addButton(QStringLiteral("btnExportCsv"), acExportCsv, QStringLiteral("Export Excel CSV"));
+    addButton(QStringLiteral("btnExportExcel"), acExportExcel, QStringLiteral("Export Excel"));
+    addButton(QStringLiteral("btnExportPdf"), acExportPdf, QStringLiteral("Export PDF"));
+    ToolBar1->addSeparator();
+
+    pnlPreview = new QFrame(this);
+    pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+    auto *previewLayout = new QVBoxLayout(pnlPreview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    ScrollBox1 = new TMyScrollBox(pnlPreview);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    FImageHost = new QWidget;
+    ScrollBox1->setWidget(FImageHost);
+    ImgDisplay = new QLabel(FImageHost);
+    ImgDisplay->setObjectName(QStringLiteral("ImgDisplay"));
+    previewLayout->addWidget(ScrollBox1);
+    layout->addWidget(pnlPreview, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const int widths[4] = {120, 100, 80, 50};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    layout->addWidget(StatusBar1);
+
+    if (repLocalKeyIsSet("NoExport"))
+        for (const char *name : {"btnExportJpg", "btnExportCsv", "btnExportExcel", "btnExportPdf"})
+            Button(QString::fromLatin1(name))->setEnabled(false);
+}
+
+TRepDisplay::~TRepDisplay() { releaseReport(); }
+
+QToolButton *TRepDisplay::addButton(const QString &Name, int Tag, const QString &Hint)
+{
+    auto *b = new QToolButton(ToolBar1);
+    b->setObjectName(Name);
+    b->setProperty("tag", Tag);
+    b->setToolTip(Hint);
+    b->setStatusTip(Hint);
+    b->setText(Hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(31, 30);
+    ToolBar1->addWidget(b);
+    QObject::connect(b, &QToolButton::clicked, this, [this, Tag] {
+        if (Tag == acClose)
+            close();
+        else if (Tag <= acPage)
+            DoMove(Tag);
+        else if (Tag == acZoomIn || Tag == acZoomOut)
+            DoZoom(Tag);
+        else
+            DoExport(Tag);
+    });
+    return b;
+}
+
+QToolButton *TRepDisplay::Button(const QString &Name) const { return ToolBar1->findChild<QToolButton *>(Name); }
+
+void TRepDisplay::releaseReport()
+{
+    if (FMyRep) {
+        std::shared_ptr<TVReport> rep = std::move(FMyRep);
+        rep->OnFReeDisplayForm(this);
+        if (rep->GetRenderEngine() == FRenderer)
+            rep->SetRenderEngine(nullptr);
+    }
+    FRenderer.reset();
+}
+
+void TRepDisplay::SetReport(const std::shared_ptr<TVReport> &Report)
+{
+    FMyRep = Report;
+    FRenderer = std::make_shared<TRepDisplayRenderer>();
+    FRenderer->SetZoomFactor(100);
+    if (FMyRep)
+        FMyRep->SetRenderEngine(FRenderer);
+}
+
+void TRepDisplay::OnRepObjectFree()
+{
+    releaseReport();
+    close();
+}
+
+void TRepDisplay::closeEvent(QCloseEvent *e)
+{
+    releaseReport();
+    QWidget::closeEvent(e);
+}
+
+bool TRepDisplay::NoRep() const
+{
+    return !FMyRep || !FRenderer || FMyRep->GetRenderEngine() != FRenderer;
+}
+
+int TRepDisplay::Zoom() const { return FRenderer ? FRenderer->GetZoomFactor() : 100; }
+
+void TRepDisplay::DisplayPage(int n)
+{
+    if (NoRep())
+        return;
+    const int count = FMyRep->GetPagesCount();
+    if (count <= 0 || n < 1)
+        return;
+    n = std::min(n, count);
+    double w = 0;
+    double h = 0;
+    FMyRep->Page()->GetActualDim(w, h);
+    const QSize size(std::max(1, FRenderer->Mm_ToPix_X(w)), std::max(1, FRenderer->Mm_ToPix_y(h)));
+    QImage &bitmap = FRenderer->WorkBitmap();
+    if (bitmap.size() != size)
+        bitmap = QImage(size, QImage::Format_RGB32);
+    ImgDisplay->resize(size);
+    AdjustImageLocation();
+    FRenderer->RenderPage(n);
+    FCurrentPage = n;
+    ImgDisplay->setPixmap(QPixmap::fromImage(FRenderer->Bitmap()));
+    ImgDisplay->resize(FRenderer->Bitmap().size());
+    StatusPanels[1]->setText(QStringLiteral("Page ( %1 / %2 )").arg(n).arg(count));
+    StatusPanels[2]->setText(QStringLiteral("% ") + QString::number(Zoom()));
+}
+
+void TRepDisplay::AdjustImageLocation()
+{
+    if (!ScrollBox1 || !ImgDisplay)
+        return;
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    const QSize client = ScrollBox1->viewport()->size();
+    const QSize image = ImgDisplay->size();
+    const int left = image.width() < client.width() ? (client.width() - image.width()) / 2 : 0;
+    const int top = std::max(image.height() < client.height() ? (client.height() - image.height()) / 2 : 0, 5);
+    ImgDisplay->move(left, top);
+    FImageHost->resize(std::max(client.width(), left + image.width()), std::max(client.height(), top + image.height()));
+}
+
+void TRepDisplay::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    AdjustImageLocation();
+}
+
+int TRepDisplay::SelectPage()
+{
+    if (NoRep() || !FRepGotoPageDialog)
+        return 0;
+    return FRepGotoPageDialog(this, FMyRep->GetPagesCount(), FCurrentPage);
+}
+
+void TRepDisplay::DoMove(int Code)
+{
+    if (!FMyRep)
+        return;
+    const int count = FMyRep->GetPagesCount();
+    int page = 0;
+    switch (Code) {
+    case acFirst: page = 1; break;
+    case acPrev: page = FCurrentPage >= 2 ? FCurrentPage - 1 : 1; break;
+    case acNext: page = std::min(FCurrentPage + 1, count); break;
+    case acLast: page = count; break;
+    default: page = SelectPage(); break;
+    }
+    if (page > 0)
+        DisplayPage(page);
+}
+
+void TRepDisplay::DoZoom(int Code)
+{
+    if (NoRep())
+        return;
+    int z = FRenderer->GetZoomFactor();
+    if (Code == acZoomIn)
+        z += 10;
+    else if (Code == acZoomOut)
+        z -= 10;
+    FRenderer->SetZoomFactor(std::clamp(z, 30, 250));
+    DisplayPage(FCurrentPage);
+}
+
+bool TRepDisplay::CanExport(int Index)
+{
+    if (!AppBaseHelper)
+        return true;
+    if (FMyRep && FMyRep->CanNotPrint())
+        return false;
+    if (Index >= 0 && Index < 4 && repLocalKeyIsSet(repExportKinds[Index].configKey)) {
+        AppBaseHelper->PremissionMsg(poOpenOnly);
+        return false;
+    }
+    return true;
+}
+
+QString TRepDisplay::GetFile(int Index)
+{
+    if (Index < 0 || Index > 3 || !CanExport(Index))
+        return {};
+    QString name = FMyRep ? FMyRep->GetDocumentName() : QString();
+    for (QChar c : {u'*', u',', u'/', u';', u'?', u'\\'})
+        name.remove(c);
+    const QString ext = QString::fromLatin1(repExportKinds[Index].extension);
+    const QString filter = QString::fromLatin1(repExportKinds[Index].description) + QStringLiteral("|*") + ext;
+    QString chosen;
+    if (!FRepSaveFileDialog || !FRepSaveFileDialog(this, name + ext, ext, filter, chosen))
+        return {};
+    return chosen;
+}
+
+void TRepDisplay::DoExport(int Code)
+{
+    if (NoRep())
+        return;
+    const std::shared_ptr<TVR_Renderer> saved = FMyRep->GetRenderEngine();
+    struct PutBack {
+        TVReport *rep;
+        std::shared_ptr<TVR_Renderer> engine;
+        ~PutBack() { rep->SetRenderEngine(engine); }
+    } putBack{FMyRep.get(), saved};
+
+    std::shared_ptr<TVR_Renderer> engine;
+    switch (Code) {
+    case acExportJpg: {
+        const QString file = GetFile(0);
+        if (!file.isEmpty())
+            FRenderer->SaveToFile(file);
+        return;
+    }
+    case acPrint:
+        if (FCreateRender_Printer)
+            engine = FCreateRender_Printer(FMyRep.get());
+        break;
+    case acExportCsv:
+    case acExportExcel: {
+        const QString file = GetFile(Code == acExportCsv ? 1 : 2);
+        if (file.isEmpty())
+            return;
+        auto fileEngine = Code == acExportCsv ? CreateRender_CSV() : CreateRender_ExcelN();
+        fileEngine->SetFileName(file);
+        engine = fileEngine;
+        break;
+    }
+    case acExportPdf: {
+        const QString file = GetFile(3);
+        if (file.isEmpty() || !FCreateRender_Pdf)
+            return;
+        engine = FCreateRender_Pdf(FMyRep.get(), file);
+        break;
+    }
+    default: return;
+    }
+    if (!engine)
+        return;
+    FMyRep->SetRenderEngine(engine);
+    try {
+        FMyRep->Render();
+    } catch (...) {
+        // The preview stays usable; the renderer has cleaned up after itself.
+    }
+}
+
+void RegisterRepDisplay()
+{
+    RegisterFormClass<TRepDisplay>(QStringLiteral("TRepDisplay"), false);
+}
+
+} // namespace report

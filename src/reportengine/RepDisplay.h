@@ -1,0 +1,147 @@
+#pragma once
+
+// The report that can show itself on screen (TVReport) and its preview window: one page at
+// a time drawn into an image, paging, zoom, print, and export to JPEG, CSV, XLSX and PDF.
+
+#include "reportengine/Renderer.h"
+#include "reportengine/ReportBase.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QFrame;
+
+namespace report {
+
+class TRepDisplay;
+
+// Makes a preview window with the given owner.
+using TRepDisplayClass = std::function<TRepDisplay *(QWidget *Owner)>;
+// The engine's standard preview window.
+TRepDisplayClass GetRepDisplayClass();
+
+// Renderers the preview hands the report to for printing and PDF export; the printer and
+// PDF renderers install their factories here when the engine registers. Without one the
+// action does nothing.
+extern std::function<std::shared_ptr<TVR_Renderer>(TVReportBase *Report)> FCreateRender_Printer;
+extern std::function<std::shared_ptr<TVR_Renderer>(TVReportBase *Report, const QString &FileName)> FCreateRender_Pdf;
+// The save dialog of the exports (answers false when cancelled) and the go-to-page dialog
+// (answers the chosen page, 0 when cancelled); tests replace them.
+extern std::function<bool(QWidget *Parent, const QString &FileName, const QString &DefaultExt, const QString &Filter,
+                          QString &Chosen)>
+    FRepSaveFileDialog;
+extern std::function<int(QWidget *Parent, int MaxValue, int Selected)> FRepGotoPageDialog;
+
+class TVReport : public TVReportBase, public std::enable_shared_from_this<TVReport> {
+public:
+    TVReport();
+    ~TVReport() override;
+
+    TVR_FormStyle GetFormStyle() const { return FFormStyle; }
+    void SetFormStyle(TVR_FormStyle s) { FFormStyle = s; }
+    TRepDisplayClass GetRepDisplayClass() const { return FRepDisplayClass; }
+    void SetRepDisplayClass(const TRepDisplayClass &c) { FRepDisplayClass = c; }
+    TVReportBase *GetRep() { return this; }
+
+    // Opens a preview window (not modal) on page 1; none without a window class.
+    TRepDisplay *DisplayReport(QWidget *Owner, const QString &Caption);
+    TRepDisplay *DoDisplayReport(QWidget *Owner, const QString &Caption);
+    virtual void OnFReeDisplayForm(TRepDisplay *Form);
+    // Every open preview lets go of the report and closes.
+    void CloseNotifyDisplayForms();
+    int DisplayFormsCount() const;
+
+private:
+    TVR_FormStyle FFormStyle = vrfsNormal;
+    TRepDisplayClass FRepDisplayClass;
+    QList<QPointer<TRepDisplay>> FFormsList;
+};
+
+// Draws report pages into the preview's image, at the preview's zoom.
+class TRepDisplayRenderer : public TVR_VlcCanvasRenderer {
+public:
+    QImage &WorkBitmap() { return FBitmap; }
+    bool SaveToFile(const QString &fileName) override;
+    void DoRenderPage(int page) override;
+    // The page as last drawn, white where nothing was drawn.
+    const QImage &Bitmap() const { return FBitmap; }
+
+protected:
+    QPainter *GetCanvasObject() override { return FPainter.get(); }
+
+private:
+    QImage FBitmap;
+    std::unique_ptr<QPainter> FPainter;
+};
+
+// A scroll box that takes the focus and scrolls with the mouse wheel (Shift: sideways).
+class TMyScrollBox : public QScrollArea {
+public:
+    explicit TMyScrollBox(QWidget *parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+};
+
+class TRepDisplay : public QWidget {
+public:
+    explicit TRepDisplay(QWidget *Owner = nullptr);
+    ~TRepDisplay() override;
+
+    enum TAction { acFirst = 1, acPrev = 2, acNext = 3, acLast = 4, acPage = 5, acZoomIn = 8, acZoomOut = 9,
+                   acClose = 10, acExportJpg = 11, acPrint = 12, acExportCsv = 13, acExportExcel = 14, acExportPdf = 15 };
+
+    void SetReport(const std::shared_ptr<TVReport> &Report);
+    TVReport *MyRep() const { return FMyRep.get(); }
+    // Lets go of the report and closes (the report is going away).
+    void OnRepObjectFree();
+    bool NoRep() const;
+    void DisplayPage(int n);
+    void DoMove(int Code);
+    void DoZoom(int Code);
+    void DoExport(int Code);
+    int SelectPage();
+    // The chosen file for export index 0 (JPEG) to 3 (PDF); empty when refused or cancelled.
+    QString GetFile(int Index);
+    bool CanExport(int Index);
+    void AdjustImageLocation();
+    int CurrentPage() const { return FCurrentPage; }
+    int Zoom() const;
+    TRepDisplayRenderer *Renderer() const { return FRenderer.get(); }
+
+    QFrame *pnlPreview = nullptr;
+    QFrame *Panel1 = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QLabel *ImgDisplay = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanels[4] = {nullptr, nullptr, nullptr, nullptr};
+    TMyScrollBox *ScrollBox1 = nullptr;
+    QToolButton *Button(const QString &Name) const;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    QToolButton *addButton(const QString &Name, int Tag, const QString &Hint);
+    void releaseReport();
+
+    std::shared_ptr<TVReport> FMyRep;
+    std::shared_ptr<TRepDisplayRenderer> FRenderer;
+    QWidget *FImageHost = nullptr;
+    int FCurrentPage = 0;
+};
+
+void RegisterRepDisplay();
+
+} // namespace report

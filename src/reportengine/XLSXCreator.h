@@ -1,0 +1,112 @@
+#pragma once
+
+// A small XLSX writer: the fixed package parts, one sheet written row by row, every cell a
+// shared string, all parts deflated into a zip file.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+struct zip;
+
+namespace report {
+
+class EXLSXExportError : public std::runtime_error {
+public:
+    explicit EXLSXExportError(const QString &msg) : std::runtime_error(msg.toStdString()) {}
+};
+
+class TCustomXLSXCreator {
+public:
+    TCustomXLSXCreator();
+    virtual ~TCustomXLSXCreator() = default;
+    TCustomXLSXCreator(const TCustomXLSXCreator &) = delete;
+    TCustomXLSXCreator &operator=(const TCustomXLSXCreator &) = delete;
+
+    // Appends the text (no search for an equal one) and answers its index.
+    virtual int AddSharedString(const QString &text);
+    // One-shot export of rows x cols cells read through FOnGetData (row and column from 0).
+    virtual void ExportToXLSX(const QString &fileName, int rows, int cols);
+    virtual void Clear();
+
+    static QString EnsureExtension(const QString &fileName, const QString &extension = QStringLiteral(".xlsx"));
+    static QString EscapeXML(const QString &text);
+    static QString ColumnLetter(int n);
+
+    QByteArray GenerateContentTypes() const;
+    QByteArray GenerateRels() const;
+    QByteArray GenerateCoreProps() const;
+    QByteArray GenerateAppProps() const;
+    QByteArray GenerateWorkbook() const;
+    QByteArray GenerateWorkbookRels() const;
+    QByteArray GenerateStyles() const;
+    QByteArray GenerateSharedStrings() const;
+    QByteArray GenerateSheet(int rows, int cols);
+
+    QString SheetName() const { return FSheetName; }
+    void SetSheetName(const QString &name) { FSheetName = name; }
+    int SharedStringCount() const { return static_cast<int>(FSharedStrings.size()); }
+    std::function<QString(int row, int col)> FOnGetData;
+
+protected:
+    virtual void OpenPackage(const QString &fileName) = 0;
+    virtual void ClosePackage() = 0;
+    virtual void AddFileToZip(const QString &name, const QByteArray &data) = 0;
+
+    std::vector<QByteArray> FSharedStrings; // UTF-8, escaped when the part is written
+    QString FSheetName = QStringLiteral("Sheet1");
+    QString FExtension = QStringLiteral(".xlsx");
+};
+
+// Writes while the rows come: Initialize, StartSheet, per row StartSheetRow / WriteSheetCol
+// / EndSheetRow, EndSheet, Finalize; or Cancel at any time, which leaves no file.
+class TXLSXCreatorIncremental : public TCustomXLSXCreator {
+public:
+    TXLSXCreatorIncremental() = default;
+    ~TXLSXCreatorIncremental() override;
+
+    void Initialize(const QString &fileName, int rowCount, int colCount);
+    void StartSheet();
+    void StartSheetRow();
+    void WriteSheetCol(const QString &text);
+    void EndSheetRow();
+    void EndSheet();
+    void Finalize();
+    void Cancel();
+    void Clear() override;
+
+    int CompressLevel() const { return FCompressLevel; }
+    bool Initialized() const { return FInitialized; }
+
+protected:
+    void OpenPackage(const QString &fileName) override;
+    void ClosePackage() override;
+    void AddFileToZip(const QString &name, const QByteArray &data) override;
+    void WriteComponent(const QString &name, const QByteArray &data);
+
+private:
+    void sheetWrite(const QByteArray &piece) { FTempStream.append(piece); }
+    void freeZip();
+
+    zip *FZip = nullptr;
+    int FCompressLevel = 6;
+    int FRows = 0;
+    int FCols = 0;
+    bool FHasHeader = false;
+    bool FInitialized = false;
+    bool FSheetWritten = false;
+    bool FFinalized = false;
+    QByteArray FTempStream;
+    // Parts handed to the zip are read when it is closed; they live here until then.
+    std::vector<QByteArray> FParts;
+    QString FFileName;
+    int FCurrentRow = 0;
+    int FCurrentCol = 0;
+    bool FRowOpen = false;
+    bool FSheetOpen = false;
+};
+
+} // namespace report

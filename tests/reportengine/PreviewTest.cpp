@@ -1,0 +1,220 @@
+// The preview window: paging, zoom, exports and their bans, and its life with the report.
+
+#include "AppcoreTestDb.h"
+#include "TestFields.h"
+
+#include "foundation/config/LocalConfig.h"
+#include "reportengine/ReportCore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// A report of Rows rows, 9 mm each, on pages with 100 mm of net height.
+std::shared_ptr<TVReport> pagedReport(int rows)
+{
+    auto rep = std::make_shared<TVReport>();
+    rep->SetRepDisplayClass(GetRepDisplayClass());
+    rep->SetPaperHeight(120);
+    rep->Page()->SetMargins({10, 10, 10, 10});
+    TVR_SectionMain *main = rep->Page()->GetMainDetails();
+    auto cap = std::static_pointer_cast<test::TextField>(main->GetHeader()->AddField(vrftText));
+    cap->Text = "Name";
+    cap->AssignBounds(0, 0, 40, 5);
+    auto data = main->GetDetails()->AddField(vrftDbText);
+    data->AssignBounds(0, 0, 40, 9);
+    rep->OnReadDataField = [](TVReportBase *, int row, int, QString &text) { text = QString("row %1").arg(row); };
+    rep->SetRowCount(rows);
+    return rep;
+}
+
+void setLocal(const QString &key, const QString &value)
+{
+    if (!AppLocalConfig)
+        AppLocalConfig = new TLocalConfig;
+    AppLocalConfig->SetValues(key, value);
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::registerTestFields(); }
+    void TearDown() override
+    {
+        for (const char *key : {"NoExport", "NoExport-PDF"})
+            if (AppLocalConfig)
+                AppLocalConfig->SetValues(key, QString());
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewTest, PagingStaysInsideThePagesAndZoomInsideItsLimits)
+{
+    auto rep = pagedReport(40);
+    ASSERT_GT(rep->GetPagesCount(), 2);
+    const int last = rep->GetPagesCount();
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "Preview");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Preview");
+    EXPECT_EQ(w->CurrentPage(), 1);
+    EXPECT_EQ(w->StatusPanels[1]->text(), QString("Page ( 1 / %1 )").arg(last));
+    EXPECT_EQ(w->StatusPanels[2]->text(), "% 100");
+
+    struct Step {
+        int code;
+        int page;
+    };
+    const QList<Step> steps = {{TRepDisplay::acPrev, 1}, {TRepDisplay::acNext, 2}, {TRepDisplay::acLast, last},
+                               {TRepDisplay::acNext, last}, {TRepDisplay::acFirst, 1}};
+    for (const Step &s : steps) {
+        w->Button(s.code == TRepDisplay::acPrev    ? "btnPrev"
+                  : s.code == TRepDisplay::acNext  ? "btnNext"
+                  : s.code == TRepDisplay::acLast  ? "btnLast"
+                                                   : "btnFirst")
+            ->click();
+        EXPECT_EQ(w->CurrentPage(), s.page) << s.code;
+    }
+
+    const QSize at100 = w->ImgDisplay->size();
+    for (int i = 0; i < 20; ++i)
+        w->DoZoom(TRepDisplay::acZoomIn);
+    EXPECT_EQ(w->Zoom(), 250);
+    EXPECT_EQ(w->StatusPanels[2]->text(), "% 250");
+    EXPECT_NEAR(w->ImgDisplay->width(), at100.width() * 2.5, 2);
+    while (w->Zoom() > 40)
+        w->DoZoom(TRepDisplay::acZoomOut);
+    w->DoZoom(TRepDisplay::acZoomOut);
+    EXPECT_EQ(w->Zoom(), 30);
+    w->DoZoom(TRepDisplay::acZoomOut);
+    EXPECT_EQ(w->Zoom(), 30);
+    w->close();
+}
+
+TEST_F(PreviewTest, ExportProposesTheDocumentNameAndCancelChangesNothing)
+{
+    auto rep = pagedReport(30);
+    rep->SetDocumentName("Stock/list?*");
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, {});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Stock/list?*") << "without a caption the document name is the title";
+    w->DoMove(TRepDisplay::acNext);
+    QStringList proposed;
+    ScopedHook<decltype(FRepSaveFileDialog)> dialog(FRepSaveFileDialog,
+        [&](QWidget *, const QString &name, const QString &, const QString &filter, QString &) {
+            proposed << name << filter;
+            return false;
+        });
+    w->Button("btnExportCsv")->click();
+    EXPECT_EQ(proposed, QStringList({"Stocklist.csv", "Comma Separated Values|*.csv"}));
+    EXPECT_EQ(w->CurrentPage(), 2);
+    EXPECT_EQ(rep->GetRenderEngine().get(), w->Renderer()) << "the preview's renderer is back";
+    w->close();
+}
+
+TEST_F(PreviewTest, ExportsWriteTheirFilesAndTheImageRendererComesBack)
+{
+    QTemporaryDir dir;
+    auto rep = pagedReport(3);
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "x");
+    QString next;
+    ScopedHook<decltype(FRepSaveFileDialog)> dialog(FRepSaveFileDialog,
+        [&](QWidget *, const QString &, const QString &, const QString &, QString &chosen) {
+            chosen = next;
+            return true;
+        });
+    next = dir.filePath("t.csv");
+    w->DoExport(TRepDisplay::acExportCsv);
+    next = dir.filePath("t.xls");
+    w->DoExport(TRepDisplay::acExportExcel);
+    next = dir.filePath("page.jpg");
+    w->DoExport(TRepDisplay::acExportJpg);
+    EXPECT_TRUE(QFile::exists(dir.filePath("t.csv")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("t.xlsx"))) << "the workbook takes its own extension";
+    EXPECT_TRUE(QFile::exists(dir.filePath("page.jpg")));
+    QFile csv(dir.filePath("t.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArray("\xEF\xBB\xBF" "Name\r\nrow 0\r\nrow 1\r\nrow 2\r\n"));
+    EXPECT_EQ(rep->GetRenderEngine().get(), w->Renderer());
+    w->close();
+}
+
+TEST_F(PreviewTest, NoExportDisablesTheFourExportsButNotPrint)
+{
+    setLocal("NoExport", "1");
+    auto rep = pagedReport(3);
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "x");
+    for (const char *name : {"btnExportJpg", "btnExportCsv", "btnExportExcel", "btnExportPdf"})
+        EXPECT_FALSE(w->Button(name)->isEnabled()) << name;
+    EXPECT_TRUE(w->Button("btnPrinter")->isEnabled());
+    w->close();
+}
+
+TEST_F(PreviewTest, DestroyingTheReportObjectClosesItsPreviews)
+{
+    TRepPropsData props;
+    props.POnGetRowsCount = [] { return 5; };
+    auto core = TReportCore::Make<TReportCore>(nullptr, &props);
+    QPointer<TRepDisplay> first = core->PreviewReport();
+    QPointer<TRepDisplay> second = core->PreviewReport();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(core->GetReport()->DisplayFormsCount(), 2);
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+    core.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+}
+
+class PreviewDbTest : public apptest::AppDbTest {
+protected:
+    void SetUp() override
+    {
+        apptest::AppDbTest::SetUp();
+        test::registerTestFields();
+    }
+    void TearDown() override
+    {
+        if (AppLocalConfig)
+            AppLocalConfig->SetValues("NoExport-PDF", QString());
+        apptest::AppDbTest::TearDown();
+    }
+};
+
+TEST_F(PreviewDbTest, APdfBanShowsNoPremAndWritesNothingWhileOtherExportsWork)
+{
+    setLocal("NoExport-PDF", "1");
+    QTemporaryDir dir;
+    int pdfs = 0;
+    ScopedHook<decltype(FCreateRender_Pdf)> pdf(FCreateRender_Pdf, [&](TVReportBase *, const QString &) {
+        ++pdfs;
+        return std::shared_ptr<TVR_Renderer>();
+    });
+    ScopedHook<decltype(FRepSaveFileDialog)> dialog(FRepSaveFileDialog,
+        [&](QWidget *, const QString &name, const QString &, const QString &, QString &chosen) {
+            chosen = dir.filePath(name);
+            return true;
+        });
+    auto rep = pagedReport(3);
+    rep->SetDocumentName("list");
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "x");
+    EXPECT_TRUE(w->Button("btnExportPdf")->isEnabled());
+    w->DoExport(TRepDisplay::acExportPdf);
+    EXPECT_EQ(pdfs, 0);
+    EXPECT_EQ(Msgs->LastText(), Helper->GlobalTexts_("NoPrem"));
+    EXPECT_FALSE(Msgs->LastText().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("list.pdf")));
+
+    Msgs->Shown.clear();
+    w->DoExport(TRepDisplay::acExportCsv);
+    EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
+    EXPECT_TRUE(Msgs->Shown.isEmpty());
+    w->close();
+}

@@ -1,0 +1,272 @@
+// Report objects: the texts they answer by field code, printing and previewing, designs
+// built for tables.
+
+#include "TestFields.h"
+
+#include "foundation/ScopedHook.h"
+#include "foundation/db/MemoryRecordSet.h"
+#include "foundation/dates/DateUtils.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportTable.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+class ReportCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::registerTestFields(); }
+};
+
+QList<test::TextField *> fieldsOf(TVR_Section *sec, int type = -1)
+{
+    QList<test::TextField *> list;
+    for (int i = 0; i < sec->GetCount(); ++i)
+        if (type < 0 || sec->GetFields(i)->GetFieldType() == type)
+            list.append(static_cast<test::TextField *>(sec->GetFields(i).get()));
+    return list;
+}
+
+test::TextField *byCode(TVR_Section *sec, int code)
+{
+    for (auto *f : fieldsOf(sec))
+        if (f->GetFieldCode() == code)
+            return f;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ReportCoreTest, CompanyBranchTitleUserAndPrintTimeCodes)
+{
+    ScopedHook<std::function<QString(bool, int, TLangOption)>> company(
+        FCompanyRepFldData, [](bool branch, int pos, TLangOption lang) {
+            return QString("%1-%2-%3").arg(branch ? "branch" : "company").arg(pos).arg(lang == loArabic ? "ar" : "en");
+        });
+    QWidget owner;
+    owner.setWindowTitle("Stock list");
+    auto core = TReportCore::Make<TReportCore>(&owner);
+    struct Case {
+        int code;
+        QString text;
+    };
+    const QList<Case> cases = {{1601, "company-1-en"}, {1610, "company-10-en"}, {1611, "company-11-en"},
+                               {1732, "branch-32-en"},  {10001, "Stock list"},  {1633, ""},
+                               {999, ""}};
+    for (const Case &c : cases) {
+        QString text = "designed";
+        core->RepReadTextField(c.code, text);
+        EXPECT_EQ(text, c.text) << c.code;
+    }
+    QString now;
+    core->RepReadTextField(10003, now);
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(DateStr()) + R"( - \d\d:\d\d:\d\d$)").match(now).hasMatch())
+        << now.toStdString();
+
+    // The owner's handler has the last word, even with an empty text; code 0 is never asked.
+    QList<int> asked;
+    core->FOnReadTextField = [&](int code, QString &text) {
+        asked.append(code);
+        text.clear();
+    };
+    QString text = "x";
+    core->GetReport()->ReportReadTextField(-1, 1601, text);
+    core->GetReport()->ReportReadTextField(-1, 0, text);
+    EXPECT_EQ(asked, QList<int>({1601}));
+}
+
+TEST_F(ReportCoreTest, NoRowsMeansNoPrintAndNoPreview)
+{
+    int rows = 0;
+    int built = 0;
+    TRepPropsData props;
+    props.POnGetRowsCount = [&] { return rows; };
+    props.POnCreateReport = [&](TRepStyle &) { ++built; };
+    auto core = TReportCore::Make<TReportCore>(nullptr, &props);
+    auto recorder = std::make_shared<test::RecordingRenderer>();
+    core->PrintReport(recorder);
+    EXPECT_EQ(core->PreviewReport(), nullptr);
+    EXPECT_EQ(recorder->docs, 0);
+    EXPECT_EQ(built, 0) << "nothing is built for no rows";
+
+    rows = 3;
+    core->PrintReport(recorder);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(recorder->docs, 1);
+    EXPECT_EQ(core->GetReport()->GetRenderEngine(), nullptr) << "the engine in place before is put back";
+    // The standard header and footer were built into their sections.
+    TVR_Page *page = core->GetReport()->Page();
+    EXPECT_NE(byCode(page->GetHeader(), 10001), nullptr);
+    EXPECT_NE(byCode(page->GetHeader(), 1601), nullptr);
+    EXPECT_EQ(fieldsOf(page->GetFooter(), vrftPageOfTotal).size(), 1);
+}
+
+TEST_F(ReportCoreTest, LabelAndPeriodTexts)
+{
+    const QList<QPair<QString, QString>> labels = {{"  Name ", "Name: "}, {"Total:", "Total: "}, {"   ", ""}, {"", ""}};
+    for (const auto &[in, out] : labels)
+        EXPECT_EQ(TReportCore::ac(in), out) << in.toStdString();
+    EXPECT_EQ(TReportCore::GetDateInfo(0, 0), "");
+    EXPECT_TRUE(TReportCore::GetDateInfo(45000, 0).endsWith("RepTillNow"));
+    EXPECT_TRUE(TReportCore::GetDateInfo(0, 45000).startsWith("RepPeriod RepUntil"));
+}
+
+namespace {
+
+// A table report over fixed columns, with the page's net width given in pixels.
+struct TableSetup {
+    QList<int> widths;
+    QList<bool> visible;
+    QList<bool> totals;
+    TRepPropsData props;
+    std::shared_ptr<TReportTable> table;
+
+    TableSetup(QList<int> w, double netWidthPx, bool multiRow, QList<bool> vis = {}, QList<bool> tot = {})
+        : widths(std::move(w)), visible(std::move(vis)), totals(std::move(tot))
+    {
+        props.POnGetColsCount = [this] { return int(widths.size()); };
+        props.POnGetColWidth = [this](int c) { return widths.value(c); };
+        props.POnIsColVisible = [this](int c) { return visible.value(c, true); };
+        props.POnIsColHaveTotal = [this](int c) { return totals.value(c, false); };
+        props.POnSetRepStyle = [netWidthPx, multiRow](TRepStyle &rs) {
+            rs.PaperWidth = float(Pix2mm(netWidthPx) + 20);
+            rs.MultyRowPages = multiRow;
+        };
+        table = TReportCore::Make<TReportTable>(nullptr, &props);
+    }
+    TVReport *rep() const { return table->GetReport(); }
+};
+
+} // namespace
+
+TEST_F(ReportCoreTest, ColumnsThatDoNotFitGoToFurtherRowPages)
+{
+    struct Case {
+        QList<int> widths;
+        QList<QList<int>> pages; // the data field codes of each row page
+    };
+    const QList<Case> cases = {
+        {{100, 100, 100}, {{0, 1}, {2}}},
+        {{300, 100}, {{0}, {1}}},       // wider than the page: a page of its own, none empty before it
+        {{100, 300, 100}, {{0}, {1}, {2}}},
+        {{100, 100}, {{0, 1}}},
+    };
+    for (const Case &c : cases) {
+        TableSetup t(c.widths, 250, true);
+        ASSERT_TRUE(t.table->DoCreateReport(t.table->Rs));
+        ASSERT_EQ(t.rep()->GetPagesRowsDataCount(), c.pages.size()) << c.widths.size();
+        for (int p = 0; p < c.pages.size(); ++p) {
+            QList<int> codes;
+            for (auto *f : fieldsOf(t.rep()->GetPagesRowsData(p)->GetDetailsBand(), vrftDbText))
+                codes.append(f->GetFieldCode());
+            EXPECT_EQ(codes, c.pages[p]) << "page " << p;
+        }
+    }
+}
+
+TEST_F(ReportCoreTest, OnePageTableScalesVisibleColumnsToTheNetWidth)
+{
+    TableSetup t({50, 100, 50}, 400, false, {true, false, true});
+    ASSERT_TRUE(t.table->DoCreateReport(t.table->Rs));
+    EXPECT_FALSE(t.table->DoCreateReport(t.table->Rs)) << "a design that stands is not built again";
+    TVR_SectionMain *main = t.rep()->Page()->GetMainDetails();
+    const auto data = fieldsOf(main->GetDetailsBand(), vrftDbText);
+    ASSERT_EQ(data.size(), 2) << "a hidden column gets no field";
+    const double nw = t.rep()->Page()->NetWidth();
+    EXPECT_NEAR(data[0]->GetWidth() + 2 + data[1]->GetWidth() + 2, nw, 1e-3);
+    EXPECT_NEAR(data[0]->GetWidth(), data[1]->GetWidth(), 1e-3);
+    // Captions sit at the bottom of the table header, one per visible column.
+    const auto captions = fieldsOf(main->GetHeader(), vrftText);
+    ASSERT_EQ(captions.size(), 2);
+    EXPECT_EQ(captions[0]->GetFieldCode(), 2000);
+    EXPECT_EQ(captions[1]->GetFieldCode(), 2002);
+    EXPECT_NEAR(captions[0]->GetTop() + captions[0]->GetHeight() + 0.5, main->GetHeader()->GetHeight(), 1e-3);
+
+    // Without scaling, the expand column takes what is left of the width.
+    TableSetup narrow({50, 50}, 400, false);
+    narrow.props.POnSetRepStyle = [](TRepStyle &rs) {
+        rs.PaperWidth = float(Pix2mm(400) + 20);
+        rs.ExpandToFitPage = false;
+        rs.ExpandColIndex = 1;
+    };
+    narrow.table = TReportCore::Make<TReportTable>(nullptr, &narrow.props);
+    ASSERT_TRUE(narrow.table->DoCreateReport(narrow.table->Rs));
+    ASSERT_EQ(narrow.table->Rs.DetailsWidth.size(), 2u);
+    EXPECT_NEAR(narrow.table->Rs.DetailsWidth[0], Pix2mm(50), 1e-3);
+    EXPECT_NEAR(narrow.table->Rs.DetailsWidth[1], Pix2mm(350), 1e-3);
+}
+
+TEST_F(ReportCoreTest, TotalCellsGetBordersWhereTheTotalsEnd)
+{
+    // Column 0 has a total, column 1 not: a right edge after the first total cell; column
+    // 2, the last on the page, always gets one.
+    TableSetup t({100, 100, 100}, 600, false, {}, {true, false, true});
+    ASSERT_TRUE(t.table->DoCreateReport(t.table->Rs));
+    TVR_Section *footer = t.rep()->Page()->GetMainDetails()->GetFooter();
+    const auto texts = fieldsOf(footer, vrftText);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0]->GetFieldCode(), 5000);
+    EXPECT_EQ(texts[1]->GetFieldCode(), 5002);
+    QList<double> verticalEdges;
+    for (auto *f : fieldsOf(footer, vrftLine))
+        if (f->Prop("LineType") == "1")
+            verticalEdges.append(f->GetLeft());
+    const auto &w = t.table->Rs.DetailsWidth;
+    const QList<double> expected = {0, w[0], w[0] + w[1], w[0] + w[1] + w[2]};
+    ASSERT_EQ(verticalEdges.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(verticalEdges[i], expected[i], 1e-3) << i;
+}
+
+TEST_F(ReportCoreTest, CellTextsTotalsAndCaptions)
+{
+    // The amount of row 1 is a database null.
+    struct WithNull : TMemoryRecordSet {
+        QVariant GetValue(qint64 Row, int FieldIndex) override
+        {
+            return Row == 1 && FieldIndex == 0 ? QVariant() : TMemoryRecordSet::GetValue(Row, FieldIndex);
+        }
+    };
+    auto data = std::make_unique<WithNull>();
+    data->SetFieldsCount(2);
+    data->SetRowCount(2);
+    data->SetFieldType(0, ftNumeric);
+    data->SetFieldType(1, ftString);
+    data->SetFloatValue(0, 0, 2.5);
+    data->SetStringValue(0, 1, "a");
+    data->SetStringValue(1, 1, "b");
+    TMemoryRecordSet *raw = data.get();
+
+    TRepPropsData props;
+    props.POnGetSql = [] { return QString("SELECT 1"); };
+    props.POnCreateRepDataFunc = [&data](const QString &) { return std::unique_ptr<TAbstractRecordSet>(std::move(data)); };
+    props.POnIsColHaveTotal = [](int c) { return c == 0; };
+    props.POnGetColCaption = [](int c) { return QString("Col %1").arg(c); };
+    QList<QVariant> seen;
+    props.POnGetGridColText = [&](int col, int row, const QVariant &v) {
+        seen.append(v);
+        if (col == 1 && row == 1)
+            throw std::runtime_error("bad");
+        return v.toString();
+    };
+    auto table = TReportCore::Make<TReportTable>(nullptr, &props);
+    table->DisplayReport();
+    ASSERT_EQ(table->GetData(), raw);
+    EXPECT_EQ(table->RepRowsCount(), 2);
+    EXPECT_TRUE(table->GetTotalsReady());
+    EXPECT_DOUBLE_EQ(table->GetColSum(0), 2.5);
+    EXPECT_DOUBLE_EQ(table->GetColSum(5), 0);
+
+    EXPECT_EQ(table->GetCellText(0, 1), "0") << "a null amount reaches the callback as 0";
+    EXPECT_EQ(table->GetCellText(1, 1), "c=1, r=1") << "a failing callback names the cell";
+    QString text;
+    table->RepReadTextField(2001, text);
+    EXPECT_EQ(text, "Col 1");
+    table->RepReadTextField(4000, text);
+    EXPECT_EQ(text, "2.50");
+    table->RepReadTextField(4007, text);
+    EXPECT_EQ(text, "") << "no total outside the columns";
+}
