@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -510,6 +512,81 @@ TEST_F(PostingTest, TwoWorkstationsPostTheSameDocumentsOnce)
         EXPECT_EQ(dataB.LastEntryMaker()->Error(), ValidErrBit(esNoRecords));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM docs WHERE Posted=1")), 5);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM test_entries")), 5);
+    }
+}
+
+TEST_F(PostingTest, RegisteredPostTypesTakeTheirNamesAndFilters)
+{
+    ASSERT_GE(Exec("INSERT INTO acc_post_type VALUES (9, 'مبيعات الفروع', 'Branch sales', 'الفرع\nالصندوق', "
+                   "'Branch\r\nSafe', 4), (10, 'مشتريات', 'Purchases', '', '', 5)"),
+              0);
+    struct TOther : public TTestPostData
+    {
+        using TTestPostData::TTestPostData;
+        quint32 GetPostTypeId() const override { return 10; }
+        quint32 GetEntryTypeId() const override { return TModulePostData::GetEntryTypeId(); }
+    };
+    TModulePostDataList list;
+    TModulePostData *a = list.Add(std::make_unique<TTestPostData>(Engine.get()));
+    TModulePostData *b = list.Add(std::make_unique<TOther>(Engine.get()));
+    const TLangOption saved = WorkLang;
+    WorkLang = loArabic;
+    EXPECT_EQ(a->GetItemName(), QStringLiteral("مبيعات الفروع"));
+    WorkLang = saved;
+    EXPECT_EQ(a->FilterCount(), 2);
+    EXPECT_EQ(a->FilterName(1), QStringLiteral("الصندوق"));
+    ASSERT_NE(a->FilterValues(0), nullptr);
+    // Every registered post type was named by the first load, in the language of then.
+    EXPECT_EQ(b->GetItemName(), QStringLiteral("مشتريات"));
+    EXPECT_EQ(b->FilterCount(), 0);
+    EXPECT_EQ(b->GetEntryTypeId(), 5u);
+    EXPECT_EQ(list.ByPostTypeId(10), b);
+    EXPECT_EQ(list.ByPostTypeId(11), nullptr);
+}
+
+TEST_F(PostingTest, BranchControlAndReportErrors)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("الرئيسي"), 1);
+    combo.addItem(QStringLiteral("جدة"), 4);
+    QList<QWidget *> seen;
+    Data->OnBranch = [&](QWidget *w) { seen.append(w); };
+    Data->SetBranchCombo(&combo);
+    // Binding a control clears the handler; the first entry is selected.
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(Data->GetBranchId(), 1);
+    Data->OnBranch = [&](QWidget *w) { seen.append(w); };
+    combo.setCurrentIndex(1);
+    emit combo.activated(1);
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(Data->GetBranchId(), 4);
+    EXPECT_EQ(Data->GetBranchName(), QStringLiteral("جدة"));
+
+    QListWidget box;
+    auto *item = new QListWidgetItem(QStringLiteral("الدمام"), &box);
+    item->setData(Qt::UserRole, 7);
+    Data->SetBranchCombo(&box);
+    EXPECT_EQ(Data->GetBranchId(), 7);
+    // The combo box is not bound any more.
+    Data->OnBranch = [&](QWidget *w) { seen.append(w); };
+    emit combo.activated(0);
+    EXPECT_EQ(seen.size(), 1);
+    Data->SetBranchCombo(nullptr);
+    EXPECT_EQ(Data->GetBranchId(), 0);
+
+    // A report query that cannot run raises with the server's text.
+    class TBadReport : public TTestPostData
+    {
+    public:
+        using TTestPostData::TTestPostData;
+        void GetRepSql(QString &Sql) override { Sql = QStringLiteral("SELECT * FROM no_such_docs"); }
+    };
+    TBadReport bad(Engine.get());
+    try {
+        bad.LoadReport();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("no_such_docs")), -1) << e.what();
     }
 }
 
