@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,6 +62,29 @@ const ExportKind repExportKinds[4] = {
     {TRepDisplay::acExportExcel, ".xls", "Excel Sheet", "NoExport-XLS"},
     {TRepDisplay::acExportPdf, ".pdf", "Portable Document Format", "NoExport-PDF"},
 };
+
+// Pictures of the tool buttons: the platform style's standard ones.
+QIcon repButtonIcon(QWidget *w, int tag)
+{
+    QStyle::StandardPixmap p = QStyle::SP_FileIcon;
+    switch (tag) {
+    case TRepDisplay::acClose: p = QStyle::SP_DialogCloseButton; break;
+    case TRepDisplay::acFirst: p = QStyle::SP_MediaSkipBackward; break;
+    case TRepDisplay::acPrev: p = QStyle::SP_MediaSeekBackward; break;
+    case TRepDisplay::acPage: p = QStyle::SP_FileDialogContentsView; break;
+    case TRepDisplay::acNext: p = QStyle::SP_MediaSeekForward; break;
+    case TRepDisplay::acLast: p = QStyle::SP_MediaSkipForward; break;
+    case TRepDisplay::acZoomIn: p = QStyle::SP_ArrowUp; break;
+    case TRepDisplay::acZoomOut: p = QStyle::SP_ArrowDown; break;
+    case TRepDisplay::acPrint: p = QStyle::SP_DialogSaveButton; break;
+    case TRepDisplay::acExportJpg: p = QStyle::SP_FileDialogDetailedView; break;
+    case TRepDisplay::acExportCsv: p = QStyle::SP_FileDialogListView; break;
+    case TRepDisplay::acExportExcel: p = QStyle::SP_FileDialogInfoView; break;
+    case TRepDisplay::acExportPdf: p = QStyle::SP_DriveFDIcon; break;
+    default: break;
+    }
+    return w->style()->standardIcon(p);
+}
 
 bool repLocalKeyIsSet(const char *key)
 {
@@ -260,6 +284,8 @@ QToolButton *TRepDisplay::addButton(const QString &Name, int Tag, const QString 
     b->setToolTip(Hint);
     b->setStatusTip(Hint);
     b->setText(Hint);
+    b->setIcon(repButtonIcon(b, Tag));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setAutoRaise(true);
     b->setFixedSize(31, 30);
     ToolBar1->addWidget(b);

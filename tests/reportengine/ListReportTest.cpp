@@ -1,0 +1,108 @@
+// The single-table editor prints its list through a report object and its preview.
+
+#include "../controls/GuiFixture.h"
+#include "AppcoreTestDb.h"
+#include "TestFields.h"
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/masterdata/MasterForms.h"
+#include "appcore/masterdata/SingleTable.h"
+#include "foundation/db/AbstractQuery.h"
+#include "reportengine/ListReport.h"
+#include "reportengine/ReportCore.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// The currency window with a list of two columns: code and Latin name.
+class ListedCurrency : public TGnrl_FrmCurrency {
+public:
+    using TGnrl_FrmCurrency::TGnrl_FrmCurrency;
+    int GetRepFldsCount() override { return 2; }
+    void GetRepData(QList<TRepColumn> &Cols) override
+    {
+        Cols[0] = {1, CodeField, 2, "Code"};
+        Cols[1] = {3, NameField, 3, "الاسم"};
+    }
+    int CodeField = 0;
+    int NameField = 0;
+};
+
+class ListReportTest : public apptest::AppDbTest {
+protected:
+    void SetUp() override
+    {
+        guitest::ensureControlsRegistered();
+        apptest::AppDbTest::SetUp();
+        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_masterdata.sql")));
+        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_masterdata.sql")));
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        registerMasterData();
+        test::registerTestFields();
+        InstallListReport();
+    }
+};
+
+} // namespace
+
+TEST_F(ListReportTest, TheListIsLaidOutAndPreviewedWithTheTableRows)
+{
+    Exec(QStringLiteral("INSERT INTO glob_currency (CurId, CurCode, CurNameA, CurNameL, Factor) VALUES "
+                        "(2,'2','يورو','Euro',40000)"));
+    std::unique_ptr<ListedCurrency> f(MakeForm<ListedCurrency>());
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->SetPremissions(31);
+    f->show();
+    ASSERT_TRUE(f->WorkTable()->Active());
+    // Find the columns of the code and the Latin name in the table.
+    for (int i = 0; i < 8; ++i) {
+        const QString v = f->WorkTable()->RowFieldValue(1, i).toString();
+        if (v == "2" && !f->CodeField)
+            f->CodeField = i;
+        if (v == "Euro")
+            f->NameField = i;
+    }
+    ASSERT_GT(f->NameField, 0);
+
+    ASSERT_TRUE(f->DoPrint());
+    auto core = std::static_pointer_cast<TReportCore>(f->MyBaseReport);
+    ASSERT_TRUE(core);
+    TVReport *rep = core->GetReport();
+    EXPECT_EQ(rep->GetRowCount(), 2);
+    EXPECT_EQ(rep->DisplayFormsCount(), 1);
+    EXPECT_EQ(rep->GetPaperWidth(), 210);
+    EXPECT_EQ(rep->Page()->GetMargins(), (TVR_Rect{10, 10, 10, 10}));
+
+    TVR_SectionMain *main = rep->Page()->GetMainDetails();
+    QStringList captions;
+    for (int i = 0; i < main->GetHeader()->GetCount(); ++i)
+        if (main->GetHeader()->GetFields(i)->GetFieldType() == vrftText)
+            captions << static_cast<test::TextField *>(main->GetHeader()->GetFields(i).get())->Text;
+    EXPECT_EQ(captions, QStringList({"Code", "الاسم"}));
+    QList<int> codes;
+    double widths = 0;
+    for (int i = 0; i < main->GetDetailsBand()->GetCount(); ++i) {
+        auto fld = main->GetDetailsBand()->GetFields(i);
+        if (fld->GetFieldType() == vrftDbText) {
+            codes << fld->GetFieldCode();
+            widths += fld->GetWidth() + 2;
+        }
+    }
+    EXPECT_EQ(codes, QList<int>({f->CodeField, f->NameField}));
+    EXPECT_NEAR(widths, 190, 1e-6) << "the columns share the printable width";
+
+    QString text;
+    rep->ReportReadTextField(1, f->NameField, text);
+    EXPECT_EQ(text, "Euro");
+    rep->ReportReadTextField(-1, 10001, text);
+    EXPECT_EQ(text, f->windowTitle());
+
+    // The window owns the report object; closing it closes the preview too.
+    f.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
