@@ -106,3 +106,34 @@ TEST_F(ListReportTest, TheListIsLaidOutAndPreviewedWithTheTableRows)
     f.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(ListReportTest, AWindowDesignIsSavedLoadedAndDeleted)
+{
+    Exec("INSERT INTO admn_forms (FormId, FormNameA, FormNameL) VALUES (77, 'كشف', 'List')");
+    const auto storedId = [this] { return Scalar("SELECT RepId FROM admn_forms_reps WHERE FormId=77").toInt(); };
+
+    TRepPropsData none;
+    auto orphan = TReportCore::Make<TReportCore>(nullptr, &none);
+    EXPECT_FALSE(orphan->DoSaveReport()) << "no design and no window id";
+
+    TRepPropsData props;
+    props.POnGetFormId = [] { return 77; };
+    props.POnGetReportId = storedId;
+    auto core = TReportCore::Make<TReportCore>(nullptr, &props);
+    ASSERT_TRUE(core->DoSaveReport());
+    const int id = storedId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QString("SELECT RepNameL FROM admn_rep WHERE RepId=%1").arg(id)), "List");
+
+    // The stored design is what the report object printed: its standard page header.
+    auto copy = TReportCore::Make<TReportCore>(nullptr, &props);
+    ASSERT_TRUE(copy->DoLoadReportDesign());
+    TVR_Section *header = copy->GetReport()->Page()->GetHeader();
+    EXPECT_EQ(header->GetCount(), core->GetReport()->Page()->GetHeader()->GetCount());
+    EXPECT_GT(header->GetCount(), 0);
+
+    EXPECT_TRUE(core->DoDeleteReport());
+    EXPECT_EQ(storedId(), 0);
+    EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM admn_rep WHERE RepId=%1").arg(id)), "0");
+    EXPECT_FALSE(copy->DoLoadReportDesign());
+}

@@ -270,3 +270,27 @@ TEST_F(ReportCoreTest, CellTextsTotalsAndCaptions)
     table->RepReadTextField(4007, text);
     EXPECT_EQ(text, "") << "no total outside the columns";
 }
+
+TEST_F(ReportCoreTest, RollLayoutEndsAfterItsContent)
+{
+    TRepPropsData props;
+    props.POnGetColsCount = [] { return 6; };
+    props.POnIsColVisible = [](int c) { return c != 2; };
+    props.POnGetColCaption = [](int c) { return QString("Caption %1").arg(c); };
+    auto table = TReportCore::Make<TReportTable>(nullptr, &props);
+    table->CreateReportThermal(table->Rs);
+    TVR_Page *page = table->GetReport()->Page();
+    const double r = Pix2mm(22) + 0.1;
+    const double needed = page->GetHeader()->GetHeight() + 5 * r + page->GetFooter()->GetHeight() + 2 * r;
+    EXPECT_EQ(table->GetReport()->GetPaperWidth(), 80);
+    EXPECT_NEAR(page->NetHeight(), needed, 1e-6) << "the page is no taller than its content";
+    EXPECT_NEAR(page->GetHeader()->GetHeight(), 0.26 + 6.5 + 7.1 + 8 + 6.1, 1e-6);
+    // One caption and one value line per visible column.
+    const auto texts = fieldsOf(page->GetDetails(), vrftText);
+    const auto values = fieldsOf(page->GetDetails(), vrftDbText);
+    ASSERT_EQ(texts.size(), 5);
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(texts[2]->Text, "Caption 3");
+    EXPECT_EQ(values[2]->GetFieldCode(), 3);
+    EXPECT_NEAR(values[1]->GetTop() - values[0]->GetTop(), r - 1 + 0.1, 1e-6);
+}
