@@ -42,8 +42,8 @@ qint64 VarToDocId(const QVariant &V)
 
 // ---- TDocType --------------------------------------------------------------------------
 
-TDocType::TDocType(TDoc *OwnerDoc)
-    : TDbObject(OwnerDoc ? OwnerDoc->GetDbEngine() : nullptr), FBasic(std::make_unique<TMyBiRecord>()),
+TDocType::TDocType(TDoc *OwnerDoc, TAbstractDbEngine *Engine)
+    : TDbObject(OwnerDoc ? OwnerDoc->GetDbEngine() : Engine), FBasic(std::make_unique<TMyBiRecord>()),
       FOwnerDoc(OwnerDoc)
 {
 }

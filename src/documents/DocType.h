@@ -45,15 +45,16 @@ qint64 VarToDocId(const QVariant &V);
 class TDocType : public TDbObject
 {
 public:
-    // The type object of OwnerDoc, on the document's engine (the default one without it).
-    explicit TDocType(TDoc *OwnerDoc);
+    // The type object of OwnerDoc, on the document's engine; without a document on Engine,
+    // else the default engine.
+    explicit TDocType(TDoc *OwnerDoc, TAbstractDbEngine *Engine = nullptr);
     ~TDocType() override;
     QString ClassName() const override { return QStringLiteral("TDocType"); }
 
     template <class T>
-    static std::unique_ptr<T> MakeLoaded(TDoc *OwnerDoc, qint16 Id)
+    static std::unique_ptr<T> MakeLoaded(TDoc *OwnerDoc, qint16 Id, TAbstractDbEngine *Engine = nullptr)
     {
-        auto t = std::make_unique<T>(OwnerDoc);
+        auto t = std::make_unique<T>(OwnerDoc, Engine);
         t->Initialize(Id);
         return t;
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestDb.h"
-#include "TestDocs.h"
+#include "DocModuleFixture.h"
 #include "foundation/db/EngineMySql.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
@@ -10,41 +10,7 @@ using namespace doctest;
 
 namespace {
 
-class DocSaveTest : public DocDbTest
-{
-protected:
-    void SetUp() override
-    {
-        DocDbTest::SetUp();
-        ASSERT_GE(Exec(QString::fromLatin1(LinesTableSql)), 0);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
-                                      "MainType, DocCounter) VALUES (901, '901', 'مستند تجربة', 'Test document', 9, "
-                                      "0)")),
-                  0);
-        Module = MakeTestModule(Engine.get(), 901);
-        ASSERT_TRUE(Doc()->TypeData()->IsReady());
-        ASSERT_TRUE(Doc()->New());
-    }
-    void TearDown() override
-    {
-        Module.reset();
-        DocDbTest::TearDown();
-    }
-
-    TTestDoc *Doc() const { return Module->TestDoc(); }
-    int Count(const QString &Table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Table)).toInt(); }
-    void AddLines(int N)
-    {
-        for (int i = 1; i <= N; ++i) {
-            auto *line = static_cast<TTestLine *>(Doc()->Lines->AddItem(quint32(100 + i)));
-            ASSERT_NE(line, nullptr);
-            line->SetQty(i);
-        }
-    }
-    TTestLine *Line(int i) const { return static_cast<TTestLine *>(Doc()->Lines->Items(i)); }
-
-    std::unique_ptr<TTestModule> Module;
-};
+using DocSaveTest = DocModuleTest;
 
 TEST_F(DocSaveTest, ThirdComponentFailingRollsBackTheOthersAndKeepsTheDocumentNew)
 {
