@@ -25,6 +25,7 @@
 #include "foundation/db/EngineMySql.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "documents/RegisterDocuments.h"
+#include "stores/RegisterStores.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/resources/ResEngine.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char *argv[])
     registerAppcore();
     registerReportEngine();
     registerDocuments();
+    registerStores();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));

@@ -1,0 +1,53 @@
+#include "stores/StoreConsts.h"
+
+#include <cmath>
+
+#include "foundation/DbObject.h"
+#include "foundation/SimpleStringList.h"
+
+std::function<Money()> ItemDefaultVatHook;
+
+QString ItemErrorKey(int Code)
+{
+    switch (Code) {
+    case ieNoCode: return QStringLiteral("NoCode");
+    case ieNoNameA: return QStringLiteral("NoNameA");
+    case ieNoPurchPrice:
+    case ieNoSalePrice: return QStringLiteral("EnterValue");
+    case ieDupUnit: return QStringLiteral("ErrDupItemUnits");
+    case ieUnitFactor: return QStringLiteral("ErrUnitFactorValue");
+    case ieDupBarcode: return QStringLiteral("ErrUnitDupBarcode");
+    case ieItemUsed: return QStringLiteral("DocItemUsed");
+    case ieUsedUnit: return QStringLiteral("ErrUsedItemUnit");
+    default: return QString();
+    }
+}
+
+QString StoreSetting(const QString &Name)
+{
+    return AppSettings ? AppSettings->Values(Name) : QString();
+}
+
+bool StoreIsSet(const QString &Name)
+{
+    return StoreSetting(Name) == QLatin1String("1");
+}
+
+TAbstractDbEngine *StoresDbEngine()
+{
+    if (WorkDbEngine)
+        return WorkDbEngine;
+    return _DbEngine_ ? _DbEngine_() : nullptr;
+}
+
+Money ItemDefaultVat()
+{
+    return ItemDefaultVatHook ? ItemDefaultVatHook() : Money();
+}
+
+Money ToMoney4(double V)
+{
+    if (!std::isfinite(V))
+        return Money();
+    return Money::fromDouble(V);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "foundation/Money.h"
+
+class TAbstractDbEngine;
+
+enum TItemNature {
+    inDummy = 0, inReadyProduct = 1, inSimiProduct = 2, inRawMaterial = 3, inGroupBatch = 4, inService = 5,
+    inNote = 6, inProduct = 7, inGroupItem = 8, in2D_Perimeter = 9, in2D_Aread = 10, in3D = 11, inCeramic = 12,
+    inMedicine = 13, inRebar = 14, inJewellery = 15, inCustom1 = 16, inCustom2 = 17, inCustom3 = 18,
+    inCustom4 = 19, inCustom5 = 20
+};
+enum TItemType { itFake = 0, itNormal = 1, itBalance = 2, itSerialNo = 3, itExpireDate = 4, itBatchNo = 5 };
+enum TItemScale { isNone = 0, isBalanceMoney = 1, isBalanceQty = 2 };
+enum TWarehousing { iwNone = 0, iwAvg = 1, iwFifo = 2, iwLifo = 3, iwExpire = 4, iwBatchNo = 5 };
+enum TLabelBarcode { btNone = 0, btSimple = 1, btUnits = 2, btDate = 3, btBatch = 4, btSerial = 5, btScale = 6, btQR = 7 };
+// A document's store effect: 1 in, -1 out, 0 none.
+using TDocEffect = int;
+
+// Items that hold no stock.
+inline bool IsNatureNoneReal(int Nature) { return Nature == inService || Nature == inNote; }
+// Items made of components.
+inline bool IsNatureCompound(int Nature)
+{
+    return Nature == inGroupBatch || Nature == inProduct || Nature == inGroupItem;
+}
+
+// Use flags of an item's units, kept as the sum of their bit values.
+enum TUnitUseFlag { ufSale = 1, ufPurch = 2, ufReport = 3 };
+using TUnitUseFlags = quint8;
+inline constexpr TUnitUseFlag AllUnitFlag[3] = {ufSale, ufPurch, ufReport};
+inline constexpr quint8 AllUnitFlagValue[3] = {1, 2, 4};
+inline constexpr TUnitUseFlags FullUnitFlag = 7;
+constexpr quint8 UnitFlagBit(TUnitUseFlag F) { return AllUnitFlagValue[int(F) - 1]; }
+
+// Validation and refusal codes of an item (shown with the message keys of ItemErrorKey).
+enum TItemError {
+    ieNoCode = 100, ieNoNameA = 101, ieNoPurchPrice = 102, ieNoSalePrice = 103, ieDupUnit = 104,
+    ieUnitFactor = 105, ieDupBarcode = 106, ieItemUsed = 107, ieUsedUnit = 108
+};
+QString ItemErrorKey(int Code);
+
+// A setting of the company ("1" means on).
+QString StoreSetting(const QString &Name);
+bool StoreIsSet(const QString &Name);
+// The engine the item objects and cached lists of the stores work on.
+TAbstractDbEngine *StoresDbEngine();
+// The default VAT percent of new items when VAT does not follow the category; installed
+// by the document helper. None: 0.
+extern std::function<Money()> ItemDefaultVatHook;
+Money ItemDefaultVat();
+
+// A real value as an amount of four decimals, half to even.
+Money ToMoney4(double V);
