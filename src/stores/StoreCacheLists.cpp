@@ -98,7 +98,10 @@ namespace {
 template <class T>
 T *ListOf(quint32 Key)
 {
-    return dynamic_cast<T *>(CacheManager().GetListByKey(Key));
+    T *list = dynamic_cast<T *>(CacheManager().GetListByKey(Key));
+    if (list)
+        list->EnsureLoaded(); // a list asked for while empty loads itself first
+    return list;
 }
 } // namespace
 

@@ -109,7 +109,7 @@ public:
 // Registers the seven lists with the cache manager, once.
 void RegisterStoreCacheLists();
 
-// The lists by their key (made and loaded on first use).
+// The lists by their key, made on first use and loaded when empty.
 TCacheListStores *StoresList();
 TCacheListItmGroups *ItemGroupsList();
 TCacheListItmCats *ItemCatsList();

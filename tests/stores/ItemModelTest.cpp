@@ -268,9 +268,7 @@ TEST_F(ItemModel, RolledBackSaveForgetsItsIdsAndKeepsItsWork)
     const QString id = QString::number(item->ItemId());
     for (const char *table : {"stor_items", "stor_it_units", "stor_items_barcode", "stor_items_props", "stor_it_locations",
                               "stor_items_reorders"}) {
-        const QString where = QLatin1String(table) == QLatin1String("stor_items") ? QStringLiteral("ItemId=") + id
-                                                                                   : QStringLiteral("ItemId=") + id;
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table), where)),
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ItemId=%2").arg(QLatin1String(table), id)),
                   QStringLiteral("1"))
             << table;
     }
