@@ -6,7 +6,7 @@
 
 std::unique_ptr<TAbstractRecordSet> TStoresCacheList::CreateLoadRecSet()
 {
-    TDbObject db(StoresDbEngine());
+    TDbObject db(StoresCacheDbEngine());
     if (!db.GetDbEngine())
         return nullptr;
     return db.CreateRecordSet(GetSql());
@@ -48,7 +48,7 @@ QString TCacheListItmCats::GetSql() const
 
 std::unique_ptr<TAbstractRecordSet> TCacheListItmCats::CreateLoadRecSet()
 {
-    TDbObject db(StoresDbEngine());
+    TDbObject db(StoresCacheDbEngine());
     if (!db.GetDbEngine())
         return nullptr;
     std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(GetSql());

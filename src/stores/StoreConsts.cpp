@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
-
-std::function<Money()> ItemDefaultVatHook;
 
 QString ItemErrorKey(int Code)
 {
@@ -25,6 +24,8 @@ QString ItemErrorKey(int Code)
 
 QString StoreSetting(const QString &Name)
 {
+    if (FDocHelper && FDocHelper->Settings())
+        return FDocHelper->SettingValue(Name);
     return AppSettings ? AppSettings->Values(Name) : QString();
 }
 
@@ -37,12 +38,19 @@ TAbstractDbEngine *StoresDbEngine()
 {
     if (WorkDbEngine)
         return WorkDbEngine;
+    if (FDocHelper)
+        return FDocHelper->GetDbEngine();
     return _DbEngine_ ? _DbEngine_() : nullptr;
+}
+
+TAbstractDbEngine *StoresCacheDbEngine()
+{
+    return FDocHelper ? FDocHelper->GetDbEngine() : StoresDbEngine();
 }
 
 Money ItemDefaultVat()
 {
-    return ItemDefaultVatHook ? ItemDefaultVatHook() : Money();
+    return FDocHelper ? FDocHelper->GetDefaultVat() : Money();
 }
 
 Money ToMoney4(double V)

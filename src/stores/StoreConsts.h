@@ -46,11 +46,12 @@ QString ItemErrorKey(int Code);
 // A setting of the company ("1" means on).
 QString StoreSetting(const QString &Name);
 bool StoreIsSet(const QString &Name);
-// The engine the item objects and cached lists of the stores work on.
+// The engine the item objects work on: the work engine (the database being written),
+// else the document helper's.
 TAbstractDbEngine *StoresDbEngine();
-// The default VAT percent of new items when VAT does not follow the category; installed
-// by the document helper. None: 0.
-extern std::function<Money()> ItemDefaultVatHook;
+// The engine of the cached lists: the document helper's, else the one above.
+TAbstractDbEngine *StoresCacheDbEngine();
+// The document helper's default VAT percent (0 before the helper exists).
 Money ItemDefaultVat();
 
 // A real value as an amount of four decimals, half to even.
