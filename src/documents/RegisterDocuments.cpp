@@ -1,8 +1,10 @@
 #include "documents/RegisterDocuments.h"
 
+#include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 
 void registerDocuments()
 {
+    RegisterDocCacheLists();
     InitializDocHelper();
 }
