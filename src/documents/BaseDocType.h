@@ -20,6 +20,19 @@ public:
     // Raises the counter used by GetNewDocCode by one.
     virtual bool UpdateDocCounter();
 
+    // The counters of the two kinds the base type keeps: per type (or shared series) and
+    // per branch of the current user. Area types that count in their own way call them.
+    // Inside the saving transaction the counter row stays locked until the transaction
+    // ends, so workstations saving in one series take their numbers one after the other.
+    void GetNewDocCode_DocType(QString &Code);
+    void GetNewDocCode_DocType_Branch(QString &Code);
+    bool UpdateDocCounter_DocType();
+    bool UpdateDocCounter_DocType_Branch();
+    // The code that "{B}" of a number format stands for.
+    QString NumberBranchCode();
+    // The branch whose counter a per-branch type uses: the current user's.
+    quint32 CounterBranchId() const;
+
     void GetBranchCode(quint32 BranchId, QString &Code);
     void GetStoreCode(quint32 StoreId, QString &Code);
 };

@@ -1,0 +1,707 @@
+#include "documents/BaseModule.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <mutex>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
+#include "controls/MsgBox.h"
+#include "documents/BaseDoc.h"
+#include "documents/BaseDocRep.h"
+#include "documents/BaseDocType.h"
+#include "documents/DocBasicData.h"
+#include "documents/DocDetAdaptor.h"
+#include "documents/DocHelper.h"
+#include "documents/DocIdsList.h"
+#include "foundation/BiRecords.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
+
+std::function<bool(QWidget *Owner, TBaseModule *Module)> TBaseModule::FShowDocHistory2;
+
+TBaseModule::TBaseModule(qint16 DocType, TAbstractDbEngine *Engine) : TModule(Engine), FDocType(DocType) {}
+
+TBaseModule::~TBaseModule()
+{
+    FIsReady = false;
+    if (FDocRep)
+        FDocRep->SetDoc(nullptr);
+    FImportExport.reset();
+    FDetAdaptor.reset();
+    FDocRep.reset();
+    FDocIdsList.reset();
+    FDoc.reset();
+    FSrcModule.reset();
+}
+
+void TBaseModule::Initialize()
+{
+    TModule::Initialize();
+    FIsReady = false;
+    FUseEditor = GetUseEditor();
+    FPremissions = 0;
+    SetCacheLists();
+    FDoc = GetDocClass(FDocType);
+    FDocRep = GetDocRepClass();
+    FDetAdaptor = CreateAdaptor();
+    FImportExport = CreateImportExport();
+    SetRepReader();
+    SetRepProperties();
+    AfterModuleCreate();
+    FIsReady = true;
+}
+
+TBaseDoc *TBaseModule::Doc() const
+{
+    return dynamic_cast<TBaseDoc *>(FDoc.get());
+}
+
+// ---------------------------------------------------------------- set-up
+
+namespace {
+
+TCacheList *sharedList(quint32 Key)
+{
+    try {
+        return CacheManager().GetListByKey(Key);
+    } catch (const std::exception &) {
+        // A list nobody registered (a tool without the cached lists): the module works
+        // with ids alone.
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TBaseModule::SetCacheLists()
+{
+    FCacheLstUsers = sharedList(CacheKeyUsers);
+    FCacheLstWorkers = sharedList(CacheKeyWorkers);
+    FCacheLstBranches = sharedList(CacheKeyBranches);
+    FCacheLstDocFlags = sharedList(CacheKeyDocFlags);
+    FCacheLstDocTypes = sharedList(CacheKeyDocTypes);
+}
+
+std::unique_ptr<TDoc> TBaseModule::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TBaseDoc>(this, DocType);
+}
+
+std::unique_ptr<TBaseDocRep> TBaseModule::GetDocRepClass()
+{
+    return std::make_unique<TBaseDocRep>(Doc());
+}
+
+std::unique_ptr<TBaseDocDetAdaptor> TBaseModule::CreateAdaptor()
+{
+    return TBaseDocDetAdaptor::Make(Doc(), nullptr);
+}
+
+std::unique_ptr<TDocImportExport> TBaseModule::CreateImportExport()
+{
+    return std::make_unique<TDocImportExport>(FDoc.get());
+}
+
+void TBaseModule::SetRepReader()
+{
+    if (FDocRep)
+        FDocRep->SetDocDetReader(FDetAdaptor ? FDetAdaptor->Reader() : nullptr);
+}
+
+void TBaseModule::SetAdapterWorkControl(QWidget *Control, TBaseDocDetReader *Reader)
+{
+    if (!FDetAdaptor)
+        return;
+    FDetAdaptor->SetWorkControl(Control);
+    if (Reader)
+        Reader->SetWorkControl(Control, nullptr);
+}
+
+void TBaseModule::RegisterModuleErrors()
+{
+    RegisterModuleError(ModuleErrColEditor, QStringLiteral("NotifyColEditorError"));
+    RegisterModuleError(ModuleErrDocChanged, QStringLiteral("DocChangedMeanwhile"));
+}
+
+TDocHelper *TBaseModule::GetDocHelper()
+{
+    return FDocHelper;
+}
+
+// ---------------------------------------------------------------- working user and branch
+
+int TBaseModule::GetWorkUserId()
+{
+    return AppBaseHelper ? AppBaseHelper->WorkUser().UserId : 0;
+}
+
+TBiRecord *TBaseModule::GetWorkUser()
+{
+    const int id = GetWorkUserId();
+    return FCacheLstUsers && id > 0 ? FCacheLstUsers->ItemById(quint32(id)) : nullptr;
+}
+
+quint32 TBaseModule::GetWorkBranchId()
+{
+    return AppBaseHelper ? quint32(qMax(0, AppBaseHelper->WorkUser().UserBranch)) : 0;
+}
+
+TBiRecord *TBaseModule::GetWorkBranch()
+{
+    const quint32 id = GetWorkBranchId();
+    return FCacheLstBranches && id ? FCacheLstBranches->ItemById(id) : nullptr;
+}
+
+// ---------------------------------------------------------------- action checks
+
+bool TBaseModule::CanDoAction(TDoc *ADoc, TDocCompAction Action)
+{
+    // A window without a navigation list loads its first document without questions.
+    if (!FUseDocList && FDoc && FDoc->DocId() == 0 && Action == dcaLoad)
+        return true;
+    return TModule::CanDoAction(ADoc, Action);
+}
+
+bool TBaseModule::MyCanDoAction(TDoc *, TDocCompAction Action, TDocCheckStates &Refusals)
+{
+    switch (Action) {
+    case dcaNew:
+        return CanDocNew(Refusals);
+    case dcaLoad:
+        return CanDocLoad(Refusals);
+    case dcaModify:
+        return CanDocModify(Refusals);
+    case dcaSave:
+        return CanDocSave(Refusals);
+    case dcaDelete:
+        return CanDocDelete(Refusals);
+    default:
+        return true;
+    }
+}
+
+bool TBaseModule::IsDocModified()
+{
+    return FDoc && FDoc->Modified();
+}
+
+bool TBaseModule::IsDocPrinted()
+{
+    TBaseDoc *d = Doc();
+    if (!d || !d->Data() || !d->Data()->Printed())
+        return false;
+    return !d->DocOptions().CanModifyPrinted;
+}
+
+bool TBaseModule::IsDocPosted()
+{
+    return FDoc && FDoc->Data() && FDoc->Data()->Posted();
+}
+
+bool TBaseModule::IsDocSystem()
+{
+    return FDoc && FDoc->Data() && FDoc->Data()->IsSystem();
+}
+
+bool TBaseModule::IsDocNew()
+{
+    return !FDoc || FDoc->DocId() == 0;
+}
+
+bool TBaseModule::IsDocModifiedWithSave(TDocCheckStates &Refusals)
+{
+    if (!IsDocModified())
+        return false;
+    switch (ConfirmSaveModified()) {
+    case 0:
+        return false;
+    case 2:
+        Refusals.Include(dprmDontNotify);
+        return true;
+    default:
+        return !(FDoc && FDoc->Save());
+    }
+}
+
+bool TBaseModule::CanDocNew(TDocCheckStates &Refusals)
+{
+    Refusals.Clear();
+    if (IsDbClosed())
+        Refusals.Include(dprmClosed);
+    if (!IsPremAdd())
+        Refusals.Include(dprmAdd);
+    if (IsDocModifiedWithSave(Refusals))
+        Refusals.Include(dprmNotChanged);
+    return Refusals.Empty();
+}
+
+bool TBaseModule::CanDocLoad(TDocCheckStates &Refusals)
+{
+    Refusals.Clear();
+    if (IsDocModifiedWithSave(Refusals))
+        Refusals.Include(dprmNotChanged);
+    return Refusals.Empty();
+}
+
+void TBaseModule::CheckModifyReasons(TDocCheckStates &Refusals, bool NotChanged)
+{
+    if (IsDbClosed())
+        Refusals.Include(dprmClosed);
+    if (!IsDocNew()) {
+        if (!IsPremModify())
+            Refusals.Include(dprmModify);
+    } else if (!IsPremAdd()) {
+        Refusals.Include(dprmAdd);
+    }
+    if (NotChanged && !IsDocModified())
+        Refusals.Include(dprmNotChanged);
+    if (IsDocSystem())
+        Refusals.Include(dprmSys);
+    if (IsDocLocked())
+        Refusals.Include(dprmLocked);
+    if (IsDocPosted())
+        Refusals.Include(dprmPosted);
+    if (IsDocPrinted())
+        Refusals.Include(dprmPrinted);
+}
+
+bool TBaseModule::CanDocModify(TDocCheckStates &Refusals)
+{
+    Refusals.Clear();
+    CheckModifyReasons(Refusals, false);
+    return Refusals.Empty();
+}
+
+bool TBaseModule::CanDocSave(TDocCheckStates &Refusals)
+{
+    Refusals.Clear();
+    CheckModifyReasons(Refusals, true);
+    return Refusals.Empty();
+}
+
+bool TBaseModule::CanDocDelete(TDocCheckStates &Refusals)
+{
+    Refusals.Clear();
+    if (IsDbClosed())
+        Refusals.Include(dprmClosed);
+    if (IsDocSystem())
+        Refusals.Include(dprmSys);
+    if (IsDocLocked())
+        Refusals.Include(dprmLocked);
+    if (IsDocPosted())
+        Refusals.Include(dprmPosted);
+    if (IsDocPrinted())
+        Refusals.Include(dprmPrinted);
+    if (!IsPremDelete())
+        Refusals.Include(dprmDelete);
+    return Refusals.Empty();
+}
+
+bool TBaseModule::CheckPrem(int Right)
+{
+    const int p = FPremissions;
+    switch (Right % 128) {
+    case 0:
+        return p == 0;
+    case 2:
+        return p & 2;
+    case 4:
+        return p & 4;
+    case 7:
+        return (p & 7) == 7;
+    case 8:
+        return p & 8;
+    case 16:
+        return p & 16;
+    case 32:
+        return !IsDbClosed();
+    default:
+        return true;
+    }
+}
+
+void TBaseModule::TranslateError(TDocCheckStates Refusals, QString &Text)
+{
+    Text.clear();
+    if (Refusals.Contains(dprmClosed)) {
+        Text = TMyErrorList::GetMsgById(QStringLiteral("NoPremClosedDb"));
+        return;
+    }
+    static const struct
+    {
+        TDocCheckState State;
+        const char *Key;
+    } order[] = {
+        {dprmSys, "DocBySystem"},       {dprmLocked, "DocLocked"},  {dprmPosted, "DocPosted"},
+        {dprmPrinted, "DocPrinted"},    {dprmNotChanged, "DocNotModified"}, {dprmAdd, "NoPremAdd"},
+        {dprmModify, "NoPremModify"},   {dprmDelete, "NoPremDelete"}, {dprmPrint, "NoPremPrint"},
+    };
+    // The message box shows the two characters backslash and n as a line break.
+    for (const auto &o : order)
+        if (Refusals.Contains(o.State))
+            Text += QStringLiteral("\\n") + TMyErrorList::GetMsgById(QLatin1String(o.Key));
+}
+
+// ---------------------------------------------------------------- questions
+
+bool TBaseModule::ConfirmDelete()
+{
+    return MsgYN(TMyErrorList::GetMsgById(QStringLiteral("MsgDel"))) == msbYes;
+}
+
+int TBaseModule::ConfirmSave()
+{
+    switch (MsgYNC(TMyErrorList::GetMsgById(QStringLiteral("SaveMsg")))) {
+    case msbCancel:
+        return 2;
+    case msbYes:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int TBaseModule::ConfirmSaveModified()
+{
+    switch (MsgYNC(TMyErrorList::GetMsgById(QStringLiteral("SaveMsg")))) {
+    case msbCancel:
+        return 2;
+    case msbNo:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+bool TBaseModule::FormCloseQuery()
+{
+    if (!IsDocModified())
+        return true;
+    switch (ConfirmSave()) {
+    case 0:
+        return true;
+    case 1:
+        return DocSave();
+    default:
+        return false;
+    }
+}
+
+void TBaseModule::SetForm(QWidget *Form)
+{
+    FForm = Form;
+}
+
+bool TBaseModule::IsMainFormMdi()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *mw = qobject_cast<QMainWindow *>(w))
+            if (qobject_cast<QMdiArea *>(mw->centralWidget()))
+                return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- user actions
+
+bool TBaseModule::DocModified()
+{
+    return IsDocModified();
+}
+
+bool TBaseModule::DocNew()
+{
+    if (FIsSourceModule)
+        return true;
+    return FDoc && FDoc->New();
+}
+
+bool TBaseModule::DocLoad(qint64 DocId)
+{
+    if (!FDoc)
+        return false;
+    if (FUseDocList) {
+        if (TBaseDocIdsList *list = GetDocIdsList()) {
+            const int idx = list->IndexOfId(DocId);
+            if (idx >= 0 && list->MoveTo(idx) && FDoc->DocId() == DocId)
+                return true;
+        }
+    }
+    return FDoc->Load(DocId);
+}
+
+bool TBaseModule::DocSave()
+{
+    if (FIsSourceModule)
+        return true;
+    if (!FDoc)
+        return false;
+    const bool wasNew = FDoc->DocId() == 0;
+    const bool result = FDoc->Save();
+    // The new document has the highest id of its list, so it stands last.
+    if (result && wasNew && FDocIdsList)
+        FDocIdsList->SetCurrent(int(FDocIdsList->Db_Count()));
+    return result;
+}
+
+bool TBaseModule::DocDelete()
+{
+    if (FIsSourceModule)
+        return true;
+    if (!FDoc || !ConfirmDelete())
+        return false;
+    return FDoc->Delete();
+}
+
+bool TBaseModule::DocShowHistory(QWidget *Owner)
+{
+    if (!FShowDocHistory2)
+        return false;
+    FShowDocHistory2(Owner, this);
+    return true;
+}
+
+void TBaseModule::AnnouncePrint(bool Printed)
+{
+    if (Printed)
+        DocNotifyAction(FDoc.get(), dcaPrint);
+}
+
+bool TBaseModule::DocPrintPreview()
+{
+    return FDocRep && FDocRep->PrintReportDefault();
+}
+
+bool TBaseModule::DocPrint()
+{
+    const bool r = FDocRep && FDocRep->Print();
+    AnnouncePrint(r);
+    return r;
+}
+
+bool TBaseModule::DocPrint(quint32 RepId)
+{
+    const bool r = FDocRep && FDocRep->SilentPrintReport(RepId, QString());
+    AnnouncePrint(r);
+    return r;
+}
+
+bool TBaseModule::DocPrint(quint32 RepId, const QString &PrinterName)
+{
+    const bool r = FDocRep && FDocRep->SilentPrintReport(RepId, PrinterName);
+    AnnouncePrint(r);
+    return r;
+}
+
+bool TBaseModule::DocPrint2()
+{
+    const bool r = FDocRep && FDocRep->PrintToPrinter2();
+    AnnouncePrint(r);
+    return r;
+}
+
+bool TBaseModule::CanUserDisplayRep()
+{
+    return FDoc && FDoc->DocId() != 0 && !IsDocModified();
+}
+
+bool TBaseModule::CanUserPrint()
+{
+    if (!IsPremPrint() || !FDoc || FDoc->DocId() == 0 || IsDocModified())
+        return false;
+    bool refuse = true;
+    ChkCanUserPrint(refuse);
+    return !refuse;
+}
+
+void TBaseModule::ChkCanUserPrint(bool &Refuse)
+{
+    Refuse = true;
+    TBaseDoc *d = Doc();
+    if (!d || !d->MarkPrinted())
+        return;
+    if (d->Data() && d->Data()->Deleted())
+        return;
+    Refuse = false;
+}
+
+// ---------------------------------------------------------------- navigation and fast tables
+
+TBaseDocIdsList *TBaseModule::GetDocIdsList()
+{
+    if (!FDocIdsList) {
+        FDocIdsList = CreateDocIdsList();
+        if (GetFastDocLoad())
+            CheckFastLoadTable();
+    }
+    return FDocIdsList.get();
+}
+
+void TBaseModule::SetUseDocList(bool Value)
+{
+    if (Value == FUseDocList)
+        return;
+    FUseDocList = Value;
+    if (Value) {
+        if (!FDocIdsList)
+            LoadDocList();
+    } else {
+        FDocIdsList.reset();
+    }
+}
+
+std::unique_ptr<TBaseDocIdsList> TBaseModule::CreateDocIdsList()
+{
+    return std::make_unique<TDocIdsList>(this);
+}
+
+void TBaseModule::GetLoadDocListSql(QString &Sql)
+{
+    Sql = QStringLiteral("WHERE (DocTypeId=%1) AND (BranchId=%2)").arg(FDoc ? FDoc->DocType() : FDocType).arg(GetWorkBranchId());
+}
+
+QString TBaseModule::FastLoadTable()
+{
+    QString name;
+    GetFastLoadTable(name);
+    return name;
+}
+
+namespace {
+
+// The column that scopes a fast table and the scope id, by main type.
+QString fastScopeColumn(int MainType)
+{
+    switch (MainType) {
+    case dmtStores:
+        return QStringLiteral("StoreId");
+    case dmtSafes:
+        return QStringLiteral("SafeId");
+    default:
+        return QStringLiteral("BranchId");
+    }
+}
+
+} // namespace
+
+void TBaseModule::GetFastLoadTable(QString &Name)
+{
+    if (FFastLoadTable.isEmpty()) {
+        const int mainType = FDoc ? FDoc->MainType() : FDocType / 100;
+        qint64 scope = GetWorkBranchId();
+        if (FDoc && FDoc->Data()) {
+            if (mainType == dmtStores)
+                scope = FDoc->Data()->DocStoreId();
+            else if (mainType == dmtSafes)
+                scope = FDoc->Data()->DocSafeId();
+        }
+        FFastLoadTable = QStringLiteral("docs_%1_%2").arg(FDoc ? FDoc->DocType() : FDocType).arg(qMax<qint64>(0, scope));
+    }
+    Name = FFastLoadTable;
+}
+
+bool TBaseModule::CheckFastLoadTable()
+{
+    // The name is made of two numbers only, so it can stand in the statements as it is.
+    const QString tbl = FastLoadTable();
+    const QVariant found = GetValue(QStringLiteral("SHOW TABLES LIKE '%1'").arg(tbl));
+    if (found.isValid() && !found.toString().isEmpty())
+        return true;
+    const int mainType = FDoc ? FDoc->MainType() : FDocType / 100;
+    qint64 scope = GetWorkBranchId();
+    if (FDoc && FDoc->Data()) {
+        if (mainType == dmtStores)
+            scope = FDoc->Data()->DocStoreId();
+        else if (mainType == dmtSafes)
+            scope = FDoc->Data()->DocSafeId();
+    }
+    // DocId takes the type of docs.DocId, which a foreign key needs.
+    const QString create =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (DocId BIGINT(20) UNSIGNED NOT NULL DEFAULT '0', "
+                       "UNIQUE KEY DocId (DocId), CONSTRAINT FK_%1 FOREIGN KEY (DocId) REFERENCES docs (DocId) "
+                       "ON DELETE CASCADE ON UPDATE CASCADE) ENGINE=InnoDB DEFAULT CHARSET=latin1")
+            .arg(tbl);
+    if (ExecuteSimpleQuery(create) < 0)
+        return false;
+    const QString fill = QStringLiteral("INSERT IGNORE INTO %1 SELECT DocId FROM docs WHERE (DocTypeId=%2) AND (%3=%4)")
+                             .arg(tbl)
+                             .arg(FDoc ? FDoc->DocType() : FDocType)
+                             .arg(fastScopeColumn(mainType))
+                             .arg(scope);
+    return ExecuteSimpleQuery(fill) >= 0;
+}
+
+int TBaseModule::GetDocTypeByDocId(qint64 DocId)
+{
+    return GetValue(QStringLiteral("SELECT DocTypeId FROM docs WHERE DocId=%1").arg(DocId)).toInt();
+}
+
+// ---------------------------------------------------------------- program-version guard
+
+namespace {
+
+std::mutex &exeVerMutex()
+{
+    static std::mutex m;
+    return m;
+}
+quint32 gExeVerId = 0;
+
+} // namespace
+
+QString &TBaseModule::ExeName()
+{
+    static QString name = AppConsts::PackageId;
+    return name;
+}
+
+QString &TBaseModule::ExeVersion()
+{
+    static QString ver = GetExeVersionPaded(QString());
+    return ver;
+}
+
+void TBaseModule::ResetExeVerId()
+{
+    std::lock_guard lock(exeVerMutex());
+    gExeVerId = 0;
+}
+
+void TBaseModule::RefreshExeVerId(TDbObject *Db)
+{
+    const QString name = EscapeSqlText(ExeName());
+    const QString ver = EscapeSqlText(ExeVersion());
+    auto lookup = [&]() -> quint32 {
+        // The versions are zero-padded digits of one length: as texts they compare as numbers.
+        const qint64 newer = Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_exe WHERE (ExeName='%1') AND "
+                                                         "(ExeVer > '%2')")
+                                              .arg(name, ver))
+                                 .toLongLong();
+        if (newer > 0)
+            throw EOldExeVersion();
+        const quint32 id = quint32(Db->GetValue(QStringLiteral("SELECT ExeVerId FROM admn_exe WHERE (ExeName='%1') AND "
+                                                               "(ExeVer='%2') ORDER BY ExeVerId LIMIT 1")
+                                                    .arg(name, ver))
+                                       .toLongLong());
+        if (id == 0)
+            Db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_exe (ExeVerId, ExeName, ExeVer) VALUES (NULL, '%1', '%2')")
+                                       .arg(name, ver));
+        return id;
+    };
+    quint32 id = lookup();
+    if (id == 0)
+        id = lookup();
+    gExeVerId = id;
+}
+
+quint32 TBaseModule::GetExeVerId(TDbObject *Db)
+{
+    std::lock_guard lock(exeVerMutex());
+    if (gExeVerId == 0 && Db)
+        RefreshExeVerId(Db);
+    return gExeVerId;
+}

@@ -1,0 +1,286 @@
+#include "documents/DocBasicData.h"
+
+#include <memory>
+
+#include "appcore/AppBaseHelper.h"
+#include "documents/BaseDoc.h"
+#include "documents/BaseDocType.h"
+#include "documents/BaseModule.h"
+#include "documents/DocHelper.h"
+#include "foundation/BiRecords.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractRecordSet.h"
+
+TDocBasicData::TDocBasicData(TDoc *Doc) : TDocBasic(Doc) {}
+
+TBaseDoc *TDocBasicData::BaseDoc() const
+{
+    return dynamic_cast<TBaseDoc *>(FDoc);
+}
+
+bool TDocBasicData::GetCanModify() const
+{
+    if (FPosted || FDeleted)
+        return false;
+    if (!FPrinted)
+        return true;
+    TBaseDoc *d = BaseDoc();
+    return d && d->DocOptions().CanModifyPrinted;
+}
+
+int TDocBasicData::MakeNewDocDate()
+{
+    return TodayDayNumber();
+}
+
+bool TDocBasicData::DoNew()
+{
+    FDocCode.clear();
+    FDocPaperNo.clear();
+    FDocNotes.clear();
+    FDocGUID.clear();
+    FOtherDocCode.clear();
+    FDocDate = MakeNewDocDate();
+    FDocTime = NowDateTime();
+    FPrinted = FPosted = FDeleted = FIsSystem = false;
+    FFlagId = 0;
+    FDocBranchId = 0;
+    FDocStoreId = 0;
+    FDocSafeId = 0;
+    FDocUserId = 0;
+    FOtherDocType = 0;
+    FOtherDocId = 0;
+    FInternalFlag = 0;
+    return true;
+}
+
+bool TDocBasicData::DoValidate()
+{
+    if (FDocDate == 0)
+        FDocDate = TodayDayNumber();
+    return true;
+}
+
+namespace {
+
+QString cellText(TAbstractRecordSet *Rs, int Col)
+{
+    const QVariant v = Rs->GetFieldValue(Col);
+    return v.isValid() ? v.toString() : QString();
+}
+
+qint64 cellInt(TAbstractRecordSet *Rs, int Col)
+{
+    return cellText(Rs, Col).toLongLong();
+}
+
+bool cellBool(TAbstractRecordSet *Rs, int Col)
+{
+    const QString t = cellText(Rs, Col);
+    return !t.isEmpty() && t != QLatin1String("0");
+}
+
+} // namespace
+
+bool TDocBasicData::DoLoad(qint64 DocId)
+{
+    const QString sql = QStringLiteral(
+                            " SELECT \tDocCode, DocDate, DocPaperNo, DocNotes, Printed, \tPosted, Deleted, IsSystem, "
+                            "FlagId, BranchId, \tOtherDocId, StoreId, SafeId, IFNULL(UserId,0),    '' AS OtherDocCode, "
+                            "0 AS OtherDocType,   DocTime, DocGUID, InternalFlag,    DocIntegrationResult, "
+                            "DocCustomData, CustomFldsValue FROM \tdocs AS d WHERE   d.DocId=%1 ")
+                            .arg(DocId);
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
+    if (!rs)
+        return false;
+    // An id without a row is no document: the load fails and the document starts empty.
+    if (rs->RowCount() == 0)
+        return false;
+    FDocCode = cellText(rs.get(), 0);
+    FDocDate = int(cellInt(rs.get(), 1));
+    FDocPaperNo = cellText(rs.get(), 2);
+    FDocNotes = cellText(rs.get(), 3);
+    FPrinted = cellBool(rs.get(), 4);
+    FPosted = cellBool(rs.get(), 5);
+    FDeleted = cellBool(rs.get(), 6);
+    FIsSystem = cellBool(rs.get(), 7);
+    FFlagId = quint32(cellInt(rs.get(), 8));
+    FDocBranchId = quint32(cellInt(rs.get(), 9));
+    FOtherDocId = cellInt(rs.get(), 10);
+    FDocStoreId = int(cellInt(rs.get(), 11));
+    FDocSafeId = int(cellInt(rs.get(), 12));
+    FDocUserId = int(cellInt(rs.get(), 13));
+    FOtherDocCode = cellText(rs.get(), 14);
+    FOtherDocType = int(cellInt(rs.get(), 15));
+    FDocTime = cellText(rs.get(), 16).toDouble();
+    FDocGUID = cellText(rs.get(), 17);
+    FInternalFlag = cellInt(rs.get(), 18);
+    FIntegrationResult = cellText(rs.get(), 19);
+    FCustomData = cellText(rs.get(), 20);
+    FCustomFldsValue = cellText(rs.get(), 21);
+    rs.reset();
+    FDoc->SetDocId(DocId);
+
+    if (FOtherDocId > 0) {
+        std::unique_ptr<TAbstractRecordSet> other =
+            CreateRecordSet(QStringLiteral("SELECT DocCode, DocTypeId FROM docs WHERE DocId=%1").arg(FOtherDocId));
+        if (other && other->RowCount() > 0) {
+            FOtherDocCode = cellText(other.get(), 0);
+            FOtherDocType = int(cellInt(other.get(), 1));
+        }
+    }
+    return true;
+}
+
+bool TDocBasicData::LoadFromDoc(TDoc *Source, bool)
+{
+    if (Source && Source->Data()) {
+        FFlagId = Source->Data()->FlagId();
+        FDocNotes = Source->Data()->DocNotes();
+    }
+    return true;
+}
+
+bool TDocBasicData::DoSave()
+{
+    return FDoc->DocId() != 0 ? UpdateExisting() : InsertNew();
+}
+
+bool TDocBasicData::UpdateExisting()
+{
+    const qint64 id = FDoc->DocId();
+    const QString sql = MakeUpdateSql(
+        QStringLiteral("docs"),
+        QStringLiteral("DocId, DocDate, DocPaperNo, DocNotes, OtherDocId, FlagId, DocIntegrationResult, DocCustomData, "
+                       "CustomFldsValue"),
+        QStringLiteral("0,0,1,1,0,0, 1,1,1"), QStringLiteral("(DocId=%1) AND (Posted=0) AND (Deleted=0)").arg(id),
+        {id, FDocDate, FDocPaperNo, FDocNotes, FOtherDocId, FFlagId, FIntegrationResult, FCustomData,
+         CustomFldsValue()});
+    const int affected = ExecuteSimpleQuery(sql);
+    if (affected < 0)
+        return false;
+    if (affected > 0)
+        return true;
+    // No row changed: either nothing differed, or the row was posted or deleted by another
+    // workstation since it was loaded. The latter must not pass as a saved document.
+    const qint64 open = GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocId=%1) AND (Posted=0) AND "
+                                                "(Deleted=0)")
+                                     .arg(id))
+                            .toLongLong();
+    if (open > 0)
+        return true;
+    LogError(QStringLiteral("TDocBasicData.DoSave"), ModuleErrDocChanged);
+    NotifyParentDoc(ModuleErrDocChanged, {FDocCode});
+    return false;
+}
+
+bool TDocBasicData::InsertNew()
+{
+    TBaseDoc *doc = BaseDoc();
+    TBaseModule *module = doc ? doc->Module() : nullptr;
+    auto *type = dynamic_cast<TBaseDocType *>(FDoc->TypeData());
+
+    // Branch: the document's branch, else the header's, else the current user's.
+    quint32 branch = 0;
+    if (doc && module)
+        branch = doc->DocBranchId();
+    if (branch == 0)
+        branch = FDocBranchId;
+    if (branch == 0 && FDocHelper && FDocHelper->User())
+        branch = quint32(qMax(0, FDocHelper->User()->UserBranch));
+
+    int user = FDocUserId;
+    if (user == 0 && FDocHelper && FDocHelper->User())
+        user = FDocHelper->User()->UserId;
+    if (user == 0 && AppBaseHelper)
+        user = AppBaseHelper->WorkUser().UserId;
+
+    QString code;
+    if (type)
+        type->GetNewDocCode(code);
+    const QString guid = MakeGUID();
+    const quint32 exeVerId = TBaseModule::GetExeVerId(this);
+    TDocType *t = FDoc->TypeData();
+    const int effect = doc ? int(doc->DocEffect()) : 0;
+    const int storeId = doc ? doc->GetDocStoreId() : 0;
+    const int safeId = doc ? doc->GetDocSafeId() : 0;
+
+    const QString sql = MakeInsertSql(
+        QStringLiteral("docs"),
+        QStringLiteral("DocId, DocTypeId, DocCode, DocDate, DocPaperNo, DocNotes, OtherDocId, StoreId, SafeId, "
+                       "BranchId, FlagId, DocEffect, MainType, IsSystem, ExeVerId, InternalFlag, UserId, DocTime, "
+                       "DocDateStr, DocGUID, DocIntegrationResult, DocCustomData, CustomFldsValue"),
+        QStringLiteral("0,0,1,0,1,1, 0,0,0,0,0 ,0,0,0,0,0, 0,0,1,1, 1,1,1"),
+        {0, int(FDoc->DocType()), code, FDocDate, FDocPaperNo, FDocNotes, FOtherDocId, storeId, safeId, branch,
+         FFlagId, effect, t ? int(t->MainType()) : FDoc->MainType(), FIsSystem, exeVerId, FInternalFlag, user,
+         FDocTime, DocDateStr(), guid, FIntegrationResult, FCustomData, CustomFldsValue()});
+    if (ExecuteSimpleQuery(sql) <= 0)
+        return false;
+    // Ids are 64-bit: the whole insert id is kept.
+    const qint64 newId = LastInsertId();
+    if (newId <= 0)
+        return false;
+    FDoc->SetDocId(newId);
+    FDocGUID = guid;
+    FDocBranchId = branch;
+    FDocUserId = user;
+    if (type && !type->UpdateDocCounter())
+        return false;
+    FDocCode = code;
+
+    const int mainType = FDoc->MainType();
+    if (module && (mainType == dmtSales || mainType == dmtPurchases) && module->FastDocLoad()) {
+        const QString tbl = module->FastLoadTable();
+        // A missing or broken fast table never fails the save; navigation rebuilds it.
+        ExecuteSimpleQuery(MakeInsertSql(tbl, QStringLiteral("DocId"), QStringLiteral("0"), {newId}));
+    }
+    return true;
+}
+
+bool TDocBasicData::DoDelete()
+{
+    return ExecuteSimpleQuery(QStringLiteral("UPDATE docs SET Deleted=1 WHERE DocId=%1").arg(FDoc->DocId())) >= 0;
+}
+
+void TDocBasicData::SetFlagId(quint32 Value)
+{
+    if (Value == FFlagId)
+        return;
+    bool take = Value == 0;
+    if (!take) {
+        TBaseDoc *d = BaseDoc();
+        TBaseModule *m = d ? d->Module() : nullptr;
+        take = m && m->CacheLstDocFlags() && m->CacheLstDocFlags()->ItemById(Value);
+    }
+    if (!take)
+        return;
+    FFlagId = Value;
+    InternalModified(true);
+}
+
+QString TDocBasicData::GetOtherDocName()
+{
+    if (FOtherDocType <= 0)
+        return QString();
+    TBaseDoc *d = BaseDoc();
+    TBaseModule *m = d ? d->Module() : nullptr;
+    TCacheList *types = m ? m->CacheLstDocTypes() : nullptr;
+    if (!types)
+        return QString();
+    types->EnsureLoaded();
+    TBiRecord *r = types->ItemById(quint32(FOtherDocType));
+    return r ? r->GetAL(FDoc->Lang()) : QString();
+}
+
+bool TDocBasicData::Upgrade_AddUserId(TDbObject *Db)
+{
+    const QVariant text = Db->GetValue(QStringLiteral("SHOW CREATE TABLE docs"), 1);
+    if (!text.isValid())
+        return false;
+    if (text.toString().contains(QLatin1String("UserId")))
+        return true;
+    return Db->ExecuteSimpleQuery(
+               QStringLiteral("ALTER TABLE docs ADD COLUMN UserId smallint unsigned DEFAULT 0 AFTER BranchId")) >= 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "documents/DocComponent.h"
+
+class TBaseDoc;
+
+// The header component: the document's row in docs. A new document gets its number from
+// its type's counter inside the saving transaction; an existing one is updated only while
+// it is neither posted nor deleted; deleting marks the row.
+class TDocBasicData : public TDocBasic
+{
+public:
+    explicit TDocBasicData(TDoc *Doc);
+    QString ClassName() const override { return QStringLiteral("TDocBasicData"); }
+
+    bool GetCanModify() const override;
+    bool DoNew() override;
+    bool DoSave() override;
+    bool DoDelete() override;
+    bool DoValidate() override;
+    bool DoLoad(qint64 DocId) override;
+    bool LoadFromDoc(TDoc *Source, bool AsSource) override;
+    int GetComponentId() const override { return 1; }
+    void SetFlagId(quint32 Value) override;
+    QString GetOtherDocName() override;
+    // The day number of a new document: today.
+    virtual int MakeNewDocDate();
+
+    // Kept in step with the row by the document's printed-state update.
+    void SetPrintedFlag(bool Value) { FPrinted = Value; }
+
+    // Start-up schema step: adds docs.UserId where it is missing. False when a statement
+    // failed.
+    static bool Upgrade_AddUserId(TDbObject *Db);
+
+protected:
+    TBaseDoc *BaseDoc() const;
+    bool InsertNew();
+    bool UpdateExisting();
+};
