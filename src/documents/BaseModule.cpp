@@ -32,6 +32,9 @@ TBaseModule::~TBaseModule()
     FDetAdaptor.reset();
     FDocRep.reset();
     FDocIdsList.reset();
+    // Whoever still listens hears that the document goes.
+    if (FDoc)
+        NotifyListenrs(FDoc.get(), dcaFree);
     FDoc.reset();
     FSrcModule.reset();
 }

@@ -353,6 +353,71 @@ TEST_F(ModulesDbTest, PrintedMarkIsSetAndRemovedWithTracking)
     EXPECT_EQ(Actions(id), QStringLiteral("1,4,5"));
     // Print actions answer false until documents can be printed.
     EXPECT_FALSE(m->DocPrint());
+    // Printing is allowed for a saved, unchanged document, which is marked printed first.
+    EXPECT_TRUE(m->CanUserPrint());
+    EXPECT_EQ(Cell(QStringLiteral("Printed"), id), QStringLiteral("1"));
+    m->SetPremissions(AllRights & ~16);
+    EXPECT_FALSE(m->CanUserPrint());
+}
+
+TEST_F(ModulesDbTest, TrackingOfSeveralDocumentsWritesOnlyExistingOnes)
+{
+    auto m = Module(301);
+    const qint64 a = SaveNew(*m), b = SaveNew(*m);
+    ASSERT_GT(b, 0);
+    EXPECT_TRUE(TBaseDocTracking::DoSaveDocTracking(m.get(), QStringLiteral("%1, %2, 999999").arg(a).arg(b), duaPost));
+    EXPECT_EQ(Actions(a), QStringLiteral("1,6"));
+    EXPECT_EQ(Actions(b), QStringLiteral("1,6"));
+    EXPECT_FALSE(TBaseDocTracking::DoSaveDocTracking(m.get(), QStringLiteral("999998,999999"), duaPost));
+    // Anything but ids never reaches the statement.
+    EXPECT_FALSE(TBaseDocTracking::DoSaveDocTracking(m.get(), QStringLiteral("%1) OR (1=1").arg(a), duaPost));
+    EXPECT_EQ(Actions(a), QStringLiteral("1,6"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_tracking")), QStringLiteral("4"));
+}
+
+TEST_F(ModulesDbTest, SchemaStepsAddTheirColumnsOnce)
+{
+    auto m = Module(301);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs_tracking DROP COLUMN MachineName")), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs DROP COLUMN UserId")), 0);
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(TBaseDocTracking::UpgradeDocTracking(m.get()));
+        EXPECT_TRUE(TDocBasicData::Upgrade_AddUserId(m.get()));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() "
+                                    "AND COLUMN_NAME IN ('MachineName', 'UserId') AND TABLE_NAME IN ('docs', "
+                                    "'docs_tracking')")),
+              QStringLiteral("3")); // docs_tracking.UserId was never dropped
+    EXPECT_GT(SaveNew(*m), 0);
+}
+
+TEST_F(ModulesDbTest, SourceDocumentIsOpenedByItsTypesModuleClass)
+{
+    TModule::ClearModuleClasses();
+    RegisterMyModule(TModuleClassInfo{QStringLiteral("TTestModule"), 3, [this](int Type) {
+                                          return std::unique_ptr<TModule>(Module(Type).release());
+                                      }});
+    auto m = Module(301);
+    const qint64 src = SaveNew(*m, QStringLiteral("المصدر"));
+    ASSERT_GT(src, 0);
+    EXPECT_EQ(m->GetDocTypeByDocId(src), 301);
+    EXPECT_EQ(m->GetDocTypeByDocId(src + 99), 0);
+
+    auto target = Module(301);
+    ASSERT_TRUE(target->Doc()->New());
+    ASSERT_TRUE(target->SetSourceDoc(src));
+    ASSERT_NE(target->SrcModule(), nullptr);
+    EXPECT_TRUE(target->SrcModule()->IsSourceModule());
+    EXPECT_EQ(target->SrcModule()->Doc()->DocId(), src);
+    TDocBasic *h = target->Doc()->Data();
+    EXPECT_EQ(h->OtherDocId(), src);
+    EXPECT_EQ(h->OtherDocCode(), m->Doc()->Data()->DocCode());
+    EXPECT_EQ(h->DocNotes(), QStringLiteral("المصدر"));
+    EXPECT_EQ(target->Doc()->DocId(), 0);
+    // A source module neither saves nor deletes.
+    EXPECT_TRUE(dynamic_cast<TBaseModule *>(target->SrcModule())->DocSave());
+    EXPECT_FALSE(target->SetSourceDoc(src + 99));
+    TModule::ClearModuleClasses();
 }
 
 TEST_F(ModulesDbTest, NavigationWalksTypeAndBranchInIdOrder)
