@@ -6,12 +6,16 @@
 # - paths below the checkout are hashed relative to it and the working folder is left out,
 #   so a fresh clone at another path reuses what an earlier clone compiled;
 # - precompiled headers are cacheable only with this sloppiness (the compiler includes
-#   the header through -include, and a header made moments ago is still trusted).
+#   the header through -include, and a header made moments ago is still trusted);
+# - the hashes of files it has read are kept by inode: a precompiled header is a few
+#   hundred megabytes, and without this every file of its target hashes it anew (about
+#   three seconds a file, even when the result is then found in the cache).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(_ccache_launcher "${CMAKE_COMMAND}" -E env
       "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
       CCACHE_NOHASHDIR=1
+      CCACHE_INODECACHE=true
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
       "${CCACHE_PROGRAM}")
   set(CMAKE_C_COMPILER_LAUNCHER ${_ccache_launcher})
