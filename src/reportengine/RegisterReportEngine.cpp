@@ -1,14 +1,18 @@
 #include "reportengine/RegisterReportEngine.h"
 
+#include "reportengine/BarCodeFields.h"
 #include "reportengine/ListReport.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
 #include "reportengine/ReportModel.h"
 
 void registerReportEngine()
 {
-    // The field classes (lines, shapes, pictures, texts, system and code fields) register
-    // here as they are added; a module's own classes come through its import manager.
+    // The built-in field classes first, in their fixed order, then the code fields; a
+    // module's own classes come through its import manager.
+    report::FillBuiltinFieldsArray();
+    report::RegisterReportFields();
     report::GetImportManager().DoRegister(report::FieldTypeRegistrar());
     report::InstallReportCoreHooks();
     report::RegisterRepDisplay();

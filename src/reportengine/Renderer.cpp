@@ -11,6 +11,36 @@ namespace report {
 
 static int roundInt(double v) { return static_cast<int>(std::lround(v)); }
 
+int TextFlagsToQt(int flags)
+{
+    int out = 0;
+    if (flags & vrdtCenter)
+        out |= Qt::AlignHCenter;
+    else if (flags & vrdtRight)
+        out |= Qt::AlignRight;
+    else
+        out |= Qt::AlignLeft;
+    if (flags & vrdtVCenter)
+        out |= Qt::AlignVCenter;
+    else if (flags & vrdtBottom)
+        out |= Qt::AlignBottom;
+    else
+        out |= Qt::AlignTop;
+    if (flags & vrdtSingleLine)
+        out |= Qt::TextSingleLine;
+    else if (flags & vrdtWordBreak)
+        out |= Qt::TextWordWrap;
+    // Qt never treats "&" as a prefix in plain drawing, so "no prefix" needs no flag.
+    return out | Qt::AlignAbsolute;
+}
+
+QColor ColorFromNumber(unsigned c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+unsigned ColorToNumber(const QColor &c)
+{
+    return unsigned(c.red()) | (unsigned(c.green()) << 8) | (unsigned(c.blue()) << 16);
+}
+
 int TVR_Renderer::FontPoint_ToPix(double points) const
 {
     return roundInt(points * GetDpiY() / 72.0 * GetZoomFactor() / 100.0);
@@ -34,6 +64,29 @@ QPoint TVR_Renderer::Mm_ToPix(const TVR_Point &p) const { return QPoint(Mm_ToPix
 QRect TVR_Renderer::Mm_ToPix(const TVR_Rect &r) const
 {
     return QRect(QPoint(Mm_ToPix_X(r.Left), Mm_ToPix_y(r.Top)), QPoint(Mm_ToPix_X(r.Right) - 1, Mm_ToPix_y(r.Bottom) - 1));
+}
+
+QRect TVR_Renderer::Mm_ToPix(double left, double top, double right, double bottom) const
+{
+    return Mm_ToPix(CoordinateToVrRect(left, top, right, bottom));
+}
+
+QList<int> TVR_Renderer::Mm_ToPix(const QList<double> &values) const
+{
+    QList<int> out;
+    out.reserve(values.size());
+    for (double v : values)
+        out.append(Mm_ToPix(v));
+    return out;
+}
+
+QPolygon TVR_Renderer::Mm_ToPix(const TVR_PointArray &points) const
+{
+    QPolygon out;
+    out.reserve(points.size());
+    for (const TVR_Point &p : points)
+        out << Mm_ToPix(p);
+    return out;
 }
 
 double TVR_Renderer::Pix_ToMm_X(double pixels) const { return pixels * 25.4 / GetDpiX(); }
@@ -246,6 +299,36 @@ void TVR_Canvas::Draw(const TVR_Rect &r, const QImage &picture, int vAlign, int 
     StretchDraw({left, top, left + w, top + h}, picture);
 }
 
+QPainterPath TVR_Canvas::CreateRectRgn(const TVR_Rect &r) const
+{
+    QPainterPath path;
+    path.addRect(QRectF(FEngine->Mm_ToPix(r)));
+    return path;
+}
+
+QPainterPath TVR_Canvas::CreateEllipticRgn(const TVR_Rect &r) const
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(FEngine->Mm_ToPix(r)));
+    return path;
+}
+
+QPainterPath TVR_Canvas::CreateRoundRectRgn(const TVR_Rect &r, double cornerW, double cornerH) const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(FEngine->Mm_ToPix(r)), std::round(cornerW) / 2, std::round(cornerH) / 2);
+    return path;
+}
+
+QPainterPath TVR_Canvas::CreatePolygonRgn(const TVR_PointArray &points, Qt::FillRule mode) const
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(FEngine->Mm_ToPix(points)));
+    path.closeSubpath();
+    path.setFillRule(mode);
+    return path;
+}
+
 void TVR_Canvas::DrawBox(const TVR_Rect &r, const QColor &borderColor, Qt::PenStyle borderStyle, double borderWidth,
                          const QColor &fillColor, bool transparent, const QColor &shadowColor, double shadowWidth)
 {
@@ -286,6 +369,7 @@ void TVR_PainterCanvas::SaveDrawSettings()
     SavedPen = FPainter->pen();
     SaveFont = FPainter->font();
     SaveBrush = FPainter->brush();
+    SaveFontColor = FFontColor;
 }
 
 void TVR_PainterCanvas::RestoreDrawSettings()
@@ -293,6 +377,7 @@ void TVR_PainterCanvas::RestoreDrawSettings()
     FPainter->setPen(SavedPen);
     FPainter->setFont(SaveFont);
     FPainter->setBrush(SaveBrush);
+    FFontColor = SaveFontColor;
 }
 
 void TVR_PainterCanvas::SetBrushStyle(Qt::BrushStyle s)
@@ -309,7 +394,28 @@ void TVR_PainterCanvas::SetBrushColor(const QColor &c)
     FPainter->setBrush(b);
 }
 
-void TVR_PainterCanvas::SetFont(const QFont &f) { FPainter->setFont(f); }
+void TVR_PainterCanvas::SetFont(const QFont &f)
+{
+    FPainter->setFont(f);
+    ApplyGeometricPen();
+}
+
+void TVR_PainterCanvas::ApplyGeometricPen()
+{
+    QPen p = FPainter->pen();
+    if (p.style() == Qt::SolidLine || p.style() == Qt::NoPen || p.width() <= 1)
+        return;
+    p.setCapStyle(Qt::FlatCap);
+    p.setBrush(QBrush(p.color(), Qt::SolidPattern));
+    switch (p.style()) {
+    case Qt::DashLine:
+    case Qt::DotLine:
+    case Qt::DashDotLine:
+    case Qt::DashDotDotLine: break;
+    default: p.setStyle(Qt::SolidLine); break;
+    }
+    FPainter->setPen(p);
+}
 
 QFont TVR_PainterCanvas::GetFont() const { return FPainter->font(); }
 
@@ -329,12 +435,10 @@ void TVR_PainterCanvas::SetPenWidth(int w)
 
 void TVR_PainterCanvas::SetPenStyle(Qt::PenStyle s)
 {
-    // Wide dashed and dotted lines keep their pattern with flat ends.
     QPen p = FPainter->pen();
     p.setStyle(s);
-    if (s != Qt::SolidLine && p.width() > 1)
-        p.setCapStyle(Qt::FlatCap);
     FPainter->setPen(p);
+    ApplyGeometricPen();
 }
 
 void TVR_PainterCanvas::MoveTo(double x, double y) { FPenPos = FEngine->Mm_ToPix(VPoint(x, y)); }
@@ -360,9 +464,50 @@ void TVR_PainterCanvas::Polygon(const TVR_PointArray &points)
     FPainter->drawPolygon(poly);
 }
 
+// Lays out text as the design flags ask: alignment, single line or word wrap, right-to-left
+// reading and an ellipsis at the end of text that does not fit. Arabic is shaped by Qt's
+// text engine (HarfBuzz).
+static void layoutDesignText(QPainter *painter, const QRect &box, const QString &text, int flags)
+{
+    QString shown = text;
+    const bool rtl = flags & vrdtRtlReading;
+    if (flags & vrdtEndEllipsis) {
+        const QFontMetrics fm = painter->fontMetrics();
+        if (flags & vrdtSingleLine || !(flags & vrdtWordBreak)) {
+            shown = fm.elidedText(text, Qt::ElideRight, box.width());
+        } else {
+            // Wrapped text: keep the lines that fit and end the last with an ellipsis.
+            const QRect need = fm.boundingRect(box, TextFlagsToQt(flags), text);
+            if (need.height() > box.height()) {
+                int lo = 0, hi = static_cast<int>(text.size());
+                while (lo < hi) {
+                    const int mid = (lo + hi + 1) / 2;
+                    const QString candidate = text.left(mid) + QChar(0x2026);
+                    if (fm.boundingRect(box, TextFlagsToQt(flags), candidate).height() <= box.height())
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                shown = text.left(lo) + QChar(0x2026);
+            }
+        }
+    }
+    const Qt::LayoutDirection saved = painter->layoutDirection();
+    painter->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QString drawn = shown;
+    // An explicit mark fixes the paragraph direction for Qt's bidi algorithm.
+    drawn.prepend(rtl ? QChar(0x200F) : QChar(0x200E));
+    drawn.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    painter->drawText(box, TextFlagsToQt(flags), drawn);
+    painter->setLayoutDirection(saved);
+}
+
 void TVR_PainterCanvas::DrawText(const QString &text, const TVR_Rect &r, int flags)
 {
-    FPainter->drawText(FEngine->Mm_ToPix(r), flags, text);
+    FPainter->save();
+    FPainter->setPen(QPen(FFontColor));
+    layoutDesignText(FPainter, FEngine->Mm_ToPix(r), text, flags);
+    FPainter->restore();
 }
 
 void TVR_PainterCanvas::StretchDraw(const TVR_Rect &r, const QImage &picture)
@@ -420,6 +565,27 @@ void TVR_PainterCanvas::Pie(double x1, double y1, double x2, double y2, double x
 
 void TVR_PainterCanvas::Polyline(const TVR_PointArray &points) { FPainter->drawPolyline(toPix(points)); }
 
+void TVR_PainterCanvas::PolyBezierTo(const TVR_PointArray &points)
+{
+    const QPolygon p = toPix(points);
+    if (p.size() < 3)
+        return;
+    QPainterPath path(FPenPos);
+    int i = 0;
+    for (; i + 2 < p.size(); i += 3)
+        path.cubicTo(p.at(i), p.at(i + 1), p.at(i + 2));
+    FPainter->drawPath(path);
+    FPenPos = p.at(i - 1);
+}
+
+void TVR_PainterCanvas::FillRgnExcluding(const QPainterPath &region, const QPainterPath &excluded, const QColor &color)
+{
+    FPainter->save();
+    FPainter->setPen(Qt::NoPen);
+    FPainter->fillPath(region.subtracted(excluded), QBrush(color, Qt::SolidPattern));
+    FPainter->restore();
+}
+
 void TVR_PainterCanvas::PolyBezier(const TVR_PointArray &points)
 {
     const QPolygon p = toPix(points);
@@ -440,7 +606,10 @@ void TVR_PainterCanvas::RoundRect(const TVR_Rect &r, double cornerW, double corn
 void TVR_PainterCanvas::TextOut(double x, double y, const QString &text)
 {
     const QPoint at = FEngine->Mm_ToPix(VPoint(x, y));
+    FPainter->save();
+    FPainter->setPen(QPen(FFontColor));
     FPainter->drawText(QPoint(at.x(), at.y() + FPainter->fontMetrics().ascent()), text);
+    FPainter->restore();
 }
 
 void TVR_PainterCanvas::TextRect(const TVR_Rect &r, double x, double y, const QString &text)
@@ -453,10 +622,12 @@ void TVR_PainterCanvas::TextRect(const TVR_Rect &r, double x, double y, const QS
 
 bool TVR_PainterCanvas::CanDrawText(const QString &text, const TVR_Rect &r, int flags)
 {
+    // Only measures: asking whether a text fits must never print it.
     const QRect box = FEngine->Mm_ToPix(r);
-    QRect used;
-    FPainter->drawText(box, flags, text, &used);
-    return used.height() >= box.height();
+    QString measured = text;
+    measured.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QRect used = FPainter->fontMetrics().boundingRect(box, TextFlagsToQt(flags & ~vrdtEndEllipsis), measured);
+    return used.height() <= box.height() && used.width() <= box.width();
 }
 
 } // namespace report

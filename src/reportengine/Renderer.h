@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPen>
 #include <QBrush>
+#include <QPainterPath>
+#include <QPolygon>
 
 #include <memory>
 
@@ -20,6 +22,18 @@ namespace report {
 class TVReportBase;
 class TVR_Field;
 class TVR_Canvas;
+
+// Text drawing flags of design texts (the values stored with fields and handed to DrawText).
+enum : int {
+    vrdtLeft = 0, vrdtCenter = 1, vrdtRight = 2, vrdtVCenter = 4, vrdtBottom = 8, vrdtWordBreak = 16,
+    vrdtSingleLine = 32, vrdtNoPrefix = 2048, vrdtEndEllipsis = 32768, vrdtRtlReading = 131072
+};
+// The same flags as Qt alignment and text flags (end ellipsis and reading order are the caller's).
+int TextFlagsToQt(int flags);
+
+// Colours travel as 0x00BBGGRR numbers in designs.
+QColor ColorFromNumber(unsigned c);
+unsigned ColorToNumber(const QColor &c);
 
 class TVR_Renderer : public std::enable_shared_from_this<TVR_Renderer> {
 public:
@@ -41,10 +55,17 @@ public:
     int Mm_ToPix_y(double mm) const;
     int Mm_ToPix(double mm) const;
     QPoint Mm_ToPix(const TVR_Point &p) const;
-    QRect Mm_ToPix(const TVR_Rect &r) const;
+    virtual QRect Mm_ToPix(const TVR_Rect &r) const;
     double Pix_ToMm_X(double pixels) const;
     double Pix_ToMm_Y(double pixels) const;
     TVR_Rect Pix_ToMm(const QRect &r) const;
+    QRect Mm_ToPix(double left, double top, double right, double bottom) const;
+    QList<int> Mm_ToPix(const QList<double> &values) const;
+    QPolygon Mm_ToPix(const TVR_PointArray &points) const;
+    TVR_Rect CoordinateToVrRect(double left, double top, double right, double bottom) const
+    {
+        return {left, top, right, bottom};
+    }
     // Start or end of the print language's reading direction (3, 4) as left 0 / right 1.
     int GetActualHAlignment(int alignment) const;
 
@@ -87,6 +108,9 @@ public:
     TVR_Renderer *Engine() const { return FEngine; }
     static TVR_Rect Mm100_Rect(const TVR_Rect &r);
 
+    // There is no device context under Qt: the painter stands in for it (none on canvases
+    // that do not draw through one).
+    virtual QPainter *Handle() const { return nullptr; }
     virtual void SaveDrawSettings() {}
     virtual void RestoreDrawSettings() {}
     virtual void SetBrushStyle(Qt::BrushStyle) = 0;
@@ -116,6 +140,25 @@ public:
     }
     virtual void Polyline(const TVR_PointArray &) {}
     virtual void PolyBezier(const TVR_PointArray &) {}
+    // Continues from the pen position; the last point becomes the pen position.
+    virtual void PolyBezierTo(const TVR_PointArray &) {}
+    virtual void SetPenPos(const TVR_Point &p) { MoveTo(p.x, p.y); }
+    // Text is drawn in the font's colour, whatever the pen is.
+    virtual void SetFontColor(const QColor &c) { FFontColor = c; }
+    QColor GetFontColor() const { return FFontColor; }
+    // Fonts carry no character set under Qt (text is Unicode); the value is kept for callers.
+    virtual void SetCharSet(int charSet) { FCharSet = charSet; }
+    int GetCharSet() const { return FCharSet; }
+    // Regions are paths in device pixels; corner sizes are device pixels as given.
+    QPainterPath CreateRectRgn(const TVR_Rect &r) const;
+    QPainterPath CreateEllipticRgn(const TVR_Rect &r) const;
+    QPainterPath CreateRoundRectRgn(const TVR_Rect &r, double cornerW, double cornerH) const;
+    QPainterPath CreatePolygonRgn(const TVR_PointArray &points, Qt::FillRule mode) const;
+    // Fills the region with a solid colour except where the excluded region lies.
+    virtual void FillRgnExcluding(const QPainterPath &region, const QPainterPath &excluded, const QColor &color)
+    {
+        Q_UNUSED(region) Q_UNUSED(excluded) Q_UNUSED(color)
+    }
     virtual void RoundRect(const TVR_Rect &, double cornerW, double cornerH) { Q_UNUSED(cornerW) Q_UNUSED(cornerH) }
     virtual void TextOut(double x, double y, const QString &) { Q_UNUSED(x) Q_UNUSED(y) }
     virtual void TextRect(const TVR_Rect &, double x, double y, const QString &) { Q_UNUSED(x) Q_UNUSED(y) }
@@ -131,6 +174,8 @@ public:
 
 protected:
     TVR_Renderer *FEngine;
+    int FCharSet = 1;
+    QColor FFontColor = Qt::black;
 };
 
 // A canvas over a QPainter (screen, image, printer or PDF device).
@@ -138,6 +183,7 @@ class TVR_PainterCanvas : public TVR_Canvas {
 public:
     TVR_PainterCanvas(QPainter *painter, TVR_Renderer *engine);
     QPainter *Canvas() const { return FPainter; }
+    QPainter *Handle() const override { return FPainter; }
     void SaveDrawSettings() override;
     void RestoreDrawSettings() override;
     void SetBrushStyle(Qt::BrushStyle s) override;
@@ -163,6 +209,8 @@ public:
     void Pie(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) override;
     void Polyline(const TVR_PointArray &points) override;
     void PolyBezier(const TVR_PointArray &points) override;
+    void PolyBezierTo(const TVR_PointArray &points) override;
+    void FillRgnExcluding(const QPainterPath &region, const QPainterPath &excluded, const QColor &color) override;
     void RoundRect(const TVR_Rect &r, double cornerW, double cornerH) override;
     void TextOut(double x, double y, const QString &text) override;
     void TextRect(const TVR_Rect &r, double x, double y, const QString &text) override;
@@ -171,12 +219,17 @@ public:
     using TVR_Canvas::Ellipse;
     using TVR_Canvas::Rectangle;
 
-private:
+    QPoint PenPos() const { return FPenPos; }
+
+protected:
+    // Wide dashed and dotted pens keep their pattern: flat ends, a solid brush of the pen colour.
+    void ApplyGeometricPen();
     QPolygon toPix(const TVR_PointArray &points) const;
     QPainter *FPainter; // not owned
     QPen SavedPen;
     QFont SaveFont;
     QBrush SaveBrush;
+    QColor SaveFontColor;
     QPoint FPenPos;
 };
 
@@ -186,7 +239,7 @@ public:
     int GetDpiX() const override { return FdpiX; }
     int GetDpiY() const override { return FdpiY; }
     int GetZoomFactor() const override { return FZoomFactor; }
-    void SetZoomFactor(int z) { FZoomFactor = z; }
+    void SetZoomFactor(int z) { FZoomFactor = z > 0 ? z : 100; }
     virtual void SetDpiX(int v) { FdpiX = v; }
     virtual void SetDpiY(int v) { FdpiY = v; }
     TVR_Canvas *GetRenderCanvas() override { return FRenderCanvas.get(); }

@@ -81,6 +81,21 @@ public:
     virtual void CalcPagesCount();
     virtual void DrawPage(int n);
     virtual double GetRowSpace() const { return 0; }
+    // Label grids (label reports answer these; a plain report has none).
+    virtual int GetLabelesPerRow() const { return 0; }
+    virtual double GetColumnStep() const { return 0; }
+    virtual double GetRowStep() const { return 0; }
+    virtual double GetLabelHeight() const { return 0; }
+    virtual double GetLabelWidth() const { return 0; }
+    virtual bool OnPrintLabelNotify(int label, int column, int row)
+    {
+        Q_UNUSED(label) Q_UNUSED(column) Q_UNUSED(row)
+        return true;
+    }
+    // Called before a preview shows the report; label reports work out their grid here.
+    virtual void BeforeDisplayReport() {}
+    // A closing preview window tells its report; the report with preview windows forgets it.
+    virtual void OnFReeDisplayForm(void *window) { Q_UNUSED(window) }
     virtual bool OnPrintRowNotify(int row);
     virtual void OnPrintGroupNotify(int group, const QString &code);
     virtual void OnPrintSectionNotify(TVR_Section *sec, double &x, double &y, bool &cancel);
@@ -108,7 +123,7 @@ public:
     void Render(int page);
     void Render(int first, int last);
 
-private:
+protected:
     TVR_Direction FPrintLang = vrdLeftToRight;
     TVR_Direction FDesignLang = vrdLeftToRight;
     TVR_PrintOrientation FOrientation = vrpoPortrait;

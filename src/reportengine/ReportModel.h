@@ -132,6 +132,9 @@ public:
     int Count() const { return static_cast<int>(FList.size()); }
     const TVR_FieldClass *Items(int i) const { return FList.at(i); }
     QStringList Names() const;
+    // The whole list, and emptying it: tests put the process's list back after their own.
+    QList<const TVR_FieldClass *> Classes() const { return FList; }
+    void Clear() { FList.clear(); }
 
 private:
     QList<const TVR_FieldClass *> FList;
@@ -321,7 +324,14 @@ public:
 
     void AdjustSections() override;
     void DoPrintPage(TVR_Direction printLang, int startRow, int endRow);
-    virtual void AfterLoadRep() {}
+    // Texts of a loaded design may ask for line breaks or expansion (see TVR_Section).
+    virtual void AfterLoadRep()
+    {
+        FHeader->CheckSpecialText();
+        FFooter->CheckSpecialText();
+        if (TVR_Section *details = GetDetails())
+            details->CheckSpecialText();
+    }
 
 private:
     TVReportBase *FOwner;

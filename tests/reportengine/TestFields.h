@@ -4,6 +4,7 @@
 // report model can be tested without the real field classes or a device.
 
 #include "reportengine/Renderer.h"
+#include "reportengine/RegisterReportEngine.h"
 #include "reportengine/ReportBase.h"
 
 #include <QStringList>
@@ -77,6 +78,27 @@ inline void registerTestFields()
     for (int type : {vrftDbText, vrftLine, vrftRect, vrftBitmap, vrftPageOfTotal, vrftRowNo})
         FieldTypeRegistrar().RegisterClass(testFieldClass(type));
 }
+
+// The engine's own field classes registered as the program registers them, in place of
+// whatever the process's registrar held, which is put back afterwards.
+class ScopedBuiltinFields {
+public:
+    ScopedBuiltinFields() : saved(FieldTypeRegistrar().Classes())
+    {
+        FieldTypeRegistrar().Clear();
+        registerReportEngine();
+    }
+    ~ScopedBuiltinFields()
+    {
+        FieldTypeRegistrar().Clear();
+        FieldTypeRegistrar().RegisterClasses(saved);
+    }
+    ScopedBuiltinFields(const ScopedBuiltinFields &) = delete;
+    ScopedBuiltinFields &operator=(const ScopedBuiltinFields &) = delete;
+
+private:
+    QList<const TVR_FieldClass *> saved;
+};
 
 struct Drawn {
     TVR_Field *field;

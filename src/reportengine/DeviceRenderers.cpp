@@ -1,0 +1,488 @@
+#include "reportengine/DeviceRenderers.h"
+
+#include "reportengine/ReportBase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace report {
+
+QString ChangeFileExt(const QString &fileName, const QString &ext)
+{
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty() || fileName.endsWith(QLatin1Char('.')))
+        return (fileName.endsWith(QLatin1Char('.')) ? fileName.chopped(1) : fileName) + ext;
+    return fileName.chopped(suffix.size() + 1) + ext;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TVR_BitmapRenderer::TVR_BitmapRenderer()
+{
+    FZoomFactor = 100;
+    FdpiX = GetHorizontalDPI();
+    FdpiY = GetVerticalDPI();
+}
+
+TVR_BitmapRenderer::~TVR_BitmapRenderer()
+{
+    FRenderCanvas.reset();
+    if (FPainter.isActive())
+        FPainter.end();
+}
+
+void TVR_BitmapRenderer::SetBitmap()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    double w = 210, h = 297;
+    if (FReport)
+        FReport->Page()->GetActualDim(w, h);
+    QImage::Format format = QImage::Format_RGB888;
+    if (FPixelFormat == pf32bit)
+        format = QImage::Format_RGB32;
+    FBitMap = QImage(std::max(1, Mm_ToPix_X(w)), std::max(1, Mm_ToPix_y(h)), format);
+    // Fonts are sized in points; the image's resolution is the renderer's so that they match
+    // the millimetres of the page.
+    FBitMap.setDotsPerMeterX(static_cast<int>(std::lround(GetDpiX() / 0.0254)));
+    FBitMap.setDotsPerMeterY(static_cast<int>(std::lround(GetDpiY() / 0.0254)));
+    FBitMap.fill(Qt::white);
+    FPainter.begin(&FBitMap);
+    FPainter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QPainter *TVR_BitmapRenderer::GetCanvasObject()
+{
+    if (FBitMap.isNull() || !FPainter.isActive())
+        SetBitmap();
+    return &FPainter;
+}
+
+void TVR_BitmapRenderer::BeginDoc()
+{
+    SetBitmap();
+    TVR_VlcCanvasRenderer::BeginDoc();
+}
+
+void TVR_BitmapRenderer::EndDoc()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    TVR_VlcCanvasRenderer::EndDoc();
+}
+
+void TVR_BitmapRenderer::AbortDoc()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    TVR_VlcCanvasRenderer::AbortDoc();
+}
+
+void TVR_BitmapRenderer::StartPage()
+{
+    if (!FPainter.isActive())
+        SetBitmap();
+    FPainter.fillRect(FBitMap.rect(), QBrush(Qt::white, Qt::SolidPattern));
+}
+
+void TVR_BitmapRenderer::EndPage() { CopyToWorkBitMap(); }
+
+void TVR_BitmapRenderer::CopyToWorkBitMap()
+{
+    if (FWorkBitMap)
+        *FWorkBitMap = FBitMap.copy();
+}
+
+bool TVR_BitmapRenderer::SaveToFile(const QString &fileName)
+{
+    if (FBitMap.isNull() || fileName.isEmpty())
+        return false;
+    const QString name = ChangeFileExt(fileName, QStringLiteral(".jpg"));
+    const QImage image = FPixelFormat < pf24bit && FPixelFormat != pfDevice
+        ? FBitMap.convertToFormat(QImage::Format_Grayscale8)
+        : FBitMap.convertToFormat(QImage::Format_RGB888);
+    return image.save(name, "JPEG");
+}
+
+// ---------------------------------------------------------------------------------------
+
+QStringList TPrinterHelper::PrinterList() { return QPrinterInfo::availablePrinterNames(); }
+
+QString TPrinterHelper::WindowsGetDefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+
+QString TPrinterHelper::GetDefaultPrinter()
+{
+    FPrinterName = WindowsGetDefaultPrinter();
+    return FPrinterName;
+}
+
+bool TPrinterHelper::WindowsGetPrinterDPI(const QString &name, int &x, int &y) const
+{
+    if (name.isEmpty() || !PrinterList().contains(name))
+        return false;
+    QPrinter probe(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    x = probe.logicalDpiX();
+    y = probe.logicalDpiY();
+    return x >= 1 && y >= 1;
+}
+
+bool TPrinterHelper::GetPrinterDPI(int &x, int &y)
+{
+    QString name = FPrinterName.isEmpty() ? WindowsGetDefaultPrinter() : FPrinterName;
+    if (name.isEmpty() || !WindowsGetPrinterDPI(name, x, y))
+        return false;
+    FdpiX = x;
+    FdpiY = y;
+    return true;
+}
+
+bool TPrinterHelper::WindowsGetPhysicalMargins(int &x, int &y) const
+{
+    if (FPrinterName.isEmpty() || !FPrinter)
+        return false;
+    const QPageLayout layout = FPrinter->pageLayout();
+    const int res = FPrinter->resolution();
+    const QRect full = layout.fullRectPixels(res);
+    const QRect paint = layout.paintRectPixels(res);
+    x = paint.left() - full.left();
+    y = paint.top() - full.top();
+    return true;
+}
+
+bool TPrinterHelper::SelectPrinter(const QString &name)
+{
+    const QStringList printers = PrinterList();
+    if (printers.isEmpty() || !printers.contains(name))
+        return false;
+    FPrinter = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    if (!FPrinter->isValid()) {
+        FPrinter.reset();
+        return false;
+    }
+    FPrinterName = name;
+    FdpiX = FPrinter->logicalDpiX();
+    FdpiY = FPrinter->logicalDpiY();
+    return true;
+}
+
+int TPrinterHelper::ShowPrintDialog(int &fromPage, int &toPage, int range, int maxPage, int minPage, int &copies)
+{
+    if (!FPrinter)
+        return -1;
+    FPrinter->setPrintRange(range == 1 ? QPrinter::Selection : range == 2 ? QPrinter::PageRange : QPrinter::AllPages);
+    FPrinter->setFromTo(fromPage, toPage);
+    FPrinter->setCopyCount(std::max(1, copies));
+    QPrintDialog dialog(FPrinter.get());
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection
+                      | QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(minPage, maxPage);
+    dialog.setFromTo(fromPage, toPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    fromPage = FPrinter->fromPage();
+    toPage = FPrinter->toPage();
+    copies = FPrinter->copyCount();
+    if (FPrinter->printerName() != FPrinterName)
+        FPrinterName = FPrinter->printerName();
+    switch (FPrinter->printRange()) {
+    case QPrinter::Selection:
+    case QPrinter::CurrentPage: return 1;
+    case QPrinter::PageRange: return 2;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+TVR_PrinterRenderer::TVR_PrinterRenderer() { GetPrinterSettings(QString()); }
+
+TVR_PrinterRenderer::~TVR_PrinterRenderer()
+{
+    FRenderCanvas.reset();
+    if (FPainter.isActive())
+        FPainter.end();
+}
+
+QString TVR_PrinterRenderer::GetDefaultPrinter() { return FPrinterHelper.GetDefaultPrinter(); }
+
+void TVR_PrinterRenderer::RaisePrinterOffline(const QString &name) const
+{
+    throw std::runtime_error(QStringLiteral("Printer [%1] may be offline").arg(name).toStdString());
+}
+
+void TVR_PrinterRenderer::GetPrinterSettings(const QString &name)
+{
+    // A machine without any printer says so plainly instead of naming an empty printer.
+    if (TPrinterHelper::PrinterList().isEmpty())
+        throw std::runtime_error("No printers");
+    const QString wanted = name.isEmpty() ? TPrinterHelper::WindowsGetDefaultPrinter() : name;
+    if (!FPrinterHelper.SelectPrinter(wanted))
+        RaisePrinterOffline(wanted);
+    FPrinterName = FPrinterHelper.PrinterName();
+    SetDpiX(FPrinterHelper.DpiX());
+    SetDpiY(FPrinterHelper.DpiY());
+}
+
+void TVR_PrinterRenderer::SetPrinterName(const QString &name)
+{
+    const QString previous = FPrinterName;
+    try {
+        GetPrinterSettings(name);
+    } catch (const std::exception &) {
+        if (!previous.isEmpty() && previous != FPrinterHelper.PrinterName())
+            FPrinterHelper.SelectPrinter(previous);
+        FPrinterName = previous;
+    }
+}
+
+int TVR_PrinterRenderer::PixelsToWholeMm(int pixels, int dpi)
+{
+    return dpi > 0 ? static_cast<int>(std::lround(pixels * 25.4 / dpi)) : 0;
+}
+
+void TVR_PrinterRenderer::GetActualMargins(double &x, double &y) const
+{
+    int px = 0, py = 0;
+    if (!FPrinterHelper.GetPhysicalMargins(px, py)) {
+        x = y = 10;
+        return;
+    }
+    x = PixelsToWholeMm(px, FPrinterHelper.DpiX());
+    y = PixelsToWholeMm(py, FPrinterHelper.DpiY());
+}
+
+void TVR_PrinterRenderer::BeginDoc()
+{
+    TVR_VlcCanvasRenderer::BeginDoc();
+    QPrinter *printer = FPrinterHelper.Printer();
+    if (!printer)
+        RaisePrinterOffline(FPrinterName);
+    if (FReport) {
+        printer->setDocName(FReport->GetDocumentName());
+        // A repeatable report repeats its pages itself.
+        printer->setCopyCount(FReport->GetRepeatable() ? 1 : FReport->GetPaperCopies());
+        printer->setPageOrientation(FReport->GetOrientation() == vrpoLandscape ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
+    }
+    FSheets = 0;
+    if (!FPainter.begin(printer))
+        RaisePrinterOffline(FPrinterName);
+}
+
+void TVR_PrinterRenderer::StartPage()
+{
+    // Every page after the first of this job starts a new sheet.
+    if (FSheets++ > 0)
+        if (QPrinter *printer = FPrinterHelper.Printer())
+            printer->newPage();
+}
+
+void TVR_PrinterRenderer::EndDoc()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    TVR_VlcCanvasRenderer::EndDoc();
+}
+
+void TVR_PrinterRenderer::AbortDoc()
+{
+    if (QPrinter *printer = FPrinterHelper.Printer(); printer && FPainter.isActive()) {
+        printer->abort();
+        FPainter.end();
+    }
+    TVR_VlcCanvasRenderer::AbortDoc();
+}
+
+void TVR_PrinterRenderer::Render()
+{
+    if (!FReport || !CanPrint() || GetRendering())
+        return;
+    int page = std::max(1, FReport->GetPageNo());
+    int from = page, to = page;
+    int copies = FReport->GetPaperCopies();
+    const int range = FPrinterHelper.ShowPrintDialog(from, to, 1, FReport->GetPagesCount(), 1, copies);
+    if (range < 0)
+        return;
+    GetPrinterSettings(FPrinterHelper.PrinterName());
+    FReport->SetPaperCopies(copies);
+    if (range == 0)
+        RenderPages(1, FReport->GetPagesCount());
+    else if (range == 1)
+        RenderPages(page, page);
+    else
+        RenderPages(from, to);
+}
+
+void TVR_PrinterRenderer::Print()
+{
+    if (!FReport || TPrinterHelper::PrinterList().isEmpty() || GetRendering())
+        return;
+    if (!FPrinterHelper.Printer()) {
+        Render();
+        return;
+    }
+    const QStringList printers = TPrinterHelper::PrinterList();
+    const QString name = printers.size() == 1 ? printers.first() : FPrinterName;
+    GetPrinterSettings(name);
+    if (QPrinter *printer = FPrinterHelper.Printer()) {
+        printer->setCopyCount(FCopies > 0 ? FCopies : FReport->GetPaperCopies());
+        printer->setDocName(FDocTitle);
+    }
+    RenderPages(1, FReport->GetPagesCount());
+}
+
+// ---------------------------------------------------------------------------------------
+
+TVR_PdfRenderer::TVR_PdfRenderer()
+{
+    FdpiX = FdpiY = 96;
+    FZoomFactor = 100;
+}
+
+TVR_PdfRenderer::~TVR_PdfRenderer()
+{
+    FRenderCanvas.reset();
+    if (FPainter.isActive())
+        FPainter.end();
+}
+
+int TVR_PdfRenderer::MmToPoint(double mm) { return static_cast<int>(std::lround(mm * 72 / 25.4)); }
+
+void TVR_PdfRenderer::closeDocument()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    FPDFDocument.reset();
+    FOutputStream.reset();
+}
+
+void TVR_PdfRenderer::CreatePDFDocument()
+{
+    closeDocument();
+    FOutput.clear();
+    FOutputStream = std::make_unique<QBuffer>(&FOutput);
+    FOutputStream->open(QIODevice::WriteOnly);
+    FPDFDocument = std::make_unique<QPdfWriter>(FOutputStream.get());
+    // Qt writes compressed streams and embeds the fonts it uses; 1.6 is its version nearest 1.5.
+    FPDFDocument->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+    FPDFDocument->setResolution(96);
+    QPageSize size;
+    const int paper = FReport ? FReport->GetPaperSize() : vrpsA4;
+    switch (paper) {
+    case vrpsA0: size = QPageSize(QPageSize::A0); break;
+    case vrpsA1: size = QPageSize(QPageSize::A1); break;
+    case vrpsA2: size = QPageSize(QPageSize::A2); break;
+    case vrpsA3: size = QPageSize(QPageSize::A3); break;
+    case vrpsA4: size = QPageSize(QPageSize::A4); break;
+    case vrpsA5: size = QPageSize(QPageSize::A5); break;
+    case vrpsLetter: size = QPageSize(QPageSize::Letter); break;
+    case vrpsLegal: size = QPageSize(QPageSize::Legal); break;
+    default: {
+        double w = FReport ? FReport->GetPaperWidth() : 0;
+        double h = FReport ? FReport->GetPaperHeight() : 0;
+        if (w <= 0 || h <= 0)
+            GetPaperDim(paper, w, h);
+        size = QPageSize(QSizeF(MmToPoint(w), MmToPoint(h)), QPageSize::Point, QString(), QPageSize::ExactMatch);
+        break;
+    }
+    }
+    const bool landscape = FReport && FReport->GetOrientation() == vrpoLandscape;
+    FPDFDocument->setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                            QMarginsF(0, 0, 0, 0)));
+    FPDFDocument->setTitle(FReport ? FReport->GetDocumentName() : QString());
+    FPDFDocument->setCreator(QStringLiteral("Dukanor"));
+    FdpiX = FdpiY = 96;
+    FPagesStarted = 0;
+    FPainter.begin(FPDFDocument.get());
+    FPainter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QPainter *TVR_PdfRenderer::GetCanvasObject()
+{
+    if (!FPainter.isActive())
+        CreatePDFDocument();
+    return &FPainter;
+}
+
+QRect TVR_PdfRenderer::Mm_ToPix(const TVR_Rect &r) const
+{
+    return TVR_Renderer::Mm_ToPix(TVR_Rect{r.Left, r.Top, r.Right + 0.5, r.Bottom + 0.5});
+}
+
+void TVR_PdfRenderer::BeginDoc()
+{
+    TVR_VlcCanvasRenderer::BeginDoc();
+    CreatePDFDocument();
+}
+
+void TVR_PdfRenderer::StartPage()
+{
+    // The document starts with its first page; every later page of this document adds one.
+    if (FPagesStarted++ > 0 && FPDFDocument)
+        FPDFDocument->newPage();
+}
+
+void TVR_PdfRenderer::EndDoc()
+{
+    TVR_VlcCanvasRenderer::EndDoc();
+    if (FPainter.isActive())
+        FPainter.end();
+    FPDFDocument.reset();
+    FOutputStream.reset();
+    FLastSaveOk = SaveToFile(FFileName);
+}
+
+void TVR_PdfRenderer::AbortDoc()
+{
+    closeDocument();
+    TVR_VlcCanvasRenderer::AbortDoc();
+}
+
+bool TVR_PdfRenderer::SaveToFile(const QString &fileName)
+{
+    if (fileName.isEmpty() || FOutput.isEmpty())
+        return false;
+    QSaveFile file(ChangeFileExt(fileName, QStringLiteral(".pdf")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(FOutput) != FOutput.size())
+        return false;
+    return file.commit();
+}
+
+// ---------------------------------------------------------------------------------------
+
+template <class T> static std::shared_ptr<T> attachRenderer(std::shared_ptr<T> r, bool attach, TVReportBase *report)
+{
+    r->SetReport(report);
+    if (attach && report)
+        report->SetRenderEngine(r);
+    return r;
+}
+
+std::shared_ptr<TVR_BitmapRenderer> CreateRender_Bitmap(bool attach, TVReportBase *report)
+{
+    return attachRenderer(std::make_shared<TVR_BitmapRenderer>(), attach, report);
+}
+
+std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportBase *report)
+{
+    return attachRenderer(std::make_shared<TVR_PrinterRenderer>(), attach, report);
+}
+
+std::shared_ptr<TVR_PdfRenderer> CreateRender_Pdf(bool attach, TVReportBase *report)
+{
+    return attachRenderer(std::make_shared<TVR_PdfRenderer>(), attach, report);
+}
+
+} // namespace report

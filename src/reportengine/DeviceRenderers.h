@@ -1,0 +1,164 @@
+#pragma once
+
+// Renderers that draw whole pages through a QPainter: page images (preview and JPEG export),
+// printers (QPrinter) and PDF files (QPdfWriter).
+
+#include "reportengine/Renderer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include <memory>
+
+class QPdfWriter;
+class QPrinter;
+
+namespace report {
+
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+
+// Draws one page at a time into an image of the page's size at the renderer's resolution and zoom.
+class TVR_BitmapRenderer : public TVR_VlcCanvasRenderer {
+public:
+    TVR_BitmapRenderer();
+    ~TVR_BitmapRenderer() override;
+    TPixelFormat GetPixelFormat() const { return FPixelFormat; }
+    void SetPixelFormat(TPixelFormat f) { FPixelFormat = f; }
+    // A caller's image that receives a copy of every finished page; not owned.
+    QImage *GetWorkBitMap() const { return FWorkBitMap; }
+    void SetWorkBitMap(QImage *image) { FWorkBitMap = image; }
+    const QImage &Bitmap() const { return FBitMap; }
+
+    // Writes the page image as a JPEG file, the name's extension becoming ".jpg"; true when written.
+    bool SaveToFile(const QString &fileName) override;
+    void BeginDoc() override;
+    void EndDoc() override;
+    void AbortDoc() override;
+    void StartPage() override;
+    void EndPage() override;
+    bool NeedsPageRender(int page) override { return page != LastPage(); }
+    void CopyToWorkBitMap();
+    void SetBitmap();
+
+protected:
+    QPainter *GetCanvasObject() override;
+
+private:
+    QImage FBitMap;
+    QPainter FPainter; // the one painter the canvas draws through; moved to every new image
+    TPixelFormat FPixelFormat = pf24bit;
+    QImage *FWorkBitMap = nullptr;
+};
+
+// System printer queries.
+class TPrinterHelper {
+public:
+    static QStringList PrinterList();
+    static QString WindowsGetDefaultPrinter();
+    QString GetDefaultPrinter();
+    bool WindowsGetPrinterDPI(const QString &name, int &x, int &y) const;
+    bool GetPrinterDPI(int &x, int &y);
+    bool WindowsGetPhysicalMargins(int &x, int &y) const;
+    bool GetPhysicalMargins(int &x, int &y) const { return WindowsGetPhysicalMargins(x, y); }
+    bool SelectPrinter(const QString &name);
+    // The print dialog: answers the chosen range (0 all, 1 selection, 2 pages) with the pages
+    // and copies, or -1 when cancelled.
+    int ShowPrintDialog(int &fromPage, int &toPage, int range, int maxPage, int minPage, int &copies);
+    QString PrinterName() const { return FPrinterName; }
+    int DpiX() const { return FdpiX; }
+    int DpiY() const { return FdpiY; }
+    QPrinter *Printer() const { return FPrinter.get(); }
+
+private:
+    QString FPrinterName;
+    int FdpiX = 0;
+    int FdpiY = 0;
+    std::unique_ptr<QPrinter> FPrinter;
+};
+
+class TVR_PrinterRenderer : public TVR_VlcCanvasRenderer {
+public:
+    // Selects the default printer; throws when there is none or it cannot be selected.
+    TVR_PrinterRenderer();
+    ~TVR_PrinterRenderer() override;
+    void SetCopies(int n) { FCopies = n; }
+    void SetDocTitle(const QString &t) { FDocTitle = t; }
+    QString GetDocTitle() const { return FDocTitle; }
+    QString GetPrinterName() const { return FPrinterName; }
+    void SetPrinterName(const QString &name);
+    void GetPrinterSettings(const QString &name);
+    QString GetDefaultPrinter();
+    [[noreturn]] void RaisePrinterOffline(const QString &name) const;
+    void UseDefaultPrinter() { SetPrinterName(QString()); }
+    void Print();
+
+    void GetActualMargins(double &x, double &y) const override;
+    void BeginDoc() override;
+    void EndDoc() override;
+    void AbortDoc() override;
+    void StartPage() override;
+    void Render() override;
+    // Whole millimetres of an offset in device pixels at a resolution.
+    static int PixelsToWholeMm(int pixels, int dpi);
+
+protected:
+    QPainter *GetCanvasObject() override { return &FPainter; }
+
+private:
+    QString FPrinterName;
+    QString FDocTitle;
+    int FCopies = 1;
+    int FSheets = 0;
+    TPrinterHelper FPrinterHelper;
+    QPainter FPainter;
+};
+
+// Draws pages into a PDF document held in memory and writes it to a file when the document ends.
+class TVR_PdfRenderer : public TVR_VlcCanvasRenderer {
+public:
+    TVR_PdfRenderer();
+    ~TVR_PdfRenderer() override;
+    virtual QString GetFileName() const { return FFileName; }
+    virtual void SetFileName(const QString &name) { FFileName = name; }
+    static int MmToPoint(double mm);
+    void CreatePDFDocument();
+    // Every rectangle on a PDF page reaches half a millimetre further right and down.
+    QRect Mm_ToPix(const TVR_Rect &r) const override;
+    using TVR_Renderer::Mm_ToPix;
+
+    void BeginDoc() override;
+    void StartPage() override;
+    void EndDoc() override;
+    void AbortDoc() override;
+    // Writes the finished document under the name with its extension made ".pdf"; false when
+    // it cannot be written (nothing is raised).
+    bool SaveToFile(const QString &fileName) override;
+    // False when the last document could not be saved.
+    bool LastSaveSucceeded() const { return FLastSaveOk; }
+    const QByteArray &Document() const { return FOutput; }
+
+protected:
+    QPainter *GetCanvasObject() override;
+
+private:
+    void closeDocument();
+    std::unique_ptr<QBuffer> FOutputStream;
+    std::unique_ptr<QPdfWriter> FPDFDocument;
+    QByteArray FOutput;
+    QPainter FPainter;
+    QString FFileName;
+    int FPagesStarted = 0;
+    bool FLastSaveOk = true;
+};
+
+class TVReportBase;
+std::shared_ptr<TVR_BitmapRenderer> CreateRender_Bitmap(bool attach, TVReportBase *report);
+std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportBase *report);
+std::shared_ptr<TVR_PdfRenderer> CreateRender_Pdf(bool attach, TVReportBase *report);
+
+// The file name with its extension replaced (or added).
+QString ChangeFileExt(const QString &fileName, const QString &ext);
+
+} // namespace report

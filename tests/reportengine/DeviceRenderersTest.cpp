@@ -1,0 +1,155 @@
+#include "TestFields.h"
+
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/ReportFields.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace report;
+
+namespace {
+
+QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "Page    1 size: 595 x 842 pts (A4)" lines of pdfinfo, as "595 x 842".
+QStringList pageSizes(const QString &pdf)
+{
+    QStringList out;
+    const QString info = runTool("pdfinfo", {"-f", "1", "-l", "99", pdf});
+    for (const QString &line : info.split('\n')) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"(^Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+) pts)").match(line);
+        if (m.hasMatch())
+            out << QString("%1 x %2").arg(std::lround(m.captured(1).toDouble())).arg(std::lround(m.captured(2).toDouble()));
+    }
+    return out;
+}
+
+struct TwoPages {
+    test::ScopedBuiltinFields builtins;
+    TVReportBase report;
+    TwoPages()
+    {
+        TVR_Section *details = report.Page()->GetMainDetails()->GetDetails();
+        auto text = std::dynamic_pointer_cast<TVR_FText>(details->AddField(TVR_FDbText::Class()));
+        text->SetBounds({0, 0, 150, 200}); // one row fills a page
+        TVR_Font f;
+        f.Name = "Noto Naskh Arabic";
+        f.Size = 14;
+        text->SetFont(f);
+        report.OnReadDataField = [](TVReportBase *, int row, int, QString &t) {
+            t = row == 0 ? QString::fromUtf8("فاتورة مبيعات رقم") : QStringLiteral("Sales invoice");
+        };
+        report.Page()->GetHeader()->SetHeight(0);
+        report.Page()->GetFooter()->SetHeight(0);
+    }
+};
+
+} // namespace
+
+TEST(DeviceRenderers, FileNamesTakeTheirDeviceExtension)
+{
+    EXPECT_EQ(ChangeFileExt("/tmp/out.txt", ".pdf"), "/tmp/out.pdf");
+    EXPECT_EQ(ChangeFileExt("/tmp/out", ".jpg"), "/tmp/out.jpg");
+    EXPECT_EQ(ChangeFileExt("/tmp/a.b/page", ".jpg"), "/tmp/a.b/page.jpg");
+    EXPECT_EQ(TVR_PdfRenderer::MmToPoint(210), 595);
+    EXPECT_EQ(TVR_PdfRenderer::MmToPoint(297), 842);
+    EXPECT_EQ(TVR_PrinterRenderer::PixelsToWholeMm(100, 600), 4);
+    EXPECT_EQ(TVR_PrinterRenderer::PixelsToWholeMm(50, 600), 2);
+}
+
+TEST(DeviceRenderers, PageImageIsSavedAsJpegAndAFailedSaveSaysSo)
+{
+    TVReportBase report;
+    test::registerTestFields();
+    report.SetRowCount(1);
+    auto renderer = CreateRender_Bitmap(true, &report);
+    renderer->SetDpiX(96);
+    renderer->SetDpiY(96);
+    QImage work;
+    renderer->SetWorkBitMap(&work);
+    report.Render(1);
+    EXPECT_EQ(renderer->Bitmap().size(), QSize(794, 1123)); // A4 at 96 dpi
+    EXPECT_EQ(work.size(), renderer->Bitmap().size());
+
+    QTemporaryDir dir;
+    EXPECT_TRUE(renderer->SaveToFile(dir.filePath("page")));
+    EXPECT_EQ(QImageReader(dir.filePath("page.jpg")).format(), "jpeg");
+    EXPECT_TRUE(renderer->SaveToFile(dir.filePath("page2.png")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("page2.jpg")));
+    EXPECT_FALSE(renderer->SaveToFile(dir.filePath("missing/folder/page")));
+}
+
+TEST(DeviceRenderers, PdfHoldsArabicAndLatinTextOnPagesOfTheRightSize)
+{
+    TwoPages p;
+    QTemporaryDir dir;
+    auto pdf = CreateRender_Pdf(true, &p.report);
+    pdf->SetFileName(dir.filePath("out.txt"));
+    p.report.SetRowCount(2);
+    ASSERT_EQ(p.report.GetPagesCount(), 2);
+    p.report.Render();
+    ASSERT_TRUE(pdf->LastSaveSucceeded());
+    const QString file = dir.filePath("out.pdf");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+    // The page holds the shaped Arabic glyphs; compatibility normalisation gives the letters back.
+    QString text = runTool("pdftotext", {file, "-"}).normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("فاتورة"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Sales invoice")) << text.toStdString();
+    EXPECT_EQ(pageSizes(file), (QStringList{"595 x 842", "595 x 842"}));
+
+    struct Case {
+        TVR_PaperSize size;
+        TVR_PrintOrientation orientation;
+        double width, height;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {vrpsA4, vrpoLandscape, 0, 0, "842 x 595"},
+        {vrpsB5, vrpoPortrait, 0, 0, QString("%1 x %2").arg(TVR_PdfRenderer::MmToPoint(177)).arg(TVR_PdfRenderer::MmToPoint(250))},
+        {vrpsCustom, vrpoPortrait, 100, 150, QString("%1 x %2").arg(TVR_PdfRenderer::MmToPoint(100)).arg(TVR_PdfRenderer::MmToPoint(150))},
+    };
+    for (const Case &c : cases) {
+        p.report.SetPaperSize(c.size);
+        if (c.width > 0) {
+            p.report.SetPaperWidth(c.width);
+            p.report.SetPaperHeight(c.height);
+        }
+        p.report.SetOrientation(c.orientation);
+        p.report.Render(1, 1);
+        ASSERT_TRUE(pdf->LastSaveSucceeded());
+        EXPECT_EQ(pageSizes(file), QStringList{c.expected});
+    }
+
+    pdf->SetFileName(dir.filePath("missing/folder/out.pdf"));
+    p.report.Render(1, 1);
+    EXPECT_FALSE(pdf->LastSaveSucceeded());
+}
+
+TEST(DeviceRenderers, PrintingWithoutPrintersSaysThereAreNone)
+{
+    if (!TPrinterHelper::PrinterList().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    try {
+        TVR_PrinterRenderer renderer;
+        FAIL() << "a printer renderer was made without printers";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "No printers");
+    }
+}
