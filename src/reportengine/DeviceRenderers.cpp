@@ -1,6 +1,9 @@
 #include "reportengine/DeviceRenderers.h"
 
+#include "reportengine/RepDisplay.h"
 #include "reportengine/ReportBase.h"
+
+#include "controls/MsgBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -483,6 +486,23 @@ std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportB
 std::shared_ptr<TVR_PdfRenderer> CreateRender_Pdf(bool attach, TVReportBase *report)
 {
     return attachRenderer(std::make_shared<TVR_PdfRenderer>(), attach, report);
+}
+
+void InstallDeviceRenderers()
+{
+    FCreateRender_Printer = [](TVReportBase *report) -> std::shared_ptr<TVR_Renderer> {
+        try {
+            return CreateRender_Printer(false, report);
+        } catch (const std::exception &e) {
+            MsgBox(QString::fromStdString(e.what()), {msbOk}, msiError);
+            return nullptr;
+        }
+    };
+    FCreateRender_Pdf = [](TVReportBase *report, const QString &fileName) -> std::shared_ptr<TVR_Renderer> {
+        auto pdf = CreateRender_Pdf(false, report);
+        pdf->SetFileName(fileName);
+        return pdf;
+    };
 }
 
 } // namespace report

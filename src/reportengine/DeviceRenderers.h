@@ -158,6 +158,10 @@ std::shared_ptr<TVR_BitmapRenderer> CreateRender_Bitmap(bool attach, TVReportBas
 std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportBase *report);
 std::shared_ptr<TVR_PdfRenderer> CreateRender_Pdf(bool attach, TVReportBase *report);
 
+// Hands the preview window its printer and PDF renderers. A printer that cannot be reached
+// is told to the user, and nothing is printed.
+void InstallDeviceRenderers();
+
 // The file name with its extension replaced (or added).
 QString ChangeFileExt(const QString &fileName, const QString &ext);
 

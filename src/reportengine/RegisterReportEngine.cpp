@@ -1,6 +1,7 @@
 #include "reportengine/RegisterReportEngine.h"
 
 #include "reportengine/BarCodeFields.h"
+#include "reportengine/DeviceRenderers.h"
 #include "reportengine/ListReport.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
@@ -17,4 +18,5 @@ void registerReportEngine()
     report::InstallReportCoreHooks();
     report::RegisterRepDisplay();
     report::InstallListReport();
+    report::InstallDeviceRenderers();
 }

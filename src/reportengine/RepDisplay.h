@@ -56,7 +56,7 @@ public:
     // Opens a preview window (not modal) on page 1; none without a window class.
     TRepDisplay *DisplayReport(QWidget *Owner, const QString &Caption);
     TRepDisplay *DoDisplayReport(QWidget *Owner, const QString &Caption);
-    virtual void OnFReeDisplayForm(TRepDisplay *Form);
+    void OnFReeDisplayForm(TRepDisplay *Form) override;
     // Every open preview lets go of the report and closes.
     void CloseNotifyDisplayForms();
     int DisplayFormsCount() const;

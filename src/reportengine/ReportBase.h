@@ -10,6 +10,8 @@
 
 namespace report {
 
+class TRepDisplay;
+
 using TVR_TxtFormatFunc = std::function<QString(const QString &)>;
 
 class TVReportBase {
@@ -95,7 +97,7 @@ public:
     // Called before a preview shows the report; label reports work out their grid here.
     virtual void BeforeDisplayReport() {}
     // A closing preview window tells its report; the report with preview windows forgets it.
-    virtual void OnFReeDisplayForm(void *window) { Q_UNUSED(window) }
+    virtual void OnFReeDisplayForm(TRepDisplay *window) { Q_UNUSED(window) }
     virtual bool OnPrintRowNotify(int row);
     virtual void OnPrintGroupNotify(int group, const QString &code);
     virtual void OnPrintSectionNotify(TVR_Section *sec, double &x, double &y, bool &cancel);

@@ -219,7 +219,7 @@ public:
 
     virtual void UseFldTextAttributes(TVR_Renderer *renderer);
     virtual QString Rep_ReadText();
-    virtual QString GetFormatedText();
+    QString GetFormatedText() override;
     virtual int GetTextRenderFlags(const QString &text, TVR_Renderer *renderer, const TVR_Rect &r);
 
     void SetHAlignment(int v) { FHAlignment = v; }
