@@ -413,3 +413,24 @@ TEST_F(Fields, BuildersChooseLineTypesBordersAndFonts)
     EXPECT_TRUE(VrCreateField(sec, vrftRect, vrtaRight, 0, 0, 10, 5, vrtaTop, vrhfaCenter));
     EXPECT_FALSE(VrCreateField(sec, 99, 0, 0, 0, 1, 1, 0, vrhfaNone));
 }
+
+TEST_F(Fields, AFormatFunctionIsAskedForOnceAndFormatsTheText)
+{
+    auto text = add<TVR_FText>(TVR_FText::Class());
+    text->SetOrgText("150.5");
+    text->SetTextFmtType(1); // amounts in words, in the program
+    int asked = 0;
+    report.OnReadTextFmtFunc = [&](TVReportBase *, int type, TVR_TxtFormatFunc &func) {
+        ++asked;
+        if (type == 1)
+            func = [](const QString &v) { return QString("<%1>").arg(v); };
+    };
+    EXPECT_EQ(text->GetFormatedText(), "<150.5>");
+    EXPECT_EQ(text->GetFormatedText(), "<150.5>");
+    EXPECT_EQ(asked, 1);
+
+    auto plain = add<TVR_FText>(TVR_FText::Class());
+    plain->SetOrgText("150.5");
+    EXPECT_EQ(plain->GetFormatedText(), "150.5");
+    EXPECT_EQ(asked, 1); // type 0 asks for nothing
+}
