@@ -273,7 +273,8 @@ void saveRaw()
 {
     const auto &a = mysqlclient::api();
     rawExec("BEGIN");
-    const qint64 counter = rawValue("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=901");
+    // The counter row is read under a lock, as the framework's numbering does.
+    const qint64 counter = rawValue("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=901 FOR UPDATE") + 1;
     rawExec(headerInsert(901, QString::number(counter), MakeGUID()).toUtf8());
     const qint64 doc = qint64(a.insert_id(g_server->raw));
     rawExec("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=901");
