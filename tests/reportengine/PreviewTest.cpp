@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -216,5 +219,31 @@ TEST_F(PreviewDbTest, APdfBanShowsNoPremAndWritesNothingWhileOtherExportsWork)
     w->DoExport(TRepDisplay::acExportCsv);
     EXPECT_TRUE(QFile::exists(dir.filePath("list.csv")));
     EXPECT_TRUE(Msgs->Shown.isEmpty());
+    w->close();
+}
+
+TEST_F(PreviewTest, TheWheelScrollsHalfItsDeltaAndSidewaysWithShift)
+{
+    auto rep = pagedReport(3);
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "x");
+    w->resize(400, 300);
+    for (int i = 0; i < 15; ++i)
+        w->DoZoom(TRepDisplay::acZoomIn);
+    QCoreApplication::processEvents();
+    QScrollBar *v = w->ScrollBox1->verticalScrollBar();
+    QScrollBar *h = w->ScrollBox1->horizontalScrollBar();
+    ASSERT_GT(v->maximum(), 200);
+    ASSERT_GT(h->maximum(), 200);
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->ScrollBox1->viewport(), &e); // where a wheel under the mouse arrives
+    };
+    wheel(-240, Qt::NoModifier);
+    EXPECT_EQ(v->value(), 120);
+    wheel(-121, Qt::ShiftModifier);
+    EXPECT_EQ(h->value(), 60) << "half the delta, towards zero";
+    wheel(1000, Qt::NoModifier);
+    EXPECT_EQ(v->value(), 0) << "never above the top";
     w->close();
 }
