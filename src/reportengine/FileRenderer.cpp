@@ -147,8 +147,7 @@ void TVR_CSVRenderer::GetFileTypeData(QString &description, QString &extension) 
 
 QString TVR_CSVRenderer::QuoteCell(const QString &text)
 {
-    static const QString special = QStringLiteral(";\"\r\n");
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); }))
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u';' || c == u'"' || c == u'\r' || c == u'\n'; }))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -180,11 +179,19 @@ void TVR_CSVRenderer::WriteTableHeader()
     WriteLine(HeadData);
 }
 
-void TVR_CSVRenderer::WriteHeaderCell(int, const QString &text) { HeadData += QuoteCell(text) + QLatin1Char(';'); }
+void TVR_CSVRenderer::WriteHeaderCell(int, const QString &text)
+{
+    HeadData += QuoteCell(text);
+    HeadData += QLatin1Char(';');
+}
 
 void TVR_CSVRenderer::StartRow(int) { RowData.clear(); }
 
-void TVR_CSVRenderer::WriteRowCell(int, int, const QString &text) { RowData += QuoteCell(text) + QLatin1Char(';'); }
+void TVR_CSVRenderer::WriteRowCell(int, int, const QString &text)
+{
+    RowData += QuoteCell(text);
+    RowData += QLatin1Char(';');
+}
 
 void TVR_CSVRenderer::EndRow() { WriteLine(RowData); }
 

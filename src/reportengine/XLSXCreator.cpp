@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace report {
@@ -41,13 +42,22 @@ QString xlsxUtcNow()
 
 TCustomXLSXCreator::TCustomXLSXCreator() = default;
 
-int TCustomXLSXCreator::AddSharedString(const QString &text)
+QByteArray TCustomXLSXCreator::SharedStringLine(const QString &text)
 {
-    FSharedStrings.push_back(text.toUtf8());
-    return static_cast<int>(FSharedStrings.size()) - 1;
+    return "  <si><t>" + EscapeXML(text).toUtf8() + "</t></si>\r\n";
 }
 
-void TCustomXLSXCreator::Clear() { FSharedStrings.clear(); }
+int TCustomXLSXCreator::AddSharedString(const QString &text)
+{
+    FSharedStrings += SharedStringLine(text);
+    return FSharedCount++;
+}
+
+void TCustomXLSXCreator::Clear()
+{
+    FSharedStrings.clear();
+    FSharedCount = 0;
+}
 
 QString TCustomXLSXCreator::EnsureExtension(const QString &fileName, const QString &extension)
 {
@@ -60,6 +70,9 @@ QString TCustomXLSXCreator::EnsureExtension(const QString &fileName, const QStri
 
 QString TCustomXLSXCreator::EscapeXML(const QString &text)
 {
+    if (std::none_of(text.begin(), text.end(),
+                     [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\''; }))
+        return text;
     QString s = text;
     s.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     s.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
@@ -220,15 +233,17 @@ QByteArray TCustomXLSXCreator::GenerateStyles() const
         .data();
 }
 
+QByteArray TCustomXLSXCreator::SharedStringsHeader() const
+{
+    const QString n = QString::number(FSharedCount);
+    return XlsxLines()
+        .add(QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">").arg(QLatin1String(xlsxMainNs), n))
+        .data();
+}
+
 QByteArray TCustomXLSXCreator::GenerateSharedStrings() const
 {
-    const QString n = QString::number(FSharedStrings.size());
-    XlsxLines lines;
-    lines.add(QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">").arg(QLatin1String(xlsxMainNs), n));
-    for (const QByteArray &s : FSharedStrings)
-        lines.add(QStringLiteral("  <si><t>") + EscapeXML(QString::fromUtf8(s)) + QStringLiteral("</t></si>"));
-    lines.add(QStringLiteral("</sst>"));
-    return lines.data();
+    return SharedStringsHeader() + FSharedStrings + "</sst>\r\n";
 }
 
 QByteArray TCustomXLSXCreator::GenerateSheet(int rows, int cols)
@@ -266,6 +281,49 @@ void TCustomXLSXCreator::ExportToXLSX(const QString &fileName, int rows, int col
     AddFileToZip(QStringLiteral("xl/worksheets/sheet1.xml"), GenerateSheet(rows, cols));
     AddFileToZip(QStringLiteral("xl/sharedStrings.xml"), GenerateSharedStrings());
     ClosePackage();
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+constexpr qsizetype spillLimit = 1 << 20;
+}
+
+void TSpillBuffer::append(const QByteArray &bytes)
+{
+    FBuffer += bytes;
+    if (FBuffer.size() >= spillLimit)
+        spill();
+}
+
+bool TSpillBuffer::spill()
+{
+    if (FFailed)
+        return false;
+    if (!FFile) {
+        FFile = std::make_unique<QTemporaryFile>();
+        if (!FFile->open()) {
+            FFailed = true;
+            return false;
+        }
+    }
+    if (FFile->write(FBuffer) != FBuffer.size()) {
+        FFailed = true;
+        return false;
+    }
+    FWritten += FBuffer.size();
+    FBuffer.clear();
+    return true;
+}
+
+bool TSpillBuffer::spillAll() { return spill() && FFile->flush(); }
+
+void TSpillBuffer::clear()
+{
+    FBuffer.clear();
+    FFile.reset();
+    FWritten = 0;
+    FFailed = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -329,6 +387,28 @@ void TXLSXCreatorIncremental::WriteComponent(const QString &name, const QByteArr
     zip_file_set_mtime(FZip, zip_uint64_t(index), std::time(nullptr), 0);
 }
 
+void TXLSXCreatorIncremental::WriteFileComponent(const QString &name, const QString &fileName)
+{
+    if (!FZip)
+        throw EXLSXExportError(QStringLiteral("Zip object not created. Call Initialize first"));
+    zip_source_t *src = zip_source_file(FZip, QFile::encodeName(fileName).constData(), 0, 0);
+    if (!src)
+        throw EXLSXExportError(QStringLiteral("Cannot add %1").arg(name));
+    const zip_int64_t index = zip_file_add(FZip, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(src);
+        throw EXLSXExportError(QStringLiteral("Cannot add %1").arg(name));
+    }
+    zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(FCompressLevel));
+    zip_file_set_mtime(FZip, zip_uint64_t(index), std::time(nullptr), 0);
+}
+
+int TXLSXCreatorIncremental::AddSharedString(const QString &text)
+{
+    FStringsStream.append(SharedStringLine(text));
+    return FSharedCount++;
+}
+
 void TXLSXCreatorIncremental::Initialize(const QString &fileName, int rowCount, int colCount)
 {
     if (FInitialized)
@@ -343,6 +423,7 @@ void TXLSXCreatorIncremental::Initialize(const QString &fileName, int rowCount, 
     FParts.clear();
     OpenPackage(fileName);
     FTempStream.clear();
+    FStringsStream.clear();
     try {
         WriteComponent(QStringLiteral("[Content_Types].xml"), GenerateContentTypes());
         WriteComponent(QStringLiteral("_rels/.rels"), GenerateRels());
@@ -357,7 +438,7 @@ void TXLSXCreatorIncremental::Initialize(const QString &fileName, int rowCount, 
         throw;
     }
     FInitialized = true;
-    FSharedStrings.clear();
+    TCustomXLSXCreator::Clear();
 }
 
 void TXLSXCreatorIncremental::StartSheet()
@@ -401,7 +482,9 @@ void TXLSXCreatorIncremental::WriteSheetCol(const QString &text)
     QByteArray cell;
     cell.reserve(40);
     cell += "<c r=\"";
-    cell += ColumnLetter(col).toLatin1();
+    while (int(FColumnRefs.size()) <= col)
+        FColumnRefs.push_back(ColumnLetter(int(FColumnRefs.size())).toLatin1());
+    cell += FColumnRefs[size_t(col)];
     cell += QByteArray::number(FCurrentRow);
     cell += "\" t=\"s\"><v>";
     cell += QByteArray::number(index);
@@ -427,8 +510,9 @@ void TXLSXCreatorIncremental::EndSheet()
         throw EXLSXExportError(QStringLiteral("Row still open. Call EndSheetRow first"));
     sheetWrite("  </sheetData>");
     sheetWrite("</worksheet>");
-    WriteComponent(QStringLiteral("xl/worksheets/sheet1.xml"), FTempStream);
-    FTempStream = QByteArray();
+    if (!FTempStream.spillAll())
+        throw EXLSXExportError(QStringLiteral("Cannot write the sheet"));
+    WriteFileComponent(QStringLiteral("xl/worksheets/sheet1.xml"), FTempStream.fileName());
     FSheetOpen = false;
     FSheetWritten = true;
 }
@@ -441,10 +525,26 @@ void TXLSXCreatorIncremental::Finalize()
         throw EXLSXExportError(QStringLiteral("Sheet not written. Call WriteSheet first"));
     if (FFinalized)
         throw EXLSXExportError(QStringLiteral("Already finalized"));
-    WriteComponent(QStringLiteral("xl/sharedStrings.xml"), GenerateSharedStrings());
+    // The part's head holds the count, so it is put together once every string is known.
+    FStringsPart = std::make_unique<QTemporaryFile>();
+    bool ok = FStringsStream.spillAll() && FStringsPart->open() && FStringsPart->write(SharedStringsHeader()) >= 0;
+    if (ok) {
+        QFile body(FStringsStream.fileName());
+        ok = body.open(QIODevice::ReadOnly);
+        while (ok && !body.atEnd()) {
+            const QByteArray chunk = body.read(spillLimit);
+            ok = FStringsPart->write(chunk) == chunk.size();
+        }
+        ok = ok && FStringsPart->write("</sst>\r\n") >= 0 && FStringsPart->flush();
+    }
+    if (!ok)
+        throw EXLSXExportError(QStringLiteral("Cannot write the shared strings"));
+    WriteFileComponent(QStringLiteral("xl/sharedStrings.xml"), FStringsPart->fileName());
     ClosePackage();
     FParts.clear();
-    FTempStream = QByteArray();
+    FTempStream.clear();
+    FStringsStream.clear();
+    FStringsPart.reset();
     FFinalized = true;
 }
 
@@ -460,7 +560,9 @@ void TXLSXCreatorIncremental::Clear()
 {
     TCustomXLSXCreator::Clear();
     FParts.clear();
-    FTempStream = QByteArray();
+    FTempStream.clear();
+    FStringsStream.clear();
+    FStringsPart.reset();
     FRows = FCols = 0;
     FHasHeader = false;
     FInitialized = false;

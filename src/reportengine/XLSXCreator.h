@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -48,25 +50,51 @@ public:
 
     QString SheetName() const { return FSheetName; }
     void SetSheetName(const QString &name) { FSheetName = name; }
-    int SharedStringCount() const { return static_cast<int>(FSharedStrings.size()); }
+    int SharedStringCount() const { return FSharedCount; }
     std::function<QString(int row, int col)> FOnGetData;
 
 protected:
     virtual void OpenPackage(const QString &fileName) = 0;
     virtual void ClosePackage() = 0;
     virtual void AddFileToZip(const QString &name, const QByteArray &data) = 0;
+    // One "<si>" line of the shared-strings part.
+    static QByteArray SharedStringLine(const QString &text);
+    QByteArray SharedStringsHeader() const;
 
-    std::vector<QByteArray> FSharedStrings; // UTF-8, escaped when the part is written
+    // The shared strings as the lines of their part, written when they are added.
+    QByteArray FSharedStrings;
+    int FSharedCount = 0;
     QString FSheetName = QStringLiteral("Sheet1");
     QString FExtension = QStringLiteral(".xlsx");
 };
 
+// Bytes written in order, kept in memory up to a limit and in a temporary file beyond it,
+// so that a large sheet does not have to fit in memory.
+class TSpillBuffer {
+public:
+    void append(const QByteArray &bytes);
+    // Everything written, in a temporary file (made even for a few bytes); false on a file error.
+    bool spillAll();
+    QString fileName() const { return FFile ? FFile->fileName() : QString(); }
+    void clear();
+    qint64 size() const { return FWritten + FBuffer.size(); }
+
+private:
+    bool spill();
+    QByteArray FBuffer;
+    std::unique_ptr<QTemporaryFile> FFile;
+    qint64 FWritten = 0;
+    bool FFailed = false;
+};
+
 // Writes while the rows come: Initialize, StartSheet, per row StartSheetRow / WriteSheetCol
-// / EndSheetRow, EndSheet, Finalize; or Cancel at any time, which leaves no file.
+// / EndSheetRow, EndSheet, Finalize; or Cancel at any time, which leaves no file. The sheet
+// and the shared strings go through temporary files, not memory.
 class TXLSXCreatorIncremental : public TCustomXLSXCreator {
 public:
     TXLSXCreatorIncremental() = default;
     ~TXLSXCreatorIncremental() override;
+    int AddSharedString(const QString &text) override;
 
     void Initialize(const QString &fileName, int rowCount, int colCount);
     void StartSheet();
@@ -86,6 +114,8 @@ protected:
     void ClosePackage() override;
     void AddFileToZip(const QString &name, const QByteArray &data) override;
     void WriteComponent(const QString &name, const QByteArray &data);
+    // Adds a part read from a file when the zip is closed.
+    void WriteFileComponent(const QString &name, const QString &fileName);
 
 private:
     void sheetWrite(const QByteArray &piece) { FTempStream.append(piece); }
@@ -99,7 +129,10 @@ private:
     bool FInitialized = false;
     bool FSheetWritten = false;
     bool FFinalized = false;
-    QByteArray FTempStream;
+    std::vector<QByteArray> FColumnRefs; // column letters by zero-based column
+    TSpillBuffer FTempStream;
+    TSpillBuffer FStringsStream;
+    std::unique_ptr<QTemporaryFile> FStringsPart;
     // Parts handed to the zip are read when it is closed; they live here until then.
     std::vector<QByteArray> FParts;
     QString FFileName;
