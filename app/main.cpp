@@ -1,5 +1,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QMenuBar>
+#include <QTimer>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -16,6 +21,8 @@
 #include "appcore/WebHelper.h"
 #include "appcore/UserPassword.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/MainForm.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "appcore/login/Login.h"
 #include "appcore/masterdata/UserPickers.h"
 #include "controls/MsgBox.h"
@@ -27,6 +34,7 @@
 #include "documents/RegisterDocuments.h"
 #include "stores/RegisterStores.h"
 #include "foundation/files/FileUtils.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/resources/ResEngine.h"
 
 namespace {
@@ -40,7 +48,8 @@ void print(const QString &s)
 // Makes the demo company database on a server when it is missing, with a user of the main
 // branch and a random password, and points the local configuration at it. Answers the
 // process exit code.
-int createDemo(const QString &Server, int Port, const QString &User, const QString &Password)
+int createDemo(const QString &Server, int Port, const QString &User, const QString &Password,
+               const QString &Name)
 {
     const QString dll = ProgQueryDllPath();
     QString dllErr;
@@ -64,7 +73,7 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
     TAppHelper helper;
     helper.SetDbEngine(&engine);
     helper.MyAppEngine()->SetQueryDll(dll);
-    const QString db = helper.GetDatabaseId() + QStringLiteral("demo");
+    const QString db = helper.GetDatabaseId() + Name;
 
     AppLocalConfig->SetValue(QStringLiteral("SERVER"), Server);
     AppLocalConfig->SetValue(QStringLiteral("Port"), QString::number(Port));
@@ -129,6 +138,51 @@ QString passwordFromFile(const QString &FileName, bool &Ok)
     return QString();
 }
 
+
+// Unattended runs (tests and scripted checks), switched on by the environment variable
+// DUKANOR_AUTOMATION=1: every message is printed as a line "MSG: <text>" and answered with
+// its first button instead of waiting for a person, and once the main window is up its
+// title and menu are printed (with a picture of it to DUKANOR_SCREENSHOT when set) and the
+// program is closed. Nothing else is scripted: log-in still goes through the local
+// configuration's own silent log-in.
+bool installAutomation()
+{
+    if (qEnvironmentVariable("DUKANOR_AUTOMATION") != QLatin1String("1"))
+        return false;
+    static ScopedHook<TMsgBox> hook;
+    hook.Install(MsgBoxHookSlot(), [](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon, const QString &,
+                                      TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        print(QStringLiteral("MSG: ") + Msg);
+        for (TMsgBoxButton b : {msbOk, msbYes, msbRetry, msbNo, msbCancel})
+            if (Buttons.contains(b))
+                return b;
+        return msbOk;
+    });
+    // A refused silent log-in would wait in the log-in window: it is cancelled instead.
+    static ScopedHook<std::function<bool(TAppBaseHelper *)>> login;
+    login.Install(FLoginDialogFunc, [](TAppBaseHelper *) {
+        print(QStringLiteral("LOGIN WINDOW: cancelled"));
+        return false;
+    });
+    return true;
+}
+
+void reportAndClose(TGnrl_FrmBaseMain *Main)
+{
+    print(QStringLiteral("MAINWINDOW: %1").arg(FormClassNameOf(Main)));
+    print(QStringLiteral("TITLE: %1").arg(Main->windowTitle()));
+    QStringList tops;
+    if (QMenuBar *bar = Main->ShownMenu())
+        for (QAction *a : bar->actions())
+            if (a->isVisible())
+                tops << a->text();
+    print(QStringLiteral("MENU: %1").arg(tops.join(QStringLiteral(" | "))));
+    const QString shot = qEnvironmentVariable("DUKANOR_SCREENSHOT");
+    if (!shot.isEmpty())
+        Main->grab().save(shot);
+    Main->close();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -173,7 +227,12 @@ int main(int argc, char *argv[])
                        "(scripts/db-server keeps one as client.cnf beside the server's data); without it the "
                        "password comes from the environment variable DUKANOR_DB_PASSWORD."),
         QStringLiteral("file"));
+    const QCommandLineOption demoName(QStringLiteral("demo-name"),
+                                      QStringLiteral("Name of the demo company database after its prefix for "
+                                                     "--create-demo (letters, digits and \"_\")."),
+                                      QStringLiteral("name"), QStringLiteral("demo"));
     parser.addOption(demo);
+    parser.addOption(demoName);
     parser.addOption(server);
     parser.addOption(port);
     parser.addOption(user);
@@ -216,44 +275,79 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
-        return createDemo(parser.value(server), parser.value(port).toInt(), parser.value(user), password);
+        const QString name = parser.value(demoName);
+        static const QRegularExpression nameRule(QStringLiteral("^[A-Za-z0-9_]{1,40}$"));
+        if (!nameRule.match(name).hasMatch()) {
+            print(QStringLiteral("The demo database name may hold only letters, digits and \"_\""));
+            return 1;
+        }
+        return createDemo(parser.value(server), parser.value(port).toInt(), parser.value(user), password, name);
     }
+    InstallDefaultMsgBoxHook();
+    const bool automated = installAutomation();
     if (!configProblems.isEmpty())
         MsgBox(configProblems, {msbOk}, msiWarning);
 
+    // The named-SQL library beside the program: without it nothing can run.
     QString err;
     if (!CheckQueryDll(ProgQueryDllPath(), err)) {
-        MsgBox(err);
+        if (!QFileInfo::exists(ProgQueryDllPath()))
+            err = QStringLiteral("File %1 not found").arg(QString::fromLatin1(ProgQueryDll));
+        MsgBox(err, {msbOk}, msiNone);
         return 1;
     }
 
-    InstallDefaultMsgBoxHook();
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    Command = args.isEmpty() ? QString() : args.first().toUpper();
-
     TAppHelper helper;
+    registerUserPickers();
+
+    // The main block.
+    RegisterFeaters();
     helper.OnLoginDoneFunc = OnLoginDone;
     helper.FShowServerDialog = ShowServerDialog;
     helper.SetCheckDbVer(true);
-    registerUserPickers();
+    ProductMain = QStringLiteral("Dukanor");
+    AppTitle = QStringLiteral("Dukanor ERP ");
+    ProductSub = QStringLiteral("Enterprise business edition");
     AppTitle += QCoreApplication::applicationVersion();
+    ProductVer = GetVersion(2019);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    SetStartUpArgs(args);
 
-    TDataModule1 dataModule;
-    dataModule.Create();
+    if (CheckCfgEditor(args))
+        return 0;
+    std::unique_ptr<TDataModule1> dataModule;
+    auto createDataModule = [&dataModule] {
+        dataModule = std::make_unique<TDataModule1>();
+        dataModule->Create();
+    };
+    if (CheckCustomerQuery(args, createDataModule))
+        return 0;
+
+    ApplyTradeFlags();
+    createDataModule();
     if (!helper.WorkUser().LogedIn)
         return 0;
 
     QApplication::setApplicationDisplayName(AppTitle);
-    // The back-office main window is not built yet: an empty frame with the MDI area in
-    // which the windows open.
-    QMainWindow mainWindow;
-    mainWindow.setObjectName(QStringLiteral("Frm_Main"));
-    // The window system puts the program's name (the display name) after every window's
-    // title, so the main window names only the user.
-    mainWindow.setWindowTitle(helper.WorkUser().UserName);
-    mainWindow.setCentralWidget(new QMdiArea(&mainWindow));
-    mainWindow.resize(1024, 700);
-    SetApplicationMainForm(&mainWindow);
-    mainWindow.show();
+    WorkLang = helper.Lang();
+    if (FFtpIntailizeSettings)
+        FFtpIntailizeSettings();
+
+    TGnrl_FrmBaseMain *mainForm = nullptr;
+    if (IsPOS)
+        mainForm = MakeForm<TFrm_MainPOS>();
+    else
+        mainForm = MakeForm<TFrm_Main>();
+    mainForm->setAttribute(Qt::WA_DeleteOnClose);
+    // The message loop runs until the main window closes.
+    QObject::connect(mainForm, &QObject::destroyed, &app, [] { QCoreApplication::quit(); });
+    SetApplicationMainForm(mainForm);
+    mainForm->showMaximized();
+    if (auto *pos = qobject_cast<TFrm_MainPOS *>(mainForm))
+        pos->MnuSalesInvClick();
+
+    RunUpgradeSteps();
+    if (automated)
+        QTimer::singleShot(0, mainForm, [mainForm] { reportAndClose(mainForm); });
     return app.exec();
 }

@@ -11,5 +11,6 @@ inline const QString DbVer = QStringLiteral("1.0");               // database ve
 inline const QString RegAppName = QStringLiteral("Qorvex\\");
 inline const QString RegAppKeyName = RegAppName + PackageId + QLatin1Char(' ') + PackageVer;
 inline const QString AgentConfigId = QStringLiteral("amber");     // resource prefix of the agent library
-inline const QString BgResourcName = QStringLiteral("BG_DUKANOR"); // background picture
+// The background picture; the pharmacy trade switches it at start.
+inline QString BgResourcName = QStringLiteral("BG_DUKANOR");
 } // namespace AppConsts

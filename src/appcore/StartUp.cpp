@@ -3,15 +3,52 @@
 #include <QCoreApplication>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
+#include "foundation/config/LocalConfig.h"
 
 QString ProductMain = QStringLiteral("Dukanor");
 QString AppTitle = QStringLiteral("Dukanor ERP ");
 QString ProductSub = QStringLiteral("Enterprise business edition");
 QString ProductVer = QStringLiteral("1.0");
 QString Command;
+bool IsPOS = false;
+bool DoUpgrades = false;
+bool FAppUsePharma = false;
+bool FAppUseProjects = false;
 std::function<void()> FShowAboutDlg;
+
+namespace {
+bool g_argsSet = false;
+QStringList g_args;
+
+bool localSet(const QString &Key)
+{
+    return AppLocalConfig && AppLocalConfig->Values(Key) == QStringLiteral("1");
+}
+
+void addMapping(const QString &Base, const QString &By)
+{
+    if (AppBaseHelper)
+        AppBaseHelper->AddFormMapping(Base, By);
+}
+} // namespace
+
+QStringList StartUpArgs()
+{
+    if (g_argsSet)
+        return g_args;
+    return QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList();
+}
+
+void SetStartUpArgs(const QStringList &Args)
+{
+    g_args = Args;
+    g_argsSet = true;
+    Command = Args.isEmpty() ? QString() : Args.first().toUpper();
+}
 
 bool IsSwitchOrCommand(const QStringList &Args, const QString &Word)
 {
@@ -27,9 +64,8 @@ bool IsSwitchOrCommand(const QStringList &Args, const QString &Word)
 
 void OnLoginDone(bool &Cancel)
 {
-    const QStringList args = QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList();
     OneBranchUser = AppBaseHelper && AppBaseHelper->WorkUser().UserBranch > 0;
-    MultiBranch = IsSwitchOrCommand(args, QStringLiteral("MANAGE"));
+    MultiBranch = IsSwitchOrCommand(StartUpArgs(), QStringLiteral("MANAGE"));
     if (MultiBranch)
         AppTitle += QStringLiteral(" (Manager)");
     if (MultiBranch && OneBranchUser) {
@@ -39,4 +75,154 @@ void OnLoginDone(bool &Cancel)
         MsgError(QStringLiteral("An administrator can not use this program"));
         Cancel = true;
     }
+}
+
+void ResetStartUpValues()
+{
+    ProductMain = QStringLiteral("Dukanor");
+    AppTitle = QStringLiteral("Dukanor ERP ");
+    ProductSub = QStringLiteral("Enterprise business edition");
+    ProductVer = QStringLiteral("1.0");
+    Command.clear();
+    IsPOS = DoUpgrades = FAppUsePharma = FAppUseProjects = false;
+    MultiBranch = OneBranchUser = false;
+    AppConsts::BgResourcName = QStringLiteral("BG_DUKANOR");
+    g_argsSet = false;
+    g_args.clear();
+}
+
+void RegisterFeaters()
+{
+    TProgWorkMode::RegisterType(QStringLiteral("IsCeramic"), QStringLiteral("سيراميك"), QStringLiteral("Ceramic"));
+    TProgWorkMode::RegisterType(QStringLiteral("IsJewellery"), QStringLiteral("مجوهرات"), QStringLiteral("Jewellery"));
+    TProgWorkMode::RegisterType(QStringLiteral("IsOptics"), QStringLiteral("بصريات"), QStringLiteral("Optics"));
+    TProgWorkMode::RegisterType(QStringLiteral("IsPharma"), QStringLiteral("صيدليات"), QStringLiteral("Pharmacy"));
+    TProgWorkMode::RegisterType(QStringLiteral("IsCars"), QStringLiteral("سيارات"), QStringLiteral("Cars"));
+}
+
+void ApplyTradeFlags()
+{
+    IsPOS = IsSwitchOrCommand(StartUpArgs(), QStringLiteral("POS"));
+    FAppUsePharma = localSet(QStringLiteral("IsPharma"));
+    addMapping(QStringLiteral("TSale_FrmPriceSettings"), QStringLiteral("TSale_FrmAdvancedPriceSettings"));
+    DoUpgrades = localSet(QStringLiteral("DoUpgrades"));
+
+    if (FAppUsePharma) {
+        // The pharmacy edition has a title of its own, without the file version.
+        AppTitle = QStringLiteral("Dukanor pharma Ver. 1.0");
+        ProductSub = QStringLiteral("Pharma business edition");
+        AppConsts::BgResourcName = QStringLiteral("BG_PHARMA");
+        static const char *const pharma[][2] = {
+            {"TStore_FrmItemsNew", "TStore_FrmItemsDrug"},
+            {"TStore_FrmDocAdd", "TStore_FrmDocAdd_Pharma"},
+            {"TStore_FrmDocOut", "TStore_FrmDocOut_Pharma"},
+            {"TStore_FrmDocStart", "TStore_FrmDocStart_Pharma"},
+            {"TPurch_FrmPurchasesInv", "TPurch_FrmPurchasesInv_Pharma"},
+            {"TPurch_FrmPurchasesInvOrder", "TPurch_FrmPurchasesInvOrder_Pharma"},
+            {"TPurch_FrmInvReturn", "TPurch_FrmInvReturn_Pharma"},
+            {"TSale_FrmSalesInv", "TSale_FrmSalesInv_Pharma"},
+            {"TSale_FrmSalesPOS", "TSale_FormPOS_Pharma"},
+        };
+        for (const auto &m : pharma)
+            addMapping(QLatin1String(m[0]), QLatin1String(m[1]));
+    }
+    if (localSet(QStringLiteral("IsOptics"))) {
+        AppTitle += QStringLiteral(" : Optics");
+        ProductSub += QStringLiteral(" (Optics)");
+        addMapping(QStringLiteral("TSale_FrmCusts"), QStringLiteral("TOptics_FrmCusts"));
+        addMapping(QStringLiteral("TPurch_FrmPurchaseOrder"), QStringLiteral("TOptics_FrmPurchaseOrder"));
+    }
+    FAppUseProjects = localSet(QStringLiteral("UseProjects"));
+    if (FAppUseProjects) {
+        ProductSub += QStringLiteral(" : P");
+        addMapping(QStringLiteral("TAcc_FrmCostCenters"), QStringLiteral("TAcc_FrmCostCentersProjects"));
+    }
+    if (localSet(QStringLiteral("IsCars"))) {
+        AppTitle += QStringLiteral(" : Cars");
+        ProductSub += QStringLiteral(" (Cars)");
+        addMapping(QStringLiteral("TStore_FrmItemsNew"), QStringLiteral("TStore_FrmItemsCars"));
+    }
+    if (localSet(QStringLiteral("IsJewellery"))) {
+        AppTitle += QStringLiteral(" : Jewellery");
+        ProductSub += QStringLiteral(" (Jewellery)");
+        addMapping(QStringLiteral("TStore_FrmItemsNew"), QStringLiteral("TStore_FrmItemsJewellery"));
+        addMapping(QStringLiteral("TSale_FrmSalesInv"), QStringLiteral("TSale_FrmSalesInv_Jewellery"));
+        addMapping(QStringLiteral("TStore_FrmDocAdd"), QStringLiteral("TStore_FrmDocAdd_Jewellery"));
+        addMapping(QStringLiteral("TSale_FrmRepManItems"), QStringLiteral("TSale_FrmRepManItemsJewellery"));
+    }
+}
+
+void RunUpgradeSteps()
+{
+    auto run = [](const char *Name) { UpgradeSteps::Run(QLatin1String(Name)); };
+    run("TStoreModule.UpgradeDocDetVatSlice");
+    run("TCustomStoreItem.UpgradeItemUnitsData");
+    if (DoUpgrades) {
+        for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
+                              "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",
+                              "TAccountsModule.UpgradeAccTables", "TStoreDocType.UpgradeInventCounters",
+                              "TCustomModule.UpgradeModule9", "TCustomModule.UpgradeDocGUID",
+                              "TCustomModule.UpgradeDocTime", "TCompany.UpgradeCompany",
+                              "TBranchDataEdit.UpgradeBranch", "TStoreModule.UpgradeItemsGroups",
+                              "TStoreModule.UpgradeDocDetProps", "TStoreModule.UpgradeDocTypeOptions",
+                              "TSalePurchModule.UpgradeCustomresRgn", "TSalePurchModule.UpgradeVat",
+                              "TSalePurchModule.UpgradeAddressKSA", "TSafesModule.UpgradeVatSafeDoc",
+                              "TDocType.CheckCustomFlds"})
+            run(n);
+    }
+    run("TZatcaInvoice.UpgradeDb");
+    // Kept in memory only: the settings rows are not written.
+    if (AppBaseHelper)
+        AppBaseHelper->Settings().SetValues(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
+    if (FAppUseProjects)
+        run("UpgradeCCProjects");
+    run("TCustomStoreItem.UpgradeProfitPcent");
+    run("TInventoryModule.UpgradeInventoryTable");
+    if (FAppUsePharma) {
+        if (localSet(QStringLiteral("AddDrugType")))
+            run("TStoreItemDrug.AddDrugType");
+        if (localSet(QStringLiteral("UpdateDrugList")))
+            run("TStoreItemDrug.AddRsdDrugs");
+        if (localSet(QStringLiteral("FixDocDrugQR")))
+            run("TStoreItemDrug.FixDocDrugQR");
+    }
+    if (localSet(QStringLiteral("IsJewellery")))
+        run("TItemPropsJewellery.AddJewelleryType");
+    if (DoUpgrades)
+        run("TAttachmentItems.UpgradeTables");
+    run("TCompanyBranchImges.UpgradeData");
+}
+
+void ShowNotAvailableMsg(const QString &ClassName)
+{
+    QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(QStringLiteral("FormNotAvailable")) : QString();
+    if (text.isEmpty())
+        text = QStringLiteral("This window is not available yet");
+    MsgWarn(text + QStringLiteral("\\n") + ClassName);
+}
+
+bool CheckCfgEditor(const QStringList &Args)
+{
+    if (!IsSwitchOrCommand(Args, QStringLiteral("CFG")))
+        return false;
+    if (FShowLocalCfgEditor)
+        FShowLocalCfgEditor();
+    else
+        ShowNotAvailableMsg(QStringLiteral("TFrmLocalCfgEditor"));
+    return true;
+}
+
+bool CheckCustomerQuery(const QStringList &Args, const std::function<void()> &CreateDataModule)
+{
+    if (!IsSwitchOrCommand(Args, QStringLiteral("PRICE")))
+        return false;
+    if (CreateDataModule)
+        CreateDataModule();
+    if (AppBaseHelper && AppBaseHelper->WorkUser().LogedIn) {
+        if (FShowPriceChecker)
+            FShowPriceChecker();
+        else
+            ShowNotAvailableMsg(QStringLiteral("TSale_FrmPriceChecker"));
+    }
+    return true;
 }
