@@ -40,7 +40,10 @@ QMdiArea *mdiAreaOf(QWidget *Main)
     if (auto *mw = qobject_cast<QMainWindow *>(Main))
         if (auto *a = qobject_cast<QMdiArea *>(mw->centralWidget()))
             return a;
-    return Main->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto *a = Main->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly))
+        return a;
+    // The main windows keep their MDI area inside their client area.
+    return Main->findChild<QMdiArea *>(QStringLiteral("ClientWindow"));
 }
 
 // The message of a window that could not be made (class name, then the reason).
