@@ -12,8 +12,8 @@ std::function<void(quint32, const QString &, const QString &)> DoShowItemStocks;
 std::function<void(quint32, const QString &, const QString &, int, int, int)> DoShowItemTrans;
 std::function<void(QObject *, Money, Money)> DoShowItemCost;
 std::function<int(const QString &, int)> SelectStore;
-std::function<void()> FItemsExpireNotify;
-std::function<void()> FItemsReorderNotify;
+// FItemsExpireNotify and FItemsReorderNotify live in the application core, whose main
+// window calls them (appcore/mainwin/NeighbourServices.cpp).
 
 namespace {
 const QString kZeroGroups = QStringLiteral("0000000000000000");
