@@ -1,6 +1,8 @@
 #include "documents/BaseModule.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <mutex>
@@ -26,6 +28,8 @@ TBaseModule::TBaseModule(qint16 DocType, TAbstractDbEngine *Engine) : TModule(En
 TBaseModule::~TBaseModule()
 {
     FIsReady = false;
+    if (FForm && FCloseQuery)
+        FForm->removeEventFilter(FCloseQuery.get());
     if (FDocRep)
         FDocRep->SetDoc(nullptr);
     FImportExport.reset();
@@ -392,9 +396,42 @@ bool TBaseModule::FormCloseQuery()
     }
 }
 
+namespace {
+
+// Puts the module's question between the window and its closing; once the window may
+// close, the question is taken away so that it is not asked a second time.
+class TModuleCloseQuery : public QObject
+{
+public:
+    explicit TModuleCloseQuery(TBaseModule *Module) : FModule(Module) {}
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::Close)
+            return false;
+        if (!FModule->FormCloseQuery()) {
+            Event->ignore();
+            return true;
+        }
+        Watched->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    TBaseModule *FModule;
+};
+
+} // namespace
+
 void TBaseModule::SetForm(QWidget *Form)
 {
+    if (FForm && FCloseQuery)
+        FForm->removeEventFilter(FCloseQuery.get());
     FForm = Form;
+    if (!FForm)
+        return;
+    if (!FCloseQuery)
+        FCloseQuery = std::make_unique<TModuleCloseQuery>(this);
+    FForm->installEventFilter(FCloseQuery.get());
 }
 
 bool TBaseModule::IsMainFormMdi()

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 #include "documents/Module.h"
 
-class QWidget;
+#include <QWidget>
 class TBaseDoc;
 class TBaseDocRep;
 class TBaseDocDetAdaptor;
@@ -188,6 +189,8 @@ protected:
     std::unique_ptr<TDocImportExport> FImportExport;
     bool FIsNewDoc = false;
     int FPremissions = 0;
-    QWidget *FForm = nullptr;
+    QPointer<QWidget> FForm;
+    // Asks the module before the window closes (installed on the window by SetForm).
+    std::unique_ptr<QObject> FCloseQuery;
     bool FUseEditor = false;
 };

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <QWidget>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -279,6 +280,33 @@ TEST_F(ModulesDbTest, CancellingTheSaveQuestionRefusesANewDocumentSilently)
     EXPECT_FALSE(m->Doc()->New());
     EXPECT_TRUE(m->Refusals.isEmpty());
     EXPECT_EQ(m->Doc()->Data()->DocNotes(), QStringLiteral("لم يحفظ"));
+}
+
+TEST_F(ModulesDbTest, ClosingTheWindowAsksAboutUnsavedChanges)
+{
+    auto m = Module(301);
+    QWidget window;
+    m->SetForm(&window);
+    window.show();
+    ASSERT_TRUE(m->Doc()->New());
+    m->Doc()->Data()->SetDocNotes(QStringLiteral("لم يحفظ"));
+    TMsgBoxButton reply = msbCancel;
+    int asked = 0;
+    ScopedHook<TMsgBox> answer(MsgBoxHookSlot(), [&](const QString &, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                     TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        ++asked;
+        return reply;
+    });
+    EXPECT_FALSE(window.close()); // Cancel keeps the window
+    EXPECT_TRUE(window.isVisible());
+    reply = msbYes; // Yes saves, then closes
+    EXPECT_TRUE(window.close());
+    EXPECT_GT(m->Doc()->DocId(), 0);
+    EXPECT_EQ(asked, 2);
+    window.show();
+    m->Doc()->Data()->SetDocNotes(QStringLiteral("تغيير"));
+    EXPECT_TRUE(window.close()); // asked once only: the question went with the first close
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(ModulesDbTest, NewerProgramVersionStopsTheSaveBeforeItBegins)
