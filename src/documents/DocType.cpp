@@ -31,14 +31,7 @@ void TDocOptions::DataToArray(std::vector<quint32> &Values) const
         Values[size_t(i)] = quint32(GetItems(i)->Value() & 0xFFFFFFFF);
 }
 
-qint64 VarToDocId(const QVariant &V)
-{
-    if (!V.isValid() || V.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 id = V.toString().trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
+// VarToDocId is the foundation's (DocDataHelpers.cpp): one definition for the program.
 
 // ---- TDocType --------------------------------------------------------------------------
 
