@@ -6,6 +6,8 @@
 #include "appcore/forms/BaseForm.h"
 #include "controls/MsgBox.h"
 #include "documents/BaseDocRep.h"
+#include "documents/CacheLists.h"
+#include "documents/customfields/MyFields.h"
 #include "documents/CustomDoc.h"
 #include "documents/CustomDocType.h"
 #include "documents/DocHelper.h"
@@ -40,6 +42,30 @@ TCustomModule::TCustomModule(qint16 DocType, TAbstractDbEngine *Engine) : TBaseM
 TCustomDoc *TCustomModule::Doc() const
 {
     return dynamic_cast<TCustomDoc *>(TModule::Doc());
+}
+
+void TCustomDocRep::RepReadCustomFields(int No, QString &Text)
+{
+    Text.clear();
+    TBaseDoc *d = Doc();
+    auto *header = d ? dynamic_cast<TCustomDocBasicData *>(d->Data()) : nullptr;
+    if (!header)
+        return;
+    const QString values = header->CustomFldsValue();
+    if (values.trimmed().isEmpty())
+        return;
+    TDocType *t = d->GetTypeData();
+    Text = CustomFieldPrintText(t ? t->CustomFlds() : QString(), values, No - 91);
+}
+
+std::unique_ptr<TBaseDocRep> TCustomModule::GetDocRepClass()
+{
+    return std::make_unique<TCustomDocRep>(TBaseModule::Doc());
+}
+
+std::unique_ptr<TCacheListFreeGlobNames> TCustomModule::CreatGlobNameList(int Kind)
+{
+    return std::make_unique<TCacheListFreeGlobNames>(Kind);
 }
 
 std::unique_ptr<TDoc> TCustomModule::GetDocClass(qint16 DocType)

@@ -5,10 +5,23 @@
 #include <functional>
 #include <memory>
 
+#include "documents/BaseDocRep.h"
 #include "documents/BaseModule.h"
 
 class TCustomDoc;
 class TSimpleStringList;
+class TCacheListFreeGlobNames;
+
+// The printing object of the custom layer: custom fields on printouts.
+class TCustomDocRep : public TBaseDocRep
+{
+public:
+    using TBaseDocRep::TBaseDocRep;
+    // Text of the printout codes 1191 .. 1199 (No = code - 1100): the value of the custom
+    // field at that position of the type's definitions, found by the field's id; empty
+    // when there is none.
+    virtual void RepReadCustomFields(int No, QString &Text);
+};
 
 // How the other-document dialog is asked for a document.
 enum TGetOtherDocMode { mpNone = 0, mpDocType = 2 };
@@ -37,6 +50,7 @@ public:
     std::unique_ptr<TModule> FindDocToBeSource() override;
     bool DocSearch(const QVariantList &Values) override;
     std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
+    std::unique_ptr<TBaseDocRep> GetDocRepClass() override;
     // The document of the type with that number in the module's working branch.
     bool DocUnPrintDoc(int DocTypeId, const QString &DocCode) override;
     void SetForm(QWidget *Form) override;
@@ -69,6 +83,8 @@ public:
     void DefaultNotifyUser(int MsgCode, const QVariantList &Values);
     TConfirmResult DefaultConfirmUser(int MsgCode, bool WithCancel, const QVariantList &Values);
     bool DefUseVAT();
+    // The global names of one kind (main type), held from the cached global names.
+    std::unique_ptr<TCacheListFreeGlobNames> CreatGlobNameList(int Kind);
     // Prints the current document again on the default printer with the current design.
     bool DocPrintMore(int Number);
 

@@ -9,6 +9,7 @@
 #include "documents/CustomDocType.h"
 #include "documents/CustomModule.h"
 #include "documents/DocBasicData.h"
+#include "documents/customfields/MyFields.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/Gregorian.h"
 
@@ -214,6 +215,32 @@ TEST_F(CustomDocTest, AttachmentsAndCustomFieldsPerType)
         auto m = Module(id++);
         EXPECT_EQ(m->Doc()->UseAttachments(), c.Attach);
         EXPECT_EQ(m->Doc()->UseCustomFields(), c.Fields);
+    }
+}
+
+TEST_F(CustomDocTest, PrintoutCustomFieldsFollowTheFieldIds)
+{
+    // Three fields of which the second was deleted: ids 1 and 3 remain.
+    auto defs = MakeFields<TMyFields>();
+    for (int i = 0; i < 3; ++i)
+        defs->Add(QStringLiteral("TEdit"), false, 0);
+    defs->Delete(1);
+    AddType(301, 0, 0, 0, 0, QString(), defs->JsonText());
+    auto m = Module(301);
+    ASSERT_TRUE(m->Doc()->New());
+    m->Doc()->Data()->SetCustomFldsValue(
+        QStringLiteral("{\"count\":3,\"data\":[{\"Id\":1,\"v\":\"أ\"},{\"Id\":2,\"v\":\"b\"},{\"Id\":3,\"v\":7}]}"));
+    auto *rep = dynamic_cast<TCustomDocRep *>(m->Report());
+    ASSERT_NE(rep, nullptr);
+    struct Case
+    {
+        int Code;
+        const char *Text;
+    };
+    for (const Case &c : {Case{1191, "أ"}, Case{1192, "7"}, Case{1193, ""}}) {
+        QString text = QStringLiteral("old");
+        rep->RepReadCustomFields(c.Code - 1100, text);
+        EXPECT_EQ(text, QString::fromUtf8(c.Text)) << c.Code;
     }
 }
 
