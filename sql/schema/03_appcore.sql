@@ -142,3 +142,27 @@ CREATE TABLE IF NOT EXISTS admn_local_commands (
   PRIMARY KEY (CmdSeq),
   KEY IX_admn_local_commands_wait (InWait)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Names of the report field ids by main type (IdNameA / IdNameL).
+CREATE TABLE IF NOT EXISTS admn_rep_ids (
+  Id       INT NOT NULL,
+  MainType INT NOT NULL DEFAULT 0,
+  IdNameA  VARCHAR(100) NOT NULL DEFAULT '',
+  IdNameL  VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (Id),
+  KEY IX_admn_rep_ids_type (MainType, Id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The printers a document type prints to, per branch, with copies and report design.
+CREATE TABLE IF NOT EXISTS admn_doc_printers (
+  id         INT NOT NULL AUTO_INCREMENT,
+  DocTypeId  INT NOT NULL DEFAULT 0,
+  PrntUsed   TINYINT NOT NULL DEFAULT 1,
+  PrntName   VARCHAR(255) NOT NULL DEFAULT '',
+  PrntCopies INT NOT NULL DEFAULT 1,
+  RepId      INT NOT NULL DEFAULT 0,
+  IsRepeat   TINYINT(1) NOT NULL DEFAULT 0,
+  BranchId   INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (id),
+  KEY IX_admn_doc_printers_type (BranchId, DocTypeId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

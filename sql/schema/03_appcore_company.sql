@@ -80,3 +80,6 @@ CREATE TABLE IF NOT EXISTS admn_branches (
   CustomFlds      TEXT NOT NULL,
   PRIMARY KEY (BranchId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Pictures of a branch (logos of reports and documents), found by their image code.
+CREATE TABLE IF NOT EXISTS `admn_branche_images` (  `Id` int(10) unsigned NOT NULL auto_increment,  `BranchId` smallint(6) NOT NULL default '0',  `ImgCode` int(11) NOT NULL default '0',  `ImgSize` int(11) NOT NULL default '0',  `ImgExt` varchar(5) NOT NULL default '',  `ImgData` mediumblob,  PRIMARY KEY  (`Id`),  UNIQUE KEY `UniqueCode` (`BranchId`,`ImgCode`),  KEY `BranchId` (`BranchId`),  CONSTRAINT `0_111147` FOREIGN KEY (`BranchId`) REFERENCES `admn_branches`   (`BranchId`) ON DELETE CASCADE ON UPDATE CASCADE) ENGINE=InnoDB;

@@ -40,3 +40,9 @@ INSERT IGNORE INTO admn_user_data_types (DataTypeId, DataTypeCode, DataTypeNameA
 (7, '7', 'التصنيفات', 'Flags'),
 (8, '8', 'أنواع المشتريات', 'Purchase types'),
 (9, '9', 'مجموعات الأصناف', 'Item groups');
+
+-- Texts of the change of password.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('InvalidLogin',   0, 'كلمة المرور الحالية غير صحيحة', 'The current password is not correct'),
+('InvalidPass2',   0, 'كلمتا المرور الجديدتان غير متطابقتين', 'The two new passwords are not the same'),
+('ErrUpdateLogin', 0, 'تعذر تغيير بيانات الدخول', 'The log-in data could not be changed');

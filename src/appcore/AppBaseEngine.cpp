@@ -18,6 +18,7 @@
 
 TAppBaseEngine *AppBaseEngine = nullptr;
 TAppEngine *AppEngine = nullptr;
+std::function<bool(const QString &)> FAppCreateDb;
 
 bool IsSafeSqlName(const QString &Name)
 {

@@ -140,6 +140,9 @@ public:
 // The first engine ever made, and the program's engine.
 extern TAppBaseEngine *AppBaseEngine;
 extern TAppEngine *AppEngine;
+// Creates a company database by its full name with the progress window; installed by the
+// administration engine.
+extern std::function<bool(const QString &FullName)> FAppCreateDb;
 
 // New codes of "1", the branch in two digits and CodeLen digits; 0 for BranchId <= 0,
 // a serial that would overflow CodeLen digits, or a failure. Race-free like NewAutoInc.

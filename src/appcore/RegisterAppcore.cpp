@@ -1,5 +1,6 @@
 #include "appcore/RegisterAppcore.h"
 
+#include "appcore/admin/RegisterAdmin.h"
 #include "appcore/login/Login.h"
 #include "appcore/mainwin/MainForm.h"
 #include "appcore/masterdata/MasterForms.h"
@@ -9,4 +10,5 @@ void registerAppcore()
     registerLogin();
     registerMasterData();
     registerMainWindows();
+    registerAdminCore();
 }

@@ -10,6 +10,8 @@
 
 TAbstractDbEngine *WorkDbEngine = nullptr;
 std::function<TAbstractDbEngine *()> _DbEngine_;
+std::function<void(TAbstractDbEngine *, const QString &, const QString &)> ExecuteQueryDialog;
+std::function<bool(quint32, TBiRecord &)> FFillCustRecord;
 TUserLang UserLangs[2];
 bool MultiBranch = false;
 TLangOption FAppLang = loArabic;

@@ -192,7 +192,7 @@ class TCustomPatchData
 {
 public:
     virtual ~TCustomPatchData() = default;
-    virtual bool LoadFromFile() = 0;
+    virtual bool LoadFromFile(const QString &AFileName) = 0;
     virtual bool Execute() = 0;
     QString DescriptionA, DescriptionL, SqlText, FileName;
     int PatchDate = 0;
@@ -217,6 +217,12 @@ struct TUserLang
 extern TAbstractDbEngine *WorkDbEngine;
 // Engine factory used when WorkDbEngine is not set; installed by the document framework.
 extern std::function<TAbstractDbEngine *()> _DbEngine_;
+// Runs a long script with its progress window (engine, caption, script); installed by the
+// application core.
+extern std::function<void(TAbstractDbEngine *, const QString &, const QString &)> ExecuteQueryDialog;
+// Fills a record with the id, code and names of a customer; installed by the sales
+// subsystem (false when there is no such customer).
+extern std::function<bool(quint32 CustId, TBiRecord &Rec)> FFillCustRecord;
 TDbReadyNotifier &DbReadyNotifier();
 extern TUserLang UserLangs[2];
 extern bool MultiBranch;

@@ -72,7 +72,7 @@ public:
 protected:
     virtual void SetDlgData() = 0;
     virtual void GetDlgData() = 0;
-    virtual TDlgForm *CreateForm() = 0;
+    virtual QDialog *CreateForm() = 0;
 
     QString FPrompt;
     TLangOption FLang = loLatin;

@@ -1,0 +1,492 @@
+#include "appcore/admin/ExecLongQuery.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
+#include "appcore/ComponentProps.h"
+#include "appcore/StartUp.h"
+#include "controls/MsgBox.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlIdent.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/TransactionGuard.h"
+#include "foundation/files/FileUtils.h"
+
+namespace {
+
+struct TLongText
+{
+    const char *Latin;
+    const char *Arabic;
+};
+
+const TLongText kResolving{"Queries Resolving", "جاري تحليل الاستعلامات"};
+const TLongText kCancel{"Cancel", "الغاء الأمر"};
+const TLongText kCreating{"Creating Database ...", "جاري انشاء قاعدة البيانات ..."};
+const TLongText kRestoring{"Restoring Database ...", "جاري استرجاع قاعدة البيانات ..."};
+const TLongText kBackingUp{"Backing up Database ...", "جاري نسخ قاعدة البيانات احتياطيا ..."};
+const TLongText kExists{"Caution\\nDatabase already exists\\nThis will delete database and lose your saved "
+                        "data\\n\\n\\nContinu?",
+                        "تحذير\\nقاعدة البيانات موجودة بالفعل\\nسوف يتم حذف قاعدة البيانات و تفقد كل البيانات "
+                        "المسجلة\\n\\n\\nهل تريد الاستمرار؟"};
+const TLongText kBadName{"Invalid database name", "اسم قاعدة البيانات غير صحيح"};
+
+TLangOption LongLang()
+{
+    return AppBaseHelper ? AppBaseHelper->Lang() : WorkLang;
+}
+
+QString LongText(const TLongText &T, TLangOption Lang)
+{
+    return QString::fromUtf8(Lang == loArabic ? T.Arabic : T.Latin);
+}
+
+QString LongText(const TLongText &T)
+{
+    return LongText(T, LongLang());
+}
+
+// The calling pattern of every long operation: the helper knows one runs, the window
+// lives for the operation only, the result is whether it ended with OK.
+template <typename F>
+bool RunLongQuery(F Work, bool Transaction = false)
+{
+    struct TFlag
+    {
+        TFlag()
+        {
+            if (AppBaseHelper)
+                AppBaseHelper->SetInExecLongQuery(true);
+        }
+        ~TFlag()
+        {
+            if (AppBaseHelper)
+                AppBaseHelper->SetInExecLongQuery(false);
+        }
+    } flag;
+    std::unique_ptr<TFrm_ExecLongQuery> f(MakeForm<TFrm_ExecLongQuery>());
+    f->SetHasTransaction(Transaction);
+    Work(*f);
+    while (f->isVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return f->Succeeded();
+}
+
+TAbstractDbEngine *LongEngine()
+{
+    return AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
+}
+
+QString AskSqlFile()
+{
+    return AdminOpenFileDialog()(LongText(kRestoring), ProgramDataDir(), QStringLiteral("SQL Script (*.sql)"));
+}
+
+} // namespace
+
+TAdminOpenFileFunc &AdminOpenFileDialog()
+{
+    static TAdminOpenFileFunc f = [](const QString &Caption, const QString &Dir, const QString &Filter) {
+        return QFileDialog::getOpenFileName(nullptr, Caption, Dir, Filter);
+    };
+    return f;
+}
+
+// ---------------------------------------------------------------------------------
+// The window
+
+TFrm_ExecLongQuery::TFrm_ExecLongQuery(QWidget *AOwner) : TBaseForm(AOwner)
+{
+    setObjectName(QStringLiteral("Frm_ExecLongQuery"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint);
+    if (GlobalStatusBar1())
+        GlobalStatusBar1()->hide();
+    auto *outer = new QVBoxLayout(ClientArea());
+    outer->setContentsMargins(0, 0, 0, 0);
+    PanBack = new QWidget(ClientArea());
+    PanBack->setObjectName(QStringLiteral("PanBack"));
+    outer->addWidget(PanBack);
+    auto *v = new QVBoxLayout(PanBack);
+    Label1 = new QLabel(PanBack);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(PanBack);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignCenter);
+    ProgressBar1 = new QProgressBar(PanBack);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    BtnCancel = new QPushButton(PanBack);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(BtnCancel);
+    row->addStretch(1);
+    v->addWidget(Label1);
+    v->addWidget(Label2);
+    v->addWidget(ProgressBar1);
+    v->addLayout(row);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { ProgressBar1->setValue((ProgressBar1->value() + 10) % 100); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    setFixedSize(384, 143);
+}
+
+TFrm_ExecLongQuery::~TFrm_ExecLongQuery()
+{
+    // A transaction still open here is rolled back by its guard.
+    FTrans.reset();
+    EngineEventRestore();
+}
+
+void TFrm_ExecLongQuery::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 0;
+    AFormId = 31;
+    ADesignLang = loLatin;
+}
+
+void TFrm_ExecLongQuery::FormCreate()
+{
+    setWindowTitle(AppTitle.isEmpty() ? QApplication::applicationDisplayName() : AppTitle);
+    ApplyTexts();
+    if (QApplication::primaryScreen()) {
+        const QRect r = QApplication::primaryScreen()->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TFrm_ExecLongQuery::LangChanged()
+{
+    ApplyTexts();
+}
+
+void TFrm_ExecLongQuery::ApplyTexts()
+{
+    if (QueriesDone == 0 && TotalQueries == 0)
+        Label2->setText(LongText(kResolving, FLang));
+    SetCaption(BtnCancel, LongText(kCancel, FLang));
+}
+
+void TFrm_ExecLongQuery::Begin(TAbstractDbEngine *Engine, const QString &Caption)
+{
+    QueriesDone = 0;
+    TotalQueries = 0;
+    CancelQuery = false;
+    FFinished = false;
+    FModalResult = QDialog::Rejected;
+    Label1->setText(Caption);
+    Label2->setText(LongText(kResolving, FLang));
+    ProgressBar1->setValue(0);
+    EngineEventRestore();
+    DbEngine = Engine;
+}
+
+void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script)
+{
+    Begin(Engine, Caption);
+    if (!Engine) {
+        Finish(false);
+        return;
+    }
+    // Raising the server's packet limit needs a privilege the user may lack; the session
+    // then keeps its own limit. A script's own such line is taken the same way.
+    QString packet = QStringLiteral("SET GLOBAL max_allowed_packet=33554432;");
+    Engine->RunPacketLine(packet);
+    QString sql = Script;
+    bool ran = Engine->RunPacketLine(sql);
+    // Hooked after the packet statements: only the script's own statements count.
+    EngineEventSet();
+    if (ran) {
+        try {
+            ran = Engine->ExecuteMultiQuery(sql) >= 0;
+        } catch (const std::exception &e) {
+            ran = false;
+            if (!FFinished)
+                MsgError(QString::fromStdString(e.what()).trimmed());
+        }
+    }
+    Engine->ScriptChangedDatabase();
+    Finish(ran);
+}
+
+void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Caption, QIODevice *Stream)
+{
+    Begin(Engine, Caption);
+    if (!Engine || !Stream) {
+        Finish(false);
+        return;
+    }
+    QString packet = QStringLiteral("SET GLOBAL max_allowed_packet=33554432;");
+    Engine->RunPacketLine(packet);
+    EngineEventSet();
+    bool ran = false;
+    try {
+        qint64 count = 0;
+        ran = Engine->RestoreDb(Stream, count);
+        TotalQueries = int(count);
+    } catch (const std::exception &e) {
+        // A file that is not a whole dump of this program is refused before anything runs.
+        ran = false;
+        if (!FFinished) {
+            EndWith(QDialog::Rejected);
+            MsgError(QString::fromStdString(e.what()).trimmed());
+        }
+    }
+    Finish(ran);
+}
+
+void TFrm_ExecLongQuery::SetBackupData(TAbstractDbEngine *Engine, const QString &Caption, QStringList &List,
+                                       const QString &NewDb)
+{
+    Begin(Engine, Caption);
+    EngineEventSet();
+    const QString db = AppBaseEngine && !AppBaseEngine->WorkDb().isEmpty() ? AppBaseEngine->WorkDb()
+                       : Engine                                            ? Engine->CurrentDb()
+                                                                           : QString();
+    const bool ran = Engine && Engine->ExportDb(db, List, NewDb, false) > 0;
+    Finish(ran);
+}
+
+void TFrm_ExecLongQuery::SetBackupData(TAbstractDbEngine *Engine, const QString &Caption, QIODevice *Stream,
+                                       const QString &NewDb)
+{
+    Begin(Engine, Caption);
+    EngineEventSet();
+    const QString db = AppBaseEngine && !AppBaseEngine->WorkDb().isEmpty() ? AppBaseEngine->WorkDb()
+                       : Engine                                            ? Engine->CurrentDb()
+                                                                           : QString();
+    // A dump that did not end whole is never taken for a backup.
+    const bool ran = Engine && Stream && Engine->ExportDb(db, Stream, NewDb, QString(), false) > 0;
+    Finish(ran);
+}
+
+void TFrm_ExecLongQuery::Finish(bool Ran)
+{
+    Timer1->stop();
+    if (!FFinished)
+        EndWith(Ran && !CancelQuery ? QDialog::Accepted : QDialog::Rejected);
+    else if (!Ran && FModalResult == QDialog::Accepted)
+        FModalResult = QDialog::Rejected;
+    // Whatever stopped the script (a cancel, an error, a lost connection), a transaction
+    // that was not committed is rolled back now: nothing stays open on the connection.
+    FTrans.reset();
+    if (FModalResult == QDialog::Accepted && TotalQueries > 0)
+        ProgressBar1->setValue(100);
+    hide();
+}
+
+void TFrm_ExecLongQuery::EndWith(int Result)
+{
+    FFinished = true;
+    FModalResult = Result;
+    setResult(Result);
+    hide();
+}
+
+void TFrm_ExecLongQuery::BtnCancelClick()
+{
+    CancelQuery = true;
+}
+
+void TFrm_ExecLongQuery::EngineEventSet()
+{
+    if (!DbEngine || FHooked)
+        return;
+    OldOnSatrtResolve = DbEngine->OnSatrtResolve;
+    OldOnExecuteError = DbEngine->OnError;
+    OldOnExecuteQuery = DbEngine->OnExecuteQuery;
+    OldOnQueryDone = DbEngine->OnQueryDone;
+    OldOnQueryResolve = DbEngine->OnQueryResolve;
+    DbEngine->OnSatrtResolve = [this](QObject *s) { OnSatrtResolve(s); };
+    DbEngine->OnError = [this](QObject *s, int no, const QString &msg, bool &c) { OnError(s, no, msg, c); };
+    DbEngine->OnExecuteQuery = [this](QObject *s, bool &c) { OnExecuteQuery(s, c); };
+    DbEngine->OnQueryDone = [this](QObject *s) { OnQueryDone(s); };
+    DbEngine->OnQueryResolve = [this](QObject *s, int n) { OnQueryResolve(s, n); };
+    FHooked = true;
+}
+
+void TFrm_ExecLongQuery::EngineEventRestore()
+{
+    if (!DbEngine || !FHooked)
+        return;
+    DbEngine->OnSatrtResolve = OldOnSatrtResolve;
+    DbEngine->OnError = OldOnExecuteError;
+    DbEngine->OnExecuteQuery = OldOnExecuteQuery;
+    DbEngine->OnQueryDone = OldOnQueryDone;
+    DbEngine->OnQueryResolve = OldOnQueryResolve;
+    FHooked = false;
+}
+
+void TFrm_ExecLongQuery::OnSatrtResolve(QObject *)
+{
+    Timer1->start();
+    QCoreApplication::processEvents();
+    show();
+    QCoreApplication::processEvents();
+}
+
+void TFrm_ExecLongQuery::OnQueryResolve(QObject *, int Count)
+{
+    Timer1->stop();
+    ProgressBar1->setValue(0);
+    TotalQueries = Count;
+    if (FHasTransaction && DbEngine && !FTrans)
+        FTrans = std::make_unique<TTransactionGuard>(DbEngine);
+}
+
+void TFrm_ExecLongQuery::OnExecuteQuery(QObject *, bool &Cancel)
+{
+    // A statement the engine runs after the announced count (a dump's closing lines) still
+    // runs; after a cancel or an error nothing more does.
+    Cancel = CancelQuery || (FFinished && FModalResult != QDialog::Accepted);
+    if (CancelQuery && (!FFinished || FModalResult == QDialog::Accepted))
+        EndWith(QDialog::Rejected);
+}
+
+void TFrm_ExecLongQuery::OnQueryDone(QObject *)
+{
+    if (FFinished)
+        return;
+    ++QueriesDone;
+    if (TotalQueries > 0) {
+        ProgressBar1->setValue(int(qint64(QueriesDone) * 100 / TotalQueries));
+        Label2->setText(QStringLiteral("%1 / %2").arg(QueriesDone).arg(TotalQueries));
+    }
+    QCoreApplication::processEvents();
+    if (QueriesDone >= TotalQueries && TotalQueries > 0) {
+        // A failed COMMIT is a failed operation: nothing of the script was kept.
+        const bool saved = !FTrans || FTrans->Commit();
+        FTrans.reset();
+        if (!saved && AppBaseHelper)
+            AppBaseHelper->DbMsgError();
+        EndWith(saved ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+void TFrm_ExecLongQuery::OnError(QObject *, int ErrNo, const QString &ErrMsg, bool &Cancel)
+{
+    Q_UNUSED(Cancel);
+    if (FFinished && FModalResult == QDialog::Rejected)
+        return;
+    EndWith(QDialog::Rejected);
+    QCoreApplication::processEvents();
+    if (AppBaseHelper)
+        AppBaseHelper->DbMsg(ErrNo, ErrMsg);
+    else
+        MsgError(ErrMsg);
+    if (FTrans) {
+        FTrans->RollBack();
+        FTrans.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Routines
+
+bool ExecLongScript(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script, bool Transaction)
+{
+    return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(Engine, Caption, Script); }, Transaction);
+}
+
+void ExecuteQueryDlg(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script)
+{
+    ExecLongScript(Engine, Caption, Script, false);
+}
+
+bool CreateDb(const QString &Name)
+{
+    TAbstractDbEngine *e = LongEngine();
+    // The name goes into statements as a name: the program's prefix, then letters, digits
+    // and "_" only.
+    const QString name = Name.trimmed().toLower();
+    if (!e || !AppBaseEngine || !name.startsWith(AppConsts::DbId) || name.size() <= AppConsts::DbId.size()
+        || !IsSafeIdentifier(name)) {
+        MsgError(LongText(kBadName));
+        return false;
+    }
+    // "_" is a wildcard of LIKE: escaped, the name matches only itself.
+    QString like = name;
+    like.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QVariant found = e->GetValue(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(like));
+    if (found.isValid() && !found.toString().isEmpty()) {
+        if (MsgBox(LongText(kExists), {msbYes, msbNo}, msiWarning) != msbYes)
+            return false;
+        if (MsgBox(LongText(kExists), {msbYes, msbNo}, msiStop) != msbYes)
+            return false;
+    }
+    const QString script = AppBaseEngine->LoadSql(QStringLiteral("makeDb_") + AppConsts::PackageId);
+    if (script.trimmed().isEmpty())
+        return false;
+    const QString sql = SFormat(script, QStringLiteral("$DbName"), {SqlIdent(name)});
+    return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(e, LongText(kCreating), sql); });
+}
+
+bool MakeDbRestore()
+{
+    const QString file = AskSqlFile();
+    if (file.isEmpty() || !QFile::exists(file))
+        return false;
+    QString text;
+    try {
+        text = ReadFromFile(file);
+    } catch (const std::exception &ex) {
+        MsgError(QString::fromStdString(ex.what()));
+        return false;
+    }
+    return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(LongEngine(), LongText(kRestoring), text); });
+}
+
+bool MakeDbRestoreStream()
+{
+    const QString file = AskSqlFile();
+    if (file.isEmpty())
+        return false;
+    QFile stream(file);
+    if (!stream.open(QIODevice::ReadOnly)) {
+        MsgError(stream.errorString());
+        return false;
+    }
+    return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(LongEngine(), LongText(kRestoring), &stream); });
+}
+
+bool MakeDbBackupToFile(const QString &FileName, const QString &NewDb)
+{
+    QFile stream(FileName);
+    // Read and write: the statement count is written into the header at the end.
+    if (!stream.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        MsgError(stream.errorString());
+        return false;
+    }
+    const bool ok =
+        RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetBackupData(LongEngine(), LongText(kBackingUp), &stream, NewDb); });
+    stream.close();
+    // Half a dump is no backup: it is not left behind to be restored later.
+    if (!ok)
+        QFile::remove(FileName);
+    return ok;
+}
+
+void registerExecLongQuery()
+{
+    RegisterFormClass<TFrm_ExecLongQuery>(QStringLiteral("TFrm_ExecLongQuery"), false);
+    ExecuteQueryDialog = ExecuteQueryDlg;
+    FAppCreateDb = CreateDb;
+}

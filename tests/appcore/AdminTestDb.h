@@ -1,0 +1,37 @@
+#pragma once
+
+// A company database for the administration tests: the core and company tables with
+// their first rows, the administration services installed, the working database known
+// to the application engine.
+
+#include "../controls/GuiFixture.h"
+#include "AppcoreTestDb.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/admin/AdminEngine.h"
+
+namespace apptest {
+
+class AdminDbTest : public AppDbTest
+{
+protected:
+    void SetUp() override
+    {
+        guitest::ensureControlsRegistered();
+        AppDbTest::SetUp();
+        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_company.sql")));
+        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_company.sql")));
+        AppBaseEngine->SetWorkDb(DbName);
+        Helper->GetSettings();
+        Helper->LoadDbStrings();
+        registerAdminEngine();
+    }
+    QStringList Shown() const
+    {
+        QStringList l;
+        for (const auto &m : Msgs->Shown)
+            l << m.Text;
+        return l;
+    }
+};
+
+} // namespace apptest
