@@ -23,8 +23,18 @@ protected:
         AppBaseEngine->SetWorkDb(DbName);
         Helper->GetSettings();
         Helper->LoadDbStrings();
-        registerAdminEngine();
+        // The engine's settings saver, for this test only.
+        Saver.Install(FSaveAppSetting, [](const QString &Name, const QString &Value, int SettingId) {
+            return SaveAppSetting(Name, Value, SettingId);
+        });
+        RegisterCacheList<TCacheLstUserDataType>(QStringLiteral("TCacheLstUserDataType"));
     }
+    void TearDown() override
+    {
+        Saver.Reset();
+        AppDbTest::TearDown();
+    }
+    ScopedHook<std::function<bool(const QString &, const QString &, int)>> Saver;
     QStringList Shown() const
     {
         QStringList l;
