@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "foundation/DbObject.h"
@@ -294,11 +295,14 @@ void TItemPropertyBuilder::BuildFieldsControls()
         for (qint64 r = 0; rs && r < rs->RowCount(); ++r)
             if (rs->MoveTo(r))
                 cmb->addItem(TBiRecord::CellText(rs.get(), 1), TBiRecord::CellId(rs.get(), 0));
+        cmb->setInsertPolicy(QComboBox::NoInsert);
         const quint32 propId = p->Id();
         QObject::connect(cmb, &QComboBox::activated, cmb, [this, cmb, propId](int) {
             if (Props)
                 Props->SetValues(QString::number(propId), cmb->currentText());
         });
+        QObject::connect(cmb->lineEdit(), &QLineEdit::returnPressed, cmb,
+                         [this, propId]() { CommitTypedValue(propId); });
         lbl->show();
         cmb->show();
     }

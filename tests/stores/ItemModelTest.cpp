@@ -312,3 +312,41 @@ TEST_F(ItemModel, LoadReadsEveryPart)
 }
 
 } // namespace
+
+namespace {
+
+class ItemUpgrades : public storetest::StoresDbTest
+{
+};
+
+TEST_F(ItemUpgrades, OlderItemTablesGainTheUnitAndProfitColumns)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_units (UnitId, UnitCode, UnitNameA) VALUES (2, '2', 'علبة')")), 1);
+    auto item = NewItem();
+    item->SetCode(QStringLiteral("1"));
+    item->SetNameA(QStringLiteral("قلم"));
+    item->Units()->Items(0)->SetPPrice(Money::fromDouble(1));
+    TStoreItemUnit *box = item->Units()->AddUnit();
+    box->SetUnitId(2);
+    box->SetUnitFactor(12);
+    box->SetPrices(0, Money::fromDouble(30));
+    item->Units()->ApplyFlag(box, ufSale);
+    ASSERT_TRUE(item->Save());
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE stor_items DROP COLUMN UnitsCount, DROP COLUMN UnitIdSale, "
+                                  "DROP COLUMN UnitIdPurchase, DROP COLUMN ProfitPercent, DROP COLUMN DiscountPercent")),
+              0);
+
+    EXPECT_TRUE(TCustomStoreItem::UpgradeItemUnitsData(Engine.get()));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(UnitIdSale, ',', UnitIdPurchase, ',', UnitsCount) FROM stor_items")),
+              QStringLiteral("2,1,2"));
+    EXPECT_TRUE(TCustomStoreItem::UpgradeProfitPcent(Engine.get()));
+    EXPECT_NE(Scalar(QStringLiteral("SHOW COLUMNS FROM stor_items LIKE 'DiscountPercent'")), QString());
+    // A second start changes nothing.
+    EXPECT_TRUE(TCustomStoreItem::UpgradeItemUnitsData(Engine.get()));
+    EXPECT_TRUE(TCustomStoreItem::UpgradeProfitPcent(Engine.get()));
+    auto again = NewItem();
+    ASSERT_TRUE(again->Load(item->ItemId()));
+    EXPECT_EQ(again->Units()->Count(), 2);
+}
+
+} // namespace
