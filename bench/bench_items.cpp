@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
@@ -110,6 +112,8 @@ bool startServer()
     g_server->raw = static_cast<MYSQL *>(g_server->engine->InternalObj());
     WorkDbEngine = g_server->engine.get();
     AppSettings = &g_settings;
+    FDocHelper = new TDocHelper(g_server->engine.get());
+    RegisterDocCacheLists();
     RegisterStoreCacheLists();
     return true;
 }
@@ -118,9 +122,11 @@ void stopServer()
 {
     if (!g_server)
         return;
+    CacheManager().Reset();
+    delete FDocHelper;
+    FDocHelper = nullptr;
     WorkDbEngine = nullptr;
     AppSettings = nullptr;
-    CacheManager().Reset();
     g_server->raw = nullptr;
     g_server->engine.reset();
     run({QStringLiteral("stop"), g_server->dir});

@@ -203,7 +203,7 @@ void TStoreItemSearch::BuildConds()
     const QString groups = FGroups.trimmed();
     if (IsHexText(groups) && groups.toULongLong(nullptr, 16) != 0)
         FConds << QStringLiteral("((si.ItemGroups & 0x%1)=0x%1) ").arg(groups);
-    if (FUseQty && StoreIsSet(QStringLiteral("ItemSearchHideZeroQ")) && FEffect == -1)
+    if (FUseQty && StoreIsSet(QStringLiteral("ItemSearchHideZeroQ")) && FEffect == deDecrease)
         FConds << QStringLiteral("( ssi.Stock > 0 ) ");
     if (!FNationalCode.trimmed().isEmpty())
         FConds << QStringLiteral("(icode.BarCode LIKE '%1')").arg(LikeValue(FNationalCode.trimmed()));
@@ -228,9 +228,9 @@ TItemsSearchList::TItemsSearchList(TItemsSearchQtyOptions QtyOptions, TDocEffect
 QString TItemsSearchList::GetSql(const QString &SearchValue)
 {
     QString price;
-    if (FEffect == -1)
+    if (FEffect == deDecrease)
         price = QStringLiteral("Price1");
-    else if (FEffect == 1)
+    else if (FEffect == deIncrease)
         price = QStringLiteral("PPrice");
     else
         price = QStringLiteral("Cost");
@@ -254,7 +254,7 @@ QString TItemsSearchList::GetSql(const QString &SearchValue)
                                  "Nature, ItemType, DontUse FROM stor_items AS si LEFT JOIN stor_items_props AS sip ON "
                                  "si.ItemId=sip.ItemId %3 WHERE ( %4 ) ")
                       .arg(price, stock, join, icond);
-    if (FQtyOptions == qoNoZero && FEffect == -1)
+    if (FQtyOptions == qoNoZero && FEffect == deDecrease)
         sql += QStringLiteral(" AND ( ssi.Stock > 0 )  ");
     if (FItemNature != 0)
         sql += QStringLiteral("AND (Nature=%1)").arg(FItemNature);

@@ -19,7 +19,7 @@ public:
     TStoreItemSearchParams();
     void DoCopy(const TSearchParams &Src, TSearchParams &Dst) const override;
 
-    TDocEffect Effect = 0;
+    TDocEffect Effect = deNone;
     int ItemType = 0;
     int ItemNature = 0;
     quint8 QtySearchType = 0;
@@ -90,7 +90,7 @@ public:
     QString FNationalCode;
     bool FShowQty = false;
     quint8 FQtySearchType = 0;
-    TDocEffect FEffect = 0;
+    TDocEffect FEffect = deNone;
     bool FUseQty = false;
     int FWorkStoreId = 0; // the user's working store, for the stock column
 
@@ -105,11 +105,11 @@ enum TItemsSearchQtyOptions { qoNo = 0, qoNoZero = 1, qoAll = 2 };
 class TItemsSearchList : public TBiRecordSearchList
 {
 public:
-    TItemsSearchList(TItemsSearchQtyOptions QtyOptions = qoNo, TDocEffect Effect = 0, int StoreId = 0);
+    TItemsSearchList(TItemsSearchQtyOptions QtyOptions = qoNo, TDocEffect Effect = deNone, int StoreId = 0);
     QString GetSql(const QString &SearchValue) override;
 
     int FStoreId = 0;
-    TDocEffect FEffect = 0;
+    TDocEffect FEffect = deNone;
     TItemsSearchQtyOptions FQtyOptions = qoNo;
     int FItemNature = 0;
 
@@ -122,7 +122,7 @@ class TStoreItemsComboSearch : public TComboBoxSearch_List
 {
 public:
     TStoreItemsComboSearch(std::function<void(TSearchResult *)> CallBack, TItemsSearchQtyOptions QtyOptions = qoNo,
-                           TDocEffect Effect = 0, int StoreId = 0);
+                           TDocEffect Effect = deNone, int StoreId = 0);
     void SendSearchResult(int Index);
     std::function<void(TSearchResult *)> FCallBack;
 };

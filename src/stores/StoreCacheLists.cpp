@@ -1,15 +1,13 @@
 #include "stores/StoreCacheLists.h"
 
+#include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "stores/StoreConsts.h"
 
 std::unique_ptr<TAbstractRecordSet> TStoresCacheList::CreateLoadRecSet()
 {
-    TDbObject db(StoresCacheDbEngine());
-    if (!db.GetDbEngine())
-        return nullptr;
-    return db.CreateRecordSet(GetSql());
+    return DocListRecSet(GetSql());
 }
 
 QString TCacheListStores::GetSql() const
@@ -48,9 +46,9 @@ QString TCacheListItmCats::GetSql() const
 
 std::unique_ptr<TAbstractRecordSet> TCacheListItmCats::CreateLoadRecSet()
 {
-    TDbObject db(StoresCacheDbEngine());
-    if (!db.GetDbEngine())
+    if (!FDocHelper)
         return nullptr;
+    TDocHelper &db = *FDocHelper;
     std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(GetSql());
     // Databases made before the column existed gain it here.
     if (!rs && db.ErrorMsg().contains(QLatin1String("MoreData"))) {
@@ -69,12 +67,6 @@ QString TCacheListUnits::GetSql() const
 QString TCacheListProps::GetSql() const
 {
     return QStringLiteral("SELECT PropId, PropCode, PropNameA, PropNameL FROM stor_props");
-}
-
-QString TCacheListStoreGridNames::GetSql() const
-{
-    return QStringLiteral("SELECT Id, Id, NameA, NameL FROM admn_names WHERE MainType=%1 ORDER BY Id")
-        .arg(GetMainType());
 }
 
 QString TCacheListItmCCs::GetSql() const

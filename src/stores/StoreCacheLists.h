@@ -1,13 +1,14 @@
 #pragma once
 
+#include "documents/CacheLists.h"
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 
 // The small master lists of the stores, each loaded once from its table and shared by
 // every caller of the process through the cache manager (keys 201 to 207).
 
-// Base of the stores lists: loads from the statement of GetSql on the stores' engine; a
-// failing statement leaves the list empty.
+// Base of the stores lists: loads from the statement of GetSql through the document
+// helper; a failing statement leaves the list empty.
 class TStoresCacheList : public TCacheList
 {
 public:
@@ -18,15 +19,12 @@ protected:
 };
 
 // 201: the stores (never the store of id 0 or below), each owned by a branch.
-class TCacheListStores : public TStoresCacheList
+class TCacheListStores : public TCacheListBranchData
 {
 public:
     quint32 CacheKey() const override { return 201; }
     TUserDataType UserDataType() const override { return udtStores; }
     QString GetSql() const override;
-
-protected:
-    std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TCacheListItemBranch>(); }
 };
 
 // 202: item groups that are not deleted.
@@ -90,12 +88,24 @@ public:
 
 // 206: captions of the store line grid's columns, by grid field id (global names of main
 // type 8).
-class TCacheListStoreGridNames : public TStoresCacheList
+class TCacheListStoreGridNames : public TCacheListGlobNames
 {
 public:
     quint32 CacheKey() const override { return 206; }
-    virtual int GetMainType() const { return 8; }
-    QString GetSql() const override;
+    int GetMainType() const override { return 8; }
+};
+
+// The names of item natures (global names of main type 5) and of item types (main type 4)
+// shown in lists; made by whoever shows them, loaded on first use.
+class TCacheListItemNature : public TCacheListGlobNames
+{
+public:
+    int GetMainType() const override { return 5; }
+};
+class TCacheListItemType : public TCacheListGlobNames
+{
+public:
+    int GetMainType() const override { return 4; }
 };
 
 // 207: item cost centres.

@@ -43,11 +43,6 @@ TAbstractDbEngine *StoresDbEngine()
     return _DbEngine_ ? _DbEngine_() : nullptr;
 }
 
-TAbstractDbEngine *StoresCacheDbEngine()
-{
-    return FDocHelper ? FDocHelper->GetDbEngine() : StoresDbEngine();
-}
-
 Money ItemDefaultVat()
 {
     return FDocHelper ? FDocHelper->GetDefaultVat() : Money();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "documents/DocConsts.h"
 #include "foundation/Money.h"
 
 class TAbstractDbEngine;
@@ -17,8 +18,6 @@ enum TItemType { itFake = 0, itNormal = 1, itBalance = 2, itSerialNo = 3, itExpi
 enum TItemScale { isNone = 0, isBalanceMoney = 1, isBalanceQty = 2 };
 enum TWarehousing { iwNone = 0, iwAvg = 1, iwFifo = 2, iwLifo = 3, iwExpire = 4, iwBatchNo = 5 };
 enum TLabelBarcode { btNone = 0, btSimple = 1, btUnits = 2, btDate = 3, btBatch = 4, btSerial = 5, btScale = 6, btQR = 7 };
-// A document's store effect: 1 in, -1 out, 0 none.
-using TDocEffect = int;
 
 // Items that hold no stock.
 inline bool IsNatureNoneReal(int Nature) { return Nature == inService || Nature == inNote; }
@@ -49,8 +48,6 @@ bool StoreIsSet(const QString &Name);
 // The engine the item objects work on: the work engine (the database being written),
 // else the document helper's.
 TAbstractDbEngine *StoresDbEngine();
-// The engine of the cached lists: the document helper's, else the one above.
-TAbstractDbEngine *StoresCacheDbEngine();
 // The document helper's default VAT percent (0 before the helper exists).
 Money ItemDefaultVat();
 

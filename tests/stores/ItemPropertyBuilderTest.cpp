@@ -9,6 +9,7 @@
 #include "../controls/GuiFixture.h"
 #include "StoresTestDb.h"
 #include "stores/ItemProps.h"
+#include "documents/CacheLists.h"
 #include "stores/StoreCacheLists.h"
 
 namespace {
@@ -33,6 +34,7 @@ TEST_F(ItemPropertyBuilder, ChoosingAndTypingValuesInBothLanguages)
     for (TLangOption lang : {loLatin, loArabic}) {
         WorkLang = lang;
         CacheManager().Reset(); // cached names are kept in the working language
+        RegisterDocCacheLists();
         RegisterStoreCacheLists();
         QWidget holder;
         holder.resize(320, 90);

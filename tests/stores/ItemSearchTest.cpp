@@ -94,7 +94,7 @@ TEST_F(CatalogueSearch, TypedQuotesAndWildCardsCannotBreakTheSearch)
     EXPECT_EQ(Found(*s), 11);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items")), QStringLiteral("20001"));
 
-    TItemsSearchList list(qoNo, -1);
+    TItemsSearchList list(qoNo, deDecrease);
     list.SetMaxRecords(50);
     EXPECT_EQ(list.Load(QStringLiteral("O'Neil")), 1);
     EXPECT_EQ(list.Load(QStringLiteral("%")), 1); // a literal "%" in a name, not every item
@@ -128,10 +128,10 @@ TEST_F(ItemSearch, GroupsModelStockAndPrices)
     EXPECT_EQ(Codes(*s), (QStringList{"2"}));
     s->ItemProps()->SetItemModel(QString());
 
-    s->FEffect = -1; // an issue: items without stock in the working store are left out
+    s->FEffect = deDecrease; // an issue: items without stock in the working store are left out
     EXPECT_EQ(Codes(*s), (QStringList{"1"}));
     EXPECT_FLOAT_EQ(static_cast<TStoreItemSearchResult *>(s->Results()->GetItems(0))->FItemQty, 5);
-    s->FEffect = 1;
+    s->FEffect = deIncrease;
     EXPECT_EQ(Found(*s), 3);
 
     // Type-ahead: sale price for sales, purchase price for purchases, stock over the
@@ -147,7 +147,7 @@ TEST_F(ItemSearch, GroupsModelStockAndPrices)
     const std::vector<Case> cases = {{qoAll, -1, 0, 10, 12, 3}, {qoAll, 1, 2, 8, 7, 3}, {qoNoZero, -1, 1, 10, 5, 1},
                                      {qoNo, 0, 0, 0, 0, 3}};
     for (const Case &k : cases) {
-        TItemsSearchList list(k.opt, k.effect, k.store);
+        TItemsSearchList list(k.opt, TDocEffect(k.effect), k.store);
         list.SetLang(loArabic);
         ASSERT_EQ(list.Load(QStringLiteral("قلم")), k.count) << k.opt << " " << k.effect;
         auto *r = static_cast<TStoreItemSearchResult *>(list.GetItems(0));

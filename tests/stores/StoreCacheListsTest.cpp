@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StoresTestDb.h"
+#include "documents/CacheLists.h"
 #include "stores/StoreCacheLists.h"
 
 namespace {
@@ -56,6 +57,7 @@ TEST_F(StoreCacheLists, CategoriesTableGainsTheMissingColumn)
 
     // Another failure alters nothing and leaves the list empty.
     CacheManager().Reset();
+    RegisterDocCacheLists();
     RegisterStoreCacheLists();
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE stor_cats DROP COLUMN Vat")), 0);
     EXPECT_EQ(ItemCatsList()->Count(), 0);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
 #include "stores/StoreCacheLists.h"
@@ -44,13 +46,18 @@ void StoresDbTest::SetUp()
     FOldSettings = AppSettings;
     AppSettings = &Settings;
     WorkLang = loLatin;
+    DocHelper = std::make_unique<TDocHelper>(Engine.get());
+    FDocHelper = DocHelper.get();
     CacheManager().Reset();
+    RegisterDocCacheLists();
     RegisterStoreCacheLists();
 }
 
 void StoresDbTest::TearDown()
 {
     CacheManager().Reset();
+    FDocHelper = nullptr;
+    DocHelper.reset();
     WorkDbEngine = FOldWork;
     AppSettings = FOldSettings;
     if (Engine) {

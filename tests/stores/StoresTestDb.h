@@ -13,6 +13,7 @@
 #include "foundation/db/EngineMySql.h"
 
 class TStoreItem;
+#include "documents/DocHelper.h"
 
 namespace storetest {
 
@@ -39,6 +40,7 @@ protected:
     QString DbName;
     std::unique_ptr<TEngineMySql> Engine;
     TSettingsList Settings;
+    std::unique_ptr<TDocHelper> DocHelper;
 
 private:
     TAbstractDbEngine *FOldWork = nullptr;
