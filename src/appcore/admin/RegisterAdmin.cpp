@@ -5,8 +5,10 @@
 #include "appcore/admin/AddressEdit.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/ChangePass.h"
+#include "appcore/admin/CompanyData.h"
 #include "appcore/admin/ExecLongQuery.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/NeighbourServices.h"
 
 void registerAdminCore()
 {
@@ -17,4 +19,11 @@ void registerAdminCore()
     RegisterFormClass<TFrm_ChangePass>(QStringLiteral("TFrm_ChangePass"), false);
     RegisterFormClass<TFrm_AddressEdit>(QStringLiteral("TFrm_AddressEdit"), false);
     FShowAboutDlg = ShowAboutDlg;
+    // The company, branch and branch-picture tables gain their later columns at start-up,
+    // on the connection the program has just opened.
+    UpgradeSteps::Register(QStringLiteral("TCompany.UpgradeCompany"), [] { TCompany::UpgradeCompany(nullptr); });
+    UpgradeSteps::Register(QStringLiteral("TBranchDataEdit.UpgradeBranch"),
+                           [] { TBranchDataEdit::UpgradeBranch(nullptr); });
+    UpgradeSteps::Register(QStringLiteral("TCompanyBranchImges.UpgradeData"),
+                           [] { TCompanyBranchImges::UpgradeData(nullptr); });
 }
