@@ -1,10 +1,28 @@
 #include "documents/RegisterDocuments.h"
 
+#include "appcore/mainwin/NeighbourServices.h"
 #include "documents/CacheLists.h"
+#include "documents/CustomModule.h"
+#include "documents/DocBasicData.h"
+#include "documents/DocTracking.h"
+#include "documents/DocType.h"
+#include "foundation/DbObject.h"
 #include "documents/DocHelper.h"
 
 void registerDocuments()
 {
     RegisterDocCacheLists();
     InitializDocHelper();
+    // Schema steps the start-up order runs by name, on the connection just opened.
+    const auto step = [](bool (*Upgrade)(TDbObject *)) {
+        return [Upgrade] {
+            TDbObject db(nullptr);
+            Upgrade(&db);
+        };
+    };
+    UpgradeSteps::Register(QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), step(&TBaseDocTracking::UpgradeDocTracking));
+    UpgradeSteps::Register(QStringLiteral("TDocBasicData.Upgrade_AddUserId"), step(&TDocBasicData::Upgrade_AddUserId));
+    UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeDocGUID"), step(&TCustomModule::UpgradeDocGUID));
+    UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeDocTime"), step(&TCustomModule::UpgradeDocTime));
+    UpgradeSteps::Register(QStringLiteral("TDocType.CheckCustomFlds"), step(&TDocType::CheckCustomFlds));
 }

@@ -1,6 +1,8 @@
 #include "stores/RegisterStores.h"
 
+#include "appcore/mainwin/NeighbourServices.h"
 #include "stores/ItemSearch.h"
+#include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
 
 void registerStores()
@@ -8,4 +10,9 @@ void registerStores()
     RegisterStoreCacheLists();
     if (!GlobItemSearchParams)
         GlobItemSearchParams = std::make_unique<TStoreItemSearchParams>();
+    // Column upgrades the start-up order runs by name, on the connection just opened.
+    UpgradeSteps::Register(QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
+                           [] { TCustomStoreItem::UpgradeItemUnitsData(nullptr); });
+    UpgradeSteps::Register(QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
+                           [] { TCustomStoreItem::UpgradeProfitPcent(nullptr); });
 }
