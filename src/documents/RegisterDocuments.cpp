@@ -22,6 +22,7 @@ void registerDocuments()
     };
     UpgradeSteps::Register(QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), step(&TBaseDocTracking::UpgradeDocTracking));
     UpgradeSteps::Register(QStringLiteral("TDocBasicData.Upgrade_AddUserId"), step(&TDocBasicData::Upgrade_AddUserId));
+    UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeModule9"), step(&TCustomModule::UpgradeModule9));
     UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeDocGUID"), step(&TCustomModule::UpgradeDocGUID));
     UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeDocTime"), step(&TCustomModule::UpgradeDocTime));
     UpgradeSteps::Register(QStringLiteral("TDocType.CheckCustomFlds"), step(&TDocType::CheckCustomFlds));
