@@ -42,7 +42,13 @@ endif()
 # parsed once per target instead of once per file. The project's own headers stay out
 # (they change often, and every change would rebuild the whole target), except the two
 # small, settled ones that nearly every file of the later subsystems uses.
-option(DUKANOR_PCH "Precompile the common headers" ON)
+# Off by default: measured on this tree, a file alone compiles a little faster with them,
+# but each header is a few hundred megabytes with debug information, and with several
+# compilers at once loading it (and restoring it from the compiler cache in a fresh clone)
+# costs more than it saves: the cold build took twice as long and the warm build of a
+# fresh clone nearly twice as long with them on. Every file includes what it uses, so
+# both settings build.
+option(DUKANOR_PCH "Precompile the common headers" OFF)
 set(DUKANOR_PCH_CORE
   <algorithm> <cmath> <cstring> <functional> <initializer_list> <map> <memory> <optional>
   <stdexcept> <string> <utility> <vector>
