@@ -33,6 +33,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "documents/RegisterDocuments.h"
 #include "stores/RegisterStores.h"
+#include "accounts/RegisterAccounts.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/resources/ResEngine.h"
@@ -207,6 +208,7 @@ int main(int argc, char *argv[])
     registerReportEngine();
     registerDocuments();
     registerStores();
+    registerAccounts();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));

@@ -1,0 +1,23 @@
+#include "accounts/RegisterAccounts.h"
+
+#include "accounts/AccCacheLists.h"
+#include "accounts/AccLinks.h"
+#include "accounts/AccSearch.h"
+
+void registerAccounts()
+{
+    RegisterAccCacheLists();
+    if (!GlobAccSearchParams)
+        GlobAccSearchParams = std::make_unique<TAccItemSearchParams>();
+    // The customer and supplier kinds and their sides' document, deduction, addition and
+    // tax kinds are the ledger's own; safes and settlements register theirs.
+    if (!LinkIdToLinkObject(1)) {
+        RegisterCustomersLink();
+        RegisterSalesLink();
+        RegisterSalesDeductionsLink();
+        RegisterSalesTaxes();
+        RegisterSuppliersLink();
+        RegisterPurchasesLink();
+        RegisterPurchasesAdditionalLink();
+    }
+}

@@ -1,0 +1,107 @@
+#include "AccountsTestDb.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "accounts/RegisterAccounts.h"
+#include "appcore/AppBaseEngine.h"
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
+
+namespace acctest {
+
+bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
+{
+    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    RemoveRemarks(lines);
+    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+}
+
+bool MakeAccountsDb(TAbstractDbEngine &e)
+{
+    const QDir src(testenv::sourceDir());
+    QStringList files;
+    for (const QString &f : QDir(src.filePath(QStringLiteral("sql/schema"))).entryList({QStringLiteral("*.sql")},
+                                                                                      QDir::Files, QDir::Name))
+        files << QStringLiteral("sql/schema/") + f;
+    files << QStringLiteral("sql/seed/03_appcore.sql") << QStringLiteral("sql/seed/03_appcore_masterdata.sql")
+          << QStringLiteral("sql/seed/05_documents_modules.sql");
+    for (const QString &f : QDir(src.filePath(QStringLiteral("sql/seed"))).entryList({QStringLiteral("07_*.sql")},
+                                                                                    QDir::Files, QDir::Name))
+        files << QStringLiteral("sql/seed/") + f;
+    for (const QString &f : files)
+        if (!RunSqlFile(e, f)) {
+            ADD_FAILURE() << "schema file failed: " << f.toStdString() << ": " << e.ErrorMsg().toStdString();
+            return false;
+        }
+    return true;
+}
+
+void AccountsDbTest::SetUp()
+{
+    ASSERT_TRUE(testdb::available()) << "the test database server is not running";
+    Engine = testdb::connectEngine(QStringLiteral("accounts"), &DbName);
+    ASSERT_TRUE(Engine && Engine->Connected());
+    Engine->SetMltiStatements(true);
+    ASSERT_TRUE(MakeAccountsDb(*Engine));
+    FOldWork = WorkDbEngine;
+    WorkDbEngine = Engine.get();
+    Helper = std::make_unique<TAppHelper>();
+    Helper->SetDbEngine(Engine.get());
+    if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
+        AppEngine->SetQueryDll(testenv::sqlLibraryFile());
+    Helper->SetLang(loLatin);
+    WorkLang = loLatin;
+    Helper->GetSettings();
+    DocHelper = std::make_unique<TDocHelper>(Engine.get());
+    FDocHelper = DocHelper.get();
+    CacheManager().Reset();
+    registerAccounts();
+}
+
+void AccountsDbTest::TearDown()
+{
+    CacheManager().Reset();
+    FDocHelper = nullptr;
+    DocHelper.reset();
+    Helper.reset();
+    WorkDbEngine = FOldWork;
+    if (Engine) {
+        Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
+        Engine.reset();
+    }
+}
+
+void AccountsDbTest::SetSetting(const QString &Name, const QString &Value)
+{
+    ASSERT_TRUE(DocHelper->SetAppSettings(Name, Value));
+}
+
+QString AccountsDbTest::Scalar(const QString &Sql)
+{
+    const QVariant v = Engine->GetValue(Sql, 0);
+    return v.isValid() ? v.toString() : QString();
+}
+
+quint32 AccountsDbTest::AddRow(const QString &Code, const QString &OrderCode, int CodeLen, int SubCount, int Nature,
+                               const QString &NameL)
+{
+    const QString sql = QStringLiteral("INSERT INTO acc_dalil (AccountCode, AccountNameA, AccountNameL, OrderCode, "
+                                       "CodeLen, SubCount, Nature) VALUES ('%1', '%2', '%2', '%3', %4, %5, %6)")
+                            .arg(Code, NameL.isEmpty() ? QStringLiteral("Acc ") + Code : NameL, OrderCode)
+                            .arg(CodeLen)
+                            .arg(SubCount)
+                            .arg(Nature);
+    EXPECT_GE(Exec(sql), 1) << sql.toStdString();
+    return quint32(Engine->LastInsertId());
+}
+
+} // namespace acctest
