@@ -96,7 +96,7 @@ quint32 AccountsDbTest::AddRow(const QString &Code, const QString &OrderCode, in
 {
     const QString sql = QStringLiteral("INSERT INTO acc_dalil (AccountCode, AccountNameA, AccountNameL, OrderCode, "
                                        "CodeLen, SubCount, Nature) VALUES ('%1', '%2', '%2', '%3', %4, %5, %6)")
-                            .arg(Code, NameL.isEmpty() ? QStringLiteral("Acc ") + Code : NameL, OrderCode)
+                            .arg(Code, EscapeSqlText(NameL.isEmpty() ? QStringLiteral("Acc ") + Code : NameL), OrderCode)
                             .arg(CodeLen)
                             .arg(SubCount)
                             .arg(Nature);

@@ -298,9 +298,7 @@ TEST_F(Chart, SaveWritesChangesAndTheTreeReadsBackAsSaved)
 TEST_F(Chart, AFailedSaveLeavesTheTableAndGivesNewAccountsIdZeroAgain)
 {
     AddRow(QStringLiteral("1"), QStringLiteral("01"), 2, 0);
-    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER acc_dalil_refuse BEFORE INSERT ON acc_dalil FOR EACH ROW "
-                                  "IF NEW.AccountNameL = 'bad' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
-                                  "END IF")),
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_dalil ADD CONSTRAINT acc_dalil_refuse CHECK (AccountNameL <> 'bad')")),
               0);
     TAccountsEngine e;
     TDalilTree t;
