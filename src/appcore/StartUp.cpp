@@ -156,6 +156,7 @@ void RunUpgradeSteps()
 {
     auto run = [](const char *Name) { UpgradeSteps::Run(QLatin1String(Name)); };
     run("TStoreModule.UpgradeDocDetVatSlice");
+    run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");
     if (DoUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",

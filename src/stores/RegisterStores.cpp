@@ -4,6 +4,7 @@
 #include "stores/ItemSearch.h"
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
+#include "stores/StoreDetSerials.h"
 
 void registerStores()
 {
@@ -15,4 +16,8 @@ void registerStores()
                            [] { TCustomStoreItem::UpgradeItemUnitsData(nullptr); });
     UpgradeSteps::Register(QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            [] { TCustomStoreItem::UpgradeProfitPcent(nullptr); });
+    UpgradeSteps::Register(QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), [] {
+        TDbObject db(nullptr);
+        UpgradeStoreSerials(&db);
+    });
 }

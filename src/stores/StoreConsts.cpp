@@ -5,6 +5,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
 
 QString ItemErrorKey(int Code)
 {
@@ -41,6 +42,26 @@ TAbstractDbEngine *StoresDbEngine()
     if (FDocHelper)
         return FDocHelper->GetDbEngine();
     return _DbEngine_ ? _DbEngine_() : nullptr;
+}
+
+std::function<QString(const QString &Name)> FStoreSqlReader;
+
+QString StoreNamedSql(const QString &Name)
+{
+    if (FStoreSqlReader)
+        return FStoreSqlReader(Name);
+    QString sql;
+    if (FDocHelper)
+        FDocHelper->GetRawSql(Name, sql);
+    return sql;
+}
+
+QString StoreScriptSql(const QString &Name)
+{
+    QStringList lines = StoreNamedSql(Name).split(QLatin1Char('\n'));
+    if (!RemoveRemarks(lines))
+        return QString();
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 Money ItemDefaultVat()

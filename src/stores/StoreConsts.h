@@ -48,6 +48,13 @@ bool StoreIsSet(const QString &Name);
 // The engine the item objects work on: the work engine (the database being written),
 // else the document helper's.
 TAbstractDbEngine *StoresDbEngine();
+// The text of a named script of the SQL library, as stored (no language replacement):
+// FStoreSqlReader when installed (tests read the built library with it), else the
+// application's library through the document helper; empty when missing.
+QString StoreNamedSql(const QString &Name);
+extern std::function<QString(const QString &Name)> FStoreSqlReader;
+// The same script without its comments, ready to be filled and sent.
+QString StoreScriptSql(const QString &Name);
 // The document helper's default VAT percent (0 before the helper exists).
 Money ItemDefaultVat();
 

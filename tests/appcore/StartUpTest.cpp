@@ -46,8 +46,8 @@ protected:
 // Every upgrade step of the modules, in the order the start-up runs them with all switches
 // on.
 const QStringList AllSteps = {
-    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
-    QStringLiteral("TCacheListVAT.Upgrade"), QStringLiteral("TSaleExportDoc.CheckExportDataType"),
+    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"), QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
+    QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"), QStringLiteral("TCacheListVAT.Upgrade"), QStringLiteral("TSaleExportDoc.CheckExportDataType"),
     QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), QStringLiteral("TDocBasicData.Upgrade_AddUserId"),
     QStringLiteral("TAccountsModule.UpgradeAccTables"), QStringLiteral("TStoreDocType.UpgradeInventCounters"),
     QStringLiteral("TCustomModule.UpgradeModule9"), QStringLiteral("TCustomModule.UpgradeDocGUID"),
@@ -181,6 +181,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
     RunUpgradeSteps();
     EXPECT_EQ(UpgradeSteps::TakeRunLog(),
               (QStringList{QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+                           QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
                            QStringLiteral("TZatcaInvoice.UpgradeDb"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            QStringLiteral("TInventoryModule.UpgradeInventoryTable"),

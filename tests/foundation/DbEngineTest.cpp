@@ -156,6 +156,21 @@ TEST_F(DbEngine, GetValueGivesEmptyTextForNullAndNothingForNoRow)
     EXPECT_EQ(text(QStringLiteral("SET @C=41; SELECT @C+1")), QStringLiteral("42"));
 }
 
+TEST_F(DbEngine, ACallAnswersWithTheRowsOfItsProcedure)
+{
+    // A CALL ends with a status result after the procedure's rows: the rows are the answer.
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral(
+                  "CREATE PROCEDURE p_rows(IN pMin INT) BEGIN SELECT id, a FROM t WHERE id >= pMin ORDER BY id; END")),
+              0);
+    EXPECT_EQ(db->GetValue(QStringLiteral("CALL p_rows(2)"), 1).toString(), QStringLiteral("two"));
+    std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(dbName, QStringLiteral("CALL p_rows(1)"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RowCount(), 3);
+    EXPECT_FALSE(db->GetValue(QStringLiteral("CALL p_rows(9)")).isValid());
+    // The connection is ready for the next statement.
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("3"));
+}
+
 TEST_F(DbEngine, DuplicateKeyReportsAndRaisesOnlyWhenTheHandlerSaysSo)
 {
     countEvents();

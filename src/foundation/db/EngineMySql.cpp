@@ -422,15 +422,20 @@ bool TEngineMySql::SendTransCommand(TSqlCommands Kind)
     return false;
 }
 
-// Stores the results of the statement just sent; of several, the last one is kept.
+// Stores the results of the statement just sent; of several, the last set of rows is
+// kept. A CALL ends with a status result that carries no rows: the procedure's last
+// SELECT is its answer, not that status.
 void *TEngineMySql::storeLastResult()
 {
     const Api &a = api();
     MYSQL_RES *res = a.store_result(MySQL);
     while (a.next_result(MySQL) == 0) {
+        MYSQL_RES *next = a.store_result(MySQL);
+        if (!next)
+            continue;
         if (res)
             a.free_result(res);
-        res = a.store_result(MySQL);
+        res = next;
     }
     return res;
 }

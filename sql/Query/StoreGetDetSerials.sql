@@ -1,0 +1,2 @@
+-- The pieces line $DetId moved: SerialId, SerialText, InDetId, OutDetId.
+CALL StoreGetDetSerials($DetId)

@@ -1,0 +1,459 @@
+#include "stores/StoreDetSerials.h"
+
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "stores/StoreConsts.h"
+
+std::function<std::unique_ptr<TSerialsAddDlg>()> FSerialsAddDlgFunc;
+const QString SerialsMoreThanOne = QStringLiteral("أكثر من مسلسل");
+
+namespace {
+
+quint32 ToId(const QVariant &V)
+{
+    bool ok = false;
+    const qulonglong n = V.toString().toULongLong(&ok);
+    return ok ? quint32(n) : 0;
+}
+
+} // namespace
+
+// --- TStoreDetItemSerial ---
+
+void TStoreDetItemSerial::SetData(quint32 SerialId, quint32 InDetId, quint32 OutDetId, quint32 RetDetId,
+                                  const QString &Text)
+{
+    FSerialId = SerialId;
+    FInDetId = InDetId;
+    FOutDetId = OutDetId;
+    FRetDetId = RetDetId;
+    FSerialText = Text;
+}
+
+bool TStoreDetItemSerial::LoadFromRecordSet(TAbstractRecordSet *Rs)
+{
+    if (!Rs)
+        return false;
+    FSerialId = ToId(Rs->GetFieldValue(0));
+    FSerialText = Rs->GetFieldValue(1).toString();
+    FInDetId = ToId(Rs->GetFieldValue(2));
+    FOutDetId = ToId(Rs->GetFieldValue(3));
+    return true;
+}
+
+TDbObject *TStoreDetItemSerial::Db() const
+{
+    return FOwner;
+}
+
+int TStoreDetItemSerial::GetSerialUseCount(int StoreId)
+{
+    TDbObject *db = Db();
+    if (!db)
+        return 0;
+    QString sql = QStringLiteral(
+                      "SELECT SUM(dd.Effect) FROM stor_it_serials_hist AS s INNER JOIN doc_det AS dd ON dd.DetId = "
+                      "s.DetId  INNER JOIN docs AS d ON d.DocId = s.DocId  WHERE (s.SerialId = $ID) AND (d.Deleted=0) ")
+                      .replace(QStringLiteral("$ID"), QString::number(FSerialId));
+    if (StoreId > 0)
+        sql += QStringLiteral(" AND (s.StoreId=%1) ").arg(StoreId);
+    return db->GetValue(sql).toInt();
+}
+
+bool TStoreDetItemSerial::SerialExists(const QString &Text)
+{
+    TDbObject *db = Db();
+    if (!db || !FItem)
+        return false;
+    const QString sql = QStringLiteral("SELECT SerialId FROM stor_it_serials WHERE (ItemId=%1) AND (SerialText='%2')")
+                            .arg(FItem->SerialItemId())
+                            .arg(EscapeSqlText(Text));
+    return ToId(db->GetValue(sql)) != 0;
+}
+
+bool TStoreDetItemSerial::ModifyRefrenceOut(quint32 DetId, qint64 DocId)
+{
+    TDbObject *db = Db();
+    if (!db)
+        return false;
+    const QString sql = QStringLiteral("UPDATE stor_it_serials SET OutDocId=%1, OutDetId=%2 WHERE (SerialId=%3)")
+                            .arg(DocId)
+                            .arg(DetId)
+                            .arg(FSerialId);
+    if (db->ExecuteSimpleQuery(sql) < 0 || db->ErrorNo() != 0)
+        return false;
+    FOutDetId = DetId;
+    return true;
+}
+
+bool TStoreDetItemSerial::AddNewSerialToDb()
+{
+    TDbObject *db = Db();
+    if (!db || !FItem)
+        return false;
+    const QString sql = MakeInsertSql(
+        QStringLiteral("stor_it_serials"),
+        QStringLiteral("SerialId, InDetId, InDocId, ItemId, StoreId, SerialText, OutDetId, OutDocId, Returned"),
+        QStringLiteral("0, 0,0,0,0,1, 0,0,0"),
+        {0, FItem->SerialDetId(), FItem->SerialDocId(), FItem->SerialItemId(), FItem->SerialStoreId(), FSerialText, 0,
+         0, 0});
+    bool ok = false;
+    quint32 id = 0;
+    db->CheckInsertResult(sql, ok, id);
+    if (!ok || id == 0)
+        return false;
+    FSerialId = id;
+    FInDetId = FItem->SerialDetId();
+    FOutDetId = 0;
+    return true;
+}
+
+bool TStoreDetItemSerial::DoUpdateHistory()
+{
+    TDbObject *db = Db();
+    if (!db || !FItem)
+        return false;
+    const QString sql = MakeInsertSql(QStringLiteral("stor_it_serials_hist"), QStringLiteral("DetId, SerialId, StoreId, DocId"),
+                                      QStringLiteral("0,0,0,0"),
+                                      {FItem->SerialDetId(), FSerialId, FItem->SerialStoreId(), FItem->SerialDocId()});
+    return db->ExecuteSimpleQuery(sql) > 0 && db->ErrorNo() == 0;
+}
+
+bool TStoreDetItemSerial::DoSave(TSerialLine *Line, bool Forced)
+{
+    FItem = Line;
+    TDbObject *db = Db();
+    if (!Line || !db)
+        return false;
+    const TDocEffect effect = Line->SerialDocEffect();
+    if ((Line->SerialSavedBefore() && FSerialId != 0 && !Forced) || effect == deNone)
+        return true;
+    // The piece's row stays locked until the save ends: two workstations moving the same
+    // piece at once take their turns, and the second one sees the first one's movement.
+    if (FSerialId != 0) {
+        db->GetValue(QStringLiteral("SELECT SerialId FROM stor_it_serials WHERE SerialId=%1 FOR UPDATE").arg(FSerialId));
+        if (db->ErrorNo() != 0)
+            return false;
+    }
+    const int use = GetSerialUseCount(0);
+    if (db->ErrorNo() != 0)
+        return false;
+    if (use < 0 || use > 1)
+        throw EStoreSerialError(QStringLiteral("Error in serial history data"));
+    bool ok = false;
+    if (effect == deDecrease) {
+        if (use < 1)
+            throw EStoreSerialError(QStringLiteral("Trying to sell a product that not exists in store"));
+        ok = ModifyRefrenceOut(Line->SerialDetId(), Line->SerialDocId());
+    } else if (effect == deIncrease) {
+        if (FSerialId != 0) {
+            if (use != 0)
+                throw EStoreSerialError(QStringLiteral("Returning a product that aleardy exists in store"));
+            ok = ModifyRefrenceOut(0, 0);
+        } else {
+            if (SerialExists(FSerialText))
+                throw EStoreSerialError(QStringLiteral("Serial aleardy exists for this product"));
+            if (db->ErrorNo() != 0)
+                return false;
+            ok = AddNewSerialToDb();
+        }
+    }
+    return ok && DoUpdateHistory();
+}
+
+// --- TStoreDetItemSerials ---
+
+TStoreDetItemSerials::TStoreDetItemSerials(TSerialLine *Owner, TAbstractDbEngine *Engine)
+    : TDbObject(Engine ? Engine : StoresDbEngine()), FOwner(Owner)
+{
+}
+
+TStoreDetItemSerials::~TStoreDetItemSerials() = default;
+
+void TStoreDetItemSerials::NotifyCount()
+{
+    if (FOwner)
+        FOwner->SerialCountChanged(Count());
+}
+
+TStoreDetItemSerials &TStoreDetItemSerials::EnsureDeleted()
+{
+    if (!FDeleted)
+        FDeleted = std::make_unique<TStoreDetItemSerials>(FOwner, GetDbEngine());
+    return *FDeleted;
+}
+
+void TStoreDetItemSerials::Add(std::unique_ptr<TStoreDetItemSerial> Serial)
+{
+    if (!Serial)
+        return;
+    Serial->FOwner = this;
+    FItems.push_back(std::move(Serial));
+}
+
+bool TStoreDetItemSerials::CanAddSerial(const QString &Text)
+{
+    const quint32 item = FOwner ? FOwner->SerialItemId() : 0;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM stor_it_serials WHERE ItemId=%1 AND SerialText='%2'")
+                            .arg(item)
+                            .arg(EscapeSqlText(Text));
+    const QVariant v = GetValue(sql);
+    return ErrorNo() == 0 && v.isValid() && v.toInt() == 0;
+}
+
+TStoreDetItemSerial *TStoreDetItemSerials::AddSerial(const QString &Text)
+{
+    if (Text.isEmpty() || IsSerialExists(Text) || !CanAddSerial(Text))
+        return nullptr;
+    Add(std::make_unique<TStoreDetItemSerial>(Text));
+    FModified = true;
+    NotifyCount();
+    return FItems.back().get();
+}
+
+int TStoreDetItemSerials::IndexOfSerial(const QString &Text) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->SerialText() == Text)
+            return int(i);
+    return -1;
+}
+
+void TStoreDetItemSerials::FillStrings(QStringList &Strings, std::vector<TStoreDetItemSerial *> *Objects) const
+{
+    Strings.clear();
+    if (Objects)
+        Objects->clear();
+    for (const auto &s : FItems) {
+        Strings << s->SerialText();
+        if (Objects)
+            Objects->push_back(s.get());
+    }
+}
+
+bool TStoreDetItemSerials::CompareWith(const TStoreDetItemSerials &Other) const
+{
+    for (const auto &s : Other.FItems)
+        if (!IsSerialExists(s->SerialText()))
+            return false;
+    return true;
+}
+
+void TStoreDetItemSerials::RemoveSerial(int Index)
+{
+    if (Index < 0 || Index >= Count())
+        return;
+    std::unique_ptr<TStoreDetItemSerial> s = std::move(FItems[size_t(Index)]);
+    FItems.erase(FItems.begin() + Index);
+    if (s->InDetId() != 0) {
+        EnsureDeleted().Add(std::move(s));
+        FModified = true;
+    }
+    NotifyCount();
+}
+
+void TStoreDetItemSerials::Merg(TStoreDetItemSerials &Other)
+{
+    for (auto &s : Other.FItems)
+        Add(std::move(s));
+    Other.FItems.clear();
+    FModified = true;
+    Other.FModified = true;
+    NotifyCount();
+}
+
+void TStoreDetItemSerials::Clear()
+{
+    FItems.clear();
+}
+
+QString TStoreDetItemSerials::GetSerialText() const
+{
+    if (FItems.empty())
+        return QString();
+    if (FItems.size() == 1)
+        return FItems.front()->SerialText();
+    return SerialsMoreThanOne;
+}
+
+bool TStoreDetItemSerials::Load()
+{
+    if (!FOwner || FOwner->SerialDetId() == 0)
+        return true;
+    const bool ok = DoLoad();
+    if (ok && FDeleted)
+        FDeleted->Clear();
+    return ok;
+}
+
+bool TStoreDetItemSerials::DoLoad()
+{
+    const QString sql =
+        SFormat(StoreScriptSql(QStringLiteral("StoreGetDetSerials")), QStringLiteral("$DetId"), {FOwner->SerialDetId()});
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
+    if (!rs || ErrorNo() != 0)
+        return false;
+    FItems.clear();
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        if (!rs->MoveTo(r))
+            return false;
+        auto s = std::make_unique<TStoreDetItemSerial>();
+        s->LoadFromRecordSet(rs.get());
+        Add(std::move(s));
+    }
+    FModified = false;
+    NotifyCount();
+    return true;
+}
+
+bool TStoreDetItemSerials::Save()
+{
+    if (!FOwner)
+        return false;
+    const bool removed = FDeleted && FDeleted->Count() > 0;
+    if (FOwner->SerialSavedBefore() && !FModified && !removed)
+        return true;
+    if (!DoSave())
+        return false;
+    FModified = false;
+    return true;
+}
+
+bool TStoreDetItemSerials::DoSave()
+{
+    bool forced = false;
+    if (FDeleted && FDeleted->Count() > 0) {
+        // Taking back the removed pieces takes back every serial movement of the line,
+        // so the pieces that stay are written again below.
+        if (!FDeleted->DoDelete())
+            return false;
+        if (FHasSnap)
+            for (auto &s : FDeleted->FItems)
+                FSnapDeleted.push_back(std::move(s));
+        FDeleted->FItems.clear();
+        forced = true;
+        if (FOwner->SerialStoredEffect() == deIncrease)
+            for (auto &s : FItems)
+                if (s->InDetId() == FOwner->SerialDetId()) {
+                    // The piece was brought in by this line and is gone with its movements:
+                    // it comes in anew.
+                    s->FSerialId = 0;
+                    s->FInDetId = 0;
+                    s->FOutDetId = 0;
+                }
+    }
+    for (auto &s : FItems)
+        if (!s->DoSave(FOwner, forced))
+            return false;
+    return true;
+}
+
+bool TStoreDetItemSerials::Delete()
+{
+    if (!DoDelete())
+        return false;
+    FItems.clear();
+    return true;
+}
+
+bool TStoreDetItemSerials::DoDelete()
+{
+    if (!FOwner)
+        return false;
+    return FOwner->SerialStoredEffect() == deIncrease ? ReverseInSerials() : ReverseOutSerials();
+}
+
+bool TStoreDetItemSerials::ReverseInSerials()
+{
+    const QString sql =
+        SFormat(StoreScriptSql(QStringLiteral("StoreDelInSerials")), QStringLiteral("$DetId"), {FOwner->SerialDetId()});
+    const QVariant v = sql.isEmpty() ? QVariant() : GetValue(sql);
+    if (sql.isEmpty() || ErrorNo() != 0 || !v.isValid() || v.toInt() != 0) {
+        LogError2(QStringLiteral("TStoreDetItemSerials.ReverseInSerials"), 2007);
+        return false;
+    }
+    return true;
+}
+
+bool TStoreDetItemSerials::ReverseOutSerials()
+{
+    const quint32 det = FOwner->SerialDetId();
+    const QString sql = QStringLiteral(
+                            "DELETE FROM stor_it_serials_hist WHERE DetId=%1;UPDATE stor_it_serials SET OutDocId =0 WHERE "
+                            "(OutDetId=%1)")
+                            .arg(det);
+    if (ExecuteSimpleQuery(sql) < 0 || ErrorNo() != 0) {
+        LogError2(QStringLiteral("TStoreDetItemSerials.ReverseOutSerials"), 2008);
+        return false;
+    }
+    return true;
+}
+
+void TStoreDetItemSerials::StateSave()
+{
+    FSnap.clear();
+    FSnapDeleted.clear();
+    for (const auto &s : FItems)
+        FSnap.push_back({s.get(), s->FSerialId, s->FInDetId, s->FOutDetId, s->FRetDetId});
+    FSnapModified = FModified;
+    FHasSnap = true;
+}
+
+void TStoreDetItemSerials::StateRestore()
+{
+    if (!FHasSnap)
+        return;
+    for (const TSnap &n : FSnap)
+        for (auto &s : FItems)
+            if (s.get() == n.Serial) {
+                s->FSerialId = n.SerialId;
+                s->FInDetId = n.InDetId;
+                s->FOutDetId = n.OutDetId;
+                s->FRetDetId = n.RetDetId;
+            }
+    // The removal was rolled back with the rest: the next save takes the pieces back again.
+    for (auto &s : FSnapDeleted)
+        EnsureDeleted().Add(std::move(s));
+    FSnapDeleted.clear();
+    FModified = FSnapModified;
+    FSnap.clear();
+    FHasSnap = false;
+}
+
+void TStoreDetItemSerials::StatePurge()
+{
+    FSnap.clear();
+    FSnapDeleted.clear();
+    FHasSnap = false;
+}
+
+QString SchemaPartSql(const QString &FileName)
+{
+    const QString all = StoreNamedSql(QStringLiteral("makeDb_Dukanor"));
+    // The script names each part on a line of its own before the part's text.
+    const QString mark = QStringLiteral("\n-- schema/") + FileName + QLatin1Char('\n');
+    const qsizetype from = all.indexOf(mark);
+    if (from < 0)
+        return QString();
+    const qsizetype start = from + mark.size();
+    qsizetype end = all.size();
+    for (const QString &next : {QStringLiteral("\n-- schema/"), QStringLiteral("\n-- seed/")}) {
+        const qsizetype at = all.indexOf(next, start);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    QStringList lines = all.mid(start, end - start).split(QLatin1Char('\n'));
+    if (!RemoveRemarks(lines))
+        return QString();
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+bool UpgradeStoreSerials(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    const QString sql = SchemaPartSql(QStringLiteral("06_stores_serials.sql"));
+    if (sql.isEmpty())
+        return false;
+    return Db->ExecuteQuery(sql) >= 0 && Db->ErrorNo() == 0;
+}
