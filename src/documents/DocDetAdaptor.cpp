@@ -84,6 +84,27 @@ QImage TBaseDocDetReader::GetTableBitmap()
     return QImage();
 }
 
+void TBaseDocDetReader::GetTableText(int Field, int Row, QString &Text)
+{
+    Q_UNUSED(Field);
+    Q_UNUSED(Row);
+    Text.clear();
+}
+
+void TBaseDocDetReader::GetTableData(int Field, int Row, QVariant &Data)
+{
+    Q_UNUSED(Field);
+    Q_UNUSED(Row);
+    Data = QVariant();
+}
+
+QImage TBaseDocDetReader::GetTableBitmap(int Field, int Row)
+{
+    Q_UNUSED(Field);
+    Q_UNUSED(Row);
+    return QImage();
+}
+
 void TBaseDocDetReader::SetWorkControl(QWidget *Control, const TReaderHelperClass &HelperClass)
 {
     FControl = Control;

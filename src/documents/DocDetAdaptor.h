@@ -73,6 +73,11 @@ public:
     virtual void GetTableText(QString &Text) { Text.clear(); }
     virtual void GetTableData(QVariant &Data) { Data = QVariant(); }
     virtual QImage GetTableBitmap();
+    // One cell of the lines: field index Field of line Row (from 0). Empty here; readers of
+    // an area's lines answer per field.
+    virtual void GetTableText(int Field, int Row, QString &Text);
+    virtual void GetTableData(int Field, int Row, QVariant &Data);
+    virtual QImage GetTableBitmap(int Field, int Row);
     // Keeps the control; with a helper class, a new helper replaces the old one.
     virtual void SetWorkControl(QWidget *Control, const TReaderHelperClass &HelperClass);
     // Field codes 2100 to 2199 of printouts stand for line columns 0 to 99.

@@ -1,0 +1,60 @@
+#pragma once
+
+// The touch numeric keypad: a borderless dialog with large keys for entering an amount
+// with the fingers on a touch screen.
+
+#include <QColor>
+#include <QPointer>
+
+#include "appcore/forms/BaseForm.h"
+#include "foundation/Money.h"
+
+class QLabel;
+#include <QLineEdit>
+class QPushButton;
+class QFrame;
+
+// The keypad's colour: the system's button face.
+QColor TouchNumInputColor();
+
+class TFrmTouchNumInput : public TSimpleBaseForm
+{
+    Q_OBJECT
+public:
+    explicit TFrmTouchNumInput(QWidget *AOwner = nullptr);
+
+    // The text typed so far goes to the edit and the display.
+    void SetValue(const QString &Text);
+    QString Text() const;
+    QLineEdit *Editor() const { return FEditor; }
+    void SetEditor(QLineEdit *Value) { FEditor = Value ? Value : Edit1; }
+
+    // A key with its tag as key code: a digit, the point (46) or backspace (8).
+    void BtnNumeric1Click(QPushButton *Sender);
+    void BtnClearClick();
+
+    QFrame *PanButons = nullptr;
+    QPushButton *BtnNumeric[10] = {};
+    QPushButton *BtnNumericDot = nullptr;
+    QPushButton *BtnBackSpace = nullptr;
+    QPushButton *BtnClear = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnCancel = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+
+private:
+    QPushButton *MakeKey(const QString &Name, const QString &Caption, int Left, int Top, int Width, int Height,
+                         int Tag);
+    void TypeKey(int Code);
+    QPointer<QLineEdit> FEditor;
+};
+
+// Shows the keypad starting with Value as money text; OK gives the typed number (Default
+// when the text is no number) rounded to four decimals and clears Cancelled; otherwise
+// Cancelled stays set and the answer is Default.
+Money TouchNumInput(QWidget *Owner, bool &Cancelled, Money Default, Money Value);

@@ -1,0 +1,75 @@
+// The touch numeric keypad.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "controls/GuiFixture.h"
+#include "documents/forms/FrmTouchNumInput.h"
+
+namespace {
+
+class TouchNumInputTest : public guitest::GuiTest
+{
+};
+
+TEST_F(TouchNumInputTest, KeysBuildTheNumberText)
+{
+    struct Case
+    {
+        const char *Start;
+        const char *Keys; // digits, '.', '<' backspace, 'C' clear
+        const char *Text;
+    } cases[] = {
+        {"0", "1..5", "1.5"},  {"7", "<", "0"},     {"0", "5", "5"},    {"0", ".", "."},
+        {"12.5", "C3", "3"},   {"12.50", "<<<", "12"}, {"3", ".2.", "3.2"},
+    };
+    for (const Case &c : cases) {
+        TFrmTouchNumInput pad;
+        pad.BtnNumericDot->show();
+        pad.SetValue(QString::fromLatin1(c.Start));
+        for (const char *k = c.Keys; *k; ++k) {
+            QPushButton *b = *k == '.'   ? pad.BtnNumericDot
+                             : *k == '<' ? pad.BtnBackSpace
+                             : *k == 'C' ? pad.BtnClear
+                                         : pad.BtnNumeric[*k - '0'];
+            b->click();
+        }
+        EXPECT_EQ(pad.Text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
+        EXPECT_EQ(pad.Label1->text(), QString::fromLatin1(c.Text)) << c.Start << " + " << c.Keys;
+    }
+}
+
+TEST_F(TouchNumInputTest, OkGivesTheTypedAmountAndCancelTheDefault)
+{
+    QWidget owner;
+    struct Case
+    {
+        const char *Keys;
+        bool Ok;
+        Money Expected;
+        bool Cancelled;
+    } cases[] = {
+        {"C12.34567", true, Money::fromRaw(123457), false}, // four decimals
+        {"C.", true, Money::fromRaw(990000), false},        // no number: the default
+        {"C5", false, Money::fromRaw(990000), true},
+    };
+    for (const Case &c : cases) {
+        guitest::onNextModal([&c](QWidget *w) {
+            auto *pad = qobject_cast<TFrmTouchNumInput *>(w);
+            ASSERT_NE(pad, nullptr);
+            EXPECT_TRUE(pad->BtnNumericDot->isVisible());
+            EXPECT_EQ(pad->Text(), QStringLiteral("2.50"));
+            for (const char *k = c.Keys; *k; ++k)
+                (*k == '.' ? pad->BtnNumericDot : *k == 'C' ? pad->BtnClear : pad->BtnNumeric[*k - '0'])->click();
+            (c.Ok ? pad->BtnOk : pad->BtnCancel)->click();
+        });
+        bool cancelled = !c.Cancelled;
+        const Money m = TouchNumInput(&owner, cancelled, Money::fromRaw(990000), Money::fromRaw(25000));
+        EXPECT_EQ(m.raw(), c.Expected.raw()) << c.Keys;
+        EXPECT_EQ(cancelled, c.Cancelled) << c.Keys;
+    }
+}
+
+} // namespace
