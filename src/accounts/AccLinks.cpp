@@ -483,13 +483,14 @@ bool SaveCustAccLink(qint64 CustId, int AccId, int LinkId)
     return e.SetLinkItemAccount(LinkId, AccId, CurrentUserBranch(), CustId);
 }
 
-bool Update_Account(int AccId, const QString &Code, const QString &NameA, const QString &NameL)
+namespace {
+
+// Renames the linked account with the parent's code in front of the code.
+bool RenameLinkedAccount(int AccId, const QString &Code, const QString &NameA, const QString &NameL)
 {
     TAccountsEngine e;
     return e.UpdateAccount(quint32(AccId), Code, NameA, NameL, true);
 }
-
-namespace {
 
 // Links a new customer or supplier: the default account itself (mode 1) or a new leaf under
 // it named after the item. False when no account could be made.
@@ -522,7 +523,7 @@ bool CheckCustLink(qint64 CustId, const QString &Code, const QString &NameA, con
     if (acc == 0)
         return LinkNewItem(link, CustId, Code, NameA, NameL, defAcc, mode);
     if (mode == 2)
-        Update_Account(acc, Code, NameA, NameL);
+        RenameLinkedAccount(acc, Code, NameA, NameL);
     return false;
 }
 
@@ -552,6 +553,6 @@ bool CheckSuppLink(qint64 SuppId, const QString &Code, const QString &NameA, con
     if (acc == 0)
         return LinkNewItem(5, SuppId, Code, NameA, NameL, defAcc, mode);
     if (mode == 2)
-        Update_Account(acc, Code, NameA, NameL);
+        RenameLinkedAccount(acc, Code, NameA, NameL);
     return true;
 }

@@ -136,5 +136,3 @@ bool CheckSuppLink(qint64 SuppId, const QString &Code, const QString &NameA, con
 int GetSuppLinkedAcc(qint64 SuppId);
 void GetSuppAccLinkData(bool &Enabled, int &DefAccId, int &Mode);
 bool SaveSuppAccLink(qint64 SuppId, int AccId);
-// Renames the linked account with the parent's code in front of the code.
-bool Update_Account(int AccId, const QString &Code, const QString &NameA, const QString &NameL);
