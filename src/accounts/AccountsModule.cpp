@@ -1,0 +1,322 @@
+#include "accounts/AccountsModule.h"
+
+#include <QStringList>
+
+#include "accounts/AccDoc.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "documents/DocHelper.h"
+#include "documents/posting/ModulePostData.h"
+#include "foundation/BiRecords.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/dates/Gregorian.h"
+#include "foundation/db/AbstractRecordSet.h"
+
+std::function<qint64(TAccountsModule *Module, const QVariantList &Values)> TAccountsModule::FFindAccDoc;
+
+namespace {
+
+TCacheList *accModuleList(quint32 Key)
+{
+    try {
+        TCacheList *l = CacheManager().GetListByKey(Key);
+        if (l)
+            l->EnsureLoaded();
+        return l;
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+TAbstractDbEngine *accHelperEngine()
+{
+    return FDocHelper ? FDocHelper->GetDbEngine() : nullptr;
+}
+
+} // namespace
+
+// ---- TAccountsModule ---------------------------------------------------------------------
+
+TAccountsModule::TAccountsModule(qint16 DocType, TAbstractDbEngine *Engine) : TCustomModule(DocType, Engine) {}
+
+TAccDoc *TAccountsModule::Doc() const
+{
+    return dynamic_cast<TAccDoc *>(TModule::Doc());
+}
+
+TCacheList *TAccountsModule::CacheLstAccounts() const
+{
+    return accModuleList(102);
+}
+
+TCacheList *TAccountsModule::CacheLstCenters() const
+{
+    return accModuleList(105);
+}
+
+TCacheList *TAccountsModule::CacheLstTransType() const
+{
+    return accModuleList(101);
+}
+
+TCacheList *TAccountsModule::CacheLstCurrency() const
+{
+    return accModuleList(10);
+}
+
+void TAccountsModule::RegisterModuleErrors()
+{
+    TCustomModule::RegisterModuleErrors();
+    RegisterModuleError(AccErrAccCodeNotExists, QStringLiteral("NotifyAccCodeNotExists"));
+    RegisterModuleError(AccErrAccIdNotExists, QStringLiteral("NotifyAccIdNotExists"));
+    RegisterModuleError(AccErrSysAccount, QStringLiteral("NotifyCanNotUseSysAccount"));
+    RegisterModuleError(AccErrMainAccount, QStringLiteral("NotifyCanNotUseMainAccount"));
+    RegisterModuleError(AccErrBadLineValue, QStringLiteral("NotifyBadEntryLineValue"));
+    RegisterModuleError(AccErrEmptyEntry, QStringLiteral("NotifyEmptyEntry"));
+    RegisterModuleError(AccErrOneSideEntry, QStringLiteral("NotifyOneSideEntry"));
+    RegisterModuleError(AccErrNotBalanced, QStringLiteral("NotifyNotBalancedEntry"));
+    RegisterModuleError(AccErrUnknown, QStringLiteral("NotifyUnknownEntryError"));
+    RegisterModuleError(AccErrOutOfRangeDate, QStringLiteral("NotifyOutOfRangeEntryDate"));
+    RegisterModuleError(AccErrNoCostCenters, QStringLiteral("NotifyNoCostCentersInEntry"));
+    RegisterModuleError(AccErrAskNoCostCenters, QStringLiteral("AskNoCostCentersInEntry"));
+    RegisterModuleError(AccErrNotCompatibleCurrency, QStringLiteral("NotifyNotCompatibleCurrency"));
+}
+
+void TAccountsModule::GetLoadDocListSql(QString &Sql)
+{
+    Sql = QStringLiteral("WHERE (DocTypeId=$TId) ");
+    Sql.replace(QStringLiteral("$TId"), QString::number(TModule::Doc() ? TModule::Doc()->DocType() : FDocType));
+}
+
+std::unique_ptr<TDoc> TAccountsModule::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TAccDoc>(this, DocType);
+}
+
+qint64 TAccountsModule::FindDoc(const QVariantList &Values)
+{
+    return FFindAccDoc ? FFindAccDoc(this, Values) : 0;
+}
+
+// ---- TAccountsModuleInternal -------------------------------------------------------------
+
+bool TAccountsModuleInternal::MyCanDoAction(TDoc *Doc, TDocCompAction Action, TDocCheckStates &Refusals)
+{
+    TAccountsModule::MyCanDoAction(Doc, Action, Refusals);
+    Refusals.Exclude(dprmAdd);
+    Refusals.Exclude(dprmSys);
+    return Refusals.Empty();
+}
+
+void TAccountsModuleInternal::DoNotifyUser(bool &Handled, void *Sender, int MsgCode, const QVariantList &Values)
+{
+    TAccountsModule::DoNotifyUser(Handled, Sender, MsgCode, Values);
+    UserNotified = true;
+}
+
+// ---- the entry maker ---------------------------------------------------------------------
+
+namespace {
+
+Money accRowMoney(TAbstractRecordSet *Rs, int Col)
+{
+    const QVariant v = Rs->GetFieldValue(Col);
+    if (!v.isValid())
+        return Money();
+    bool ok = false;
+    const Money m = Money::fromString(v.toString().trimmed(), &ok);
+    return ok ? m : Money();
+}
+
+} // namespace
+
+std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordSet, const QString &Notes,
+                                                     int EntryDate, quint8 EntryTypeId, quint32 DayCounter)
+{
+    TAbstractDbEngine *engine = accHelperEngine();
+    bool useCostFlags = false;
+    if (RecordSet && RecordSet->FieldsCount() > 9) {
+        TDbObject db(engine);
+        std::unique_ptr<TAbstractRecordSet> t = db.CreateRecordSet(QStringLiteral("SHOW TABLES LIKE 'admn_cost_flags'"));
+        useCostFlags = t && t->RowCount() > 0;
+    }
+
+    auto module = MakeModule<TAccountsModuleInternal>(qint16(101), engine);
+    TAccDoc *doc = module->Doc();
+    if (!doc || !doc->New())
+        return module;
+    doc->Data()->SetDocDate(EntryDate);
+    doc->Data()->SetDocNotes(Notes);
+    if (TAccDocBasicData *b = doc->Basic())
+        b->SetIsSystem(true);
+    doc->Entry()->SetEntryTypeId(EntryTypeId);
+    doc->Entry()->SetDayCounter(DayCounter);
+    if (!RecordSet || RecordSet->RowCount() == 0)
+        return module;
+
+    RecordSet->MoveTo(0);
+    const quint32 currency = RecordSet->GetFieldValue(6).toUInt();
+    const Money v1 = accRowMoney(RecordSet, 2);
+    const Money v2 = accRowMoney(RecordSet, 5);
+    // A first value of 0 would leave the factor undefined; the currency's own factor is
+    // taken then (the posting engine refuses such rows before it calls).
+    const Money factor = v1 == Money() ? Money() : TCurrencyValue::Divide(v2, v1);
+    doc->Entry()->SetEntryCurrency(currency == 0 ? 1 : currency, factor);
+
+    TDbObject db(engine);
+    for (qint64 r = 0; r < RecordSet->RowCount() && RecordSet->MoveTo(r); ++r) {
+        // Insert, not AddItem: AddItem would drop a previous line left without an account.
+        auto *line = static_cast<TEntryDetItem *>(doc->Items()->Insert(-1));
+        if (!line)
+            break;
+        // A row whose account is not in the chart keeps a line without an account, which
+        // the validation refuses.
+        line->LoadById(RecordSet->GetFieldValue(1).toUInt());
+        line->AccValue().SetLocalValue(accRowMoney(RecordSet, 2).rounded(4));
+        line->SetDiscrip(TBiRecord::CellText(RecordSet, 3));
+        if (useCostFlags) {
+            const quint32 docId = RecordSet->GetFieldValue(7).toUInt();
+            const QVariant cost = db.GetValue(QStringLiteral("SELECT CostId FROM docs AS d, admn_cost_flags AS f WHERE "
+                                                             "(d.DocId=%1) AND (d.FlagId = f.FlagId)")
+                                                  .arg(docId));
+            if (cost.isValid() && cost.toLongLong() > 0)
+                line->UseOneCostCenter(cost.toUInt());
+        }
+    }
+    return module;
+}
+
+std::unique_ptr<TAccountsModuleInternal> CreateEntry(const QString &Sql, const QString &Notes, int EntryDate,
+                                                     quint8 EntryTypeId, quint32 DayCounter)
+{
+    TDbObject db(accHelperEngine());
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(Sql);
+    return CreateEntry(rs.get(), Notes, EntryDate, EntryTypeId, DayCounter);
+}
+
+namespace {
+
+bool accSaveMadeEntry(TAccountsModuleInternal *Module, bool Analyze, quint32 &EntryId, bool &UserNotified)
+{
+    EntryId = 0;
+    UserNotified = false;
+    if (!Module || !Module->Doc())
+        return false;
+    Module->UserNotified = false;
+    TAccDoc *doc = Module->Doc();
+    doc->SetAnalyzeEntry(Analyze);
+    const bool ok = doc->Save();
+    EntryId = ok ? doc->Entry()->EntryId() : 0;
+    UserNotified = Module->UserNotified;
+    return ok;
+}
+
+} // namespace
+
+bool MakeModuleEntry(const QString &Sql, const QString &Notes, int EntryDate, quint8 EntryTypeId, quint32 DayCounter,
+                     quint32 &EntryId, bool &UserNotified, bool Unused)
+{
+    Q_UNUSED(Unused);
+    std::unique_ptr<TAccountsModuleInternal> m = CreateEntry(Sql, Notes, EntryDate, EntryTypeId, DayCounter);
+    return accSaveMadeEntry(m.get(), false, EntryId, UserNotified);
+}
+
+bool DoMakeModuleEntry(const QString &Sql, const QString &Notes, int EntryDate, quint8 EntryTypeId,
+                       quint32 DayCounter, quint32 &EntryId, bool &UserNotified, bool Unused)
+{
+    return MakeModuleEntry(Sql, Notes, EntryDate, EntryTypeId, DayCounter, EntryId, UserNotified, Unused);
+}
+
+bool MakeRecordSetEntry(TAbstractRecordSet *RecordSet, const QString &Notes, quint8 EntryTypeId, quint32 DayCounter,
+                        quint32 &EntryId, bool &UserNotified, bool Unused)
+{
+    Q_UNUSED(Unused);
+    std::unique_ptr<TAccountsModuleInternal> m =
+        CreateEntry(RecordSet, Notes, TodayDayNumber(), EntryTypeId, DayCounter);
+    return accSaveMadeEntry(m.get(), true, EntryId, UserNotified);
+}
+
+TMakeModuleEntryFunc AccEntryMakerFunc()
+{
+    return [](const QString &Sql, const QString &Description, int EntryDate, int, bool &ErrNotified, QString &EntryNo,
+              quint32 SecondId, quint32 EntryTypeId) {
+        quint32 id = 0;
+        bool notified = false;
+        const bool ok =
+            DoMakeModuleEntry(Sql, Description, EntryDate, quint8(EntryTypeId), SecondId, id, notified, false);
+        ErrNotified = notified;
+        EntryNo = ok ? QString::number(id) : QString();
+        return ok;
+    };
+}
+
+void InstallEntryMaker()
+{
+    FMakeModuleEntry = AccEntryMakerFunc();
+}
+
+// ---- schema steps ------------------------------------------------------------------------
+
+void ChkFldNeedUpgrade(TDbObject *Db, const QString &TableName, const QString &FieldName, const QString &TypeText,
+                       const QString &AlterSql)
+{
+    const QVariant v = Db->GetValue(QStringLiteral("SHOW CREATE TABLE %1").arg(SqlIdentText(TableName)), 1);
+    const QString text = v.isValid() ? v.toString() : QString();
+    if (text.isEmpty())
+        return;
+    const int at = text.indexOf(FieldName);
+    if (at < 0)
+        return;
+    // The rest after the first character of the field's name.
+    const QString rest = text.mid(at + 1);
+    const int typeAt = rest.indexOf(TypeText, 0, Qt::CaseInsensitive);
+    if (typeAt >= 0 && typeAt < FieldName.length() + 1 + TypeText.length())
+        return;
+    Db->ExecuteQuery(AlterSql);
+}
+
+bool UpgradeAccTables(TDbObject *Db)
+{
+    const QVariant cc = Db->GetValue(QStringLiteral("SHOW CREATE TABLE acc_ccenters"), 1);
+    if (cc.isValid() && !cc.toString().contains(QLatin1String("PrevFund")))
+        Db->ExecuteSimpleQuery(
+            QStringLiteral("ALTER TABLE `acc_ccenters` ADD COLUMN `PrevFund` double(17,4) NOT NULL DEFAULT 0"));
+    Db->ExecuteQuery(QStringLiteral("SELECT @RepId1 := RepId FROM `admn_rep` WHERE RepTypeId = 1 LIMIT 1; UPDATE "
+                                    "admn_doc_types SET RepId = @RepId1 WHERE (DocTypeId = 101) AND (RepId=0)"));
+    ChkFldNeedUpgrade(Db, QStringLiteral("acc_entry_det"), QStringLiteral("Discrip"), QStringLiteral("char(120)"),
+                      QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN `Discrip` char(120) DEFAULT NULL"));
+    ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_details"), QStringLiteral("Discrip"), QStringLiteral("mediumtext"),
+                      QStringLiteral("ALTER TABLE acc_branch_details MODIFY COLUMN `Discrip` mediumtext "));
+    ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_post"), QStringLiteral("Discrip"), QStringLiteral("mediumtext"),
+                      QStringLiteral("ALTER TABLE acc_branch_post MODIFY COLUMN `Discrip` mediumtext "));
+    std::unique_ptr<TAbstractRecordSet> t = Db->CreateRecordSet(QStringLiteral("SHOW TABLES LIKE 'docs_acc_entry'"));
+    if (t && t->RowCount() > 0)
+        return false;
+    t.reset();
+
+    QString script;
+    if (FDocHelper)
+        FDocHelper->GetSql(QStringLiteral("new_acc_tables"), script);
+    const bool made = !script.isEmpty() && Db->ExecuteQuery(script) >= 0;
+    QString texts;
+    if (FDocHelper)
+        FDocHelper->GetSql(QStringLiteral("develop_texts"), texts);
+    if (!texts.isEmpty())
+        Db->ExecuteQuery(texts);
+    // Document ids are not moved to make room for the opening entry: the lines, tracking
+    // rows and entry rows of those documents keep their DocId and would lose their document.
+    // The opening entry is found by its entry number instead.
+    return made;
+}
+
+void RegisterAccEntries()
+{
+    RegisterMyModule(TModuleClassInfo{QStringLiteral("TAccountsModule"), 1, [](int DocTypeId) -> std::unique_ptr<TModule> {
+                                          return MakeModule<TAccountsModule>(qint16(DocTypeId));
+                                      }});
+    InstallEntryMaker();
+    UpgradeSteps::Register(QStringLiteral("TAccountsModule.UpgradeAccTables"), [] {
+        TDbObject db;
+        UpgradeAccTables(&db);
+    });
+}

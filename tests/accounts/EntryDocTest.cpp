@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "EntryTestDb.h"
+#include "foundation/dates/Gregorian.h"
+
+namespace acctest {
+namespace {
+
+class EntryDocTest : public EntryDbTest
+{
+protected:
+    QList<int> OtherAccs(TAccDoc *Doc)
+    {
+        QList<int> r;
+        for (int i = 0; i < Doc->Items()->Count(); ++i)
+            r << Doc->Items()->Items(i)->OtherAcc();
+        return r;
+    }
+};
+
+TEST_F(EntryDocTest, CounterAccountsOfTheLines)
+{
+    const int a = int(A), b = int(B), c = int(C), e = int(E);
+    struct Case
+    {
+        const char *Name;
+        bool Analyze;
+        std::function<void(EntryDocTest *, TAccDoc *)> Fill;
+        QList<int> Expected;
+    };
+    const std::vector<Case> cases = {
+        {"two lines", true,
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, t->B, "100");
+         },
+         {b, a}},
+        {"one debit line", true,
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, t->B, "60");
+             t->Line(doc, t->C, "40");
+         },
+         {0, a, a}},
+        {"ranges", true,
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-50");
+             t->Line(doc, t->B, "-50");
+             t->Line(doc, t->C, "100");
+             t->Line(doc, t->D, "-30");
+             t->Line(doc, t->E, "30");
+         },
+         {c, c, -1, e, -1}},
+        {"ranges of a posting entry", false,
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-50");
+             t->Line(doc, t->B, "-50");
+             t->Line(doc, t->C, "100");
+             t->Line(doc, t->D, "-30");
+             t->Line(doc, t->E, "30");
+         },
+         {-1, -1, -1, -1, -1}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        auto m = NewModule();
+        TAccDoc *doc = m->Doc();
+        doc->SetAnalyzeEntry(k.Analyze);
+        k.Fill(this, doc);
+        ASSERT_TRUE(doc->Validate()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+        EXPECT_EQ(OtherAccs(doc), k.Expected);
+    }
+}
+
+TEST_F(EntryDocTest, RefusalsOfTheEntryAndItsLines)
+{
+    struct Case
+    {
+        const char *Name;
+        std::function<void(EntryDocTest *, TAccDoc *)> Fill;
+        int Code;
+        QString Arg;
+    };
+    const std::vector<Case> cases = {
+        {"no line", [](EntryDocTest *, TAccDoc *) {}, AccErrEmptyEntry, {}},
+        {"one line", [](EntryDocTest *t, TAccDoc *doc) { t->Line(doc, t->A, "-100"); }, AccErrOneSideEntry, {}},
+        {"not balanced",
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, t->B, "99.99");
+         },
+         AccErrNotBalanced, {}},
+        {"zero value",
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, t->C, "0");
+             t->Line(doc, t->B, "100");
+         },
+         AccErrBadLineValue, QStringLiteral("C")},
+        {"no account in the middle",
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, 0, "50");
+             t->Line(doc, t->B, "50");
+         },
+         AccErrAccIdNotExists, {}},
+        {"main account",
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, t->Parent, "100");
+         },
+         AccErrMainAccount, {}},
+        {"system account",
+         [](EntryDocTest *t, TAccDoc *doc) {
+             t->Line(doc, t->Sys, "-100");
+             t->Line(doc, t->B, "100");
+         },
+         AccErrSysAccount, {}},
+        {"outside the financial year",
+         [](EntryDocTest *t, TAccDoc *doc) {
+             doc->Data()->SetDocDate(Day + 101);
+             t->Line(doc, t->A, "-100");
+             t->Line(doc, t->B, "100");
+         },
+         AccErrOutOfRangeDate, {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        auto m = NewModule();
+        k.Fill(this, m->Doc());
+        EXPECT_FALSE(m->Doc()->Save());
+        ASSERT_FALSE(m->Codes.isEmpty());
+        EXPECT_EQ(m->Codes.first(), k.Code);
+        if (!k.Arg.isEmpty())
+            EXPECT_EQ(m->Args.first().value(0).toString(), k.Arg);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("0"));
+}
+
+TEST_F(EntryDocTest, TrailingLineWithoutAccountIsDropped)
+{
+    auto m = NewModule();
+    Line(m->Doc(), A, "-100");
+    Line(m->Doc(), B, "100");
+    m->Doc()->Items()->Insert(-1);
+    ASSERT_TRUE(m->Doc()->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det")), QStringLiteral("2"));
+}
+
+TEST_F(EntryDocTest, CostCentresByTheWarnSetting)
+{
+    struct Case
+    {
+        const char *Warn;
+        bool WithCentre;
+        TConfirmResult Answer;
+        bool Saved;
+        int Code;
+    };
+    const std::vector<Case> cases = {
+        {"0", false, crNo, true, 0},
+        {"2", false, crNo, false, AccErrNoCostCenters},
+        {"2", true, crNo, true, 0}, // one centre on one line is enough
+        {"1", false, crNo, false, AccErrAskNoCostCenters},
+        {"1", false, crYes, true, AccErrAskNoCostCenters},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.Warn) + (k.WithCentre ? " with centre" : "") + " answer " +
+                     std::to_string(int(k.Answer)));
+        SetSetting(QStringLiteral("WarnForCC"), QString::fromLatin1(k.Warn));
+        auto m = NewModule();
+        m->Answer = k.Answer;
+        TEntryDetItem *first = Line(m->Doc(), A, "-100");
+        Line(m->Doc(), B, "100");
+        if (k.WithCentre)
+            first->UseOneCostCenter(CC1);
+        EXPECT_EQ(m->Doc()->Save(), k.Saved);
+        EXPECT_EQ(m->Codes.value(0), k.Code);
+    }
+}
+
+TEST_F(EntryDocTest, SavedEntryLoadsWithItsLinesAndCentres)
+{
+    qint64 docId = 0;
+    {
+        auto m = NewModule();
+        TAccDoc *doc = m->Doc();
+        doc->Entry()->SetEntryTypeId(3);
+        TEntryDetItem *first = Line(doc, A, "-100", QStringLiteral("نقدية الصندوق"));
+        first->SetReference(QStringLiteral("R-1"));
+        TEntryDetItem *second = Line(doc, B, "60");
+        Line(doc, C, "40");
+        TEntryCostCenter *c1 = first->CostCenters().AddItem(CC1);
+        TEntryCostCenter *c2 = first->CostCenters().AddItem(CC2);
+        ASSERT_NE(c1, nullptr);
+        ASSERT_NE(c2, nullptr);
+        EXPECT_EQ(first->CostCenters().AddItem(CC1), nullptr); // a centre once per line
+        c1->SetValueM(M("70"));
+        c2->SetValueM(M("30"));
+        // Raising a centre past its line's value is refused: the last value comes back.
+        c2->SetValueM(M("40"));
+        EXPECT_EQ(c2->ValueL(), M("-30"));
+        second->UseOneCostCenter(CC2);
+        ASSERT_TRUE(doc->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+        docId = doc->DocId();
+        EXPECT_GT(doc->Entry()->EntryId(), 0u);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(EntryTypeId, '/', CurrencyId, '/', IsForegin) FROM docs_acc_entry "
+                                    "WHERE DocId=%1")
+                         .arg(docId)),
+              QStringLiteral("3/1/0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(ValueL) FROM acc_entry_det_cc WHERE DocId=%1").arg(docId)),
+              QStringLiteral("-40.0000"));
+    // The views other parts of the ledger read.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(`Value`) FROM acc_entry_details WHERE AccountId=%1").arg(A)),
+              QStringLiteral("-100.0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_cost_details WHERE CostId=%1").arg(CC2)),
+              QStringLiteral("2"));
+
+    auto m = NewModule();
+    TAccDoc *doc = m->Doc();
+    ASSERT_TRUE(doc->Load(docId));
+    ASSERT_EQ(doc->Items()->Count(), 3);
+    TEntryDetItem *first = doc->Items()->Items(0);
+    EXPECT_EQ(first->AccId(), A);
+    EXPECT_EQ(first->Discrip(), QStringLiteral("نقدية الصندوق"));
+    EXPECT_EQ(first->Reference(), QStringLiteral("R-1"));
+    EXPECT_EQ(first->ValueM(), M("100"));
+    EXPECT_EQ(first->OtherAcc(), 0);
+    EXPECT_EQ(doc->Items()->Items(1)->OtherAcc(), int(A));
+    ASSERT_EQ(first->CostCenters().Count(), 2);
+    EXPECT_EQ(first->CostCenters().Items(0)->AccId(), CC1);
+    EXPECT_EQ(first->CostCenters().Sum(), M("-100"));
+    EXPECT_EQ(first->GetCostCenterName(loLatin), QStringLiteral("More than one cost center"));
+    EXPECT_EQ(doc->Items()->Items(1)->GetCostCenterName(loLatin), QStringLiteral("Centre 2"));
+    EXPECT_EQ(doc->Entry()->EntryTypeId(), 3);
+
+    // Removing a saved line removes its centres with it; the entry is then changed in place.
+    doc->Items()->Remove(0);
+    Line(doc, D, "-100");
+    ASSERT_TRUE(doc->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(AccountId ORDER BY OrderIdx) FROM acc_entry_det WHERE "
+                                    "DocId=%1")
+                         .arg(docId)),
+              QStringLiteral("%1,%2,%3").arg(B).arg(C).arg(D));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det_cc WHERE DocId=%1").arg(docId)),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("1"));
+}
+
+TEST_F(EntryDocTest, ForeignEntryBalancesInLocalValuesToo)
+{
+    auto m = NewModule();
+    TAccDoc *doc = m->Doc();
+    doc->Entry()->SetEntryCurrency(3, M("1.2345"));
+    EXPECT_TRUE(doc->Entry()->IsForegin());
+    // Foreign 0.03 against three times 0.01: locals 0.0370 and 3 x 0.0123 leave 0.0001.
+    Line(doc, A, "-0.03");
+    Line(doc, B, "0.01");
+    Line(doc, C, "0.01");
+    Line(doc, D, "0.01");
+    Money local;
+    for (int i = 0; i < doc->Items()->Count(); ++i)
+        local += doc->Items()->Items(i)->ValueL();
+    ASSERT_NE(local, Money());
+    ASSERT_TRUE(doc->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(ValueL) FROM acc_entry_det")), QStringLiteral("0.0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Factor FROM docs_acc_entry")), QStringLiteral("1.2345"));
+
+    // A new entry after a foreign one is local.
+    ASSERT_TRUE(doc->New());
+    EXPECT_FALSE(doc->Entry()->IsForegin());
+    EXPECT_EQ(doc->Entry()->CurrencyId(), 1u);
+    EXPECT_EQ(doc->Entry()->Factor(), M("1"));
+}
+
+TEST_F(EntryDocTest, DateOfANewEntry)
+{
+    const int today = TodayDayNumber();
+    {
+        SetSetting(QStringLiteral("NewEntryDateOp"), QStringLiteral("1"));
+        auto m = NewModule(false);
+        EXPECT_EQ(m->Doc()->Data()->DocDate(), today); // no entry yet
+    }
+    SetSetting(QStringLiteral("NewEntryDateOp"), QStringLiteral("0"));
+    for (int day : {Day + 5, Day - 5}) {
+        auto m = NewModule();
+        m->Doc()->Data()->SetDocDate(day);
+        Line(m->Doc(), A, "-1");
+        Line(m->Doc(), B, "1");
+        ASSERT_TRUE(m->Doc()->Save());
+    }
+    struct Case
+    {
+        const char *Op;
+        int Expected;
+    };
+    for (const Case &k : {Case{"1", Day - 5}, Case{"3", Day + 5}, Case{"0", today}, Case{"2", today}}) {
+        SCOPED_TRACE(k.Op);
+        SetSetting(QStringLiteral("NewEntryDateOp"), QString::fromLatin1(k.Op));
+        auto m = NewModule(false);
+        EXPECT_EQ(m->Doc()->Data()->DocDate(), k.Expected);
+    }
+    // 2: the entry last loaded in this window.
+    auto m = NewModule(false);
+    ASSERT_TRUE(m->Doc()->Load(qint64(Scalar(QStringLiteral("SELECT MIN(DocId) FROM docs")).toLongLong())));
+    ASSERT_TRUE(m->Doc()->New());
+    EXPECT_EQ(m->Doc()->Data()->DocDate(), Day + 5);
+}
+
+TEST_F(EntryDocTest, TemplatesCarryTheLines)
+{
+    auto m = NewModule();
+    TAccDoc *doc = m->Doc();
+    Line(doc, A, "-10", QStringLiteral("إيجار"));
+    Line(doc, B, "10");
+    ASSERT_TRUE(doc->SaveToNewTemplate(QStringLiteral("T1"), QStringLiteral("قالب"), QStringLiteral("Template")));
+    const quint32 tmp = Scalar(QStringLiteral("SELECT MAX(eTmpId) FROM acc_templates")).toUInt();
+    ASSERT_GT(tmp, 0u);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_templates_det WHERE eTmpId=%1").arg(tmp)),
+              QStringLiteral("2"));
+
+    ASSERT_TRUE(doc->NewFromTemplate(tmp));
+    doc->Data()->SetDocDate(Day);
+    ASSERT_EQ(doc->Items()->Count(), 2);
+    EXPECT_EQ(doc->Items()->Items(0)->Discrip(), QStringLiteral("إيجار"));
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det")), QStringLiteral("4"));
+}
+
+} // namespace
+} // namespace acctest

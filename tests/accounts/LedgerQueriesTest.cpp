@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "EntryTestDb.h"
+#include "accounts/LedgerQueries.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "support/TestEnv.h"
+
+namespace acctest {
+namespace {
+
+TEST(LedgerDateCond, BoundsAndSwap)
+{
+    struct Case
+    {
+        int From, To;
+        const char *Cond;
+        int FromAfter, ToAfter;
+    };
+    const Case cases[] = {
+        {10, 5, "AND (dc.DocDate >= 5)AND (dc.DocDate <= 10)", 5, 10},
+        {7, 0, "AND (dc.DocDate >= 7)", 7, 0},
+        {0, 0, "", 0, 0},
+        {0, 9, "AND (dc.DocDate <= 9)", 0, 9},
+        {8, 8, "AND (dc.DocDate = 8)", 8, 8},
+    };
+    for (const Case &c : cases) {
+        int f = c.From, t = c.To;
+        EXPECT_EQ(MakeDateCond(f, t), QString::fromLatin1(c.Cond)) << c.From << " " << c.To;
+        EXPECT_EQ(f, c.FromAfter);
+        EXPECT_EQ(t, c.ToAfter);
+    }
+}
+
+class LedgerQueriesTest : public EntryDbTest
+{
+protected:
+    void SetUp() override
+    {
+        EntryDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Source.Install(FGetLedgerSql, [](const QString &Name) {
+            QFile f(QDir(testenv::sourceDir()).filePath(QStringLiteral("sql/Query/%1.sql").arg(Name)));
+            if (!f.open(QIODevice::ReadOnly))
+                return QString();
+            QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            RemoveRemarks(lines);
+            return lines.join(QLatin1Char('\n')).replace(QStringLiteral("$LangChar"), QStringLiteral("L"));
+        });
+        // Before the period: A pays B 100. In the period: B pays A and C 30 and 20 (split over
+        // both centres), and a foreign entry.
+        Save(Day - 10, {{A, "-100"}, {B, "100"}});
+        Save(Day, {{B, "-50"}, {A, "30"}, {C, "20"}}, true);
+        auto m = NewModule();
+        m->Doc()->Entry()->SetEntryCurrency(3, M("3.75"));
+        Line(m->Doc(), Foreign, "-10");
+        Line(m->Doc(), A, "10");
+        ASSERT_TRUE(m->Doc()->Save());
+    }
+
+    struct L
+    {
+        quint32 Acc;
+        const char *Value;
+    };
+    void Save(int Date, std::initializer_list<L> Lines, bool Centres = false)
+    {
+        auto m = NewModule();
+        m->Doc()->Data()->SetDocDate(Date);
+        for (const L &l : Lines) {
+            TEntryDetItem *line = Line(m->Doc(), l.Acc, l.Value);
+            if (Centres && line->ValueL() < Money()) {
+                TEntryCostCenter *c1 = line->CostCenters().AddItem(CC1);
+                TEntryCostCenter *c2 = line->CostCenters().AddItem(CC2);
+                c1->SetValueM(-line->ValueL() - M("10"));
+                c2->SetValueM(M("10"));
+            }
+        }
+        ASSERT_TRUE(m->Doc()->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+    }
+    int Rows(const QString &Sql)
+    {
+        std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(QString(), Sql);
+        EXPECT_TRUE(rs) << Sql.toStdString() << "\n" << Engine->ErrorMsg().toStdString();
+        return rs ? int(rs->RowCount()) : -1;
+    }
+
+    ScopedHook<std::function<QString(const QString &)>> Source;
+};
+
+TEST_F(LedgerQueriesTest, EveryReportStatementRuns)
+{
+    const int f = Day - 5, t = Day + 5;
+    const QString code = QStringLiteral("0101");
+    const std::vector<std::pair<const char *, QString>> reports = {
+        {"ledger", GetRepAccTrans(f, t, A, 0)},
+        {"review", GetRepEntryReviewSql(f, t, 0)},
+        {"review of a type", GetRepEntryReviewSql(f, t, 2)},
+        {"statement", GetRepAccStatement(f, t, A)},
+        {"foreign statement", GetRepAccStatementFor(f, t, Foreign)},
+        {"mixed statement", GetRepAccStatementMix(f, t, Foreign)},
+        {"totals", GetRepAccTransTotal(f, t, code)},
+        {"trial balance", GetRepAccTrialBalance(f, t, code)},
+        {"trial balance tree", GetRepAccTrialBalanceTree(f, t)},
+        {"centre statement", GetRepCostStatement(f, t, CC1)},
+        {"centre totals", GetRepCostTransTotal(f, t, CC1, QStringLiteral("1"))},
+        {"centre tree", GetRepCostBalanceTree(f, t)},
+        {"accounts of a centre", GetRepCostAccTransTotal(f, t, CC1)},
+        {"centres of an account", GetRepAccCostsStatement(f, t, B)},
+        {"centre totals of an account", GetRepAccCostsTransTotal(f, t, B)},
+        {"account in a centre", GetRepAccStatementCost(f, t, B, CC2)},
+        {"totals in a centre", GetRepAccTransTotalCost(f, t, CC1, code)},
+        {"entries to post", GetSqlEntriesToPost(f, t, 2)},
+    };
+    for (const auto &[name, sql] : reports) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(sql.contains(QLatin1Char('$'))) << sql.toStdString();
+        EXPECT_GT(Rows(sql), 0);
+    }
+    // The statement opens with the balance before the period: A paid 100.
+    std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(QString(), GetRepAccStatement(f, t, A));
+    ASSERT_TRUE(rs && rs->RowCount() == 3);
+    rs->MoveTo(0);
+    EXPECT_EQ(rs->GetFieldValue(7).toString(), QStringLiteral("-100.0000"));
+    EXPECT_EQ(Rows(GetSqlEntriesToPost(f, t, 2)), 2);
+}
+
+TEST_F(LedgerQueriesTest, LedgerValueFilterKeepsOneSide)
+{
+    struct Case
+    {
+        int Filter;
+        int Rows;
+        std::function<bool(double)> Side;
+    };
+    for (const Case &c : {Case{0, 3, [](double) { return true; }}, Case{1, 1, [](double v) { return v < 0; }},
+                          Case{2, 2, [](double v) { return v > 0; }}}) {
+        std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(QString(), GetRepAccTrans(0, 0, A, c.Filter));
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->RowCount(), c.Rows) << c.Filter;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            EXPECT_TRUE(c.Side(rs->GetFieldValue(8).toDouble())) << c.Filter;
+    }
+}
+
+TEST_F(LedgerQueriesTest, AnalysisDropsTheTotalOfAnEmptySide)
+{
+    // In the period C has credit lines only: no debit total column.
+    QString sql, names;
+    ASSERT_TRUE(RepAccOtherAnalyticCols(Day - 5, Day + 5, C, sql, names));
+    QStringList ids;
+    std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(QString(), names);
+    ASSERT_TRUE(rs);
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        ids << rs->GetFieldValue(0).toString();
+    EXPECT_EQ(ids, (QStringList{QString::number(B), QStringLiteral("65535")}));
+    EXPECT_EQ(Rows(sql), 1);
+
+    ASSERT_TRUE(RepAccChildrenAnalyticCols(0, 0, QStringLiteral("0101"), sql, names));
+    EXPECT_EQ(Rows(sql), 3);
+    EXPECT_GT(Rows(names), 2);
+}
+
+TEST_F(LedgerQueriesTest, EntryTypesAndNavigation)
+{
+    TSimpleStringList types;
+    ASSERT_TRUE(LoadList_EntryTypes(types));
+    EXPECT_EQ(types.Count(), 6);
+
+    QStringList opened;
+    ScopedHook<std::function<void(QWidget *, quint32)>> local(FDisplayEntry, [&](QWidget *, quint32 Id) {
+        opened << QStringLiteral("L%1").arg(Id);
+    });
+    ScopedHook<std::function<void(QWidget *, quint32)>> foreign(FDisplayEntryFor, [&](QWidget *, quint32 Id) {
+        opened << QStringLiteral("F%1").arg(Id);
+    });
+    GotoEntry(nullptr, 1);
+    GotoEntry(nullptr, 3);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("L1"), QStringLiteral("F3")}));
+}
+
+} // namespace
+} // namespace acctest
