@@ -173,7 +173,8 @@ bool TAccEntryData::DoSave()
     const qint64 docId = FDoc->DocId();
     if (FEntryId == 0) {
         const QString sql = MakeInsertSql(QStringLiteral("docs_acc_entry"), fields, fmts,
-                                          {0, int(FEntryTypeId), FIsForegin, FCurrencyId, FFactor, FDayCounter, docId});
+                                          {FNewEntryId, int(FEntryTypeId), FIsForegin, FCurrencyId, FFactor,
+                                           FDayCounter, docId});
         if (ExecuteSimpleQuery(sql) <= 0)
             return false;
         const qint64 id = LastInsertId();
@@ -190,10 +191,11 @@ bool TAccEntryData::DoSave()
 
 bool TAccEntryData::DoValidate()
 {
-    if (!AppBaseHelper || !FDoc->Data())
+    // Without the program's helper no financial year is known.
+    if (!AppHelper || !FDoc->Data())
         return true;
     const int d = FDoc->Data()->DocDate();
-    if (d >= AppBaseHelper->StartDate() && d <= AppBaseHelper->EndDate())
+    if (d >= AppHelper->StartDate() && d <= AppHelper->EndDate())
         return true;
     NotifyParentDoc(AccErrOutOfRangeDate, {});
     return false;

@@ -132,7 +132,14 @@ public:
     void SetDayCounter(quint32 Value);
     void ResetToLocal();
     // Sets the type without the check of SetEntryTypeId (the opening entry).
-    void ForceEntryTypeId(quint8 Value) { FEntryTypeId = Value; }
+    void ForceEntryTypeId(quint8 Value)
+    {
+        FEntryTypeId = Value;
+        SetModified();
+    }
+    // The number a new entry is inserted with (0: the next the database gives); the opening
+    // entry is number 1.
+    void SetNewEntryId(quint32 Value) { FNewEntryId = Value; }
 
 private:
     TAccDoc *AccDoc() const;
@@ -144,6 +151,7 @@ private:
     bool FIsForegin = false;
     quint32 FDayCounter = 0;
     quint32 FSavedEntryId = 0;
+    quint32 FNewEntryId = 0;
 
 public:
     void StateSave() override;
@@ -266,7 +274,14 @@ public:
     virtual QString GetCostCenterName(TLangOption Lang);
 
     int OtherAcc() const { return FOtherAcc; }
-    void SetOtherAcc(int Value) { FOtherAcc = Value; }
+    // A changed counter account is written at the next save.
+    void SetOtherAcc(int Value)
+    {
+        if (Value == FOtherAcc)
+            return;
+        FOtherAcc = Value;
+        FModified = true;
+    }
     quint32 DetCounter() { return GetDbId(); }
     QString AccFullName();
     TEntryDetItemCCList &CostCenters() { return GetCostCenters(); }

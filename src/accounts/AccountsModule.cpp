@@ -93,6 +93,11 @@ std::unique_ptr<TDoc> TAccountsModule::GetDocClass(qint16 DocType)
     return TDoc::Make<TAccDoc>(this, DocType);
 }
 
+std::unique_ptr<TDoc> TAccountsModuleStart::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TAccDocStart>(this, DocType);
+}
+
 qint64 TAccountsModule::FindDoc(const QVariantList &Values)
 {
     return FFindAccDoc ? FFindAccDoc(this, Values) : 0;

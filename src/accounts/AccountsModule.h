@@ -42,6 +42,15 @@ public:
     static std::function<qint64(TAccountsModule *Module, const QVariantList &Values)> FFindAccDoc;
 };
 
+// The module of the opening entry: its document is a TAccDocStart.
+class TAccountsModuleStart : public TAccountsModule
+{
+public:
+    using TAccountsModule::TAccountsModule;
+    QString ClassName() const override { return QStringLiteral("TAccountsModuleStart"); }
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
+};
+
 // Saves entries for other modules: the user's right to add entries and the system mark of
 // the document do not refuse the save, and nothing is announced after it.
 class TAccountsModuleInternal : public TAccountsModule

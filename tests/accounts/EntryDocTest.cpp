@@ -133,8 +133,9 @@ TEST_F(EntryDocTest, RefusalsOfTheEntryAndItsLines)
         EXPECT_FALSE(m->Doc()->Save());
         ASSERT_FALSE(m->Codes.isEmpty());
         EXPECT_EQ(m->Codes.first(), k.Code);
-        if (!k.Arg.isEmpty())
+        if (!k.Arg.isEmpty()) {
             EXPECT_EQ(m->Args.first().value(0).toString(), k.Arg);
+        }
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("0"));

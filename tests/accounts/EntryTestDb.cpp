@@ -74,8 +74,9 @@ std::unique_ptr<TRecAccModule> EntryDbTest::NewModule(bool DatedDay)
 TEntryDetItem *EntryDbTest::Line(TAccDoc *Doc, quint32 Account, const char *Value, const QString &Discrip)
 {
     auto *line = static_cast<TEntryDetItem *>(Doc->Items()->Insert(-1));
-    if (Account != 0)
+    if (Account != 0) {
         EXPECT_TRUE(line->LoadById(Account)) << Account;
+    }
     const Money v = M(Value);
     if (v < Money())
         line->SetValueM(-v);

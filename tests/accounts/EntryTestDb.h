@@ -44,6 +44,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+    // Public: the cases of a table fill entries through them.
     // A module of journal entries with every right, holding a new entry (dated Day unless
     // told otherwise).
     std::unique_ptr<TRecAccModule> NewModule(bool DatedDay = true);
