@@ -1,0 +1,33 @@
+#include "accounts/AccForward.h"
+
+#include "accounts/AccountsEngine.h"
+
+int DoLoadList_AccNames(TSimpleStringList &List)
+{
+    TAccountsEngine e;
+    return e.LoadList_AccNames(List);
+}
+
+int DoLoadList_AccCodes(TSimpleStringList &List)
+{
+    TAccountsEngine e;
+    return e.LoadList_AccCodes(List);
+}
+
+quint32 Add_Account(const QString &Code, const QString &NameA, const QString &NameL, quint32 ParentId,
+                    bool AddParentCode)
+{
+    TAccountsEngine e;
+    return e.AddAccount(Code, NameA, NameL, ParentId, AddParentCode);
+}
+
+bool Update_Account(quint32 AccId, const QString &Code, const QString &NameA, const QString &NameL,
+                    bool AddParentCode)
+{
+    TAccountsEngine e;
+    return e.UpdateAccount(AccId, Code, NameA, NameL, AddParentCode);
+}
+
+void AccFormCreated()
+{
+}
