@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "accounts/AccDoc.h"
+#include "accounts/AccSearch.h"
+#include "documents/DocType.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "documents/DocHelper.h"
 #include "documents/posting/ModulePostData.h"
@@ -38,6 +40,15 @@ TAbstractDbEngine *accHelperEngine()
 // ---- TAccountsModule ---------------------------------------------------------------------
 
 TAccountsModule::TAccountsModule(qint16 DocType, TAbstractDbEngine *Engine) : TCustomModule(DocType, Engine) {}
+
+TAccountsModule::~TAccountsModule() = default;
+
+void TAccountsModule::AfterModuleCreate()
+{
+    TCustomModule::AfterModuleCreate();
+    FItemSearchParams = std::make_unique<TAccItemSearchParams>();
+    FLastSrchItem = std::make_unique<TMyBiRecord>();
+}
 
 TAccDoc *TAccountsModule::Doc() const
 {

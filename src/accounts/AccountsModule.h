@@ -14,6 +14,8 @@
 
 class TAbstractRecordSet;
 class TAccDoc;
+class TAccItemSearchParams;
+class TMyBiRecord;
 class TCacheList;
 class TDbObject;
 
@@ -21,7 +23,13 @@ class TAccountsModule : public TCustomModule
 {
 public:
     explicit TAccountsModule(qint16 DocType = 101, TAbstractDbEngine *Engine = nullptr);
+    ~TAccountsModule() override;
     QString ClassName() const override { return QStringLiteral("TAccountsModule"); }
+
+    // The parameters of the account search of the entry window, and its last find.
+    TAccItemSearchParams *ItemSearchParams() const { return FItemSearchParams.get(); }
+    TMyBiRecord *LastSrchItem() const { return FLastSrchItem.get(); }
+    void AfterModuleCreate() override;
 
     TAccDoc *Doc() const;
     TCacheList *CacheLstAccounts() const;
@@ -40,6 +48,10 @@ public:
 
     // The entry search (installed by the entry search window).
     static std::function<qint64(TAccountsModule *Module, const QVariantList &Values)> FFindAccDoc;
+
+protected:
+    std::unique_ptr<TAccItemSearchParams> FItemSearchParams;
+    std::unique_ptr<TMyBiRecord> FLastSrchItem;
 };
 
 // The module of the opening entry: its document is a TAccDocStart.
