@@ -100,13 +100,9 @@ TEST_F(EntryMakerTest, ForeignRowsMakeAForeignSystemEntryWithoutTheUsersRight)
                          .arg(entryId)),
               QStringLiteral("%1:-100.0000:%2,%2:100.0000:%1").arg(A).arg(B));
 
-    // The same entry written by the user in a window without the right to add is refused.
+    // In a window the same user, without the right to add entries, cannot even start one.
     auto m = MakeModule<TRecAccModule>(qint16(101), Engine.get());
-    ASSERT_TRUE(m->Doc()->New());
-    m->Doc()->Data()->SetDocDate(Day);
-    Line(m->Doc(), A, "-1");
-    Line(m->Doc(), B, "1");
-    EXPECT_FALSE(m->Doc()->Save());
+    EXPECT_FALSE(m->Doc()->New());
 }
 
 TEST_F(EntryMakerTest, CostCentreOfTheDocumentFlag)
