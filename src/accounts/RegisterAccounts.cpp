@@ -3,6 +3,7 @@
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccLinks.h"
 #include "accounts/AccSearch.h"
+#include "accounts/AccountsModule.h"
 
 void registerAccounts()
 {
@@ -20,4 +21,6 @@ void registerAccounts()
         RegisterPurchasesLink();
         RegisterPurchasesAdditionalLink();
     }
+    // Journal entries: the module class, the posting engine's entry maker, the start-up step.
+    RegisterAccEntries();
 }

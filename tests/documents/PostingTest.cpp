@@ -113,7 +113,7 @@ protected:
         ASSERT_GE(Exec("CREATE TABLE IF NOT EXISTS acc_dalil (AccountId INT NOT NULL PRIMARY KEY, SubCount INT NOT "
                        "NULL DEFAULT 0) ENGINE=InnoDB"),
                   0);
-        ASSERT_GE(Exec("INSERT INTO acc_dalil VALUES (10,0),(20,0),(30,2)"), 0);
+        ASSERT_GE(Exec("INSERT INTO acc_dalil (AccountId, SubCount) VALUES (10,0),(20,0),(30,2)"), 0);
         ASSERT_GE(Exec("CREATE TABLE test_post_rows (RowId INT NOT NULL AUTO_INCREMENT PRIMARY KEY, DocId INT, "
                        "AccountId INT, V1 DECIMAL(17,4)) ENGINE=InnoDB"),
                   0);
