@@ -220,4 +220,3 @@ bool TBaseDoc::GetDependOnOther() const
     return t && t->DependentOnId() != 0;
 }
 
-TBaseDocRep::TBaseDocRep(TBaseDoc *Doc) : FDoc(Doc), FModule(Doc ? Doc->Module() : nullptr) {}

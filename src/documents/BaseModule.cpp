@@ -52,6 +52,8 @@ void TBaseModule::Initialize()
     SetCacheLists();
     FDoc = GetDocClass(FDocType);
     FDocRep = GetDocRepClass();
+    if (FDocRep)
+        FDocRep->Initialize();
     FDetAdaptor = CreateAdaptor();
     FImportExport = CreateImportExport();
     SetRepReader();
@@ -560,11 +562,11 @@ bool TBaseModule::CanUserPrint()
 
 void TBaseModule::ChkCanUserPrint(bool &Refuse)
 {
+    // The document is marked printed by the printing object once a job went out, not here:
+    // a refused, cancelled or failed job leaves it unmarked.
     Refuse = true;
     TBaseDoc *d = Doc();
-    if (!d || !d->MarkPrinted())
-        return;
-    if (d->Data() && d->Data()->Deleted())
+    if (!d || (d->Data() && d->Data()->Deleted()))
         return;
     Refuse = false;
 }

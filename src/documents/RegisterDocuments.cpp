@@ -6,6 +6,9 @@
 #include "documents/DocBasicData.h"
 #include "documents/DocTracking.h"
 #include "documents/DocType.h"
+#include "documents/attach/DocAttachments.h"
+#include "documents/print/AdvancedPrint.h"
+#include "documents/print/RepItems.h"
 #include "foundation/DbObject.h"
 #include "documents/DocHelper.h"
 
@@ -26,4 +29,7 @@ void registerDocuments()
     UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeDocGUID"), step(&TCustomModule::UpgradeDocGUID));
     UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeDocTime"), step(&TCustomModule::UpgradeDocTime));
     UpgradeSteps::Register(QStringLiteral("TDocType.CheckCustomFlds"), step(&TDocType::CheckCustomFlds));
+    RegisterDocAttachments();
+    RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+    RegisterAdvancedPrint();
 }

@@ -119,9 +119,36 @@ bool TVR_BitmapRenderer::SaveToFile(const QString &fileName)
 
 // ---------------------------------------------------------------------------------------
 
-QStringList TPrinterHelper::PrinterList() { return QPrinterInfo::availablePrinterNames(); }
+TPrinterSource &PrinterSource()
+{
+    static TPrinterSource source;
+    return source;
+}
 
-QString TPrinterHelper::WindowsGetDefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+namespace {
+
+std::unique_ptr<QPrinter> MakeNamedPrinter(const QString &name)
+{
+    if (PrinterSource().MakePrinter)
+        return PrinterSource().MakePrinter(name);
+    return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+}
+
+} // namespace
+
+QStringList TPrinterHelper::PrinterList()
+{
+    if (PrinterSource().PrinterList)
+        return PrinterSource().PrinterList();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString TPrinterHelper::WindowsGetDefaultPrinter()
+{
+    if (PrinterSource().DefaultPrinter)
+        return PrinterSource().DefaultPrinter();
+    return QPrinterInfo::defaultPrinterName();
+}
 
 QString TPrinterHelper::GetDefaultPrinter()
 {
@@ -133,9 +160,11 @@ bool TPrinterHelper::WindowsGetPrinterDPI(const QString &name, int &x, int &y) c
 {
     if (name.isEmpty() || !PrinterList().contains(name))
         return false;
-    QPrinter probe(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    x = probe.logicalDpiX();
-    y = probe.logicalDpiY();
+    std::unique_ptr<QPrinter> probe = MakeNamedPrinter(name);
+    if (!probe)
+        return false;
+    x = probe->logicalDpiX();
+    y = probe->logicalDpiY();
     return x >= 1 && y >= 1;
 }
 
@@ -167,8 +196,8 @@ bool TPrinterHelper::SelectPrinter(const QString &name)
     const QStringList printers = PrinterList();
     if (printers.isEmpty() || !printers.contains(name))
         return false;
-    FPrinter = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    if (!FPrinter->isValid()) {
+    FPrinter = MakeNamedPrinter(name);
+    if (!FPrinter || !FPrinter->isValid()) {
         FPrinter.reset();
         return false;
     }
@@ -308,6 +337,7 @@ void TVR_PrinterRenderer::AbortDoc()
 
 void TVR_PrinterRenderer::Render()
 {
+    FSheets = 0;
     if (!FReport || !CanPrint() || GetRendering())
         return;
     int page = std::max(1, FReport->GetPageNo());
@@ -328,6 +358,7 @@ void TVR_PrinterRenderer::Render()
 
 void TVR_PrinterRenderer::Print()
 {
+    FSheets = 0;
     if (!FReport || TPrinterHelper::PrinterList().isEmpty() || GetRendering())
         return;
     if (!FPrinterHelper.Printer()) {

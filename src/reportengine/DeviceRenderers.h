@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPdfWriter;
@@ -52,6 +53,16 @@ private:
     QImage *FWorkBitMap = nullptr;
 };
 
+// Where the printers come from: the system's print service unless a member is set. A test
+// installs file-backed printers here (and puts the previous source back afterwards).
+struct TPrinterSource {
+    std::function<QStringList()> PrinterList;
+    std::function<QString()> DefaultPrinter;
+    // A printer of that name, or none when it cannot be reached.
+    std::function<std::unique_ptr<QPrinter>(const QString &name)> MakePrinter;
+};
+TPrinterSource &PrinterSource();
+
 // System printer queries.
 class TPrinterHelper {
 public:
@@ -93,6 +104,8 @@ public:
     [[noreturn]] void RaisePrinterOffline(const QString &name) const;
     void UseDefaultPrinter() { SetPrinterName(QString()); }
     void Print();
+    // Pages sent to the printer by the last job (0 when nothing went out).
+    int SheetsPrinted() const { return FSheets; }
 
     void GetActualMargins(double &x, double &y) const override;
     void BeginDoc() override;

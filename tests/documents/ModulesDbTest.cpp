@@ -379,11 +379,11 @@ TEST_F(ModulesDbTest, PrintedMarkIsSetAndRemovedWithTracking)
     ASSERT_TRUE(doc->UnPrint(QString()));
     EXPECT_EQ(Cell(QStringLiteral("Printed"), id), QStringLiteral("0"));
     EXPECT_EQ(Actions(id), QStringLiteral("1,4,5"));
-    // Print actions answer false until documents can be printed.
+    // Without a layout nothing is printed and the document stays unmarked.
     EXPECT_FALSE(m->DocPrint());
-    // Printing is allowed for a saved, unchanged document, which is marked printed first.
+    // Printing is allowed for a saved, unchanged document; asking does not mark it.
     EXPECT_TRUE(m->CanUserPrint());
-    EXPECT_EQ(Cell(QStringLiteral("Printed"), id), QStringLiteral("1"));
+    EXPECT_EQ(Cell(QStringLiteral("Printed"), id), QStringLiteral("0"));
     m->SetPremissions(AllRights & ~16);
     EXPECT_FALSE(m->CanUserPrint());
 }

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "DocTestDb.h"
+#include "controls/MsgBox.h"
+#include "documents/CustomDoc.h"
+#include "documents/CustomModule.h"
+#include "documents/DocBasicData.h"
+#include "documents/print/BaseDocRep.h"
+#include "documents/print/RepItems.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/dates/DateUtils.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
+
+using namespace report;
+
+namespace {
+
+constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+
+// One finished print job: the printer it went to, its copies and its file.
+struct TJob
+{
+    QString Printer;
+    int Copies = 0;
+    QString File;
+};
+
+// A printer that writes its job into a PDF file and, when it goes, tells what it printed.
+class TFilePrinter : public QPrinter
+{
+public:
+    TFilePrinter(const QString &Name, const QString &File, std::vector<TJob> *Log) : FName(Name), FLog(Log)
+    {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(File);
+    }
+    ~TFilePrinter() override
+    {
+        if (QFileInfo(outputFileName()).size() > 0)
+            FLog->push_back({FName, copyCount(), outputFileName()});
+    }
+
+private:
+    QString FName;
+    std::vector<TJob> *FLog;
+};
+
+// A printing object whose lines are given by the test.
+class TTestDocRep : public TCustomDocRep
+{
+public:
+    using TCustomDocRep::TCustomDocRep;
+    QStringList Lines;
+    int GetRowsCount() override { return int(Lines.size()); }
+    void RepReadDataField(int Row, int FieldCode, QString &Text) override
+    {
+        Q_UNUSED(FieldCode);
+        Text = Lines.value(Row);
+    }
+    // A second job asked for while one is printing.
+    bool Reentered = false;
+    bool ReentryResult = true;
+    void RepReadTextField(int FieldCode, QString &Text) override
+    {
+        if (FIsPrinting && !Reentered) {
+            Reentered = true;
+            ReentryResult = DoPrinterJob(0, 1, QString());
+        }
+        TCustomDocRep::RepReadTextField(FieldCode, Text);
+    }
+};
+
+class TPrintModule : public TCustomModule
+{
+public:
+    using TCustomModule::TCustomModule;
+    QString RepTypes = QStringLiteral("0");
+    void GetRepTypes(QString &Text) override { Text = RepTypes; }
+    std::unique_ptr<TBaseDocRep> GetDocRepClass() override { return std::make_unique<TTestDocRep>(Doc()); }
+    TTestDocRep *Rep() const { return static_cast<TTestDocRep *>(Report()); }
+};
+
+class DocPrintTest : public doctest::DocDbTest
+{
+protected:
+    void SetUp() override
+    {
+        DocDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SavedFields = FieldTypeRegistrar().Classes();
+        FieldTypeRegistrar().Clear();
+        registerReportEngine();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        CacheManager().GetListByKey(ckRepDesigns)->Clear();
+        TBaseModule::ResetExeVerId();
+        Answers.Install(MsgBoxHookSlot(), [](const QString &, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                             TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            return msbOk;
+        });
+        SavedSource = PrinterSource();
+        PrinterSource().PrinterList = [] { return QStringList{QStringLiteral("Office"), QStringLiteral("Thermal")}; };
+        PrinterSource().DefaultPrinter = [] { return QStringLiteral("Office"); };
+        PrinterSource().MakePrinter = [this](const QString &Name) -> std::unique_ptr<QPrinter> {
+            if (Name != QLatin1String("Office") && Name != QLatin1String("Thermal"))
+                return nullptr;
+            return std::make_unique<TFilePrinter>(
+                Name, Dir.filePath(QStringLiteral("%1-%2.pdf").arg(Name).arg(++Made)), &Jobs);
+        };
+        SavedError = TBaseDocRep::FOnPrintError;
+        TBaseDocRep::FOnPrintError = [this](const QString &Msg) { Errors << Msg; };
+
+        Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
+                            "(1, 'B1', 'فرع 1', 'Branch 1'), (2, 'B2', 'فرع 2', 'Branch 2')"));
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                      "MainType, DocNoFormat, RepId) VALUES (301, '301', 'فاتورة', 'Invoice', 3, "
+                                      "'####', 11)")),
+                  0);
+        AddLayout(11, 3, QStringLiteral("Invoice A4"));
+        AddLayout(12, 3, QStringLiteral("Invoice slip"));
+        AddLayout(13, 2, QStringLiteral("Store"));
+        AddLayout(14, 4, QStringLiteral("Purchase"));
+        // Branch 1: two entries in use, one not in use and one whose layout is gone;
+        // branch 2: one entry.
+        ASSERT_GT(Exec(QStringLiteral(
+                      "INSERT INTO admn_doc_printers (DocTypeId, BranchId, PrntUsed, PrntName, PrntCopies, IsRepeat, "
+                      "RepId) VALUES (301, 1, 1, 'Thermal', 2, 0, 12), (301, 1, 0, 'Office', 5, 0, 11), "
+                      "(301, 1, 1, '(Default Printer)', 1, 0, 11), (301, 1, 1, 'Office', 1, 0, 99), "
+                      "(301, 2, 1, 'Office', 3, 0, 11)")),
+                  0);
+    }
+    void TearDown() override
+    {
+        TBaseDocRep::FOnPrintError = SavedError;
+        PrinterSource() = SavedSource;
+        FieldTypeRegistrar().Clear();
+        FieldTypeRegistrar().RegisterClasses(SavedFields);
+        TBaseModule::ResetExeVerId();
+        DocDbTest::TearDown();
+        Answers.Reset();
+    }
+
+    // A layout with the number, the date and the notes in its page header and a details
+    // band with a memo field, a label, a vertical and a horizontal line.
+    void AddLayout(int Id, int Type, const QString &Name)
+    {
+        TVReportBase rep;
+        TVR_Page *page = rep.Page();
+        page->GetHeader()->SetHeight(30);
+        const int codes[] = {1102, 1103, 1105};
+        for (int i = 0; i < 3; ++i) {
+            auto f = page->GetHeader()->AddField(vrftText);
+            f->SetBounds({10, 2 + 8.0 * i, 60, 6});
+            f->SetFieldCode(codes[i]);
+        }
+        TVR_Section *details = page->GetMainDetails()->GetDetails();
+        auto memo = std::dynamic_pointer_cast<TVR_FText>(details->AddField(vrftDbText));
+        memo->SetBounds({0, 0, 20, 5});
+        memo->SetFieldCode(2101);
+        memo->SetCanExpand(true);
+        details->AddField(vrftText)->SetBounds({30, 0, 30, 5});
+        auto v = std::dynamic_pointer_cast<TVR_FLine>(details->AddField(vrftLine));
+        v->SetLineType(vrltVertical);
+        v->SetBounds({25, 0, 0, 5});
+        auto h = std::dynamic_pointer_cast<TVR_FLine>(details->AddField(vrftLine));
+        h->SetLineType(vrltHorizontal);
+        h->SetBounds({0, 5, 60, 0});
+        details->SetHeight(5);
+        QBuffer b;
+        b.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(ExportRep(&rep, b));
+        ASSERT_GT(b.size(), 100);
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_rep (RepId, RepCode, RepNameA, RepNameL, RepTypeId, RepData) "
+                                      "VALUES (%1, '%1', '%2', '%2', %3, %4)")
+                           .arg(Id)
+                           .arg(Name)
+                           .arg(Type)
+                           .arg(Engine->EscapeBlob(b.data()))),
+                  0);
+    }
+
+    std::unique_ptr<TPrintModule> Module(int Branch)
+    {
+        Helper->WorkUser().UserBranch = Branch;
+        auto m = MakeModule<TPrintModule>(qint16(301), Engine.get());
+        m->SetPremissions(AllRights);
+        return m;
+    }
+    // A saved document of the module, with its number, date and notes.
+    qint64 SaveDoc(TPrintModule &M)
+    {
+        TDoc *d = M.Doc();
+        if (!d->New())
+            return 0;
+        d->Data()->SetDocDate(DateEncode(2026, 3, 9));
+        d->Data()->SetDocNotes(QStringLiteral("سطر 1\nline 2\nline 3"));
+        return d->Save() ? d->DocId() : 0;
+    }
+    QString Printed(qint64 Id) { return Scalar(QStringLiteral("SELECT Printed FROM docs WHERE DocId=%1").arg(Id)); }
+    int PrintTracks(qint64 Id)
+    {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_tracking WHERE DocId=%1 AND ActionId=4").arg(Id))
+            .toInt();
+    }
+
+    QTemporaryDir Dir;
+    int Made = 0;
+    std::vector<TJob> Jobs;
+    QStringList Errors;
+    TPrinterSource SavedSource;
+    std::function<void(const QString &)> SavedError;
+    QList<const TVR_FieldClass *> SavedFields;
+    ScopedHook<TMsgBox> Answers;
+};
+
+TEST_F(DocPrintTest, PrintsEveryPrinterOfTheTypeInItsBranchAndMarksOnce)
+{
+    auto m = Module(1);
+    const qint64 id = SaveDoc(*m);
+    ASSERT_GT(id, 0);
+    TRepItems *setup = m->Rep()->RepListPrintSetting();
+    ASSERT_EQ(setup->Count(), 2) << "only entries in use whose layout exists";
+    EXPECT_EQ(setup->Items(0)->PrinterName(), QStringLiteral("Thermal"));
+    EXPECT_EQ(setup->Items(0)->NumCopies(), 2);
+    EXPECT_EQ(setup->Items(1)->RepId(), 11u);
+
+    EXPECT_TRUE(m->DocPrint());
+    EXPECT_EQ(Printed(id), QStringLiteral("1"));
+    EXPECT_EQ(PrintTracks(id), 1);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    m.reset(); // the renderer lets go of its last printer
+    ASSERT_EQ(Jobs.size(), 2u);
+    EXPECT_EQ(Jobs[0].Printer, QStringLiteral("Thermal"));
+    EXPECT_EQ(Jobs[0].Copies, 2);
+    EXPECT_EQ(Jobs[1].Printer, QStringLiteral("Office")) << "(Default Printer) is the default printer";
+    EXPECT_EQ(Jobs[1].Copies, 1);
+
+    auto other = Module(2);
+    ASSERT_EQ(other->Rep()->RepListPrintSetting()->Count(), 1);
+    EXPECT_EQ(other->Rep()->RepListPrintSetting()->Items(0)->NumCopies(), 3);
+}
+
+TEST_F(DocPrintTest, PrinterNamesAndTheOutcomeOfAJob)
+{
+    struct Case
+    {
+        const char *Name;
+        bool Sent;
+        const char *Printer;
+    };
+    const Case cases[] = {
+        {"", true, "Office"},
+        {"(Default Printer)", true, "Office"},
+        {"Thermal", true, "Thermal"},
+        {"Ghost", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Jobs.clear();
+        Errors.clear();
+        auto m = Module(1);
+        const qint64 id = SaveDoc(*m);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(m->DocPrint(11, QString::fromUtf8(c.Name)), c.Sent);
+        EXPECT_EQ(Printed(id), c.Sent ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(PrintTracks(id), c.Sent ? 1 : 0);
+        m.reset();
+        if (c.Sent) {
+            ASSERT_EQ(Jobs.size(), 1u);
+            EXPECT_EQ(Jobs[0].Printer, QString::fromUtf8(c.Printer));
+            EXPECT_TRUE(Errors.isEmpty());
+        } else {
+            EXPECT_TRUE(Jobs.empty());
+            EXPECT_EQ(Errors, QStringList{QStringLiteral("Printer [Ghost] may be offline")});
+        }
+    }
+}
+
+TEST_F(DocPrintTest, RefusedAndExportedJobsLeaveTheDocumentUnmarked)
+{
+    auto m = Module(1);
+    // A new document is not printed.
+    ASSERT_TRUE(m->Doc()->New());
+    EXPECT_FALSE(m->DocPrint());
+    const qint64 id = SaveDoc(*m);
+    ASSERT_GT(id, 0);
+    // Without the print right nothing goes out.
+    m->SetPremissions(AllRights & ~16);
+    EXPECT_FALSE(m->DocPrint());
+    m->SetPremissions(AllRights);
+    // A PDF export of the document is no print job.
+    TTestDocRep *rep = m->Rep();
+    ASSERT_TRUE(rep->SetRepId(11));
+    rep->PrintPrepare();
+    auto pdf = CreateRender_Pdf(true, rep->Report());
+    rep->Report()->Render(1, 1);
+    EXPECT_FALSE(pdf->Document().isEmpty());
+    EXPECT_EQ(Printed(id), QStringLiteral("0"));
+    // Without any printer the job fails.
+    PrinterSource().PrinterList = [] { return QStringList(); };
+    EXPECT_FALSE(m->DocPrint());
+    EXPECT_EQ(Printed(id), QStringLiteral("0"));
+    EXPECT_EQ(PrintTracks(id), 0);
+}
+
+TEST_F(DocPrintTest, HeaderTextsByFieldCode)
+{
+    auto m = Module(1);
+    const qint64 id = SaveDoc(*m);
+    ASSERT_GT(id, 0);
+    TTestDocRep *rep = m->Rep();
+    struct Case
+    {
+        int Code;
+        QString Text;
+    };
+    const QString type = m->Doc()->Lang() == loArabic ? QStringLiteral("فاتورة") : QStringLiteral("Invoice");
+    const Case cases[] = {
+        {1101, type},
+        {1102, m->Doc()->Data()->DocCode()},
+        {1103, QStringLiteral("2026-03-09")},
+        {1105, QStringLiteral("سطر 1\nline 2\nline 3")},
+        {10001, type + QStringLiteral(" - ") + m->Doc()->Data()->DocCode()},
+        {1195, QString()}, // custom field 95 (none here), not a header field
+        {1110, QStringLiteral("kept")},
+    };
+    for (const Case &c : cases) {
+        QString text = QStringLiteral("kept");
+        rep->RepReadTextField(c.Code, text);
+        EXPECT_EQ(text, c.Text) << c.Code;
+    }
+    EXPECT_FALSE(m->Doc()->Data()->DocCode().isEmpty());
+    // The notes field of a loaded layout is always multi-line and word-wrapped.
+    ASSERT_TRUE(rep->SetRepId(12));
+    auto *notes = dynamic_cast<TVR_FText *>(rep->GetFldByCode(1105));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->GetMultiLine());
+    EXPECT_TRUE(notes->GetWordWrap());
+    EXPECT_FALSE(dynamic_cast<TVR_FText *>(rep->GetFldByCode(1102))->GetMultiLine());
+}
+
+TEST_F(DocPrintTest, MemoFieldGrowsToItsLongestLine)
+{
+    auto m = Module(1);
+    ASSERT_GT(SaveDoc(*m), 0);
+    TTestDocRep *rep = m->Rep();
+    ASSERT_TRUE(rep->SetRepId(11));
+    // Three words, each wider than half the 20 mm field: three lines.
+    rep->Lines = {QStringLiteral("a"), QStringLiteral("WWWWWW WWWWWW WWWWWW")};
+    rep->Report()->SetRowCount(2);
+    TVR_Section *details = rep->Report()->Page()->GetDetails();
+    auto *memo = dynamic_cast<TVR_FText *>(details->GetFields(0).get());
+    ASSERT_NE(memo, nullptr);
+    const QFont font = FontToQFont(memo->GetFont());
+    const int line = rep->CalcFieldRect(memo, QStringLiteral("Ag"), font);
+    ASSERT_EQ(rep->CalcFieldRect(memo, rep->Lines[1], font), 3 * line);
+    rep->AutoExpandRepDbFields();
+    const double expected = Pix2mm(3 * line + 2);
+    EXPECT_DOUBLE_EQ(memo->GetHeight(), expected);
+    EXPECT_DOUBLE_EQ(details->GetFields(1)->GetHeight(), expected) << "the row's text field";
+    EXPECT_DOUBLE_EQ(details->GetFields(2)->GetHeight(), expected) << "the vertical line";
+    EXPECT_DOUBLE_EQ(details->GetFields(3)->GetTop(), expected) << "the horizontal line moves down";
+}
+
+TEST_F(DocPrintTest, ModuleLayoutsMenuAndDesignTexts)
+{
+    struct Case
+    {
+        const char *Types;
+        int Count;
+    };
+    for (const Case &c : {Case{"0", 4}, Case{"2,4", 2}, Case{"3", 2}}) {
+        auto m = Module(1);
+        m->RepTypes = QString::fromLatin1(c.Types);
+        m->Rep()->LoadRepList();
+        EXPECT_EQ(m->Rep()->RepListModule()->Count(), c.Count) << c.Types;
+    }
+    // Without "UsePrinterSetting" the reports menu offers the module's layouts.
+    auto m = Module(1);
+    QMenu *menu = m->Rep()->GetDocReportsMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 4);
+    EXPECT_EQ(menu->actions().at(0)->data().toUInt(), 11u);
+
+    // The design text is read once and kept with the cached layout.
+    auto *list = dynamic_cast<TCacheRepDesignList *>(CacheManager().GetListByKey(ckRepDesigns));
+    ASSERT_NE(list, nullptr);
+    list->Load();
+    TRepDesign *d = list->ById(13);
+    ASSERT_NE(d, nullptr);
+    QBuffer *first = d->GetData();
+    const QByteArray text = first->data();
+    EXPECT_GT(text.size(), 100);
+    Exec(QStringLiteral("UPDATE admn_rep SET RepData='changed' WHERE RepId=13"));
+    EXPECT_EQ(d->GetData(), first);
+    EXPECT_EQ(d->GetData()->data(), text);
+    TRepDesign none;
+    EXPECT_EQ(none.GetData()->size(), 0);
+}
+
+TEST_F(DocPrintTest, SecondJobWhilePrintingIsRefused)
+{
+    auto m = Module(1);
+    ASSERT_GT(SaveDoc(*m), 0);
+    EXPECT_TRUE(m->DocPrint(11, QString()));
+    EXPECT_TRUE(m->Rep()->Reentered);
+    EXPECT_FALSE(m->Rep()->ReentryResult);
+    EXPECT_FALSE(m->Rep()->IsPrinting());
+}
+
+} // namespace
