@@ -14,6 +14,7 @@
 #include "documents/CustomDoc.h"
 #include "documents/CustomModule.h"
 #include "documents/DocBasicData.h"
+#include "documents/DocDetAdaptor.h"
 #include "documents/print/BaseDocRep.h"
 #include "documents/print/RepItems.h"
 #include "foundation/ScopedHook.h"
@@ -56,6 +57,14 @@ public:
 private:
     QString FName;
     std::vector<TJob> *FLog;
+};
+
+// Lines whose cells read "<column>:<line>".
+class TCellReader : public TBaseDocDetReader
+{
+public:
+    using TBaseDocDetReader::TBaseDocDetReader;
+    void GetTableText(int Field, int Row, QString &Text) override { Text = QStringLiteral("%1:%2").arg(Field).arg(Row); }
 };
 
 // A printing object whose lines are given by the test.
@@ -343,6 +352,13 @@ TEST_F(DocPrintTest, HeaderTextsByFieldCode)
         EXPECT_EQ(text, c.Text) << c.Code;
     }
     EXPECT_FALSE(m->Doc()->Data()->DocCode().isEmpty());
+    // Line fields 2100 + c read column c of the line from the line reader.
+    TCellReader reader(m->Doc());
+    rep->SetDocDetReader(&reader);
+    QString cell;
+    rep->TBaseDocRep::RepReadDataField(4, 2103, cell);
+    EXPECT_EQ(cell, QStringLiteral("3:4"));
+    rep->SetDocDetReader(nullptr);
     // The notes field of a loaded layout is always multi-line and word-wrapped.
     ASSERT_TRUE(rep->SetRepId(12));
     auto *notes = dynamic_cast<TVR_FText *>(rep->GetFldByCode(1105));

@@ -464,6 +464,12 @@ void TBaseDocRep::RepReadDataField(int Row, int FieldCode, QString &Text)
     GetLineText(Row, FDocDetReader->MapDbFieldToLocalCode(FieldCode), Text);
 }
 
+void TBaseDocRep::GetLineText(int Row, int LocalCode, QString &Text)
+{
+    if (FDocDetReader)
+        FDocDetReader->GetTableText(LocalCode, Row, Text);
+}
+
 void TBaseDocRep::RepReadBitmapField(int FieldCode, QImage &Bitmap)
 {
     if (FCompanyBitmapByCode)

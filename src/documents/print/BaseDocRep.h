@@ -99,14 +99,9 @@ public:
         Q_UNUSED(No);
         Text.clear();
     }
-    // The text of one line's column (LocalCode as the line reader maps the field's code);
-    // area printing objects answer their lines, the base has none.
-    virtual void GetLineText(int Row, int LocalCode, QString &Text)
-    {
-        Q_UNUSED(Row);
-        Q_UNUSED(LocalCode);
-        Q_UNUSED(Text);
-    }
+    // The text of one line's column (LocalCode as the line reader maps the field's code):
+    // the line reader's cell.
+    virtual void GetLineText(int Row, int LocalCode, QString &Text);
     virtual int GetRepType();
     virtual quint32 GetDefRepId();
     virtual bool DisplayReportDefault() { return DisplayReport(GetDefRepId()); }
