@@ -267,6 +267,23 @@ TEST_F(DocGridTest, RefusedCellsOpenTheirDialogOrMoveToTheNextCode)
     EXPECT_EQ(grid->CurrentCol(), 1);
 }
 
+TEST_F(DocGridTest, EditLastRowOpensTheChosenFieldOfTheLastLine)
+{
+    MakeManager();
+    Manager->EditLastRow(); // no field chosen: nothing happens
+    EXPECT_FALSE(EditorOpen());
+    AddLines(3);
+    Manager->SetLastRowColIdx(3);
+    GoTo(1, 1);
+    Manager->EditLastRow();
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(grid->CurrentRow(), 3);
+    EXPECT_EQ(grid->CurrentCol(), 3);
+    Type(QStringLiteral("2"));
+    Key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Lines()->Line(2)->Qty(), 2.0);
+}
+
 TEST_F(DocGridTest, EnterInTheLastEditableColumnGoesToTheNextCode)
 {
     MakeManager({1, 2, 3});
