@@ -1,6 +1,7 @@
 #include "stores/RegisterStores.h"
 
 #include "appcore/mainwin/NeighbourServices.h"
+#include "stores/ItemImages.h"
 #include "stores/ItemSearch.h"
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
@@ -9,6 +10,9 @@
 void registerStores()
 {
     RegisterStoreCacheLists();
+    // Items keep their pictures as attachments.
+    if (!CreateItemImagesHook)
+        CreateItemImagesHook = MakeItemImages;
     if (!GlobItemSearchParams)
         GlobItemSearchParams = std::make_unique<TStoreItemSearchParams>();
     // Column upgrades the start-up order runs by name, on the connection just opened.

@@ -4,6 +4,7 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
+#include "stores/ItemImages.h"
 #include "stores/StoreCacheLists.h"
 
 std::function<std::unique_ptr<TItemImages>(TCustomStoreItem *Item)> CreateItemImagesHook;
@@ -326,7 +327,7 @@ bool TCustomStoreItem::DoSave()
         if (!FStoreLocations->Save(*this) || !FReOrders->Save(*this))
             return false;
     }
-    return !FItemImages || FItemImages->Save(*this);
+    return !FItemImages || FItemImages->SaveWithItem();
 }
 
 bool TCustomStoreItem::Save()
@@ -348,6 +349,10 @@ bool TCustomStoreItem::Save()
 
 void TCustomStoreItem::AfterSave(bool Success)
 {
+    // Files of the pictures: removed ones go only after COMMIT, uploaded ones of a
+    // rolled-back save go again.
+    if (FItemImages)
+        FItemImages->FinishSave(Success);
     FReOrders->AfterSave(Success);
     FStoreLocations->AfterSave(Success);
     FComponents->AfterSave(Success);
@@ -386,9 +391,19 @@ bool TCustomStoreItem::DoDelete()
         NotifyValidateError(ieItemUsed);
         return false;
     }
-    if (FItemImages && !FItemImages->DeleteAllData(*this))
+    if (FItemImages && !FItemImages->DeleteWithItem()) {
+        trans.RollBack();
+        FItemImages->FinishSave(false);
+        FItemImages->Load();
         return false;
-    return trans.Commit();
+    }
+    const bool ok = trans.Commit();
+    if (FItemImages) {
+        FItemImages->FinishSave(ok);
+        if (!ok)
+            FItemImages->Load();
+    }
+    return ok;
 }
 
 void TCustomStoreItem::SetCode(const QString &V)

@@ -21,19 +21,10 @@ class TCacheListItmGroups;
 // The bilingual record of an item (id, code, names) with its modified flag.
 using TMyBiRecord = TBiRecordEdit;
 
-// The pictures of an item. The attachment store provides the implementation through
-// CreateItemImagesHook; without it an item has no pictures.
-class TItemImages
-{
-public:
-    virtual ~TItemImages() = default;
-    virtual bool Load() = 0;
-    // Inside the item's transaction.
-    virtual bool Save(TDbObject &Db) = 0;
-    virtual bool DeleteAllData(TDbObject &Db) = 0;
-    virtual bool GetModified() const = 0;
-    virtual void Clear() = 0;
-};
+// The pictures of an item (stores/ItemImages.h). With "UseItemImages" on, an item makes
+// them through CreateItemImagesHook (the stores install the attachments' pictures); without
+// the hook an item has no pictures.
+class TItemImages;
 class TCustomStoreItem;
 extern std::function<std::unique_ptr<TItemImages>(TCustomStoreItem *Item)> CreateItemImagesHook;
 
