@@ -6,6 +6,7 @@
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreDetSerials.h"
+#include "stores/docs/StoreModule.h"
 
 void registerStores()
 {
@@ -24,4 +25,5 @@ void registerStores()
         TDbObject db(nullptr);
         UpgradeStoreSerials(&db);
     });
+    RegisterStoreDocs();
 }

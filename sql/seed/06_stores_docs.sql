@@ -1,0 +1,31 @@
+-- Store documents: the messages of the stores error numbers (2000-2021, 20001-20005) in
+-- Arabic and English; "%s" and "%d" take the message's arguments in order.
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyItemDataError', 0, 'بيانات الصنف غير صالحة للاستخدام', 'The item data cannot be used'),
+('NotifyItemCodeNotExists', 0, 'الصنف غير موجود: %s', 'No item has this code: %s'),
+('NotifyItemIdNotExists', 0, 'لا يوجد صنف بهذا الرقم: %d', 'No item has this id: %d'),
+('NotifyBadItemExpire', 0, 'تاريخ صلاحية الصنف غير مقبول', 'The expiry date of the item is not acceptable'),
+('NotifyNoItemQty', 0, 'الرجاء إدخال كمية الصنف', 'Please enter a quantity for the item'),
+('NotifyMinusStock', 0, 'لا يمكن الحفظ لأن الرصيد سيصبح سالبا', 'The document cannot be saved: the stock would go below zero'),
+('NotifyMinusExpiresStock', 0, 'رصيد تاريخ الصلاحية سيصبح سالبا', 'The stock of an expiry date would go below zero'),
+('NotifyErrorReverseSerialsAdd', 0, 'لا يمكن إلغاء الأرقام التسلسلية المضافة', 'The serial numbers received cannot be taken back'),
+('NotifyErrorReverseSerialsOut', 0, 'لا يمكن إلغاء الأرقام التسلسلية المصروفة', 'The serial numbers issued cannot be taken back'),
+('NotifyBadUnitQty', 0, 'الكمية غير صالحة لهذه الوحدة', 'The quantity is not valid for this unit'),
+('NotifyErrNoEnoughStock', 0, 'الرصيد غير كاف %s', 'There is not enough stock %s'),
+('NotifyBadItemUnits', 0, 'الوحدة %s لا تخص الصنف %s', 'The unit does not belong to the item: %s %s'),
+('NotifyUserHasNoStore', 0, 'لا يوجد مستودع للمستخدم', 'The user has no store to work in'),
+('NotifyNotAllowedStore', 0, 'غير مسموح لك باستخدام هذا المستودع', 'You may not use this store'),
+('NotifyCanntAutoSaleExpires', 0, 'لا يوجد تاريخ صلاحية في الرصيد لصرف الصنف', 'No expiry date in stock can be taken for the item'),
+('DocDetNotify', 0, 'لا توجد أصناف في المستند', 'The document has no lines'),
+('DocRepeatedItemMerge', 0, 'الصنف %s مكرر في الأسطر %s\\nهل تريد الدمج؟', 'The item %s is repeated on rows %s\\nMerge them?'),
+('NotifyNoItemSorceQty', 0, 'الكمية أكبر من كمية المستند المصدر %s', 'The quantity exceeds the source document''s %s'),
+('NotifyDuplicateItem', 0, 'الصنف مكرر', 'The item is repeated'),
+('NotifyBadItemBatch', 0, 'رقم التشغيلة غير صالح', 'The batch number is not valid'),
+('NotifyBadItemMedicSNo', 0, 'الرقم التسلسلي للدواء غير صالح', 'The medicine serial number is not valid'),
+('NotifyBadItemOneUnit', 0, 'هذه القطعة موجودة في المستودع %s', 'This single piece is already in stock %s'),
+('NotifyDocSaveFirst', 0, 'الرجاء حفظ المستند أولا', 'Please save the document first'),
+('NotifyDocAlreadyAdjusted', 0, 'تمت تسوية الجرد من قبل', 'The count has already been adjusted'),
+('NotifyInventCantAutoAdjust', 0, 'لا يمكن تسوية الجرد تلقائيا', 'The count cannot be adjusted automatically'),
+('NotifyInventNothingToAdjust', 0, 'لا يوجد ما يحتاج إلى تسوية', 'The count has nothing to adjust'),
+('NotifyInventNoActualStock', 0, 'لا توجد كميات فعلية في الجرد', 'The count has no counted stock');

@@ -1,0 +1,475 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+#include "documents/DocComponent.h"
+#include "documents/DocConsts.h"
+#include "foundation/BiRecords.h"
+#include "foundation/Money.h"
+#include "foundation/MyBits.h"
+#include "stores/ItemProps.h"
+#include "stores/ItemUnits.h"
+#include "stores/StoreConsts.h"
+
+class TAbstractRecordSet;
+class TDbObject;
+class TStoreDetItem;
+class TStoreDoc;
+class TStoreDocDetails;
+class TStoreDocType;
+class TStoreDetItemSerials;
+class TStoreDetItemSerial;
+class TSerialLine;
+class TItemBarcodeDecoder;
+class TSimpleStringList;
+
+enum TStoreMethod { smDummy = 0, smMovingAvg = 1, smFiFo = 2, smLiFo = 3, smExpireDate = 4, smManual = 5 };
+
+// The unit of the item in which a line is entered, with the free stock of the line's store
+// expressed in that unit ("Stock - Blocked" divided by the unit's factor).
+class TStoreDetItemUnit : public TBaseStoreUnit
+{
+public:
+    explicit TStoreDetItemUnit(TStoreDetItem *Det = nullptr) : FDet(Det) {}
+    std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TStoreDetItemUnit>(FDet); }
+    void Clear() override;
+    quint32 GetItemId() const override;
+    QString GetSqlTemplate() const override;
+    // "$StoreId" is the line's store, "$Cond" the caller's condition.
+    QString GetMySql(const QString &Cond) const override;
+    // The base columns, then the stock from the last column (0 when it cannot be read).
+    void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
+
+    // The unit loads of the item model, on the line's document's connection.
+    bool LoadUnitById(int UnitId);
+    bool LoadUnitByFlag(TUnitUseFlag Flag);
+    bool LoadUnitByNo(int No);
+    // The first barcode of this unit of the item; empty when there is none.
+    bool EnsureLoadBarCode(QString &Barcode);
+
+    TStoreDetItem *Det() const { return FDet; }
+    Money ItemStock() const { return FStock; }
+    void SetItemStock(Money Value) { FStock = Value; }
+    // The id and factor without reading the unit table (a line read from its row).
+    void QuickSet(quint8 UnitId, int UnitFactor);
+
+protected:
+    void CopyFields(const TAbstractBiNames *Src) override;
+
+private:
+    bool LoadWhere(const QString &Cond);
+    TStoreDetItem *FDet;
+    Money FStock;
+};
+
+// The item of a line: id, code and both names.
+class TStoreDetItemCodeNames : public TBiRecordEdit
+{
+public:
+    std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TStoreDetItemCodeNames>(); }
+};
+
+// The properties of a line: the item's model and specifications with the line's own
+// name=value text. A change of a value marks the line modified.
+class TStoreDetProps : public TCustomProps
+{
+public:
+    explicit TStoreDetProps(TStoreDetItem *Owner) : FOwner(Owner) {}
+    // Column Col the item's properties row id (0: none), Col + 1 model, Col + 2
+    // specifications, Col + 3 the line's name=value text.
+    bool Load(TAbstractRecordSet *Rs, int Col) override;
+    void SetValues(const QString &Name, const QString &Text) override;
+    void InheritedSetValues(const QString &Name, const QString &Text) { TCustomProps::SetValues(Name, Text); }
+    TStoreDetItem *Owner() const { return FOwner; }
+
+private:
+    TStoreDetItem *FOwner;
+};
+
+// One expiry date of an item in a store: id the day number, code the whole quantity left.
+class TStoreDetStockExpir : public TBiRecord
+{
+public:
+    std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TStoreDetStockExpir>(); }
+    int Date() const { return int(GetId()); }
+    int Qty() const { return GetCode().toInt(); }
+    QString DateStr() const { return A(); }
+};
+
+class TStoreDetStockExpirList
+{
+public:
+    explicit TStoreDetStockExpirList(TStoreDetItem *Owner) : FOwner(Owner) {}
+    // Reads the stock per expiry date of the line's item in the document's store.
+    bool Load();
+    int Count() const { return int(FItems.size()); }
+    const TStoreDetStockExpir &Items(int i) const { return *FItems.at(size_t(i)); }
+    void Clear() { FItems.clear(); }
+
+private:
+    TStoreDetItem *FOwner;
+    std::vector<std::unique_ptr<TStoreDetStockExpir>> FItems;
+};
+
+// A stored line removed from its document: its row leaves doc_det at the next save.
+struct TDocDetItemDeleted
+{
+    quint32 DetId = 0;
+    int StoreId = 0;
+    quint32 ItemId = 0;
+    quint8 UnitId = 0;
+};
+
+class TStoreDocDetailsDeleted : public TCollectionDocDeleted
+{
+public:
+    // Records the line's id, store, item and unit (the framework's list keeps id and item).
+    void AddItem(TCollectionDocChild *Child) override;
+    void AddLine(const TStoreDetItem *Line);
+    std::vector<TDocDetItemDeleted> &Lines() { return FLines; }
+    // Empties both lists (the framework's ids and the lines).
+    void ClearAll()
+    {
+        Clear();
+        FLines.clear();
+    }
+
+private:
+    std::vector<TDocDetItemDeleted> FLines;
+};
+
+// The expiry-quantity dialog that store windows plug in: given the line's expiry list it
+// answers a date and a quantity.
+class TSelectExpireQtyDlg
+{
+public:
+    virtual ~TSelectExpireQtyDlg() = default;
+    int DateIndex() const { return FDateIndex; }
+    int Qty() const { return FQty; }
+    int Date() const { return FDate; }
+    virtual void SetData(TStoreDetStockExpirList *List) = 0;
+    virtual bool Execute() = 0;
+
+protected:
+    int FDateIndex = 0;
+    int FQty = 0;
+    int FDate = 0;
+};
+
+// One item line of a store document: a doc_det row. It reads and writes its row, works out
+// its money, puts an item on itself from a code or an id, converts between units, checks
+// its quantity and expiry, and answers what the line grid may edit. Derived documents
+// (sales, purchases, transfers, counts) change it through the overridable steps only.
+class TStoreDetItem : public TCollectionDocChild
+{
+public:
+    TStoreDetItem(TDocComponent *Owner, const QVariantList &Values);
+    ~TStoreDetItem() override;
+
+    // --- relations ---
+    TStoreDocDetails *Details() const;
+    TStoreDoc *Doc() const;
+    TStoreDocType *TypeData() const;
+
+    // --- TCollectionDocChild ---
+    quint32 GetDbId() override { return FDetId; }
+    void SetDbId(quint32 Value) override { FDetId = Value; }
+    TBiRecord *GetObj() override { return FItem.get(); }
+    bool GetModified() override;
+    void ClearData() override;
+    bool LoadFromRecordSet(TAbstractRecordSet *Rs) override;
+    bool LoadByCode(const QString &Code) override;
+    bool LoadById(quint32 ItemId) override;
+    bool DoSave() override;
+    bool DoValidate() override;
+    bool DoDelete() override { return true; }
+    bool CanEditField(int FieldId) override;
+    void AfterSave(bool Success) override;
+
+    // --- overridable steps ---
+    virtual std::unique_ptr<TStoreDetItemUnit> CreateWorkUnit();
+    virtual std::unique_ptr<TStoreDetProps> CreateProps();
+    virtual Money GetNetB4VAT() const;
+    virtual QString GetCustomProps() const { return QString(); }
+    virtual void SetDose(const QString &Value);
+    virtual void SetDirDisc1(Money Value);
+    virtual void SetDirDisc1P(Money Value);
+    virtual void SetDirDisc2(Money Value);
+    virtual void SetDirDisc2P(Money Value);
+    virtual Money GetDirDisc1() const { return FDirDisc1; }
+    virtual Money GetDirDisc1P() const { return FDirDisc1P; }
+    virtual Money GetDirDisc2() const { return FDirDisc2; }
+    virtual Money GetDirDisc2P() const { return FDirDisc2P; }
+    virtual Money GetDirDiscTot() const { return GetDirDisc1() + GetDirDisc2(); }
+    virtual bool MyUseVat() const;
+    virtual void DoCopy(const TStoreDetItem *Source);
+    virtual bool CheckQty();
+    virtual bool AcceptExpire() { return true; }
+    virtual bool CheckExpire(TDocEffect StoreEffect, int DocDate);
+    virtual double GetUnitManualCost() const;
+    virtual void SetUnitManualCost(double Value);
+    virtual void SetUnitQty(Money Value);
+    virtual void SetUnitPrice(double Value);
+    virtual void SetActualQty(Money Value);
+    virtual bool UseDefUnit();
+    virtual QString GetItemCode() const;
+    virtual QString GetItemBarcode() const { return FBarCode; }
+    virtual QString GetItemName() const;
+    virtual QString GetItemNameX(TLangOption Lang) const;
+    virtual Money GetUnitQty() const { return FUnitQty; }
+    virtual double GetUnitPrice() const { return FUnitPrice; }
+    virtual double GetUnitPriceVAT() const { return FUnitPriceVAT; }
+    virtual Money GetQtyValue() const;
+    virtual void SetQtyValue(Money Value) { (void)Value; }
+    virtual Money GetNetValue() const;
+    virtual Money GetNetDisplayValue() const { return GetQtyValue(); }
+    virtual bool LoadCharacteristics();
+    virtual bool CanUseItem();
+    virtual double GetUnitCost() const;
+    virtual QString GetPropValue(int Index) const;
+    virtual bool SaveDocDetData(int Effect);
+    virtual TDocEffect ActualStoreEffect() const;
+    virtual void NotifyUnitError();
+    virtual bool IsFrozen() const { return IsFrozenItem(FItemId); }
+    virtual void GetDefUnitPrice();
+    virtual bool CanEditBatchNo() const;
+    virtual bool CanEditMedicineSerNo() const;
+    virtual bool CanEditExpiry() const;
+    virtual bool CanEditUnit() const;
+    virtual bool CanEditQty() const;
+    virtual bool CanEditPrice() const;
+    virtual bool CanEditCost() const { return false; }
+    virtual bool CanUseQtyValue(Money &MaxQty) const;
+    virtual bool ValidateQty(Money &AllQty, Money Qty);
+    virtual bool ValidateValue(Money Value) const { return Value > Money(); }
+    virtual bool ValidatePrice() const { return true; }
+    virtual bool ValidateDiscount() const { return true; }
+    virtual void SetItemValue(Money Value);
+    virtual void SetItemValueAfterVat(Money Value) { (void)Value; }
+    virtual bool ShowQtyDialog() { return false; }
+
+    // --- units ---
+    void SetUnitId(int UnitId);
+    void QuickSetUnitId(int UnitId, int UnitFactor);
+    int ItemUnitsCount() const;
+    int FillListOfUnits(TSimpleStringList &Strings) const;
+
+    // --- value setters ---
+    void SetItemPrice(double Value);
+    void SetItemVatPrice(double Value);
+    void SetBonusQty(Money Value);
+    void SetCostCenter(int Value);
+    void SetItemAdds(Money Value);
+    void SetItemCuts(Money Value);
+    void SetRoundDisc(Money Value);
+    void SetVatPercent(Money Value);
+    void SetVatValue(Money Value);
+    void SetExpireDate(int Value);
+    void SetBatchNo(const QString &Value);
+    void SetMedicineSN(const QString &Value);
+    void SetNotes(const QString &Value);
+    void SetMemo(const QString &Value);
+    void SetSpecifications(const QString &Value);
+    void SetInvintQty(int Value);
+    void SetStoreId(int Value) { FStoreId = Value; }
+    void SetSrcDetId(quint32 Value) { FSrcDetId = Value; }
+    void SetNoneRealItemQtyAndPrice(double Price, Money Qty);
+    // Change notice of a value (the framework marks the line modified).
+    void RefreshVatPriceEffect();
+
+    // --- answers ---
+    quint32 DetId() const { return FDetId; }
+    int StoreId();
+    quint32 ItemIdValue() const { return FItemId; }
+    TStoreDetItemUnit *WorkUnit() const { return FWorkUnit.get(); }
+    TStoreDetItemCodeNames *Item() const { return FItem.get(); }
+    int UnitId() const { return FWorkUnit->UnitId(); }
+    QString UnitName() const;
+    QString UnitCode() const { return FWorkUnit->GetCode(); }
+    int UnitFactor() const { return FWorkUnit->UnitFactor(); }
+    Money UnitQty() const { return GetUnitQty(); }
+    double UnitPrice() const { return GetUnitPrice(); }
+    double UnitPriceVAT() const { return GetUnitPriceVAT(); }
+    Money BonusQty() const { return FBonusQty; }
+    Money TotalQty() const { return GetUnitQty() + FBonusQty; }
+    Money ActualQty() const { return FActualQty; }
+    Money ActualQtyDiff() const { return FActualQty - GetUnitQty(); }
+    Money TempQty() const { return FTempQty; }
+    void SetTempQty(Money Value) { FTempQty = Value; }
+    Money SourceQty() const { return FSourceQty; }
+    Money DirDisc1() const { return GetDirDisc1(); }
+    Money DirDisc1P() const { return GetDirDisc1P(); }
+    Money DirDisc2() const { return GetDirDisc2(); }
+    Money DirDisc2P() const { return GetDirDisc2P(); }
+    Money DirDiscTot() const { return GetDirDiscTot(); }
+    Money ItemCuts() const { return FItemCuts; }
+    Money ItemAdds() const { return FItemAdds; }
+    Money RoundDisc() const { return FRoundDisc; }
+    Money QtyValue() const { return GetQtyValue(); }
+    Money NetValue() const { return GetNetValue(); }
+    Money NetDisplayValue() const { return GetNetDisplayValue(); }
+    Money NetB4VAT() const { return GetNetB4VAT(); }
+    // The live VAT amount (the stored one is StoredVatValue).
+    Money VatValue() const;
+    Money StoredVatValue() const { return FVatValue; }
+    Money VatPercent() const { return FVat; }
+    // The VAT percentage as written: 0 when the line does not use VAT.
+    double GetVat() const;
+    Money PPrice() const { return FPPrice; }
+    Money SPrice() const { return FSPrice; }
+    int CostCenter() const { return FCostCenter; }
+    int VatSlicId() const { return FVatSlicId; }
+    void SetVatSlicId(int Value) { FVatSlicId = qint16(Value); }
+    QString Specifications() const { return FSpecifications; }
+    QString Notes() const { return FNotes; }
+    QString Memo() const { return FMemo; }
+    QString Location() const { return FLocation; }
+    QString BatchNo() const { return FBatchNo; }
+    QString MedicineSN() const { return FMedicineSN; }
+    QString Dose() const { return FDose; }
+    int ExpireDate() const { return FExpireDate; }
+    int InvintQty() const { return FInvintQty; }
+    int StoreQty() const { return FStoreQty; }
+    bool IsOld() const { return FIsOld != 0; }
+    bool IsLoading() const { return FIsLoading; }
+    bool SaveNew() const { return FSaveNew; }
+    TItemNature Nature() const { return FNature; }
+    TItemType ItemType() const { return FItemType; }
+    TStoreMethod StoreMethod() const { return FStoreMethod; }
+    TDocEffect StoreEffect() const { return FStoreEffect; }
+    TLabelBarcode BarCodeType() const { return FBarCodeType; }
+    QString RawBarcode() const { return FRawBarcode; }
+    bool HasUserPrice() const { return FHasUserPrice; }
+    bool UseMidcQR() const { return FUseMidcQR; }
+    quint32 SrcDetId() const { return FSrcDetId; }
+    quint32 OldSrcDetId() const { return FOldSrcDetId; }
+    int SrcQty() const { return FSrcQty; }
+    int OldQty() const { return FOldQty; }
+    int OutQty() const { return FOutQty; }
+    int QtyX() const { return FQtyX; }
+    Money ReservedQty() const { return FReservedQty; }
+    Money RecivedQty() const { return FRecivedQty; }
+    Money NotRecivedQty() const { return FReservedQty - FRecivedQty; }
+    TMyBits &Groups() { return FGroups; }
+    TStoreDetProps *Props() const { return FProps.get(); }
+    QString ItemModel() const { return FProps->ItemModel(); }
+    double SaleUntFactor() const { return FProps->SaleUntFactor(); }
+    bool IsService() const { return FNature == inService; }
+    bool IsMedicine() const { return FNature == inMedicine; }
+    bool IsCeramic() const { return FNature == inCeramic; }
+    bool IsRebar() const { return FNature == inRebar; }
+    bool IsJewellery() const { return FNature == inJewellery; }
+    bool IsMemo() const { return FNature == inNote; }
+    bool IsBalance() const { return FItemType == itBalance; }
+    bool IsSerial() const;
+    bool IsBatch() const;
+    bool IsExpire() const;
+    bool IsNew() const { return FDetId == 0; }
+    bool IsModifiedX() const { return FsModified; }
+    void SetsModified(bool Value) { FsModified = Value; }
+
+    // --- serial numbers (made on first use) ---
+    TStoreDetItemSerials *SerialsList();
+    bool HasSerialsList() const { return bool(FSerialsList); }
+    QString GetSerialText();
+    // --- expiry stock ---
+    TStoreDetStockExpirList *GetExpireStock();
+
+    // --- answers used by the grid ---
+    // The Stock of an item (this line's item for 0) in the document's current store.
+    double GetCurrentStock(quint32 ItemId = 0);
+    static bool IsFrozenItem(quint32 ItemId, TDbObject *Db = nullptr);
+
+    // --- copying and comparing ---
+    void CopyFrom(const TStoreDetItem *Line) { DoCopy(Line); }
+    bool CompareWith(TStoreDetItem *Line, bool Strict);
+
+    // Reports a message of the stores area to the document (number and arguments).
+    void Notify(int MsgCode, const QVariantList &Values = {});
+
+protected:
+    // Notice of a change: marks the line modified and tells the collection.
+    void Changed(bool Refresh);
+    // The database object of the line's document (its connection).
+    TDbObject *Db() const;
+    // Rounding of amounts (money decimals) and prices (price decimals).
+    static Money MoneyRound(Money Value);
+    static double PriceRound(double Value);
+
+    std::unique_ptr<TStoreDetItemUnit> FWorkUnit;
+    quint32 FDetId = 0;
+    std::unique_ptr<TStoreDetItemCodeNames> FItem;
+    int FStoreId = 0;
+    quint32 FItemId = 0;
+    double FUnitPrice = 0;
+    double FUnitPriceVAT = 0;
+    Money FUnitQty;
+    Money FTempQty;
+    Money FSourceQty;
+    Money FBonusQty;
+    int FCostCenter = 0;
+    Money FDirDisc1P;
+    Money FDirDisc1;
+    Money FDirDisc2P;
+    Money FDirDisc2;
+    Money FIndirDisc;
+    Money FItemCuts;
+    Money FItemAdds;
+    Money FRoundDisc;
+    Money FPPrice;
+    Money FSPrice;
+    float FSaleTax = 0;
+    int FStoreQty = 0;
+    qint16 FVatSlicId = 0;
+    Money FVat;
+    Money FVatValue;
+    Money FActualPrice;
+    QString FSpecifications;
+    QString FNotes;
+    QString FMemo;
+    quint8 FIsOld = 0;
+    TMyBits FGroups;
+    std::unique_ptr<TStoreDetProps> FProps;
+    QString FLocation;
+    quint8 FUnitsCount = 0;
+    quint8 FVarProps = 0;
+    TItemType FItemType = itNormal;
+    TItemNature FNature = inProduct;
+    int FOldQty = 0;
+    int FOutQty = 0;
+    int FQtyX = 0;
+    Money FActualQty;
+    bool FUseMidcQR = false;
+    bool FsModified = false;
+    TStoreMethod FStoreMethod = smMovingAvg;
+    TDocEffect FStoreEffect = deNone;
+    TLabelBarcode FBarCodeType = btNone;
+    QString FBarCode;
+    QString FRawBarcode;
+    bool FHasUserPrice = false;
+    QString FDose;
+    int FExpireDate = 0;
+    QString FBatchNo;
+    QString FMedicineSN;
+    std::unique_ptr<TStoreDetItemSerials> FSerialsList;
+    // What the serial numbers ask of the line (made with the list).
+    std::unique_ptr<TSerialLine> FSerialLine;
+    int FInvintQty = 0;
+    quint32 FSrcDetId = 0;
+    int FSrcQty = 0;
+    Money FReservedQty;
+    Money FRecivedQty;
+    quint32 FOldSrcDetId = 0;
+    std::unique_ptr<TStoreDetStockExpirList> FExpireStockList;
+    bool FIsLoading = false;
+    bool FSaveNew = false;
+    double FUnitManualCost = 0;
+    // The unit chosen by LoadCharacteristics for sales or for the other documents.
+    int FUnitIdSale = 0;
+    int FUnitIdPurchase = 0;
+
+    friend class TStoreDocDetails;
+};

@@ -1,0 +1,608 @@
+#include "stores/docs/StoreDocDetails.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "appcore/AppBaseHelper.h"
+#include "documents/DocHelper.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocsParts.h"
+#include "stores/docs/StoreModule.h"
+
+namespace {
+
+// Now as a day number with the time of day as fraction (day 0 = 1899-12-30).
+double StoreNowDays()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 days = QDate(1899, 12, 30).daysTo(now.date());
+    return double(days) + double(now.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+QString StoreDaysText(double Days)
+{
+    return QString::number(Days, 'f', 8);
+}
+
+} // namespace
+
+const QString &TStoreDocDetails::DocDetColumns()
+{
+    static const QString cols = QStringLiteral(
+        "DetId, DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, BonusQty, Effect, IsDirty, UnitPrice, Discount, "
+        "Price, PPrice, SPrice, Vat, VatValue, VatSlicId, UnitCost, Specifications, Notes, Memo, BatchNo, SrcDetId, "
+        "CostCenterId, Expire, InvintQty, ActualQty, Discount1, Discount2, ItemCuts, ItemAdds, TruncDiscount, "
+        "UnitPriceVAT, LineProps, SrNo, Dose, IntegrationResults");
+    return cols;
+}
+
+TStoreDocDetails::TStoreDocDetails(TDoc *Doc) : TCollectionDocComponent(Doc) {}
+
+TStoreDocDetails::~TStoreDocDetails() = default;
+
+TStoreDoc *TStoreDocDetails::StoreDoc() const
+{
+    return static_cast<TStoreDoc *>(FDoc);
+}
+
+std::unique_ptr<TCollectionDocChild> TStoreDocDetails::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TStoreDetItem>(this, Values);
+}
+
+bool TStoreDocDetails::GetLoadSql(QString &Sql, qint64 DocId)
+{
+    Sql = QStringLiteral(
+              " SELECT DISTINCT   dd.DetId, dd.StoreId, dd.ItemId, dd.UnitId, dd.UnitQty,   dd.UnitFactor, dd.UnitPrice, "
+              "dd.UnitCost, dd.PPrice, dd.SPrice,   si.StoreMethod, si.Nature, si.ItemType, si.BarcodeType,   "
+              "si.ItemCode, si.ItemNameA, si.ItemNameL,   IFNULL(ssi.Qty,0), ssi.Stock, dd.SrcDetId, dd.ActualQty, "
+              "dd.Effect,   dd.BonusQty, dd.CostCenterId, HEX(si.ItemGroups),   dd.Expire, dd.BatchNo, dd.SrNo, "
+              "dd.Dose,      IFNULL(dd.InvintQty,0) AS StoreQty,   IFNULL(dd.Memo, ''), IFNULL(sil.Location, ''), "
+              "dd.Specifications, dd.Notes,   dd.Vat, dd.VatValue, dd.VatSlicId,    dd.Discount1, dd.Discount2, "
+              "dd.ItemCuts, dd.ItemAdds, dd.TruncDiscount, dd.UnitPriceVAT,   IFNULL(sid.HasUserPrice,0),   "
+              "IFNULL((dds.UnitQty+dds.BonusQty) * dds.UnitFactor,0) AS SrcQty,   sip.Idx, sip.Model, "
+              "sip.Specifications, IFNULL(dd.LineProps, ''), dd.UnitCost FROM   doc_det AS dd   INNER JOIN stor_items "
+              "AS si         ON (dd.ItemId = si.ItemId)   LEFT  JOIN stor_items_props AS sip  ON (dd.ItemId = "
+              "sip.ItemId)   LEFT  JOIN stor_it_discount AS sid  ON dd.ItemId = sid.ItemId   LEFT  JOIN "
+              "stor_store_items AS ssi  ON (dd.StoreId = ssi.StoreId) AND (dd.ItemId = ssi.ItemId)   LEFT  JOIN "
+              "stor_it_locations AS sil ON (dd.ItemId= sil.ItemId) AND (dd.StoreId= sil.StoreId)   LEFT  JOIN doc_det "
+              "AS dds ON dd.SrcDetId = dds.DetId WHERE   (dd.DocId=$DocId) ORDER BY   dd.DetId")
+              .replace(QStringLiteral("$DocId"), QString::number(DocId));
+    // The item discounts table belongs to the sales; without it the lines read no user price.
+    if (!FHasItDiscount) {
+        const QVariant t = GetValue(QStringLiteral("SHOW TABLES LIKE 'stor\\_it\\_discount'"));
+        FHasItDiscount = t.isValid() && !t.toString().isEmpty() ? 1 : -1;
+    }
+    if (FHasItDiscount < 0)
+        Sql.replace(QStringLiteral("IFNULL(sid.HasUserPrice,0)"), QStringLiteral("0"))
+            .replace(QStringLiteral("LEFT  JOIN stor_it_discount AS sid  ON dd.ItemId = sid.ItemId"), QString());
+    return true;
+}
+
+// ---- totals ------------------------------------------------------------------------
+
+Money TStoreDocDetails::GetItemsVal() const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->ItemIdValue() != 0 && !l->IsMemo())
+            sum += Money::fromDouble(l->UnitQty().toDouble() * l->UnitPrice());
+    }
+    return sum;
+}
+
+Money TStoreDocDetails::GetItemsVal_Vat() const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->ItemIdValue() != 0 && !l->IsMemo())
+            sum += Money::fromDouble(l->UnitQty().toDouble() * l->UnitPriceVAT());
+    }
+    return sum;
+}
+
+Money TStoreDocDetails::GetItemsCost() const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        sum += Money::fromDouble(l->TotalQty().toDouble() * l->GetUnitCost());
+    }
+    return sum;
+}
+
+Money TStoreDocDetails::QtySumFloat() const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i)
+        sum += Items(i)->UnitQty();
+    return sum;
+}
+
+qint64 TStoreDocDetails::QtySum() const
+{
+    return QtySumFloat().raw() / Money::Scale;
+}
+
+qint64 TStoreDocDetails::StoreQtySum() const
+{
+    qint64 sum = 0;
+    for (int i = 0; i < Count(); ++i)
+        sum += Items(i)->StoreQty();
+    return sum;
+}
+
+Money TStoreDocDetails::TotalValue() const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i)
+        sum += Items(i)->NetValue();
+    return sum;
+}
+
+int TStoreDocDetails::CountByNature(TItemNature Nature, bool Others) const
+{
+    int n = 0;
+    for (int i = 0; i < Count(); ++i)
+        if ((Items(i)->Nature() == Nature) != Others)
+            ++n;
+    return n;
+}
+
+Money TStoreDocDetails::ValueByNature(TItemNature Nature, bool Others) const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (!l->IsMemo() && (l->Nature() == Nature) != Others)
+            sum += l->QtyValue();
+    }
+    return sum;
+}
+
+// ---- state -------------------------------------------------------------------------
+
+bool TStoreDocDetails::GetModified() const
+{
+    return FModified || TCollectionDocComponent::GetModified();
+}
+
+void TStoreDocDetails::OnChildModified(TDocChild *Child, bool Notify)
+{
+    (void)Notify;
+    FModified = true;
+    (void)Child;
+}
+
+void TStoreDocDetails::DoClear()
+{
+    TCollectionDocComponent::DoClear();
+    FDeletedList.ClearAll();
+    FModified = false;
+}
+
+void TStoreDocDetails::StateSave()
+{
+    TCollectionDocComponent::StateSave();
+    FDeletedLinesSnapshot = FDeletedList.Lines();
+#if STORE_DOCS_HAVE_SERIALS
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->HasSerialsList())
+            Items(i)->SerialsList()->StateSave();
+#endif
+}
+
+void TStoreDocDetails::StateRestore()
+{
+    TCollectionDocComponent::StateRestore();
+#if STORE_DOCS_HAVE_SERIALS
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->HasSerialsList())
+            Items(i)->SerialsList()->StateRestore();
+#endif
+    // A second attempt repeats the removals.
+    FDeletedList.Lines() = FDeletedLinesSnapshot;
+    FDeletedLinesSnapshot.clear();
+}
+
+void TStoreDocDetails::StatePurge()
+{
+    TCollectionDocComponent::StatePurge();
+#if STORE_DOCS_HAVE_SERIALS
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->HasSerialsList())
+            Items(i)->SerialsList()->StatePurge();
+#endif
+    FDeletedList.ClearAll();
+    FDeletedLinesSnapshot.clear();
+    FModified = false;
+}
+
+void TStoreDocDetails::NotifyParentDocNoChildrenInCollection()
+{
+    NotifyParentDoc(seDocDetNotify, {});
+}
+
+void TStoreDocDetails::NotifyItemNotFound(const QString &Code)
+{
+    if (FDocHelper && FDocHelper->SettingValue(QStringLiteral("ItemNotifyNotExists")) == QLatin1String("1")) {
+        if (AppBaseHelper) {
+            AppBaseHelper->PlayErrorSound();
+            AppBaseHelper->PlayErrorSound();
+        }
+    }
+    NotifyParentDoc(seItemCodeNotExists, {Code});
+}
+
+bool TStoreDocDetails::ValidateCanUseService()
+{
+    return FDoc && FDoc->MainType() != dmtStores;
+}
+
+bool TStoreDocDetails::ValidateSerialOut(quint32 ItemId, const QString &SerialText, const TStoreDetItem *Except)
+{
+#if STORE_DOCS_HAVE_SERIALS
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l == Except || l->ItemIdValue() != ItemId || !l->HasSerialsList())
+            continue;
+        if (l->SerialsList()->IndexOfSerial(SerialText) >= 0)
+            return false;
+    }
+#else
+    (void)ItemId;
+    (void)SerialText;
+    (void)Except;
+#endif
+    return true;
+}
+
+bool TStoreDocDetails::ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc)
+{
+    if (!SrcDoc)
+        return true;
+    return GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE (DocId=%1) AND (ItemId=%2)")
+                        .arg(SrcDoc->DocId())
+                        .arg(ItemId))
+               .toLongLong()
+           > 0;
+}
+
+// ---- checks before a save ----------------------------------------------------------
+
+bool TStoreDocDetails::MyValidateBefore()
+{
+    return CheckRepeatedItems() && CheckItemsQty() && CheckItemsExpire();
+}
+
+bool TStoreDocDetails::CheckItemsQty()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->IsMemo() || !l->GetModified())
+            continue;
+        if (!l->CheckQty())
+            return false;
+    }
+    return true;
+}
+
+bool TStoreDocDetails::CheckItemsExpire()
+{
+    TStoreDoc *doc = StoreDoc();
+    TStoreDocType *t = doc ? doc->TypeData() : nullptr;
+    if (!doc || !t)
+        return true;
+    const TDocEffect effect = doc->StoreEffect();
+    if (doc->CanUseExpireDate() && t->GetOtherOptions().AutoExpireDate() && effect == deNone)
+        return true;
+    const int date = doc->Data() ? doc->Data()->DocDate() : 0;
+    for (int i = 0; i < Count(); ++i)
+        if (!Items(i)->CheckExpire(effect, date))
+            return false;
+    return true;
+}
+
+int TStoreDocDetails::CheckRepeatedMethode() const
+{
+    return FDocHelper ? FDocHelper->SettingValue(QStringLiteral("ChkRepeatedItemsMethod")).toInt() : 0;
+}
+
+int TStoreDocDetails::RepeatedItemAction() const
+{
+    return FDocHelper ? FDocHelper->SettingValue(QStringLiteral("ChkRepeatedItemsAction")).toInt() : 0;
+}
+
+bool TStoreDocDetails::CheckRepeatedItems()
+{
+    if (CheckRepeatedMethode() == 0)
+        return true;
+    const int action = RepeatedItemAction();
+    bool yesAll = action != 0;
+    bool noAll = false;
+    for (int i = 0; i < Count() - 1; ++i) {
+        TStoreDetItem *first = Items(i);
+        if (first->ItemIdValue() == 0 || first->IsMemo())
+            continue;
+        TStoreDocDetailsSimple list{first};
+        QString rows = QString::number(i + 1) + QLatin1Char(',');
+        for (int j = i + 1; j < Count(); ++j) {
+            TStoreDetItem *other = Items(j);
+            if (other->ItemIdValue() != first->ItemIdValue() || other->ExpireDate() != first->ExpireDate())
+                continue;
+            if (action == 2 && other->UnitId() != first->UnitId())
+                continue;
+            list.push_back(other);
+            rows += QString::number(j + 1) + QLatin1Char(',');
+        }
+        if (list.size() < 2)
+            continue;
+        rows.chop(1);
+        rows += QLatin1Char(' ');
+        bool merge = yesAll;
+        if (!yesAll && !noAll) {
+            const QString what = first->GetItemCode() + QStringLiteral(" - ") + first->GetItemName();
+            switch (ConfirmParentDoc(seDocRepeatedItemMerge, true, {what, rows})) {
+            case crYes: merge = true; break;
+            case crYesAll: merge = yesAll = true; break;
+            case crNoAll: noAll = true; break;
+            case crCancel: return false;
+            default: break;
+            }
+        }
+        if (merge)
+            MergeItemsList(list);
+    }
+    return true;
+}
+
+void TStoreDocDetails::MergeItemsList(TStoreDocDetailsSimple &List)
+{
+    if (List.size() < 2)
+        return;
+    TStoreDetItem *first = List.front();
+    const int f = qMax(1, first->UnitFactor());
+    Money qty = first->UnitQty();
+    Money bonus = first->BonusQty();
+    FInMerge = true;
+    for (size_t k = 1; k < List.size(); ++k) {
+        TStoreDetItem *l = List[k];
+        const qint64 q = std::llround(l->UnitFactor() * l->UnitQty().toDouble() * Money::Scale);
+        const qint64 b = std::llround(l->UnitFactor() * l->BonusQty().toDouble() * Money::Scale);
+        qty += Money::fromRaw(q / f);
+        bonus += Money::fromRaw(b / f);
+#if STORE_DOCS_HAVE_SERIALS
+        if (l->HasSerialsList())
+            first->SerialsList()->Merg(*l->SerialsList());
+#endif
+        Remove(l);
+    }
+    FInMerge = false;
+    first->SetUnitQty(qty);
+    first->SetBonusQty(bonus);
+    first->SetsModified(true);
+}
+
+// ---- saving ------------------------------------------------------------------------
+
+bool TStoreDocDetails::LockStockRows()
+{
+    TStoreDoc *doc = StoreDoc();
+    if (!doc)
+        return false;
+    std::set<std::pair<int, quint32>> pairs;
+    if (doc->StoreEffect() != deNone) {
+        for (int i = 0; i < Count(); ++i) {
+            TStoreDetItem *l = Items(i);
+            if (l->ItemIdValue() == 0 || l->IsMemo() || l->IsService() || l->StoreId() <= 0)
+                continue;
+            pairs.insert({l->StoreId(), l->ItemIdValue()});
+        }
+    }
+    for (const TDocDetItemDeleted &d : FDeletedList.Lines())
+        if (d.StoreId > 0 && d.ItemId != 0)
+            pairs.insert({d.StoreId, d.ItemId});
+    if (pairs.empty())
+        return true;
+    QStringList values, keys;
+    for (const auto &[store, item] : pairs) {
+        values << QStringLiteral("(%1,%2,0,0)").arg(store).arg(item);
+        keys << QStringLiteral("(%1,%2)").arg(store).arg(item);
+    }
+    if (ExecuteSimpleQuery(QStringLiteral("INSERT IGNORE INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES %1")
+                               .arg(values.join(QLatin1Char(','))))
+        < 0)
+        return false;
+    std::unique_ptr<TAbstractRecordSet> rs =
+        CreateRecordSet(QStringLiteral("SELECT StoreId FROM stor_store_items WHERE (StoreId, ItemId) IN (%1) "
+                                       "ORDER BY StoreId, ItemId FOR UPDATE")
+                            .arg(keys.join(QLatin1Char(','))));
+    return rs != nullptr;
+}
+
+bool TStoreDocDetails::SaveDeletedLines()
+{
+    if (FDeletedList.Count() == 0 && FDeletedList.Lines().empty())
+        return true;
+    QStringList ids;
+    for (const TDeletedChild &d : FDeletedList.Items())
+        if (d.DbId != 0 && !ids.contains(QString::number(d.DbId)))
+            ids << QString::number(d.DbId);
+    for (const TDocDetItemDeleted &d : FDeletedList.Lines())
+        if (d.DetId != 0 && !ids.contains(QString::number(d.DetId)))
+            ids << QString::number(d.DetId);
+    if (ids.isEmpty())
+        return true;
+    TStoreDoc *doc = StoreDoc();
+    const QString cond = QStringLiteral(" (DetId IN (%1)) AND (DocId=%2) ").arg(ids.join(QLatin1Char(','))).arg(doc->DocId());
+    const QString cols = DocDetColumns();
+    const QString sql = QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 FROM "
+                                       "doc_det AS dd WHERE (dd.Effect<>0) AND %4;"
+                                       "UPDATE doc_det_deleted SET IsDirty=1 WHERE %4;"
+                                       "DELETE FROM doc_det WHERE %4;")
+                            .arg(cols, StoreDaysText(StoreNowDays()))
+                            .arg(doc->CurrentUserId())
+                            .arg(cond);
+    return ExecuteQuery(sql) >= 0;
+}
+
+bool TStoreDocDetails::SaveBasicDetData()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->ItemIdValue() == 0)
+            continue;
+        try {
+            if (!l->Save())
+                return false;
+        }
+#if STORE_DOCS_HAVE_SERIALS
+        catch (const EStoreSerialError &e) {
+            // A serial that cannot move: the save stops and the framework rolls it back.
+            const QString text = QString::fromUtf8(e.what());
+            LogError(QStringLiteral("TStoreDocDetails.SaveBasicDetData: ") + text, 0);
+            if (TStoreModule *m = StoreDoc()->Module())
+                m->NotifyStoreError(text);
+            return false;
+        }
+#endif
+        catch (const EMoneyOverflow &) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TStoreDocDetails::DoModifyDocStock(bool AllowNegative, bool NewRowsOnly)
+{
+    TStoreDoc *doc = StoreDoc();
+    QString sql;
+    if (FDocHelper)
+        FDocHelper->GetRawSql(QStringLiteral("RebuildDocstock"), sql);
+    if (sql.trimmed().isEmpty())
+        sql = QStringLiteral("CALL RebuildDocstock($DocId, $AllowNegativeStock);");
+    sql = SFormat(sql, QStringLiteral("$DocId,$AllowNegativeStock"),
+                  {doc->DocId(), AllowNegative ? QStringLiteral("1") : QStringLiteral("0")});
+    sql.prepend(QStringLiteral("SET @StockNewRowsOnly=%1;").arg(NewRowsOnly ? 1 : 0));
+    if (ExecuteQuery(sql) < 0)
+        return false;
+    if (AllowNegative)
+        return true;
+    // Stock is summed in doubles: a remainder within the fourth decimal of zero is zero.
+    const QVariant n = GetValue(
+        QStringLiteral("SELECT @NegativeCount := COUNT(*) FROM tmp_avg_summary WHERE RemainQty < -0.00005;"));
+    if (!n.isValid())
+        return false;
+    if (n.toLongLong() != 0) {
+        LogError(QStringLiteral("DoModifyDocStock"), seMinusStock);
+        NotifyParentDoc(seMinusStock, {});
+        return false;
+    }
+    return true;
+}
+
+bool TStoreDocDetails::DoSave()
+{
+    if (!GetModified())
+        return true;
+    TStoreDoc *doc = StoreDoc();
+    if (!doc)
+        return false;
+    const bool quick = doc->CanUseDetQuickSave();
+    const TDocEffect effect = doc->StoreEffect();
+    bool newRowsOnly = FDeletedList.Count() == 0 && FDeletedList.Lines().empty();
+    for (int i = 0; i < Count() && newRowsOnly; ++i)
+        newRowsOnly = Items(i)->DetId() == 0;
+    if (!LockStockRows())
+        return false;
+    if (!SaveDeletedLines())
+        return false;
+    if (!SaveBasicDetData())
+        return false;
+    if (GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE DocId=%1").arg(doc->DocId())).toLongLong() <= 0) {
+        NotifyParentDoc(seDocDetNotify, {});
+        return false;
+    }
+    if (!quick && effect != deNone) {
+        const bool allowNegative = effect == deIncrease || doc->CanOutOfStock();
+        if (!DoModifyDocStock(allowNegative, newRowsOnly))
+            return false;
+    }
+    if (effect == deIncrease && !CheckAfterInDocSave())
+        return false;
+    // The framework's list is emptied after COMMIT (a rollback keeps it for a new attempt).
+    return true;
+}
+
+bool TStoreDocDetails::DoDelete()
+{
+    TStoreDoc *doc = StoreDoc();
+    if (!doc)
+        return false;
+    if (doc->StoreEffect() == deNone)
+        return true;
+    const qint64 id = doc->DocId();
+    const QString cols = DocDetColumns();
+    const QString sql = QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 FROM "
+                                       "doc_det AS dd WHERE DocId=%4;"
+                                       "UPDATE doc_det SET Effect=0 WHERE DocId=%4;"
+                                       "UPDATE doc_det_deleted SET IsDirty=1 WHERE DocId=%4;")
+                            .arg(cols, StoreDaysText(StoreNowDays()))
+                            .arg(doc->CurrentUserId())
+                            .arg(id);
+    if (ExecuteQuery(sql) < 0)
+        return false;
+#if STORE_DOCS_HAVE_SERIALS
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->IsSerial() && l->DetId() != 0 && !l->SerialsList()->Delete())
+            return false;
+    }
+#endif
+    // The stock and cost of the document's items follow at once, in this transaction.
+    return DoModifyDocStock(true);
+}
+
+// ---- copying -----------------------------------------------------------------------
+
+TStoreDetItem *TStoreDocDetails::DoCopyItem(TStoreDetItem *Source)
+{
+    TStoreDetItem *line = Add();
+    if (!line)
+        return nullptr;
+    line->DoCopy(Source);
+    line->FSrcDetId = Source->DetId();
+    line->FDetId = 0;
+    line->FSourceQty = Source->UnitQty();
+    line->FModified = true;
+    return line;
+}
+
+bool TStoreDocDetails::LoadFromDoc(TDoc *Source, bool AsSource)
+{
+    (void)AsSource;
+    auto *src = dynamic_cast<TStoreDoc *>(Source);
+    if (!src || !src->Items())
+        return true;
+    TStoreDocDetails *from = src->Items();
+    const std::vector<bool> &sel = StoreDoc()->SelSourceRows();
+    FMySrcDoc = Source;
+    Clear();
+    for (int i = 0; i < from->Count(); ++i) {
+        if (!sel.empty() && (size_t(i) >= sel.size() || !sel[size_t(i)]))
+            continue;
+        if (from->Items(i)->ItemIdValue() != 0)
+            DoCopyItem(from->Items(i));
+    }
+    FMySrcDoc = nullptr;
+    if (Count() > 0)
+        FModified = true;
+    return true;
+}

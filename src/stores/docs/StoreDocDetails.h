@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+#include "documents/DocComponent.h"
+#include "foundation/Money.h"
+#include "stores/docs/StoreDetItem.h"
+
+class TStoreDoc;
+
+// A non-owning working list of lines (merging repeated items).
+using TStoreDocDetailsSimple = std::vector<TStoreDetItem *>;
+
+// The lines of one store document. Loads them, checks them before a save (repeated items,
+// quantities, expiry), saves them and brings the stock of their items up to date with the
+// named script "RebuildDocstock" and the negative-stock test, moves removed lines to
+// doc_det_deleted, takes the lines out of stock when the document is deleted (and brings
+// the stock back in the same transaction), copies lines from a source document and gives
+// the document's totals.
+class TStoreDocDetails : public TCollectionDocComponent
+{
+public:
+    explicit TStoreDocDetails(TDoc *Doc);
+    ~TStoreDocDetails() override;
+    QString ClassName() const override { return QStringLiteral("TStoreDocDetails"); }
+
+    TStoreDoc *StoreDoc() const;
+    TStoreDetItem *Items(int i) const { return static_cast<TStoreDetItem *>(TCollectionDocComponent::Items(i)); }
+    TStoreDetItem *GetItemById(quint32 ItemId) { return static_cast<TStoreDetItem *>(ItemById(ItemId)); }
+    TStoreDetItem *GetItemByCode(const QString &Code) { return static_cast<TStoreDetItem *>(ItemByCode(Code)); }
+    // An empty line at the end; a line with the item of that id or code (nullptr, and no
+    // line, when the item cannot be used).
+    TStoreDetItem *Add() { return static_cast<TStoreDetItem *>(AddItem()); }
+    TStoreDetItem *Add(quint32 ItemId) { return static_cast<TStoreDetItem *>(AddItem(ItemId)); }
+    TStoreDetItem *Add(const QString &Code) { return static_cast<TStoreDetItem *>(AddItem(Code)); }
+    TStoreDocDetailsDeleted *Deleted() const { return &FDeletedList; }
+    TDoc *MySrcDoc() const { return FMySrcDoc; }
+
+    // --- totals ---
+    Money QtySumFloat() const;
+    qint64 QtySum() const;
+    qint64 StoreQtySum() const;
+    Money ItemsVal() const { return GetItemsVal(); }
+    Money ItemsVal_Vat() const { return GetItemsVal_Vat(); }
+    Money ItemsCost() const { return GetItemsCost(); }
+    Money TotalValue() const;
+    int CountByNature(TItemNature Nature, bool Others) const;
+    Money ValueByNature(TItemNature Nature, bool Others) const;
+
+    // --- overrides ---
+    bool GetModified() const override;
+    bool DoSave() override;
+    bool DoDelete() override;
+    bool LoadFromDoc(TDoc *Source, bool AsSource) override;
+    void OnChildModified(TDocChild *Child, bool Notify) override;
+    int GetComponentId() const override { return 21; }
+    void NotifyParentDocNoChildrenInCollection() override;
+    TCollectionDocDeleted *GetDeletedList() const override { return &FDeletedList; }
+    bool GetLoadSql(QString &Sql, qint64 DocId) override;
+    bool MyValidateBefore() override;
+    std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override;
+    void DoClear() override;
+    void StateSave() override;
+    void StateRestore() override;
+    void StatePurge() override;
+
+    // --- overridable steps ---
+    virtual Money GetItemsVal() const;
+    virtual Money GetItemsVal_Vat() const;
+    virtual Money GetItemsCost() const;
+    virtual int CheckRepeatedMethode() const;
+    virtual int RepeatedItemAction() const;
+    virtual bool CheckRepeatedItems();
+    virtual bool CheckItemsExpire();
+    virtual bool CheckItemsQty();
+    virtual void MergeItemsList(TStoreDocDetailsSimple &List);
+    virtual bool ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc);
+    virtual void NotifyItemNotFound(const QString &Code);
+    virtual bool ValidateCanUseService();
+    virtual bool ValidateCanUseFreez() { return true; }
+    virtual bool ValidateSerialOut(quint32 ItemId, const QString &SerialText, const TStoreDetItem *Except);
+    virtual bool ValidateLastItemCheck(TStoreDetItem *Line)
+    {
+        (void)Line;
+        return true;
+    }
+    virtual bool ValidateMoreCheck() { return true; }
+    virtual bool CheckSavedBasicDetData() { return true; }
+    virtual bool SaveBasicDetData();
+    virtual bool CheckAfterInDocSave() { return true; }
+    virtual TStoreDetItem *DoCopyItem(TStoreDetItem *Source);
+    virtual void AfterAddItem(TStoreDetItem *Line) { (void)Line; }
+    // The date check of SetExpireDate.
+    virtual bool ValidateExpireDate(TStoreDetItem *Line, int Date)
+    {
+        (void)Line;
+        (void)Date;
+        return true;
+    }
+
+    // --- steps of the save ---
+    // Writes the removed lines: rows with a stock effect are copied to doc_det_deleted with
+    // the time and user, then every removed row leaves doc_det.
+    bool SaveDeletedLines();
+    // Locks the stock rows of the items and stores the save will touch, in one order, so
+    // that saves of the same item never wait on each other the other way round.
+    bool LockStockRows();
+    // Runs "RebuildDocstock" for the document and the negative-stock test (2005). With
+    // NewRowsOnly (every line was inserted by this save) the script may add the lines to
+    // the stored stock instead of working through the item's whole history.
+    bool DoModifyDocStock(bool AllowNegative, bool NewRowsOnly = false);
+
+    // The columns of a doc_det row, in the order of doc_det_deleted's copy.
+    static const QString &DocDetColumns();
+
+protected:
+    mutable TStoreDocDetailsDeleted FDeletedList;
+    TDoc *FMySrcDoc = nullptr;
+
+private:
+    std::vector<TDocDetItemDeleted> FDeletedLinesSnapshot;
+    bool FInMerge = false;
+    // Whether the sales' item discounts table exists (0 not asked yet, 1 yes, -1 no).
+    int FHasItDiscount = 0;
+};

@@ -1,0 +1,472 @@
+#include "stores/docs/StoreModule.h"
+
+#include <QRegularExpression>
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/HelperUser.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "controls/MsgBox.h"
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/resources/ResEngine.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocDetails.h"
+
+namespace StoreHooks {
+TPopupStoreDocFunc DoPopupStoreDocFunc;
+TFindStoreDocFunc DoFindStoreDocFunc;
+TAddNewItemPopupFunc AddNewItemPopupFunc2;
+TDocBarCodePrintProc DocBarCodePrintProc2;
+TSelectExpireQtyDlg *FSelectExpireQtyDlg = nullptr;
+} // namespace StoreHooks
+
+const QString CounterFields[2] = {QStringLiteral("OutDocCounter"), QStringLiteral("InDocCounter")};
+
+namespace {
+
+TCacheList *StoreSharedList(quint32 Key)
+{
+    try {
+        return CacheManager().GetListByKey(Key);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+TDbObject *StoreClassDb(TDbObject *Db, TDbObject &Fallback)
+{
+    return Db ? Db : &Fallback;
+}
+
+// "*" any run, "?" one character, the rest literally, whole text, case-insensitive.
+bool StoreWildMatch(const QString &Text, const QString &Pattern)
+{
+    QString rx;
+    for (const QChar c : Pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(Text).hasMatch();
+}
+
+} // namespace
+
+TStoreModule::TStoreModule(qint16 DocType, TAbstractDbEngine *Engine) : TCustomModule(DocType, Engine) {}
+
+TStoreModule::~TStoreModule()
+{
+    // The document goes before the module's helpers it may use.
+    SetDoc(nullptr);
+}
+
+TStoreDoc *TStoreModule::Doc() const
+{
+    return dynamic_cast<TStoreDoc *>(TModule::Doc());
+}
+
+void TStoreModule::RegisterModuleErrors()
+{
+    TCustomModule::RegisterModuleErrors();
+    const std::pair<int, const char *> errors[] = {
+        {2000, "NotifyItemDataError"},       {2001, "NotifyItemCodeNotExists"},
+        {2002, "NotifyItemIdNotExists"},     {2003, "NotifyBadItemExpire"},
+        {2019, "NotifyBadItemBatch"},        {2020, "NotifyBadItemMedicSNo"},
+        {2021, "NotifyBadItemOneUnit"},      {2004, "NotifyNoItemQty"},
+        {2005, "NotifyMinusStock"},          {2006, "NotifyMinusExpiresStock"},
+        {2007, "NotifyErrorReverseSerialsAdd"}, {2008, "NotifyErrorReverseSerialsOut"},
+        {2009, "NotifyBadUnitQty"},          {2010, "NotifyErrNoEnoughStock"},
+        {2011, "NotifyBadItemUnits"},        {2015, "DocDetNotify"},
+        {2016, "DocRepeatedItemMerge"},      {2017, "NotifyNoItemSorceQty"},
+        {2018, "NotifyDuplicateItem"},       {2012, "NotifyUserHasNoStore"},
+        {2013, "NotifyNotAllowedStore"},     {2014, "NotifyCanntAutoSaleExpires"},
+        {20001, "NotifyDocSaveFirst"},       {20002, "NotifyDocAlreadyAdjusted"},
+        {20003, "NotifyInventCantAutoAdjust"}, {20004, "NotifyInventNothingToAdjust"},
+        {20005, "NotifyInventNoActualStock"}};
+    for (const auto &[code, key] : errors)
+        RegisterError(code, QString::fromLatin1(key));
+}
+
+void TStoreModule::SetCacheLists()
+{
+    TCustomModule::SetCacheLists();
+    FCacheLstProps = StoreSharedList(205);
+    FCacheLstStores = StoreSharedList(201);
+    FCacheLstUnits = StoreSharedList(204);
+    FCacheLstItmCats = StoreSharedList(203);
+    FCacheLstItmGroups = StoreSharedList(202);
+    FCacheLstGrid = StoreSharedList(206);
+}
+
+std::unique_ptr<TDoc> TStoreModule::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TStoreDoc>(this, DocType);
+}
+
+void TStoreModule::AfterModuleCreate()
+{
+    TCustomModule::AfterModuleCreate();
+    FLastSrchItem = std::make_unique<TBiRecordEdit>();
+    // The user's selected store, else the only store the user may use.
+    if (AppBaseHelper && !FWorkStoreSet) {
+        if (THelperUser *u = AppBaseHelper->GetHelperUser()) {
+            if (TBiRecord *s = u->GetCurrentOrDefault(udtStores)) {
+                FWorkStoreId = int(s->GetId());
+                FWorkStoreSet = FWorkStoreId > 0;
+            }
+        }
+    }
+}
+
+bool TStoreModule::UserHasStore(int StoreId)
+{
+    if (StoreId <= 0)
+        return false;
+    if (!AppBaseHelper)
+        return true;
+    THelperUser *u = AppBaseHelper->GetHelperUser();
+    if (!u)
+        return true;
+    TUserDataList *list = u->GetData(udtStores);
+    return list && list->GetItemById(quint32(StoreId)) != nullptr;
+}
+
+bool TStoreModule::CanUserUseStore(int StoreId, QString &MsgKey)
+{
+    if (UserHasStore(StoreId))
+        return true;
+    MsgKey = QStringLiteral("NotifyNotAllowedStore");
+    return false;
+}
+
+TCacheListBranchItem *TStoreModule::GetWorkStore()
+{
+    TCacheListStores *stores = StoresList();
+    auto byId = [&](int Id) -> TCacheListBranchItem * {
+        if (!stores || Id <= 0)
+            return nullptr;
+        stores->EnsureLoaded();
+        return stores->GetItemsByIds(quint32(Id));
+    };
+    if (FWorkStoreSet)
+        return byId(FWorkStoreId);
+    TStoreDoc *doc = Doc();
+    const bool hasEffect = doc && doc->StoreEffect() != deNone;
+    if (hasEffect && AppHelper && AppHelper->SelectedStore() > 0) {
+        if (TCacheListBranchItem *s = byId(AppHelper->SelectedStore())) {
+            FWorkStoreId = AppHelper->SelectedStore();
+            FWorkStoreSet = true;
+            return s;
+        }
+    }
+    if (!hasEffect) {
+        // The empty store (id 0) of documents that move no stock.
+        FWorkStoreId = 0;
+        FWorkStoreSet = true;
+        return nullptr;
+    }
+    if (SelectWorkStore() && FWorkStoreSet)
+        return byId(FWorkStoreId);
+    OnError(QStringLiteral("GetWorkStore"), seUserHasNoStore);
+    NotifyUser(this, seUserHasNoStore, {});
+    return nullptr;
+}
+
+bool TStoreModule::SelectWorkStore()
+{
+    if (!AppHelper)
+        return false;
+    // The user's store choice (installed by the selection window); 0 when cancelled.
+    const int chosen = AppHelper->SelectUserStore ? AppHelper->SelectUserStore() : 0;
+    if (chosen <= 0)
+        return false;
+    FWorkStoreId = chosen;
+    FWorkStoreSet = true;
+    return true;
+}
+
+int TStoreModule::UseStore(int StoreId)
+{
+    if (StoreId == 0) {
+        if (!FWorkStoreSet) {
+            FWorkStoreId = 0;
+            FWorkStoreSet = true;
+        }
+        return 0;
+    }
+    if (!UserHasStore(StoreId)) {
+        OnError(QStringLiteral("UseStore"), seNotAllowedStore);
+        NotifyUser(this, seNotAllowedStore, {});
+        return -1;
+    }
+    FWorkStoreId = StoreId;
+    FWorkStoreSet = true;
+    if (TStoreDoc *d = Doc()) {
+        d->SetDocStoreId(StoreId);
+        d->SetCurrentStoreId(StoreId);
+    }
+    return StoreId;
+}
+
+void TStoreModule::SetAsExternalDoc(qint64 Id, quint32 SubId)
+{
+    TCustomModule::SetAsExternalDoc(Id, SubId);
+    UseStore(int(SubId));
+}
+
+int TStoreModule::StoreIdxToStoreId(int Index)
+{
+    if (Index == 1) {
+        if (FStore1 != 0)
+            return FStore1;
+        TStoreDoc *d = Doc();
+        return d ? d->DocStoreId() : 0;
+    }
+    if (Index == 2)
+        return FStore2;
+    return 0;
+}
+
+QString TStoreModule::GetStoreCode(int Index)
+{
+    const int id = StoreIdxToStoreId(Index);
+    if (id < 1 || !StoresList())
+        return QString();
+    StoresList()->EnsureLoaded();
+    TCacheListBranchItem *s = StoresList()->GetItemsByIds(quint32(id));
+    return s ? s->GetCode() : QString();
+}
+
+QString TStoreModule::GetStoreName(int Index)
+{
+    const int id = StoreIdxToStoreId(Index);
+    if (id < 1 || !StoresList())
+        return QString();
+    StoresList()->EnsureLoaded();
+    TCacheListBranchItem *s = StoresList()->GetItemsByIds(quint32(id));
+    TStoreDoc *d = Doc();
+    return s ? s->GetAL(d ? d->Lang() : loArabic) : QString();
+}
+
+void TStoreModule::GetLoadDocListSql(QString &Sql)
+{
+    Sql = QStringLiteral("WHERE (DocTypeId=%1) AND (StoreId=%2)").arg(FDocType).arg(FWorkStoreId);
+}
+
+Money TStoreModule::GetDocTotal()
+{
+    TStoreDoc *d = Doc();
+    return d && d->Items() ? d->Items()->ItemsVal() : Money();
+}
+
+bool TStoreModule::AddNewStoreItem()
+{
+    if (!StoreHooks::AddNewItemPopupFunc2)
+        return false;
+    quint32 id = 0;
+    QString code, name;
+    if (!StoreHooks::AddNewItemPopupFunc2(id, code, name))
+        return false;
+    TStoreDoc *d = Doc();
+    if (d && d->Items() && d->Items()->Add(id))
+        return true;
+    NotifyUser(this, seItemCodeNotExists, {code});
+    return false;
+}
+
+qint64 TStoreModule::FindDoc(const QVariantList &Values)
+{
+    return StoreHooks::DoFindStoreDocFunc ? StoreHooks::DoFindStoreDocFunc(Values) : 0;
+}
+
+void TStoreModule::NotifyStoreError(const QString &Text)
+{
+    LogError(Text, 0);
+    MsgWarn(Text);
+}
+
+int TStoreModule::SearchForDetItem(int StartIndex, const QString &Text)
+{
+    TStoreDoc *d = Doc();
+    if (!d || !d->Items())
+        return -1;
+    const QString pattern = Text + QLatin1Char('*');
+    TStoreDocDetails *items = d->Items();
+    for (int i = qMax(0, StartIndex); i < items->Count(); ++i) {
+        TStoreDetItem *l = items->Items(i);
+        if (StoreWildMatch(l->GetItemCode(), pattern) || StoreWildMatch(l->GetItemName(), pattern))
+            return i;
+        const QString price = FDocHelper ? FDocHelper->MoneyFmtPrice(l->UnitPrice()) : QString::number(l->UnitPrice());
+        if (StoreWildMatch(price, pattern))
+            return i;
+        if (l->IsSerial() && StoreWildMatch(l->GetSerialText(), pattern))
+            return i;
+    }
+    return -1;
+}
+
+TBiRecordEdit *TStoreModule::FindItemByCode(const QString &Code)
+{
+    if (!FLastSrchItem)
+        FLastSrchItem = std::make_unique<TBiRecordEdit>();
+    FLastSrchItem->Clear();
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT ItemId, ItemCode, ItemNameA, ItemNameL FROM stor_items WHERE ItemCode='%1' ")
+            .arg(EscapeSqlText(Code)));
+    if (rs && rs->RowCount() > 0 && rs->MoveTo(0))
+        FLastSrchItem->LoadFromRecordSet(rs.get());
+    return FLastSrchItem.get();
+}
+
+qint64 TStoreModule::GetDocStore(qint64 DocId)
+{
+    return GetValue(QStringLiteral("SELECT StoreId FROM docs WHERE DocId=%1").arg(DocId)).toLongLong();
+}
+
+double TStoreModule::GetItemStock(int StoreId, quint32 ItemId, TDbObject *Db)
+{
+    TDbObject fallback(StoresDbEngine());
+    const QVariant v = StoreClassDb(Db, fallback)->GetValue(
+        QStringLiteral("SELECT Stock FROM stor_store_items WHERE (StoreId=%1) AND (ItemId=%2)").arg(StoreId).arg(ItemId));
+    return v.isValid() ? v.toDouble() : 0;
+}
+
+double TStoreModule::GetMaxCompoundQtyCanMake(int StoreId, quint32 ItemId, TDbObject *Db)
+{
+    TDbObject fallback(StoresDbEngine());
+    QString sql;
+    if (FDocHelper)
+        FDocHelper->GetRawSql(QStringLiteral("StoreMaxCompundQty"), sql);
+    if (sql.trimmed().isEmpty())
+        return 0;
+    sql = SFormat(sql, QStringLiteral("$StoreId,$ItemId"), {StoreId, ItemId});
+    const QVariant v = StoreClassDb(Db, fallback)->GetValue(sql);
+    return v.isValid() ? v.toDouble() : 0;
+}
+
+qint64 TStoreModule::GetDocStoreId(qint64 DocId, TDbObject *Db)
+{
+    TDbObject fallback(StoresDbEngine());
+    return StoreClassDb(Db, fallback)
+        ->GetValue(QStringLiteral("SELECT StoreId FROM docs WHERE (DocId=%1)").arg(DocId))
+        .toLongLong();
+}
+
+// ---- start-up schema steps ---------------------------------------------------------
+
+bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    // The column fill of older databases: a line's VAT slice from its percentage.
+    const QVariant def = Db->GetValue(QStringLiteral("SHOW CREATE TABLE doc_det"), 1);
+    const bool hadSlice = def.isValid() && def.toString().contains(QLatin1String("VatSlicId"));
+    // Every statement of the stores documents schema runs again and adds what is missing;
+    // the stock procedures are replaced by this program version's.
+    QString script;
+    if (AppBaseEngine && AppBaseEngine->ResEngine())
+        script = AppBaseEngine->ResEngine()->LoadString(QStringLiteral("06_stores_docs"), QStringLiteral("SCHEMA"));
+    if (script.trimmed().isEmpty())
+        return false;
+    if (Db->ExecuteQuery(script) < 0)
+        return false;
+    if (!hadSlice)
+        Db->ExecuteSimpleQuery(QStringLiteral(
+            "UPDATE doc_det AS d, glob_vat_slices AS v SET d.VatSlicId=v.VatSlicId WHERE d.Vat=v.VatSlicPercent"));
+    return true;
+}
+
+bool TStoreModule::UpgradeItemsGroups(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    const QVariant def = Db->GetValue(QStringLiteral("SHOW CREATE TABLE stor_items"), 1);
+    if (def.isValid() && !def.toString().contains(QLatin1String("ItemGroups")))
+        Db->ExecuteSimpleQuery(
+            QStringLiteral("ALTER TABLE stor_items CHANGE `Groups` ItemGroups bigint(20) unsigned NOT NULL default 0"));
+    return Db->ExecuteSimpleQuery(QStringLiteral("INSERT IGNORE INTO admn_names(MainType, Id, NameA, NameL) VALUES "
+                                                 "(12, 5, 'حركة الصنف', 'Item transactions')"))
+           >= 0;
+}
+
+bool TStoreModule::UpgradeDocDetProps(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    Db->ExecuteSimpleQuery(
+        QStringLiteral("ALTER TABLE stor_items_cc MODIFY COLUMN CostCenterId int(10) UNSIGNED NOT NULL AUTO_INCREMENT"));
+    const QVariant def = Db->GetValue(QStringLiteral("SHOW CREATE TABLE doc_det"), 1);
+    if (!def.isValid())
+        return false;
+    const QString text = def.toString();
+    QString parts;
+    if (!text.contains(QLatin1String("IntegrationResults")))
+        parts += QStringLiteral("ADD COLUMN IntegrationResults text NOT NULL,");
+    if (!text.contains(QLatin1String("SrNo")))
+        parts += QStringLiteral("ADD COLUMN SrNo TINYTEXT NOT NULL,");
+    if (!text.contains(QLatin1String("Dose")))
+        parts += QStringLiteral("ADD COLUMN Dose char(150) NOT NULL,");
+    if (!parts.isEmpty()) {
+        parts.chop(1);
+        if (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE doc_det ") + parts + QLatin1Char(';')) < 0)
+            return false;
+    }
+    const QVariant old = Db->GetValue(QStringLiteral("Show TABLES LIKE 'doc_det_props'"));
+    if (old.isValid() && !old.toString().isEmpty()) {
+        if (Db->GetValue(QStringLiteral("SELECT Pv1 FROM doc_det_props LIMIT 1")).isValid()
+            || Db->ErrorNo() == 0) {
+            if (!text.contains(QLatin1String("LineProps")))
+                Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE doc_det ADD COLUMN LineProps text NOT NULL"));
+            if (Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det_props")).toLongLong() <= 0)
+                Db->ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det AS dd, stor_items_props AS sip SET "
+                                                      "dd.LineProps=sip.Props WHERE (dd.ItemId = sip.ItemId)"));
+            else
+                Db->ExecuteSimpleQuery(QStringLiteral(
+                    "UPDATE doc_det AS dd, doc_det_props AS ddp  SET dd.LineProps = CONCAT('1=',Pv1,'\\r\\n',  "
+                    "'2=',Pv2,'\\r\\n', '3=',Pv3,'\\r\\n', '4=',Pv4,'\\r\\n', '5=',Pv5,'\\r\\n') WHERE "
+                    "dd.DetId=ddp.DetId;"));
+        }
+        Db->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS doc_det_props"));
+    }
+    return true;
+}
+
+bool TStoreModule::UpgradeDocTypeOptions(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    return Db->ExecuteQuery(QStringLiteral(
+               "SET @u=0; SELECT @u:=SettingValue FROM admn_settings WHERE SettingName = 'GridOptionsUpgraded'; "
+               "SELECT @u:=IFNULL(@u, 0); UPDATE admn_doc_types SET GridOptions = GridOptions | 131072 | 262144 "
+               "WHERE (@u=0) AND (MainType in (2,3,4)); INSERT INTO admn_settings (SettingId, SettingName, "
+               "SettingValue) SELECT 0, 'GridOptionsUpgraded', '1' FROM admn_doc_types WHERE @u=0 LIMIT 1;"))
+           >= 0;
+}
+
+void RegisterStoreDocs()
+{
+    TModule::RegisterCoreModule({QStringLiteral("TStoreModule"), 2, [](int DocTypeId) -> std::unique_ptr<TModule> {
+                                     return MakeModule<TStoreModule>(qint16(DocTypeId));
+                                 }});
+    auto step = [](bool (*Fn)(TDbObject *)) {
+        return [Fn] {
+            TDbObject db(StoresDbEngine());
+            Fn(&db);
+        };
+    };
+    UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"), step(&TStoreModule::UpgradeDocDetVatSlice));
+    UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeItemsGroups"), step(&TStoreModule::UpgradeItemsGroups));
+    UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocDetProps"), step(&TStoreModule::UpgradeDocDetProps));
+    UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocTypeOptions"),
+                           step(&TStoreModule::UpgradeDocTypeOptions));
+    UpgradeSteps::Register(QStringLiteral("TStoreDocType.UpgradeInventCounters"),
+                           step(&TStoreDocType::UpgradeInventCounters));
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+#include "documents/CustomModule.h"
+#include "foundation/BiRecords.h"
+#include "foundation/Money.h"
+
+class TStoreDoc;
+class TStoreDetItem;
+class TStoreDocDetails;
+class TStoreDetStockExpirList;
+class TSelectExpireQtyDlg;
+class TCacheList;
+class TCacheListBranchItem;
+class TDbObject;
+
+// Error numbers of the stores area.
+enum TStoreError : int {
+    seItemDataError = 2000, seItemCodeNotExists = 2001, seItemIdNotExists = 2002, seBadItemExpire = 2003,
+    seNoItemQty = 2004, seMinusStock = 2005, seMinusExpiresStock = 2006, seErrorReverseSerialsAdd = 2007,
+    seErrorReverseSerialsOut = 2008, seBadUnitQty = 2009, seNoEnoughStock = 2010, seBadItemUnits = 2011,
+    seUserHasNoStore = 2012, seNotAllowedStore = 2013, seCanntAutoSaleExpires = 2014, seDocDetNotify = 2015,
+    seDocRepeatedItemMerge = 2016, seNoItemSorceQty = 2017, seDuplicateItem = 2018, seBadItemBatch = 2019,
+    seBadItemMedicSNo = 2020, seBadItemOneUnit = 2021
+};
+
+// The hooks through which store windows plug their dialogs into the document classes;
+// empty until the window units install them, and every call site does nothing without one.
+namespace StoreHooks {
+// Lets the user tick the source lines to copy; false empties the selection.
+using TPopupStoreDocFunc = std::function<bool(TModule *SourceModule, int Mode, std::vector<bool> &Selection)>;
+extern TPopupStoreDocFunc DoPopupStoreDocFunc;
+// Searches a store document; the id found, 0 for none.
+using TFindStoreDocFunc = std::function<qint64(const QVariantList &Values)>;
+extern TFindStoreDocFunc DoFindStoreDocFunc;
+// Opens the new-item window; true with the new item's id, code and name.
+using TAddNewItemPopupFunc = std::function<bool(quint32 &ItemId, QString &Code, QString &Name)>;
+extern TAddNewItemPopupFunc AddNewItemPopupFunc2;
+// Prints barcode labels for a document.
+using TDocBarCodePrintProc = std::function<void(TStoreDoc *Doc)>;
+extern TDocBarCodePrintProc DocBarCodePrintProc2;
+// The expiry-quantity dialog object (owned by whoever installed it).
+extern TSelectExpireQtyDlg *FSelectExpireQtyDlg;
+} // namespace StoreHooks
+
+// The two stor_stores counter columns: out documents, in documents.
+extern const QString CounterFields[2];
+
+// The module of the stores area (main type 2): owns the window's store document, decides
+// which store the user works in, registers the stores error numbers and adds items to the
+// document. The base of the store document windows' module and, through it, of the sales,
+// purchase, transfer and inventory modules.
+class TStoreModule : public TCustomModule
+{
+public:
+    explicit TStoreModule(qint16 DocType, TAbstractDbEngine *Engine = nullptr);
+    ~TStoreModule() override;
+    QString ClassName() const override { return QStringLiteral("TStoreModule"); }
+
+    TStoreDoc *Doc() const;
+    int Store1() const { return FStore1; }
+    int Store2() const { return FStore2; }
+    void SetStore1(int Value) { FStore1 = Value; }
+    void SetStore2(int Value) { FStore2 = Value; }
+    quint8 TransState() const { return FTransState; }
+    TBiRecordEdit *LastSrchItem() const { return FLastSrchItem.get(); }
+    TCacheList *CacheLstProps() const { return FCacheLstProps; }
+    TCacheList *CacheLstStores() const { return FCacheLstStores; }
+    TCacheList *CacheLstUnits() const { return FCacheLstUnits; }
+    TCacheList *CacheLstItmCats() const { return FCacheLstItmCats; }
+    TCacheList *CacheLstItmGroups() const { return FCacheLstItmGroups; }
+    TCacheList *CacheLstGrid() const { return FCacheLstGrid; }
+    // The work store's id (0: none yet); the store record is looked up by id.
+    int WorkStoreId() const { return FWorkStoreId; }
+    TCacheListBranchItem *WorkStore() { return GetWorkStore(); }
+
+    // --- overrides ---
+    void RegisterModuleErrors() override;
+    int ModuleMainType() const override { return 2; }
+    void SetCacheLists() override;
+    void GetLoadDocListSql(QString &Sql) override;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
+    void AfterModuleCreate() override;
+    qint64 FindDoc(const QVariantList &Values) override;
+    void SetAsExternalDoc(qint64 Id, quint32 SubId) override;
+
+    // --- overridable steps ---
+    virtual TCacheListBranchItem *GetWorkStore();
+    virtual int StoreIdxToStoreId(int Index);
+    virtual bool SelectWorkStore();
+    virtual QString GetStoreCode(int Index);
+    virtual QString GetStoreName(int Index);
+    virtual Money GetDocTotal();
+    virtual bool AddNewStoreItem();
+    virtual QString GetDetCaption() { return QString(); }
+    // A save stopped by an error that has a text but no number (serial numbers that
+    // cannot move): logged and shown to the user.
+    virtual void NotifyStoreError(const QString &Text);
+
+    // With a store id: the store must be one of the user's (else 2013, nothing changes); it
+    // becomes the work store and the document's store. With 0: the empty store, which also
+    // becomes the work store when none is set. The store's id (0 for the empty store, -1
+    // when refused).
+    int UseStore(int StoreId);
+    // The first line from StartIndex on whose code, name, price (as money) or serial
+    // matches Text followed by "*"; -1 when none.
+    int SearchForDetItem(int StartIndex, const QString &Text);
+    // The item with that code (cleared first; empty when not found).
+    TBiRecordEdit *FindItemByCode(const QString &Code);
+    qint64 GetDocStore(qint64 DocId);
+
+    // --- class functions (on the application's engine, or the given one) ---
+    static double GetItemStock(int StoreId, quint32 ItemId, TDbObject *Db = nullptr);
+    static double GetMaxCompoundQtyCanMake(int StoreId, quint32 ItemId, TDbObject *Db = nullptr);
+    static qint64 GetDocStoreId(qint64 DocId, TDbObject *Db = nullptr);
+    // True when the current user may use the store; else MsgKey "NotifyNotAllowedStore".
+    static bool CanUserUseStore(int StoreId, QString &MsgKey);
+    // Whether the user may use the store (every store without a logged-in user).
+    static bool UserHasStore(int StoreId);
+
+    // --- start-up schema steps ---
+    // Always: the line columns, the removed-lines table, the detail stock table, the store
+    // counters and the stock procedures of this program version.
+    static bool UpgradeDocDetVatSlice(TDbObject *Db);
+    static bool UpgradeItemsGroups(TDbObject *Db);
+    static bool UpgradeDocDetProps(TDbObject *Db);
+    static bool UpgradeDocTypeOptions(TDbObject *Db);
+
+protected:
+    int FStore1 = 0;
+    int FStore2 = 0;
+    quint8 FTransState = 0;
+    std::unique_ptr<TBiRecordEdit> FLastSrchItem;
+    TCacheList *FCacheLstProps = nullptr;
+    TCacheList *FCacheLstStores = nullptr;
+    TCacheList *FCacheLstUnits = nullptr;
+    TCacheList *FCacheLstItmCats = nullptr;
+    TCacheList *FCacheLstItmGroups = nullptr;
+    TCacheList *FCacheLstGrid = nullptr;
+    int FWorkStoreId = 0;
+    bool FWorkStoreSet = false;
+};
+
+// Registers the store module class, its error numbers and the stores' upgrade steps.
+void RegisterStoreDocs();

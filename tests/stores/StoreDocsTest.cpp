@@ -1,0 +1,247 @@
+// Store documents: numbering per store, saving lines with their stock and moving-average
+// cost, the negative-stock rule, removed lines, deleting documents, the stock test of out
+// lines and the money of a line.
+
+#include <gtest/gtest.h>
+
+#include "StoreDocsTestDb.h"
+#include "stores/docs/StoreDocDetails.h"
+
+namespace {
+
+using storetest::StoreDocsTest;
+using storetest::TTestStoreModule;
+using namespace storetest;
+
+Money M(double V)
+{
+    return Money::fromDouble(V);
+}
+
+TEST_F(StoreDocsTest, ReceiptsGiveTheMovingAverageAndIssuesTakeItAsCost)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const qint64 r1 = SaveDoc(TypeReceipt, {{a, 10, 5.0}});
+    ASSERT_GT(r1, 0);
+    EXPECT_EQ(Stock(a), QStringLiteral("10 10 5.0000"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 7.0}}), 0);
+    EXPECT_EQ(Stock(a), QStringLiteral("20 20 6.0000"));
+
+    TTestStoreModule *m = nullptr;
+    const qint64 issue = SaveDoc(TypeIssue, {{a, 3, 9.0}}, &m);
+    ASSERT_GT(issue, 0) << m->Notified.size();
+    EXPECT_EQ(Stock(a), QStringLiteral("20 17 6.0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT UnitCost FROM doc_det WHERE DocId=%1").arg(issue)), QStringLiteral("6"));
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("IsDirty<>0")), 0);
+    // Numbered on the store's counters: the issue on OutDocCounter (41), receipts on InDocCounter.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(issue)), QStringLiteral("M1/00042"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(r1)), QStringLiteral("M1/00001"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(InDocCounter, ' ', OutDocCounter) FROM stor_stores WHERE StoreId=1")),
+              QStringLiteral("2 42"));
+    // An empty store before the first receipt takes the receipt's cost, whatever was there.
+    const quint32 b = Item(QStringLiteral("B1"));
+    ASSERT_GT(SaveDoc(TypeIssueNeg, {{b, 2, 1.0}}), 0);
+    ASSERT_GT(SaveDoc(TypeReceipt, {{b, 4, 3.0}}), 0);
+    EXPECT_EQ(Stock(b), QStringLiteral("4 2 3.0000"));
+}
+
+TEST_F(StoreDocsTest, OpeningStockKeepsItsTypesOwnCounter)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const qint64 id = SaveDoc(TypeOpening, {{a, 1, 1.0}});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id)), QStringLiteral("OP-0008"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT InDocCounter FROM stor_stores WHERE StoreId=1")), QStringLiteral("0"));
+}
+
+TEST_F(StoreDocsTest, AnIssueBeyondStockFollowsTheNegativeStockRule)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 8, 2.0}}), 0);
+    const QString before = Stock(a);
+    const int docs = Count(QStringLiteral("docs")), lines = Count(QStringLiteral("doc_det"));
+
+    struct Case
+    {
+        const char *Name;
+        int Type;
+        bool Quick;
+        bool Saved;
+        const char *Stock;   // Qty Stock PPrice after
+        int DirtyLines;
+    };
+    const std::vector<Case> cases = {
+        {"refused", TypeIssue, false, false, nullptr, 0},
+        {"out of stock allowed", TypeIssueNeg, false, true, "8 -2 2.0000", 0},
+        {"quick save defers costing", TypeIssue, true, true, "8 -2 2.0000", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Set(QStringLiteral("SlowStockQuickSave"), c.Quick ? QStringLiteral("1") : QStringLiteral("0"));
+        auto m = Module(c.Type);
+        TStoreDetItem *l = m->Doc()->Items()->Add(a);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(M(10));
+        EXPECT_EQ(m->Doc()->Save(), c.Saved);
+        if (!c.Saved) {
+            EXPECT_TRUE(m->Notified.contains(seMinusStock));
+            EXPECT_EQ(m->Doc()->DocId(), 0);
+            EXPECT_EQ(l->DetId(), 0u);
+            EXPECT_EQ(Count(QStringLiteral("docs")), docs);
+            EXPECT_EQ(Count(QStringLiteral("doc_det")), lines);
+            EXPECT_EQ(Stock(a), before);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT OutDocCounter FROM stor_stores WHERE StoreId=1")), QStringLiteral("41"));
+            continue;
+        }
+        const qint64 id = m->Doc()->DocId();
+        EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1 AND IsDirty=1").arg(id)), c.DirtyLines);
+        if (!c.Quick) {
+            EXPECT_EQ(Stock(a), QString::fromLatin1(c.Stock));
+        }
+        // Back to the stock before this case.
+        ASSERT_TRUE(m->Doc()->Delete());
+        EXPECT_EQ(Stock(a), before);
+    }
+}
+
+TEST_F(StoreDocsTest, AnOutLineIsCheckedAgainstTheStoreAndItsOwnStoredQuantity)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 8, 2.0}}), 0);
+
+    auto m = Module(TypeIssue);
+    TStoreDetItem *l = m->Doc()->Items()->Add(a);
+    ASSERT_NE(l, nullptr);
+    Money all;
+    EXPECT_FALSE(l->ValidateQty(all, M(10)));
+    EXPECT_TRUE(m->Notified.contains(seNoEnoughStock));
+    EXPECT_TRUE(l->ValidateQty(all, M(5)));
+    // Two lines of the item are tested together.
+    TStoreDetItem *l2 = m->Doc()->Items()->Add(a);
+    ASSERT_NE(l2, nullptr);
+    l2->SetUnitQty(M(4));
+    EXPECT_FALSE(l->ValidateQty(all, M(5)));
+    m->Doc()->Items()->Remove(l2);
+
+    l->SetUnitQty(M(5));
+    ASSERT_TRUE(m->Doc()->Save());
+    const qint64 id = m->Doc()->DocId();
+    // Another issue leaves 2; the saved issue of 5 raised to 7 counts its own 5 as available.
+    ASSERT_GT(SaveDoc(TypeIssue, {{a, 1, 1.0}}), 0);
+    auto again = Module(TypeIssue);
+    ASSERT_TRUE(again->Doc()->Load(id));
+    TStoreDetItem *stored = again->Doc()->Items()->Items(0);
+    EXPECT_EQ(stored->QtyX(), 5);
+    EXPECT_TRUE(stored->ValidateQty(all, M(7)));
+    EXPECT_FALSE(stored->ValidateQty(all, M(8)));
+    stored->SetUnitQty(M(7));
+    ASSERT_TRUE(again->Doc()->Save());
+    EXPECT_EQ(Stock(a), QStringLiteral("8 0 2.0000"));
+}
+
+TEST_F(StoreDocsTest, LineMoneyAndUnits)
+{
+    const quint32 a = Item(QStringLiteral("A1"), 12);
+    auto m = Module(TypeReceipt);
+    m->UseVat = true;
+    TStoreDetItem *l = m->Doc()->Items()->Add(a);
+    ASSERT_NE(l, nullptr);
+    l->SetVatPercent(M(15));
+    l->SetUnitQty(M(3));
+    l->SetUnitPrice(10.0);
+    l->SetDirDisc1P(M(10));
+    EXPECT_EQ(l->QtyValue(), M(30));
+    EXPECT_EQ(l->DirDisc1(), M(3));
+    EXPECT_EQ(l->NetB4VAT(), M(27));
+    EXPECT_EQ(l->VatValue(), M(4.05));
+    // An amount gives the percentage back.
+    l->SetDirDisc1(M(6));
+    EXPECT_EQ(l->DirDisc1P(), M(20));
+    ASSERT_TRUE(m->Doc()->Save());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(Discount, ' ', VatValue, ' ', Vat) FROM doc_det WHERE DetId=%1")
+                         .arg(l->DetId())),
+              QStringLiteral("6.0000 3.6000 15.0000"));
+    // Cost of a receipt: (30 - 6) / 3 per base unit.
+    EXPECT_EQ(Stock(a), QStringLiteral("3 3 8.0000"));
+
+    // Units: 2 of factor 12 become 24 of factor 1.
+    auto u = Module(TypeReceipt);
+    TStoreDetItem *k = u->Doc()->Items()->Add(a);
+    ASSERT_NE(k, nullptr);
+    k->SetUnitId(2);
+    ASSERT_EQ(k->UnitFactor(), 12);
+    k->SetUnitQty(M(2));
+    k->SetUnitId(1);
+    EXPECT_EQ(k->UnitFactor(), 1);
+    EXPECT_EQ(k->UnitQty(), M(24));
+}
+
+TEST_F(StoreDocsTest, ARemovedStoredLineMovesToTheDeletedLinesAndLeavesTheStock)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    TTestStoreModule *m = nullptr;
+    const qint64 id = SaveDoc(TypeReceipt, {{a, 4, 1.0}, {b, 6, 2.0}}, &m);
+    ASSERT_GT(id, 0);
+    TStoreDocDetails *items = m->Doc()->Items();
+    const quint32 removed = items->Items(1)->DetId();
+    ASSERT_TRUE(items->Remove(1));
+    ASSERT_TRUE(m->Doc()->Save());
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DetId=%1").arg(removed)), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemId, ' ', IsDirty, ' ', UnitQty) FROM doc_det_deleted WHERE "
+                                    "DetId=%1")
+                         .arg(removed)),
+              QStringLiteral("%1 1 6.0000").arg(b));
+    EXPECT_EQ(Stock(b), QStringLiteral("0 0 0.0000"));
+    EXPECT_EQ(Stock(a), QStringLiteral("4 4 1.0000"));
+    // A document whose lines are all gone is not saved.
+    ASSERT_TRUE(items->Remove(0));
+    EXPECT_FALSE(m->Doc()->Save());
+    EXPECT_TRUE(m->Notified.contains(seDocDetNotify));
+    EXPECT_EQ(Stock(a), QStringLiteral("4 4 1.0000"));
+}
+
+TEST_F(StoreDocsTest, DeletingADocumentBringsTheStockBackInItsOwnTransaction)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 5.0}}), 0);
+    ASSERT_GT(SaveDoc(TypeIssue, {{a, 4, 1.0}}), 0);
+    const QString before = Stock(a);
+    TTestStoreModule *m = nullptr;
+    const qint64 id = SaveDoc(TypeReceipt, {{a, 10, 7.0}}, &m);
+    ASSERT_GT(id, 0);
+    EXPECT_NE(Stock(a), before);
+    ASSERT_TRUE(m->Doc()->Delete());
+    EXPECT_EQ(Stock(a), before);
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1 AND Effect=0").arg(id)), 1);
+    EXPECT_EQ(Count(QStringLiteral("doc_det_deleted"), QStringLiteral("DocId=%1 AND IsDirty=1").arg(id)), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Deleted FROM docs WHERE DocId=%1").arg(id)), QStringLiteral("1"));
+}
+
+TEST_F(StoreDocsTest, RepeatedItemsAreMergedAfterAsking)
+{
+    Set(QStringLiteral("ChkRepeatedItemsMethod"), QStringLiteral("1"));
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    auto m = Module(TypeReceipt);
+    for (const auto &[item, qty] : std::vector<std::pair<quint32, double>>{{a, 1}, {b, 2}, {a, 3}}) {
+        TStoreDetItem *l = m->Doc()->Items()->Add(item);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(M(qty));
+    }
+    ASSERT_TRUE(m->Doc()->Save());
+    ASSERT_EQ(m->Confirms, QList<int>{seDocRepeatedItemMerge});
+    EXPECT_EQ(m->ConfirmValues.at(0).at(1).toString(), QStringLiteral("1,3 "));
+    ASSERT_EQ(m->Doc()->Items()->Count(), 2);
+    EXPECT_EQ(Stock(a), QStringLiteral("4 4 1.0000"));
+}
+
+TEST_F(StoreDocsTest, StoreErrorsAreRegisteredWithTheirKeys)
+{
+    auto m = Module(TypeIssue);
+    EXPECT_EQ(TModule::AppErrorList().KeyOfCode(2005), QStringLiteral("NotifyMinusStock"));
+    EXPECT_EQ(TModule::AppErrorList().KeyOfCode(2021), QStringLiteral("NotifyBadItemOneUnit"));
+    EXPECT_EQ(TModule::AppErrorList().KeyOfCode(20005), QStringLiteral("NotifyInventNoActualStock"));
+}
+
+} // namespace

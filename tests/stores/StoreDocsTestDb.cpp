@@ -1,0 +1,91 @@
+#include "StoreDocsTestDb.h"
+
+#include "documents/BaseModule.h"
+
+namespace storetest {
+
+void StoreDocsTest::SetUp()
+{
+    StoresDbTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    for (const char *f : {"sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql",
+                          "sql/schema/06_stores_docs.sql", "sql/seed/06_stores_docs.sql"})
+        ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1', OutDocCounter=41 WHERE StoreId=1")), 0);
+    // Receipts, opening stock (own counter), issues, and issues that may go out of stock.
+    ASSERT_GT(Exec(QStringLiteral(
+                  "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                  "StoreEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES "
+                  "(201, '201', 'إذن إضافة', 'Receipt', 2, 1, '{S}/#####', 0, 393222, 0), "
+                  "(202, '202', 'رصيد افتتاحي', 'Opening stock', 2, 1, 'OP-####', 0, 393222, 7), "
+                  "(204, '204', 'إذن صرف', 'Issue', 2, -1, '{S}/#####', 0, 393222, 0), "
+                  "(209, '209', 'صرف بالسالب', 'Issue out of stock', 2, -1, '{S}/#####', 4, 393222, 0)")),
+              0);
+    TBaseModule::ResetExeVerId();
+    RegisterStoreDocs();
+}
+
+void StoreDocsTest::TearDown()
+{
+    Modules.clear();
+    TBaseModule::ResetExeVerId();
+    StoresDbTest::TearDown();
+}
+
+std::unique_ptr<TTestStoreModule> StoreDocsTest::Module(int Type, TAbstractDbEngine *E)
+{
+    auto m = MakeModule<TTestStoreModule>(qint16(Type), E ? E : Engine.get());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(1);
+    EXPECT_TRUE(m->Doc() && m->Doc()->New());
+    return m;
+}
+
+quint32 StoreDocsTest::Item(const QString &Code, int Factor2)
+{
+    const quint32 id = SaveItem(Code, QStringLiteral("صنف ") + Code);
+    if (Factor2 > 1) {
+        EXPECT_EQ(Exec(QStringLiteral("INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag) VALUES "
+                                      "(%1, 2, 2, %2, 0)")
+                           .arg(id)
+                           .arg(Factor2)),
+                  1);
+    }
+    return id;
+}
+
+qint64 StoreDocsTest::SaveDoc(int Type, const std::vector<std::tuple<quint32, double, double>> &Lines,
+                              TTestStoreModule **Kept)
+{
+    auto m = Module(Type);
+    TStoreDoc *d = m->Doc();
+    for (const auto &[item, qty, price] : Lines) {
+        TStoreDetItem *l = d->Items()->Add(item);
+        EXPECT_NE(l, nullptr);
+        if (!l)
+            return 0;
+        l->SetUnitQty(Money::fromDouble(qty));
+        l->SetUnitPrice(price);
+    }
+    const qint64 id = d->Save() ? d->DocId() : 0;
+    if (Kept)
+        *Kept = m.get();
+    Modules.push_back(std::move(m));
+    return id;
+}
+
+QString StoreDocsTest::Stock(quint32 ItemId, int StoreId)
+{
+    return Scalar(QStringLiteral("SELECT CONCAT(Qty, ' ', Stock, ' ', CAST(PPrice AS DECIMAL(19,4))) FROM stor_store_items WHERE StoreId=%1 "
+                                 "AND ItemId=%2")
+                      .arg(StoreId)
+                      .arg(ItemId));
+}
+
+int StoreDocsTest::Count(const QString &Table, const QString &Where)
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table, Where)).toInt();
+}
+
+} // namespace storetest

@@ -1,0 +1,72 @@
+#pragma once
+
+// A company database with the documents and store-document tables for the tests of store
+// documents: a store "M1" (id 1), document types of the stores area, items, and a store
+// module that records what the document tells the user.
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+#include "StoresTestDb.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreModule.h"
+
+namespace storetest {
+
+class TTestStoreModule : public TStoreModule
+{
+public:
+    using TStoreModule::TStoreModule;
+    bool GetUseVat() override { return UseVat; }
+    void DoNotifyUser(bool &Handled, void *Sender, int MsgCode, const QVariantList &Values) override
+    {
+        (void)Sender;
+        (void)Values;
+        Handled = true;
+        Notified << MsgCode;
+    }
+    TConfirmResult DoConfirmUser(bool &Handled, void *Sender, int MsgCode, bool WithCancel,
+                                 const QVariantList &Values) override
+    {
+        (void)Sender;
+        (void)WithCancel;
+        Handled = true;
+        Confirms << MsgCode;
+        ConfirmValues << Values;
+        return Answer;
+    }
+    void NotifyStoreError(const QString &Text) override { Texts << Text; }
+
+    bool UseVat = false;
+    TConfirmResult Answer = crYes;
+    QList<int> Notified;
+    QList<int> Confirms;
+    QList<QVariantList> ConfirmValues;
+    QStringList Texts;
+};
+
+// Document types of the tests.
+enum : int { TypeReceipt = 201, TypeOpening = 202, TypeIssue = 204, TypeIssueNeg = 209 };
+
+class StoreDocsTest : public StoresDbTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A module of the type working in store 1, with a new document.
+    std::unique_ptr<TTestStoreModule> Module(int Type, TAbstractDbEngine *E = nullptr);
+    // An item with a base unit of factor 1 (and, with Factor2 above 1, a second unit).
+    quint32 Item(const QString &Code, int Factor2 = 0);
+    // Saves a document of Type with one line per (item, quantity, price); its id (0 when
+    // the save failed).
+    qint64 SaveDoc(int Type, const std::vector<std::tuple<quint32, double, double>> &Lines,
+                   TTestStoreModule **Kept = nullptr);
+    QString Stock(quint32 ItemId, int StoreId = 1);
+    int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
+
+    std::vector<std::unique_ptr<TTestStoreModule>> Modules;
+};
+
+} // namespace storetest
