@@ -3,14 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("stores/ItemBarcodeDecoder.h") && __has_include("stores/StoreDetSerials.h")
-
-#include <QDir>
-#include <QFile>
-
 #include "StoreDocsTestDb.h"
 #include "stores/StoreDetSerials.h"
-#include "support/TestEnv.h"
 
 namespace {
 
@@ -39,8 +33,7 @@ protected:
         StoreDocsTest::SetUp();
         if (HasFatalFailure())
             return;
-        if (QFile::exists(QDir(testenv::sourceDir()).filePath(QStringLiteral("sql/schema/06_stores_serials.sql"))))
-            ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
+        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
     }
 };
 
@@ -91,5 +84,3 @@ TEST_F(StoreDocsParts, AReceivedSerialThatExistsRollsTheSaveBack)
 }
 
 } // namespace
-
-#endif
