@@ -194,6 +194,9 @@ bool TAccEntryData::DoValidate()
     // Without the program's helper no financial year is known.
     if (!AppHelper || !FDoc->Data())
         return true;
+    // The opening entry is dated the day before the year starts.
+    if (FEntryTypeId == AccEntryTypeStartUp)
+        return true;
     const int d = FDoc->Data()->DocDate();
     if (d >= AppHelper->StartDate() && d <= AppHelper->EndDate())
         return true;

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "accounts/AccCacheLists.h"
+#include "accounts/AccForward.h"
 #include "accounts/AccountsEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
@@ -485,12 +486,6 @@ bool SaveCustAccLink(qint64 CustId, int AccId, int LinkId)
 
 namespace {
 
-// Renames the linked account with the parent's code in front of the code.
-bool RenameLinkedAccount(int AccId, const QString &Code, const QString &NameA, const QString &NameL)
-{
-    TAccountsEngine e;
-    return e.UpdateAccount(quint32(AccId), Code, NameA, NameL, true);
-}
 
 // Links a new customer or supplier: the default account itself (mode 1) or a new leaf under
 // it named after the item. False when no account could be made.
@@ -500,10 +495,8 @@ bool LinkNewItem(int LinkId, qint64 ItemId, const QString &Code, const QString &
     // The new account and its link are saved together or not at all.
     TTransactionGuard trans(WorkDbEngine);
     int acc = DefAccId;
-    if (Mode != 1) {
-        TAccountsEngine e;
-        acc = int(e.AddAccount(Code, NameA, NameL, quint32(DefAccId), true));
-    }
+    if (Mode != 1)
+        acc = int(Add_Account(Code, NameA, NameL, quint32(DefAccId), true));
     if (acc <= 0)
         return false;
     return SaveCustAccLink(ItemId, acc, LinkId) && trans.Commit();
@@ -523,7 +516,7 @@ bool CheckCustLink(qint64 CustId, const QString &Code, const QString &NameA, con
     if (acc == 0)
         return LinkNewItem(link, CustId, Code, NameA, NameL, defAcc, mode);
     if (mode == 2)
-        RenameLinkedAccount(acc, Code, NameA, NameL);
+        Update_Account(quint32(acc), Code, NameA, NameL, true);
     return false;
 }
 
@@ -553,6 +546,6 @@ bool CheckSuppLink(qint64 SuppId, const QString &Code, const QString &NameA, con
     if (acc == 0)
         return LinkNewItem(5, SuppId, Code, NameA, NameL, defAcc, mode);
     if (mode == 2)
-        RenameLinkedAccount(acc, Code, NameA, NameL);
+        Update_Account(quint32(acc), Code, NameA, NameL, true);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccLinks.h"
 #include "accounts/AccSearch.h"
+#include "accounts/AccStartUp.h"
 #include "accounts/AccountsModule.h"
 
 void registerAccounts()
@@ -23,4 +24,5 @@ void registerAccounts()
     }
     // Journal entries: the module class, the posting engine's entry maker, the start-up step.
     RegisterAccEntries();
+    RegisterAccStartUpForms();
 }
