@@ -7,6 +7,7 @@
 #include "accounts/AccConsts.h"
 #include "accounts/AccountsEngine.h"
 #include "accounts/DalilTree.h"
+#include "foundation/SimpleStringList.h"
 
 namespace {
 
@@ -316,6 +317,52 @@ TEST_F(Chart, AFailedSaveLeavesTheTableAndGivesNewAccountsIdZeroAgain)
     t.SetName(added[2], loLatin, QStringLiteral("good"));
     ASSERT_TRUE(t.Save(e));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil")), QStringLiteral("4"));
+}
+
+TEST_F(Chart, LookUpsReadTheLedgerLinesAndTheUsedFlagsFollowThem)
+{
+    AddRow(QStringLiteral("1"), QStringLiteral("01"), 2, 3, -1);
+    const quint32 a = AddRow(QStringLiteral("11"), QStringLiteral("0101"), 2, 0, 0, QStringLiteral("Cash"));
+    const quint32 b = AddRow(QStringLiteral("12"), QStringLiteral("0102"), 2);
+    const quint32 c = AddRow(QStringLiteral("13"), QStringLiteral("0103"), 2);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE acc_dalil SET PrevFund=5 WHERE AccountId=%1").arg(c)), 1);
+    // One foreign entry with two lines, and a deleted document whose line does not count.
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocDate, Deleted) VALUES "
+                                  "(5, 101, 1, 46030, 0), (6, 101, 1, 46030, 1)")),
+              2);
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_acc_entry (EntryId, EntryTypeId, IsForegin, CurrencyId, Factor, "
+                                  "DocId) VALUES (7, 2, 1, 3, 3.75, 5), (8, 2, 0, 1, 1, 6)")),
+              2);
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_entry_det (EntryId, AccountId, Discrip, ValueL, OrderIdx, DocId) "
+                                  "VALUES (7, %1, 'x', -100, 0, 5), (7, %2, 'y', 100, 1, 5), (8, %1, 'z', -40, 0, 6)")
+                       .arg(a)
+                       .arg(b)),
+              3);
+    TAccountsEngine e;
+    EXPECT_EQ(e.AccGetBalance(a), -100);
+    EXPECT_EQ(e.AccGetBalance(c), 0);
+    EXPECT_TRUE(e.IsAccountCurrencyUsed(a));
+    EXPECT_FALSE(e.IsAccountCurrencyUsed(c));
+    QString code = QStringLiteral("keep"), name = QStringLiteral("keep");
+    e.GetAccNameCodeById(9999, code, name);
+    EXPECT_EQ(code, QStringLiteral("keep"));
+    e.GetAccNameCodeById(a, code, name);
+    EXPECT_EQ(name, QStringLiteral("Cash"));
+    e.GetAccNameCodeById(0, code, name);
+    EXPECT_TRUE(code.isEmpty() && name.isEmpty());
+    QString oc;
+    e.AccGetOrderCode(b, oc);
+    EXPECT_EQ(oc, QStringLiteral("0102"));
+    TSimpleStringList leaves;
+    EXPECT_EQ(e.LoadList_AccCodes(leaves), 3);
+
+    ASSERT_TRUE(e.UpdateDalilUsedFlag());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Used ORDER BY OrderCode) FROM acc_dalil")),
+              QStringLiteral("0,1,1,1"));
+    TDalilTree t;
+    ASSERT_TRUE(t.Load(e));
+    EXPECT_EQ(t.SetCurrency(t.FindById(a), 2, e), derCurrencyUsed);
+    EXPECT_EQ(t.SetCurrency(t.FindById(c), 2, e), derOk);
 }
 
 } // namespace
