@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "EntryTestDb.h"
+#include "foundation/DbObject.h"
 #include "foundation/dates/Gregorian.h"
 
 namespace acctest {
@@ -330,6 +331,59 @@ TEST_F(EntryDocTest, TemplatesCarryTheLines)
     EXPECT_EQ(doc->Items()->Items(0)->Discrip(), QStringLiteral("إيجار"));
     ASSERT_TRUE(doc->Save());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det")), QStringLiteral("4"));
+}
+
+} // namespace
+} // namespace acctest
+
+namespace acctest {
+namespace {
+
+TEST_F(EntryDocTest, PostedEntryChangesItsCentresAlone)
+{
+    qint64 docId = 0;
+    {
+        auto m = NewModule();
+        TEntryDetItem *first = Line(m->Doc(), A, "-100");
+        Line(m->Doc(), B, "100");
+        first->UseOneCostCenter(CC1);
+        ASSERT_TRUE(m->Doc()->Save());
+        docId = m->Doc()->DocId();
+    }
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET Posted=1 WHERE DocId=%1").arg(docId)), 1);
+    struct Case
+    {
+        const char *Setting;
+        quint32 Centre;
+        bool Saved;
+        quint32 Stored;
+    };
+    for (const Case &k : {Case{"0", CC2, true, CC2}, Case{"1", CC1, false, CC2}}) {
+        SCOPED_TRACE(k.Setting);
+        SetSetting(QStringLiteral("UpdatePostedCC"), QString::fromLatin1(k.Setting));
+        auto m = NewModule(false);
+        ASSERT_TRUE(m->Doc()->Load(docId));
+        m->Doc()->Items()->Items(0)->UseOneCostCenter(k.Centre);
+        EXPECT_EQ(m->Doc()->SaveCostCentersOnly(), k.Saved);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CostId) FROM acc_entry_det_cc WHERE DocId=%1").arg(docId)),
+                  QString::number(k.Stored));
+    }
+    // The lines of the posted entry stayed as they were.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det WHERE DocId=%1").arg(docId)),
+              QStringLiteral("2"));
+}
+
+TEST_F(EntryDocTest, StartUpStepOnExistingTablesOnlyMendsColumnTypes)
+{
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN Discrip VARCHAR(40) DEFAULT NULL")), 0);
+    TDbObject db(Engine.get());
+    EXPECT_FALSE(UpgradeAccTables(&db)); // the tables exist: nothing to make
+    EXPECT_TRUE(Engine->GetValue(QStringLiteral("SHOW CREATE TABLE acc_entry_det"), 1)
+                    .toString()
+                    .contains(QLatin1String("`Discrip` char(120)")));
+    const QString before = Engine->GetValue(QStringLiteral("SHOW CREATE TABLE acc_entry_det"), 1).toString();
+    EXPECT_FALSE(UpgradeAccTables(&db));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SHOW CREATE TABLE acc_entry_det"), 1).toString(), before);
 }
 
 } // namespace
