@@ -5,6 +5,10 @@
 #include "AccountsTestDb.h"
 #include "accounts/AccStartUp.h"
 #include "controls/MsgBox.h"
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include "documents/BaseModule.h"
 #include "foundation/ScopedHook.h"
 
@@ -124,6 +128,37 @@ TEST_F(StartUpEntry, NoBalancesEndTheStageOnlyWhenEmptyStartUpIsOn)
     EXPECT_EQ(Flag(), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry WHERE EntryId=1")), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det")), QStringLiteral("0"));
+}
+
+TEST_F(StartUpEntry, TheWindowEndsTheStageOnceAndThenOnlyTellsSo)
+{
+    Fund(A, "-10");
+    Fund(B, "10");
+    QPointer<TAdmin_FrmEndAccounts> f(MakeForm<TAdmin_FrmEndAccounts>());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Memo1->toPlainText(), QStringLiteral("This will end entring accounts startup funds\nAre you sure?"));
+    // A user without rights on the window cannot make the entry.
+    f->SetPremissions(0);
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_NE(Flag(), QStringLiteral("1"));
+    Shown.clear();
+    f->SetPremissions(1 | 2 | 4 | 8 | 16);
+    QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Flag(), QStringLiteral("1"));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown.last(), QStringLiteral("End entring accounts startup funds was done successfully"));
+    delete f.data();
+
+    // Ended already: the same message, and the entry is left alone.
+    Fund(C, "5");
+    QPointer<TAdmin_FrmEndAccounts> g(MakeForm<TAdmin_FrmEndAccounts>());
+    ASSERT_TRUE(g);
+    g->SetPremissions(1 | 2 | 4 | 8 | 16);
+    QTest::mouseClick(g->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Shown.size(), 2);
+    EXPECT_EQ(Shown.last(), QStringLiteral("End entring accounts startup funds was done successfully"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det")), QStringLiteral("2"));
+    delete g.data();
 }
 
 } // namespace
