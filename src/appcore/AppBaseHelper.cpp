@@ -16,6 +16,7 @@
 #include "appcore/AppConsts.h"
 #include "appcore/AppRecordSets.h"
 #include "appcore/HelperUser.h"
+#include "appcore/admin/CompanyData.h"
 #include "appcore/login/LoginTexts.h"
 #include "controls/AppMessage.h"
 #include "controls/MsgBox.h"
@@ -94,6 +95,7 @@ void TAppBaseHelper::Init()
 TAppBaseHelper::~TAppBaseHelper()
 {
     FHelperUser.reset();
+    FreeCompany();
     FMyAppEngine.reset();
     FreeFonts();
     if (FLogFileOpened)
@@ -206,6 +208,10 @@ QByteArray TAppBaseHelper::LoadAnyRes(const QString &ResId, const QString &ResTy
 
 bool TAppBaseHelper::RepReadBasicFieldData(int FieldCode, QString &Text)
 {
+    if (FieldCode >= 1601 && FieldCode <= 1632)
+        return RepReadCompanyFieldData(FieldCode, Text);
+    if (FieldCode >= 1701 && FieldCode <= 1732)
+        return RepReadBranchFieldData(FieldCode, Text);
     switch (FieldCode) {
     case 10002:
         Text = FWorkUser.UserName;

@@ -29,6 +29,8 @@ class QMenuBar;
 class QObject;
 class QWidget;
 class THelperUser;
+class TCompany;
+class TBranchDataEdit;
 
 // Item options switched on by the settings.
 enum TAppUseOption : quint8 {
@@ -164,8 +166,35 @@ public:
     QByteArray LoadSkinRes();
     QByteArray LoadSkinIni();
     QByteArray LoadAnyRes(const QString &ResId, const QString &ResType);
-    // Report fields of the program: 10002 the user name, 10003 the date and time.
+    // Report fields of the program: 1601-1632 the company, 1701-1732 the user's branch,
+    // 10002 the user name, 10003 the date and time.
     bool RepReadBasicFieldData(int FieldCode, QString &Text);
+
+    // --- company and branch: one record each for the whole run, loaded at every log-in ---
+    // Makes both records once (on the working engine; a later engine is taken over).
+    void CreateCompany();
+    void FreeCompany();
+    // The company, then the user's branch when the user is bound to one (else the branch
+    // record stays empty).
+    void LoadCompany();
+    // Names, activity and address (Arabic, Latin), phone, fax, web, e-mail, CRN, tax
+    // number, the program's version and the time as a day number, one line each.
+    void AddCompanyDataToList(TSimpleStringList &Lst);
+    QImage GetCompanyLogoBitmap() const;
+    // Copy the logo into Bitmap; false when there is none.
+    bool GetCompanyLogo(QImage &Bitmap) const;
+    bool GetBranchLogo(QImage &Bitmap) const;
+    // The record's report field in the working language; false outside its codes.
+    bool RepReadCompanyFieldData(int FieldCode, QString &Text);
+    bool RepReadBranchFieldData(int FieldCode, QString &Text);
+    // A stored company or branch picture by its code; the base helper has none.
+    virtual bool GetCompanyImages(quint32 Code, QImage &Bitmap)
+    {
+        Q_UNUSED(Code) Q_UNUSED(Bitmap)
+        return false;
+    }
+    TCompany *Company() const { return FCompany.get(); }
+    TBranchDataEdit *UserBranchData() const { return FBranch.get(); }
 
     // --- utilities ---
     QString GetMachineName();
@@ -283,6 +312,7 @@ public:
     bool ChangeUserLogin(const QString &uUserName, const QString &uPassword);
     bool ChkUserLogin(const QString &uPassword);
     std::function<bool()> FShowServerDialog;
+    // Called after the company and branch are loaded at log-in.
     std::function<void()> FLoadCompanyFunc;
 
     // --- opening windows by class name ---
@@ -330,6 +360,8 @@ protected:
 
     TLangOption FLang = loArabic;
     QString FWorkDb;
+    std::unique_ptr<TCompany> FCompany;
+    std::unique_ptr<TBranchDataEdit> FBranch;
     TUser FWorkUser;
     TSimpleStringList FGlobalTexts;
     std::shared_ptr<IRegistry> FReg;
@@ -385,6 +417,7 @@ public:
     void AfterLoadLocalConfig() override;
     void RenewOptions() override;
     QString ClassName() const override { return QStringLiteral("TAppHelper"); }
+    bool GetCompanyImages(quint32 Code, QImage &Bitmap) override;
 
     int StartDate() const { return FStartDate; }
     int EndDate() const { return FEndDate; }

@@ -100,18 +100,15 @@ TRepDisplayClass GetRepDisplayClass()
 
 // ---------------------------------------------------------------------------------------
 
-TVReport::TVReport() = default;
-
-TVReport::~TVReport() { CloseNotifyDisplayForms(); }
-
-TRepDisplay *TVReport::DoDisplayReport(QWidget *Owner, const QString &Caption)
+TRepDisplay *TVReportGui::DoDisplayReport(QWidget *Owner, const QString &Caption)
 {
     if (!FRepDisplayClass)
         return nullptr;
     TRepDisplay *form = FRepDisplayClass(Owner);
     if (!form)
         return nullptr;
-    form->setWindowTitle(Caption.isEmpty() ? GetDocumentName() : Caption);
+    TVReportBase *rep = GetRep();
+    form->setWindowTitle(Caption.isEmpty() && rep ? rep->GetDocumentName() : Caption);
     if (FFormStyle == vrfsMDIChild) {
         QMdiArea *area = ApplicationMainForm() ? ApplicationMainForm()->findChild<QMdiArea *>() : nullptr;
         if (area)
@@ -120,30 +117,29 @@ TRepDisplay *TVReport::DoDisplayReport(QWidget *Owner, const QString &Caption)
     return form;
 }
 
-TRepDisplay *TVReport::DisplayReport(QWidget *Owner, const QString &Caption)
+TRepDisplay *TVReportGui::ShowPreview(const std::shared_ptr<TVReportBase> &Report, QWidget *Owner,
+                                      const QString &Caption)
 {
     if (!FRepDisplayClass)
         return nullptr;
+    Report->BeforeDisplayReport();
     TRepDisplay *form = DoDisplayReport(Owner, Caption);
     if (!form)
         return nullptr;
-    // The window keeps the report alive while it shows it; the report is held by its maker
-    // through a shared pointer, so the window shares it.
-    std::shared_ptr<TVReport> self = weak_from_this().lock();
-    form->SetReport(self ? self : std::shared_ptr<TVReport>(this, [](TVReport *) {}));
+    form->SetReport(Report);
     FFormsList.append(form);
     form->DisplayPage(1);
     form->showMaximized();
     return form;
 }
 
-void TVReport::OnFReeDisplayForm(TRepDisplay *Form)
+void TVReportGui::ForgetDisplayForm(TRepDisplay *Form)
 {
     FFormsList.removeAll(QPointer<TRepDisplay>(Form));
     FFormsList.removeAll(QPointer<TRepDisplay>());
 }
 
-void TVReport::CloseNotifyDisplayForms()
+void TVReportGui::CloseNotifyDisplayForms()
 {
     const QList<QPointer<TRepDisplay>> forms = FFormsList;
     FFormsList.clear();
@@ -158,35 +154,37 @@ void TVReport::CloseNotifyDisplayForms()
     }
 }
 
-int TVReport::DisplayFormsCount() const
+int TVReportGui::DisplayFormsCount() const
 {
     return static_cast<int>(std::count_if(FFormsList.begin(), FFormsList.end(), [](const auto &p) { return !p.isNull(); }));
 }
 
 // ---------------------------------------------------------------------------------------
 
-bool TRepDisplayRenderer::SaveToFile(const QString &fileName)
+TVReport::TVReport() = default;
+
+TVReport::~TVReport() { CloseNotifyDisplayForms(); }
+
+TRepDisplay *TVReport::DisplayReport(QWidget *Owner, const QString &Caption)
 {
-    return !FBitmap.isNull() && FBitmap.save(fileName, "JPG");
+    if (!FRepDisplayClass)
+        return nullptr;
+    FPageNo = -1;
+    return ShowPreview(SharedReport(this), Owner, Caption);
 }
 
-void TRepDisplayRenderer::DoRenderPage(int page)
+// A label sheet keeps its windows too: one that outlived the sheet would draw from a report
+// that is gone.
+TVReportLabels::TVReportLabels() = default;
+
+TVReportLabels::~TVReportLabels() { CloseNotifyDisplayForms(); }
+
+TRepDisplay *TVReportLabels::DisplayReport(QWidget *Owner, const QString &Caption)
 {
-    if (FBitmap.isNull())
-        return;
-    FBitmap.fill(Qt::white);
-    FRenderCanvas.reset();
-    FPainter = std::make_unique<QPainter>(&FBitmap);
-    FPainter->setRenderHint(QPainter::Antialiasing);
-    struct EndPaint {
-        TRepDisplayRenderer *r;
-        ~EndPaint()
-        {
-            r->FRenderCanvas.reset();
-            r->FPainter.reset();
-        }
-    } endPaint{this};
-    TVR_VlcCanvasRenderer::DoRenderPage(page);
+    if (!FRepDisplayClass)
+        return nullptr;
+    FPageNo = -1;
+    return ShowPreview(SharedReport(this), Owner, Caption);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -307,7 +305,7 @@ QToolButton *TRepDisplay::Button(const QString &Name) const { return ToolBar1->f
 void TRepDisplay::releaseReport()
 {
     if (FMyRep) {
-        std::shared_ptr<TVReport> rep = std::move(FMyRep);
+        std::shared_ptr<TVReportBase> rep = std::move(FMyRep);
         rep->OnFReeDisplayForm(this);
         if (rep->GetRenderEngine() == FRenderer)
             rep->SetRenderEngine(nullptr);
@@ -315,13 +313,17 @@ void TRepDisplay::releaseReport()
     FRenderer.reset();
 }
 
-void TRepDisplay::SetReport(const std::shared_ptr<TVReport> &Report)
+void TRepDisplay::SetReport(const std::shared_ptr<TVReportBase> &Report)
 {
     FMyRep = Report;
-    FRenderer = std::make_shared<TRepDisplayRenderer>();
+    FRenderer.reset();
+    if (!FMyRep)
+        return;
+    // The renderer the JPEG export saves draws the pages shown, so that what is seen is
+    // what the image, the printer and the PDF get.
+    FRenderer = CreateRender_Bitmap(true, FMyRep.get());
+    FRenderer->SetWorkBitMap(&FPageImage);
     FRenderer->SetZoomFactor(100);
-    if (FMyRep)
-        FMyRep->SetRenderEngine(FRenderer);
 }
 
 void TRepDisplay::OnRepObjectFree()
@@ -338,7 +340,12 @@ void TRepDisplay::closeEvent(QCloseEvent *e)
 
 bool TRepDisplay::NoRep() const
 {
-    return !FMyRep || !FRenderer || FMyRep->GetRenderEngine() != FRenderer;
+    if (!FMyRep || !FRenderer)
+        return true;
+    // Another preview of the same report may have put in its own page-image renderer; this
+    // window draws with its own again. Any other engine is a job in progress.
+    const std::shared_ptr<TVR_Renderer> engine = FMyRep->GetRenderEngine();
+    return engine && !dynamic_cast<TVR_BitmapRenderer *>(engine.get());
 }
 
 int TRepDisplay::Zoom() const { return FRenderer ? FRenderer->GetZoomFactor() : 100; }
@@ -351,19 +358,18 @@ void TRepDisplay::DisplayPage(int n)
     if (count <= 0 || n < 1)
         return;
     n = std::min(n, count);
+    FRenderer->SetWorkBitMap(&FPageImage);
     double w = 0;
     double h = 0;
     FMyRep->Page()->GetActualDim(w, h);
     const QSize size(std::max(1, FRenderer->Mm_ToPix_X(w)), std::max(1, FRenderer->Mm_ToPix_y(h)));
-    QImage &bitmap = FRenderer->WorkBitmap();
-    if (bitmap.size() != size)
-        bitmap = QImage(size, QImage::Format_RGB32);
     ImgDisplay->resize(size);
     AdjustImageLocation();
     FRenderer->RenderPage(n);
     FCurrentPage = n;
-    ImgDisplay->setPixmap(QPixmap::fromImage(FRenderer->Bitmap()));
-    ImgDisplay->resize(FRenderer->Bitmap().size());
+    ImgDisplay->setPixmap(QPixmap::fromImage(FPageImage));
+    ImgDisplay->resize(FPageImage.isNull() ? size : FPageImage.size());
+    AdjustImageLocation();
     StatusPanels[1]->setText(QStringLiteral("Page ( %1 / %2 )").arg(n).arg(count));
     StatusPanels[2]->setText(QStringLiteral("% ") + QString::number(Zoom()));
 }
@@ -457,9 +463,9 @@ void TRepDisplay::DoExport(int Code)
 {
     if (NoRep())
         return;
-    const std::shared_ptr<TVR_Renderer> saved = FMyRep->GetRenderEngine();
+    const std::shared_ptr<TVR_Renderer> saved = FRenderer;
     struct PutBack {
-        TVReport *rep;
+        TVReportBase *rep;
         std::shared_ptr<TVR_Renderer> engine;
         ~PutBack() { rep->SetRenderEngine(engine); }
     } putBack{FMyRep.get(), saved};

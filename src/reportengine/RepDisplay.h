@@ -1,10 +1,13 @@
 #pragma once
 
-// The report that can show itself on screen (TVReport) and its preview window: one page at
-// a time drawn into an image, paging, zoom, print, and export to JPEG, CSV, XLSX and PDF.
+// Reports that can show themselves on screen (TVReport, and TVReportLabels for label sheets)
+// and their preview window: one page at a time drawn by the page-image renderer (the one the
+// JPEG export saves), paging, zoom, print, and export to JPEG, CSV, XLSX and PDF.
 
+#include "reportengine/DeviceRenderers.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/ReportBase.h"
+#include "reportengine/ReportBaseLabels.h"
 
 #include <QImage>
 #include <QPointer>
@@ -42,46 +45,59 @@ extern std::function<bool(QWidget *Parent, const QString &FileName, const QStrin
     FRepSaveFileDialog;
 extern std::function<int(QWidget *Parent, int MaxValue, int Selected)> FRepGotoPageDialog;
 
-class TVReport : public TVReportBase, public std::enable_shared_from_this<TVReport> {
+// What a report that shows itself in preview windows adds to the report: the window
+// class and style, and the windows open on it.
+class TVReportGui {
 public:
-    TVReport();
-    ~TVReport() override;
-
+    virtual ~TVReportGui() = default;
     TVR_FormStyle GetFormStyle() const { return FFormStyle; }
     void SetFormStyle(TVR_FormStyle s) { FFormStyle = s; }
     TRepDisplayClass GetRepDisplayClass() const { return FRepDisplayClass; }
     void SetRepDisplayClass(const TRepDisplayClass &c) { FRepDisplayClass = c; }
-    TVReportBase *GetRep() { return this; }
+    virtual TVReportBase *GetRep() = 0;
 
     // Opens a preview window (not modal) on page 1; none without a window class.
-    TRepDisplay *DisplayReport(QWidget *Owner, const QString &Caption);
+    virtual TRepDisplay *DisplayReport(QWidget *Owner, const QString &Caption) = 0;
     TRepDisplay *DoDisplayReport(QWidget *Owner, const QString &Caption);
-    void OnFReeDisplayForm(TRepDisplay *Form) override;
     // Every open preview lets go of the report and closes.
     void CloseNotifyDisplayForms();
     int DisplayFormsCount() const;
 
-private:
+protected:
+    // The steps of DisplayReport once the report is at hand as the window will share it.
+    TRepDisplay *ShowPreview(const std::shared_ptr<TVReportBase> &Report, QWidget *Owner, const QString &Caption);
+    void ForgetDisplayForm(TRepDisplay *Form);
+    // The report as a shared pointer: shared with its maker when it is held by one, else
+    // a pointer that does not own it (the report then closes its windows when it goes).
+    template <class T> static std::shared_ptr<TVReportBase> SharedReport(T *Self)
+    {
+        std::shared_ptr<TVReportBase> p = Self->weak_from_this().lock();
+        return p ? p : std::shared_ptr<TVReportBase>(Self, [](TVReportBase *) {});
+    }
+
     TVR_FormStyle FFormStyle = vrfsNormal;
     TRepDisplayClass FRepDisplayClass;
     QList<QPointer<TRepDisplay>> FFormsList;
 };
 
-// Draws report pages into the preview's image, at the preview's zoom.
-class TRepDisplayRenderer : public TVR_VlcCanvasRenderer {
+class TVReport : public TVReportBase, public TVReportGui, public std::enable_shared_from_this<TVReport> {
 public:
-    QImage &WorkBitmap() { return FBitmap; }
-    bool SaveToFile(const QString &fileName) override;
-    void DoRenderPage(int page) override;
-    // The page as last drawn, white where nothing was drawn.
-    const QImage &Bitmap() const { return FBitmap; }
+    TVReport();
+    ~TVReport() override;
+    TVReportBase *GetRep() override { return this; }
+    TRepDisplay *DisplayReport(QWidget *Owner, const QString &Caption) override;
+    void OnFReeDisplayForm(TRepDisplay *Form) override { ForgetDisplayForm(Form); }
+};
 
-protected:
-    QPainter *GetCanvasObject() override { return FPainter.get(); }
-
-private:
-    QImage FBitmap;
-    std::unique_ptr<QPainter> FPainter;
+// A label sheet that shows itself in the preview: the grid is worked out again before the
+// window opens.
+class TVReportLabels : public TVReportBaseLabels, public TVReportGui, public std::enable_shared_from_this<TVReportLabels> {
+public:
+    TVReportLabels();
+    ~TVReportLabels() override;
+    TVReportBase *GetRep() override { return this; }
+    TRepDisplay *DisplayReport(QWidget *Owner, const QString &Caption) override;
+    void OnFReeDisplayForm(TRepDisplay *Form) override { ForgetDisplayForm(Form); }
 };
 
 // A scroll box that takes the focus and scrolls with the mouse wheel (Shift: sideways).
@@ -101,8 +117,9 @@ public:
     enum TAction { acFirst = 1, acPrev = 2, acNext = 3, acLast = 4, acPage = 5, acZoomIn = 8, acZoomOut = 9,
                    acClose = 10, acExportJpg = 11, acPrint = 12, acExportCsv = 13, acExportExcel = 14, acExportPdf = 15 };
 
-    void SetReport(const std::shared_ptr<TVReport> &Report);
-    TVReport *MyRep() const { return FMyRep.get(); }
+    // Shows the report: the window's own page-image renderer becomes its render engine.
+    void SetReport(const std::shared_ptr<TVReportBase> &Report);
+    TVReportBase *MyRep() const { return FMyRep.get(); }
     // Lets go of the report and closes (the report is going away).
     void OnRepObjectFree();
     bool NoRep() const;
@@ -117,7 +134,9 @@ public:
     void AdjustImageLocation();
     int CurrentPage() const { return FCurrentPage; }
     int Zoom() const;
-    TRepDisplayRenderer *Renderer() const { return FRenderer.get(); }
+    TVR_BitmapRenderer *Renderer() const { return FRenderer.get(); }
+    // The page as last shown.
+    const QImage &PageImage() const { return FPageImage; }
 
     QFrame *pnlPreview = nullptr;
     QFrame *Panel1 = nullptr;
@@ -136,8 +155,9 @@ private:
     QToolButton *addButton(const QString &Name, int Tag, const QString &Hint);
     void releaseReport();
 
-    std::shared_ptr<TVReport> FMyRep;
-    std::shared_ptr<TRepDisplayRenderer> FRenderer;
+    std::shared_ptr<TVReportBase> FMyRep;
+    std::shared_ptr<TVR_BitmapRenderer> FRenderer;
+    QImage FPageImage;
     QWidget *FImageHost = nullptr;
     int FCurrentPage = 0;
 };

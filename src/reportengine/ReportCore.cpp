@@ -1,6 +1,7 @@
 #include "reportengine/ReportCore.h"
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/admin/CompanyData.h"
 #include "appcore/forms/BaseForm.h"
 #include "foundation/db/TransactionGuard.h"
 #include "foundation/dates/DateUtils.h"
@@ -205,8 +206,33 @@ void RepCreatePageFooter(TVR_Section *WorkSec, int FontSize)
     corePageOfTotal(WorkSec, 0, 3, 135, 7, vrhfaCenter);
 }
 
+QString CompanyRepFldData(bool Branch, int Position, TLangOption Lang)
+{
+    QString text;
+    if (!AppBaseHelper)
+        return text;
+    TCompanyBranchData *record = Branch ? static_cast<TCompanyBranchData *>(AppBaseHelper->UserBranchData())
+                                        : static_cast<TCompanyBranchData *>(AppBaseHelper->Company());
+    if (record)
+        record->ReadRepFldData((Branch ? 1700 : 1600) + Position, Lang, text);
+    return text;
+}
+
+bool CompanyBitmapByCode(int Code, QImage &Bitmap)
+{
+    if (!AppBaseHelper)
+        return false;
+    if (Code == 1614)
+        return AppBaseHelper->GetCompanyLogo(Bitmap);
+    if (Code == 1714)
+        return AppBaseHelper->GetBranchLogo(Bitmap);
+    return Code > 1000000 && AppBaseHelper->GetCompanyImages(quint32(Code), Bitmap);
+}
+
 void InstallReportCoreHooks()
 {
+    FCompanyRepFldData = CompanyRepFldData;
+    FCompanyBitmapByCode = CompanyBitmapByCode;
     _RepCreatePageHeader = [](TVR_Section *s, int size) { RepCreatePageHeader(s, size); };
     _RepCreatePageFooter = [](TVR_Section *s, int size) { RepCreatePageFooter(s, size); };
     _LoadRepFromStorage = [](TVReportBase *rep, QIODevice &stream) { return LoadRepFromStorage(rep, stream); };

@@ -32,10 +32,15 @@ void InitRepStyle(TRepStyle &Rs);
 
 // The company's and the user branch's values for report texts, by position (1 name, 2
 // address, ... 32), and their pictures by report field code (1614 company logo, 1714
-// branch logo, above 1,000,000 stored branch images). The administration unit installs the
-// readers of its company record; without them the texts are empty and no picture is drawn.
+// branch logo, above 1,000,000 stored branch images). The engine installs the readers of
+// the records the application keeps after log-in; without them the texts are empty and no
+// picture is drawn.
 extern std::function<QString(bool Branch, int Position, TLangOption Lang)> FCompanyRepFldData;
 extern std::function<bool(int Code, QImage &Bitmap)> FCompanyBitmapByCode;
+// Those readers: the application helper's company and user-branch records (empty without a
+// helper or before log-in).
+QString CompanyRepFldData(bool Branch, int Position, TLangOption Lang);
+bool CompanyBitmapByCode(int Code, QImage &Bitmap);
 
 class TReportCore;
 

@@ -247,3 +247,61 @@ TEST_F(PreviewTest, TheWheelScrollsHalfItsDeltaAndSidewaysWithShift)
     EXPECT_EQ(v->value(), 0) << "never above the top";
     w->close();
 }
+
+// A sheet of 60 x 30 mm labels drawn as black boxes on A4 with 10 mm margins: 3 across,
+// 8 rows a page.
+TEST_F(PreviewTest, ALabelSheetIsPreviewedCellByCellAsItPrints)
+{
+    test::ScopedBuiltinFields builtins;
+    auto sheet = std::make_shared<TVReportLabels>();
+    sheet->SetRepDisplayClass(GetRepDisplayClass());
+    sheet->Page()->SetMargins({10, 10, 10, 10});
+    AddRepField(sheet->Page()->GetMainDetails()->GetDetails(), vrftRect, 0, 0, 60, 30,
+                {{"FillStyle", "0"}, {"FillColor", "0"}, {"Transparent", "0"}, {"HasBorder", "0"}});
+    sheet->SetLabelWidth(60);
+    sheet->SetLabelHeight(30);
+    sheet->SetLabelsPerPage(24);
+    sheet->SetLabelCount(25);
+    // 25 labels: the second page holds one label.
+    sheet->SetOnPrintLabel([](TVReportBase *, int, int column, int row, bool &stop) { stop = row == 9 && column > 1; });
+
+    QPointer<TRepDisplay> w = sheet->DisplayReport(nullptr, "Labels");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->StatusPanels[1]->text(), "Page ( 1 / 2 )");
+    const double rowStep = 30 + (277.0 - 240) / 7;
+    // Whether the point (mm on the page) of the shown page is part of a label.
+    const auto inked = [&](double x, double y) {
+        const QImage shown = w->ImgDisplay->pixmap().toImage();
+        return qGray(shown.pixel(w->Renderer()->Mm_ToPix_X(x), w->Renderer()->Mm_ToPix_y(y))) < 128;
+    };
+    EXPECT_TRUE(inked(40, 25)) << "first label";
+    EXPECT_TRUE(inked(10 + 2 * 65 + 30, 10 + 7 * rowStep + 15)) << "last label of the page";
+    EXPECT_FALSE(inked(72.5, 25)) << "the gap between two columns";
+    EXPECT_FALSE(inked(40, 10 + 30 + (rowStep - 30) / 2)) << "the gap between two rows";
+
+    w->Button("btnNext")->click();
+    EXPECT_EQ(w->CurrentPage(), 2);
+    EXPECT_TRUE(inked(40, 25));
+    EXPECT_FALSE(inked(105, 25)) << "the handler stopped the row after its first label";
+
+    // The same page drawn by a separate page-image renderer (the JPEG export's) is pixel for
+    // pixel what the window shows.
+    const QImage shown = w->ImgDisplay->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    auto other = CreateRender_Bitmap(true, sheet.get());
+    other->SetDpiX(w->Renderer()->GetDpiX());
+    other->SetDpiY(w->Renderer()->GetDpiY());
+    other->RenderPage(2);
+    EXPECT_EQ(other->Bitmap().convertToFormat(QImage::Format_RGB32), shown);
+
+    // The window draws with its own renderer again.
+    w->Button("btnPrev")->click();
+    EXPECT_EQ(w->CurrentPage(), 1);
+    EXPECT_EQ(sheet->GetRenderEngine().get(), w->Renderer());
+    EXPECT_TRUE(inked(10 + 2 * 65 + 30, 10 + 7 * rowStep + 15));
+
+    sheet.reset();
+    EXPECT_TRUE(w) << "the window keeps the sheet it shows";
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}

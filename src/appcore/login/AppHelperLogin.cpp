@@ -199,6 +199,7 @@ QString TAppBaseHelper::GetWorkDbName() const
 void TAppBaseHelper::SetWorkEngine(TAbstractDbEngine *Value)
 {
     SetDbEngine(Value);
+    CreateCompany();
     if (!Value)
         return;
     Value->SetUserName(GetServerUser());
@@ -298,8 +299,7 @@ bool TAppBaseHelper::DoLogIn()
     FWorkUser.LogedIn = DoLogInDialog();
     if (FWorkUser.LogedIn) {
         GetSettings();
-        if (FLoadCompanyFunc)
-            FLoadCompanyFunc();
+        LoadCompany();
     }
     return FWorkUser.LogedIn;
 }
@@ -315,8 +315,7 @@ bool TAppBaseHelper::SilentLogIn()
         return false;
     FWorkUser.LogedIn = true;
     GetSettings();
-    if (FLoadCompanyFunc)
-        FLoadCompanyFunc();
+    LoadCompany();
     return true;
 }
 
