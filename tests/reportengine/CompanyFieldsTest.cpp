@@ -8,9 +8,13 @@
 #include "reportengine/ReportCore.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace report;
 

@@ -4,10 +4,14 @@
 #include "TestFields.h"
 
 #include "foundation/config/LocalConfig.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPointer>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
