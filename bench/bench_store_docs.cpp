@@ -26,6 +26,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/MySqlClient.h"
 #include "stores/StoreCacheLists.h"
