@@ -241,7 +241,12 @@ bool TDocBasicData::InsertNew()
 
 bool TDocBasicData::DoDelete()
 {
-    return ExecuteSimpleQuery(QStringLiteral("UPDATE docs SET Deleted=1 WHERE DocId=%1").arg(FDoc->DocId())) >= 0;
+    if (ExecuteSimpleQuery(QStringLiteral("UPDATE docs SET Deleted=1 WHERE DocId=%1").arg(FDoc->DocId())) < 0)
+        return false;
+    // The document in memory is deleted too: it shows so, and is neither saved nor deleted
+    // again (a rolled-back delete takes the mark back with the header's snapshot).
+    FDeleted = true;
+    return true;
 }
 
 void TDocBasicData::SetFlagId(quint32 Value)

@@ -11,11 +11,17 @@
 #include "documents/print/RepItems.h"
 #include "foundation/DbObject.h"
 #include "documents/DocHelper.h"
+#include "documents/forms/DocForm.h"
 
 void registerDocuments()
 {
     RegisterDocCacheLists();
     InitializDocHelper();
+    // Any part of the program opens a stored document by id through the openers of the
+    // document windows.
+    OpenDocumentFunc2 = [](int DocTypeId, const QVariantList &Params, qint64 DocId) {
+        return OpenDoc(DocTypeId, Params, DocId);
+    };
     // Schema steps the start-up order runs by name, on the connection just opened.
     const auto step = [](bool (*Upgrade)(TDbObject *)) {
         return [Upgrade] {

@@ -11,6 +11,7 @@
 TAbstractDbEngine *WorkDbEngine = nullptr;
 std::function<TAbstractDbEngine *()> _DbEngine_;
 std::function<void(TAbstractDbEngine *, const QString &, const QString &)> ExecuteQueryDialog;
+std::function<bool(int DocTypeId, const QVariantList &Params, qint64 DocId)> OpenDocumentFunc2;
 std::function<bool(quint32, TBiRecord &)> FFillCustRecord;
 TUserLang UserLangs[2];
 bool MultiBranch = false;

@@ -220,6 +220,9 @@ extern std::function<TAbstractDbEngine *()> _DbEngine_;
 // Runs a long script with its progress window (engine, caption, script); installed by the
 // application core.
 extern std::function<void(TAbstractDbEngine *, const QString &, const QString &)> ExecuteQueryDialog;
+// Opens a stored document in the window registered for its type (document type id, 0 when
+// unknown; parameters for the window; document id); installed by the document framework.
+extern std::function<bool(int DocTypeId, const QVariantList &Params, qint64 DocId)> OpenDocumentFunc2;
 // Fills a record with the id, code and names of a customer; installed by the sales
 // subsystem (false when there is no such customer).
 extern std::function<bool(quint32 CustId, TBiRecord &Rec)> FFillCustRecord;

@@ -350,6 +350,22 @@ void TBaseForm::CreateStatusPanel(int Width, Qt::Alignment Alignment)
     FPanels.push_back(p);
 }
 
+void TBaseForm::DeleteLastStatusPanel()
+{
+    if (FPanels.empty())
+        return;
+    QLabel *p = FPanels.back();
+    FPanels.pop_back();
+    FStatusBar->removeWidget(p);
+    delete p;
+}
+
+void TBaseForm::SetStatusPanelWidth(int Panel, int Width)
+{
+    if (Panel >= 0 && Panel < int(FPanels.size()))
+        FPanels[size_t(Panel)]->setFixedWidth(Width);
+}
+
 void TBaseForm::DisplayStatusMsg(int Panel, const QString &Text)
 {
     if (Panel < 0 || Panel >= int(FPanels.size()))

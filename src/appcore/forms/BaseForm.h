@@ -212,6 +212,9 @@ public:
     // --- status bar ---
     void DisplayStatusMsg(int Panel, const QString &Text);
     void CreateStatusPanel(int Width, Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    // Removes the last panel of the status bar.
+    void DeleteLastStatusPanel();
+    void SetStatusPanelWidth(int Panel, int Width);
     QString StatusPanelText(int Panel) const;
     int StatusPanelCount() const { return int(FPanels.size()); }
 

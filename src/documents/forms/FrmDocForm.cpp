@@ -1,0 +1,1146 @@
+#include "documents/forms/FrmDocForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QVariant>
+#include <stdexcept>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/DataModule.h"
+#include "controls/VirtualKeys.h"
+#include "documents/BaseDocRep.h"
+#include "documents/CustomDoc.h"
+#include "documents/CustomDocType.h"
+#include "documents/CustomModule.h"
+#include "documents/DocIdsList.h"
+#include "documents/DocType.h"
+#include "foundation/files/FileUtils.h"
+
+namespace {
+
+QString docFormGeneralText(const QString &Key)
+{
+    return AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(Key) : QString();
+}
+
+// The pictures of one of the application's image lists; empty when it has none.
+QList<QImage> docFormImages(int ListIndex)
+{
+    if (!AppBaseHelper || ListIndex < 0)
+        return {};
+    return AppBaseHelper->ImgesLists(ListIndex);
+}
+
+// The next instance number of an opened window: the tick count, made unique so that two
+// documents opened within the same millisecond still get windows of their own.
+int nextDocFormInstance()
+{
+    static qint64 last = 0;
+    qint64 tick = QDateTime::currentMSecsSinceEpoch() & 0x3FFFFFFF;
+    if (tick <= last)
+        tick = last + 1;
+    last = tick;
+    return int(tick);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Openers
+
+bool TDocOpenerBase::CanUseDoc()
+{
+    if (!AppBaseHelper)
+        return true;
+    // The helper's refusal shows the permission message itself.
+    const bool ok = AppBaseHelper->CanUseForm(GetFormClass());
+    FPremMsgShown = !ok;
+    return ok;
+}
+
+bool TDocOpenerBase::DoOpenForm()
+{
+    const TFormClass *cls = FormClasses::Find(GetFormClass());
+    if (!cls || !AppBaseHelper)
+        return false;
+    cls = AppBaseHelper->GetMappedClass(cls);
+    FForm = AppBaseHelper->ShowForm(*cls, nullptr, nextDocFormInstance(), false);
+    return FForm != nullptr;
+}
+
+bool TCustomDocOpenerStores::CanOpenDoc(QString &Msg)
+{
+    Q_UNUSED(Msg);
+    FStoreId = 0;
+    FDetId = 0;
+    const TConstArrayObject *p = Params();
+    if (!p || p->Values().size() <= 1)
+        return false;
+    const QString key = p->AsString(0);
+    // A position counted from 1 in the key is the index of its parameter.
+    auto intAt = [p](qsizetype Index) -> qint64 {
+        if (Index <= 0 || Index >= p->Values().size())
+            return 0;
+        const QVariant &v = p->Values().at(Index);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return v.toLongLong();
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            // The low 32 bits of a 64-bit integer.
+            return qint64(quint32(v.toULongLong() & 0xFFFFFFFFu));
+        default:
+            return 0;
+        }
+    };
+    const qsizetype s = key.indexOf(QLatin1Char('S'));
+    if (s >= 0)
+        FStoreId = int(intAt(s + 1));
+    const qsizetype d = key.indexOf(QLatin1Char('D'));
+    if (d >= 0)
+        FDetId = quint32(intAt(d + 1));
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// TFrm_DocForm: the window's parts
+
+TFrm_DocForm::TFrm_DocForm(QWidget *AOwner) : TDocForm(AOwner)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *outer = new QVBoxLayout(ClientArea());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    ButtonsPanel = new QWidget(ClientArea());
+    ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
+    ButtonsPanel->setFixedHeight(49);
+    auto *bl = new QHBoxLayout(ButtonsPanel);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->setSpacing(0);
+    outer->addWidget(ButtonsPanel);
+
+    PanMainBack = new QWidget(ClientArea());
+    PanMainBack->setObjectName(QStringLiteral("PanMainBack"));
+    outer->addWidget(PanMainBack, 1);
+
+    // The tabs appear only for documents with attachments or custom fields.
+    pgcMainHolder = new QTabWidget(ClientArea());
+    pgcMainHolder->setObjectName(QStringLiteral("pgcMainHolder"));
+    pgcMainHolder->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 300px; }"));
+    pgcMainHolder->hide();
+    tsDocData = new QWidget;
+    tsDocData->setObjectName(QStringLiteral("tsDocData"));
+    new QVBoxLayout(tsDocData);
+    tsDocData->layout()->setContentsMargins(0, 0, 0, 0);
+    tsAttachments = new QWidget;
+    tsAttachments->setObjectName(QStringLiteral("tsAttachments"));
+    auto *al = new QVBoxLayout(tsAttachments);
+    al->setContentsMargins(0, 0, 0, 0);
+    tsCustomFlds = new QWidget;
+    tsCustomFlds->setObjectName(QStringLiteral("tsCustomFlds"));
+    new QVBoxLayout(tsCustomFlds);
+    tsCustomFlds->layout()->setContentsMargins(0, 0, 0, 0);
+    pgcMainHolder->addTab(tsDocData, QStringLiteral("بيانات المستند"));
+    pgcMainHolder->addTab(tsAttachments, QStringLiteral("مرفقات المستند"));
+    pgcMainHolder->addTab(tsCustomFlds, QStringLiteral("حقول اضافية"));
+    pgcMainHolder->setTabVisible(1, false);
+    pgcMainHolder->setTabVisible(2, false);
+
+    ListView1 = new QTreeWidget(tsAttachments);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size")});
+    ListView1->setColumnWidth(0, 180);
+    ListView1->setColumnWidth(1, 160);
+    ListView1->setColumnWidth(2, 100);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    al->addWidget(ListView1);
+
+    // The deleted mark floats over the window's client area.
+    PanDeleted = new QWidget(this);
+    PanDeleted->setObjectName(QStringLiteral("PanDeleted"));
+    auto *dl = new QVBoxLayout(PanDeleted);
+    dl->setContentsMargins(0, 0, 5, 5);
+    LblDeleted = new QLabel(QStringLiteral("Deleted"), PanDeleted);
+    LblDeleted->setObjectName(QStringLiteral("LblDeleted"));
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(97);
+    LblDeleted->setFont(f);
+    LblDeleted->setAlignment(Qt::AlignCenter);
+    LblDeleted->setStyleSheet(QStringLiteral("QLabel { color: red; border: 3px solid black; background: white; }"));
+    dl->addWidget(LblDeleted);
+    PanDeleted->setStyleSheet(QStringLiteral("#PanDeleted { background: rgba(0, 0, 0, 90); }"));
+    PanDeleted->adjustSize();
+    PanDeleted->hide();
+
+    // The toolbars, left to right as designed (the layout mirrors them in Arabic).
+    ToolBar6 = MakeToolBar(QStringLiteral("ToolBar6"));
+    ToolBar5 = MakeToolBar(QStringLiteral("ToolBar5"));
+    ToolBar4 = MakeToolBar(QStringLiteral("ToolBar4"));
+    ToolBar3 = MakeToolBar(QStringLiteral("ToolBar3"));
+    ToolBar2 = MakeToolBar(QStringLiteral("ToolBar2"));
+    ToolBar7 = MakeToolBar(QStringLiteral("ToolBar7"));
+    ToolBar8 = MakeToolBar(QStringLiteral("ToolBar8"));
+    ToolBar9 = MakeToolBar(QStringLiteral("ToolBar9"));
+    ToolBar11 = MakeToolBar(QStringLiteral("ToolBar11"));
+    ToolBar10 = MakeToolBar(QStringLiteral("ToolBar10"));
+    ToolBar12 = MakeToolBar(QStringLiteral("ToolBar12"));
+    ToolBar1 = MakeToolBar(QStringLiteral("ToolBar1"));
+    for (QToolBar *t : std::as_const(FToolBars))
+        bl->addWidget(t, t == ToolBar7 ? 1 : 0);
+
+    BtnFirst = MakeButton(ToolBar6, QStringLiteral("BtnFirst"), QStringLiteral("الأول"), QStringLiteral("Alt + Right Arrow"), 1,
+                          [this] { DoMove(mvTypeFirst); });
+    BtnPrev = MakeButton(ToolBar5, QStringLiteral("BtnPrev"), QStringLiteral("السابق"), QStringLiteral("Alt + Up Arrow"), 2,
+                         [this] { DoMove(mvTypePrevious); });
+    BtnGoto = MakeButton(ToolBar4, QStringLiteral("BtnGoto"), QStringLiteral("انتقال"), QStringLiteral("Ctrl + G"), 10,
+                         [this] { FindDocByOrder(); });
+    btnNext = MakeButton(ToolBar3, QStringLiteral("btnNext"), QStringLiteral("التالي"), QStringLiteral("Alt + Down Arrow"), 3,
+                         [this] { DoMove(mvTypeNext); });
+    btnLast = MakeButton(ToolBar2, QStringLiteral("btnLast"), QStringLiteral("الأخير"), QStringLiteral("Alt + Left Arrow"), 4,
+                         [this] { DoMove(mvTypeLast); });
+    AddToolSeparator(ToolBar7);
+    BtnPrint = MakeButton(ToolBar7, QStringLiteral("BtnPrint"), QStringLiteral("طباعة"), QStringLiteral("Ctrl + P"), 11,
+                          [this] { PrintClick(); });
+    BtnImport = MakeButton(ToolBar7, QStringLiteral("BtnImport"), QStringLiteral("استيراد"), QString(), 15,
+                           [this] { DoImportDoc(); });
+    AddToolSeparator(ToolBar7);
+    BtnHistory = MakeButton(ToolBar7, QStringLiteral("BtnHistory"), QStringLiteral("تاريخ"), QStringLiteral("Ctrl + H"), 14,
+                            [this] { DoHistory(); });
+    btnImportChildren = MakeButton(ToolBar7, QStringLiteral("btnImportChildren"), QStringLiteral("جرد "),
+                                   QStringLiteral("Ctrl + I"), 19, [this] { DoImportChildren(); });
+    btnBarCode = MakeButton(ToolBar7, QStringLiteral("btnBarCode"), QStringLiteral("باركود"), QString(), 15, [this] {
+        if (FBarcodeProc)
+            FBarcodeProc(Doc());
+    });
+    BtnFind = MakeButton(ToolBar8, QStringLiteral("BtnFind"), QStringLiteral("بحث"), QStringLiteral("Ctrl + F"), 5,
+                         [this] { DoFindDoc(); });
+    AddToolSeparator(ToolBar8);
+    BtnDelete = MakeButton(ToolBar9, QStringLiteral("BtnDelete"), QStringLiteral("حذف"), QStringLiteral("Ctrl + D"), 9,
+                           [this] { DoDeleteDoc(); });
+    BtnUndo = MakeButton(ToolBar11, QStringLiteral("BtnUndo"), QStringLiteral("تراجع"), QStringLiteral("Ctrl + U"), 8,
+                         [this] { DoReloadDoc(); });
+    BtnSave = MakeButton(ToolBar10, QStringLiteral("BtnSave"), QStringLiteral("حفظ"), QStringLiteral("Ctrl + S"), 7,
+                         [this] { DoSaveDoc(); });
+    BtnNew = MakeButton(ToolBar12, QStringLiteral("BtnNew"), QStringLiteral("جديد"), QStringLiteral("Ctrl + N"), 6,
+                        [this] { DoNewDoc(); });
+    AddToolSeparator(ToolBar12);
+    BtnClose = MakeButton(ToolBar1, QStringLiteral("BtnClose"), QStringLiteral("اغلاق"), QStringLiteral("Ctrl + F4"), 0,
+                          [this] { close(); });
+    AddToolSeparator(ToolBar1);
+    SetButtonVisible(BtnImport, false);
+    SetButtonVisible(btnImportChildren, false);
+    SetButtonVisible(btnBarCode, false);
+
+    PopMenuNew = new QMenu(this);
+    PopMenuNew->setObjectName(QStringLiteral("PopMenuNew"));
+    MnuNewFromDoc = PopMenuNew->addAction(QStringLiteral("New from document ..."), this, [this] { DoNewFromDoc(); });
+    MnuNewFromDoc->setObjectName(QStringLiteral("MnuNewFromDoc"));
+    MnuNewFromFile = PopMenuNew->addAction(QStringLiteral("New From File ..."), this, [this] { DoNewFromFile(); });
+    MnuNewFromFile->setObjectName(QStringLiteral("MnuNewFromFile"));
+
+    PopupAttachment = new QMenu(this);
+    PopupAttachment->setObjectName(QStringLiteral("PopupAttachment"));
+    QMenu *view = PopupAttachment->addMenu(QStringLiteral("View"));
+    auto *viewGroup = new QActionGroup(view);
+    const std::pair<const char *, int> styles[] = {{"Icons", 0}, {"List", 2}, {"Details", 3}};
+    for (const auto &[name, tag] : styles) {
+        QAction *a = view->addAction(QLatin1String(name));
+        a->setCheckable(true);
+        a->setChecked(tag == 0);
+        a->setData(tag);
+        viewGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a, tag = tag] {
+            ListView1->setProperty("ViewStyle", tag);
+            ListView1->setHeaderHidden(tag != 3);
+            a->setChecked(true);
+        });
+    }
+    PopupAttachment->addSeparator();
+    PopupAttachment->addAction(QStringLiteral("Open "))->setObjectName(QStringLiteral("MnuOpenAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Add ..."))->setObjectName(QStringLiteral("MnuAddAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Remove"))->setObjectName(QStringLiteral("MnuRemoveAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Save As ..."))->setObjectName(QStringLiteral("MnuSaveAttachment"));
+    PopupAttachment->addSeparator();
+    PopupAttachment->addAction(QStringLiteral("Cancel"));
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupAttachment->popup(ListView1->viewport()->mapToGlobal(p)); });
+
+    FOpenFileDialog = [](QWidget *Parent, const QString &Filter) {
+        return QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter);
+    };
+    FSaveFileDialog = [](QWidget *Parent, const QString &Filter, const QString &Proposed) {
+        return QFileDialog::getSaveFileName(Parent, QString(), Proposed, Filter);
+    };
+    resize(780, 560);
+}
+
+TFrm_DocForm::~TFrm_DocForm()
+{
+    // The module's listeners and the window go together: the module first.
+    if (FModule) {
+        FModule->NotifyListner().RemoveListner(this);
+        FModule->SetForm(nullptr);
+    }
+    FModule.reset();
+}
+
+QToolBar *TFrm_DocForm::MakeToolBar(const QString &Name)
+{
+    auto *t = new QToolBar(ButtonsPanel);
+    t->setObjectName(Name);
+    t->setMovable(false);
+    t->setFloatable(false);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FToolBars.append(t);
+    return t;
+}
+
+QToolButton *TFrm_DocForm::MakeButton(QToolBar *Bar, const QString &Name, const QString &Caption,
+                                      const QString &Hint, int Image, std::function<void()> OnClick)
+{
+    auto *b = new QToolButton(Bar);
+    b->setObjectName(Name);
+    b->setText(Caption);
+    b->setToolTip(Hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumHeight(44);
+    SetButtonImage(b, Image);
+    if (OnClick)
+        connect(b, &QToolButton::clicked, this, [fn = std::move(OnClick)] { fn(); });
+    Bar->addWidget(b);
+    FOwnButtons.append(b);
+    return b;
+}
+
+void TFrm_DocForm::SetButtonVisible(QToolButton *Button, bool Value)
+{
+    // A toolbar shows its widgets by their actions.
+    auto *bar = Button ? qobject_cast<QToolBar *>(Button->parentWidget()) : nullptr;
+    if (!bar) {
+        if (Button)
+            Button->setVisible(Value);
+        return;
+    }
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == Button)
+            a->setVisible(Value);
+}
+
+bool TFrm_DocForm::IsButtonVisible(QToolButton *Button) const
+{
+    auto *bar = Button ? qobject_cast<QToolBar *>(Button->parentWidget()) : nullptr;
+    if (!bar)
+        return Button && Button->isVisibleTo(const_cast<TFrm_DocForm *>(this));
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == Button)
+            return a->isVisible() && bar->isVisibleTo(const_cast<TFrm_DocForm *>(this));
+    return false;
+}
+
+void TFrm_DocForm::AddToolSeparator(QToolBar *Bar)
+{
+    Bar->addSeparator();
+}
+
+void TFrm_DocForm::SetButtonImage(QToolButton *Button, int Image)
+{
+    if (!Button)
+        return;
+    Button->setProperty("ImageIndex", Image);
+    const QList<QImage> imgs = docFormImages(IsEmbeded() ? DbImgList16 : DbImgList24);
+    if (Image >= 0 && Image < imgs.size())
+        Button->setIcon(QIcon(QPixmap::fromImage(imgs.at(Image))));
+    else
+        Button->setIcon(QIcon());
+}
+
+QToolButton *TFrm_DocForm::MakeToolbarBtn(const QString &Name, int ImageIndex, std::function<void()> OnClick)
+{
+    // Made on the toolbar, not among the window's own buttons: the window's caption pass
+    // leaves it alone.
+    auto *b = new QToolButton(ToolBar7);
+    b->setObjectName(Name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(ToolBar7->toolButtonStyle());
+    b->setText(docFormGeneralText(Name));
+    b->setToolTip(docFormGeneralText(Name + QStringLiteral("_hint")));
+    SetButtonImage(b, ImageIndex);
+    if (OnClick)
+        connect(b, &QToolButton::clicked, this, [fn = std::move(OnClick)] { fn(); });
+    ToolBar7->addWidget(b);
+    SetButtonVisible(b, true);
+    InitializeContainer(ToolBar7);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------
+// Creation
+
+TDocOpenerClass TFrm_DocForm::ClassOpenerClass(const QString &FormClassName)
+{
+    const QString name = FormClassName.isEmpty() ? QStringLiteral("TFrm_DocForm") : FormClassName;
+    return [name] { return std::make_unique<TDocOpenerBase>(name); };
+}
+
+std::unique_ptr<TCustomModule> TFrm_DocForm::CreateWorkModule()
+{
+    TDocModuleClass cls = GetModuleClass();
+    return cls ? cls(qint16(GetDocTypeId())) : nullptr;
+}
+
+void TFrm_DocForm::MyCreate()
+{
+    FHolder = nullptr;
+    FTmpPath = GetTempDir();
+    if (!FTmpPath.endsWith(QLatin1Char('/')))
+        FTmpPath += QLatin1Char('/');
+    TOpenDocList *openers = TOpenDocList::Instance();
+    if (!IsEmbeded())
+        FExternalOpen = openers && openers->LastOpener() && GetDocTypeId() >= 1
+                        && openers->LastOpener()->DocTypeId() == GetDocTypeId();
+    FCanAddNew = true;
+    FReadOnly = false;
+    FAddNewMode = false;
+    FMyFormStrings.Clear();
+
+    FModule = CreateWorkModule();
+    if (!FModule)
+        throw std::runtime_error("The document window has no module");
+    if (FExternalOpen)
+        NotifyModuleForExternalDoc();
+    AfterCreateMoule();
+    FModule->SetPremissions(Premissions());
+    FModule->SetForm(this);
+
+    TCustomDoc *doc = Doc();
+    if (!IsEmbeded()) {
+        QMenu *reps = FModule->Report() ? FModule->Report()->GetDocReportsMenu() : nullptr;
+        if (reps && !reps->actions().isEmpty()) {
+            BtnPrint->setMenu(reps);
+            BtnPrint->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        TDocType *type = doc ? doc->TypeData() : nullptr;
+        const int mainType = type ? type->MainType() : 0;
+        if (type && type->DependentOnId() == 0 && mainType >= 2 && mainType <= 4) {
+            BtnNew->setMenu(PopMenuNew);
+            BtnNew->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    FModule->NotifyListner().Add(
+        this, nullptr, [this](void *Comp, TDocCompAction Action) { OnNotify(Comp, Action); },
+        {dcaNew, dcaLoad, dcaSave, dcaDelete, dcaPrint});
+    AfterSetMoule();
+
+    if (FExternalOpen) {
+        FCanAddNew = false;
+        OpenForExternal(openers->LastOpener());
+        OnNotify(static_cast<TDoc *>(Doc()), dcaLoad);
+    } else {
+        FModule->DocNew();
+    }
+
+    PutButtonsCaptions();
+    if (!IsEmbeded() && BtnNew->menu()) {
+        if (const QString t = docFormGeneralText(QStringLiteral("NewFromDoc")); !t.isEmpty())
+            MnuNewFromDoc->setText(t);
+        if (const QString t = docFormGeneralText(QStringLiteral("NewFromFile")); !t.isEmpty())
+            MnuNewFromFile->setText(t);
+    }
+    AdjustStatus();
+    AdjustButtons();
+
+    if (!IsEmbeded()) {
+        ShowRecordStatus();
+        setWindowTitle(GetFormCaption());
+        if (FExternalOpen && openers)
+            openers->FreeLastOpener();
+        doc = Doc();
+        const bool fields = doc && doc->UseCustomFields();
+        const bool attach = doc && doc->UseAttachments();
+        if (fields || attach)
+            SetupMoreData();
+        if (fields)
+            SetupCustomFields();
+        if (attach)
+            SetupAttachment();
+    }
+}
+
+void TFrm_DocForm::MakeFormEmbeded()
+{
+    if (GlobalStatusBar1())
+        GlobalStatusBar1()->hide();
+    ButtonsPanel->hide();
+    for (QToolButton *b : std::as_const(FOwnButtons))
+        b->setText(QString());
+}
+
+void TFrm_DocForm::AfterSetMoule()
+{
+    if (UseDocList())
+        FModule->SetUseDocList(!FExternalOpen);
+}
+
+void TFrm_DocForm::NotifyModuleForExternalDoc()
+{
+    TOpenDocList *openers = TOpenDocList::Instance();
+    if (FModule && openers && openers->LastOpener())
+        FModule->SetAsExternalDoc(openers->LastOpener()->DocId(), 0);
+}
+
+void TFrm_DocForm::OpenForExternal(TDocOpener *Opener)
+{
+    if (FModule && Opener)
+        FModule->DocLoad(Opener->DocId());
+}
+
+// ---------------------------------------------------------------------------------
+// Texts, toolbars and status bar
+
+void TFrm_DocForm::PutButtonsCaptions()
+{
+    for (QToolButton *b : std::as_const(FOwnButtons)) {
+        if (IsEmbeded()) {
+            b->setText(QString());
+            continue;
+        }
+        const QString t = docFormGeneralText(b->objectName());
+        if (!t.isEmpty())
+            b->setText(t);
+    }
+}
+
+void TFrm_DocForm::LoadMyFormStrings()
+{
+    if (!AppBaseHelper)
+        return;
+    QString caption;
+    AppBaseHelper->LoadFormStringsList(FormId(), FMyFormStrings, caption);
+    AppBaseHelper->SetFormStrings(this, FMyFormStrings);
+}
+
+void TFrm_DocForm::LangChanged()
+{
+    TDocForm::LangChanged();
+    // The arrows point the way the document list runs in the reading direction.
+    const bool latin = FLang == loLatin;
+    SetButtonImage(BtnFirst, latin ? 1 : 4);
+    SetButtonImage(BtnPrev, latin ? 2 : 3);
+    SetButtonImage(btnNext, latin ? 3 : 2);
+    SetButtonImage(btnLast, latin ? 4 : 1);
+    PutButtonsCaptions();
+}
+
+void TFrm_DocForm::AdjustButtons()
+{
+    const QList<QImage> small = docFormImages(DbImgList16);
+    const int h = small.isEmpty() ? 16 : small.first().height();
+    if (IsEmbeded()) {
+        ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        ToolBar1->setFixedHeight(h + 12);
+    }
+    for (QToolBar *t : std::as_const(FToolBars)) {
+        if (IsEmbeded()) {
+            t->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            t->setIconSize(QSize(h, h));
+            t->setFixedHeight(h + 12);
+            for (QToolButton *b : t->findChildren<QToolButton *>()) {
+                b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                b->setMinimumHeight(0);
+                b->setFixedSize(h + 4, h + 4);
+            }
+        } else {
+            t->setIconSize(QSize(24, 24));
+        }
+    }
+    // Every button shows its picture from the list of the window's size.
+    for (QToolButton *b : std::as_const(FOwnButtons))
+        SetButtonImage(b, b->property("ImageIndex").toInt());
+    ButtonsPanel->setFixedHeight(ToolBar1->sizeHint().height() + 2);
+    const bool list = FModule && FModule->UseDocList();
+    for (QToolBar *t : {ToolBar6, ToolBar5, ToolBar4, ToolBar3, ToolBar2, ToolBar8})
+        t->setVisible(list);
+}
+
+void TFrm_DocForm::AdjustStatus()
+{
+    if (StatusPanelCount() > 2)
+        DeleteLastStatusPanel();
+    SetStatusPanelWidth(0, 100);
+    CreateStatusPanel(80, Qt::AlignCenter);
+    CreateStatusPanel(34, Qt::AlignCenter);
+    CreateStatusPanel(34, Qt::AlignCenter);
+    CreateStatusPanel(100, Qt::AlignCenter);
+}
+
+void TFrm_DocForm::ShowRecordStatus()
+{
+    if (!FModule)
+        return;
+    TCustomDoc *doc = Doc();
+    if (doc && doc->Data() && doc->Data()->IsNew()) {
+        DisplayStatusMsg(2, docFormGeneralText(QStringLiteral("BtnNew")));
+        return;
+    }
+    if (!FModule->UseDocList())
+        return;
+    TBaseDocIdsList *list = FModule->DocList();
+    const int count = list ? list->Count() : 0;
+    const int current = count > 0 && list ? list->Current() : 0;
+    DisplayStatusMsg(2, QStringLiteral("%1 / %2").arg(count > 0 ? current : 0).arg(count));
+}
+
+int TFrm_DocForm::GetDocStatusIcon(int Index)
+{
+    TCustomDoc *doc = Doc();
+    if (!doc)
+        return -1;
+    if (Index == 0)
+        return doc->Updatable() ? 1 : 0;
+    if (Index == 1) {
+        TDocBasic *h = doc->Data();
+        if (!h)
+            return -1;
+        if (h->IsNew())
+            return 2;
+        if (h->Deleted())
+            return 3;
+        if (h->Posted())
+            return 7;
+        if (h->IsSystem())
+            return 6;
+        if (h->Printed())
+            return 5;
+        return 4;
+    }
+    return -1;
+}
+
+void TFrm_DocForm::DrawStatus(QPainter *Canvas, const QRect &Rect, int Panel)
+{
+    if (Panel == 3 || Panel == 4) {
+        DoDrowIcon(Canvas, Rect, GetDocStatusIcon(Panel - 3));
+        return;
+    }
+    // The text panels after the icons are drawn here too (the base draws only the first
+    // three itself).
+    Canvas->drawText(Rect, Qt::AlignCenter, StatusPanelText(Panel));
+}
+
+void TFrm_DocForm::DoDrowIcon(QPainter *Canvas, const QRect &Rect, int ImageIndex)
+{
+    Canvas->setPen(Qt::NoPen);
+    Canvas->setBrush(Qt::NoBrush);
+    const QList<QImage> imgs = docFormImages(DocStateImgListIndex);
+    if (ImageIndex < 0 || ImageIndex >= imgs.size())
+        return;
+    // The list's pictures keep magenta as their see-through colour.
+    QImage img = imgs.at(ImageIndex).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(0xFF, 0x00, 0xFF);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
+                line[x] = 0;
+    }
+    Canvas->drawImage(QPoint(Rect.left(), Rect.top() + 1), img);
+}
+
+int TFrm_DocForm::GetFormClientHeight()
+{
+    const int h = TDocForm::GetFormClientHeight();
+    return ButtonsPanel->isVisible() ? h - ButtonsPanel->height() : h;
+}
+
+bool TFrm_DocForm::CanSaveStrings(QObject *Component) const
+{
+    for (QObject *p : {static_cast<QObject *>(ButtonsPanel), static_cast<QObject *>(tsAttachments),
+                       static_cast<QObject *>(PanDeleted), static_cast<QObject *>(tsCustomFlds)})
+        if (IsChildOrSameComponent(p, Component))
+            return false;
+    return TDocForm::CanSaveStrings(Component);
+}
+
+QString TFrm_DocForm::GetFormCaption()
+{
+    TCustomDoc *doc = Doc();
+    TDocType *t = doc ? doc->TypeData() : nullptr;
+    return t && t->Names() ? t->Names()->AL(FLang) : QString();
+}
+
+bool TFrm_DocForm::UseToolbar() const
+{
+    return ButtonsPanel->isVisibleTo(const_cast<TFrm_DocForm *>(this));
+}
+
+void TFrm_DocForm::SetUseToolbar(bool Value)
+{
+    ButtonsPanel->setVisible(Value);
+}
+
+void TFrm_DocForm::UseBarcode(std::function<void(TCustomDoc *Doc)> Proc)
+{
+    FBarcodeProc = std::move(Proc);
+    SetButtonVisible(btnBarCode, bool(FBarcodeProc));
+}
+
+void TFrm_DocForm::ShowHideBtnDelete(bool Show)
+{
+    SetButtonVisible(BtnDelete, Show);
+    ToolBar9->setVisible(Show);
+}
+
+// ---------------------------------------------------------------------------------
+// Actions
+
+TCustomDoc *TFrm_DocForm::GetDoc() const
+{
+    return FModule ? FModule->Doc() : nullptr;
+}
+
+bool TFrm_DocForm::GetReadOnly()
+{
+    TCustomDoc *doc = Doc();
+    return FReadOnly || (doc && !doc->Updatable());
+}
+
+void TFrm_DocForm::DoNewFromDoc()
+{
+    if (FModule)
+        FModule->DocNewFromDoc();
+}
+
+void TFrm_DocForm::GotoDoc(const QVariantList &Params, qint64 DocId)
+{
+    Q_UNUSED(Params);
+    if (FModule)
+        FModule->DocLoad(DocId);
+}
+
+void TFrm_DocForm::DoDeleteDoc()
+{
+    if (FModule && !GetReadOnly())
+        FModule->DocDelete();
+}
+
+void TFrm_DocForm::DoExportDoc()
+{
+    TCustomDoc *doc = Doc();
+    if (!doc || !FSaveFileDialog)
+        return;
+    const QString file = FSaveFileDialog(this, QStringLiteral("XML File (*.xml)"), QString());
+    if (file.isEmpty())
+        return;
+    std::unique_ptr<TBaseImportExport> exporter = doc->CreateExporter();
+    if (exporter)
+        exporter->DoExportDoc(file);
+}
+
+void TFrm_DocForm::DoImportDoc()
+{
+    TCustomDoc *doc = Doc();
+    if (!doc || GetReadOnly() || !FOpenFileDialog)
+        return;
+    const QString file = FOpenFileDialog(this, QStringLiteral("XML File (*.xml)"));
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    std::unique_ptr<TBaseImportExport> exporter = doc->CreateExporter();
+    if (exporter)
+        exporter->DoImportDoc(file);
+}
+
+void TFrm_DocForm::DoHistory()
+{
+    if (FModule)
+        FModule->DocShowHistory(this);
+}
+
+void TFrm_DocForm::DoFindDoc()
+{
+    if (FModule)
+        FModule->DocSearch({});
+}
+
+void TFrm_DocForm::DoMove(int Kind)
+{
+    if (!FModule || !FModule->UseDocList())
+        return;
+    TBaseDocIdsList *list = FModule->DocList();
+    if (!list)
+        return;
+    switch (Kind) {
+    case mvTypeFirst:
+        list->First();
+        break;
+    case mvTypePrevious:
+        list->Previous();
+        break;
+    case mvTypeNext:
+        list->Next();
+        break;
+    case mvTypeLast:
+        list->Last();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrm_DocForm::DoCancelNewDoc()
+{
+    // Starts the document again on itself: no question about what was typed.
+    TCustomDoc *doc = Doc();
+    if (doc && doc->DoNew())
+        doc->AfterNew();
+}
+
+void TFrm_DocForm::DoNewDoc()
+{
+    if (FCanAddNew && FModule)
+        FModule->DocNew();
+}
+
+void TFrm_DocForm::DoPrintPreview()
+{
+    if (FModule)
+        FModule->DocPrintPreview();
+}
+
+void TFrm_DocForm::DoPrintNonDefault(int N)
+{
+    if (FModule && N >= 1 && N <= 4)
+        FModule->DocPrintMore(N);
+}
+
+void TFrm_DocForm::DoUnPrint()
+{
+    if (!FModule || !FModule->DocUnPrint())
+        return;
+    GlobalStatusBar1()->repaint();
+    if (AppBaseHelper)
+        AppBaseHelper->Msg_Done();
+}
+
+void TFrm_DocForm::DoReloadDoc()
+{
+    TCustomDoc *doc = Doc();
+    if (!FModule || !doc)
+        return;
+    if (doc->DocId() != 0)
+        FModule->DocReload();
+    else if (DontAskOnCancelNew())
+        DoCancelNewDoc();
+    else
+        FModule->DocNew();
+}
+
+void TFrm_DocForm::DoSaveDoc()
+{
+    if (!FModule || GetReadOnly())
+        return;
+    FModule->DocSave();
+    if (FModule->UseDocList())
+        ShowRecordStatus();
+}
+
+void TFrm_DocForm::DoSilentPrint()
+{
+    if (FModule)
+        FModule->DocPrint();
+}
+
+void TFrm_DocForm::DoSilentPrint2()
+{
+    if (FModule)
+        FModule->DocPrint2();
+}
+
+void TFrm_DocForm::FindDocByOrder()
+{
+    if (FModule && FModule->UseDocList())
+        if (TBaseDocIdsList *list = FModule->DocList())
+            list->SelectRecord();
+}
+
+void TFrm_DocForm::PrintClick()
+{
+    if (FModule && FModule->Report())
+        FModule->Report()->DisplayReportDefault();
+}
+
+// ---------------------------------------------------------------------------------
+// What the module tells
+
+void TFrm_DocForm::OnNotify(void *Comp, TDocCompAction Action)
+{
+    // The document as a whole; its components' own notifications change nothing here.
+    if (Comp && Comp != static_cast<void *>(static_cast<TDoc *>(Doc())))
+        return;
+    DisplayStatusMsg(2, QString());
+    ShowRecordStatus();
+    switch (Action) {
+    case dcaNew:
+        HideDeletedMark();
+        OnDocLoad();
+        break;
+    case dcaLoad:
+        if (TCustomDoc *doc = Doc()) {
+            if (doc->Data() && doc->Data()->Deleted())
+                ShowDeletedMark();
+            else
+                HideDeletedMark();
+        }
+        OnDocLoad();
+        break;
+    case dcaDelete:
+        ShowDeletedMark();
+        break;
+    default:
+        break;
+    }
+    GlobalStatusBar1()->update();
+    for (QWidget *w : GlobalStatusBar1()->findChildren<QLabel *>())
+        w->update();
+}
+
+void TFrm_DocForm::OnDocLoad()
+{
+    DisplayCustomFields();
+    DisplayDocAttachments();
+}
+
+void TFrm_DocForm::ShowDeletedMark()
+{
+    PanDeleted->adjustSize();
+    PanDeleted->move((width() - PanDeleted->width()) / 2, (GetFormClientHeight() - PanDeleted->height()) / 2);
+    PanDeleted->show();
+    PanDeleted->raise();
+}
+
+void TFrm_DocForm::HideDeletedMark()
+{
+    PanDeleted->hide();
+}
+
+bool TFrm_DocForm::DeletedMarkVisible() const
+{
+    return PanDeleted->isVisibleTo(const_cast<TFrm_DocForm *>(this));
+}
+
+void TFrm_DocForm::resizeEvent(QResizeEvent *e)
+{
+    TDocForm::resizeEvent(e);
+    if (DeletedMarkVisible())
+        ShowDeletedMark();
+}
+
+void TFrm_DocForm::closeEvent(QCloseEvent *e)
+{
+    TDocForm::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    // A modal window is only hidden; any other is freed (a maximised child first
+    // restored).
+    if (isModal()) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        return;
+    }
+    if (isMaximized())
+        showNormal();
+}
+
+// ---------------------------------------------------------------------------------
+// Keys
+
+void TFrm_DocForm::DoFunctionKey(int Key)
+{
+    // Keys act once, when released.
+    if (KeyIsDown)
+        return;
+    switch (Key) {
+    case VK::F1 + 1:
+        AddChild();
+        break;
+    case VK::F1 + 2:
+        ContinueSearchForChild();
+        break;
+    case VK::F4:
+        CreateAndAddChild();
+        break;
+    case VK::F5:
+        AddChildren();
+        break;
+    case VK::F1 + 6:
+        DoPrintPreview();
+        break;
+    case VK::F1 + 7:
+        DoSilentPrint();
+        break;
+    case VK::F1 + 8:
+        GotoLastChild();
+        break;
+    case VK::F1 + 11:
+        DoSaveFormStrings();
+        break;
+    default:
+        TDocForm::DoFunctionKey(Key);
+        break;
+    }
+}
+
+void TFrm_DocForm::DoCtrlKey(int Key)
+{
+    switch (Key) {
+    case 'N':
+        DoNewDoc();
+        break;
+    case 'S':
+        DoSaveDoc();
+        break;
+    case 'D':
+        DoDeleteDoc();
+        break;
+    case 'U':
+        DoReloadDoc();
+        break;
+    case 'P':
+        DoSilentPrint();
+        break;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+        DoPrintNonDefault(Key - '0');
+        break;
+    case VK::F1 + 7:
+        DoUnPrint();
+        break;
+    case 'G':
+        FindDocByOrder();
+        break;
+    case 'H':
+        DoHistory();
+        break;
+    case 'F':
+        SearchDocForChild();
+        break;
+    case 'I':
+        DoImportChildren();
+        break;
+    default:
+        TDocForm::DoCtrlKey(Key);
+        break;
+    }
+}
+
+void TFrm_DocForm::DoAltKey(int Key)
+{
+    switch (Key) {
+    case VK::Right:
+        DoMove(mvTypeFirst);
+        break;
+    case VK::Up:
+        DoMove(mvTypePrevious);
+        break;
+    case VK::Down:
+        DoMove(mvTypeNext);
+        break;
+    case VK::Left:
+        DoMove(mvTypeLast);
+        break;
+    case 'F':
+        DoFindDoc();
+        break;
+    case 'I':
+        DoImportDoc();
+        break;
+    case 'E':
+        DoExportDoc();
+        break;
+    case VK::F1 + 7:
+        DoSilentPrint2();
+        break;
+    default:
+        TDocForm::DoAltKey(Key);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The tabs
+
+void TFrm_DocForm::SetupMoreData()
+{
+    auto *outer = static_cast<QVBoxLayout *>(ClientArea()->layout());
+    const int before = tsDocData->height();
+    outer->removeWidget(PanMainBack);
+    tsDocData->layout()->addWidget(PanMainBack);
+    outer->addWidget(pgcMainHolder, 1);
+    pgcMainHolder->show();
+    pgcMainHolder->setCurrentIndex(0);
+    // The window grows by what the tabs take.
+    const int tabs = pgcMainHolder->tabBar()->sizeHint().height();
+    Q_UNUSED(before);
+    resize(width(), height() + tabs);
+}
+
+void TFrm_DocForm::SetupAttachment()
+{
+    pgcMainHolder->setTabVisible(1, true);
+}
+
+void TFrm_DocForm::DisplayDocAttachments()
+{
+    TCustomDoc *doc = Doc();
+    if (!doc || !doc->Attachments())
+        return;
+    try {
+        ListView1->clear();
+    } catch (...) {
+        // The list keeps what it showed.
+    }
+}
+
+void TFrm_DocForm::SetupCustomFields()
+{
+    pgcMainHolder->setTabVisible(2, true);
+}
+
+void TFrm_DocForm::DisplayCustomFields()
+{
+}
