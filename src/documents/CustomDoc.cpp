@@ -1,5 +1,7 @@
 #include "documents/CustomDoc.h"
 
+#include "documents/forms/FieldsHolder.h"
+
 #include <QStringList>
 
 #include "appcore/AppBaseHelper.h"
@@ -238,4 +240,16 @@ bool TCustomDoc::PostDocs(const QString &DocIds, TAbstractDbEngine *Engine)
     if (!TBaseDocTracking::DoSaveDocTracking(&db, list, duaPost))
         return false;
     return trans.Commit();
+}
+
+void TCustomDoc::SetFieldsHolder(TFieldsHolder *Holder)
+{
+    if (FCustomFldsHolder && FCustomFldsHolder != Holder)
+        FCustomFldsHolder->FldsValueSetter = nullptr;
+    FCustomFldsHolder = Holder;
+    if (Holder)
+        Holder->FldsValueSetter = [this](const QString &Values) {
+            if (Data())
+                Data()->SetCustomFldsValue(Values);
+        };
 }

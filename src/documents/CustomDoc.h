@@ -10,6 +10,7 @@
 class TCustomDocType;
 class TCustomModule;
 class TDocComponent;
+class TFieldsHolder;
 
 // Writes the log lines of documents into the application's log.
 class TDocLogger : public TCustomLogger
@@ -42,7 +43,7 @@ public:
     TCustomModule *Module() const;
     TCustomDocType *TypeData() const;
     TDocComponent *Attachments() const { return FAttachments; }
-    TDocComponent *CustomFldsHolder() const { return FCustomFldsHolder; }
+    TFieldsHolder *CustomFldsHolder() const { return FCustomFldsHolder; }
 
     // --- overrides ---
     std::unique_ptr<TDocType> GetDocTypeClass(qint16 DocType) override;
@@ -62,8 +63,9 @@ public:
     virtual bool CanUseField(int FieldId) { (void)FieldId; return true; }
     virtual bool CanEditField(int FieldId) { (void)FieldId; return true; }
 
-    // Binds the custom-fields panel's holder to the header (the document window issue).
-    void SetFieldsHolder(TDocComponent *Holder) { FCustomFldsHolder = Holder; }
+    // Binds the custom-fields panel to the header: every change of a value there becomes the
+    // header's values text.
+    void SetFieldsHolder(TFieldsHolder *Holder);
 
     // Marks the documents of the comma-separated ids posted, with a tracking row each, in
     // one transaction; false (nothing changed) when no document was marked.
@@ -76,5 +78,5 @@ protected:
     std::unique_ptr<TCustomLogger> CreateLogger() override;
 
     TDocComponent *FAttachments = nullptr;      // owned by the component list
-    TDocComponent *FCustomFldsHolder = nullptr; // not owned
+    TFieldsHolder *FCustomFldsHolder = nullptr; // not owned
 };

@@ -53,6 +53,11 @@ bool TDocBasicData::DoNew()
     FOtherDocType = 0;
     FOtherDocId = 0;
     FInternalFlag = 0;
+    // Nothing of the document shown before goes into the new one.
+    FCustomFldsValue.clear();
+    FCustomData.clear();
+    FIntegrationResult.clear();
+    FDayCounter = 0;
     return true;
 }
 

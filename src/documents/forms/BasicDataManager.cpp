@@ -162,7 +162,7 @@ void TBasicDataManager::CreateControls()
     panLayout->addWidget(tmpR);
 
     auto *grpLayout = new QHBoxLayout(GrpDocument);
-    grpLayout->setContentsMargins(2, 2, 2, 2);
+    grpLayout->setContentsMargins(2, 0, 2, 0);
     grpLayout->setSpacing(0);
     auto *docL = plainPanel(GrpDocument, QStringLiteral("PandocL"));
     docL->setFixedWidth(540);

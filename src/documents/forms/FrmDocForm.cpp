@@ -36,6 +36,7 @@
 #include "documents/CustomModule.h"
 #include "documents/DocIdsList.h"
 #include "documents/DocType.h"
+#include "documents/forms/FieldsHolder.h"
 #include "foundation/files/FileUtils.h"
 
 namespace {
@@ -311,6 +312,8 @@ TFrm_DocForm::~TFrm_DocForm()
     if (FModule) {
         FModule->NotifyListner().RemoveListner(this);
         FModule->SetForm(nullptr);
+        if (TCustomDoc *doc = Doc())
+            doc->SetFieldsHolder(nullptr);
     }
     FModule.reset();
 }
@@ -1139,8 +1142,30 @@ void TFrm_DocForm::DisplayDocAttachments()
 void TFrm_DocForm::SetupCustomFields()
 {
     pgcMainHolder->setTabVisible(2, true);
+    TCustomDoc *doc = Doc();
+    if (!doc)
+        return;
+    auto *holder = new TMyFieldsHolder(tsCustomFlds, FLang);
+    holder->setObjectName(QStringLiteral("FHolder"));
+    tsCustomFlds->layout()->addWidget(holder);
+    holder->SetJsonText(doc->TypeData() ? doc->TypeData()->CustomFlds() : QString());
+    FHolder = holder;
+    doc->SetFieldsHolder(FHolder);
+    DisplayCustomFields();
 }
 
 void TFrm_DocForm::DisplayCustomFields()
 {
+    TCustomDoc *doc = Doc();
+    if (!FHolder || !doc || !doc->Data())
+        return;
+    try {
+        // Made again first: a field the document has no value for shows empty, not the
+        // value of the document shown before.
+        FHolder->FreeFieldsControls();
+        FHolder->CreateFieldsControls();
+        FHolder->SetFieldsValues(doc->Data()->CustomFldsValue());
+    } catch (...) {
+        // The tab keeps what it showed.
+    }
 }

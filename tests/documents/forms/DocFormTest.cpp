@@ -4,6 +4,8 @@
 // windows.
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "controls/VirtualKeys.h"
 #include "documents/DocComponent.h"
 #include "documents/DocIdsList.h"
+#include "documents/forms/FieldsHolder.h"
 
 namespace formtest {
 namespace {
@@ -280,6 +283,43 @@ TEST_F(DocFormTest, EmbeddedWindowHasNoToolbarStatusOrCaptions)
     EXPECT_TRUE(f->windowTitle().isEmpty());
     ASSERT_NE(f->Doc(), nullptr);
     EXPECT_EQ(f->Doc()->DocId(), 0);
+}
+
+TEST_F(DocFormTest, CustomFieldsTabKeepsTheValuesInTheHeader)
+{
+    const QString defs = QStringLiteral(
+        R"({"count":1,"flds":[{"F":{"Id":4,"T":"TEdit","R":false},"B":{"C":{"T":3,"L":60,"W":120,"H":0},)"
+        R"("L":{"T":3,"L":0,"W":50,"H":0}},"C":{"A":"السائق","L":"Driver"},"Fl":{"C":0,"A":[],"L":[]},"Uv":""}]})");
+    AddType(301, 0, 0, defs);
+    AddType(302);
+    EXPECT_FALSE(Open(302)->pgcMainHolder->isVisibleTo(Forms.back().get())) << "a type without fields has no tabs";
+
+    TTestDocForm *f = Open(301);
+    ASSERT_TRUE(f->pgcMainHolder->isVisibleTo(f));
+    EXPECT_TRUE(f->pgcMainHolder->isTabVisible(2));
+    EXPECT_FALSE(f->pgcMainHolder->isTabVisible(1)) << "no attachments";
+    EXPECT_EQ(f->PanMainBack->parentWidget(), f->tsDocData);
+    ASSERT_NE(f->Holder(), nullptr);
+    ASSERT_EQ(f->Holder()->Count(), 1);
+    auto *edit = qobject_cast<QLineEdit *>(f->Holder()->ControlAt(0));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    guitest::typeText(edit, QStringLiteral("سالم"));
+    EXPECT_TRUE(f->Doc()->Data()->CustomFldsValue().contains(QStringLiteral("سالم")));
+    Ctrl(f, 'S');
+    const qint64 id = f->Doc()->DocId();
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT CustomFldsValue FROM docs WHERE DocId=%1").arg(id))
+                    .contains(QStringLiteral("سالم")));
+    // A new document empties the field; loading the stored one shows its value again.
+    Ctrl(f, 'N');
+    auto fieldText = [f] {
+        auto *e = qobject_cast<QLineEdit *>(f->Holder()->ControlAt(0));
+        return e ? e->text() : QStringLiteral("no field");
+    };
+    EXPECT_TRUE(fieldText().isEmpty());
+    ASSERT_TRUE(f->Module()->DocLoad(id));
+    EXPECT_EQ(fieldText(), QStringLiteral("سالم"));
 }
 
 TEST_F(DocFormTest, OpenDocFindsTheTypeOfAnIdAndOpensItsRegisteredWindow)
