@@ -31,29 +31,29 @@ T *ListOf(quint32 Key)
 
 } // namespace
 
+void TAccountAttrs::Read(TAbstractRecordSet *Rs)
+{
+    OrderCode = TBiRecord::CellText(Rs, 4);
+    IsUsed = CellInt(Rs, 5) != 0;
+    Nature = IntToAccNature(CellInt(Rs, 6));
+    CodeLen = quint8(CellInt(Rs, 7));
+    SubCount = quint16(CellInt(Rs, 8));
+    CurrencyId = quint32(CellInt(Rs, 9));
+}
+
 // ---- accounts ----------------------------------------------------------------------------
 
 void TCustomAccount::LoadFromRecordSet(TAbstractRecordSet *Rs)
 {
     TCacheListItem::LoadFromRecordSet(Rs);
-    FOrderCode = CellText(Rs, 4);
-    FIsUsed = CellInt(Rs, 5) != 0;
-    FNature = IntToAccNature(CellInt(Rs, 6));
-    FCodeLen = quint8(CellInt(Rs, 7));
-    FSubCount = quint16(CellInt(Rs, 8));
-    FCurrencyId = quint32(CellInt(Rs, 9));
+    FAttrs.Read(Rs);
 }
 
 void TCustomAccount::CopyFields(const TAbstractBiNames *Src)
 {
     TCacheListItem::CopyFields(Src);
     if (auto *s = dynamic_cast<const TCustomAccount *>(Src)) {
-        FOrderCode = s->FOrderCode;
-        FIsUsed = s->FIsUsed;
-        FNature = s->FNature;
-        FCodeLen = s->FCodeLen;
-        FSubCount = s->FSubCount;
-        FCurrencyId = s->FCurrencyId;
+        FAttrs = s->FAttrs;
     }
 }
 

@@ -14,6 +14,21 @@
 // (105) and the captions of the entry grid (106). Every window and document of the ledger
 // looks accounts up here instead of reading acc_dalil again.
 
+// What an account row tells about the account beside its id and names, read from the
+// columns that follow them in the chart's lists and in account searches.
+struct TAccountAttrs
+{
+    QString OrderCode;
+    bool IsUsed = false;
+    TAccountNature Nature = anNormal;
+    quint8 CodeLen = 0;
+    quint16 SubCount = 0;
+    quint32 CurrencyId = 0;
+
+    // Columns 4 to 9: order code, used flag, nature, code length, children, currency.
+    void Read(TAbstractRecordSet *Rs);
+};
+
 // One account of the chart (or one cost centre, read as a normal account of currency 1
 // whose order code is its code). Columns: 0 id, 1 code, 2 Arabic name, 3 Latin name,
 // 4 order code, 5 used flag, 6 nature (stored value), 7 code length, 8 sub-account count,
@@ -24,34 +39,29 @@ public:
     void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TCustomAccount>(); }
 
-    QString OrdCode() const { return FOrderCode; }
-    bool IsUsed() const { return FIsUsed; }
-    TAccountNature Nature() const { return FNature; }
-    quint8 CodeLen() const { return FCodeLen; }
-    quint16 SubCount() const { return FSubCount; }
-    quint32 CurrencyId() const { return FCurrencyId; }
+    QString OrdCode() const { return FAttrs.OrderCode; }
+    bool IsUsed() const { return FAttrs.IsUsed; }
+    TAccountNature Nature() const { return FAttrs.Nature; }
+    quint8 CodeLen() const { return FAttrs.CodeLen; }
+    quint16 SubCount() const { return FAttrs.SubCount; }
+    quint32 CurrencyId() const { return FAttrs.CurrencyId; }
     // The account itself as its bilingual name object.
     TAbstractBiNames *AccName() { return this; }
     QString GetFullName(TLangOption Lang) const { return GetAL(Lang); }
     QString FullName() const { return GetAL(WorkLang); }
 
-    void SetOrdCode(const QString &V) { FOrderCode = V; }
-    void SetIsUsed(bool V) { FIsUsed = V; }
-    void SetNature(TAccountNature V) { FNature = V; }
-    void SetCodeLen(quint8 V) { FCodeLen = V; }
-    void SetSubCount(quint16 V) { FSubCount = V; }
-    void SetCurrencyId(quint32 V) { FCurrencyId = V; }
+    void SetOrdCode(const QString &V) { FAttrs.OrderCode = V; }
+    void SetIsUsed(bool V) { FAttrs.IsUsed = V; }
+    void SetNature(TAccountNature V) { FAttrs.Nature = V; }
+    void SetCodeLen(quint8 V) { FAttrs.CodeLen = V; }
+    void SetSubCount(quint16 V) { FAttrs.SubCount = V; }
+    void SetCurrencyId(quint32 V) { FAttrs.CurrencyId = V; }
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
 
 private:
-    QString FOrderCode;
-    bool FIsUsed = false;
-    TAccountNature FNature = anNormal;
-    quint8 FCodeLen = 0;
-    quint16 FSubCount = 0;
-    quint32 FCurrencyId = 0;
+    TAccountAttrs FAttrs;
 };
 
 class TAccount : public TCustomAccount

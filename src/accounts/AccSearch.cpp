@@ -6,17 +6,6 @@
 std::unique_ptr<TAccItemSearchParams> GlobAccSearchParams;
 TDoSearchForAcc FDoSearchForAcc;
 
-namespace {
-
-int CellInt(TAbstractRecordSet *Rs, int Col)
-{
-    bool ok = false;
-    const int v = TBiRecord::CellText(Rs, Col).toInt(&ok);
-    return ok ? v : 0;
-}
-
-} // namespace
-
 TAccItemSearchParams::TAccItemSearchParams()
 {
     if (FDocHelper) {
@@ -72,24 +61,14 @@ void TAccSearchResult::LoadFromRecordSet(TAbstractRecordSet *Rs)
     TBaseSearchResult::LoadFromRecordSet(Rs);
     if (Rs->FieldsCount() < 10)
         return;
-    FOrderCode = CellText(Rs, 4);
-    FIsUsed = CellInt(Rs, 5) != 0;
-    FNature = IntToAccNature(CellInt(Rs, 6));
-    FCodeLen = quint8(CellInt(Rs, 7));
-    FSubCount = quint16(CellInt(Rs, 8));
-    FCurrencyId = quint32(CellInt(Rs, 9));
+    FAttrs.Read(Rs);
 }
 
 void TAccSearchResult::CopyFields(const TAbstractBiNames *Src)
 {
     TBaseSearchResult::CopyFields(Src);
     if (auto *s = dynamic_cast<const TAccSearchResult *>(Src)) {
-        FOrderCode = s->FOrderCode;
-        FIsUsed = s->FIsUsed;
-        FNature = s->FNature;
-        FCodeLen = s->FCodeLen;
-        FSubCount = s->FSubCount;
-        FCurrencyId = s->FCurrencyId;
+        FAttrs = s->FAttrs;
     }
 }
 

@@ -43,23 +43,18 @@ class TAccSearchResult : public TBaseSearchResult
 public:
     void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TAccSearchResult>(); }
-    QString OrdCode() const { return FOrderCode; }
-    bool IsUsed() const { return FIsUsed; }
-    TAccountNature Nature() const { return FNature; }
-    quint8 CodeLen() const { return FCodeLen; }
-    quint16 SubCount() const { return FSubCount; }
-    quint32 CurrencyId() const { return FCurrencyId; }
+    QString OrdCode() const { return FAttrs.OrderCode; }
+    bool IsUsed() const { return FAttrs.IsUsed; }
+    TAccountNature Nature() const { return FAttrs.Nature; }
+    quint8 CodeLen() const { return FAttrs.CodeLen; }
+    quint16 SubCount() const { return FAttrs.SubCount; }
+    quint32 CurrencyId() const { return FAttrs.CurrencyId; }
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
 
 private:
-    QString FOrderCode;
-    bool FIsUsed = false;
-    TAccountNature FNature = anNormal;
-    quint8 FCodeLen = 0;
-    quint16 FSubCount = 0;
-    quint32 FCurrencyId = 0;
+    TAccountAttrs FAttrs;
 };
 
 class TAccSearchResults : public TBaseSearchResults
