@@ -36,6 +36,8 @@
 #include "documents/CustomModule.h"
 #include "documents/DocIdsList.h"
 #include "documents/DocType.h"
+#include "documents/attach/DocAttachments.h"
+#include "documents/attach/ListViewUtils.h"
 #include "documents/forms/FieldsHolder.h"
 #include "foundation/files/FileUtils.h"
 
@@ -288,14 +290,19 @@ TFrm_DocForm::TFrm_DocForm(QWidget *AOwner) : TDocForm(AOwner)
         });
     }
     PopupAttachment->addSeparator();
-    PopupAttachment->addAction(QStringLiteral("Open "))->setObjectName(QStringLiteral("MnuOpenAttachment"));
-    PopupAttachment->addAction(QStringLiteral("Add ..."))->setObjectName(QStringLiteral("MnuAddAttachment"));
-    PopupAttachment->addAction(QStringLiteral("Remove"))->setObjectName(QStringLiteral("MnuRemoveAttachment"));
-    PopupAttachment->addAction(QStringLiteral("Save As ..."))->setObjectName(QStringLiteral("MnuSaveAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Open "), this, [this] { OpenAttachment(); })
+        ->setObjectName(QStringLiteral("MnuOpenAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Add ..."), this, [this] { AddAttachment(); })
+        ->setObjectName(QStringLiteral("MnuAddAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Remove"), this, [this] { RemoveAttachment(); })
+        ->setObjectName(QStringLiteral("MnuRemoveAttachment"));
+    PopupAttachment->addAction(QStringLiteral("Save As ..."), this, [this] { SaveAttachmentAs(); })
+        ->setObjectName(QStringLiteral("MnuSaveAttachment"));
     PopupAttachment->addSeparator();
     PopupAttachment->addAction(QStringLiteral("Cancel"));
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupAttachment->popup(ListView1->viewport()->mapToGlobal(p)); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { OpenAttachment(); });
 
     FOpenFileDialog = [](QWidget *Parent, const QString &Filter) {
         return QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter);
@@ -1125,6 +1132,14 @@ void TFrm_DocForm::SetupMoreData()
 void TFrm_DocForm::SetupAttachment()
 {
     pgcMainHolder->setTabVisible(1, true);
+    GetSystemImageLists();
+}
+
+// The attachments list of the document; none when it keeps no attachments.
+static TAttachmentItems *AttachItemsOf(TCustomDoc *Doc)
+{
+    auto *c = Doc ? dynamic_cast<TBaseDocAttachments *>(Doc->Attachments()) : nullptr;
+    return c ? c->Items() : nullptr;
 }
 
 void TFrm_DocForm::DisplayDocAttachments()
@@ -1134,9 +1149,104 @@ void TFrm_DocForm::DisplayDocAttachments()
         return;
     try {
         ListView1->clear();
+        if (TAttachmentItems *items = AttachItemsOf(doc))
+            for (int i = 0; i < items->Count(); ++i)
+                AttachAddToList(items->Items(i));
     } catch (...) {
         // The list keeps what it showed.
     }
+}
+
+void TFrm_DocForm::AttachAddToList(TAttachmentItem *Item)
+{
+    if (!Item)
+        return;
+    QString file = Item->AttachFileName();
+    // A stored attachment not fetched yet: its type still comes from its name.
+    if (!QFileInfo::exists(file))
+        file = TmpPath() + QFileInfo(file).fileName();
+    const int icon = GetSystImgListIndex(file);
+    auto *row = new QTreeWidgetItem(ListView1);
+    row->setText(0, Item->AttachName());
+    if (icon >= 0 && size_t(icon) < SystemImageLists.Icons.size())
+        row->setIcon(0, SystemImageLists.Icons[size_t(icon)]);
+    row->setText(1, GetFileTypeName(file));
+    row->setData(1, Qt::UserRole, QVariant::fromValue(quintptr(Item)));
+    row->setText(2, FormatFileSize(quint32(Item->AttachSize())));
+}
+
+// The attachment of the selected row; none without a selection or when the row's
+// attachment is no longer in the document's list.
+static TAttachmentItem *RowAttachment(QTreeWidgetItem *Row, TAttachmentItems *Items)
+{
+    if (!Row || !Items)
+        return nullptr;
+    auto *p = reinterpret_cast<TAttachmentItem *>(Row->data(1, Qt::UserRole).value<quintptr>());
+    return p && Items->IndexOf(p) >= 0 ? p : nullptr;
+}
+
+void TFrm_DocForm::OpenAttachment()
+{
+    TAttachmentItems *items = AttachItemsOf(Doc());
+    QTreeWidgetItem *row = ListView1->currentItem();
+    if (!items || !row)
+        return;
+    TAttachmentItem *a = RowAttachment(row, items);
+    if (!a) {
+        const int index = ListView1->indexOfTopLevelItem(row);
+        DisplayDocAttachments();
+        row = ListView1->topLevelItem(index);
+        if (!row)
+            return;
+        ListView1->setCurrentItem(row);
+        ListView1->scrollToItem(row);
+        a = RowAttachment(row, items);
+        if (!a)
+            return;
+    }
+    QString file = a->AttachFileName();
+    if (!QFileInfo::exists(file)) {
+        file = TmpPath() + QFileInfo(file).fileName();
+        if (!a->SaveToFile(file))
+            return;
+    }
+    Shell(file, QString());
+}
+
+void TFrm_DocForm::AddAttachment()
+{
+    TCustomDoc *doc = Doc();
+    auto *attach = doc ? dynamic_cast<TDocAttachments *>(doc->Attachments()) : nullptr;
+    if (!attach || !FOpenFileDialog)
+        return;
+    const QString file = FOpenFileDialog(this, QStringLiteral("All Files (*)"));
+    if (file.isEmpty())
+        return;
+    TAttachmentItem *a = attach->AddItem(file);
+    if (!a)
+        return;
+    a->SetAttachName(QFileInfo(file).fileName());
+    AttachAddToList(a);
+}
+
+void TFrm_DocForm::RemoveAttachment()
+{
+    TAttachmentItems *items = AttachItemsOf(Doc());
+    QTreeWidgetItem *row = ListView1->currentItem();
+    TAttachmentItem *a = RowAttachment(row, items);
+    if (!a || !items->Remove(a))
+        return;
+    delete row;
+}
+
+void TFrm_DocForm::SaveAttachmentAs()
+{
+    TAttachmentItem *a = RowAttachment(ListView1->currentItem(), AttachItemsOf(Doc()));
+    if (!a || !FSaveFileDialog)
+        return;
+    const QString file = FSaveFileDialog(this, QStringLiteral("All Files (*)"), a->AttachFileName());
+    if (!file.isEmpty())
+        a->SaveToFile(file);
 }
 
 void TFrm_DocForm::SetupCustomFields()

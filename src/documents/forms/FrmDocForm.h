@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TAttachmentItem;
 class TCustomDoc;
 class TCustomModule;
 class TFieldsHolder;
@@ -191,7 +192,14 @@ public:
     void SetButtonVisible(QToolButton *Button, bool Value);
     bool IsButtonVisible(QToolButton *Button) const;
     void DisplayDocAttachments();
+    // One row of the attachments list: name, type and size, holding the attachment.
+    void AttachAddToList(TAttachmentItem *Item);
     void SetupAttachment();
+    // The attachments tab's actions (popup menu and double click).
+    void OpenAttachment();
+    void AddAttachment();
+    void RemoveAttachment();
+    void SaveAttachmentAs();
     bool DeletedMarkVisible() const;
 
     // The window class's answers (generic: no type, the base opener).

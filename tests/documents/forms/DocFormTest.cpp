@@ -8,7 +8,11 @@
 #include <QTabWidget>
 #include <QMenu>
 #include <QStatusBar>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariant>
@@ -20,6 +24,11 @@
 #include "controls/VirtualKeys.h"
 #include "documents/DocComponent.h"
 #include "documents/DocIdsList.h"
+#include "documents/attach/Attachments.h"
+#include "documents/attach/DocAttachments.h"
+#include "documents/attach/MyStorageHelper.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/files/FileUtils.h"
 #include "documents/forms/FieldsHolder.h"
 
 namespace formtest {
@@ -426,6 +435,73 @@ TEST(DocOpenerStores, ParametersNameTheStoreAndTheLineByTheirKeyLetters)
         EXPECT_EQ(probe.StoreId(), c.Store);
         EXPECT_EQ(probe.DetId(), c.Det);
     }
+}
+
+TEST_F(DocFormTest, AttachmentAddedThroughTheTabIsListedAfterSaveAndReload)
+{
+    ASSERT_TRUE(doctest::RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
+    RegisterDocAttachments();
+    if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
+        l->Clear();
+    QTemporaryDir dir;
+    TSimpleStringList settings;
+    settings.SetValues(QStringLiteral("EnableFtp"), QStringLiteral("1"));
+    settings.SetValues(QStringLiteral("DummyFtp"), QStringLiteral("1"));
+    settings.SetValues(QStringLiteral("LocalPath"), dir.path() + QStringLiteral("/store"));
+    StorageHelper = std::make_shared<TMyStorageHelper>(&settings);
+    StorageHelper->IntailizeSettings(&settings);
+    StorageHelper->SetConnected(true);
+    StorageHelper->SetTempFolder(dir.path() + QStringLiteral("/tmp/"));
+    QDir().mkpath(StorageHelper->TempFolder());
+    SetSetting(QStringLiteral("EnableFtp"), QStringLiteral("1"));
+    AddType(301);
+    Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='DocAttach=1' WHERE DocTypeId=301"));
+
+    const QString source = dir.path() + QStringLiteral("/فاتورة المورد.pdf");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 scan");
+    }
+    TTestDocForm *f = Open(301);
+    ASSERT_TRUE(f->pgcMainHolder->isTabVisible(1));
+    QString asked;
+    f->FOpenFileDialog = [&](QWidget *, const QString &Filter) {
+        asked = Filter;
+        return source;
+    };
+    auto action = [f](const char *Name) { return f->PopupAttachment->findChild<QAction *>(QLatin1String(Name)); };
+    ASSERT_NE(action("MnuAddAttachment"), nullptr);
+    action("MnuAddAttachment")->trigger();
+    EXPECT_FALSE(asked.isEmpty());
+    ASSERT_EQ(f->ListView1->topLevelItemCount(), 1);
+
+    Ctrl(f, 'S');
+    const qint64 id = f->Doc()->DocId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_attachments WHERE AttachOwner=%1").arg(id)).toInt(), 1);
+    Ctrl(f, 'N');
+    EXPECT_EQ(f->ListView1->topLevelItemCount(), 0) << "a new document lists nothing";
+    ASSERT_TRUE(f->Module()->DocLoad(id));
+    ASSERT_EQ(f->ListView1->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = f->ListView1->topLevelItem(0);
+    EXPECT_EQ(row->text(0), QStringLiteral("فاتورة المورد.pdf"));
+    EXPECT_FALSE(row->text(1).isEmpty());
+    EXPECT_EQ(row->text(2), FormatFileSize(13));
+
+    // Save As writes the stored content; Remove drops the row and, once saved, the attachment.
+    const QString copy = dir.path() + QStringLiteral("/copy.pdf");
+    f->FSaveFileDialog = [&](QWidget *, const QString &, const QString &) { return copy; };
+    f->ListView1->setCurrentItem(row);
+    action("MnuSaveAttachment")->trigger();
+    QFile saved(copy);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4 scan"));
+    action("MnuRemoveAttachment")->trigger();
+    EXPECT_EQ(f->ListView1->topLevelItemCount(), 0);
+    Ctrl(f, 'S');
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_attachments WHERE AttachOwner=%1").arg(id)).toInt(), 0);
+    StorageHelper.reset();
 }
 
 } // namespace
