@@ -1173,6 +1173,13 @@ TDocComponent *TAccDoc::GetDetails()
     return FDetails;
 }
 
+void TAccDoc::CreateAttachments()
+{
+    auto c = std::make_unique<TAccDocAttachments>(this);
+    c->Initialize();
+    FAttachments = AddComponent(std::move(c));
+}
+
 bool TAccDoc::UseAttachments()
 {
     return FDocHelper && FDocHelper->IsSet(QStringLiteral("EnableFtp"));

@@ -16,6 +16,7 @@
 #include "documents/CustomDoc.h"
 #include "documents/CustomDocType.h"
 #include "documents/DocComponent.h"
+#include "documents/attach/DocAttachments.h"
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 
@@ -427,6 +428,14 @@ private:
 
 // ---- the document ----------------------------------------------------------------------
 
+// The attached files of a journal entry (owned by the entry's document id).
+class TAccDocAttachments : public TDocAttachments
+{
+public:
+    using TDocAttachments::TDocAttachments;
+    QString ClassName() const override { return QStringLiteral("TAccDocAttachments"); }
+};
+
 class TAccDoc : public TCustomDoc
 {
 public:
@@ -438,6 +447,8 @@ public:
     std::unique_ptr<TDocBasic> GetBasicDataClass() override;
     void CreateComponents() override;
     TDocComponent *GetDetails() override;
+    void CreateAttachments() override;
+    // An entry keeps attached files whenever file storage is enabled, whatever its type says.
     bool UseAttachments() override;
     // The entry always shows its notes, flag and paper number.
     void LoadTypeDataProps() override;
