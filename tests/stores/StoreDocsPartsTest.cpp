@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "StoreDocsTestDb.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/resources/ResEngine.h"
+#include "stores/StoreConsts.h"
 #include "stores/StoreDetSerials.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -34,7 +38,14 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
+        // Taking serial movements back runs the named scripts of the built SQL library.
+        Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
+        ASSERT_TRUE(Lib->IsLoaded());
+        Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
     }
+
+    std::unique_ptr<TResEngine> Lib;
+    ScopedHook<std::function<QString(const QString &)>> Reader;
 };
 
 TEST_F(StoreDocsParts, AScaleBarcodeGivesTheLineItsQuantity)
@@ -81,6 +92,61 @@ TEST_F(StoreDocsParts, AReceivedSerialThatExistsRollsTheSaveBack)
     EXPECT_EQ(Count(QStringLiteral("doc_det")), lines);
     EXPECT_EQ(Stock(a), stock);
     EXPECT_EQ(second->Doc()->DocId(), 0);
+}
+
+TEST_F(StoreDocsParts, ARemovedStoredSerialLineTakesItsSerialsBackWithTheSave)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 s = Item(QStringLiteral("S1"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=3 WHERE ItemId=%1").arg(s)), 0);
+    // A receipt of a plain line and a line of two serials; its module.
+    auto receive = [&](const QString &First, const QString &Second) {
+        auto m = MakeModule<TSerialStoreModule>(qint16(TypeReceipt), Engine.get());
+        m->SetPremissions(1 | 2 | 4 | 8 | 16);
+        m->UseStore(1);
+        EXPECT_TRUE(m->Doc()->New());
+        TStoreDetItem *p = m->Doc()->Items()->Add(a);
+        EXPECT_NE(p, nullptr);
+        p->SetUnitQty(Money::fromDouble(1));
+        TStoreDetItem *l = m->Doc()->Items()->Add(s);
+        EXPECT_NE(l, nullptr);
+        l->SerialsList()->Add(std::make_unique<TStoreDetItemSerial>(First));
+        l->SerialsList()->Add(std::make_unique<TStoreDetItemSerial>(Second));
+        l->SetUnitQty(Money::fromDouble(2));
+        EXPECT_TRUE(m->Doc()->Save());
+        TSerialStoreModule *kept = m.get();
+        Modules.push_back(std::move(m));
+        return kept;
+    };
+    auto serials = [&](const QString &Texts) {
+        return Count(QStringLiteral("stor_it_serials"), QStringLiteral("SerialText IN (%1)").arg(Texts))
+            + Count(QStringLiteral("stor_it_serials_hist"),
+                    QStringLiteral("SerialId IN (SELECT SerialId FROM stor_it_serials WHERE SerialText IN (%1))").arg(Texts));
+    };
+
+    // A save that fails after the removal (no line left) keeps the serials and the lines.
+    TSerialStoreModule *failed = receive(QStringLiteral("SN1"), QStringLiteral("SN2"));
+    ASSERT_EQ(serials(QStringLiteral("'SN1','SN2'")), 4);
+    const qint64 failedId = failed->Doc()->DocId();
+    ASSERT_TRUE(failed->Doc()->Items()->Remove(1));
+    ASSERT_TRUE(failed->Doc()->Items()->Remove(0));
+    EXPECT_FALSE(failed->Doc()->Save());
+    EXPECT_EQ(serials(QStringLiteral("'SN1','SN2'")), 4);
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1").arg(failedId)), 2);
+
+    // Removing only the serial line takes its pieces and their history back.
+    TSerialStoreModule *m = receive(QStringLiteral("SN3"), QStringLiteral("SN4"));
+    TStoreDetItem *line = m->Doc()->Items()->Items(1);
+    ASSERT_EQ(line->ItemIdValue(), s);
+    const quint32 det = line->DetId();
+    ASSERT_NE(det, 0U);
+    ASSERT_EQ(Count(QStringLiteral("stor_it_serials_hist"), QStringLiteral("DetId=%1").arg(det)), 2);
+    ASSERT_TRUE(m->Doc()->Items()->Remove(1));
+    ASSERT_TRUE(m->Doc()->Save());
+    EXPECT_EQ(serials(QStringLiteral("'SN3','SN4'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("stor_it_serials_hist"), QStringLiteral("DetId=%1").arg(det)), 0);
+    EXPECT_EQ(Count(QStringLiteral("doc_det_deleted"), QStringLiteral("DetId=%1").arg(det)), 1);
+    EXPECT_EQ(serials(QStringLiteral("'SN1','SN2'")), 4);
 }
 
 } // namespace

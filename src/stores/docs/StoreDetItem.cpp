@@ -253,7 +253,8 @@ void TStoreDocDetailsDeleted::AddItem(TCollectionDocChild *Child)
 {
     TCollectionDocDeleted::AddItem(Child);
     if (auto *line = dynamic_cast<TStoreDetItem *>(Child))
-        FLines.push_back({line->DetId(), line->StoreId(), line->ItemIdValue(), quint8(line->UnitId())});
+        FLines.push_back({line->DetId(), line->StoreId(), line->ItemIdValue(), quint8(line->UnitId()), line->IsSerial(),
+                          line->StoreEffect()});
 }
 
 void TStoreDocDetailsDeleted::AddLine(const TStoreDetItem *Line)
@@ -262,7 +263,7 @@ void TStoreDocDetailsDeleted::AddLine(const TStoreDetItem *Line)
         return;
     Items().push_back({Line->DetId(), Line->ItemIdValue()});
     FLines.push_back({Line->DetId(), const_cast<TStoreDetItem *>(Line)->StoreId(), Line->ItemIdValue(),
-                      quint8(Line->UnitId())});
+                      quint8(Line->UnitId()), Line->IsSerial(), Line->StoreEffect()});
 }
 
 // ---- TStoreDetItem -----------------------------------------------------------------

@@ -121,6 +121,9 @@ struct TDocDetItemDeleted
     int StoreId = 0;
     quint32 ItemId = 0;
     quint8 UnitId = 0;
+    // The line moved serial numbers, with this stored effect: the save takes them back.
+    bool Serial = false;
+    TDocEffect SerialEffect = deNone;
 };
 
 class TStoreDocDetailsDeleted : public TCollectionDocDeleted

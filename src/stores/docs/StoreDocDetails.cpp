@@ -427,6 +427,31 @@ bool TStoreDocDetails::LockStockRows()
     return rs != nullptr;
 }
 
+#if STORE_DOCS_HAVE_SERIALS
+namespace {
+
+// A removed stored line as its serial numbers see it.
+class TRemovedSerialLine : public TSerialLine
+{
+public:
+    TRemovedSerialLine(const TDocDetItemDeleted &Line, qint64 DocId) : FLine(Line), FDocId(DocId) {}
+    quint32 SerialDetId() const override { return FLine.DetId; }
+    quint32 SerialItemId() const override { return FLine.ItemId; }
+    int SerialStoreId() const override { return FLine.StoreId; }
+    qint64 SerialDocId() const override { return FDocId; }
+    TDocEffect SerialDocEffect() const override { return FLine.SerialEffect; }
+    TDocEffect SerialStoredEffect() const override { return FLine.SerialEffect; }
+    bool SerialSavedBefore() const override { return true; }
+    void SerialCountChanged(int Count) override { (void)Count; }
+
+private:
+    TDocDetItemDeleted FLine;
+    qint64 FDocId;
+};
+
+} // namespace
+#endif
+
 bool TStoreDocDetails::SaveDeletedLines()
 {
     if (FDeletedList.Count() == 0 && FDeletedList.Lines().empty())
@@ -450,7 +475,22 @@ bool TStoreDocDetails::SaveDeletedLines()
                             .arg(cols, StoreDaysText(StoreNowDays()))
                             .arg(doc->CurrentUserId())
                             .arg(cond);
-    return ExecuteQuery(sql) >= 0;
+    if (ExecuteQuery(sql) < 0)
+        return false;
+#if STORE_DOCS_HAVE_SERIALS
+    // The line objects are gone by now: the serial movements of each removed stored line are
+    // taken back from what was kept when it was removed, in this save's transaction.
+    std::set<quint32> done;
+    for (const TDocDetItemDeleted &d : FDeletedList.Lines()) {
+        if (!d.Serial || d.DetId == 0 || !done.insert(d.DetId).second)
+            continue;
+        TRemovedSerialLine line(d, doc->DocId());
+        TStoreDetItemSerials serials(&line, GetDbEngine());
+        if (!serials.Delete())
+            return false;
+    }
+#endif
+    return true;
 }
 
 bool TStoreDocDetails::SaveBasicDetData()
