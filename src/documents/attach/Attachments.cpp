@@ -457,10 +457,13 @@ bool TAttachmentItem::LoadAttachData(quint32 TypeId, qint64 Owner)
 {
     if (TypeId == 0 || Owner == 0)
         return false;
-    const QString sql = MakeSelectSql(QString::fromLatin1(kAttachTable), TAttachmentItems::TableFields(),
-                                      QStringLiteral("(AttachTypeId=%1) and (AttachOwner=%2)").arg(TypeId).arg(Owner),
-                                      QString())
-                        + QStringLiteral(" LIMIT 1;");
+    // The select template ends its statement with ";": the limit goes before it.
+    QString sql = MakeSelectSql(QString::fromLatin1(kAttachTable), TAttachmentItems::TableFields(),
+                                QStringLiteral("(AttachTypeId=%1) and (AttachOwner=%2)").arg(TypeId).arg(Owner), QString())
+                      .trimmed();
+    if (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    sql += QStringLiteral(" LIMIT 1;");
     std::unique_ptr<TAbstractRecordSet> rs = Db()->CreateRecordSet(sql);
     if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
         return false;

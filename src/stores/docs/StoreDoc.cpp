@@ -11,6 +11,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/SqlTemplates.h"
 #include "stores/StoreCacheLists.h"
+#include "stores/docs/StoreDocDetImages.h"
 #include "stores/docs/StoreDocsParts.h"
 #include "stores/docs/StoreModule.h"
 
@@ -172,8 +173,13 @@ void TStoreDoc::CreateComponents()
     std::unique_ptr<TStoreDocDetails> items = CreateDetails();
     FItems = items.get();
     AddComponent(std::move(items));
-    // The pictures of the lines' items come with the attachments; until they are built the
-    // document keeps none (field 47 then shows nothing).
+    // After the lines, so that a document's load reads its lines before their pictures.
+    if (CanUseItemImage()) {
+        auto images = std::make_unique<TStoreDocDetImages>(this);
+        images->Initialize();
+        FItemsImages = images.get();
+        AddComponent(std::move(images));
+    }
 }
 
 bool TStoreDoc::DoSaveLastCheck()

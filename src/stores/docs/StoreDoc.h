@@ -9,6 +9,7 @@
 #include "stores/docs/StoreDocDetails.h"
 
 class TStoreDoc;
+class TStoreDocDetImages;
 class TStoreModule;
 class TItemBarcodeDecoder;
 class TCacheList;
@@ -65,7 +66,7 @@ public:
     TStoreDocType *TypeData() const;
     TStoreDocDetails *Items() const { return FItems; }
     TItemBarcodeDecoder *BarcodeDecoder() const { return FBarcodeDecoder.get(); }
-    TDocComponent *ItemsImages() const { return FItemsImages; }
+    TStoreDocDetImages *ItemsImages() const { return FItemsImages; }
     TDocEffect StoreEffect() { return GetStoreEffect(); }
     bool IsReturn() { return GetIsReturn(); }
     bool VatInPrice() { return GetVatInPrice(); }
@@ -144,7 +145,7 @@ protected:
     int FCurrentStoreId = 0;
     bool FCurrentStoreTaken = false;
     std::unique_ptr<TItemBarcodeDecoder> FBarcodeDecoder;
-    TDocComponent *FItemsImages = nullptr;   // owned by the component list
+    TStoreDocDetImages *FItemsImages = nullptr; // owned by the component list; none without item images
     quint32 FStoreBranchId = 0;
     bool FBranchTaken = false;
 };

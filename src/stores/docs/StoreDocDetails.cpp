@@ -11,6 +11,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocDetImages.h"
 #include "stores/docs/StoreDocsParts.h"
 #include "stores/docs/StoreModule.h"
 
@@ -178,7 +179,9 @@ void TStoreDocDetails::OnChildModified(TDocChild *Child, bool Notify)
 {
     (void)Notify;
     FModified = true;
-    (void)Child;
+    if (TStoreDoc *doc = StoreDoc())
+        if (TStoreDocDetImages *images = doc->ItemsImages())
+            images->OnFriendNotify(this, Child->LastAction(), dynamic_cast<TStoreDetItem *>(Child));
 }
 
 void TStoreDocDetails::DoClear()
