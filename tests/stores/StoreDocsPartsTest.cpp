@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "StoreDocsTestDb.h"
+#include "documents/attach/Attachments.h"
+#include "documents/attach/DocAttachments.h"
+#include "foundation/BiRecords.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/resources/ResEngine.h"
 #include "stores/StoreConsts.h"
 #include "stores/StoreDetSerials.h"
+#include "stores/docs/StoreDocDetImages.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -147,6 +151,111 @@ TEST_F(StoreDocsParts, ARemovedStoredSerialLineTakesItsSerialsBackWithTheSave)
     EXPECT_EQ(Count(QStringLiteral("stor_it_serials_hist"), QStringLiteral("DetId=%1").arg(det)), 0);
     EXPECT_EQ(Count(QStringLiteral("doc_det_deleted"), QStringLiteral("DetId=%1").arg(det)), 1);
     EXPECT_EQ(serials(QStringLiteral("'SN1','SN2'")), 4);
+}
+
+} // namespace
+
+namespace {
+
+using namespace storetest;
+
+class StoreDocsImages : public StoreDocsParts
+{
+protected:
+    void SetUp() override
+    {
+        StoreDocsParts::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
+        RegisterDocAttachments();
+        if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
+            l->Clear();
+        // Receipts show their items' pictures; issues do not.
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='DocUseItemImage=1' WHERE DocTypeId=201")), 0);
+    }
+    // A stored picture row of the item (its file does not matter here).
+    void Picture(quint32 ItemId, const QString &Name)
+    {
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO glob_attachments (AttachName, AttachTypeId, AttachOwner, FileExt, "
+                                      "FileSize, `CheckSum`) VALUES ('%1', 2, %2, '.png', 10, 1)")
+                           .arg(Name)
+                           .arg(ItemId)),
+                  1);
+    }
+};
+
+TEST_F(StoreDocsImages, LinesBringTheirItemsPicturesAndALoadedDocumentReadsThemAgain)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    Picture(a, QStringLiteral("صورة أ"));
+
+    Set(QStringLiteral("UseItemImages"), QStringLiteral("0"));
+    EXPECT_EQ(Module(TypeReceipt)->Doc()->ItemsImages(), nullptr);
+    Set(QStringLiteral("UseItemImages"), QStringLiteral("1"));
+    EXPECT_EQ(Module(TypeIssue)->Doc()->ItemsImages(), nullptr);
+
+    TTestStoreModule *kept = nullptr;
+    const qint64 id = SaveDoc(TypeReceipt, {{a, 2, 5}, {b, 1, 3}, {a, 1, 5}}, &kept);
+    ASSERT_GT(id, 0);
+    TStoreDoc *doc = kept->Doc();
+    TStoreDocDetImages *images = doc->ItemsImages();
+    ASSERT_NE(images, nullptr);
+    // Added lines fetched the picture once for the item used twice.
+    ASSERT_EQ(images->Count(), 1);
+    ASSERT_NE(images->ItemImage(a), nullptr);
+    EXPECT_EQ(images->ItemImage(a)->AttachName(), QStringLiteral("صورة أ"));
+    EXPECT_EQ(images->ItemImage(b), nullptr);
+    EXPECT_NE(images->RowImage(2), nullptr);
+    EXPECT_EQ(images->RowImage(1), nullptr);
+    EXPECT_EQ(images->RowImage(3), nullptr);
+    EXPECT_EQ(images->GetDetItemId(int(doc->Items()->Items(1)->DetId())), b);
+    EXPECT_EQ(images->GetDetItemId(0), 0U);
+
+    // Saving never writes pictures; loading reads them with the lines in one statement.
+    EXPECT_EQ(Count(QStringLiteral("glob_attachments")), 1);
+    ASSERT_TRUE(doc->New());
+    EXPECT_EQ(images->Count(), 0);
+    ASSERT_TRUE(doc->Load(id));
+    ASSERT_EQ(images->Count(), 1);
+    EXPECT_EQ(images->Items()->Items(0)->AttachOwner(), qint64(a));
+    EXPECT_EQ(images->GetRowItemId(1), b);
+}
+
+TEST_F(StoreDocsParts, MaxCompoundQuantityIsSetByTheScarcestComponent)
+{
+    const quint32 made = Item(QStringLiteral("C1"));
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"), 12);
+    const quint32 none = Item(QStringLiteral("N1"));
+    // One C1 takes 2 of A1 and half a box (12 pieces) of B1.
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_it_comp (ItemId, CompId, UnitId, UnitQty, Qty) VALUES "
+                                  "(%1, %2, 1, 2, 0), (%1, %3, 2, 0.5, 0)")
+                       .arg(made)
+                       .arg(a)
+                       .arg(b)),
+              2);
+    auto stock = [&](quint32 Item, double Qty) {
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock) VALUES (1, %1, %2) "
+                                      "ON DUPLICATE KEY UPDATE Stock=%2")
+                           .arg(Item)
+                           .arg(Qty)),
+                  0);
+    };
+    auto m = Module(TypeReceipt);
+    TDbObject db(Engine.get());
+    struct Case
+    {
+        double A, B, Expected;
+    } cases[] = {{9, 30, 4.5}, {100, 30, 5}, {0.3, 30, 0.15}, {-4, 30, 0}, {10, 0, 0}};
+    for (const Case &c : cases) {
+        stock(a, c.A);
+        stock(b, c.B);
+        EXPECT_DOUBLE_EQ(m->GetMaxCompoundQtyCanMake(1, made, &db), c.Expected) << c.A << " " << c.B;
+    }
+    EXPECT_EQ(m->GetMaxCompoundQtyCanMake(2, made, &db), 0.0);
+    EXPECT_EQ(m->GetMaxCompoundQtyCanMake(1, none, &db), 0.0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/resources/ResEngine.h"
 #include "stores/StoreCacheLists.h"
+#include "stores/StoreConsts.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
 
@@ -342,10 +343,8 @@ double TStoreModule::GetItemStock(int StoreId, quint32 ItemId, TDbObject *Db)
 double TStoreModule::GetMaxCompoundQtyCanMake(int StoreId, quint32 ItemId, TDbObject *Db)
 {
     TDbObject fallback(StoresDbEngine());
-    QString sql;
-    if (FDocHelper)
-        FDocHelper->GetRawSql(QStringLiteral("StoreMaxCompundQty"), sql);
-    if (sql.trimmed().isEmpty())
+    QString sql = StoreScriptSql(QStringLiteral("StoreMaxCompundQty"));
+    if (sql.isEmpty())
         return 0;
     sql = SFormat(sql, QStringLiteral("$StoreId,$ItemId"), {StoreId, ItemId});
     const QVariant v = StoreClassDb(Db, fallback)->GetValue(sql);
