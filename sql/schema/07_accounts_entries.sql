@@ -12,6 +12,7 @@ CREATE TABLE IF NOT EXISTS acc_transtype (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- The entry row of a journal entry document. Factor: local = foreign x Factor.
+-- Number 1 is kept for the opening entry: the numbers the database gives start at 2.
 CREATE TABLE IF NOT EXISTS docs_acc_entry (
   EntryId     INT UNSIGNED NOT NULL AUTO_INCREMENT,
   EntryTypeId TINYINT UNSIGNED NOT NULL DEFAULT 2,
@@ -23,7 +24,9 @@ CREATE TABLE IF NOT EXISTS docs_acc_entry (
   PRIMARY KEY (EntryId),
   UNIQUE KEY IX_docs_acc_entry_doc (DocId),
   KEY IX_docs_acc_entry_type (EntryTypeId)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB AUTO_INCREMENT=2 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A table made without the reservation: the server keeps any higher counter.
+ALTER TABLE docs_acc_entry AUTO_INCREMENT=2;
 
 -- Entry lines. An account that has lines cannot be deleted from the chart.
 CREATE TABLE IF NOT EXISTS acc_entry_det (

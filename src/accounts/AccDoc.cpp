@@ -561,6 +561,7 @@ void TEntryDetItem::ClearData()
     TBaseEntryItem::ClearData();
     FCostCenters.SetNotLoaded();
     FOtherAcc = 0;
+    FCcValueL = ValueL();
 }
 
 bool TEntryDetItem::LoadFromRecordSet(TAbstractRecordSet *RecordSet)
@@ -569,7 +570,38 @@ bool TEntryDetItem::LoadFromRecordSet(TAbstractRecordSet *RecordSet)
     FOtherAcc = RecordSet->GetFieldValue(4).toInt();
     FReference = TBiRecord::CellText(RecordSet, 5);
     FCostCenters.SetNotLoaded();
+    FCcValueL = ValueL();
     return ok;
+}
+
+void TEntryDetItem::OnValueChange()
+{
+    // A change of currency or factor alone keeps the local value and the distribution.
+    const Money v = ValueL();
+    if (v != FCcValueL) {
+        FCcValueL = v;
+        TEntryDetItemCCList &cc = GetCostCenters();
+        if (cc.Count() == 1)
+            cc.Items(0)->AccValue().SetLocalValue(v);
+        else if (cc.Count() > 1)
+            cc.ClearCostCenters();
+    }
+    TBaseEntryItem::OnValueChange();
+}
+
+void TEntryDetItem::BookRemainder(Money Remainder)
+{
+    if (Remainder == Money())
+        return;
+    const Money v = ValueL() + Remainder;
+    FInValueChange = true;
+    FAccValue.SetLocalValue(v);
+    FInValueChange = false;
+    FCcValueL = v;
+    TEntryDetItemCCList &cc = GetCostCenters();
+    if (cc.Count() == 1)
+        cc.Items(0)->AccValue().SetLocalValue(v);
+    ChildModified(true);
 }
 
 bool TEntryDetItem::DoSave()
@@ -902,8 +934,7 @@ bool TEntryDetails::BookRoundingDifference()
         return true;
     if (accMoneyRound(local) != Money() || largest < 0)
         return false;
-    TEntryDetItem *line = Items(largest);
-    line->AccValue().SetLocalValue(line->ValueL() - local);
+    Items(largest)->BookRemainder(-local);
     return true;
 }
 

@@ -272,6 +272,9 @@ public:
     bool CopyFromSrcByIndex(TCollectionDocChild *Source, int Index) override;
     quint32 CacheListKey() const override { return 102; }
     TCollectionDocComponent *OwnerDetails() const override;
+    // A single cost-centre line follows the line's new value; several are removed (the
+    // user distributes the new value again).
+    void OnValueChange() override;
     virtual QString GetCostCenterName(TLangOption Lang);
 
     int OtherAcc() const { return FOtherAcc; }
@@ -291,10 +294,15 @@ public:
     void UseOneCostCenter(quint32 CostId);
     // The checks of one line; refusals go to the module with the line as sender.
     bool IsValidEntryAccount();
+    // Books a rounding remainder on the line: a single cost-centre line follows, a
+    // distribution over several is kept (it differs from the line by the remainder only).
+    void BookRemainder(Money Remainder);
 
 protected:
     TEntryDetItemCCList FCostCenters;
     int FOtherAcc = 0;
+    // The local value the cost-centre lines were last matched to.
+    Money FCcValueL;
 };
 
 // A line of the opening entry: loading always succeeds, also for a row without a key.

@@ -65,15 +65,15 @@ TAccLinkType *RegisterAccLink(quint8 LinkId, const QString &NameA, const QString
 {
     auto k = std::make_unique<TAccLinkType>();
     k->LinkId = LinkId;
-    k->LinkNames.SetAL(loArabic, NameA);
-    k->LinkNames.SetAL(loLatin, NameL);
+    k->LinkNames.SetAL(loArabic, NameA.left(40));
+    k->LinkNames.SetAL(loLatin, NameL.left(40));
     k->LinkTable = LinkTable.left(30);
     k->LinkAccId = LinkAccId.left(20);
     k->LinkOtherId = LinkOtherId.left(20);
     k->TableName = TableName.left(30);
     k->OtherId = OtherId.left(20);
-    k->OtherName.SetAL(loArabic, OtherNameA);
-    k->OtherName.SetAL(loLatin, OtherNameL.isEmpty() ? OtherNameA : OtherNameL);
+    k->OtherName.SetAL(loArabic, OtherNameA.left(40));
+    k->OtherName.SetAL(loLatin, (OtherNameL.isEmpty() ? OtherNameA : OtherNameL).left(40));
     k->OtherFilter = OtherFilter.trimmed().isEmpty() ? QStringLiteral("1") : OtherFilter.left(100);
     k->OrderFlds = OrderFlds.trimmed().isEmpty() ? QStringLiteral("$FldName") : OrderFlds.left(30);
     k->UseBranchCond = UseBranchCond;

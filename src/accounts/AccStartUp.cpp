@@ -66,7 +66,10 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
     if (!doc)
         return false;
     TDbObject db(engine);
-    const QVariant id = db.GetValue(QStringLiteral("SELECT DocId FROM docs_acc_entry WHERE EntryId=1"));
+    // Number 1 is kept for the opening entry; an ordinary entry that holds it in an older
+    // database is never taken for it (its lines would be replaced by the balances).
+    const QVariant id =
+        db.GetValue(QStringLiteral("SELECT DocId FROM docs_acc_entry WHERE EntryId=1 AND EntryTypeId=1"));
     const qint64 docId = id.isValid() ? id.toLongLong() : 0;
     const bool loaded = docId > 0 && doc->Load(docId);
     if (!loaded && !doc->New())
@@ -86,8 +89,10 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
     if (!doc->Items()->LoadStartUp())
         return false;
 
+    // Only the lines are checked: the opening entry has no cost centres, whatever
+    // "WarnForCC" asks of the entries written by hand.
     const bool emptyAllowed = Setting(QStringLiteral("EmptyStartUp")).trimmed() == QStringLiteral("1");
-    if (!(emptyAllowed && doc->Items()->Count() == 0) && !doc->Validate()) {
+    if (!(emptyAllowed && doc->Items()->Count() == 0) && !doc->Items()->Validate()) {
         if (RefusalCode)
             *RefusalCode = module->FirstCode;
         return false;

@@ -260,10 +260,11 @@ TEST_F(EntryDocTest, ForeignEntryBalancesInLocalValuesToo)
     doc->Entry()->SetEntryCurrency(3, M("1.2345"));
     EXPECT_TRUE(doc->Entry()->IsForegin());
     // Foreign 0.03 against three times 0.01: locals 0.0370 and 3 x 0.0123 leave 0.0001.
-    Line(doc, A, "-0.03");
+    TEntryDetItem *largest = Line(doc, A, "-0.03");
     Line(doc, B, "0.01");
     Line(doc, C, "0.01");
     Line(doc, D, "0.01");
+    largest->UseOneCostCenter(CC1);
     Money local;
     for (int i = 0; i < doc->Items()->Count(); ++i)
         local += doc->Items()->Items(i)->ValueL();
@@ -271,12 +272,49 @@ TEST_F(EntryDocTest, ForeignEntryBalancesInLocalValuesToo)
     ASSERT_TRUE(doc->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(ValueL) FROM acc_entry_det")), QStringLiteral("0.0000"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Factor FROM docs_acc_entry")), QStringLiteral("1.2345"));
+    // The remainder went to the largest line; its single cost centre moved with it.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(d.ValueL, '/', c.ValueL) FROM acc_entry_det AS d INNER JOIN "
+                                    "acc_entry_det_cc AS c ON c.DetCounter=d.DetCounter")),
+              QStringLiteral("-0.0369/-0.0369"));
 
     // A new entry after a foreign one is local.
     ASSERT_TRUE(doc->New());
     EXPECT_FALSE(doc->Entry()->IsForegin());
     EXPECT_EQ(doc->Entry()->CurrencyId(), 1u);
     EXPECT_EQ(doc->Entry()->Factor(), M("1"));
+}
+
+TEST_F(EntryDocTest, CentresFollowTheValueOfTheirLine)
+{
+    auto m = NewModule();
+    TAccDoc *doc = m->Doc();
+    TEntryDetItem *single = Line(doc, A, "-100");
+    TEntryDetItem *split = Line(doc, B, "100");
+    single->UseOneCostCenter(CC1);
+    split->CostCenters().AddItem(CC1)->SetValueD(M("60"));
+    split->CostCenters().AddItem(CC2)->SetValueD(M("40"));
+    // Another currency keeps the local values, so the distribution stays.
+    doc->Entry()->SetEntryCurrency(3, M("2"));
+    doc->Entry()->SetEntryCurrency(1, M("1"));
+    ASSERT_EQ(split->CostCenters().Count(), 2);
+    EXPECT_EQ(single->CostCenters().Items(0)->ValueL(), M("-100"));
+
+    single->SetValueM(M("80"));
+    ASSERT_EQ(single->CostCenters().Count(), 1);
+    EXPECT_EQ(single->CostCenters().Items(0)->ValueL(), M("-80"));
+    // A new value for a line split over several centres is distributed again.
+    split->SetValueD(M("80"));
+    EXPECT_EQ(split->CostCenters().Count(), 0);
+    ASSERT_TRUE(doc->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ValueL) FROM acc_entry_det_cc")), QStringLiteral("-80.0000"));
+
+    // The same on a loaded entry, whose centres are read on first use.
+    const qint64 docId = doc->DocId();
+    ASSERT_TRUE(doc->Load(docId));
+    doc->Items()->Items(0)->SetValueM(M("90"));
+    doc->Items()->Items(1)->SetValueD(M("90"));
+    ASSERT_TRUE(doc->Save()) << (m->Codes.isEmpty() ? 0 : m->Codes.first());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ValueL) FROM acc_entry_det_cc")), QStringLiteral("-90.0000"));
 }
 
 TEST_F(EntryDocTest, DateOfANewEntry)

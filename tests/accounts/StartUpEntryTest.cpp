@@ -4,6 +4,7 @@
 
 #include "AccountsTestDb.h"
 #include "accounts/AccStartUp.h"
+#include "accounts/AccountsModule.h"
 #include "controls/MsgBox.h"
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -128,6 +129,44 @@ TEST_F(StartUpEntry, NoBalancesEndTheStageOnlyWhenEmptyStartUpIsOn)
     EXPECT_EQ(Flag(), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry WHERE EntryId=1")), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_entry_det")), QStringLiteral("0"));
+}
+
+TEST_F(StartUpEntry, NumberOneIsKeptForTheOpeningEntry)
+{
+    // An entry posted before the stage ends takes the next number, never 1.
+    const QString rows = QStringLiteral("SELECT 0, %1, -10, 'x', 0, -10, 1, 0, 0 UNION ALL SELECT 0, %2, 10, 'y', 0, "
+                                        "10, 1, 0, 0")
+                             .arg(A)
+                             .arg(B);
+    quint32 posted = 0;
+    bool notified = false;
+    ASSERT_TRUE(MakeModuleEntry(rows, QStringLiteral("posted"), StartDate, 3, 0, posted, notified))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(posted, 2u);
+    // The cost-centre rule of entries written by hand does not hold the stage open.
+    SetSetting(QStringLiteral("WarnForCC"), QStringLiteral("2"));
+    Fund(A, "-100");
+    Fund(C, "100");
+    int code = -1;
+    ASSERT_TRUE(MakeStartUpEntry(&code)) << code;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(EntryTypeId ORDER BY EntryId) FROM docs_acc_entry")),
+              QStringLiteral("1,3"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ROUND(ValueL) ORDER BY OrderIdx) FROM acc_entry_det WHERE "
+                                    "EntryId=2")),
+              QStringLiteral("-10,10"));
+
+    // A database whose number 1 went to an ordinary entry: that entry is never taken for the
+    // opening entry and keeps its lines; the stage stays open.
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM acc_entry_det WHERE EntryId=1")), 0);
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM docs_acc_entry WHERE EntryId=1")), 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs_acc_entry SET EntryId=1 WHERE EntryId=2")), 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE acc_entry_det SET EntryId=1 WHERE EntryId=2")), 2);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_settings SET SettingValue='0' WHERE SettingName='StartedUp01'")), 1);
+    EXPECT_FALSE(MakeStartUpEntry());
+    EXPECT_NE(Flag(), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ROUND(ValueL) ORDER BY OrderIdx) FROM acc_entry_det WHERE "
+                                    "EntryId=1")),
+              QStringLiteral("-10,10"));
 }
 
 TEST_F(StartUpEntry, TheWindowEndsTheStageOnceAndThenOnlyTellsSo)
