@@ -180,9 +180,11 @@ TEST_F(LedgerQueriesTest, EntryTypesAndNavigation)
     ScopedHook<std::function<void(QWidget *, quint32)>> foreign(FDisplayEntryFor, [&](QWidget *, quint32 Id) {
         opened << QStringLiteral("F%1").arg(Id);
     });
-    GotoEntry(nullptr, 1);
-    GotoEntry(nullptr, 3);
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("L1"), QStringLiteral("F3")}));
+    const quint32 first = Scalar(QStringLiteral("SELECT MIN(EntryId) FROM docs_acc_entry")).toUInt();
+    const quint32 inCurrency = Scalar(QStringLiteral("SELECT EntryId FROM docs_acc_entry WHERE IsForegin=1")).toUInt();
+    GotoEntry(nullptr, first);
+    GotoEntry(nullptr, inCurrency);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("L%1").arg(first), QStringLiteral("F%1").arg(inCurrency)}));
 }
 
 } // namespace
