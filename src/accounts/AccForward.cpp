@@ -2,6 +2,8 @@
 
 #include "accounts/AccountsEngine.h"
 
+TSelectTreeAccount FSelectTreeAccount;
+
 int DoLoadList_AccNames(TSimpleStringList &List)
 {
     TAccountsEngine e;
@@ -30,4 +32,12 @@ bool Update_Account(quint32 AccId, const QString &Code, const QString &NameA, co
 
 void AccFormCreated()
 {
+}
+
+bool DoSelectTreeAccount(bool AllowStocks, bool AllowFolders, bool AllowSystem, const TSelTreeAccountCallBack &CallBack)
+{
+    if (!FSelectTreeAccount)
+        return false;
+    FSelectTreeAccount(AllowStocks, AllowFolders, AllowSystem, CallBack);
+    return true;
 }

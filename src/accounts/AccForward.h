@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class TSimpleStringList;
 
@@ -19,3 +20,14 @@ bool Update_Account(quint32 AccId, const QString &Code, const QString &NameA, co
                     bool AddParentCode);
 // Called by the account-links and bank windows when they are made; nothing to do.
 void AccFormCreated();
+
+// What the account tree dialog hands back for the chosen account: its id, code and name;
+// setting KeepOpen keeps the dialog open for a further choice.
+using TSelTreeAccountCallBack =
+    std::function<void(quint32 Id, const QString &Code, const QString &Name, bool &KeepOpen)>;
+// The account tree dialog (installed by the dialog's unit; empty until then).
+using TSelectTreeAccount =
+    std::function<void(bool AllowStocks, bool AllowFolders, bool AllowSystem, const TSelTreeAccountCallBack &CallBack)>;
+extern TSelectTreeAccount FSelectTreeAccount;
+// Opens the account tree dialog; false (nothing shown) when no dialog is installed.
+bool DoSelectTreeAccount(bool AllowStocks, bool AllowFolders, bool AllowSystem, const TSelTreeAccountCallBack &CallBack);
