@@ -4,6 +4,7 @@
 #include "documents/posting/ModulePostData.h"
 #include "foundation/DbObject.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/dates/Gregorian.h"
 
 namespace acctest {
 namespace {
@@ -103,6 +104,55 @@ TEST_F(EntryMakerTest, ForeignRowsMakeAForeignSystemEntryWithoutTheUsersRight)
     // In a window the same user, without the right to add entries, cannot even start one.
     auto m = MakeModule<TRecAccModule>(qint16(101), Engine.get());
     EXPECT_FALSE(m->Doc()->New());
+}
+
+TEST_F(EntryMakerTest, PostingEntriesGetSimpleCounterAccountsPreviewsTheFullAnalysis)
+{
+    // The preview's entry is dated today: the year is widened to hold it.
+    const int today = TodayDayNumber();
+    SetSetting(QStringLiteral("EndDate"), QString::number(qMax(today, Day) + 1));
+    Helper->GetSettings();
+    Row(1, A, "-50", "-50");
+    Row(1, B, "-50", "-50");
+    Row(1, C, "100", "100");
+    Row(1, D, "-30", "-30");
+    Row(1, E, "30", "30");
+    const QString inRowOrder = QStringLiteral("SELECT * FROM t_rows WHERE DocId=1 ORDER BY Id");
+    const int c = int(C), e = int(E);
+    struct Case
+    {
+        const char *Name;
+        bool Preview;
+        int Date;
+        QString OtherAccs;
+    };
+    const std::vector<Case> cases = {
+        {"posting", false, Day, QStringLiteral("-1,-1,-1,-1,-1")},
+        {"preview", true, today, QStringLiteral("%1,%1,-1,%2,-1").arg(c).arg(e)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        quint32 entryId = 0;
+        bool notified = false;
+        if (k.Preview) {
+            TDbObject db(Engine.get());
+            std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(inRowOrder);
+            ASSERT_TRUE(rs);
+            ASSERT_TRUE(MakeRecordSetEntry(rs.get(), QStringLiteral("معاينة"), 3, 0, entryId, notified))
+                << Shown.join(QLatin1Char('|')).toStdString();
+        } else {
+            ASSERT_TRUE(MakeModuleEntry(inRowOrder, QStringLiteral("ترحيل"), Day, 3, 0, entryId, notified))
+                << Shown.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT d.DocDate FROM docs AS d INNER JOIN docs_acc_entry AS e ON "
+                                        "e.DocId=d.DocId WHERE e.EntryId=%1")
+                             .arg(entryId)),
+                  QString::number(k.Date));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(OtherAcc ORDER BY OrderIdx) FROM acc_entry_det WHERE "
+                                        "EntryId=%1")
+                             .arg(entryId)),
+                  k.OtherAccs);
+    }
 }
 
 TEST_F(EntryMakerTest, CostCentreOfTheDocumentFlag)
