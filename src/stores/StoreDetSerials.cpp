@@ -126,7 +126,7 @@ bool TStoreDetItemSerial::DoSave(TSerialLine *Line, bool Forced)
     if (!Line || !db)
         return false;
     const TDocEffect effect = Line->SerialDocEffect();
-    if ((Line->SerialSavedBefore() && FSerialId != 0 && !Forced) || effect == deNone)
+    if ((Line->SerialSavedBefore() && FSerialId != 0 && FMovedByLine && !Forced) || effect == deNone)
         return true;
     // The piece's row stays locked until the save ends: two workstations moving the same
     // piece at once take their turns, and the second one sees the first one's movement.
@@ -158,7 +158,10 @@ bool TStoreDetItemSerial::DoSave(TSerialLine *Line, bool Forced)
             ok = AddNewSerialToDb();
         }
     }
-    return ok && DoUpdateHistory();
+    if (!ok || !DoUpdateHistory())
+        return false;
+    FMovedByLine = true;
+    return true;
 }
 
 // --- TStoreDetItemSerials ---
@@ -189,6 +192,8 @@ void TStoreDetItemSerials::Add(std::unique_ptr<TStoreDetItemSerial> Serial)
         return;
     Serial->FOwner = this;
     FItems.push_back(std::move(Serial));
+    // The list changed (loading marks it unmodified again).
+    FModified = true;
 }
 
 bool TStoreDetItemSerials::CanAddSerial(const QString &Text)
@@ -245,17 +250,30 @@ void TStoreDetItemSerials::RemoveSerial(int Index)
         return;
     std::unique_ptr<TStoreDetItemSerial> s = std::move(FItems[size_t(Index)]);
     FItems.erase(FItems.begin() + Index);
-    if (s->InDetId() != 0) {
+    // A piece the line's stored row moved is written off at the next save; one the line
+    // has not moved yet (new, or scanned since) is simply dropped.
+    if (s->InDetId() != 0 && s->FMovedByLine)
         EnsureDeleted().Add(std::move(s));
-        FModified = true;
-    }
+    FModified = true;
     NotifyCount();
 }
 
 void TStoreDetItemSerials::Merg(TStoreDetItemSerials &Other)
 {
-    for (auto &s : Other.FItems)
+    const quint32 otherDet = Other.FOwner ? Other.FOwner->SerialDetId() : 0;
+    const bool otherBroughtIn = otherDet != 0 && Other.FOwner->SerialStoredEffect() == deIncrease
+                                && (!FOwner || FOwner->SerialDetId() != otherDet);
+    for (auto &s : Other.FItems) {
+        s->FMovedByLine = false;
+        // A piece the other stored line brought in leaves with that line's removal: it
+        // comes in anew with this line.
+        if (otherBroughtIn && s->FInDetId == otherDet) {
+            s->FSerialId = 0;
+            s->FInDetId = 0;
+            s->FOutDetId = 0;
+        }
         Add(std::move(s));
+    }
     Other.FItems.clear();
     FModified = true;
     Other.FModified = true;
@@ -299,6 +317,7 @@ bool TStoreDetItemSerials::DoLoad()
             return false;
         auto s = std::make_unique<TStoreDetItemSerial>();
         s->LoadFromRecordSet(rs.get());
+        s->FMovedByLine = true;
         Add(std::move(s));
     }
     FModified = false;
@@ -394,7 +413,7 @@ void TStoreDetItemSerials::StateSave()
     FSnap.clear();
     FSnapDeleted.clear();
     for (const auto &s : FItems)
-        FSnap.push_back({s.get(), s->FSerialId, s->FInDetId, s->FOutDetId, s->FRetDetId});
+        FSnap.push_back({s.get(), s->FSerialId, s->FInDetId, s->FOutDetId, s->FRetDetId, s->FMovedByLine});
     FSnapModified = FModified;
     FHasSnap = true;
 }
@@ -410,6 +429,7 @@ void TStoreDetItemSerials::StateRestore()
                 s->FInDetId = n.InDetId;
                 s->FOutDetId = n.OutDetId;
                 s->FRetDetId = n.RetDetId;
+                s->FMovedByLine = n.MovedByLine;
             }
     // The removal was rolled back with the rest: the next save takes the pieces back again.
     for (auto &s : FSnapDeleted)

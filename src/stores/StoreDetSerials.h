@@ -90,6 +90,10 @@ private:
     quint32 FOutDetId = 0;
     quint32 FSerialId = 0;
     quint32 FRetDetId = 0;
+    // The stored row of the line has already moved this piece (read with the line, or
+    // written by it): a stored line writes only the pieces it has not moved yet, such as
+    // a piece scanned into it or taken over from a merged line.
+    bool FMovedByLine = false;
 };
 
 // The serial numbers of one line, in entry order, with the stored pieces the user removed
@@ -119,7 +123,8 @@ public:
     // Every serial text of Other is in this list.
     bool CompareWith(const TStoreDetItemSerials &Other) const;
     void RemoveSerial(int Index);
-    // Moves every serial of Other into this list.
+    // Moves every serial of Other into this list; this line writes their movements at its
+    // next save (the other line's are taken back with that line).
     void Merg(TStoreDetItemSerials &Other);
     void Clear();
     // The text of the line's serial cell: empty, the one serial, or "more than one serial".
@@ -156,6 +161,7 @@ private:
     {
         TStoreDetItemSerial *Serial;
         quint32 SerialId, InDetId, OutDetId, RetDetId;
+        bool MovedByLine;
     };
     std::vector<TSnap> FSnap;
     std::vector<std::unique_ptr<TStoreDetItemSerial>> FSnapDeleted; // removed pieces kept for a retry

@@ -240,6 +240,56 @@ TEST_F(StoreDetSerialsTest, RemovingAPieceFromAStoredLineKeepsTheOthers)
     EXPECT_TRUE(Move(-1, QStringLiteral("SN1"))) << "SN1 can be sold again";
 }
 
+TEST_F(StoreDetSerialsTest, AStoredLineWritesThePiecesItGains)
+{
+    TestSerialLine in = Receive({QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
+    auto histOf = [&](quint32 Det) {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist WHERE DetId=%1").arg(Det)).toInt();
+    };
+    TestSerialLine out;
+    ASSERT_TRUE(Move(-1, QStringLiteral("SN1"), &out));
+    out.SavedBefore = true;
+    auto sale = List(out);
+    ASSERT_TRUE(sale->Load());
+
+    // A piece scanned into the stored line goes out with it.
+    sale->Add(Piece(QStringLiteral("SN2")));
+    ASSERT_TRUE(sale->Save());
+    EXPECT_EQ(Col(QStringLiteral("OutDetId"), QStringLiteral("SN2")), QString::number(out.Det));
+    EXPECT_EQ(histOf(out.Det), 2);
+    EXPECT_EQ(ErrorOf([&] { Move(-1, QStringLiteral("SN2")); }),
+              QStringLiteral("Trying to sell a product that not exists in store"));
+
+    // Another stored out line merged into it: that line's movement is taken back with the
+    // line, and the piece goes out with this one.
+    TestSerialLine out2;
+    ASSERT_TRUE(Move(-1, QStringLiteral("SN3"), &out2));
+    out2.SavedBefore = true;
+    auto other = List(out2);
+    ASSERT_TRUE(other->Load());
+    sale->Merg(*other);
+    ASSERT_TRUE(other->Delete());
+    ASSERT_TRUE(sale->Save());
+    EXPECT_EQ(histOf(out2.Det), 0);
+    EXPECT_EQ(histOf(out.Det), 3);
+    EXPECT_EQ(Col(QStringLiteral("OutDocId"), QStringLiteral("SN3")), QString::number(out.Doc));
+
+    // A stored in line merged into another: its pieces leave with it and come in anew
+    // with the line that stays.
+    TestSerialLine in2 = Receive({QStringLiteral("SN4")});
+    in.SavedBefore = in2.SavedBefore = true;
+    auto kept = List(in);
+    ASSERT_TRUE(kept->Load());
+    auto gone = List(in2);
+    ASSERT_TRUE(gone->Load());
+    kept->Merg(*gone);
+    ASSERT_TRUE(gone->Delete());
+    ASSERT_TRUE(kept->Save());
+    EXPECT_EQ(Col(QStringLiteral("InDetId"), QStringLiteral("SN4")), QString::number(in.Det));
+    EXPECT_EQ(histOf(in.Det), 4);
+    EXPECT_EQ(histOf(in2.Det), 0);
+}
+
 TEST_F(StoreDetSerialsTest, TakingBackLinesOfDeletedDocuments)
 {
     TestSerialLine in = Receive({QStringLiteral("SN1"), QStringLiteral("SN2")});
