@@ -393,6 +393,9 @@ std::unique_ptr<TStoreDetItemUnit> TStoreDetItem::CreateWorkUnit()
 
 std::unique_ptr<TStoreDetProps> TStoreDetItem::CreateProps()
 {
+    if (StoreHooks::FCustomDetPropsClass)
+        if (std::unique_ptr<TStoreDetProps> p = StoreHooks::FCustomDetPropsClass(this))
+            return p;
     return std::make_unique<TStoreDetProps>(this);
 }
 

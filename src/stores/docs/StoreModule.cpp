@@ -11,10 +11,13 @@
 #include "documents/DocHelper.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/resources/ResEngine.h"
+#include "stores/ItemSearch.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreConsts.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
+#include "stores/docs/StoreDocsParts.h"
+#include "stores/StoreDetSerials.h"
 
 namespace StoreHooks {
 TPopupStoreDocFunc DoPopupStoreDocFunc;
@@ -22,6 +25,7 @@ TFindStoreDocFunc DoFindStoreDocFunc;
 TAddNewItemPopupFunc AddNewItemPopupFunc2;
 TDocBarCodePrintProc DocBarCodePrintProc2;
 TSelectExpireQtyDlg *FSelectExpireQtyDlg = nullptr;
+TCustomDetPropsFunc FCustomDetPropsClass;
 } // namespace StoreHooks
 
 const QString CounterFields[2] = {QStringLiteral("OutDocCounter"), QStringLiteral("InDocCounter")};
@@ -116,6 +120,7 @@ void TStoreModule::AfterModuleCreate()
 {
     TCustomModule::AfterModuleCreate();
     FLastSrchItem = std::make_unique<TBiRecordEdit>();
+    FItemSearchParams = std::make_unique<TStoreItemSearchParams>();
     // The user's selected store, else the only store the user may use.
     if (AppBaseHelper && !FWorkStoreSet) {
         if (THelperUser *u = AppBaseHelper->GetHelperUser()) {
@@ -125,6 +130,12 @@ void TStoreModule::AfterModuleCreate()
             }
         }
     }
+}
+
+TUserDataList *TStoreModule::UserLstStores() const
+{
+    THelperUser *u = AppBaseHelper ? AppBaseHelper->GetHelperUser() : nullptr;
+    return u ? u->GetData(udtStores) : nullptr;
 }
 
 bool TStoreModule::UserHasStore(int StoreId)
@@ -283,6 +294,53 @@ bool TStoreModule::AddNewStoreItem()
     return false;
 }
 
+std::unique_ptr<TItemsSearchList> TStoreModule::CreateItemsSearchList(int Kind)
+{
+    TStoreDoc *d = Doc();
+    return std::make_unique<TItemsSearchList>(TItemsSearchQtyOptions(Kind), d ? d->StoreEffect() : deNone,
+                                              d ? d->CurrentStoreId() : 0);
+}
+
+void TStoreModule::AddSearchedItem(TBaseSearchResult *Item)
+{
+    TStoreDoc *d = Doc();
+    if (!Item || !d || !d->Items())
+        return;
+    if (!d->Items()->Add(quint32(Item->Id())))
+        NotifyUser(this, seItemCodeNotExists, {Item->Code()});
+}
+
+bool TStoreModule::DoSearchAddItems(bool Multiple)
+{
+    if (!FDoSearchForItems2)
+        return false;
+    if (!FItemSearchParams)
+        FItemSearchParams = std::make_unique<TStoreItemSearchParams>();
+    TStoreDoc *d = Doc();
+    FItemSearchParams->Effect = d ? d->StoreEffect() : deNone;
+    FItemSearchParams->ConditionOnly = false;
+    FItemSearchParams->AllowSelection = Multiple;
+    // One item closes the search window once it is taken; with ticked items the window
+    // goes on through all of them.
+    FItemSearchParams->CallBack = [this, Multiple](TBaseSearchResult *Item, bool &Accept) {
+        if (auto *r = dynamic_cast<TStoreItemSearchResult *>(Item))
+            r->FSearchOwner = this;
+        AddSearchedItem(Item);
+        Accept = Multiple;
+    };
+    return FDoSearchForItems2(nullptr, FItemSearchParams.get());
+}
+
+bool TStoreModule::SearchAddItemToDoc()
+{
+    return DoSearchAddItems(false);
+}
+
+bool TStoreModule::SearchAddItemsToDoc()
+{
+    return DoSearchAddItems(true);
+}
+
 qint64 TStoreModule::FindDoc(const QVariantList &Values)
 {
     return StoreHooks::DoFindStoreDocFunc ? StoreHooks::DoFindStoreDocFunc(Values) : 0;
@@ -308,8 +366,13 @@ int TStoreModule::SearchForDetItem(int StartIndex, const QString &Text)
         const QString price = FDocHelper ? FDocHelper->MoneyFmtPrice(l->UnitPrice()) : QString::number(l->UnitPrice());
         if (StoreWildMatch(price, pattern))
             return i;
-        if (l->IsSerial() && StoreWildMatch(l->GetSerialText(), pattern))
-            return i;
+#if STORE_DOCS_HAVE_SERIALS
+        // Every piece of a serial line counts (the cell shows only one of several).
+        if (l->IsSerial() && l->HasSerialsList())
+            for (int k = 0; k < l->SerialsList()->Count(); ++k)
+                if (StoreWildMatch(l->SerialsList()->Items(k)->SerialText(), pattern))
+                    return i;
+#endif
     }
     return -1;
 }
@@ -367,12 +430,20 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
         return false;
     // The column fill of older databases: a line's VAT slice from its percentage.
     const QVariant def = Db->GetValue(QStringLiteral("SHOW CREATE TABLE doc_det"), 1);
-    const bool hadSlice = def.isValid() && def.toString().contains(QLatin1String("VatSlicId"));
+    const bool hadSlice = def.isValid() && def.toString().contains(QLatin1String("`VatSlicId`"));
+    auto tableExists = [Db](const char *Name) {
+        const QVariant t = Db->GetValue(QStringLiteral("Show TABLES LIKE '%1' ").arg(QLatin1String(Name)));
+        return t.isValid() && !t.toString().isEmpty();
+    };
+    const bool hadDetStock = tableExists("stor_store_items_det");
     // Every statement of the stores documents schema runs again and adds what is missing;
     // the stock procedures are replaced by this program version's.
     QString script;
     if (AppBaseEngine && AppBaseEngine->ResEngine())
         script = AppBaseEngine->ResEngine()->LoadString(QStringLiteral("06_stores_docs"), QStringLiteral("SCHEMA"));
+    // Else the same part of the library's new-database script.
+    if (script.trimmed().isEmpty())
+        script = SchemaPartSql(QStringLiteral("06_stores_docs.sql"));
     if (script.trimmed().isEmpty())
         return false;
     if (Db->ExecuteQuery(script) < 0)
@@ -380,6 +451,39 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
     if (!hadSlice)
         Db->ExecuteSimpleQuery(QStringLiteral(
             "UPDATE doc_det AS d, glob_vat_slices AS v SET d.VatSlicId=v.VatSlicId WHERE d.Vat=v.VatSlicPercent"));
+    // A new detail stock table is filled by the stock rebuilder: the first stock-taking
+    // line of each store and item (FIFO, LIFO), expiry date or batch is marked dirty.
+    if (!hadDetStock)
+        Db->ExecuteQuery(QStringLiteral(
+            "DROP TEMPORARY TABLE IF EXISTS make_dirty;CREATE TEMPORARY TABLE make_dirty LIKE stor_store_items_det;"
+            "INSERT INTO make_dirty(StoreId,ItemId,DetId) SELECT StoreId, dd.ItemId, MIN(DetId) FROM doc_det AS dd "
+            "INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId WHERE (i.StoreMethod IN (2,3)) AND (dd.Effect > 0) "
+            "GROUP BY StoreId, dd.ItemId;"
+            "INSERT INTO make_dirty(StoreId,ItemId, DetId) SELECT StoreId, dd.ItemId, MIN(DetId) FROM doc_det AS dd "
+            "INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId WHERE (i.StoreMethod = 4) AND (dd.Effect > 0) GROUP BY "
+            "StoreId, dd.ItemId, dd.Expire;"
+            "INSERT INTO make_dirty(StoreId,ItemId, DetId) SELECT StoreId, dd.ItemId, MIN(DetId) FROM doc_det AS dd "
+            "INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId WHERE (i.StoreMethod = 5) AND (dd.Effect > 0) GROUP BY "
+            "StoreId, dd.ItemId, dd.BatchNo;"
+            "UPDATE doc_det AS dd, make_dirty AS m SET dd.IsDirty=1 WHERE dd.DetId=m.DetId;"
+            "DROP TEMPORARY TABLE IF EXISTS make_dirty;"));
+    // The stock tables of the former per-method costing are kept as copies; they are
+    // dropped only when every copy was made.
+    if (tableExists("stor_expire_items")) {
+        if (Db->ExecuteQuery(QStringLiteral(
+                "CREATE TABLE `backup_stor_store_items_fifo` LIKE `stor_store_items_fifo`;INSERT INTO "
+                "`backup_stor_store_items_fifo` SELECT * FROM `stor_store_items_fifo`;CREATE TABLE "
+                "`backup_stor_store_items_lifo` LIKE `stor_store_items_lifo`;INSERT INTO `backup_stor_store_items_lifo` "
+                "SELECT * FROM `stor_store_items_lifo`;CREATE TABLE `backup_stor_expire_items` LIKE `stor_expire_items`;"
+                "INSERT INTO `backup_stor_expire_items` SELECT * FROM `stor_expire_items`;CREATE TABLE "
+                "`backup_stor_store_items_batch` LIKE `stor_store_items_batch`;INSERT INTO "
+                "`backup_stor_store_items_batch` SELECT * FROM `stor_store_items_batch`;"))
+                >= 0
+            && Db->ErrorNo() == 0)
+            Db->ExecuteQuery(QStringLiteral(
+                "DROP TABLE IF EXISTS `stor_store_items_fifo`;DROP TABLE IF EXISTS `stor_store_items_lifo`;DROP TABLE "
+                "IF EXISTS `stor_expire_items`;DROP TABLE IF EXISTS `stor_store_items_batch`;"));
+    }
     return true;
 }
 
@@ -407,11 +511,12 @@ bool TStoreModule::UpgradeDocDetProps(TDbObject *Db)
         return false;
     const QString text = def.toString();
     QString parts;
-    if (!text.contains(QLatin1String("IntegrationResults")))
+    // Each column by its own quoted name (a longer name holding it is another column).
+    if (!text.contains(QLatin1String("`IntegrationResults`")))
         parts += QStringLiteral("ADD COLUMN IntegrationResults text NOT NULL,");
-    if (!text.contains(QLatin1String("SrNo")))
+    if (!text.contains(QLatin1String("`SrNo`")))
         parts += QStringLiteral("ADD COLUMN SrNo TINYTEXT NOT NULL,");
-    if (!text.contains(QLatin1String("Dose")))
+    if (!text.contains(QLatin1String("`Dose`")))
         parts += QStringLiteral("ADD COLUMN Dose char(150) NOT NULL,");
     if (!parts.isEmpty()) {
         parts.chop(1);
@@ -422,7 +527,7 @@ bool TStoreModule::UpgradeDocDetProps(TDbObject *Db)
     if (old.isValid() && !old.toString().isEmpty()) {
         if (Db->GetValue(QStringLiteral("SELECT Pv1 FROM doc_det_props LIMIT 1")).isValid()
             || Db->ErrorNo() == 0) {
-            if (!text.contains(QLatin1String("LineProps")))
+            if (!text.contains(QLatin1String("`LineProps`")))
                 Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE doc_det ADD COLUMN LineProps text NOT NULL"));
             if (Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det_props")).toLongLong() <= 0)
                 Db->ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det AS dd, stor_items_props AS sip SET "

@@ -12,6 +12,11 @@
 
 class TStoreDoc;
 class TStoreDetItem;
+class TStoreDetProps;
+class TStoreItemSearchParams;
+class TItemsSearchList;
+class TBaseSearchResult;
+class TUserDataList;
 class TStoreDocDetails;
 class TStoreDetStockExpirList;
 class TSelectExpireQtyDlg;
@@ -46,6 +51,9 @@ using TDocBarCodePrintProc = std::function<void(TStoreDoc *Doc)>;
 extern TDocBarCodePrintProc DocBarCodePrintProc2;
 // The expiry-quantity dialog object (owned by whoever installed it).
 extern TSelectExpireQtyDlg *FSelectExpireQtyDlg;
+// The line properties of the trade variants that keep their own (jewellery, cars).
+using TCustomDetPropsFunc = std::function<std::unique_ptr<TStoreDetProps>(TStoreDetItem *Line)>;
+extern TCustomDetPropsFunc FCustomDetPropsClass;
 } // namespace StoreHooks
 
 // The two stor_stores counter columns: out documents, in documents.
@@ -75,6 +83,9 @@ public:
     TCacheList *CacheLstItmCats() const { return FCacheLstItmCats; }
     TCacheList *CacheLstItmGroups() const { return FCacheLstItmGroups; }
     TCacheList *CacheLstGrid() const { return FCacheLstGrid; }
+    // The stores the current user may use (nullptr without a logged-in user: every store).
+    TUserDataList *UserLstStores() const;
+    TStoreItemSearchParams *ItemSearchParams() const { return FItemSearchParams.get(); }
     // The work store's id (0: none yet); the store record is looked up by id.
     int WorkStoreId() const { return FWorkStoreId; }
     TCacheListBranchItem *WorkStore() { return GetWorkStore(); }
@@ -97,6 +108,12 @@ public:
     virtual QString GetStoreName(int Index);
     virtual Money GetDocTotal();
     virtual bool AddNewStoreItem();
+    // The type-ahead item list of the document's store effect and current store.
+    virtual std::unique_ptr<TItemsSearchList> CreateItemsSearchList(int Kind);
+    // Opens the item search window (when installed) to add one item, or every ticked
+    // item, to the lines; false when there is no search window.
+    virtual bool SearchAddItemToDoc();
+    virtual bool SearchAddItemsToDoc();
     virtual QString GetDetCaption() { return QString(); }
     // A save stopped by an error that has a text but no number (serial numbers that
     // cannot move): logged and shown to the user.
@@ -144,6 +161,12 @@ protected:
     TCacheList *FCacheLstGrid = nullptr;
     int FWorkStoreId = 0;
     bool FWorkStoreSet = false;
+    std::unique_ptr<TStoreItemSearchParams> FItemSearchParams;
+
+private:
+    // Puts a chosen item on a new line; 2001 with its code when it cannot go there.
+    void AddSearchedItem(TBaseSearchResult *Item);
+    bool DoSearchAddItems(bool Multiple);
 };
 
 // Registers the store module class, its error numbers and the stores' upgrade steps.

@@ -1,0 +1,184 @@
+// The store module: finding lines, the work store, adding items from the search window,
+// and the start-up steps of the store-document tables.
+
+#include <gtest/gtest.h>
+
+#include "StoreDocsTestDb.h"
+#include "documents/CacheLists.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/resources/ResEngine.h"
+#include "stores/ItemSearch.h"
+#include "stores/StoreConsts.h"
+#include "stores/StoreDetSerials.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using namespace storetest;
+
+class TSerialStoreDoc : public TStoreDoc
+{
+public:
+    using TStoreDoc::TStoreDoc;
+    bool CanUseSerialNo() override { return true; }
+};
+
+class TSerialStoreModule : public TTestStoreModule
+{
+public:
+    using TTestStoreModule::TTestStoreModule;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override { return TDoc::Make<TSerialStoreDoc>(this, DocType); }
+};
+
+class StoreModuleTest : public StoreDocsTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreDocsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
+        Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
+        ASSERT_TRUE(Lib->IsLoaded());
+        Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
+    }
+
+    std::unique_ptr<TResEngine> Lib;
+    ScopedHook<std::function<QString(const QString &)>> Reader;
+};
+
+TEST_F(StoreModuleTest, SearchFindsLinesByCodePatternAndAnyOfTheirSerials)
+{
+    const quint32 ph = Item(QStringLiteral("PH"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=3 WHERE ItemId=%1").arg(ph)), 0);
+    auto m = MakeModule<TSerialStoreModule>(qint16(TypeReceipt), Engine.get());
+    m->UseStore(1);
+    TStoreDocDetails *lines = m->Doc()->Items();
+    for (const char *code : {"1200", "A12", "125"})
+        ASSERT_NE(lines->Add(Item(QString::fromLatin1(code))), nullptr) << code;
+    TStoreDetItem *serial = lines->Add(ph);
+    ASSERT_NE(serial, nullptr);
+    ASSERT_TRUE(serial->SerialsList()->AddSerial(QStringLiteral("IMEI-1")));
+    ASSERT_TRUE(serial->SerialsList()->AddSerial(QStringLiteral("IMEI-2")));
+
+    const struct
+    {
+        int From;
+        const char *Text;
+        int Found;
+    } cases[] = {
+        {0, "12", 0},     // the code begins with the text
+        {1, "12", 2},     // from the second line on
+        {0, "1*5", 2},    // a star inside is a wildcard
+        {0, "a1", 1},     // without regard to case
+        {0, "IMEI-2", 3}, // the second piece of a serial line (its cell shows neither)
+        {0, "99", -1},
+        {4, "12", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(m->SearchForDetItem(c.From, QString::fromLatin1(c.Text)), c.Found) << c.Text << " from " << c.From;
+}
+
+TEST_F(StoreModuleTest, ADocumentThatMovesStockNeedsAWorkStore)
+{
+    // No selected store and no choice: 2012, and no store.
+    auto m = MakeModule<TTestStoreModule>(qint16(TypeIssue), Engine.get());
+    EXPECT_EQ(m->WorkStore(), nullptr);
+    EXPECT_TRUE(m->Notified.contains(seUserHasNoStore));
+    // A chosen store becomes the work store; the document list shows its documents.
+    EXPECT_EQ(m->UseStore(1), 1);
+    ASSERT_NE(m->WorkStore(), nullptr);
+    EXPECT_EQ(m->WorkStore()->GetId(), 1u);
+    EXPECT_EQ(m->GetStoreCode(1), QStringLiteral("M1"));
+    QString sql;
+    m->GetLoadDocListSql(sql);
+    EXPECT_EQ(sql, QStringLiteral("WHERE (DocTypeId=204) AND (StoreId=1)"));
+}
+
+TEST_F(StoreModuleTest, TheSearchWindowAddsOneItemOrEveryTickedOne)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    // The search window hands over the items a, one that does not exist, and b.
+    QList<bool> accepted;
+    ScopedHook<std::function<bool(QWidget *, TStoreItemSearchParams *)>> window(
+        FDoSearchForItems2, [&](QWidget *, TStoreItemSearchParams *P) {
+            EXPECT_EQ(P->Effect, deDecrease);
+            for (quint32 id : {a, 999999u, b}) {
+                TStoreItemSearchResult r;
+                r.SetId(id);
+                r.SetCode(id == 999999u ? QStringLiteral("GONE") : QStringLiteral("X"));
+                bool accept = true;
+                P->CallBack(&r, accept);
+                accepted << accept;
+                if (!accept)
+                    break;
+            }
+            return true;
+        });
+
+    auto one = Module(TypeIssueNeg);
+    ASSERT_TRUE(one->SearchAddItemToDoc());
+    EXPECT_EQ(accepted, QList<bool>{false}) << "the window closes after the first item";
+    ASSERT_EQ(one->Doc()->Items()->Count(), 1);
+    EXPECT_EQ(one->Doc()->Items()->Items(0)->ItemIdValue(), a);
+
+    accepted.clear();
+    auto many = Module(TypeIssueNeg);
+    ASSERT_TRUE(many->SearchAddItemsToDoc());
+    EXPECT_EQ(accepted, (QList<bool>{true, true, true}));
+    ASSERT_EQ(many->Doc()->Items()->Count(), 2);
+    EXPECT_EQ(many->Doc()->Items()->Items(1)->ItemIdValue(), b);
+    EXPECT_TRUE(many->Notified.contains(seItemCodeNotExists)) << "the item that could not be added";
+}
+
+TEST_F(StoreModuleTest, StartUpStepsAddOnlyWhatIsMissing)
+{
+    TDbObject db(Engine.get());
+    const quint32 a = Item(QStringLiteral("F1"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET StoreMethod=2 WHERE ItemId=%1").arg(a)), 0);
+    const qint64 d1 = SaveDoc(TypeReceipt, {{a, 2, 5}});
+    const qint64 d2 = SaveDoc(TypeReceipt, {{a, 3, 5}});
+    ASSERT_TRUE(d1 && d2);
+    auto dirty = [&](qint64 Doc) {
+        return Scalar(QStringLiteral("SELECT IsDirty FROM doc_det WHERE DocId=%1").arg(Doc));
+    };
+    ASSERT_EQ(dirty(d1), QStringLiteral("0"));
+
+    // A line table with SrNo but without IntegrationResults gains it and keeps SrNo.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE doc_det SET SrNo='SN-7' WHERE DocId=%1").arg(d1)), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_det DROP COLUMN IntegrationResults")), 0);
+    ASSERT_TRUE(TStoreModule::UpgradeDocDetProps(&db));
+    EXPECT_NE(Scalar(QStringLiteral("SHOW COLUMNS FROM doc_det LIKE 'IntegrationResults'")), QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SrNo FROM doc_det WHERE DocId=%1").arg(d1)), QStringLiteral("SN-7"));
+
+    // The grid options are switched on once per database.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET GridOptions=0 WHERE DocTypeId=201")), 0);
+    ASSERT_TRUE(TStoreModule::UpgradeDocTypeOptions(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GridOptions FROM admn_doc_types WHERE DocTypeId=201")),
+              QStringLiteral("393216"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET GridOptions=0 WHERE DocTypeId=201")), 0);
+    ASSERT_TRUE(TStoreModule::UpgradeDocTypeOptions(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GridOptions FROM admn_doc_types WHERE DocTypeId=201")), QStringLiteral("0"));
+
+    // A database without the detail stock table gets it, with the first stock-taking line of
+    // each FIFO item marked for the stock rebuilder; the old per-method stock tables are
+    // kept as copies and dropped.
+    ASSERT_GE(Exec(QStringLiteral("DROP TABLE stor_store_items_det")), 0);
+    for (const char *t : {"stor_store_items_fifo", "stor_store_items_lifo", "stor_expire_items", "stor_store_items_batch"})
+        ASSERT_GE(Exec(QStringLiteral("CREATE TABLE %1 (ItemId INT, Qty DOUBLE) ENGINE=InnoDB").arg(QLatin1String(t))), 0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_expire_items VALUES (%1, 4)").arg(a)), 1);
+    ASSERT_TRUE(TStoreModule::UpgradeDocDetVatSlice(&db));
+    EXPECT_NE(Scalar(QStringLiteral("SHOW TABLES LIKE 'stor_store_items_det'")), QString());
+    EXPECT_EQ(dirty(d1), QStringLiteral("1"));
+    EXPECT_EQ(dirty(d2), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SHOW TABLES LIKE 'stor_expire_items'")), QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Qty FROM backup_stor_expire_items")), QStringLiteral("4"));
+    // Run again, nothing changes.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE doc_det SET IsDirty=0")), 0);
+    ASSERT_TRUE(TStoreModule::UpgradeDocDetVatSlice(&db));
+    EXPECT_EQ(dirty(d1), QStringLiteral("0"));
+}
+
+} // namespace
