@@ -293,6 +293,9 @@ bool TDalilTree::CanDrop(const TDalilNode *Source, const TDalilNode *Target, TDa
     for (const TDalilNode *p = Target; p; p = p->FParent)
         if (p == Source)
             return false; // never into its own branch
+    // A used leaf has ledger lines of its own: it never becomes a parent.
+    if (Pos == dpOnto && Target->IsLeaf() && Target->IsUsed())
+        return false;
     const int level = Target->Level();
     if (Target->Item.Nature < 0) {
         if (level == 0)
@@ -368,6 +371,28 @@ void TDalilTree::SetName(TDalilNode *Node, TLangOption Lang, const QString &Name
         return;
     Node->Item.AccName.SetAL(Lang, Name);
     Node->Item.Modified = true;
+}
+
+QString TDalilTree::ShownName(TDalilNode *Node, TLangOption Lang, const QString &NewAccText)
+{
+    if (!Node)
+        return QString();
+    if (Node->Item.AccName.AL[Lang].isEmpty() && !NewAccText.isEmpty())
+        SetName(Node, Lang, NewAccText);
+    return Node->Item.AccName.AL[Lang];
+}
+
+QString DalilEditErrorText(TDalilEditResult Result, TLangOption Lang)
+{
+    switch (Result) {
+    case derCodeExists:
+        return QStringLiteral("Account Code Exists");
+    case derCurrencyUsed:
+        return Lang == loArabic ? QStringLiteral("هذا الحساب مستخدم في قيود بعملة أجنبية")
+                                : QStringLiteral("This account is used in entries with foreign currency");
+    default:
+        return QString();
+    }
 }
 
 TDalilEditResult TDalilTree::SetCode(TDalilNode *Node, const QString &Code)

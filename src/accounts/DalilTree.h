@@ -46,6 +46,10 @@ enum TDalilEditResult {
 
 enum TDalilDropPos { dpAbove = 0, dpOnto, dpBelow };
 
+// The error the chart shows for a refused code or currency change, in the working
+// language; empty for the other results (the window shows its own texts for those).
+QString DalilEditErrorText(TDalilEditResult Result, TLangOption Lang);
+
 class TDalilTree
 {
 public:
@@ -105,6 +109,10 @@ public:
     // Typing the name in the tree itself.
     bool CanEditName(const TDalilNode *Node) const;
     void SetName(TDalilNode *Node, TLangOption Lang, const QString &Name);
+    // The name the tree shows in a language. An account whose name in that language is
+    // still empty takes the text for new accounts (the window's "NewAcc") as that name and
+    // is flagged as changed, so that it is saved under the name the user saw.
+    QString ShownName(TDalilNode *Node, TLangOption Lang, const QString &NewAccText);
     TDalilEditResult SetCode(TDalilNode *Node, const QString &Code);
     TDalilEditResult SetCurrency(TDalilNode *Node, quint32 CurrencyId, TAccountsEngine &Engine);
 

@@ -178,6 +178,9 @@ TEST(DalilTree, MovingRenumbersTheOldAndNewSiblings)
     t.Build(SmallChart());
     TDalilNode *second = t.FindById(4); // 010102
     TDalilNode *target = t.FindById(6); // 0102, a leaf
+    TDalilEditResult r;
+    TDalilNode *branch = t.AddChild(second, 2, r); // 01010201, code 11201
+    ASSERT_TRUE(branch);
     // Only accounts at level 2 or deeper move; system targets at the top take nothing.
     EXPECT_FALSE(t.CanDrag(t.FindById(2)));
     EXPECT_FALSE(t.CanDrop(second, t.FindById(7), dpOnto));
@@ -186,6 +189,8 @@ TEST(DalilTree, MovingRenumbersTheOldAndNewSiblings)
     EXPECT_EQ(second->Parent(), target);
     EXPECT_EQ(second->Item.OrdCode, QStringLiteral("010201"));
     EXPECT_EQ(second->Item.Code, QStringLiteral("010201"));
+    EXPECT_EQ(branch->Item.OrdCode, QStringLiteral("01020101"));
+    EXPECT_EQ(branch->Item.Code, QStringLiteral("01020101"));
     TDalilNode *third = t.FindById(5);
     EXPECT_EQ(third->Item.OrdCode, QStringLiteral("010102"));
     EXPECT_EQ(third->Item.Code, QStringLiteral("010102"));
@@ -229,6 +234,44 @@ TEST(DalilTree, DropRulesOfSystemTargets)
     };
     for (const auto &c : cases)
         EXPECT_EQ(t.CanDrop(src, t.FindById(c.Target), c.Pos), c.Ok) << c.Target << " " << int(c.Pos);
+    // A used leaf has ledger lines: accounts go beside it, never under it.
+    t.FindById(6)->Item.IsUsed = 1;
+    EXPECT_FALSE(t.CanDrop(src, t.FindById(6), dpOnto));
+    EXPECT_FALSE(t.Move(src, t.FindById(6), dpOnto));
+    EXPECT_TRUE(t.CanDrop(src, t.FindById(6), dpBelow));
+}
+
+TEST(DalilTree, ANewAccountIsSavedUnderTheNameTheTreeShowed)
+{
+    TDalilTree t;
+    t.Build(SmallChart());
+    TDalilEditResult r;
+    TDalilNode *n = t.AddChild(t.FindById(6), 2, r);
+    ASSERT_TRUE(n);
+    n->Item.Modified = false;
+    EXPECT_EQ(t.ShownName(n, loArabic, QStringLiteral("حساب جديد")), QStringLiteral("حساب جديد"));
+    EXPECT_EQ(n->Item.AccName.A(), QStringLiteral("حساب جديد"));
+    EXPECT_TRUE(n->Item.Modified);
+    EXPECT_TRUE(n->Item.AccName.L().isEmpty());
+    // A named account keeps its name and its state.
+    TDalilNode *named = t.FindById(3);
+    named->Item.AccName.SetAL(loLatin, QStringLiteral("Cash"));
+    EXPECT_EQ(t.ShownName(named, loLatin, QStringLiteral("New account")), QStringLiteral("Cash"));
+    EXPECT_FALSE(named->Item.Modified);
+
+    const struct {
+        TDalilEditResult Result;
+        TLangOption Lang;
+        const char *Text;
+    } texts[] = {
+        {derCodeExists, loLatin, "Account Code Exists"},
+        {derCurrencyUsed, loLatin, "This account is used in entries with foreign currency"},
+        {derCurrencyUsed, loArabic, "هذا الحساب مستخدم في قيود بعملة أجنبية"},
+        {derMaxCount, loLatin, ""},
+        {derOk, loArabic, ""},
+    };
+    for (const auto &c : texts)
+        EXPECT_EQ(DalilEditErrorText(c.Result, c.Lang), QString::fromUtf8(c.Text)) << int(c.Result);
 }
 
 TEST(DalilTree, CodeLengthOfABranchAndEditRules)
