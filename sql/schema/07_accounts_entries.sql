@@ -85,6 +85,17 @@ CREATE TABLE IF NOT EXISTS acc_templates_det (
   KEY IX_acc_templates_det_tmp (eTmpId, OrderIdx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The user's financial statements (their items are kept with the statement editor's
+-- tables); a system statement cannot be deleted.
+CREATE TABLE IF NOT EXISTS acc_statements (
+  StatementId    INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  StatementCode  VARCHAR(30) NOT NULL DEFAULT '',
+  StatementNameA VARCHAR(100) NOT NULL DEFAULT '',
+  StatementNameL VARCHAR(100) NOT NULL DEFAULT '',
+  IsSystem       TINYINT(1) UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (StatementId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Read-only views under the names that the chart, the cost centres and the opening balances
 -- read: the ledger lines of entries that are not deleted with their entry's currency
 -- (Value is the signed local value), the entry rows, and the cost-centre lines.

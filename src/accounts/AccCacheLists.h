@@ -9,6 +9,8 @@
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 
+class QTreeWidgetItem;
+
 // The ledger's lists held once per process by the cache manager: entry types (101), the
 // chart of accounts (102), entry templates (103), financial statements (104), cost centres
 // (105) and the captions of the entry grid (106). Every window and document of the ledger
@@ -56,12 +58,17 @@ public:
     void SetCodeLen(quint8 V) { FAttrs.CodeLen = V; }
     void SetSubCount(quint16 V) { FAttrs.SubCount = V; }
     void SetCurrencyId(quint32 V) { FAttrs.CurrencyId = V; }
+    // The node that shows the account in an open tree view, if any. Not owned and not
+    // copied: the view sets it while it shows the account and clears it when it closes.
+    QTreeWidgetItem *TreeNode() const { return FTreeNode; }
+    void SetTreeNode(QTreeWidgetItem *V) { FTreeNode = V; }
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
 
 private:
     TAccountAttrs FAttrs;
+    QTreeWidgetItem *FTreeNode = nullptr;
 };
 
 class TAccount : public TCustomAccount

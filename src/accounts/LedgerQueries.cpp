@@ -12,6 +12,7 @@
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/AbstractRecordSet.h"
 
+Money FCurrrentStock = Money::fromRaw(-Money::Scale);
 std::function<QString(const QString &Name)> FGetLedgerSql;
 std::function<void(QWidget *Parent, quint32 EntryId)> FDisplayEntry;
 std::function<void(QWidget *Parent, quint32 EntryId)> FDisplayEntryFor;

@@ -11,9 +11,15 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "foundation/Money.h"
+
 class QWidget;
 class TAbstractQuery;
 class TSimpleStringList;
+
+// The last value of the stock read from or written into the goods accounts; -1 until the
+// stock value was first read or written.
+extern Money FCurrrentStock;
 
 // Where the named scripts come from: the document helper's library by default ("$LangChar"
 // already filled). Tests may install another source.

@@ -148,6 +148,20 @@ TEST_F(AccCache, TemplatesAreSplitIntoLocalAndForeignViews)
     EXPECT_EQ(list->SubList(true)->Count(), 1);
 }
 
+TEST_F(AccCache, FinancialStatementsAreListedFromTheirTable)
+{
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_statements (StatementCode, StatementNameA, StatementNameL, IsSystem) "
+                                  "VALUES ('1', 'قائمة الدخل', 'Income statement', 1)")),
+              1);
+    TCacheListFinancialStatement *list = FinStatementsList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 1);
+    // A cached record keeps the name of the working language.
+    EXPECT_EQ(list->GetItems(0)->GetAL(WorkLang),
+              WorkLang == loArabic ? QStringLiteral("قائمة الدخل") : QStringLiteral("Income statement"));
+    EXPECT_EQ(list->GetItems(0)->Code(), QString::number(list->GetItems(0)->Id())); // the id is the code
+}
+
 TEST(FinanStatementItems, ACopyHasItsOwnEmptyAccountList)
 {
     auto a = NewFinanStatementItem(7);
