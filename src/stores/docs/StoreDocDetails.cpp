@@ -379,8 +379,8 @@ void TStoreDocDetails::MergeItemsList(TStoreDocDetailsSimple &List)
         TStoreDetItem *l = List[k];
         const qint64 q = std::llround(l->UnitFactor() * l->UnitQty().toDouble() * Money::Scale);
         const qint64 b = std::llround(l->UnitFactor() * l->BonusQty().toDouble() * Money::Scale);
-        qty += Money::fromRaw(q / f);
-        bonus += Money::fromRaw(b / f);
+        qty += Money::fromRaw(std::llround(double(q) / f));
+        bonus += Money::fromRaw(std::llround(double(b) / f));
 #if STORE_DOCS_HAVE_SERIALS
         if (l->HasSerialsList())
             first->SerialsList()->Merg(*l->SerialsList());
@@ -636,8 +636,8 @@ bool TStoreDocDetails::LoadFromDoc(TDoc *Source, bool AsSource)
         return true;
     TStoreDocDetails *from = src->Items();
     const std::vector<bool> &sel = StoreDoc()->SelSourceRows();
+    // The copies come after the lines the document already has.
     FMySrcDoc = Source;
-    Clear();
     for (int i = 0; i < from->Count(); ++i) {
         if (!sel.empty() && (size_t(i) >= sel.size() || !sel[size_t(i)]))
             continue;

@@ -1,0 +1,55 @@
+// The line collection of a store document: lines copied from another document.
+
+#include <gtest/gtest.h>
+
+#include "StoreDocsTestDb.h"
+#include "foundation/ScopedHook.h"
+
+namespace {
+
+using namespace storetest;
+
+TEST_F(StoreDocsTest, CopiedLinesFollowTheLinesTheDocumentHas)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    const quint32 c = Item(QStringLiteral("C1"));
+    TTestStoreModule *src = nullptr;
+    ASSERT_NE(SaveDoc(TypeReceipt, {{a, 4, 5}, {b, 6, 7}}, &src), 0);
+    TStoreDocDetails *from = src->Doc()->Items();
+
+    // A typed line stays; every source line is copied after it, as a new line that knows
+    // its source line and quantity.
+    auto m = Module(TypeIssueNeg);
+    TStoreDocDetails *lines = m->Doc()->Items();
+    ASSERT_NE(lines->Add(c), nullptr);
+    ASSERT_TRUE(m->Doc()->LoadFromDoc(src->Doc(), false));
+    ASSERT_EQ(lines->Count(), 3);
+    EXPECT_EQ(lines->Items(0)->ItemIdValue(), c);
+    for (int i = 0; i < 2; ++i) {
+        TStoreDetItem *copy = lines->Items(i + 1);
+        EXPECT_EQ(copy->ItemIdValue(), from->Items(i)->ItemIdValue());
+        EXPECT_EQ(copy->DetId(), 0u);
+        EXPECT_EQ(copy->SrcDetId(), from->Items(i)->DetId());
+        EXPECT_EQ(copy->SourceQty(), from->Items(i)->UnitQty());
+    }
+    EXPECT_TRUE(lines->GetModified());
+
+    // With the user's ticks only the ticked source lines come.
+    ScopedHook<StoreHooks::TPopupStoreDocFunc> ticks(StoreHooks::DoPopupStoreDocFunc,
+                                                     [](TModule *, int, std::vector<bool> &Selection) {
+                                                         Selection = {false, true};
+                                                         return true;
+                                                     });
+    auto picked = Module(TypeIssueNeg);
+    ASSERT_TRUE(picked->Doc()->LoadFromDoc(src->Doc(), false));
+    ASSERT_EQ(picked->Doc()->Items()->Count(), 1);
+    EXPECT_EQ(picked->Doc()->Items()->Items(0)->ItemIdValue(), b);
+    ASSERT_TRUE(picked->Doc()->Save());
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1 AND SrcDetId=%2")
+                                                   .arg(picked->Doc()->DocId())
+                                                   .arg(from->Items(1)->DetId())),
+              1);
+}
+
+} // namespace
