@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <array>
+#include <map>
 #include <QFile>
 #include <functional>
 
@@ -129,6 +131,44 @@ TEST_F(LedgerQueriesTest, EveryReportStatementRuns)
     rs->MoveTo(0);
     EXPECT_EQ(rs->GetFieldValue(7).toString(), QStringLiteral("-100.0000"));
     EXPECT_EQ(Rows(GetSqlEntriesToPost(f, t, 2)), 2);
+}
+
+TEST_F(LedgerQueriesTest, TrialBalancesSplitBeforeAndInThePeriodAndParentsSumTheirBranch)
+{
+    // Per account code: balance before the period, debit, credit, balance at the end. The
+    // foreign entry books 10 x 3.75 = 37.5 locally.
+    using Row = std::array<double, 4>;
+    auto read = [&](const QString &Sql, int CodeCol, int FirstValueCol, int Values) {
+        std::map<QString, Row> out;
+        std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(QString(), Sql);
+        EXPECT_TRUE(rs) << Engine->ErrorMsg().toStdString();
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            Row row{};
+            for (int i = 0; i < Values; ++i)
+                row[size_t(4 - Values + i)] = rs->GetFieldValue(FirstValueCol + i).toDouble();
+            out[rs->GetFieldValue(CodeCol).toString()] = row;
+        }
+        return out;
+    };
+    const int f = Day - 5, t = Day + 5;
+    const std::map<QString, Row> tree = read(GetRepAccTrialBalanceTree(f, t), 1, 6, 4);
+    EXPECT_EQ(tree.at(QStringLiteral("A")), (Row{-100, 0, 67.5, -32.5}));
+    EXPECT_EQ(tree.at(QStringLiteral("0101")), (Row{0, 50, 87.5, 37.5}));
+    EXPECT_EQ(tree.at(QStringLiteral("01")), (Row{0, 87.5, 87.5, 0}));
+    EXPECT_EQ(tree.at(QStringLiteral("P")), (Row{0, 0, 0, 0}));
+    EXPECT_EQ(tree.size(), 11u); // every account, leaves and parents
+
+    const std::map<QString, Row> flat = read(GetRepAccTrialBalance(f, t), 1, 4, 4);
+    EXPECT_EQ(flat.at(QStringLiteral("A")), tree.at(QStringLiteral("A")));
+    EXPECT_EQ(flat.at(QStringLiteral("F")), (Row{0, 37.5, 0, -37.5}));
+    EXPECT_EQ(flat.count(QStringLiteral("0101")), 0u); // leaves only
+
+    // The period's totals of the leaves under 0101 only; without bounds the earlier entry counts.
+    const std::map<QString, Row> totals = read(GetRepAccTransTotal(f, t, QStringLiteral("0101")), 1, 4, 3);
+    EXPECT_EQ(totals.size(), 5u);
+    EXPECT_EQ(totals.at(QStringLiteral("B")), (Row{0, 50, 0, -50}));
+    EXPECT_EQ(read(GetRepAccTransTotal(0, 0, QStringLiteral("0101")), 1, 4, 3).at(QStringLiteral("B")),
+              (Row{0, 50, 100, 50}));
 }
 
 TEST_F(LedgerQueriesTest, LedgerValueFilterKeepsOneSide)
