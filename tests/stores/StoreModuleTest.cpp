@@ -80,6 +80,32 @@ TEST_F(StoreModuleTest, SearchFindsLinesByCodePatternAndAnyOfTheirSerials)
         EXPECT_EQ(m->SearchForDetItem(c.From, QString::fromLatin1(c.Text)), c.Found) << c.Text << " from " << c.From;
 }
 
+TEST_F(StoreModuleTest, APieceScannedTwiceGoesOnOneLineOnly)
+{
+    const quint32 ph = Item(QStringLiteral("PH"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=3 WHERE ItemId=%1").arg(ph)), 0);
+    auto in = MakeModule<TSerialStoreModule>(qint16(TypeReceipt), Engine.get());
+    in->SetPremissions(1 | 2 | 4 | 8 | 16);
+    in->UseStore(1);
+    TStoreDetItem *l = in->Doc()->Items()->Add(ph);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(l->SerialsList()->AddSerial(QStringLiteral("IMEI-1")));
+    ASSERT_TRUE(l->SerialsList()->AddSerial(QStringLiteral("IMEI-2")));
+    ASSERT_TRUE(in->Doc()->Save());
+
+    auto out = MakeModule<TSerialStoreModule>(qint16(TypeIssue), Engine.get());
+    out->SetPremissions(1 | 2 | 4 | 8 | 16);
+    out->UseStore(1);
+    TStoreDocDetails *lines = out->Doc()->Items();
+    ASSERT_NE(lines->Add(QStringLiteral("IMEI-1")), nullptr);
+    EXPECT_EQ(lines->Add(QStringLiteral("IMEI-1")), nullptr);
+    ASSERT_NE(lines->Add(QStringLiteral("IMEI-2")), nullptr);
+    EXPECT_EQ(lines->Count(), 2);
+    ASSERT_TRUE(out->Doc()->Save());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_serials WHERE OutDocId=%1").arg(out->Doc()->DocId())),
+              QStringLiteral("2"));
+}
+
 TEST_F(StoreModuleTest, ADocumentThatMovesStockNeedsAWorkStore)
 {
     // No selected store and no choice: 2012, and no store.

@@ -542,6 +542,12 @@ bool TStoreDetItem::LoadByCode(const QString &Code)
             return false;
         }
     }
+#if STORE_DOCS_HAVE_SERIALS
+    // One piece goes on one line of the document only.
+    if (serialCode && dec->SerialNo() && !dec->SerialNo()->SerialText().isEmpty()
+        && !det->ValidateSerialOut(dec->ItemId(), dec->SerialNo()->SerialText(), this))
+        return false;
+#endif
     if (!LoadById(dec->ItemId()))
         return false;
 #if STORE_DOCS_HAVE_SERIALS
