@@ -12,6 +12,7 @@
 #include "stores/StoreConsts.h"
 #include "stores/StoreDetSerials.h"
 #include "stores/docs/StoreDocDetImages.h"
+#include "stores/docs/StoreDocDetails.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -54,17 +55,131 @@ protected:
 
 TEST_F(StoreDocsParts, AScaleBarcodeGivesTheLineItsQuantity)
 {
-    // A money scale: 1250 hundredths at 5.00 a unit.
-    const quint32 a = SaveItem(QStringLiteral("1234567"), QStringLiteral("جبن"), 5.0, 5.0);
-    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=2, ScaleType=1 WHERE ItemId=%1").arg(a)), 0);
+    // The value part 01250: hundredths of money at 5.00 a unit, or thousandths of a unit.
+    struct Case
+    {
+        const char *Code;
+        int ScaleType;
+        double Qty;
+    } cases[] = {{"1234567", isBalanceMoney, 2.5}, {"7654321", isBalanceQty, 1.25}};
     auto m = Module(TypeIssueNeg);
-    TStoreDetItem *l = m->Doc()->Items()->Add(QStringLiteral("1234567012509"));
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->ItemIdValue(), a);
-    EXPECT_EQ(l->UnitQty(), Money::fromDouble(2.5));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Code);
+        const quint32 a = SaveItem(QString::fromLatin1(c.Code), QStringLiteral("جبن"), 5.0, 5.0);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=2, ScaleType=%1 WHERE ItemId=%2")
+                           .arg(c.ScaleType)
+                           .arg(a)),
+                  0);
+        TStoreDetItem *l = m->Doc()->Items()->Add(QString::fromLatin1(c.Code) + QStringLiteral("012509"));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->ItemIdValue(), a);
+        EXPECT_EQ(l->UnitQty(), Money::fromDouble(c.Qty));
+    }
     // A value part that is no number finds nothing.
     EXPECT_EQ(m->Doc()->Items()->Add(QStringLiteral("12345670A2509")), nullptr);
     EXPECT_TRUE(m->Notified.contains(seItemCodeNotExists));
+}
+
+TEST_F(StoreDocsParts, ScannedPiecesAreCheckedAgainstTheStoreAndTheOtherLines)
+{
+    const quint32 s = Item(QStringLiteral("S1"));
+    const quint32 j = SaveItem(QStringLiteral("J1"), QStringLiteral("خاتم"), 1, 2, inJewellery);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=3 WHERE ItemId=%1").arg(s)), 0);
+    auto module = [&](int Type) {
+        auto m = MakeModule<TSerialStoreModule>(qint16(Type), Engine.get());
+        m->SetPremissions(1 | 2 | 4 | 8 | 16);
+        m->UseStore(1);
+        EXPECT_TRUE(m->Doc()->New());
+        TSerialStoreModule *kept = m.get();
+        Modules.push_back(std::move(m));
+        return kept;
+    };
+    TSerialStoreModule *in = module(TypeReceipt);
+    TStoreDetItem *r = in->Doc()->Items()->Add(s);
+    ASSERT_NE(r, nullptr);
+    r->SerialsList()->Add(std::make_unique<TStoreDetItemSerial>(QStringLiteral("SN1")));
+    r->SetUnitQty(Money::fromDouble(1));
+    ASSERT_TRUE(in->Doc()->Save());
+
+    // A piece goes out on one line only.
+    TSerialStoreModule *out = module(TypeIssue);
+    TStoreDetItem *l = out->Doc()->Items()->Add(QStringLiteral("SN1"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->ItemIdValue(), s);
+    EXPECT_EQ(l->UnitQty(), Money::fromDouble(1));
+    EXPECT_EQ(l->GetSerialText(), QStringLiteral("SN1"));
+    EXPECT_EQ(out->Doc()->Items()->Add(QStringLiteral("SN1")), nullptr);
+    EXPECT_EQ(out->Doc()->Items()->Count(), 1);
+
+    // Scanning a piece in is not refused for the stock alone; a jewellery piece in stock is.
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock) VALUES (1, %1, 1)").arg(j)), 1);
+    TSerialStoreModule *again = module(TypeReceipt);
+    EXPECT_NE(again->Doc()->Items()->Add(QStringLiteral("SN1")), nullptr);
+    EXPECT_EQ(again->Doc()->Items()->Add(QStringLiteral("J1")), nullptr);
+    EXPECT_EQ(again->Notified, QList<int>{seBadItemOneUnit});
+
+    // Nothing of the item left in the store: neither goes out.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_store_items SET Stock=0 WHERE StoreId=1")), 1);
+    TSerialStoreModule *none = module(TypeIssue);
+    EXPECT_EQ(none->Doc()->Items()->Add(QStringLiteral("SN1")), nullptr);
+    EXPECT_EQ(none->Doc()->Items()->Add(QStringLiteral("J1")), nullptr);
+    EXPECT_EQ(none->Notified, (QList<int>{seNoEnoughStock, seNoEnoughStock}));
+}
+
+// A line class of a derived document with its own unit and properties classes.
+class TOwnUnit : public TStoreDetItemUnit
+{
+public:
+    using TStoreDetItemUnit::TStoreDetItemUnit;
+};
+class TOwnProps : public TStoreDetProps
+{
+public:
+    using TStoreDetProps::TStoreDetProps;
+};
+class TOwnLine : public TStoreDetItem
+{
+public:
+    using TStoreDetItem::TStoreDetItem;
+    std::unique_ptr<TStoreDetItemUnit> CreateWorkUnit() override { return std::make_unique<TOwnUnit>(this); }
+    std::unique_ptr<TStoreDetProps> CreateProps() override { return std::make_unique<TOwnProps>(this); }
+};
+class TOwnLines : public TStoreDocDetails
+{
+public:
+    using TStoreDocDetails::TStoreDocDetails;
+    std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override
+    {
+        return std::make_unique<TOwnLine>(this, Values);
+    }
+};
+class TOwnLinesDoc : public TStoreDoc
+{
+public:
+    using TStoreDoc::TStoreDoc;
+    std::unique_ptr<TStoreDocDetails> CreateDetails() override { return std::make_unique<TOwnLines>(this); }
+};
+class TOwnLinesModule : public TTestStoreModule
+{
+public:
+    using TTestStoreModule::TTestStoreModule;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override { return TDoc::Make<TOwnLinesDoc>(this, DocType); }
+};
+
+TEST_F(StoreDocsParts, ADerivedLineWorksWithItsOwnUnitAndPropertiesClasses)
+{
+    const quint32 a = Item(QStringLiteral("A1"), 12);
+    auto m = MakeModule<TOwnLinesModule>(qint16(TypeReceipt), Engine.get());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(1);
+    ASSERT_TRUE(m->Doc()->New());
+    TStoreDetItem *l = m->Doc()->Items()->Add(a);
+    ASSERT_NE(l, nullptr);
+    EXPECT_NE(dynamic_cast<TOwnUnit *>(l->WorkUnit()), nullptr);
+    EXPECT_NE(dynamic_cast<TOwnProps *>(l->Props()), nullptr);
+    // The unit made by the derived class is the one that reads the item's units.
+    l->SetUnitId(2);
+    EXPECT_EQ(l->UnitFactor(), 12);
 }
 
 TEST_F(StoreDocsParts, AReceivedSerialThatExistsRollsTheSaveBack)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "StoreDocsTestDb.h"
 #include "stores/docs/StoreDocDetails.h"
 
@@ -234,6 +238,114 @@ TEST_F(StoreDocsTest, RepeatedItemsAreMergedAfterAsking)
     EXPECT_EQ(m->ConfirmValues.at(0).at(1).toString(), QStringLiteral("1,3 "));
     ASSERT_EQ(m->Doc()->Items()->Count(), 2);
     EXPECT_EQ(Stock(a), QStringLiteral("4 4 1.0000"));
+}
+
+TEST_F(StoreDocsTest, LineUnitStockExpiryListAndOwnProperties)
+{
+    // Free stock in the unit of the line: 30 pieces of which 6 are blocked are 2 boxes of 12.
+    const quint32 a = Item(QStringLiteral("A1"), 12);
+    const quint32 none = Item(QStringLiteral("N1"), 12);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock, Blocked) VALUES (1, %1, 30, 6)")
+                       .arg(a)),
+              1);
+    auto m = Module(TypeReceipt);
+    for (const auto &[item, stock] : std::vector<std::pair<quint32, double>>{{a, 2}, {none, 0}}) {
+        TStoreDetItem *l = m->Doc()->Items()->Add(item);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitId(2);
+        ASSERT_EQ(l->UnitFactor(), 12);
+        EXPECT_EQ(l->WorkUnit()->ItemStock(), M(stock)) << item;
+    }
+
+    // Stock per expiry date: two dates received, one of them issued in full, still listed.
+    const quint32 e = Item(QStringLiteral("E1"));
+    const int d1 = 46100, d2 = 46200;
+    for (const auto &[type, qty, date] : std::vector<std::tuple<int, double, int>>{
+             {TypeReceipt, 5, d1}, {TypeReceipt, 3, d2}, {TypeIssue, 5, d1}}) {
+        auto doc = Module(type);
+        TStoreDetItem *l = doc->Doc()->Items()->Add(e);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(M(qty));
+        l->SetExpireDate(date);
+        l->SetNotes(QStringLiteral("صلاحية"));
+        l->Props()->SetValues(QStringLiteral("Color"), QStringLiteral("أحمر"));
+        ASSERT_TRUE(doc->Doc()->Save());
+        Modules.push_back(std::move(doc));
+    }
+    TStoreDetItem *x = m->Doc()->Items()->Add(e);
+    ASSERT_NE(x, nullptr);
+    TStoreDetStockExpirList *list = x->GetExpireStock();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items(0).Date(), d1);
+    EXPECT_EQ(list->Items(0).Qty(), 0);
+    EXPECT_EQ(list->Items(1).Date(), d2);
+    EXPECT_EQ(list->Items(1).Qty(), 3);
+
+    // The item has no properties row: a stored line still reads its own values.
+    auto again = Module(TypeIssue);
+    ASSERT_TRUE(again->Doc()->Load(Modules.back()->Doc()->DocId()));
+    TStoreDetItem *stored = again->Doc()->Items()->Items(0);
+    EXPECT_EQ(stored->ItemModel(), QString());
+    EXPECT_EQ(stored->Props()->GetValues(QStringLiteral("Color")), QStringLiteral("أحمر"));
+    EXPECT_EQ(stored->ExpireDate(), d1);
+    EXPECT_EQ(stored->Notes(), QStringLiteral("صلاحية"));
+}
+
+TEST_F(StoreDocsTest, DocumentAnswersAndCodes)
+{
+    // A code longer than 15 characters with the store's code in it is cut.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='WAREHOUSE12' WHERE StoreId=1")), 0);
+    const quint32 a = Item(QStringLiteral("A1"));
+    const qint64 id = SaveDoc(TypeReceipt, {{a, 1, 1.0}});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id)), QStringLiteral("WAREHOUSE12/000"));
+
+    auto m = Module(TypeReceipt);
+    TStoreDoc *d = m->Doc();
+    // Without "UseItemImages" no picture column; fields without a column never; others always.
+    for (int f : {1, 16, 23, 47, 91, 99})
+        EXPECT_FALSE(d->CanUseField(f)) << f;
+    for (int f : {19, 20, 100})
+        EXPECT_TRUE(d->CanUseField(f)) << f;
+    EXPECT_TRUE(d->CanEditField(46));
+    EXPECT_FALSE(d->CanEditField(47));
+    EXPECT_FALSE(d->CanEditField(8));
+
+    // Quick save only where no batch or serial numbers are kept.
+    Set(QStringLiteral("SlowStockQuickSave"), QStringLiteral("1"));
+    EXPECT_TRUE(d->CanUseDetQuickSave());
+    d->TypeData()->GetUseOptions().SetData(1, true);
+    EXPECT_TRUE(d->CanUseBatchNo());
+    EXPECT_FALSE(d->CanUseDetQuickSave());
+}
+
+TEST_F(StoreDocsTest, LinesComeFromASemicolonFile)
+{
+    const quint32 a = Item(QStringLiteral("7781"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString &Name, const QByteArray &Text) {
+        QFile f(dir.filePath(Name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Text);
+        return f.fileName();
+    };
+    const QByteArray text = "Code;SN;Batch;Expire\n7781; SN1 ;B7;01/02/2026\nNOPE;SN2;B8;01/02/2026\n";
+    auto m = Module(TypeReceipt);
+    TStoreDoc *d = m->Doc();
+    EXPECT_FALSE(d->RSDImportCSV(write(QStringLiteral("lines.txt"), text)));
+    EXPECT_FALSE(d->RSDImportCSV(dir.filePath(QStringLiteral("missing.csv"))));
+    EXPECT_EQ(d->Items()->Count(), 0);
+
+    EXPECT_FALSE(d->RSDImportCSV(write(QStringLiteral("lines.CSV"), text)));
+    ASSERT_EQ(d->Items()->Count(), 1);
+    TStoreDetItem *l = d->Items()->Items(0);
+    EXPECT_EQ(l->ItemIdValue(), a);
+    EXPECT_EQ(l->MedicineSN(), QStringLiteral("SN1"));
+    EXPECT_EQ(l->BatchNo(), QStringLiteral("B7"));
+    EXPECT_EQ(l->ExpireDate(), int(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 1))));
+    EXPECT_EQ(l->UnitQty(), M(1));
+    EXPECT_TRUE(m->Notified.contains(seItemCodeNotExists));
 }
 
 TEST_F(StoreDocsTest, StoreErrorsAreRegisteredWithTheirKeys)

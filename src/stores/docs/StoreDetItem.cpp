@@ -271,14 +271,23 @@ void TStoreDocDetailsDeleted::AddLine(const TStoreDetItem *Line)
 TStoreDetItem::TStoreDetItem(TDocComponent *Owner, const QVariantList &Values)
     : TCollectionDocChild(Owner, Values), FItem(std::make_unique<TStoreDetItemCodeNames>())
 {
-    // The work unit and properties come from overridable steps; a derived line that
-    // replaces them does so in AfterCreate.
+    // Defaults until AfterCreate asks the overridable steps.
     FWorkUnit = std::make_unique<TStoreDetItemUnit>(this);
     FProps = std::make_unique<TStoreDetProps>(this);
     TStoreDetItem::ClearData();
 }
 
 TStoreDetItem::~TStoreDetItem() = default;
+
+void TStoreDetItem::AfterCreate()
+{
+    TCollectionDocChild::AfterCreate();
+    // Made here, not in the constructor, so that a derived line's own unit and
+    // properties classes are the ones used.
+    FWorkUnit = CreateWorkUnit();
+    FProps = CreateProps();
+    ClearData();
+}
 
 TStoreDocDetails *TStoreDetItem::Details() const
 {
@@ -522,7 +531,6 @@ bool TStoreDetItem::LoadByCode(const QString &Code)
     TStoreDocDetails *det = Details();
     if (!doc || !det)
         return false;
-#if STORE_DOCS_HAVE_DECODER
     TItemBarcodeDecoder *dec = doc->BarcodeDecoder();
     dec->ItemDecodeBarcode(code);
     if (!dec->Result()) {
@@ -559,34 +567,6 @@ bool TStoreDetItem::LoadByCode(const QString &Code)
     }
 #endif
     return true;
-#else
-    // Without the decoder: a unit barcode, then an item code of at most 20 characters.
-    TDbObject *db = Db();
-    quint32 id = 0;
-    int unit = 0;
-    if (std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
-            QStringLiteral("SELECT ItemId, UnitId FROM stor_items_barcode WHERE (BarCode='%1')").arg(EscapeSqlText(code)));
-        rs && rs->RowCount() > 0 && rs->MoveTo(0)) {
-        id = quint32(DetCellInt(rs.get(), 0));
-        unit = int(DetCellInt(rs.get(), 1));
-    }
-    if (id == 0 && code.size() <= 20)
-        id = db->GetValue(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemCode='%1')").arg(EscapeSqlText(code)))
-                 .toUInt();
-    if (id == 0) {
-        det->NotifyItemNotFound(code);
-        return false;
-    }
-    FRawBarcode = code;
-    if (!LoadById(id))
-        return false;
-    if (unit > 0 && unit != UnitId()) {
-        FIsLoading = true;
-        SetUnitId(unit);
-        FIsLoading = false;
-    }
-    return true;
-#endif
 }
 
 bool TStoreDetItem::LoadById(quint32 ItemId)
@@ -598,12 +578,7 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
     if (!doc || !det)
         return false;
 
-    // What the decoder knows of the item (or the item row itself without the decoder).
-    int nature = inProduct, scaleType = isNone, barcodeType = btNone, decUnit = 0, balance = 0, expire = 0;
-    QString batch, medicSN, barcode;
-    quint32 srcDetId = 0;
-    bool useQR = false, frozen = false;
-#if STORE_DOCS_HAVE_DECODER
+    // What the decoder knows of the item.
     TItemBarcodeDecoder *dec = doc->BarcodeDecoder();
     if (dec->ItemId() != ItemId) {
         if (!dec->LoadBarcodeData(ItemId)) {
@@ -611,44 +586,19 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
             return false;
         }
     }
-    nature = dec->Nature();
-    scaleType = dec->ScaleType();
-    barcodeType = dec->BarcodeType();
-    decUnit = dec->UnitId();
-    balance = dec->BalancePrice();
-    expire = dec->ExpireDate();
-    batch = dec->BatchNo();
-    medicSN = dec->MedicSN();
-    barcode = dec->Barcode();
-    srcDetId = dec->SrcDetId();
-    useQR = dec->UseMidcQR();
-    frozen = dec->Deleted();
-#else
-    {
-        std::unique_ptr<TAbstractRecordSet> rs = Db()->CreateRecordSet(
-            QStringLiteral("SELECT Nature, ScaleType, BarcodeType, DontUse FROM stor_items WHERE (ItemId=%1)").arg(ItemId));
-        if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0)) {
-            Notify(seItemIdNotExists, {ItemId});
-            return false;
-        }
-        nature = int(DetCellInt(rs.get(), 0));
-        scaleType = int(DetCellInt(rs.get(), 1));
-        barcodeType = int(DetCellInt(rs.get(), 2));
-        frozen = DetCellInt(rs.get(), 3) != 0;
-    }
-#endif
-    // The checks on what was found.
-    if (nature == inService && !det->ValidateCanUseService())
+    if (!CanUseItem())
         return false;
-    if (frozen && !det->ValidateCanUseFreez())
-        return false;
-    if (!det->ValidateLastItemCheck(this))
-        return false;
-    if (TStoreDocType *t = TypeData()) {
-        if (t->DependentOnId() > 0 && !t->GetOtherOptions().AllowNewItems() && det->MySrcDoc()
-            && !det->ItemExistsInSrcDoc(ItemId, det->MySrcDoc()))
-            return false;
-    }
+    const int nature = dec->Nature();
+    const int scaleType = dec->ScaleType();
+    const int barcodeType = dec->BarcodeType();
+    const int decUnit = dec->UnitId();
+    const int balance = dec->BalancePrice();
+    const int expire = dec->ExpireDate();
+    const QString batch = dec->BatchNo();
+    const QString medicSN = dec->MedicSN();
+    const QString barcode = dec->Barcode();
+    const quint32 srcDetId = dec->SrcDetId();
+    const bool useQR = dec->UseMidcQR();
 
     FIsLoading = true;
     if (FDetId != 0) {
@@ -705,20 +655,8 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
         if (barcodeType == btDate && doc->StoreEffect() == deDecrease && FSrcDetId != 0)
             FUnitQty = Money::fromRaw(Money::Scale);
     } else {
-#if STORE_DOCS_HAVE_DECODER
         FUnitQty = TItemBarcodeDecoder::ScaleQty(balance, TItemScale(scaleType), Money::fromDouble(FUnitPrice),
                                                  MyUseVat() && doc->VatInPrice(), FVat);
-#else
-        if (scaleType == isBalanceMoney) {
-            // The barcode carries an amount in hundredths.
-            Money q = FUnitPrice > 0 ? Money::fromDouble(double(balance) / FUnitPrice) : Money();
-            if (MyUseVat() && doc->VatInPrice())
-                q = Money::fromDouble(q.toDouble() / (1.0 + FVat.toDouble() / 100.0));
-            FUnitQty = Money::fromDouble(std::nearbyint(q.toDouble() * 10.0) / 1000.0);
-        } else {
-            FUnitQty = Money::fromDouble(double(balance) / 1000.0);
-        }
-#endif
     }
     if (useQR) {
         const Money keep = FDirDisc1P;
@@ -730,7 +668,8 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
         det->AfterAddItem(this);
         FIsLoading = false;
     }
-    if (!doc->GridVisibleCols().ItemQty && FUnitQty == Money())
+    // A document that does not show quantities moves one unit a line.
+    if (!doc->GridVisibleCols().ItemQty)
         FUnitQty = Money::fromRaw(Money::Scale);
     FModified = true;
     ChildTakeAction(dcaChildLoad, true);
@@ -739,6 +678,26 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
 
 bool TStoreDetItem::CanUseItem()
 {
+    TStoreDoc *doc = Doc();
+    TStoreDocDetails *det = Details();
+    if (!doc || !det)
+        return false;
+    TItemBarcodeDecoder *dec = doc->BarcodeDecoder();
+    if (dec->IsService() && !det->ValidateCanUseService())
+        return false;
+    if (dec->Deleted() && !det->ValidateCanUseFreez())
+        return false;
+    // One piece cannot be on two lines of the document.
+    if (dec->BarcodeType() == btSerial && dec->SerialNo() && !dec->SerialNo()->SerialText().isEmpty()
+        && !det->ValidateSerialOut(dec->ItemId(), dec->SerialNo()->SerialText(), this))
+        return false;
+    if (!det->ValidateLastItemCheck(this))
+        return false;
+    if (TStoreDocType *t = TypeData()) {
+        if (t->DependentOnId() > 0 && !t->GetOtherOptions().AllowNewItems() && det->MySrcDoc()
+            && !det->ItemExistsInSrcDoc(dec->ItemId(), det->MySrcDoc()))
+            return false;
+    }
     return true;
 }
 
@@ -747,7 +706,7 @@ bool TStoreDetItem::LoadCharacteristics()
     TDbObject *db = Db();
     const QString sql = QStringLiteral(
                             "SELECT  ItemCode, ItemNameA, ItemNameL, StoreMethod, ItemType,  IFNULL(Location,'') AS Lc , "
-                            "Vat, BarcodeType, HEX(ItemGroups)  ,IFNULL(p.Idx,0), Model, Specifications, Props   , "
+                            "Vat, BarcodeType, HEX(ItemGroups)  ,IFNULL(p.ItemId,0), Model, Specifications, Props   , "
                             "UnitsCount, UnitIdPurchase, UnitIdSale FROM  stor_items AS si  LEFT JOIN stor_it_locations "
                             "AS loc    ON (si.ItemId=loc.ItemId) AND (loc.StoreId=%1)  LEFT JOIN stor_items_props AS p ON "
                             "si.ItemId=p.ItemId WHERE  (si.ItemId=%2)")

@@ -190,6 +190,7 @@ public:
     bool DoValidate() override;
     bool DoDelete() override { return true; }
     bool CanEditField(int FieldId) override;
+    void AfterCreate() override;
     void AfterSave(bool Success) override;
 
     // --- overridable steps ---
