@@ -110,6 +110,11 @@ TEST_F(StoreDocsParts, ScannedPiecesAreCheckedAgainstTheStoreAndTheOtherLines)
     EXPECT_EQ(l->GetSerialText(), QStringLiteral("SN1"));
     EXPECT_EQ(out->Doc()->Items()->Add(QStringLiteral("SN1")), nullptr);
     EXPECT_EQ(out->Doc()->Items()->Count(), 1);
+    // The refused piece does not follow the item onto a line added by id.
+    TStoreDetItem *byId = out->Doc()->Items()->Add(s);
+    ASSERT_NE(byId, nullptr);
+    EXPECT_EQ(byId->GetSerialText(), QString());
+    out->Doc()->Items()->Remove(byId);
 
     // Scanning a piece in is not refused for the stock alone; a jewellery piece in stock is.
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock) VALUES (1, %1, 1)").arg(j)), 1);

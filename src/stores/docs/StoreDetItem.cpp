@@ -550,14 +550,12 @@ bool TStoreDetItem::LoadByCode(const QString &Code)
             return false;
         }
     }
-#if STORE_DOCS_HAVE_SERIALS
-    // One piece goes on one line of the document only.
-    if (serialCode && dec->SerialNo() && !dec->SerialNo()->SerialText().isEmpty()
-        && !det->ValidateSerialOut(dec->ItemId(), dec->SerialNo()->SerialText(), this))
+    // CanUseItem refuses a serial piece already on another line of the item.
+    if (!LoadById(dec->ItemId())) {
+        // A refused piece must not stay with the decoder for the next line of the item.
+        dec->Clear();
         return false;
-#endif
-    if (!LoadById(dec->ItemId()))
-        return false;
+    }
 #if STORE_DOCS_HAVE_SERIALS
     if (serialCode) {
         if (std::unique_ptr<TStoreDetItemSerial> s = dec->TakeSerialNo()) {
