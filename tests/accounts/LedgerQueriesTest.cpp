@@ -131,6 +131,12 @@ TEST_F(LedgerQueriesTest, EveryReportStatementRuns)
     rs->MoveTo(0);
     EXPECT_EQ(rs->GetFieldValue(7).toString(), QStringLiteral("-100.0000"));
     EXPECT_EQ(Rows(GetSqlEntriesToPost(f, t, 2)), 2);
+
+    // The review of one entry type keeps that type's lines: the foreign entry becomes type 3.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs_acc_entry SET EntryTypeId=3 WHERE IsForegin=1")), 1);
+    EXPECT_EQ(Rows(GetRepEntryReviewSql(f, t, 0)), 5);
+    EXPECT_EQ(Rows(GetRepEntryReviewSql(f, t, 2)), 3);
+    EXPECT_EQ(Rows(GetRepEntryReviewSql(f, t, 3)), 2);
 }
 
 TEST_F(LedgerQueriesTest, TrialBalancesSplitBeforeAndInThePeriodAndParentsSumTheirBranch)
