@@ -10,6 +10,7 @@
 #include "accounts/LedgerQueries.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "support/TestEnv.h"
 
@@ -37,6 +38,25 @@ TEST(LedgerDateCond, BoundsAndSwap)
         EXPECT_EQ(f, c.FromAfter);
         EXPECT_EQ(t, c.ToAfter);
     }
+}
+
+TEST(LedgerDateCond, HijriBoundsAreTurnedIntoStoredDaysForTheCaller)
+{
+    struct Restore
+    {
+        bool Hijri = IsHijriDate, Can = CanHijriDate;
+        ~Restore() { IsHijriDate = Hijri, CanHijriDate = Can; }
+    } restore;
+    IsHijriDate = CanHijriDate = true;
+    // Typed as Hijri days, the later one first: swapped, then converted; 0 stays open.
+    int f = Date_J2H(46010), t = Date_J2H(46000);
+    ASSERT_GT(f, 0);
+    EXPECT_EQ(MakeDateCond(f, t), QStringLiteral("AND (dc.DocDate >= 46000)AND (dc.DocDate <= 46010)"));
+    EXPECT_EQ(f, 46000);
+    EXPECT_EQ(t, 46010);
+    int open = 0, end = Date_J2H(46005);
+    EXPECT_EQ(MakeDateCond(open, end), QStringLiteral("AND (dc.DocDate <= 46005)"));
+    EXPECT_EQ(open, 0);
 }
 
 class LedgerQueriesTest : public EntryDbTest
