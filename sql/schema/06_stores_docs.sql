@@ -186,9 +186,12 @@ BEGIN
   INSERT IGNORE INTO tmp_doc_pairs (StoreId, ItemId)
     SELECT StoreId, ItemId FROM doc_det_deleted WHERE (DocId = pDocId) AND (Effect <> 0);
 
-  -- One saver of an item and store at a time, always in the same order.
-  INSERT IGNORE INTO stor_store_items (StoreId, ItemId, Qty, Stock)
-    SELECT StoreId, ItemId, 0, 0 FROM tmp_doc_pairs ORDER BY StoreId, ItemId;
+  -- One saver of an item and store at a time, always in the same order. A row that is
+  -- there is locked for writing at once: an ignored duplicate would take a shared lock
+  -- first, and two savers upgrading theirs would wait on each other.
+  INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock)
+    SELECT StoreId, ItemId, 0, 0 FROM tmp_doc_pairs ORDER BY StoreId, ItemId
+    ON DUPLICATE KEY UPDATE Stock = stor_store_items.Stock;
   SELECT COUNT(*) INTO vLocked FROM stor_store_items AS s
     INNER JOIN tmp_doc_pairs AS p ON (p.StoreId = s.StoreId) AND (p.ItemId = s.ItemId)
     ORDER BY s.StoreId, s.ItemId FOR UPDATE;

@@ -419,7 +419,10 @@ bool TStoreDocDetails::LockStockRows()
         values << QStringLiteral("(%1,%2,0,0)").arg(store).arg(item);
         keys << QStringLiteral("(%1,%2)").arg(store).arg(item);
     }
-    if (ExecuteSimpleQuery(QStringLiteral("INSERT IGNORE INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES %1")
+    // A row that is there is locked for writing at once (an ignored duplicate would take a
+    // shared lock first, and two savers upgrading theirs wait on each other for ever).
+    if (ExecuteSimpleQuery(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES %1 "
+                                          "ON DUPLICATE KEY UPDATE Stock=Stock")
                                .arg(values.join(QLatin1Char(','))))
         < 0)
         return false;
@@ -591,6 +594,10 @@ bool TStoreDocDetails::DoDelete()
         return false;
     if (doc->StoreEffect() == deNone)
         return true;
+    // The stock rows first, as a save takes them: a save of the same item waits here
+    // instead of the two locking the rows of each other the other way round.
+    if (!LockStockRows())
+        return false;
     const qint64 id = doc->DocId();
     const QString cols = DocDetColumns();
     const QString sql = QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 FROM "
