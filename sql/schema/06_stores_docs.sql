@@ -38,6 +38,7 @@ ALTER TABLE doc_det
   ADD INDEX IF NOT EXISTS IX_doc_det_store_item (StoreId, ItemId, DetId),
   ADD INDEX IF NOT EXISTS IX_doc_det_src (SrcDetId),
   ADD INDEX IF NOT EXISTS IsDirty (IsDirty),
+  ADD INDEX IF NOT EXISTS IX_doc_det_dirty (StoreId, ItemId, IsDirty),
   ADD INDEX IF NOT EXISTS VatSlicId (VatSlicId);
 
 -- A removed line keeps its DetId; rows are written with a named column list, so the order
@@ -76,7 +77,8 @@ ALTER TABLE doc_det_deleted
   ADD COLUMN IF NOT EXISTS SrNo TINYTEXT NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS Dose CHAR(150) NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS IntegrationResults TEXT NOT NULL DEFAULT '',
-  ADD INDEX IF NOT EXISTS IX_doc_det_deleted_doc (DocId);
+  ADD INDEX IF NOT EXISTS IX_doc_det_deleted_doc (DocId),
+  ADD INDEX IF NOT EXISTS IX_doc_det_deleted_dirty (StoreId, ItemId, IsDirty);
 
 -- Store documents are numbered per store: in documents on InDocCounter, all others on
 -- OutDocCounter.
