@@ -106,6 +106,36 @@ TEST_F(StoreModuleTest, APieceScannedTwiceGoesOnOneLineOnly)
               QStringLiteral("2"));
 }
 
+TEST_F(StoreModuleTest, MergedStoredSerialLinesKeepEveryPiece)
+{
+    const quint32 ph = Item(QStringLiteral("PH"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=3 WHERE ItemId=%1").arg(ph)), 0);
+    auto in = MakeModule<TSerialStoreModule>(qint16(TypeReceipt), Engine.get());
+    in->SetPremissions(1 | 2 | 4 | 8 | 16);
+    in->UseStore(1);
+    for (const char *text : {"S1", "S2"}) {
+        TStoreDetItem *l = in->Doc()->Items()->Add(ph);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(l->SerialsList()->AddSerial(QString::fromLatin1(text)));
+    }
+    ASSERT_TRUE(in->Doc()->Save());
+    const quint32 kept = in->Doc()->Items()->Items(0)->DetId();
+
+    // Saved again with repeated items merged without asking: one line, both pieces on it.
+    Set(QStringLiteral("ChkRepeatedItemsMethod"), QStringLiteral("1"));
+    Set(QStringLiteral("ChkRepeatedItemsAction"), QStringLiteral("1"));
+    in->Doc()->Items()->Items(0)->SetUnitPrice(6);
+    ASSERT_TRUE(in->Doc()->Save());
+    ASSERT_EQ(in->Doc()->Items()->Count(), 1);
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1").arg(in->Doc()->DocId())), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(SerialText ORDER BY SerialText) FROM stor_it_serials WHERE "
+                                    "InDetId=%1")
+                         .arg(kept)),
+              QStringLiteral("S1,S2"));
+    EXPECT_EQ(Count(QStringLiteral("stor_it_serials_hist"), QStringLiteral("DetId=%1").arg(kept)), 2);
+    EXPECT_EQ(Stock(ph), QStringLiteral("2 2 6.0000"));
+}
+
 TEST_F(StoreModuleTest, ADocumentThatMovesStockNeedsAWorkStore)
 {
     // No selected store and no choice: 2012, and no store.
