@@ -306,13 +306,20 @@ bool UpgradeAccTables(TDbObject *Db)
     ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_post"), QStringLiteral("Discrip"), QStringLiteral("mediumtext"),
                       QStringLiteral("ALTER TABLE acc_branch_post MODIFY COLUMN `Discrip` mediumtext "));
     std::unique_ptr<TAbstractRecordSet> t = Db->CreateRecordSet(QStringLiteral("SHOW TABLES LIKE 'docs_acc_entry'"));
-    if (t && t->RowCount() > 0)
-        return false;
+    const bool exists = t && t->RowCount() > 0;
     t.reset();
 
     QString script;
     if (FDocHelper)
         FDocHelper->GetSql(QStringLiteral("new_acc_tables"), script);
+    // The script only adds what is missing (tables IF NOT EXISTS, views replaced, the entry
+    // counter kept above the opening entry's number), so a database of an earlier version
+    // with the entry tables also gets the tables and the numbering added since.
+    if (exists) {
+        if (!script.isEmpty())
+            Db->ExecuteQuery(script);
+        return false;
+    }
     const bool made = !script.isEmpty() && Db->ExecuteQuery(script) >= 0;
     QString texts;
     if (FDocHelper)

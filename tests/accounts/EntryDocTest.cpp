@@ -411,11 +411,20 @@ TEST_F(EntryDocTest, PostedEntryChangesItsCentresAlone)
               QStringLiteral("2"));
 }
 
-TEST_F(EntryDocTest, StartUpStepOnExistingTablesOnlyMendsColumnTypes)
+TEST_F(EntryDocTest, StartUpStepOnExistingTablesOnlyMendsColumnTypesAndAddsWhatIsMissing)
 {
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN Discrip VARCHAR(40) DEFAULT NULL")), 0);
+    // A database of an earlier version: no statements table, entry numbers from 1.
+    ASSERT_GE(Exec(QStringLiteral("DROP TABLE acc_statements")), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs_acc_entry AUTO_INCREMENT=1")), 0);
     TDbObject db(Engine.get());
-    EXPECT_FALSE(UpgradeAccTables(&db)); // the tables exist: nothing to make
+    EXPECT_FALSE(UpgradeAccTables(&db)); // the entry tables exist: nothing new made
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                                    "AND TABLE_NAME='acc_statements'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE "
+                                    "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='docs_acc_entry'")),
+              QStringLiteral("2"));
     EXPECT_TRUE(Engine->GetValue(QStringLiteral("SHOW CREATE TABLE acc_entry_det"), 1)
                     .toString()
                     .contains(QLatin1String("`Discrip` char(120)")));
