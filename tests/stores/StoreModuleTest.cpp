@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "StoreDocsTestDb.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
 #include "documents/CacheLists.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/resources/ResEngine.h"
@@ -150,6 +152,41 @@ TEST_F(StoreModuleTest, ADocumentThatMovesStockNeedsAWorkStore)
     QString sql;
     m->GetLoadDocListSql(sql);
     EXPECT_EQ(sql, QStringLiteral("WHERE (DocTypeId=204) AND (StoreId=1)"));
+}
+
+TEST_F(StoreModuleTest, AUserWithOneStoreWorksInItAndMayUseNoOther)
+{
+    // A clerk of branch 1 limited to store 1; store 2 is the branch's too.
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL, BranchId) VALUES "
+                                  "(2, 'M2', 'مخزن 2', 'Store 2', 1)")),
+              1);
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_users (UserId, UserName, RuleId, BranchId, UserRealName) VALUES "
+                                  "(2, 'clerk', 1, 1, 'Clerk')")),
+              1);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2, 3, 1)")), 1);
+    // The clerk logged in (the user's data is read through the program's engine).
+    TAppEngine app(Engine.get());
+    TAppEngine *const beforeEngine = AppEngine;
+    AppEngine = &app;
+    TAppBaseHelper helper(false, false);
+    helper.WorkUser().UserId = 2;
+    TAppBaseHelper *const before = AppBaseHelper;
+    AppBaseHelper = &helper;
+
+    auto m = MakeModule<TTestStoreModule>(qint16(TypeIssue), Engine.get());
+    EXPECT_EQ(m->WorkStoreId(), 1) << "the only store, without a question";
+    ASSERT_NE(m->WorkStore(), nullptr);
+    EXPECT_EQ(m->Doc()->CurrentStoreId(), 1);
+    EXPECT_TRUE(m->Notified.isEmpty());
+    QString key;
+    EXPECT_FALSE(TStoreModule::CanUserUseStore(2, key));
+    EXPECT_EQ(key, QStringLiteral("NotifyNotAllowedStore"));
+    EXPECT_EQ(m->UseStore(2), -1);
+    EXPECT_EQ(m->Notified, QList<int>{seNotAllowedStore});
+    EXPECT_EQ(m->WorkStoreId(), 1) << "unchanged";
+    m.reset();
+    AppBaseHelper = before;
+    AppEngine = beforeEngine;
 }
 
 TEST_F(StoreModuleTest, TheSearchWindowAddsOneItemOrEveryTickedOne)
