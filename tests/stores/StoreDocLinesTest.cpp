@@ -52,4 +52,36 @@ TEST_F(StoreDocsTest, CopiedLinesFollowTheLinesTheDocumentHas)
               1);
 }
 
+TEST_F(StoreDocsTest, RepeatedItemsMergeIntoTheFirstLinesUnit)
+{
+    Set(QStringLiteral("ChkRepeatedItemsMethod"), QStringLiteral("1"));
+    const quint32 a = Item(QStringLiteral("A1"), 12);
+    // Lines in pieces, dozens, pieces; merged without asking, by action.
+    const struct
+    {
+        const char *Action;
+        int Lines;
+        double FirstQty;
+    } cases[] = {
+        {"1", 1, 2 + 12 + 3}, // every line, the dozen counted in pieces
+        {"2", 2, 2 + 3},      // only lines of the same unit
+    };
+    for (const auto &c : cases) {
+        Set(QStringLiteral("ChkRepeatedItemsAction"), QString::fromLatin1(c.Action));
+        auto m = Module(TypeReceipt);
+        for (const auto &[unit, qty] : std::vector<std::pair<int, double>>{{1, 2}, {2, 1}, {1, 3}}) {
+            TStoreDetItem *l = m->Doc()->Items()->Add(a);
+            ASSERT_NE(l, nullptr);
+            l->SetUnitId(unit);
+            l->SetUnitQty(Money::fromDouble(qty));
+        }
+        ASSERT_TRUE(m->Doc()->Save()) << c.Action;
+        EXPECT_TRUE(m->Confirms.isEmpty()) << "no question with an action";
+        ASSERT_EQ(m->Doc()->Items()->Count(), c.Lines) << c.Action;
+        EXPECT_EQ(m->Doc()->Items()->Items(0)->UnitQty(), Money::fromDouble(c.FirstQty)) << c.Action;
+        EXPECT_EQ(m->Doc()->Items()->Items(0)->UnitId(), 1) << c.Action;
+    }
+    EXPECT_EQ(Stock(a).section(QLatin1Char(' '), 1, 1), QStringLiteral("34")) << "17 + 17 pieces";
+}
+
 } // namespace
