@@ -162,9 +162,6 @@ BEGIN
   DECLARE vStock0 DOUBLE DEFAULT 0;
   DECLARE vAvg0 DOUBLE DEFAULT 0;
   DECLARE vIn0 DOUBLE DEFAULT 0;
-  DECLARE vLocked INT DEFAULT 0;
-  DECLARE vWaiting INT DEFAULT 0;
-  DECLARE vFrom INT UNSIGNED DEFAULT 0;
   DECLARE curLines CURSOR FOR
     SELECT dd.StoreId, dd.ItemId, dd.DetId, dd.Effect, dd.UnitQty, dd.BonusQty, dd.UnitFactor, dd.UnitPrice,
            dd.Discount, dd.ItemCuts, dd.ItemAdds, dd.TruncDiscount, dd.SrcDetId, p.Stock0, p.In0, p.Avg0
@@ -194,38 +191,54 @@ BEGIN
   INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock)
     SELECT StoreId, ItemId, 0, 0 FROM tmp_doc_pairs ORDER BY StoreId, ItemId
     ON DUPLICATE KEY UPDATE Stock = stor_store_items.Stock;
-  SELECT COUNT(*) INTO vLocked FROM stor_store_items AS s
-    INNER JOIN tmp_doc_pairs AS p ON (p.StoreId = s.StoreId) AND (p.ItemId = s.ItemId)
+  -- Read with the lock: the stored stock as it is now, whatever this transaction read
+  -- before.
+  DROP TEMPORARY TABLE IF EXISTS tmp_doc_stock;
+  CREATE TEMPORARY TABLE tmp_doc_stock (
+    StoreId INT NOT NULL, ItemId INT UNSIGNED NOT NULL,
+    Stock DOUBLE NOT NULL DEFAULT 0, Qty DOUBLE NOT NULL DEFAULT 0, PPrice DOUBLE NOT NULL DEFAULT 0,
+    PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY;
+  INSERT INTO tmp_doc_stock (StoreId, ItemId, Stock, Qty, PPrice)
+    SELECT s.StoreId, s.ItemId, s.Stock, s.Qty, s.PPrice FROM stor_store_items AS s
+      INNER JOIN tmp_doc_pairs AS p ON (p.StoreId = s.StoreId) AND (p.ItemId = s.ItemId)
     ORDER BY s.StoreId, s.ItemId FOR UPDATE;
 
   IF vNewOnly = 1 THEN
-    SET vCurStore = -2147483648, vCurItem = 0;
-    pairs_loop: LOOP
-      SET vDone = 0;
-      SELECT StoreId, ItemId INTO vStore, vItem FROM tmp_doc_pairs
-        WHERE (StoreId > vCurStore) OR ((StoreId = vCurStore) AND (ItemId > vCurItem))
-        ORDER BY StoreId, ItemId LIMIT 1;
-      IF vDone = 1 THEN
-        LEAVE pairs_loop;
-      END IF;
-      SET vCurStore = vStore, vCurItem = vItem;
-      SELECT COUNT(*) INTO vWaiting FROM doc_det
-        WHERE (StoreId = vStore) AND (ItemId = vItem) AND (IsDirty <> 0) AND (Effect <> 0) AND (DocId <> pDocId)
-        LOCK IN SHARE MODE;
-      IF vWaiting = 0 THEN
-        SELECT COUNT(*) INTO vWaiting FROM doc_det_deleted
-          WHERE (StoreId = vStore) AND (ItemId = vItem) AND (IsDirty <> 0);
-      END IF;
-      IF vWaiting = 0 THEN
-        SELECT IFNULL(MIN(DetId), 0) INTO vFrom FROM doc_det
-          WHERE (DocId = pDocId) AND (StoreId = vStore) AND (ItemId = vItem) AND (Effect <> 0) LOCK IN SHARE MODE;
-        SELECT Stock, Qty, PPrice INTO vStock0, vIn0, vAvg0 FROM stor_store_items
-          WHERE (StoreId = vStore) AND (ItemId = vItem) FOR UPDATE;
-        UPDATE tmp_doc_pairs SET FromDetId = vFrom, Stock0 = vStock0, In0 = vIn0, Avg0 = vAvg0
-          WHERE (StoreId = vStore) AND (ItemId = vItem);
-      END IF;
-    END LOOP;
-    SET vCurStore = NULL, vCurItem = NULL;
+    -- Set-wise, with locking reads (the latest committed rows, whatever this transaction
+    -- read before): the pairs with a line or a removed line waiting for the rebuilder, the
+    -- document's first line of each pair, and the stored stock of each pair.
+    DROP TEMPORARY TABLE IF EXISTS tmp_doc_waiting;
+    CREATE TEMPORARY TABLE tmp_doc_waiting (
+      StoreId INT NOT NULL, ItemId INT UNSIGNED NOT NULL, PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY;
+    INSERT IGNORE INTO tmp_doc_waiting (StoreId, ItemId)
+      SELECT d.StoreId, d.ItemId FROM tmp_doc_pairs AS p
+        INNER JOIN doc_det AS d ON (d.StoreId = p.StoreId) AND (d.ItemId = p.ItemId)
+      WHERE (d.IsDirty <> 0) AND (d.Effect <> 0) AND (d.DocId <> pDocId)
+      LOCK IN SHARE MODE;
+    INSERT IGNORE INTO tmp_doc_waiting (StoreId, ItemId)
+      SELECT x.StoreId, x.ItemId FROM tmp_doc_pairs AS p
+        INNER JOIN doc_det_deleted AS x ON (x.StoreId = p.StoreId) AND (x.ItemId = p.ItemId)
+      WHERE x.IsDirty <> 0;
+    DROP TEMPORARY TABLE IF EXISTS tmp_doc_start;
+    CREATE TEMPORARY TABLE tmp_doc_start (
+      StoreId INT NOT NULL, ItemId INT UNSIGNED NOT NULL, FromDetId INT UNSIGNED NOT NULL DEFAULT 0,
+      Stock0 DOUBLE NOT NULL DEFAULT 0, In0 DOUBLE NOT NULL DEFAULT 0, Avg0 DOUBLE NOT NULL DEFAULT 0,
+      PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY;
+    INSERT INTO tmp_doc_start (StoreId, ItemId, FromDetId)
+      SELECT StoreId, ItemId, MIN(DetId) FROM doc_det
+      WHERE (DocId = pDocId) AND (Effect <> 0)
+      GROUP BY StoreId, ItemId
+      LOCK IN SHARE MODE;
+    UPDATE tmp_doc_start AS t
+      INNER JOIN tmp_doc_stock AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+      SET t.Stock0 = s.Stock, t.In0 = s.Qty, t.Avg0 = s.PPrice;
+    UPDATE tmp_doc_pairs AS p
+      INNER JOIN tmp_doc_start AS t ON (t.StoreId = p.StoreId) AND (t.ItemId = p.ItemId)
+      LEFT JOIN tmp_doc_waiting AS w ON (w.StoreId = p.StoreId) AND (w.ItemId = p.ItemId)
+      SET p.FromDetId = t.FromDetId, p.Stock0 = t.Stock0, p.In0 = t.In0, p.Avg0 = t.Avg0
+      WHERE w.StoreId IS NULL;
+    DROP TEMPORARY TABLE IF EXISTS tmp_doc_waiting;
+    DROP TEMPORARY TABLE IF EXISTS tmp_doc_start;
   END IF;
 
   DROP TEMPORARY TABLE IF EXISTS tmp_avg_summary;
@@ -292,4 +305,5 @@ BEGIN
     INNER JOIN tmp_avg_summary AS t ON (t.StoreId = s.StoreId) AND (t.ItemId = s.ItemId)
     SET s.Qty = ROUND(t.InQty), s.Stock = t.RemainQty, s.PPrice = t.AvgCost;
   DROP TEMPORARY TABLE IF EXISTS tmp_doc_pairs;
+  DROP TEMPORARY TABLE IF EXISTS tmp_doc_stock;
 END;

@@ -84,4 +84,33 @@ TEST_F(StoreDocsTest, RepeatedItemsMergeIntoTheFirstLinesUnit)
     EXPECT_EQ(Stock(a).section(QLatin1Char(' '), 1, 1), QStringLiteral("34")) << "17 + 17 pieces";
 }
 
+TEST_F(StoreDocsTest, SavesThatAddTheirLinesAgreeWithAFullRebuild)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    // New documents only: each save adds its lines to the stored stock and cost.
+    qint64 last = 0;
+    for (const auto &[type, lines] : std::vector<std::pair<int, std::vector<std::tuple<quint32, double, double>>>>{
+             {TypeReceipt, {{a, 10, 5}, {b, 3, 2}}},
+             {TypeIssueNeg, {{a, 4, 0}}},
+             {TypeReceipt, {{a, 6, 8}, {a, 2, 9}}},
+             {TypeIssueNeg, {{a, 16, 0}, {b, 1, 0}}},
+             {TypeReceipt, {{a, 5, 3}}},
+         }) {
+        last = SaveDoc(type, lines);
+        ASSERT_GT(last, 0);
+    }
+    auto state = [&] {
+        return Stock(a) + QLatin1Char('|') + Stock(b) + QLatin1Char('|')
+               + Scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(UnitCost AS DECIMAL(19,4)), '/', IsDirty ORDER BY DetId) "
+                                       "FROM doc_det"));
+    };
+    const QString added = state();
+    EXPECT_TRUE(added.startsWith(QStringLiteral("23 3 3.0000|"))) << added.toStdString();
+    // Worked out again from every item's first line.
+    TDbObject db(Engine.get());
+    ASSERT_GE(db.ExecuteQuery(QStringLiteral("SET @StockNewRowsOnly=0; CALL RebuildDocstock(%1, 1);").arg(last)), 0);
+    EXPECT_EQ(state(), added);
+}
+
 } // namespace
