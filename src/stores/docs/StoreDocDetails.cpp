@@ -400,14 +400,15 @@ bool TStoreDocDetails::LockStockRows()
     TStoreDoc *doc = StoreDoc();
     if (!doc)
         return false;
+    // A document that moves no stock touches no stock row.
+    if (doc->StoreEffect() == deNone)
+        return true;
     std::set<std::pair<int, quint32>> pairs;
-    if (doc->StoreEffect() != deNone) {
-        for (int i = 0; i < Count(); ++i) {
-            TStoreDetItem *l = Items(i);
-            if (l->ItemIdValue() == 0 || l->IsMemo() || l->IsService() || l->StoreId() <= 0)
-                continue;
-            pairs.insert({l->StoreId(), l->ItemIdValue()});
-        }
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->ItemIdValue() == 0 || l->IsMemo() || l->IsService() || l->StoreId() <= 0)
+            continue;
+        pairs.insert({l->StoreId(), l->ItemIdValue()});
     }
     for (const TDocDetItemDeleted &d : FDeletedList.Lines())
         if (d.StoreId > 0 && d.ItemId != 0)
