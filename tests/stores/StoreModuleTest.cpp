@@ -255,10 +255,11 @@ TEST_F(StoreModuleTest, StartUpStepsAddOnlyWhatIsMissing)
     ASSERT_TRUE(TStoreModule::UpgradeDocTypeOptions(&db));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GridOptions FROM admn_doc_types WHERE DocTypeId=201")), QStringLiteral("0"));
 
-    // A database without the detail stock table gets it, with the first stock-taking line of
+    // A database without the lines' dirty mark and the detail stock table gets them, with the first stock-taking line of
     // each FIFO item marked for the stock rebuilder; the old per-method stock tables are
     // kept as copies and dropped.
     ASSERT_GE(Exec(QStringLiteral("DROP TABLE stor_store_items_det")), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_det DROP COLUMN IsDirty")), 0);
     for (const char *t : {"stor_store_items_fifo", "stor_store_items_lifo", "stor_expire_items", "stor_store_items_batch"})
         ASSERT_GE(Exec(QStringLiteral("CREATE TABLE %1 (ItemId INT, Qty DOUBLE) ENGINE=InnoDB").arg(QLatin1String(t))), 0);
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_expire_items VALUES (%1, 4)").arg(a)), 1);
