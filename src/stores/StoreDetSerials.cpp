@@ -341,7 +341,16 @@ bool TStoreDetItemSerials::Save()
 bool TStoreDetItemSerials::DoSave()
 {
     bool forced = false;
-    if (FDeleted && FDeleted->Count() > 0) {
+    const int pieces = FDeleted && FDeleted->Count() > 0 ? ReverseInPieces() : 0;
+    if (pieces < 0)
+        return false;
+    if (pieces > 0) {
+        // Only the removed pieces were taken back; the others keep their movements.
+        if (FHasSnap)
+            for (auto &s : FDeleted->FItems)
+                FSnapDeleted.push_back(std::move(s));
+        FDeleted->FItems.clear();
+    } else if (FDeleted && FDeleted->Count() > 0) {
         // Taking back the removed pieces takes back every serial movement of the line,
         // so the pieces that stay are written again below.
         if (!FDeleted->DoDelete())
@@ -365,6 +374,38 @@ bool TStoreDetItemSerials::DoSave()
         if (!s->DoSave(FOwner, forced))
             return false;
     return true;
+}
+
+int TStoreDetItemSerials::ReverseInPieces()
+{
+    const quint32 det = FOwner ? FOwner->SerialDetId() : 0;
+    if (det == 0 || FOwner->SerialStoredEffect() != deIncrease || !FDeleted)
+        return 0;
+    // Only pieces this in line brought in; a piece that came back with it (a return) goes
+    // the way of the whole line.
+    for (const auto &s : FDeleted->FItems)
+        if (s->SerialId() == 0 || s->InDetId() != det)
+            return 0;
+    for (const auto &s : FDeleted->FItems) {
+        // A piece another line has moved since (sold, say) cannot leave: the save fails.
+        const QVariant moved = GetValue(
+            QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist AS h INNER JOIN doc_det AS dd ON dd.DetId = h.DetId "
+                           "INNER JOIN docs AS d ON d.DocId = h.DocId WHERE (h.SerialId = %1) AND (h.DetId <> %2) AND "
+                           "(d.Deleted = 0) AND (dd.Effect <> 0)")
+                .arg(s->SerialId())
+                .arg(det));
+        if (ErrorNo() != 0 || !moved.isValid() || moved.toInt() != 0
+            || ExecuteQuery(QStringLiteral("DELETE FROM stor_it_serials_hist WHERE SerialId=%1;DELETE FROM stor_it_serials "
+                                           "WHERE (SerialId=%1) AND (InDetId=%2);")
+                                .arg(s->SerialId())
+                                .arg(det))
+                   < 0
+            || ErrorNo() != 0) {
+            LogError2(QStringLiteral("TStoreDetItemSerials.ReverseInSerials"), 2007);
+            return -1;
+        }
+    }
+    return 1;
 }
 
 bool TStoreDetItemSerials::Delete()

@@ -135,6 +135,11 @@ public:
     bool Delete();
     bool ReverseInSerials();
     bool ReverseOutSerials();
+    // Takes back only the removed pieces of a stored in line, each with its movements,
+    // when the line brought them all in: 1 done; -1 (2007 logged) when one of them has
+    // been moved by another line; 0 when the whole line's movements are taken back
+    // instead.
+    int ReverseInPieces();
 
     // The snapshot around the document's transaction: a rolled-back save takes back the
     // ids and references it gave and keeps the removed pieces for the next attempt.

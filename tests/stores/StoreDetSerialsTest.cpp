@@ -240,6 +240,36 @@ TEST_F(StoreDetSerialsTest, RemovingAPieceFromAStoredLineKeepsTheOthers)
     EXPECT_TRUE(Move(-1, QStringLiteral("SN1"))) << "SN1 can be sold again";
 }
 
+TEST_F(StoreDetSerialsTest, AReceiptLineGivesUpAnUnsoldPieceAfterAnotherWasSold)
+{
+    TestSerialLine in = Receive({QStringLiteral("SN1"), QStringLiteral("SN2")});
+    TestSerialLine out;
+    ASSERT_TRUE(Move(-1, QStringLiteral("SN1"), &out));
+    in.SavedBefore = true;
+    auto histOf = [&](quint32 Det) {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist WHERE DetId=%1").arg(Det)).toInt();
+    };
+
+    // The sold piece cannot leave the receipt: the save fails and nothing changes.
+    auto sold = List(in);
+    ASSERT_TRUE(sold->Load());
+    sold->RemoveSerial(sold->IndexOfSerial(QStringLiteral("SN1")));
+    EXPECT_FALSE(sold->Save());
+    EXPECT_EQ(sold->ErrorNo(), 2007);
+    EXPECT_EQ(Count(QStringLiteral("stor_it_serials")), QStringLiteral("2"));
+
+    // The unsold one can; the sold one keeps its receipt and its sale.
+    auto list = List(in);
+    ASSERT_TRUE(list->Load());
+    list->RemoveSerial(list->IndexOfSerial(QStringLiteral("SN2")));
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(SerialText) FROM stor_it_serials")), QStringLiteral("SN1"));
+    EXPECT_EQ(Col(QStringLiteral("InDetId"), QStringLiteral("SN1")), QString::number(in.Det));
+    EXPECT_EQ(Col(QStringLiteral("OutDetId"), QStringLiteral("SN1")), QString::number(out.Det));
+    EXPECT_EQ(histOf(in.Det), 1);
+    EXPECT_EQ(histOf(out.Det), 1);
+}
+
 TEST_F(StoreDetSerialsTest, AStoredLineWritesThePiecesItGains)
 {
     TestSerialLine in = Receive({QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
