@@ -19,38 +19,8 @@ namespace {
 
 using namespace storetest;
 
-// A receipt type whose documents use serial numbers.
-class TSerialStoreDoc : public TStoreDoc
+class StoreDocsParts : public StoreSerialDocsTest
 {
-public:
-    using TStoreDoc::TStoreDoc;
-    bool CanUseSerialNo() override { return true; }
-};
-
-class TSerialStoreModule : public TTestStoreModule
-{
-public:
-    using TTestStoreModule::TTestStoreModule;
-    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override { return TDoc::Make<TSerialStoreDoc>(this, DocType); }
-};
-
-class StoreDocsParts : public StoreDocsTest
-{
-protected:
-    void SetUp() override
-    {
-        StoreDocsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
-        // Taking serial movements back runs the named scripts of the built SQL library.
-        Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
-        ASSERT_TRUE(Lib->IsLoaded());
-        Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
-    }
-
-    std::unique_ptr<TResEngine> Lib;
-    ScopedHook<std::function<QString(const QString &)>> Reader;
 };
 
 TEST_F(StoreDocsParts, AScaleBarcodeGivesTheLineItsQuantity)

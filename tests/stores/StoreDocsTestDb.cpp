@@ -1,6 +1,8 @@
 #include "StoreDocsTestDb.h"
 
 #include "documents/BaseModule.h"
+#include "stores/StoreConsts.h"
+#include "support/TestEnv.h"
 
 namespace storetest {
 
@@ -86,6 +88,17 @@ QString StoreDocsTest::Stock(quint32 ItemId, int StoreId)
 int StoreDocsTest::Count(const QString &Table, const QString &Where)
 {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table, Where)).toInt();
+}
+
+void StoreSerialDocsTest::SetUp()
+{
+    StoreDocsTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
+    Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
+    ASSERT_TRUE(Lib->IsLoaded());
+    Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
 }
 
 } // namespace storetest

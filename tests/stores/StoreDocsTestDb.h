@@ -6,9 +6,12 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "StoresTestDb.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/resources/ResEngine.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreModule.h"
 
@@ -67,6 +70,32 @@ protected:
     int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
 
     std::vector<std::unique_ptr<TTestStoreModule>> Modules;
+};
+
+// A receipt type whose documents use serial numbers, and its module.
+class TSerialStoreDoc : public TStoreDoc
+{
+public:
+    using TStoreDoc::TStoreDoc;
+    bool CanUseSerialNo() override { return true; }
+};
+
+class TSerialStoreModule : public TTestStoreModule
+{
+public:
+    using TTestStoreModule::TTestStoreModule;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override { return TDoc::Make<TSerialStoreDoc>(this, DocType); }
+};
+
+// Store documents with the serial tables and procedures; taking serial movements back runs
+// the named scripts of the built SQL library.
+class StoreSerialDocsTest : public StoreDocsTest
+{
+protected:
+    void SetUp() override;
+
+    std::unique_ptr<TResEngine> Lib;
+    ScopedHook<std::function<QString(const QString &)>> Reader;
 };
 
 } // namespace storetest

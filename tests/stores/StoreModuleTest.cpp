@@ -18,36 +18,8 @@ namespace {
 
 using namespace storetest;
 
-class TSerialStoreDoc : public TStoreDoc
+class StoreModuleTest : public StoreSerialDocsTest
 {
-public:
-    using TStoreDoc::TStoreDoc;
-    bool CanUseSerialNo() override { return true; }
-};
-
-class TSerialStoreModule : public TTestStoreModule
-{
-public:
-    using TTestStoreModule::TTestStoreModule;
-    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override { return TDoc::Make<TSerialStoreDoc>(this, DocType); }
-};
-
-class StoreModuleTest : public StoreDocsTest
-{
-protected:
-    void SetUp() override
-    {
-        StoreDocsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
-        Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
-        ASSERT_TRUE(Lib->IsLoaded());
-        Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
-    }
-
-    std::unique_ptr<TResEngine> Lib;
-    ScopedHook<std::function<QString(const QString &)>> Reader;
 };
 
 TEST_F(StoreModuleTest, SearchFindsLinesByCodePatternAndAnyOfTheirSerials)
