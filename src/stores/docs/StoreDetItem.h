@@ -476,4 +476,6 @@ protected:
     int FUnitIdPurchase = 0;
 
     friend class TStoreDocDetails;
+    // The medicine import puts a pack's serial number on the line without a change notice.
+    friend class TStoreDrugsDetImport;
 };

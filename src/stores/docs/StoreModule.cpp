@@ -16,6 +16,7 @@
 #include "stores/StoreConsts.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
+#include "stores/docs/StoreDocImport.h"
 #include "stores/docs/StoreDocsParts.h"
 #include "stores/StoreDetSerials.h"
 
@@ -339,6 +340,40 @@ bool TStoreModule::SearchAddItemToDoc()
 bool TStoreModule::SearchAddItemsToDoc()
 {
     return DoSearchAddItems(true);
+}
+
+TStoreItemsDetImport *TStoreModule::DocItemsImporter()
+{
+    if (!FDetImporter)
+        FDetImporter = std::make_unique<TStoreItemsDetImport>();
+    return FDetImporter.get();
+}
+
+bool TStoreModule::ImportDocItems()
+{
+    TStoreItemsDetImport *importer = DocItemsImporter();
+    TStoreDoc *d = Doc();
+    importer->SetItems(d ? d->Items() : nullptr);
+    if (importer->Execute())
+        return true;
+    ShowImportItemsErrors(importer->Errors());
+    return false;
+}
+
+bool TStoreModule::ImportDocDrugs()
+{
+    TStoreDrugsDetImport importer;
+    TStoreDoc *d = Doc();
+    importer.SetItems(d ? d->Items() : nullptr);
+    if (importer.Execute())
+        return true;
+    ShowImportItemsErrors(importer.Errors());
+    return false;
+}
+
+void TStoreModule::ShowImportItemsErrors(const QStringList &List)
+{
+    ShowImportErrorsWindow(List);
 }
 
 qint64 TStoreModule::FindDoc(const QVariantList &Values)

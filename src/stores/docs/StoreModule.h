@@ -23,6 +23,7 @@ class TSelectExpireQtyDlg;
 class TCacheList;
 class TCacheListBranchItem;
 class TDbObject;
+class TStoreItemsDetImport;
 
 // Error numbers of the stores area.
 enum TStoreError : int {
@@ -114,6 +115,15 @@ public:
     // item, to the lines; false when there is no search window.
     virtual bool SearchAddItemToDoc();
     virtual bool SearchAddItemsToDoc();
+    // Imports lines into the document through the line import window (the importer is
+    // made on first use and kept); its errors are shown when it did not end cleanly.
+    virtual bool ImportDocItems();
+    // The same with a new medicine importer and the medicine import window.
+    virtual bool ImportDocDrugs();
+    // A plain modal window listing the lines of an import's error list.
+    virtual void ShowImportItemsErrors(const QStringList &List);
+    // The line importer (made on first use).
+    TStoreItemsDetImport *DocItemsImporter();
     virtual QString GetDetCaption() { return QString(); }
     // A save stopped by an error that has a text but no number (serial numbers that
     // cannot move): logged and shown to the user.
@@ -162,6 +172,8 @@ protected:
     int FWorkStoreId = 0;
     bool FWorkStoreSet = false;
     std::unique_ptr<TStoreItemSearchParams> FItemSearchParams;
+    // Derived modules may put their own importer here before the import runs.
+    std::unique_ptr<TStoreItemsDetImport> FDetImporter;
 
 private:
     // Puts a chosen item on a new line; 2001 with its code when it cannot go there.

@@ -1,0 +1,123 @@
+#include "stores/docs/StoreDocImport.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "foundation/Money.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocDetails.h"
+
+namespace StoreHooks {
+TItemsImportDlgFunc DoItemsImportDlg2;
+TItemsImportDlgFunc DoPharmaImportDlg;
+} // namespace StoreHooks
+
+TStoreItemsDetImport::TStoreItemsDetImport() : TStoreItemsDetImport(StoreHooks::DoItemsImportDlg2) {}
+
+TStoreItemsDetImport::TStoreItemsDetImport(TItemsImportDlgFunc Window) : FSHowItemsImpor(std::move(Window)) {}
+
+bool TStoreItemsDetImport::Execute()
+{
+    FNeedMoreProcessing = false;
+    FLine = 0;
+    FErrorList.clear();
+    if (!FSHowItemsImpor) {
+        FErrorList << QStringLiteral("Error initializing dialog");
+        return false;
+    }
+    return DoExecute();
+}
+
+bool TStoreItemsDetImport::DoExecute()
+{
+    // The window takes no prices of its own: the rows carry them.
+    const int answer = FSHowItemsImpor(false, [this](TImportFieldsData &Row, bool &Continue) { Callback(Row, Continue); });
+    FNeedMoreProcessing = answer == 1;
+    return FErrorList.isEmpty();
+}
+
+void TStoreItemsDetImport::LogError(int Kind, const QString &Code, double Qty)
+{
+    const QString line = QStringLiteral("%1").arg(uint(FLine), 4, 10, QLatin1Char('0'));
+    switch (Kind) {
+    case 0:
+        FErrorList << QStringLiteral("Hint at line %1 : Found repeated item and merge it : %2 ").arg(line, Code);
+        break;
+    case 1:
+        FErrorList << QStringLiteral("Error at line %1 : Can not find item : %2 ").arg(line, Code);
+        break;
+    case 2:
+        FErrorList << QStringLiteral("Error at line %1 : Invalid quantity for item : %2 - (%3)")
+                          .arg(line, Code, QString::number(Qty, 'f', 2));
+        break;
+    default:
+        FErrorList << QString();
+        break;
+    }
+}
+
+void TStoreItemsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
+{
+    ++FLine;
+    Continue = true;
+    TStoreDetItem *line = FItems ? FItems->Add(Row.Code) : nullptr;
+    if (!line) {
+        LogError(1, Row.Code);
+        return;
+    }
+    TStoreDoc *doc = FItems->StoreDoc();
+    const TDocEffect effect = doc ? doc->StoreEffect() : deNone;
+    const Money qty = Money::fromDouble(double(Row.Qty));
+    if (effect == deDecrease) {
+        // A quantity beyond the stock leaves the line without one.
+        Money all;
+        if (!line->ValidateQty(all, qty)) {
+            LogError(2, Row.Code, double(Row.Qty));
+            return;
+        }
+    }
+    line->SetUnitQty(qty);
+    if (effect == deIncrease && Row.Price > 0)
+        line->SetUnitPrice(Row.Price);
+    if (line->IsExpire() && Row.Expire > 0)
+        line->SetExpireDate(Row.Expire);
+}
+
+TStoreDrugsDetImport::TStoreDrugsDetImport() : TStoreItemsDetImport(StoreHooks::DoPharmaImportDlg) {}
+
+void TStoreDrugsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
+{
+    ++FLine;
+    Continue = true;
+    auto *drug = dynamic_cast<TImportDrugFieldsData *>(&Row);
+    // A plain row names the pack by its code.
+    const QString gtin = drug ? drug->GTIN() : Row.Code;
+    TStoreDetItem *line = FItems ? FItems->Add(gtin) : nullptr;
+    if (!line) {
+        LogError(1, gtin);
+        return;
+    }
+    line->SetUnitQty(Money::fromRaw(Money::Scale));
+    if (drug && !drug->Sr().isEmpty())
+        line->FMedicineSN = drug->Sr();
+    if (drug && !drug->Pn().isEmpty())
+        line->SetBatchNo(drug->Pn());
+    if (line->IsExpire() && Row.Expire > 0)
+        line->SetExpireDate(Row.Expire);
+}
+
+void ShowImportErrorsWindow(const QStringList &List, QWidget *Parent)
+{
+    QDialog window(Parent);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *memo = new QPlainTextEdit(&window);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setPlainText(List.join(QLatin1Char('\n')));
+    layout->addWidget(memo);
+    window.resize(560, 360);
+    window.exec();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class TStoreDocDetails;
+
+// One row delivered by an import window: the item code or barcode, the quantity in the
+// line's unit, the price (-1 when the data gives none) and the expiry day number (-1 for
+// an empty cell, 0 for a date that does not decode). One record is reused for every row.
+class TImportFieldsData
+{
+public:
+    virtual ~TImportFieldsData() = default;
+
+    QString Code;
+    float Qty = 0;
+    double Price = -1;
+    int Expire = -1;
+};
+
+// A medicine pack: its GTIN, serial number and batch number, cut to the lengths the
+// lines keep.
+class TImportDrugFieldsData : public TImportFieldsData
+{
+public:
+    static constexpr int GTINLength = 14;
+    static constexpr int SrLength = 20;
+    static constexpr int PnLength = 27;
+
+    QString GTIN() const { return FGTIN; }
+    QString Sr() const { return FSr; }
+    QString Pn() const { return FPn; }
+    void SetGTIN(const QString &Value) { FGTIN = Value.left(GTINLength); }
+    void SetSr(const QString &Value) { FSr = Value.left(SrLength); }
+    void SetPn(const QString &Value) { FPn = Value.left(PnLength); }
+
+private:
+    QString FGTIN;
+    QString FSr;
+    QString FPn;
+};
+
+// The importer's handler of one row: Continue comes back false when the row was not taken.
+using TImportRowCallback = std::function<void(TImportFieldsData &Row, bool &Continue)>;
+// An import window: shown modally with the price flag and the row handler, which it calls
+// once per row; 1 when the user asked to add the quantities missing from the data.
+using TItemsImportDlgFunc = std::function<int(bool UsePrice, const TImportRowCallback &Callback)>;
+
+namespace StoreHooks {
+// The line import window (file or data terminal); empty until that window is installed.
+extern TItemsImportDlgFunc DoItemsImportDlg2;
+// The medicine list import window of the pharmacy trade; empty until installed.
+extern TItemsImportDlgFunc DoPharmaImportDlg;
+} // namespace StoreHooks
+
+// Turns the rows an import window delivers into lines of a store document and collects
+// the errors (unknown codes, quantities beyond the stock of an out document). The module
+// hands it the document's lines before each run.
+class TStoreItemsDetImport
+{
+public:
+    // Takes the line import window installed now.
+    TStoreItemsDetImport();
+    virtual ~TStoreItemsDetImport() = default;
+    TStoreItemsDetImport(const TStoreItemsDetImport &) = delete;
+    TStoreItemsDetImport &operator=(const TStoreItemsDetImport &) = delete;
+
+    TStoreDocDetails *Items() const { return FItems; }
+    void SetItems(TStoreDocDetails *Value) { FItems = Value; }
+    const QStringList &Errors() const { return FErrorList; }
+    // The user asked to add the quantities missing from the data.
+    bool NeedMoreProcessing() const { return FNeedMoreProcessing; }
+    // The number of rows received in the last run.
+    int Line() const { return FLine; }
+
+    // Starts a run: false at once, with "Error initializing dialog", without a window;
+    // else the window's run, true exactly when no error was collected.
+    bool Execute();
+
+    // --- overridable steps ---
+    // One row: a line for its code with its quantity (tested against the stock in out
+    // documents), its price in in documents and its expiry date on expiry lines.
+    virtual void Callback(TImportFieldsData &Row, bool &Continue);
+    virtual bool DoExecute();
+
+    // Appends one text with the row number: kind 0 a repeated item merged, 1 an unknown
+    // code, 2 a quantity that cannot be taken; any other kind an empty line.
+    void LogError(int Kind, const QString &Code, double Qty = 0);
+
+protected:
+    explicit TStoreItemsDetImport(TItemsImportDlgFunc Window);
+
+    int FLine = 0;
+    TStoreDocDetails *FItems = nullptr;
+    QStringList FErrorList;
+    bool FNeedMoreProcessing = false;
+    TItemsImportDlgFunc FSHowItemsImpor;
+};
+
+// The import of medicine packs: one line of quantity 1 per pack, with its serial number,
+// batch number and expiry date.
+class TStoreDrugsDetImport : public TStoreItemsDetImport
+{
+public:
+    // Takes the medicine import window installed now.
+    TStoreDrugsDetImport();
+    void Callback(TImportFieldsData &Row, bool &Continue) override;
+};
+
+// A plain modal window listing the lines of an error list in one read-only text area.
+void ShowImportErrorsWindow(const QStringList &List, QWidget *Parent = nullptr);
