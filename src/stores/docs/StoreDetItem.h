@@ -197,7 +197,12 @@ public:
     virtual std::unique_ptr<TStoreDetItemUnit> CreateWorkUnit();
     virtual std::unique_ptr<TStoreDetProps> CreateProps();
     virtual Money GetNetB4VAT() const;
-    virtual QString GetCustomProps() const { return QString(); }
+    // The line's custom property Index (0 to 8) as printed; none on plain store lines.
+    virtual QString GetCustomProps(int Index) const
+    {
+        (void)Index;
+        return QString();
+    }
     virtual void SetDose(const QString &Value);
     virtual void SetDirDisc1(Money Value);
     virtual void SetDirDisc1P(Money Value);

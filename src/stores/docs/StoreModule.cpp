@@ -17,6 +17,7 @@
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreDocImport.h"
+#include "stores/docs/StoreDocReader.h"
 #include "stores/docs/StoreDocsParts.h"
 #include "stores/StoreDetSerials.h"
 
@@ -115,6 +116,18 @@ void TStoreModule::SetCacheLists()
 std::unique_ptr<TDoc> TStoreModule::GetDocClass(qint16 DocType)
 {
     return TDoc::Make<TStoreDoc>(this, DocType);
+}
+
+std::unique_ptr<TBaseDocDetAdaptor> TStoreModule::CreateAdaptor()
+{
+    return TBaseDocDetAdaptor::Make(
+        TBaseModule::Doc(), [](TBaseDoc *D) { return std::make_unique<TStoreDocDetailsEditors>(D); },
+        [](TBaseDoc *D) { return std::make_unique<TStoreDocReader>(D); });
+}
+
+std::unique_ptr<TBaseDocRep> TStoreModule::GetDocRepClass()
+{
+    return std::make_unique<TStoreDocRep>(TBaseModule::Doc());
 }
 
 void TStoreModule::AfterModuleCreate()

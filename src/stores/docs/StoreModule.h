@@ -100,6 +100,9 @@ public:
     void AfterModuleCreate() override;
     qint64 FindDoc(const QVariantList &Values) override;
     void SetAsExternalDoc(qint64 Id, quint32 SubId) override;
+    // Lines read by the store reader, with the store column editors.
+    std::unique_ptr<TBaseDocDetAdaptor> CreateAdaptor() override;
+    std::unique_ptr<TBaseDocRep> GetDocRepClass() override;
 
     // --- overridable steps ---
     virtual TCacheListBranchItem *GetWorkStore();
@@ -124,7 +127,13 @@ public:
     virtual void ShowImportItemsErrors(const QStringList &List);
     // The line importer (made on first use).
     TStoreItemsDetImport *DocItemsImporter();
-    virtual QString GetDetCaption() { return QString(); }
+    // The caption of the line grid column that carries a field id; none here (the grid
+    // module gives its columns' captions).
+    virtual QString GetDetCaption(int FieldIndex)
+    {
+        (void)FieldIndex;
+        return QString();
+    }
     // A save stopped by an error that has a text but no number (serial numbers that
     // cannot move): logged and shown to the user.
     virtual void NotifyStoreError(const QString &Text);
