@@ -3,6 +3,8 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "stores/ItemImages.h"
 #include "stores/ItemSearch.h"
+#include "stores/QtyCalcDlg.h"
+#include "stores/QtyCalculators.h"
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreDetSerials.h"
@@ -14,6 +16,9 @@ void registerStores()
     // Items keep their pictures as attachments.
     if (!CreateItemImagesHook)
         CreateItemImagesHook = MakeItemImages;
+    RegisterQtyCalculators();
+    if (!FCreateQtyCalcDialog)
+        FCreateQtyCalcDialog = MakeQtyCalcDialog;
     if (!GlobItemSearchParams)
         GlobItemSearchParams = std::make_unique<TStoreItemSearchParams>();
     // Column upgrades the start-up order runs by name, on the connection just opened.

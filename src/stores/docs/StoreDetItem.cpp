@@ -8,6 +8,7 @@
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "stores/QtyCalculators.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreDocsParts.h"
@@ -363,6 +364,8 @@ void TStoreDetItem::ClearData()
     FIsOld = 0;
     FGroups.SetValue(0);
     FProps->ClearData();
+    // The calculator belongs to the item's nature and reads these properties.
+    FQtyCalculator.reset();
     FLocation.clear();
     FUnitsCount = 0;
     FVarProps = 0;
@@ -450,6 +453,7 @@ bool TStoreDetItem::LoadFromRecordSet(TAbstractRecordSet *Rs)
         FModified = false;
         FTempQty = Money();
         FIsOld = 1;
+        FQtyCalculator.reset();
         FDetId = TBiRecord::CellId(Rs, 0);
         FStoreId = int(DetCellInt(Rs, 1));
         FItemId = TBiRecord::CellId(Rs, 2);
@@ -1095,14 +1099,41 @@ double TStoreDetItem::GetUnitCost() const
     return FWorkUnit->GetUnitCost();
 }
 
+std::unique_ptr<TQtyBaseCalculator> TStoreDetItem::CreateQtyCalculator()
+{
+    const TQtyCalculatorClass *c = ClassByNature(FNature);
+    if (!c || !c->Create)
+        return nullptr;
+    return c->Create(FProps.get());
+}
+
+bool TStoreDetItem::HasQtyDlg() const
+{
+    return ClassByNature(FNature) != nullptr;
+}
+
+TQtyBaseCalculator *TStoreDetItem::GetQtyCalculator() const
+{
+    // Properties made again (a derived line's own class) take a new calculator.
+    if (FQtyCalculator && FQtyCalculator->Props() != FProps.get())
+        FQtyCalculator.reset();
+    if (!FQtyCalculator && HasQtyDlg())
+        FQtyCalculator = const_cast<TStoreDetItem *>(this)->CreateQtyCalculator();
+    return FQtyCalculator.get();
+}
+
 QString TStoreDetItem::GetPropValue(int Index) const
 {
+    if (FQtyCalculator && FQtyCalculator->Props() == FProps.get())
+        return FQtyCalculator->PropText(Index + 1);
     if (IsRebar()) {
         double f = FProps->SaleUntFactor();
         if (f <= 0)
             f = 1;
         return QString::number(qint64(f * GetUnitQty().toDouble()));
     }
+    if (TQtyBaseCalculator *calc = GetQtyCalculator())
+        return calc->PropText(Index + 1);
     return FProps->GetValue(Index);
 }
 

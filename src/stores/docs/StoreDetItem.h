@@ -25,6 +25,7 @@ class TStoreDetItemSerial;
 class TSerialLine;
 class TItemBarcodeDecoder;
 class TSimpleStringList;
+class TQtyBaseCalculator;
 
 enum TStoreMethod { smDummy = 0, smMovingAvg = 1, smFiFo = 2, smLiFo = 3, smExpireDate = 4, smManual = 5 };
 
@@ -215,6 +216,8 @@ public:
     virtual Money GetDirDiscTot() const { return GetDirDisc1() + GetDirDisc2(); }
     virtual bool MyUseVat() const;
     virtual void DoCopy(const TStoreDetItem *Source);
+    // The quantity calculator of the line's item nature; nullptr when none serves it.
+    virtual std::unique_ptr<TQtyBaseCalculator> CreateQtyCalculator();
     virtual bool CheckQty();
     virtual bool AcceptExpire() { return true; }
     virtual bool CheckExpire(TDocEffect StoreEffect, int DocDate);
@@ -377,6 +380,11 @@ public:
     bool IsBatch() const;
     bool IsExpire() const;
     bool IsNew() const { return FDetId == 0; }
+    // A quantity calculator serves the item's nature.
+    bool HasQtyDlg() const;
+    // The line's calculator, made on first use over the line's properties; nullptr when
+    // the nature has none (the quantity is then typed).
+    TQtyBaseCalculator *GetQtyCalculator() const;
     bool IsModifiedX() const { return FsModified; }
     void SetsModified(bool Value) { FsModified = Value; }
 
@@ -442,6 +450,8 @@ protected:
     quint8 FIsOld = 0;
     TMyBits FGroups;
     std::unique_ptr<TStoreDetProps> FProps;
+    // Made on first use (also by const answers such as GetPropValue); dropped with the item.
+    mutable std::unique_ptr<TQtyBaseCalculator> FQtyCalculator;
     QString FLocation;
     quint8 FUnitsCount = 0;
     quint8 FVarProps = 0;
