@@ -27,3 +27,18 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyNoCostCentersInEntry',  0, 'لا توجد مراكز مراقبة في القيد', 'The entry has no cost centres'),
 ('AskNoCostCentersInEntry',     0, 'لا توجد مراكز مراقبة في القيد، هل تريد الحفظ؟', 'The entry has no cost centres. Save it anyway?'),
 ('NotifyNotCompatibleCurrency', 0, 'عملة الحساب %s تختلف عن عملة القيد', 'The currency of account %s differs from the entry''s');
+
+-- Main type 21: the columns of the entry line grid.
+INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
+(21, 0, 'م', 'No.'),
+(21, 1, 'رقم الحساب', 'Account code'),
+(21, 2, 'اسم الحساب', 'Account name'),
+(21, 3, 'مدين', 'Debit'),
+(21, 4, 'دائن', 'Credit'),
+(21, 5, 'البيان', 'Explanation'),
+(21, 6, 'المرجع', 'Reference'),
+(21, 7, 'مركز المراقبة', 'Cost centre');
+
+-- The explanation of the opening entry's fund lines.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('sFundAccs', 0, 'أرصدة افتتاحية', 'Opening balances');

@@ -344,6 +344,14 @@ bool TBaseEntryItem::LoadFromRecordSet(TAbstractRecordSet *RecordSet)
     return FDbId != 0;
 }
 
+void TBaseEntryItem::ClearAccount()
+{
+    if (FAccObj.GetId() == 0 && FAccObj.GetCode().isEmpty())
+        return;
+    FAccObj.Clear();
+    ChildModified(true);
+}
+
 bool TBaseEntryItem::LoadByCode(const QString &Code)
 {
     const QString c = Code.trimmed();
@@ -642,10 +650,6 @@ bool TEntryDetItem::IsValidEntryAccount()
         ChildNotify(AccErrAccIdNotExists, {});
         return false;
     }
-    if (Value() == Money()) {
-        ChildNotify(AccErrBadLineValue, {FAccObj.GetCode()});
-        return false;
-    }
     const TAccLookup acc = Lookup();
     if (!acc.Found) {
         ChildNotify(AccErrAccIdNotExists, {FAccObj.GetCode()});
@@ -670,6 +674,16 @@ bool TEntryDetItem::IsValidEntryAccount()
 
 bool TEntryDetItem::DoValidate()
 {
+    if (AccId() == 0) {
+        ChildNotify(AccErrAccIdNotExists, {});
+        return false;
+    }
+    // The value is checked before the account; the grid's code cell checks the account
+    // alone, as a new line has no value yet.
+    if (Value() == Money()) {
+        ChildNotify(AccErrBadLineValue, {FAccObj.GetCode()});
+        return false;
+    }
     return IsValidEntryAccount();
 }
 

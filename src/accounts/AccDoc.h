@@ -191,6 +191,8 @@ public:
     virtual void SetValueM(Money Value);
 
     TBiRecord *AccObj() { return &FAccObj; }
+    // Leaves the line without an account (its value and texts stay).
+    void ClearAccount();
     quint32 AccId() const { return FAccObj.GetId(); }
     quint32 GetAccObjId() const { return AccId(); }
     TCurrencyValue &AccValue() { return FAccValue; }
@@ -292,7 +294,8 @@ public:
     TEntryDetItemCCList &GetCostCenters();
     // Replaces the line's cost centres by one with the line's value and explanation.
     void UseOneCostCenter(quint32 CostId);
-    // The checks of one line; refusals go to the module with the line as sender.
+    // The checks of the line's account (1002, 1003, 1004, 1013); refusals go to the module
+    // with the line as sender.
     bool IsValidEntryAccount();
     // Books a rounding remainder on the line: a single cost-centre line follows, a
     // distribution over several is kept (it differs from the line by the remainder only).

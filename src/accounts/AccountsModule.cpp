@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "accounts/AccDoc.h"
+#include "accounts/AccDocReader.h"
+#include "accounts/EntryGridManager.h"
 #include "accounts/AccSearch.h"
 #include "documents/DocType.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -97,6 +99,18 @@ void TAccountsModule::GetLoadDocListSql(QString &Sql)
 {
     Sql = QStringLiteral("WHERE (DocTypeId=$TId) ");
     Sql.replace(QStringLiteral("$TId"), QString::number(TModule::Doc() ? TModule::Doc()->DocType() : FDocType));
+}
+
+std::unique_ptr<TBaseDocDetAdaptor> TAccountsModule::CreateAdaptor()
+{
+    return TBaseDocDetAdaptor::Make(
+        TBaseModule::Doc(), [](TBaseDoc *d) { return std::make_unique<TAccDocDetailsEditors>(d); },
+        [](TBaseDoc *d) { return std::make_unique<TAccDocReader>(d); });
+}
+
+std::unique_ptr<TBaseDocRep> TAccountsModule::GetDocRepClass()
+{
+    return std::make_unique<TAccDocRep>(TBaseModule::Doc());
 }
 
 std::unique_ptr<TDoc> TAccountsModule::GetDocClass(qint16 DocType)

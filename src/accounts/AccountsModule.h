@@ -42,6 +42,9 @@ public:
     int ModuleMainType() const override { return 1; }
     // The navigation list holds the module's type only.
     void GetLoadDocListSql(QString &Sql) override;
+    // The entry's line editors and reader, and its print fields.
+    std::unique_ptr<TBaseDocDetAdaptor> CreateAdaptor() override;
+    std::unique_ptr<TBaseDocRep> GetDocRepClass() override;
     std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
     // Forwards to the installed entry search; 0 without one.
     qint64 FindDoc(const QVariantList &Values) override;

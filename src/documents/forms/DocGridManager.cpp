@@ -525,11 +525,10 @@ void TBiRecordComboSearchList::OnComboKeyUp(int Key)
 void TBiRecordComboSearchList::DoSearch()
 {
     FFound.clear();
-    TBiRecordList *list = FEditor ? FEditor->GetSearchList() : nullptr;
     const QString text = FControl ? FControl->currentText() : QString();
-    if (!list || text.isEmpty())
+    if (!FEditor || text.isEmpty())
         return;
-    list->Search(FFound, text, FLang, false);
+    FEditor->SearchRecords(FFound, text, FLang);
 }
 
 void TBiRecordComboSearchList::FillComboList()
@@ -594,6 +593,13 @@ std::unique_ptr<TBiRecordList> TBiNamesComboEditor::CreateSrchList()
         };
     // The search list above takes the place of the base's refreshed list.
     return nullptr;
+}
+
+void TBiNamesComboEditor::SearchRecords(QList<TBiRecord *> &Found, const QString &Text, TLangOption Lang)
+{
+    Found.clear();
+    if (TBiRecordList *list = GetSearchList())
+        list->Search(Found, Text, Lang, false);
 }
 
 void TBiNamesComboEditor::SetSrcData(TBiRecord *Rec)

@@ -198,6 +198,9 @@ public:
     virtual void SetSrcData(TBiRecord *Rec);
     // The records searched.
     virtual TBiRecordList *GetSearchList() = 0;
+    // The records whose name in Lang matches the typed text: the search list's matches
+    // here; a list that searches the database for the text answers from its own query.
+    virtual void SearchRecords(QList<TBiRecord *> &Found, const QString &Text, TLangOption Lang);
     virtual void SetComboboxCols(TCustomMultiColCombo *ACombo) = 0;
 
     TBiRecordComboSearchList *ComboList() const { return FComboList.get(); }
