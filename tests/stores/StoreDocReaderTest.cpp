@@ -346,17 +346,11 @@ protected:
         StoreDocReaderTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
-        RegisterDocAttachments();
-        if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
-            l->Clear();
-        Set(QStringLiteral("UseItemImages"), QStringLiteral("1"));
-        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='DocUseItemImage=1' WHERE DocTypeId=201")), 0);
+        ShowItemPictures(TypeReceipt);
+        if (HasFatalFailure())
+            return;
         for (quint32 item : {A, Note})
-            ASSERT_EQ(Exec(QStringLiteral("INSERT INTO glob_attachments (AttachName, AttachTypeId, AttachOwner, "
-                                          "FileExt, FileSize, `CheckSum`) VALUES ('p', 2, %1, '.png', 10, 1)")
-                               .arg(item)),
-                      1);
+            ItemPicture(item);
     }
 };
 

@@ -257,21 +257,8 @@ protected:
         StoreDocsParts::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
-        RegisterDocAttachments();
-        if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
-            l->Clear();
         // Receipts show their items' pictures; issues do not.
-        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='DocUseItemImage=1' WHERE DocTypeId=201")), 0);
-    }
-    // A stored picture row of the item (its file does not matter here).
-    void Picture(quint32 ItemId, const QString &Name)
-    {
-        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO glob_attachments (AttachName, AttachTypeId, AttachOwner, FileExt, "
-                                      "FileSize, `CheckSum`) VALUES ('%1', 2, %2, '.png', 10, 1)")
-                           .arg(Name)
-                           .arg(ItemId)),
-                  1);
+        ShowItemPictures(TypeReceipt);
     }
 };
 
@@ -279,7 +266,7 @@ TEST_F(StoreDocsImages, LinesBringTheirItemsPicturesAndALoadedDocumentReadsThemA
 {
     const quint32 a = Item(QStringLiteral("A1"));
     const quint32 b = Item(QStringLiteral("B1"));
-    Picture(a, QStringLiteral("صورة أ"));
+    ItemPicture(a, QStringLiteral("صورة أ"));
 
     Set(QStringLiteral("UseItemImages"), QStringLiteral("0"));
     EXPECT_EQ(Module(TypeReceipt)->Doc()->ItemsImages(), nullptr);

@@ -1,6 +1,9 @@
 #include "StoreDocsTestDb.h"
 
 #include "documents/BaseModule.h"
+#include "documents/attach/Attachments.h"
+#include "documents/attach/DocAttachments.h"
+#include "foundation/BiRecords.h"
 #include "stores/StoreConsts.h"
 #include "support/TestEnv.h"
 
@@ -88,6 +91,26 @@ QString StoreDocsTest::Stock(quint32 ItemId, int StoreId)
 int StoreDocsTest::Count(const QString &Table, const QString &Where)
 {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table, Where)).toInt();
+}
+
+void StoreDocsTest::ShowItemPictures(int Type)
+{
+    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
+    RegisterDocAttachments();
+    if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
+        l->Clear();
+    Set(QStringLiteral("UseItemImages"), QStringLiteral("1"));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='DocUseItemImage=1' WHERE DocTypeId=%1").arg(Type)),
+              0);
+}
+
+void StoreDocsTest::ItemPicture(quint32 ItemId, const QString &Name)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO glob_attachments (AttachName, AttachTypeId, AttachOwner, FileExt, "
+                                  "FileSize, `CheckSum`) VALUES ('%1', 2, %2, '.png', 10, 1)")
+                       .arg(Name)
+                       .arg(ItemId)),
+              1);
 }
 
 void StoreSerialDocsTest::SetUp()

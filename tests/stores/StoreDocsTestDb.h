@@ -67,6 +67,11 @@ protected:
     qint64 SaveDoc(int Type, const std::vector<std::tuple<quint32, double, double>> &Lines,
                    TTestStoreModule **Kept = nullptr);
     QString Stock(quint32 ItemId, int StoreId = 1);
+    // Documents of the type show their items' pictures ("UseItemImages" on, the attachment
+    // tables and types in place).
+    void ShowItemPictures(int Type);
+    // A stored picture row of the item (its file does not matter to the documents).
+    void ItemPicture(quint32 ItemId, const QString &Name = QStringLiteral("p"));
     int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
 
     std::vector<std::unique_ptr<TTestStoreModule>> Modules;
