@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
+#include "../controls/GridDriver.h"
 #include "EntryTestDb.h"
 #include "documents/CacheLists.h"
 #include "accounts/EntryGridManager.h"
@@ -63,31 +64,11 @@ protected:
         grid->setFocus();
         QCoreApplication::processEvents();
     }
-    void Type(const QString &Text)
-    {
-        for (QChar c : Text) {
-            QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-            guitest::typeText(w, QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
-    void Key(Qt::Key K)
-    {
-        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-        QTest::keyClick(w, K);
-        QCoreApplication::processEvents();
-    }
-    void GoTo(int Col, int Row)
-    {
-        grid->setFocus();
-        grid->FocusCell(Col, Row, true);
-        QCoreApplication::processEvents();
-    }
-    bool EditorOpen() const
-    {
-        QWidget *e = grid->InplaceEdit() ? grid->InplaceEdit()->Editor() : nullptr;
-        return e && e->isVisible();
-    }
+    // Keys as the user types them (guitest::GridDriver).
+    void Type(const QString &Text) { guitest::GridDriver{grid}.Type(Text); }
+    void Key(Qt::Key K) { guitest::GridDriver{grid}.Key(K); }
+    void GoTo(int Col, int Row) { guitest::GridDriver{grid}.GoTo(Col, Row); }
+    bool EditorOpen() const { return guitest::GridDriver{grid}.EditorOpen(); }
     TEntryDetails *Lines() const { return Module->Doc()->Items(); }
 
     std::unique_ptr<TRecAccModule> Module;

@@ -11,6 +11,7 @@
 #include "DocTestDb.h"
 #include "LineDocFixture.h"
 #include "controls/GuiFixture.h"
+#include "controls/GridDriver.h"
 #include "controls/grid/VInplaceEdit.h"
 
 using namespace linedoc;
@@ -75,31 +76,11 @@ protected:
         Manager->UpdateGridRowCount();
     }
     // Types on whatever has the focus (the grid, then its open editor).
-    void Type(const QString &Text)
-    {
-        for (QChar c : Text) {
-            QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-            guitest::typeText(w, QString(c));
-            QCoreApplication::processEvents();
-        }
-    }
-    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier)
-    {
-        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-        QTest::keyClick(w, K, M);
-        QCoreApplication::processEvents();
-    }
-    void GoTo(int Col, int Row)
-    {
-        grid->setFocus();
-        grid->FocusCell(Col, Row, true);
-        QCoreApplication::processEvents();
-    }
-    bool EditorOpen() const
-    {
-        QWidget *e = grid->InplaceEdit() ? grid->InplaceEdit()->Editor() : nullptr;
-        return e && e->isVisible();
-    }
+    // Keys as the user types them (guitest::GridDriver).
+    void Type(const QString &Text) { guitest::GridDriver{grid}.Type(Text); }
+    void Key(Qt::Key K, Qt::KeyboardModifiers M = Qt::NoModifier) { guitest::GridDriver{grid}.Key(K, M); }
+    void GoTo(int Col, int Row) { guitest::GridDriver{grid}.GoTo(Col, Row); }
+    bool EditorOpen() const { return guitest::GridDriver{grid}.EditorOpen(); }
 
     TLineDoc *Doc() const { return Module->LineDoc(); }
     TLines *Lines() const { return Doc()->Lines; }
