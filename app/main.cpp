@@ -33,6 +33,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "documents/RegisterDocuments.h"
 #include "stores/RegisterStores.h"
+#include "stores/forms/UserStores.h"
 #include "accounts/RegisterAccounts.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
@@ -301,6 +302,8 @@ int main(int argc, char *argv[])
 
     TAppHelper helper;
     registerUserPickers();
+    // The helper exists only now: its work-store question is installed into it here.
+    RegisterUserStoreForms();
 
     // The main block.
     RegisterFeaters();

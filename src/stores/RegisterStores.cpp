@@ -9,6 +9,7 @@
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreDetSerials.h"
 #include "stores/docs/StoreModule.h"
+#include "stores/forms/UserStores.h"
 
 void registerStores()
 {
@@ -31,4 +32,6 @@ void registerStores()
         UpgradeStoreSerials(&db);
     });
     RegisterStoreDocs();
+    // The work-store question of the helper and the store picker of the item unit.
+    RegisterUserStoreForms();
 }
