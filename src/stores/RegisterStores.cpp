@@ -10,6 +10,7 @@
 #include "stores/StoreDetSerials.h"
 #include "stores/docs/StoreModule.h"
 #include "stores/forms/UserStores.h"
+#include "stores/forms/LineDialogs.h"
 
 void registerStores()
 {
@@ -34,4 +35,6 @@ void registerStores()
     RegisterStoreDocs();
     // The work-store question of the helper and the store picker of the item unit.
     RegisterUserStoreForms();
+    // The serials, expiry-quantity and item-cost dialogs of the document lines.
+    InstallLineDialogs();
 }

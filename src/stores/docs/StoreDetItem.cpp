@@ -235,17 +235,22 @@ bool TStoreDetStockExpirList::Load()
         return false;
     for (qint64 r = 0; r < rs->RowCount(); ++r) {
         rs->MoveTo(r);
-        auto e = std::make_unique<TStoreDetStockExpir>();
         const int day = int(DetCellInt(rs.get(), 0));
-        e->SetId(quint32(day));
-        e->SetCode(QString::number(DetCellInt(rs.get(), 1)));
         const QString text = day > 0 ? QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("yyyy-MM-dd"))
                                      : QString();
-        e->SetAL(loArabic, text);
-        e->SetAL(loLatin, text);
-        FItems.push_back(std::move(e));
+        Add(day, text, int(DetCellInt(rs.get(), 1)));
     }
     return true;
+}
+
+void TStoreDetStockExpirList::Add(int Date, const QString &DateStr, int Qty)
+{
+    auto e = std::make_unique<TStoreDetStockExpir>();
+    e->SetId(quint32(Date));
+    e->SetCode(QString::number(Qty));
+    e->SetAL(loArabic, DateStr);
+    e->SetAL(loLatin, DateStr);
+    FItems.push_back(std::move(e));
 }
 
 // ---- TStoreDocDetailsDeleted -------------------------------------------------------

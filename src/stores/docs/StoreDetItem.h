@@ -109,6 +109,8 @@ public:
     int Count() const { return int(FItems.size()); }
     const TStoreDetStockExpir &Items(int i) const { return *FItems.at(size_t(i)); }
     void Clear() { FItems.clear(); }
+    // Adds one date's entry (Load does this per stored date).
+    void Add(int Date, const QString &DateStr, int Qty);
 
 private:
     TStoreDetItem *FOwner;

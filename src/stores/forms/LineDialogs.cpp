@@ -1,0 +1,452 @@
+#include "stores/forms/LineDialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
+#include "controls/MultiColComboBox.h"
+#include "stores/StoreItem.h"
+#include "stores/docs/StoreModule.h"
+
+namespace {
+
+QPushButton *MakeButton(QWidget *Parent, const char *Name, const QString &Text)
+{
+    auto *b = new QPushButton(Text, Parent);
+    b->setObjectName(QLatin1String(Name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool IsEnter(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
+
+} // namespace
+
+// ---- serials window ----------------------------------------------------------------
+
+TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("Store_FrmAddSerialDlg"));
+    setWindowTitle(QStringLiteral("Serial numbers"));
+    // Serial labels are Latin whatever the user's language.
+    setLayoutDirection(Qt::LeftToRight);
+    EdtSerial = new QLineEdit(this);
+    EdtSerial->setObjectName(QStringLiteral("EdtSerial"));
+    EdtSerial->installEventFilter(this);
+    FromSerial = new QSpinBox(this);
+    FromSerial->setObjectName(QStringLiteral("FromSerial"));
+    ToSerial = new QSpinBox(this);
+    ToSerial->setObjectName(QStringLiteral("ToSerial"));
+    for (QSpinBox *s : {FromSerial, ToSerial})
+        s->setRange(0, 999999999);
+    BtnAddSerial = MakeButton(this, "BtnAddSerial", QStringLiteral("Add"));
+    BtnAddSerials = MakeButton(this, "BtnAddSerials", QStringLiteral("Add range"));
+    BtnRemoveSerial = MakeButton(this, "BtnRemoveSerial", QStringLiteral("Remove"));
+    ListSerials = new QListWidget(this);
+    ListSerials->setObjectName(QStringLiteral("ListSerials"));
+    ListSerials->installEventFilter(this);
+    EdtQty = new QLineEdit(this);
+    EdtQty->setObjectName(QStringLiteral("EdtQty"));
+    EdtQty->setReadOnly(true);
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Cancel"));
+
+    auto *g = new QGridLayout(this);
+    g->addWidget(EdtSerial, 0, 0, 1, 2);
+    g->addWidget(BtnAddSerial, 0, 2);
+    g->addWidget(FromSerial, 1, 0);
+    g->addWidget(ToSerial, 1, 1);
+    g->addWidget(BtnAddSerials, 1, 2);
+    g->addWidget(ListSerials, 2, 0, 1, 2);
+    g->addWidget(BtnRemoveSerial, 2, 2, Qt::AlignTop);
+    g->addWidget(EdtQty, 3, 0);
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(BtnOk);
+    row->addWidget(BtnCancel);
+    g->addLayout(row, 4, 0, 1, 3);
+
+    connect(BtnAddSerial, &QPushButton::clicked, this, &TStore_FrmAddSerialDlg::AddOne);
+    connect(BtnAddSerials, &QPushButton::clicked, this, &TStore_FrmAddSerialDlg::AddRange);
+    connect(BtnRemoveSerial, &QPushButton::clicked, this, &TStore_FrmAddSerialDlg::RemoveSelected);
+    connect(ListSerials, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *it) { EdtSerial->setText(it->text()); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    resize(360, 380);
+}
+
+void TStore_FrmAddSerialDlg::SetSerials(TStoreDetItemSerials *List)
+{
+    FSerials = List;
+    Refill();
+}
+
+QString TStore_FrmAddSerialDlg::FormatSerial(const QString &Pattern, int N)
+{
+    const int start = Pattern.indexOf(QLatin1Char('#'));
+    if (start < 0)
+        return Pattern + QString::number(N);
+    int end = start;
+    while (end < Pattern.size() && Pattern.at(end) == QLatin1Char('#'))
+        ++end;
+    const QString num = QStringLiteral("%1").arg(N, end - start, 10, QLatin1Char('0'));
+    return Pattern.left(start) + num + Pattern.mid(end);
+}
+
+bool TStore_FrmAddSerialDlg::SerialCharAllowed(QChar C)
+{
+    const ushort u = C.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == ' ' || u == '#' ||
+           u == '-' || u == '/' || u == '\\';
+}
+
+void TStore_FrmAddSerialDlg::AddOne()
+{
+    if (!FSerials)
+        return;
+    FSerials->AddSerial(EdtSerial->text());
+    Refill();
+}
+
+void TStore_FrmAddSerialDlg::AddRange()
+{
+    if (!FSerials)
+        return;
+    const QString pattern = EdtSerial->text();
+    for (int n = FromSerial->value(); n <= ToSerial->value(); ++n)
+        if (!FSerials->AddSerial(FormatSerial(pattern, n)))
+            break;
+    Refill();
+}
+
+void TStore_FrmAddSerialDlg::RemoveSelected()
+{
+    const int row = ListSerials->currentRow();
+    if (!FSerials || row < 0 || row >= FSerials->Count())
+        return;
+    FSerials->RemoveSerial(row);
+    Refill();
+}
+
+void TStore_FrmAddSerialDlg::Refill()
+{
+    const int row = ListSerials->currentRow();
+    ListSerials->clear();
+    QStringList texts;
+    if (FSerials)
+        FSerials->FillStrings(texts);
+    ListSerials->addItems(texts);
+    if (!texts.isEmpty())
+        ListSerials->setCurrentRow(qBound(0, row, int(texts.size()) - 1));
+    EdtQty->setText(QString::number(texts.size()));
+}
+
+bool TStore_FrmAddSerialDlg::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(Watched, Event);
+    auto *k = static_cast<QKeyEvent *>(Event);
+    if (Watched == ListSerials && k->key() == Qt::Key_Delete) {
+        RemoveSelected();
+        return true;
+    }
+    if (Watched != EdtSerial)
+        return QDialog::eventFilter(Watched, Event);
+    if (IsEnter(k->key())) {
+        if (!EdtSerial->text().trimmed().isEmpty()) {
+            AddOne();
+            EdtSerial->selectAll();
+            EdtSerial->setFocus();
+        }
+        return true;
+    }
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    if (ctrl && (k->key() == Qt::Key_C || k->key() == Qt::Key_V || k->key() == Qt::Key_X))
+        return false;
+    if (k->key() == Qt::Key_Backspace)
+        return false;
+    const QString t = k->text();
+    if (t.isEmpty()) // movement and other keys that type nothing
+        return QDialog::eventFilter(Watched, Event);
+    for (QChar c : t)
+        if (!SerialCharAllowed(c))
+            return true;
+    return false;
+}
+
+bool TMySerialsAddDlg::Execute()
+{
+    TStore_FrmAddSerialDlg f;
+    f.SetSerials(FWorkList);
+    FDlgResult = f.exec();
+    if (FDlgResult == 1)
+        return true;
+    if (FWorkList)
+        FWorkList->Load();
+    return false;
+}
+
+std::unique_ptr<TSerialsAddDlg> DoSerialsAddDlg() { return std::make_unique<TMySerialsAddDlg>(); }
+
+// ---- expiry dialog -------------------------------------------------------------------
+
+TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("Store_DlgSelectExpire"));
+    setWindowTitle(QStringLiteral("Expiry date"));
+    CmbDate = new TCustomMultiColCombo(this);
+    CmbDate->setObjectName(QStringLiteral("CmbDate"));
+    CmbDate->SetColCount(2);
+    CmbDate->installEventFilter(this);
+    EdtQty = new QSpinBox(this);
+    EdtQty->setObjectName(QStringLiteral("EdtQty"));
+    EdtQty->setRange(0, 1);
+    EdtQty->installEventFilter(this);
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Cancel"));
+    CmbDate->OnGetColText = [this](int Index, int ACol) -> QString {
+        if (!FList || Index < 0 || Index >= FList->Count())
+            return QString();
+        const TStoreDetStockExpir &e = FList->Items(Index);
+        return ACol == 0 ? QString::number(e.Qty()) : e.DateStr();
+    };
+    CmbDate->OnGetColWidth = [this](int ACol) {
+        const int first = EdtQty->width();
+        return ACol == 0 ? first : qMax(0, CmbDate->width() - first);
+    };
+
+    auto *g = new QGridLayout(this);
+    g->addWidget(CmbDate, 0, 0, 1, 2);
+    g->addWidget(EdtQty, 1, 0);
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(BtnOk);
+    row->addWidget(BtnCancel);
+    g->addLayout(row, 2, 0, 1, 2);
+
+    connect(CmbDate, &QComboBox::activated, this, [this](int) { DateChosen(); });
+    connect(CmbDate, &QComboBox::currentIndexChanged, this, [this](int Index) {
+        EdtQty->setMaximum(FList && Index >= 0 && Index < FList->Count() ? qMax(0, FList->Items(Index).Qty()) : 1);
+    });
+    connect(BtnOk, &QPushButton::clicked, this, [this] {
+        FClosedBy = 1;
+        done(1);
+    });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] {
+        FClosedBy = 0;
+        done(0);
+    });
+    resize(320, 120);
+}
+
+void TStore_DlgSelectExpire::SetList(TStoreDetStockExpirList *List)
+{
+    FList = List;
+    CmbDate->clear();
+    if (FList)
+        for (int i = 0; i < FList->Count(); ++i)
+            CmbDate->addItem(QString::number(FList->Items(i).Qty()) + QLatin1Char(' ') + FList->Items(i).DateStr());
+    CmbDate->GetColsWidthData();
+}
+
+void TStore_DlgSelectExpire::Prepare()
+{
+    MyResultFlag = false;
+    FClosedBy = 0;
+    FirstActive = true;
+    EdtQty->setValue(0);
+    CmbDate->setCurrentIndex(CmbDate->count() > 0 ? 0 : -1);
+    CmbDate->setFocus();
+}
+
+void TStore_DlgSelectExpire::DateChosen()
+{
+    const int i = CmbDate->currentIndex();
+    EdtQty->setMaximum(FList && i >= 0 && i < FList->Count() ? qMax(0, FList->Items(i).Qty()) : 1);
+    EdtQty->setFocus();
+    EdtQty->selectAll();
+}
+
+bool TStore_DlgSelectExpire::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent *>(Event)->key())) {
+        if (Watched == CmbDate) {
+            DateChosen();
+            return true;
+        }
+        if (Watched == EdtQty) {
+            if (EdtQty->value() > 0)
+                BtnOk->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
+void TStore_DlgSelectExpire::done(int R)
+{
+    if (FClosedBy == 1 && R == 1) {
+        // The spin box clamps what is typed to the entry's stock; the typed text is checked
+        // too, so that a quantity above it keeps the window open rather than shrinking.
+        const int i = CmbDate->currentIndex();
+        bool ok = false;
+        const int typed = EdtQty->text().trimmed().toInt(&ok);
+        if (!FList || i < 0 || i >= FList->Count() || !ok || typed == 0 || typed > FList->Items(i).Qty())
+            return;
+        MyResultFlag = true;
+    } else {
+        MyResultFlag = false;
+        R = 0;
+    }
+    QDialog::done(R);
+}
+
+TSelectExpireQtyListDlg::~TSelectExpireQtyListDlg() { delete F; }
+
+void TSelectExpireQtyListDlg::SetData(TStoreDetStockExpirList *List)
+{
+    if (!F)
+        F = new TStore_DlgSelectExpire();
+    F->SetList(List);
+}
+
+bool TSelectExpireQtyListDlg::Execute()
+{
+    FDate = 0;
+    FDateIndex = -1;
+    FQty = 0;
+    if (!F || !F->List())
+        return false;
+    F->Prepare();
+    F->exec();
+    if (!F->MyResult())
+        return false;
+    FDateIndex = F->CmbDate->currentIndex();
+    FDate = F->List()->Items(FDateIndex).Date();
+    FQty = F->EdtQty->value();
+    return true;
+}
+
+// ---- unit, batch and cost -------------------------------------------------------------
+
+TStore_DlgSelectItemUnit::TStore_DlgSelectItemUnit(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("Store_DlgSelectItemUnit"));
+    setWindowTitle(QStringLiteral("Unit"));
+    ListUnits = new QListWidget(this);
+    ListUnits->setObjectName(QStringLiteral("ListUnits"));
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnOk->setDefault(true);
+    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Cancel"));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(ListUnits);
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(BtnOk);
+    row->addWidget(BtnCancel);
+    v->addLayout(row);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ListUnits, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+}
+
+int SelectItemUnit(QWidget *Owner, const QStringList &Units, const QVector<int> &UnitIds)
+{
+    const auto idAt = [&](int i) { return i >= 0 && i < UnitIds.size() ? UnitIds.at(i) : 0; };
+    TStore_DlgSelectItemUnit f(Owner);
+    f.ListUnits->addItems(Units);
+    if (!Units.isEmpty())
+        f.ListUnits->setCurrentRow(0);
+    if (f.exec() == QDialog::Accepted)
+        return idAt(f.ListUnits->currentRow());
+    return idAt(0);
+}
+
+TStore_DlgSelectBatch::TStore_DlgSelectBatch(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("Store_DlgSelectBatch"));
+    setWindowTitle(QStringLiteral("Batch"));
+    EdtBatch = new QLineEdit(this);
+    EdtBatch->setObjectName(QStringLiteral("EdtBatch"));
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnOk->setDefault(true);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(EdtBatch);
+    v->addWidget(BtnOk, 0, Qt::AlignRight);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString GetItemBatch(QWidget *Owner)
+{
+    TStore_DlgSelectBatch f(Owner);
+    f.EdtBatch->clear();
+    f.exec();
+    return f.EdtBatch->text();
+}
+
+TStore_FrmItemCostPreview::TStore_FrmItemCostPreview(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("Store_FrmItemCostPreview"));
+    setWindowTitle(QStringLiteral("Item cost"));
+    lblItemCost = new QLabel(QStringLiteral("0.000"), this);
+    lblItemCost->setObjectName(QStringLiteral("lblItemCost"));
+    LblCostVatValue = new QLabel(QStringLiteral("0.000"), this);
+    LblCostVatValue->setObjectName(QStringLiteral("LblCostVatValue"));
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnOk->setDefault(true);
+    auto *g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("Cost"), this), 0, 0);
+    g->addWidget(lblItemCost, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Cost with VAT"), this), 1, 0);
+    g->addWidget(LblCostVatValue, 1, 1);
+    g->addWidget(BtnOk, 2, 1, Qt::AlignRight);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TStore_FrmItemCostPreview::SetCosts(Money CostVat, Money Cost)
+{
+    lblItemCost->setText(MoneyFmt(Cost));
+    LblCostVatValue->setText(MoneyFmt(CostVat));
+}
+
+void ShowItemCost(QObject *Owner, Money CostVat, Money Cost)
+{
+    QWidget *owner = qobject_cast<QWidget *>(Owner);
+    TStore_FrmItemCostPreview *f = nullptr;
+    if (AppBaseHelper) {
+        // Made through the helper, which refuses it to a user without the right to it.
+        TFormClass c;
+        c.ClassName = QStringLiteral("TStore_FrmItemCostPreview");
+        c.Create = [](QWidget *AOwner) -> QWidget * { return new TStore_FrmItemCostPreview(AOwner); };
+        f = qobject_cast<TStore_FrmItemCostPreview *>(AppBaseHelper->CreateForm(c, owner, 290, false));
+    } else {
+        f = new TStore_FrmItemCostPreview(owner);
+    }
+    if (!f)
+        return;
+    f->SetCosts(CostVat, Cost);
+    f->exec();
+    delete f;
+}
+
+void InstallLineDialogs()
+{
+    if (!FSerialsAddDlgFunc)
+        FSerialsAddDlgFunc = DoSerialsAddDlg;
+    if (!StoreHooks::FSelectExpireQtyDlg) {
+        // One for the program's life.
+        static TSelectExpireQtyListDlg *dlg = new TSelectExpireQtyListDlg();
+        StoreHooks::FSelectExpireQtyDlg = dlg;
+    }
+    if (!DoShowItemCost)
+        DoShowItemCost = ShowItemCost;
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+// The small modal windows that help fill one document line or one barcode label: the
+// serial numbers of a line, the expiry date and quantity of an issued line, the unit or
+// the batch of a label's item, and the cost of a line's item. The document lines reach the
+// first two through their hooks; InstallLineDialogs puts them in at start.
+
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+#include "foundation/Money.h"
+#include "stores/StoreDetSerials.h"
+#include "stores/docs/StoreDetItem.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class TCustomMultiColCombo;
+
+// The serials of one line: add one, add a numbered range, remove; the count follows.
+class TStore_FrmAddSerialDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStore_FrmAddSerialDlg(QWidget *Parent = nullptr);
+
+    void SetSerials(TStoreDetItemSerials *List);
+    TStoreDetItemSerials *Serials() const { return FSerials; }
+
+    // The pattern with its first run of "#" replaced by N padded with zeros to the run's
+    // length; a pattern without "#" gets the number appended.
+    static QString FormatSerial(const QString &Pattern, int N);
+    // Admits Latin letters, digits, the blank and # - / \ (what serial labels carry).
+    static bool SerialCharAllowed(QChar C);
+
+    QLineEdit *EdtSerial = nullptr;
+    QSpinBox *FromSerial = nullptr;
+    QSpinBox *ToSerial = nullptr;
+    QPushButton *BtnAddSerial = nullptr;
+    QPushButton *BtnAddSerials = nullptr;
+    QPushButton *BtnRemoveSerial = nullptr;
+    QListWidget *ListSerials = nullptr;
+    QLineEdit *EdtQty = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnCancel = nullptr;
+
+    void AddOne();
+    void AddRange();
+    void RemoveSelected();
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void Refill();
+    TStoreDetItemSerials *FSerials = nullptr;
+};
+
+// The serial entry dialog object the lines make through FSerialsAddDlgFunc.
+class TMySerialsAddDlg : public TSerialsAddDlg
+{
+public:
+    // OK: true. Anything else reloads the work list from the database, dropping the edits.
+    bool Execute() override;
+    int DlgResult() const { return FDlgResult; }
+
+private:
+    int FDlgResult = 0;
+};
+std::unique_ptr<TSerialsAddDlg> DoSerialsAddDlg();
+
+// The expiry date (with its stock) and the quantity to take from it.
+class TStore_DlgSelectExpire : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStore_DlgSelectExpire(QWidget *Parent = nullptr);
+
+    void SetList(TStoreDetStockExpirList *List);
+    TStoreDetStockExpirList *List() const { return FList; }
+    // Clears the flags, the quantity 0, the first entry chosen, the focus on the dates.
+    void Prepare();
+    bool MyResult() const { return MyResultFlag; }
+    int ClosedBy() const { return FClosedBy; }
+
+    TCustomMultiColCombo *CmbDate = nullptr;
+    QSpinBox *EdtQty = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnCancel = nullptr;
+
+    void done(int R) override;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void DateChosen();
+    TStoreDetStockExpirList *FList = nullptr;
+    bool MyResultFlag = false;
+    int FClosedBy = 0;
+    bool FirstActive = false;
+};
+
+// The expiry-quantity dialog object of the lines (FSelectExpireQtyDlg): one for the
+// program's life, its window made on first use and kept.
+class TSelectExpireQtyListDlg : public TSelectExpireQtyDlg
+{
+public:
+    ~TSelectExpireQtyListDlg() override;
+    void SetData(TStoreDetStockExpirList *List) override;
+    bool Execute() override;
+    TStore_DlgSelectExpire *Window() const { return F; }
+
+private:
+    TStore_DlgSelectExpire *F = nullptr;
+};
+
+// Chooses one of a label item's units.
+class TStore_DlgSelectItemUnit : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStore_DlgSelectItemUnit(QWidget *Parent = nullptr);
+    QListWidget *ListUnits = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnCancel = nullptr;
+};
+// Units: names with their unit ids. The id chosen after OK, the first unit's after
+// Cancel (0 without units).
+int SelectItemUnit(QWidget *Owner, const QStringList &Units, const QVector<int> &UnitIds);
+
+// Asks a label's batch number.
+class TStore_DlgSelectBatch : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStore_DlgSelectBatch(QWidget *Parent = nullptr);
+    QLineEdit *EdtBatch = nullptr;
+    QPushButton *BtnOk = nullptr;
+};
+QString GetItemBatch(QWidget *Owner);
+
+// Shows a line item's cost with and without VAT.
+class TStore_FrmItemCostPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStore_FrmItemCostPreview(QWidget *Parent = nullptr);
+    void SetCosts(Money CostVat, Money Cost);
+    QLabel *lblItemCost = nullptr;
+    QLabel *LblCostVatValue = nullptr;
+    QPushButton *BtnOk = nullptr;
+};
+void ShowItemCost(QObject *Owner, Money CostVat, Money Cost);
+
+// Puts the dialogs into the lines' hooks (each only where none is installed yet).
+void InstallLineDialogs();
