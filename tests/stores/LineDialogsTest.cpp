@@ -47,6 +47,7 @@ protected:
         Line.Doc = NewDoc(1);
         Line.Det = NewLine(Line.Doc, Line.Item, 1);
         List = std::make_unique<TStoreDetItemSerials>(&Line, Engine.get());
+        Dlg.InitBaseForm();
         Dlg.SetSerials(List.get());
     }
     TestSerialLine Line;

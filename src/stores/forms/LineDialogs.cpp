@@ -26,16 +26,30 @@ QPushButton *MakeButton(QWidget *Parent, const char *Name, const QString &Text)
     return b;
 }
 
+// A caption in the user's language.
+QString Tx(const char *Latin, const char *Arabic)
+{
+    const TLangOption l = AppBaseHelper ? AppBaseHelper->Lang() : WorkLang;
+    return l == loArabic ? QString::fromUtf8(Arabic) : QString::fromUtf8(Latin);
+}
+
 bool IsEnter(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
 
 } // namespace
 
 // ---- serials window ----------------------------------------------------------------
 
-TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : QDialog(Parent)
+void TStore_FrmAddSerialDlg::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 0;
+    AFormId = 4;
+    ADesignLang = loLatin;
+}
+
+TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : TSimpleBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_FrmAddSerialDlg"));
-    setWindowTitle(QStringLiteral("Serial numbers"));
+    setWindowTitle(Tx("Serial numbers", "الأرقام التسلسلية"));
     // Serial labels are Latin whatever the user's language.
     setLayoutDirection(Qt::LeftToRight);
     EdtSerial = new QLineEdit(this);
@@ -47,17 +61,17 @@ TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : QDialog(Parent
     ToSerial->setObjectName(QStringLiteral("ToSerial"));
     for (QSpinBox *s : {FromSerial, ToSerial})
         s->setRange(0, 999999999);
-    BtnAddSerial = MakeButton(this, "BtnAddSerial", QStringLiteral("Add"));
-    BtnAddSerials = MakeButton(this, "BtnAddSerials", QStringLiteral("Add range"));
-    BtnRemoveSerial = MakeButton(this, "BtnRemoveSerial", QStringLiteral("Remove"));
+    BtnAddSerial = MakeButton(this, "BtnAddSerial", Tx("Add", "إضافة"));
+    BtnAddSerials = MakeButton(this, "BtnAddSerials", Tx("Add range", "إضافة مدى"));
+    BtnRemoveSerial = MakeButton(this, "BtnRemoveSerial", Tx("Remove", "حذف"));
     ListSerials = new QListWidget(this);
     ListSerials->setObjectName(QStringLiteral("ListSerials"));
     ListSerials->installEventFilter(this);
     EdtQty = new QLineEdit(this);
     EdtQty->setObjectName(QStringLiteral("EdtQty"));
     EdtQty->setReadOnly(true);
-    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
-    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Cancel"));
+    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
+    BtnCancel = MakeButton(this, "BtnCancel", Tx("Cancel", "إلغاء"));
 
     auto *g = new QGridLayout(this);
     g->addWidget(EdtSerial, 0, 0, 1, 2);
@@ -153,14 +167,14 @@ void TStore_FrmAddSerialDlg::Refill()
 bool TStore_FrmAddSerialDlg::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(Watched, Event);
+        return TSimpleBaseForm::eventFilter(Watched, Event);
     auto *k = static_cast<QKeyEvent *>(Event);
     if (Watched == ListSerials && k->key() == Qt::Key_Delete) {
         RemoveSelected();
         return true;
     }
     if (Watched != EdtSerial)
-        return QDialog::eventFilter(Watched, Event);
+        return TSimpleBaseForm::eventFilter(Watched, Event);
     if (IsEnter(k->key())) {
         if (!EdtSerial->text().trimmed().isEmpty()) {
             AddOne();
@@ -176,7 +190,7 @@ bool TStore_FrmAddSerialDlg::eventFilter(QObject *Watched, QEvent *Event)
         return false;
     const QString t = k->text();
     if (t.isEmpty()) // movement and other keys that type nothing
-        return QDialog::eventFilter(Watched, Event);
+        return TSimpleBaseForm::eventFilter(Watched, Event);
     for (QChar c : t)
         if (!SerialCharAllowed(c))
             return true;
@@ -185,9 +199,9 @@ bool TStore_FrmAddSerialDlg::eventFilter(QObject *Watched, QEvent *Event)
 
 bool TMySerialsAddDlg::Execute()
 {
-    TStore_FrmAddSerialDlg f;
-    f.SetSerials(FWorkList);
-    FDlgResult = f.exec();
+    std::unique_ptr<TStore_FrmAddSerialDlg> f(MakeForm<TStore_FrmAddSerialDlg>(nullptr));
+    f->SetSerials(FWorkList);
+    FDlgResult = f->exec();
     if (FDlgResult == 1)
         return true;
     if (FWorkList)
@@ -199,10 +213,17 @@ std::unique_ptr<TSerialsAddDlg> DoSerialsAddDlg() { return std::make_unique<TMyS
 
 // ---- expiry dialog -------------------------------------------------------------------
 
-TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : QDialog(Parent)
+void TStore_DlgSelectExpire::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 217;
+    ADesignLang = loLatin;
+}
+
+TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_DlgSelectExpire"));
-    setWindowTitle(QStringLiteral("Expiry date"));
+    setWindowTitle(Tx("Expiry date", "تاريخ الصلاحية"));
     CmbDate = new TCustomMultiColCombo(this);
     CmbDate->setObjectName(QStringLiteral("CmbDate"));
     CmbDate->SetColCount(2);
@@ -211,8 +232,8 @@ TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : QDialog(Parent
     EdtQty->setObjectName(QStringLiteral("EdtQty"));
     EdtQty->setRange(0, 1);
     EdtQty->installEventFilter(this);
-    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
-    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Cancel"));
+    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
+    BtnCancel = MakeButton(this, "BtnCancel", Tx("Cancel", "إلغاء"));
     CmbDate->OnGetColText = [this](int Index, int ACol) -> QString {
         if (!FList || Index < 0 || Index >= FList->Count())
             return QString();
@@ -224,7 +245,7 @@ TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : QDialog(Parent
         return ACol == 0 ? first : qMax(0, CmbDate->width() - first);
     };
 
-    auto *g = new QGridLayout(this);
+    auto *g = new QGridLayout(ClientArea());
     g->addWidget(CmbDate, 0, 0, 1, 2);
     g->addWidget(EdtQty, 1, 0);
     auto *row = new QHBoxLayout();
@@ -289,7 +310,7 @@ bool TStore_DlgSelectExpire::eventFilter(QObject *Watched, QEvent *Event)
             return true;
         }
     }
-    return QDialog::eventFilter(Watched, Event);
+    return TBaseForm::eventFilter(Watched, Event);
 }
 
 void TStore_DlgSelectExpire::done(int R)
@@ -307,7 +328,7 @@ void TStore_DlgSelectExpire::done(int R)
         MyResultFlag = false;
         R = 0;
     }
-    QDialog::done(R);
+    TBaseForm::done(R);
 }
 
 TSelectExpireQtyListDlg::~TSelectExpireQtyListDlg() { delete F; }
@@ -315,7 +336,7 @@ TSelectExpireQtyListDlg::~TSelectExpireQtyListDlg() { delete F; }
 void TSelectExpireQtyListDlg::SetData(TStoreDetStockExpirList *List)
 {
     if (!F)
-        F = new TStore_DlgSelectExpire();
+        F = MakeForm<TStore_DlgSelectExpire>(nullptr);
     F->SetList(List);
 }
 
@@ -338,16 +359,23 @@ bool TSelectExpireQtyListDlg::Execute()
 
 // ---- unit, batch and cost -------------------------------------------------------------
 
-TStore_DlgSelectItemUnit::TStore_DlgSelectItemUnit(QWidget *Parent) : QDialog(Parent)
+void TStore_DlgSelectItemUnit::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 216;
+    ADesignLang = loLatin;
+}
+
+TStore_DlgSelectItemUnit::TStore_DlgSelectItemUnit(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_DlgSelectItemUnit"));
-    setWindowTitle(QStringLiteral("Unit"));
+    setWindowTitle(Tx("Unit", "الوحدة"));
     ListUnits = new QListWidget(this);
     ListUnits->setObjectName(QStringLiteral("ListUnits"));
-    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
     BtnOk->setDefault(true);
-    BtnCancel = MakeButton(this, "BtnCancel", QStringLiteral("Cancel"));
-    auto *v = new QVBoxLayout(this);
+    BtnCancel = MakeButton(this, "BtnCancel", Tx("Cancel", "إلغاء"));
+    auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(ListUnits);
     auto *row = new QHBoxLayout();
     row->addStretch(1);
@@ -362,24 +390,31 @@ TStore_DlgSelectItemUnit::TStore_DlgSelectItemUnit(QWidget *Parent) : QDialog(Pa
 int SelectItemUnit(QWidget *Owner, const QStringList &Units, const QVector<int> &UnitIds)
 {
     const auto idAt = [&](int i) { return i >= 0 && i < UnitIds.size() ? UnitIds.at(i) : 0; };
-    TStore_DlgSelectItemUnit f(Owner);
-    f.ListUnits->addItems(Units);
+    std::unique_ptr<TStore_DlgSelectItemUnit> f(MakeForm<TStore_DlgSelectItemUnit>(Owner));
+    f->ListUnits->addItems(Units);
     if (!Units.isEmpty())
-        f.ListUnits->setCurrentRow(0);
-    if (f.exec() == QDialog::Accepted)
-        return idAt(f.ListUnits->currentRow());
+        f->ListUnits->setCurrentRow(0);
+    if (f->exec() == QDialog::Accepted)
+        return idAt(f->ListUnits->currentRow());
     return idAt(0);
 }
 
-TStore_DlgSelectBatch::TStore_DlgSelectBatch(QWidget *Parent) : QDialog(Parent)
+void TStore_DlgSelectBatch::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 218;
+    ADesignLang = loLatin;
+}
+
+TStore_DlgSelectBatch::TStore_DlgSelectBatch(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_DlgSelectBatch"));
-    setWindowTitle(QStringLiteral("Batch"));
+    setWindowTitle(Tx("Batch", "رقم التشغيلة"));
     EdtBatch = new QLineEdit(this);
     EdtBatch->setObjectName(QStringLiteral("EdtBatch"));
-    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
     BtnOk->setDefault(true);
-    auto *v = new QVBoxLayout(this);
+    auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(EdtBatch);
     v->addWidget(BtnOk, 0, Qt::AlignRight);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -387,26 +422,33 @@ TStore_DlgSelectBatch::TStore_DlgSelectBatch(QWidget *Parent) : QDialog(Parent)
 
 QString GetItemBatch(QWidget *Owner)
 {
-    TStore_DlgSelectBatch f(Owner);
-    f.EdtBatch->clear();
-    f.exec();
-    return f.EdtBatch->text();
+    std::unique_ptr<TStore_DlgSelectBatch> f(MakeForm<TStore_DlgSelectBatch>(Owner));
+    f->EdtBatch->clear();
+    f->exec();
+    return f->EdtBatch->text();
 }
 
-TStore_FrmItemCostPreview::TStore_FrmItemCostPreview(QWidget *Parent) : QDialog(Parent)
+void TStore_FrmItemCostPreview::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 290;
+    ADesignLang = loLatin;
+}
+
+TStore_FrmItemCostPreview::TStore_FrmItemCostPreview(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_FrmItemCostPreview"));
-    setWindowTitle(QStringLiteral("Item cost"));
+    setWindowTitle(Tx("Item cost", "تكلفة الصنف"));
     lblItemCost = new QLabel(QStringLiteral("0.000"), this);
     lblItemCost->setObjectName(QStringLiteral("lblItemCost"));
     LblCostVatValue = new QLabel(QStringLiteral("0.000"), this);
     LblCostVatValue->setObjectName(QStringLiteral("LblCostVatValue"));
-    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("OK"));
+    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
     BtnOk->setDefault(true);
-    auto *g = new QGridLayout(this);
-    g->addWidget(new QLabel(QStringLiteral("Cost"), this), 0, 0);
+    auto *g = new QGridLayout(ClientArea());
+    g->addWidget(new QLabel(Tx("Cost", "التكلفة"), this), 0, 0);
     g->addWidget(lblItemCost, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Cost with VAT"), this), 1, 0);
+    g->addWidget(new QLabel(Tx("Cost with VAT", "التكلفة مع الضريبة"), this), 1, 0);
     g->addWidget(LblCostVatValue, 1, 1);
     g->addWidget(BtnOk, 2, 1, Qt::AlignRight);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -426,10 +468,10 @@ void ShowItemCost(QObject *Owner, Money CostVat, Money Cost)
         // Made through the helper, which refuses it to a user without the right to it.
         TFormClass c;
         c.ClassName = QStringLiteral("TStore_FrmItemCostPreview");
-        c.Create = [](QWidget *AOwner) -> QWidget * { return new TStore_FrmItemCostPreview(AOwner); };
+        c.Create = [](QWidget *AOwner) -> QWidget * { return MakeForm<TStore_FrmItemCostPreview>(AOwner); };
         f = qobject_cast<TStore_FrmItemCostPreview *>(AppBaseHelper->CreateForm(c, owner, 290, false));
     } else {
-        f = new TStore_FrmItemCostPreview(owner);
+        f = MakeForm<TStore_FrmItemCostPreview>(owner);
     }
     if (!f)
         return;

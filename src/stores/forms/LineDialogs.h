@@ -5,7 +5,7 @@
 // the batch of a label's item, and the cost of a line's item. The document lines reach the
 // first two through their hooks; InstallLineDialogs puts them in at start.
 
-#include <QDialog>
+#include "appcore/forms/BaseForm.h"
 #include <QStringList>
 #include <QVector>
 #include <memory>
@@ -22,11 +22,12 @@ class QSpinBox;
 class TCustomMultiColCombo;
 
 // The serials of one line: add one, add a numbered range, remove; the count follows.
-class TStore_FrmAddSerialDlg : public QDialog
+class TStore_FrmAddSerialDlg : public TSimpleBaseForm
 {
     Q_OBJECT
 public:
     explicit TStore_FrmAddSerialDlg(QWidget *Parent = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
     void SetSerials(TStoreDetItemSerials *List);
     TStoreDetItemSerials *Serials() const { return FSerials; }
@@ -74,11 +75,12 @@ private:
 std::unique_ptr<TSerialsAddDlg> DoSerialsAddDlg();
 
 // The expiry date (with its stock) and the quantity to take from it.
-class TStore_DlgSelectExpire : public QDialog
+class TStore_DlgSelectExpire : public TBaseForm
 {
     Q_OBJECT
 public:
     explicit TStore_DlgSelectExpire(QWidget *Parent = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
     void SetList(TStoreDetStockExpirList *List);
     TStoreDetStockExpirList *List() const { return FList; }
@@ -120,11 +122,12 @@ private:
 };
 
 // Chooses one of a label item's units.
-class TStore_DlgSelectItemUnit : public QDialog
+class TStore_DlgSelectItemUnit : public TBaseForm
 {
     Q_OBJECT
 public:
     explicit TStore_DlgSelectItemUnit(QWidget *Parent = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     QListWidget *ListUnits = nullptr;
     QPushButton *BtnOk = nullptr;
     QPushButton *BtnCancel = nullptr;
@@ -134,22 +137,24 @@ public:
 int SelectItemUnit(QWidget *Owner, const QStringList &Units, const QVector<int> &UnitIds);
 
 // Asks a label's batch number.
-class TStore_DlgSelectBatch : public QDialog
+class TStore_DlgSelectBatch : public TBaseForm
 {
     Q_OBJECT
 public:
     explicit TStore_DlgSelectBatch(QWidget *Parent = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     QLineEdit *EdtBatch = nullptr;
     QPushButton *BtnOk = nullptr;
 };
 QString GetItemBatch(QWidget *Owner);
 
 // Shows a line item's cost with and without VAT.
-class TStore_FrmItemCostPreview : public QDialog
+class TStore_FrmItemCostPreview : public TBaseForm
 {
     Q_OBJECT
 public:
     explicit TStore_FrmItemCostPreview(QWidget *Parent = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void SetCosts(Money CostVat, Money Cost);
     QLabel *lblItemCost = nullptr;
     QLabel *LblCostVatValue = nullptr;
