@@ -11,6 +11,7 @@
 #include "stores/docs/StoreModule.h"
 #include "stores/forms/UserStores.h"
 #include "stores/forms/LineDialogs.h"
+#include "stores/forms/ItemSearchForms.h"
 
 void registerStores()
 {
@@ -23,6 +24,7 @@ void registerStores()
         FCreateQtyCalcDialog = MakeQtyCalcDialog;
     if (!GlobItemSearchParams)
         GlobItemSearchParams = std::make_unique<TStoreItemSearchParams>();
+    RegisterItemSearchForms();
     // Column upgrades the start-up order runs by name, on the connection just opened.
     UpgradeSteps::Register(QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
                            [] { TCustomStoreItem::UpgradeItemUnitsData(nullptr); });
