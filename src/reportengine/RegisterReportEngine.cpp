@@ -1,5 +1,6 @@
 #include "reportengine/RegisterReportEngine.h"
 
+#include "appcore/forms/FormClasses.h"
 #include "reportengine/BarCodeFields.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/ListReport.h"
@@ -7,6 +8,7 @@
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportModel.h"
+#include "reportengine/forms/FrmBaseRepGridProp.h"
 
 void registerReportEngine()
 {
@@ -19,4 +21,5 @@ void registerReportEngine()
     report::RegisterRepDisplay();
     report::InstallListReport();
     report::InstallDeviceRenderers();
+    RegisterFormClass<report::TGnrl_FrmBaseRepGridProp>(QStringLiteral("TGnrl_FrmBaseRepGridProp"), false);
 }

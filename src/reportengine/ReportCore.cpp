@@ -1,6 +1,7 @@
 #include "reportengine/ReportCore.h"
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/CompanyData.h"
 #include "appcore/forms/BaseForm.h"
 #include "foundation/db/TransactionGuard.h"
@@ -335,16 +336,11 @@ bool ExportRep(TVReportBase *Rep, const QString &FileName)
 
 bool SaveRepById(TVReportBase *Rep, int RepId)
 {
-    TAbstractDbEngine *db = coreDb();
-    if (RepId == 0 || !db)
+    if (RepId <= 0)
         return false;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!ExportRep(Rep, buffer))
-        return false;
-    const QByteArray &bytes = buffer.data();
-    const QString value = bytes.isEmpty() ? QStringLiteral("''") : db->EscapeBlob(bytes);
-    return db->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_rep SET RepData=%1 WHERE (RepId=%2)").arg(value).arg(RepId)) >= 0;
+    return ExportRep(Rep, buffer) && SaveReportDesign(RepId, buffer.data());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -634,6 +630,9 @@ bool TReportCore::DoLoadReportDesign(int ReportId)
     if (ReportId == 0)
         return false;
     const bool ok = _LoadRepById ? _LoadRepById(FReport.get(), ReportId) : report::LoadRepById(FReport.get(), ReportId);
+    // The component now holds the stored design, not a layout built here: a later build
+    // (after the design is deleted) must make the layout again.
+    Rs.Initialized = false;
     if (ok && FOwnerForm)
         SetPreviewFormStyle();
     return ok;
@@ -651,32 +650,26 @@ bool TReportCore::LoadRepFromStorage(QIODevice &Stream)
 
 bool TReportCore::DoSaveReport(TRepStyle &RepStyle)
 {
-    if (!DoCreateReport(RepStyle))
+    TAbstractDbEngine *db = coreDb();
+    if (!DoCreateReport(RepStyle) || !db)
         return false;
+    // A new design row and its contents go together: no empty design stays linked to the
+    // window when the contents cannot be written.
+    TTransactionGuard trans(db);
     int repId = GetReportId();
     if (repId == 0) {
         const int formId = GetFormId();
         if (formId == 0 || !AppHelper)
             return false;
         repId = AppHelper->InsertReport(formId);
-        if (repId == 0)
-            return false;
     }
-    return SaveRepById(FReport.get(), repId);
+    return repId > 0 && SaveRepById(FReport.get(), repId) && trans.Commit();
 }
 
 bool TReportCore::DoDeleteReport()
 {
     const int repId = GetReportId();
-    TAbstractDbEngine *db = coreDb();
-    if (repId <= 0 || !db)
-        return false;
-    // The design and its link to the window go together.
-    TTransactionGuard trans(db);
-    if (db->ExecuteSimpleQuery(QStringLiteral("DELETE FROM admn_forms_reps WHERE (RepId=%1)").arg(repId)) < 0 ||
-        db->ExecuteSimpleQuery(QStringLiteral("DELETE FROM admn_rep WHERE (RepId=%1)").arg(repId)) < 0)
-        return false;
-    return trans.Commit();
+    return repId > 0 && DeleteReport(repId);
 }
 
 void TReportCore::PrintReport(TRepStyle &RepStyle, const std::shared_ptr<TVR_Renderer> &RenderEngine)
@@ -684,14 +677,14 @@ void TReportCore::PrintReport(TRepStyle &RepStyle, const std::shared_ptr<TVR_Ren
     const int rows = RepRowsCount();
     if (rows <= 0)
         return;
-    if (GetReportId() > 0)
-        DoLoadReportDesign();
-    else
+    // A stored design that cannot be read (an empty design row) prints the built layout, as
+    // the preview does.
+    if (GetReportId() <= 0 || !DoLoadReportDesign())
         DoCreateReport(RepStyle);
     FReport->SetRowCount(rows);
     if (FReport->GetRowCount() <= 0)
         return;
-    FReport->SetPrintLang(QGuiApplication::isRightToLeft() ? vrdRightToLeft : vrdLeftToRight);
+    FReport->SetPrintLang(PrintDirection());
     const std::shared_ptr<TVR_Renderer> saved = FReport->GetRenderEngine();
     struct PutBack {
         TVReport *rep;
@@ -707,6 +700,14 @@ void TReportCore::PrintReport(TRepStyle &RepStyle, const std::shared_ptr<TVR_Ren
     FReport->Render();
 }
 
+// A report window prints in its own language, anything else in the application's.
+TVR_Direction TReportCore::PrintDirection() const
+{
+    if (auto *form = dynamic_cast<TSimpleBaseForm *>(FOwnerForm.data()))
+        return form->Lang() == loArabic ? vrdRightToLeft : vrdLeftToRight;
+    return QGuiApplication::isRightToLeft() ? vrdRightToLeft : vrdLeftToRight;
+}
+
 TRepDisplay *TReportCore::PreviewReport(TRepStyle *RepStyle)
 {
     TRepStyle &style = RepStyle ? *RepStyle : Rs;
@@ -715,10 +716,7 @@ TRepDisplay *TReportCore::PreviewReport(TRepStyle *RepStyle)
         return nullptr;
     if (GetReportId() <= 0 || !DoLoadReportDesign())
         DoCreateReport(style);
-    TVR_Direction dir = vrdRightToLeft;
-    if (auto *form = dynamic_cast<TBaseForm *>(FOwnerForm.data()))
-        dir = form->Lang() == loArabic ? vrdRightToLeft : vrdLeftToRight;
-    FReport->SetPrintLang(dir);
+    FReport->SetPrintLang(PrintDirection());
     SetPreviewFormStyle();
     FReport->SetRowCount(rows);
     struct InPreview {

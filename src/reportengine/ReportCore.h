@@ -192,6 +192,7 @@ public:
 
 protected:
     void SetPreviewFormStyle();
+    TVR_Direction PrintDirection() const;
 
     int FFormStyle = -1;
     QPointer<QWidget> FOwnerForm;

@@ -117,10 +117,9 @@ void TReportTable::DisplayData(const QString &Sql)
 {
     FRepData.reset();
     FRepData = CreatRepData(Sql);
-    if (FRepData) {
-        SetDisplayRows(int(FRepData->RowCount()));
-        RefreshDisplayObject();
-    }
+    // A query that failed shows no rows rather than the rows of the data just freed.
+    SetDisplayRows(FRepData ? int(FRepData->RowCount()) : 0);
+    RefreshDisplayObject();
     FIsRepDisplay = true;
 }
 
@@ -255,8 +254,9 @@ bool TReportTable::DoCreateReport(TRepStyle &RepStyle)
 {
     if (!CanCreateReport())
         return false;
+    // A design that stands is kept; it is there, so the answer is yes (a save goes on).
     if (RepStyle.Initialized && !NeedReCreateReport() && !RepStyle.MultyRowPages)
-        return false;
+        return true;
     FReport->ClearFields();
     SetRepStyle(RepStyle);
     TVR_Page *page = FReport->Page();
@@ -383,7 +383,7 @@ void TReportTable::BuildPage(int Col1, int Col2, TRepStyle &RepStyle)
             continue;
         const int c = RepStyle.Maps[size_t(Col1 + i)];
         const double w = RepStyle.DetailsWidth[size_t(i)];
-        Text(footer, vrftText, 5000 + c, {}, xOf(i) + 0.5, 0.5, w - 1, h - 1, taRight, vaMiddle, vrhfaNone,
+        Text(footer, vrftText, FTotalTextBase + c, {}, xOf(i) + 0.5, 0.5, w - 1, h - 1, taRight, vaMiddle, vrhfaNone,
              int(footer->GetDefFont().Size), false, true);
     }
     for (int i = 0; i <= n; ++i) {

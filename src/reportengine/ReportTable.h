@@ -73,7 +73,7 @@ public:
     void RepReadTextField(int FieldCode, QString &Text) override;
     int RepRowsCount() override;
 
-    void BuildPage(int Col1, int Col2, TRepStyle &RepStyle);
+    virtual void BuildPage(int Col1, int Col2, TRepStyle &RepStyle);
     void CreateArrayText(TVR_Section *WorkSec, int SecId, int Offset, const std::vector<float> &Arr,
                          const std::vector<int> &Maps, int Col1, int N, double y, double h, double NetPageWidth,
                          const TCellCallback &Callback, unsigned FillColor);
@@ -102,6 +102,8 @@ protected:
     int FirstCol_ = 0;
     std::vector<TGridCol> FMyColsData;
     qint64 FtotalFlags = 0;
+    // The code of the total text of column c in the table footer is this plus c.
+    int FTotalTextBase = 5000;
 };
 
 } // namespace report

@@ -171,9 +171,12 @@ TEST_F(ReportCoreTest, OnePageTableScalesVisibleColumnsToTheNetWidth)
 {
     TableSetup t({50, 100, 50}, 400, false, {true, false, true});
     ASSERT_TRUE(t.table->DoCreateReport(t.table->Rs));
-    EXPECT_FALSE(t.table->DoCreateReport(t.table->Rs)) << "a design that stands is not built again";
     TVR_SectionMain *main = t.rep()->Page()->GetMainDetails();
+    const auto built = fieldsOf(main->GetDetailsBand(), vrftDbText);
+    // A design that stands is there (a save goes on), and it is not built again.
+    EXPECT_TRUE(t.table->DoCreateReport(t.table->Rs));
     const auto data = fieldsOf(main->GetDetailsBand(), vrftDbText);
+    EXPECT_EQ(data, built);
     ASSERT_EQ(data.size(), 2) << "a hidden column gets no field";
     const double nw = t.rep()->Page()->NetWidth();
     EXPECT_NEAR(data[0]->GetWidth() + 2 + data[1]->GetWidth() + 2, nw, 1e-3);

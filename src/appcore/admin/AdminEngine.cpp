@@ -578,11 +578,17 @@ bool DeleteReport(int Id)
 bool SaveReportDesign(int RepId, const QByteArray &Buffer)
 {
     TAbstractDbEngine *e = AdmDb();
-    if (!e)
+    if (!e || RepId <= 0)
         return false;
-    return AdmEng()->ExecuteSimpleQuery(
-               QStringLiteral("UPDATE admn_rep SET RepData=%1 WHERE (RepId=%2)").arg(e->EscapeBlob(Buffer)).arg(RepId))
-           >= 0;
+    const QString data = Buffer.isEmpty() ? QStringLiteral("''") : e->EscapeBlob(Buffer);
+    const int changed = AdmEng()->ExecuteSimpleQuery(
+        QStringLiteral("UPDATE admn_rep SET RepData=%1 WHERE (RepId=%2)").arg(data, QString::number(RepId)));
+    if (changed != 0)
+        return changed > 0;
+    // The server counts changed rows only: the same design stored again changes none, a
+    // design row that is gone takes nothing and is a failure.
+    const QVariant n = e->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_rep WHERE (RepId=%1)").arg(RepId), 0);
+    return n.isValid() && n.toString().toInt() > 0;
 }
 
 bool LoadReportDesign(int RepId, QIODevice *Stream)

@@ -112,6 +112,7 @@ bool IsUserPremitedToUse(int User, TUserDataType DataType, quint32 Id);
 int InsertReport(int FormId);
 // Deletes the report and the window links that point to it.
 bool DeleteReport(int Id);
+// Stores the design into its row; false when the row is not there.
 bool SaveReportDesign(int RepId, const QByteArray &Buffer);
 bool LoadReportDesign(int RepId, QIODevice *Stream);
 void GetReportDesignName(int RepId, QString &Name);

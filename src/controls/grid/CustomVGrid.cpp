@@ -1178,6 +1178,8 @@ void TCustomVGrid::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     UpdateScrollRange();
+    if (OnResize)
+        OnResize(this);
 }
 
 void TCustomVGrid::showEvent(QShowEvent *e)

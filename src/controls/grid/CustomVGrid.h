@@ -189,6 +189,8 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    // After the grid's size changed.
+    TNotifyEvent OnResize;
 
     // Options added while a form is designed; kept for windows that read it.
     TVGridOptions DesignOptionsBoost{vgoRowSizing, vgoColSizing};
