@@ -12,6 +12,7 @@
 #include "foundation/DbObject.h"
 #include "documents/DocHelper.h"
 #include "documents/forms/DocForm.h"
+#include "documents/tools/DocReportForms.h"
 
 void registerDocuments()
 {
@@ -38,4 +39,5 @@ void registerDocuments()
     RegisterDocAttachments();
     RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
     RegisterAdvancedPrint();
+    RegisterDocTools();
 }
