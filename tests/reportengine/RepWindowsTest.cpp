@@ -16,6 +16,7 @@
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/db/MemoryRecordSet.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/forms/FrmBaseRepGridProp.h"
 #include "reportengine/forms/GnrlFrmBaseRep.h"
@@ -209,6 +210,14 @@ TEST_F(RepWindowsTest, GridReportShowsRowsAndAppliesStoredColumns)
     w->DisplayReport();
     EXPECT_EQ(w->Grid1->RowCount(), 4);
     EXPECT_EQ(w->Grid1->CellText(1, 2), QString("صنف ثان"));
+    // A text the window leaves empty is the report's own: 1601 the company name.
+    {
+        ScopedHook<std::function<QString(bool, int, TLangOption)>> company(
+            FCompanyRepFldData, [](bool, int pos, TLangOption) { return pos == 1 ? QString("شركة النور") : QString(); });
+        QString text = "designed";
+        w->GetRep()->RepReadTextField(1601, text);
+        EXPECT_EQ(text, QString("شركة النور"));
+    }
     // No rows: the caption row and one empty row.
     w->Sql = NoRows;
     w->DisplayReport();
@@ -253,6 +262,25 @@ TEST_F(RepWindowsTest, ResizingFitsTheColumnsOnlyUntilDataShows)
     w->Grid1->resize(300, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(widths(), fitted) << "with data shown a resize keeps the user's widths";
+}
+
+TEST_F(RepWindowsTest, AGridReportMadeOnAnyGridFeedsItAndPrintsItsColumns)
+{
+    QWidget holder;
+    TCustomVStringGrid *grid = NewRepGrid(&holder, "GrdItems", {60, 120});
+    grid->SetColsCaptions({"Code", "Name"});
+    TRepPropsData props;
+    props.POnGetSql = [] { return QString("SELECT 'B7' AS Code, 'قلم' AS Name"); };
+    auto rep = TReportCore::Make<TGnrlBaseRepGridMem>(grid, &props);
+    EXPECT_EQ(rep->GetGrid(), grid);
+    rep->DisplayReport();
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->CellText(1, 1), QString("قلم"));
+    EXPECT_NE(dynamic_cast<TMemoryRecordSet *>(rep->GetData()), nullptr) << "the rows are held in memory";
+    EXPECT_EQ(rep->GetColCaption(1), QString("Name"));
+    EXPECT_EQ(rep->GetColWidth(1), 120);
+    EXPECT_EQ(rep->GetColWidth(2), 0) << "out of range";
+    EXPECT_EQ(rep->GetColAlignment(2), int(build::taBidi));
 }
 
 TEST_F(RepWindowsTest, TreeNestsRowsByTheBeginningOfTheirCode)
