@@ -73,23 +73,17 @@ protected:
     {
         Exec(QString("INSERT INTO docs (DocTypeId, MainType, DocCode, DocDate, BranchId, UserId, FlagId, DocNotes, "
                      "DocIntegrationResult, DocCustomData) VALUES (%1, %2, '%3', %4, %5, 7, %6, 'ملاحظة %3', '', '')")
-                 .arg(Type)
-                 .arg(Type / 100)
-                 .arg(Code)
-                 .arg(Date)
-                 .arg(Branch)
-                 .arg(Flag));
+                 .arg(QString::number(Type), QString::number(Type / 100), Code, QString::number(Date),
+                      QString::number(Branch), QString::number(Flag)));
         return Scalar("SELECT MAX(DocId) FROM docs").toLongLong();
     }
     void Track(qint64 Doc, int User, int Action, double Time, const QString &Machine)
     {
         ASSERT_GT(Exec(QString("INSERT INTO docs_tracking (DocId, UserId, ActionId, ActionTime, MachineName) VALUES "
                                "(%1, %2, %3, %4, %5)")
-                           .arg(Doc)
-                           .arg(User)
-                           .arg(Action)
-                           .arg(Time, 0, 'f', 6)
-                           .arg(Machine.isNull() ? QString("NULL") : "'" + Machine + "'")),
+                           .arg(QString::number(Doc), QString::number(User), QString::number(Action),
+                                QString::number(Time, 'f', 6),
+                                Machine.isNull() ? QString("NULL") : "'" + Machine + "'")),
                   0);
     }
     static QStringList Row(TCustomVStringGrid *G, int R)
@@ -229,8 +223,7 @@ TEST_F(DocToolsTest, FlagDocumentsByModuleWithTheirTotals)
     AddDoc(301, "S-2", day(5, 4), 0);
     Exec(QString("INSERT INTO acc_entry_det (EntryId, AccountId, ValueL, DocId) VALUES (1, 1, -150.5, %1), "
                  "(1, 1, 150.5, %1), (2, 1, 40, %2)")
-             .arg(sale)
-             .arg(purchase));
+             .arg(QString::number(sale), QString::number(purchase)));
 
     auto w = OpenReport<TJoin_FrmRepFlagDocs>();
     EXPECT_EQ(w->CmbType->itemText(0), QString("All"));
