@@ -467,7 +467,7 @@ TEST_F(LoginDbTest, LogInWindowShowsTheDatabasesInBothLanguages)
     EXPECT_EQ(f->GroupBox1->title(), QStringLiteral("User Login"));
     EXPECT_EQ(f->BtnOk->text(), QStringLiteral("Ok"));
     f->CmDbs->setCurrentIndex(f->CmDbs->findText(Suffix));
-    EXPECT_EQ(f->Label3->text(), QStringLiteral("Passward"));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("Password"));
     f->show();
     QCoreApplication::processEvents();
     f->grab().save(testenv::buildDir() + QStringLiteral("/screenshots-login-en.png"));
@@ -543,7 +543,8 @@ TEST_F(LoginDbTest, UnreachableServerIsReportedAndEndsTheProgram)
     TDataModule1 dm;
     dm.Create();
     EXPECT_EQ(Msgs->LastText(),
-              QStringLiteral("Error connecting to server :127.0.0.1:1.\\nPlease contact system administrator."));
+              QStringLiteral("Error connecting to server 127.0.0.1:1.\\nStart the database server and try again "
+                             "(scripts/run starts its private server); otherwise contact the system administrator."));
     EXPECT_FALSE(Helper->WorkUser().LogedIn);
     EXPECT_TRUE(AppTerminateRequested);
 }

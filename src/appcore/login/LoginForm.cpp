@@ -31,7 +31,7 @@ const TCaption kCaptions[] = {
     {"GroupBox1", "User Login", "تسجيل الدخول"},
     {"Label1", "Database Name", "قاعدة البيانات"},
     {"Label2", "User Name", "اسـم المستخدم"},
-    {"Label3", "Passward", "كلمة المرور"},
+    {"Label3", "Password", "كلمة المرور"},
     {"Label4", "Machine time", "توقيت الجهاز"},
     {"Label5", "Server time", "توقيت الخادم"},
     {"BtnOk", "Ok", "موافق"},

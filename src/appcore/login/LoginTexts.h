@@ -21,8 +21,10 @@ inline const TLoginText ForeignDb{QStringLiteral("This database is not suitable 
 inline const TLoginText InvalidUser{QStringLiteral("Invalid user id/password"),
                                     QStringLiteral("اسم دخول أو كلمة مرور خطأ")};
 inline const TLoginText ConnectError{
-    QStringLiteral("Error connecting to server :%1.\\nPlease contact system administrator."),
-    QStringLiteral("تعذر الاتصال بالخادم :%1.\\nمن فضلك اتصل بمدير النظام.")};
+    QStringLiteral("Error connecting to server %1.\\nStart the database server and try again (scripts/run starts "
+                   "its private server); otherwise contact the system administrator."),
+    QStringLiteral("تعذر الاتصال بالخادم %1.\\nشغّل خادم قاعدة البيانات ثم حاول مرة أخرى (الأمر scripts/run يشغّل "
+                   "خادمه الخاص)، وإلا فاتصل بمدير النظام.")};
 inline const TLoginText TimeSyncError{QStringLiteral("Machine/Server time synchronize error"),
                                       QStringLiteral("خطأ في التزامن بين الخادم و الجهاز")};
 inline const TLoginText NewDbQuestion{QStringLiteral("Add new database?"), QStringLiteral("هل تريد انشاء قاعدة بيانات؟")};

@@ -99,7 +99,7 @@ void TFrm_ServerName::PrepareShow()
     GroupBox1->setTitle(latin ? QStringLiteral("Server Location") : QStringLiteral("موقع الخــــادم"));
     GroupBox2->setTitle(latin ? QStringLiteral("Database User") : QStringLiteral(" مستخدم قاعدة البيانات "));
     Label1->setText(latin ? QStringLiteral("User Name") : QStringLiteral("اسـم المستخدم"));
-    Label2->setText(latin ? QStringLiteral("Passward") : QStringLiteral("كلمة المرور"));
+    Label2->setText(latin ? QStringLiteral("Password") : QStringLiteral("كلمة المرور"));
     Label3->setText(latin ? QStringLiteral("Port") : QStringLiteral("منفذ الاتصال"));
     RadioButton1->setText(latin ? QStringLiteral("This Computer") : QStringLiteral("هذا الحاسوب"));
     RadioButton2->setText(latin ? QStringLiteral("Another Computer") : QStringLiteral("حاسوب آخر"));
