@@ -247,6 +247,19 @@ public:
     void DbMsg(int ErrorNo, const QString &ErrorMsg);
     void DbMsgError();
     void DbMsgLastError();
+    // What the engine says, without the banner its raised errors carry.
+    static QString CleanServerText(const QString &Text);
+    // A database error as a sentence of the working language, then the server's own text
+    // (and number) as the detail line.
+    QString ServerErrorText(int ErrNo, const QString &ErrMsg) const;
+    // The question asked while the server cannot be reached again: the sentence, the
+    // server's text, "try again?", in the working language.
+    QString ServerLostQuestion(const QString &Detail) const;
+    // The message of a save that met a lost connection: nothing was saved, the typed
+    // data stays in the window.
+    QString SaveLostText(const QString &Detail) const;
+    // Whether an error number means the connection to the server was lost.
+    static bool IsConnectionError(int ErrNo);
     void MsgZakatSpecDisallow();
 
     // --- window strings ---

@@ -165,8 +165,53 @@ void TAppBaseHelper::DbMsg(int ErrorNo, const QString &ErrorMsg)
     else if (ErrorNo == 1217 || ErrorNo == 1451)
         text = FGlobalTexts.Values(QStringLiteral("DbForginUsed"));
     if (text.isEmpty())
-        text = ErrorMsg;
+        text = ServerErrorText(ErrorNo, ErrorMsg);
     MsgError(text);
+}
+
+QString TAppBaseHelper::CleanServerText(const QString &Text)
+{
+    QString t = Text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.remove(QStringLiteral("Fatal Error\n===========\n"));
+    return t.trimmed().replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+}
+
+QString TAppBaseHelper::ServerErrorText(int ErrNo, const QString &ErrMsg) const
+{
+    const QString detail = CleanServerText(ErrMsg);
+    const QString head = Lang() == loArabic ? QStringLiteral("أبلغ خادم قاعدة البيانات عن خطأ:")
+                                            : QStringLiteral("The database server reported an error:");
+    return head + QStringLiteral("\\n") + (ErrNo > 0 ? QString::number(ErrNo) + QStringLiteral(" - ") : QString())
+           + detail;
+}
+
+QString TAppBaseHelper::ServerLostQuestion(const QString &Detail) const
+{
+    const bool ar = Lang() == loArabic;
+    return (ar ? QStringLiteral("انقطع الاتصال بخادم قاعدة البيانات وتعذر إعادته.")
+               : QStringLiteral("The connection to the database server was lost and cannot be made again."))
+           + QStringLiteral("\\n") + CleanServerText(Detail) + QStringLiteral("\\n\\n")
+           + (ar ? QStringLiteral("شغّل الخادم ثم اختر نعم للمحاولة مرة أخرى، أو لا لإنهاء البرنامج.")
+                 : QStringLiteral("Start the server, then answer Yes to try again, or No to end the program."));
+}
+
+QString TAppBaseHelper::SaveLostText(const QString &Detail) const
+{
+    const bool ar = Lang() == loArabic;
+    QString t = ar ? QStringLiteral("لم يتم الحفظ: انقطع الاتصال بخادم قاعدة البيانات. ما أدخلته باقٍ في النافذة؛ "
+                                    "احفظ مرة أخرى بعد عودة الاتصال.")
+                   : QStringLiteral("Nothing was saved: the connection to the database server was lost. What you "
+                                    "entered is still in the window; save again once the server is back.");
+    const QString d = CleanServerText(Detail);
+    if (!d.isEmpty())
+        t += QStringLiteral("\\n") + d;
+    return t;
+}
+
+bool TAppBaseHelper::IsConnectionError(int ErrNo)
+{
+    return ErrNo == 2002 || ErrNo == 2003 || ErrNo == 2006 || ErrNo == 2013 || ErrNo == 2055;
 }
 
 void TAppBaseHelper::DbMsgError()
@@ -306,7 +351,7 @@ void TAppBaseHelper::LoadMenuStrings(int Id, int LangId, QWidget *Menu)
     }
     std::function<void(QWidget *)> walk = [&](QWidget *m) {
         for (QAction *a : m->actions()) {
-            if (!a->objectName().isEmpty()) {
+            if (!a->objectName().isEmpty() && !a->isSeparator()) {
                 const int i = texts.IndexOfName(a->objectName());
                 if (i >= 0)
                     a->setText(texts.ValueFromIndex(i));

@@ -200,7 +200,7 @@ bool TBaseDataModule::ConnectionLost(const QString &Error, bool ErrorShown)
         return false;
     FReconnecting = true;
     if (!ErrorShown)
-        MsgBox(Error, {msbOk}, msiError);
+        MsgBox(AppBaseHelper ? AppBaseHelper->ServerErrorText(0, Error) : Error, {msbOk}, msiError);
     if (FEngine->InTransaction()) {
         // A new connection would lose the open transaction's place: its owner fails the
         // save and closes it; the next ping or statement outside it connects again.
@@ -210,12 +210,16 @@ bool TBaseDataModule::ConnectionLost(const QString &Error, bool ErrorShown)
     QString error = Error;
     bool ok = false;
     while (!(ok = reconnect(error))) {
-        if (MsgBox(error + QStringLiteral("\\n\\nTry Again ?"), {msbYes, msbNo}, msiQuestion) != msbYes) {
+        const QString question = AppBaseHelper ? AppBaseHelper->ServerLostQuestion(error)
+                                               : error + QStringLiteral("\\n\\nTry again?");
+        if (MsgBox(question, {msbYes, msbNo}, msiQuestion) != msbYes) {
             AppTerminate();
             break;
         }
     }
     FReconnecting = false;
+    if (ok)
+        PostToAllForms(AppMsg::DbReconnected);
     return ok;
 }
 
@@ -256,7 +260,9 @@ bool TBaseDataModule::OnRouteHelp(int Command, const QString &Data, bool &CallHe
 void TBaseDataModule::AppException(const std::exception &E)
 {
     const QString msg = QString::fromStdString(E.what());
-    MsgBox(msg, {msbOk}, msiError);
+    // A database error is said in the working language, the server's text below it.
+    MsgBox(dynamic_cast<const EDbFatalError *>(&E) && AppBaseHelper ? AppBaseHelper->ServerErrorText(0, msg) : msg,
+           {msbOk}, msiError);
     // A statement that met a lost server raised: the user is asked to try again here, once,
     // not by every timer tick that meets the server gone.
     if (DataModule1 && DataModule1->Engine1() && AppBaseHelper && AppBaseHelper->WorkEngine() == DataModule1->Engine1()

@@ -198,8 +198,13 @@ void ShowNotAvailableMsg(const QString &ClassName)
 {
     QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(QStringLiteral("FormNotAvailable")) : QString();
     if (text.isEmpty())
-        text = QStringLiteral("This window is not available yet");
-    MsgWarn(text + QStringLiteral("\\n") + ClassName);
+        text = AppBaseHelper && AppBaseHelper->Lang() == loArabic
+                   ? QStringLiteral("هذه النافذة غير متاحة بعد في هذا الإصدار")
+                   : QStringLiteral("This window is not available yet in this version");
+    // The class name is for the run log, not for the person reading the message.
+    if (AppBaseHelper)
+        AppBaseHelper->LogMsg(QStringLiteral("ShowNotAvailableMsg"), ClassName);
+    MsgWarn(text);
 }
 
 bool CheckCfgEditor(const QStringList &Args)

@@ -53,5 +53,5 @@ bool CheckCfgEditor(const QStringList &Args);
 bool CheckCustomerQuery(const QStringList &Args, const std::function<void()> &CreateDataModule);
 
 // The message of a window that later parts of the program provide and that is not there
-// yet (the text of key "FormNotAvailable" followed by the class name).
+// yet (the text of key "FormNotAvailable"; the class name goes to the run log).
 void ShowNotAvailableMsg(const QString &ClassName);

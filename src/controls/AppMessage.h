@@ -17,6 +17,7 @@ constexpr int HotKey = 2064;        // registered hot key released (to the main 
 constexpr int CtrlKey = 2074;       // first press of a key with Ctrl held
 constexpr int AltKey = 2075;        // repeat or release of a key with the left Alt held
 constexpr int NormalKey = 2076;     // any other key without Ctrl/Alt, press and release
+constexpr int DbReconnected = 2091; // the database connection was made again (to every window)
 } // namespace AppMsg
 
 // One posted window message: its number and two parameters, as the windows expect them

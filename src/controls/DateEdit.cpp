@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,25 @@ int typedDigit(const QKeyEvent *e)
     const int d = t.at(0).digitValue();
     return d >= 0 && d <= 9 ? d : -1;
 }
+
+// Keeps the three parts as they were before a key, when the key changed them, for Ctrl+Z.
+class TUndoKeeper
+{
+public:
+    TUndoKeeper(quint16 *Parts, quint16 *Undo) : FParts(Parts), FUndo(Undo) { std::copy(Parts, Parts + 3, FBefore); }
+    ~TUndoKeeper()
+    {
+        if (!std::equal(FBefore, FBefore + 3, FParts))
+            std::copy(FBefore, FBefore + 3, FUndo);
+    }
+    TUndoKeeper(const TUndoKeeper &) = delete;
+    TUndoKeeper &operator=(const TUndoKeeper &) = delete;
+
+private:
+    quint16 *FParts;
+    quint16 *FUndo;
+    quint16 FBefore[3];
+};
 
 bool ctrlOnly(const QKeyEvent *e)
 {
@@ -430,6 +450,36 @@ void TCustomDateEdit::StepPart(int key)
     DoChange();
 }
 
+void TCustomDateEdit::Undo()
+{
+    for (int i = 0; i < 3; ++i) {
+        std::swap(DateParts[i], FUndoParts[i]);
+        StrParts[i].clear();
+    }
+    FirstFocus = true;
+    DoChange();
+}
+
+void TCustomDateEdit::DeleteBack()
+{
+    if (FIsSelectAll) {
+        SetDate(0);
+        return;
+    }
+    const int i = SelectedPart;
+    if (i < 0)
+        return;
+    QString digits = StrParts[i].isEmpty() || FirstFocus ? (DateParts[i] ? QString::number(DateParts[i]) : QString())
+                                                         : StrParts[i];
+    digits.chop(1);
+    FirstFocus = false;
+    StrParts[i] = digits;
+    // A part emptied stands at 0 while it is typed again; the day is kept within the month.
+    DateParts[i] = quint16(digits.toInt());
+    LowerDayToMonth();
+    DoChange();
+}
+
 void TCustomDateEdit::SelectAll()
 {
     FIsSelectAll = true;
@@ -493,6 +543,12 @@ void TCustomDateEdit::PasteFromClipboard()
 void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
 {
     const int key = e->key();
+    if (ctrlOnly(e) && key == Qt::Key_Z) {
+        Undo();
+        e->accept();
+        return;
+    }
+    TUndoKeeper keep(DateParts, FUndoParts);
     try {
         if (ctrlOnly(e)) {
             switch (key) {
@@ -522,6 +578,12 @@ void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
     if (key == Qt::Key_Delete) {
         if (FAllowNullDate && !ReadOnly())
             SetDate(0);
+        e->accept();
+        return;
+    }
+    if (key == Qt::Key_Backspace) {
+        if (!ReadOnly())
+            DeleteBack();
         e->accept();
         return;
     }
@@ -664,11 +726,101 @@ void TCustomTimeEdit::TypeDigit(int digit)
     DoChange();
 }
 
+bool TCustomTimeEdit::EditKey(QKeyEvent *e)
+{
+    const int key = e->key();
+    const int i = SelectedPart;
+    auto clearParts = [this](int from, int to) {
+        for (int p = from; p <= to; ++p) {
+            TimeParts[p] = 0;
+            StrParts[p].clear();
+        }
+    };
+    if (ctrlOnly(e)) {
+        switch (key) {
+        case Qt::Key_A:
+            FSelectAll = true;
+            update();
+            return true;
+        case Qt::Key_C:
+        case Qt::Key_X:
+            if (FSelectAll || i >= 0)
+                QGuiApplication::clipboard()->setText(FSelectAll ? GetText() : PartText(i));
+            if (key == Qt::Key_X && !ReadOnly()) {
+                FSelectAll ? clearParts(0, 2) : clearParts(qMax(i, 0), qMax(i, 0));
+                DoChange();
+            }
+            return true;
+        case Qt::Key_V: {
+            if (ReadOnly())
+                return true;
+            // "hh:mm[:ss]" into the whole time, a number into the selected part.
+            const QStringList pieces = QGuiApplication::clipboard()->text().trimmed().split(QLatin1Char(':'));
+            QList<int> v;
+            for (const QString &p : pieces) {
+                bool ok = false;
+                const int n = p.trimmed().toInt(&ok);
+                if (!ok)
+                    return true;
+                v << n;
+            }
+            if (v.size() >= 2 || FSelectAll || i < 0) {
+                for (int p = 0; p < 3; ++p)
+                    TimeParts[p] = quint16(qBound(0, v.value(p), p == 0 ? 23 : 59));
+            } else {
+                TimeParts[i] = quint16(qBound(0, v.value(0), i == 0 ? 23 : 59));
+            }
+            for (QString &s : StrParts)
+                s.clear();
+            DoChange();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        if (ReadOnly())
+            return true;
+        if (FSelectAll) {
+            clearParts(0, 2);
+        } else if (i >= 0) {
+            // Backspace takes the last digit of the part; Delete empties the part.
+            QString digits = StrParts[i].isEmpty() ? QString::number(TimeParts[i]) : StrParts[i];
+            if (key == Qt::Key_Backspace)
+                digits.chop(1);
+            else
+                digits.clear();
+            StrParts[i] = digits;
+            TimeParts[i] = quint16(digits.toInt());
+        }
+        DoChange();
+        return true;
+    }
+    return false;
+}
+
 void TCustomTimeEdit::keyPressEvent(QKeyEvent *e)
 {
     const int key = e->key();
     const int i = SelectedPart;
     const int max = i == 0 ? 23 : 59;
+    if (ctrlOnly(e) && key == Qt::Key_Z) {
+        for (int p = 0; p < 3; ++p) {
+            std::swap(TimeParts[p], FUndoParts[p]);
+            StrParts[p].clear();
+        }
+        DoChange();
+        e->accept();
+        return;
+    }
+    TUndoKeeper keep(TimeParts, FUndoParts);
+    if (EditKey(e)) {
+        e->accept();
+        return;
+    }
+    if (key != Qt::Key_Control && key != Qt::Key_Shift)
+        FSelectAll = false;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:

@@ -112,7 +112,8 @@ public:
     void CutToClipboard();
     void PasteFromClipboard();
     void SelectAll();
-    void Undo() {}
+    // Puts back the date as it was before the last change made by a key.
+    void Undo();
 
     // The years the calendars can hold.
     static int MinYear(TCalendarType t);
@@ -135,9 +136,12 @@ private:
     void StepPart(int key);
     void LowerDayToMonth();
     void NextPart(bool forward);
+    // Backspace: the last digit of the selected part goes (the whole date when selected).
+    void DeleteBack();
 
     TCalendarType FCalendarType = ctGreg;
     quint16 DateParts[3] = {0, 0, 0};
+    quint16 FUndoParts[3] = {0, 0, 0};
     bool FAllowNullDate = false;
     bool FirstFocus = false;
     bool FIsSelectAll = false;
@@ -185,11 +189,16 @@ protected:
     int OriginX(int textWidth) const override;
     bool Mirrored() const override { return false; }
     void MoveToPart(int i) override;
+    bool PartHighlighted(int i) const override { return IsFocused && (FSelectAll || i == SelectedPart); }
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void TypeDigit(int digit);
+    // The editing keys: Backspace, Delete, select all, copy, cut, paste and undo.
+    bool EditKey(QKeyEvent *e);
     quint16 TimeParts[3] = {0, 0, 0};
+    quint16 FUndoParts[3] = {0, 0, 0};
+    bool FSelectAll = false;
     bool FAllowNullTime = false;
     TTimeFmt FTimeFmt = ttfHMS;
 };

@@ -38,6 +38,17 @@ bool ctrlLetThrough(int vk)
 
 bool isFunctionKey(int vk) { return vk >= VK::F1 && vk <= VK::F24; }
 
+// Ctrl+A and Ctrl+Y select all and redo in the control that edits text; elsewhere they are
+// the window's.
+bool editingCombination(int vk)
+{
+    if (vk != 'A' && vk != 'Y')
+        return false;
+    QWidget *f = QApplication::focusWidget();
+    return f && (f->inherits("QLineEdit") || f->inherits("QAbstractSpinBox") || f->inherits("QTextEdit")
+                 || f->inherits("QPlainTextEdit") || f->inherits("TPartsEdit"));
+}
+
 } // namespace
 
 TKeyListener::TKeyListener(QObject *parent) : QObject(parent) {}
@@ -144,7 +155,7 @@ TKeyListener::Decision TKeyListener::decide(const QKeyEvent *e) const
                 d.swallowIfPosted = true;
             }
         } else if (!wasDown && ctrl) {
-            if (!ctrlLetThrough(vk) && e->key() != Qt::Key_Control) {
+            if (!ctrlLetThrough(vk) && !editingCombination(vk) && e->key() != Qt::Key_Control) {
                 d.msg = AppMsg::CtrlKey;
                 d.wParam = vk;
                 d.swallowIfPosted = true;

@@ -1,5 +1,7 @@
 #include "controls/MyEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -88,6 +90,21 @@ bool TMyCustomEdit::IsSingle(const QString &s)
     const float f = numberLocale().toFloat(s, &ok);
     return ok && std::isfinite(f);
 }
+
+QString TMyCustomEdit::LatinDigits(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x0660 && u <= 0x0669) || (u >= 0x06F0 && u <= 0x06F9))
+            c = QChar(u'0' + c.digitValue());
+        else if (u == 0x066B)
+            c = QLatin1Char('.');
+    }
+    return r;
+}
+
+bool TMyCustomEdit::IsNumberFilter(TEditFilterType f) { return isIntFilter(f) || isFloatFilter(f); }
 
 bool TMyCustomEdit::CharAllowed(TEditFilterType filter, QChar c, const QString &text, int caret)
 {
@@ -184,16 +201,34 @@ void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
     default:
         break;
     }
+    const bool paste = (e->modifiers().testFlag(Qt::ControlModifier) && key == Qt::Key_V)
+                       || (e->modifiers().testFlag(Qt::ShiftModifier) && key == Qt::Key_Insert);
+    if (paste && IsNumberFilter(FFilterType) && !isReadOnly()) {
+        // A pasted number may come with Arabic digits or blanks around it.
+        InsertTypedText(QGuiApplication::clipboard()->text().trimmed());
+        e->accept();
+        return;
+    }
     if (e->modifiers().testFlag(Qt::ControlModifier)) {
         CtrlIsDown = true;
-        if (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V || key == Qt::Key_Z) {
+        // The usual editing combinations: select all, copy, cut, paste, undo and redo.
+        if (key == Qt::Key_A || key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V || key == Qt::Key_Z
+            || key == Qt::Key_Y) {
             QLineEdit::keyPressEvent(e);
             return;
         }
     }
 
     // Typed characters are judged by their class alone.
-    const QString typed = e->text();
+    const QString typed = IsNumberFilter(FFilterType) || FFilterType == eftDigitTextA || FFilterType == eftDigitTextL
+                              ? LatinDigits(e->text())
+                              : e->text();
+    if (typed != e->text() && !CtrlIsDown) {
+        // Arabic digits of a number field go in as the digits the field keeps.
+        InsertTypedText(typed);
+        e->accept();
+        return;
+    }
     const bool isChar = !typed.isEmpty() && !CtrlIsDown &&
                         std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() >= 0x20; });
     if (isChar) {
@@ -216,9 +251,30 @@ void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
         e->ignore();
 }
 
+bool TMyCustomEdit::InsertTypedText(const QString &Typed)
+{
+    const QString t = LatinDigits(Typed);
+    if (t.isEmpty())
+        return false;
+    const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
+    for (QChar c : t)
+        if (!CharAllowed(FFilterType, c, text(), caret))
+            return false;
+    FOldText = QLineEdit::text();
+    insert(t); // a text that makes no number is put back by the change check
+    return true;
+}
+
 void TMyCustomEdit::inputMethodEvent(QInputMethodEvent *e)
 {
     // Text composed by an input method is judged like typed characters.
+    if (IsNumberFilter(FFilterType) && LatinDigits(e->commitString()) != e->commitString()) {
+        const QString latin = LatinDigits(e->commitString());
+        e->setCommitString(QString());
+        QLineEdit::inputMethodEvent(e);
+        InsertTypedText(latin);
+        return;
+    }
     const QString commit = e->commitString();
     if (!commit.isEmpty()) {
         const int caret = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -265,6 +321,8 @@ void TMyCustomEdit::Change()
     } else {
         setText(isFloatFilter(FFilterType) ? QStringLiteral("0.0") : QStringLiteral("0"));
         FOldText = text();
+        // The zero stands selected, so that what is typed next replaces it.
+        selectAll();
     }
     InternalChange = false;
 }
@@ -278,10 +336,28 @@ void TMyCustomEdit::focusInEvent(QFocusEvent *e)
     p.setColor(QPalette::Text, FFocusFontColor);
     setPalette(p);
     QLineEdit::focusInEvent(e);
+    // Entering a number field selects its value, so that typing replaces it; a click that
+    // entered the field selects it once the click has placed the caret.
+    if (IsNumberFilter(FFilterType)) {
+        if (e->reason() == Qt::MouseFocusReason)
+            FSelectOnClick = true;
+        else
+            selectAll();
+    }
+}
+
+void TMyCustomEdit::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (FSelectOnClick) {
+        FSelectOnClick = false;
+        selectAll();
+    }
 }
 
 void TMyCustomEdit::focusOutEvent(QFocusEvent *e)
 {
+    FSelectOnClick = false;
     setPalette(FSavedOwnPalette ? FSavedPalette : QPalette());
     QLineEdit::focusOutEvent(e);
 }

@@ -49,6 +49,11 @@ public:
     static bool IsArabicLetter(QChar c);
     static bool IsInteger(const QString &s);
     static bool IsSingle(const QString &s);
+    // Arabic-Indic and Persian digits as "0" to "9" and the Arabic decimal separator as
+    // ".": what an Arabic keyboard types where a number goes.
+    static QString LatinDigits(const QString &s);
+    // Whether the filter takes a number (integer or floating point).
+    static bool IsNumberFilter(TEditFilterType f);
 
 protected:
     // Whether the text holds a value within the bounds (number edits); the base: true.
@@ -62,6 +67,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
     QString FOldText; // the last text that was valid, put back when a change makes it invalid
     bool InternalChange = false;
@@ -70,6 +76,9 @@ protected:
 private:
     void Change();
     bool KeyPasses(int key) const;
+    // Typed or pasted text with its digits made Latin, judged like typed characters.
+    bool InsertTypedText(const QString &Typed);
+    bool FSelectOnClick = false; // entered by a click: the click selects the whole number
 
     QPalette FSavedPalette;
     bool FSavedOwnPalette = false;

@@ -86,8 +86,8 @@ bool PrintSingleTableList(TFrmSingleTable *Form)
     TRepPropsData props;
     props.POnGetRowsCount = [form] { return form ? int(form->GetRepTableRowCount()) : 0; };
     props.POnReadDataField = [form](int row, int field, QString &text) {
-        if (form && form->WorkTable())
-            text = form->WorkTable()->RowFieldValue(row, field).toString();
+        if (form)
+            form->RepReadDataField(row, field, text);
     };
     props.POnSetRepStyle = [form](TRepStyle &rs) {
         if (!form)

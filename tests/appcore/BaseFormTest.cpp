@@ -420,7 +420,7 @@ TEST_F(BaseFormTest, DatabaseErrorWhileABaseWindowIsActiveIsShownOnce)
     ASSERT_EQ(QApplication::activeWindow(), plain.get());
     EXPECT_EQ(failOnce(), -1);
     ASSERT_EQ(Msgs->Shown.size(), 1);
-    EXPECT_TRUE(Msgs->LastText().contains(QStringLiteral("\\n1146\\n\\nContinue any way?"))) << Msgs->LastText().toStdString();
+    EXPECT_TRUE(Msgs->LastText().contains(QStringLiteral("\\n1146 - "))) << Msgs->LastText().toStdString();
     EXPECT_EQ(Helper->FLastDbErrorNo, 1146);
     plain.reset();
 

@@ -414,12 +414,12 @@ TEST_F(LoginDbTest, LostConnectionIsReconnectedIntoTheWorkingDatabase)
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
     EXPECT_FALSE(AppTerminateRequested);
 
-    // A reconnection that fails asks "Try Again ?"; No ends the program.
+    // A reconnection that fails asks to try again; No ends the program.
     Msgs->Answer = msbNo;
     Engine->SetPort(1);
     bool cancel = true;
     Helper->OnEngineError(Engine.get(), 2006, QStringLiteral("gone"), cancel);
-    EXPECT_TRUE(Msgs->LastText().endsWith(QStringLiteral("\\n\\nTry Again ?"))) << Msgs->LastText().toStdString();
+    EXPECT_TRUE(Msgs->LastText().endsWith(QStringLiteral("answer Yes to try again, or No to end the program."))) << Msgs->LastText().toStdString();
     EXPECT_TRUE(AppTerminateRequested);
 }
 
@@ -455,7 +455,8 @@ TEST_F(LoginDbTest, PercentSignsInNamesAndServerTextsStayAsTyped)
     Msgs->Answer = msbYes;
     bool cancel = false;
     Helper->OnEngineError(Engine.get(), 1062, QStringLiteral("Duplicate entry '%1' for key 'PRIMARY'"), cancel);
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Duplicate entry '%1' for key 'PRIMARY'\\n1062\\n\\nContinue any way?"));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("The database server reported an error:\\n1062 - Duplicate entry '%1' for "
+                                               "key 'PRIMARY'\\n\\nContinue anyway?"));
     EXPECT_TRUE(cancel);
 }
 
@@ -772,7 +773,7 @@ TEST_F(LoginDbTest, ServerGoneWhileTheLogInWindowIsOpenAsksOneQuestionAtATime)
         EXPECT_NE(m.Icon, msiInformation) << m.Text.toStdString();
         errors += m.Icon == msiError;
         if (m.Icon == msiQuestion) {
-            EXPECT_TRUE(m.Text.endsWith(QStringLiteral("\\n\\nTry Again ?"))) << m.Text.toStdString();
+            EXPECT_TRUE(m.Text.endsWith(QStringLiteral("answer Yes to try again, or No to end the program."))) << m.Text.toStdString();
         }
     }
     EXPECT_LE(errors, 1);
@@ -801,7 +802,7 @@ TEST_F(LoginDbTest, IdlePingNoticesALostServerAndReconnects)
     EXPECT_EQ(bound.Engine()->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
     EXPECT_TRUE(bound.Dm.tmrDbPing().isActive());
 
-    // Stopped for a while: the error once, then "Try Again ?" until the server is back.
+    // Stopped for a while: the error once, then the question to try again until the server is back.
     bound.Drop();
     bound.ServerDown();
     {
@@ -812,7 +813,7 @@ TEST_F(LoginDbTest, IdlePingNoticesALostServerAndReconnects)
         ASSERT_GE(user.Shown.size(), 2);
         EXPECT_EQ(user.Shown.first().Icon, msiError);
         EXPECT_EQ(user.Shown.last().Icon, msiQuestion);
-        EXPECT_TRUE(user.Shown.last().Text.endsWith(QStringLiteral("\\n\\nTry Again ?")));
+        EXPECT_TRUE(user.Shown.last().Text.endsWith(QStringLiteral("answer Yes to try again, or No to end the program.")));
     }
     EXPECT_FALSE(AppTerminateRequested);
     EXPECT_EQ(bound.Engine()->GetValue(QStringLiteral("SELECT DATABASE()")).toString(), DbName);
@@ -876,7 +877,9 @@ TEST_F(LoginDbTest, StoppedAndRestartedServerIsNoticedAndTheNextStatementWorks)
     ASSERT_TRUE(restarted);
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown.first().Icon, msiError);
-    EXPECT_TRUE(shown.last().Text.endsWith(QStringLiteral("\\n\\nTry Again ?"))) << shown.last().Text.toStdString();
+    EXPECT_TRUE(shown.last().Text.endsWith(QStringLiteral("\\n\\nStart the server, then answer Yes to try again, or No "
+                                                          "to end the program.")))
+        << shown.last().Text.toStdString();
     EXPECT_FALSE(AppTerminateRequested);
     EXPECT_GE(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO t VALUES (1)")), 0);
     EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM t")).toString(), QStringLiteral("1"));

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -22,7 +23,12 @@
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/Login.h"
 #include "appcore/mainwin/MainForm.h"
+#include "appcore/admin/ChangePass.h"
+#include "appcore/admin/RegisterAdmin.h"
+#include "appcore/masterdata/MasterForms.h"
+#include "appcore/masterdata/SingleTable.h"
 #include "appcore/mainwin/NeighbourServices.h"
+#include "controls/AppMessage.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 
@@ -172,12 +178,12 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowClassOrSayItIsNotAvailableYet)
     Set(QStringLiteral("StartedUp02"), QStringLiteral("1"));
     Set(QStringLiteral("StartedUp03"), QStringLiteral("1"));
     MakeMain();
-    // Not part of the program yet: said in the user's language with the class name.
+    // Not part of the program yet: said in the user's language, without the class name.
     Click(QStringLiteral("MnuChart2"));
     Click(QStringLiteral("MnuItems"));
     ASSERT_FALSE(Msgs->Shown.isEmpty());
     EXPECT_TRUE(Msgs->LastText().startsWith(QStringLiteral("This window is not available yet")));
-    EXPECT_TRUE(Msgs->LastText().endsWith(QStringLiteral("TStore_FrmItemsNew")));
+    EXPECT_FALSE(Msgs->LastText().contains(QStringLiteral("TStore_"))) << Msgs->LastText().toStdString();
     EXPECT_TRUE(OpenClasses(Main).isEmpty());
 
     Click(QStringLiteral("MnuUnits"));
@@ -339,10 +345,109 @@ TEST_F(MainWindowTest, PointOfSaleWindowOpensTheSalesWindowChosenBySettings)
     // Without records the class names carry "X"; no such window exists.
     Set(QStringLiteral("POS_NoRecords"), QStringLiteral("1"));
     Pos->MnuSalesInvClick();
-    EXPECT_TRUE(Msgs->LastText().endsWith(QStringLiteral("TSale_FrmSalesPOSTouchX")));
+    EXPECT_TRUE(Msgs->LastText().startsWith(QStringLiteral("This window is not available yet")));
+    EXPECT_EQ(OpenClasses(Pos).size(), 1);
 
     // Language switching swaps the copies here too.
     Pos->MenuClick(QStringLiteral("MnuLangChange"));
     EXPECT_TRUE(Pos->MenuA()->isVisible());
     EXPECT_EQ(Pos->ShownMenu()->actions().at(1)->text(), QStringLiteral("المبيعات"));
+}
+
+TEST_F(MainWindowTest, ClosingAWindowClosesItsFrame)
+{
+    ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_masterdata.sql")));
+    ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_masterdata.sql")));
+    registerMasterData();
+    MakeMain();
+    QMdiArea *area = Main->MdiArea();
+    // The Close button of a master-data window, Escape in it, and Escape in a plain child
+    // window: each takes the frame along.
+    Click(QStringLiteral("MnuCurencies"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto *cur = dynamic_cast<TFrmSingleTable *>(area->subWindowList().first()->widget());
+    ASSERT_NE(cur, nullptr);
+    QTest::mouseClick(cur->Button(QStringLiteral("BtnClose")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    Click(QStringLiteral("MnuCurencies"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    cur = dynamic_cast<TFrmSingleTable *>(area->subWindowList().first()->widget());
+    QTest::keyClick(cur->findChild<QWidget *>(QStringLiteral("EdtNameA")), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    Click(QStringLiteral("MnuUnits"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QTest::keyClick(area->subWindowList().first()->widget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    // A window that refuses to close keeps its frame; the frame's own close still works.
+    Click(QStringLiteral("MnuUnits"));
+    TChildFrm::Refuse = true;
+    QTest::keyClick(area->subWindowList().first()->widget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    TChildFrm::Refuse = false;
+    area->subWindowList().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, ToolsEndWithTheLanguageSwitchAndLoginDataOpensItsWindow)
+{
+    registerAdminCore();
+    MakeMain();
+    for (TLangOption lang : {loLatin, loArabic}) {
+        QAction *tools = Entry(QStringLiteral("MnuTools"), lang);
+        ASSERT_NE(tools, nullptr);
+        QList<QAction *> visible;
+        for (QAction *a : tools->menu()->actions())
+            if (a->isVisible())
+                visible << a;
+        ASSERT_GE(visible.size(), 2);
+        EXPECT_EQ(visible.last()->objectName(), QStringLiteral("MnuLangChange") + (lang == loLatin ? "__L" : "__A"));
+        EXPECT_TRUE(visible[visible.size() - 2]->isSeparator());
+        // Separators carry no text a style could draw beside the line.
+        for (QAction *a : tools->menu()->actions())
+            if (a->isSeparator())
+                EXPECT_TRUE(a->text().isEmpty()) << a->objectName().toStdString();
+    }
+    Entry(QStringLiteral("MnuLangChange"))->trigger();
+    EXPECT_EQ(Main->Lang(), loArabic);
+    Entry(QStringLiteral("MnuLangChange"), loArabic)->trigger();
+    EXPECT_EQ(Main->Lang(), loLatin);
+
+    // Change Login Data opens the change-of-password window, modally.
+    QString opened;
+    guitest::onNextModal([&opened](QWidget *w) {
+        opened = QString::fromLatin1(w->metaObject()->className());
+        if (!qobject_cast<TFrm_ChangePass *>(w))
+            opened = QStringLiteral("not the change-of-password window");
+        w->close();
+    });
+    Click(QStringLiteral("MnuChangeUserLogin"));
+    EXPECT_EQ(opened, QStringLiteral("TFrm_ChangePass"));
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+}
+
+TEST_F(MainWindowTest, LanguageSwitchWhileLoggedOffReadsNoDataLimits)
+{
+    MakeMain();
+    // Logged off: the main window stays while the log-in window is up, and a switch of the
+    // language there reaches it.
+    Helper->WorkUser().LogedIn = false;
+    Helper->WorkUser().UserId = 0;
+    Helper->LogOffDone();
+    Helper->ChangeAppLang(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
+    EXPECT_EQ(Main->Lang(), loArabic);
+    EXPECT_TRUE(Msgs->Shown.isEmpty()) << Msgs->LastText().toStdString();
+    Helper->ChangeAppLang(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
 }

@@ -85,6 +85,9 @@ protected:
         f->setAttribute(Qt::WA_DeleteOnClose, false);
         f->SetPremissions(31);
         f->show();
+        // Active, as a window a person works in: focus follows clicks.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return f;
     }
     QStringList Texts() const
@@ -117,10 +120,13 @@ TEST_F(MasterDataTest, CurrencyNewRecordSavesAndPostsItsId)
     guitest::typeText(f->EdtNameA, QStringLiteral("دولار أمريكي"));
     guitest::typeText(f->EdtNameL, QStringLiteral("US Dollar"));
     EXPECT_EQ(f->EdtValue->text(), QStringLiteral("1.0000")) << "a new currency starts at the rate 1";
-    f->EdtValue->clear();
-    // Only digits and the point reach the rate.
-    guitest::typeText(f->EdtValue, QStringLiteral("3a.7'5"));
+    // Entered by a click, the rate is selected: what is typed replaces it. Only digits
+    // and one point reach it.
+    QTest::mouseClick(f->EdtValue, Qt::LeftButton, Qt::NoModifier, QPoint(f->EdtValue->width() - 3, 5));
+    guitest::typeText(f->EdtValue, QStringLiteral("3a.7'.5"));
     EXPECT_EQ(f->EdtValue->text(), QStringLiteral("3.75"));
+    QCoreApplication::processEvents();
+    guitest::saveScreenshot(f.get(), QStringLiteral("currency-before-latin"));
     f->DoCtrlKey('S');
     msgs.Flush();
 
@@ -147,14 +153,28 @@ TEST_F(MasterDataTest, CurrencyNewRecordSavesAndPostsItsId)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CurNameL FROM glob_currency WHERE CurId=") + id), QStringLiteral("Dollar"));
 
     QCoreApplication::processEvents();
-    guitest::saveScreenshot(f.get(), QStringLiteral("currency-latin"));
+    guitest::saveScreenshot(f.get(), QStringLiteral("currency-after-latin"));
     Helper->SetLang(loArabic);
     Helper->LoadDbStrings();
     f->SetLang(loArabic);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->Button(QStringLiteral("BtnSave"))->text(), QStringLiteral("حفظ"));
     EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("LblCode"))->text(), QStringLiteral("الكود"));
-    guitest::saveScreenshot(f.get(), QStringLiteral("currency-arabic"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("بيانات العملات"));
+    f->DoCtrlKey('N');
+    EXPECT_EQ(f->StatusPanelText(2), QStringLiteral("جديد"));
+    guitest::typeText(f->EdtCode, QStringLiteral("3"));
+    guitest::typeText(f->EdtNameA, QStringLiteral("يورو"));
+    guitest::typeText(f->EdtNameL, QStringLiteral("Euro"));
+    QTest::mouseClick(f->EdtValue, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    guitest::typeText(f->EdtValue, QStringLiteral("٤٫٠٥"));
+    EXPECT_EQ(f->EdtValue->text(), QStringLiteral("4.05"));
+    QCoreApplication::processEvents();
+    guitest::saveScreenshot(f.get(), QStringLiteral("currency-before-arabic"));
+    f->DoCtrlKey('S');
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Factor FROM glob_currency WHERE CurCode='3'")), QStringLiteral("40500"));
+    QCoreApplication::processEvents();
+    guitest::saveScreenshot(f.get(), QStringLiteral("currency-after-arabic"));
     Helper->SetLang(loLatin);
 }
 

@@ -126,11 +126,14 @@ TEST(AbstractTable, NullIsWrittenAsSqlNullAndEqualValuesSaveFine)
     EXPECT_TRUE(t->Update());
     EXPECT_EQ(errors, 0);
 
-    // A row that is gone is a failure that reaches OnError.
+    // A row that is gone is a failure that reaches OnError; the edit stays to be
+    // corrected or saved again.
     f.exec(QStringLiteral("DELETE FROM t"));
     t->SetFieldValue(4, QStringLiteral("2"));
     EXPECT_FALSE(t->Update());
     EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(t->DataModified());
+    EXPECT_EQ(t->GetFieldValue(4).toString(), QStringLiteral("2"));
 }
 
 TEST(AbstractTable, DeleteMovesToTheNeighbouringRow)

@@ -17,6 +17,8 @@ void registerAdminCore()
     RegisterFormClass<TFrm_About>(QStringLiteral("TFrm_About"), false);
     RegisterFormClass<TFrm_AboutQX>(QStringLiteral("TFrm_AboutQX"), false, QStringLiteral("TFrm_About"));
     RegisterFormClass<TFrm_ChangePass>(QStringLiteral("TFrm_ChangePass"), false);
+    // The menu's change of log-in data asks for the window under this name.
+    RegisterFormClass<TFrm_ChangePass>(QStringLiteral("TAdmin_FrmChangePassword"), false);
     RegisterFormClass<TFrm_AddressEdit>(QStringLiteral("TFrm_AddressEdit"), false);
     FShowAboutDlg = ShowAboutDlg;
     // The company, branch and branch-picture tables gain their later columns at start-up,

@@ -162,8 +162,63 @@ void TSimpleBaseForm::BroadcastMessage(QWidget *W, int Msg, qint64 WParam, qint6
             BroadcastMessage(c, Msg, WParam, LParam);
 }
 
+QMdiSubWindow *TSimpleBaseForm::MdiFrame() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void TSimpleBaseForm::reject()
+{
+    // In the work area Escape closes the window the way its Close does, frame and all.
+    if (MdiFrame() && !FInClose) {
+        close();
+        return;
+    }
+    QDialog::reject();
+}
+
+bool TSimpleBaseForm::eventFilter(QObject *Watched, QEvent *e)
+{
+    if (e->type() == QEvent::Close && Watched && Watched == MdiFrame())
+        FFrameClosing = true;
+    return QDialog::eventFilter(Watched, e);
+}
+
 bool TSimpleBaseForm::event(QEvent *e)
 {
+    switch (e->type()) {
+    case QEvent::ParentChange:
+        if (QMdiSubWindow *frame = MdiFrame())
+            frame->installEventFilter(this);
+        break;
+    case QEvent::Show:
+        FClosedInFrame = false;
+        break;
+    case QEvent::Close: {
+        QMdiSubWindow *frame = MdiFrame();
+        if (!frame)
+            break;
+        // The frame closing after its window: the window has said yes already.
+        if (FClosedInFrame) {
+            e->accept();
+            return true;
+        }
+        const bool fromFrame = FFrameClosing;
+        FFrameClosing = false;
+        FInClose = true;
+        const bool r = QDialog::event(e);
+        FInClose = false;
+        if (e->isAccepted()) {
+            FClosedInFrame = true;
+            // A window closed by itself (its Close button, Escape) takes its frame along.
+            if (!fromFrame)
+                QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+        }
+        return r;
+    }
+    default:
+        break;
+    }
     if (e->type() != AppMessageEvent::eventType())
         return QDialog::event(e);
     const auto *m = static_cast<AppMessageEvent *>(e);
@@ -194,6 +249,12 @@ bool TSimpleBaseForm::event(QEvent *e)
                 DoTimeUpdate();
                 return true;
             });
+        break;
+    case AppMsg::DbReconnected:
+        CallGuarded([this] {
+            DbReconnected();
+            return true;
+        });
         break;
     case AppMsg::LangChanged:
         SetLang(TLangOption(m->wParam()));

@@ -13,6 +13,7 @@
 #include "foundation/ValueHelpers.h"
 
 class QLabel;
+class QMdiSubWindow;
 class QPainter;
 class QStatusBar;
 class QVBoxLayout;
@@ -72,6 +73,8 @@ public:
     virtual void SetFormFont();
     virtual void LangChanged() {}
     virtual void DoTimeUpdate() {}
+    // The database connection was made again: windows read what they show again.
+    virtual void DbReconnected() {}
     virtual void DoFunctionKey(int Key) { Q_UNUSED(Key); }
     virtual void DoCtrlKey(int Key) { Q_UNUSED(Key); }
     virtual void DoAltKey(int Key) { Q_UNUSED(Key); }
@@ -107,8 +110,14 @@ public:
     // The open base windows, oldest first.
     static QList<TSimpleBaseForm *> OpenForms();
 
+    // The frame of the main window's work area the window sits in, or nullptr.
+    QMdiSubWindow *MdiFrame() const;
+    // Escape and the window's own Close close the window and, in the work area, its frame.
+    void reject() override;
+
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *Watched, QEvent *e) override;
     // Runs after every base step: the window's own creation handler.
     virtual void FormCreate() {}
     // The steps of TBaseForm between the identity and the creation handler.
@@ -124,6 +133,9 @@ protected:
 
 private:
     bool FBaseInitialized = false;
+    bool FInClose = false;      // a close event is being handled
+    bool FFrameClosing = false; // the close came from the frame, which closes itself
+    bool FClosedInFrame = false; // closed in its frame; the frame's own close follows
 };
 
 class TBaseForm : public TSimpleBaseForm

@@ -15,7 +15,9 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
 #include "appcore/AppRecordSets.h"
+#include "appcore/DataModule.h"
 #include "appcore/UserPassword.h"
+#include "controls/AppMessage.h"
 #include "appcore/forms/BaseForm.h"
 #include "appcore/login/Login.h"
 #include "appcore/login/LoginTexts.h"
@@ -683,7 +685,7 @@ void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &Er
                 break;
             if (error.isEmpty())
                 error = e->ErrorMsg();
-            if (MsgBox(error + QStringLiteral("\\n\\nTry Again ?"), {msbYes, msbNo}, msiQuestion) != msbYes) {
+            if (MsgBox(ServerLostQuestion(error), {msbYes, msbNo}, msiQuestion) != msbYes) {
                 AppTerminate();
                 return;
             }
@@ -691,6 +693,8 @@ void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &Er
         e->OnError = handler;
         if (!db.isEmpty())
             e->OpenDatabase(db);
+        // Windows that could not read their data meanwhile read it again.
+        PostToAllForms(AppMsg::DbReconnected);
         return;
     }
     default:
@@ -702,8 +706,9 @@ void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &Er
     // the question below, so that no error goes unseen.
     if (TSimpleBaseForm *f = ActiveBaseForm(); f && f->DbEngineError(ErrNo, ErrMsg, Cancel))
         return;
-    Cancel = MsgBox(QStringLiteral("%1\\n%2\\n\\nContinue any way?").arg(ErrMsg, QString::number(ErrNo)), {msbYes, msbNo},
-                    msiQuestion) == msbYes;
+    Cancel = MsgBox(ServerErrorText(ErrNo, ErrMsg) + QStringLiteral("\\n\\n")
+                        + (Lang() == loArabic ? QStringLiteral("هل تريد المتابعة رغم ذلك؟") : QStringLiteral("Continue anyway?")),
+                    {msbYes, msbNo}, msiQuestion) == msbYes;
 }
 
 // ---------------------------------------------------------------------------------

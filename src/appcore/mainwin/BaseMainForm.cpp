@@ -250,7 +250,8 @@ QAction *TGnrl_FrmBaseMain::AddEntry(QMenu *Parent, const QString &Name, const Q
 
 QAction *TGnrl_FrmBaseMain::AddSeparatorEntry(QMenu *Parent, const QString &Name)
 {
-    auto *a = new QAction(QStringLiteral("-"), Parent);
+    // A separator carries no text: some styles draw the text of a separator beside its line.
+    auto *a = new QAction(Parent);
     a->setObjectName(Name);
     a->setSeparator(true);
     a->setProperty(DesignTextProperty, QStringLiteral("-"));
@@ -381,7 +382,7 @@ QAction *TGnrl_FrmBaseMain::CloneMenuItem(QAction *Src, const QString &NewName, 
     a->setStatusTip(Src->statusTip());
     a->setSeparator(Src->isSeparator());
     if (Src->isSeparator())
-        a->setText(QStringLiteral("-"));
+        a->setText(QString());
     ConnectEntry(a);
     return a;
 }
@@ -810,7 +811,7 @@ void TGnrl_FrmBaseMain::MenuClick(const QString &EntryName)
         if (FUpdateLoginDataFunc)
             FUpdateLoginDataFunc();
         else
-            ShowNotAvailableMsg(QStringLiteral("TAdmin_FrmChangePassword"));
+            OpenFormClass(QStringLiteral("TAdmin_FrmChangePassword"), this, 0, true);
     } else if (is("MnuRules")) {
         OpenFormClass(QStringLiteral("TAdmin_FrmRules"), this);
     } else if (is("MnuUsers")) {
@@ -966,8 +967,10 @@ void TGnrl_FrmBaseMain::ShowUserData()
     if (AppBaseHelper) {
         label("LblDbName")->setText(AppBaseHelper->GetWorkDbName());
         QString user;
-        if (THelperUser *hu = AppBaseHelper->GetHelperUser())
-            user = hu->AL(FLang);
+        // Between a log-off and the next log-in nobody's data limits are read.
+        if (AppBaseHelper->WorkUser().LogedIn)
+            if (THelperUser *hu = AppBaseHelper->GetHelperUser())
+                user = hu->AL(FLang);
         if (user.isEmpty())
             user = AppBaseHelper->WorkUser().UserName;
         label("LblUser")->setText(user);
@@ -1001,11 +1004,11 @@ void TGnrl_FrmBaseMain::DoTimeUpdate()
     if (!FPanTools)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale loc;
-    FPanTools->findChild<QLabel *>(QStringLiteral("LblTime"))->setText(loc.toString(now.time(), QLocale::ShortFormat));
-    FPanTools->findChild<QLabel *>(QStringLiteral("LblDate"))->setText(loc.toString(now.date(), QLocale::ShortFormat));
+    const int day = int(QDate(1899, 12, 30).daysTo(now.date()));
+    // Digits only: a locale's month names and AM/PM would be English in the Arabic window.
+    FPanTools->findChild<QLabel *>(QStringLiteral("LblTime"))->setText(now.time().toString(QStringLiteral("HH:mm")));
+    FPanTools->findChild<QLabel *>(QStringLiteral("LblDate"))->setText(DateToStr(day, 1));
     try {
-        const int day = int(QDate(1899, 12, 30).daysTo(now.date()));
         FPanTools->findChild<QLabel *>(QStringLiteral("LblDateH"))->setText(DateToStr(day, 2));
     } catch (...) {
     }

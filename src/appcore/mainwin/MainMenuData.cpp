@@ -389,8 +389,6 @@ MnuAppTexts|نصوص النظام|System Texts
 >MnuFormsTexts|نصوص الشاشات|Window Texts|TAdmin_FrmControls
 >MnuSystemMsg|رسائل النظام|System Messages|TAdmin_FrmMessages
 >MnuBasicNames|الأسماء الأساسية|Basic Names|TAdmin_FrmAdminNames
->MnuSp75|-|-||hidden
->MnuLangChange|تغيير اللغة|Change Language||hidden
 #MnuTools|أدوات|Tools
 mnuDbTools|قواعد البيانات|Databases
 >Backup1|عمل نسخة احتياطية|Backup
@@ -414,6 +412,8 @@ MnuSms|الرسائل القصيرة|Short Messages
 MnuSp83|-
 MnuEndWork|إنهاء فترة العمل|End Work Period|TJoin_FrmEndInterval|modal
 MnuUnprintDoc|المستندات غير المطبوعة|Unprinted Documents|TJoin_FrmDocUnPrint|modal
+MnuSp84|-
+MnuLangChange|تغيير اللغة|Change Language
 #MnuWindows|النوافذ|Windows
 MnuUserDocs|مستندات المستخدم|User Documents
 MnuTileV|تجانب رأسي|Tile Vertically

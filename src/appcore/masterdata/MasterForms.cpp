@@ -37,8 +37,11 @@ bool TextToFactor(const QString &Text, qint64 &Out)
     const QString ip = dot < 0 ? t : t.left(dot);
     QString fp = dot < 0 ? QString() : t.mid(dot + 1);
     for (QChar c : ip + fp)
-        if (!c.isDigit())
+        if (!c.isDigit() || c.unicode() > '9')
             return false;
+    // Beyond this the four-decimal value leaves the 64-bit range.
+    if (ip.size() > 14)
+        return false;
     qint64 v = ip.isEmpty() ? 0 : ip.toLongLong();
     QString four = (fp + QStringLiteral("0000")).left(4);
     v = v * 10000 + four.toLongLong();
@@ -53,26 +56,11 @@ bool TextToFactor(const QString &Text, qint64 &Out)
     return true;
 }
 
-// Keeps only the characters Allowed says yes to (the backspace character is dropped too).
-class TCharFilter : public QObject
+// A factor of four decimals as the rate the window shows.
+QString FactorText(qint64 f)
 {
-public:
-    TCharFilter(QObject *Parent, std::function<bool(QChar)> Allowed) : QObject(Parent), FAllowed(std::move(Allowed)) {}
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent *>(e)->text();
-            if (!t.isEmpty())
-                for (QChar c : t)
-                    if (!FAllowed(c))
-                        return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<bool(QChar)> FAllowed;
-};
+    return QString::number(f / 10000) + QLatin1Char('.') + QStringLiteral("%1").arg(f % 10000, 4, 10, QLatin1Char('0'));
+}
 
 // Labels carry the key of their general text; ReadLabels puts the text of the working
 // language into them.
@@ -113,6 +101,7 @@ TMyEdit *AddEdit(QGridLayout *g, QWidget *parent, int row, const char *name, con
     auto *e = new TMyEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(maxLen);
+    l->setBuddy(e);
     g->addWidget(l, row, 0);
     g->addWidget(e, row, 1);
     return e;
@@ -206,7 +195,8 @@ TGnrl_FrmCurrency::TGnrl_FrmCurrency(QWidget *AOwner) : TFrmSingleTable2(AOwner)
     EdtNameA = AddEdit(g, GroupBox1, 1, "EdtNameA", QStringLiteral("Arabic name"), 30);
     EdtNameL = AddEdit(g, GroupBox1, 2, "EdtNameL", QStringLiteral("Latin name"), 30);
     EdtValue = AddEdit(g, GroupBox1, 3, "EdtValue", QStringLiteral("Exchange rate"), 30);
-    EdtValue->installEventFilter(new TCharFilter(EdtValue, [](QChar c) { return c.isDigit() && c.unicode() < 128 ? true : c == QLatin1Char('.'); }));
+    // Digits and one decimal point; the usual editing keys work as in every number field.
+    EdtValue->SetFilterType(eftNumFloat);
     ChkSystem = new QCheckBox(GText(QStringLiteral("lblSystem"), QStringLiteral("System")), GroupBox1);
     ChkSystem->setObjectName(QStringLiteral("ChkSystem"));
     ChkSystem->setProperty("TextKey", QStringLiteral("lblSystem"));
@@ -222,10 +212,8 @@ TGnrl_FrmCurrency::TGnrl_FrmCurrency(QWidget *AOwner) : TFrmSingleTable2(AOwner)
     Bounder1->AddItem(EdtValue, 4);
     Bounder1->AddItem(ChkSystem, 5);
     Bounder1->OnBoundPut = [this](QWidget *C, QVariant &V) {
-        if (C == EdtValue && !V.toString().trimmed().isEmpty()) {
-            const qint64 f = V.toLongLong();
-            V = QString::number(f / 10000) + QLatin1Char('.') + QStringLiteral("%1").arg(f % 10000, 4, 10, QLatin1Char('0'));
-        }
+        if (C == EdtValue && !V.toString().trimmed().isEmpty())
+            V = FactorText(V.toLongLong());
     };
     Bounder1->OnBoundGet = [this](QWidget *C, QVariant &V) {
         if (C == EdtValue) {
@@ -273,6 +261,35 @@ void TGnrl_FrmCurrency::AfterMove()
                      Table1->GetFieldValue(5).toInt() != 0;
     EdtCode->setEnabled(!sys);
     EdtValue->setEnabled(!sys);
+}
+
+void TGnrl_FrmCurrency::GetRepData(QList<TRepColumn> &Cols)
+{
+    // The list shows what the window shows: code, both names and the rate.
+    const QLabel *labels[] = {findChild<QLabel *>(QStringLiteral("LblCode")), findChild<QLabel *>(QStringLiteral("LblNameA")),
+                              findChild<QLabel *>(QStringLiteral("LblNameL")), findChild<QLabel *>(QStringLiteral("LblValue"))};
+    const int widths[] = {15, 35, 35, 15};
+    for (int i = 0; i < Cols.size() && i < 4; ++i) {
+        Cols[i].Width = widths[i];
+        Cols[i].FieldIndex = i + 1;
+        Cols[i].Alignment = i == 3 ? 1 : 3;
+        Cols[i].Caption = labels[i] ? labels[i]->text() : QString();
+    }
+}
+
+void TGnrl_FrmCurrency::RepReadDataField(qint64 Row, int Field, QString &Text)
+{
+    TFrmSingleTable2::RepReadDataField(Row, Field, Text);
+    if (Field == 4 && !Text.isEmpty())
+        Text = FactorText(Text.toLongLong());
+}
+
+bool TGnrl_FrmCurrency::ValidateData()
+{
+    if (!TFrmSingleTable2::ValidateData())
+        return false;
+    qint64 factor = 0;
+    return !EdtValue->isEnabled() || CheckNumberField(EdtValue, TextToFactor(EdtValue->text(), factor));
 }
 
 bool TGnrl_FrmCurrency::DoDelete()
@@ -494,18 +511,21 @@ void TGnrl_FrmCurrency::LangChanged()
 {
     TFrmSingleTable2::LangChanged();
     ReadLabels(this);
+    setWindowTitle(GText(QStringLiteral("CaptionCurrencies"), QStringLiteral("Currencies"), QStringLiteral("بيانات العملات")));
 }
 
 void TGnrl_FrmWorkerTypes::LangChanged()
 {
     TFrmSingleTable2::LangChanged();
     ReadLabels(this);
+    setWindowTitle(GText(QStringLiteral("CaptionWorkerTypes"), QStringLiteral("Worker Types"), QStringLiteral("أنواع العاملين")));
 }
 
 void TGnrl_FrmWorkers::LangChanged()
 {
     TFrmSingleTable::LangChanged();
     ReadLabels(this);
+    setWindowTitle(GText(QStringLiteral("CaptionWorkers"), QStringLiteral("Workers"), QStringLiteral("بيانات العاملين")));
     if (CmbBranches)
         FillBranches();
 }

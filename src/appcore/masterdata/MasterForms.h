@@ -60,6 +60,10 @@ public:
     explicit TGnrl_FrmCurrency(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool DoDelete() override;
+    bool ValidateData() override;
+    int GetRepFldsCount() override { return 4; }
+    void GetRepData(QList<TRepColumn> &Cols) override;
+    void RepReadDataField(qint64 Row, int Field, QString &Text) override;
     void LangChanged() override;
 
     QGroupBox *GroupBox1 = nullptr;

@@ -19,6 +19,12 @@ inline QString GText(const QString &Key, const QString &Fallback = QString())
     return Fallback.isNull() ? Key : Fallback;
 }
 
+// The general text of Key, else the built-in text of the working language.
+inline QString GText(const QString &Key, const QString &Latin, const QString &Arabic)
+{
+    return GText(Key, AppBaseHelper && AppBaseHelper->Lang() == loArabic ? Arabic : Latin);
+}
+
 inline bool IsArabic()
 {
     return AppBaseHelper ? AppBaseHelper->Lang() == loArabic : false;

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 #include "appcore/AppBaseEngine.h"
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/TransactionGuard.h"
@@ -64,6 +66,18 @@ void TFrm_GotoRecord::SetRecordData(int Current, int Max)
 {
     SpinEdit1->setRange(1, qMax(1, Max));
     SpinEdit1->setValue(Current);
+}
+
+void TFrm_GotoRecord::LangChanged()
+{
+    TBaseForm::LangChanged();
+    setWindowTitle(GText(QStringLiteral("CaptionGoto"), QStringLiteral("Go to Record"), QStringLiteral("انتقال الي سجل")));
+    if (auto *l = findChild<QLabel *>(QStringLiteral("Label1")))
+        l->setText(GText(QStringLiteral("DlgGotoLbl"), QStringLiteral("Go to record :"), QStringLiteral("انتقل الي سجل :")));
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("BtnOk")))
+        b->setText(GText(QStringLiteral("BtnOkCaption"), QStringLiteral("OK"), QStringLiteral("موافق")));
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("BtnCancel")))
+        b->setText(GText(QStringLiteral("BtnCancelCaption"), QStringLiteral("Cancel"), QStringLiteral("الغاء الأمر")));
 }
 
 int TFrm_GotoRecord::GetRecord() const
@@ -188,6 +202,23 @@ void TFrmSingleTable::FormCreate()
         DontScale = !AppBaseHelper->GetFormsScale();
     ReadCaptions();
     AfterCreateForm();
+    UpdateToolButtons();
+}
+
+bool TFrmSingleTable::CanPrintList()
+{
+    return GetCustomPrintId() != 0 || (GetRepFldsCount() > 0 && ListPrintHook);
+}
+
+void TFrmSingleTable::UpdateToolButtons()
+{
+    Button(QStringLiteral("BtnFind"))->setEnabled(CanFind());
+    Button(QStringLiteral("BtnPrint"))->setEnabled(CanPrintList() && IsPremPrint());
+}
+
+void TFrmSingleTable::RepReadDataField(qint64 Row, int Field, QString &Text)
+{
+    Text = FWorkTable ? FWorkTable->RowFieldValue(Row, Field).toString() : QString();
 }
 
 QToolButton *TFrmSingleTable::Button(const QString &Name) const
@@ -332,9 +363,12 @@ bool TFrmSingleTable::DoActualSave()
                       {QStringLiteral("sql"), QString()}};
         AppBaseHelper->LogMsg(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
-    // A duplicate code gets its own message from ShowDbError.
-    if (no != 1062)
-        MsgError(QStringLiteral("%1 \n %2").arg(no).arg(msg));
+    // A duplicate code gets its own message from ShowDbError. A lost connection (also one
+    // made again meanwhile, which leaves no error behind) leaves the edit in the window.
+    if (AppBaseHelper && (no == 0 || TAppBaseHelper::IsConnectionError(no)))
+        MsgError(AppBaseHelper->SaveLostText(msg));
+    else if (no != 1062)
+        MsgError(AppBaseHelper ? AppBaseHelper->ServerErrorText(no, msg) : QStringLiteral("%1 \n %2").arg(no).arg(msg));
     return false;
 }
 
@@ -363,7 +397,12 @@ bool TFrmSingleTable::DoSave()
         idControl->setText(QString::number(id));
         FWorkTable->SetFieldValue(0, id);
     }
+    KeepEdit(isNew);
     bool ok = DoActualSave();
+    if (!ok && !FWorkTable->Active())
+        RestoreEdit();
+    if (ok)
+        FPendingEdit = TPendingEdit();
     if (guard)
         ok = ok ? guard->Commit() : (guard->RollBack(), false);
     LastAddNewId_ = 0;
@@ -417,7 +456,39 @@ bool TFrmSingleTable::ValidateData()
             return false;
         }
     }
+    // A number field that holds no number is refused, never saved as 0.
+    for (TMyCustomEdit *e : findChildren<TMyCustomEdit *>()) {
+        if (!TMyCustomEdit::IsNumberFilter(e->FilterType()) || !e->isEnabled())
+            continue;
+        bool ok = false;
+        QLocale::c().toDouble(e->text().trimmed(), &ok);
+        if (!CheckNumberField(e, ok))
+            return false;
+    }
     return true;
+}
+
+QString TFrmSingleTable::FieldLabel(QWidget *Field) const
+{
+    if (!Field)
+        return QString();
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->buddy() == Field)
+            return l->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+    return Field->objectName();
+}
+
+bool TFrmSingleTable::CheckNumberField(QWidget *Field, bool Valid)
+{
+    if (Valid)
+        return true;
+    MsgWarn(GText(QStringLiteral("NotANumber"), QStringLiteral("The value of \"%s\" is not a valid number"),
+                  QStringLiteral("قيمة \"%s\" ليست رقماً صحيحاً"))
+                .replace(QStringLiteral("%s"), FieldLabel(Field)));
+    Field->setFocus();
+    if (auto *e = qobject_cast<QLineEdit *>(Field))
+        e->selectAll();
+    return false;
 }
 
 bool TFrmSingleTable::DoDelete()
@@ -548,7 +619,7 @@ void TFrmSingleTable::ShowRecordStatus()
 {
     QString s;
     if (IsNewRecord())
-        s = QStringLiteral("New");
+        s = GText(QStringLiteral("StatusNew"), QStringLiteral("New"), QStringLiteral("جديد"));
     else if (FWorkTable && FWorkTable->GetRowCount() > 0)
         s = QStringLiteral("%1 / %2").arg(FWorkTable->RecordNo() + 1).arg(FWorkTable->GetRowCount());
     else
@@ -590,11 +661,93 @@ void TFrmSingleTable::HidePrintButton()
                 w->hide();
 }
 
+void TFrmSingleTable::KeepEdit(bool IsNew)
+{
+    FPendingEdit = TPendingEdit();
+    if (!FBounder || !FWorkTable)
+        return;
+    FPendingEdit.IsNew = IsNew;
+    if (!IsNew)
+        FPendingEdit.Key = FWorkTable->GetFieldValue(0);
+    for (TBoundItem &i : FBounder->Items()) {
+        QVariant v;
+        if (i.BoundControl)
+            FBounder->GetControlData(i.BoundControl, v);
+        FPendingEdit.Values.push_back(v);
+    }
+}
+
+bool TFrmSingleTable::RestoreEdit()
+{
+    if (!FBounder || !FWorkTable || FPendingEdit.Values.empty())
+        return false;
+    FPendingEdit.Active = true;
+    if (!FWorkTable->Active()) {
+        if (!FWorkTable->DbEngine() || !FWorkTable->DbEngine()->Connected())
+            return false;
+        FWorkTable->Activate();
+        if (!FWorkTable->Active())
+            return false;
+    }
+    if (FPendingEdit.IsNew) {
+        BeforeNewRecNo = FWorkTable->GetRowCount() - 1;
+        FWorkTable->Append();
+    } else {
+        const qint64 row = FWorkTable->Find(0, FPendingEdit.Key);
+        if (row >= 0)
+            FWorkTable->MoveTo(row);
+    }
+    // The kept values are the controls' own texts: no conversion from field values.
+    TBounder::TBoundEvent put = std::move(FBounder->OnBoundPut);
+    FBounder->OnBoundPut = nullptr;
+    std::vector<TBoundItem> &items = FBounder->Items();
+    for (size_t n = 0; n < items.size() && n < FPendingEdit.Values.size(); ++n)
+        if (items[n].BoundControl)
+            FBounder->PutControlData(items[n].BoundControl, FPendingEdit.Values[n]);
+    FBounder->OnBoundPut = std::move(put);
+    FPendingEdit = TPendingEdit();
+    FirstMove = false;
+    ShowRecordStatus();
+    return true;
+}
+
+void TFrmSingleTable::DbReconnected()
+{
+    // A table that could not be read while the server was away is read now; one that shows
+    // rows is read again unless an edit is under way, which stays as typed.
+    if (!FWorkTable)
+        return;
+    if (FPendingEdit.Active) {
+        RestoreEdit();
+        return;
+    }
+    if (!FWorkTable->Active()) {
+        FWorkTable->Activate();
+        if (FWorkTable->Active() && FWorkTable->GetRowCount() > 0)
+            FWorkTable->Last();
+    } else if (!IsNewRecord() && !FWorkTable->DataModified()) {
+        const QVariant key = FWorkTable->GetFieldValue(0);
+        FWorkTable->ReloadData();
+        const qint64 row = FWorkTable->Find(0, key);
+        if (row >= 0)
+            FWorkTable->MoveTo(row);
+    } else {
+        return;
+    }
+    if (FBounder)
+        FBounder->PutData();
+    RefreshCode();
+    ShowRecordStatus();
+}
+
 void TFrmSingleTable::DoCtrlKey(int Key)
 {
     switch (Key) {
     case 'D': DoDelete(); break;
-    case 'F': DoFind(); break;
+    case 'F':
+        if (CanFind())
+            DoFind();
+        break;
     case 'G': DoGoto(); break;
     case 'N': DoNew(); break;
     case 'P': DoPrint(); break;

@@ -29,6 +29,7 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void SetRecordData(int Current, int Max);
     int GetRecord() const;
+    void LangChanged() override;
     QSpinBox *SpinEdit1 = nullptr;
 
 protected:
@@ -61,6 +62,12 @@ public:
     // --- the life cycle ---
     virtual void SendAppMsg(int Code, qint64 Value);
     virtual void DoFind() {}
+    // Whether DoFind opens a search; without one the Find button is disabled.
+    virtual bool CanFind() const { return false; }
+    // Whether Print has a list or a design to print; without one the button is disabled.
+    virtual bool CanPrintList();
+    // Enables the Find and Print buttons by what the window can do.
+    void UpdateToolButtons();
     virtual bool DoAskNew();
     virtual bool DoNew();
     virtual void DoNotifySaved();
@@ -83,6 +90,10 @@ public:
     virtual bool IsModified();
     virtual void PutFocusAfterNew();
     virtual void GetKeyControlLabel(QString &Text);
+    // The caption a person reads next to a field: its label, else its name.
+    QString FieldLabel(QWidget *Field) const;
+    // Refuses a number field whose text is no number, naming the field; false then.
+    bool CheckNumberField(QWidget *Field, bool Valid);
     virtual bool IsAutoCode();
     virtual bool UseNewId() { return false; }
     virtual bool IsAutoIncId() { return true; }
@@ -103,6 +114,8 @@ public:
     virtual void GetRepData(QList<TRepColumn> &Cols) { Q_UNUSED(Cols); }
     virtual void GetRepPageData(int &Kind, double &Width, double &Height, double &HeaderHeight, double &FooterHeight);
     virtual qint64 GetRepTableRowCount();
+    // The text a list column shows for a row: the table's value as it stands by default.
+    virtual void RepReadDataField(qint64 Row, int Field, QString &Text);
     virtual bool CanPrintTable() const;
 
     // Builds and previews the list report; the report engine installs it when it registers
@@ -121,6 +134,7 @@ public:
 
 
     void LangChanged() override;
+    void DbReconnected() override;
     void DoCtrlKey(int Key) override;
     void DoAltKey(int Key) override;
     void BeforeLeaveControl(QWidget *Control, bool &Cancel) override;
@@ -144,6 +158,21 @@ protected:
     QString FAuoCodeSetting;
     std::function<void(QObject *, int, const QString &, bool &)> TableOldOnError;
     std::unique_ptr<TFrm_GotoRecord> FGotoDlg;
+
+    // What the window showed when a save met a lost connection: the connection made again
+    // closes the table (and empties the controls); the edit is put back from here.
+    struct TPendingEdit
+    {
+        bool Active = false;
+        bool IsNew = false;
+        QVariant Key;
+        std::vector<QVariant> Values;
+    };
+    TPendingEdit FPendingEdit;
+    void KeepEdit(bool IsNew);
+    // Opens the table again when it was closed, goes back to the kept record (or a new one)
+    // and puts the kept values into the controls; false while the table cannot be opened.
+    bool RestoreEdit();
 
 private:
     QWidget *FButtonsPanel = nullptr;

@@ -46,7 +46,15 @@ const TPrintCaption kPrintCaptions[] = {
     {"LblPrinterBarCode", "Barcode printer", "طابعه الباركود"},
 };
 
+// The stored marker of the default printer; the window shows it in the user's language.
 const QString DefaultPrinterText = QStringLiteral("(Default Printer)");
+
+QString PrinterCaption(const QString &Stored, TLangOption Lang)
+{
+    if (Stored != DefaultPrinterText)
+        return Stored;
+    return Lang == loArabic ? QStringLiteral("(الطابعة الافتراضية)") : DefaultPrinterText;
+}
 
 void AdvFillCombo(QComboBox *Combo, const TSimpleStringList &List)
 {
@@ -191,9 +199,10 @@ void TAdmn_FrmAdvancedPrint::FormCreate()
         const int r = SelectedRow();
         if (r < 0 || FShowing)
             return;
-        FRecords->SetValue(r, colName, CmbPrntName->currentText());
+        const QString stored = CmbPrntName->currentData().toString();
+        FRecords->SetValue(r, colName, stored);
         if (QListWidgetItem *it = LstPrnters->currentItem())
-            it->setText(CmbPrntName->currentText());
+            it->setText(PrinterCaption(stored, FLang));
     });
     connect(CmbRep, &QComboBox::activated, this, [this] {
         const int r = SelectedRow();
@@ -231,20 +240,27 @@ void TAdmn_FrmAdvancedPrint::ApplyTexts()
     for (const TPrintCaption &c : kPrintCaptions)
         if (QWidget *w = findChild<QWidget *>(QLatin1String(c.Name)))
             SetCaption(w, QString::fromUtf8(arabic ? c.Arabic : c.Latin));
+    if (CmbPrntName && CmbPrntName->count() > 0)
+        CmbPrntName->setItemText(0, PrinterCaption(DefaultPrinterText, FLang));
+    if (LstPrnters && FRecords)
+        for (int i = 0; i < LstPrnters->count(); ++i)
+            LstPrnters->item(i)->setText(
+                PrinterCaption(FRecords->GetValue(LstPrnters->item(i)->data(Qt::UserRole).toInt(), colName).toString(), FLang));
 }
 
 void TAdmn_FrmAdvancedPrint::LoadPrinters()
 {
     CmbPrntName->clear();
-    CmbPrntName->addItem(DefaultPrinterText);
-    CmbPrntName->addItems(report::TPrinterHelper::PrinterList());
+    CmbPrntName->addItem(PrinterCaption(DefaultPrinterText, FLang), DefaultPrinterText);
+    for (const QString &p : report::TPrinterHelper::PrinterList())
+        CmbPrntName->addItem(p, p);
 }
 
 void TAdmn_FrmAdvancedPrint::BtnRefreshClick()
 {
-    const QString shown = CmbPrntName->currentText();
+    const QString shown = CmbPrntName->currentData().toString();
     LoadPrinters();
-    CmbPrntName->setCurrentIndex(CmbPrntName->findText(shown));
+    CmbPrntName->setCurrentIndex(CmbPrntName->findData(shown));
 }
 
 void TAdmn_FrmAdvancedPrint::CmbDocTypeClick()
@@ -267,7 +283,7 @@ void TAdmn_FrmAdvancedPrint::DisplayData(int Index)
         for (qint64 r = 0; r < FRecords->RowCount(); ++r) {
             if (FRecords->GetValue(r, colDeleted).toString().trimmed() == QLatin1String("1"))
                 continue;
-            auto *it = new QListWidgetItem(FRecords->GetValue(r, colName).toString(), LstPrnters);
+            auto *it = new QListWidgetItem(PrinterCaption(FRecords->GetValue(r, colName).toString(), FLang), LstPrnters);
             it->setData(Qt::UserRole, int(r)); // each entry stands for its own row
         }
     }
@@ -292,7 +308,7 @@ void TAdmn_FrmAdvancedPrint::PutDataFromControls()
         return;
     FShowing = true;
     ChkUsed->setChecked(FRecords->GetValue(r, colUsed).toString().trimmed() == QLatin1String("1"));
-    const int p = CmbPrntName->findText(FRecords->GetValue(r, colName).toString());
+    const int p = CmbPrntName->findData(FRecords->GetValue(r, colName).toString());
     if (p >= 0)
         CmbPrntName->setCurrentIndex(p);
     EdtPrntCopies->setValue(FRecords->GetValue(r, colCopies).toInt());

@@ -777,7 +777,8 @@ bool TAbstractTable::Update()
             RecordUpdated(this);
         return true;
     }
-    ClearChanges();
+    // The edits stay: a save that failed (a lost connection, a refused value) can be
+    // corrected or tried again.
     ReportError(true);
     return false;
 }
