@@ -251,7 +251,8 @@ TEST_F(FormTexts, GeneralMessages)
     Helper->DbMsg(1451, QStringLiteral("Cannot delete or update a parent row"));
     EXPECT_EQ(Msgs->LastText(), Helper->GlobalTexts_(QStringLiteral("DbForginUsed")));
     Helper->DbMsg(1146, QStringLiteral("Table 'x' doesn't exist"));
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Table 'x' doesn't exist"));
+    // Without a stored text: a sentence of the working language, the server's text below.
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("The database server reported an error:\\n1146 - Table 'x' doesn't exist"));
     const int shown = int(Msgs->Shown.size());
     Helper->DbMsg(0, QStringLiteral("nothing"));
     EXPECT_EQ(Msgs->Shown.size(), shown);

@@ -238,8 +238,9 @@ void TGnrl_FrmCurrency::FormCreate()
     SetBasicData(Table1, EdtCode, 1);
     Table1->RecordMoved = [this](QObject *) { AfterMove(); };
     Table1->RecordAppended = [this](QObject *) { AfterMove(); };
+    // Bound also when the table cannot be read now: it is read once the server is back.
+    Bounder1->SetRecordSet(Table1);
     if (OpenTable_Currencies(Table1)) {
-        Bounder1->SetRecordSet(Table1);
         Bounder1->SetEnabled(true);
         if (Table1->GetRowCount() > 0)
             Table1->Last();
@@ -347,8 +348,9 @@ void TGnrl_FrmWorkerTypes::FormCreate()
 {
     TFrmSingleTable2::FormCreate();
     SetBasicData(Table1, EdtCode, 1);
+    // Bound also when the table cannot be read now: it is read once the server is back.
+    Bounder1->SetRecordSet(Table1);
     if (OpenTable_WorkerTypes(Table1)) {
-        Bounder1->SetRecordSet(Table1);
         Bounder1->SetEnabled(true);
         if (Table1->GetRowCount() > 0)
             Table1->Last();
@@ -511,21 +513,38 @@ void TGnrl_FrmCurrency::LangChanged()
 {
     TFrmSingleTable2::LangChanged();
     ReadLabels(this);
+}
+
+void TGnrl_FrmCurrency::LoadFormStrings()
+{
+    // The built-in title of the language; a title stored for the window wins.
     setWindowTitle(GText(QStringLiteral("CaptionCurrencies"), QStringLiteral("Currencies"), QStringLiteral("بيانات العملات")));
+    TFrmSingleTable2::LoadFormStrings();
 }
 
 void TGnrl_FrmWorkerTypes::LangChanged()
 {
     TFrmSingleTable2::LangChanged();
     ReadLabels(this);
+}
+
+void TGnrl_FrmWorkerTypes::LoadFormStrings()
+{
+    // The built-in title of the language; a title stored for the window wins.
     setWindowTitle(GText(QStringLiteral("CaptionWorkerTypes"), QStringLiteral("Worker Types"), QStringLiteral("أنواع العاملين")));
+    TFrmSingleTable2::LoadFormStrings();
+}
+
+void TGnrl_FrmWorkers::LoadFormStrings()
+{
+    setWindowTitle(GText(QStringLiteral("CaptionWorkers"), QStringLiteral("Workers"), QStringLiteral("بيانات العاملين")));
+    TFrmSingleTable::LoadFormStrings();
 }
 
 void TGnrl_FrmWorkers::LangChanged()
 {
     TFrmSingleTable::LangChanged();
     ReadLabels(this);
-    setWindowTitle(GText(QStringLiteral("CaptionWorkers"), QStringLiteral("Workers"), QStringLiteral("بيانات العاملين")));
     if (CmbBranches)
         FillBranches();
 }

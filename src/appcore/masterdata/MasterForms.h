@@ -65,6 +65,7 @@ public:
     void GetRepData(QList<TRepColumn> &Cols) override;
     void RepReadDataField(qint64 Row, int Field, QString &Text) override;
     void LangChanged() override;
+    void LoadFormStrings() override;
 
     QGroupBox *GroupBox1 = nullptr;
     TMyEdit *EdtCode = nullptr, *EdtNameA = nullptr, *EdtNameL = nullptr, *EdtValue = nullptr;
@@ -84,6 +85,7 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool DoDelete() override;
     void LangChanged() override;
+    void LoadFormStrings() override;
 
     QGroupBox *GroupBox1 = nullptr;
     TMyEdit *EdtCode = nullptr, *EdtNameA = nullptr, *EdtNameL = nullptr;
@@ -103,6 +105,7 @@ public:
     bool DoSave() override;
     bool DoDelete() override;
     void LangChanged() override;
+    void LoadFormStrings() override;
     virtual void LoadCombo();
     virtual void SelectWorkerType();
     void CmbManTypeClick();

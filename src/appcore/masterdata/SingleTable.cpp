@@ -68,9 +68,8 @@ void TFrm_GotoRecord::SetRecordData(int Current, int Max)
     SpinEdit1->setValue(Current);
 }
 
-void TFrm_GotoRecord::LangChanged()
+void TFrm_GotoRecord::LoadFormStrings()
 {
-    TBaseForm::LangChanged();
     setWindowTitle(GText(QStringLiteral("CaptionGoto"), QStringLiteral("Go to Record"), QStringLiteral("انتقال الي سجل")));
     if (auto *l = findChild<QLabel *>(QStringLiteral("Label1")))
         l->setText(GText(QStringLiteral("DlgGotoLbl"), QStringLiteral("Go to record :"), QStringLiteral("انتقل الي سجل :")));
@@ -78,6 +77,8 @@ void TFrm_GotoRecord::LangChanged()
         b->setText(GText(QStringLiteral("BtnOkCaption"), QStringLiteral("OK"), QStringLiteral("موافق")));
     if (auto *b = findChild<QPushButton *>(QStringLiteral("BtnCancel")))
         b->setText(GText(QStringLiteral("BtnCancelCaption"), QStringLiteral("Cancel"), QStringLiteral("الغاء الأمر")));
+    // Texts stored for the window win over the built-in ones.
+    TBaseForm::LoadFormStrings();
 }
 
 int TFrm_GotoRecord::GetRecord() const
@@ -689,6 +690,8 @@ bool TFrmSingleTable::RestoreEdit()
         if (!FWorkTable->Active())
             return false;
     }
+    // A table that was closed left its controls unbound.
+    FBounder->SetEnabled(true);
     if (FPendingEdit.IsNew) {
         BeforeNewRecNo = FWorkTable->GetRowCount() - 1;
         FWorkTable->Append();
@@ -723,7 +726,11 @@ void TFrmSingleTable::DbReconnected()
     }
     if (!FWorkTable->Active()) {
         FWorkTable->Activate();
-        if (FWorkTable->Active() && FWorkTable->GetRowCount() > 0)
+        if (!FWorkTable->Active())
+            return;
+        if (FBounder)
+            FBounder->SetEnabled(true);
+        if (FWorkTable->GetRowCount() > 0)
             FWorkTable->Last();
     } else if (!IsNewRecord() && !FWorkTable->DataModified()) {
         const QVariant key = FWorkTable->GetFieldValue(0);

@@ -29,7 +29,7 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void SetRecordData(int Current, int Max);
     int GetRecord() const;
-    void LangChanged() override;
+    void LoadFormStrings() override;
     QSpinBox *SpinEdit1 = nullptr;
 
 protected:
