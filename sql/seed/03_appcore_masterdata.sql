@@ -16,6 +16,7 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NoNameA',            0, 'من فضلك أدخل الاسم العربي', 'Please enter the Arabic name'),
 ('NotANumber',         0, 'قيمة "%s" ليست رقماً صحيحاً', 'The value of "%s" is not a valid number'),
 ('StatusNew',          0, 'جديد', 'New'),
+('MsgNotSaved',        0, 'لم يتم حفظ السجل.', 'The record was not saved.'),
 ('CaptionCurrencies',  0, 'بيانات العملات', 'Currencies'),
 ('CaptionWorkerTypes', 0, 'أنواع العاملين', 'Worker Types'),
 ('CaptionWorkers',     0, 'بيانات العاملين', 'Workers'),

@@ -366,8 +366,14 @@ bool TFrmSingleTable::DoActualSave()
     }
     // A duplicate code gets its own message from ShowDbError. A lost connection (also one
     // made again meanwhile, which leaves no error behind) leaves the edit in the window.
-    if (AppBaseHelper && (no == 0 || TAppBaseHelper::IsConnectionError(no)))
+    // A connection made again closed the table: that is how a lost one shows here.
+    const bool lost = TAppBaseHelper::IsConnectionError(no) || (no == 0 && !FWorkTable->Active());
+    if (AppBaseHelper && lost)
         MsgError(AppBaseHelper->SaveLostText(msg));
+    else if (no == 0)
+        MsgError(GText(QStringLiteral("MsgNotSaved"), QStringLiteral("The record was not saved."),
+                       QStringLiteral("لم يتم حفظ السجل."))
+                 + (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg));
     else if (no != 1062)
         MsgError(AppBaseHelper ? AppBaseHelper->ServerErrorText(no, msg) : QStringLiteral("%1 \n %2").arg(no).arg(msg));
     return false;
