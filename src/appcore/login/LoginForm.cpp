@@ -185,7 +185,7 @@ void TFrm_LogIn::FormCreate()
 void TFrm_LogIn::InitControls()
 {
     DifSec = 0;
-    LblVer->setText(ProductVer);
+    ApplyTexts();
     CmDbs->clear();
     if (AppBaseHelper) {
         QStringList dbs;
@@ -296,6 +296,13 @@ void TFrm_LogIn::ApplyTexts()
     for (const TCaption &c : kCaptions) {
         if (QWidget *w = findChild<QWidget *>(QLatin1String(c.Name)))
             SetCaption(w, QString::fromUtf8(arabic ? c.Arabic : c.Latin));
+    }
+    // The version line is built in English; the Arabic window says "الإصدار".
+    if (LblVer) {
+        QString ver = ProductVer;
+        if (arabic && ver.startsWith(QLatin1String("Version ")))
+            ver = QStringLiteral("الإصدار ") + ver.mid(8);
+        LblVer->setText(ver);
     }
     if (RadArabic)
         (arabic ? RadArabic : RadEnglish)->setChecked(true);
