@@ -13,6 +13,34 @@
 #include "documents/DocHelper.h"
 #include "documents/forms/DocForm.h"
 #include "documents/tools/DocReportForms.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/HelperUser.h"
+#include "appcore/admin/AdminEngine.h"
+
+std::vector<TUserDocType> UserDocumentTypes()
+{
+    std::vector<TUserDocType> result;
+    THelperUser *u = AppBaseHelper ? AppBaseHelper->GetHelperUser() : nullptr;
+    TUserDataList *list = u ? u->GetData(udtDocs) : nullptr;
+    for (int i = 0; list && i < list->Count(); ++i) {
+        auto *t = dynamic_cast<TCacheListDocType *>(list->GetItems(i));
+        if (!t || t->IsSystem())
+            continue;
+        TUserDocType d;
+        d.Id = int(t->GetId());
+        d.NameA = t->A();
+        d.NameL = t->L();
+        d.MainType = t->MainType();
+        d.MoreData = t->MoreData();
+        result.push_back(d);
+    }
+    return result;
+}
+
+bool UserDocumentTypePermitted(int DocTypeId)
+{
+    return IsUserPremitedToUse(0, udtDocs, quint32(DocTypeId));
+}
 
 void registerDocuments()
 {
@@ -40,4 +68,9 @@ void registerDocuments()
     RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
     RegisterAdvancedPrint();
     RegisterDocTools();
+    // The main window lists the user's own document types and opens their windows.
+    if (!FUserDocTypes)
+        FUserDocTypes = UserDocumentTypes;
+    if (!FIsUserDocTypePermitted)
+        FIsUserDocTypePermitted = UserDocumentTypePermitted;
 }

@@ -12,6 +12,7 @@
 #include "stores/forms/UserStores.h"
 #include "stores/forms/LineDialogs.h"
 #include "stores/forms/ItemSearchForms.h"
+#include "stores/forms/StoreDocForms.h"
 
 void registerStores()
 {
@@ -39,4 +40,6 @@ void registerStores()
     RegisterUserStoreForms();
     // The serials, expiry-quantity and item-cost dialogs of the document lines.
     InstallLineDialogs();
+    // The stock document windows, each the opener of its document type.
+    RegisterStoreDocForms();
 }

@@ -6,7 +6,18 @@
 #include "documents/DocConsts.h"
 #include "foundation/Money.h"
 
+class QObject;
 class TAbstractDbEngine;
+
+// Window services other parts install; empty until then (callers test before use).
+extern std::function<void(quint32 ItemId)> DoShowItemData;
+extern std::function<void(quint32 ItemId, const QString &Code, const QString &Name)> DoShowItemStocks;
+extern std::function<void(quint32 ItemId, const QString &Code, const QString &Name, int StoreId, int A, int B)>
+    DoShowItemTrans;
+extern std::function<void(QObject *Owner, Money CostVat, Money Cost)> DoShowItemCost;
+extern std::function<int(const QString &Caption, int ExcludeStoreId)> SelectStore;
+extern std::function<void()> FItemsExpireNotify;
+extern std::function<void()> FItemsReorderNotify;
 
 enum TItemNature {
     inDummy = 0, inReadyProduct = 1, inSimiProduct = 2, inRawMaterial = 3, inGroupBatch = 4, inService = 5,

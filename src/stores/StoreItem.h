@@ -183,12 +183,3 @@ public:
     QString ClassName() const override { return QStringLiteral("TStoreItem"); }
 };
 
-// Window services other parts install; empty until then (callers test before use).
-extern std::function<void(quint32 ItemId)> DoShowItemData;
-extern std::function<void(quint32 ItemId, const QString &Code, const QString &Name)> DoShowItemStocks;
-extern std::function<void(quint32 ItemId, const QString &Code, const QString &Name, int StoreId, int A, int B)>
-    DoShowItemTrans;
-extern std::function<void(QObject *Owner, Money CostVat, Money Cost)> DoShowItemCost;
-extern std::function<int(const QString &Caption, int ExcludeStoreId)> SelectStore;
-extern std::function<void()> FItemsExpireNotify;
-extern std::function<void()> FItemsReorderNotify;

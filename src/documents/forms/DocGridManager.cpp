@@ -45,6 +45,45 @@ QString docGridGeneralText(const QString &Key)
 
 } // namespace
 
+bool CanFocusLineGrid(const QWidget *Grid)
+{
+    if (!Grid)
+        return false;
+    // A grid on a page that is not shown cannot take the focus.
+    const QWidget *form = Grid->window();
+    for (const QWidget *w = Grid; w && w != form; w = w->parentWidget()) {
+        const QWidget *page = w;
+        const QWidget *parent = page->parentWidget();
+        if (auto *stack = qobject_cast<const QStackedWidget *>(parent)) {
+            if (qobject_cast<const QTabWidget *>(stack->parentWidget()) && stack->currentWidget() != page)
+                return false;
+            break;
+        }
+    }
+    return Grid->isVisible() && Grid->isEnabled() && Grid->focusPolicy() != Qt::NoFocus;
+}
+
+void KeepLineGridRows(TCustomVStringGrid *Grid, int Lines, int MinRows)
+{
+    if (!Grid)
+        return;
+    const int wanted = std::max(MinRows, Grid->FixedRows() + Lines + 1);
+    if (Grid->RowCount() != wanted)
+        Grid->SetRowCount(wanted);
+}
+
+bool NoticeConcernsLines(TCollectionDocComponent *Det, void *Comp, TDocCompAction Action)
+{
+    if (!Det)
+        return false;
+    if (Comp == static_cast<void *>(Det) || Action == dcaChildRemove)
+        return true;
+    for (int i = 0; i < Det->Count(); ++i)
+        if (Comp == static_cast<void *>(static_cast<TDocChild *>(Det->Items(i))))
+            return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- adaptor
 
 std::unique_ptr<TDocGridAdaptor> TDocGridAdaptor::Make(TBaseDoc *Doc, const TDocColEditorsClass &EditorsClass,
@@ -287,13 +326,16 @@ void TDocGridEditors::GotoNextRowCodeCol()
     if (!FGrid)
         return;
     FGrid->InvalidateRow(FGrid->CurrentRow());
-    int col = ColOfField(1);
-    if (FGridManager)
-        col = FGridManager->FieldIndexToGridCol(FGridManager->GetCodeFieldIndex());
+    int col = ColOfField(GetCodeFieldIndex());
     if (col < FGrid->FixedCols())
         col = FGrid->CurrentCol();
     const int row = std::min(FGrid->CurrentRow() + 1, FGrid->RowCount() - 1);
     FGrid->FocusCell(col, row, true);
+}
+
+int TDocGridEditors::GetCodeFieldIndex() const
+{
+    return FGridManager ? FGridManager->GetCodeFieldIndex() : 1;
 }
 
 void TDocGridEditors::ShowEditor(int ACol, int ARow, bool &CanShow)
@@ -705,15 +747,7 @@ void TDocGridManager::Initialize()
         // both are taken when they concern this collection.
         FListenModule->NotifyListner().Add(this, nullptr,
                                            [this](void *Comp, TDocCompAction Action) {
-                                               TCollectionDocComponent *det = GetDocCollection();
-                                               if (!det)
-                                                   return;
-                                               bool mine = Comp == static_cast<void *>(det) ||
-                                                           Action == dcaChildRemove;
-                                               for (int i = 0; !mine && i < det->Count(); ++i)
-                                                   mine = Comp == static_cast<void *>(
-                                                                      static_cast<TDocChild *>(det->Items(i)));
-                                               if (mine)
+                                               if (NoticeConcernsLines(GetDocCollection(), Comp, Action))
                                                    OnChildNotify(Comp, Action);
                                            },
                                            TDocCompActions{dcaChildAdd, dcaChildRemove, dcaChildModify,
@@ -871,10 +905,7 @@ void TDocGridManager::UpdateGridRowCount()
     if (!FGrid)
         return;
     TCollectionDocComponent *det = GetDocCollection();
-    const int lines = det ? det->Count() : 0;
-    const int wanted = std::max(FGridRowCount, FGrid->FixedRows() + lines + 1);
-    if (FGrid->RowCount() != wanted)
-        FGrid->SetRowCount(wanted);
+    KeepLineGridRows(FGrid, det ? det->Count() : 0, FGridRowCount);
 }
 
 void TDocGridManager::DisplayItemMoreInfo(int Index, TDocCompAction Action)
@@ -1279,20 +1310,7 @@ TCollectionDocComponent *TDocGridManager::GetDocCollection() const
 
 bool TDocGridManager::CanFocusWorkGrid() const
 {
-    if (!FGrid)
-        return false;
-    // A grid on a page that is not shown cannot take the focus.
-    const QWidget *form = FGrid->window();
-    for (const QWidget *w = FGrid; w && w != form; w = w->parentWidget()) {
-        const QWidget *page = w;
-        const QWidget *parent = page->parentWidget();
-        if (auto *stack = qobject_cast<const QStackedWidget *>(parent)) {
-            if (qobject_cast<const QTabWidget *>(stack->parentWidget()) && stack->currentWidget() != page)
-                return false;
-            break;
-        }
-    }
-    return FGrid->isVisible() && FGrid->isEnabled() && FGrid->focusPolicy() != Qt::NoFocus;
+    return CanFocusLineGrid(FGrid);
 }
 
 void TDocGridManager::FocusWorkGrid()

@@ -29,6 +29,16 @@ class TDocGridEditors;
 class TDocGridManager;
 class TSearchParams;
 
+// Whether a line grid can take the focus: it is shown, enabled and focusable, and lies on no
+// tab page or on the page shown.
+bool CanFocusLineGrid(const QWidget *Grid);
+// Keeps one row more than there are lines (and at least MinRows), so that every line can be
+// seen and the empty row after the last line stays reachable.
+void KeepLineGridRows(TCustomVStringGrid *Grid, int Lines, int MinRows);
+// Whether a notice of the module concerns the lines of Det: line actions come from the lines
+// themselves, the selection from the collection, a removal from either.
+bool NoticeConcernsLines(TCollectionDocComponent *Det, void *Comp, TDocCompAction Action);
+
 // The entries of the row menu.
 enum TGridMnuId { miDelete = 1, miGoto, miTrans, miTotal, miMore1, miMore2, miMore3, miMore4 };
 
@@ -119,6 +129,8 @@ public:
     int ColOfField(int Field) const;
     // Moves the cursor to the code column of the row after the current one.
     void GotoNextRowCodeCol();
+    // The field index of the code column: the manager's, else 1.
+    virtual int GetCodeFieldIndex() const;
 
     int EventCol = -1;
     int EventRow = -1;

@@ -58,7 +58,7 @@ QString CostCenterName(int Id, TLangOption Lang)
 
 // ---------------------------------------------------------------- editors
 
-TStoreDocDetailsEditors::TStoreDocDetailsEditors(TBaseDoc *Doc) : TBaseDocColEditors(Doc)
+TStoreDocDetailsEditors::TStoreDocDetailsEditors(TBaseDoc *Doc) : TDocGridEditors(Doc)
 {
     if (TStoreDoc *d = this->Doc())
         SetDocComponent(d->Items());
@@ -77,21 +77,16 @@ TStoreDocDetails *TStoreDocDetailsEditors::DocComponent() const
 TStoreDetItem *TStoreDocDetailsEditors::RowObj() const
 {
     TStoreDocDetails *lines = DocComponent();
-    if (!lines || FCurrentRow < 0 || FCurrentRow >= lines->Count())
+    const int row = FGrid ? LineOfRow(FGrid->CurrentRow()) : FCurrentRow;
+    if (!lines || row < 0 || row >= lines->Count())
         return nullptr;
-    return lines->Items(FCurrentRow);
+    return lines->Items(row);
 }
 
 TDocColEditorClass TStoreDocDetailsEditors::GetEditorClass(int DbIndex)
 {
     Q_UNUSED(DbIndex);
     return {};
-}
-
-void TStoreDocDetailsEditors::SetWorkControlColEditor(int Col, TBaseDocColEditor *Editor)
-{
-    Q_UNUSED(Col);
-    Q_UNUSED(Editor);
 }
 
 // ---------------------------------------------------------------- reader

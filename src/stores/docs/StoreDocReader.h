@@ -6,6 +6,7 @@
 
 #include "documents/CustomModule.h"
 #include "documents/DocDetAdaptor.h"
+#include "documents/forms/DocGridManager.h"
 
 class TStoreDoc;
 class TStoreDocDetails;
@@ -13,20 +14,20 @@ class TStoreDetItem;
 class TStoreModule;
 
 // The column editors of a store document's lines: typed access to the document, its lines
-// and the line of the current row. It makes no editors itself; the line grid derives its
-// editors from it.
-class TStoreDocDetailsEditors : public TBaseDocColEditors
+// and the line of the current row, over the grid editing of the document framework. It
+// makes no editors itself; the line grid derives its editors from it.
+class TStoreDocDetailsEditors : public TDocGridEditors
 {
 public:
     explicit TStoreDocDetailsEditors(TBaseDoc *Doc);
 
     TStoreDoc *Doc() const;
     TStoreDocDetails *DocComponent() const;
-    // The line of the current row; nullptr on the empty row below the last line.
+    // The line of the current row (the grid's, once a grid is attached); nullptr on the
+    // empty row below the last line.
     TStoreDetItem *RowObj() const;
 
     TDocColEditorClass GetEditorClass(int DbIndex) override;
-    void SetWorkControlColEditor(int Col, TBaseDocColEditor *Editor) override;
 };
 
 // Gives one field of one line of a store document as text (grid cells and printouts), as a
