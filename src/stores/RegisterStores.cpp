@@ -12,6 +12,7 @@
 #include "stores/forms/UserStores.h"
 #include "stores/forms/LineDialogs.h"
 #include "stores/forms/ItemSearchForms.h"
+#include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
 
 void registerStores()
@@ -42,4 +43,6 @@ void registerStores()
     InstallLineDialogs();
     // The stock document windows, each the opener of its document type.
     RegisterStoreDocForms();
+    // The line import window of store documents (a file or a data terminal).
+    RegisterImportInvCSV();
 }

@@ -1,0 +1,395 @@
+// The line import window: splitting lines, reading a file with its header, expiry dates in
+// the chosen format, the data terminal's handshake (a scripted terminal, and once a real
+// serial port on a pseudo terminal), and the rows handed to an issue's line importer.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include "StoreWinFixture.h"
+#include "controls/MyEdit.h"
+#include "foundation/dates/DateUtils.h"
+#include "stores/docs/StoreDocDetails.h"
+#include "stores/forms/ImportInvCSV.h"
+
+namespace {
+
+using namespace storetest;
+
+int Day(int Y, int M, int D)
+{
+    return int(QDate(1899, 12, 30).daysTo(QDate(Y, M, D)));
+}
+
+TEST(ImportLineSplit, PiecesKeepTheirColumns)
+{
+    struct Case
+    {
+        const char *Line;
+        const char *Sep;
+        QStringList Want;
+    } cases[] = {
+        {"A1;;5", ";", {QStringLiteral("A1"), QString(), QStringLiteral("5")}},
+        {"A1; 7 ;5", ";", {QStringLiteral("A1"), QStringLiteral("7 "), QStringLiteral("5")}},
+        {"A1;5;", ";", {QStringLiteral("A1"), QStringLiteral("5")}},
+        {"", ";", {QString()}},
+        {"A1\t\t5", "\t", {QStringLiteral("A1"), QStringLiteral("5")}},
+        {"صنف;٣", ";", {QStringLiteral("صنف"), QStringLiteral("٣")}},
+    };
+    for (const Case &c : cases) {
+        QStringList got;
+        TStore_FrmImportInvCSV::CommaSeperatedToStringList(got, QString::fromUtf8(c.Line), QString::fromLatin1(c.Sep));
+        EXPECT_EQ(got, c.Want) << c.Line;
+    }
+}
+
+TEST(ImportDates, CutByTheChosenFormat)
+{
+    const bool hijri = IsHijriDate;
+    IsHijriDate = false;
+    struct Case
+    {
+        const char *Text;
+        const char *Format;
+        int Want;
+    } cases[] = {
+        {"07/03/2025", "dd/mm/yyyy", Day(2025, 3, 7)},
+        {"31/02/2025", "dd/mm/yyyy", 0},
+        {"", "dd/mm/yyyy", -1},
+        {"03-07-2025", "mm-dd-yyyy", Day(2025, 3, 7)},
+        {"20250307", "yyyymmdd", Day(2025, 3, 7)},
+        {"2025/07/03", "yyyy/dd/mm", Day(2025, 3, 7)},
+        {"250307", "yymmdd", Day(2025, 3, 7)},
+        {"x7/03/2025", "dd/mm/yyyy", 0},
+        {"07/03/2025", "", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DecodeImportDate(QString::fromLatin1(c.Text), QString::fromLatin1(c.Format)), c.Want)
+            << c.Text << " " << c.Format;
+
+    // Two-digit years take the century nearest to today, not the year 25 or 99.
+    const int thisYear = QDate::currentDate().year();
+    const int yy = (thisYear + 10) % 100;
+    const int d = DecodeImportDate(QStringLiteral("0103%1").arg(yy, 2, 10, QLatin1Char('0')), QStringLiteral("ddmmyy"));
+    EXPECT_EQ(d, Day(thisYear + 10, 3, 1));
+    const int back = (thisYear - 30) % 100;
+    EXPECT_EQ(DecodeImportDate(QStringLiteral("01/03/%1").arg(back, 2, 10, QLatin1Char('0')), QStringLiteral("dd/mm/yy")),
+              Day(thisYear - 30, 3, 1));
+
+    // With Hijri dates the date is Hijri and is kept as the Gregorian day it falls on.
+    IsHijriDate = true;
+    EXPECT_EQ(DecodeImportDate(QStringLiteral("01/09/1446"), QStringLiteral("dd/mm/yyyy")), Day(2025, 3, 1));
+    IsHijriDate = hijri;
+}
+
+// A data terminal that answers with prepared bytes and records what it was sent.
+struct TTerminal
+{
+    QByteArray Answers;
+    QByteArray Written;
+    QString Port;
+    int Speed = 0;
+    bool RefuseState = false;
+    bool Closed = false;
+};
+
+class TFakeLink : public TCommLink
+{
+public:
+    explicit TFakeLink(TTerminal *T) : F(T) {}
+    bool Open(const QString &Port) override
+    {
+        F->Port = Port;
+        return true;
+    }
+    bool SetState(int Speed, QChar, int, int) override
+    {
+        F->Speed = Speed;
+        return !F->RefuseState;
+    }
+    bool SetTimeouts(int, int, int) override { return true; }
+    bool Write(const QByteArray &Data) override
+    {
+        F->Written += Data;
+        return true;
+    }
+    // Nothing left to read is a read that timed out.
+    bool ReadByte(char &Byte) override
+    {
+        if (F->Answers.isEmpty())
+            return false;
+        Byte = F->Answers.at(0);
+        F->Answers.remove(0, 1);
+        return true;
+    }
+    void Close() override { F->Closed = true; }
+
+private:
+    TTerminal *F;
+};
+
+class ImportWindowTest : public StoreWinTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Dir.isValid());
+        Win = MakeForm<TStore_FrmImportInvCSV>();
+        Keep(Win);
+    }
+    QString File(const QString &Name, const QByteArray &Bytes)
+    {
+        const QString path = Dir.filePath(Name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+        return path;
+    }
+    void Load(const QString &Path)
+    {
+        Win->FOpenFileDialog = [Path](QWidget *, const QString &) { return Path; };
+        Win->BtnOpenFile->click();
+    }
+    QStringList Row(int R) const
+    {
+        QStringList l;
+        for (int c = 0; c < Win->FieldCount(); ++c)
+            l << Win->RecordText(R, c);
+        return l;
+    }
+    // Reads the terminal through the window.
+    void Read(TTerminal &T)
+    {
+        ScopedHook<TCommLinkFactory> link(FCreateCommLink, [&T] { return std::make_unique<TFakeLink>(&T); });
+        Win->RadDevice->setChecked(true);
+        Win->BtnRead->click();
+    }
+
+    QTemporaryDir Dir;
+    TStore_FrmImportInvCSV *Win = nullptr;
+};
+
+TEST_F(ImportWindowTest, AFileWithItsHeaderRow)
+{
+    EXPECT_EQ(Win->CmbSpeed->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(Win->CmbPort->currentText(), QStringLiteral("COM1"));
+    EXPECT_EQ(Win->DateFormats().size(), 24);
+    EXPECT_TRUE(Win->DateFormats().contains(QStringLiteral("yy/dd/mm")));
+    EXPECT_TRUE(Win->DateFormats().contains(QStringLiteral("dd-mm-yyyy")));
+
+    Win->EdtRowStart->setText(QStringLiteral("2"));
+    Load(File(QStringLiteral("count.csv"), "code;qty\r\nA1;;5\r\nB2;4\r\n\xd8\xb5\xd9\x86\xd9\x81;2\r\n"));
+    EXPECT_EQ(Win->EdtFileName->text(), QStringLiteral("count.csv"));
+    ASSERT_EQ(Win->RecordCount(), 3);
+    EXPECT_EQ(Win->Grid1->Columns()->Items(1)->Caption(), QStringLiteral("code"));
+    EXPECT_EQ(Win->Grid1->Columns()->Items(2)->Caption(), QStringLiteral("qty"));
+    // The first data line fixes three fields; a shorter line leaves the third empty.
+    EXPECT_EQ(Row(0), (QStringList{QStringLiteral("A1"), QString(), QStringLiteral("5")}));
+    EXPECT_EQ(Row(1), (QStringList{QStringLiteral("B2"), QStringLiteral("4"), QString()}));
+    EXPECT_EQ(Row(2), (QStringList{QStringLiteral("صنف"), QStringLiteral("2"), QString()}));
+    EXPECT_EQ(Win->Grid1->CellText(1, 3), QStringLiteral("صنف"));
+
+    // Without a header the columns are numbered; a setting that is no number stops the load.
+    Win->EdtRowHeader->setText(QStringLiteral("0"));
+    Win->EdtRowStart->setText(QStringLiteral("1"));
+    Win->BtnReload->click();
+    ASSERT_EQ(Win->RecordCount(), 4);
+    EXPECT_EQ(Win->Grid1->Columns()->Items(1)->Caption(), QStringLiteral("Col 1"));
+    Win->EdtColQty->setText(QStringLiteral("x"));
+    Win->BtnReload->click();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("'x' is not a valid integer value")));
+    EXPECT_EQ(Win->RecordCount(), 4) << "what was read stays";
+}
+
+TEST_F(ImportWindowTest, RowsGoToTheCallbackAndTheRestStays)
+{
+    Win->EdtRowHeader->setText(QStringLiteral("0"));
+    Win->EdtColPrice->setText(QStringLiteral("3"));
+    Win->edtColExpire->setText(QStringLiteral("4"));
+    Win->CmbDateFmt->setCurrentText(QStringLiteral("dd/mm/yyyy"));
+    Load(File(QStringLiteral("lines.txt"), "A1;x;2.5;07/03/2025\nB2;3;;31/02/2025\nC3;4;abc;\n"));
+    ASSERT_EQ(Win->RecordCount(), 3);
+    struct Got
+    {
+        QString Code;
+        float Qty;
+        double Price;
+        int Expire;
+    };
+    std::vector<Got> got;
+    Win->FCallBack = [&got](TImportFieldsData &R, bool &Taken) {
+        got.push_back({R.Code, R.Qty, R.Price, R.Expire});
+        Taken = R.Code != QLatin1String("B2");
+    };
+    Win->BtnImport->click();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].Code, QStringLiteral("A1"));
+    EXPECT_EQ(got[0].Qty, 1.0f) << "a quantity that is no number counts as 1";
+    EXPECT_EQ(got[0].Price, 2.5);
+    EXPECT_EQ(got[0].Expire, Day(2025, 3, 7));
+    EXPECT_EQ(got[1].Expire, 0);
+    EXPECT_EQ(got[2].Price, 0) << "a price that is no number is 0";
+    EXPECT_EQ(got[2].Expire, -1);
+    ASSERT_EQ(Win->RecordCount(), 1);
+    EXPECT_EQ(Win->RecordText(0, 0), QStringLiteral("B2"));
+
+    // Unticked, a missing quantity is 0; a row whose handler fails stays, No stops.
+    Win->ChkQty1->setChecked(false);
+    Load(File(QStringLiteral("more.txt"), "A1;x\nB2;2\nC3;3\n"));
+    got.clear();
+    Win->FCallBack = [&got](TImportFieldsData &R, bool &Taken) {
+        got.push_back({R.Code, R.Qty, R.Price, R.Expire});
+        if (R.Code == QLatin1String("B2"))
+            throw std::runtime_error("broken");
+        Taken = true;
+    };
+    Answer = msbNo;
+    Win->BtnImport->click();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].Qty, 0.0f);
+    EXPECT_EQ(got[0].Price, -1);
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Error :\\nDo you want to continue?")));
+    ASSERT_EQ(Win->RecordCount(), 1);
+    EXPECT_EQ(Win->RecordText(0, 0), QStringLiteral("B2"));
+}
+
+TEST_F(ImportWindowTest, TheDataTerminalsHandshake)
+{
+    TTerminal t;
+    t.Answers = "ACK\rA77;3X\rB8;12X\rOVER\r";
+    Read(t);
+    EXPECT_EQ(t.Port, QStringLiteral("COM1"));
+    EXPECT_EQ(t.Speed, 115200);
+    EXPECT_EQ(t.Written, QByteArray("READ\rACK\rACK\rACK\r"));
+    EXPECT_TRUE(t.Closed);
+    ASSERT_EQ(Win->RecordCount(), 2);
+    EXPECT_EQ(Row(0), (QStringList{QStringLiteral("A77"), QStringLiteral("3")}));
+    EXPECT_EQ(Row(1), (QStringList{QStringLiteral("B8"), QStringLiteral("12")}));
+
+    // Silence: the time-out is said, and nothing was read.
+    TTerminal quiet;
+    Read(quiet);
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Timeout expired!")));
+    EXPECT_EQ(Win->RecordCount(), 0);
+    EXPECT_TRUE(quiet.Closed);
+
+    // A speed the port refuses.
+    TTerminal refusing;
+    refusing.RefuseState = true;
+    Win->CmbPort->setCurrentText(QStringLiteral("COM3"));
+    Read(refusing);
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Error Setting COM State COM3")));
+    EXPECT_TRUE(refusing.Written.isEmpty());
+
+    EXPECT_EQ(CommPortDevice(QStringLiteral("COM3")), QStringLiteral("/dev/ttyS2"));
+    EXPECT_EQ(CommPortDevice(QStringLiteral("/dev/pts/7")), QStringLiteral("/dev/pts/7"));
+}
+
+// The serial port link on a pseudo terminal: the window's side is the real port, the test
+// answers as the terminal on the other side.
+class TPtyLink : public TCommLink
+{
+public:
+    TPtyLink(int Master, QString Slave, QByteArray Answers)
+        : FMaster(Master), FSlave(std::move(Slave)), FAnswers(std::move(Answers))
+    {
+    }
+    bool Open(const QString &) override { return FReal->Open(FSlave); }
+    bool SetState(int Speed, QChar Parity, int DataBits, int StopBits) override
+    {
+        return FReal->SetState(Speed, Parity, DataBits, StopBits);
+    }
+    bool SetTimeouts(int Interval, int PerByte, int Constant) override
+    {
+        // The terminal's answers wait on the line once the port is set up.
+        const bool ok = FReal->SetTimeouts(Interval, PerByte, Constant);
+        EXPECT_EQ(::write(FMaster, FAnswers.constData(), size_t(FAnswers.size())), FAnswers.size());
+        return ok;
+    }
+    bool Write(const QByteArray &Data) override { return FReal->Write(Data); }
+    bool ReadByte(char &Byte) override { return FReal->ReadByte(Byte); }
+    void Close() override { FReal->Close(); }
+
+private:
+    std::unique_ptr<TCommLink> FReal = MakeSerialCommLink();
+    int FMaster;
+    QString FSlave;
+    QByteArray FAnswers;
+};
+
+TEST_F(ImportWindowTest, ASerialPortOnAPseudoTerminal)
+{
+    int master = -1, slave = -1;
+    char name[128] = {0};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    // The window's port opens the device by name; this end is only held open.
+    const QString device = QString::fromLocal8Bit(name);
+    {
+        ScopedHook<TCommLinkFactory> link(FCreateCommLink, [&] {
+            return std::make_unique<TPtyLink>(master, device, QByteArray("ACK\rA77;3X\rOVER\r"));
+        });
+        Win->CmbSpeed->setCurrentText(QStringLiteral("9600"));
+        Win->BtnRead->click();
+    }
+    ASSERT_EQ(Win->RecordCount(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Row(0), (QStringList{QStringLiteral("A77"), QStringLiteral("3")}));
+    // What the window sent, as the terminal received it.
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buf[64] = {0};
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    EXPECT_EQ(QByteArray(buf, int(std::max<ssize_t>(n, 0))), QByteArray("READ\rACK\rACK\r"));
+    ::close(slave);
+    ::close(master);
+}
+
+TEST_F(ImportWindowTest, AnIssueTakesTheRowsItsStockAllows)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    const quint32 c = Item(QStringLiteral("C1"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 5, 1}, {b, 5, 1}, {c, 1, 1}}), 0);
+    RegisterImportInvCSV();
+    ScopedHook<TItemsImportDlgFunc> window(StoreHooks::DoItemsImportDlg2, ShowItemsImportDlg);
+    const QString path = File(QStringLiteral("issue.csv"), "code;qty\nA1;2\nB1;1\nC1;3\n");
+    auto *f = Open<TStore_FrmDocOut>();
+
+    QString errors;
+    guitest::onNextModal([&](QWidget *w) {
+        auto *imp = qobject_cast<TStore_FrmImportInvCSV *>(w);
+        ASSERT_NE(imp, nullptr);
+        imp->EdtRowStart->setText(QStringLiteral("2"));
+        imp->FOpenFileDialog = [path](QWidget *, const QString &) { return path; };
+        imp->BtnOpenFile->click();
+        // The error list comes up after the import window has gone.
+        guitest::onNextModal([&](QWidget *list) {
+            if (auto *memo = list->findChild<QPlainTextEdit *>(QStringLiteral("Memo1")))
+                errors = memo->toPlainText();
+            list->close();
+        });
+        imp->BtnImport->click();
+    });
+    f->DoCtrlKey('I');
+    TStoreDocDetails *lines = Lines(f);
+    ASSERT_EQ(lines->Count(), 3);
+    EXPECT_EQ(lines->Items(0)->UnitQty(), Money::fromDouble(2));
+    EXPECT_EQ(lines->Items(1)->UnitQty(), Money::fromDouble(1));
+    EXPECT_EQ(lines->Items(2)->ItemIdValue(), c);
+    EXPECT_EQ(lines->Items(2)->UnitQty(), Money()) << "the over-stock row's line has no quantity";
+    EXPECT_TRUE(errors.startsWith(QStringLiteral("Error at line 0003 : Invalid quantity for item : C1"))) << errors.toStdString();
+    EXPECT_EQ(f->GridItems->CellText(Col(f, 2), 3), QStringLiteral("C1"));
+}
+
+} // namespace
