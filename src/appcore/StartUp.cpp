@@ -158,6 +158,8 @@ void RunUpgradeSteps()
     run("TStoreModule.UpgradeDocDetVatSlice");
     run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");
+    // The texts of the store windows a company database of an older version lacks.
+    run("TStore_FrmDoc.UpgradeWindowTexts");
     if (DoUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
                               "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",

@@ -490,9 +490,14 @@ void TStoreDetItemSerials::StatePurge()
 
 QString SchemaPartSql(const QString &FileName)
 {
+    return MakeDbPartSql(QStringLiteral("schema/") + FileName);
+}
+
+QString MakeDbPartSql(const QString &Part)
+{
     const QString all = StoreNamedSql(QStringLiteral("makeDb_Dukanor"));
     // The script names each part on a line of its own before the part's text.
-    const QString mark = QStringLiteral("\n-- schema/") + FileName + QLatin1Char('\n');
+    const QString mark = QStringLiteral("\n-- ") + Part + QLatin1Char('\n');
     const qsizetype from = all.indexOf(mark);
     if (from < 0)
         return QString();

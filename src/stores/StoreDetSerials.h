@@ -198,3 +198,5 @@ bool UpgradeStoreSerials(TDbObject *Db);
 // The statements of one schema file ("06_stores_serials.sql") as the new-database script
 // of the SQL library carries them; empty when the library or the part is missing.
 QString SchemaPartSql(const QString &FileName);
+// The same for any part of that script by its folder and name ("seed/06_stores_windows.sql").
+QString MakeDbPartSql(const QString &Part);

@@ -47,7 +47,8 @@ protected:
 // on.
 const QStringList AllSteps = {
     QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"), QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
-    QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"), QStringLiteral("TCacheListVAT.Upgrade"), QStringLiteral("TSaleExportDoc.CheckExportDataType"),
+    QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"), QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
+    QStringLiteral("TCacheListVAT.Upgrade"), QStringLiteral("TSaleExportDoc.CheckExportDataType"),
     QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), QStringLiteral("TDocBasicData.Upgrade_AddUserId"),
     QStringLiteral("TAccountsModule.UpgradeAccTables"), QStringLiteral("TStoreDocType.UpgradeInventCounters"),
     QStringLiteral("TCustomModule.UpgradeModule9"), QStringLiteral("TCustomModule.UpgradeDocGUID"),
@@ -183,6 +184,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
               (QStringList{QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
+                           QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
                            QStringLiteral("TZatcaInvoice.UpgradeDb"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            QStringLiteral("TInventoryModule.UpgradeInventoryTable"),
                            QStringLiteral("TCompanyBranchImges.UpgradeData")}));

@@ -21,6 +21,10 @@
 #include "foundation/dates/DateUtils.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/ImportInvCSV.h"
+#include "stores/forms/StoreDocForms.h"
+#include "foundation/resources/ResEngine.h"
+#include "stores/StoreConsts.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -390,6 +394,64 @@ TEST_F(ImportWindowTest, AnIssueTakesTheRowsItsStockAllows)
     EXPECT_EQ(lines->Items(2)->UnitQty(), Money()) << "the over-stock row's line has no quantity";
     EXPECT_TRUE(errors.startsWith(QStringLiteral("Error at line 0003 : Invalid quantity for item : C1"))) << errors.toStdString();
     EXPECT_EQ(f->GridItems->CellText(Col(f, 2), 3), QStringLiteral("C1"));
+}
+
+TEST_F(ImportWindowTest, TheWindowInEnglishAndArabic)
+{
+    const QString path = File(QStringLiteral("count.txt"), "رقم،كمية،انتهاء\nP100،12،07/03/2027\nP200،5،\nقلم-أزرق،30،01/11/2026\n");
+    struct Case
+    {
+        TLangOption Lang;
+        const char *File;
+        const char *Title;
+    } cases[] = {{loLatin, "store-import-window-en.png", "Import document items"},
+                 {loArabic, "store-import-window-ar.png", "استيراد أصناف المستند"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        UseLanguage(c.Lang);
+        auto *w = MakeForm<TStore_FrmImportInvCSV>();
+        Keep(w);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.Title));
+        EXPECT_EQ(w->BtnImport->text(), c.Lang == loArabic ? QStringLiteral("استيراد") : QStringLiteral("Import"));
+        // The Arabic comma is typed as the column separator.
+        w->EdtColSep->clear();
+        w->EdtColSep->setFocus();
+        guitest::typeText(w->EdtColSep, QStringLiteral("،"));
+        EXPECT_EQ(w->EdtColSep->text(), QStringLiteral("،"));
+        w->EdtRowStart->setText(QStringLiteral("2"));
+        w->edtColExpire->setText(QStringLiteral("3"));
+        w->CmbDateFmt->setCurrentText(QStringLiteral("dd/mm/yyyy"));
+        w->FOpenFileDialog = [path](QWidget *, const QString &) { return path; };
+        w->BtnOpenFile->click();
+        ASSERT_EQ(w->RecordCount(), 3);
+        EXPECT_EQ(w->Grid1->Columns()->Items(2)->Caption(), QStringLiteral("كمية"));
+        EXPECT_EQ(w->RecordText(2, 0), QStringLiteral("قلم-أزرق"));
+        EXPECT_EQ(w->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        const QImage img = w->grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(c.File));
+    }
+}
+
+TEST_F(ImportWindowTest, ADatabaseOfAnOlderVersionGetsTheWindowTexts)
+{
+    TResEngine lib(testenv::sqlLibraryFile());
+    ASSERT_TRUE(lib.IsLoaded());
+    ScopedHook<std::function<QString(const QString &)>> reader(
+        FStoreSqlReader, [&lib](const QString &Name) { return lib.GetRawSql(Name); });
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_ctrls WHERE FormId IN (207, 253)")), 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_names SET NameL='Pieces' WHERE MainType=8 AND Id=23")), 1);
+    TDbObject db(Engine.get());
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(UpgradeStoreWindowTexts(&db)) << run;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CtrlValue FROM admn_ctrls WHERE FormId=253 AND Lang=0 AND "
+                                        "CtrlName='BtnImport'")),
+                  QStringLiteral("استيراد"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_ctrls WHERE FormId=207")), QStringLiteral("4"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT NameL FROM admn_names WHERE MainType=8 AND Id=23")),
+                  QStringLiteral("Pieces"))
+            << "what a company edited stays";
+    }
 }
 
 } // namespace

@@ -181,13 +181,7 @@ TEST_F(StoreDocFormsTest, AReceiptWithThreeLinesInEnglishAndArabic)
     } cases[] = {{loLatin, "store-receipt-en.png"}, {loArabic, "store-receipt-ar.png"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.File);
-        // Cached lists hold the names of the working language: a switch reads them again.
-        Helper->SetLang(c.Lang);
-        WorkLang = c.Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
+        UseLanguage(c.Lang);
         auto *f = Open<TStore_FrmDocAdd>();
         f->resize(1000, 560);
         const guitest::GridDriver d = Driver(f);

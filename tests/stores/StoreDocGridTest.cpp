@@ -3,11 +3,16 @@
 // deleted, and the item name list sized to its column.
 
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "StoreWinFixture.h"
 #include "controls/MultiColComboBox.h"
+#include "controls/VirtualKeys.h"
 #include "controls/grid/VInplaceEdit.h"
 #include "stores/QtyCalculators.h"
 #include "stores/docs/StoreDoc.h"
@@ -291,6 +296,95 @@ TEST_F(StoreDocGridTest, CeramicsAreSoldInWholePieces)
     EXPECT_EQ(TCountedLine::DialogRuns, 1);
     EXPECT_EQ(l->TempQty(), M(2.3));
     EXPECT_EQ(l->UnitQty(), M(2.25));
+}
+
+TEST_F(StoreDocGridTest, ANoteLineIsAskedForItsTextWhichPrintsAsItsName)
+{
+    const quint32 t = SaveItem(QStringLiteral("T1"), QStringLiteral("سطر نص"), 0, 0, int(inNote));
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_items SET ItemNameL='Text line' WHERE ItemId=%1").arg(t)), 1);
+    auto *f = Open<TStore_FrmDocAdd>();
+    // After the code the note's text is asked for, the item's name offered.
+    QString offered;
+    guitest::onNextModal([&offered](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("Edit"));
+        ASSERT_NE(edit, nullptr);
+        offered = edit->text();
+        edit->setText(QStringLiteral("  يسلم مع الفاتورة  "));
+        static_cast<QDialog *>(w)->accept();
+    });
+    EnterCode(f, QStringLiteral("T1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(offered, QStringLiteral("Text line"));
+    EXPECT_EQ(Lines(f)->Items(0)->Memo(), QStringLiteral("يسلم مع الفاتورة"));
+    EXPECT_EQ(f->GridItems->CurrentRow(), 2);
+    EXPECT_EQ(f->GridItems->CurrentCol(), Col(f, 2));
+    // The printout reads the line through the module's reader: the text is its name.
+    QString printed;
+    f->Module()->DetAdaptor()->Reader()->GetTableText(3, 0, printed);
+    EXPECT_EQ(printed, QStringLiteral("يسلم مع الفاتورة"));
+    EXPECT_EQ(f->GridItems->CellText(Col(f, 3), 1), printed);
+}
+
+TEST_F(StoreDocGridTest, CtrlFFindsALineByWhatIsTypedQuotesAndAll)
+{
+    for (const char *c : {"A1", "B1", "C1"})
+        Item(QString::fromLatin1(c));
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameL=IF(ItemCode='A1', 'Tape 50%', 'O''Brien clip')")), 0);
+    auto *f = Open<TStore_FrmDocAdd>();
+    for (const char *c : {"A1", "B1", "C1"})
+        EnterCode(f, QString::fromLatin1(c));
+    ASSERT_EQ(Lines(f)->Count(), 3);
+    auto search = [f](const QString &Text) {
+        guitest::onNextModal([Text](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("Edit"))->setText(Text);
+            static_cast<QDialog *>(w)->accept();
+        });
+        f->DoCtrlKey('F');
+    };
+    search(QStringLiteral("O'Br"));
+    EXPECT_EQ(f->GridItems->CurrentRow(), 2);
+    f->DoFunctionKey(VK::F1 + 2); // F3 goes on to the next one
+    EXPECT_EQ(f->GridItems->CurrentRow(), 3);
+    search(QStringLiteral("Tape 50%"));
+    EXPECT_EQ(f->GridItems->CurrentRow(), 1);
+    search(QStringLiteral("none"));
+    EXPECT_EQ(f->GridItems->CurrentRow(), 1) << "nothing found leaves the cursor";
+}
+
+TEST_F(StoreDocGridTest, WhereALinesPictureIsShownFollowsTheType)
+{
+    ShowItemPictures(TypeReceipt);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET GridOptions=GridOptions | %1 WHERE DocTypeId=%2")
+                       .arg(1 << 28)
+                       .arg(TypeReceipt)),
+              0);
+    struct Case
+    {
+        int Option;
+        bool Panel;
+        bool Column;
+        bool MenuEntry;
+    } cases[] = {{1, false, true, false}, {2, false, false, true}, {3, true, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Option);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='DocUseItemImage=%1' WHERE DocTypeId=%2")
+                           .arg(c.Option)
+                           .arg(TypeReceipt)),
+                  0);
+        auto *f = Open<TStore_FrmDocAdd>();
+        EXPECT_EQ(f->PanSpecifications->isVisible(), c.Panel);
+        if (c.Panel) {
+            EXPECT_FALSE(f->pgcSpec->isTabVisible(0)) << "store documents keep no specifications";
+            EXPECT_TRUE(f->pgcSpec->isTabVisible(1));
+        }
+        EXPECT_EQ(Col(f, 47) > 0, c.Column);
+        QMenu *menu = f->GridManager()->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->findChild<QAction *>(QStringLiteral("MnuGridItem6")) != nullptr, c.MenuEntry);
+        EXPECT_NE(menu->findChild<QAction *>(QStringLiteral("MnuGridItem5")), nullptr);
+        EXPECT_NE(menu->findChild<QAction *>(QStringLiteral("MnuGridCancel")), nullptr);
+        f->close();
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "StoreDocsTestDb.h"
 #include "appcore/AppBaseHelper.h"
 #include "documents/BaseModule.h"
+#include "documents/CacheLists.h"
+#include "stores/StoreCacheLists.h"
 #include "documents/forms/DocForm.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/forms/StoreDocForms.h"
@@ -30,7 +32,7 @@ protected:
         if (HasFatalFailure())
             return;
         for (const char *f : {"sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_modules.sql",
-                              "sql/seed/05_documents_forms.sql"})
+                              "sql/seed/05_documents_forms.sql", "sql/seed/06_stores_windows.sql"})
             ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
         ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_users (UserId, UserName, RuleId, BranchId, "
                                       "UserRealName) VALUES (1, 'admin', 1, 1, 'Administrator')")),
@@ -114,6 +116,17 @@ protected:
         d.GoTo(Col(F, 2), Lines(F)->Count() + 1);
         d.Type(Code);
         d.Key(Qt::Key_Return);
+    }
+
+    // The interface in that language, with the cached lists read again in it.
+    void UseLanguage(TLangOption Lang)
+    {
+        Helper->SetLang(Lang);
+        WorkLang = Lang;
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
     }
 
     std::unique_ptr<TAppHelper> Helper;

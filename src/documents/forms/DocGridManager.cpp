@@ -72,6 +72,20 @@ void KeepLineGridRows(TCustomVStringGrid *Grid, int Lines, int MinRows)
         Grid->SetRowCount(wanted);
 }
 
+void SelectGridRow(TCustomVStringGrid *Grid, int Row)
+{
+    if (Grid && !Grid->IsRowSelected(Row))
+        Grid->TogalRowSelection(Row);
+}
+
+void ToggleLineRows(TCustomVStringGrid *Grid, int Lines)
+{
+    if (!Grid)
+        return;
+    for (int i = 0; i < Lines; ++i)
+        Grid->TogalRowSelection(i + Grid->FixedRows());
+}
+
 bool NoticeConcernsLines(TCollectionDocComponent *Det, void *Comp, TDocCompAction Action)
 {
     if (!Det)
@@ -338,6 +352,11 @@ int TDocGridEditors::GetCodeFieldIndex() const
     return FGridManager ? FGridManager->GetCodeFieldIndex() : 1;
 }
 
+int TDocGridEditors::GetNameFieldIndex() const
+{
+    return FGridManager ? FGridManager->GetNameFieldIndex() : 2;
+}
+
 void TDocGridEditors::ShowEditor(int ACol, int ARow, bool &CanShow)
 {
     CanShow = false;
@@ -388,7 +407,7 @@ bool TDocGridEditors::CanEditField(int Line, int Col)
         return false;
     TCollectionDocChild *row = det->Items(Line);
     const int field = e->DbIndex();
-    if (row->ItemId() == 0 && field > 2)
+    if (row->ItemId() == 0 && field > GetNameFieldIndex())
         return false;
     if (!row->CanEditField(field))
         return false;
@@ -1172,8 +1191,7 @@ void TDocGridManager::ContinueSearch()
 
 void TDocGridManager::SellectRow(int Row)
 {
-    if (FGrid && !FGrid->IsRowSelected(Row))
-        FGrid->TogalRowSelection(Row);
+    SelectGridRow(FGrid, Row);
 }
 
 void TDocGridManager::SellectAllRows()
@@ -1191,10 +1209,7 @@ void TDocGridManager::ClearSelectedRows()
 void TDocGridManager::TogalAllRowSelection()
 {
     TCollectionDocComponent *det = GetDocCollection();
-    if (!FGrid || !det)
-        return;
-    for (int i = 0; i < det->Count(); ++i)
-        FGrid->TogalRowSelection(i + FGrid->FixedRows());
+    ToggleLineRows(FGrid, det ? det->Count() : 0);
 }
 
 void TDocGridManager::TogalRow(int Row)

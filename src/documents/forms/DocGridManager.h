@@ -35,6 +35,10 @@ bool CanFocusLineGrid(const QWidget *Grid);
 // Keeps one row more than there are lines (and at least MinRows), so that every line can be
 // seen and the empty row after the last line stays reachable.
 void KeepLineGridRows(TCustomVStringGrid *Grid, int Lines, int MinRows);
+// Selects a row when it is not selected yet.
+void SelectGridRow(TCustomVStringGrid *Grid, int Row);
+// Flips the selection of the rows of the first Lines lines.
+void ToggleLineRows(TCustomVStringGrid *Grid, int Lines);
 // Whether a notice of the module concerns the lines of Det: line actions come from the lines
 // themselves, the selection from the collection, a removal from either.
 bool NoticeConcernsLines(TCollectionDocComponent *Det, void *Comp, TDocCompAction Action);
@@ -131,6 +135,9 @@ public:
     void GotoNextRowCodeCol();
     // The field index of the code column: the manager's, else 1.
     virtual int GetCodeFieldIndex() const;
+    // The field index of the name column (a line without its record takes only fields up
+    // to it): the manager's, else 2.
+    virtual int GetNameFieldIndex() const;
 
     int EventCol = -1;
     int EventRow = -1;

@@ -361,7 +361,6 @@ const QStringList &TStore_FrmImportInvCSV::DateFormats()
 
 TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwner)
 {
-    setWindowTitle(QStringLiteral("Import items"));
     auto *outer = new QVBoxLayout(ClientArea());
     outer->setContentsMargins(6, 6, 6, 6);
     auto *top = new QHBoxLayout;
@@ -371,6 +370,8 @@ TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwn
         auto *e = new TMyEdit(this);
         named(e, Name);
         e->setText(Text);
+        // Numbers and separators read left to right in both languages.
+        e->setLayoutDirection(Qt::LeftToRight);
         return e;
     };
     auto label = [this](const char *Name, const QString &Text) {
@@ -392,6 +393,7 @@ TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwn
     CmbDateFmt->setEditable(true);
     CmbDateFmt->addItems(DateFormats());
     CmbDateFmt->setCurrentIndex(-1);
+    CmbDateFmt->setLayoutDirection(Qt::LeftToRight);
     // Only the letters and separators of a date format may be typed.
     CmbDateFmt->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-/dmy]*")), CmbDateFmt));
@@ -525,6 +527,12 @@ void TStore_FrmImportInvCSV::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId
     ADesignLang = loLatin;
 }
 
+void TStore_FrmImportInvCSV::FormCreate()
+{
+    TBaseForm::FormCreate();
+    setWindowTitle(FLang == loArabic ? QStringLiteral("استيراد أصناف المستند") : QStringLiteral("Import document items"));
+}
+
 void TStore_FrmImportInvCSV::SourceChanged()
 {
     PanFile->setVisible(RadFile->isChecked());
@@ -584,6 +592,12 @@ void TStore_FrmImportInvCSV::AddDataRow(const QString &Line)
 void TStore_FrmImportInvCSV::UpdateGrid()
 {
     Grid1->SetRowCount(std::max(RecordCount() + 1, 2));
+    // The data columns share the room beside the row numbers.
+    const int cols = Grid1->ColCount() - 1;
+    const int room = Grid1->viewport()->width() - Grid1->ColWidths(0) - 2;
+    if (cols > 0 && room > 0)
+        for (int i = 1; i <= cols; ++i)
+            Grid1->SetColWidths(i, std::max(80, room / cols));
     Grid1->InvalidateGrid();
 }
 

@@ -146,6 +146,7 @@ public:
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void FormCreate() override;
 
 private:
     // Reads the column and row numbers; false, with the application's error shown, when one

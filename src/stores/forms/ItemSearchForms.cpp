@@ -192,6 +192,8 @@ TStore_FrmItemSearch::TStore_FrmItemSearch(QWidget *AOwner) : TStore_BaseFrmItem
     auto *grid = new QGridLayout(tab1);
     auto addRow = [&](int row, const QString &caption, QWidget *w, QLabel **lbl = nullptr) {
         auto *l = new QLabel(caption, tab1);
+        // Named after its field, so that the window's stored texts find it.
+        l->setObjectName(QStringLiteral("Lbl") + w->objectName().mid(3));
         l->setBuddy(w);
         grid->addWidget(l, row, 0);
         grid->addWidget(w, row, 1);

@@ -446,9 +446,13 @@ TStore_FrmItemCostPreview::TStore_FrmItemCostPreview(QWidget *Parent) : TBaseFor
     BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
     BtnOk->setDefault(true);
     auto *g = new QGridLayout(ClientArea());
-    g->addWidget(new QLabel(Tx("Cost", "التكلفة"), this), 0, 0);
+    auto *lblCost = new QLabel(Tx("Cost", "التكلفة"), this);
+    lblCost->setObjectName(QStringLiteral("LblCost"));
+    g->addWidget(lblCost, 0, 0);
     g->addWidget(lblItemCost, 0, 1);
-    g->addWidget(new QLabel(Tx("Cost with VAT", "التكلفة مع الضريبة"), this), 1, 0);
+    auto *lblCostVat = new QLabel(Tx("Cost with VAT", "التكلفة مع الضريبة"), this);
+    lblCostVat->setObjectName(QStringLiteral("LblCostVat"));
+    g->addWidget(lblCostVat, 1, 0);
     g->addWidget(LblCostVatValue, 1, 1);
     g->addWidget(BtnOk, 2, 1, Qt::AlignRight);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);

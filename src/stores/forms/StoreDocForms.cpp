@@ -18,6 +18,8 @@
 #include "documents/forms/BasicDataManager.h"
 #include "foundation/DbObject.h"
 #include "stores/StoreCacheLists.h"
+#include "stores/StoreConsts.h"
+#include "stores/StoreDetSerials.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetImages.h"
@@ -486,8 +488,20 @@ QString TStoresDocOpener::GetFormClass() const
 
 // ---------------------------------------------------------------- registration
 
+bool UpgradeStoreWindowTexts(TDbObject *Db)
+{
+    const QString sql = MakeDbPartSql(QStringLiteral("seed/06_stores_windows.sql"));
+    if (!Db || sql.isEmpty())
+        return false;
+    return Db->ExecuteQuery(sql) >= 0 && Db->ErrorNo() == 0;
+}
+
 void RegisterStoreDocForms()
 {
+    UpgradeSteps::Register(QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), [] {
+        TDbObject db(StoresDbEngine());
+        UpgradeStoreWindowTexts(&db);
+    });
     RegisterFormClass<TStore_FrmDoc>(QStringLiteral("TStore_FrmDoc"), true, QStringLiteral("TFrm_DocForm"));
     RegisterFormClass<TStore_FrmDocUser>(QStringLiteral("TStore_FrmDocUser"), true, QStringLiteral("TStore_FrmDoc"));
     RegisterDocFormClass<TStore_FrmDocAdd>(QStringLiteral("TStore_FrmDocAdd"), true, QStringLiteral("TStore_FrmDoc"));

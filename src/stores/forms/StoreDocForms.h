@@ -18,6 +18,7 @@ class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class TBasicDataManager;
+class TDbObject;
 class TMyEdit;
 class TStoreDoc;
 class TVStringGrid;
@@ -232,5 +233,7 @@ public:
     static QString FormClassOfType(int DocTypeId);
 };
 
-// Registers the windows by name and the typed ones as the openers of their types.
+// Adds the store windows' texts a database lacks (start-up step "TStore_FrmDoc.UpgradeWindowTexts").
+bool UpgradeStoreWindowTexts(TDbObject *Db);
+// Registers the windows by name, the typed ones as the openers of their types, and the step.
 void RegisterStoreDocForms();

@@ -558,8 +558,7 @@ void TItemsGridManager::ContinueSearch()
 
 void TItemsGridManager::SellectRow(int Row)
 {
-    if (FGrid && !FGrid->IsRowSelected(Row))
-        FGrid->TogalRowSelection(Row);
+    SelectGridRow(FGrid, Row);
 }
 
 void TItemsGridManager::SellectAllRows()
@@ -577,10 +576,7 @@ void TItemsGridManager::ClearSelectedRows()
 void TItemsGridManager::TogalAllRowSelection()
 {
     TStoreDocDetails *lines = Lines();
-    if (!FGrid || !lines)
-        return;
-    for (int i = 0; i < lines->Count(); ++i)
-        FGrid->TogalRowSelection(i + FGrid->FixedRows());
+    ToggleLineRows(FGrid, lines ? lines->Count() : 0);
 }
 
 void TItemsGridManager::SearchAddItemsToDoc(bool Several)

@@ -82,28 +82,6 @@ TDocColEditorClass TStoreDocGridEditors::GetEditorClass(int DbIndex)
     }
 }
 
-bool TStoreDocGridEditors::CanEditField(int Line, int Col)
-{
-    ColUseDialog = false;
-    TStoreDocDetails *lines = DocComponent();
-    if (!lines || Line < 0 || Line >= lines->Count())
-        return false;
-    TBaseDocColEditor *e = GetItemByCol(Col);
-    if (!e)
-        return false;
-    TStoreDetItem *line = lines->Items(Line);
-    const int id = e->DbIndex();
-    // A line without an item takes only its code or its name.
-    if (line->ItemIdValue() == 0 && id > sgfName)
-        return false;
-    if (!line->CanEditField(id))
-        return false;
-    bool useDialog = false;
-    const bool result = e->CanEditCol(useDialog);
-    ColUseDialog = useDialog;
-    return result;
-}
-
 void TStoreDocGridEditors::ShowEditor(int ACol, int ARow, bool &CanShow)
 {
     CanShow = false;

@@ -36,8 +36,8 @@ public:
 
     TDocColEditorClass GetEditorClass(int DbIndex) override;
     int GetCodeFieldIndex() const override { return sgfCode; }
+    int GetNameFieldIndex() const override { return sgfName; }
     void ShowEditor(int ACol, int ARow, bool &CanShow) override;
-    bool CanEditField(int Line, int Col) override;
     void KeyUp(quint16 &Key, Qt::KeyboardModifiers Shift) override;
     void PerformTab(int FromCol, bool &Cancel) override;
     int GetNextEditableCol(int Col, int Line) override;
