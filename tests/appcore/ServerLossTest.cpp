@@ -71,6 +71,12 @@ TEST(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
     CacheManager().Reset();
     registerMasterData();
 
+    // Another window open meanwhile: the connection made again closes its table too.
+    std::unique_ptr<TGnrl_FrmWorkerTypes> types(MakeForm<TGnrl_FrmWorkerTypes>());
+    types->setAttribute(Qt::WA_DeleteOnClose, false);
+    types->show();
+    const QString typesStatus = types->StatusPanelText(2);
+    ASSERT_EQ(typesStatus, QStringLiteral("4 / 4"));
     std::unique_ptr<TGnrl_FrmCurrency> f(MakeForm<TGnrl_FrmCurrency>());
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->SetPremissions(31);
@@ -105,6 +111,10 @@ TEST(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
     EXPECT_EQ(f->EdtNameL->text(), QStringLiteral("Dollar"));
     EXPECT_EQ(f->EdtValue->text(), QStringLiteral("3.75"));
     EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM glob_currency")).toString(), QStringLiteral("1"));
+    // The other window reads its rows again instead of staying empty.
+    QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
+    EXPECT_EQ(types->StatusPanelText(2), typesStatus);
+    EXPECT_FALSE(types->findChild<TMyEdit *>(QStringLiteral("EdtNameL"))->text().isEmpty());
 
     // Saved again, it goes in; the window shows it among the rows it reads.
     shown.clear();
@@ -128,6 +138,7 @@ TEST(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
     EXPECT_EQ(f->EdtNameL->text(), QStringLiteral("Dollar")) << "the window stays on its record";
 
     f.reset();
+    types.reset();
     OnAppException = nullptr;
     e->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE ") + db);
     helper.SetDbEngine(nullptr);
