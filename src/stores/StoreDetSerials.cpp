@@ -387,11 +387,19 @@ int TStoreDetItemSerials::ReverseInPieces()
         if (s->SerialId() == 0 || s->InDetId() != det)
             return 0;
     for (const auto &s : FDeleted->FItems) {
+        // The piece's row is locked as a sale locks it before the count: a sale saved at the
+        // same moment either waits for this removal or is seen by the count. The count is a
+        // locking read, so it sees what was committed after this transaction's first read.
+        GetValue(QStringLiteral("SELECT SerialId FROM stor_it_serials WHERE SerialId=%1 FOR UPDATE").arg(s->SerialId()));
+        if (ErrorNo() != 0) {
+            LogError2(QStringLiteral("TStoreDetItemSerials.ReverseInSerials"), 2007);
+            return -1;
+        }
         // A piece another line has moved since (sold, say) cannot leave: the save fails.
         const QVariant moved = GetValue(
             QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist AS h INNER JOIN doc_det AS dd ON dd.DetId = h.DetId "
                            "INNER JOIN docs AS d ON d.DocId = h.DocId WHERE (h.SerialId = %1) AND (h.DetId <> %2) AND "
-                           "(d.Deleted = 0) AND (dd.Effect <> 0)")
+                           "(d.Deleted = 0) AND (dd.Effect <> 0) LOCK IN SHARE MODE")
                 .arg(s->SerialId())
                 .arg(det));
         if (ErrorNo() != 0 || !moved.isValid() || moved.toInt() != 0

@@ -1,6 +1,7 @@
 #include "SerialsTestDb.h"
 
 #include "foundation/db/TransactionGuard.h"
+#include "support/TestDbEngine.h"
 
 using namespace storetest;
 
@@ -268,6 +269,35 @@ TEST_F(StoreDetSerialsTest, AReceiptLineGivesUpAnUnsoldPieceAfterAnotherWasSold)
     EXPECT_EQ(Col(QStringLiteral("OutDetId"), QStringLiteral("SN1")), QString::number(out.Det));
     EXPECT_EQ(histOf(in.Det), 1);
     EXPECT_EQ(histOf(out.Det), 1);
+}
+
+TEST_F(StoreDetSerialsTest, ASaleCommittedOnAnotherConnectionKeepsThePieceOnItsReceipt)
+{
+    TestSerialLine in = Receive({QStringLiteral("SN1"), QStringLiteral("SN2")});
+    in.SavedBefore = true;
+    TestSerialLine out = NewDocLine(-1);
+    auto other = testdb::serverEngine();
+    other->Connect();
+    ASSERT_TRUE(other->OpenDatabase(DbName));
+
+    auto list = List(in);
+    ASSERT_TRUE(list->Load());
+    list->RemoveSerial(list->IndexOfSerial(QStringLiteral("SN2")));
+    {
+        TTransactionGuard trans(Engine.get());
+        // The removing save has read the history before the sale below was committed.
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist")), QStringLiteral("2"));
+        auto sale = std::make_unique<TStoreDetItemSerials>(&out, other.get());
+        sale->Add(Piece(QStringLiteral("SN2")));
+        ASSERT_TRUE(sale->Save());
+        // The count sees the committed sale: the piece cannot leave its receipt.
+        EXPECT_FALSE(list->Save());
+        EXPECT_EQ(list->ErrorNo(), 2007);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist WHERE DetId=%1").arg(out.Det)),
+              QStringLiteral("1"));
+    EXPECT_EQ(Col(QStringLiteral("OutDetId"), QStringLiteral("SN2")), QString::number(out.Det));
+    EXPECT_EQ(Col(QStringLiteral("InDetId"), QStringLiteral("SN2")), QString::number(in.Det));
 }
 
 TEST_F(StoreDetSerialsTest, AStoredLineWritesThePiecesItGains)
