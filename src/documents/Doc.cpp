@@ -325,6 +325,9 @@ bool TDoc::Load(qint64 DocId)
 bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
 {
     FSourceDoc = nullptr;
+    FSourceAlive.reset();
+    FSourceDocId = 0;
+    FSourceDocType = 0;
     if (FModule && !FModule->CanDoAction(this, dcaLoad))
         return false;
     bool ok = false;
@@ -339,6 +342,9 @@ bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
     if (ok) {
         if (AsSource && Source) {
             FSourceDoc = Source;
+            FSourceAlive = Source->FAlive;
+            FSourceDocId = Source->DocId();
+            FSourceDocType = Source->DocType();
             if (FBsicComp && Source->Data()) {
                 FBsicComp->FOtherDocId = Source->DocId();
                 FBsicComp->FOtherDocType = Source->DocType();

@@ -105,7 +105,11 @@ public:
     TDocComponent *CustomFields() const { return FCustomFields; }
     bool Updatable() { return GetUpdatable(); }
     bool IsLoading() const { return FIsLoading; }
-    TDoc *SourceDoc() const { return FSourceDoc; }
+    // The document this one was loaded from as its source; none once that document is gone
+    // (its module closed). Its id and type stay known.
+    TDoc *SourceDoc() const { return FSourceAlive.expired() ? nullptr : FSourceDoc; }
+    qint64 SourceDocId() const { return FSourceDocId; }
+    qint16 SourceDocType() const { return FSourceDocType; }
     TLangOption Lang() const { return FLang; }
     QString LangChar() const { return FLang == loArabic ? QStringLiteral("A") : QStringLiteral("L"); }
     qint16 DocType() const { return FDocType; }
@@ -185,7 +189,11 @@ public:
 protected:
     void NotifyError(bool IsDbError) override;
 
+    // Not owned: held together with the source's life token, so it never dangles.
     TDoc *FSourceDoc = nullptr;
+    std::weak_ptr<void> FSourceAlive;
+    qint64 FSourceDocId = 0;
+    qint16 FSourceDocType = 0;
     bool FIsLoading = false;
     qint64 FDocId = 0;
     bool FModified = false;
@@ -200,6 +208,8 @@ protected:
     TLangOption FLang = loArabic;
 
 private:
+    // Expires when the document goes: documents loaded from it see it gone.
+    std::shared_ptr<void> FAlive = std::make_shared<char>(0);
     // Runs the save or delete step inside one transaction with the snapshot around it.
     bool RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck);
     qint64 FSavedDocId = 0;

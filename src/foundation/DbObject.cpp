@@ -266,6 +266,18 @@ void TDbObject::LogError2(const QString &Caller, int ErrCode)
     NotifyError(false);
 }
 
+void TDbObject::LogErrorText(const QString &Caller, int ErrCode, const QString &Msg)
+{
+    FErrorNo = ErrCode;
+    FErrorMsg = Msg;
+    FErrorSql.clear();
+    FErrorCaller = Caller;
+    DoLog(QStringLiteral("{\"t\":\"2\", \"s\":") + JsonText(Caller) + QStringLiteral(", \"errorCode\":")
+          + JsonText(QString::number(ErrCode)) + QStringLiteral(", \"msg\":") + JsonText(MaskCredentials(Msg))
+          + QStringLiteral("}"));
+    NotifyError(false);
+}
+
 QString TDbObject::GetDbErrorMsg() const
 {
     return QStringLiteral("Error Code : %1\\n%2").arg(FErrorNo).arg(FErrorMsg);

@@ -100,6 +100,8 @@ public:
     void LogDbError(const QString &FuncName, const QString &QueryStr) override;
     void LogError(const QString &FuncName, int ErrCode) override;
     void LogError2(const QString &Caller, int ErrCode) override;
+    // As LogError2, with a text that says what went wrong (an exception's message, say).
+    void LogErrorText(const QString &Caller, int ErrCode, const QString &Msg);
     int GetErrorNo() const override { return FErrorNo; }
     QString GetErrorMsg() const override { return FErrorMsg; }
     int ErrorNo() const { return FErrorNo; }

@@ -19,6 +19,7 @@ QString ItemErrorKey(int Code)
     case ieDupBarcode: return QStringLiteral("ErrUnitDupBarcode");
     case ieItemUsed: return QStringLiteral("DocItemUsed");
     case ieUsedUnit: return QStringLiteral("ErrUsedItemUnit");
+    case ieNotSaved: return QStringLiteral("ErrNotSaved");
     default: return QString();
     }
 }

@@ -49,7 +49,9 @@ constexpr quint8 UnitFlagBit(TUnitUseFlag F) { return AllUnitFlagValue[int(F) - 
 // Validation and refusal codes of an item (shown with the message keys of ItemErrorKey).
 enum TItemError {
     ieNoCode = 100, ieNoNameA = 101, ieNoPurchPrice = 102, ieNoSalePrice = 103, ieDupUnit = 104,
-    ieUnitFactor = 105, ieDupBarcode = 106, ieItemUsed = 107, ieUsedUnit = 108
+    ieUnitFactor = 105, ieDupBarcode = 106, ieItemUsed = 107, ieUsedUnit = 108,
+    // The save raised; the item's ErrorMsg() says why.
+    ieNotSaved = 109
 };
 QString ItemErrorKey(int Code);
 

@@ -335,15 +335,24 @@ bool TCustomStoreItem::Save()
     if (!Validate())
         return false;
     bool ok = false;
-    {
+    QString raised;
+    try {
         TTransactionGuard trans(GetDbEngine());
-        try {
-            ok = DoSave() && trans.Commit();
-        } catch (const std::exception &) {
-            ok = false;
-        }
+        ok = DoSave() && trans.Commit();
+    } catch (const std::exception &e) {
+        // Rolled back by the guard; the item says why instead of failing without a word.
+        ok = false;
+        raised = QString::fromUtf8(e.what());
+    } catch (...) {
+        AfterSave(false);
+        throw;
     }
     AfterSave(ok);
+    if (!ok && !raised.isNull()) {
+        LogErrorText(QStringLiteral("TCustomStoreItem.Save"), ieNotSaved,
+                     raised.isEmpty() ? QStringLiteral("Unknown error") : raised);
+        NotifyValidateError(ieNotSaved);
+    }
     return ok;
 }
 

@@ -209,6 +209,13 @@ TEST_F(DocSaveTest, LoadFromDocAsSourceCopiesTheOtherDocumentFields)
     EXPECT_EQ(second->Doc()->SourceDoc(), Doc());
     EXPECT_TRUE(second->Doc()->Modified());
     EXPECT_EQ(second->Doc()->DocId(), 0);
+
+    // The source's module closes: the copy no longer points at it, but knows which it was.
+    const qint64 sourceId = Doc()->DocId();
+    Module.reset();
+    EXPECT_EQ(second->Doc()->SourceDoc(), nullptr);
+    EXPECT_EQ(second->Doc()->SourceDocId(), sourceId);
+    EXPECT_EQ(second->Doc()->SourceDocType(), 901);
 }
 
 TEST_F(DocSaveTest, DeleteRunsInATransactionAndAnnouncesIt)

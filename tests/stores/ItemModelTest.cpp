@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "StoresTestDb.h"
 #include "stores/StoreItem.h"
 
@@ -293,6 +295,37 @@ TEST_F(ItemModel, RolledBackSaveForgetsItsIdsAndKeepsItsWork)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ItemNameL FROM stor_items WHERE ItemId=") + id), QStringLiteral("Pen"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Reorder) FROM stor_items_reorders WHERE ItemId=") + id),
               QStringLiteral("9"));
+}
+
+// An item whose save raises after the item row was written (a picture store gone, say).
+class TRaisingItem : public TStoreItem
+{
+public:
+    using TStoreItem::TStoreItem;
+    bool DoSave() override
+    {
+        if (!DoSaveBasic())
+            return false;
+        throw std::runtime_error("picture store unreachable");
+    }
+};
+
+TEST_F(ItemModel, ASaveThatRaisesRollsBackAndSaysWhy)
+{
+    auto item = TStoreItem::Make<TRaisingItem>();
+    int reported = 0;
+    item->FOnValidateError = [&](int e) { reported = e; };
+    item->SetCode(QStringLiteral("88"));
+    item->SetNameA(QStringLiteral("صنف"));
+    item->Units()->Items(0)->SetPPrice(Money::fromDouble(1));
+    item->Units()->Items(0)->SetPrices(0, Money::fromDouble(2));
+    EXPECT_FALSE(item->Save());
+    EXPECT_EQ(reported, ieNotSaved);
+    EXPECT_EQ(item->ErrorNo(), int(ieNotSaved));
+    EXPECT_EQ(item->ErrorMsg(), QStringLiteral("picture store unreachable"));
+    EXPECT_EQ(item->ItemId(), 0u);
+    EXPECT_TRUE(item->IsNew());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items")), QStringLiteral("0"));
 }
 
 TEST_F(ItemModel, LoadReadsEveryPart)
