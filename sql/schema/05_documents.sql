@@ -134,3 +134,14 @@ CREATE TABLE IF NOT EXISTS admn_rep_types (
 -- Workers read by the cached workers list: supervisors and the system's own workers.
 ALTER TABLE glob_workers ADD COLUMN IF NOT EXISTS SupervisorId INT NOT NULL DEFAULT 0;
 ALTER TABLE glob_workers ADD COLUMN IF NOT EXISTS IsSupervisor TINYINT NOT NULL DEFAULT 0;
+
+-- One row per marked transaction (a document saved or deleted, a posting run, an item
+-- saved), written inside it just before COMMIT. When the answer to a COMMIT is lost with
+-- the connection, the row tells on a new connection whether the server committed. Rows
+-- older than a week go at start-up.
+CREATE TABLE IF NOT EXISTS docs_commit_marks (
+  Token    CHAR(36) NOT NULL,
+  MarkTime DATETIME NOT NULL,
+  PRIMARY KEY (Token),
+  KEY IX_docs_commit_marks_time (MarkTime)
+) ENGINE=InnoDB DEFAULT CHARSET=ascii;

@@ -12,4 +12,6 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NoPremDelete',         0, 'ليس لديك صلاحية الحذف', 'You do not have the right to delete'),
 ('NoPremPrint',          0, 'ليس لديك صلاحية الطباعة', 'You do not have the right to print'),
 ('NotifyColEditorError', 0, 'لا يمكن تعديل هذا العمود', 'This column cannot be edited'),
-('DocChangedMeanwhile',  0, 'تم ترحيل المستند أو حذفه من جهاز آخر بعد فتحه، ولم يتم الحفظ', 'The document was posted or deleted on another workstation after it was opened; it was not saved');
+('DocChangedMeanwhile',  0, 'تم ترحيل المستند أو حذفه من جهاز آخر بعد فتحه، ولم يتم الحفظ', 'The document was posted or deleted on another workstation after it was opened; it was not saved'),
+('DocCommitUnknown',     0, 'انقطع الاتصال بالخادم أثناء حفظ المستند ولم يُعرف بعد هل تم الحفظ؛ لن يُحفظ مرة أخرى حتى يُعرف ذلك، أعد المحاولة عند عودة الاتصال', 'The connection to the server was lost while the document was being saved and it is not known yet whether it was saved; it is not saved again until that is known. Try again when the server answers'),
+('ErrTextTooLong',       0, 'الحقل %s يقبل %d حرفاً على الأكثر', 'The field %s takes at most %d characters');

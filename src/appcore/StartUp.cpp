@@ -6,6 +6,7 @@
 #include "appcore/AppConsts.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/MsgBox.h"
+#include "foundation/db/ColumnSizes.h"
 #include "foundation/DbObject.h"
 #include "foundation/config/LocalConfig.h"
 
@@ -155,6 +156,8 @@ void ApplyTradeFlags()
 void RunUpgradeSteps()
 {
     auto run = [](const char *Name) { UpgradeSteps::Run(QLatin1String(Name)); };
+    // Every save of a document marks its COMMIT in this table.
+    run("TDoc.UpgradeCommitMarks");
     run("TStoreModule.UpgradeDocDetVatSlice");
     run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");
@@ -194,6 +197,8 @@ void RunUpgradeSteps()
     if (DoUpgrades)
         run("TAttachmentItems.UpgradeTables");
     run("TCompanyBranchImges.UpgradeData");
+    // The steps may have widened columns: their text limits are read again when next needed.
+    ColumnSizes::Forget();
 }
 
 void ShowNotAvailableMsg(const QString &ClassName)

@@ -132,6 +132,8 @@ void TBaseModule::RegisterModuleErrors()
 {
     RegisterModuleError(ModuleErrColEditor, QStringLiteral("NotifyColEditorError"));
     RegisterModuleError(ModuleErrDocChanged, QStringLiteral("DocChangedMeanwhile"));
+    RegisterModuleError(DocErrCommitUnknown, QStringLiteral("DocCommitUnknown"));
+    RegisterModuleError(DocErrTextTooLong, QStringLiteral("ErrTextTooLong"));
 }
 
 TDocHelper *TBaseModule::GetDocHelper()

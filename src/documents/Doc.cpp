@@ -66,6 +66,9 @@ TDoc::TDoc(TModule *Module, qint16 DocType)
 
 TDoc::~TDoc()
 {
+    // Notices of a save still waiting for the outer COMMIT go with the document.
+    if (TAbstractDbEngine *e = GetDbEngine())
+        e->DropAfterCommit(this);
     // Components go first: they may still read the document or its type while they go.
     FCompList.Clear();
 }
@@ -122,6 +125,10 @@ void TDoc::OnError(const QString &Caller, int ErrorNo)
 
 bool TDoc::GetUpdatable()
 {
+    // Until it is known whether its last save was committed, the document is not changed
+    // (its windows show it read-only); its next Save asks first.
+    if (!FPendingCommitToken.isEmpty())
+        return false;
     if (FBsicComp && (FBsicComp->GetPosted() || FBsicComp->IsSystem()))
         return false;
     if (FModule && FModule->IsSourceModule())
@@ -194,7 +201,7 @@ bool TDoc::DoSave()
         if (FInSave)
             FNewDocSavedPending = true;
         else
-            FModule->OnNewDocSaved(this);
+            AfterCommit([this] { FModule->OnNewDocSaved(this); });
     }
     return true;
 }
@@ -289,6 +296,7 @@ bool TDoc::New()
 {
     if (!CanAddNew())
         return false;
+    DropPendingCommit();
     const bool ok = DoNew();
     FModified = !ok;
     if (ok) {
@@ -302,6 +310,7 @@ bool TDoc::Load(qint64 DocId)
 {
     if (FModule && !FModule->CanDoAction(this, dcaLoad))
         return false;
+    DropPendingCommit();
     bool ok = false;
     FIsLoading = true;
     try {
@@ -330,6 +339,7 @@ bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
     FSourceDocType = 0;
     if (FModule && !FModule->CanDoAction(this, dcaLoad))
         return false;
+    DropPendingCommit();
     bool ok = false;
     FIsLoading = true;
     try {
@@ -362,34 +372,95 @@ bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
 
 bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
 {
+    TAbstractDbEngine *engine = GetDbEngine();
+    const bool outermost = engine && !engine->InTransaction();
     StateSave();
     bool result = false;
+    bool committing = false;
+    // A COMMIT whose answer was lost and whose outcome could not be found out: the objects
+    // keep both what they were and what they would be once saved, until it is known.
+    auto unknownOutcome = [&] {
+        return committing && outermost && engine->LastCommitOutcome() == coUnknown
+               && !engine->LastCommitToken().isEmpty();
+    };
     try {
-        TTransactionGuard trans(GetDbEngine());
+        TTransactionGuard trans(engine);
+        trans.MarkCommit(QLatin1String(DocCommitMarksTable));
         result = trans.Ok() && (this->*Step)();
         if (result && WithLastCheck)
             result = DoSaveLastCheck();
         // A lost connection or a transaction the server ended fails here: the work is
-        // saved only when COMMIT answered.
-        if (result)
+        // saved only when COMMIT answered, or when the commit mark shows it was saved.
+        if (result) {
+            committing = true;
             result = trans.Commit();
-        else
+        } else {
             trans.RollBack();
+        }
     } catch (...) {
         // Whatever raised between BEGIN and COMMIT: the guard has rolled back; the objects
         // go back to what they were before the save, then the error goes on.
-        StateRestore();
+        if (unknownOutcome()) {
+            FPendingCommitToken = engine->LastCommitToken();
+            FPendingCommitTable = engine->LastCommitTable();
+        } else {
+            StateRestore();
+        }
         throw;
     }
-    if (result)
+    if (result) {
+        StatePurge();
+    } else if (unknownOutcome()) {
+        FPendingCommitToken = engine->LastCommitToken();
+        FPendingCommitTable = engine->LastCommitTable();
+        OnCompNotify(this, DocErrCommitUnknown, {});
+    } else {
+        StateRestore();
+    }
+    return result;
+}
+
+bool TDoc::ResolvePendingCommit()
+{
+    if (FPendingCommitToken.isEmpty())
+        return true;
+    TAbstractDbEngine *engine = GetDbEngine();
+    const TCommitOutcome outcome =
+        engine ? engine->CheckCommitMark(FPendingCommitTable, FPendingCommitToken) : coUnknown;
+    if (outcome == coUnknown) {
+        OnCompNotify(this, DocErrCommitUnknown, {});
+        return false;
+    }
+    FPendingCommitToken.clear();
+    FPendingCommitTable.clear();
+    if (outcome == coCommitted)
         StatePurge();
     else
         StateRestore();
-    return result;
+    return true;
+}
+
+void TDoc::DropPendingCommit()
+{
+    if (FPendingCommitToken.isEmpty())
+        return;
+    FPendingCommitToken.clear();
+    FPendingCommitTable.clear();
+    StatePurge();
+}
+
+void TDoc::AfterCommit(std::function<void()> Notices)
+{
+    if (TAbstractDbEngine *e = GetDbEngine())
+        e->AfterCommit(this, std::move(Notices));
+    else
+        Notices();
 }
 
 bool TDoc::Save()
 {
+    if (!ResolvePendingCommit())
+        return false;
     if (FModule && !FModule->CanDoAction(this, dcaSave))
         return false;
     if (!Validate())
@@ -406,15 +477,21 @@ bool TDoc::Save()
         throw;
     }
     FInSave = false;
-    if (result)
-        FModified = false;
-    if (result && FNewDocSavedPending && FModule) {
-        FNewDocSavedPending = false;
-        FModule->OnNewDocSaved(this);
-    }
+    const bool newDoc = FNewDocSavedPending;
     FNewDocSavedPending = false;
-    AfterSave(result);
-    return result;
+    if (!result) {
+        AfterSave(false);
+        return false;
+    }
+    FModified = false;
+    // A save that joined an outer transaction (posting makes its entries so) is announced
+    // only when that one commits, and never when it rolls back.
+    AfterCommit([this, newDoc] {
+        if (newDoc && FModule)
+            FModule->OnNewDocSaved(this);
+        AfterSave(true);
+    });
+    return true;
 }
 
 bool TDoc::SaveSimple()
@@ -424,11 +501,30 @@ bool TDoc::SaveSimple()
 
 bool TDoc::Delete()
 {
+    if (!ResolvePendingCommit())
+        return false;
     if (FModule && !FModule->CanDoAction(this, dcaDelete))
         return false;
     const bool result = RunInTransaction(&TDoc::DoDelete, false);
-    AfterDelete(result);
+    if (result)
+        AfterCommit([this] { AfterDelete(true); });
+    else
+        AfterDelete(false);
     return result;
+}
+
+bool TDoc::UpgradeCommitMarks(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    if (Db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS docs_commit_marks (Token CHAR(36) NOT NULL, "
+                                              "MarkTime DATETIME NOT NULL, PRIMARY KEY (Token), KEY "
+                                              "IX_docs_commit_marks_time (MarkTime)) ENGINE=InnoDB DEFAULT CHARSET=ascii"))
+        < 0)
+        return false;
+    return Db->ExecuteSimpleQuery(
+               QStringLiteral("DELETE FROM docs_commit_marks WHERE MarkTime < NOW() - INTERVAL 7 DAY"))
+           >= 0;
 }
 
 int TDoc::GetMainType() const

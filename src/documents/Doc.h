@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "documents/DocComponent.h"
@@ -174,6 +175,9 @@ public:
     int GetMainType() const;
     TModule *GetModule() const { return FModule; }
     TDocType *GetTypeData() const { return FTypeData.get(); }
+    // Makes the table of commit marks on a database that lacks it and clears out marks
+    // older than a week; false when a statement failed.
+    static bool UpgradeCommitMarks(TDbObject *Db);
 
     // Adds a component at the end of the save order (areas call it from CreateComponents).
     template <class T, class... A>
@@ -212,8 +216,20 @@ private:
     std::shared_ptr<void> FAlive = std::make_shared<char>(0);
     // Runs the save or delete step inside one transaction with the snapshot around it.
     bool RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck);
+    // A save or delete whose COMMIT lost its answer and whose outcome is not known yet:
+    // asks again. True when it is known now (the objects then show it: saved, or back to
+    // what they were); false, said to the user, while it is still unknown.
+    bool ResolvePendingCommit();
+    // Forgets an unresolved outcome (the objects are read or made anew).
+    void DropPendingCommit();
+    // Runs Notices once the outermost transaction is committed (at once outside one);
+    // they are dropped when it rolls back or the document goes first.
+    void AfterCommit(std::function<void()> Notices);
     qint64 FSavedDocId = 0;
     // Inside Save the module hears of a new document only after COMMIT.
     bool FInSave = false;
     bool FNewDocSavedPending = false;
+    // The commit mark of a save or delete whose outcome is not known yet.
+    QString FPendingCommitToken;
+    QString FPendingCommitTable;
 };

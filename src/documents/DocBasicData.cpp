@@ -12,6 +12,7 @@
 #include "foundation/ValueHelpers.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/ColumnSizes.h"
 
 TDocBasicData::TDocBasicData(TDoc *Doc) : TDocBasic(Doc) {}
 
@@ -65,6 +66,19 @@ bool TDocBasicData::DoValidate()
 {
     if (FDocDate == 0)
         FDocDate = TodayDayNumber();
+    // A text longer than its column is refused here rather than cut when it is written.
+    const bool ar = FDoc->Lang() == loArabic;
+    QString caption;
+    int limit = 0;
+    const QList<TTextField> texts = {
+        {QStringLiteral("DocCode"), FDocCode, ar ? QStringLiteral("رقم المستند") : QStringLiteral("Document number")},
+        {QStringLiteral("DocPaperNo"), FDocPaperNo, ar ? QStringLiteral("الرقم الورقي") : QStringLiteral("Paper number")},
+        {QStringLiteral("DocNotes"), FDocNotes, ar ? QStringLiteral("الملاحظات") : QStringLiteral("Notes")},
+    };
+    if (FirstTooLongText(GetDbEngine(), QStringLiteral("docs"), texts, &caption, &limit) >= 0) {
+        NotifyParentDoc(DocErrTextTooLong, {caption, limit});
+        return false;
+    }
     return true;
 }
 

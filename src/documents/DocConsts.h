@@ -125,3 +125,15 @@ enum TDocMainType : quint8 {
     dmtSafes = 5,
     dmtSettlements = 6,
 };
+
+// The table where saves leave their commit marks (see TAbstractDbEngine::MarkCommit): the
+// outcome of a COMMIT whose answer was lost is read from it on a new connection.
+inline constexpr char DocCommitMarksTable[] = "docs_commit_marks";
+
+// Error code of a document: the connection went while its save was being committed and
+// whether the server committed could not be found out yet; nothing is saved again until
+// it can.
+constexpr int DocErrCommitUnknown = 102;
+// Error code of a document: a text of it is longer than its column takes; the values are
+// the field's name and the most characters it takes.
+constexpr int DocErrTextTooLong = 103;

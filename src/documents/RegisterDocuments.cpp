@@ -58,6 +58,7 @@ void registerDocuments()
             Upgrade(&db);
         };
     };
+    UpgradeSteps::Register(QStringLiteral("TDoc.UpgradeCommitMarks"), step(&TDoc::UpgradeCommitMarks));
     UpgradeSteps::Register(QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), step(&TBaseDocTracking::UpgradeDocTracking));
     UpgradeSteps::Register(QStringLiteral("TDocBasicData.Upgrade_AddUserId"), step(&TDocBasicData::Upgrade_AddUserId));
     UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeModule9"), step(&TCustomModule::UpgradeModule9));

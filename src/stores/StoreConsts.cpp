@@ -20,6 +20,7 @@ QString ItemErrorKey(int Code)
     case ieItemUsed: return QStringLiteral("DocItemUsed");
     case ieUsedUnit: return QStringLiteral("ErrUsedItemUnit");
     case ieNotSaved: return QStringLiteral("ErrNotSaved");
+    case ieTextTooLong: return QStringLiteral("ErrTextTooLong");
     default: return QString();
     }
 }

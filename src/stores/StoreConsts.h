@@ -51,7 +51,9 @@ enum TItemError {
     ieNoCode = 100, ieNoNameA = 101, ieNoPurchPrice = 102, ieNoSalePrice = 103, ieDupUnit = 104,
     ieUnitFactor = 105, ieDupBarcode = 106, ieItemUsed = 107, ieUsedUnit = 108,
     // The save raised; the item's ErrorMsg() says why.
-    ieNotSaved = 109
+    ieNotSaved = 109,
+    // A text longer than its column; ErrValues hold the field's name and its limit.
+    ieTextTooLong = 110
 };
 QString ItemErrorKey(int Code);
 

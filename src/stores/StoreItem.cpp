@@ -1,8 +1,10 @@
 #include "stores/StoreItem.h"
 
+#include "documents/DocConsts.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/ColumnSizes.h"
 #include "foundation/db/TransactionGuard.h"
 #include "stores/ItemImages.h"
 #include "stores/StoreCacheLists.h"
@@ -245,7 +247,34 @@ bool TCustomStoreItem::DoValidateBasic()
         ErrCode = ieNoNameA;
         return false;
     }
-    return true;
+    return DoValidateTexts();
+}
+
+bool TCustomStoreItem::DoValidateTexts()
+{
+    const bool ar = WorkLang == loArabic;
+    QString caption;
+    int limit = 0;
+    const QList<TTextField> fields = {
+        {QStringLiteral("ItemCode"), Code(), ar ? QStringLiteral("رمز الصنف") : QStringLiteral("Item code")},
+        {QStringLiteral("ItemNameA"), NameA(), ar ? QStringLiteral("الاسم العربي") : QStringLiteral("Arabic name")},
+        {QStringLiteral("ItemNameL"), NameL(), ar ? QStringLiteral("الاسم اللاتيني") : QStringLiteral("Latin name")},
+    };
+    bool fits = FirstTooLongText(GetDbEngine(), QStringLiteral("stor_items"), fields, &caption, &limit) < 0;
+    for (int u = 0; fits && u < FUnits->Count(); ++u) {
+        const TUnitBarcodes &codes = FUnits->Items(u)->Barcodes();
+        for (int b = 0; fits && b < codes.Count(); ++b)
+            fits = FirstTooLongText(GetDbEngine(), QStringLiteral("stor_items_barcode"),
+                                    {{QStringLiteral("Barcode"), codes.At(b).Text,
+                                      ar ? QStringLiteral("الباركود") : QStringLiteral("Barcode")}},
+                                    &caption, &limit)
+                   < 0;
+    }
+    if (fits)
+        return true;
+    ErrCode = ieTextTooLong;
+    ErrValues = {caption, limit};
+    return false;
 }
 
 bool TCustomStoreItem::DoValidate()
@@ -267,6 +296,7 @@ bool TCustomStoreItem::DoValidate()
 bool TCustomStoreItem::Validate()
 {
     ErrCode = 0;
+    ErrValues.clear();
     if (DoValidate())
         return true;
     if (ErrCode != 0 && FOnValidateError)
@@ -338,6 +368,9 @@ bool TCustomStoreItem::Save()
     QString raised;
     try {
         TTransactionGuard trans(GetDbEngine());
+        // A COMMIT that lost its answer is found out, so that a saved item is not saved
+        // again as a second one.
+        trans.MarkCommit(QLatin1String(DocCommitMarksTable));
         ok = DoSave() && trans.Commit();
     } catch (const std::exception &e) {
         // Rolled back by the guard; the item says why instead of failing without a word.

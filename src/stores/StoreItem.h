@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -61,6 +62,8 @@ public:
     virtual void DoNew();
     virtual bool DoValidate();
     virtual bool DoValidateBasic();
+    // Every text of the item fits its column (code, names, barcodes).
+    virtual bool DoValidateTexts();
     virtual bool DoSave();
     virtual bool DoSaveBasic();
     virtual bool DoLoadBasic(const QString &Cond);
@@ -114,6 +117,8 @@ public:
     int ProfitToPriceM() const { return FProfitModifyPriceInt; }
     void SetProfitToPriceM(int V) { FProfitModifyPriceInt = V; }
     int ErrCode = 0;
+    // The values the message of ErrCode shows (the field and its limit of ieTextTooLong).
+    QVariantList ErrValues;
 
     bool IsService() const { return FItemNature == inService; }
     bool IsNote() const { return FItemNature == inNote; }

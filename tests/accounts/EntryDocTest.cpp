@@ -5,6 +5,9 @@
 #include "EntryTestDb.h"
 #include "foundation/DbObject.h"
 #include "foundation/dates/Gregorian.h"
+#include "support/CommitLosingProxy.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
 
 namespace acctest {
 namespace {
@@ -140,6 +143,82 @@ TEST_F(EntryDocTest, RefusalsOfTheEntryAndItsLines)
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("0"));
+}
+
+TEST_F(EntryDocTest, HeaderTextsLongerThanTheirColumnsAreRefusedByName)
+{
+    struct Case
+    {
+        const char *Name;
+        QString PaperNo, Notes;
+        int Limit; // 0: saved as typed
+    };
+    const QString arabic = QStringLiteral("ق");
+    const std::vector<Case> cases = {
+        {"paper number one over", QString(31, QLatin1Char('7')), QString(), 30},
+        // Notes are TEXT, counted in bytes: two per Arabic letter.
+        {"notes over the bytes of TEXT", QString(), arabic.repeated(40000), 32767},
+        {"both at their limits", arabic.repeated(30), arabic.repeated(32767), 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        auto m = NewModule();
+        Line(m->Doc(), A, "-100");
+        Line(m->Doc(), B, "100");
+        m->Doc()->Data()->SetDocPaperNo(k.PaperNo);
+        m->Doc()->Data()->SetDocNotes(k.Notes);
+        if (k.Limit == 0) {
+            ASSERT_TRUE(m->Doc()->Save());
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT DocPaperNo FROM docs WHERE DocId=%1").arg(m->Doc()->DocId())),
+                      k.PaperNo);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT CHAR_LENGTH(DocNotes) FROM docs WHERE DocId=%1")
+                                 .arg(m->Doc()->DocId())),
+                      QString::number(k.Notes.size()));
+            continue;
+        }
+        EXPECT_FALSE(m->Doc()->Save());
+        ASSERT_EQ(m->Codes, QList<int>{DocErrTextTooLong});
+        EXPECT_FALSE(m->Args.first().value(0).toString().isEmpty());
+        EXPECT_EQ(m->Args.first().value(1).toInt(), k.Limit);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("0"));
+    }
+}
+
+// The answer to the COMMIT of a journal entry is lost on the way back: the entry is saved,
+// and saving it again changes it rather than making a second one.
+TEST_F(EntryDocTest, AnEntryCommittedWithoutAnAnswerIsSavedOnce)
+{
+    testdb::CommitLosingProxy proxy(testdb::port());
+    ASSERT_GT(proxy.Port(), 0);
+    auto lossy = testdb::serverEngine();
+    lossy->SetPort(proxy.Port());
+    lossy->Connect();
+    ASSERT_TRUE(lossy->OpenDatabase(DbName));
+    lossy->OnError = [](QObject *, int, const QString &, bool &) {};
+    auto m = MakeModule<TRecAccModule>(qint16(101), lossy.get());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    ASSERT_TRUE(m->Doc()->New());
+    m->Doc()->Data()->SetDocDate(Day);
+    Line(m->Doc(), A, "-100");
+    Line(m->Doc(), B, "100");
+
+    proxy.Arm(testdb::CommitLosingProxy::DropAfterCommit);
+    ASSERT_TRUE(m->Doc()->Save());
+    EXPECT_TRUE(proxy.Fired());
+    EXPECT_TRUE(m->Codes.isEmpty());
+    const quint32 entry = m->Doc()->Entry()->EntryId();
+    EXPECT_GT(entry, 0u);
+
+    m->Doc()->Items()->Items(1)->SetValueD(M("60"));
+    Line(m->Doc(), C, "40");
+    ASSERT_TRUE(m->Doc()->Save());
+    EXPECT_EQ(m->Doc()->Entry()->EntryId(), entry);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ROUND(ValueL) ORDER BY ValueL) FROM acc_entry_det WHERE "
+                                    "EntryId=%1")
+                         .arg(entry)),
+              QStringLiteral("-100,40,60"));
 }
 
 TEST_F(EntryDocTest, TrailingLineWithoutAccountIsDropped)

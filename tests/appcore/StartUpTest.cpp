@@ -46,9 +46,10 @@ protected:
 // Every upgrade step of the modules, in the order the start-up runs them with all switches
 // on.
 const QStringList AllSteps = {
-    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"), QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
-    QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"), QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
-    QStringLiteral("TCacheListVAT.Upgrade"), QStringLiteral("TSaleExportDoc.CheckExportDataType"),
+    QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+    QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
+    QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TCacheListVAT.Upgrade"),
+    QStringLiteral("TSaleExportDoc.CheckExportDataType"),
     QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), QStringLiteral("TDocBasicData.Upgrade_AddUserId"),
     QStringLiteral("TAccountsModule.UpgradeAccTables"), QStringLiteral("TStoreDocType.UpgradeInventCounters"),
     QStringLiteral("TCustomModule.UpgradeModule9"), QStringLiteral("TCustomModule.UpgradeDocGUID"),
@@ -181,7 +182,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
     ApplyTradeFlags();
     RunUpgradeSteps();
     EXPECT_EQ(UpgradeSteps::TakeRunLog(),
-              (QStringList{QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+              (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
                            QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),

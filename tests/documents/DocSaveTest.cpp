@@ -2,7 +2,10 @@
 
 #include "DocTestDb.h"
 #include "DocModuleFixture.h"
+#include "documents/posting/ModulePostData.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
+#include "support/CommitLosingProxy.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 
@@ -229,6 +232,229 @@ TEST_F(DocSaveTest, DeleteRunsInATransactionAndAnnouncesIt)
     // A deleted document is not deleted or saved again.
     ASSERT_TRUE(Doc()->Load(Doc()->DocId()));
     EXPECT_FALSE(Doc()->Delete());
+}
+
+} // namespace
+
+namespace {
+
+// A document saved on a connection whose answer to COMMIT gets lost on the way back.
+class LostCommitTest : public DocModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DocModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Proxy = std::make_unique<testdb::CommitLosingProxy>(testdb::port());
+        ASSERT_GT(Proxy->Port(), 0);
+        Lossy = testdb::serverEngine();
+        Lossy->SetPort(Proxy->Port());
+        Lossy->Connect();
+        ASSERT_TRUE(Lossy->OpenDatabase(DbName));
+        Lossy->OnError = [](QObject *, int, const QString &, bool &) {};
+        Saver = MakeTestModule(Lossy.get(), 901);
+        Saver->FOnValidateNotify = [this](void *, int Code, const QVariantList &) { Told << Code; };
+        ASSERT_TRUE(Saver->Doc()->New());
+        for (int i = 1; i <= 2; ++i)
+            static_cast<TTestLine *>(Saver->TestDoc()->Lines->AddItem(quint32(100 + i)))->SetQty(i);
+    }
+    void TearDown() override
+    {
+        Saver.reset();
+        Lossy.reset();
+        Proxy.reset();
+        DocModuleTest::TearDown();
+    }
+    TTestDoc *Lost() const { return Saver->TestDoc(); }
+    QString Lines() { return Scalar(QStringLiteral("SELECT GROUP_CONCAT(Qty ORDER BY LineId) FROM t_doc_lines")); }
+
+    std::unique_ptr<testdb::CommitLosingProxy> Proxy;
+    std::unique_ptr<TEngineMySql> Lossy;
+    std::unique_ptr<TTestModule> Saver;
+    QList<int> Told;
+};
+
+TEST_F(LostCommitTest, ADocumentCommittedWithoutAnAnswerIsSavedAndSavedAgainInPlace)
+{
+    Proxy->Arm(testdb::CommitLosingProxy::DropAfterCommit);
+    ASSERT_TRUE(Lost()->Save());
+    EXPECT_TRUE(Proxy->Fired());
+    EXPECT_GT(Lost()->DocId(), 0);
+    EXPECT_FALSE(Lost()->Modified());
+    EXPECT_EQ(Saver->NewDocSaved, 1);
+    EXPECT_TRUE(Told.isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("docs")), 1);
+
+    // Saving again changes the stored document: no second one, no repeated lines.
+    static_cast<TTestLine *>(Lost()->Lines->Items(0))->SetQty(7);
+    ASSERT_TRUE(Lost()->Save());
+    EXPECT_EQ(Count(QStringLiteral("docs")), 1);
+    EXPECT_EQ(Lines(), QStringLiteral("7,2"));
+    EXPECT_EQ(Saver->NewDocSaved, 1);
+}
+
+TEST_F(LostCommitTest, ADocumentLostBeforeTheServerHadTheCommitStaysNewAndIsSavedOnce)
+{
+    Proxy->Arm(testdb::CommitLosingProxy::DropBeforeCommit);
+    EXPECT_FALSE(Lost()->Save());
+    EXPECT_TRUE(Proxy->Fired());
+    EXPECT_EQ(Lost()->DocId(), 0);
+    EXPECT_EQ(static_cast<TTestLine *>(Lost()->Lines->Items(0))->DbId(), 0u);
+    EXPECT_EQ(Count(QStringLiteral("docs")), 0);
+    EXPECT_FALSE(Saver->DocActions.contains(dcaSave));
+
+    ASSERT_TRUE(Lost()->Save());
+    EXPECT_EQ(Count(QStringLiteral("docs")), 1);
+    EXPECT_EQ(Lines(), QStringLiteral("1,2"));
+}
+
+TEST_F(LostCommitTest, AnOutcomeNotKnownYetIsAskedAgainBeforeTheNextSave)
+{
+    // The server committed, but cannot be reached to ask.
+    Proxy->SetRefuseNew(true);
+    Proxy->Arm(testdb::CommitLosingProxy::DropAfterCommit);
+    EXPECT_FALSE(Lost()->Save());
+    EXPECT_EQ(Told, QList<int>{DocErrCommitUnknown});
+    // Read with a lock: the server may still be carrying out the COMMIT it was sent.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs LOCK IN SHARE MODE")), QStringLiteral("1"));
+    EXPECT_FALSE(Saver->DocActions.contains(dcaSave));
+    // Meanwhile the document is not to be changed (its window shows it read-only).
+    EXPECT_FALSE(Lost()->Updatable());
+    // Still out of reach: nothing is written, the user hears why again.
+    EXPECT_FALSE(Lost()->Save());
+    EXPECT_EQ(Told.size(), 2);
+    EXPECT_EQ(Count(QStringLiteral("docs")), 1);
+
+    // Once it answers, the save finds its document stored: no second one, and the next
+    // change is made in place.
+    Proxy->SetRefuseNew(false);
+    ASSERT_TRUE(Lost()->Save());
+    EXPECT_TRUE(Lost()->Updatable());
+    EXPECT_EQ(Count(QStringLiteral("docs")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocId FROM docs")), QString::number(Lost()->DocId()));
+    EXPECT_EQ(Lines(), QStringLiteral("1,2"));
+    static_cast<TTestLine *>(Lost()->Lines->Items(1))->SetQty(5);
+    ASSERT_TRUE(Lost()->Save());
+    EXPECT_EQ(Count(QStringLiteral("docs")), 1);
+    EXPECT_EQ(Lines(), QStringLiteral("1,5"));
+}
+
+} // namespace
+
+namespace {
+
+// Posting makes one entry per document, each a document saved inside the run's single
+// transaction. Here each entry is a test document with its own module that listens.
+class TEntriesPostData : public TModulePostData
+{
+public:
+    explicit TEntriesPostData(TAbstractDbEngine *Engine) : FEngine(Engine) {}
+    quint32 GetPostTypeId() const override { return 9; }
+    std::unique_ptr<TDbObject> CreateDbe() override { return std::make_unique<TDbObject>(FEngine); }
+    void GetPrepareSql(QString &Sql) override
+    {
+        // A balanced pair of rows for each selected document.
+        Sql = QStringLiteral("INSERT INTO entry_records (Id, AccountId, V1, Discrip, OtherAcc, V2, CurrencyId, DocId, "
+                             "DocDate, FlagId, ItemId, ItemCode, ItemName, ItemType) SELECT d.DocId * 10 + s.n, "
+                             "9 + s.n, 3 - 2 * s.n, '', 0, 3 - 2 * s.n, 1, d.DocId, d.DocDate, 0, 0, '', '', 0 FROM "
+                             "docs AS d CROSS JOIN (SELECT 1 AS n UNION ALL SELECT 2) AS s WHERE d.DocId IN "
+                             "($DocFltrIds) ORDER BY d.DocId, s.n");
+    }
+    void GetRepSql(QString &Sql) override
+    {
+        Sql = QStringLiteral("SELECT DocId, '', '', 0, '', DocCode, DocDate, '', DocId, DocTypeId FROM docs WHERE "
+                             "Posted=0 AND DocTypeId=301 ORDER BY DocId");
+    }
+    bool CheckFilterValue(int, const QVariant &) override { return false; }
+
+private:
+    TAbstractDbEngine *FEngine;
+};
+
+class PostingNoticesTest : public DocModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DocModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GE(Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS acc_dalil (AccountId INT NOT NULL PRIMARY KEY, "
+                                      "SubCount INT NOT NULL DEFAULT 0) ENGINE=InnoDB")),
+                  0);
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) "
+                                      "VALUES (1, '1', 'الرئيسي', 'Main')")),
+                  0);
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, "
+                                      "DocTypeNameL, MainType) VALUES (301, '301', 'فاتورة', 'Invoice', 3)")),
+                  0);
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, DocCode, DocDate, BranchId, "
+                                          "DocIntegrationResult, DocCustomData) VALUES (301, '%1', 46000, 1, '', '')")
+                               .arg(i)),
+                      0);
+        Maker.Install(FMakeModuleEntry, [this](const QString &, const QString &, int, int, bool &, QString &EntryNo,
+                                               quint32, quint32) {
+            auto m = MakeTestModule(Engine.get(), 901);
+            TTestModule *raw = m.get();
+            m->NotifyListner().Add(this, raw->Doc(), [this](void *, TDocCompAction a) {
+                if (a == dcaSave)
+                    Heard << (Engine->InTransaction() ? QStringLiteral("in transaction") : QStringLiteral("committed"));
+            });
+            Entries.push_back(std::move(m));
+            if (!raw->Doc()->New())
+                return false;
+            static_cast<TTestLine *>(raw->TestDoc()->Lines->AddItem(quint32(100 + Entries.size())))->SetQty(1);
+            raw->TestDoc()->Third->Fail = int(Entries.size()) == FailAt;
+            const bool ok = raw->Doc()->Save();
+            EntryNo = QString::number(raw->Doc()->DocId());
+            return ok;
+        });
+        Errors.Install(FShowLinkErrClass, TShowLinkErrClass());
+    }
+    void TearDown() override
+    {
+        Entries.clear();
+        DocModuleTest::TearDown();
+    }
+    int NewDocsSaved() const
+    {
+        int n = 0;
+        for (const auto &m : Entries)
+            n += m->NewDocSaved;
+        return n;
+    }
+
+    ScopedHook<TMakeModuleEntryFunc> Maker;
+    ScopedHook<TShowLinkErrClass> Errors;
+    std::vector<std::unique_ptr<TTestModule>> Entries;
+    QStringList Heard;
+    int FailAt = 0;
+};
+
+TEST_F(PostingNoticesTest, ARunThatFailsAtItsThirdDocumentAnnouncesNothing)
+{
+    TEntriesPostData run(Engine.get());
+    ASSERT_TRUE(run.LoadReport());
+    run.RepList().Sel_All();
+    FailAt = 3;
+    EXPECT_FALSE(run.PostTrans(loLatin));
+    ASSERT_EQ(Entries.size(), 3u);
+    EXPECT_TRUE(Heard.isEmpty());
+    EXPECT_EQ(NewDocsSaved(), 0);
+    EXPECT_EQ(Count(QStringLiteral("docs WHERE DocTypeId=901")), 0);
+
+    // A run that goes through announces each entry once, after its COMMIT.
+    Entries.clear();
+    FailAt = 0;
+    ASSERT_TRUE(run.LoadReport());
+    run.RepList().Sel_All();
+    ASSERT_TRUE(run.PostTrans(loLatin));
+    EXPECT_EQ(Heard, QStringList(3, QStringLiteral("committed")));
+    EXPECT_EQ(NewDocsSaved(), 3);
+    EXPECT_EQ(Count(QStringLiteral("docs WHERE DocTypeId=901")), 3);
 }
 
 } // namespace

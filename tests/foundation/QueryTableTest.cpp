@@ -210,6 +210,61 @@ TEST(AbstractTable, AppendCancelledKeepsTheRecordAndSavedAppendMovesToTheNewRow)
     EXPECT_EQ(t->GetFieldValue(1).toString(), QStringLiteral("c"));
 }
 
+// A customer-like master row edited through a table view: a text longer than its column
+// is refused with the field and its limit, before anything is written; one at the limit
+// (characters, not UTF-16 units or bytes) is saved as typed.
+TEST(AbstractTable, TextsLongerThanTheirColumnAreRefusedNotCut)
+{
+    TableFixture f(QStringLiteral("tbllen"));
+    f.exec(QStringLiteral("CREATE TABLE cust (CustId INT AUTO_INCREMENT PRIMARY KEY, CustCode VARCHAR(10), CustNameA "
+                          "VARCHAR(20), Phone CHAR(8), Notes TINYTEXT) DEFAULT CHARSET=utf8mb4"));
+    f.exec(QStringLiteral("INSERT INTO cust (CustCode, CustNameA) VALUES ('C1', 'عميل')"));
+    auto t = f.open(QStringLiteral("cust"));
+    QStringList errors;
+    t->OnError = [&](QObject *, int, const QString &Msg, bool &) { errors << Msg; };
+    const QString ar = QStringLiteral("عميل");
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    struct Case
+    {
+        const char *name;
+        int field;
+        QString text;
+        QString error; // empty: saved as typed
+    };
+    const Case cases[] = {
+        {"code one over", 1, QStringLiteral("C123456789X"), QStringLiteral("The field CustCode takes at most 10 characters")},
+        {"Arabic name one over", 2, ar.repeated(5) + QStringLiteral("x"),
+         QStringLiteral("The field CustNameA takes at most 20 characters")},
+        {"phone over a CHAR", 3, QStringLiteral("055123456"), QStringLiteral("The field Phone takes at most 8 characters")},
+        {"TINYTEXT counts bytes", 4, ar.repeated(32), QStringLiteral("The field Notes takes at most 127 characters")},
+        {"Arabic name at the limit", 2, ar.repeated(5), QString()},
+        {"characters outside the basic plane count once", 1, emoji.repeated(10), QString()},
+    };
+    for (bool append : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (append ? " (new row)" : " (stored row)"));
+            errors.clear();
+            // A stored row: the first one, current all along.
+            if (append) {
+                ASSERT_TRUE(t->Append());
+            }
+            t->SetFieldValue(c.field, c.text);
+            const bool saved = t->Update();
+            EXPECT_EQ(saved, c.error.isEmpty());
+            EXPECT_EQ(errors.value(0), c.error);
+            if (saved) {
+                EXPECT_EQ(f.value(QStringLiteral("SELECT %1 FROM cust WHERE CustId=%2")
+                                      .arg(t->GetFieldName(c.field), t->GetFieldValue(0).toString())),
+                          c.text);
+            } else {
+                t->Undo();
+            }
+        }
+    }
+    EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM cust")), QStringLiteral("3"));
+    EXPECT_EQ(f.value(QStringLiteral("SELECT MAX(CHAR_LENGTH(CustCode)) FROM cust")), QStringLiteral("10"));
+}
+
 TEST(AbstractTable, FindGivesThePositionInSortOrder)
 {
     TableFixture f(QStringLiteral("tblfind"));

@@ -11,6 +11,7 @@
 
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
+#include "support/CommitLosingProxy.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 #include "support/PrivateServer.h"
@@ -206,6 +207,112 @@ TEST_F(Transactions, NestedGuardsJoinTheOuterTransaction)
     EXPECT_TRUE(db->Commit());
     EXPECT_TRUE(db->RollBack());
     EXPECT_EQ(db->TransDepth(), 0);
+}
+
+TEST_F(Transactions, WorkAfterCommitWaitsForTheOutermostCommitAndGoesWithARollback)
+{
+    QStringList done;
+    db->AfterCommit(this, [&] { done << QStringLiteral("outside"); });
+    EXPECT_EQ(done, QStringList{QStringLiteral("outside")});
+    done.clear();
+    {
+        TTransactionGuard outer(db.get());
+        {
+            TTransactionGuard inner(db.get());
+            db->AfterCommit(this, [&] { done << QStringLiteral("inner, in transaction ") + QString::number(db->TransDepth()); });
+            EXPECT_TRUE(inner.Commit());
+        }
+        db->AfterCommit(&done, [&] { done << QStringLiteral("dropped by its owner"); });
+        db->DropAfterCommit(&done);
+        EXPECT_TRUE(done.isEmpty());
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(done, QStringList{QStringLiteral("inner, in transaction 0")});
+    done.clear();
+    for (bool failCommit : {false, true}) {
+        TTransactionGuard outer(db.get());
+        db->AfterCommit(this, [&] { done << QStringLiteral("rolled back"); });
+        if (failCommit) {
+            killWriter();
+            EXPECT_FALSE(outer.Commit());
+        }
+    }
+    EXPECT_TRUE(done.isEmpty());
+}
+
+// A proxy loses the answer to COMMIT: after the server committed, before it, and with the
+// server out of reach for the question. A marked transaction answers what really happened.
+TEST_F(Transactions, ACommitWhoseAnswerIsLostIsFoundOutOnANewConnection)
+{
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE marks (Token CHAR(36) NOT NULL PRIMARY KEY, "
+                                                    "MarkTime DATETIME NOT NULL) ENGINE=InnoDB")),
+              0);
+    testdb::CommitLosingProxy proxy(testdb::port());
+    ASSERT_GT(proxy.Port(), 0);
+    auto e = testdb::serverEngine();
+    e->SetPort(proxy.Port());
+    e->Connect();
+    ASSERT_TRUE(e->OpenDatabase(dbName));
+    QList<int> lost;
+    e->OnError = [&](QObject *, int no, const QString &, bool &) { lost << no; };
+
+    struct Case
+    {
+        const char *name;
+        testdb::CommitLosingProxy::Mode mode;
+        bool unreachable, marked;
+        bool saved;
+        TCommitOutcome outcome;
+        int stored;
+    };
+    const Case cases[] = {
+        {"committed, answer lost", testdb::CommitLosingProxy::DropAfterCommit, false, true, true, coCommitted, 1},
+        {"lost before the server had it", testdb::CommitLosingProxy::DropBeforeCommit, false, true, false,
+         coRolledBack, -1},
+        {"committed, server out of reach", testdb::CommitLosingProxy::DropAfterCommit, true, true, false, coUnknown, 1},
+        {"committed, no mark", testdb::CommitLosingProxy::DropAfterCommit, false, false, false, coUnknown, 1},
+    };
+    int docNo = 0;
+    for (const Case &c : cases) {
+        ++docNo;
+        lost.clear();
+        int notices = 0;
+        proxy.SetRefuseNew(c.unreachable);
+        proxy.Arm(c.mode);
+        bool saved = false;
+        {
+            TTransactionGuard trans(e.get());
+            if (c.marked)
+                trans.MarkCommit(QStringLiteral("marks"));
+            ASSERT_EQ(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (%1, 0)").arg(docNo)), 1);
+            ASSERT_EQ(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (%1, 1, 0)").arg(docNo)), 1);
+            e->AfterCommit(this, [&] { ++notices; });
+            saved = trans.Commit();
+        }
+        EXPECT_TRUE(proxy.Fired()) << c.name;
+        EXPECT_EQ(saved, c.saved) << c.name;
+        EXPECT_EQ(e->LastCommitOutcome(), c.outcome) << c.name;
+        EXPECT_EQ(notices, c.saved ? 1 : 0) << c.name;
+        // A save that failed or is not known is said; a saved one is not.
+        EXPECT_EQ(lost.isEmpty(), c.saved) << c.name;
+        if (!lost.isEmpty()) {
+            EXPECT_TRUE(IsConnectionLost(lost.back())) << c.name << " " << lost.back();
+        }
+        // The server may still be carrying out the COMMIT it was sent: a locking read waits
+        // for it before the rows are counted.
+        killer->GetValue(QStringLiteral("SELECT COUNT(*) FROM `%1`.doc WHERE DocNo=%2 LOCK IN SHARE MODE")
+                             .arg(dbName, QString::number(docNo)));
+        EXPECT_EQ(stored(docNo), c.stored) << c.name;
+        if (c.unreachable) {
+            // Once the server answers again the mark tells.
+            EXPECT_EQ(e->CheckCommitMark(QStringLiteral("marks"), e->LastCommitToken()), coUnknown);
+            proxy.SetRefuseNew(false);
+            EXPECT_EQ(e->CheckCommitMark(QStringLiteral("marks"), e->LastCommitToken()), coCommitted);
+        }
+        EXPECT_EQ(e->TransDepth(), 0);
+    }
+    // The connection works on.
+    EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc")).toString(), QStringLiteral("3"));
 }
 
 TEST_F(Transactions, LostConnectionOutsideATransactionIsMadeAgainUnseen)

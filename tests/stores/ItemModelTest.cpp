@@ -328,6 +328,52 @@ TEST_F(ItemModel, ASaveThatRaisesRollsBackAndSaysWhy)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items")), QStringLiteral("0"));
 }
 
+TEST_F(ItemModel, TextsLongerThanTheirColumnsAreRefusedWithTheFieldAndItsLimit)
+{
+    struct Case
+    {
+        const char *name;
+        QString code, nameA, barcode;
+        int limit; // 0: saved as typed
+    };
+    const QString ar = QStringLiteral("صنف");
+    const std::vector<Case> cases = {
+        {"code of 5000 characters", QString(5000, QLatin1Char('7')), ar, QString(), 50},
+        {"Arabic name one over", QStringLiteral("1"), QStringLiteral("ص").repeated(201), QString(), 200},
+        {"barcode one over", QStringLiteral("2"), ar, QString(101, QLatin1Char('9')), 100},
+        {"all at their limits", QStringLiteral("ك").repeated(50), QStringLiteral("ص").repeated(200),
+         QString(100, QLatin1Char('9')), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = NewItem();
+        int reported = 0;
+        item->FOnValidateError = [&](int e) { reported = e; };
+        item->SetCode(c.code);
+        item->SetNameA(c.nameA);
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(1));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(2));
+        if (!c.barcode.isEmpty()) {
+            ASSERT_TRUE(item->Units()->Items(0)->AddBarcode(c.barcode));
+        }
+        if (c.limit == 0) {
+            ASSERT_TRUE(item->Save());
+            // Found again by exactly what was typed.
+            const QString id = QString::number(item->ItemId());
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(c.code)), id);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT ItemNameA FROM stor_items WHERE ItemId=") + id), c.nameA);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT ItemId FROM stor_items_barcode WHERE Barcode='%1'").arg(c.barcode)), id);
+            continue;
+        }
+        EXPECT_FALSE(item->Save());
+        EXPECT_EQ(reported, ieTextTooLong);
+        ASSERT_EQ(item->ErrValues.size(), 2);
+        EXPECT_FALSE(item->ErrValues.at(0).toString().isEmpty());
+        EXPECT_EQ(item->ErrValues.at(1).toInt(), c.limit);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items")), QStringLiteral("0"));
+    }
+}
+
 TEST_F(ItemModel, LoadReadsEveryPart)
 {
     const quint32 id = SaveItem(QStringLiteral("12"), QStringLiteral("دفتر"));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "controls/ComboValues.h"
+#include "documents/DocConsts.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/VarRec.h"
@@ -499,8 +500,10 @@ bool TModulePostData::PostTrans(TLangOption Lang)
     TModuleEntryMaker &maker = *FLastMaker;
 
     {
-        // One transaction for the whole run; the entry step joins it.
+        // One transaction for the whole run; the entry step joins it. Its mark tells a
+        // COMMIT that lost its answer from one that failed: a run is never posted twice.
         TTransactionGuard trans(e);
+        trans.MarkCommit(QLatin1String(DocCommitMarksTable));
         const QString work = QString::fromLatin1(EntryRecordsDdl);
         QString prepare;
         GetPrepareSql(prepare);

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUuid>
 #include <algorithm>
 
 #include "foundation/SqlLexer.h"
@@ -440,12 +441,33 @@ bool TAbstractDbEngine::Commit()
     // COMMIT is sent while the level is still open, so that a lost connection is never
     // made again for it (a COMMIT on a new connection would save nothing and succeed).
     bool ok = false;
+    bool sent = false;
+    QString token;
+    const QString markTable = FCommitMarkTable;
+    FCommitMarkTable.clear();
+    FCommitMarked = false;
+    std::vector<TAfterCommitWork> work;
+    work.swap(FAfterCommit);
     try {
-        if (!FTransFailed)
-            ok = SendTransCommand(scCommit);
+        if (!FTransFailed) {
+            if (!markTable.isEmpty()) {
+                token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                FCommitMarked = WriteCommitMark(markTable, token);
+                if (!FCommitMarked)
+                    token.clear();
+            }
+            if (!FTransFailed) {
+                sent = true;
+                ok = SendTransCommand(scCommit);
+            }
+        }
     } catch (...) {
         FTransDepth = 0;
         FTransFailed = false;
+        FCommitMarked = false;
+        FLastCommitOutcome = coUnknown;
+        FLastCommitToken = token;
+        FLastCommitTable = markTable;
         try {
             SendTransCommand(scRollBack);
         } catch (...) {
@@ -454,10 +476,41 @@ bool TAbstractDbEngine::Commit()
     }
     FTransDepth = 0;
     FTransFailed = false;
-    // Whatever was not committed goes; a lost connection has done so already.
-    if (!ok)
+    FLastCommitToken = token;
+    FLastCommitTable = token.isEmpty() ? QString() : markTable;
+    if (ok) {
+        FLastCommitOutcome = coCommitted;
+    } else if (sent && IsConnectionLost(ErrorNo())) {
+        // The server may have committed before the connection went: ask a new connection
+        // whether the mark is there rather than taking the work for lost (a save repeated
+        // then would store it twice).
+        // Without a mark it stays unknown (and was reported as the COMMIT's failure).
+        const int lostNo = ErrorNo();
+        FLastCommitOutcome = FCommitMarked ? CheckCommitMark(markTable, token) : coUnknown;
+        ok = FLastCommitOutcome == coCommitted;
+        if (FCommitMarked && FLastCommitOutcome == coRolledBack)
+            ReportCommitLost(lostNo, QStringLiteral("The connection to the server was lost before the work was "
+                                                    "committed; nothing of it was saved"));
+        else if (FCommitMarked && FLastCommitOutcome == coUnknown)
+            ReportCommitLost(lostNo, QStringLiteral("The connection to the server was lost while the work was being "
+                                                    "committed; whether it was saved is not known yet"));
+    } else {
+        // Whatever was not committed goes; a lost connection has done so already.
         SendTransCommand(scRollBack);
+        FLastCommitOutcome = coRolledBack;
+    }
+    FCommitMarked = false;
     DoLogCommand(ok ? QStringLiteral("Commit") : QStringLiteral("RollBack"));
+    if (ok) {
+        for (TAfterCommitWork &w : work) {
+            try {
+                w.Work();
+            } catch (...) {
+                // The work is saved: one notice that fails neither undoes it nor keeps the
+                // others from going out.
+            }
+        }
+    }
     return ok;
 }
 
@@ -475,9 +528,45 @@ bool TAbstractDbEngine::RollBack()
     }
     FTransDepth = 0;
     FTransFailed = false;
+    FCommitMarkTable.clear();
+    FAfterCommit.clear();
     const bool ok = SendTransCommand(scRollBack);
     DoLogCommand(QStringLiteral("RollBack"));
     return ok;
+}
+
+void TAbstractDbEngine::MarkCommit(const QString &Table)
+{
+    if (FTransDepth > 0 && !Table.isEmpty())
+        FCommitMarkTable = Table;
+}
+
+TCommitOutcome TAbstractDbEngine::CheckCommitMark(const QString &, const QString &)
+{
+    return coUnknown;
+}
+
+bool TAbstractDbEngine::WriteCommitMark(const QString &, const QString &)
+{
+    return false;
+}
+
+void TAbstractDbEngine::AfterCommit(const void *Owner, std::function<void()> Work)
+{
+    if (!Work)
+        return;
+    if (FTransDepth == 0) {
+        Work();
+        return;
+    }
+    FAfterCommit.push_back(TAfterCommitWork{Owner, std::move(Work)});
+}
+
+void TAbstractDbEngine::DropAfterCommit(const void *Owner)
+{
+    FAfterCommit.erase(std::remove_if(FAfterCommit.begin(), FAfterCommit.end(),
+                                      [Owner](const TAfterCommitWork &w) { return w.Owner == Owner; }),
+                       FAfterCommit.end());
 }
 
 void TAbstractDbEngine::Iniate(const QString &sServerName, const QString &sUserName, const QString &sPassward,

@@ -27,6 +27,10 @@ constexpr TSqlCommandsSet SqlCommandBit(TSqlCommands c) { return TSqlCommandsSet
 // Insert, update, delete and the three transaction words (455).
 constexpr TSqlCommandsSet DefaultCommandsToLog = 455;
 
+// What became of the work of a transaction at its COMMIT. Unknown: the connection went
+// while COMMIT was on its way, and whether the server committed could not be found out.
+enum TCommitOutcome { coNone = 0, coCommitted, coRolledBack, coUnknown };
+
 // Column kinds of record sets.
 enum TMyFieldType { ftInteger = 0, ftNumeric, ftTime, ftDate, ftDateTime, ftString, ftBinary, ftInt64 };
 
@@ -114,6 +118,26 @@ public:
     virtual bool BeginTrans();
     virtual bool Commit();
     virtual bool RollBack();
+    // The open transaction writes a row with a token of its own into Table (a table with a
+    // Token CHAR(36) key and a MarkTime DATETIME) just before its COMMIT. When the answer to
+    // that COMMIT is lost with the connection, Commit looks for the row on a new connection
+    // and answers what really happened: true when the work is saved. Nothing outside a
+    // transaction; a table the database lacks leaves the transaction unmarked.
+    void MarkCommit(const QString &Table);
+    // The outcome of the last outermost COMMIT and the token of its mark (empty when it had
+    // none).
+    TCommitOutcome LastCommitOutcome() const { return FLastCommitOutcome; }
+    const QString &LastCommitToken() const { return FLastCommitToken; }
+    const QString &LastCommitTable() const { return FLastCommitTable; }
+    // Looks for the mark of an earlier transaction: committed when the row is there, rolled
+    // back when not; unknown when the server cannot be asked (the base has no server).
+    virtual TCommitOutcome CheckCommitMark(const QString &Table, const QString &Token);
+    // Work to do once the outermost transaction is committed, such as telling other windows
+    // or listeners of a save: run at once outside a transaction, dropped when the
+    // transaction fails. Owner identifies the work for DropAfterCommit.
+    void AfterCommit(const void *Owner, std::function<void()> Work);
+    // Drops the pending work of that owner (an owner that goes before the transaction ends).
+    void DropAfterCommit(const void *Owner);
     int TransDepth() const { return FTransDepth; }
     bool InTransaction() const { return FTransDepth > 0; }
     bool TransFailed() const { return FTransDepth > 0 && FTransFailed; }
@@ -270,8 +294,25 @@ protected:
     bool FTransFailed = false;
 
     // Sends BEGIN, COMMIT or ROLLBACK (Kind scBeginTrans, scCommit, scRollBack); false
-    // when the server did not confirm it. The base has no server and confirms.
+    // when the server did not confirm it. The base has no server and confirms. A COMMIT
+    // whose answer was lost with the connection is not reported when FCommitMarked: Commit
+    // finds out what happened first.
     virtual bool SendTransCommand(TSqlCommands Kind);
+    // Writes the mark row of the open transaction; false when it could not (not reported).
+    virtual bool WriteCommitMark(const QString &Table, const QString &Token);
+    // Reports the error of a COMMIT whose answer was lost, once its outcome is known.
+    virtual void ReportCommitLost(int ErrNo, const QString &Msg) { ReportError(ErrNo, Msg); }
+    QString FCommitMarkTable;
+    bool FCommitMarked = false;
+    TCommitOutcome FLastCommitOutcome = coNone;
+    QString FLastCommitToken;
+    QString FLastCommitTable;
+    struct TAfterCommitWork
+    {
+        const void *Owner;
+        std::function<void()> Work;
+    };
+    std::vector<TAfterCommitWork> FAfterCommit;
     // The open transaction cannot be saved any more (the server already rolled it back
     // or will): every level still open fails.
     virtual void TransactionLost();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/VarRec.h"
+#include "foundation/db/ColumnSizes.h"
 
 // ---- TAbstractQuery ----------------------------------------------------------------
 
@@ -661,6 +662,17 @@ void TAbstractTable::ReportError(bool Raise)
         FDbEngine->Fail(QString());
 }
 
+void TAbstractTable::CheckTextFits(int FieldIndex, const QVariant &Value)
+{
+    if (!Value.isValid() || FieldInfo(FieldIndex).fFormat != QLatin1String("'%S'"))
+        return;
+    const QString text = VariantToText(Value);
+    const TColumnLimit limit = ColumnSizes::Limit(FDbEngine, FTableName, GetFieldName(FieldIndex));
+    if (!TextFits(text, limit))
+        throw ESqlValueError(QStringLiteral("The field %1 takes at most %2 characters")
+                                 .arg(GetFieldName(FieldIndex), QString::number(FittingChars(text, limit))));
+}
+
 bool TAbstractTable::DoAppend()
 {
     FAppendCancelled = false;
@@ -678,6 +690,7 @@ bool TAbstractTable::DoAppend()
             if (IsFieldReadOnly(i) || !UpdatedRow[size_t(i)].isValid())
                 continue;
             names << GetFieldName(i);
+            CheckTextFits(i, UpdatedRow[size_t(i)]);
             values << FieldSqlInsert(i, UpdatedRow[size_t(i)]);
         }
     } catch (const ESqlValueError &e) {
@@ -736,8 +749,10 @@ bool TAbstractTable::Update()
     QString keyCond;
     try {
         for (int i = 0; i < FFieldCount; ++i)
-            if (!IsFieldReadOnly(i) && IsFieldChanged(i))
+            if (!IsFieldReadOnly(i) && IsFieldChanged(i)) {
+                CheckTextFits(i, UpdatedRow[size_t(i)]);
                 sets << FieldSqlUpdate(i, UpdatedRow[size_t(i)], QStringLiteral("="));
+            }
         keyCond = FieldSqlUpdate(FKeyField, CurrentRow[size_t(FKeyField)], QStringLiteral("="));
     } catch (const ESqlValueError &e) {
         // Refused before anything was sent; the edits stay for the user to correct.

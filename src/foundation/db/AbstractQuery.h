@@ -222,6 +222,9 @@ protected:
     void ClearChanges();
     void PrepareRowBuffers() override;
     void ReportError(bool Raise);
+    // Raises ESqlValueError for a text longer than its column of the table takes (naming
+    // the field and its limit): refused before anything is sent, never cut by the server.
+    void CheckTextFits(int FieldIndex, const QVariant &Value);
     // The key field names a column of the open result (rows are written by that key).
     bool HasKeyColumn() const;
 

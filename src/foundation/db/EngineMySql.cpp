@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/SqlLexer.h"
+#include "foundation/VarRec.h"
 #include "foundation/db/MySqlClient.h"
 #include "foundation/db/RecordSetMySql.h"
 
@@ -418,8 +419,58 @@ bool TEngineMySql::SendTransCommand(TSqlCommands Kind)
     const QString word = Kind == scBeginTrans ? QStringLiteral("BEGIN") : QStringLiteral("COMMIT");
     if (sendQuery(word, true))
         return true;
+    // The answer to a marked COMMIT was lost: Commit finds out what happened before
+    // anything is reported.
+    if (Kind == scCommit && FCommitMarked && FConnLost)
+        return false;
     NotifyError(word);
     return false;
+}
+
+bool TEngineMySql::WriteCommitMark(const QString &Table, const QString &Token)
+{
+    const QString sql = QStringLiteral("INSERT INTO %1 (Token, MarkTime) VALUES ('%2', NOW())")
+                            .arg(SqlIdentText(Table), EscapeString(Token));
+    if (!sendQuery(sql)) {
+        // A database without the table: the transaction goes on without a mark.
+        noteFailure();
+        setOwnError(0, QString());
+        return false;
+    }
+    return true;
+}
+
+TCommitOutcome TEngineMySql::CheckCommitMark(const QString &Table, const QString &Token)
+{
+    if (Token.isEmpty())
+        return coUnknown;
+    if (!MySQL || FConnLost) {
+        if (InTransaction() || !reconnectQuietly(2013))
+            return coUnknown;
+    }
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Token='%2' FOR UPDATE")
+                            .arg(SqlIdentText(Table), EscapeString(Token));
+    if (!sendQuery(sql))
+        return coUnknown;
+    const Api &a = api();
+    auto *res = static_cast<MYSQL_RES *>(storeLastResult());
+    TCommitOutcome outcome = coUnknown;
+    if (res && a.errno_(MySQL) == 0 && a.num_rows(res) > 0) {
+        MYSQL_ROW row = a.fetch_row(res);
+        if (row && row[0])
+            outcome = QByteArray(row[0]).toLongLong() > 0 ? coCommitted : coRolledBack;
+    }
+    if (res)
+        a.free_result(res);
+    if (outcome == coUnknown)
+        noteFailure();
+    return outcome;
+}
+
+void TEngineMySql::ReportCommitLost(int ErrNo, const QString &Msg)
+{
+    setOwnError(ErrNo, Msg);
+    NotifyError(QStringLiteral("COMMIT"));
 }
 
 // Stores the results of the statement just sent; of several, the last set of rows is

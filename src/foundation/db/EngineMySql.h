@@ -103,6 +103,16 @@ protected:
     unsigned long FRestoreThread = 0; // connection id a running restore started on
 
     bool SendTransCommand(TSqlCommands Kind) override;
+    bool WriteCommitMark(const QString &Table, const QString &Token) override;
+    void ReportCommitLost(int ErrNo, const QString &Msg) override;
+
+public:
+    // Asked on a new connection when this one is lost (never inside an open transaction of
+    // this engine on a lost connection: that one has nothing to ask with). The mark is read
+    // with a lock, so a COMMIT the server is still carrying out is waited for.
+    TCommitOutcome CheckCommitMark(const QString &Table, const QString &Token) override;
+
+protected:
 
 private:
     // Streams the rows of a table (EngineMySqlDump.cpp); see there.

@@ -62,6 +62,15 @@ public:
         FEngine->RollBack();
     }
 
+    // The transaction leaves a mark in Table, so that a COMMIT whose answer is lost is
+    // found out rather than taken for failed (see TAbstractDbEngine::MarkCommit). A joined
+    // guard marks the transaction it joined.
+    void MarkCommit(const QString &Table)
+    {
+        if (FEngine && FOpen)
+            FEngine->MarkCommit(Table);
+    }
+
     // The transaction began and has not failed so far.
     bool Ok() const { return FOk && FEngine && !FEngine->TransFailed(); }
     // Neither committed nor rolled back yet.

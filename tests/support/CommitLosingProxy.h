@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testdb {
+
+// A TCP relay on 127.0.0.1 between a test's engine and the test server that can lose the
+// answer to a COMMIT, as a network that fails at that moment or a killed session would.
+// Armed with DropAfterCommit it forwards the next COMMIT and closes the connection at
+// once: the server commits, the client never hears. With DropBeforeCommit it closes the
+// connection instead of forwarding it: the server rolls the work back. Either is done
+// once; later connections are relayed as before, unless RefuseNew is set (the server can
+// then not be asked again until it is cleared).
+class CommitLosingProxy
+{
+public:
+    enum Mode { Relay, DropAfterCommit, DropBeforeCommit };
+
+    explicit CommitLosingProxy(int ServerPort);
+    ~CommitLosingProxy();
+    CommitLosingProxy(const CommitLosingProxy &) = delete;
+    CommitLosingProxy &operator=(const CommitLosingProxy &) = delete;
+
+    // The port to connect to; 0 when the relay could not listen.
+    int Port() const { return FPort; }
+    void Arm(Mode M) { FMode = M; }
+    // The armed drop has happened.
+    bool Fired() const { return FFired; }
+    void SetRefuseNew(bool Value) { FRefuseNew = Value; }
+
+private:
+    void acceptLoop();
+    void relay(int Client);
+
+    int FServerPort;
+    int FListen = -1;
+    int FPort = 0;
+    int FWake[2] = {-1, -1};
+    std::atomic<int> FMode{Relay};
+    std::atomic<bool> FFired{false};
+    std::atomic<bool> FRefuseNew{false};
+    std::atomic<bool> FStop{false};
+    std::thread FAcceptor;
+    std::mutex FLock;
+    std::vector<std::thread> FRelays;
+};
+
+} // namespace testdb
