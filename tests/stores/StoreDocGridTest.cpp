@@ -15,6 +15,8 @@
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VInplaceEdit.h"
 #include "stores/QtyCalculators.h"
+#include "stores/ItemSearch.h"
+#include "foundation/ScopedHook.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/StoreDocGridEditors.h"
@@ -385,6 +387,74 @@ TEST_F(StoreDocGridTest, WhereALinesPictureIsShownFollowsTheType)
         EXPECT_NE(menu->findChild<QAction *>(QStringLiteral("MnuGridCancel")), nullptr);
         f->close();
     }
+}
+
+TEST_F(StoreDocGridTest, AnArabicNameTypedOnTheEmptyRowPicksTheItem)
+{
+    UseLanguage(loArabic);
+    SaveItem(QStringLiteral("P1"), QStringLiteral("قلم أزرق"), 2, 3);
+    const quint32 red = SaveItem(QStringLiteral("P2"), QStringLiteral("قلم أحمر"), 2, 3.5);
+    SaveItem(QStringLiteral("B1"), QStringLiteral("دفتر"), 4, 5);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_it_units SET Cost=1.75 WHERE ItemId=%1").arg(red)), 1);
+    auto *f = Open<TStore_FrmDocAdd>();
+    const guitest::GridDriver d = Driver(f);
+    d.GoTo(Col(f, 3), 1);
+    d.Type(QStringLiteral("قلم"));
+    ASSERT_TRUE(d.EditorOpen());
+    auto *combo = qobject_cast<TCustomMultiColCombo *>(f->GridItems->InplaceEdit()->Editor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    // Code, name and, in a document of the stores, the item's cost.
+    const int i = combo->findText(QStringLiteral("قلم أحمر"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(combo->OnGetColText(i, 0), QStringLiteral("P2"));
+    EXPECT_EQ(combo->OnGetColText(i, 2), QStringLiteral("1.75"));
+    combo->setCurrentIndex(i);
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(Lines(f)->Items(0)->ItemIdValue(), red);
+    EXPECT_EQ(f->GridItems->CellText(Col(f, 3), 1), QStringLiteral("قلم أحمر"));
+}
+
+TEST_F(StoreDocGridTest, ItemsPickedInTheItemSearchGoOnTheLines)
+{
+    const quint32 one = Item(QStringLiteral("A1"));
+    const quint32 two = Item(QStringLiteral("B1"), 6);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_items SET UnitsCount=2 WHERE ItemId=%1").arg(two)), 1);
+    // The search window hands over the items the test picks.
+    std::vector<quint32> picked;
+    ScopedHook<std::function<bool(QWidget *, TStoreItemSearchParams *)>> search(
+        FDoSearchForItems2, [&picked](QWidget *, TStoreItemSearchParams *Params) {
+            for (quint32 id : picked) {
+                TStoreItemSearchResult r;
+                r.SetId(id);
+                bool goOn = true;
+                Params->CallBack(&r, goOn);
+                if (!goOn)
+                    break;
+            }
+            return true;
+        });
+    auto *f = Open<TStore_FrmDocAdd>();
+    const guitest::GridDriver d = Driver(f);
+
+    // F2: one item, then its quantity is edited.
+    picked = {one, two};
+    f->DoFunctionKey(VK::F1 + 1);
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(Lines(f)->Items(0)->ItemIdValue(), one);
+    EXPECT_EQ(f->GridItems->CurrentRow(), 1);
+    EXPECT_EQ(f->GridItems->CurrentCol(), Col(f, 4));
+    EXPECT_TRUE(d.EditorOpen());
+    d.Key(Qt::Key_Escape);
+
+    // F5: every ticked item; the first added has two units, so its unit is edited.
+    picked = {two, one};
+    f->DoFunctionKey(VK::F5);
+    ASSERT_EQ(Lines(f)->Count(), 3);
+    EXPECT_EQ(Lines(f)->Items(1)->ItemIdValue(), two);
+    EXPECT_EQ(f->GridItems->CurrentRow(), 2);
+    EXPECT_EQ(f->GridItems->CurrentCol(), Col(f, 5));
 }
 
 } // namespace

@@ -370,8 +370,6 @@ TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwn
         auto *e = new TMyEdit(this);
         named(e, Name);
         e->setText(Text);
-        // Numbers and separators read left to right in both languages.
-        e->setLayoutDirection(Qt::LeftToRight);
         return e;
     };
     auto label = [this](const char *Name, const QString &Text) {
@@ -393,7 +391,6 @@ TStore_FrmImportInvCSV::TStore_FrmImportInvCSV(QWidget *AOwner) : TBaseForm(AOwn
     CmbDateFmt->setEditable(true);
     CmbDateFmt->addItems(DateFormats());
     CmbDateFmt->setCurrentIndex(-1);
-    CmbDateFmt->setLayoutDirection(Qt::LeftToRight);
     // Only the letters and separators of a date format may be typed.
     CmbDateFmt->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-/dmy]*")), CmbDateFmt));
