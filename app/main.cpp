@@ -35,6 +35,7 @@
 #include "stores/RegisterStores.h"
 #include "stores/forms/UserStores.h"
 #include "accounts/RegisterAccounts.h"
+#include "einvoice/RegisterEinvoice.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/resources/ResEngine.h"
@@ -210,6 +211,7 @@ int main(int argc, char *argv[])
     registerDocuments();
     registerStores();
     registerAccounts();
+    registerEinvoice();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));

@@ -1,0 +1,5 @@
+#include "einvoice/RegisterEinvoice.h"
+
+#include "einvoice/QrTLV.h"
+
+void registerEinvoice() { InstallQrPayloadEncoder(); }

@@ -1,0 +1,100 @@
+#include "EinvoiceFixtures.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+namespace einv_test {
+
+QByteArray referenceFile(const QString &RelativePath)
+{
+    QFile f(testenv::sharedDir() + QStringLiteral("/testdata/einvoice/") + RelativePath);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return f.readAll();
+}
+
+QString goldenFile(const QString &Name)
+{
+    QFile f(testenv::sourceDir() + QStringLiteral("/tests/einvoice/golden/") + Name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+QString firstElementText(const QString &Xml, const QString &Tag)
+{
+    const QRegularExpression re(QLatin1Char('<') + QRegularExpression::escape(Tag) + QStringLiteral("(?: [^>]*)?>([^<]*)</") +
+                                QRegularExpression::escape(Tag) + QLatin1Char('>'));
+    return re.match(Xml).captured(1);
+}
+
+Money money(const char *Text) { return Money::fromString(QString::fromLatin1(Text)); }
+
+namespace {
+
+void fillAddress(TUblLocation &Loc, const QString &Street, const char *Building, const char *Plot,
+                 const QString &District, const char *Postal)
+{
+    Loc.Street = Street;
+    Loc.Building = QString::fromLatin1(Building);
+    Loc.Plot_identification = QString::fromLatin1(Plot);
+    Loc.city_subdivision = District;
+    Loc.city = QStringLiteral("الرياض");
+    Loc.Postal_zone = QString::fromLatin1(Postal);
+}
+
+void fillSeller(TUBlInvoiceBase &Inv)
+{
+    TUblEGSUnitInfo &egs = Inv.Egs_info();
+    egs.uuid = QStringLiteral("3cf5ee18-ee25-44ea-a444-2c37ba7f28be");
+    egs.CRN_number = QStringLiteral("1010010000");
+    egs.SetVAT_name(QStringLiteral("شركة التوريد المحدودة"));
+    egs.SetVAT_number(QStringLiteral("399999999900003"));
+    fillAddress(egs.Location(), QStringLiteral("الامير سلطان"), "2322", "2223", QStringLiteral("المربع"), "23333");
+}
+
+void fillSale(TUBlInvoiceBase &Inv, TUblInvSubTypeId SubType)
+{
+    TUblInvoiceData &data = Inv.Data();
+    data.PrepareNewInvoice();
+    fillSeller(Inv);
+    TUblInvoicBasicData &head = *data.FInvData;
+    head.FInvSerial = QStringLiteral("SME00001");
+    head.FInvCounter = 1;
+    head.FIssueDate = QStringLiteral("2024-01-14");
+    head.FIssueTime = QStringLiteral("10:26:08");
+    head.FInvSubType = {SubType};
+    head.FSupportedVatItems->AddItem(QStringLiteral("S"), money("15"));
+    TUblInvoiceLine *line = data.FInvLines->AddItem();
+    line->FLineId = 1;
+    line->FInvoicedQty = 2.5;
+    line->FUnitCode = QStringLiteral("PCE");
+    line->FItemName = QStringLiteral("قلم رصاص");
+    line->FGrossPrice = money("0.125");
+    line->FVAT_percent = money("15");
+    line->FVAT_Type = QStringLiteral("S");
+}
+
+} // namespace
+
+void fillStandardInvoice(TUBlInvoiceBase &Inv)
+{
+    fillSale(Inv, uistTax);
+    TUblCustomerInfo &buyer = *Inv.Data().FCustomer;
+    buyer.SetVAT_name(QStringLiteral("Fatoora Samples & Co."));
+    buyer.SetVAT_number(QStringLiteral("399999999800003"));
+    fillAddress(buyer.Location(), QStringLiteral("صلاح الدين"), "1111", "1223", QStringLiteral("المروج"), "12222");
+}
+
+void fillSimplifiedInvoice(TUBlInvoiceBase &Inv) { fillSale(Inv, uistSimplefied); }
+
+QString writeInvoice(TUBlInvoiceBase &Inv)
+{
+    Inv.Data().CalcTotals();
+    QString xml;
+    EXPECT_TRUE(Inv.GenerateInvoice(xml));
+    return xml;
+}
+
+} // namespace einv_test
