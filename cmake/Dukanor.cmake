@@ -38,9 +38,9 @@ function(dukanor_subsystem name)
   dukanor_unity(${name})
 endfunction()
 
-# dukanor_test(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest program whose cases are
-# discovered into CTest. Every test program runs against the private database server of
-# the test run (the dbserver fixture) and offscreen.
+# dukanor_test(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest program whose cases reach
+# CTest in batches (see dukanor_test_batches). Every test program runs against the private
+# database server of the test run (the dbserver fixture) and offscreen.
 function(dukanor_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -57,11 +57,23 @@ function(dukanor_test name)
     dukanor_precompile(${name} TEST PROJECT)
   endif()
   add_dependencies(${name} sqllib)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      FIXTURES_REQUIRED dbserver
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DUKANOR_TEST_DB_DIR=${DUKANOR_TEST_DB_DIR};DUKANOR_SHARED_DIR=${DUKANOR_SHARED_DIR};DUKANOR_BUILD_DIR=${CMAKE_BINARY_DIR};DUKANOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  dukanor_test_batches(${name})
+endfunction()
+
+# dukanor_test_batches(<target>): the CTest tests of a test program, as the program lists
+# them (--dukanor_list_batches, see tests/support/TestEnv.h): one test per test suite, whose
+# cases run one after the other in one process, so that a process and a fixture's database
+# are made once per suite rather than once per case; a suite that asks for it gets one test
+# per case. The list is read when CTest starts, again only after the program was built anew.
+function(dukanor_test_batches target)
+  set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  set(_env "QT_QPA_PLATFORM=offscreen;DUKANOR_TEST_DB_DIR=${DUKANOR_TEST_DB_DIR};DUKANOR_SHARED_DIR=${DUKANOR_SHARED_DIR};DUKANOR_BUILD_DIR=${CMAKE_BINARY_DIR};DUKANOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  file(GENERATE OUTPUT "${_base}_include.cmake" CONTENT
+"set(DUKANOR_BATCH_TARGET [==[${target}]==])
+set(DUKANOR_BATCH_EXE [==[$<TARGET_FILE:${target}>]==])
+set(DUKANOR_BATCH_LIST [==[${_base}_batches.cmake]==])
+set(DUKANOR_BATCH_ENV [==[${_env}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/TestBatchesList.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()

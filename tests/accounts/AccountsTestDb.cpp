@@ -15,17 +15,7 @@
 
 namespace acctest {
 
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
-{
-    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
-}
-
-bool MakeAccountsDb(TAbstractDbEngine &e)
+QStringList AccountsDbTest::SchemaFiles() const
 {
     const QDir src(testenv::sourceDir());
     QStringList files;
@@ -37,21 +27,14 @@ bool MakeAccountsDb(TAbstractDbEngine &e)
     for (const QString &f : QDir(src.filePath(QStringLiteral("sql/seed"))).entryList({QStringLiteral("07_*.sql")},
                                                                                     QDir::Files, QDir::Name))
         files << QStringLiteral("sql/seed/") + f;
-    for (const QString &f : files)
-        if (!RunSqlFile(e, f)) {
-            ADD_FAILURE() << "schema file failed: " << f.toStdString() << ": " << e.ErrorMsg().toStdString();
-            return false;
-        }
-    return true;
+    return files;
 }
 
 void AccountsDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
-    Engine = testdb::connectEngine(QStringLiteral("accounts"), &DbName);
+    Engine = testdb::connectRecipeDb({QStringLiteral("accounts"), SchemaFiles()}, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    Engine->SetMltiStatements(true);
-    ASSERT_TRUE(MakeAccountsDb(*Engine));
     FOldWork = WorkDbEngine;
     WorkDbEngine = Engine.get();
     Helper = std::make_unique<TAppHelper>();
@@ -74,10 +57,7 @@ void AccountsDbTest::TearDown()
     DocHelper.reset();
     Helper.reset();
     WorkDbEngine = FOldWork;
-    if (Engine) {
-        Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
-        Engine.reset();
-    }
+    Engine.reset();
 }
 
 void AccountsDbTest::SetSetting(const QString &Name, const QString &Value)

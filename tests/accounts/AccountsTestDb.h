@@ -1,7 +1,7 @@
 #pragma once
 
-// A company database with the ledger tables for the accounts tests: a fresh database on the
-// test server with every schema file of the source tree and the seed rows the ledger reads,
+// A company database with the ledger tables for the accounts tests: a database on the test
+// server with every schema file of the source tree and the seed rows the ledger reads,
 // the engine installed as the work engine, an application helper bound to it (settings, named
 // SQL library), the document helper on it and the cached lists registered anew.
 
@@ -13,19 +13,21 @@
 #include "documents/DocHelper.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/EngineMySql.h"
+#include "support/TestDbEngine.h"
 
 namespace acctest {
 
-// Runs the statements of a file of the source tree's sql/ folder.
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);
-// Makes every table of the schema files (in file order) and the seed rows of the ledger.
-bool MakeAccountsDb(TAbstractDbEngine &e);
+using testdb::RunSqlFile;
 
 class AccountsDbTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The files of sql/ the database is made of (once per test process; each case gets it
+    // back as these files left it): every schema file in order and the seed rows of the
+    // ledger. A derived fixture adds its own.
+    virtual QStringList SchemaFiles() const;
 
     QString Scalar(const QString &Sql);
     int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }

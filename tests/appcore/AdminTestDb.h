@@ -14,12 +14,16 @@ namespace apptest {
 class AdminDbTest : public AppDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return AppDbTest::SchemaFiles()
+               << QStringLiteral("sql/schema/03_appcore_company.sql")
+               << QStringLiteral("sql/seed/03_appcore_company.sql");
+    }
     void SetUp() override
     {
         guitest::ensureControlsRegistered();
         AppDbTest::SetUp();
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_company.sql")));
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_company.sql")));
         AppBaseEngine->SetWorkDb(DbName);
         Helper->GetSettings();
         Helper->LoadDbStrings();

@@ -23,14 +23,9 @@ MsgRecorder::MsgRecorder()
 
 MsgRecorder::~MsgRecorder() = default;
 
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
+QStringList AppDbTest::SchemaFiles() const
 {
-    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+    return {QStringLiteral("sql/schema/03_appcore.sql"), QStringLiteral("sql/seed/03_appcore.sql")};
 }
 
 void AppDbTest::SetUp()
@@ -39,11 +34,8 @@ void AppDbTest::SetUp()
     // Few iterations keep the password hashes of the tests fast.
     TUserPassword::SetIterations(TUserPassword::MinIterations);
     Msgs = std::make_unique<MsgRecorder>();
-    Engine = testdb::connectEngine(QStringLiteral("appcore"), &DbName);
+    Engine = testdb::connectRecipeDb({QStringLiteral("appcore"), SchemaFiles()}, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    Engine->SetMltiStatements(true);
-    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore.sql")));
-    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore.sql")));
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());
     if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
@@ -57,10 +49,7 @@ void AppDbTest::SetUp()
 void AppDbTest::TearDown()
 {
     Helper.reset();
-    if (Engine) {
-        Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
-        Engine.reset();
-    }
+    Engine.reset();
     Msgs.reset();
 }
 

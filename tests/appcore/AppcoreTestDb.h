@@ -1,8 +1,8 @@
 #pragma once
 
-// A company database for the application core's tests: a fresh database on the test
-// server with the core tables and seed rows, a connected engine, and a TAppHelper bound
-// to it. Message boxes are answered by a scripted hook that records what was shown.
+// A company database for the application core's tests: a database on the test server
+// with the core tables and seed rows, as they were made, a connected engine, and a
+// TAppHelper bound to it. Message boxes are answered by a scripted hook that records what was shown.
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@
 #include "controls/MsgBox.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
+#include "support/TestDbEngine.h"
 
 namespace apptest {
 
@@ -33,14 +34,16 @@ struct MsgRecorder
     QString LastText() const { return Shown.isEmpty() ? QString() : Shown.last().Text; }
 };
 
-// Runs the statements of a file of the source tree's sql/ folder.
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);
+using testdb::RunSqlFile;
 
 class AppDbTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The files of sql/ the database is made of (once per test process; each case gets it
+    // back as these files left it). A derived fixture adds its own.
+    virtual QStringList SchemaFiles() const;
 
     // Value of the first column of the first row, as text.
     QString Scalar(const QString &Sql);

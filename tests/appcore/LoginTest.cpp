@@ -37,6 +37,8 @@
 #include "support/TestDbEngine.h"
 #include "support/PrivateServer.h"
 #include "support/TestEnv.h"
+#include "foundation/resources/ResEngine.h"
+#include "foundation/SqlTemplates.h"
 #include "foundation/ScopedHook.h"
 
 #include <map>
@@ -44,11 +46,25 @@
 
 namespace {
 
-// A fresh company database "dukanor1_<unique>" made by the library's "makeDb_Dukanor",
-// with a helper logged to nobody, messages recorded and the clock of the workstation.
+// A company database "dukanor1_<unique>" made by the library's "makeDb_Dukanor" (once
+// per test process, given back to each case as it was made), with a helper logged to
+// nobody, messages recorded and the clock of the workstation.
 class LoginDbTest : public ::testing::Test
 {
 protected:
+    static testdb::Recipe CompanyDb()
+    {
+        testdb::Recipe r{QStringLiteral("lg"), {}};
+        r.Prefix = AppConsts::DbId;
+        r.MakeKey = QStringLiteral("makeDb_Dukanor");
+        r.Make = [](TEngineMySql &e, const QString &Name) {
+            const QString script = TResEngine(testenv::sqlLibraryFile()).LoadSql(QStringLiteral("makeDb_Dukanor"));
+            return !script.isEmpty()
+                   && e.ExecuteQuery(SFormat(script, QStringLiteral("$DbName"), {Name})) >= 0;
+        };
+        return r;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(testdb::available());
@@ -65,9 +81,9 @@ protected:
         ASSERT_TRUE(QFile::exists(testenv::sqlLibraryFile()));
         Helper->MyAppEngine()->SetQueryDll(testenv::sqlLibraryFile());
         Helper->SetLang(loLatin);
-        Suffix = testdb::uniqueName(QStringLiteral("lg")).toLower();
-        DbName = AppConsts::DbId + Suffix;
-        ASSERT_TRUE(Helper->CreateCompanyDb(DbName));
+        DbName = testdb::recipeDatabase(CompanyDb());
+        ASSERT_FALSE(DbName.isEmpty());
+        Suffix = DbName.mid(AppConsts::DbId.size());
         AddUser(2, QStringLiteral("clerk"), QStringLiteral("s3cret"), 2, 1);
         Exec(QStringLiteral("UPDATE admn_users SET UserPassword='%1', UserSalt='%2' WHERE UserId=1")
                  .arg(TUserPassword::Hash(QStringLiteral("adminpw"), QStringLiteral("0a0b0c0d")),
@@ -81,8 +97,6 @@ protected:
     void TearDown() override
     {
         Helper.reset();
-        if (Engine && Engine->Connected())
-            Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
         Engine.reset();
         Msgs.reset();
         WorkstationClock = [] { return QDateTime::currentDateTime(); };
@@ -111,19 +125,27 @@ protected:
 
 TEST_F(LoginDbTest, NewDatabaseHoldsIdentityRoleAdministratorAndBranches)
 {
-    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT DbVer FROM %1.admn_db_info").arg(DbName)).toString(),
+    // A database of its own, made here by the helper (the fixture's is kept between cases).
+    const QString db = DbName + QStringLiteral("_new");
+    ASSERT_TRUE(Helper->CreateCompanyDb(db));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT DbVer FROM %1.admn_db_info").arg(db)).toString(),
               QStringLiteral("1.0"));
-    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT ProductId FROM %1.admn_db_info").arg(DbName)).toString(),
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT ProductId FROM %1.admn_db_info").arg(db)).toString(),
               QStringLiteral("Dukanor"));
-    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT RuleId FROM %1.admn_users WHERE UserName='admin'").arg(DbName))
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT RuleId FROM %1.admn_users WHERE UserName='admin'").arg(db))
                   .toString(),
               QStringLiteral("1"));
-    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_branches").arg(DbName)).toString(),
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_branches").arg(db)).toString(),
               QStringLiteral("2"));
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO %1.admn_users (UserId, UserName, RuleId) VALUES "
+                                                        "(2, 'clerk', 2)")
+                                             .arg(db)),
+              0);
     // Running the script again completes the database without losing what is there.
-    EXPECT_TRUE(Helper->CreateCompanyDb(DbName));
-    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_users").arg(DbName)).toString(),
+    EXPECT_TRUE(Helper->CreateCompanyDb(db));
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM %1.admn_users").arg(db)).toString(),
               QStringLiteral("2"));
+    Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE %1").arg(db));
 }
 
 TEST_F(LoginDbTest, RightNameAndPasswordLogInWithTheRolesRights)

@@ -61,12 +61,16 @@ const QStringList ChildClasses = {
 class MainWindowTest : public apptest::AppDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return apptest::AppDbTest::SchemaFiles()
+               << QStringLiteral("sql/schema/03_appcore_company.sql")
+               << QStringLiteral("sql/seed/03_appcore_company.sql")
+               << QStringLiteral("sql/seed/03_appcore_mainwin.sql");
+    }
     void SetUp() override
     {
         apptest::AppDbTest::SetUp();
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_company.sql")));
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_company.sql")));
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_mainwin.sql")));
         Helper->LoadDbStrings();
         TUser &u = Helper->WorkUser();
         u.UserId = 1;

@@ -27,12 +27,15 @@ constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
 class AttachmentsTest : public doctest::DocDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return DocDbTest::SchemaFiles() << QStringLiteral("sql/schema/05_documents_attach.sql");
+    }
     void SetUp() override
     {
         DocDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(doctest::RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
         RegisterDocAttachments();
         if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
             l->Clear();

@@ -10,26 +10,18 @@
 
 namespace doctest {
 
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
+QStringList DocDbTest::SchemaFiles() const
 {
-    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+    return {QStringLiteral("sql/schema/03_appcore.sql"), QStringLiteral("sql/schema/03_appcore_company.sql"),
+            QStringLiteral("sql/schema/03_appcore_masterdata.sql"), QStringLiteral("sql/schema/05_documents.sql"),
+            QStringLiteral("sql/seed/03_appcore.sql")};
 }
 
 void DocDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
-    Engine = testdb::connectEngine(QStringLiteral("documents"), &DbName);
+    Engine = testdb::connectRecipeDb({QStringLiteral("documents"), SchemaFiles()}, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    Engine->SetMltiStatements(true);
-    for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
-                          "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql",
-                          "sql/seed/03_appcore.sql"})
-        ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());
     if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
@@ -45,10 +37,7 @@ void DocDbTest::TearDown()
 {
     DocHelper.reset();
     Helper.reset();
-    if (Engine) {
-        Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
-        Engine.reset();
-    }
+    Engine.reset();
 }
 
 QString DocDbTest::Scalar(const QString &Sql)

@@ -1,7 +1,7 @@
 #pragma once
 
-// A company database for the document framework's tests: a fresh database on the test
-// server with the core and document tables, a connected engine, a TAppHelper bound to it
+// A company database for the document framework's tests: a database on the test server
+// with the core and document tables as they were made, a connected engine, a TAppHelper bound to it
 // and the document helper on the same engine.
 
 #include <QString>
@@ -11,17 +11,20 @@
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
 #include "foundation/db/EngineMySql.h"
+#include "support/TestDbEngine.h"
 
 namespace doctest {
 
-// Runs the statements of a file of the source tree's sql/ folder.
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);
+using testdb::RunSqlFile;
 
 class DocDbTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The files of sql/ the database is made of (once per test process; each case gets it
+    // back as these files left it). A derived fixture adds its own.
+    virtual QStringList SchemaFiles() const;
 
     QString Scalar(const QString &Sql);
     int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }

@@ -50,12 +50,15 @@ constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
 class ModulesDbTest : public doctest::DocDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return DocDbTest::SchemaFiles() << QStringLiteral("sql/seed/05_documents_modules.sql");
+    }
     void SetUp() override
     {
         DocDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(doctest::RunSqlFile(*Engine, QStringLiteral("sql/seed/05_documents_modules.sql")));
         Helper->LoadDbStrings();
         Helper->WorkUser().UserId = 7;
         Helper->WorkUser().UserBranch = 2;

@@ -24,19 +24,29 @@ namespace {
 constexpr int Day1 = 46000; // the first document date
 constexpr quint32 EntryType = 7;
 
-bool RunSchema(TAbstractDbEngine &e)
+// Every schema file, and the tables the preparation scripts of the tests read and write.
+testdb::Recipe PostingDb()
 {
+    testdb::Recipe r{QStringLiteral("posting"), {}};
     QDir dir(QDir(testenv::sourceDir()).filePath(QStringLiteral("sql/schema")));
-    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        RemoveRemarks(lines);
-        if (e.ExecuteQuery(lines.join(QLatin1Char('\n'))) < 0)
-            return false;
-    }
-    return true;
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        r.Files << QStringLiteral("sql/schema/") + name;
+    r.MakeKey = QStringLiteral("posting rows");
+    r.Make = [](TEngineMySql &e, const QString &) {
+        // The chart of accounts belongs to the ledger; the checks need whether an account
+        // has sub-accounts.
+        return e.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS acc_dalil (AccountId INT NOT NULL "
+                                                   "PRIMARY KEY, SubCount INT NOT NULL DEFAULT 0) ENGINE=InnoDB"))
+                   >= 0
+               && e.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE test_post_rows (RowId INT NOT NULL AUTO_INCREMENT "
+                                                      "PRIMARY KEY, DocId INT, AccountId INT, V1 DECIMAL(17,4)) "
+                                                      "ENGINE=InnoDB"))
+                      >= 0
+               && e.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE test_entries (EntryId INT NOT NULL AUTO_INCREMENT "
+                                                      "PRIMARY KEY, Notes TEXT) ENGINE=InnoDB"))
+                      >= 0;
+    };
+    return r;
 }
 
 // One posting row the preparation script copies for a document.
@@ -104,22 +114,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testdb::available());
-        Engine = testdb::connectEngine(QStringLiteral("posting"), &DbName);
+        Engine = testdb::connectRecipeDb(PostingDb(), &DbName);
         ASSERT_TRUE(Engine && Engine->Connected());
-        Engine->SetMltiStatements(true);
-        ASSERT_TRUE(RunSchema(*Engine));
-        // The chart of accounts belongs to the ledger; the checks need whether an
-        // account has sub-accounts.
-        ASSERT_GE(Exec("CREATE TABLE IF NOT EXISTS acc_dalil (AccountId INT NOT NULL PRIMARY KEY, SubCount INT NOT "
-                       "NULL DEFAULT 0) ENGINE=InnoDB"),
-                  0);
         ASSERT_GE(Exec("INSERT INTO acc_dalil (AccountId, SubCount) VALUES (10,0),(20,0),(30,2)"), 0);
-        ASSERT_GE(Exec("CREATE TABLE test_post_rows (RowId INT NOT NULL AUTO_INCREMENT PRIMARY KEY, DocId INT, "
-                       "AccountId INT, V1 DECIMAL(17,4)) ENGINE=InnoDB"),
-                  0);
-        ASSERT_GE(Exec("CREATE TABLE test_entries (EntryId INT NOT NULL AUTO_INCREMENT PRIMARY KEY, Notes TEXT) "
-                       "ENGINE=InnoDB"),
-                  0);
         ASSERT_GE(Exec("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
                        "(1, '1', 'الرئيسي', 'Main')"),
                   0);
@@ -147,8 +144,6 @@ protected:
     void TearDown() override
     {
         Data.reset();
-        if (Engine)
-            Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
     }
 
     int Exec(const QString &Sql) { return Engine->ExecuteQuery(Sql); }

@@ -41,11 +41,15 @@ QString savedPicture(const QTemporaryDir &dir, const QString &name, QSize size, 
 
 class CompanyFieldsTest : public apptest::AppDbTest {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return apptest::AppDbTest::SchemaFiles()
+               << QStringLiteral("sql/schema/03_appcore_company.sql")
+               << QStringLiteral("sql/seed/03_appcore_company.sql");
+    }
     void SetUp() override
     {
         apptest::AppDbTest::SetUp();
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_company.sql")));
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_company.sql")));
         test::registerTestFields();
         Exec(QStringLiteral("UPDATE admn_company SET CompanyNameA='شركة قرفكس', CompanyNameL='Qorvex Trading', "
                             "CompanyPhone='011 222' WHERE CompanyId=1"));

@@ -34,12 +34,16 @@ public:
 
 class ListReportTest : public apptest::AppDbTest {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return apptest::AppDbTest::SchemaFiles()
+               << QStringLiteral("sql/schema/03_appcore_masterdata.sql")
+               << QStringLiteral("sql/seed/03_appcore_masterdata.sql");
+    }
     void SetUp() override
     {
         guitest::ensureControlsRegistered();
         apptest::AppDbTest::SetUp();
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/schema/03_appcore_masterdata.sql")));
-        ASSERT_TRUE(apptest::RunSqlFile(*Engine, QStringLiteral("sql/seed/03_appcore_masterdata.sql")));
         Helper->LoadDbStrings();
         CacheManager().Reset();
         registerMasterData();

@@ -20,12 +20,15 @@ namespace {
 class ItemImagesTest : public StoresDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return StoresDbTest::SchemaFiles() << QStringLiteral("sql/schema/05_documents_attach.sql");
+    }
     void SetUp() override
     {
         StoresDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/05_documents_attach.sql")));
         RegisterDocAttachments();
         Root = Dir.path() + QStringLiteral("/store");
         StoreSettings.SetValues(QStringLiteral("EnableFtp"), QStringLiteral("1"));

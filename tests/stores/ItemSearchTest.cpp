@@ -28,10 +28,13 @@ protected:
 class CatalogueSearch : public ItemSearch
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return ItemSearch::SchemaFiles() << QStringLiteral("tests/stores/data/catalogue.sql");
+    }
     void SetUp() override
     {
         ItemSearch::SetUp();
-        ASSERT_TRUE(storetest::RunSqlFile(*Engine, QStringLiteral("tests/stores/data/catalogue.sql")));
         ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items")), QStringLiteral("20000"));
         Set(QStringLiteral("ItemSearchName"), QStringLiteral("1"));
         Set(QStringLiteral("ItemSearchType"), QStringLiteral("2"));

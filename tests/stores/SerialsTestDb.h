@@ -18,14 +18,17 @@ namespace storetest {
 class SerialsDbTest : public StoresDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return StoresDbTest::SchemaFiles() << QStringLiteral("sql/schema/03_appcore_masterdata.sql")
+                                           << QStringLiteral("sql/schema/05_documents.sql")
+                                           << QStringLiteral("sql/schema/06_stores_serials.sql");
+    }
     void SetUp() override
     {
         StoresDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *f : {"sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql",
-                              "sql/schema/06_stores_serials.sql"})
-            ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
         Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
         ASSERT_TRUE(Lib->IsLoaded());
         Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });

@@ -9,14 +9,19 @@
 
 namespace storetest {
 
+QStringList StoreDocsTest::SchemaFiles() const
+{
+    return StoresDbTest::SchemaFiles() << QStringLiteral("sql/schema/03_appcore_masterdata.sql")
+                                       << QStringLiteral("sql/schema/05_documents.sql")
+                                       << QStringLiteral("sql/schema/06_stores_docs.sql")
+                                       << QStringLiteral("sql/seed/06_stores_docs.sql");
+}
+
 void StoreDocsTest::SetUp()
 {
     StoresDbTest::SetUp();
     if (HasFatalFailure())
         return;
-    for (const char *f : {"sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql",
-                          "sql/schema/06_stores_docs.sql", "sql/seed/06_stores_docs.sql"})
-        ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
     ASSERT_GE(Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1', OutDocCounter=41 WHERE StoreId=1")), 0);
     // Receipts, opening stock (own counter), issues, and issues that may go out of stock.
     ASSERT_GT(Exec(QStringLiteral(
@@ -113,12 +118,16 @@ void StoreDocsTest::ItemPicture(quint32 ItemId, const QString &Name)
               1);
 }
 
+QStringList StoreSerialDocsTest::SchemaFiles() const
+{
+    return StoreDocsTest::SchemaFiles() << QStringLiteral("sql/schema/06_stores_serials.sql");
+}
+
 void StoreSerialDocsTest::SetUp()
 {
     StoreDocsTest::SetUp();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(RunSqlFile(*Engine, QStringLiteral("sql/schema/06_stores_serials.sql")));
     Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
     ASSERT_TRUE(Lib->IsLoaded());
     Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });

@@ -55,6 +55,7 @@ enum : int { TypeReceipt = 201, TypeOpening = 202, TypeIssue = 204, TypeIssueNeg
 class StoreDocsTest : public StoresDbTest
 {
 protected:
+    QStringList SchemaFiles() const override;
     void SetUp() override;
     void TearDown() override;
 
@@ -97,6 +98,7 @@ public:
 class StoreSerialDocsTest : public StoreDocsTest
 {
 protected:
+    QStringList SchemaFiles() const override;
     void SetUp() override;
 
     std::unique_ptr<TResEngine> Lib;

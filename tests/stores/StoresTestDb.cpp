@@ -15,32 +15,18 @@
 
 namespace storetest {
 
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
+QStringList StoresDbTest::SchemaFiles() const
 {
-    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
-}
-
-bool MakeStoresDb(TAbstractDbEngine &e)
-{
-    for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/06_stores.sql",
-                          "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql"})
-        if (!RunSqlFile(e, QString::fromLatin1(f)))
-            return false;
-    return true;
+    return {QStringLiteral("sql/schema/03_appcore.sql"), QStringLiteral("sql/schema/03_appcore_company.sql"),
+            QStringLiteral("sql/schema/06_stores.sql"), QStringLiteral("sql/seed/03_appcore.sql"),
+            QStringLiteral("sql/seed/06_stores.sql")};
 }
 
 void StoresDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
-    Engine = testdb::connectEngine(QStringLiteral("stores"), &DbName);
+    Engine = testdb::connectRecipeDb({QStringLiteral("stores"), SchemaFiles()}, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    Engine->SetMltiStatements(true);
-    ASSERT_TRUE(MakeStoresDb(*Engine));
     FOldWork = WorkDbEngine;
     WorkDbEngine = Engine.get();
     FOldSettings = AppSettings;
@@ -60,10 +46,7 @@ void StoresDbTest::TearDown()
     DocHelper.reset();
     WorkDbEngine = FOldWork;
     AppSettings = FOldSettings;
-    if (Engine) {
-        Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(DbName));
-        Engine.reset();
-    }
+    Engine.reset();
 }
 
 QString StoresDbTest::Scalar(const QString &Sql)

@@ -1,7 +1,7 @@
 #pragma once
 
-// A company database with the stores tables for the item tests: a fresh database on the
-// test server, the application-core and stores schema with their seed rows, the engine
+// A company database with the stores tables for the item tests: a database on the test
+// server with the application-core and stores schema and their seed rows as they were made, the engine
 // installed as the work engine, the store cached lists registered anew, and settings the
 // test can change.
 
@@ -11,22 +11,23 @@
 
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/EngineMySql.h"
+#include "support/TestDbEngine.h"
 
 class TStoreItem;
 #include "documents/DocHelper.h"
 
 namespace storetest {
 
-// Runs the statements of a file of the source tree's sql/ folder.
-bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);
-// Makes the stores tables and seed rows in the engine's database.
-bool MakeStoresDb(TAbstractDbEngine &e);
+using testdb::RunSqlFile;
 
 class StoresDbTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The files of sql/ the database is made of (once per test process; each case gets it
+    // back as these files left it). A derived fixture adds its own.
+    virtual QStringList SchemaFiles() const;
 
     QString Scalar(const QString &Sql);
     int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }

@@ -1,37 +1,276 @@
 #include "support/TestDbEngine.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QStringList>
+#include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
+#include "foundation/SqlTemplates.h"
 #include "support/TestDb.h"
+#include "support/TestEnv.h"
 
 namespace testdb {
 
 namespace {
-// Drops the databases made by this program when it ends.
-struct Dropper
+
+// A database kept for the cases of one recipe, and what it looked like when the recipe
+// had just made it.
+struct Kept
 {
-    QStringList names;
-    ~Dropper()
+    QString Name;
+    QString Snapshot;                // the tables that had rows, as they were
+    QStringList Tables;              // base tables
+    QStringList Seeded;              // tables with rows
+    QHash<QString, QString> Columns; // columns of a seeded table that can be written
+    QHash<QString, qint64> AutoInc;  // AUTO_INCREMENT counters
+    QString Shape;
+    // Triggers would fire while the rows are put back: such a database is made again.
+    bool MakeAgain = false;
+    bool Ready = false;
+};
+
+// The databases of this process: dropped when it ends, through a connection of its own
+// that also restores them between cases.
+struct Pool
+{
+    std::unique_ptr<TEngineMySql> Admin;
+    QStringList ToDrop;
+    std::map<QString, Kept> Databases;
+
+    ~Pool()
     {
-        if (names.isEmpty())
+        if (ToDrop.isEmpty())
             return;
         try {
-            auto engine = serverEngine();
-            engine->Connect();
-            for (const QString &n : std::as_const(names))
-                engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(n));
+            if (!Admin) {
+                Admin = serverEngine();
+                Admin->Connect();
+            }
+            for (const QString &n : std::as_const(ToDrop))
+                Admin->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(n));
         } catch (...) {
         }
     }
+
+    TEngineMySql &admin()
+    {
+        if (!Admin) {
+            Admin = serverEngine();
+            Admin->Connect();
+            Admin->SetMltiStatements(true);
+        }
+        return *Admin;
+    }
 };
 
-Dropper &dropper()
+// Made after the client library is loaded (by a first connection), so that it ends
+// before the library does.
+Pool &pool()
 {
-    static Dropper d;
-    return d;
+    static Pool &p = []() -> Pool & {
+        auto probe = serverEngine();
+        probe->Connect();
+        static Pool made;
+        return made;
+    }();
+    return p;
 }
+
+QString quoted(const QString &Name) { return QLatin1Char('\'') + Name + QLatin1Char('\''); }
+
+// The rows of a query, each its columns as text.
+QList<QStringList> rows(TAbstractDbEngine &e, const QString &Sql)
+{
+    QList<QStringList> out;
+    auto rs = e.CreateRecordSet(QString(), Sql);
+    if (!rs)
+        return out;
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        QStringList row;
+        for (int f = 0; f < rs->FieldsCount(); ++f)
+            row << rs->GetValue(r, f).toString();
+        out << row;
+    }
+    return out;
+}
+
+QStringList column(TAbstractDbEngine &e, const QString &Sql)
+{
+    QStringList out;
+    for (const QStringList &r : rows(e, Sql))
+        out << r.value(0);
+    return out;
+}
+
+// What the shape of a database is made of, as one hash: tables, columns, indexes, foreign
+// keys, views, routines and triggers. The rows are hashed here: the server crashed now and
+// then (10.11) in GROUP_CONCAT over these tables while other sessions made and dropped
+// databases.
+QString shapeOf(TAbstractDbEngine &e, const QString &Db)
+{
+    const QString s = quoted(Db);
+    const QStringList queries{
+        QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE, ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 "
+                       "ORDER BY TABLE_NAME"),
+        QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, "
+                       "IFNULL(COLUMN_DEFAULT,'~'), EXTRA, COLLATION_NAME FROM information_schema.COLUMNS "
+                       "WHERE TABLE_SCHEMA=%1 ORDER BY TABLE_NAME, ORDINAL_POSITION"),
+        QStringLiteral("SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE FROM "
+                       "information_schema.STATISTICS WHERE TABLE_SCHEMA=%1 ORDER BY TABLE_NAME, INDEX_NAME, "
+                       "SEQ_IN_INDEX"),
+        QStringLiteral("SELECT CONSTRAINT_NAME, TABLE_NAME, REFERENCED_TABLE_NAME, UPDATE_RULE, DELETE_RULE FROM "
+                       "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA=%1 ORDER BY "
+                       "CONSTRAINT_NAME"),
+        QStringLiteral("SELECT TABLE_NAME, VIEW_DEFINITION FROM information_schema.VIEWS WHERE TABLE_SCHEMA=%1 "
+                       "ORDER BY TABLE_NAME"),
+        QStringLiteral("SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED, ROUTINE_DEFINITION FROM "
+                       "information_schema.ROUTINES WHERE ROUTINE_SCHEMA=%1 ORDER BY ROUTINE_NAME"),
+        QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT FROM information_schema.TRIGGERS "
+                       "WHERE TRIGGER_SCHEMA=%1 ORDER BY TRIGGER_NAME")};
+    QCryptographicHash h(QCryptographicHash::Md5);
+    for (const QString &q : queries) {
+        auto rs = e.CreateRecordSet(QString(), q.arg(s));
+        if (!rs)
+            return QString();
+        for (qint64 r = 0; r < rs->RowCount(); ++r) {
+            for (int f = 0; f < rs->FieldsCount(); ++f) {
+                const QVariant v = rs->GetValue(r, f);
+                h.addData(v.isValid() ? v.toString().toUtf8() : QByteArrayLiteral("\\N"));
+                h.addData(QByteArrayLiteral("\x1f"));
+            }
+            h.addData(QByteArrayLiteral("\x1e"));
+        }
+        h.addData(QByteArrayLiteral("\x1d"));
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+QString autoIncQuery(const QString &Db)
+{
+    return QStringLiteral("SELECT TABLE_NAME, AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 AND "
+                          "AUTO_INCREMENT IS NOT NULL")
+        .arg(quoted(Db));
+}
+
+QString recipeKey(const Recipe &R)
+{
+    QCryptographicHash h(QCryptographicHash::Md5);
+    h.addData((R.Prefix + QLatin1Char('|') + R.Stem + QLatin1Char('|') + R.Files.join(QLatin1Char('|'))
+               + QLatin1Char('|') + R.MakeKey + (R.Make ? QStringLiteral("|make") : QString()))
+                  .toUtf8());
+    return QString::fromLatin1(h.result().toHex());
+}
+
+bool fail(const QString &What, TAbstractDbEngine &e)
+{
+    ADD_FAILURE() << What.toStdString() << ": " << e.ErrorMsg().toStdString();
+    return false;
+}
+
+// Runs the recipe into a new database and notes what it made.
+bool make(Kept &k, const Recipe &R)
+{
+    TEngineMySql &a = pool().admin();
+    k.Ready = false;
+    for (const QString &n : {k.Name, k.Snapshot})
+        if (a.ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(n)) < 0)
+            return fail(QStringLiteral("cannot drop ") + n, a);
+    if (a.ExecuteSimpleQuery(
+            QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(k.Name))
+        < 0)
+        return fail(QStringLiteral("cannot create ") + k.Name, a);
+    if (!pool().ToDrop.contains(k.Name))
+        pool().ToDrop << k.Name << k.Snapshot;
+
+    auto e = serverEngine();
+    e->Connect();
+    if (!e->OpenDatabase(k.Name))
+        return fail(QStringLiteral("cannot select ") + k.Name, *e);
+    e->SetMltiStatements(true);
+    for (const QString &f : R.Files)
+        if (!RunSqlFile(*e, f))
+            return fail(QStringLiteral("schema file failed: ") + f, *e);
+    if (R.Make && !R.Make(*e, k.Name))
+        return fail(QStringLiteral("the recipe's own step failed for ") + k.Name, *e);
+    e.reset();
+
+    const QString s = quoted(k.Name);
+    k.Tables = column(a, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 AND "
+                                        "TABLE_TYPE='BASE TABLE' ORDER BY TABLE_NAME")
+                             .arg(s));
+    k.AutoInc.clear();
+    for (const QStringList &r : rows(a, autoIncQuery(k.Name)))
+        k.AutoInc.insert(r.value(0), r.value(1).toLongLong());
+    k.Seeded.clear();
+    if (!k.Tables.isEmpty()) {
+        QStringList probes;
+        for (const QString &t : std::as_const(k.Tables))
+            probes << QStringLiteral("SELECT '%1' AS n FROM `%2`.`%1` HAVING COUNT(*)>0").arg(t, k.Name);
+        k.Seeded = column(a, probes.join(QStringLiteral(" UNION ALL ")));
+    }
+    k.Columns.clear();
+    for (const QStringList &r : rows(a, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                                                       "WHERE TABLE_SCHEMA=%1 AND IS_GENERATED='NEVER' ORDER BY "
+                                                       "TABLE_NAME, ORDINAL_POSITION")
+                                            .arg(s))) {
+        QString &cols = k.Columns[r.value(0)];
+        cols += (cols.isEmpty() ? QStringLiteral("`") : QStringLiteral(",`")) + r.value(1) + QLatin1Char('`');
+    }
+    k.MakeAgain =
+        a.GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA=%1").arg(s))
+            .toInt()
+        > 0;
+
+    QStringList copy{QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+                         .arg(k.Snapshot)};
+    for (const QString &t : std::as_const(k.Seeded))
+        copy << QStringLiteral("CREATE TABLE `%1`.`%2` LIKE `%3`.`%2`").arg(k.Snapshot, t, k.Name)
+             << QStringLiteral("INSERT INTO `%1`.`%2` (%4) SELECT %4 FROM `%3`.`%2`")
+                    .arg(k.Snapshot, t, k.Name, k.Columns.value(t));
+    if (a.ExecuteQuery(copy.join(QStringLiteral(";\n"))) < 0)
+        return fail(QStringLiteral("cannot keep the rows of ") + k.Name, a);
+    k.Shape = shapeOf(a, k.Name);
+    k.Ready = !k.Shape.isEmpty();
+    return k.Ready;
+}
+
+// Gives the database its rows and counters back; false when it must be made again.
+bool restore(Kept &k)
+{
+    TEngineMySql &a = pool().admin();
+    if (k.MakeAgain || shapeOf(a, k.Name) != k.Shape)
+        return false;
+    QStringList script{QStringLiteral("SET FOREIGN_KEY_CHECKS=0")};
+    for (const QString &t : std::as_const(k.Tables))
+        script << QStringLiteral("DELETE FROM `%1`.`%2`").arg(k.Name, t);
+    for (const QString &t : std::as_const(k.Seeded))
+        script << QStringLiteral("INSERT INTO `%1`.`%2` (%4) SELECT %4 FROM `%3`.`%2`")
+                      .arg(k.Name, t, k.Snapshot, k.Columns.value(t));
+    // Rows deleted leave their counter where it was; it goes back to where the recipe left it.
+    for (const QStringList &r : rows(a, autoIncQuery(k.Name))) {
+        const qint64 was = k.AutoInc.value(r.value(0), 1);
+        if (r.value(1).toLongLong() != was)
+            script << QStringLiteral("ALTER TABLE `%1`.`%2` AUTO_INCREMENT=%3").arg(k.Name, r.value(0), QString::number(was));
+    }
+    script << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
+    return a.ExecuteQuery(script.join(QStringLiteral(";\n"))) >= 0;
+}
+
 } // namespace
+
+bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
+{
+    QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    RemoveRemarks(lines);
+    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+}
 
 std::unique_ptr<TEngineMySql> serverEngine()
 {
@@ -47,18 +286,51 @@ std::unique_ptr<TEngineMySql> connectEngine(const QString &stem, QString *dbName
         throw std::runtime_error("the test database server is not running");
     auto engine = serverEngine();
     engine->Connect();
-    // Made after the client library is loaded, so that it ends before the library does.
-    Dropper &d = dropper();
+    Pool &p = pool();
     const QString name = uniqueName(stem);
     if (engine->ExecuteSimpleQuery(
             QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name))
         < 0)
         throw std::runtime_error("cannot create the test database");
-    d.names << name;
+    p.ToDrop << name;
     if (!engine->OpenDatabase(name))
         throw std::runtime_error("cannot select the test database");
     if (dbName)
         *dbName = name;
+    return engine;
+}
+
+QString recipeDatabase(const Recipe &R)
+{
+    if (!available()) {
+        ADD_FAILURE() << "the test database server is not running";
+        return QString();
+    }
+    Kept &k = pool().Databases[recipeKey(R)];
+    if (k.Name.isEmpty()) {
+        k.Name = R.Prefix + uniqueName(R.Stem);
+        // Without the prefix: a copy is no company database of its own.
+        k.Snapshot = uniqueName(R.Stem) + QStringLiteral("_s");
+    }
+    if (k.Ready && restore(k))
+        return k.Name;
+    return make(k, R) ? k.Name : QString();
+}
+
+std::unique_ptr<TEngineMySql> connectRecipeDb(const Recipe &R, QString *DbName)
+{
+    const QString name = recipeDatabase(R);
+    if (name.isEmpty())
+        return nullptr;
+    auto engine = serverEngine();
+    engine->Connect();
+    if (!engine->OpenDatabase(name)) {
+        ADD_FAILURE() << "cannot select " << name.toStdString();
+        return nullptr;
+    }
+    engine->SetMltiStatements(true);
+    if (DbName)
+        *DbName = name;
     return engine;
 }
 

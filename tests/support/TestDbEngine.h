@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "foundation/db/EngineMySql.h"
 
@@ -14,5 +17,40 @@ std::unique_ptr<TEngineMySql> connectEngine(const QString &stem, QString *dbName
 
 // An engine set up for the test server but not connected and in no database.
 std::unique_ptr<TEngineMySql> serverEngine();
+
+// Runs the statements of a file of the source tree (a path such as "sql/schema/05_documents.sql")
+// as one script on the engine's database.
+bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);
+
+// How the database of a fixture is made: the files of the source tree run in order, then
+// Make (when set) for what no file says. Stem begins the database's name; Prefix, when set,
+// goes before it (a company database must be named "dukanor1..." to be listed).
+struct Recipe
+{
+    Recipe(QString AStem, QStringList AFiles) : Stem(std::move(AStem)), Files(std::move(AFiles)) {}
+
+    QString Stem;
+    QStringList Files;
+    // Runs on an engine selected on the new database (multi statements on).
+    std::function<bool(TEngineMySql &Engine, const QString &DbName)> Make;
+    // Names the Make step: recipes with the same files and a different Make need different
+    // keys, since one database is kept per recipe.
+    QString MakeKey;
+    QString Prefix;
+};
+
+// The database of a recipe, ready for a test case: made (files and Make) the first time a
+// process asks for it, and given back to every later case of the process as the recipe
+// left it. Between cases every table gets its rows and its AUTO_INCREMENT counter back; a
+// case that changed the shape of the database (a table, column, index, view, routine or
+// trigger made, changed or dropped) leaves it to be made again. So cases never see each
+// other's rows or schema changes, and the schema is run once per process rather than once
+// per case. The database is dropped when the process ends. Fails the calling test (and
+// answers an empty name) when the recipe does not run.
+QString recipeDatabase(const Recipe &R);
+
+// A new connection selected on recipeDatabase(R), with multi statements on (its name also
+// in *DbName when asked); null after a failure the calling test has been told of.
+std::unique_ptr<TEngineMySql> connectRecipeDb(const Recipe &R, QString *DbName = nullptr);
 
 } // namespace testdb

@@ -10,6 +10,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    if (testenv::handleBatchOptions(argc, argv))
+        return 0;
     testenv::prepareScratchArea();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -93,15 +93,18 @@ private:
 class DocFormTest : public doctest::DocDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return DocDbTest::SchemaFiles() << QStringLiteral("sql/seed/03_appcore_masterdata.sql")
+                                        << QStringLiteral("sql/seed/05_documents_modules.sql")
+                                        << QStringLiteral("sql/seed/05_documents_forms.sql");
+    }
     void SetUp() override
     {
         guitest::ensureControlsRegistered();
         DocDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *f : {"sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_modules.sql",
-                              "sql/seed/05_documents_forms.sql"})
-            ASSERT_TRUE(doctest::RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
         Helper->LoadDbStrings();
         Helper->WorkUser().UserId = 7;
         Helper->WorkUser().UserBranch = 2;
