@@ -25,15 +25,19 @@ namespace storetest {
 class StoreWinTest : public StoreDocsTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return StoreDocsTest::SchemaFiles() << QStringLiteral("sql/seed/03_appcore_masterdata.sql")
+                                            << QStringLiteral("sql/seed/05_documents_modules.sql")
+                                            << QStringLiteral("sql/seed/05_documents_forms.sql")
+                                            << QStringLiteral("sql/seed/06_stores_windows.sql");
+    }
     void SetUp() override
     {
         guitest::ensureControlsRegistered();
         StoreDocsTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *f : {"sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_modules.sql",
-                              "sql/seed/05_documents_forms.sql", "sql/seed/06_stores_windows.sql"})
-            ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
         ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_users (UserId, UserName, RuleId, BranchId, "
                                       "UserRealName) VALUES (1, 'admin', 1, 1, 'Administrator')")),
                   0);

@@ -50,14 +50,18 @@ public:
 class DocToolsTest : public DocFormTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return DocFormTest::SchemaFiles() << QStringLiteral("sql/schema/07_accounts.sql")
+                                          << QStringLiteral("sql/schema/07_accounts_entries.sql")
+                                          << QStringLiteral("sql/seed/03_appcore_company.sql")
+                                          << QStringLiteral("sql/seed/05_documents_reports.sql");
+    }
     void SetUp() override
     {
         DocFormTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *f : {"sql/schema/07_accounts.sql", "sql/schema/07_accounts_entries.sql",
-                              "sql/seed/03_appcore_company.sql", "sql/seed/05_documents_reports.sql"})
-            ASSERT_TRUE(doctest::RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
         FieldTypeRegistrar().Clear();
         registerReportEngine();
         RegisterDocCacheLists();
