@@ -9,7 +9,6 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
-#include "controls/MsgBox.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocRep.h"
 #include "documents/BaseDocType.h"
@@ -17,6 +16,7 @@
 #include "documents/DocDetAdaptor.h"
 #include "documents/DocHelper.h"
 #include "documents/DocIdsList.h"
+#include "documents/UserPrompts.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
@@ -359,15 +359,15 @@ void TBaseModule::TranslateError(TDocCheckStates Refusals, QString &Text)
 
 bool TBaseModule::ConfirmDelete()
 {
-    return MsgYN(TMyErrorList::GetMsgById(QStringLiteral("MsgDel"))) == msbYes;
+    return UserConfirm(TMyErrorList::GetMsgById(QStringLiteral("MsgDel")), false) == crYes;
 }
 
 int TBaseModule::ConfirmSave()
 {
-    switch (MsgYNC(TMyErrorList::GetMsgById(QStringLiteral("SaveMsg")))) {
-    case msbCancel:
+    switch (UserConfirm(TMyErrorList::GetMsgById(QStringLiteral("SaveMsg")), true)) {
+    case crCancel:
         return 2;
-    case msbYes:
+    case crYes:
         return 1;
     default:
         return 0;
@@ -376,10 +376,10 @@ int TBaseModule::ConfirmSave()
 
 int TBaseModule::ConfirmSaveModified()
 {
-    switch (MsgYNC(TMyErrorList::GetMsgById(QStringLiteral("SaveMsg")))) {
-    case msbCancel:
+    switch (UserConfirm(TMyErrorList::GetMsgById(QStringLiteral("SaveMsg")), true)) {
+    case crCancel:
         return 2;
-    case msbNo:
+    case crNo:
         return 0;
     default:
         return 1;

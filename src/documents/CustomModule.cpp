@@ -4,7 +4,6 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/BaseForm.h"
-#include "controls/MsgBox.h"
 #include "documents/BaseDocRep.h"
 #include "documents/CacheLists.h"
 #include "documents/customfields/MyFields.h"
@@ -12,6 +11,7 @@
 #include "documents/CustomDocType.h"
 #include "documents/DocHelper.h"
 #include "documents/DocIdsList.h"
+#include "documents/UserPrompts.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 
@@ -84,8 +84,7 @@ void TCustomModule::DoNotifyCanDocAction(TDocCheckStates Refusals)
 {
     QString text;
     TranslateError(Refusals, text);
-    if (!text.isEmpty())
-        MsgWarn(text);
+    UserNotify(unWarning, text);
 }
 
 void TCustomModule::DocNotifyAction(void *Comp, TDocCompAction Action)
@@ -101,13 +100,13 @@ void TCustomModule::DocNotifyAction(void *Comp, TDocCompAction Action)
     if (Action == dcaSave)
         AfterDocSave();
     else if (Action == dcaDelete && AppHelper)
-        AppHelper->Msg_Deleted();
+        UserNotify(unInfo, AppHelper->GlobalTexts_(QStringLiteral("MsgDeleted")));
 }
 
 void TCustomModule::AfterDocSave()
 {
     if (AppHelper)
-        AppHelper->Msg_Saved();
+        UserNotify(unInfo, AppHelper->GlobalTexts_(QStringLiteral("MsgSaved")));
 }
 
 void TCustomModule::DoNotifyUser(bool &Handled, void *Sender, int MsgCode, const QVariantList &Values)
@@ -127,18 +126,12 @@ TConfirmResult TCustomModule::DoConfirmUser(bool &Handled, void *Sender, int Msg
 
 void TCustomModule::DefaultNotifyUser(int MsgCode, const QVariantList &Values)
 {
-    MsgWarn(FormatModuleMsg(AppErrorList().GetMsgByCode(MsgCode), Values));
+    UserNotify(unWarning, FormatModuleMsg(AppErrorList().GetMsgByCode(MsgCode), Values));
 }
 
 TConfirmResult TCustomModule::DefaultConfirmUser(int MsgCode, bool WithCancel, const QVariantList &Values)
 {
-    const QString text = FormatModuleMsg(AppErrorList().GetMsgByCode(MsgCode), Values);
-    const TMsgBoxButton answer = WithCancel ? MsgYNC(text) : MsgYN(text);
-    switch (answer) {
-    case msbYes: return crYes;
-    case msbCancel: return crCancel;
-    default: return crNo;
-    }
+    return UserConfirm(FormatModuleMsg(AppErrorList().GetMsgByCode(MsgCode), Values), WithCancel);
 }
 
 bool TCustomModule::AskPrint()
@@ -149,8 +142,7 @@ bool TCustomModule::AskPrint()
     if (text.isEmpty())
         text = (AppHelper && AppHelper->Lang() == loLatin) ? QStringLiteral("Do you want to print?")
                                                            : QStringLiteral("هل تريد الطباعة؟");
-    const TMsgBoxDefButton def = PrintOption() == 3 ? msdButton2 : msdButton1;
-    return MsgBox(text, {msbYes, msbNo}, msiQuestion, QString(), def) == msbYes;
+    return UserConfirm(text, false, PrintOption() == 3) == crYes;
 }
 
 bool TCustomModule::DefUseVAT()

@@ -12,6 +12,7 @@
 #include "foundation/DbObject.h"
 #include "documents/DocHelper.h"
 #include "documents/forms/DocForm.h"
+#include "documents/forms/UserPromptBoxes.h"
 #include "documents/tools/DocReportForms.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
@@ -44,6 +45,9 @@ bool UserDocumentTypePermitted(int DocTypeId)
 
 void registerDocuments()
 {
+    // The notices and questions of the documents, stores and accounts models come up as
+    // message boxes.
+    InstallUserPromptBoxes();
     RegisterDocCacheLists();
     InitializDocHelper();
     // Any part of the program opens a stored document by id through the openers of the

@@ -8,9 +8,11 @@
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreDetSerials.h"
+#include "stores/docs/StoreDocImport.h"
 #include "stores/docs/StoreModule.h"
 #include "stores/forms/UserStores.h"
 #include "stores/forms/LineDialogs.h"
+#include "stores/forms/ImportErrorsWindow.h"
 #include "stores/forms/ItemSearchForms.h"
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
@@ -37,6 +39,9 @@ void registerStores()
         UpgradeStoreSerials(&db);
     });
     RegisterStoreDocs();
+    // The window that lists the errors of a line import.
+    if (!StoreHooks::ShowImportErrors)
+        StoreHooks::ShowImportErrors = [](const QStringList &Errors) { ShowImportErrorsWindow(Errors); };
     // The work-store question of the helper and the store picker of the item unit.
     RegisterUserStoreForms();
     // The serials, expiry-quantity and item-cost dialogs of the document lines.

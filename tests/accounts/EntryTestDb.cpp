@@ -13,6 +13,7 @@ void EntryDbTest::SetUp()
     SetSetting(QStringLiteral("StartDate"), QString::number(Day - 100));
     SetSetting(QStringLiteral("EndDate"), QString::number(Day + 100));
     Helper->GetSettings();
+    Prompts.Install(UserPrompts(), UserPromptBoxes());
     Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                              TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
         Shown << Msg;

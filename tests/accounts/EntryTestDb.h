@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVariantList>
 
+#include "documents/forms/UserPromptBoxes.h"
 #include "AccountsTestDb.h"
 #include "accounts/AccDoc.h"
 #include "accounts/AccountsModule.h"
@@ -58,6 +59,8 @@ public:
     quint32 CC1 = 0, CC2 = 0;
     QStringList Shown;
     ScopedHook<TMsgBox> Answers;
+    // The models' notices and questions come up as message boxes, as in the program.
+    ScopedHook<TUserPrompts> Prompts;
 };
 
 } // namespace acctest

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "documents/forms/UserPromptBoxes.h"
 #include "DocTestDb.h"
 #include "LocalServers.h"
 #include "controls/MsgBox.h"
@@ -39,6 +40,7 @@ protected:
         RegisterDocAttachments();
         if (TCacheList *l = CacheManager().GetListByKey(ckAttachmentTypes))
             l->Clear();
+        Prompts.Install(UserPrompts(), UserPromptBoxes());
         Answers.Install(MsgBoxHookSlot(), [](const QString &, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                              TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             return msbOk;
@@ -101,6 +103,8 @@ protected:
     QString Root;
     TSimpleStringList Settings;
     ScopedHook<TMsgBox> Answers;
+    // The models' notices and questions come up as message boxes, as in the program.
+    ScopedHook<TUserPrompts> Prompts;
 };
 
 TEST(AttachmentChecksum, SumsTheBytesAsUnsigned)

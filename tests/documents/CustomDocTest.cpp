@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "documents/forms/UserPromptBoxes.h"
 #include "DocTestDb.h"
 #include "controls/MsgBox.h"
 #include "documents/BaseModule.h"
@@ -35,6 +36,7 @@ protected:
             return;
         Helper->WorkUser().UserId = 7;
         Helper->WorkUser().UserBranch = 2;
+        Prompts.Install(UserPrompts(), UserPromptBoxes());
         Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                                  TMsgBoxDefButton Def, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             Shown << Msg;
@@ -88,6 +90,8 @@ protected:
     }
 
     ScopedHook<TMsgBox> Answers;
+    // The models' notices and questions come up as message boxes, as in the program.
+    ScopedHook<TUserPrompts> Prompts;
     QStringList Shown;
     QList<TMsgBoxDefButton> Defaults;
     TMsgBoxButton Answer = msbYes;
@@ -292,6 +296,26 @@ TEST_F(CustomDocTest, QuestionsAndMessages)
     }
     EXPECT_EQ(FormatModuleMsg(QStringLiteral("الصنف %s رصيده %d في %s"), {QStringLiteral("ق-1"), -3}),
               QStringLiteral("الصنف ق-1 رصيده -3 في "));
+
+    // The module only says and asks: without a window layer nothing comes up, a question is
+    // declined, and a notice reaches whatever the windows installed.
+    Shown.clear();
+    {
+        ScopedHook<TUserPrompts> none(UserPrompts(), TUserPrompts());
+        EXPECT_EQ(m->ConfirmUser(nullptr, 64001, true, {}), crCancel);
+        EXPECT_EQ(m->ConfirmUser(nullptr, 64001, false, {}), crNo);
+        EXPECT_FALSE(m->AskPrint());
+        m->NotifyUser(nullptr, 64001, {});
+    }
+    EXPECT_TRUE(Shown.isEmpty());
+    QStringList told;
+    ScopedHook<TUserPrompts> recorder(UserPrompts(), TUserPrompts{[&](TUserNoticeKind, const QString &Text) {
+                                                                      told << Text;
+                                                                  },
+                                                                  {}});
+    m->NotifyUser(nullptr, 64001, {});
+    EXPECT_EQ(told, QStringList{QStringLiteral("TestConfirmKey")});
+    EXPECT_TRUE(Shown.isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "documents/forms/UserPromptBoxes.h"
 #include "DocTestDb.h"
 #include "controls/MsgBox.h"
 #include "documents/BaseDoc.h"
@@ -63,6 +64,7 @@ protected:
         Helper->WorkUser().UserId = 7;
         Helper->WorkUser().UserBranch = 2;
         // Questions are answered No (leave the changes) unless a test answers otherwise.
+        Prompts.Install(UserPrompts(), UserPromptBoxes());
         FAnswerNo.Install(MsgBoxHookSlot(), [](const QString &, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                                TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             return msbNo;
@@ -82,6 +84,8 @@ protected:
     }
 
     ScopedHook<TMsgBox> FAnswerNo;
+    // The models' notices and questions come up as message boxes, as in the program.
+    ScopedHook<TUserPrompts> Prompts;
 
     void AddType(int Id, const QString &Format, int Counter, int CounterType = 0, int OtherOptions = 0)
     {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "documents/forms/PostBranchControl.h"
 #include "documents/posting/ModulePostData.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
@@ -544,29 +545,29 @@ TEST_F(PostingTest, BranchControlAndReportErrors)
     QComboBox combo;
     combo.addItem(QStringLiteral("الرئيسي"), 1);
     combo.addItem(QStringLiteral("جدة"), 4);
-    QList<QWidget *> seen;
-    Data->OnBranch = [&](QWidget *w) { seen.append(w); };
-    Data->SetBranchCombo(&combo);
+    int seen = 0;
+    Data->OnBranch = [&] { ++seen; };
+    BindPostBranchControl(*Data, &combo);
     // Binding a control clears the handler; the first entry is selected.
-    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(seen, 0);
     EXPECT_EQ(Data->GetBranchId(), 1);
-    Data->OnBranch = [&](QWidget *w) { seen.append(w); };
+    Data->OnBranch = [&] { ++seen; };
     combo.setCurrentIndex(1);
     emit combo.activated(1);
-    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen, 1);
     EXPECT_EQ(Data->GetBranchId(), 4);
     EXPECT_EQ(Data->GetBranchName(), QStringLiteral("جدة"));
 
     QListWidget box;
     auto *item = new QListWidgetItem(QStringLiteral("الدمام"), &box);
     item->setData(Qt::UserRole, 7);
-    Data->SetBranchCombo(&box);
+    BindPostBranchControl(*Data, &box);
     EXPECT_EQ(Data->GetBranchId(), 7);
     // The combo box is not bound any more.
-    Data->OnBranch = [&](QWidget *w) { seen.append(w); };
+    Data->OnBranch = [&] { ++seen; };
     emit combo.activated(0);
-    EXPECT_EQ(seen.size(), 1);
-    Data->SetBranchCombo(nullptr);
+    EXPECT_EQ(seen, 1);
+    BindPostBranchControl(*Data, nullptr);
     EXPECT_EQ(Data->GetBranchId(), 0);
 
     // A report query that cannot run raises with the server's text.

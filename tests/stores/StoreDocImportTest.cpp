@@ -10,6 +10,7 @@
 
 #include "StoreDocsTestDb.h"
 #include "foundation/ScopedHook.h"
+#include "stores/forms/ImportErrorsWindow.h"
 #include "stores/StoreConsts.h"
 #include "stores/docs/StoreDocImport.h"
 

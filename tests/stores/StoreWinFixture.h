@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "stores/docs/StoreDocImport.h"
+#include "stores/forms/ImportErrorsWindow.h"
+#include "documents/forms/UserPromptBoxes.h"
 #include "../controls/GridDriver.h"
 #include "../controls/GuiFixture.h"
 #include "StoreDocsTestDb.h"
@@ -50,6 +53,9 @@ protected:
         Helper->WorkUser().Premission = 31;
         Helper->LoadDbStrings();
         Helper->GetSettings();
+        Prompts.Install(UserPrompts(), UserPromptBoxes());
+        ImportErrors.Install(StoreHooks::ShowImportErrors,
+                             [](const QStringList &Errors) { ShowImportErrorsWindow(Errors); });
         Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                                  TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             Shown << Msg;
@@ -135,6 +141,10 @@ protected:
 
     std::unique_ptr<TAppHelper> Helper;
     ScopedHook<TMsgBox> Answers;
+    // The models' notices and questions come up as message boxes, as in the program.
+    ScopedHook<TUserPrompts> Prompts;
+    // The import errors come up in their window, as in the program.
+    ScopedHook<std::function<void(const QStringList &)>> ImportErrors;
     QStringList Shown;
     TMsgBoxButton Answer = msbYes;
     std::vector<QPointer<QWidget>> Forms;

@@ -1,11 +1,8 @@
 #include "documents/posting/ModulePostData.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "controls/ComboValues.h"
 #include "documents/DocConsts.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -418,8 +415,8 @@ TModulePostData::TModulePostData() = default;
 
 TModulePostData::~TModulePostData()
 {
-    if (FBranchConn)
-        QObject::disconnect(FBranchConn);
+    if (BranchConnection)
+        QObject::disconnect(BranchConnection);
 }
 
 TDbObject *TModulePostData::Dbe()
@@ -529,24 +526,12 @@ bool TModulePostData::PostTrans(TLangOption Lang)
     return false;
 }
 
-void TModulePostData::SetBranchCombo(QWidget *Control)
+void TModulePostData::SetBranchSource(std::function<TBranch()> Source)
 {
     OnBranch = nullptr;
-    if (FBranchConn)
-        QObject::disconnect(FBranchConn);
-    FBranchConn = {};
-    CmbBranch = Control;
-    if (auto *cb = qobject_cast<QComboBox *>(Control)) {
-        if (cb->count() > 0)
-            cb->setCurrentIndex(0);
-        FBranchConn = QObject::connect(cb, &QComboBox::activated, cb, [this](int) { BranchChanged(); });
+    FBranchSource = std::move(Source);
+    if (FBranchSource)
         BranchChanged();
-    } else if (auto *lb = qobject_cast<QListWidget *>(Control)) {
-        if (lb->count() > 0)
-            lb->setCurrentRow(0);
-        FBranchConn = QObject::connect(lb, &QListWidget::itemClicked, lb, [this](QListWidgetItem *) { BranchChanged(); });
-        BranchChanged();
-    }
 }
 
 void TModulePostData::BranchChanged()
@@ -554,29 +539,17 @@ void TModulePostData::BranchChanged()
     if (GetFilterCount() > 0)
         DoBranchChanged();
     if (OnBranch)
-        OnBranch(CmbBranch);
+        OnBranch();
 }
 
 qint64 TModulePostData::GetBranchId() const
 {
-    if (auto *cb = qobject_cast<QComboBox *>(CmbBranch))
-        return GetComboValue(cb);
-    if (auto *lb = qobject_cast<QListWidget *>(CmbBranch)) {
-        const QListWidgetItem *it = lb->currentItem();
-        return it ? it->data(Qt::UserRole).toLongLong() : 0;
-    }
-    return 0;
+    return FBranchSource ? FBranchSource().Id : 0;
 }
 
 QString TModulePostData::GetBranchName() const
 {
-    if (auto *cb = qobject_cast<QComboBox *>(CmbBranch))
-        return cb->currentText();
-    if (auto *lb = qobject_cast<QListWidget *>(CmbBranch)) {
-        const QListWidgetItem *it = lb->currentItem();
-        return it ? it->text() : QString();
-    }
-    return QString();
+    return FBranchSource ? FBranchSource().Name : QString();
 }
 
 void TModulePostData::SetFilterValue(int Index, const QVariant &Value)

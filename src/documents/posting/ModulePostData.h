@@ -12,6 +12,7 @@
 // marks share one transaction; the listed documents are locked and documents posted
 // meanwhile by another workstation are left out.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,7 +25,6 @@
 #include "foundation/BiRecords.h"
 #include "foundation/SimpleStringList.h"
 
-class QWidget;
 class TAbstractDbEngine;
 class TDbObject;
 class TModulePostData;
@@ -187,9 +187,16 @@ public:
     // shows its errors.
     bool PostTrans(TLangOption Lang);
 
-    // The branch control: a QComboBox (ids as item data) or a QListWidget (ids in
-    // Qt::UserRole); not owned.
-    void SetBranchCombo(QWidget *Control);
+    // The branch the window's branch control shows. The window binds its control (see
+    // BindPostBranchControl in documents/forms) with a source that reads it, and tells of
+    // each change through BranchChanged(); binding clears OnBranch. No source: branch 0.
+    struct TBranch
+    {
+        qint64 Id = 0;
+        QString Name;
+    };
+    void SetBranchSource(std::function<TBranch()> Source);
+    void BranchChanged();
     qint64 GetBranchId() const;
     QString GetBranchName() const;
     void SetFilterValue(int Index, const QVariant &Value);
@@ -217,12 +224,13 @@ public:
     QString BranchName() const { return GetBranchName(); }
 
     std::function<void(int Index, const QVariant &Value)> OnFilterNeedLoad;
-    std::function<void(QWidget *Control)> OnBranch;
+    std::function<void()> OnBranch;
+    // The connection of the bound control's change signal (made and broken by the binding).
+    QMetaObject::Connection BranchConnection;
 
 protected:
     friend class TModulePostDataList;
 
-    void BranchChanged();
     void SetPostTypeRow(const QString &Name, const QString &Filters, quint32 EntryTypeId);
 
     TModulePostDataList *FOwner = nullptr;
@@ -235,10 +243,9 @@ protected:
     std::vector<std::unique_ptr<TSimpleStringList>> FFilterValues;
     QStringList FSqls;
     std::unique_ptr<TModuleEntryData> FEntryData;
-    QWidget *CmbBranch = nullptr;
+    std::function<TBranch()> FBranchSource;
     std::unique_ptr<TModuleEntryMaker> FLastMaker;
     bool FNamesLoaded = false;
-    QMetaObject::Connection FBranchConn;
 };
 
 // The registered post types (owns them).

@@ -10,7 +10,7 @@
 #include <climits>
 
 #include "appcore/AppBaseHelper.h"
-#include "controls/MsgBox.h"
+#include "documents/UserPrompts.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/BaseModule.h"
@@ -28,7 +28,9 @@
 
 using namespace report;
 
-std::function<void(const QString &Msg)> TBaseDocRep::FOnPrintError = [](const QString &Msg) { MsgError(Msg); };
+std::function<void(const QString &Msg)> TBaseDocRep::FOnPrintError = [](const QString &Msg) {
+    UserNotify(unError, Msg);
+};
 
 namespace {
 

@@ -553,6 +553,7 @@ void TAbstractTable::Activate()
     TAbstractQuery::Activate();
     if (!FActive)
         return;
+    ColumnSizes::Prefetch(FDbEngine, FTableName);
     switch (FActivateOption) {
     case taAppend: Append(); break;
     case taAppendIfNoRecords:

@@ -78,6 +78,11 @@ TColumnLimit Limit(TAbstractDbEngine *Engine, const QString &Table, const QStrin
     return limits.value(Column.toLower());
 }
 
+void Prefetch(TAbstractDbEngine *Engine, const QString &Table)
+{
+    Limit(Engine, Table, QString());
+}
+
 void Forget(const QString &Table)
 {
     QMutexLocker g(&cacheLock());

@@ -22,6 +22,9 @@ struct TColumnLimit
 namespace ColumnSizes {
 
 TColumnLimit Limit(TAbstractDbEngine *Engine, const QString &Table, const QString &Column);
+// Reads the limits of a table now unless they are known (a view reads them when it opens,
+// so that its saves never ask the server for them first).
+void Prefetch(TAbstractDbEngine *Engine, const QString &Table);
 // Forgets what was read of a table (its columns changed), or of every table.
 void Forget(const QString &Table = QString());
 

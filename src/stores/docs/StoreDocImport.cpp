@@ -1,9 +1,5 @@
 #include "stores/docs/StoreDocImport.h"
 
-#include <QDialog>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
-
 #include "foundation/Money.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
@@ -11,6 +7,7 @@
 namespace StoreHooks {
 TItemsImportDlgFunc DoItemsImportDlg2;
 TItemsImportDlgFunc DoPharmaImportDlg;
+std::function<void(const QStringList &Errors)> ShowImportErrors;
 } // namespace StoreHooks
 
 TStoreItemsDetImport::TStoreItemsDetImport() : TStoreItemsDetImport(StoreHooks::DoItemsImportDlg2) {}
@@ -105,19 +102,4 @@ void TStoreDrugsDetImport::Callback(TImportFieldsData &Row, bool &Continue)
         line->SetBatchNo(drug->Pn());
     if (line->IsExpire() && Row.Expire > 0)
         line->SetExpireDate(Row.Expire);
-}
-
-void ShowImportErrorsWindow(const QStringList &List, QWidget *Parent)
-{
-    QDialog window(Parent);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *memo = new QPlainTextEdit(&window);
-    memo->setObjectName(QStringLiteral("Memo1"));
-    memo->setReadOnly(true);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setPlainText(List.join(QLatin1Char('\n')));
-    layout->addWidget(memo);
-    window.resize(560, 360);
-    window.exec();
 }

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <functional>
 
-class QWidget;
 class TStoreDocDetails;
 
 // One row delivered by an import window: the item code or barcode, the quantity in the
@@ -54,6 +53,8 @@ namespace StoreHooks {
 extern TItemsImportDlgFunc DoItemsImportDlg2;
 // The medicine list import window of the pharmacy trade; empty until installed.
 extern TItemsImportDlgFunc DoPharmaImportDlg;
+// The window that lists the errors of an import run; empty until installed.
+extern std::function<void(const QStringList &Errors)> ShowImportErrors;
 } // namespace StoreHooks
 
 // Turns the rows an import window delivers into lines of a store document and collects
@@ -109,6 +110,3 @@ public:
     TStoreDrugsDetImport();
     void Callback(TImportFieldsData &Row, bool &Continue) override;
 };
-
-// A plain modal window listing the lines of an error list in one read-only text area.
-void ShowImportErrorsWindow(const QStringList &List, QWidget *Parent = nullptr);

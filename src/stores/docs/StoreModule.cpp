@@ -6,9 +6,9 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
 #include "appcore/mainwin/NeighbourServices.h"
-#include "controls/MsgBox.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
+#include "documents/UserPrompts.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/resources/ResEngine.h"
 #include "stores/ItemSearch.h"
@@ -386,7 +386,8 @@ bool TStoreModule::ImportDocDrugs()
 
 void TStoreModule::ShowImportItemsErrors(const QStringList &List)
 {
-    ShowImportErrorsWindow(List);
+    if (StoreHooks::ShowImportErrors)
+        StoreHooks::ShowImportErrors(List);
 }
 
 qint64 TStoreModule::FindDoc(const QVariantList &Values)
@@ -397,7 +398,7 @@ qint64 TStoreModule::FindDoc(const QVariantList &Values)
 void TStoreModule::NotifyStoreError(const QString &Text)
 {
     LogError(Text, 0);
-    MsgWarn(Text);
+    UserNotify(unWarning, Text);
 }
 
 int TStoreModule::SearchForDetItem(int StartIndex, const QString &Text)

@@ -12,6 +12,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "documents/forms/UserPromptBoxes.h"
 #include "../controls/GuiFixture.h"
 #include "DocTestDb.h"
 #include "documents/CustomDoc.h"
@@ -116,6 +117,7 @@ protected:
         PrintCalls().clear();
         TTestDocForm::NextType = 301;
         TTestDocForm::PosStyle = false;
+        Prompts.Install(UserPrompts(), UserPromptBoxes());
         Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                                  TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             Shown << Msg;
@@ -161,6 +163,8 @@ protected:
     static QString Position(TFrm_DocForm *F) { return F->StatusPanelText(2); }
 
     ScopedHook<TMsgBox> Answers;
+    // The models' notices and questions come up as message boxes, as in the program.
+    ScopedHook<TUserPrompts> Prompts;
     QStringList Shown;
     TMsgBoxButton Answer = msbYes;
     std::vector<std::unique_ptr<QWidget>> Forms;
