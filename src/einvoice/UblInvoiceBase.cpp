@@ -1,8 +1,10 @@
 #include "einvoice/UblInvoiceBase.h"
 
+#include "einvoice/DataSigner.h"
+
 TUBlInvoiceBase::TUBlInvoiceBase()
     : FData(std::make_unique<TUblInvoiceData>(this)), FEgs_info(std::make_unique<TUblEGSUnitInfo>()),
-      FVatPercentStandard(Money::fromRaw(15 * Money::Scale))
+      FDataSigner(std::make_shared<TDataSigner>()), FVatPercentStandard(Money::fromRaw(15 * Money::Scale))
 {
 }
 

@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include "einvoice/SimpleSSL.h"
 
 #include "support/TestEnv.h"
 
@@ -30,6 +36,85 @@ QString firstElementText(const QString &Xml, const QString &Tag)
 }
 
 Money money(const char *Text) { return Money::fromString(QString::fromLatin1(Text)); }
+
+QStringList schemaErrors(const QString &Xml)
+{
+    QString text = Xml;
+    text.replace(QStringLiteral("$QR"), QStringLiteral("AQNBQkM="));
+    text.remove(QRegularExpression(
+        QStringLiteral("<ext:UBLExtensions>\\s*<ext:UBLExtension></ext:UBLExtension>\\s*</ext:UBLExtensions>\\s*")));
+    QStringList errors;
+    const QByteArray xsd =
+        (testenv::sharedDir() + QStringLiteral("/testdata/einvoice/ubl21-xsd/maindoc/UBL-Invoice-2.1.xsd")).toUtf8();
+    xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(xsd.constData());
+    xmlSchemaPtr schema = xmlSchemaParse(pctxt);
+    xmlSchemaFreeParserCtxt(pctxt);
+    if (!schema)
+        return {QStringLiteral("the schema does not load")};
+    const QByteArray bytes = text.toUtf8();
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidStructuredErrors(
+        vctxt,
+        [](void *user, xmlErrorPtr e) {
+            const QString msg = QString::fromUtf8(e->message).trimmed();
+            if (!msg.contains(QLatin1String("X509SerialNumber")))
+                static_cast<QStringList *>(user)->append(msg);
+        },
+        &errors);
+    if (!doc)
+        errors.append(QStringLiteral("not well-formed"));
+    else
+        xmlSchemaValidateDoc(vctxt, doc);
+    xmlSchemaFreeValidCtxt(vctxt);
+    xmlFreeDoc(doc);
+    xmlSchemaFree(schema);
+    return errors;
+}
+
+bool verifies(const QByteArray &PublicKeyDer, const QByteArray &Data, const QByteArray &Signature)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(PublicKeyDer.constData());
+    EVP_PKEY *key = d2i_PUBKEY(nullptr, &p, long(PublicKeyDer.size()));
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    const bool ok = key && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
+                    EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(Signature.constData()),
+                                     size_t(Signature.size()), reinterpret_cast<const unsigned char *>(Data.constData()),
+                                     size_t(Data.size())) == 1;
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+QString certPem() { return QString::fromLatin1(referenceFile(QStringLiteral("certificates/cert.pem"))).trimmed(); }
+
+QString keyBody()
+{
+    return QString::fromLatin1(referenceFile(QStringLiteral("certificates/ec-secp256k1-priv-key.pem"))).trimmed();
+}
+
+QByteArray certPublicKey()
+{
+    TSimpleSSL ssl;
+    ssl.SetSignData(QString(), certPem(), QString());
+    return ssl.ReadPublicKey();
+}
+
+QList<QPair<int, QByteArray>> decodeQr(const QString &Payload)
+{
+    const QByteArray bytes = QByteArray::fromBase64(Payload.toLatin1());
+    QList<QPair<int, QByteArray>> fields;
+    for (int i = 0; i < bytes.size();) {
+        if (i + 2 > bytes.size())
+            return {};
+        const int tag = quint8(bytes[i]), len = quint8(bytes[i + 1]);
+        if (i + 2 + len > bytes.size())
+            return {};
+        fields.append({tag, bytes.mid(i + 2, len)});
+        i += 2 + len;
+    }
+    return fields;
+}
 
 namespace {
 

@@ -3,7 +3,10 @@
 // Invoices and reference files shared by the e-invoicing tests.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include "einvoice/UblInvoiceBase.h"
 
@@ -18,6 +21,23 @@ QString goldenFile(const QString &Name);
 QString firstElementText(const QString &Xml, const QString &Tag);
 
 Money money(const char *Text);
+
+// Errors of an invoice text against the UBL 2.1 schema. An unsigned text's gaps are dealt
+// with first: its empty extension (which the schema does not allow) is taken out and "$QR"
+// becomes a Base64 text. libxml2 cannot hold a certificate serial number as an integer, so
+// its message on "X509SerialNumber" is left out.
+QStringList schemaErrors(const QString &Xml);
+
+// ECDSA over SHA-256 of Data checked with a DER public key.
+bool verifies(const QByteArray &PublicKeyDer, const QByteArray &Data, const QByteArray &Signature);
+// The public key of cert.pem (DER).
+QByteArray certPublicKey();
+// The reference certificate and the shared private key (bare Base64 bodies).
+QString certPem();
+QString keyBody();
+
+// The payload read back as (tag, value) pairs; empty when a field is cut short.
+QList<QPair<int, QByteArray>> decodeQr(const QString &Payload);
 
 // A standard tax invoice of one "S" line: 2.5 units at 0.125, 15 %, sold by a seller with
 // an Arabic name to a buyer with a VAT number.

@@ -8,26 +8,6 @@
 
 using namespace einv_test;
 
-namespace {
-
-// The payload read back as (tag, value) pairs; empty when a field is cut short.
-QList<QPair<int, QByteArray>> decode(const QString &Payload)
-{
-    const QByteArray bytes = QByteArray::fromBase64(Payload.toLatin1());
-    QList<QPair<int, QByteArray>> fields;
-    for (int i = 0; i < bytes.size();) {
-        if (i + 2 > bytes.size())
-            return {};
-        const int tag = quint8(bytes[i]), len = quint8(bytes[i + 1]);
-        if (i + 2 + len > bytes.size())
-            return {};
-        fields.append({tag, bytes.mid(i + 2, len)});
-        i += 2 + len;
-    }
-    return fields;
-}
-
-} // namespace
 
 TEST(QrPayload, TheSimplifiedSampleQrIsRebuiltByteForByte)
 {
@@ -46,7 +26,7 @@ TEST(QrPayload, TheSimplifiedSampleQrIsRebuiltByteForByte)
                               ssl.GetSignatureP1363Bytes());
     EXPECT_EQ(qr, sampleQr);
 
-    const auto fields = decode(qr);
+    const auto fields = decodeQr(qr);
     ASSERT_EQ(fields.size(), 9);
     for (int i = 0; i < fields.size(); ++i)
         EXPECT_EQ(fields[i].first, i + 1);
@@ -65,7 +45,7 @@ TEST(QrPayload, FieldsTakeTheirTagsFromTheirPlaceAndCountTheirBytes)
     list.AddItem(QStringLiteral("300000000000003"), false);
     list.AddItem(QByteArray("\x00\xff", 2));
     EXPECT_EQ(list.GetItems(2)->FieldHex(), QStringLiteral("030200ff"));
-    const auto fields = decode(list.GetEncodedText());
+    const auto fields = decodeQr(list.GetEncodedText());
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(fields[0].first, 1);
     EXPECT_EQ(fields[0].second.size(), 2 * 10 + 1);
@@ -102,7 +82,7 @@ TEST(QrPayload, ThePrintedQrOfASalesDocumentComesThroughTheHook)
     EXPECT_EQ(printed, MakeQR(QStringLiteral("شركة"), QStringLiteral("300000000000003"),
                               QStringLiteral("2024-01-14T10:26:08"), QStringLiteral("115.00"),
                               QStringLiteral("15.00"), QString(), QString(), QByteArray(), QByteArray()));
-    EXPECT_EQ(decode(printed).size(), 5);
+    EXPECT_EQ(decodeQr(printed).size(), 5);
     // The report engine draws it: a symbol of at least version 3 with its quiet zone.
     const QImage symbol = QrSymbolImage(printed);
     ASSERT_FALSE(symbol.isNull());

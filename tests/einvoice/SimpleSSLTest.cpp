@@ -22,34 +22,6 @@ namespace {
 const char *const kSamples[] = {"samples/simplified-invoice.xml", "samples/standard-credit-note.xml",
                                 "samples/standard-invoice.xml"};
 
-QString certPem() { return QString::fromLatin1(referenceFile(QStringLiteral("certificates/cert.pem"))).trimmed(); }
-QString keyBody()
-{
-    return QString::fromLatin1(referenceFile(QStringLiteral("certificates/ec-secp256k1-priv-key.pem"))).trimmed();
-}
-
-// ECDSA over SHA-256 of Data checked with a DER public key.
-bool verifies(const QByteArray &PublicKeyDer, const QByteArray &Data, const QByteArray &Signature)
-{
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(PublicKeyDer.constData());
-    EVP_PKEY *key = d2i_PUBKEY(nullptr, &p, long(PublicKeyDer.size()));
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    const bool ok = key && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
-                    EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(Signature.constData()),
-                                     size_t(Signature.size()), reinterpret_cast<const unsigned char *>(Data.constData()),
-                                     size_t(Data.size())) == 1;
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(key);
-    return ok;
-}
-
-QByteArray certPublicKey()
-{
-    TSimpleSSL ssl;
-    ssl.SetSignData(QString(), certPem(), QString());
-    return ssl.ReadPublicKey();
-}
-
 QString runOpenssl(const QStringList &Args, const QByteArray &Input, int &ExitCode)
 {
     QProcess p;

@@ -2,8 +2,6 @@
 #include <QRegularExpression>
 #include <clocale>
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
 
 #include "EinvoiceFixtures.h"
 #include "einvoice/InvoiceHash.h"
@@ -29,42 +27,6 @@ QString elementBlock(const QString &Xml, const QString &Tag, int Nth = 0)
     }
     const int to = int(Xml.indexOf(QStringLiteral("</") + Tag + QLatin1Char('>'), from));
     return to < 0 ? QString() : Xml.mid(from, to - from);
-}
-
-// Schema errors of an invoice text against the UBL 2.1 schema. The gaps that signing
-// fills are dealt with first: the empty extension (which the schema does not allow) is
-// taken out and "$QR" becomes a Base64 text.
-QStringList schemaErrors(const QString &Xml)
-{
-    QString unsignedXml = Xml;
-    unsignedXml.replace(QStringLiteral("$QR"), QStringLiteral("AQNBQkM="));
-    unsignedXml.remove(QRegularExpression(QStringLiteral("<ext:UBLExtensions>.*</ext:UBLExtensions>\\s*"),
-                                          QRegularExpression::DotMatchesEverythingOption));
-    QStringList errors;
-    const QByteArray xsd =
-        (testenv::sharedDir() + QStringLiteral("/testdata/einvoice/ubl21-xsd/maindoc/UBL-Invoice-2.1.xsd")).toUtf8();
-    xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(xsd.constData());
-    xmlSchemaPtr schema = xmlSchemaParse(pctxt);
-    xmlSchemaFreeParserCtxt(pctxt);
-    if (!schema)
-        return {QStringLiteral("the schema does not load")};
-    const QByteArray bytes = unsignedXml.toUtf8();
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-    xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(
-        vctxt,
-        [](void *user, xmlErrorPtr e) {
-            static_cast<QStringList *>(user)->append(QString::fromUtf8(e->message).trimmed());
-        },
-        &errors);
-    if (!doc)
-        errors.append(QStringLiteral("not well-formed"));
-    else
-        xmlSchemaValidateDoc(vctxt, doc);
-    xmlSchemaFreeValidCtxt(vctxt);
-    xmlFreeDoc(doc);
-    xmlSchemaFree(schema);
-    return errors;
 }
 
 } // namespace
