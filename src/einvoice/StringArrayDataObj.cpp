@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "einvoice/UblModel.h"
+#include "appcore/AppBaseHelper.h"
 
 void TStringArrayDataObj::CreateCount(int Count)
 {
@@ -45,7 +45,8 @@ void TStringArrayDataObj::SetValueS(int Index, const QString &Value)
         OnValueChange(this, Index);
 }
 
-void TStringArrayDataObj::SetValueC(int Index, Money Value) { SetValueS(Index, UblAmountText(Value)); }
+// The application's money format with its default digits.
+void TStringArrayDataObj::SetValueC(int Index, Money Value) { SetValueS(Index, MoneyFmt(Value)); }
 
 void TStringArrayDataObj::SetValueD(int Index, double Value)
 {

@@ -2,6 +2,7 @@
 
 #include "einvoice/SimpleSSL.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/config/LocalConfig.h"
 
 const TZatcaPhase ZatcaPhases[3] = {
     {"developer portal", "/e-invoicing/developer-portal", "TSTZATCA-Code-Signing"},
@@ -92,4 +93,17 @@ QString ZatcaGenerateCSR(TSimpleSSL &Ssl, EVP_PKEY *Key, const TSimpleStringList
     params.FillExtProps(0, Ssl.AddCsrCustomExt(QStringLiteral("1.3.6.1.4.1.311.20.2")), CustomExts, 0);
     QString csr;
     return Ssl.CreateCertificateRequest(csr, params) ? csr : QString();
+}
+
+const char *const ZatcaHostKey = "ZatcaHost";
+const char *const ZatcaDefaultHost = "gw-fatoora.zatca.gov.sa";
+
+QString ZatcaBaseUrl(int Phase)
+{
+    if (Phase < 0 || Phase > 2)
+        Phase = zpDeveloperPortal;
+    QString host = AppLocalConfig ? AppLocalConfig->GetValue(QString::fromLatin1(ZatcaHostKey)) : QString();
+    if (host.isEmpty())
+        host = QString::fromLatin1(ZatcaDefaultHost);
+    return QStringLiteral("https://") + host + QString::fromLatin1(ZatcaPhases[Phase].Path);
 }

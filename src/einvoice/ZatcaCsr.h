@@ -25,6 +25,14 @@ struct TZatcaPhase
 };
 extern const TZatcaPhase ZatcaPhases[3];
 
+// The local configuration key naming the authority's gateway host (with ":port" when it
+// is not 443), and the host used when the key is not set.
+extern const char *const ZatcaHostKey;
+extern const char *const ZatcaDefaultHost;
+// "https://", the gateway host, then the environment's base path; an index outside the
+// three environments counts as the developer portal.
+QString ZatcaBaseUrl(int Phase);
+
 // The CSR keys of a unit's name=value list, in their fixed order.
 extern const QStringList ZatcaCsrKeys;
 

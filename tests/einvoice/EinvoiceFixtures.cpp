@@ -8,7 +8,9 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include "appcore/WebHelper.h"
 #include "einvoice/SimpleSSL.h"
+#include "foundation/config/LocalConfig.h"
 
 #include "support/TestEnv.h"
 
@@ -180,6 +182,31 @@ QString writeInvoice(TUBlInvoiceBase &Inv)
     QString xml;
     EXPECT_TRUE(Inv.GenerateInvoice(xml));
     return xml;
+}
+
+ScopedLocalConfig::ScopedLocalConfig(const QStringList &Lines) : FConfig(std::make_unique<TLocalConfig>())
+{
+    const QString file = FDir.filePath(QStringLiteral("dukanor.txt"));
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(Lines.join(QLatin1Char('\n')).toUtf8());
+    f.close();
+    FConfig->LoadFromFile(file);
+    FPrevious = AppLocalConfig;
+    AppLocalConfig = FConfig.get();
+    FreeHttpObjects();
+}
+
+ScopedLocalConfig::~ScopedLocalConfig()
+{
+    FreeHttpObjects();
+    AppLocalConfig = FPrevious;
+}
+
+void ScopedLocalConfig::Set(const QString &Key, const QString &Value)
+{
+    FConfig->SetValue(Key, Value);
+    FConfig->Save();
 }
 
 } // namespace einv_test

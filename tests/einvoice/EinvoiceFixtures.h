@@ -7,8 +7,12 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 
 #include "einvoice/UblInvoiceBase.h"
+
+class TLocalConfig;
 
 namespace einv_test {
 
@@ -46,5 +50,24 @@ void fillStandardInvoice(TUBlInvoiceBase &Inv);
 void fillSimplifiedInvoice(TUBlInvoiceBase &Inv);
 // The unsigned UBL text after CalcTotals.
 QString writeInvoice(TUBlInvoiceBase &Inv);
+
+// A local configuration of the workstation for one test: a file in a folder of its own
+// (the e-invoicing key file goes beside it), made the program's configuration while the
+// object lives; the one before is put back afterwards. The HTTP objects made under it are
+// released on both ends.
+class ScopedLocalConfig
+{
+public:
+    explicit ScopedLocalConfig(const QStringList &Lines = {});
+    ~ScopedLocalConfig();
+    TLocalConfig &Config() { return *FConfig; }
+    QString Folder() const { return FDir.path(); }
+    void Set(const QString &Key, const QString &Value);
+
+private:
+    QTemporaryDir FDir;
+    std::unique_ptr<TLocalConfig> FConfig;
+    TLocalConfig *FPrevious = nullptr;
+};
 
 } // namespace einv_test

@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <condition_variable>
 #include <gtest/gtest.h>
 
@@ -200,6 +201,25 @@ TEST_P(HttpBothKinds, OldTlsVersionsAreRefused)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(h->ResponseData()->HasException());
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_P(HttpBothKinds, ATricklingAnswerEndsAtTheCapOnTheWholeRequest)
+{
+    TestHttpServer server([](const TestHttpRequest &) {
+        TestHttpResponse r;
+        r.Body = QByteArray(200, 'x');
+        r.TrickleMs = 50;
+        return r;
+    });
+    IHttpHelperPtr h = manager(GetParam())->CreateHelper();
+    // The read time-out only bounds a silence: this peer is never silent for long.
+    h->RequestData()->SetTimeoutRead(2000);
+    h->RequestData()->SetTimeoutTotal(400);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(h->Get(server.Url(QStringLiteral("/slow")), {}));
+    EXPECT_TRUE(h->ResponseData()->HasException());
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HttpBothKinds, ::testing::Values(0, 1));

@@ -221,9 +221,23 @@ void TestHttpServer::serve(int Fd)
         for (const auto &h : resp.Headers)
             out += h.first + ": " + h.second + "\r\n";
         out += "Content-Length: " + QByteArray::number(resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (req.Method != "HEAD")
-            out += resp.Body;
-        writeAll(out);
+        if (resp.TrickleMs > 0 && req.Method != "HEAD") {
+            writeAll(out);
+            for (qsizetype i = 0; i < resp.Body.size(); ++i) {
+                // Waits on the wake pipe, so shutting the server down ends the pause.
+                pollfd wake{FWake[0], POLLIN, 0};
+                if (::poll(&wake, 1, resp.TrickleMs) != 0)
+                    break;
+                const char c = resp.Body.at(i);
+                const int k = ssl ? SSL_write(ssl, &c, 1) : int(::send(Fd, &c, 1, MSG_NOSIGNAL));
+                if (k <= 0)
+                    break;
+            }
+        } else {
+            if (req.Method != "HEAD")
+                out += resp.Body;
+            writeAll(out);
+        }
     }
     if (ssl) {
         SSL_shutdown(ssl);

@@ -32,6 +32,9 @@ struct TestHttpResponse
     QByteArray Reason = "OK";
     QList<QPair<QByteArray, QByteArray>> Headers;
     QByteArray Body;
+    // When above 0 the body is sent one byte at a time, this many milliseconds apart (a
+    // slow peer); the server stops trickling when it is shut down or the client leaves.
+    int TrickleMs = 0;
 };
 
 // A self-signed certificate for 127.0.0.1 and localhost, its key, and the certificate

@@ -90,6 +90,8 @@ TCurlResult TCurlSession::Perform(const TCurlRequest &R)
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, (R.ReadTimeoutMs + 999) / 1000));
     }
+    if (R.TotalTimeoutMs > 0)
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, R.TotalTimeoutMs);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, R.FollowRedirects ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, R.MaxRedirects);
     if (R.CookieEngine)

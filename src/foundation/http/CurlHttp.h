@@ -21,6 +21,7 @@ struct TCurlRequest
     QString Password;
     long ConnectTimeoutMs = 0; // 0: the library's default
     long ReadTimeoutMs = 0;    // 0: none; otherwise the longest wait for the next bytes
+    long TotalTimeoutMs = 0;   // 0: none; otherwise the longest the whole exchange may take
     bool FollowRedirects = false;
     long MaxRedirects = 10;
     // The session keeps and sends back cookies it receives.

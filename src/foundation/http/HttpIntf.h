@@ -77,6 +77,9 @@ public:
     DUKANOR_HTTP_PROP(QString, CacheControl)
     DUKANOR_HTTP_PROP(quint32, TimeOutConnect)
     DUKANOR_HTTP_PROP(quint32, TimeoutRead)
+    // The longest a whole request may take, in milliseconds; 0: no limit. The read time-out
+    // only bounds a silence, so a peer that trickles bytes is ended by this one.
+    DUKANOR_HTTP_PROP(quint32, TimeoutTotal)
     DUKANOR_HTTP_PROP(int, RetryCount)
     DUKANOR_HTTP_PROP(QString, URL)
     DUKANOR_HTTP_PROP(int, Tag)
@@ -111,6 +114,7 @@ private:
     QString FCacheControl;
     quint32 FTimeOutConnect = 0;
     quint32 FTimeoutRead = 0;
+    quint32 FTimeoutTotal = 0;
     int FRetryCount = 1;
     QString FURL;
     int FTag = 0;

@@ -47,6 +47,7 @@ TCurlRequest TIndyHttpSender::PrepareRequest()
     const THttpRequestData *d = RequestData;
     r.ConnectTimeoutMs = long(d->TimeOutConnect());
     r.ReadTimeoutMs = long(d->TimeoutRead());
+    r.TotalTimeoutMs = long(d->TimeoutTotal());
     r.FollowRedirects = d->AllowRedirect();
     r.MaxRedirects = 10;
     r.CookieEngine = true;

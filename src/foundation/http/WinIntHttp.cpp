@@ -105,12 +105,12 @@ bool THttpRequest::Request(const QString &AVerb, const QString &AUrl, TBody *ABo
             + QString::number(port) + path;
     r.Method = AVerb.toLatin1();
     r.UserAgent = UserAgent;
-    // What WinINet does by default: redirections followed, a minute to connect, half a
-    // minute of silence at most while receiving.
+    // What WinINet does by default: redirections followed.
     r.FollowRedirects = true;
     r.MaxRedirects = 10;
-    r.ConnectTimeoutMs = 60000;
-    r.ReadTimeoutMs = 30000;
+    r.ConnectTimeoutMs = ConnectTimeoutMs;
+    r.ReadTimeoutMs = ReadTimeoutMs;
+    r.TotalTimeoutMs = TotalTimeoutMs;
     if (HandelAuthorization && !UserName.isEmpty()) {
         r.BasicAuth = true;
         r.UserName = UserName;
@@ -179,6 +179,10 @@ void TWinIntHttpSender::PrepareRequest()
     FHTTP.UserName = d->UserName();
     FHTTP.Password = d->Password();
     FHTTP.HandelAuthorization = d->BasicAuth();
+    // Time-outs the caller set replace WinINet's defaults for this request.
+    FHTTP.ConnectTimeoutMs = d->TimeOutConnect() > 0 ? long(d->TimeOutConnect()) : THttpRequest::DefConnectTimeoutMs;
+    FHTTP.ReadTimeoutMs = d->TimeoutRead() > 0 ? long(d->TimeoutRead()) : THttpRequest::DefReadTimeoutMs;
+    FHTTP.TotalTimeoutMs = long(d->TimeoutTotal());
     ResponseData->ClearContent();
     ResponseData->SetHttpCode(-1);
     FHTTP.Headers().Clear();

@@ -108,6 +108,13 @@ public:
     THttpVersion HttpVersion = hv1_1;
     QString Referer, CacheControl, Accept, AcceptCharSet, AcceptEncoding, AcceptLanguage, ContentType;
     bool HandelAuthorization = false;
+    // WinINet's defaults: a minute to connect, half a minute of silence while receiving, no
+    // limit on the whole request (milliseconds).
+    static constexpr long DefConnectTimeoutMs = 60000;
+    static constexpr long DefReadTimeoutMs = 30000;
+    long ConnectTimeoutMs = DefConnectTimeoutMs;
+    long ReadTimeoutMs = DefReadTimeoutMs;
+    long TotalTimeoutMs = 0;
     QString UserName, Password;
 
 private:
