@@ -20,4 +20,10 @@ if [ -z "$pw" ]; then
   exit 1
 fi
 printf 'Silent=1\nu=demo\np=%s\n%b\n' "$pw" "$extra" >> "$home/dukanor.txt"
-DUKANOR_AUTOMATION=1 DUKANOR_SCREENSHOT="$home/main.png" "$prog" "$@"
+rc=0
+DUKANOR_AUTOMATION=1 DUKANOR_SCREENSHOT="$home/main.png" "$prog" "$@" || rc=$?
+# A run log asked for in the extra lines follows the program's own output.
+if [ -f "$home/dukanor.log" ]; then
+  cat "$home/dukanor.log"
+fi
+exit $rc
