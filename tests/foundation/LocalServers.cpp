@@ -10,6 +10,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,6 +77,8 @@ TestCertificate::~TestCertificate()
 TestHttpServer::TestHttpServer(THandler Handler, const TestCertificate *Tls, bool DropConnections)
     : FHandler(std::move(Handler)), FDrop(DropConnections)
 {
+    // A TLS write to a client that has left would otherwise end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     ::setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
