@@ -163,6 +163,8 @@ void RunUpgradeSteps()
     run("TCustomStoreItem.UpgradeItemUnitsData");
     // The texts of the store windows a company database of an older version lacks.
     run("TStore_FrmDoc.UpgradeWindowTexts");
+    // The stores master-data columns, label designs and the texts of their windows.
+    run("TStoreModule.UpgradeMasterData");
     if (DoUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
                               "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",

@@ -8,6 +8,7 @@
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreDetSerials.h"
+#include "stores/StoreEngine.h"
 #include "stores/docs/StoreDocImport.h"
 #include "stores/docs/StoreModule.h"
 #include "stores/forms/UserStores.h"
@@ -37,6 +38,11 @@ void registerStores()
     UpgradeSteps::Register(QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), [] {
         TDbObject db(nullptr);
         UpgradeStoreSerials(&db);
+    });
+    // The master-data columns and label designs the item and store windows keep.
+    UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeMasterData"), [] {
+        TDbObject db(StoresDbEngine());
+        UpgradeStoresMasterData(&db);
     });
     RegisterStoreDocs();
     // The window that lists the errors of a line import.

@@ -48,7 +48,8 @@ protected:
 const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
-    QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TCacheListVAT.Upgrade"),
+    QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TStoreModule.UpgradeMasterData"),
+    QStringLiteral("TCacheListVAT.Upgrade"),
     QStringLiteral("TSaleExportDoc.CheckExportDataType"),
     QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), QStringLiteral("TDocBasicData.Upgrade_AddUserId"),
     QStringLiteral("TAccountsModule.UpgradeAccTables"), QStringLiteral("TStoreDocType.UpgradeInventCounters"),
@@ -186,6 +187,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
                            QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
+                           QStringLiteral("TStoreModule.UpgradeMasterData"),
                            QStringLiteral("TZatcaInvoice.UpgradeDb"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            QStringLiteral("TInventoryModule.UpgradeInventoryTable"),
                            QStringLiteral("TCompanyBranchImges.UpgradeData")}));
