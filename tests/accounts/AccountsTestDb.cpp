@@ -35,17 +35,16 @@ void AccountsDbTest::SetUp()
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
     Engine = testdb::connectRecipeDb({QStringLiteral("accounts"), SchemaFiles()}, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    FOldWork = WorkDbEngine;
-    WorkDbEngine = Engine.get();
+    FWorkHook.Install(WorkDbEngine, Engine.get());
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());
     if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
         AppEngine->SetQueryDll(testenv::sqlLibraryFile());
     Helper->SetLang(loLatin);
-    WorkLang = loLatin;
+    FLangHook.Install(WorkLang, loLatin);
     Helper->GetSettings();
     DocHelper = std::make_unique<TDocHelper>(Engine.get());
-    FDocHelper = DocHelper.get();
+    FDocHelperHook.Install(FDocHelper, DocHelper.get());
     CacheManager().Reset();
     registerAccounts();
 }
@@ -53,10 +52,11 @@ void AccountsDbTest::SetUp()
 void AccountsDbTest::TearDown()
 {
     CacheManager().Reset();
-    FDocHelper = nullptr;
+    FDocHelperHook.Reset();
     DocHelper.reset();
     Helper.reset();
-    WorkDbEngine = FOldWork;
+    FLangHook.Reset();
+    FWorkHook.Reset();
     Engine.reset();
 }
 

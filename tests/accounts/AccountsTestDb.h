@@ -11,6 +11,8 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
+#include "foundation/BiRecords.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/EngineMySql.h"
 #include "support/TestDbEngine.h"
@@ -43,7 +45,10 @@ protected:
     std::unique_ptr<TDocHelper> DocHelper;
 
 private:
-    TAbstractDbEngine *FOldWork = nullptr;
+    // The process-wide slots the fixture fills, put back when the case ends.
+    ScopedHook<TAbstractDbEngine *> FWorkHook;
+    ScopedHook<TLangOption> FLangHook;
+    ScopedHook<TDocHelper *> FDocHelperHook;
 };
 
 } // namespace acctest

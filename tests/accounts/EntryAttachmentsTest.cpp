@@ -30,7 +30,7 @@ protected:
             l->Clear();
         Settings.SetValues(QStringLiteral("DummyFtp"), QStringLiteral("1"));
         Settings.SetValues(QStringLiteral("LocalPath"), Dir.path() + QStringLiteral("/store"));
-        StorageHelper = std::make_shared<TMyStorageHelper>(&Settings);
+        Storage.Install(StorageHelper, std::make_shared<TMyStorageHelper>(&Settings));
         StorageHelper->IntailizeSettings(&Settings);
         StorageHelper->SetConnected(true);
         StorageHelper->SetTempFolder(Dir.path() + QStringLiteral("/tmp/"));
@@ -38,12 +38,13 @@ protected:
     }
     void TearDown() override
     {
-        StorageHelper.reset();
+        Storage.Reset();
         EntryDbTest::TearDown();
     }
 
     QTemporaryDir Dir;
     TSimpleStringList Settings;
+    ScopedHook<std::shared_ptr<TMyStorageHelper>> Storage;
 };
 
 TEST_F(EntryAttachmentsTest, SavedEntryOwnsItsFileOnlyWithStorageEnabled)

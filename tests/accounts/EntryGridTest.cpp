@@ -16,6 +16,7 @@
 #include "controls/grid/VInplaceEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
 
 namespace acctest {
 namespace {
@@ -34,9 +35,8 @@ protected:
         // The stored grid captions come from the global names list.
         RegisterDocCacheLists();
         // The program in Arabic: documents and the cached names lists.
-        SavedLang = FAppLang;
-        FAppLang = loArabic;
-        WorkLang = loArabic;
+        ArabicDocs.Install(FAppLang, loArabic);
+        ArabicNames.Install(WorkLang, loArabic);
         Module = NewModule();
         window = std::make_unique<QWidget>();
         window->resize(900, 420);
@@ -48,8 +48,8 @@ protected:
         Manager.reset();
         window.reset();
         Module.reset();
-        FAppLang = SavedLang;
-        WorkLang = SavedLang;
+        ArabicNames.Reset();
+        ArabicDocs.Reset();
         EntryDbTest::TearDown();
     }
     // The window's set-up: fields 1 to 7 shown, 1 to 6 edited.
@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<QWidget> window;
     TVStringGrid *grid = nullptr;
     std::unique_ptr<TEntryGridManager> Manager;
-    TLangOption SavedLang = loArabic;
+    ScopedHook<TLangOption> ArabicDocs, ArabicNames;
 };
 
 TEST_F(EntryGridTest, ColumnsTakeTheStoredCaptionsAndTheMenuOnlyDeletes)

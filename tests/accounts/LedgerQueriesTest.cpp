@@ -8,6 +8,7 @@
 
 #include "EntryTestDb.h"
 #include "accounts/LedgerQueries.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/dates/DateUtils.h"
@@ -42,12 +43,7 @@ TEST(LedgerDateCond, BoundsAndSwap)
 
 TEST(LedgerDateCond, HijriBoundsAreTurnedIntoStoredDaysForTheCaller)
 {
-    struct Restore
-    {
-        bool Hijri = IsHijriDate, Can = CanHijriDate;
-        ~Restore() { IsHijriDate = Hijri, CanHijriDate = Can; }
-    } restore;
-    IsHijriDate = CanHijriDate = true;
+    ScopedHook<bool> hijri(IsHijriDate, true), canHijri(CanHijriDate, true);
     // Typed as Hijri days, the later one first: swapped, then converted; 0 stays open.
     int f = Date_J2H(46010), t = Date_J2H(46000);
     ASSERT_GT(f, 0);

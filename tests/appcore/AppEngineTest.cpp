@@ -55,9 +55,11 @@ TEST_F(EngineDb, NewIdsAreNotHandedOutTwice)
     EXPECT_EQ(b, 1007000002);
     // Codes as well.
     const qint64 c = MakeNewId(QStringLiteral("t_ids"), QStringLiteral("Id"), 3, 7);
-    AppEngine = &second; // MakeNewId works on the program's engine
-    const qint64 d = MakeNewId(QStringLiteral("t_ids"), QStringLiteral("Id"), 3, 7);
-    AppEngine = dynamic_cast<TAppEngine *>(Helper->MyAppEngine());
+    qint64 d = 0;
+    {
+        ScopedHook<TAppEngine *> program(AppEngine, &second); // MakeNewId works on the program's engine
+        d = MakeNewId(QStringLiteral("t_ids"), QStringLiteral("Id"), 3, 7);
+    }
     EXPECT_EQ(c, 1030000001);
     EXPECT_EQ(d, 1030000002);
 }

@@ -41,13 +41,14 @@ void AppDbTest::SetUp()
     if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
         AppEngine->SetQueryDll(testenv::sqlLibraryFile());
     Helper->SetLang(loLatin);
-    WorkLang = loLatin;
+    FLangHook.Install(WorkLang, loLatin);
     Helper->GetSettings();
     Helper->LoadDbStrings();
 }
 
 void AppDbTest::TearDown()
 {
+    FLangHook.Reset();
     Helper.reset();
     Engine.reset();
     Msgs.reset();

@@ -11,6 +11,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/MsgBox.h"
+#include "foundation/BiRecords.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 #include "support/TestDbEngine.h"
@@ -53,6 +54,10 @@ protected:
     std::unique_ptr<TEngineMySql> Engine;
     std::unique_ptr<TAppHelper> Helper;
     std::unique_ptr<MsgRecorder> Msgs;
+
+private:
+    // The process-wide language the fixture sets, put back when the case ends.
+    ScopedHook<TLangOption> FLangHook;
 };
 
 } // namespace apptest

@@ -715,9 +715,8 @@ public:
         e->OnError = [&Helper](QObject *s, int no, const QString &m, bool &c) { Helper.OnEngineError(s, no, m, c); };
         Helper.SetDbEngine(e);
         Helper.SetWorkDb(Db);
-        OnAppException = &TBaseDataModule::AppException;
+        FExceptions.Install(OnAppException, &TBaseDataModule::AppException);
     }
-    ~BoundDataModule() { OnAppException = nullptr; }
     TEngineMySql *Engine() { return Dm.Engine1(); }
     QString ConnectionId() { return Engine()->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString(); }
     // The server ends the connection (as when it stops or restarts).
@@ -730,6 +729,10 @@ public:
     void ServerDown() { Engine()->SetPort(1); }
     void ServerBack() { Engine()->SetPort(testdb::port()); }
     TDataModule1 Dm;
+
+private:
+    // The program's exception handler, in place while the module is bound.
+    ScopedHook<decltype(OnAppException)> FExceptions;
 };
 
 // Message boxes as the user meets them: each one stays up for Seconds seconds of the
@@ -871,7 +874,7 @@ TEST_F(LoginDbTest, StoppedAndRestartedServerIsNoticedAndTheNextStatementWorks)
     Helper->SetDbEngine(e);
     Helper->SetWorkDb(QStringLiteral("dukanor1_restart"));
     ASSERT_EQ(e->CurrentDb(), QStringLiteral("dukanor1_restart"));
-    OnAppException = &TBaseDataModule::AppException;
+    ScopedHook<decltype(OnAppException)> exceptions(OnAppException, &TBaseDataModule::AppException);
 
     // Stopped and started again while the program was idle: the ping notices, connects
     // again, and nobody is asked.
@@ -905,6 +908,5 @@ TEST_F(LoginDbTest, StoppedAndRestartedServerIsNoticedAndTheNextStatementWorks)
     EXPECT_FALSE(AppTerminateRequested);
     EXPECT_GE(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO t VALUES (1)")), 0);
     EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM t")).toString(), QStringLiteral("1"));
-    OnAppException = nullptr;
     Helper->SetDbEngine(nullptr);
 }

@@ -93,7 +93,6 @@ protected:
         SetApplicationMainForm(nullptr);
         for (const QString &c : ChildClasses)
             FormClasses::Unregister(c);
-        FUserDocTypes = nullptr;
         apptest::AppDbTest::TearDown();
     }
     TFrm_Main *MakeMain()
@@ -258,12 +257,12 @@ TEST_F(MainWindowTest, UserDocumentsOpenTheirWindowByMainTypeAndPos)
 {
     MakeMain();
     EXPECT_FALSE(Entry(QStringLiteral("MnuUserDocs"))->isVisible());
-    FUserDocTypes = [] {
+    ScopedHook<decltype(FUserDocTypes)> userDocs(FUserDocTypes, [] {
         return std::vector<TUserDocType>{{31, QStringLiteral("بيع متجول"), QStringLiteral("Van sale"), 3,
                                           QStringLiteral("x=1\npos=2")},
                                          {32, QStringLiteral("غير معروف"), QStringLiteral("Odd"), 3,
                                           QStringLiteral("pos=7")}};
-    };
+    });
     Main->LoadUserDocuments();
     QAction *docs = Entry(QStringLiteral("MnuUserDocs"));
     ASSERT_TRUE(docs->isVisible());
@@ -418,9 +417,11 @@ TEST_F(MainWindowTest, ToolsEndWithTheLanguageSwitchAndLoginDataOpensItsWindow)
         EXPECT_EQ(visible.last()->objectName(), QStringLiteral("MnuLangChange") + (lang == loLatin ? "__L" : "__A"));
         EXPECT_TRUE(visible[visible.size() - 2]->isSeparator());
         // Separators carry no text a style could draw beside the line.
-        for (QAction *a : tools->menu()->actions())
-            if (a->isSeparator())
+        for (QAction *a : tools->menu()->actions()) {
+            if (a->isSeparator()) {
                 EXPECT_TRUE(a->text().isEmpty()) << a->objectName().toStdString();
+            }
+        }
     }
     Entry(QStringLiteral("MnuLangChange"))->trigger();
     EXPECT_EQ(Main->Lang(), loArabic);

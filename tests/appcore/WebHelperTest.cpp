@@ -7,6 +7,7 @@
 #include "appcore/DataModule.h"
 #include "appcore/WebHelper.h"
 #include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/config/LocalConfig.h"
 #include "foundation/http/IndyHttp.h"
@@ -69,6 +70,8 @@ TEST_F(WebHelper, HelpPagesOpenInTheBrowser)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    // The installed opener goes when the test ends.
+    ScopedHook<decltype(WebMsg)> opener(WebMsg, nullptr);
     InstallWebHelper();
     ASSERT_TRUE(WebMsg);
     WebMsg(QStringLiteral("   "));
@@ -79,7 +82,6 @@ TEST_F(WebHelper, HelpPagesOpenInTheBrowser)
     EXPECT_EQ(catcher.Urls.first().toString(), QStringLiteral("https://help.example/brisol/amber?o=page&id=12"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    WebMsg = nullptr;
 }
 
 TEST_F(WebHelper, DefaultUserAgentFromTheCompanySettings)
@@ -87,12 +89,10 @@ TEST_F(WebHelper, DefaultUserAgentFromTheCompanySettings)
     if (AppBaseHelper)
         GTEST_SKIP() << "an application helper is running";
     TSettingsList settings;
-    TSettingsList *old = AppSettings;
-    AppSettings = &settings;
+    ScopedHook<TSettingsList *> useSettings(AppSettings, &settings);
     EXPECT_EQ(GetDefUserAgent(), QString());
     settings.SetValues(QStringLiteral("DefUserAgent"), QStringLiteral("Dukanor/1.0 (ZATCA)"));
     EXPECT_EQ(GetDefUserAgent(), QStringLiteral("Dukanor/1.0 (ZATCA)"));
-    AppSettings = old;
 }
 
 #include "WebHelperTest.moc"

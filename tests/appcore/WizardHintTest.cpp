@@ -9,6 +9,7 @@
 
 #include "appcore/MultiHintManager.h"
 #include "appcore/Wizard.h"
+#include "foundation/ScopedHook.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ TEST(HintManagerTest, ProvidersFillOrSuppressHints)
     b->setToolTip(QStringLiteral("تلميح عادي"));
 
     int earlier = 0;
-    AppHints::OnShowHint = [&](QString &, bool &, THintInfo &) { ++earlier; };
+    ScopedHook<decltype(AppHints::OnShowHint)> earlierHandler(AppHints::OnShowHint,
+                                                              [&](QString &, bool &, THintInfo &) { ++earlier; });
     TMultiHintManager *m = GetHintManager();
     EXPECT_EQ(GetHintManager(), m);
 
@@ -193,7 +195,6 @@ TEST(HintManagerTest, ProvidersFillOrSuppressHints)
     THintInfo info;
     AppHints::OnShowHint(s, can, info);
     EXPECT_EQ(earlier, 7);
-    AppHints::OnShowHint = nullptr;
 }
 
 } // namespace

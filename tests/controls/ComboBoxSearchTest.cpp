@@ -7,6 +7,7 @@
 #include "controls/ComboBoxSearch.h"
 #include "controls/ComboValues.h"
 #include "controls/MultiColComboBox.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/db/MemoryRecordSet.h"
 
@@ -47,13 +48,14 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        WorkLang = loLatin;
+        Latin.Install(WorkLang, loLatin);
     }
     void TearDown() override
     {
-        WorkLang = loArabic;
+        Latin.Reset();
         GuiTest::TearDown();
     }
+    ScopedHook<TLangOption> Latin;
 };
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
         Settings.SetValues(QStringLiteral("EnableFtp"), QStringLiteral("1"));
         Settings.SetValues(QStringLiteral("DummyFtp"), QStringLiteral("1"));
         Settings.SetValues(QStringLiteral("LocalPath"), Root);
-        StorageHelper = std::make_shared<TMyStorageHelper>(&Settings);
+        Storage.Install(StorageHelper, std::make_shared<TMyStorageHelper>(&Settings));
         StorageHelper->IntailizeSettings(&Settings);
         StorageHelper->SetConnected(true);
         StorageHelper->SetTempFolder(Dir.path() + QStringLiteral("/tmp/"));
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        StorageHelper.reset();
+        Storage.Reset();
         DocDbTest::TearDown();
         Answers.Reset();
     }
@@ -105,6 +105,7 @@ protected:
     ScopedHook<TMsgBox> Answers;
     // The models' notices and questions come up as message boxes, as in the program.
     ScopedHook<TUserPrompts> Prompts;
+    ScopedHook<std::shared_ptr<TMyStorageHelper>> Storage;
 };
 
 TEST(AttachmentChecksum, SumsTheBytesAsUnsigned)

@@ -129,8 +129,7 @@ protected:
             return std::make_unique<TFilePrinter>(
                 Name, Dir.filePath(QStringLiteral("%1-%2.pdf").arg(Name).arg(++Made)), &Jobs);
         };
-        SavedError = TBaseDocRep::FOnPrintError;
-        TBaseDocRep::FOnPrintError = [this](const QString &Msg) { Errors << Msg; };
+        ErrorHook.Install(TBaseDocRep::FOnPrintError, [this](const QString &Msg) { Errors << Msg; });
 
         Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
                             "(1, 'B1', 'فرع 1', 'Branch 1'), (2, 'B2', 'فرع 2', 'Branch 2')"));
@@ -153,7 +152,7 @@ protected:
     }
     void TearDown() override
     {
-        TBaseDocRep::FOnPrintError = SavedError;
+        ErrorHook.Reset();
         PrinterSource() = SavedSource;
         FieldTypeRegistrar().Clear();
         FieldTypeRegistrar().RegisterClasses(SavedFields);
@@ -230,7 +229,7 @@ protected:
     std::vector<TJob> Jobs;
     QStringList Errors;
     TPrinterSource SavedSource;
-    std::function<void(const QString &)> SavedError;
+    ScopedHook<std::function<void(const QString &)>> ErrorHook;
     QList<const TVR_FieldClass *> SavedFields;
     ScopedHook<TMsgBox> Answers;
 };

@@ -27,14 +27,16 @@ void DocDbTest::SetUp()
     if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
         AppEngine->SetQueryDll(testenv::sqlLibraryFile());
     Helper->SetLang(loLatin);
-    WorkLang = loLatin;
+    FLangHook.Install(WorkLang, loLatin);
     Helper->GetSettings();
     DocHelper = std::make_unique<TDocHelper>(Engine.get());
-    FDocHelper = DocHelper.get();
+    FDocHelperHook.Install(FDocHelper, DocHelper.get());
 }
 
 void DocDbTest::TearDown()
 {
+    FDocHelperHook.Reset();
+    FLangHook.Reset();
     DocHelper.reset();
     Helper.reset();
     Engine.reset();

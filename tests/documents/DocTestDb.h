@@ -10,6 +10,8 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
+#include "foundation/BiRecords.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 #include "support/TestDbEngine.h"
 
@@ -35,6 +37,11 @@ protected:
     std::unique_ptr<TEngineMySql> Engine;
     std::unique_ptr<TAppHelper> Helper;
     std::unique_ptr<TDocHelper> DocHelper;
+
+private:
+    // The process-wide slots the fixture fills, put back when the case ends.
+    ScopedHook<TLangOption> FLangHook;
+    ScopedHook<TDocHelper *> FDocHelperHook;
 };
 
 } // namespace doctest

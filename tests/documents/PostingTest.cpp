@@ -525,10 +525,10 @@ TEST_F(PostingTest, RegisteredPostTypesTakeTheirNamesAndFilters)
     TModulePostDataList list;
     TModulePostData *a = list.Add(std::make_unique<TTestPostData>(Engine.get()));
     TModulePostData *b = list.Add(std::make_unique<TOther>(Engine.get()));
-    const TLangOption saved = WorkLang;
-    WorkLang = loArabic;
-    EXPECT_EQ(a->GetItemName(), QStringLiteral("مبيعات الفروع"));
-    WorkLang = saved;
+    {
+        ScopedHook<TLangOption> arabic(WorkLang, loArabic);
+        EXPECT_EQ(a->GetItemName(), QStringLiteral("مبيعات الفروع"));
+    }
     EXPECT_EQ(a->FilterCount(), 2);
     EXPECT_EQ(a->FilterName(1), QStringLiteral("الصندوق"));
     ASSERT_NE(a->FilterValues(0), nullptr);

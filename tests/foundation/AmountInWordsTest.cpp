@@ -2,6 +2,7 @@
 
 #include "foundation/AmountInWords.h"
 #include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 
 namespace {
@@ -124,13 +125,11 @@ TEST(AmountInWords, NamesFromTheCompanySettings)
     settings.SetValues("CurrNameL", "pound");
     settings.SetValues("FractCurrNameL", "penny");
     settings.SetValues("CurrencyName", QStringLiteral("جنيه"));
-    TSettingsList *saved = AppSettings;
-    AppSettings = &settings;
+    ScopedHook<TSettingsList *> companySettings(AppSettings, &settings);
     EXPECT_EQ(SayMoneyValue(m("2.5"), 2, 100, false), "Two pounds and fifty pennys only");
     // The fraction name is missing from the settings: the default applies.
     EXPECT_EQ(SayMoneyValue(m("2.5"), 2, 100, true), QStringLiteral("اثنان جنيهان وخمسون هللةً"));
     EXPECT_EQ(SayMoneyValue(m("1"), 2, 100), "one pound only"); // a left-to-right interface
-    AppSettings = nullptr;
+    companySettings.Install(AppSettings, nullptr);
     EXPECT_EQ(SayMoneyValue(m("1"), 2, 100, false), "one dollar only");
-    AppSettings = saved;
 }

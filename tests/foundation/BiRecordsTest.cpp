@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/BiRecords.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "support/TestDbEngine.h"
 
@@ -44,7 +45,7 @@ protected:
 TEST(CacheManager, ListsAreMadeOnceByKeyAndLoadedOnFirstUse)
 {
     auto e = testdb::connectEngine(QStringLiteral("cache"));
-    gEngine = e.get();
+    ScopedHook<TAbstractDbEngine *> engine(gEngine, e.get());
     gLoads = 0;
     ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE units (id INT PRIMARY KEY, code VARCHAR(5), "
                                                    "nameA VARCHAR(20), nameL VARCHAR(20))")), 0);
@@ -57,7 +58,7 @@ TEST(CacheManager, ListsAreMadeOnceByKeyAndLoadedOnFirstUse)
     EXPECT_EQ(cm.RegisteredCount(), 1);
     EXPECT_TRUE(cm.IsRegisteredListType(udtStores));
 
-    WorkLang = loLatin;
+    ScopedHook<TLangOption> latin(WorkLang, loLatin);
     TCacheList *a = cm.GetListByKey(7);
     TCacheList *b = cm.GetListByKey(7);
     EXPECT_EQ(a, b);
@@ -104,13 +105,11 @@ TEST(CacheManager, ListsAreMadeOnceByKeyAndLoadedOnFirstUse)
     EXPECT_EQ(search[0]->L(), QStringLiteral("Carton"));
 
     cm.Reset();
-    gEngine = nullptr;
-    WorkLang = loArabic;
 }
 
 TEST(BiRecords, NamesCopiesAndEditFlags)
 {
-    WorkLang = loArabic;
+    ScopedHook<TLangOption> arabic(WorkLang, loArabic);
     TCachBiNames cached;
     cached.SetAL(loLatin, QStringLiteral("Latin"));
     cached.SetAL(loArabic, QStringLiteral("عربي"));

@@ -1,28 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Errors.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 
 namespace {
 
-// Puts the calendar switches back after each test.
+// Each test starts with the default formats and no Hijri calendar; the switches it sets
+// get their earlier values back when it ends.
 class DateUtils : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        savedSettings = FormatSettings;
-        FormatSettings = TFormatSettings();
-        IsHijriDate = false;
-        CanHijriDate = false;
-    }
-    void TearDown() override
-    {
-        FormatSettings = savedSettings;
-        IsHijriDate = false;
-        CanHijriDate = false;
-    }
-    TFormatSettings savedSettings;
+    ScopedHook<TFormatSettings> Formats{FormatSettings, TFormatSettings()};
+    ScopedHook<bool> Hijri{IsHijriDate, false};
+    ScopedHook<bool> CanHijri{CanHijriDate, false};
 };
 
 } // namespace

@@ -123,7 +123,7 @@ TEST(DbObject, WrappersAnswerTheirFailureValues)
         ScopedHook<decltype(_DbEngine_)> factory(_DbEngine_, [&e] { return e.get(); });
         EXPECT_EQ(TLoggedObject(nullptr).DbEngine(), e.get());
     }
-    WorkDbEngine = nullptr;
+    ScopedHook<TAbstractDbEngine *> noWorkEngine(WorkDbEngine, nullptr);
     TLoggedObject none(nullptr);
     EXPECT_EQ(none.ExecuteSimpleQuery(QStringLiteral("SELECT 1")), -1);
     EXPECT_NE(none.ErrorNo(), 0);

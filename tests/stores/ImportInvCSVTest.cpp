@@ -19,6 +19,7 @@
 #include "StoreWinFixture.h"
 #include "controls/MyEdit.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/ScopedHook.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
@@ -59,8 +60,7 @@ TEST(ImportLineSplit, PiecesKeepTheirColumns)
 
 TEST(ImportDates, CutByTheChosenFormat)
 {
-    const bool hijri = IsHijriDate;
-    IsHijriDate = false;
+    ScopedHook<bool> hijri(IsHijriDate, false);
     struct Case
     {
         const char *Text;
@@ -91,9 +91,8 @@ TEST(ImportDates, CutByTheChosenFormat)
               Day(thisYear - 30, 3, 1));
 
     // With Hijri dates the date is Hijri and is kept as the Gregorian day it falls on.
-    IsHijriDate = true;
+    hijri.Install(IsHijriDate, true);
     EXPECT_EQ(DecodeImportDate(QStringLiteral("01/09/1446"), QStringLiteral("dd/mm/yyyy")), Day(2025, 3, 1));
-    IsHijriDate = hijri;
 }
 
 // A data terminal that answers with prepared bytes and records what it was sent.

@@ -14,6 +14,7 @@
 
 #include "../controls/GuiFixture.h"
 #include "StoresTestDb.h"
+#include "foundation/ScopedHook.h"
 #include "stores/forms/ItemSearchForms.h"
 
 namespace {
@@ -37,17 +38,17 @@ protected:
         Book = SaveItem(QStringLiteral("B1"), QStringLiteral("دفتر"), 3, 4, 1);
         ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemGroups=0x2 WHERE ItemId=%1").arg(Blue)), 1);
         ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemCatId=2 WHERE ItemId=%1").arg(Book)), 1);
-        FOld2 = FDoSearchForItems2;
-        FOldCond = FDoSearchForItemCond;
-        FDoSearchForItems2 = nullptr;
-        FDoSearchForItemCond = nullptr;
+        // Emptied so that the windows install themselves; put back when the case ends.
+        Search2.Install(FDoSearchForItems2, nullptr);
+        SearchCond.Install(FDoSearchForItemCond, nullptr);
         RegisterItemSearchForms();
-        GlobItemSearchParams = std::make_unique<TStoreItemSearchParams>();
+        Params.Install(GlobItemSearchParams, std::make_unique<TStoreItemSearchParams>());
     }
     void TearDown() override
     {
-        FDoSearchForItems2 = FOld2;
-        FDoSearchForItemCond = FOldCond;
+        Params.Reset();
+        SearchCond.Reset();
+        Search2.Reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StoresDbTest::TearDown();
     }
@@ -79,7 +80,8 @@ protected:
     }
 
     quint32 Blue = 0, Red = 0, Book = 0;
-    std::function<bool(QWidget *, TStoreItemSearchParams *)> FOld2, FOldCond;
+    ScopedHook<std::function<bool(QWidget *, TStoreItemSearchParams *)>> Search2, SearchCond;
+    ScopedHook<std::unique_ptr<TStoreItemSearchParams>> Params;
 };
 
 TEST_F(ItemSearchWindow, ConditionsNarrowTheListAndOkHandsThePickOver)
@@ -196,12 +198,10 @@ TEST_F(ItemSearchWindow, MoreThanAThousandItemsAskBeforeListing)
 
 TEST(ItemSearchGUI, TheSearchButtonNeedsAnInstalledWindow)
 {
-    auto old = FDoSearchForItems2;
-    FDoSearchForItems2 = nullptr;
+    ScopedHook<decltype(FDoSearchForItems2)> none(FDoSearchForItems2, nullptr);
     auto gui = TItemSearchGUI::Make();
     EXPECT_NE(dynamic_cast<TStoreItemSearch *>(gui->SearchObj()), nullptr);
     EXPECT_THROW(gui->Search(), std::runtime_error);
-    FDoSearchForItems2 = old;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StoresTestDb.h"
+#include "foundation/ScopedHook.h"
 #include "stores/ItemSearch.h"
 #include "stores/StoreItem.h"
 
@@ -192,16 +193,15 @@ TEST_F(ItemSearch, NavigatorStepsThroughIds)
 
 TEST(ItemSearchEntryPoints, RaiseWithoutASearchWindow)
 {
-    FDoSearchForItems2 = nullptr;
+    ScopedHook<decltype(FDoSearchForItems2)> window(FDoSearchForItems2, nullptr);
     EXPECT_THROW(SearchForItems(nullptr, false, {}), std::runtime_error);
     bool called = false;
-    FDoSearchForItems2 = [&](QWidget *, TStoreItemSearchParams *p) {
+    window.Install(FDoSearchForItems2, [&](QWidget *, TStoreItemSearchParams *p) {
         called = !p->ConditionOnly && p->AllowSelection;
         return true;
-    };
+    });
     EXPECT_TRUE(SearchForItems(nullptr, true, {}));
     EXPECT_TRUE(called);
-    FDoSearchForItems2 = nullptr;
 }
 
 } // namespace

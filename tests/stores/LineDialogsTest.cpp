@@ -12,6 +12,7 @@
 #include "SerialsTestDb.h"
 #include "appcore/AppBaseHelper.h"
 #include "controls/MultiColComboBox.h"
+#include "foundation/ScopedHook.h"
 #include "stores/StoreItem.h"
 #include "stores/docs/StoreModule.h"
 #include "stores/forms/LineDialogs.h"
@@ -274,13 +275,12 @@ namespace {
 
 TEST(LineDialogsInstallTest, TheLineHooksGetTheDialogsAndKeepOnesAlreadyThere)
 {
-    const auto oldSerials = FSerialsAddDlgFunc;
-    TSelectExpireQtyDlg *const oldExpire = StoreHooks::FSelectExpireQtyDlg;
-    const auto oldCost = DoShowItemCost;
-    FSerialsAddDlgFunc = nullptr;
-    StoreHooks::FSelectExpireQtyDlg = nullptr;
+    // The hooks the dialogs install themselves into start empty, one already holds a
+    // function of the test's own; each gets its value back when the test ends.
+    ScopedHook<decltype(FSerialsAddDlgFunc)> serials(FSerialsAddDlgFunc, nullptr);
+    ScopedHook<TSelectExpireQtyDlg *> expire(StoreHooks::FSelectExpireQtyDlg, nullptr);
     bool ownCost = false;
-    DoShowItemCost = [&](QObject *, Money, Money) { ownCost = true; };
+    ScopedHook<decltype(DoShowItemCost)> cost(DoShowItemCost, [&](QObject *, Money, Money) { ownCost = true; });
 
     InstallLineDialogs();
     ASSERT_TRUE(FSerialsAddDlgFunc);
@@ -288,10 +288,6 @@ TEST(LineDialogsInstallTest, TheLineHooksGetTheDialogsAndKeepOnesAlreadyThere)
     EXPECT_TRUE(dynamic_cast<TSelectExpireQtyListDlg *>(StoreHooks::FSelectExpireQtyDlg));
     DoShowItemCost(nullptr, Money(), Money());
     EXPECT_TRUE(ownCost);
-
-    FSerialsAddDlgFunc = oldSerials;
-    StoreHooks::FSelectExpireQtyDlg = oldExpire;
-    DoShowItemCost = oldCost;
 }
 
 } // namespace

@@ -24,23 +24,21 @@ namespace {
 class CalcSettings
 {
 public:
-    CalcSettings() : FOld(AppSettings) { AppSettings = &List; }
-    ~CalcSettings() { AppSettings = FOld; }
+    CalcSettings() : FHook(AppSettings, &List) {}
     TSettingsList List;
 
 private:
-    TSettingsList *FOld;
+    ScopedHook<TSettingsList *> FHook;
 };
 
 // The working language for one test.
 class LangScope
 {
 public:
-    explicit LangScope(TLangOption Lang) : FOld(WorkLang) { WorkLang = Lang; }
-    ~LangScope() { WorkLang = FOld; }
+    explicit LangScope(TLangOption Lang) : FHook(WorkLang, Lang) {}
 
 private:
-    TLangOption FOld;
+    ScopedHook<TLangOption> FHook;
 };
 
 // Types text as key presses, also characters that have no key code of their own.

@@ -13,6 +13,7 @@
 #include "controls/grid/VInplaceEdit.h"
 #include "documents/CacheLists.h"
 #include "documents/RegisterDocuments.h"
+#include "foundation/ScopedHook.h"
 #include "stores/StoreCacheLists.h"
 #include "documents/forms/BasicDataManager.h"
 #include "stores/docs/StoreDoc.h"
@@ -151,7 +152,7 @@ TEST_F(StoreDocFormsTest, TheUsersOwnStoreTypesAreListedAndOpenTheirWindow)
     EXPECT_TRUE(UserDocumentTypePermitted(250));
     EXPECT_FALSE(UserDocumentTypePermitted(201));
 
-    DocTypeUser = 250;
+    ScopedHook<int> userType(DocTypeUser, 250);
     auto *f = Open<TStore_FrmDocUser>();
     EXPECT_EQ(f->GetDocTypeId(), 250);
     EXPECT_EQ(f->Doc()->TypeData()->Id(), 250u);

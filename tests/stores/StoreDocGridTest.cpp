@@ -51,7 +51,7 @@ TEST_F(StoreDocGridTest, ScansInABarcodeReaderDocument)
     // below zero, with the barcode reader, in the window of the user's own types.
     TypeOption(TypeIssueNeg, 6);
     Setting(QStringLiteral("ChkBarcodeQty"), QStringLiteral("1"));
-    DocTypeUser = TypeIssueNeg;
+    ScopedHook<int> userType(DocTypeUser, TypeIssueNeg);
     Item(QStringLiteral("A1"));
     const quint32 cheese = SaveItem(QStringLiteral("1234567"), QStringLiteral("جبن"), 5, 5);
     ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemType=2, ScaleType=%1 WHERE ItemId=%2")

@@ -138,12 +138,10 @@ TEST_F(StoreModuleTest, AUserWithOneStoreWorksInItAndMayUseNoOther)
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_users_data VALUES (2, 3, 1)")), 1);
     // The clerk logged in (the user's data is read through the program's engine).
     TAppEngine app(Engine.get());
-    TAppEngine *const beforeEngine = AppEngine;
-    AppEngine = &app;
+    ScopedHook<TAppEngine *> appEngine(AppEngine, &app);
     TAppBaseHelper helper(false, false);
     helper.WorkUser().UserId = 2;
-    TAppBaseHelper *const before = AppBaseHelper;
-    AppBaseHelper = &helper;
+    ScopedHook<TAppBaseHelper *> appHelper(AppBaseHelper, &helper);
 
     auto m = MakeModule<TTestStoreModule>(qint16(TypeIssue), Engine.get());
     EXPECT_EQ(m->WorkStoreId(), 1) << "the only store, without a question";
@@ -157,8 +155,6 @@ TEST_F(StoreModuleTest, AUserWithOneStoreWorksInItAndMayUseNoOther)
     EXPECT_EQ(m->Notified, QList<int>{seNotAllowedStore});
     EXPECT_EQ(m->WorkStoreId(), 1) << "unchanged";
     m.reset();
-    AppBaseHelper = before;
-    AppEngine = beforeEngine;
 }
 
 TEST_F(StoreModuleTest, TheSearchWindowAddsOneItemOrEveryTickedOne)

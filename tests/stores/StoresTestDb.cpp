@@ -27,13 +27,11 @@ void StoresDbTest::SetUp()
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
     Engine = testdb::connectRecipeDb({QStringLiteral("stores"), SchemaFiles()}, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    FOldWork = WorkDbEngine;
-    WorkDbEngine = Engine.get();
-    FOldSettings = AppSettings;
-    AppSettings = &Settings;
-    WorkLang = loLatin;
+    FWorkHook.Install(WorkDbEngine, Engine.get());
+    FSettingsHook.Install(AppSettings, &Settings);
+    FLangHook.Install(WorkLang, loLatin);
     DocHelper = std::make_unique<TDocHelper>(Engine.get());
-    FDocHelper = DocHelper.get();
+    FDocHelperHook.Install(FDocHelper, DocHelper.get());
     CacheManager().Reset();
     RegisterDocCacheLists();
     RegisterStoreCacheLists();
@@ -42,10 +40,11 @@ void StoresDbTest::SetUp()
 void StoresDbTest::TearDown()
 {
     CacheManager().Reset();
-    FDocHelper = nullptr;
+    FDocHelperHook.Reset();
+    FLangHook.Reset();
+    FSettingsHook.Reset();
+    FWorkHook.Reset();
     DocHelper.reset();
-    WorkDbEngine = FOldWork;
-    AppSettings = FOldSettings;
     Engine.reset();
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "foundation/BiRecords.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/EngineMySql.h"
 #include "support/TestDbEngine.h"
@@ -44,8 +46,11 @@ protected:
     std::unique_ptr<TDocHelper> DocHelper;
 
 private:
-    TAbstractDbEngine *FOldWork = nullptr;
-    TSettingsList *FOldSettings = nullptr;
+    // The process-wide slots the fixture fills, put back when the case ends.
+    ScopedHook<TAbstractDbEngine *> FWorkHook;
+    ScopedHook<TSettingsList *> FSettingsHook;
+    ScopedHook<TLangOption> FLangHook;
+    ScopedHook<TDocHelper *> FDocHelperHook;
 };
 
 } // namespace storetest

@@ -33,12 +33,13 @@ protected:
                                       "UserRealName) VALUES (1, 'admin', 1, 0, 'Administrator')")),
                   0);
         Helper->WorkUser().UserId = 1;
-        FOldSelectStore = SelectStore;
+        // The registration fills the hook; it gets its value back when the case ends.
+        FSelectStoreHook.Install(SelectStore, nullptr);
         RegisterUserStoreForms();
     }
     void TearDown() override
     {
-        SelectStore = FOldSelectStore;
+        FSelectStoreHook.Reset();
         Helper.reset();
         StoresDbTest::TearDown();
     }
@@ -70,7 +71,7 @@ protected:
     std::unique_ptr<TAppHelper> Helper;
 
 private:
-    std::function<int(const QString &, int)> FOldSelectStore;
+    ScopedHook<std::function<int(const QString &, int)>> FSelectStoreHook;
 };
 
 TEST_F(UserStoresTest, BothQuestionsAreInstalledAndTheWindowsKnownByName)
@@ -155,7 +156,7 @@ TEST_F(UserStoresTest, MoreStoresAreAskedInTheWindowsLanguage)
 {
     AddStores(3);
     Helper->SetLang(loArabic);
-    WorkLang = loArabic;
+    ScopedHook<TLangOption> arabic(WorkLang, loArabic);
     const QString caption = QStringLiteral("المستودع المستلم");
     guitest::onNextModal([&](QWidget *w) {
         auto *f = dynamic_cast<TGnrl_FrmSelectStore *>(w);
@@ -169,7 +170,6 @@ TEST_F(UserStoresTest, MoreStoresAreAskedInTheWindowsLanguage)
     EXPECT_EQ(SelectStore(caption, 2), 3);
     guitest::onNextModal([](QWidget *w) { static_cast<TGnrl_FrmSelectStore *>(w)->BtnCancel->click(); });
     EXPECT_EQ(SelectStore(caption, 0), 0);
-    WorkLang = loLatin;
 }
 
 TEST_F(UserStoresTest, ExcludingAStoreReportsWhatIsLeft)

@@ -111,8 +111,7 @@ protected:
         Helper->WorkUser().UserBranch = 2;
         Helper->WorkUser().RuleId = 1;
         Helper->WorkUser().Premission = 31;
-        FOldWork = WorkDbEngine;
-        WorkDbEngine = Engine.get();
+        WorkHook.Install(WorkDbEngine, Engine.get());
         TBaseModule::ResetExeVerId();
         PrintCalls().clear();
         TTestDocForm::NextType = 301;
@@ -131,7 +130,7 @@ protected:
         Forms.clear();
         TOpenDocList::Reset();
         TBaseModule::ResetExeVerId();
-        WorkDbEngine = FOldWork;
+        WorkHook.Reset();
         DocDbTest::TearDown();
         Answers.Reset();
     }
@@ -168,7 +167,7 @@ protected:
     QStringList Shown;
     TMsgBoxButton Answer = msbYes;
     std::vector<std::unique_ptr<QWidget>> Forms;
-    TAbstractDbEngine *FOldWork = nullptr;
+    ScopedHook<TAbstractDbEngine *> WorkHook;
 };
 
 } // namespace formtest

@@ -448,7 +448,8 @@ TEST_F(DocFormTest, AttachmentAddedThroughTheTabIsListedAfterSaveAndReload)
     settings.SetValues(QStringLiteral("EnableFtp"), QStringLiteral("1"));
     settings.SetValues(QStringLiteral("DummyFtp"), QStringLiteral("1"));
     settings.SetValues(QStringLiteral("LocalPath"), dir.path() + QStringLiteral("/store"));
-    StorageHelper = std::make_shared<TMyStorageHelper>(&settings);
+    ScopedHook<std::shared_ptr<TMyStorageHelper>> storage(StorageHelper,
+                                                          std::make_shared<TMyStorageHelper>(&settings));
     StorageHelper->IntailizeSettings(&settings);
     StorageHelper->SetConnected(true);
     StorageHelper->SetTempFolder(dir.path() + QStringLiteral("/tmp/"));

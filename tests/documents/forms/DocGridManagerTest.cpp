@@ -30,8 +30,7 @@ protected:
             return;
         guitest::ensureControlsRegistered();
         // Documents take the program's language when they are made: Arabic here.
-        SavedLang = FAppLang;
-        FAppLang = loArabic;
+        ArabicDocs.Install(FAppLang, loArabic);
         ASSERT_TRUE(AddLineDocType(*Engine, 951, 3));
         Module = MakeModule<TLineModule>(qint16(951), Engine.get());
         Module->SetPremissions(AllRights);
@@ -46,7 +45,7 @@ protected:
         Manager.reset();
         window.reset();
         Module.reset();
-        FAppLang = SavedLang;
+        ArabicDocs.Reset();
         DocDbTest::TearDown();
     }
 
@@ -89,7 +88,7 @@ protected:
     std::unique_ptr<QWidget> window;
     TVStringGrid *grid = nullptr;
     std::unique_ptr<TLineGridManager> Manager;
-    TLangOption SavedLang = loArabic;
+    ScopedHook<TLangOption> ArabicDocs;
 };
 
 TEST_F(DocGridTest, ColumnsFollowTheFieldsAndFillTheGrid)
