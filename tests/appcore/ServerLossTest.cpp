@@ -16,6 +16,7 @@
 #include "controls/AppMessage.h"
 #include "controls/MyEdit.h"
 #include "foundation/BiRecords.h"
+#include "foundation/db/ColumnSizes.h"
 #include "support/PrivateServer.h"
 #include "support/TestDb.h"
 
@@ -136,6 +137,27 @@ TEST(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
     QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
     EXPECT_EQ(f->StatusPanelText(2), QStringLiteral("2 / 3"));
     EXPECT_EQ(f->EdtNameL->text(), QStringLiteral("Dollar")) << "the window stays on its record";
+
+    // The server goes away while the save is still reading (here the column limits, not
+    // known yet): making the connection again closes the table and empties the row being
+    // saved. What is left of it must not be written as if the user had typed it.
+    QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
+    f->DoCtrlKey('N');
+    guitest::typeText(f->EdtCode, QStringLiteral("4"));
+    guitest::typeText(f->EdtNameA, QStringLiteral("جنيه"));
+    guitest::typeText(f->EdtNameL, QStringLiteral("Pound"));
+    f->EdtValue->selectAll();
+    guitest::typeText(f->EdtValue, QStringLiteral("4.5"));
+    ColumnSizes::Forget();
+    shown.clear();
+    restarted = false;
+    ASSERT_TRUE(server.Stop());
+    QTest::mouseClick(f->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    ASSERT_TRUE(restarted);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().Text.startsWith(QStringLiteral("لم يتم الحفظ"))) << shown.last().Text.toStdString();
+    EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM glob_currency WHERE CurCode='4'")).toString(),
+              QStringLiteral("0"));
 
     f.reset();
     types.reset();

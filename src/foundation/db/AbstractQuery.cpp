@@ -674,6 +674,18 @@ void TAbstractTable::CheckTextFits(int FieldIndex, const QVariant &Value)
                                  .arg(GetFieldName(FieldIndex), QString::number(FittingChars(text, limit))));
 }
 
+// Checking the values may read from the server; a connection lost there and made again
+// closes every table, this one too, and empties the row being saved. Writing what is left
+// of it would store a record the user never typed, so the save stops and says so.
+bool TAbstractTable::ClosedWhileSaving()
+{
+    if (FActive)
+        return false;
+    FValueError = QStringLiteral("The connection to the server was made again while the record was being saved; "
+                                 "nothing was saved");
+    return true;
+}
+
 bool TAbstractTable::DoAppend()
 {
     FAppendCancelled = false;
@@ -698,6 +710,8 @@ bool TAbstractTable::DoAppend()
         FValueError = e.text();
         return false;
     }
+    if (ClosedWhileSaving())
+        return false;
     const QString sql = QStringLiteral("INSERT INTO ") + FTableName + QStringLiteral(" (") + names.join(QLatin1Char(','))
                         + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(")");
     if (ExecInDb(sql) <= 0)
@@ -758,6 +772,10 @@ bool TAbstractTable::Update()
     } catch (const ESqlValueError &e) {
         // Refused before anything was sent; the edits stay for the user to correct.
         FValueError = e.text();
+        ReportError(true);
+        return false;
+    }
+    if (ClosedWhileSaving()) {
         ReportError(true);
         return false;
     }

@@ -225,6 +225,7 @@ protected:
     // Raises ESqlValueError for a text longer than its column of the table takes (naming
     // the field and its limit): refused before anything is sent, never cut by the server.
     void CheckTextFits(int FieldIndex, const QVariant &Value);
+    bool ClosedWhileSaving();
     // The key field names a column of the open result (rows are written by that key).
     bool HasKeyColumn() const;
 
