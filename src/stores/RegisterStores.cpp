@@ -17,6 +17,8 @@
 #include "stores/forms/ItemSearchForms.h"
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
+#include "stores/forms/StoreMasterForms.h"
+#include "stores/forms/FreezItemsForm.h"
 
 void registerStores()
 {
@@ -56,4 +58,7 @@ void registerStores()
     RegisterStoreDocForms();
     // The line import window of store documents (a file or a data terminal).
     RegisterImportInvCSV();
+    // The master lists of items and stores.
+    RegisterStoreMasterForms();
+    RegisterFreezItemsForm();
 }

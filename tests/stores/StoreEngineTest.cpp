@@ -114,7 +114,6 @@ TEST_F(StoreEngineTest, ACategorysVatReachesItsItems)
 // Three changed values; the second cannot be stored, so none is and the third is not tried.
 TEST_F(StoreEngineTest, PropertyValuesAreSavedAllOrNone)
 {
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_props (PropId, PropCode, PropNameA) VALUES (4, '4', 'لون')")), 1);
     const quint32 red = SE::AddPropValue(4, QStringLiteral("أحمر"), QStringLiteral("Red's"));
     ASSERT_GT(red, 0u);
     auto rs = SE::LoadPValuesData(4);
