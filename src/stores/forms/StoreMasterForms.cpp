@@ -143,6 +143,13 @@ void TStoreMasterBox::AddRow(QWidget *W, const char *LabelName)
     ++Rows;
 }
 
+void TStoreMasterBox::BindNames(TBounder *Bounder)
+{
+    Bounder->AddItem(EdtCode, 1);
+    Bounder->AddItem(EdtNameA, 2);
+    Bounder->AddItem(EdtNameL, 3);
+}
+
 QCheckBox *TStoreMasterBox::AddCheck(const char *Name)
 {
     auto *c = new QCheckBox(GroupBox1);
@@ -167,9 +174,7 @@ TStore_FrmItemTypes::TStore_FrmItemTypes(QWidget *AOwner) : TFrmSingleTable2(AOw
     ChkSystem->hide();
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
-    Bounder1->AddItem(Box.EdtCode, 1);
-    Bounder1->AddItem(Box.EdtNameA, 2);
-    Bounder1->AddItem(Box.EdtNameL, 3);
+    Box.BindNames(Bounder1);
     Bounder1->AddItem(ChkSystem, 4);
     Bounder1->AddItem(EdtVat, 5);
     // The percent as typed, without the column's trailing zeros; empty is 0.
@@ -280,9 +285,7 @@ TStore_FrmItemGroups::TStore_FrmItemGroups(QWidget *AOwner) : TFrmSingleTable(AO
     ChkDeleted = Box.AddCheck("ChkDeleted");
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
-    Bounder1->AddItem(Box.EdtCode, 1);
-    Bounder1->AddItem(Box.EdtNameA, 2);
-    Bounder1->AddItem(Box.EdtNameL, 3);
+    Box.BindNames(Bounder1);
     Bounder1->AddItem(ChkDeleted, 4);
     SetBounder(Bounder1);
 }
@@ -334,9 +337,7 @@ TStore_FrmProps::TStore_FrmProps(QWidget *AOwner) : TFrmSingleTable(AOwner)
     Box.Grid->addWidget(BtnValues, Box.Rows++, 1);
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
-    Bounder1->AddItem(Box.EdtCode, 1);
-    Bounder1->AddItem(Box.EdtNameA, 2);
-    Bounder1->AddItem(Box.EdtNameL, 3);
+    Box.BindNames(Bounder1);
     Bounder1->AddItem(ChkShowInDocs, 4);
     SetBounder(Bounder1);
     connect(BtnValues, &QPushButton::clicked, this, [this] { EditValues(); });
@@ -391,9 +392,7 @@ TStore_FrmUnits::TStore_FrmUnits(QWidget *AOwner) : TFrmSingleTable2(AOwner)
     ChkSystem->hide();
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
-    Bounder1->AddItem(Box.EdtCode, 1);
-    Bounder1->AddItem(Box.EdtNameA, 2);
-    Bounder1->AddItem(Box.EdtNameL, 3);
+    Box.BindNames(Bounder1);
     Bounder1->AddItem(ChkSystem, 4);
     SetBounder(Bounder1);
 }
@@ -518,9 +517,7 @@ TStore_FrmStores::TStore_FrmStores(QWidget *AOwner) : TFrmSingleTable(AOwner)
     ChkSystem->hide();
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
-    Bounder1->AddItem(Box.EdtCode, 1);
-    Bounder1->AddItem(Box.EdtNameA, 2);
-    Bounder1->AddItem(Box.EdtNameL, 3);
+    Box.BindNames(Bounder1);
     Bounder1->AddItem(EdtAddressA, 4);
     Bounder1->AddItem(EdtAddressL, 5);
     Bounder1->AddItem(EdtPhone, 6);

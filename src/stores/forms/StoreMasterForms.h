@@ -31,6 +31,8 @@ struct TStoreMasterBox
     // A labelled widget on the next row of the box.
     void AddRow(QWidget *W, const char *LabelName);
     QCheckBox *AddCheck(const char *Name);
+    // The code and the names are columns 1 to 3 of every master table.
+    void BindNames(TBounder *Bounder);
 };
 
 // Item categories: codes always automatic, a VAT percent that can be applied to every item
