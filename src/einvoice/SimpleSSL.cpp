@@ -1,6 +1,8 @@
 #include "einvoice/SimpleSSL.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <cstring>
 
 #include <openssl/bio.h>
@@ -459,6 +461,17 @@ QString TSimpleSSL::GetCerificteSerialDecimal()
     OPENSSL_free(dec);
     BN_free(bn);
     return text;
+}
+
+QDateTime TSimpleSSL::GetCerificteNotAfter()
+{
+    if (!LoadCertificateData())
+        return QDateTime();
+    tm t{};
+    if (ASN1_TIME_to_tm(X509_get0_notAfter(FCertData), &t) != 1)
+        return QDateTime();
+    return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), QTime(t.tm_hour, t.tm_min, t.tm_sec),
+                     QTimeZone::utc());
 }
 
 QString TSimpleSSL::GetPublicKeyBase64()

@@ -10,6 +10,7 @@
 // the operation answers false, none or an empty text.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -111,6 +112,8 @@ public:
     // The serial number's bytes as hexadecimal text, and as decimal digits.
     QString GetCerificteSerial();
     QString GetCerificteSerialDecimal();
+    // The end of the certificate's validity (UTC); invalid without a certificate.
+    QDateTime GetCerificteNotAfter();
     // Base64 of the public key's DER SubjectPublicKeyInfo, and its bytes.
     QString GetPublicKeyBase64();
     QByteArray ReadPublicKey();

@@ -7,6 +7,7 @@
 #include "LocalServers.h"
 #include "einvoice/ZatcaAPI.h"
 #include "foundation/http/HttpIntf.h"
+#include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
 
 using namespace einv_test;
@@ -233,6 +234,17 @@ TEST_F(ZatcaApi, RequestsThatCannotBeMadeAreNotSent)
                           QStringLiteral("*/*"));
     EXPECT_EQ(env->AsVarDoc()["req"]["body"], "plain text");
     EXPECT_TRUE(Server.Requests().size() == 1);
+
+    // The company's User-Agent setting replaces the browser text.
+    TSettingsList settings;
+    settings.SetValues(QStringLiteral("DefUserAgent"), QStringLiteral("Dukanor/1.0"));
+    TSettingsList *previous = AppSettings;
+    AppSettings = &settings;
+    TZatcaAPI named;
+    AppSettings = previous;
+    named.SetCertData(QStringLiteral("C"), QStringLiteral("S"));
+    ASSERT_TRUE(named.Reporting(QStringLiteral("<Invoice/>"), QStringLiteral("h")));
+    EXPECT_EQ(LastRequest().Header("User-Agent"), QByteArray("Dukanor/1.0"));
 }
 
 TEST_F(ZatcaApi, TheEnvironmentChoosesAddressAndCertificateTemplate)

@@ -1,0 +1,175 @@
+#include "einvoice/EgsSecrets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "foundation/config/LocalConfig.h"
+#include "foundation/files/FileUtils.h"
+
+namespace {
+
+constexpr int KeySize = 32;
+constexpr int NonceSize = 12;
+constexpr int TagSize = 16;
+const QLatin1String SealPrefix("enc1:");
+
+QString noKeyMessage(const QString &Path)
+{
+    return QStringLiteral("This workstation has no e-invoicing key file (%1), so it cannot read the unit's private key "
+                          "and secrets and cannot sign. Copy the key file of the workstation that set the unit up to "
+                          "this place.")
+        .arg(QDir::toNativeSeparators(Path));
+}
+
+// The key of the file; false when the file is missing or damaged.
+bool readKey(const QString &Path, QByteArray &Key, QString &Error)
+{
+    QFile f(Path);
+    if (!f.exists()) {
+        Error = noKeyMessage(Path);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("The e-invoicing key file %1 cannot be read.").arg(QDir::toNativeSeparators(Path));
+        return false;
+    }
+    Key = QByteArray::fromBase64(f.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (Key.size() != KeySize) {
+        Key.clear();
+        Error = QStringLiteral("The e-invoicing key file %1 is damaged.").arg(QDir::toNativeSeparators(Path));
+        return false;
+    }
+    return true;
+}
+
+// The key of the file, made first when there is none.
+bool keyForSealing(QByteArray &Key, QString &Error)
+{
+    const QString path = EgsSecrets::KeyFilePath();
+    if (QFile::exists(path))
+        return readKey(path, Key, Error);
+    QByteArray fresh(KeySize, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), KeySize) != 1) {
+        Error = QStringLiteral("No random key can be made for the e-invoicing key file.");
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    // New only: a key file that another program run made meanwhile is the one to use.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return readKey(path, Key, Error);
+    // Owner-only before the key is written into it.
+    const bool ok = f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                    f.write(fresh.toBase64() + '\n') > 0 && f.flush();
+    f.close();
+    if (!ok) {
+        QFile::remove(path);
+        Error = QStringLiteral("The e-invoicing key file %1 cannot be written.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    Key = fresh;
+    return true;
+}
+
+struct CipherCtx
+{
+    EVP_CIPHER_CTX *p = EVP_CIPHER_CTX_new();
+    ~CipherCtx() { EVP_CIPHER_CTX_free(p); }
+};
+
+const unsigned char *u(const QByteArray &B) { return reinterpret_cast<const unsigned char *>(B.constData()); }
+unsigned char *u(QByteArray &B) { return reinterpret_cast<unsigned char *>(B.data()); }
+
+} // namespace
+
+namespace EgsSecrets {
+
+QString KeyFilePath()
+{
+    QString folder;
+    if (AppLocalConfig && !AppLocalConfig->WorkFile().isEmpty())
+        folder = QFileInfo(AppLocalConfig->WorkFile()).absolutePath();
+    if (folder.isEmpty())
+        folder = ProgramDataDir();
+    return QDir(folder).filePath(ProgramBaseName() + QStringLiteral("-einvoice.key"));
+}
+
+bool IsSealed(const QString &Stored) { return Stored.startsWith(SealPrefix); }
+
+bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &Error)
+{
+    Out.clear();
+    QByteArray key;
+    if (!keyForSealing(key, Error))
+        return false;
+    QByteArray nonce(NonceSize, '\0');
+    if (RAND_bytes(u(nonce), NonceSize) != 1) {
+        Error = QStringLiteral("No random nonce can be made.");
+        return false;
+    }
+    const QByteArray aad = Label.toUtf8();
+    QByteArray cipher(Plain.size() + 16, '\0');
+    QByteArray tag(TagSize, '\0');
+    CipherCtx ctx;
+    int len = 0, total = 0;
+    bool ok = ctx.p && EVP_EncryptInit_ex(ctx.p, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_IVLEN, NonceSize, nullptr) == 1 &&
+              EVP_EncryptInit_ex(ctx.p, nullptr, nullptr, u(key), u(nonce)) == 1 &&
+              EVP_EncryptUpdate(ctx.p, nullptr, &len, u(aad), int(aad.size())) == 1 &&
+              EVP_EncryptUpdate(ctx.p, u(cipher), &len, u(Plain), int(Plain.size())) == 1;
+    total = len;
+    ok = ok && EVP_EncryptFinal_ex(ctx.p, u(cipher) + total, &len) == 1;
+    total += len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_GET_TAG, TagSize, u(tag)) == 1;
+    if (!ok) {
+        Error = QStringLiteral("The value cannot be sealed.");
+        return false;
+    }
+    cipher.resize(total);
+    Out = SealPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
+    return true;
+}
+
+bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QString &Error)
+{
+    Plain.clear();
+    const QByteArray all =
+        QByteArray::fromBase64(Stored.mid(SealPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!IsSealed(Stored) || all.size() < NonceSize + TagSize) {
+        Error = QStringLiteral("A sealed e-invoicing value is damaged.");
+        return false;
+    }
+    QByteArray key;
+    if (!readKey(KeyFilePath(), key, Error))
+        return false;
+    const QByteArray nonce = all.left(NonceSize);
+    const QByteArray cipher = all.mid(NonceSize, all.size() - NonceSize - TagSize);
+    QByteArray tag = all.right(TagSize);
+    const QByteArray aad = Label.toUtf8();
+    QByteArray plain(cipher.size() + 16, '\0');
+    CipherCtx ctx;
+    int len = 0, total = 0;
+    bool ok = ctx.p && EVP_DecryptInit_ex(ctx.p, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_IVLEN, NonceSize, nullptr) == 1 &&
+              EVP_DecryptInit_ex(ctx.p, nullptr, nullptr, u(key), u(nonce)) == 1 &&
+              EVP_DecryptUpdate(ctx.p, nullptr, &len, u(aad), int(aad.size())) == 1 &&
+              EVP_DecryptUpdate(ctx.p, u(plain), &len, u(cipher), int(cipher.size())) == 1;
+    total = len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_TAG, TagSize, u(tag)) == 1 &&
+         EVP_DecryptFinal_ex(ctx.p, u(plain) + total, &len) == 1;
+    if (!ok) {
+        Error = QStringLiteral("The e-invoicing key file %1 is not the one the unit's private key and secrets were "
+                               "sealed with, so this workstation cannot sign for it.")
+                    .arg(QDir::toNativeSeparators(KeyFilePath()));
+        return false;
+    }
+    total += len;
+    plain.resize(total);
+    Plain = plain;
+    return true;
+}
+
+} // namespace EgsSecrets

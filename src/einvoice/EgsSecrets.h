@@ -1,0 +1,30 @@
+#pragma once
+
+// The seal of an e-invoicing unit's private keys and service secrets. They are stored in
+// the database sealed with AES-256-GCM under a key that never enters the database: a file
+// of its own beside the workstation's local configuration, readable by its owner alone
+// (0600). A workstation that signs for a unit set up on another one needs a copy of that
+// workstation's key file; without it the sealed values cannot be read, and it cannot sign.
+//
+// A sealed value is "enc1:" followed by Base64 of the 12-byte nonce, the cipher text and the
+// 16-byte tag; the label (the value's name) is bound to it, so a sealed value cannot be
+// moved to another field.
+
+#include <QByteArray>
+#include <QString>
+
+namespace EgsSecrets {
+
+// The key file of this workstation: in the folder of the local configuration file (the
+// program data folder when there is none), named "<program>-einvoice.key".
+QString KeyFilePath();
+// Whether a stored text is a sealed value.
+bool IsSealed(const QString &Stored);
+// Seals Plain under this workstation's key, making the key file (random, owner-only) when
+// there is none. False, with Error, when no key can be had.
+bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &Error);
+// Opens a sealed value. False, with Error saying why (no key file here, or not the key the
+// value was sealed with, or a damaged value).
+bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QString &Error);
+
+} // namespace EgsSecrets

@@ -1,0 +1,246 @@
+#include "einvoice/ZatcaSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <memory>
+
+#include "appcore/AppBaseHelper.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/JsonApiRequest.h"
+#include "foundation/DbObject.h"
+#include "foundation/JsonObjects.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/buffers/MyBuffer.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/AbstractRecordSet.h"
+
+namespace {
+
+std::unique_ptr<TEgsUnitEdit> FZatcaMachine;
+bool FZatcaMachineLoaded = false;
+int FZatcaBranchId = -1;
+bool FDebugSet = false;
+bool Zatca_DebugMode = false;
+QString Zatca_DebugFolder_;
+
+int userBranch() { return AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 0; }
+
+// The date conditions of the three statements: one equality when both days are given and
+// equal, else a lower and an upper bound for the days given.
+QString dateCond(const QString &Field, int FromDate, int ToDate, bool Doubled)
+{
+    const QString open = Doubled ? QStringLiteral(" AND ((") : QStringLiteral(" AND (");
+    const QString close = Doubled ? QStringLiteral("))") : QStringLiteral(")");
+    if (FromDate > 0 && FromDate == ToDate)
+        return QStringLiteral(" AND (") + Field + QStringLiteral(" = ") + QString::number(FromDate) + QLatin1Char(')');
+    QString cond;
+    if (FromDate > 0)
+        cond += open + Field + QStringLiteral(" >= ") + QString::number(FromDate) + close;
+    if (ToDate > 0)
+        cond += open + Field + QStringLiteral(" <= ") + QString::number(ToDate) + close;
+    return cond;
+}
+
+// The status filter after " AND ": each bit its condition, several joined in brackets so
+// that the unit and date conditions still bind every row; 0 and 15 none.
+QString statusCond(int StatusCode)
+{
+    if (StatusCode == 0 || StatusCode == 15)
+        return QString();
+    const struct
+    {
+        int Bit;
+        const char *Cond;
+    } bits[] = {{1, "(HttpCode>202)"}, {2, "(HttpCode=200)"}, {4, "(HttpCode=202)"}, {8, "(HttpCode=-1)"}};
+    QStringList conds;
+    for (const auto &b : bits)
+        if (StatusCode & b.Bit)
+            conds << QString::fromLatin1(b.Cond);
+    if (conds.isEmpty())
+        return QString();
+    return QStringLiteral(" AND ") + (conds.size() == 1 ? conds.first() : QLatin1Char('(') + conds.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+}
+
+QString langChar() { return AppBaseHelper ? AppBaseHelper->LangChar() : QStringLiteral("L"); }
+
+} // namespace
+
+TEgsUnitEdit *GetEGS_Machine()
+{
+    const int branch = userBranch();
+    if (FZatcaMachine && FZatcaBranchId == branch)
+        return FZatcaMachine.get();
+    FZatcaMachine = TEgsUnitEdit::GetMachineEgsUnit();
+    FZatcaMachineLoaded = bool(FZatcaMachine);
+    FZatcaBranchId = FZatcaMachineLoaded ? branch : -1;
+    return FZatcaMachine.get();
+}
+
+void FreeEGS_Machine()
+{
+    FZatcaMachine.reset();
+    FZatcaMachineLoaded = false;
+    FZatcaBranchId = -1;
+    FDebugSet = false;
+    Zatca_DebugMode = false;
+    Zatca_DebugFolder_.clear();
+}
+
+bool Zatca_GetTestMode()
+{
+    TEgsUnitEdit *u = GetEGS_Machine();
+    return u && u->Settings().GetTestMode();
+}
+
+int Zatca_GetPhase()
+{
+    TEgsUnitEdit *u = GetEGS_Machine();
+    return u ? u->Settings().GetWorkPhase() : 0;
+}
+
+bool Zatca_AutoSend()
+{
+    TEgsUnitEdit *u = GetEGS_Machine();
+    return u && u->Settings().GetAutoSend();
+}
+
+bool Zatca_InitiateDebug()
+{
+    if (!FDebugSet) {
+        if (TEgsUnitEdit *u = GetEGS_Machine()) {
+            Zatca_DebugMode = u->Settings().GetDebugMode();
+            Zatca_DebugFolder_ = u->Settings().GetDebugPath();
+            if (!Zatca_DebugFolder_.trimmed().isEmpty())
+                QDir().mkpath(Zatca_DebugFolder_);
+            FDebugSet = true;
+        }
+    }
+    return Zatca_DebugMode;
+}
+
+QString Zatca_DebugFolder() { return Zatca_DebugFolder_; }
+
+void Zatca_DoDebug(const QString &Text, const QString &FileName)
+{
+    if (Zatca_InitiateDebug() && !FileName.trimmed().isEmpty() && !Zatca_DebugFolder_.trimmed().isEmpty())
+        WriteNewFile(Zatca_DebugFolder_, FileName, Text.toUtf8());
+}
+
+void LoadBranchEgss(TSimpleStringList &List, int BranchId)
+{
+    List.Clear();
+    TDbObject db;
+    auto rs = db.CreateRecordSet(
+        QStringLiteral("SELECT Idx, UnitName FROM zatca_egs_data WHERE BranchId = %1").arg(quint32(BranchId)));
+    if (!rs)
+        return;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        List.AddData(rs->GetFieldValue(1).toString(), rs->GetFieldValue(0).toLongLong());
+}
+
+bool IsDocReportedToZatca(qint64 DocId)
+{
+    if (DocId == 0)
+        return false;
+    TDbObject db;
+    const QVariant n =
+        db.GetValue(QStringLiteral("SELECT COUNT(Idx) from doc_tax_invoices WHERE DocId=%1").arg(quint64(DocId)));
+    return n.isValid() && n.toLongLong() > 0;
+}
+
+QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate)
+{
+    const QString tab = QStringLiteral("\t");
+    const QString sql =
+        QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeName$LangChar, d.DocDateStr, sc.CustName$LangChar  FROM  ") +
+        tab + QStringLiteral("docs AS d ") + tab +
+        QStringLiteral("INNER JOIN admn_doc_types AS dt ON d.DocTypeId = dt.DocTypeId ") + tab +
+        QStringLiteral("INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId ") + tab +
+        QStringLiteral("INNER JOIN sal_customers AS sc ON ds.CustId = sc.CustId ") + tab +
+        QStringLiteral("LEFT JOIN doc_tax_invoices AS tx ON tx.DocId = d.DocId WHERE   (d.MainType=3) AND (d.DocEffect <> "
+                       "0) AND (d.DocTypeId <> 300)   AND (d.BranchId=$BId) AND ISNULL(tx.DocId) $DCond");
+    // The days are written into the conditions here: a value's text is not searched for
+    // later names.
+    return SFormat(sql, QStringLiteral("$BId,$LangChar,$DCond"),
+                   {BranchId, langChar(), dateCond(QStringLiteral("d.DocDate"), FromDate, ToDate, false)});
+}
+
+QString GetEgsReportingStatusSql(int UnitIdx, int FromDate, int ToDate, int StatusCode)
+{
+    const QString tab = QStringLiteral("\t");
+    const QString sql =
+        QStringLiteral(" SELECT r.Idx, d.DocCode, dt.DocTypeName$LangChar, r.ActionTime, r.Action, r.HttpCode  FROM  ") +
+        tab + QStringLiteral("doc_tax_rep_result AS r ") + tab + QStringLiteral("INNER JOIN docs AS d ON r.DocId = d.DocId ") +
+        tab +
+        QStringLiteral("INNER JOIN admn_doc_types AS dt ON dt.DocTypeId = d.DocTypeId WHERE   (EgsId=$ID) $DCond $SCond");
+    return SFormat(sql, QStringLiteral("$ID,$LangChar,$DCond,$SCond"),
+                   {UnitIdx, langChar(), dateCond(QStringLiteral("TRUNCATE(r.ActionTime, 0)"), FromDate, ToDate, true),
+                    statusCond(StatusCode)});
+}
+
+bool DeleteZatcaLog(int UnitIdx, int FromDate, int ToDate, int StatusCode)
+{
+    const QString sql = SFormat(QStringLiteral("DELETE FROM doc_tax_rep_result WHERE (EgsId=$ID) $DCond $SCond"),
+                                QStringLiteral("$ID,$DCond,$SCond"),
+                                {UnitIdx, dateCond(QStringLiteral("TRUNCATE(ActionTime, 0)"), FromDate, ToDate, true),
+                                 statusCond(StatusCode)});
+    TDbObject db;
+    return db.ExecuteSimpleQuery(sql) >= 0 && db.ErrorNo() == 0;
+}
+
+QString GetEGS_StausData(int ResultIdx)
+{
+    TDbObject db;
+    auto rs = db.CreateRecordSet(
+        QStringLiteral("SELECT `Data`, `DataSize`, LEFT(`Data`,2) FROM doc_tax_rep_result WHERE Idx=%1").arg(quint32(ResultIdx)));
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+        return QString();
+    const QByteArray lead = rs->GetFieldValue(2).toByteArray();
+    const char *raw = rs->GetRawData(0);
+    const QByteArray data = raw ? QByteArray(raw, rs->GetRawDataLength(0)) : QByteArray();
+    QString text;
+    if (!lead.isEmpty() && lead != "ey") {
+        // Raw deflate, as many bytes as the column holds.
+        try {
+            text = QString::fromUtf8(TMyBaseBuffer::Inflate(data, false));
+        } catch (const EZlibError &) {
+            text.clear();
+        }
+    } else if (!data.isEmpty()) {
+        text = QString::fromUtf8(QByteArray::fromBase64(data));
+    }
+    return text.isEmpty() ? text : JSON_HumanReadable(text);
+}
+
+bool CheckZatcaCompression(int BranchId)
+{
+    TDbObject db;
+    TAbstractDbEngine *engine = db.DbEngine();
+    if (!engine)
+        return false;
+    // Each selected row (key, stored bytes) is deflated and written back with its size;
+    // Base64 rows are decoded first.
+    auto compress = [&](const QString &Select, const QString &Update, bool FromBase64) {
+        auto rows = db.CreateRecordSet(Select.arg(quint32(BranchId)));
+        for (qint64 r = 0; rows && r < rows->RowCount() && rows->MoveTo(r); ++r) {
+            const char *raw = rows->GetRawData(1);
+            QByteArray data = raw ? QByteArray(raw, rows->GetRawDataLength(1)) : QByteArray();
+            if (FromBase64)
+                data = QByteArray::fromBase64(data);
+            const QByteArray packed = TMyBaseBuffer::Deflate(data, false);
+            const QString sql = Update.arg(QString::number(packed.size()), engine->EscapeBlob(packed),
+                                           QString::number(rows->GetFieldValue(0).toLongLong()));
+            if (db.ExecuteSimpleQuery(sql) < 0 || db.ErrorNo() != 0)
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    };
+    return compress(QStringLiteral("SELECT Idx, `Data` FROM doc_tax_rep_result AS t INNER JOIN docs AS d ON "
+                                   "t.DocId=d.DocId WHERE (d.BranchId=%1) AND (LEFT(`Data`,2)='ey') "),
+                    QStringLiteral("UPDATE doc_tax_rep_result SET DataSize=%1, `Data`=%2 WHERE Idx=%3"), true) &&
+           compress(QStringLiteral("SELECT t.DocId, `InvData` FROM `doc_tax_invoices` AS t INNER JOIN docs AS d ON "
+                                   "t.DocId=d.DocId WHERE (d.BranchId=%1) AND (LEFT(`InvData`,2)='<?') "),
+                    QStringLiteral("UPDATE doc_tax_invoices SET DataSize=%1, `InvData`=%2 WHERE DocId=%3"), false);
+}

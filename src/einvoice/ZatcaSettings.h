@@ -1,0 +1,45 @@
+#pragma once
+
+// The workstation's e-invoicing unit and its settings as the invoice code reads them, the
+// debug log, and the queries of the result windows: documents not yet sent, the log of
+// actions with its status filter and its deletion, one stored answer, and the one-off
+// compression of rows stored before compression existed.
+
+#include <QString>
+
+class TEgsUnitEdit;
+class TSimpleStringList;
+
+// The workstation's unit (TEgsUnitEdit::GetMachineEgsUnit), kept for the run while the
+// logged-in user's branch stays that of the unit; none when the workstation has none.
+TEgsUnitEdit *GetEGS_Machine();
+// Forgets the kept unit and the debug settings (the end of the run, tests).
+void FreeEGS_Machine();
+
+bool Zatca_GetTestMode();
+int Zatca_GetPhase();
+bool Zatca_AutoSend();
+// The debug settings, read the first time a unit exists in the run: whether the debug log
+// is on (its folder is made then).
+bool Zatca_InitiateDebug();
+QString Zatca_DebugFolder();
+// Writes Text to the debug folder under FileName when the debug log is on. A file of that
+// name is never replaced: a later one gets "_2", "_3" ... A failed write is ignored.
+void Zatca_DoDebug(const QString &Text, const QString &FileName);
+
+// The branch's units, names with their numbers as data.
+void LoadBranchEgss(TSimpleStringList &List, int BranchId);
+// Whether an e-invoice is stored for the document.
+bool IsDocReportedToZatca(qint64 DocId);
+// The branch's sales documents with no stored e-invoice, within the days (0 = open).
+QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate);
+// The unit's action log within the days, with a status filter: 0 or 15 all, else a set of
+// 1 rejected, 2 accepted, 4 accepted with warnings, 8 no connection.
+QString GetEgsReportingStatusSql(int UnitIdx, int FromDate, int ToDate, int StatusCode);
+// Deletes the rows of the unit's action log that the same filter selects.
+bool DeleteZatcaLog(int UnitIdx, int FromDate, int ToDate, int StatusCode);
+// One stored answer of the action log, formatted for reading; empty when there is none.
+QString GetEGS_StausData(int ResultIdx);
+// Compresses the branch's answers and invoices stored before compression existed; false
+// at the first update that fails.
+bool CheckZatcaCompression(int BranchId);

@@ -1,0 +1,8 @@
+#pragma once
+
+class TDbObject;
+
+// The e-invoicing tables of a company database, added where missing (the units' table, and
+// its settings column on an older table). Every statement is checked; nothing is dropped.
+// Runs at every start as the upgrade step "TZatcaInvoice.UpgradeDb".
+bool ZatcaUpgradeDb(TDbObject *Db);

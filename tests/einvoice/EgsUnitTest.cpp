@@ -1,0 +1,601 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include "AppcoreTestDb.h"
+#include "EinvoiceFixtures.h"
+#include "LocalServers.h"
+#include "appcore/admin/CompanyData.h"
+#include "einvoice/EgsSecrets.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaAPI.h"
+#include "einvoice/ZatcaSettings.h"
+#include "einvoice/ZatcaUpgrade.h"
+#include "appcore/AppBaseEngine.h"
+#include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
+#include "stores/StoreConsts.h"
+#include "foundation/buffers/MyBuffer.h"
+#include "foundation/config/LocalConfig.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/files/FileUtils.h"
+#include "foundation/JsonObjects.h"
+
+using namespace einv_test;
+
+namespace {
+
+const QString ComplianceSecretText = QStringLiteral("Xlj15LyMCgSC66ObnEO/qVPfhSbs3kDTjWnGheYhfSs=");
+const QString ProductionSecretText = QStringLiteral("CkYsEXfV8c1gFHAtFWoZv73pGMvh/Qyo4LzKM2h/8Hg=");
+
+// The subject common name of a CSR whose signature verifies; empty otherwise.
+QString verifiedCsrCommonName(const QByteArray &Pem)
+{
+    BIO *bio = BIO_new_mem_buf(Pem.constData(), int(Pem.size()));
+    X509_REQ *req = PEM_read_bio_X509_REQ(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    QString cn;
+    if (req) {
+        EVP_PKEY *key = X509_REQ_get0_pubkey(req);
+        char buf[256] = {0};
+        if (key && X509_REQ_verify(req, key) == 1 &&
+            X509_NAME_get_text_by_NID(X509_REQ_get_subject_name(req), NID_commonName, buf, sizeof buf) > 0)
+            cn = QString::fromUtf8(buf);
+        X509_REQ_free(req);
+    }
+    return cn;
+}
+
+// A company database with the units' table, the authority on 127.0.0.1 over TLS (the
+// test's own certificate trusted), and a workstation configuration naming it.
+class EgsUnits : public apptest::AppDbTest
+{
+protected:
+    EgsUnits()
+        : Server([this](const TestHttpRequest &R) { return Authority(R); }, &Cert),
+          Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+    {
+        registerHttp();
+        FPreviousCa = HttpCaFile();
+        SetHttpCaFile(Cert.PemFile);
+    }
+    ~EgsUnits() override { SetHttpCaFile(FPreviousCa); }
+
+    QStringList SchemaFiles() const override
+    {
+        return apptest::AppDbTest::SchemaFiles() +
+               QStringList{QStringLiteral("sql/schema/03_appcore_company.sql"),
+                           QStringLiteral("sql/seed/03_appcore_company.sql"), QStringLiteral("sql/schema/03_appcore_masterdata.sql"),
+                           QStringLiteral("sql/schema/05_documents.sql"),
+                           QStringLiteral("sql/schema/10_einvoice.sql")};
+    }
+    void SetUp() override
+    {
+        apptest::AppDbTest::SetUp();
+        FOldWork = WorkDbEngine;
+        WorkDbEngine = Engine.get();
+        FreeEGS_Machine();
+        Helper->CreateCompany();
+        Helper->Company()->SetLocation(QStringLiteral(R"({"CityName":"الرياض","CountryId":"SA"})"));
+    }
+    void TearDown() override
+    {
+        FreeEGS_Machine();
+        WorkDbEngine = FOldWork;
+        apptest::AppDbTest::TearDown();
+    }
+
+    // A unit of branch 1 with everything its CSR needs.
+    static void FillUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"))
+    {
+        U.SetValueS(TEgsUnit::Machine, Name);
+        U.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
+        U.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
+        U.SetValueS(TEgsUnit::VAT_name, QStringLiteral("شركة التوريد المحدودة"));
+        U.SetValueS(TEgsUnit::VAT_number, QStringLiteral("399999999900003"));
+        U.SetValueS(TEgsUnit::branch_name, QStringLiteral("الفرع الرئيسي"));
+        U.SetValueS(TEgsUnit::branch_industry, QStringLiteral("Supply activities"));
+        U.SetValueS(TEgsUnit::branch_Address, QStringLiteral("RRRD2929"));
+        U.SetBranchId(1);
+        U.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
+        U.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
+    }
+
+    TestHttpResponse Json(int Status, const TJsonDoc &Body)
+    {
+        TestHttpResponse r;
+        r.Status = Status;
+        r.Body = QByteArray::fromStdString(Body.dump());
+        r.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
+        return r;
+    }
+
+    // The authority: certificates for a verified CSR and for the compliance certificate's
+    // credentials; ProductionStatus other than 200 refuses the production step.
+    TestHttpResponse Authority(const TestHttpRequest &R)
+    {
+        const std::string token = certPem().toLatin1().toBase64().toStdString();
+        if (R.Target.endsWith("/compliance")) {
+            const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
+            const QByteArray csr = QByteArray::fromBase64(QByteArray::fromStdString(body.value("csr", "")));
+            if (R.Header("OTP") != "123345" || verifiedCsrCommonName(csr).isEmpty())
+                return Json(400, {{"errors", {"Invalid-OTP"}}});
+            return Json(200, {{"requestID", 1234567890123},
+                              {"dispositionMessage", "ISSUED"},
+                              {"binarySecurityToken", token},
+                              {"secret", ComplianceSecretText.toStdString()}});
+        }
+        if (R.Target.endsWith("/production/csids")) {
+            if (ProductionStatus != 200)
+                return Json(ProductionStatus, {{"code", "Invalid-Request"}, {"message", "Compliance steps missing"}});
+            return Json(200, {{"RequestID", 30368}, {"binarySecurityToken", token}, {"Secret", ProductionSecretText.toStdString()}});
+        }
+        return Json(404, TJsonDoc::object());
+    }
+
+    QString Column(int Idx, const QString &Name)
+    {
+        return Scalar(QStringLiteral("SELECT %1 FROM zatca_egs_data WHERE Idx=%2").arg(Name, QString::number(Idx)));
+    }
+
+    TestCertificate Cert;
+    TestHttpServer Server;
+    ScopedLocalConfig Config;
+    int ProductionStatus = 200;
+
+private:
+    QString FPreviousCa;
+    TAbstractDbEngine *FOldWork = nullptr;
+};
+
+} // namespace
+
+TEST_F(EgsUnits, OnboardingGetsBothCertificatesAndStoresThemWithSealedSecrets)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.Settings().SetValueB(TEgsUnitSettings::DebugMode, true);
+    unit.Settings().SetValueS(TEgsUnitSettings::DebugPath, QString::fromLatin1(TEgsUnitSettings::CommonDocumentsWord));
+    ASSERT_TRUE(unit.DoSave()) << Msgs->LastText().toStdString();
+    Config.Set(QStringLiteral("EgsUnit"), QString::number(unit.Idx()));
+    unit.SetPhaseIndex(zpDeveloperPortal);
+    QString msg;
+
+    // Refused before anything is sent.
+    EXPECT_FALSE(unit.DoGenerateData_Comp(QStringLiteral("12345"), msg));
+    EXPECT_EQ(msg, QStringLiteral("Invalid OTP"));
+    EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
+    EXPECT_EQ(msg, QStringLiteral("Must get Compliance certificate first."));
+    EXPECT_TRUE(Server.Requests().isEmpty());
+
+    ASSERT_TRUE(unit.DoGenerateData_Comp(QStringLiteral(" 123345 "), msg)) << msg.toStdString();
+    const TestHttpRequest comp = Server.Requests().last();
+    EXPECT_EQ(comp.Target, QByteArray("/e-invoicing/developer-portal/compliance"));
+    EXPECT_EQ(comp.Header("Accept-Version"), QByteArray("V2"));
+    EXPECT_EQ(comp.Header("Content-Type"), QByteArray("application/json"));
+    const QByteArray csr = QByteArray::fromBase64(
+        QByteArray::fromStdString(TJsonDoc::parse(comp.Body.toStdString())["csr"].get<std::string>()));
+    EXPECT_EQ(verifiedCsrCommonName(csr), QStringLiteral("TSTZATCA-Code-Signing"));
+    EXPECT_TRUE(csr.startsWith("-----BEGIN CERTIFICATE REQUEST-----"));
+
+    EXPECT_EQ(unit.GetComplianceCert(), QString::fromLatin1(AddPEM(certPem(), pemCertificate).toUtf8().toBase64()));
+    EXPECT_EQ(unit.GetComplianceRequestId(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(unit.GetComplianceSecret(), ComplianceSecretText);
+    // The certificate's own end of validity, not a day counted from today.
+    TSimpleSSL ssl;
+    ssl.SetSignData(QString(), certPem(), QString());
+    EXPECT_EQ(unit.GetComplianceCertDate(), DateToStr(QDateToDayNumber(ssl.GetCerificteNotAfter().toLocalTime().date()), 0));
+    EXPECT_FALSE(unit.GetModified()); // saved
+
+    // A second compliance step sends nothing.
+    const int sent = int(Server.Requests().size());
+    EXPECT_FALSE(unit.DoGenerateData_Comp(QStringLiteral("123345"), msg));
+    EXPECT_EQ(msg, QStringLiteral("Compliance certificate is already exists"));
+    EXPECT_EQ(Server.Requests().size(), sent);
+
+    ASSERT_TRUE(unit.DoGenerateData_Prod(msg)) << msg.toStdString();
+    const TestHttpRequest prod = Server.Requests().last();
+    EXPECT_EQ(prod.Target, QByteArray("/e-invoicing/developer-portal/production/csids"));
+    const QByteArray c = certPem().toLatin1().toBase64();
+    EXPECT_EQ(prod.Header("Authorization"), "Basic " + (c + ':' + ComplianceSecretText.toLatin1()).toBase64());
+    EXPECT_EQ(prod.Body, QByteArray(R"({"compliance_request_id":"1234567890123"})"));
+    EXPECT_EQ(unit.GetProdSecret(), ProductionSecretText);
+    EXPECT_EQ(unit.GetProdRequestId(), QStringLiteral("30368"));
+    EXPECT_EQ(unit.CurrentPhase().Stage(), 2);
+    EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
+    EXPECT_EQ(msg, QStringLiteral("Production certificate is already exists"));
+
+    // Read back: the same values; the stored column holds neither the key nor a secret in
+    // the clear.
+    TEgsUnitEdit back;
+    ASSERT_TRUE(back.Load(unit.Idx()));
+    back.SetPhaseIndex(zpDeveloperPortal);
+    EXPECT_EQ(back.GetPrivateKey(), unit.GetPrivateKey());
+    EXPECT_EQ(back.GetComplianceSecret(), ComplianceSecretText);
+    EXPECT_EQ(back.GetProdSecret(), ProductionSecretText);
+    EXPECT_EQ(back.GetProdCert(), unit.GetProdCert());
+    QString why;
+    EXPECT_TRUE(back.CanSign(why)) << why.toStdString();
+    const QByteArray column = QByteArray::fromBase64(Column(unit.Idx(), QStringLiteral("Developer")).toLatin1());
+    for (const QString &secret : {ComplianceSecretText, ProductionSecretText, unit.GetPrivateKey()})
+        EXPECT_FALSE(column.contains(secret.toLatin1())) << column.constData();
+
+    // The debug log of the steps: in the program's own log folder, without the password or
+    // the secrets.
+    const QDir logs(QDir(ProgramDataDir()).filePath(QStringLiteral("zatca_log")));
+    EXPECT_EQ(Zatca_DebugFolder(), logs.path());
+    for (const char *name : {"Comp_Cert.json", "Prod_Cert.json"}) {
+        QFile f(logs.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray text = f.readAll();
+        EXPECT_FALSE(text.contains("123345") || text.contains(ComplianceSecretText.toLatin1()) ||
+                     text.contains(ProductionSecretText.toLatin1()))
+            << text.constData();
+        f.close();
+        f.remove();
+    }
+}
+
+TEST_F(EgsUnits, ARefusedProductionStepStoresNothing)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.SetPhaseIndex(zpSimulation);
+    QString msg;
+    ASSERT_TRUE(unit.DoGenerateData_Comp(QStringLiteral("123345"), msg)) << msg.toStdString();
+    EXPECT_TRUE(Server.Requests().last().Target.startsWith("/e-invoicing/simulation/"));
+
+    ProductionStatus = 400;
+    const QString before = Column(unit.Idx(), QStringLiteral("Simulation"));
+    EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
+    EXPECT_EQ(TJsonDoc::parse(msg.toStdString(), nullptr, false),
+              TJsonDoc::parse(R"({"code":"Invalid-Request","message":"Compliance steps missing"})"));
+    EXPECT_TRUE(unit.GetProdCert().isEmpty());
+    EXPECT_EQ(Column(unit.Idx(), QStringLiteral("Simulation")), before);
+
+    // Without the compliance secret there are no credentials: nothing is sent, no message.
+    const int sent = int(Server.Requests().size());
+    unit.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, QString());
+    EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_EQ(Server.Requests().size(), sent);
+}
+
+TEST_F(EgsUnits, UnitsRoundTripAndAreSavedOnce)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.SetPhaseIndex(zpSimulation);
+    unit.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, AddPEM(keyBody(), pemEcPrivateKey));
+    unit.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, QStringLiteral("Q0VSVA=="));
+    unit.Settings().SetValueI(TEgsUnitSettings::WorkPhase, 1);
+    unit.Settings().SetValueB(TEgsUnitSettings::AutoSend, true);
+    ASSERT_TRUE(unit.DoSave());
+    const int idx = unit.Idx();
+    ASSERT_GT(idx, 0);
+    const QString uuid = unit.GetValueS(TEgsUnit::Uuid);
+    EXPECT_TRUE(uuid.startsWith(QLatin1Char('{')) && uuid.endsWith(QLatin1Char('}')));
+    EXPECT_EQ(unit.EgsUUID(), uuid.mid(1, uuid.size() - 2));
+
+    unit.SetValueS(TEgsUnit::branch_industry, QStringLiteral("أنشطة التوريد"));
+    ASSERT_TRUE(unit.DoSave());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM zatca_egs_data")), QStringLiteral("1"));
+    EXPECT_EQ(unit.GetValueS(TEgsUnit::Uuid), uuid); // fixed once stored
+
+    TEgsUnitEdit back;
+    ASSERT_TRUE(back.Load(idx));
+    for (int i = 0; i < TEgsUnit::Count; ++i)
+        EXPECT_EQ(back.GetValueS(i), unit.GetValueS(i)) << i;
+    EXPECT_EQ(back.Location().GetValueS(TUnitLocation::Street), QStringLiteral("طريق الملك فهد"));
+    EXPECT_EQ(back.Phases().Simulation().GetValueS(TZatcaEgsPhaseData::PrivateKey), keyBody()); // armour stripped
+    EXPECT_EQ(back.Phases().Simulation().Stage(), 1);
+    EXPECT_EQ(back.Settings().GetWorkPhase(), 1);
+    EXPECT_TRUE(back.Settings().GetAutoSend());
+    EXPECT_FALSE(back.GetModified());
+    // The column is JSON in UTF-8 under Base64, keys in their order.
+    const TJsonDoc data =
+        TJsonDoc::parse(QByteArray::fromBase64(Column(idx, QStringLiteral("UnitData")).toLatin1()).toStdString());
+    EXPECT_EQ(data.begin().key(), "Idx");
+    EXPECT_EQ(data["VatName"], "شركة التوريد المحدودة");
+    // A phase with certificates but no key is written empty.
+    EXPECT_EQ(QByteArray::fromBase64(Column(idx, QStringLiteral("Production")).toLatin1()),
+              QByteArray(R"({"PrivateKey":"","ComplianceCert":"","ComplianceCertDate":"","ComplianceRequestId":"",)"
+                         R"("ComplianceSecret":"","ProdCert":"","ProdCertDate":"","ProdRequestId":"","ProdSecret":""})"));
+
+    // A second unit may not take the name; the database's message is shown.
+    TEgsUnitEdit twin;
+    FillUnit(twin);
+    Msgs->Shown.clear();
+    EXPECT_FALSE(twin.DoSave());
+    ASSERT_EQ(Msgs->Shown.size(), 1);
+    EXPECT_TRUE(Msgs->LastText().contains(QLatin1String("Duplicate"))) << Msgs->LastText().toStdString();
+    EXPECT_EQ(twin.Idx(), 0);
+
+    // Settings alone; a unit never stored has none to save.
+    back.Settings().SetValueB(TEgsUnitSettings::Paused, true);
+    EXPECT_TRUE(back.SaveSettings());
+    EXPECT_FALSE(twin.SaveSettings());
+    TEgsUnitEdit again;
+    ASSERT_TRUE(again.Load(idx));
+    EXPECT_TRUE(again.Settings().GetPaused());
+
+    // Deleting the branch deletes its units.
+    TEgsUnitEdit other;
+    FillUnit(other, QStringLiteral("POS-2"));
+    ASSERT_TRUE(other.DoSave());
+    ASSERT_TRUE(other.DoDelete());
+    EXPECT_EQ(Exec(QStringLiteral("DELETE FROM admn_branches WHERE BranchId=1")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM zatca_egs_data")), QStringLiteral("0"));
+}
+
+TEST_F(EgsUnits, AWorkstationWithoutTheKeyFileCannotSignAndLosesNothing)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.SetPhaseIndex(zpProduction);
+    unit.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
+    unit.SetPhaseData(TZatcaEgsPhaseData::ProdCert, QStringLiteral("UFJPRA=="));
+    unit.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
+    ASSERT_TRUE(unit.DoSave());
+    const QString keyFile = EgsSecrets::KeyFilePath();
+    ASSERT_TRUE(keyFile.startsWith(Config.Folder()));
+    EXPECT_EQ(QFile(keyFile).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    {
+        // Another workstation: its own configuration, no key file.
+        ScopedLocalConfig other({QStringLiteral("EgsUnit=") + QString::number(unit.Idx())});
+        TEgsUnitEdit there;
+        ASSERT_TRUE(there.Load(unit.Idx()));
+        there.SetPhaseIndex(zpProduction);
+        QString why;
+        EXPECT_FALSE(there.CanSign(why));
+        EXPECT_TRUE(why.contains(QLatin1String("no e-invoicing key file"))) << why.toStdString();
+        EXPECT_TRUE(there.GetPrivateKey().isEmpty());
+        EXPECT_TRUE(there.HasPrivateKey()); // it has one, sealed
+        EXPECT_EQ(there.GetProdCert(), QStringLiteral("UFJPRA=="));
+        // Saving the unit there keeps the sealed values as they were.
+        there.SetValueS(TEgsUnit::branch_name, QStringLiteral("فرع جدة"));
+        ASSERT_TRUE(there.DoSave());
+
+        // A key file that is not the unit's.
+        QString sealed, error;
+        ASSERT_TRUE(EgsSecrets::Seal("x", QStringLiteral("PrivateKey"), sealed, error));
+        TEgsUnitEdit wrong;
+        ASSERT_TRUE(wrong.Load(unit.Idx()));
+        wrong.SetPhaseIndex(zpProduction);
+        EXPECT_FALSE(wrong.CanSign(why));
+        EXPECT_TRUE(why.contains(QLatin1String("not the one"))) << why.toStdString();
+    }
+    TEgsUnitEdit home;
+    ASSERT_TRUE(home.Load(unit.Idx()));
+    home.SetPhaseIndex(zpProduction);
+    QString why;
+    EXPECT_TRUE(home.CanSign(why)) << why.toStdString();
+    EXPECT_EQ(home.GetPrivateKey(), keyBody());
+    EXPECT_EQ(home.GetProdSecret(), ProductionSecretText);
+    EXPECT_EQ(home.GetValueS(TEgsUnit::branch_name), QStringLiteral("فرع جدة"));
+}
+
+TEST_F(EgsUnits, StoredPhasesOfOlderVersionsAreRead)
+{
+    // A key passed through the program's byte scramble, secrets as they are.
+    const QByteArray scrambled = SimpleCipher(keyBody().toLatin1()).toBase64();
+    const TJsonDoc phase = {{"PrivateKey", scrambled.toStdString()},
+                            {"ComplianceCert", "Q0VSVA=="},
+                            {"ComplianceCertDate", "01/01/2030"},
+                            {"ComplianceRequestId", "77"},
+                            {"ComplianceSecret", "plain-secret"},
+                            {"ProdCert", ""},
+                            {"ProdCertDate", "ignored"},
+                            {"ProdRequestId", "ignored"},
+                            {"ProdSecret", "ignored"}};
+    TZatcaEgsPhaseData data;
+    data.DecodeData(QString::fromLatin1(QByteArray::fromStdString(phase.dump()).toBase64()));
+    EXPECT_EQ(data.GetValueS(TZatcaEgsPhaseData::PrivateKey), keyBody());
+    EXPECT_EQ(data.GetValueS(TZatcaEgsPhaseData::ComplianceSecret), QStringLiteral("plain-secret"));
+    EXPECT_EQ(data.GetValueS(TZatcaEgsPhaseData::ComplianceRequestId), QStringLiteral("77"));
+    EXPECT_TRUE(data.GetValueS(TZatcaEgsPhaseData::ProdSecret).isEmpty()); // only with a production certificate
+    EXPECT_FALSE(data.Modified());
+
+    // Without a key nothing else is taken; a column that is no Base64 JSON gives nothing.
+    TJsonDoc keyless = phase;
+    keyless["PrivateKey"] = "";
+    data.DecodeData(QString::fromLatin1(QByteArray::fromStdString(keyless.dump()).toBase64()));
+    EXPECT_TRUE(data.GetValueS(TZatcaEgsPhaseData::ComplianceCert).isEmpty());
+    data.DecodeData(QStringLiteral("not base64 {"));
+    EXPECT_EQ(data.Stage(), 0);
+}
+
+TEST_F(EgsUnits, TheWorkstationsUnitAndItsSettings)
+{
+    Helper->WorkUser().UserBranch = 1;
+    EXPECT_EQ(GetEGS_Machine(), nullptr);
+    EXPECT_FALSE(Zatca_AutoSend());
+
+    TEgsUnitEdit first;
+    FillUnit(first);
+    first.Settings().SetValueB(TEgsUnitSettings::TestMode, true);
+    first.Settings().SetValueI(TEgsUnitSettings::WorkPhase, 2);
+    ASSERT_TRUE(first.DoSave());
+    // The branch's only unit.
+    ASSERT_NE(GetEGS_Machine(), nullptr);
+    EXPECT_EQ(GetEGS_Machine()->Idx(), first.Idx());
+    EXPECT_TRUE(Zatca_GetTestMode());
+    EXPECT_EQ(Zatca_GetPhase(), 2);
+
+    // Two units: none unless the configuration names one.
+    TEgsUnitEdit second;
+    FillUnit(second, QStringLiteral("POS-2"));
+    second.Settings().SetValueB(TEgsUnitSettings::AutoSend, true);
+    ASSERT_TRUE(second.DoSave());
+    FreeEGS_Machine();
+    EXPECT_EQ(GetEGS_Machine(), nullptr);
+    Config.Set(QStringLiteral("EgsUnit"), QString::number(second.Idx()));
+    ASSERT_NE(GetEGS_Machine(), nullptr);
+    EXPECT_TRUE(Zatca_AutoSend());
+    // A user of another branch has no unit on this workstation.
+    Helper->WorkUser().UserBranch = 7;
+    EXPECT_EQ(GetEGS_Machine(), nullptr);
+
+    // The list of the branch, and settings copied to every other unit.
+    TZatcaEgsUnitList list;
+    ASSERT_EQ(list.Load(1), 2);
+    TSimpleStringList names;
+    LoadBranchEgss(names, 1);
+    EXPECT_EQ(names.Count(), 2);
+    list.Items(0)->Settings().SetValueS(TEgsUnitSettings::DebugPath, QStringLiteral("/tmp/zlog"));
+    EXPECT_TRUE(list.ApplySettingToAll(list.Items(0)));
+    TEgsUnitEdit reread;
+    ASSERT_TRUE(reread.Load(list.Items(1)->Idx()));
+    EXPECT_EQ(reread.Settings().GetActualDebugPath(), QStringLiteral("/tmp/zlog"));
+    ASSERT_TRUE(list.DoDelete(1));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_TRUE(list.ApplySettingToAll(list.Items(0))); // nothing else to save
+    EXPECT_FALSE(list.DoDelete(5));
+}
+
+TEST_F(EgsUnits, CsrValuesComeFromTheUnitAndTheCompany)
+{
+    TEgsUnit unit;
+    QString msg;
+    const struct
+    {
+        int Index;
+        const char *Msg;
+    } missing[] = {{TEgsUnit::Machine, "Invalid EGS unit name"},
+                   {TEgsUnit::VAT_number, "Invalid VAT number"},
+                   {TEgsUnit::VAT_name, "Invalid latin company name"},
+                   {TEgsUnit::branch_Address, "Invalid latin address"},
+                   {TEgsUnit::branch_industry, "Invalid latin company activity"},
+                   {TEgsUnit::Serial, "Invalid unit product key"}};
+    for (const auto &m : missing) {
+        FillUnit(unit);
+        unit.SetValueS(m.Index, QStringLiteral("  "));
+        EXPECT_FALSE(unit.FillEgsConfig(zpSimulation, msg));
+        EXPECT_EQ(msg, QString::fromLatin1(m.Msg));
+    }
+    FillUnit(unit);
+    Helper->Company()->SetLocation(QStringLiteral(R"({"countryid":" "})"));
+    ASSERT_TRUE(unit.FillEgsConfig(zpProduction, msg));
+    const TSimpleStringList &c = unit.EgsConfig();
+    EXPECT_EQ(c.Values(QStringLiteral("csr.common.name")), QStringLiteral("ZATCA-Code-Signing"));
+    EXPECT_EQ(c.Values(QStringLiteral("csr.serial.number")),
+              QStringLiteral("1-Qorvex|2-Dukanor|3-ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
+    EXPECT_EQ(c.Values(QStringLiteral("csr.organization.identifier")), QStringLiteral("399999999900003"));
+    EXPECT_EQ(c.Values(QStringLiteral("csr.invoice.type")), QStringLiteral("1100"));
+    EXPECT_EQ(c.Values(QStringLiteral("csr.country.name")), QStringLiteral("SA"));
+
+    EXPECT_EQ(TEgsUnit::GetPhaseName(1, loLatin), QStringLiteral("Simulation"));
+    EXPECT_EQ(TEgsUnit::GetPhaseName(2, loArabic), QStringLiteral("انتاج"));
+    Helper->GlobalTexts().SetValues(QStringLiteral("egsus1"), QStringLiteral("بيئة المحاكاة"));
+    EXPECT_EQ(TEgsUnit::GetPhaseName(1, loLatin), QStringLiteral("بيئة المحاكاة"));
+}
+
+TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
+{
+    // The schema text comes from the built library.
+    ScopedHook<std::function<QString(const QString &)>> reader;
+    reader.Install(FStoreSqlReader, [](const QString &Name) { return AppEngine->GetRawSql(Name); });
+    Exec(QStringLiteral("DROP TABLE zatca_egs_data"));
+    Exec(QStringLiteral("CREATE TABLE zatca_egs_data (Idx int(10) NOT NULL AUTO_INCREMENT PRIMARY KEY, BranchId "
+                        "smallint(6) NOT NULL DEFAULT 0, UnitName varchar(20) NOT NULL DEFAULT '', UnitAddress text NOT "
+                        "NULL, UnitData text NOT NULL, Developer text, Simulation text, Production text) ENGINE=InnoDB"));
+    TDbObject db(Engine.get());
+    ASSERT_TRUE(ZatcaUpgradeDb(&db));
+    ASSERT_TRUE(ZatcaUpgradeDb(&db)); // again: nothing to do
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    EXPECT_TRUE(unit.DoSave());
+}
+
+TEST_F(EgsUnits, TheResultWindowsStatements)
+{
+    // One equality for equal days; bounds for the days given.
+    EXPECT_TRUE(GetEgsReportingStatusSql(3, 45000, 45000, 0).endsWith(
+        QStringLiteral("WHERE   (EgsId=3) AND (TRUNCATE(r.ActionTime, 0) = 45000) ")));
+    EXPECT_TRUE(GetEgsReportingStatusSql(3, 45000, 45010, 2).endsWith(
+        QStringLiteral("(EgsId=3) AND ((TRUNCATE(r.ActionTime, 0) >= 45000)) AND ((TRUNCATE(r.ActionTime, 0) <= "
+                       "45010)) AND (HttpCode=200)")));
+    EXPECT_TRUE(GetEgsReportingStatusSql(3, 0, 0, 15).endsWith(QStringLiteral("WHERE   (EgsId=3)  ")));
+    EXPECT_TRUE(GetEgsReportingStatusSql(3, 0, 0, 9).endsWith(QStringLiteral("(EgsId=3)  AND ((HttpCode>202) OR (HttpCode=-1))")));
+    const QString sql = GetEgsNotSentDocsSql(2, 0, 45010);
+    EXPECT_TRUE(sql.startsWith(QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeNameL, d.DocDateStr, sc.CustNameL  FROM  \tdocs AS d \t")));
+    EXPECT_TRUE(sql.endsWith(QStringLiteral("AND (d.BranchId=2) AND ISNULL(tx.DocId) AND (d.DocDate <= 45010)")));
+
+    // The stored results, as their tables keep them.
+    ASSERT_GE(Exec(QStringLiteral(
+                  "CREATE TABLE doc_tax_rep_result (Idx int unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, DocId int "
+                  "unsigned NOT NULL, EgsId int NOT NULL, Action char(1) NOT NULL, ActionTime double NOT NULL, HttpCode "
+                  "int NOT NULL, Data longblob NOT NULL, DataSize int unsigned NOT NULL DEFAULT 0)")),
+              0);
+    ASSERT_GE(Exec(QStringLiteral("CREATE TABLE doc_tax_invoices (Idx int unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                                  "DocId bigint unsigned NOT NULL, InvData longblob NOT NULL, InvHash text, InvQr text, "
+                                  "DataSize int unsigned NOT NULL DEFAULT 0)")),
+              0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, DocIntegrationResult, "
+                                  "DocCustomData) VALUES (10, 301, 3, '1/000010', 1, '', ''), (11, 301, 3, '1/000011', "
+                                  "1, '', ''), (12, 301, 3, '2/000012', 2, '', '')")),
+              3);
+    const QByteArray answer = R"({"validationResults":{"status":"PASS"},"reportingStatus":"REPORTED"})";
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice>فاتورة</Invoice>";
+    TDbObject db(Engine.get());
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_tax_rep_result (DocId, EgsId, Action, ActionTime, HttpCode, Data) VALUES "
+                                  "(10, 1, 'R', 45000.5, 200, '%1'), (11, 1, 'R', 45001.25, 400, %2), "
+                                  "(12, 1, 'R', 45002, -1, '%1'), (11, 1, 'K', 45003, 202, '')")
+                       .arg(QString::fromLatin1(answer.toBase64()),
+                            Engine->EscapeBlob(TMyBaseBuffer::Deflate(answer, false)))),
+              4);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, InvData) VALUES (10, %1), (12, %1)")
+                       .arg(Engine->EscapeBlob(xml))),
+              2);
+
+    // Old Base64 rows, compressed rows and empty ones all read back as the same JSON.
+    const QString readable = JSON_HumanReadable(QString::fromUtf8(answer));
+    EXPECT_EQ(GetEGS_StausData(1), readable);
+    EXPECT_EQ(GetEGS_StausData(2), readable);
+    EXPECT_TRUE(GetEGS_StausData(4).isEmpty());
+    EXPECT_TRUE(GetEGS_StausData(99).isEmpty());
+
+    // Branch 1's old rows are compressed; branch 2's stay; a second run finds nothing.
+    ASSERT_TRUE(CheckZatcaCompression(1));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LEFT(Data,2)='ey' FROM doc_tax_rep_result WHERE Idx=1")), QStringLiteral("0"));
+    EXPECT_EQ(GetEGS_StausData(1), readable);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LEFT(Data,2)='ey' FROM doc_tax_rep_result WHERE Idx=3")), QStringLiteral("1"));
+    const QByteArray packedXml = TMyBaseBuffer::Deflate(xml, false);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT HEX(InvData) FROM doc_tax_invoices WHERE DocId=10")),
+              QString::fromLatin1(packedXml.toHex().toUpper()));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DataSize FROM doc_tax_invoices WHERE DocId=10")), QString::number(packedXml.size()));
+    EXPECT_TRUE(CheckZatcaCompression(1));
+    EXPECT_TRUE(CheckZatcaCompression(5));
+
+    EXPECT_TRUE(IsDocReportedToZatca(10));
+    EXPECT_FALSE(IsDocReportedToZatca(11)); // answered, but no e-invoice stored
+    EXPECT_FALSE(IsDocReportedToZatca(0));
+
+    // Deleting the log of one status, then of two at once: the unit's and the days' bounds
+    // hold for every row.
+    auto count = [this] { return Scalar(QStringLiteral("SELECT COUNT(*) FROM doc_tax_rep_result")); };
+    ASSERT_TRUE(DeleteZatcaLog(1, 45001, 45001, 1));
+    EXPECT_EQ(count(), QStringLiteral("3"));
+    ASSERT_TRUE(DeleteZatcaLog(2, 0, 0, 0));
+    EXPECT_EQ(count(), QStringLiteral("3"));
+    ASSERT_TRUE(DeleteZatcaLog(1, 45002, 0, 2 | 8));
+    EXPECT_EQ(count(), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Idx ORDER BY Idx) FROM doc_tax_rep_result")), QStringLiteral("1,4"));
+}
+
+TEST_F(EgsUnits, TheCommonDocumentsWordIsSavedAsItsFolder)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.Settings().SetValueS(TEgsUnitSettings::DebugPath, QString::fromLatin1(TEgsUnitSettings::CommonDocumentsWord));
+    EXPECT_EQ(unit.Settings().GetActualDebugPath(), QString::fromLatin1(TEgsUnitSettings::CommonDocumentsWord));
+    const QString folder = QDir(ProgramDataDir()).filePath(QStringLiteral("zatca_log"));
+    EXPECT_EQ(unit.Settings().GetDebugPath(), folder);
+    ASSERT_TRUE(unit.DoSave());
+    TEgsUnitEdit back;
+    ASSERT_TRUE(back.Load(unit.Idx()));
+    EXPECT_EQ(back.Settings().GetActualDebugPath(), folder);
+}
