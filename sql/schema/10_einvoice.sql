@@ -1,4 +1,7 @@
--- E-invoicing: the units (invoicing devices) of the branches. Every data column holds
+-- E-invoicing: the units (invoicing devices) of the branches, the documents' e-invoices, the
+-- log of the authority's answers and the units' invoice chains.
+--
+-- Units: every data column holds
 -- Base64 of a JSON object in UTF-8; private keys and secrets inside are sealed under a key
 -- that stays on the workstations. UnitName is the copy of the unit's name that lists show
 -- (its first 20 characters), unique. A branch's units go with the branch. The start-up
@@ -19,4 +22,50 @@ CREATE TABLE IF NOT EXISTS zatca_egs_data (
   KEY BranchId (BranchId),
   CONSTRAINT FK_zatca_egs_data_branch FOREIGN KEY (BranchId) REFERENCES admn_branches (BranchId)
     ON DELETE CASCADE ON UPDATE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The e-invoice of a document: the signed invoice as sent (after clearance, as the authority
+-- returned it), raw deflate data; its hash and QR text. Each unit numbers its invoices per
+-- environment without gaps (Icv); State: 0 pending (stored, not yet accepted), 1 accepted,
+-- 2 refused. The row goes with its document.
+CREATE TABLE IF NOT EXISTS doc_tax_invoices (
+  Idx      INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  DocId    BIGINT(20) UNSIGNED NOT NULL,
+  EgsId    INT(10) NOT NULL DEFAULT 0,
+  Phase    TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  Icv      INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  State    TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  InvData  LONGBLOB NOT NULL,
+  InvHash  TEXT NULL,
+  InvQr    TEXT NULL,
+  DataSize INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (Idx),
+  KEY DocId (DocId),
+  UNIQUE KEY UX_doc_tax_invoices_chain (EgsId, Phase, Icv),
+  CONSTRAINT `0_34835` FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per answered action: "K" compliance check, "R" reporting, "C" clearance; the
+-- whole answer envelope as raw deflate data; the status -1 when no answer came.
+CREATE TABLE IF NOT EXISTS doc_tax_rep_result (
+  Idx        INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  DocId      BIGINT(20) UNSIGNED NOT NULL,
+  EgsId      INT(10) NOT NULL,
+  Action     CHAR(1) NOT NULL,
+  ActionTime DOUBLE NOT NULL,
+  HttpCode   INT(4) NOT NULL,
+  Data       LONGBLOB NOT NULL,
+  DataSize   INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (Idx),
+  KEY DocId (DocId),
+  KEY EgsAction (EgsId, ActionTime)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The invoice chain of a unit in an environment: the counter and hash of its last invoice.
+CREATE TABLE IF NOT EXISTS zatca_egs_chain (
+  EgsId    INT(10) NOT NULL,
+  Phase    TINYINT(3) UNSIGNED NOT NULL,
+  LastIcv  INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  LastHash VARCHAR(64) NOT NULL DEFAULT '',
+  PRIMARY KEY (EgsId, Phase)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -14,6 +14,7 @@
 #include "foundation/buffers/MyBuffer.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/dates/Gregorian.h"
 
 namespace {
 
@@ -127,6 +128,26 @@ void Zatca_DoDebug(const QString &Text, const QString &FileName)
         WriteNewFile(Zatca_DebugFolder_, FileName, Text.toUtf8());
 }
 
+bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope)
+{
+    if (DocId == 0)
+        return true;
+    TDbObject db;
+    TAbstractDbEngine *engine = db.DbEngine();
+    if (!engine)
+        return false;
+    const TJsonDoc loggable = LoggableEnvelope(Envelope.AsVarDoc());
+    const QByteArray packed = TMyBaseBuffer::Deflate(JsonToQString(loggable).toUtf8(), false);
+    const TJsonDoc *code = JsonMemberCI(loggable, QStringLiteral("httpCode"));
+    const int status = code && code->is_number_integer() ? code->get<int>() : -1;
+    const QString sql = MakeInsertSql(QStringLiteral("doc_tax_rep_result"),
+                                      QStringLiteral("DocId, DataSize, EgsId, Action, ActionTime, HttpCode, Data"),
+                                      QStringLiteral("0,0,0,1,0,0,0"),
+                                      {DocId, packed.size(), EgsId, ActionLetter, NowDateTime(), status,
+                                       SqlRaw(engine->EscapeBlob(packed))});
+    return db.ExecuteSimpleQuery(sql) > 0 && db.ErrorNo() == 0;
+}
+
 void LoadBranchEgss(TSimpleStringList &List, int BranchId)
 {
     List.Clear();
@@ -144,8 +165,9 @@ bool IsDocReportedToZatca(qint64 DocId)
     if (DocId == 0)
         return false;
     TDbObject db;
-    const QVariant n =
-        db.GetValue(QStringLiteral("SELECT COUNT(Idx) from doc_tax_invoices WHERE DocId=%1").arg(quint64(DocId)));
+    // Only an accepted e-invoice counts: a pending one may still be refused.
+    const QVariant n = db.GetValue(
+        QStringLiteral("SELECT COUNT(Idx) from doc_tax_invoices WHERE DocId=%1 AND State=1").arg(quint64(DocId)));
     return n.isValid() && n.toLongLong() > 0;
 }
 

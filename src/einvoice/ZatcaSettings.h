@@ -8,6 +8,7 @@
 #include <QString>
 
 class TEgsUnitEdit;
+class TObjectJSON;
 class TSimpleStringList;
 
 // The workstation's unit (TEgsUnitEdit::GetMachineEgsUnit), kept for the run while the
@@ -27,9 +28,14 @@ QString Zatca_DebugFolder();
 // name is never replaced: a later one gets "_2", "_3" ... A failed write is ignored.
 void Zatca_DoDebug(const QString &Text, const QString &FileName);
 
+// Logs an answered action of a document ("K", "R" or "C") in doc_tax_rep_result: the
+// envelope (its loggable form) as raw deflate data with its size, the unit, the local time
+// as a day number with its fraction, and the envelope's status. Nothing for document 0.
+bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope);
+
 // The branch's units, names with their numbers as data.
 void LoadBranchEgss(TSimpleStringList &List, int BranchId);
-// Whether an e-invoice is stored for the document.
+// Whether an accepted e-invoice is stored for the document.
 bool IsDocReportedToZatca(qint64 DocId);
 // The branch's sales documents with no stored e-invoice, within the days (0 = open).
 QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate);

@@ -524,16 +524,6 @@ TEST_F(EgsUnits, TheResultWindowsStatements)
     EXPECT_TRUE(sql.startsWith(QStringLiteral(" SELECT   d.DocId, d.DocCode, dt.DocTypeNameL, d.DocDateStr, sc.CustNameL  FROM  \tdocs AS d \t")));
     EXPECT_TRUE(sql.endsWith(QStringLiteral("AND (d.BranchId=2) AND ISNULL(tx.DocId) AND (d.DocDate <= 45010)")));
 
-    // The stored results, as their tables keep them.
-    ASSERT_GE(Exec(QStringLiteral(
-                  "CREATE TABLE doc_tax_rep_result (Idx int unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, DocId int "
-                  "unsigned NOT NULL, EgsId int NOT NULL, Action char(1) NOT NULL, ActionTime double NOT NULL, HttpCode "
-                  "int NOT NULL, Data longblob NOT NULL, DataSize int unsigned NOT NULL DEFAULT 0)")),
-              0);
-    ASSERT_GE(Exec(QStringLiteral("CREATE TABLE doc_tax_invoices (Idx int unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-                                  "DocId bigint unsigned NOT NULL, InvData longblob NOT NULL, InvHash text, InvQr text, "
-                                  "DataSize int unsigned NOT NULL DEFAULT 0)")),
-              0);
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, DocIntegrationResult, "
                                   "DocCustomData) VALUES (10, 301, 3, '1/000010', 1, '', ''), (11, 301, 3, '1/000011', "
                                   "1, '', ''), (12, 301, 3, '2/000012', 2, '', '')")),
@@ -547,7 +537,8 @@ TEST_F(EgsUnits, TheResultWindowsStatements)
                        .arg(QString::fromLatin1(answer.toBase64()),
                             Engine->EscapeBlob(TMyBaseBuffer::Deflate(answer, false)))),
               4);
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, InvData) VALUES (10, %1), (12, %1)")
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Icv, State, InvData) VALUES (10, 1, 1, 1, %1), "
+                                  "(12, 1, 2, 0, %1)")
                        .arg(Engine->EscapeBlob(xml))),
               2);
 
@@ -572,6 +563,7 @@ TEST_F(EgsUnits, TheResultWindowsStatements)
 
     EXPECT_TRUE(IsDocReportedToZatca(10));
     EXPECT_FALSE(IsDocReportedToZatca(11)); // answered, but no e-invoice stored
+    EXPECT_FALSE(IsDocReportedToZatca(12)); // stored, not accepted yet
     EXPECT_FALSE(IsDocReportedToZatca(0));
 
     // Deleting the log of one status, then of two at once: the unit's and the days' bounds
@@ -584,6 +576,21 @@ TEST_F(EgsUnits, TheResultWindowsStatements)
     ASSERT_TRUE(DeleteZatcaLog(1, 45002, 0, 2 | 8));
     EXPECT_EQ(count(), QStringLiteral("2"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Idx ORDER BY Idx) FROM doc_tax_rep_result")), QStringLiteral("1,4"));
+
+    // An answered action is logged compressed, with its status, and without secrets.
+    TObjectJSON env;
+    env.SetObj(TJsonDoc::parse(R"({"qxError":"0","httpCode":202,"res":{"reportingStatus":"REPORTED","secret":"s3"},)"
+                               R"("req":{"headers":[{"Authorization":"Basic QzpT"}]}})"));
+    ASSERT_TRUE(LogZatcaAction(11, 1, QStringLiteral("R"), env));
+    EXPECT_TRUE(LogZatcaAction(0, 1, QStringLiteral("R"), env)); // no document: nothing
+    const QString last = Scalar(QStringLiteral("SELECT MAX(Idx) FROM doc_tax_rep_result"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DocId, Action, HttpCode, EgsId, DataSize=LENGTH(Data)) FROM "
+                                    "doc_tax_rep_result WHERE Idx=") + last),
+              QStringLiteral("11R20211"));
+    const QString logged = GetEGS_StausData(last.toInt());
+    EXPECT_TRUE(logged.contains(QLatin1String("REPORTED")));
+    EXPECT_FALSE(logged.contains(QLatin1String("s3")) || logged.contains(QLatin1String("QzpT")));
+    EXPECT_EQ(count(), QStringLiteral("3"));
 }
 
 TEST_F(EgsUnits, TheCommonDocumentsWordIsSavedAsItsFolder)
