@@ -1,241 +1,145 @@
-// A scanned barcode to a loaded item on a 20,000-item catalogue: the item object (code
-// lookup, then the item with its units, barcodes, properties, locations and reorder
-// levels) against one hand-written joined statement through MariaDB Connector/C on the
-// same connection, which fetches the item row and its units for the code.
-//
-// Each iteration looks up the same code both ways, the order alternating, and reports the
-// medians of both and their ratio. The program starts its own throw-away server as the
-// tests do (tests/dbfixture) and stops it at the end.
+// A scanned barcode on a catalogue of 20,000 items with 3 units and 2 barcodes each:
+//  - to a line of a store issue that shows the item, the barcode's unit, its price and the
+//    stock (the line grid's road), against one hand-written joined statement through
+//    MariaDB Connector/C that reads the same (item, unit, price, stock);
+//  - to a loaded item object (the item window's road: the item with its units, barcodes,
+//    properties, locations and reorder levels), against the same statement.
+// Both forms run on the same server and connection in the same run; the statements each
+// sends per scan are reported (every statement here is one round trip).
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <memory>
-#include <vector>
 
+#include "BenchSupport.h"
+#include "ItemObjectLoad.h"
+#include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
-#include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
-#include "foundation/SqlTemplates.h"
-#include "foundation/db/EngineMySql.h"
-#include "foundation/db/MySqlClient.h"
 #include "stores/StoreCacheLists.h"
-#include "stores/StoreItem.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreModule.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
-struct Server
-{
-    QString dir;
-    int port = 0;
-    std::unique_ptr<TEngineMySql> engine;
-    MYSQL *raw = nullptr;
-};
+constexpr int Items = 20000;
 
-Server *g_server = nullptr;
+TBenchServer g_server;
+std::unique_ptr<TDocHelper> g_helper;
 TSettingsList g_settings;
 
-bool run(const QStringList &args)
+bool setup(TBenchServer &s)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(DUKANOR_SOURCE_DIR "/tests/dbfixture"), args);
-    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QString clientOption(const QString &Key, const QString &Default)
-{
-    QFile f(g_server->dir + QStringLiteral("/client.cnf"));
-    if (!f.open(QIODevice::ReadOnly))
-        return Default;
-    bool inClient = false;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inClient = line == QLatin1String("[client]");
-        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
-            return line.mid(Key.size() + 1);
-    }
-    return Default;
-}
-
-bool runSqlFile(const char *rel)
-{
-    QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/") + QLatin1String(rel));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return g_server->engine->ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
-}
-
-bool startServer()
-{
-    static QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dukanor-bench-XXXXXX"));
-    g_server = new Server;
-    g_server->dir = tmp.path() + QStringLiteral("/db");
-    if (!run({QStringLiteral("start"), g_server->dir}))
-        return false;
-    QFile f(g_server->dir + QStringLiteral("/port"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    g_server->port = QString::fromLatin1(f.readAll()).trimmed().toInt();
-    auto engine = std::make_unique<TEngineMySql>();
-    engine->SetServerName(QStringLiteral("127.0.0.1"));
-    engine->SetPort(g_server->port);
-    engine->SetUserName(clientOption(QStringLiteral("user"), QStringLiteral("root")));
-    engine->SetPassward(clientOption(QStringLiteral("password"), QString()));
-    engine->SetMltiStatements(true);
-    engine->Connect();
-    if (!engine->Connected())
-        return false;
-    g_server->engine = std::move(engine);
-    g_server->engine->ExecuteSimpleQuery(
-        QStringLiteral("CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    g_server->engine->OpenDatabase(QStringLiteral("bench"));
-    for (const char *file : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/06_stores.sql",
-                             "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql", "tests/stores/data/catalogue.sql"})
-        if (!runSqlFile(file)) {
-            std::fprintf(stderr, "could not run %s\n", file);
+    for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
+                          "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql", "sql/schema/06_stores.sql",
+                          "sql/schema/06_stores_docs.sql", "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql"})
+        if (!s.RunSqlFile(QString::fromLatin1(f))) {
+            std::fprintf(stderr, "schema %s failed\n", f);
             return false;
         }
-    g_server->raw = static_cast<MYSQL *>(g_server->engine->InternalObj());
-    WorkDbEngine = g_server->engine.get();
+    s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                          "StoreEffect, DocNoFormat, GridOptions) VALUES (204, '204', 'إذن صرف', 'Issue', 2, -1, "
+                          "'{S}/#####', 393222)"));
+    MakeCatalogue(s, Items);
+    s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 500, "
+                          "480, 1 FROM seq_1_to_%1")
+               .arg(QString::number(Items)));
+    WorkDbEngine = s.Engine();
     AppSettings = &g_settings;
-    FDocHelper = new TDocHelper(g_server->engine.get());
+    g_helper = std::make_unique<TDocHelper>(s.Engine());
+    FDocHelper = g_helper.get();
     RegisterDocCacheLists();
     RegisterStoreCacheLists();
+    RegisterStoreDocs();
     return true;
 }
 
-void stopServer()
+void teardown()
 {
-    if (!g_server)
-        return;
     CacheManager().Reset();
-    delete FDocHelper;
     FDocHelper = nullptr;
-    WorkDbEngine = nullptr;
+    g_helper.reset();
     AppSettings = nullptr;
-    g_server->raw = nullptr;
-    g_server->engine.reset();
-    run({QStringLiteral("stop"), g_server->dir});
+    WorkDbEngine = nullptr;
 }
 
-double median(std::vector<double> v)
+// The code scanned in iteration n: items spread over the catalogue, every other one the
+// barcode of the second unit.
+QByteArray scannedCode(unsigned &Seed)
 {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    Seed = Seed * 1103515245u + 12345u;
+    const quint32 item = 1 + (Seed >> 8) % Items;
+    return CatalogueBarcode(item, (Seed >> 4) % 2 ? 2 : 1);
 }
 
-// The code of a catalogue item chosen by a fixed sequence, so both forms scan the same.
-QByteArray scannedCode(unsigned &seed)
+void BM_ScanToLine(benchmark::State &State)
 {
-    seed = seed * 1103515245u + 12345u;
-    const unsigned item = 1 + (seed >> 8) % 20000;
-    return QByteArray("628") + QByteArray::number(item).rightJustified(10, '0');
-}
-
-void BM_BarcodeToLoadedItem(benchmark::State &state)
-{
-    const auto &a = mysqlclient::api();
-    auto item = TStoreItem::Make<TStoreItem>();
-    TDbObject db(g_server->engine.get());
-    int rawRows = 0;
-    quint32 loaded = 0;
-    auto rawFn = [&](const QByteArray &code) {
-        // Hand-written: the item row and its units for the code, in one statement.
-        const QByteArray sql = "SELECT i.ItemId, i.ItemCode, i.ItemNameA, i.ItemNameL, i.Vat, i.Nature, i.ItemType, "
-                               "u.UnitId, u.UnitFactor, u.UnitFlag, u.Price1, u.PPrice FROM stor_items_barcode b "
-                               "JOIN stor_items i ON i.ItemId=b.ItemId JOIN stor_it_units u ON u.ItemId=i.ItemId "
-                               "WHERE b.Barcode='"
-                               + code + "' ORDER BY u.UnitNo";
-        if (a.real_query(g_server->raw, sql.constData(), (unsigned long)sql.size()) != 0)
-            std::exit(1);
-        MYSQL_RES *res = a.store_result(g_server->raw);
-        while (a.fetch_row(res))
-            ++rawRows;
-        a.free_result(res);
-    };
-    auto oursFn = [&](const QByteArray &code) {
-        const QVariant id = db.GetValue(QStringLiteral("SELECT ItemId FROM stor_items_barcode WHERE Barcode='%1'")
-                                            .arg(EscapeSqlText(QString::fromLatin1(code))));
-        if (!item->Load(TCustomStoreItem::VarToDetId(id)))
-            std::exit(1);
-        loaded = item->ItemId();
-    };
-    std::vector<double> raw, ours;
-    unsigned seed = 7;
-    const QByteArray warm = scannedCode(seed);
-    rawFn(warm);
-    oursFn(warm);
-    bool rawFirst = true;
-    for (auto _ : state) {
-        const QByteArray code = scannedCode(seed);
-        auto timeIt = [&](auto &fn) {
-            const auto t0 = Clock::now();
-            fn(code);
-            return std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        double r, o;
-        if (rawFirst) {
-            r = timeIt(rawFn);
-            o = timeIt(oursFn);
-        } else {
-            o = timeIt(oursFn);
-            r = timeIt(rawFn);
-        }
-        rawFirst = !rawFirst;
-        raw.push_back(r);
-        ours.push_back(o);
-        state.SetIterationTime(o);
+    auto m = MakeModule<TStoreModule>(qint16(204), g_server.Engine());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(1);
+    if (!m->Doc() || !m->Doc()->TypeData()->IsReady()) {
+        State.SkipWithError("the issue type was not loaded");
+        return;
     }
-    benchmark::DoNotOptimize(rawRows);
-    benchmark::DoNotOptimize(loaded);
-    const double mr = median(raw), mo = median(ours);
-    state.counters["raw_ms"] = mr * 1e3;
-    state.counters["ours_ms"] = mo * 1e3;
-    state.counters["ratio"] = mr > 0 ? mo / mr : 0;
+    TStoreDoc *doc = m->Doc();
+    doc->New();
+    unsigned seed = 7;
+    QByteArray code = scannedCode(seed);
+    int shown = 0;
+    auto ours = [&] {
+        TStoreDetItem *l = doc->Items()->Add(QString::fromLatin1(code));
+        if (!l) {
+            std::fprintf(stderr, "no line for %s\n", code.constData());
+            return;
+        }
+        // What the line shows.
+        shown += int(l->UnitId() + l->UnitFactor() + l->UnitPrice() + l->WorkUnit()->ItemStock().toDouble()
+                     + l->GetItemName().size());
+    };
+    auto rawFn = [&] { RawRows(g_server.Raw(), CatalogueScanSql(code)); };
+    const qint64 rawStatements = g_server.StatementsOf(rawFn);
+    ours();
+    const qint64 ourStatements = g_server.StatementsOf(ours);
+    int lines = 0;
+    TPair p;
+    p.Iterate(State, rawFn, ours, [&] {
+        // A new code each round; a new document every 20 lines, as a cashier's sales.
+        code = scannedCode(seed);
+        if (++lines % 20 == 0)
+            doc->New();
+    });
+    benchmark::DoNotOptimize(shown);
+    State.counters["raw_statements"] = double(rawStatements);
+    State.counters["our_statements"] = double(ourStatements);
 }
 
-BENCHMARK(BM_BarcodeToLoadedItem)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-QString loadAverage()
+void BM_ScanToLoadedItem(benchmark::State &State)
 {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+    TItemObjectLoader item(g_server.Engine());
+    unsigned seed = 11;
+    QByteArray code = scannedCode(seed);
+    quint32 loaded = 0;
+    auto ours = [&] {
+        loaded = item.Load(code);
+        if (loaded == 0)
+            std::exit(1);
+    };
+    auto rawFn = [&] { RawRows(g_server.Raw(), CatalogueScanSql(code)); };
+    const qint64 ourStatements = g_server.StatementsOf(ours);
+    TPair p;
+    p.Iterate(State, rawFn, ours, [&] { code = scannedCode(seed); });
+    benchmark::DoNotOptimize(loaded);
+    State.counters["raw_statements"] = 1;
+    State.counters["our_statements"] = double(ourStatements);
 }
+
+BENCHMARK(BM_ScanToLine)->Iterations(601)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanToLoadedItem)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!startServer()) {
-        std::fprintf(stderr, "the private database server could not be started\n");
-        stopServer();
-        return 1;
-    }
-    benchmark::AddCustomContext("load_before", loadAverage().toStdString());
-    benchmark::RunSpecifiedBenchmarks();
-    std::fprintf(stderr, "load average after: %s\n", qPrintable(loadAverage()));
-    benchmark::Shutdown();
-    stopServer();
-    return 0;
+    return bench::Main(argc, argv, g_server, setup, teardown);
 }

@@ -1,324 +1,391 @@
-// Saving a new 20-line store receipt through the store module and document (header
-// numbered on the store's counter, 20 item lines, the stock rows locked, the stock and
-// moving-average cost brought up to date by "RebuildDocstock", one transaction) against a
-// hand-written Connector/C transaction that writes the same rows: the header, the 20 lines
-// and the 20 stock rows with their new quantity and average cost.
+// Store documents against hand-written Connector/C transactions on the same server and
+// connection in the same run:
+//  - saving a new 20-line receipt and a new 20-line issue whose lines are already entered
+//    (the header numbered on the store's counter, its tracking row, the 20 lines, the stock
+//    rows with their quantity and moving-average cost) against a transaction writing the
+//    same rows: header and counter, tracking row, the 20 lines in one INSERT, one stock
+//    statement per item;
+//  - the whole act: 20 lines added by scanned barcodes, then saved, against 20 joined reads
+//    and the same hand-written transaction;
+//  - a 20-line receipt into items with 100 earlier lines against one into items with
+//    100,000 earlier lines, one right after the other.
+// Every save also reports the statements it sent, those run inside stored procedures
+// included (the server's own count), beside those of the hand-written form.
 //
-// Each iteration times both forms one right after the other, their order alternating, so
-// the load of a shared machine falls on both; the medians and their ratio are reported,
-// with the statements each save sends (the server's own count). The items gain history as
-// the run goes on (two receipts per iteration), which is what a store's day looks like.
+// The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include <QStringList>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
+#include "BenchSupport.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
-#include "foundation/ValueHelpers.h"
-#include "foundation/db/EngineMySql.h"
-#include "foundation/db/MySqlClient.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreModule.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
+
 constexpr int Lines = 20;
+// Items of the history benchmark: 20 with a short history, 20 with a long one.
+constexpr quint32 ShortHistoryFirst = 1001;
+constexpr quint32 LongHistoryFirst = 2001;
+constexpr int ShortHistoryLines = 100;
+constexpr int LongHistoryLines = 100000;
 
-struct Server
-{
-    QString dir;
-    std::unique_ptr<TEngineMySql> engine;
-    MYSQL *raw = nullptr;
-    std::unique_ptr<TDocHelper> helper;
-    TSettingsList settings;
-};
-Server *g_server = nullptr;
+TBenchServer g_server;
+std::unique_ptr<TDocHelper> g_helper;
+TSettingsList g_settings;
 
-bool run(const QStringList &args)
+MYSQL *raw()
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(DUKANOR_SOURCE_DIR "/tests/dbfixture"), args);
-    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return g_server.Raw();
 }
 
-QString clientOption(const QString &Key, const QString &Default)
+bool setup(TBenchServer &s)
 {
-    QFile f(g_server->dir + QStringLiteral("/client.cnf"));
-    if (!f.open(QIODevice::ReadOnly))
-        return Default;
-    bool inClient = false;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inClient = line == QLatin1String("[client]");
-        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
-            return line.mid(Key.size() + 1);
-    }
-    return Default;
-}
-
-void exec(const QString &sql)
-{
-    if (g_server->engine->ExecuteQuery(sql) < 0) {
-        std::fprintf(stderr, "statement failed: %s\n", qPrintable(sql.left(200)));
-        std::exit(1);
-    }
-}
-
-bool runSchemaFile(const QString &rel)
-{
-    QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/") + rel);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return g_server->engine->ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
-}
-
-bool startServer()
-{
-    static QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dukanor-bench-XXXXXX"));
-    g_server = new Server;
-    g_server->dir = tmp.path() + QStringLiteral("/db");
-    if (!run({QStringLiteral("start"), g_server->dir}))
-        return false;
-    QFile f(g_server->dir + QStringLiteral("/port"));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    auto engine = std::make_unique<TEngineMySql>();
-    engine->SetServerName(QStringLiteral("127.0.0.1"));
-    engine->SetPort(QString::fromLatin1(f.readAll()).trimmed().toInt());
-    engine->SetUserName(clientOption(QStringLiteral("user"), QStringLiteral("root")));
-    engine->SetPassward(clientOption(QStringLiteral("password"), QString()));
-    engine->SetMltiStatements(true);
-    engine->Connect();
-    if (!engine->Connected())
-        return false;
-    g_server->engine = std::move(engine);
-    exec(QStringLiteral("CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    g_server->engine->OpenDatabase(QStringLiteral("bench"));
-    for (const char *s : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
-                          "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql",
-                          "sql/schema/06_stores.sql", "sql/schema/06_stores_docs.sql", "sql/seed/03_appcore.sql",
-                          "sql/seed/06_stores.sql"})
-        if (!runSchemaFile(QString::fromLatin1(s))) {
-            std::fprintf(stderr, "schema %s failed\n", s);
+    for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
+                          "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql", "sql/schema/06_stores.sql",
+                          "sql/schema/06_stores_docs.sql", "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql"})
+        if (!s.RunSqlFile(QString::fromLatin1(f))) {
+            std::fprintf(stderr, "schema %s failed\n", f);
             return false;
         }
-    exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1' WHERE StoreId=1"));
-    exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
-                        "StoreEffect, DocNoFormat, GridOptions) VALUES (201, '201', 'إذن إضافة', 'Receipt', 2, 1, "
-                        "'{S}/#####', 393222)"));
-    for (int i = 1; i <= Lines; ++i)
-        exec(QStringLiteral("INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL, UnitsCount) VALUES (%1, "
-                            "'I%1', 'صنف %1', 'Item %1', 1); INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, "
-                            "UnitFactor, UnitFlag, PPrice) VALUES (%1, 1, 1, 1, 7, 4)")
-                 .arg(1000 + i));
-    g_server->raw = static_cast<MYSQL *>(g_server->engine->InternalObj());
-    WorkDbEngine = g_server->engine.get();
-    AppSettings = &g_server->settings;
-    g_server->helper = std::make_unique<TDocHelper>(g_server->engine.get());
-    FDocHelper = g_server->helper.get();
+    s.Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1' WHERE StoreId=1"));
+    s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                          "StoreEffect, DocNoFormat, GridOptions) VALUES (201, '201', 'إذن إضافة', 'Receipt', 2, 1, "
+                          "'{S}/#####', 393222), (204, '204', 'إذن صرف', 'Issue', 2, -1, '{S}/#####', 393222)"));
+    MakeCatalogue(s, 20000);
+    // Stock for the issues: a large opening quantity of every item that the saves use.
+    s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
+                          "1000000, 1 FROM seq_1_to_20"));
+    s.Exec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, Effect, IsDirty, "
+                          "UnitPrice, Price, PPrice, UnitCost) SELECT 1, 1, seq, 1, 1, 1000000, 1, 0, 1, 1, 1, 1 FROM "
+                          "seq_1_to_20"));
+    // The history items: their earlier lines, costed, and stock rows that agree with them.
+    for (const auto &[first0, lines] : {std::pair{ShortHistoryFirst, ShortHistoryLines},
+                                       std::pair{LongHistoryFirst, LongHistoryLines}}) {
+        const QString first = QString::number(first0), last = QString::number(first0 + Lines - 1);
+        s.Exec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, Effect, IsDirty, "
+                              "UnitPrice, Price, PPrice, UnitCost) SELECT 2, 1, %1 + MOD(seq, %2), 1, 1, 3, 1, 0, 4, 4, 4, "
+                              "4 FROM seq_0_to_%3")
+                   .arg(first, QString::number(Lines), QString::number(lines - 1)));
+        s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT StoreId, ItemId, "
+                              "SUM(UnitQty), SUM(UnitQty), 4 FROM doc_det WHERE ItemId BETWEEN %1 AND %2 GROUP BY "
+                              "StoreId, ItemId")
+                   .arg(first, last));
+    }
+    WorkDbEngine = s.Engine();
+    AppSettings = &g_settings;
+    g_helper = std::make_unique<TDocHelper>(s.Engine());
+    FDocHelper = g_helper.get();
     RegisterDocCacheLists();
     RegisterStoreCacheLists();
     RegisterStoreDocs();
     return true;
 }
 
-void stopServer()
+void teardown()
 {
-    if (!g_server)
-        return;
+    CacheManager().Reset();
     FDocHelper = nullptr;
-    g_server->helper.reset();
+    g_helper.reset();
     AppSettings = nullptr;
     WorkDbEngine = nullptr;
-    g_server->raw = nullptr;
-    g_server->engine.reset();
-    run({QStringLiteral("stop"), g_server->dir});
 }
 
-double median(std::vector<double> v)
+std::unique_ptr<TStoreModule> makeModule(qint16 Type)
 {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-qint64 questions()
-{
-    return g_server->engine->GetValue(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"), 1).toLongLong();
-}
-
-// ---- ours ----------------------------------------------------------------------------
-
-bool saveOurs(TStoreModule &m, int iteration)
-{
-    TStoreDoc *d = m.Doc();
-    if (!d->New())
-        return false;
-    for (int i = 1; i <= Lines; ++i) {
-        TStoreDetItem *l = d->Items()->Add(quint32(1000 + i));
-        if (!l)
-            return false;
-        l->SetUnitQty(Money::fromDouble(2 + (iteration % 3)));
-        l->SetUnitPrice(4.0 + i * 0.25);
-    }
-    return d->Save();
-}
-
-// ---- the hand-written transaction -------------------------------------------------------
-
-void rawExec(const QByteArray &sql)
-{
-    const auto &a = mysqlclient::api();
-    if (a.real_query(g_server->raw, sql.constData(), (unsigned long)sql.size()) != 0) {
-        std::fprintf(stderr, "raw statement failed: %s\n", a.error(g_server->raw));
-        std::exit(1);
-    }
-    if (MYSQL_RES *res = a.store_result(g_server->raw))
-        a.free_result(res);
-}
-
-qint64 rawValue(const QByteArray &sql)
-{
-    const auto &a = mysqlclient::api();
-    a.real_query(g_server->raw, sql.constData(), (unsigned long)sql.size());
-    MYSQL_RES *res = a.store_result(g_server->raw);
-    qint64 v = 0;
-    if (res) {
-        if (MYSQL_ROW row = a.fetch_row(res))
-            v = row[0] ? QByteArray(row[0]).toLongLong() : 0;
-        a.free_result(res);
-    }
-    return v;
-}
-
-void saveRaw(int iteration)
-{
-    const auto &a = mysqlclient::api();
-    rawExec("BEGIN");
-    const qint64 counter = rawValue("SELECT InDocCounter+1 FROM stor_stores WHERE StoreId=1 FOR UPDATE");
-    rawExec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, DocGUID, "
-                           "DocIntegrationResult, DocCustomData) VALUES (0, 201, 2, 'M1/%1', 46000, 1, 1, '%2', '', '')")
-                .arg(counter, 5, 10, QLatin1Char('0'))
-                .arg(MakeGUID())
-                .toUtf8());
-    const qint64 doc = qint64(a.insert_id(g_server->raw));
-    rawExec("UPDATE stor_stores SET InDocCounter=InDocCounter+1 WHERE StoreId=1");
-    const double qty = 2 + (iteration % 3);
-    for (int i = 1; i <= Lines; ++i) {
-        const double price = 4.0 + i * 0.25;
-        rawExec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, "
-                               "Price, PPrice, Effect, UnitCost, IsDirty) VALUES (%1, 1, %2, 1, %3, %4, 1, %3, %3, 1, "
-                               "%3, 0)")
-                    .arg(doc)
-                    .arg(1000 + i)
-                    .arg(price)
-                    .arg(qty)
-                    .toUtf8());
-        // The stock row with its new quantity and moving-average cost, in one statement.
-        rawExec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) VALUES (1, %1, %2, "
-                               "%2, %3) ON DUPLICATE KEY UPDATE PPrice=IF(Stock<=0, %3, (Stock*PPrice+%2*%3)/(Stock+%2)), "
-                               "Qty=Qty+%2, Stock=Stock+%2")
-                    .arg(1000 + i)
-                    .arg(qty)
-                    .arg(price)
-                    .toUtf8());
-    }
-    rawExec("COMMIT");
-}
-
-void BM_SaveStoreReceipt20(benchmark::State &state)
-{
-    auto m = MakeModule<TStoreModule>(qint16(201), g_server->engine.get());
+    auto m = MakeModule<TStoreModule>(Type, g_server.Engine());
     m->SetPremissions(1 | 2 | 4 | 8 | 16);
     m->UseStore(1);
-    if (!m->Doc() || !m->Doc()->TypeData()->IsReady()) {
-        state.SkipWithError("the receipt type was not loaded");
-        return;
-    }
-    qint64 q0 = questions();
-    saveRaw(0);
-    const qint64 rawStatements = questions() - q0 - 1;
-    q0 = questions();
-    if (!saveOurs(*m, 0)) {
-        state.SkipWithError("the receipt was not saved");
-        return;
-    }
-    const qint64 ourStatements = questions() - q0 - 1;
-
-    std::vector<double> raw, ours;
-    bool rawFirst = true;
-    int iteration = 1;
-    for (auto _ : state) {
-        double r = 0, o = 0;
-        auto timeRaw = [&] {
-            const auto t0 = Clock::now();
-            saveRaw(iteration);
-            r = std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        auto timeOurs = [&] {
-            const auto t0 = Clock::now();
-            if (!saveOurs(*m, iteration))
-                std::fprintf(stderr, "a save failed\n");
-            o = std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        if (rawFirst) {
-            timeRaw();
-            timeOurs();
-        } else {
-            timeOurs();
-            timeRaw();
-        }
-        rawFirst = !rawFirst;
-        ++iteration;
-        raw.push_back(r);
-        ours.push_back(o);
-        state.SetIterationTime(o);
-    }
-    const double mr = median(raw), mo = median(ours);
-    state.counters["raw_ms"] = mr * 1e3;
-    state.counters["ours_ms"] = mo * 1e3;
-    state.counters["ratio"] = mr > 0 ? mo / mr : 0;
-    state.counters["raw_statements"] = double(rawStatements);
-    state.counters["our_statements"] = double(ourStatements);
+    if (!m->Doc() || !m->Doc()->TypeData()->IsReady())
+        return nullptr;
+    return m;
 }
 
-BENCHMARK(BM_SaveStoreReceipt20)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+double qtyOf(int Iteration)
+{
+    return 2 + (Iteration % 3);
+}
+
+double priceOf(int Line)
+{
+    return 4.0 + Line * 0.25;
+}
+
+// A new document with 20 lines of the items First.. added by id.
+bool enterLines(TStoreModule &M, quint32 First, int Iteration)
+{
+    TStoreDoc *d = M.Doc();
+    if (!d->New())
+        return false;
+    for (int i = 0; i < Lines; ++i) {
+        TStoreDetItem *l = d->Items()->Add(First + quint32(i));
+        if (!l)
+            return false;
+        l->SetUnitQty(Money::fromDouble(qtyOf(Iteration)));
+        l->SetUnitPrice(priceOf(i));
+    }
+    return true;
+}
+
+// ---- the hand-written forms ------------------------------------------------------------
+
+// Header, counter and tracking row of a new document; its id.
+qint64 rawHeader(int Type, const char *Counter)
+{
+    const qint64 counter = RawValue(
+        raw(), QByteArray("SELECT ") + Counter + "+1 FROM stor_stores WHERE StoreId=1 FOR UPDATE");
+    RawExec(raw(), QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
+                                  "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, %1, 2, 'M1/%2', 46000, 1, "
+                                  "%3, '%4', '', '')")
+                       .arg(QString::number(Type), QString::number(counter).rightJustified(5, QLatin1Char('0')),
+                            QString::number(Type == 201 ? 1 : -1), MakeGUID())
+                       .toUtf8());
+    const qint64 doc = qint64(mysqlclient::api().insert_id(raw()));
+    RawExec(raw(), QByteArray("UPDATE stor_stores SET ") + Counter + "=" + Counter + "+1 WHERE StoreId=1");
+    RawExec(raw(), QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
+                                  "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
+                       .arg(doc)
+                       .toUtf8());
+    return doc;
+}
+
+// The 20 lines in one INSERT; Cost per line (the price for a receipt).
+void rawLines(qint64 Doc, quint32 First, int Effect, double Qty, const std::vector<double> &Cost)
+{
+    QStringList rows;
+    for (int i = 0; i < Lines; ++i)
+        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, %5, %6, 0)")
+                    .arg(QString::number(Doc), QString::number(First + quint32(i)), QString::number(priceOf(i)),
+                         QString::number(Qty), QString::number(Effect), QString::number(Cost[size_t(i)], 'g', 17));
+    RawExec(raw(), ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
+                    "Effect, UnitCost, IsDirty) VALUES "
+                    + rows.join(QLatin1Char(',')))
+                       .toUtf8());
+}
+
+void rawReceipt(quint32 First, int Iteration)
+{
+    RawExec(raw(), "BEGIN");
+    const qint64 doc = rawHeader(201, "InDocCounter");
+    const double qty = qtyOf(Iteration);
+    std::vector<double> cost;
+    for (int i = 0; i < Lines; ++i)
+        cost.push_back(priceOf(i));
+    rawLines(doc, First, 1, qty, cost);
+    // The stock row with its new quantity and moving-average cost, one statement an item.
+    for (int i = 0; i < Lines; ++i)
+        RawExec(raw(), QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) VALUES (1, %1, "
+                                      "%2, %2, %3) ON DUPLICATE KEY UPDATE PPrice=IF(Stock<=0, %3, "
+                                      "(Stock*PPrice+%2*%3)/(Stock+%2)), Qty=Qty+%2, Stock=Stock+%2")
+                           .arg(QString::number(First + quint32(i)), QString::number(qty), QString::number(priceOf(i)))
+                           .toUtf8());
+    RawExec(raw(), "COMMIT");
+}
+
+void rawIssue(quint32 First, int Iteration)
+{
+    const auto &a = mysqlclient::api();
+    RawExec(raw(), "BEGIN");
+    const qint64 doc = rawHeader(204, "OutDocCounter");
+    const double qty = qtyOf(Iteration);
+    // The costs of the items, their stock rows locked.
+    const QByteArray sql = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN %1 AND "
+                                          "%2 ORDER BY ItemId FOR UPDATE")
+                               .arg(QString::number(First), QString::number(First + Lines - 1))
+                               .toUtf8();
+    a.real_query(raw(), sql.constData(), (unsigned long)sql.size());
+    std::vector<double> cost;
+    if (MYSQL_RES *res = a.store_result(raw())) {
+        while (MYSQL_ROW row = a.fetch_row(res))
+            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
+        a.free_result(res);
+    }
+    cost.resize(Lines);
+    rawLines(doc, First, -1, qty, cost);
+    for (int i = 0; i < Lines; ++i)
+        RawExec(raw(), QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
+                           .arg(QString::number(qty), QString::number(First + quint32(i)))
+                           .toUtf8());
+    RawExec(raw(), "COMMIT");
+}
+
+// The hand-written read of what a scanned line shows: the item, its units and their
+// prices and its stock in the store, in one joined statement.
+void rawScan(const QByteArray &Code)
+{
+    RawRows(raw(), CatalogueScanSql(Code));
+}
+
+QByteArray scanCode(int Line)
+{
+    // Items 1..20, the first line of each in its base unit, every other in its second unit.
+    return CatalogueBarcode(quint32(Line + 1), Line % 2 == 0 ? 1 : 2);
+}
+
+// ---- the benchmarks ----------------------------------------------------------------------
+
+// Saving a new 20-line document whose lines were entered before the clock started.
+void saveBench(benchmark::State &State, qint16 Type)
+{
+    auto m = makeModule(Type);
+    if (!m) {
+        State.SkipWithError("the document type was not loaded");
+        return;
+    }
+    const bool receipt = Type == 201;
+    auto rawFn = [&](int It) { receipt ? rawReceipt(1, It) : rawIssue(1, It); };
+    // One round of each first (the process's first save also registers its program
+    // version); the statements are those of the second.
+    qint64 rawStatements = 0, ourStatements = 0;
+    for (int warm = 0; warm < 2; ++warm) {
+        rawStatements = g_server.StatementsOf([&] { rawFn(0); });
+        bool saved = enterLines(*m, 1, 0);
+        ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
+        if (!saved) {
+            State.SkipWithError("the document was not saved");
+            return;
+        }
+    }
+
+    TPair p;
+    p.Warm = false;
+    int it = 0;
+    p.Iterate(
+        State, [&] { rawFn(it); },
+        [&] {
+            if (!m->Doc()->Save())
+                std::fprintf(stderr, "a save failed\n");
+        },
+        [&] {
+            ++it;
+            if (!enterLines(*m, 1, it))
+                std::fprintf(stderr, "the lines were not entered\n");
+        });
+    State.counters["raw_statements"] = double(rawStatements);
+    State.counters["our_statements"] = double(ourStatements);
+}
+
+void BM_SaveReceipt20(benchmark::State &State)
+{
+    saveBench(State, 201);
+}
+
+void BM_SaveIssue20(benchmark::State &State)
+{
+    saveBench(State, 204);
+}
+
+// 20 lines added by scanned barcodes, then saved.
+void BM_ScanAndSaveReceipt20(benchmark::State &State)
+{
+    auto m = makeModule(201);
+    if (!m) {
+        State.SkipWithError("the document type was not loaded");
+        return;
+    }
+    int it = 0;
+    auto ours = [&] {
+        TStoreDoc *d = m->Doc();
+        d->New();
+        for (int i = 0; i < Lines; ++i) {
+            TStoreDetItem *l = d->Items()->Add(QString::fromLatin1(scanCode(i)));
+            if (!l) {
+                std::fprintf(stderr, "a scan found no item\n");
+                continue;
+            }
+            l->SetUnitQty(Money::fromDouble(qtyOf(it)));
+        }
+        if (!d->Save())
+            std::fprintf(stderr, "a save failed\n");
+    };
+    auto rawFn = [&] {
+        for (int i = 0; i < Lines; ++i)
+            rawScan(scanCode(i));
+        rawReceipt(1, it);
+    };
+    // The statements of the second round (the first one warms up).
+    qint64 rawStatements = 0, ourStatements = 0;
+    for (int warm = 0; warm < 2; ++warm) {
+        rawStatements = g_server.StatementsOf(rawFn);
+        ourStatements = g_server.StatementsOf(ours);
+    }
+    TPair p;
+    p.Warm = false;
+    p.Iterate(State, rawFn, [&] {
+        ++it;
+        ours();
+    });
+    State.counters["raw_statements"] = double(rawStatements);
+    State.counters["our_statements"] = double(ourStatements);
+}
+
+// The same 20-line receipt into items with 100 and with 100,000 earlier lines, one right
+// after the other; "ratio" is the long history's median over the short one's.
+void BM_ReceiptIntoHistory(benchmark::State &State)
+{
+    auto m = makeModule(201);
+    if (!m) {
+        State.SkipWithError("the document type was not loaded");
+        return;
+    }
+    qint64 q[2] = {0, 0};
+    std::vector<double> shortT, longT;
+    int it = 0;
+    bool shortFirst = true;
+    auto one = [&](quint32 First, qint64 *Statements) {
+        if (!enterLines(*m, First, it))
+            std::fprintf(stderr, "the lines were not entered\n");
+        double t = 0;
+        *Statements = g_server.StatementsOf([&] {
+            t = TimeIt([&] {
+                if (!m->Doc()->Save())
+                    std::fprintf(stderr, "a save failed\n");
+            });
+        });
+        return t;
+    };
+    one(ShortHistoryFirst, &q[0]);
+    one(LongHistoryFirst, &q[1]);
+    for (auto _ : State) {
+        double s, l;
+        if (shortFirst) {
+            s = one(ShortHistoryFirst, &q[0]);
+            l = one(LongHistoryFirst, &q[1]);
+        } else {
+            l = one(LongHistoryFirst, &q[1]);
+            s = one(ShortHistoryFirst, &q[0]);
+        }
+        shortFirst = !shortFirst;
+        ++it;
+        shortT.push_back(s);
+        longT.push_back(l);
+        State.SetIterationTime(l);
+    }
+    const double ms = Median(shortT), ml = Median(longT);
+    State.counters["short_history_ms"] = ms * 1e3;
+    State.counters["long_history_ms"] = ml * 1e3;
+    State.counters["ratio"] = ms > 0 ? ml / ms : 0;
+    State.counters["short_statements"] = double(q[0]);
+    State.counters["long_statements"] = double(q[1]);
+}
+
+BENCHMARK(BM_SaveReceipt20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveIssue20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanAndSaveReceipt20)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiptIntoHistory)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (!startServer()) {
-        std::fprintf(stderr, "the private database server could not be started\n");
-        stopServer();
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    stopServer();
-    return 0;
+    return bench::Main(argc, argv, g_server, setup, teardown);
 }

@@ -1,0 +1,267 @@
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/SqlTemplates.h"
+
+namespace bench {
+
+bool TBenchServer::fixture(const QStringList &Args) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(DUKANOR_SOURCE_DIR "/tests/dbfixture"), Args);
+    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A key of the [client] section of the server's password file (scripts/db-server).
+QString TBenchServer::clientOption(const QString &Key, const QString &Default) const
+{
+    QFile f(FDir + QStringLiteral("/client.cnf"));
+    if (!f.open(QIODevice::ReadOnly))
+        return Default;
+    bool inClient = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inClient = line == QLatin1String("[client]");
+        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
+            return line.mid(Key.size() + 1);
+    }
+    return Default;
+}
+
+bool TBenchServer::Start(bool MultiStatements)
+{
+    static QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dukanor-bench-XXXXXX"));
+    FDir = tmp.path() + QStringLiteral("/db");
+    if (!fixture({QStringLiteral("start"), FDir}))
+        return false;
+    QFile f(FDir + QStringLiteral("/port"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    auto engine = std::make_unique<TEngineMySql>();
+    engine->SetServerName(QStringLiteral("127.0.0.1"));
+    engine->SetPort(QString::fromLatin1(f.readAll()).trimmed().toInt());
+    engine->SetUserName(clientOption(QStringLiteral("user"), QStringLiteral("root")));
+    engine->SetPassward(clientOption(QStringLiteral("password"), QString()));
+    engine->SetMltiStatements(MultiStatements);
+    engine->Connect();
+    if (!engine->Connected())
+        return false;
+    FEngine = std::move(engine);
+    Exec(QStringLiteral("CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    FEngine->OpenDatabase(QStringLiteral("bench"));
+    // The raw forms use the engine's own connection: the same server thread answers both,
+    // so that a busy machine cannot favour one of two connections.
+    FRaw = static_cast<MYSQL *>(FEngine->InternalObj());
+    return true;
+}
+
+void TBenchServer::Stop()
+{
+    if (FDir.isEmpty())
+        return;
+    FRaw = nullptr;
+    FEngine.reset();
+    fixture({QStringLiteral("stop"), FDir});
+    FDir.clear();
+}
+
+void TBenchServer::Exec(const QString &Sql)
+{
+    if (FEngine->ExecuteQuery(Sql) < 0) {
+        std::fprintf(stderr, "statement failed: %s\n%s\n", qPrintable(FEngine->ErrorMsg()), qPrintable(Sql.left(300)));
+        std::exit(1);
+    }
+}
+
+bool TBenchServer::RunSqlFile(const QString &Rel)
+{
+    QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/") + Rel);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    RemoveRemarks(lines);
+    return FEngine->ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+}
+
+qint64 TBenchServer::StatementsOf(const std::function<void()> &Fn)
+{
+    // Each reading counts itself: the second one is taken off.
+    const QByteArray sql = "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME='QUERIES'";
+    const qint64 before = RawValue(FRaw, sql);
+    Fn();
+    return RawValue(FRaw, sql) - before - 1;
+}
+
+void RawExec(MYSQL *Raw, const QByteArray &Sql)
+{
+    const auto &a = mysqlclient::api();
+    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
+        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
+        std::exit(1);
+    }
+    if (MYSQL_RES *res = a.store_result(Raw))
+        a.free_result(res);
+}
+
+qint64 RawValue(MYSQL *Raw, const QByteArray &Sql)
+{
+    const auto &a = mysqlclient::api();
+    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
+        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
+        std::exit(1);
+    }
+    MYSQL_RES *res = a.store_result(Raw);
+    qint64 v = 0;
+    if (res) {
+        if (MYSQL_ROW row = a.fetch_row(res))
+            v = row[0] ? QByteArray(row[0]).toLongLong() : 0;
+        a.free_result(res);
+    }
+    return v;
+}
+
+int RawRows(MYSQL *Raw, const QByteArray &Sql)
+{
+    const auto &a = mysqlclient::api();
+    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
+        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
+        std::exit(1);
+    }
+    MYSQL_RES *res = a.store_result(Raw);
+    if (!res)
+        return 0;
+    const unsigned n = a.num_fields(res);
+    int rows = 0;
+    size_t sink = 0;
+    while (MYSQL_ROW row = a.fetch_row(res)) {
+        const unsigned long *len = a.fetch_lengths(res);
+        for (unsigned c = 0; c < n; ++c)
+            sink += row[c] ? len[c] + size_t(row[c][0]) : 1;
+        ++rows;
+    }
+    a.free_result(res);
+    benchmark::DoNotOptimize(sink);
+    return rows;
+}
+
+void MakeCatalogue(TBenchServer &Server, int Items)
+{
+    const QString n = QString::number(Items);
+    Server.Exec(QStringLiteral("INSERT IGNORE INTO stor_units (UnitId, UnitCode, UnitNameA, UnitNameL) VALUES "
+                               "(2, '2', 'علبة', 'Box'), (3, '3', 'كرتون', 'Carton')"));
+    Server.Exec(QStringLiteral("INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL, UnitIdSale, "
+                               "UnitIdPurchase, UnitsCount) SELECT seq, seq, CONCAT('صنف ', seq), CONCAT('Item ', seq), "
+                               "1, 1, 3 FROM seq_1_to_%1")
+                    .arg(n));
+    Server.Exec(QStringLiteral("INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, Price1, PPrice) "
+                               "SELECT i.seq, u.seq, u.seq, ELT(u.seq, 1, 6, 24), IF(u.seq = 1, 7, 0), "
+                               "ELT(u.seq, 2, 11, 42), ELT(u.seq, 1, 5.5, 21) FROM seq_1_to_%1 AS i, seq_1_to_3 AS u")
+                    .arg(n));
+    Server.Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT ItemId, UnitId, "
+                               "Idx, CONCAT(IF(UnitId = 1, '628', '629'), LPAD(ItemId, 10, '0')) FROM stor_it_units "
+                               "WHERE UnitId <= 2"));
+    Server.Exec(QStringLiteral("ANALYZE TABLE stor_items, stor_it_units, stor_items_barcode"));
+}
+
+QByteArray CatalogueBarcode(quint32 Item, int Unit)
+{
+    return QByteArray(Unit == 1 ? "628" : "629") + QByteArray::number(Item).rightJustified(10, '0');
+}
+
+QByteArray CatalogueScanSql(const QByteArray &Barcode)
+{
+    return "SELECT i.ItemId, i.ItemCode, i.ItemNameA, i.ItemNameL, i.Vat, i.Nature, i.ItemType, u.UnitId, "
+           "u.UnitFactor, u.Price1, u.PPrice, s.Stock FROM stor_items_barcode AS b "
+           "JOIN stor_items AS i ON i.ItemId = b.ItemId JOIN stor_it_units AS u ON u.Idx = b.UnitIdx "
+           "LEFT JOIN stor_store_items AS s ON (s.StoreId = 1) AND (s.ItemId = i.ItemId) WHERE b.Barcode = '"
+           + Barcode + "'";
+}
+
+double Median(std::vector<double> Values)
+{
+    if (Values.empty())
+        return 0;
+    std::sort(Values.begin(), Values.end());
+    const size_t n = Values.size();
+    return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+}
+
+void TPair::Iterate(benchmark::State &State, const std::function<void()> &RawFn, const std::function<void()> &OursFn,
+                    const std::function<void()> &Prepare)
+{
+    if (Warm) {
+        if (Prepare)
+            Prepare();
+        RawFn();
+        OursFn();
+    }
+    bool rawFirst = true;
+    for (auto _ : State) {
+        if (Prepare)
+            Prepare();
+        double r = 0, o = 0;
+        if (rawFirst) {
+            r = TimeIt(RawFn);
+            o = TimeIt(OursFn);
+        } else {
+            o = TimeIt(OursFn);
+            r = TimeIt(RawFn);
+        }
+        rawFirst = !rawFirst;
+        Raw.push_back(r);
+        Ours.push_back(o);
+        State.SetIterationTime(o);
+    }
+    Report(State);
+}
+
+void TPair::Report(benchmark::State &State, const char *Prefix) const
+{
+    const double mr = Median(Raw), mo = Median(Ours);
+    const std::string p(Prefix);
+    State.counters[p + "raw_ms"] = mr * 1e3;
+    State.counters[p + "ours_ms"] = mo * 1e3;
+    State.counters[p + "ratio"] = mr > 0 ? mo / mr : 0;
+}
+
+int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(TBenchServer &)> &Setup,
+         const std::function<void()> &Teardown, bool MultiStatements)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (!Server.Start(MultiStatements) || !Setup(Server)) {
+        std::fprintf(stderr, "the private database server could not be started or set up\n");
+        if (Teardown)
+            Teardown();
+        Server.Stop();
+        return 1;
+    }
+    benchmark::AddCustomContext("load_before", LoadAverage().toStdString());
+    benchmark::RunSpecifiedBenchmarks();
+    std::fprintf(stderr, "load average after: %s\n", qPrintable(LoadAverage()));
+    benchmark::Shutdown();
+    if (Teardown)
+        Teardown();
+    Server.Stop();
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,99 @@
+#pragma once
+
+// What the database benchmarks share: a throw-away private server started with the tests'
+// fixture script (tests/dbfixture) holding a database "bench", the raw Connector/C calls of
+// the baselines on the engine's own connection, the server's statement counter, and the
+// paired timing of a raw form against ours.
+//
+// Pairs are timed one right after the other in each iteration, their order alternating, so
+// that the load of a shared machine falls on both; medians are reported, with the ratio of
+// ours to the raw form.
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/db/EngineMySql.h"
+#include "foundation/db/MySqlClient.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+class TBenchServer
+{
+public:
+    // Starts the server and opens a new database "bench" on it.
+    bool Start(bool MultiStatements = true);
+    void Stop();
+
+    TEngineMySql *Engine() const { return FEngine.get(); }
+    MYSQL *Raw() const { return FRaw; }
+    // Runs a statement (or a script) through the engine; a failure ends the program.
+    void Exec(const QString &Sql);
+    // Runs a file of the source tree (relative path) as one script, remarks removed.
+    bool RunSqlFile(const QString &Rel);
+    // The statements Fn sends on the engine's connection as the server counts them
+    // ('Queries': those run inside stored programs included).
+    qint64 StatementsOf(const std::function<void()> &Fn);
+
+private:
+    QString clientOption(const QString &Key, const QString &Default) const;
+    bool fixture(const QStringList &Args) const;
+
+    QString FDir;
+    std::unique_ptr<TEngineMySql> FEngine;
+    MYSQL *FRaw = nullptr;
+};
+
+// Raw Connector/C on the given connection; a failed statement ends the program.
+void RawExec(MYSQL *Raw, const QByteArray &Sql);
+// The first cell of the first row as a number (0 without one).
+qint64 RawValue(MYSQL *Raw, const QByteArray &Sql);
+// Every row of a result fetched and every cell's bytes touched; the number of rows.
+int RawRows(MYSQL *Raw, const QByteArray &Sql);
+
+// A catalogue of N items for the store benchmarks: item k has code k, names in Arabic and
+// English, 3 units (factors 1, 6 and 24; the first the sale, purchase and report unit)
+// and 2 barcodes ("628" or "629" followed by k in ten digits, for its first and second
+// unit).
+void MakeCatalogue(TBenchServer &Server, int Items);
+QByteArray CatalogueBarcode(quint32 Item, int Unit);
+// The hand-written read of what a scanned line shows in store 1: the item, the barcode's
+// unit with its prices and factor, and the stock, in one joined statement.
+QByteArray CatalogueScanSql(const QByteArray &Barcode);
+
+double Median(std::vector<double> Values);
+QString LoadAverage();
+
+// Seconds that Fn takes.
+template <typename F>
+double TimeIt(F &&Fn)
+{
+    const auto t0 = Clock::now();
+    Fn();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Times RawFn and OursFn once in every iteration (their order alternating), after one
+// untimed round of each; Prepare, when given, runs untimed before every round (the lines of
+// a document entered before its save is timed). Reports raw_ms, ours_ms and ratio
+// (medians).
+struct TPair
+{
+    std::vector<double> Raw, Ours;
+    bool Warm = true;
+    void Iterate(benchmark::State &State, const std::function<void()> &RawFn, const std::function<void()> &OursFn,
+                 const std::function<void()> &Prepare = {});
+    void Report(benchmark::State &State, const char *Prefix = "") const;
+};
+
+// The program's main: starts the server, runs Setup, runs the benchmarks, runs Teardown
+// (process-wide objects that hold the engine go first) and stops the server.
+int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(TBenchServer &)> &Setup,
+         const std::function<void()> &Teardown = {}, bool MultiStatements = true);
+
+} // namespace bench
