@@ -1,4 +1,5 @@
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/RowInserts.h"
 
 #include "foundation/SqlLexer.h"
 
@@ -294,14 +295,40 @@ QString valueItem(const TVarRec &v, int fmt)
 
 } // namespace
 
+QString MakeInsertValues(const QString &FldsFmts, const TConstArray &Values)
+{
+    // The formats are read in one pass (a long row would otherwise copy the rest of the
+    // list once a value).
+    QString out;
+    out.reserve(qsizetype(Values.size()) * 8 + 2);
+    out += QLatin1Char('(');
+    qsizetype pos = 0;
+    bool first = true;
+    for (const TVarRec &v : Values) {
+        int fmt = 0;
+        if (pos <= FldsFmts.size()) {
+            qsizetype end = FldsFmts.indexOf(QLatin1Char(','), pos);
+            if (end < 0)
+                end = FldsFmts.size();
+            bool ok = false;
+            fmt = QStringView(FldsFmts).mid(pos, end - pos).trimmed().toInt(&ok);
+            if (!ok)
+                fmt = 0;
+            pos = end + 1;
+        }
+        if (!first)
+            out += QLatin1Char(',');
+        first = false;
+        out += valueItem(v, fmt);
+    }
+    out += QLatin1Char(')');
+    return out;
+}
+
 QString MakeInsertSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
                       const TConstArray &Values)
 {
-    QString fmts = FldsFmts;
-    QStringList items;
-    for (const TVarRec &v : Values)
-        items << valueItem(v, nextFormat(fmts));
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3); ").arg(TableName, FldsName, items.join(QLatin1Char(',')));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3; ").arg(TableName, FldsName, MakeInsertValues(FldsFmts, Values));
 }
 
 QString MakeUpdateSql(const QString &TableName, const QString &FldsName, const QString &FldsFmts,
