@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <set>
 
 #include "accounts/AccLookup.h"
 #include "appcore/AppBaseHelper.h"
@@ -9,6 +10,7 @@
 #include "documents/DocHelper.h"
 #include "documents/Module.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/RowInserts.h"
 #include "foundation/dates/Gregorian.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
@@ -612,20 +614,34 @@ void TEntryDetItem::BookRemainder(Money Remainder)
     ChildModified(true);
 }
 
+const QString &TEntryDetItem::RowFields()
+{
+    static const QString f =
+        QStringLiteral("DetCounter, EntryId, AccountId, Discrip, ValueL, OrderIdx, OtherAcc, Reference, DocId");
+    return f;
+}
+
+const QString &TEntryDetItem::RowFormats()
+{
+    static const QString f = QStringLiteral("0,0,0,1,0,0,0,1,0");
+    return f;
+}
+
+TConstArray TEntryDetItem::RowValues(int Order)
+{
+    TAccDoc *d = Doc();
+    const quint32 entryId = d && d->Entry() ? d->Entry()->EntryId() : 0;
+    return {FDbId, entryId, AccId(), FDiscrip, ValueL(), Order, FOtherAcc, FReference, d ? d->DocId() : qint64(0)};
+}
+
 bool TEntryDetItem::DoSave()
 {
     TAccDoc *d = Doc();
     if (!d || !FOwner)
         return false;
-    const QString fields =
-        QStringLiteral("DetCounter, EntryId, AccountId, Discrip, ValueL, OrderIdx, OtherAcc, Reference, DocId");
-    const QString fmts = QStringLiteral("0,0,0,1,0,0,0,1,0");
-    const quint32 entryId = d->Entry()->EntryId();
     const int order = OwnerDetails() ? OwnerDetails()->IndexOf(this) : FOrderIdx;
     if (FDbId == 0) {
-        const QString sql =
-            MakeInsertSql(QStringLiteral("acc_entry_det"), fields, fmts,
-                          {0, entryId, AccId(), FDiscrip, ValueL(), order, FOtherAcc, FReference, d->DocId()});
+        const QString sql = MakeInsertSql(QStringLiteral("acc_entry_det"), RowFields(), RowFormats(), RowValues(order));
         if (FOwner->ExecuteSimpleQuery(sql) <= 0)
             return false;
         const qint64 id = FOwner->LastInsertId();
@@ -633,9 +649,8 @@ bool TEntryDetItem::DoSave()
             return false;
         FDbId = quint32(id);
     } else {
-        const QString sql =
-            MakeUpdateSql(QStringLiteral("acc_entry_det"), fields, fmts, QStringLiteral("(DetCounter=%1)").arg(FDbId),
-                          {FDbId, entryId, AccId(), FDiscrip, ValueL(), order, FOtherAcc, FReference, d->DocId()});
+        const QString sql = MakeUpdateSql(QStringLiteral("acc_entry_det"), RowFields(), RowFormats(),
+                                          QStringLiteral("(DetCounter=%1)").arg(FDbId), RowValues(order));
         if (FOwner->ExecuteSimpleQuery(sql) < 0)
             return false;
     }
@@ -901,6 +916,39 @@ void TEntryDetails::DoClear()
     if (TAccDoc *d = AccDoc(); d && d->CostCenters())
         d->CostCenters()->DropAll();
     TCollectionDocComponent::DoClear();
+}
+
+bool TEntryDetails::MySaveItems()
+{
+    std::vector<std::pair<TEntryDetItem *, int>> fresh;
+    QStringList rows;
+    for (int i = 0; i < Count(); ++i) {
+        auto *line = dynamic_cast<TEntryDetItem *>(Items(i));
+        if (!line || line->GetDbId() != 0)
+            continue;
+        fresh.push_back({line, i});
+        rows << MakeInsertValues(TEntryDetItem::RowFormats(), line->RowValues(i));
+    }
+    // One new line gains nothing from the statement for many.
+    std::set<TCollectionDocChild *> written;
+    if (fresh.size() > 1) {
+        std::vector<qint64> ids;
+        if (!InsertRowsReturning(*this, QStringLiteral("acc_entry_det"), TEntryDetItem::RowFields(), rows,
+                                 QStringLiteral("DetCounter"), ids))
+            return false;
+        for (size_t k = 0; k < fresh.size(); ++k) {
+            fresh[k].first->RowInserted(quint32(ids[k]), fresh[k].second);
+            written.insert(fresh[k].first);
+        }
+    }
+    for (int i = 0; i < Count(); ++i) {
+        TCollectionDocChild *row = Items(i);
+        if (written.count(row) || (!row->GetModified() && row->GetDbId() != 0))
+            continue;
+        if (!row->Save())
+            return false;
+    }
+    return true;
 }
 
 bool TEntryDetails::MySaveDeletedItems()

@@ -19,6 +19,7 @@
 #include "documents/attach/DocAttachments.h"
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
+#include "foundation/VarRec.h"
 
 class TAccDoc;
 class TEntryDetails;
@@ -270,6 +271,17 @@ public:
     bool DoValidate() override;
     void ClearData() override;
     bool LoadFromRecordSet(TAbstractRecordSet *RecordSet) override;
+    // The fields of an acc_entry_det row, their formats and this line's values at place
+    // Order (DoSave writes them; the lines collection writes a save's new lines together).
+    static const QString &RowFields();
+    static const QString &RowFormats();
+    TConstArray RowValues(int Order);
+    // The collection wrote the line's new row in this save: its key and place.
+    void RowInserted(quint32 Id, int Order)
+    {
+        FDbId = Id;
+        FOrderIdx = Order;
+    }
     // Adds 6 (reference) and 7 (the single cost centre of the source line).
     bool CopyFromSrcByIndex(TCollectionDocChild *Source, int Index) override;
     quint32 CacheListKey() const override { return 102; }
@@ -359,6 +371,9 @@ public:
     bool GetLoadSql(QString &Sql, qint64 DocId) override;
     bool MyValidateAfter() override;
     bool MySaveDeletedItems() override;
+    // The new lines in one statement (their keys read back with them), then the changed
+    // ones one by one.
+    bool MySaveItems() override;
     std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override;
     TCollectionDocChild *CreateItem(const QVariantList &Values) override;
     void NotifyParentDocNoChildrenInCollection() override;
