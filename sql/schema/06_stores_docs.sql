@@ -113,7 +113,7 @@ CREATE TABLE IF NOT EXISTS stor_store_items_det (
   CONSTRAINT FK_ssid_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Brings the stock of every store and item that document pDocId touches (its lines with a
+-- Line by line: brings the stock of every store and item that document pDocId touches (its lines with a
 -- stock effect and its removed lines) up to date from doc_det, in DetId order:
 --   Stock   = sum of (UnitQty + BonusQty) x UnitFactor x Effect (base units)
 --   Qty     = sum of what came in
@@ -124,16 +124,15 @@ CREATE TABLE IF NOT EXISTS stor_store_items_det (
 -- TruncDiscount) per base unit of (UnitQty + BonusQty) x UnitFactor, or the cost of the
 -- stock line it was copied from (SrcDetId). Every costed line gets UnitCost (per work
 -- unit) and IsDirty 0.
--- A store and item is worked out from its first line, unless the caller set
--- @StockNewRowsOnly to 1 (every line of the document was inserted by this save) and the
--- item's stock row is known to be up to date: no other line waits for costing and no
--- removed line waits for the rebuilder. Then only the document's own lines are added to
--- the stored stock and cost, so a save costs the same however long the item's history.
+-- A store and item is worked out from its first line, unless pNewRowsOnly is 1 (every line
+-- of the document was inserted by this save) and the item's stock row is known to be up to
+-- date: no other line waits for costing and no removed line waits for the rebuilder. Then
+-- only the document's own lines are added to the stored stock and cost.
 -- The stock rows are locked first and every line is read with a lock, so that saves of the
 -- same item and store one after the other see each other's lines, whatever was read
 -- earlier in the transaction. Only temporary tables are made: nothing here commits.
 -- Leaves tmp_avg_summary (StoreId, ItemId, RemainQty, InQty, AvgCost) on the connection.
-CREATE OR REPLACE PROCEDURE RebuildDocstock(IN pDocId BIGINT UNSIGNED, IN pAllowNegativeStock TINYINT)
+CREATE OR REPLACE PROCEDURE RebuildDocstockLines(IN pDocId BIGINT UNSIGNED, IN pNewRowsOnly TINYINT)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vDone INT DEFAULT 0;
@@ -172,8 +171,7 @@ BEGIN
     LOCK IN SHARE MODE;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
 
-  SET vNewOnly = IFNULL(@StockNewRowsOnly, 0);
-  SET @StockNewRowsOnly = 0;
+  SET vNewOnly = IFNULL(pNewRowsOnly, 0);
 
   DROP TEMPORARY TABLE IF EXISTS tmp_doc_pairs;
   CREATE TEMPORARY TABLE tmp_doc_pairs (
@@ -306,4 +304,95 @@ BEGIN
     SET s.Qty = ROUND(t.InQty), s.Stock = t.RemainQty, s.PPrice = t.AvgCost;
   DROP TEMPORARY TABLE IF EXISTS tmp_doc_pairs;
   DROP TEMPORARY TABLE IF EXISTS tmp_doc_stock;
+END;
+
+-- The stock and cost of the items a document touches, brought up to date inside its save
+-- (the named script "RebuildDocstock" calls it). pAllowNegativeStock is the caller's: it
+-- reads RemainQty of tmp_avg_summary, which this leaves on the connection (one row per
+-- store and item, the stock after the document). pNewRowsOnly 1 says that every line of
+-- the document was inserted by this save and that the caller locked the stock rows of its
+-- items before writing them.
+--
+-- A save of new lines whose items have nothing else waiting for costing (no dirty line
+-- before them, no line whose rebuild failed, no removed line waiting for the rebuilder) is
+-- added to the stored stock and moving-average cost in a few statements, whatever the
+-- length of the items' history: an incoming line costs as RebuildDocstockLines says, the
+-- average becomes (stock x average + the lines' value) / (stock + their quantity), or the
+-- line's cost when the stock before it was 0 or less; outgoing lines take the average as
+-- their cost. A store and item without a stock row, with several incoming lines into a
+-- stock of 0 or less, a line without quantity, or a line copied from a line of the same
+-- document is worked out line by line instead (RebuildDocstockLines), as is every other
+-- save. The waiting lines are looked for through the dirty-lines index, without locks:
+-- every saver of an item holds its stock row before it writes lines, so any other dirty
+-- line of the item comes before this document's lines.
+CREATE OR REPLACE PROCEDURE RebuildDocstock(IN pDocId BIGINT UNSIGNED, IN pAllowNegativeStock TINYINT,
+                                            IN pNewRowsOnly TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  IF IFNULL(pNewRowsOnly, 0) = 1
+     AND NOT EXISTS (SELECT 1 FROM doc_det AS m
+                     INNER JOIN doc_det AS x FORCE INDEX (IX_doc_det_dirty)
+                       ON (x.StoreId = m.StoreId) AND (x.ItemId = m.ItemId) AND (x.IsDirty = 1) AND (x.DetId < m.DetId)
+                     WHERE (m.DocId = pDocId) AND (m.Effect <> 0) AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+     AND NOT EXISTS (SELECT 1 FROM doc_det AS m
+                     INNER JOIN doc_det AS x FORCE INDEX (IX_doc_det_dirty)
+                       ON (x.StoreId = m.StoreId) AND (x.ItemId = m.ItemId) AND (x.IsDirty = 2)
+                     WHERE (m.DocId = pDocId) AND (m.Effect <> 0) AND (x.Effect <> 0))
+     AND NOT EXISTS (SELECT 1 FROM doc_det AS m
+                     INNER JOIN doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+                       ON (x.StoreId = m.StoreId) AND (x.ItemId = m.ItemId) AND (x.IsDirty IN (1, 2))
+                     WHERE (m.DocId = pDocId) AND (m.Effect <> 0))
+  THEN
+    -- One row a store and item: the stock after the document, what came in, the average
+    -- after it and before it (outgoing lines cost the latter).
+    CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
+      SELECT dd.StoreId, dd.ItemId,
+        s.Stock + SUM(IF(dd.Effect > 0, 1, -1) * CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))
+          AS RemainQty,
+        s.Qty + SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE), 0)) AS InQty,
+        IF(SUM(dd.Effect > 0) = 0, s.PPrice,
+           IF(s.Stock <= 0,
+              SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
+                        CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                          * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                        CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                             AS DOUBLE)), 0))
+                / SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE), 0)),
+              (s.Stock * s.PPrice
+               + SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
+                        CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                          * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                        CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                             AS DOUBLE)), 0)))
+                / (s.Stock + SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE), 0)))))
+          AS AvgCost,
+        s.PPrice AS AvgBefore,
+        (s.ItemId IS NULL)
+          OR (SUM((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) > 0)
+          OR (SUM(IFNULL(src.DocId = pDocId, 0)) > 0)
+          OR ((SUM(dd.Effect > 0) > 1) AND (s.Stock <= 0)) AS LineByLine
+      FROM doc_det AS dd
+      LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+      LEFT JOIN stor_store_items AS s ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
+      WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
+      GROUP BY dd.StoreId, dd.ItemId;
+    IF NOT EXISTS (SELECT 1 FROM tmp_avg_summary WHERE LineByLine) THEN
+      -- The lines' costs and the stock rows in one statement.
+      UPDATE doc_det AS dd
+        INNER JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
+        INNER JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+        LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+        SET dd.UnitCost = dd.UnitFactor * IF(dd.Effect < 0, t.AvgBefore,
+              IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                 CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
+                   / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))),
+            dd.IsDirty = 0,
+            s.Qty = ROUND(t.InQty), s.Stock = t.RemainQty, s.PPrice = t.AvgCost
+        WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0);
+    ELSE
+      CALL RebuildDocstockLines(pDocId, pNewRowsOnly);
+    END IF;
+  ELSE
+    CALL RebuildDocstockLines(pDocId, pNewRowsOnly);
+  END IF;
 END;

@@ -84,6 +84,7 @@ bool TItemBarcodeDecoder::DocUsesSerials()
 
 void TItemBarcodeDecoder::Clear()
 {
+    DropItemRows();
     FItemId = 0;
     FItemCode.clear();
     FBarcodeType = btNone;
@@ -197,24 +198,128 @@ bool TItemBarcodeDecoder::TryGS1(const QString &Text)
     return false;
 }
 
-bool TItemBarcodeDecoder::TryScale(const QString &Text)
+namespace {
+
+// The columns of the item rows (TItemBarcodeDecoder::TItemRowCol) up to the match's own.
+// The tables are joined in the order written (the match, the item, then what hangs on the
+// item by its keys), so that the server need not weigh join orders at every scan; there is
+// no ORDER BY (the readers pick the unit they need), and nothing but the item, its units and
+// its stock is joined: every further table costs a scan more than its columns.
+const char *const ItemRowsColumns =
+    "SELECT STRAIGHT_JOIN siu.Idx, siu.UnitId, siu.UnitNo, siu.UnitFactor, siu.UnitFlag, siu.Price1, siu.Price2, "
+    "siu.Price3, siu.Price4, siu.Price5, siu.PPrice, siu.Cost, IFNULL(ssi.Stock - ssi.Blocked, 0) / siu.UnitFactor, "
+    "si.ItemId, si.ItemCode, si.Nature, si.ItemType, si.ScaleType, si.BarcodeType, si.Vat, si.DontUse, si.ItemNameA, "
+    "si.ItemNameL, si.StoreMethod, HEX(si.ItemGroups), si.UnitsCount, si.UnitIdPurchase, si.UnitIdSale, ";
+
+// The units and their stock in store Store, joined to the item "si".
+QString itemRowsJoins(int Store)
 {
-    const int codeLen = SettingInt(QStringLiteral("BlncCodeLen"), 7);
-    const int valueLen = SettingInt(QStringLiteral("BlncPriceLen"), 5);
-    // A value part that is not a whole number is no scale barcode: the text goes on to
-    // the other attempts.
-    const QString value = Text.mid(codeLen, valueLen);
-    if (codeLen >= Text.size() || !AllDigits(value))
+    return QStringLiteral(" LEFT JOIN stor_it_units AS siu ON siu.ItemId = si.ItemId LEFT JOIN stor_store_items AS ssi ON "
+                          "(ssi.ItemId = si.ItemId) AND (ssi.StoreId = %1)")
+        .arg(Store);
+}
+
+} // namespace
+
+QString TItemBarcodeDecoder::ItemRowsSql(quint32 ItemId, int StoreId)
+{
+    return QLatin1String(ItemRowsColumns) + QStringLiteral("0, 0 FROM stor_items AS si") + itemRowsJoins(StoreId)
+           + QStringLiteral(" WHERE si.ItemId=%1").arg(ItemId);
+}
+
+TAbstractRecordSet *TItemBarcodeDecoder::ItemRows(quint32 ItemId, int StoreId) const
+{
+    if (!FItemRows || ItemId == 0 || ItemId != FItemId || StoreId != FItemRowsStore)
+        return nullptr;
+    return FItemRows.get();
+}
+
+void TItemBarcodeDecoder::DropItemRows()
+{
+    FItemRows.reset();
+    FItemRowsStore = 0;
+}
+
+bool TItemBarcodeDecoder::TryCodes(const QString &Text)
+{
+    const int store = FStoreId;
+    // A scale barcode: the first digits name a scale item, the next ones its value. A value
+    // part that is not a whole number is no scale barcode.
+    QString scaleCode, scaleValue;
+    if (Text.size() == 13 && DocStoreEffect() == deDecrease) {
+        const int codeLen = SettingInt(QStringLiteral("BlncCodeLen"), 7);
+        const int valueLen = SettingInt(QStringLiteral("BlncPriceLen"), 5);
+        if (codeLen < Text.size() && AllDigits(Text.mid(codeLen, valueLen))) {
+            scaleCode = EscapeSqlText(Text.left(codeLen));
+            scaleValue = Text.mid(codeLen, valueLen);
+        }
+    }
+    const bool scale = !scaleCode.isEmpty();
+    const QString text = EscapeSqlText(Text);
+
+    // A unit barcode, with the scale item that would come before it.
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QLatin1String(ItemRowsColumns) + (scale ? QStringLiteral("IFNULL(sc.ItemId, 0)") : QStringLiteral("0"))
+        + QStringLiteral(", b.UnitId FROM stor_items_barcode AS b INNER JOIN stor_items AS si ON si.ItemId = b.ItemId")
+        + itemRowsJoins(store)
+        + (scale ? QStringLiteral(" LEFT JOIN stor_items AS sc ON (sc.ItemCode='%1') AND (sc.ItemType=2)").arg(scaleCode)
+                 : QString())
+        + QStringLiteral(" WHERE b.Barcode='%1'").arg(text));
+    if (!rs)
         return false;
-    std::unique_ptr<TAbstractRecordSet> row;
-    const quint32 id = TryId(QStringLiteral("SELECT ItemId, ScaleType FROM stor_items WHERE (ItemType=2) AND (ItemCode='%1')")
-                                 .arg(EscapeSqlText(Text.left(codeLen))),
-                             &row);
-    if (id == 0)
+    quint32 item = 0;
+    bool isScale = false;
+    quint8 unit = 0;
+    if (rs->RowCount() > 0 && rs->MoveTo(0)) {
+        const quint32 scaleItem = ToId(rs->GetFieldValue(ircMatch));
+        isScale = scaleItem != 0;
+        item = isScale ? scaleItem : ToId(rs->GetFieldValue(ircItemId));
+        unit = isScale ? 0 : quint8(rs->GetFieldValue(ircMatchUnit).toUInt());
+        if (isScale)
+            rs.reset();
+    } else if (scale || Text.size() <= 20) {
+        // The scale item, else an item code (longer texts are no item codes).
+        QStringList conds;
+        if (scale)
+            conds << QStringLiteral("((si.ItemCode='%1') AND (si.ItemType=2))").arg(scaleCode);
+        if (Text.size() <= 20)
+            conds << QStringLiteral("(si.ItemCode='%1')").arg(text);
+        rs = CreateRecordSet(QLatin1String(ItemRowsColumns)
+                             + (scale ? QStringLiteral("(si.ItemCode='%1') AND (si.ItemType=2)").arg(scaleCode)
+                                      : QStringLiteral("0"))
+                             + QStringLiteral(", 0 FROM stor_items AS si") + itemRowsJoins(store) + QStringLiteral(" WHERE ")
+                             + conds.join(QStringLiteral(" OR ")));
+        if (!rs || rs->RowCount() == 0)
+            return false;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            if (item == 0 || rs->GetFieldValue(ircMatch).toInt() != 0) {
+                item = ToId(rs->GetFieldValue(ircItemId));
+                isScale = rs->GetFieldValue(ircMatch).toInt() != 0;
+                if (isScale)
+                    break;
+            }
+        }
+    } else {
         return false;
-    FItemId = id;
-    FBalancePrice = value.toInt();
-    FBarcodeType = btScale;
+    }
+    // Rows of another item too (a barcode or code that several items share): the chosen
+    // item's rows alone.
+    for (qint64 r = 0; rs && r < rs->RowCount(); ++r)
+        if (!rs->MoveTo(r) || ToId(rs->GetFieldValue(ircItemId)) != item)
+            rs.reset();
+    if (!rs) {
+        rs = CreateRecordSet(ItemRowsSql(item, store));
+        if (!rs || rs->RowCount() == 0)
+            return false;
+    }
+    if (!rs->MoveTo(0) || !LoadFromRecordSet(rs.get(), ircItemId))
+        return false;
+    if (isScale)
+        FBalancePrice = scaleValue.toInt();
+    else
+        FFoundUnit = unit;
+    FItemRows = std::move(rs);
+    FItemRowsStore = store;
     return true;
 }
 
@@ -228,15 +333,12 @@ void TItemBarcodeDecoder::ItemDecodeBarcode(const QString &Text)
     bool found = false;
     if (Text.size() > 15)
         found = TryGS1(Text);
-    if (!found && Text.size() == 13 && DocStoreEffect() == deDecrease)
-        found = TryScale(Text);
     if (!found)
-        found = TryUnitBarcode(Text);
-    if (!found && Text.size() <= 20)
-        found = TryItemCode(Text);
+        found = TryCodes(Text);
     if (!found)
         found = TrySerial(Text);
-    if (!found || !LoadBarcodeData(FItemId)) {
+    // The codes read the item with their match; the other attempts read it now.
+    if (!found || (!FItemRows && !LoadBarcodeData(FItemId))) {
         FResult = false;
         return;
     }
@@ -257,32 +359,34 @@ void TItemBarcodeDecoder::ItemDecodeBarcode(const QString &Text)
 
 bool TItemBarcodeDecoder::LoadBarcodeData(quint32 ItemId)
 {
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-        QStringLiteral(
-            "SELECT ItemId, ItemCode, Nature, ItemType, ScaleType, BarcodeType, Vat, DontUse FROM stor_items WHERE (ItemId=%1)")
-            .arg(ItemId));
-    FResult = rs && rs->RowCount() > 0 && rs->MoveTo(0) && LoadFromRecordSet(rs.get());
-    if (FResult)
+    DropItemRows();
+    const int store = DocStoreId();
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(ItemRowsSql(ItemId, store));
+    FResult = rs && rs->RowCount() > 0 && rs->MoveTo(0) && LoadFromRecordSet(rs.get(), ircItemId);
+    if (FResult) {
         FItemId = ItemId;
+        FItemRows = std::move(rs);
+        FItemRowsStore = store;
+    }
     return FResult;
 }
 
-bool TItemBarcodeDecoder::LoadFromRecordSet(TAbstractRecordSet *Rs)
+bool TItemBarcodeDecoder::LoadFromRecordSet(TAbstractRecordSet *Rs, int First)
 {
     if (!Rs)
         return false;
     FUnitId = 0;
-    FItemId = ToId(Rs->GetFieldValue(0));
-    FItemCode = Rs->GetFieldValue(1).toString();
-    FNature = TItemNature(Rs->GetFieldValue(2).toInt());
-    FItemType = TItemType(Rs->GetFieldValue(3).toInt());
-    FItemScale = TItemScale(Rs->GetFieldValue(4).toInt());
-    FBarcodeType = TLabelBarcode(Rs->GetFieldValue(5).toInt());
+    FItemId = ToId(Rs->GetFieldValue(First));
+    FItemCode = Rs->GetFieldValue(First + 1).toString();
+    FNature = TItemNature(Rs->GetFieldValue(First + 2).toInt());
+    FItemType = TItemType(Rs->GetFieldValue(First + 3).toInt());
+    FItemScale = TItemScale(Rs->GetFieldValue(First + 4).toInt());
+    FBarcodeType = TLabelBarcode(Rs->GetFieldValue(First + 5).toInt());
     bool ok = false;
-    FVat = Money::fromString(Rs->GetFieldValue(6).toString(), &ok);
+    FVat = Money::fromString(Rs->GetFieldValue(First + 6).toString(), &ok);
     if (!ok)
         FVat = Money();
-    FDeleted = Rs->GetFieldValue(7).toInt() != 0;
+    FDeleted = Rs->GetFieldValue(First + 7).toInt() != 0;
     return FItemId != 0;
 }
 

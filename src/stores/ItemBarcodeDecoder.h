@@ -17,6 +17,12 @@ class TStoreDetItemSerial;
 // this order, a GS1 medicine code, a scale barcode (out documents), a unit barcode, an item
 // code and a serial number, then reads the item's basic data. The line takes the item,
 // unit, scale value, expiry, batch, medicine serial number and the serial piece from it.
+//
+// A unit barcode is looked up in one statement that also reads what a line needs of the
+// item (its own columns and every unit with its prices and its stock in the document's
+// store), so that a scanned barcode becomes a line in one round trip; a scale barcode or an
+// item code takes a second one, and reading an item by id one. What only some lines show
+// (the item's location and properties) is read when a line first needs it.
 class TItemBarcodeDecoder : public TDbObject
 {
 public:
@@ -38,7 +44,42 @@ public:
     void ItemDecodeBarcode(const QString &Text);
     // Reads the item's basic data; false for an unknown id.
     bool LoadBarcodeData(quint32 ItemId);
-    bool LoadFromRecordSet(TAbstractRecordSet *Rs);
+    // The basic data from the columns First.. (ItemId, ItemCode, Nature, ItemType,
+    // ScaleType, BarcodeType, Vat, DontUse).
+    bool LoadFromRecordSet(TAbstractRecordSet *Rs, int First = 0);
+
+    // Columns of the item rows: the work unit's 0 to 12 as a line's unit reads them (12 the
+    // stock in the unit), then the item's own, then what the match found (in a barcode's
+    // rows: the scale item that comes first, or 0, and the barcode's unit).
+    enum TItemRowCol {
+        ircNetStock = 12,
+        ircItemId,
+        ircItemCode,
+        ircNature,
+        ircItemType,
+        ircScaleType,
+        ircBarcodeType,
+        ircVat,
+        ircDontUse,
+        ircNameA,
+        ircNameL,
+        ircStoreMethod,
+        ircGroups,
+        ircUnitsCount,
+        ircUnitIdPurchase,
+        ircUnitIdSale,
+        ircMatch,
+        ircMatchUnit
+    };
+    // The item rows (one per unit of the item, in no promised order; one row with empty
+    // unit columns for an item without units) that the last decode or LoadBarcodeData
+    // read, while they are those of ItemId in StoreId; else nullptr. A line takes what it
+    // needs from them and drops them, so that the next line of the item reads them afresh.
+    TAbstractRecordSet *ItemRows(quint32 ItemId, int StoreId) const;
+    bool HasItemRows() const { return FItemRows != nullptr; }
+    void DropItemRows();
+    // The statement of the item rows of item ItemId with the stock in StoreId.
+    static QString ItemRowsSql(quint32 ItemId, int StoreId);
 
     // The quantity a scale value gives on a line: for a money scale the value is an
     // amount in hundredths, divided by the unit price (by the price without VAT when the
@@ -81,7 +122,10 @@ protected:
     // One attempt: the first column of the first row as an id, 0 when none.
     quint32 TryId(const QString &Sql, std::unique_ptr<TAbstractRecordSet> *Row = nullptr);
     bool TryGS1(const QString &Text);
-    bool TryScale(const QString &Text);
+    // A scale barcode (when the text and the document allow one), a unit barcode or an item
+    // code, with the item's rows: a unit barcode in one statement, the others in two.
+    bool TryCodes(const QString &Text);
+
     bool TryUnitBarcode(const QString &Text);
     bool TryItemCode(const QString &Text);
     bool TrySerial(const QString &Text);
@@ -108,6 +152,8 @@ private:
     int FStoreId = 0;
     Money FVat;
     TBaseDoc *FOwner = nullptr;
+    std::unique_ptr<TAbstractRecordSet> FItemRows;
+    int FItemRowsStore = 0;
 
     // What the attempts found before the item's data is read.
     quint8 FFoundUnit = 0;

@@ -20,8 +20,11 @@ class SerialsDbTest : public StoresDbTest
 protected:
     QStringList SchemaFiles() const override
     {
+        // The store documents' tables too: the decoder reads what a line shows of an item (its
+        // stock with the held-back part) with the item.
         return StoresDbTest::SchemaFiles() << QStringLiteral("sql/schema/03_appcore_masterdata.sql")
                                            << QStringLiteral("sql/schema/05_documents.sql")
+                                           << QStringLiteral("sql/schema/06_stores_docs.sql")
                                            << QStringLiteral("sql/schema/06_stores_serials.sql");
     }
     void SetUp() override

@@ -109,8 +109,58 @@ TEST_F(StoreDocsTest, SavesThatAddTheirLinesAgreeWithAFullRebuild)
     EXPECT_TRUE(added.startsWith(QStringLiteral("23 3 3.0000|"))) << added.toStdString();
     // Worked out again from every item's first line.
     TDbObject db(Engine.get());
-    ASSERT_GE(db.ExecuteQuery(QStringLiteral("SET @StockNewRowsOnly=0; CALL RebuildDocstock(%1, 1);").arg(last)), 0);
+    ASSERT_GE(db.ExecuteQuery(QStringLiteral("CALL RebuildDocstock(%1, 1, 0);").arg(last)), 0);
     EXPECT_EQ(state(), added);
+}
+
+TEST_F(StoreDocsTest, ASaveOfAnItemWithLinesWaitingForCostingIsWorkedOutFromThem)
+{
+    // What waits: a quick-saved receipt, a line whose last rebuild failed, a removed line
+    // not yet taken out by the rebuilder. The next save of the item counts them in.
+    struct Case
+    {
+        const char *what;
+        std::function<void(quint32)> leave;
+        const char *stock; // Qty Stock PPrice afterwards
+    };
+    const std::vector<Case> cases = {
+        {"quick save",
+         [this](quint32 a) {
+             Set(QStringLiteral("SlowStockQuickSave"), QStringLiteral("1"));
+             ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 8}}), 0);
+             Set(QStringLiteral("SlowStockQuickSave"), QStringLiteral("0"));
+         },
+         "30 30 6.0000"},
+        {"failed rebuild",
+         [this](quint32 a) {
+             ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 8}}), 0);
+             // The stored stock lost that receipt; its line says so.
+             Exec(QStringLiteral("UPDATE doc_det SET IsDirty=2 WHERE ItemId=%1 AND UnitPrice=8").arg(a));
+             Exec(QStringLiteral("UPDATE stor_store_items SET Qty=10, Stock=10, PPrice=5 WHERE ItemId=%1").arg(a));
+         },
+         "30 30 6.0000"},
+        {"removed line",
+         [this](quint32 a) {
+             TTestStoreModule *m = nullptr;
+             ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 8}, {a, 4, 1}}, &m), 0);
+             // The line leaves with a quick save: the stock keeps it until a rebuild.
+             Set(QStringLiteral("SlowStockQuickSave"), QStringLiteral("1"));
+             m->Doc()->Items()->Remove(m->Doc()->Items()->Items(1));
+             ASSERT_TRUE(m->Doc()->Save());
+             Set(QStringLiteral("SlowStockQuickSave"), QStringLiteral("0"));
+         },
+         "30 30 6.0000"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint32 a = Item(QStringLiteral("W%1").arg(++n));
+        ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 5}}), 0);
+        c.leave(a);
+        ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 5}}), 0);
+        EXPECT_EQ(Stock(a), QString::fromLatin1(c.stock));
+        EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("ItemId=%1 AND Effect<>0 AND IsDirty<>0").arg(a)), 0);
+    }
 }
 
 } // namespace

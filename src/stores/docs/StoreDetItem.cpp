@@ -1,6 +1,7 @@
 #include "stores/docs/StoreDetItem.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "documents/BaseModule.h"
@@ -8,6 +9,7 @@
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "stores/ItemBarcodeDecoder.h"
 #include "stores/QtyCalculators.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
@@ -125,9 +127,31 @@ void TStoreDetItemUnit::LoadFromRecordSet(TAbstractRecordSet *Rs)
 {
     TBaseStoreUnit::LoadFromRecordSet(Rs);
     FStock = Money();
-    const int last = Rs->FieldsCount() - 1;
-    if (last >= 12)
-        FStock = Money::fromDouble(DetCellDouble(Rs, last));
+    if (Rs->FieldsCount() > TItemBarcodeDecoder::ircNetStock)
+        FStock = Money::fromDouble(DetCellDouble(Rs, TItemBarcodeDecoder::ircNetStock));
+}
+
+std::optional<bool> TStoreDetItemUnit::LoadFromItemRows(int Col, int Mask, int Value)
+{
+    TAbstractRecordSet *rs = FDet ? FDet->ItemRows() : nullptr;
+    if (!rs)
+        return std::nullopt;
+    // The first matching unit by its number, as the unit queries give it.
+    qint64 best = -1;
+    qint64 bestNo = 0;
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        if (!rs->MoveTo(r) || !rs->GetFieldValue(1).isValid() || (int(DetCellInt(rs, Col)) & Mask) != Value)
+            continue;
+        const qint64 no = DetCellInt(rs, 2);
+        if (best < 0 || no < bestNo) {
+            best = r;
+            bestNo = no;
+        }
+    }
+    if (best < 0 || !rs->MoveTo(best))
+        return false;
+    LoadFromRecordSet(rs);
+    return true;
 }
 
 bool TStoreDetItemUnit::LoadWhere(const QString &Cond)
@@ -145,17 +169,23 @@ bool TStoreDetItemUnit::LoadWhere(const QString &Cond)
 
 bool TStoreDetItemUnit::LoadUnitById(int UnitId)
 {
+    if (const std::optional<bool> found = LoadFromItemRows(1, -1, UnitId))
+        return *found;
     return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitId=%2) ").arg(GetItemId()).arg(UnitId));
 }
 
 bool TStoreDetItemUnit::LoadUnitByFlag(TUnitUseFlag Flag)
 {
     const int flg = UnitFlagBit(Flag);
+    if (const std::optional<bool> found = LoadFromItemRows(4, flg, flg))
+        return *found;
     return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND ((siu.UnitFlag&%2)=%2) ").arg(GetItemId()).arg(flg));
 }
 
 bool TStoreDetItemUnit::LoadUnitByNo(int No)
 {
+    if (const std::optional<bool> found = LoadFromItemRows(2, -1, No))
+        return *found;
     return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitNo=%2) ").arg(GetItemId()).arg(No));
 }
 
@@ -372,6 +402,7 @@ void TStoreDetItem::ClearData()
     // The calculator belongs to the item's nature and reads these properties.
     FQtyCalculator.reset();
     FLocation.clear();
+    FDetailsPending = false;
     FUnitsCount = 0;
     FVarProps = 0;
     FItemType = itNormal;
@@ -497,6 +528,7 @@ bool TStoreDetItem::LoadFromRecordSet(TAbstractRecordSet *Rs)
         FInvintQty = int(DetCellInt(Rs, 29));
         FMemo = TBiRecord::CellText(Rs, 30);
         FLocation = TBiRecord::CellText(Rs, 31);
+        FDetailsPending = false;
         FSpecifications = TBiRecord::CellText(Rs, 32);
         FNotes = TBiRecord::CellText(Rs, 33);
         FVat = DetCellMoney(Rs, 34);
@@ -585,9 +617,9 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
     if (!doc || !det)
         return false;
 
-    // What the decoder knows of the item.
+    // What the decoder knows of the item; a line before this one may have taken its rows.
     TItemBarcodeDecoder *dec = doc->BarcodeDecoder();
-    if (dec->ItemId() != ItemId) {
+    if (dec->ItemId() != ItemId || !dec->HasItemRows()) {
         if (!dec->LoadBarcodeData(ItemId)) {
             Notify(seItemIdNotExists, {ItemId});
             return false;
@@ -626,13 +658,22 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
     if (FStoreId == 0)
         FStoreId = doc->DocStoreId();
     FStoreEffect = doc->StoreEffect();
-    LoadCharacteristics();
-    if (barcodeType == btQR)
-        FBarCodeType = btQR;
-    if (decUnit > 0 && decUnit != UnitId())
-        SetUnitId(decUnit);
-    if (FUnitPrice == 0)
-        GetDefUnitPrice();
+    {
+        // The item, its units and its stock as the decoder read them with the item, when
+        // they are for this line's store (the line reads them itself otherwise); taken once.
+        FItemRows = dec->ItemRows(ItemId, FStoreId);
+        const auto taken = qScopeGuard([this, dec] {
+            FItemRows = nullptr;
+            dec->DropItemRows();
+        });
+        LoadCharacteristics();
+        if (barcodeType == btQR)
+            FBarCodeType = btQR;
+        if (decUnit > 0 && decUnit != UnitId())
+            SetUnitId(decUnit);
+        if (FUnitPrice == 0)
+            GetDefUnitPrice();
+    }
     FUnitQty = (useQR || FNature == inJewellery) ? Money::fromRaw(Money::Scale) : Money();
 
     if (FNature == inNote) {
@@ -710,39 +751,75 @@ bool TStoreDetItem::CanUseItem()
 
 bool TStoreDetItem::LoadCharacteristics()
 {
-    TDbObject *db = Db();
-    const QString sql = QStringLiteral(
-                            "SELECT  ItemCode, ItemNameA, ItemNameL, StoreMethod, ItemType,  IFNULL(Location,'') AS Lc , "
-                            "Vat, BarcodeType, HEX(ItemGroups)  ,IFNULL(p.ItemId,0), Model, Specifications, Props   , "
-                            "UnitsCount, UnitIdPurchase, UnitIdSale FROM  stor_items AS si  LEFT JOIN stor_it_locations "
-                            "AS loc    ON (si.ItemId=loc.ItemId) AND (loc.StoreId=%1)  LEFT JOIN stor_items_props AS p ON "
-                            "si.ItemId=p.ItemId WHERE  (si.ItemId=%2)")
-                            .arg(FStoreId)
-                            .arg(FItemId);
-    std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(sql);
+    using D = TItemBarcodeDecoder;
+    std::unique_ptr<TAbstractRecordSet> own;
+    TAbstractRecordSet *rs = FItemRows;
+    if (!rs) {
+        own = Db()->CreateRecordSet(D::ItemRowsSql(FItemId, FStoreId));
+        rs = own.get();
+    }
     if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
         return false;
-    FItem->SetCode(TBiRecord::CellText(rs.get(), 0));
-    FItem->SetAL(loArabic, TBiRecord::CellText(rs.get(), 1));
-    FItem->SetAL(loLatin, TBiRecord::CellText(rs.get(), 2));
+    FItem->SetCode(TBiRecord::CellText(rs, D::ircItemCode));
+    FItem->SetAL(loArabic, TBiRecord::CellText(rs, D::ircNameA));
+    FItem->SetAL(loLatin, TBiRecord::CellText(rs, D::ircNameL));
     FItem->SetModified(false);
-    FStoreMethod = TStoreMethod(DetCellInt(rs.get(), 3));
-    FItemType = TItemType(DetCellInt(rs.get(), 4));
-    FLocation = TBiRecord::CellText(rs.get(), 5);
-    FVat = DetCellMoney(rs.get(), 6);
-    FBarCodeType = TLabelBarcode(DetCellInt(rs.get(), 7));
-    const QString hex = TBiRecord::CellText(rs.get(), 8);
+    FStoreMethod = TStoreMethod(DetCellInt(rs, D::ircStoreMethod));
+    FItemType = TItemType(DetCellInt(rs, D::ircItemType));
+    FVat = DetCellMoney(rs, D::ircVat);
+    FBarCodeType = TLabelBarcode(DetCellInt(rs, D::ircBarcodeType));
+    const QString hex = TBiRecord::CellText(rs, D::ircGroups);
     FGroups.SetHexStr(hex.isEmpty() ? QStringLiteral("0") : hex);
-    FProps->Load(rs.get(), 9);
-    FSpecifications = FProps->Specifications();
-    FUnitsCount = quint8(DetCellInt(rs.get(), 13));
-    FUnitIdPurchase = int(DetCellInt(rs.get(), 14));
-    FUnitIdSale = int(DetCellInt(rs.get(), 15));
+    // The location and the properties come when first asked for.
+    FLocation.clear();
+    FProps->DoNew();
+    FSpecifications.clear();
+    FDetailsPending = true;
+    FUnitsCount = quint8(DetCellInt(rs, D::ircUnitsCount));
+    FUnitIdPurchase = int(DetCellInt(rs, D::ircUnitIdPurchase));
+    FUnitIdSale = int(DetCellInt(rs, D::ircUnitIdSale));
     TStoreDoc *doc = Doc();
     const int unit = (doc && doc->MainType() == dmtSales) ? FUnitIdSale : FUnitIdPurchase;
     FWorkUnit->Clear();
+    // The unit comes from the same rows.
+    TAbstractRecordSet *keep = FItemRows;
+    FItemRows = rs;
+    const auto restore = qScopeGuard([this, keep] { FItemRows = keep; });
     SetUnitId(unit);
     return true;
+}
+
+QString TStoreDetItem::ItemDetailsSql(const QString &ItemIds, int StoreId)
+{
+    return QStringLiteral("SELECT si.ItemId, IFNULL(loc.Location, ''), IFNULL(p.ItemId, 0), p.Model, p.Specifications, "
+                          "p.Props FROM stor_items AS si LEFT JOIN stor_it_locations AS loc ON (loc.ItemId = si.ItemId) "
+                          "AND (loc.StoreId = %1) LEFT JOIN stor_items_props AS p ON p.ItemId = si.ItemId WHERE "
+                          "si.ItemId IN (%2)")
+        .arg(QString::number(StoreId), ItemIds);
+}
+
+void TStoreDetItem::TakeItemDetails(TAbstractRecordSet *Rs)
+{
+    FDetailsPending = false;
+    if (!Rs)
+        return;
+    FLocation = TBiRecord::CellText(Rs, 1);
+    FProps->Load(Rs, 2);
+    FSpecifications = FProps->Specifications();
+}
+
+void TStoreDetItem::EnsureItemDetails() const
+{
+    if (!FDetailsPending)
+        return;
+    auto *self = const_cast<TStoreDetItem *>(this);
+    self->FDetailsPending = false;
+    TDbObject *db = Db();
+    if (!db || FItemId == 0)
+        return;
+    std::unique_ptr<TAbstractRecordSet> rs =
+        db->CreateRecordSet(ItemDetailsSql(QString::number(FItemId), self->StoreId()));
+    self->TakeItemDetails(rs && rs->RowCount() > 0 && rs->MoveTo(0) ? rs.get() : nullptr);
 }
 
 // ---- units -------------------------------------------------------------------------
@@ -1054,6 +1131,8 @@ void TStoreDetItem::SetMemo(const QString &Value)
 
 void TStoreDetItem::SetSpecifications(const QString &Value)
 {
+    // The item's own text must not overwrite the typed one later.
+    EnsureItemDetails();
     if (Value == FSpecifications)
         return;
     FSpecifications = Value;
@@ -1109,6 +1188,7 @@ std::unique_ptr<TQtyBaseCalculator> TStoreDetItem::CreateQtyCalculator()
     const TQtyCalculatorClass *c = ClassByNature(FNature);
     if (!c || !c->Create)
         return nullptr;
+    EnsureItemDetails();
     return c->Create(FProps.get());
 }
 
@@ -1129,6 +1209,7 @@ TQtyBaseCalculator *TStoreDetItem::GetQtyCalculator() const
 
 QString TStoreDetItem::GetPropValue(int Index) const
 {
+    EnsureItemDetails();
     if (FQtyCalculator && FQtyCalculator->Props() == FProps.get())
         return FQtyCalculator->PropText(Index + 1);
     if (IsRebar()) {
@@ -1233,16 +1314,32 @@ TDocEffect TStoreDetItem::ActualStoreEffect() const
     return doc ? doc->StoreEffect() : deNone;
 }
 
+int TStoreDetItem::RowEffect() const
+{
+    if (IsMemo() || IsService())
+        return 0;
+    return int(ActualStoreEffect());
+}
+
+void TStoreDetItem::SetRowInserted(quint32 DetId)
+{
+    FDetId = DetId;
+    FRowInserted = true;
+}
+
 bool TStoreDetItem::DoSave()
 {
     if (!GetModified())
         return true;
-    FSaveNew = FDetId == 0;
-    int effect = int(ActualStoreEffect());
-    if (IsMemo() || IsService())
-        effect = 0;
-    if (!SaveDocDetData(effect))
+    FSaveNew = FDetId == 0 || FRowInserted;
+    const int effect = RowEffect();
+    if (FRowInserted) {
+        FRowInserted = false;
+        FVatValue = VatValue();
+        FTempQty = Money();
+    } else if (!SaveDocDetData(effect)) {
         return false;
+    }
 #if STORE_DOCS_HAVE_SERIALS
     if (effect != 0 && IsSerial() && FSerialsList)
         if (!FSerialsList->Save())
@@ -1251,29 +1348,48 @@ bool TStoreDetItem::DoSave()
     return true;
 }
 
+const QString &TStoreDetItem::DocDetInsertColumns()
+{
+    static const QString cols = QStringLiteral(
+        "DetId, DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Discount, Price, PPrice, SPrice, Effect, "
+        "Vat, VatValue, VatSlicId,UnitCost, Specifications, Notes, Memo, BatchNo, SrcDetId,BonusQty, CostCenterId, "
+        "Expire, InvintQty, ActualQty,Discount1, Discount2, ItemCuts, ItemAdds, TruncDiscount, UnitPriceVAT, LineProps, "
+        "SrNo, Dose, IntegrationResults, IsDirty");
+    return cols;
+}
+
+const QString &TStoreDetItem::DocDetInsertFormats()
+{
+    static const QString fmts =
+        QStringLiteral("0,0,0,0,0,0,0,0, 0,0,0,0,0,0,0,0, 0,1,1,1,1,0, 0,0,0,0,0, 0,0,0,0,0, 0,1,1,1,1,0");
+    return fmts;
+}
+
+TConstArray TStoreDetItem::DocDetInsertValues(int Effect)
+{
+    EnsureItemDetails();
+    TStoreDoc *doc = Doc();
+    const double price = UnitFactor() > 0 ? GetUnitPrice() / UnitFactor() : GetUnitPrice();
+    return {0, doc ? doc->DocId() : qint64(0), StoreId(), FItemId, UnitId(), GetUnitPrice(), GetUnitQty().toString(),
+            UnitFactor(), GetDirDiscTot().toString(), price, FPPrice.toDouble(), FSPrice.toString(), Effect, GetVat(),
+            VatValue().toString(), int(FVatSlicId), GetUnitCost(), FSpecifications, FNotes, FMemo, FBatchNo, FSrcDetId,
+            FBonusQty.toString(), FCostCenter, FExpireDate, FInvintQty, FActualQty.toString(), FDirDisc1.toString(),
+            FDirDisc2.toString(), FItemCuts.toString(), FItemAdds.toString(), FRoundDisc.toString(), GetUnitPriceVAT(),
+            FProps->Text(), FMedicineSN, FDose, QString(), Details() ? Details()->NewRowsDirty() : 1};
+}
+
 bool TStoreDetItem::SaveDocDetData(int Effect)
 {
     TStoreDoc *doc = Doc();
     if (!doc)
         return false;
     TDbObject *db = Db();
+    EnsureItemDetails();
     const double price = UnitFactor() > 0 ? GetUnitPrice() / UnitFactor() : GetUnitPrice();
     const QString props = FProps->Text();
     if (FDetId == 0) {
-        const QString sql = MakeInsertSql(
-            QStringLiteral("doc_det"),
-            QStringLiteral("DetId, DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Discount, Price, "
-                           "PPrice, SPrice, Effect, Vat, VatValue, VatSlicId,UnitCost, Specifications, Notes, Memo, "
-                           "BatchNo, SrcDetId,BonusQty, CostCenterId, Expire, InvintQty, ActualQty,Discount1, "
-                           "Discount2, ItemCuts, ItemAdds, TruncDiscount, UnitPriceVAT, LineProps, SrNo, Dose, "
-                           "IntegrationResults, IsDirty"),
-            QStringLiteral("0,0,0,0,0,0,0,0, 0,0,0,0,0,0,0,0, 0,1,1,1,1,0, 0,0,0,0,0, 0,0,0,0,0, 0,1,1,1,1,0"),
-            {0, doc->DocId(), StoreId(), FItemId, UnitId(), GetUnitPrice(), GetUnitQty().toString(), UnitFactor(),
-             GetDirDiscTot().toString(), price, FPPrice.toDouble(), FSPrice.toString(), Effect, GetVat(),
-             VatValue().toString(), int(FVatSlicId), GetUnitCost(), FSpecifications, FNotes, FMemo, FBatchNo,
-             FSrcDetId, FBonusQty.toString(), FCostCenter, FExpireDate, FInvintQty, FActualQty.toString(),
-             FDirDisc1.toString(), FDirDisc2.toString(), FItemCuts.toString(), FItemAdds.toString(),
-             FRoundDisc.toString(), GetUnitPriceVAT(), props, FMedicineSN, FDose, QString(), 1});
+        const QString sql =
+            MakeInsertSql(QStringLiteral("doc_det"), DocDetInsertColumns(), DocDetInsertFormats(), DocDetInsertValues(Effect));
         if (db->ExecuteSimpleQuery(sql) <= 0)
             return false;
         const qint64 id = db->LastInsertId();
@@ -1305,6 +1421,8 @@ bool TStoreDetItem::SaveDocDetData(int Effect)
 void TStoreDetItem::AfterSave(bool Success)
 {
     TCollectionDocChild::AfterSave(Success);
+    // A row written for a save that was rolled back is written again by the next save.
+    FRowInserted = false;
     if (Success) {
         // The stored quantity is what the next check of this line gives back.
         FQtyX = int(std::llround(UnitFactor() * TotalQty().toDouble()));
@@ -1325,6 +1443,7 @@ void TStoreDetItem::DoCopy(const TStoreDetItem *S)
 {
     if (!S || S == this)
         return;
+    S->EnsureItemDetails();
     TAbstractBiNames::DoCopy(S->FWorkUnit.get(), FWorkUnit.get());
     TAbstractBiNames::DoCopy(S->FItem.get(), FItem.get());
     FStoreId = S->FStoreId;
@@ -1355,6 +1474,7 @@ void TStoreDetItem::DoCopy(const TStoreDetItem *S)
     FGroups.SetValue(S->FGroups.Value());
     FProps->SetText(S->FProps->Text());
     FLocation = S->FLocation;
+    FDetailsPending = false;
     FUnitsCount = S->FUnitsCount;
     FItemType = S->FItemType;
     FNature = S->FNature;

@@ -3,11 +3,13 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "documents/DocComponent.h"
 #include "documents/DocConsts.h"
 #include "foundation/BiRecords.h"
+#include "foundation/VarRec.h"
 #include "foundation/Money.h"
 #include "foundation/MyBits.h"
 #include "stores/ItemProps.h"
@@ -41,7 +43,7 @@ public:
     QString GetSqlTemplate() const override;
     // "$StoreId" is the line's store, "$Cond" the caller's condition.
     QString GetMySql(const QString &Cond) const override;
-    // The base columns, then the stock from the last column (0 when it cannot be read).
+    // The base columns, then the stock from column 12 (0 when it cannot be read).
     void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
 
     // The unit loads of the item model, on the line's document's connection.
@@ -62,6 +64,10 @@ protected:
 
 private:
     bool LoadWhere(const QString &Cond);
+    // While the line puts an item on itself, the unit comes from the item rows read with
+    // the item: the first row whose column Col masked with Mask is Value. Empty when the
+    // line holds no item rows (the unit is read from the server).
+    std::optional<bool> LoadFromItemRows(int Col, int Mask, int Value);
     TStoreDetItem *FDet;
     Money FStock;
 };
@@ -245,6 +251,12 @@ public:
     virtual double GetUnitCost() const;
     virtual QString GetPropValue(int Index) const;
     virtual bool SaveDocDetData(int Effect);
+    // The values of the line's new doc_det row in the order of DocDetInsertColumns().
+    virtual TConstArray DocDetInsertValues(int Effect);
+    // Whether the line's new row is all that SaveDocDetData writes for it, so that the
+    // collection may write it together with the other new rows of the save. A line class
+    // that writes more in SaveDocDetData answers false and is saved on its own.
+    virtual bool InsertsWithOthers() const { return true; }
     virtual TDocEffect ActualStoreEffect() const;
     virtual void NotifyUnitError();
     virtual bool IsFrozen() const { return IsFrozenItem(FItemId); }
@@ -264,6 +276,15 @@ public:
     virtual void SetItemValue(Money Value);
     virtual void SetItemValueAfterVat(Money Value) { (void)Value; }
     virtual bool ShowQtyDialog() { return false; }
+
+    // The columns of a new doc_det row and their quote flags (MakeInsertSql).
+    static const QString &DocDetInsertColumns();
+    static const QString &DocDetInsertFormats();
+    // The store effect the line's row carries: the document's, 0 for services and text.
+    int RowEffect() const;
+    // The collection wrote the line's new row in this save and the server gave it DetId;
+    // the line's DoSave goes on from there.
+    void SetRowInserted(quint32 DetId);
 
     // --- units ---
     void SetUnitId(int UnitId);
@@ -337,10 +358,18 @@ public:
     int CostCenter() const { return FCostCenter; }
     int VatSlicId() const { return FVatSlicId; }
     void SetVatSlicId(int Value) { FVatSlicId = qint16(Value); }
-    QString Specifications() const { return FSpecifications; }
+    QString Specifications() const
+    {
+        EnsureItemDetails();
+        return FSpecifications;
+    }
     QString Notes() const { return FNotes; }
     QString Memo() const { return FMemo; }
-    QString Location() const { return FLocation; }
+    QString Location() const
+    {
+        EnsureItemDetails();
+        return FLocation;
+    }
     QString BatchNo() const { return FBatchNo; }
     QString MedicineSN() const { return FMedicineSN; }
     QString Dose() const { return FDose; }
@@ -350,6 +379,10 @@ public:
     bool IsOld() const { return FIsOld != 0; }
     bool IsLoading() const { return FIsLoading; }
     bool SaveNew() const { return FSaveNew; }
+    // The item's rows read in one statement while an item is put on the line (its own
+    // columns and every unit with its stock in the line's store; see TItemBarcodeDecoder),
+    // nullptr at other times.
+    TAbstractRecordSet *ItemRows() const { return FItemRows; }
     TItemNature Nature() const { return FNature; }
     TItemType ItemType() const { return FItemType; }
     TStoreMethod StoreMethod() const { return FStoreMethod; }
@@ -368,9 +401,23 @@ public:
     Money RecivedQty() const { return FRecivedQty; }
     Money NotRecivedQty() const { return FReservedQty - FRecivedQty; }
     TMyBits &Groups() { return FGroups; }
-    TStoreDetProps *Props() const { return FProps.get(); }
-    QString ItemModel() const { return FProps->ItemModel(); }
-    double SaleUntFactor() const { return FProps->SaleUntFactor(); }
+    TStoreDetProps *Props() const
+    {
+        EnsureItemDetails();
+        return FProps.get();
+    }
+    QString ItemModel() const { return Props()->ItemModel(); }
+    double SaleUntFactor() const { return Props()->SaleUntFactor(); }
+    // The item's location in the line's store and its properties row are read when the line
+    // first needs them (a line put on an item waits with them); the collection reads those
+    // of every waiting line at once before it saves.
+    bool ItemDetailsPending() const { return FDetailsPending; }
+    void EnsureItemDetails() const;
+    // Takes them from a row of ItemDetailsSql (nullptr: the item has none).
+    void TakeItemDetails(TAbstractRecordSet *Rs);
+    // Item id, location in StoreId, then the properties row (key, model, specifications,
+    // values) of the items of a comma-separated list of ids.
+    static QString ItemDetailsSql(const QString &ItemIds, int StoreId);
     bool IsService() const { return FNature == inService; }
     bool IsMedicine() const { return FNature == inMedicine; }
     bool IsCeramic() const { return FNature == inCeramic; }
@@ -487,6 +534,10 @@ protected:
     std::unique_ptr<TStoreDetStockExpirList> FExpireStockList;
     bool FIsLoading = false;
     bool FSaveNew = false;
+    // The collection wrote the new row in the save under way (SetRowInserted).
+    bool FRowInserted = false;
+    TAbstractRecordSet *FItemRows = nullptr;
+    bool FDetailsPending = false;
     double FUnitManualCost = 0;
     // The unit chosen by LoadCharacteristics for sales or for the other documents.
     int FUnitIdSale = 0;

@@ -184,7 +184,9 @@ void TStoreDoc::CreateComponents()
 
 bool TStoreDoc::DoSaveLastCheck()
 {
-    return GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocId=%1").arg(FDocId)).toLongLong() > 0;
+    // The header row exists: this save inserted it (and got its id) or its update found it
+    // open, in this transaction, so the server need not be asked again.
+    return FDocId > 0;
 }
 
 bool TStoreDoc::DoLoadFromDoc(TDoc *Source, bool AsSource)

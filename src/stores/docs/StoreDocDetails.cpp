@@ -1,8 +1,10 @@
 #include "stores/docs/StoreDocDetails.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/RowInserts.h"
 #include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetImages.h"
 #include "stores/docs/StoreDocsParts.h"
@@ -415,23 +418,17 @@ bool TStoreDocDetails::LockStockRows()
             pairs.insert({d.StoreId, d.ItemId});
     if (pairs.empty())
         return true;
-    QStringList values, keys;
-    for (const auto &[store, item] : pairs) {
-        values << QStringLiteral("(%1,%2,0,0)").arg(store).arg(item);
-        keys << QStringLiteral("(%1,%2)").arg(store).arg(item);
-    }
-    // A row that is there is locked for writing at once (an ignored duplicate would take a
-    // shared lock first, and two savers upgrading theirs wait on each other for ever).
-    if (ExecuteSimpleQuery(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES %1 "
-                                          "ON DUPLICATE KEY UPDATE Stock=Stock")
-                               .arg(values.join(QLatin1Char(','))))
-        < 0)
-        return false;
-    std::unique_ptr<TAbstractRecordSet> rs =
-        CreateRecordSet(QStringLiteral("SELECT StoreId FROM stor_store_items WHERE (StoreId, ItemId) IN (%1) "
-                                       "ORDER BY StoreId, ItemId FOR UPDATE")
-                            .arg(keys.join(QLatin1Char(','))));
-    return rs != nullptr;
+    QStringList values;
+    for (const auto &[store, item] : pairs)
+        values << QStringLiteral("(%1,%2,0,0)").arg(QString::number(store), QString::number(item));
+    // In key order, so that two savers of the same items never hold them the other way
+    // round. A row that is there is locked for writing at once (an ignored duplicate would
+    // take a shared lock first, and two savers upgrading theirs wait on each other for
+    // ever); a missing one is made, locked the same.
+    return ExecuteSimpleQuery(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES %1 "
+                                             "ON DUPLICATE KEY UPDATE Stock=Stock")
+                                  .arg(values.join(QLatin1Char(','))))
+           >= 0;
 }
 
 #if STORE_DOCS_HAVE_SERIALS
@@ -500,8 +497,68 @@ bool TStoreDocDetails::SaveDeletedLines()
     return true;
 }
 
+void TStoreDocDetails::LoadItemDetails()
+{
+    // The waiting lines by store, the items of each store in one statement.
+    std::map<int, std::vector<TStoreDetItem *>> waiting;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->ItemDetailsPending() && Items(i)->ItemIdValue() != 0)
+            waiting[Items(i)->StoreId()].push_back(Items(i));
+    for (const auto &[store, lines] : waiting) {
+        std::set<quint32> items;
+        for (TStoreDetItem *l : lines)
+            items.insert(l->ItemIdValue());
+        QStringList ids;
+        for (quint32 item : items)
+            ids << QString::number(item);
+        std::unique_ptr<TAbstractRecordSet> rs =
+            CreateRecordSet(TStoreDetItem::ItemDetailsSql(ids.join(QLatin1Char(',')), store));
+        if (!rs)
+            return;
+        std::map<quint32, qint64> rowOf;
+        for (qint64 r = 0; r < rs->RowCount(); ++r)
+            if (rs->MoveTo(r))
+                rowOf[TBiRecord::CellId(rs.get(), 0)] = r;
+        for (TStoreDetItem *l : lines) {
+            const auto it = rowOf.find(l->ItemIdValue());
+            l->TakeItemDetails(it != rowOf.end() && rs->MoveTo(it->second) ? rs.get() : nullptr);
+        }
+    }
+}
+
+bool TStoreDocDetails::InsertNewRows()
+{
+    std::vector<TStoreDetItem *> lines;
+    QStringList rows;
+    const QString &fmts = TStoreDetItem::DocDetInsertFormats();
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->ItemIdValue() == 0 || l->DetId() != 0 || !l->GetModified() || !l->InsertsWithOthers())
+            continue;
+        lines.push_back(l);
+        rows << MakeInsertValues(fmts, l->DocDetInsertValues(l->RowEffect()));
+    }
+    // One line gains nothing from the statement for many.
+    if (lines.size() < 2)
+        return true;
+    std::vector<qint64> ids;
+    if (!InsertRowsReturning(*this, QStringLiteral("doc_det"), TStoreDetItem::DocDetInsertColumns(), rows,
+                             QStringLiteral("DetId"), ids))
+        return false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i]->SetRowInserted(quint32(ids[i]));
+    return true;
+}
+
 bool TStoreDocDetails::SaveBasicDetData()
 {
+    LoadItemDetails();
+    try {
+        if (!InsertNewRows())
+            return false;
+    } catch (const EMoneyOverflow &) {
+        return false;
+    }
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
         if (l->ItemIdValue() == 0)
@@ -534,10 +591,9 @@ bool TStoreDocDetails::DoModifyDocStock(bool AllowNegative, bool NewRowsOnly)
     if (FDocHelper)
         FDocHelper->GetRawSql(QStringLiteral("RebuildDocstock"), sql);
     if (sql.trimmed().isEmpty())
-        sql = QStringLiteral("CALL RebuildDocstock($DocId, $AllowNegativeStock);");
-    sql = SFormat(sql, QStringLiteral("$DocId,$AllowNegativeStock"),
-                  {doc->DocId(), AllowNegative ? QStringLiteral("1") : QStringLiteral("0")});
-    sql.prepend(QStringLiteral("SET @StockNewRowsOnly=%1;").arg(NewRowsOnly ? 1 : 0));
+        sql = QStringLiteral("CALL RebuildDocstock($DocId, $AllowNegativeStock, $NewRowsOnly);");
+    sql = SFormat(sql, QStringLiteral("$DocId,$AllowNegativeStock,$NewRowsOnly"),
+                  {doc->DocId(), AllowNegative ? 1 : 0, NewRowsOnly ? 1 : 0});
     if (ExecuteQuery(sql) < 0)
         return false;
     if (AllowNegative)
@@ -564,6 +620,8 @@ bool TStoreDocDetails::DoSave()
         return false;
     const bool quick = doc->CanUseDetQuickSave();
     const TDocEffect effect = doc->StoreEffect();
+    FNewRowsDirty = quick || effect == deNone ? 1 : 0;
+    const auto dirtyBack = qScopeGuard([this] { FNewRowsDirty = 1; });
     bool newRowsOnly = FDeletedList.Count() == 0 && FDeletedList.Lines().empty();
     for (int i = 0; i < Count() && newRowsOnly; ++i)
         newRowsOnly = Items(i)->DetId() == 0;
@@ -573,7 +631,12 @@ bool TStoreDocDetails::DoSave()
         return false;
     if (!SaveBasicDetData())
         return false;
-    if (GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE DocId=%1").arg(doc->DocId())).toLongLong() <= 0) {
+    // Every line with an item has its row now and every removed one is gone: the lines
+    // tell whether the document keeps any, without asking the server.
+    bool anyLine = false;
+    for (int i = 0; i < Count() && !anyLine; ++i)
+        anyLine = Items(i)->ItemIdValue() != 0 && Items(i)->DetId() != 0;
+    if (!anyLine) {
         NotifyParentDoc(seDocDetNotify, {});
         return false;
     }

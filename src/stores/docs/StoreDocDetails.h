@@ -108,6 +108,12 @@ public:
     // Locks the stock rows of the items and stores the save will touch, in one order, so
     // that saves of the same item never wait on each other the other way round.
     bool LockStockRows();
+    // Reads the location and properties of every line that still waits for them, in one
+    // statement a store.
+    void LoadItemDetails();
+    // Writes the new rows of the lines that allow it in one statement (a few for a long
+    // document) and gives each line its DetId; their DoSave goes on from there.
+    bool InsertNewRows();
     // Runs "RebuildDocstock" for the document and the negative-stock test (2005). With
     // NewRowsOnly (every line was inserted by this save) the script may add the lines to
     // the stored stock instead of working through the item's whole history.
@@ -115,6 +121,11 @@ public:
 
     // The columns of a doc_det row, in the order of doc_det_deleted's copy.
     static const QString &DocDetColumns();
+    // The IsDirty that the save under way writes on new rows: 0 when it costs them in its
+    // own transaction (a 1 that the same transaction turns into 0 would be seen by nobody,
+    // and would leave the dirty-lines index with entries for the server to clean up after
+    // every save), 1 when the rebuilder must (quick save, no store effect).
+    int NewRowsDirty() const { return FNewRowsDirty; }
 
 protected:
     mutable TStoreDocDetailsDeleted FDeletedList;
@@ -123,6 +134,7 @@ protected:
 private:
     std::vector<TDocDetItemDeleted> FDeletedLinesSnapshot;
     bool FInMerge = false;
+    int FNewRowsDirty = 1;
     // Whether the sales' item discounts table exists (0 not asked yet, 1 yes, -1 no).
     int FHasItDiscount = 0;
 };
