@@ -480,7 +480,10 @@ void *TEngineMySql::storeLastResult()
 {
     const Api &a = api();
     MYSQL_RES *res = a.store_result(MySQL);
-    while (a.next_result(MySQL) == 0) {
+    // A statement can fail while its rows come (an INSERT ... RETURNING that meets a
+    // duplicate key, a query stopped half-way): the error stays for the caller, which
+    // asking for a next result would clear.
+    while (a.errno_(MySQL) == 0 && a.next_result(MySQL) == 0) {
         MYSQL_RES *next = a.store_result(MySQL);
         if (!next)
             continue;
