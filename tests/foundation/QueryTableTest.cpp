@@ -210,6 +210,48 @@ TEST(AbstractTable, AppendCancelledKeepsTheRecordAndSavedAppendMovesToTheNewRow)
     EXPECT_EQ(t->GetFieldValue(1).toString(), QStringLiteral("c"));
 }
 
+// A new row comes back with its insert, as the server keeps it (its default and its key), in
+// one statement; a refused one leaves the server's error for the window to name; a view with
+// a filter reads its new row by its key.
+TEST(AbstractTable, AppendedRowComesBackWithItsInsertAndARefusedOneKeepsTheServersError)
+{
+    TableFixture f(QStringLiteral("tblret"));
+    f.exec(QStringLiteral("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, code INT NOT NULL UNIQUE, "
+                          "n VARCHAR(10) NOT NULL DEFAULT 'dflt')"));
+    f.exec(QStringLiteral("INSERT INTO t (code, n) VALUES (1, 'a')"));
+    // Statements sent, the one that asks included.
+    const auto questions = [&f] {
+        return VarToInt64(f.engine->GetValue(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"), 1), 0);
+    };
+    int code = 1;
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered);
+        auto t = f.open(QStringLiteral("t"));
+        if (filtered) {
+            t->SetFilter(QStringLiteral("code > 0"));
+            t->Refresh();
+        }
+        t->SetFieldsFlags(QStringLiteral("1,0,0"));
+        // The second row of the view shows what the first one's save left behind.
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(t->Append());
+            t->SetFieldValue(1, ++code);
+            const qint64 before = questions();
+            ASSERT_TRUE(t->Update());
+            if (i == 1)
+                EXPECT_EQ(questions() - before - 1, filtered ? 2 : 1);
+            EXPECT_EQ(t->GetFieldValue(2).toString(), QStringLiteral("dflt"));
+            EXPECT_EQ(t->GetFieldValue(0).toString(), f.value(QStringLiteral("SELECT id FROM t WHERE code=%1").arg(code)));
+        }
+        ASSERT_TRUE(t->Append());
+        t->SetFieldValue(1, 1);
+        EXPECT_FALSE(t->Update());
+        EXPECT_EQ(f.engine->ErrorNo(), 1062);
+        t->Undo();
+    }
+    EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("5"));
+}
+
 // A customer-like master row edited through a table view: a text longer than its column
 // is refused with the field and its limit, before anything is written; one at the limit
 // (characters, not UTF-16 units or bytes) is saved as typed.

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "foundation/VarRec.h"
@@ -471,6 +472,16 @@ int TAbstractQuery::ExecInDb(const QString &Sql)
     return FDbEngine->ExecuteSimpleQueryX(Sql, FDatabaseName);
 }
 
+std::unique_ptr<TAbstractRecordSet> TAbstractQuery::OpenInDb(const QString &Sql)
+{
+    if (!FDbEngine)
+        return nullptr;
+    // Selecting another database afterwards would clear the error of a failed statement.
+    if (!FDatabaseName.isEmpty())
+        FDbEngine->OpenDatabase(FDatabaseName);
+    return FDbEngine->CreateRecordSet(QString(), Sql, false);
+}
+
 // ---- TAbstractTable ----------------------------------------------------------------
 
 TAbstractTable::TAbstractTable(QObject *AOwner) : TAbstractQuery(AOwner)
@@ -712,22 +723,39 @@ bool TAbstractTable::DoAppend()
     }
     if (ClosedWhileSaving())
         return false;
-    const QString sql = QStringLiteral("INSERT INTO ") + FTableName + QStringLiteral(" (") + names.join(QLatin1Char(','))
-                        + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(")");
-    if (ExecInDb(sql) <= 0)
-        return false;
-    // The key of the new row: the server's counter, else the key written, else the row
-    // looked up by its values.
-    const qint64 counter = FDbEngine ? FDbEngine->LastInsertId() : 0;
+    QString sql = QStringLiteral("INSERT INTO ") + FTableName + QStringLiteral(" (") + names.join(QLatin1Char(','))
+                  + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(")");
+    // The row as the server keeps it comes back with the insert itself where the view
+    // shows it whole (no filter that might leave it out, plain columns); else it is read
+    // after the insert by its key.
+    std::unique_ptr<TAbstractRecordSet> saved;
     QVariant key;
-    if (counter > 0)
-        key = QVariant(counter);
-    else if (HasKeyColumn() && !IsFieldReadOnly(FKeyField) && UpdatedRow[size_t(FKeyField)].isValid())
-        key = UpdatedRow[size_t(FKeyField)];
-    else
-        key = QVariant(LastInsertedId());
+    if (CanReturnSavedRow()) {
+        saved = OpenInDb(sql + QStringLiteral(" RETURNING ") + SavedRowFields());
+        if (!saved)
+            return false;
+        // The row is written; one that does not come back as the view reads it is read
+        // again by its key.
+        if (saved->RowCount() == 1 && saved->FieldsCount() == FFieldCount && saved->MoveTo(0))
+            key = saved->GetFieldValue(FKeyField);
+        else
+            saved.reset();
+    } else if (ExecInDb(sql) <= 0) {
+        return false;
+    }
+    if (!key.isValid()) {
+        // The key of the new row: the server's counter, else the key written, else the row
+        // looked up by its values.
+        const qint64 counter = FDbEngine ? FDbEngine->LastInsertId() : 0;
+        if (counter > 0)
+            key = QVariant(counter);
+        else if (HasKeyColumn() && !IsFieldReadOnly(FKeyField) && UpdatedRow[size_t(FKeyField)].isValid())
+            key = UpdatedRow[size_t(FKeyField)];
+        else
+            key = QVariant(LastInsertedId());
+    }
     FTableState = tsNormal;
-    qint64 row = PutSavedRow(key, -1);
+    qint64 row = PutSavedRow(key, -1, std::move(saved));
     if (row < 0) {
         RefreshData();
         row = !FSort.isEmpty() ? FindKey(VarToInt64(key, 0)) : FRowCount - 1;
@@ -1109,11 +1137,25 @@ qint64 TAbstractTable::SortedPlace(const std::vector<TSortKey> &Keys, const std:
     return lo;
 }
 
+QString TAbstractTable::SavedRowFields() const
+{
+    return FFields.trimmed().isEmpty() ? QStringLiteral("*") : FFields;
+}
+
+bool TAbstractTable::CanReturnSavedRow() const
+{
+    // Names only (a column list or "*"): what RETURNING can give as the view's select does.
+    static const QRegularExpression plain(
+        QStringLiteral("^\\s*(\\*|[A-Za-z0-9_`]+(\\s*,\\s*[A-Za-z0-9_`]+)*)\\s*$"));
+    return FDbEngine && HasKeyColumn() && RSet && !RSet->ForwardOnly() && FFilter.trimmed().isEmpty()
+           && plain.match(SavedRowFields()).hasMatch();
+}
+
 std::unique_ptr<TAbstractRecordSet> TAbstractTable::ReadSavedRow(const QVariant &Key)
 {
     if (!FDbEngine || !HasKeyColumn() || !Key.isValid())
         return nullptr;
-    const QString fields = FFields.trimmed().isEmpty() ? QStringLiteral("*") : FFields;
+    const QString fields = SavedRowFields();
     QString sql = QStringLiteral("SELECT ") + fields + QStringLiteral(" FROM ") + FTableName + QStringLiteral(" WHERE ");
     if (!FFilter.isEmpty())
         sql += QLatin1Char('(') + FFilter + QStringLiteral(") AND ");
@@ -1121,7 +1163,7 @@ std::unique_ptr<TAbstractRecordSet> TAbstractTable::ReadSavedRow(const QVariant 
     return FDbEngine->CreateRecordSet(FDatabaseName, sql, false);
 }
 
-qint64 TAbstractTable::PutSavedRow(const QVariant &Key, qint64 Row)
+qint64 TAbstractTable::PutSavedRow(const QVariant &Key, qint64 Row, std::unique_ptr<TAbstractRecordSet> Saved)
 {
     if (!RSet || RSet->ForwardOnly())
         return -1;
@@ -1129,7 +1171,7 @@ qint64 TAbstractTable::PutSavedRow(const QVariant &Key, qint64 Row)
     const std::vector<TSortKey> *keys = nullptr;
     if (sorted && !SortKeys(keys))
         return -1;
-    std::unique_ptr<TAbstractRecordSet> saved = ReadSavedRow(Key);
+    std::unique_ptr<TAbstractRecordSet> saved = Saved ? std::move(Saved) : ReadSavedRow(Key);
     // Exactly the one row, with the view's columns; anything else (the row left the view's
     // filter, a key that is not unique) is left to a full read.
     if (!saved || saved->RowCount() != 1 || saved->FieldsCount() != FFieldCount || saved->RecordNo() != 0)

@@ -128,6 +128,10 @@ protected:
     virtual void PrepareRowBuffers() {}
     // Runs a write statement in DatabaseName (or the engine's current database).
     int ExecInDb(const QString &Sql);
+    // The rows of a statement run in the view's database, selected the way ExecInDb selects
+    // it (so that the server's error is still there when the statement fails); nullptr on
+    // failure.
+    std::unique_ptr<TAbstractRecordSet> OpenInDb(const QString &Sql);
     // Moves even when RowNo is already the record number (the rows behind it changed).
     bool ForceMoveTo(qint64 RowNo);
     void AfterMove(qint64 RowNo);
@@ -241,10 +245,14 @@ protected:
     qint64 SortedPlace(const std::vector<TSortKey> &Keys, const std::vector<QVariant> &Values, qint64 Skip);
     // The view's row with this key, read alone.
     std::unique_ptr<TAbstractRecordSet> ReadSavedRow(const QVariant &Key);
+    // The columns the view selects ("*" when it names none), and whether an insert can
+    // give its row back with them (RETURNING) as the view would read it.
+    QString SavedRowFields() const;
+    bool CanReturnSavedRow() const;
     // Reads the saved row back and inserts it (Row -1) or puts it in place of Row, moved to
     // its sorted place when its sort values changed; its row number, or -1 when it could
     // not be done this way (the caller then reads the whole view again).
-    qint64 PutSavedRow(const QVariant &Key, qint64 Row);
+    qint64 PutSavedRow(const QVariant &Key, qint64 Row, std::unique_ptr<TAbstractRecordSet> Saved = nullptr);
 
     std::vector<QVariant> UpdatedRow;
     // One flag per column (tables may have more columns than a 63-bit flag word holds).
