@@ -21,10 +21,9 @@ bool TBenchServer::fixture(const QStringList &Args) const
     return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// A key of the [client] section of the server's password file (scripts/db-server).
-QString TBenchServer::clientOption(const QString &Key, const QString &Default) const
+QString ClientOption(const QString &ServerDir, const QString &Key, const QString &Default)
 {
-    QFile f(FDir + QStringLiteral("/client.cnf"));
+    QFile f(ServerDir + QStringLiteral("/client.cnf"));
     if (!f.open(QIODevice::ReadOnly))
         return Default;
     bool inClient = false;
@@ -50,8 +49,8 @@ bool TBenchServer::Start(bool MultiStatements)
     auto engine = std::make_unique<TEngineMySql>();
     engine->SetServerName(QStringLiteral("127.0.0.1"));
     engine->SetPort(QString::fromLatin1(f.readAll()).trimmed().toInt());
-    engine->SetUserName(clientOption(QStringLiteral("user"), QStringLiteral("root")));
-    engine->SetPassward(clientOption(QStringLiteral("password"), QString()));
+    engine->SetUserName(ClientOption(FDir, QStringLiteral("user"), QStringLiteral("root")));
+    engine->SetPassward(ClientOption(FDir, QStringLiteral("password"), QString()));
     engine->SetMltiStatements(MultiStatements);
     engine->Connect();
     if (!engine->Connected())
@@ -91,6 +90,18 @@ bool TBenchServer::RunSqlFile(const QString &Rel)
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     RemoveRemarks(lines);
     return FEngine->ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+}
+
+bool TBenchServer::RunStoreSchema()
+{
+    for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
+                          "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql", "sql/schema/06_stores.sql",
+                          "sql/schema/06_stores_docs.sql", "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql"})
+        if (!RunSqlFile(QString::fromLatin1(f))) {
+            std::fprintf(stderr, "schema %s failed\n", f);
+            return false;
+        }
+    return true;
 }
 
 qint64 TBenchServer::StatementsOf(const std::function<void()> &Fn)

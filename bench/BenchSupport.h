@@ -36,18 +36,24 @@ public:
     void Exec(const QString &Sql);
     // Runs a file of the source tree (relative path) as one script, remarks removed.
     bool RunSqlFile(const QString &Rel);
+    // The schema and first rows of the items and store documents; false (said on stderr)
+    // when a file failed.
+    bool RunStoreSchema();
     // The statements Fn sends on the engine's connection as the server counts them
     // ('Queries': those run inside stored programs included).
     qint64 StatementsOf(const std::function<void()> &Fn);
 
 private:
-    QString clientOption(const QString &Key, const QString &Default) const;
     bool fixture(const QStringList &Args) const;
 
     QString FDir;
     std::unique_ptr<TEngineMySql> FEngine;
     MYSQL *FRaw = nullptr;
 };
+
+// A key of the [client] section of the password file of the server in ServerDir
+// (scripts/db-server), Default when it is not there.
+QString ClientOption(const QString &ServerDir, const QString &Key, const QString &Default);
 
 // Raw Connector/C on the given connection; a failed statement ends the program.
 void RawExec(MYSQL *Raw, const QByteArray &Sql);

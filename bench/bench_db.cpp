@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -93,22 +94,6 @@ void makeTable(const QString &name, int rows)
              .arg(rows));
 }
 
-// A key of the [client] section of the server's password file (scripts/db-server).
-QString clientOption(const QString &Key, const QString &Default)
-{
-    QFile f(g_server->dir + QStringLiteral("/client.cnf"));
-    if (!f.open(QIODevice::ReadOnly))
-        return Default;
-    bool inClient = false;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inClient = line == QLatin1String("[client]");
-        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
-            return line.mid(Key.size() + 1);
-    }
-    return Default;
-}
 
 bool startServer()
 {
@@ -125,8 +110,8 @@ bool startServer()
     auto engine = std::make_unique<TEngineMySql>();
     engine->SetServerName(QStringLiteral("127.0.0.1"));
     engine->SetPort(g_server->port);
-    const QString user = clientOption(QStringLiteral("user"), QStringLiteral("root"));
-    const QString password = clientOption(QStringLiteral("password"), QString());
+    const QString user = bench::ClientOption(g_server->dir, QStringLiteral("user"), QStringLiteral("root"));
+    const QString password = bench::ClientOption(g_server->dir, QStringLiteral("password"), QString());
     engine->SetUserName(user);
     engine->SetPassward(password);
     engine->Connect();

@@ -22,6 +22,7 @@
 #include "documents/BaseDocType.h"
 #include "documents/Doc.h"
 #include "documents/DocComponent.h"
+#include "BenchSupport.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/db/EngineMySql.h"
@@ -47,21 +48,6 @@ bool run(const QStringList &args)
     return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QString clientOption(const QString &Key, const QString &Default)
-{
-    QFile f(g_server->dir + QStringLiteral("/client.cnf"));
-    if (!f.open(QIODevice::ReadOnly))
-        return Default;
-    bool inClient = false;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
-            inClient = line == QLatin1String("[client]");
-        else if (inClient && line.startsWith(Key + QLatin1Char('=')))
-            return line.mid(Key.size() + 1);
-    }
-    return Default;
-}
 
 void exec(const QString &sql)
 {
@@ -94,8 +80,8 @@ bool startServer()
     auto engine = std::make_unique<TEngineMySql>();
     engine->SetServerName(QStringLiteral("127.0.0.1"));
     engine->SetPort(QString::fromLatin1(f.readAll()).trimmed().toInt());
-    engine->SetUserName(clientOption(QStringLiteral("user"), QStringLiteral("root")));
-    engine->SetPassward(clientOption(QStringLiteral("password"), QString()));
+    engine->SetUserName(bench::ClientOption(g_server->dir, QStringLiteral("user"), QStringLiteral("root")));
+    engine->SetPassward(bench::ClientOption(g_server->dir, QStringLiteral("password"), QString()));
     engine->SetMltiStatements(true);
     engine->Connect();
     if (!engine->Connected())

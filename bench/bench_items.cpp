@@ -31,13 +31,8 @@ TSettingsList g_settings;
 
 bool setup(TBenchServer &s)
 {
-    for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
-                          "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql", "sql/schema/06_stores.sql",
-                          "sql/schema/06_stores_docs.sql", "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql"})
-        if (!s.RunSqlFile(QString::fromLatin1(f))) {
-            std::fprintf(stderr, "schema %s failed\n", f);
-            return false;
-        }
+    if (!s.RunStoreSchema())
+        return false;
     s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
                           "StoreEffect, DocNoFormat, GridOptions) VALUES (204, '204', 'إذن صرف', 'Issue', 2, -1, "
                           "'{S}/#####', 393222)"));

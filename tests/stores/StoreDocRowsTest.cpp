@@ -69,6 +69,15 @@ protected:
             l->SetUnitPrice(2 + i * 0.25);
         }
     }
+    // A connection of its own to the test database, as the program opens one.
+    void Connect(TEngineMySql &E)
+    {
+        E.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
+        E.SetPort(testdb::port());
+        E.Connect();
+        ASSERT_TRUE(E.OpenDatabase(DbName));
+        E.SetMltiStatements(true);
+    }
     // Statements this connection has sent (the server's count of this session; each of
     // them one round trip).
     qint64 Questions()
@@ -165,11 +174,7 @@ TEST_F(StoreDocRowsTest, AConnectionKilledInTheMiddleOfASaveLeavesTheDocumentWho
         const int rows = Count(QStringLiteral("doc_det"));
 
         TWatchedEngine e;
-        e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
-        e.SetPort(testdb::port());
-        e.Connect();
-        ASSERT_TRUE(e.OpenDatabase(DbName));
-        e.SetMltiStatements(true);
+        ASSERT_NO_FATAL_FAILURE(Connect(e));
         const QString thread = e.GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
         auto m = Module(c.type, &e);
         Fill(m->Doc(), items);
@@ -254,11 +259,7 @@ TEST_F(StoreDocRowsTest, AnItemsLocationAndPropertiesComeWhenALineAsksAndWithThe
     const std::vector<quint32> items = Items(QStringLiteral("P"));
 
     TWatchedEngine e;
-    e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
-    e.SetPort(testdb::port());
-    e.Connect();
-    ASSERT_TRUE(e.OpenDatabase(DbName));
-    e.SetMltiStatements(true);
+    ASSERT_NO_FATAL_FAILURE(Connect(e));
     QStringList sent;
     e.Before = [&](const QString &Sql) { sent << Sql; };
     // Asked for: read then (once).
