@@ -259,7 +259,6 @@ void TUnitLocation::LoadFromText(const QString &Json)
         for (int i = 0; i < Count; ++i)
             SetValueS(AddressKeyIndex[i], JoText(QString::fromLatin1(AddressKeys[i])));
     }
-    SetModified(false);
 }
 
 void TUnitLocation::DecodeData(const QString &Column)

@@ -112,7 +112,8 @@ class TUnitLocation : public TMyBaseClass
 public:
     enum { City = 0, City_subdivision, Street, Plot_identification, Building, Postal_zone, Country_Subentity, CountryId, Count };
     TUnitLocation() : TMyBaseClass(Count) {}
-    // Any JSON text with the address keys (a company's or a branch's stored address).
+    // Any JSON text with the address keys (a company's or a branch's stored address); the
+    // values that change mark the address changed.
     void LoadFromText(const QString &Json);
     void DecodeData(const QString &Column);
     QString EncodeData();

@@ -1,0 +1,55 @@
+#pragma once
+
+// A company database with the units' table, the tax authority on 127.0.0.1 over TLS (a
+// certificate of the test's own, trusted), and a workstation configuration naming it. The
+// authority issues certificates for a verified CSR sent with the password "123345" and for
+// the compliance certificate's credentials.
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "AppcoreTestDb.h"
+#include "EinvoiceFixtures.h"
+#include "LocalServers.h"
+#include "foundation/JsonObjects.h"
+
+class TAbstractDbEngine;
+class TEgsUnit;
+
+namespace einv_test {
+
+extern const QString ComplianceSecretText;
+extern const QString ProductionSecretText;
+
+// The subject common name of a CSR whose signature verifies; empty otherwise.
+QString verifiedCsrCommonName(const QByteArray &Pem);
+
+class EgsUnitDb : public apptest::AppDbTest
+{
+protected:
+    EgsUnitDb();
+    ~EgsUnitDb() override;
+    QStringList SchemaFiles() const override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // A unit of branch 1 with everything its CSR needs.
+    static void FillUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
+    TestHttpResponse Json(int Status, const TJsonDoc &Body);
+    TestHttpResponse Authority(const TestHttpRequest &R);
+    QString Column(int Idx, const QString &Name);
+
+    TestCertificate Cert;
+    TestHttpServer Server;
+    ScopedLocalConfig Config;
+    int ProductionStatus = 200;
+    // Answers of the compliance checks (the runner's tests); 200 PASS when not set.
+    std::function<TestHttpResponse(const TestHttpRequest &)> CheckAnswer;
+
+private:
+    QString FPreviousCa;
+    TAbstractDbEngine *FOldWork = nullptr;
+};
+
+} // namespace einv_test
