@@ -1,5 +1,7 @@
 #include "controls/ComboValues.h"
 
+#include "foundation/SimpleStringList.h"
+
 #include <QComboBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -31,6 +33,15 @@ QTabWidget *tabWidgetOfPage(QWidget *w)
 }
 
 } // namespace
+
+void FillComboValues(QComboBox *Cb, const TSimpleStringList &List)
+{
+    if (!Cb)
+        return;
+    Cb->clear();
+    for (int i = 0; i < List.Count(); ++i)
+        Cb->addItem(List.Strings(i), List.GetData(i));
+}
 
 qint64 GetComboValue(const QComboBox *Cb)
 {

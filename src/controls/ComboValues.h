@@ -5,10 +5,13 @@
 
 class QComboBox;
 class QWidget;
+class TSimpleStringList;
 
 // Combo boxes that list master records carry each record's id as the entry's user data
 // (addItem(text, id)).
 
+// Replaces the entries with the list's lines, each carrying its line's data as the id.
+void FillComboValues(QComboBox *Cb, const TSimpleStringList &List);
 // The id of the selected entry; 0 when nothing is selected.
 qint64 GetComboValue(const QComboBox *Cb);
 // Selects the entry carrying Id; no entry is selected when none carries it.

@@ -4,6 +4,7 @@
 #include "einvoice/QrTLV.h"
 #include "einvoice/ZatcaSettings.h"
 #include "einvoice/ZatcaUpgrade.h"
+#include "einvoice/forms/ZatcaRepForms.h"
 #include "einvoice/forms/ZatcaUnitForms.h"
 #include "foundation/DbObject.h"
 
@@ -12,6 +13,7 @@ void registerEinvoice()
     InstallQrPayloadEncoder();
     // The units list, opened by its class name from the main menu.
     RegisterZatcaUnitForms();
+    RegisterZatcaRepForms();
     // The e-invoicing tables, on the connection just opened, at every start.
     UpgradeSteps::Register(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {
         TDbObject db;

@@ -3,6 +3,7 @@
 // settings window.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/forms/ZatcaRepForms.h"
 #include "einvoice/forms/ZatcaUnitForms.h"
+#include "foundation/JsonObjects.h"
 
 using namespace einv_test;
 
@@ -285,4 +288,57 @@ TEST_F(UnitWindows, TheUnitsListAndTheSettingsWindow)
     EXPECT_EQ(Msgs->Shown.size(), 1); // its own settings were not saved: asked
     ASSERT_TRUE(reread.Load(list->DataList()->Items(0)->Idx()));
     EXPECT_EQ(reread.Settings().GetWorkPhase(), 0);
+}
+
+TEST_F(UnitWindows, TheReportingStatusWindowShowsFiltersAndDeletesTheLog)
+{
+    const int unit = SavedUnit();
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeNameA, DocTypeNameL, MainType) VALUES "
+                                  "(301, 'فاتورة مبيعات', 'Sales invoice', 3)")),
+              1);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, DocIntegrationResult, "
+                                  "DocCustomData) VALUES (10, 301, 3, '1/000010', 1, '', '')")),
+              1);
+    const QByteArray answer = R"({"reportingStatus":"REPORTED"})";
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_tax_rep_result (DocId, EgsId, Action, ActionTime, HttpCode, Data) VALUES "
+                                  "(10, %1, 'R', 45000.5, 200, '%2'), (10, %1, 'C', 45001.25, 400, ''), "
+                                  "(10, %1, 'K', 45002, -1, '')")
+                       .arg(QString::number(unit), QString::fromLatin1(answer.toBase64()))),
+              3);
+    auto *f = Keep(MakeForm<TFrm_ZatcaReportingStatus>());
+    EXPECT_EQ(f->BId, 1);
+    ASSERT_EQ(f->CmbEgs->count(), 1);
+    EXPECT_EQ(f->CmbEgs->currentText(), QStringLiteral("POS-1"));
+
+    f->RadAll->setChecked(true);
+    QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+    ASSERT_EQ(f->Grid1->RowCount(), 4);
+    EXPECT_EQ(f->Grid1->CellText(1, 1), QStringLiteral("1/000010"));
+    EXPECT_EQ(f->Grid1->CellText(2, 1), QStringLiteral("Sales invoice"));
+    EXPECT_EQ(f->Grid1->CellText(4, 1), QStringLiteral("Reporting"));
+    EXPECT_EQ(f->Grid1->CellText(4, 2), QStringLiteral("Clearance"));
+    EXPECT_EQ(f->Grid1->CellText(5, 3), QStringLiteral("-1"));
+
+    // The stored answer of the row, once asked for.
+    f->ChkResponce->setChecked(true);
+    f->Grid1->FocusCell(1, 1, true);
+    f->ShowRowAnswer();
+    EXPECT_EQ(f->EdtJSON->toPlainText(), JSON_HumanReadable(QString::fromLatin1(answer)));
+
+    f->RadInternet->setChecked(true);
+    QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+    ASSERT_EQ(f->Grid1->RowCount(), 2);
+    EXPECT_EQ(f->Grid1->CellText(4, 1), QStringLiteral("Check"));
+
+    // Deleting the rejected rows of the last display leaves the others.
+    f->RadError->setChecked(true);
+    QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+    QTest::mouseClick(f->BtnDelData, Qt::LeftButton);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(HttpCode ORDER BY Idx) FROM doc_tax_rep_result")),
+              QStringLiteral("200,-1"));
+    EXPECT_EQ(f->Grid1->RowCount(), 2); // shown again: nothing rejected left (one empty row)
+
+    QTest::mouseClick(f->BtnCheckComp, Qt::LeftButton);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LEFT(Data,2)='ey' FROM doc_tax_rep_result WHERE HttpCode=200")),
+              QStringLiteral("0"));
 }

@@ -15,6 +15,7 @@
 #include "appcore/ComponentProps.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/ComboValues.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
@@ -56,12 +57,6 @@ QString PrinterCaption(const QString &Stored, TLangOption Lang)
     return Lang == loArabic ? QStringLiteral("(الطابعة الافتراضية)") : DefaultPrinterText;
 }
 
-void AdvFillCombo(QComboBox *Combo, const TSimpleStringList &List)
-{
-    Combo->clear();
-    for (int i = 0; i < List.Count(); ++i)
-        Combo->addItem(List.Strings(i), List.GetData(i));
-}
 
 } // namespace
 
@@ -181,14 +176,14 @@ void TAdmn_FrmAdvancedPrint::FormCreate()
 {
     TSimpleStringList list;
     LoadList_Branches(list, 0);
-    AdvFillCombo(CmbBranches, list);
+    FillComboValues(CmbBranches, list);
     if (AppBaseHelper)
         AppBaseHelper->AdjustUserBranch(CmbBranches);
     LoadList_Reps(list, 0);
-    AdvFillCombo(CmbRep, list);
+    FillComboValues(CmbRep, list);
     LoadPrinters();
     LoadList_DocTypes(list, QStringLiteral("2,3,4"));
-    AdvFillCombo(CmbDocType, list);
+    FillComboValues(CmbDocType, list);
     if (CmbDocType->count() > 0)
         CmbDocType->setCurrentIndex(0);
 

@@ -12,6 +12,7 @@
 #include "appcore/AppBaseEngine.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/ComboValues.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
@@ -84,40 +85,7 @@ QString generalText(const char *Key, TLangOption Lang, const char *Latin, const 
     return t.isEmpty() || t == QLatin1String(Key) ? DocToolText(Lang, Latin, Arabic) : t;
 }
 
-void fillCombo(QComboBox *Combo, const TSimpleStringList &List)
-{
-    Combo->clear();
-    for (int i = 0; i < List.Count(); ++i)
-        Combo->addItem(List.Strings(i), List.GetData(i));
-}
 
-int comboId(const QComboBox *Combo) { return Combo->currentIndex() < 0 ? 0 : Combo->currentData().toInt(); }
-
-// The height in millimetres of a grid's caption row: the height of a printed table row.
-double rowHeightMm(TCustomVStringGrid *Grid) { return Pix2mm(Grid ? Grid->RowHeights(0) : 22); }
-
-// Makes the fields of a section with its font at Size (bold or not), then puts the font
-// back.
-struct SectionFont {
-    TVR_Section *Sec;
-    TVR_Font Saved;
-    SectionFont(TVR_Section *S, int Size, bool Bold) : Sec(S), Saved(S->GetDefFont())
-    {
-        TVR_Font f = Saved;
-        f.Size = Size;
-        f.Style = Bold ? 1 : 0;
-        Sec->SetDefFont(f);
-    }
-    ~SectionFont() { Sec->SetDefFont(Saved); }
-};
-
-std::shared_ptr<TVR_Field> textField(TVR_Section *Sec, int Code, double l, double t, double w, double h, int Align,
-                                     TVR_HorizAlign Anchor, const TVR_PropValues &More = {})
-{
-    const TVR_Font f = Sec->GetDefFont();
-    return build::Text(Sec, vrftText, Code, {}, l, t, w, h, Align, build::vaMiddle, Anchor, int(f.Size), f.Style & 1,
-                       true, More);
-}
 
 } // namespace
 
@@ -155,7 +123,7 @@ void TJoin_FrmRepUserDocs::FormCreate()
     SetRepGrid(Grid1);
     TSimpleStringList branches;
     LoadList_Branches(branches, 0);
-    fillCombo(CmbBranch, branches);
+    FillComboValues(CmbBranch, branches);
     if (CmbBranch->count() > 0) {
         CmbBranch->setCurrentIndex(0);
         BranchChanged();
@@ -164,11 +132,11 @@ void TJoin_FrmRepUserDocs::FormCreate()
 
 void TJoin_FrmRepUserDocs::BranchChanged()
 {
-    FBranchId = comboId(CmbBranch);
+    FBranchId = int(GetComboValue(CmbBranch));
     TSimpleStringList users;
     if (FBranchId != 0)
         LoadList_Useres(users, FBranchId);
-    fillCombo(CmbUser, users);
+    FillComboValues(CmbUser, users);
 }
 
 void TJoin_FrmRepUserDocs::LangChanged()
@@ -190,7 +158,7 @@ void TJoin_FrmRepUserDocs::DoDisplay()
 {
     if (FBranchId == 0)
         return;
-    FUserId = comboId(CmbUser);
+    FUserId = int(GetComboValue(CmbUser));
     Period->GetRange(FFd, FTd);
     DisplayReport();
 }
@@ -219,16 +187,7 @@ void TJoin_FrmRepUserDocs::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &R
     TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);
     if (SecId != rsTableHeader || !Sec)
         return;
-    const double h = rowHeightMm(Grid1);
-    {
-        SectionFont font(Sec, 12, true);
-        textField(Sec, 10, 0, 0, 90, h, build::taBidi, vrhfaLeft);
-        textField(Sec, 11, 100, h, 90, h, build::taBidiX, vrhfaRight);
-    }
-    TVR_Font f = Sec->GetDefFont();
-    f.Size = 10;
-    f.Style = 0;
-    Sec->SetDefFont(f);
+    AddTitleAndPeriodFields(Sec, rowHeightMm(Grid1));
 }
 
 QString TJoin_FrmRepUserDocs::RepReadTextField(int FieldCode)
@@ -391,11 +350,11 @@ QString TJoin_FrmRepFlagDocs::TypeLabel() const { return DocToolText(Lang(), "Ty
 
 void TJoin_FrmRepFlagDocs::DoDisplay()
 {
-    FFlagId = comboId(CmbFlag);
+    FFlagId = int(GetComboValue(CmbFlag));
     if (FFlagId == 0)
         return;
-    FMainType = comboId(CmbType);
-    FBranchId = comboId(CmbBranch);
+    FMainType = int(GetComboValue(CmbType));
+    FBranchId = int(GetComboValue(CmbBranch));
     Period->GetRange(FFd, FTd);
     DisplayReport();
 }
@@ -600,7 +559,7 @@ void TJoin_FrmWorkSummry::LoadBranches()
 {
     TSimpleStringList branches;
     LoadList_Branches(branches, 1);
-    fillCombo(CmbBranch, branches);
+    FillComboValues(CmbBranch, branches);
     if (CmbBranch->count() > 0) {
         CmbBranch->setItemText(0, generalText("All", Lang(), "All", "الكل"));
         CmbBranch->setCurrentIndex(0);

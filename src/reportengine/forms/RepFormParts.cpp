@@ -3,6 +3,8 @@
 #include "controls/DateEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/dates/DateUtils.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportUnits.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -53,6 +55,39 @@ TCustomVStringGrid *NewRepGrid(QWidget *Parent, const QString &Name, const QList
     for (int i = 0; i < Widths.size(); ++i)
         g->Columns()->Items(i)->SetWidth(Widths[i]);
     return g;
+}
+
+double rowHeightMm(TCustomVStringGrid *Grid) { return Pix2mm(Grid ? Grid->RowHeights(0) : 22); }
+
+SectionFont::SectionFont(TVR_Section *S, int Size, bool Bold) : Sec(S), Saved(S->GetDefFont())
+{
+    TVR_Font f = Saved;
+    f.Size = Size;
+    f.Style = Bold ? 1 : 0;
+    Sec->SetDefFont(f);
+}
+
+SectionFont::~SectionFont() { Sec->SetDefFont(Saved); }
+
+std::shared_ptr<TVR_Field> textField(TVR_Section *Sec, int Code, double l, double t, double w, double h, int Align,
+                                     TVR_HorizAlign Anchor, const TVR_PropValues &More)
+{
+    const TVR_Font f = Sec->GetDefFont();
+    return build::Text(Sec, vrftText, Code, {}, l, t, w, h, Align, build::vaMiddle, Anchor, int(f.Size), f.Style & 1,
+                       true, More);
+}
+
+void AddTitleAndPeriodFields(TVR_Section *Sec, double H)
+{
+    {
+        SectionFont font(Sec, 12, true);
+        textField(Sec, 10, 0, 0, 90, H, build::taBidi, vrhfaLeft);
+        textField(Sec, 11, 100, H, 90, H, build::taBidiX, vrhfaRight);
+    }
+    TVR_Font f = Sec->GetDefFont();
+    f.Size = 10;
+    f.Style = 0;
+    Sec->SetDefFont(f);
 }
 
 } // namespace report
