@@ -446,3 +446,23 @@ QString HashToDelphiFmt(const QString &S)
     hashRun(S, start, len);
     return S.left(start) + QStringLiteral("%%1.%1d").arg(len) + S.mid(start + len);
 }
+
+QString ScriptPartSql(const QString &Script, const QString &Part)
+{
+    // The script names each part on a line of its own before the part's text.
+    const QString mark = QStringLiteral("\n-- ") + Part + QLatin1Char('\n');
+    const qsizetype from = Script.indexOf(mark);
+    if (from < 0)
+        return QString();
+    const qsizetype start = from + mark.size();
+    qsizetype end = Script.size();
+    for (const QString &next : {QStringLiteral("\n-- schema/"), QStringLiteral("\n-- seed/")}) {
+        const qsizetype at = Script.indexOf(next, start);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    QStringList lines = Script.mid(start, end - start).split(QLatin1Char('\n'));
+    if (!RemoveRemarks(lines))
+        return QString();
+    return lines.join(QLatin1Char('\n')).trimmed();
+}

@@ -66,6 +66,10 @@ QString RemoveBlock(const QString &Text, const QString &StartMarker, const QStri
 // the script as it was and gives false, so that the fault reaches the server instead of
 // the script vanishing.
 bool RemoveRemarks(QStringList &SqlLst);
+// One part of the new-database script: the text after its line "-- <Part>" (for example
+// "seed/06_stores_windows.sql") up to the next part, without remarks; empty when the
+// script has no such part.
+QString ScriptPartSql(const QString &Script, const QString &Part);
 
 // FldsFmts per value: 1 quoted (escaped) text, 2 hexadecimal literal, anything else a
 // number. Numbers are written bare; a text in a number format is written bare only when

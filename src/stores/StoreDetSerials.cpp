@@ -503,23 +503,7 @@ QString SchemaPartSql(const QString &FileName)
 
 QString MakeDbPartSql(const QString &Part)
 {
-    const QString all = StoreNamedSql(QStringLiteral("makeDb_Dukanor"));
-    // The script names each part on a line of its own before the part's text.
-    const QString mark = QStringLiteral("\n-- ") + Part + QLatin1Char('\n');
-    const qsizetype from = all.indexOf(mark);
-    if (from < 0)
-        return QString();
-    const qsizetype start = from + mark.size();
-    qsizetype end = all.size();
-    for (const QString &next : {QStringLiteral("\n-- schema/"), QStringLiteral("\n-- seed/")}) {
-        const qsizetype at = all.indexOf(next, start);
-        if (at >= 0 && at < end)
-            end = at;
-    }
-    QStringList lines = all.mid(start, end - start).split(QLatin1Char('\n'));
-    if (!RemoveRemarks(lines))
-        return QString();
-    return lines.join(QLatin1Char('\n')).trimmed();
+    return ScriptPartSql(StoreNamedSql(QStringLiteral("makeDb_Dukanor")), Part);
 }
 
 bool UpgradeStoreSerials(TDbObject *Db)
