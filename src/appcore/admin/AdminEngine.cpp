@@ -587,8 +587,7 @@ bool SaveReportDesign(int RepId, const QByteArray &Buffer)
         return changed > 0;
     // The server counts changed rows only: the same design stored again changes none, a
     // design row that is gone takes nothing and is a failure.
-    const QVariant n = e->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_rep WHERE (RepId=%1)").arg(RepId), 0);
-    return n.isValid() && n.toString().toInt() > 0;
+    return ReportRowExists(RepId);
 }
 
 bool LoadReportDesign(int RepId, QIODevice *Stream)
@@ -609,6 +608,14 @@ void GetReportDesignName(int RepId, QString &Name)
         AdmDb()->GetValue(QStringLiteral("SELECT RepName%1 FROM admn_rep WHERE (RepId=%2)").arg(AdmLangChar()).arg(RepId));
     if (v.isValid())
         Name = v.toString();
+}
+
+bool ReportRowExists(int RepId)
+{
+    if (!AdmDb() || RepId <= 0)
+        return false;
+    const QVariant n = AdmDb()->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_rep WHERE (RepId=%1)").arg(RepId), 0);
+    return n.isValid() && n.toString().toInt() > 0;
 }
 
 int OpenTable_Reports(TAbstractTable *Table)

@@ -116,6 +116,8 @@ bool DeleteReport(int Id);
 bool SaveReportDesign(int RepId, const QByteArray &Buffer);
 bool LoadReportDesign(int RepId, QIODevice *Stream);
 void GetReportDesignName(int RepId, QString &Name);
+// Whether the report's row is there (whatever its design holds).
+bool ReportRowExists(int RepId);
 int OpenTable_Reports(TAbstractTable *Table);
 
 // --- printers of a document type ---

@@ -559,6 +559,12 @@ void TBaseForm::AdjustRowSpans(TCustomVStringGrid *Grid)
 
 void FitGridCols(TCustomVStringGrid *Grid)
 {
+    if (Grid)
+        FitGridCols(Grid, Grid->viewport()->width());
+}
+
+void FitGridCols(TCustomVStringGrid *Grid, int ClientWidth)
+{
     if (!Grid)
         return;
     TVGridColumns *cols = Grid->Columns();
@@ -568,10 +574,9 @@ void FitGridCols(TCustomVStringGrid *Grid)
             sum += cols->Items(i)->Width() + 1;
     if (sum <= 0)
         return;
-    const int client = Grid->viewport()->width();
     for (int i = 0; i < cols->Count(); ++i)
         if (cols->Items(i)->Visible())
-            cols->Items(i)->SetWidth(int(qint64(cols->Items(i)->Width()) * client / sum));
+            cols->Items(i)->SetWidth(int(qint64(cols->Items(i)->Width()) * ClientWidth / sum));
 }
 
 // --- Enter as Tab ---

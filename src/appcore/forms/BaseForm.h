@@ -253,6 +253,8 @@ private:
 
 // Spreads the visible columns of a grid over its client width in proportion.
 void FitGridCols(TCustomVStringGrid *Grid);
+// The same over a given width (a grid not laid out yet).
+void FitGridCols(TCustomVStringGrid *Grid, int ClientWidth);
 
 // True when c is P itself or lies inside P.
 bool IsChildOrSameComponent(QObject *P, QObject *c);
