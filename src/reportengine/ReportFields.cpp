@@ -2,6 +2,7 @@
 
 #include "reportengine/ReportStorage.h"
 
+#include <QBuffer>
 #include <QLocale>
 
 #include <algorithm>
@@ -414,6 +415,15 @@ void TVR_FBitmap::GetPropNamesAndValues(TVR_PropList &list, TVR_Storage *storage
     list.append({"Stretch", fieldNum(FStretch ? 1 : 0)});
     list.append({"HAlignment", fieldNum(FHAlignment)});
     list.append({"VAlignment", fieldNum(FVAlignment)});
+    // The designed picture travels with the design as PNG bytes in Base64: no ";" and no
+    // line break, so the line reads back as written; readers that do not know it skip it.
+    QByteArray png;
+    if (!FBitmap.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        FBitmap.save(&buffer, "PNG");
+    }
+    list.append({"Picture", QString::fromLatin1(png.toBase64())});
 }
 
 void TVR_FBitmap::SetPropNamesAndValues(const TVR_PropList &list, TVR_Storage *storage)
@@ -422,6 +432,8 @@ void TVR_FBitmap::SetPropNamesAndValues(const TVR_PropList &list, TVR_Storage *s
     SetStretch(StrToBooleanDef(PropValue(list, "Stretch"), false));
     FHAlignment = std::clamp(StrToIntDef(PropValue(list, "HAlignment"), 0), 0, 4);
     FVAlignment = std::clamp(StrToIntDef(PropValue(list, "VAlignment"), 0), 0, 2);
+    const QByteArray png = QByteArray::fromBase64(PropValue(list, "Picture").toLatin1());
+    FBitmap = png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
 }
 
 double TVR_FBitmap::FieldRenderAt(const TVR_Rect &rect, TVR_Renderer *renderer)
