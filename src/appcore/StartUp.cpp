@@ -165,6 +165,8 @@ void RunUpgradeSteps()
     run("TStore_FrmDoc.UpgradeWindowTexts");
     // The stores master-data columns, label designs and the texts of their windows.
     run("TStoreModule.UpgradeMasterData");
+    // The catalogue of field codes the designer of print layouts offers.
+    run("TAdmin_FrmReps.UpgradeFieldIds");
     if (DoUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
                               "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",

@@ -8,6 +8,7 @@
 #include "documents/DocType.h"
 #include "documents/attach/DocAttachments.h"
 #include "documents/print/AdvancedPrint.h"
+#include "documents/print/PrintLayouts.h"
 #include "documents/print/RepItems.h"
 #include "foundation/DbObject.h"
 #include "documents/DocHelper.h"
@@ -72,6 +73,7 @@ void registerDocuments()
     RegisterDocAttachments();
     RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
     RegisterAdvancedPrint();
+    RegisterPrintLayouts();
     RegisterDocTools();
     // The main window lists the user's own document types and opens their windows.
     if (!FUserDocTypes)

@@ -49,6 +49,7 @@ const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TStoreModule.UpgradeMasterData"),
+    QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
     QStringLiteral("TCacheListVAT.Upgrade"),
     QStringLiteral("TSaleExportDoc.CheckExportDataType"),
     QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), QStringLiteral("TDocBasicData.Upgrade_AddUserId"),
@@ -188,6 +189,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
                            QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
                            QStringLiteral("TStoreModule.UpgradeMasterData"),
+                           QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
                            QStringLiteral("TZatcaInvoice.UpgradeDb"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            QStringLiteral("TInventoryModule.UpgradeInventoryTable"),
                            QStringLiteral("TCompanyBranchImges.UpgradeData")}));

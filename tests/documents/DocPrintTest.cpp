@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "documents/DocBasicData.h"
 #include "documents/DocDetAdaptor.h"
 #include "documents/print/BaseDocRep.h"
+#include "documents/print/PrintLayouts.h"
 #include "documents/print/RepItems.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/SqlTemplates.h"
@@ -414,7 +416,7 @@ TEST_F(DocPrintTest, ModuleLayoutsMenuAndDesignTexts)
     auto *list = dynamic_cast<TCacheRepDesignList *>(CacheManager().GetListByKey(ckRepDesigns));
     ASSERT_NE(list, nullptr);
     list->Load();
-    TRepDesign *d = list->ById(13);
+    ::TRepDesign *d = list->ById(13);
     ASSERT_NE(d, nullptr);
     QBuffer *first = d->GetData();
     const QByteArray text = first->data();
@@ -422,8 +424,65 @@ TEST_F(DocPrintTest, ModuleLayoutsMenuAndDesignTexts)
     Exec(QStringLiteral("UPDATE admn_rep SET RepData='changed' WHERE RepId=13"));
     EXPECT_EQ(d->GetData(), first);
     EXPECT_EQ(d->GetData()->data(), text);
-    TRepDesign none;
+    ::TRepDesign none; // the cached layout, not the designer's surface
     EXPECT_EQ(none.GetData()->size(), 0);
+}
+
+// The page of the document's printing object as a picture at 96 dots per inch.
+QImage DocPage(TTestDocRep *Rep)
+{
+    Rep->PrintPrepare();
+    std::shared_ptr<TVR_BitmapRenderer> r = CreateRender_Bitmap(true, Rep->Report());
+    r->SetDpiX(96);
+    r->SetDpiY(96);
+    Rep->Report()->Render(1);
+    const QImage page = r->Bitmap();
+    Rep->Report()->SetRenderEngine(nullptr);
+    return page;
+}
+
+TEST_F(DocPrintTest, ALayoutStoredFromTheDesignerIsWhatTheNextPrintUses)
+{
+    auto m = Module(1);
+    ASSERT_GT(SaveDoc(*m), 0);
+    TTestDocRep *rep = m->Rep();
+    ASSERT_TRUE(rep->SetRepId(11)); // the layout is in the cache and in the printing object
+    const QImage before = DocPage(rep);
+    ASSERT_FALSE(before.isNull());
+
+    std::unique_ptr<TAdmin_FrmPrintSettings> d(MakeForm<TAdmin_FrmPrintSettings>());
+    d->SetPremissions(AllRights);
+    d->FFileDialog = [](QWidget *, bool) { return QString(); };
+    d->LoadReportData(11);
+    ASSERT_EQ(d->ThisRepId, 11);
+    ASSERT_EQ(d->RepDesign()->PageHeader()->Fields().Count(), 3);
+    // A black bar across the page header and the paper number beside it.
+    TRepSecPan *ph = d->RepDesign()->PageHeader();
+    auto *bar = static_cast<TFldRect *>(ph->AddField(vrftRect, 0, 0));
+    bar->SetDefBounds(300, 10, 300, 40);
+    bar->SetFillColor(0);
+    ph->AddField(vrftText, 0, 1108)->SetDefBounds(300, 60, 200, 20);
+    d->DoSaveReport();
+    ASSERT_TRUE(d->LastStoreOk());
+    d.reset();
+    QCoreApplication::sendPostedEvents(); // the layout-changed message reaches the printing object
+
+    const QImage after = DocPage(rep);
+    EXPECT_NE(after, before);
+    const TVR_Rect margins = rep->Report()->Page()->GetMargins();
+    const QPoint inBar(mm2Pix(margins.Left + Pix2mm(450)), mm2Pix(margins.Top + Pix2mm(30)));
+    EXPECT_EQ(QColor(after.pixel(inBar)), QColor(Qt::black)) << "the bar prints";
+    EXPECT_NE(QColor(before.pixel(inBar)), QColor(Qt::black));
+    EXPECT_NE(rep->GetFldByCode(1108), nullptr);
+    // The cached layout carries the stored design, also for printing objects made later.
+    auto *list = dynamic_cast<TCacheRepDesignList *>(CacheManager().GetListByKey(ckRepDesigns));
+    ASSERT_NE(list, nullptr);
+    QByteArray stored;
+    Engine->GetBlobBuffer(QStringLiteral("SELECT RepData FROM admn_rep WHERE RepId=11"), stored);
+    EXPECT_EQ(list->ById(11)->GetData()->data(), stored);
+    auto later = Module(1);
+    ASSERT_TRUE(later->Rep()->SetRepId(11));
+    EXPECT_NE(later->Rep()->GetFldByCode(1108), nullptr);
 }
 
 TEST_F(DocPrintTest, SecondJobWhilePrintingIsRefused)

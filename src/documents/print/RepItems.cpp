@@ -154,6 +154,11 @@ bool TReportModifyNotifier::CheckMessage(QEvent *Msg)
 
 void NotifyReportModified(quint32 RepId)
 {
+    // The cached layouts read the changed design again when next asked, also where no
+    // printing object has the layout open now.
+    if (CacheManager().IndexOfKey(ckRepDesigns) >= 0)
+        if (TCacheList *designs = CacheManager().GetListByKey(ckRepDesigns); designs && designs->Count() > 0)
+            designs->Load();
     for (const QPointer<TReportModifyNotifier> &n : RepModifyNotifiers())
         if (n)
             PostAppMessage(n.data(), MsgReportModified, qint64(RepId));

@@ -1,0 +1,370 @@
+#include "documents/print/PrintLayouts.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "appcore/admin/AdminEngine.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "appcore/masterdata/MasterTexts.h"
+#include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
+#include "documents/DocHelper.h"
+#include "documents/print/RepItems.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractQuery.h"
+#include "reportengine/RepDisplay.h"
+#include "reportengine/ReportCore.h"
+
+using namespace report;
+
+namespace {
+
+struct TLayoutText
+{
+    const char *Name;
+    const char *Latin;
+    const char *Arabic;
+};
+
+const TLayoutText kLayoutTexts[] = {
+    {"LblCode", "Report code", "كود التقرير"},
+    {"LblNameA", "Arabic name", "الاسم العربي"},
+    {"LblNameL", "Latin name", "الاسم اللاتيني"},
+    {"LblType", "Document type", "نوع المستند"},
+    {"LblSubType", "Sub-type", "النوع الفرعي"},
+    {"BtnEdit", "Edit", "تعديل"},
+};
+
+QString layoutText(TLangOption Lang, const char *Latin, const char *Arabic)
+{
+    return QString::fromUtf8(Lang == loArabic ? Arabic : Latin);
+}
+
+void fillLayoutCombo(QComboBox *Combo, const TSimpleStringList &List)
+{
+    Combo->clear();
+    for (int i = 0; i < List.Count(); ++i)
+        Combo->addItem(List.Strings(i), List.GetData(i));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The designer bound to one layout
+
+TAdmin_FrmPrintSettings::TAdmin_FrmPrintSettings(QWidget *AOwner) : TFrmReportDesign(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmPrintSettings"));
+}
+
+void TAdmin_FrmPrintSettings::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 0;
+    ADesignLang = loLatin;
+}
+
+void TAdmin_FrmPrintSettings::FormCreate()
+{
+    TFrmReportDesign::FormCreate();
+    SetUseCombo(true);
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        setGeometry(0, 0, s->geometry().width(), s->geometry().height());
+}
+
+void TAdmin_FrmPrintSettings::LoadReportData(int RepId)
+{
+    if (RepId <= 0)
+        return;
+    auto rep = std::make_shared<TVReport>();
+    const bool loaded = LoadRepById(rep.get(), RepId);
+    QString name;
+    GetReportDesignName(RepId, name);
+    // A layout row without a design yet is designed from an empty page.
+    if (!loaded && !ReportRowExists(RepId))
+        return;
+    SetDesignName(name);
+    ThisRepId = RepId;
+    if (loaded)
+        AfterLoadReport(rep.get());
+}
+
+void TAdmin_FrmPrintSettings::DoSaveReport()
+{
+    FLastStoreOk = false;
+    if (ThisRepId <= 0) {
+        MsgError(layoutText(Lang(), "There is no print layout to store this design in.",
+                            "لا يوجد تنسيق طباعة لحفظ هذا التصميم فيه."));
+        return;
+    }
+    if (!IsPremModify())
+        return;
+    std::shared_ptr<TVReport> rep = NewReportOfDesign();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!ExportRep(rep.get(), buffer) || !SaveReportDesign(ThisRepId, buffer.data())) {
+        MsgError(layoutText(Lang(), "The design was not stored.", "لم يتم حفظ التصميم."));
+        return;
+    }
+    FLastStoreOk = true;
+    // Printing objects and the cached layouts read the new design.
+    NotifyReportModified(quint32(ThisRepId));
+    const QString file = FFileDialog ? FFileDialog(this, true) : QString();
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(buffer.data()) != buffer.data().size())
+        MsgError(layoutText(Lang(), "The design was not saved to the file.", "لم يتم حفظ التصميم في الملف."));
+}
+
+void TAdmin_FrmPrintSettings::LoadFieldsCodes()
+{
+    TSimpleStringList list;
+    LoadAllFieldsIds(list);
+    FIni.clear();
+    FIniSections.clear();
+    for (int i = 0; i < list.Count(); ++i) {
+        const QString entry = list.Strings(i);
+        const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+        if (bar < 0)
+            continue;
+        const QString main = entry.left(bar);
+        if (!FIni.contains(main))
+            FIniSections << main;
+        FIni[main].append({entry.mid(bar + 1), list.GetData(i)});
+    }
+    CmbMainType->clear();
+    CmbMainType->addItems(FIniSections);
+    CmbMainType->setCurrentIndex(-1);
+}
+
+// ---------------------------------------------------------------------------------------
+// The list of layouts
+
+std::function<void(TAdmin_FrmPrintSettings *Designer)> TAdmin_FrmReps::FDesignerShown;
+
+TAdmin_FrmReps::TAdmin_FrmReps(QWidget *AOwner) : TFrmSingleTable(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmReps"));
+    setWindowTitle(QStringLiteral("تنسيقات طباعة المستندات"));
+    auto *outer = new QVBoxLayout(Body());
+    auto *row = new QHBoxLayout();
+    GroupBox1 = new QGroupBox(Body());
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    row->addStretch(1);
+    row->addWidget(GroupBox1);
+    row->addStretch(1);
+    outer->addLayout(row);
+    auto *g = new QGridLayout(GroupBox1);
+    const auto edit = [this, g](int Row, const char *Label, const char *Name, int MaxLen) {
+        auto *l = new QLabel(GroupBox1);
+        l->setObjectName(QLatin1String(Label));
+        auto *e = new TMyEdit(GroupBox1);
+        e->setObjectName(QLatin1String(Name));
+        e->setMaxLength(MaxLen);
+        l->setBuddy(e);
+        g->addWidget(l, Row, 0);
+        g->addWidget(e, Row, 1);
+        return e;
+    };
+    EdtCode = edit(0, "LblCode", "EdtCode", 10);
+    EdtNameA = edit(1, "LblNameA", "EdtNameA", 30);
+    EdtNameL = edit(2, "LblNameL", "EdtNameL", 30);
+    const auto combo = [this, g](int Row, const char *Label, const char *Name) {
+        auto *l = new QLabel(GroupBox1);
+        l->setObjectName(QLatin1String(Label));
+        auto *c = new QComboBox(GroupBox1);
+        c->setObjectName(QLatin1String(Name));
+        l->setBuddy(c);
+        g->addWidget(l, Row, 0);
+        g->addWidget(c, Row, 1);
+        return c;
+    };
+    CmpType = combo(3, "LblType", "CmpType");
+    CmbSubType = combo(4, "LblSubType", "CmbSubType");
+    CmbSubType->setEnabled(false);
+    ChkSystem = new QCheckBox(GroupBox1);
+    ChkSystem->setObjectName(QStringLiteral("ChkSystem"));
+    ChkSystem->setVisible(false);
+    g->addWidget(ChkSystem, 5, 1);
+    auto *buttons = new QHBoxLayout();
+    BtnEdit = new QPushButton(Body());
+    BtnEdit->setObjectName(QStringLiteral("BtnEdit"));
+    buttons->addStretch(1);
+    buttons->addWidget(BtnEdit);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    outer->addStretch(1);
+    connect(BtnEdit, &QPushButton::clicked, this, [this] { BtnEditClick(); });
+    connect(CmpType, &QComboBox::activated, this, [this](int) { CmpTypeClick(); });
+
+    Table1 = new TAbstractTable(this);
+    Bounder1 = new TBounder(this);
+    Bounder1->AddItem(EdtCode, 1);
+    Bounder1->AddItem(EdtNameA, 2);
+    Bounder1->AddItem(EdtNameL, 3);
+    Bounder1->AddItem(ChkSystem, 4);
+    Bounder1->AddItem(CmpType, 5);
+    Bounder1->AddItem(CmbSubType, 6);
+    // The sub-types of the row's type are listed before its sub-type is shown.
+    Bounder1->OnBoundPut = [this](QWidget *C, QVariant &) {
+        if (C == CmbSubType)
+            CmpTypeClick();
+    };
+    // Without sub-types the layout stores 0.
+    Bounder1->OnBoundGet = [this](QWidget *C, QVariant &V) {
+        if (C == CmbSubType && !CmbSubType->isEnabled())
+            V = 0;
+    };
+    SetBounder(Bounder1);
+    ApplyTexts();
+}
+
+void TAdmin_FrmReps::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9043;
+    ADesignLang = loArabic;
+}
+
+void TAdmin_FrmReps::FormCreate()
+{
+    TFrmSingleTable::FormCreate();
+    SetBasicData(Table1, EdtCode, 1);
+    TSimpleStringList types;
+    LoadList_RepTypes(types);
+    fillLayoutCombo(CmpType, types);
+    CmbSubType->clear();
+    CmbSubType->addItem(QStringLiteral("-"), 0);
+    // Bound also when the table cannot be read now: it is read once the server is back.
+    Bounder1->SetRecordSet(Table1);
+    if (OpenTable_Reports(Table1)) {
+        Bounder1->SetEnabled(true);
+        if (Table1->GetRowCount() > 0)
+            Table1->Last();
+        Bounder1->PutData();
+        RefreshCode();
+    }
+    AddTabControls({EdtCode, EdtNameA, EdtNameL});
+    AddLangControl(EdtCode, loLatin);
+    AddLangControl(EdtNameA, loArabic);
+    AddLangControl(EdtNameL, loLatin);
+    ShowRecordStatus();
+}
+
+void TAdmin_FrmReps::LangChanged()
+{
+    TFrmSingleTable::LangChanged();
+    ApplyTexts();
+}
+
+void TAdmin_FrmReps::ApplyTexts()
+{
+    const TLangOption lang = FLang;
+    setWindowTitle(layoutText(lang, "Document print layouts", "تنسيقات طباعة المستندات"));
+    for (const TLayoutText &t : kLayoutTexts)
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(t.Name))) {
+            const QString text = QString::fromUtf8(lang == loArabic ? t.Arabic : t.Latin);
+            if (auto *l = qobject_cast<QLabel *>(w))
+                l->setText(text);
+            else if (auto *b = qobject_cast<QPushButton *>(w))
+                b->setText(text);
+        }
+}
+
+void TAdmin_FrmReps::CmpTypeClick()
+{
+    const int type = CmpType->currentIndex() >= 0 ? CmpType->currentData().toInt() : 0;
+    const int keep = CmbSubType->currentIndex() >= 0 ? CmbSubType->currentData().toInt() : 0;
+    TSimpleStringList list;
+    LoadList_RepSubTypes(type, list, FLang);
+    fillLayoutCombo(CmbSubType, list);
+    CmbSubType->setEnabled(list.Count() > 0);
+    if (list.Count() == 0)
+        CmbSubType->addItem(QStringLiteral("-"), 0);
+    const int at = CmbSubType->findData(keep);
+    CmbSubType->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+bool TAdmin_FrmReps::DoDelete()
+{
+    if (!IsNewRecord() && Table1->Active() && Table1->GetRowCount() > 0 && Table1->GetFieldValue(4).toInt() != 0) {
+        MsgWarn(masterdata::GText(QStringLiteral("MsgCantDelSystem")));
+        return false;
+    }
+    const qint64 id = Table1->Active() && Table1->GetRowCount() > 0 ? Table1->GetFieldValue(0).toLongLong() : 0;
+    const bool ok = TFrmSingleTable::DoDelete();
+    if (ok && id > 0)
+        NotifyReportModified(quint32(id));
+    return ok;
+}
+
+void TAdmin_FrmReps::GetRepData(QList<TRepColumn> &Cols)
+{
+    const char *labels[] = {"LblCode", "LblNameA", "LblNameL"};
+    const int widths[] = {2, 5, 5};
+    const int aligns[] = {0, 1, 0};
+    for (int i = 0; i < Cols.size() && i < 3; ++i) {
+        Cols[i].Width = widths[i];
+        Cols[i].FieldIndex = i + 1;
+        Cols[i].Alignment = aligns[i];
+        const QLabel *l = findChild<QLabel *>(QLatin1String(labels[i]));
+        Cols[i].Caption = l ? l->text() : QString();
+    }
+}
+
+TAdmin_FrmPrintSettings *TAdmin_FrmReps::BtnEditClick()
+{
+    if (IsNewRecord() || !Table1->Active() || Table1->GetRowCount() == 0)
+        return nullptr;
+    const int repId = Table1->GetFieldValue(0).toInt();
+    if (repId == 0)
+        return nullptr;
+    auto *designer = new TAdmin_FrmPrintSettings(this);
+    designer->setWindowFlag(Qt::Window);
+    designer->InitBaseForm();
+    // The designer acts with the rights of the list of layouts.
+    designer->SetPremissions(Premissions());
+    designer->LoadReportData(repId);
+    if (FDesignerShown)
+        FDesignerShown(designer);
+    else
+        designer->exec();
+    return designer;
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool UpgradeReportFieldIds(TDbObject *Db)
+{
+    QString script;
+    if (FDocHelper)
+        FDocHelper->GetRawSql(QStringLiteral("makeDb_Dukanor"), script);
+    const QString sql = ScriptPartSql(script, QStringLiteral("seed/05_documents_layouts.sql"));
+    if (!Db || sql.isEmpty())
+        return false;
+    return Db->ExecuteQuery(sql) >= 0 && Db->ErrorNo() == 0;
+}
+
+void RegisterPrintLayouts()
+{
+    RegisterFormClass<TAdmin_FrmReps>(QStringLiteral("TAdmin_FrmReps"), true);
+    RegisterFormClass<TAdmin_FrmPrintSettings>(QStringLiteral("TAdmin_FrmPrintSettings"), false);
+    UpgradeSteps::Register(QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"), [] {
+        TDbObject db(nullptr);
+        UpgradeReportFieldIds(&db);
+    });
+}
