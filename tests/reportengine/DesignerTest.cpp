@@ -13,6 +13,7 @@
 #include "reportengine/designer/RepTableDesign.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QPainter>
 #include <QTest>
 
@@ -425,4 +426,48 @@ TEST(TableDesigner, LineControls)
     form.FBorderSelector->OnGroupClick(form.FBorderSelector, soHorizontal, &form.FBorderSelector->HorzLineOuter(),
                                        slOuter);
     EXPECT_EQ(form.CmbLineWidth->currentIndex(), -1);
+}
+
+TEST(TableDesigner, ADesignReadAndWrittenAgainKeepsItsRowHeightAndPaper)
+{
+    struct Case {
+        TVR_PaperSize Size;
+        double Width;
+    };
+    // A named paper, and the same paper given another width (custom from then on).
+    for (const Case &c : {Case{vrpsA5, 0}, Case{vrpsA4, 80}}) {
+        Surface s;
+        s.d->PagePan()->SetPaperSize(c.Size);
+        if (c.Width > 0)
+            s.d->PagePan()->SetPaperDim(0, c.Width);
+        TableDialog dialog;
+        dialog.Answer = [](TFrmRepTableDesign *f) {
+            f->edtCount->SetValue(3);
+            f->edtCountExit();
+            return true;
+        };
+        s.d->EditTable();
+        TVReportBase first;
+        s.d->WriteToReport(&first);
+        // The row prints as high as its lowest field reaches.
+        const auto rowHeight = [](TVReportBase &r) {
+            TVR_Section *band = r.Page()->GetMainDetails()->GetDetails();
+            double bottom = 0;
+            for (int i = 0; i < band->GetCount(); ++i)
+                bottom = std::max(bottom, band->GetFields(i)->GetTop() + band->GetFields(i)->GetHeight());
+            return bottom;
+        };
+        const double row = rowHeight(first);
+        ASSERT_NEAR(row, Pix2mm(22), 0.01);
+
+        Surface back;
+        back.d->ReadFromReport(&first);
+        TVReportBase second;
+        back.d->WriteToReport(&second);
+        EXPECT_DOUBLE_EQ(rowHeight(second), row)
+            << "the row's lines stretch over the row, not over the room the panel has";
+        EXPECT_EQ(first.GetPaperSize(), c.Width > 0 ? vrpsCustom : c.Size);
+        EXPECT_EQ(second.GetPaperSize(), first.GetPaperSize());
+        EXPECT_DOUBLE_EQ(second.GetPaperWidth(), first.GetPaperWidth());
+    }
 }

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -194,11 +195,19 @@ TFrmReportDesign::TFrmReportDesign(QWidget *AOwner) : TBaseForm(AOwner)
     auto *body = new QHBoxLayout();
     body->setSpacing(0);
     outer->addLayout(body, 1);
-    auto *side = new QWidget(ClientArea());
+    // The side panel scrolls when the window is lower than its groups.
+    auto *sideBox = new QScrollArea(ClientArea());
+    sideBox->setObjectName(QStringLiteral("PnlSideBox"));
+    sideBox->setWidgetResizable(true);
+    sideBox->setFrameShape(QFrame::NoFrame);
+    sideBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *side = new QWidget(sideBox);
     side->setObjectName(QStringLiteral("PnlSide"));
     side->setFixedWidth(260);
     BuildSidePanel(side);
-    body->addWidget(side);
+    sideBox->setWidget(side);
+    sideBox->setFixedWidth(260 + sideBox->verticalScrollBar()->sizeHint().width());
+    body->addWidget(sideBox);
 
     ScrollBox1 = new TMyScrollBox(ClientArea());
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -649,6 +658,7 @@ void TFrmReportDesign::BuildSidePanel(QWidget *Host)
     LstFieldCodes = new QListWidget(GrpObject);
     LstFieldCodes->setObjectName(QStringLiteral("LstFieldCodes"));
     LstFieldCodes->installEventFilter(this);
+    LstFieldCodes->setMinimumHeight(140);
     g->addWidget(LstFieldCodes, 9, 0, 1, 4);
     LblMainType->setVisible(false);
     CmbMainType->setVisible(false);

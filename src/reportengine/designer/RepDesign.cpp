@@ -117,7 +117,7 @@ TFldData *TRepSecPan::AddField(int Type, int LineType, int FieldCode)
     default: break;
     }
     TFldData *added = FFldsData.Add(std::move(f));
-    ApplyPositionRules(added, FBounds.Width, FBounds.Height);
+    ApplyPositionRules(added, FBounds.Width, RuleHeight());
     return added;
 }
 
@@ -279,7 +279,7 @@ void TRepSecPan::RepFieldToFldData(TVR_Field *RepField, TFldData *Field)
     Field->FHorizAlign = RepField->GetHorizAlign();
     Field->FVertAlign = RepField->GetVertAlign();
     if (TRepSecPan *s = Field->Section())
-        ApplyPositionRules(Field, s->FBounds.Width, s->FBounds.Height);
+        ApplyPositionRules(Field, s->FBounds.Width, s->RuleHeight());
 
     auto *baseLine = dynamic_cast<TFldBaseLine *>(Field);
     if (auto *r = dynamic_cast<TVR_FBaseLine *>(RepField); r && baseLine) {
@@ -642,7 +642,7 @@ void TRepDesign::DoAlignFieldH(TFldData *Field, int W)
 void TRepDesign::DoAlignFieldV(TFldData *Field, TRepSecPan *Section)
 {
     // The table row's fields are placed within the row they make, not the panel.
-    const int H = Section == TableRow() ? Section->Fields().GetRowHeight() : Section->HeightPx();
+    const int H = Section->RuleHeight();
     switch (Field->VertAlign()) {
     case vrvfaTop: Field->SetTop(0); break;
     case vrvfaMiddle: Field->SetTop((H - Field->Height()) / 2); break;
@@ -1542,6 +1542,12 @@ void TRepDesign::WriteToReport(TVReportBase *Report)
     Report->SetPaperSize(FPagePan->PaperSize());
     Report->SetPaperWidth(FPagePan->PaperWidth());
     Report->SetPaperHeight(FPagePan->PaperHeight());
+    // An explicit width or height makes the report's paper custom; a named paper whose
+    // size the page still has is named again, so that it is not stored as custom.
+    double w = FPagePan->PaperWidth(), h = FPagePan->PaperHeight();
+    GetPaperDim(FPagePan->PaperSize(), w, h);
+    if (FPagePan->PaperSize() != vrpsCustom && w == FPagePan->PaperWidth() && h == FPagePan->PaperHeight())
+        Report->SetPaperSize(FPagePan->PaperSize());
     Report->SetOrientation(FPagePan->Orientation());
     Report->Page()->SetMargins(FPagePan->Margins());
     FPagePan->WriteToReport(Report->Page());

@@ -70,6 +70,8 @@ public:
     void WriteToReport(TVR_Section *Section);
     static void RepFieldToFldData(TVR_Field *RepField, TFldData *Field);
     static void FldDataToRepField(TFldData *Field, TVR_Field *RepField);
+    // The height a field's vertical position rule works with: the panel's height.
+    virtual int RuleHeight() const { return FBounds.Height; }
     // Applies the field's position rules inside this section (width W, height H).
     static void ApplyPositionRules(TFldData *Field, int W, int H);
     // A field reported a change; passed on only for the surface's primary field.
@@ -89,6 +91,8 @@ public:
     using TRepSecPan::TRepSecPan;
     double GetSecHeight() const override;
     void SetSecHeight(double Mm) override { Q_UNUSED(Mm) }
+    // The row its fields make, not the room the panel is given.
+    int RuleHeight() const override { return FFldsData.GetRowHeight(); }
     void FieldsFromGrid(TCustomVStringGrid *Grid, int Row, TMyLineData &Lines) override;
 };
 
