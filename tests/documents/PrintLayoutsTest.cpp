@@ -373,7 +373,9 @@ TEST_F(PrintLayoutsTest, PicturesOfTheDesignerInBothLanguages)
         d->show();
         TFldData *f = d->RepDesign()->PageHeader()->Fields().Items(0);
         d->RepDesign()->SelectField(f, f->Section());
-        QCoreApplication::processEvents();
+        // The object group shows now: let the layout settle before the picture is taken.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         EXPECT_EQ(d->CmbMainType->currentText(), QStringLiteral("16"));
         EXPECT_FALSE(guitest::saveScreenshot(d.get(), QString("designer-") + c.Suffix).isEmpty());
 
