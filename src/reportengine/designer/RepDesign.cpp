@@ -3,7 +3,6 @@
 #include "reportengine/ReportBase.h"
 #include "reportengine/designer/RepTableDesign.h"
 
-#include <QColorDialog>
 #include <QFontDialog>
 #include <QMouseEvent>
 #include <QPainter>
@@ -556,21 +555,13 @@ TRepDesign::TRepDesign(QWidget *Owner) : QWidget(Owner)
     FDrawQRProc = [](TVQRCodeEncoding e, const QString &s, QPainter &c, int l, int t, int r, int b) {
         DrawQRCode(e, s, c, l, t, r, b);
     };
-    ColorDialog = [](QWidget *Parent, unsigned &Color) {
-        const QColor c = QColorDialog::getColor(ColorFromNumber(Color), Parent);
-        if (!c.isValid())
-            return false;
-        Color = ColorToNumber(c);
-        return true;
-    };
+    ColorDialog = PickColor;
     FontDialog = [](QWidget *Parent, TVR_Font &Font) {
         bool ok = false;
         const QFont f = QFontDialog::getFont(&ok, FontToQFont(Font), Parent);
         if (!ok)
             return false;
-        Font.Name = f.family();
-        Font.Size = f.pointSizeF() > 0 ? f.pointSizeF() : Font.Size;
-        Font.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0);
+        Font = DesignFont(f, Font.Size, Font.Color);
         return true;
     };
 }
@@ -1247,12 +1238,7 @@ void TRepDesign::ApplyToField(TFldData *Field, int Prop, const QVariant &Value, 
         break;
     case 22:
         if (text && Value.canConvert<QFont>()) {
-            const QFont f = Value.value<QFont>();
-            TVR_Font font = text->Font();
-            font.Name = f.family();
-            font.Size = f.pointSizeF() > 0 ? f.pointSizeF() : font.Size;
-            font.Style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0);
-            text->SetFont(font);
+            text->SetFont(DesignFont(Value.value<QFont>(), text->Font().Size, text->Font().Color));
         }
         break;
     case 23:

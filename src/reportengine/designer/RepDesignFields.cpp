@@ -3,6 +3,7 @@
 #include "reportengine/Renderer.h"
 #include "reportengine/designer/RepDesign.h"
 
+#include <QColorDialog>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextOption>
@@ -26,6 +27,23 @@ template <class T> bool storeIfDifferent(T &Field, const T &Value)
 }
 
 } // namespace
+
+TVR_Font DesignFont(const QFont &Font, double FallbackSize, unsigned Color)
+{
+    return TVR_Font{Font.family(), Font.pointSizeF() > 0 ? Font.pointSizeF() : FallbackSize,
+                    (Font.bold() ? 1 : 0) | (Font.italic() ? 2 : 0) | (Font.underline() ? 4 : 0)
+                        | (Font.strikeOut() ? 8 : 0),
+                    Color};
+}
+
+bool PickColor(QWidget *Parent, unsigned &Color)
+{
+    const QColor c = QColorDialog::getColor(ColorFromNumber(Color), Parent);
+    if (!c.isValid())
+        return false;
+    Color = ColorToNumber(c);
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------
 

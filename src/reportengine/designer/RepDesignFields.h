@@ -20,7 +20,9 @@
 #include <memory>
 #include <vector>
 
+class QFont;
 class QPainter;
+class QWidget;
 
 namespace report {
 
@@ -430,6 +432,12 @@ public:
     TVR_FieldType FldTypeId() const override { return vrftDbMultiValue; }
     QString ClassName() const override { return QStringLiteral("TFldDbMultiValueText"); }
 };
+
+// A Qt font as a design font: its name, size (FallbackSize when it has none), styles and
+// the given colour.
+TVR_Font DesignFont(const QFont &Font, double FallbackSize, unsigned Color);
+// The colour dialog opened on Color; false when it was cancelled.
+bool PickColor(QWidget *Parent, unsigned &Color);
 
 // Makes the designer field of a type (none for a type without a designer class) with the
 // settings its class gives at creation.

@@ -8,7 +8,6 @@
 #include "reportengine/Renderer.h"
 #include "reportengine/designer/RepDesign.h"
 
-#include <QColorDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -372,13 +371,7 @@ TFrmRepTableDesign::TFrmRepTableDesign(QWidget *Owner) : QDialog(Owner)
     grd1->viewport()->installEventFilter(this);
     outer->addWidget(grd1, 1);
 
-    ColorDialog = [](QWidget *Parent, unsigned &Color) {
-        const QColor c = QColorDialog::getColor(ColorFromNumber(Color), Parent);
-        if (!c.isValid())
-            return false;
-        Color = ColorToNumber(c);
-        return true;
-    };
+    ColorDialog = PickColor;
     ShowLineColor(0);
 
     FBorderSelector->OnGroupClick = [this](TTableBorderSelector *, TSelectedOrientation o, TLineDataClass *l,
@@ -552,13 +545,6 @@ QFont gridFont(const TVR_Font &f)
     return font;
 }
 
-TVR_Font designFont(const QFont &f, unsigned Color)
-{
-    return TVR_Font{f.family(), f.pointSizeF() > 0 ? f.pointSizeF() : 8,
-                    (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0),
-                    Color};
-}
-
 // One column per text field of the section: its caption, width, alignments and font.
 void SetGridCols(TCustomVStringGrid *Grid, const TFldsList &Fields)
 {
@@ -668,7 +654,7 @@ void TRepSecPan::FieldsFromGrid(TCustomVStringGrid *Grid, int Row, TMyLineData &
             t->SetTransparent(false);
         // A column whose font was never set takes the section's.
         const QFont cf = Row == 0 ? c->Attributes().Fixed().Font() : c->Attributes().Normal().Font();
-        t->SetFont(cf == QFont() ? FDefFont : designFont(cf, ColorToNumber(c->Attributes().Normal().FontColor())));
+        t->SetFont(cf == QFont() ? FDefFont : DesignFont(cf, 8, ColorToNumber(c->Attributes().Normal().FontColor())));
         t->SetVAlignment(c->VAlignment());
         if (Row == 0) {
             t->SetText(c->Caption());
