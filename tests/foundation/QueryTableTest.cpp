@@ -238,8 +238,9 @@ TEST(AbstractTable, AppendedRowComesBackWithItsInsertAndARefusedOneKeepsTheServe
             t->SetFieldValue(1, ++code);
             const qint64 before = questions();
             ASSERT_TRUE(t->Update());
-            if (i == 1)
+            if (i == 1) {
                 EXPECT_EQ(questions() - before - 1, filtered ? 2 : 1);
+            }
             EXPECT_EQ(t->GetFieldValue(2).toString(), QStringLiteral("dflt"));
             EXPECT_EQ(t->GetFieldValue(0).toString(), f.value(QStringLiteral("SELECT id FROM t WHERE code=%1").arg(code)));
         }
