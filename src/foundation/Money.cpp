@@ -2,6 +2,29 @@
 
 #include <cmath>
 
+qint64 divRoundHalfEven128(__int128 a, __int128 b)
+{
+    if (b == 0)
+        return 0;
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    // Floor division, then the remainder (0 <= r < b) decides the rounding.
+    __int128 q = a / b;
+    __int128 r = a % b;
+    if (r < 0) {
+        q -= 1;
+        r += b;
+    }
+    const __int128 twice = r * 2;
+    if (twice > b || (twice == b && (q % 2 != 0)))
+        q += 1;
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+        throw EMoneyOverflow("Money: amount out of range");
+    return qint64(q);
+}
+
 qint64 divRoundHalfEven(qint64 a, qint64 b)
 {
     if (b == 0)

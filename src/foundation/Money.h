@@ -73,3 +73,6 @@ private:
 // Integer division of a by b rounded half to even; 0 when b is 0. Raises
 // EMoneyOverflow when the quotient does not fit (the smallest value divided by -1).
 qint64 divRoundHalfEven(qint64 a, qint64 b);
+// The same for a wide numerator and divisor (a product of two amounts over a scale, for
+// example); EMoneyOverflow when the quotient leaves 64 bits.
+qint64 divRoundHalfEven128(__int128 a, __int128 b);

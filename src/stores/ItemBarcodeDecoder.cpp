@@ -17,23 +17,6 @@ quint32 ToId(const QVariant &V)
     return ok ? quint32(n) : 0;
 }
 
-// a / b rounded half to even; 0 when b is 0.
-qint64 DivRound(__int128 a, __int128 b)
-{
-    if (b == 0)
-        return 0;
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    __int128 q = a / b;
-    const __int128 r = a % b;
-    const __int128 twice = 2 * (r < 0 ? -r : r);
-    if (twice > b || (twice == b && q % 2 != 0))
-        q += a < 0 ? -1 : 1;
-    return qint64(q);
-}
-
 int SettingInt(const QString &Name, int Default)
 {
     bool ok = false;
@@ -397,10 +380,10 @@ Money TItemBarcodeDecoder::ScaleQty(int BalancePrice, TItemScale Scale, Money Un
     if (Scale != isBalanceMoney)
         return Money::fromRaw(qint64(BalancePrice) * Money::Scale / 1000);
     // The amount (hundredths) over the price, on the four-decimal grid ...
-    qint64 q = DivRound(__int128(BalancePrice) * Money::Scale * Money::Scale, UnitPrice.raw());
+    qint64 q = divRoundHalfEven128(__int128(BalancePrice) * Money::Scale * Money::Scale, UnitPrice.raw());
     if (PriceHasVat)
-        q = DivRound(__int128(q) * 100 * Money::Scale, __int128(100) * Money::Scale + Vat.raw());
+        q = divRoundHalfEven128(__int128(q) * 100 * Money::Scale, __int128(100) * Money::Scale + Vat.raw());
     // ... the hundredths turned into units, to three decimals.
-    const qint64 thousandths = DivRound(__int128(q) * 10, Money::Scale);
+    const qint64 thousandths = divRoundHalfEven128(__int128(q) * 10, Money::Scale);
     return Money::fromRaw(thousandths * (Money::Scale / 1000));
 }
