@@ -280,7 +280,7 @@ void TAccEntryData::ResetToLocal()
 
 TBaseEntryItem::TBaseEntryItem(TDocComponent *Owner, const QVariantList &Values) : TCollectionDocChild(Owner, Values)
 {
-    FAccValue.OnChange = [this] {
+    FAccValue.OnModify = [this](TCurrencyValue *) {
         if (!FInValueChange)
             OnValueChange();
     };

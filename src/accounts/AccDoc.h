@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "accounts/CurrencyValue.h"
+#include "documents/CurrencyValue.h"
 #include "documents/CustomDoc.h"
 #include "documents/CustomDocType.h"
 #include "documents/DocComponent.h"

@@ -1,6 +1,7 @@
 #include "documents/CacheLists.h"
 
 #include "documents/DocHelper.h"
+#include "documents/RecSetCells.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -10,27 +11,9 @@ std::unique_ptr<TAbstractRecordSet> DocListRecSet(const QString &Sql)
     return FDocHelper ? FDocHelper->CreateRecordSet(Sql) : nullptr;
 }
 
-namespace {
-
-int cellInt(TAbstractRecordSet *Rs, int Col)
-{
-    return Rs->FieldsCount() > Col ? VarToInt(Rs->GetFieldValue(Col), 0) : 0;
-}
-
-bool cellBool(TAbstractRecordSet *Rs, int Col)
-{
-    const QString t = TBiRecord::CellText(Rs, Col);
-    return !t.isEmpty() && t != QLatin1String("0");
-}
-
-Money cellMoney(TAbstractRecordSet *Rs, int Col)
-{
-    bool ok = false;
-    const Money m = Money::fromString(TBiRecord::CellText(Rs, Col).trimmed(), &ok);
-    return ok ? m : Money();
-}
-
-} // namespace
+using reccells::cellBool;
+using reccells::cellInt;
+using reccells::cellMoney;
 
 // ---- branch-bound lists ----------------------------------------------------------------
 

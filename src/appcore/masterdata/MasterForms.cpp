@@ -17,6 +17,7 @@
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
+#include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 
@@ -168,6 +169,24 @@ void TCurrency::CopyFields(const TAbstractBiNames *Src)
         FFactor = c->FFactor;
         FIsSystem = c->FIsSystem;
     }
+}
+
+bool TCurrency::UpdateDbFactor() const
+{
+    if (!Eng())
+        return false;
+    // The factor column keeps the rate scaled by 10,000, so every decimal is stored.
+    if (Eng()->ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE glob_currency SET Factor=$F WHERE CurId=$Id"),
+                                          QStringLiteral("$F,$Id"), {FFactor, GetId()}))
+        < 0)
+        return false;
+    try {
+        if (auto *cached = dynamic_cast<TCurrency *>(CacheManager().GetListByKey(10)->ItemById(GetId())))
+            cached->FFactor = FFactor;
+    } catch (const ECacheError &) {
+        // No currency list in this program: nothing cached to follow.
+    }
+    return true;
 }
 
 std::unique_ptr<TAbstractRecordSet> TCacheLstCurrency::CreateLoadRecSet()
@@ -643,19 +662,7 @@ void TCurrencyDlg::GetDlgData()
         FCurrency->SetFactor(f);
     FCurrencySet = true;
     if (FAutoUpdate)
-        UpdateDbFactor(c, FCurrency->Factor());
-}
-
-bool TCurrencyDlg::UpdateDbFactor(TCurrency *Cur, qint64 Factor)
-{
-    if (!Eng())
-        return false;
-    const bool ok = Eng()->ExecuteSimpleQuery(QStringLiteral("UPDATE glob_currency SET Factor=%1 WHERE CurId=%2")
-                                                  .arg(Factor)
-                                                  .arg(Cur->Id())) >= 0;
-    if (ok)
-        Cur->SetFactor(Factor);
-    return ok;
+        FCurrency->UpdateDbFactor();
 }
 
 // ---- registration ----------------------------------------------------------------------

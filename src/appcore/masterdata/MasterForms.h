@@ -33,6 +33,10 @@ public:
     void SetFactor(qint64 v) { FFactor = v; }
     bool IsSystem() const { return FIsSystem; }
     void SetIsSystem(bool v) { FIsSystem = v; }
+    // Writes this currency's factor (all four decimals) to the database; when that
+    // succeeded the cached currency of the same id takes it too. False when the statement
+    // failed: the cache is left as it was.
+    bool UpdateDbFactor() const;
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
@@ -150,7 +154,6 @@ protected:
 
 private:
     void ComboClick();
-    bool UpdateDbFactor(TCurrency *Cur, qint64 Factor);
 
     QCheckBox *FChk = nullptr;
     QComboBox *FCombo = nullptr;
