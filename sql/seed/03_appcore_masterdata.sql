@@ -5,11 +5,12 @@
 INSERT IGNORE INTO glob_currency (CurId, CurCode, CurNameA, CurNameL, Factor, IsSystem) VALUES
 (1, '1', 'ريال سعودي', 'Saudi Riyal', 10000, 1);
 
+-- The sales lists read salesmen as type 2, purchase men as 3 and cashiers as 5.
 INSERT IGNORE INTO glob_wtypes (WtypeId, WtypeCode, WtypeNameA, WtypeNameL, IsSystem) VALUES
-(1, '1', 'مندوب مبيعات', 'Salesman', 1),
-(2, '2', 'كاشير', 'Cashier', 1),
+(1, '1', 'موظف', 'Employee', 1),
+(2, '2', 'مندوب مبيعات', 'Salesman', 1),
 (3, '3', 'مندوب مشتريات', 'Purchase man', 1),
-(4, '4', 'موظف', 'Employee', 1);
+(5, '5', 'كاشير', 'Cashier', 1);
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NoCode',             0, 'من فضلك أدخل الكود', 'Please enter the code'),

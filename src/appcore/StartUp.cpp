@@ -158,6 +158,8 @@ void RunUpgradeSteps()
     auto run = [](const char *Name) { UpgradeSteps::Run(QLatin1String(Name)); };
     // Every save of a document marks its COMMIT in this table.
     run("TDoc.UpgradeCommitMarks");
+    // The tables of the money and party lists a company database of an older version lacks.
+    run("TAllSafesBankCacheList.UpgradeTables");
     run("TStoreModule.UpgradeDocDetVatSlice");
     run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");

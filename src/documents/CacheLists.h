@@ -142,6 +142,14 @@ private:
     bool FIsSystem = false;
 };
 
+// A worker as the sales documents see it: a salesman, cashier or purchase man with the
+// terms it gives its documents. The workers list holds its workers as these.
+class TCacheSalesMan : public TCacheWorker
+{
+public:
+    std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TCacheSalesMan>(); }
+};
+
 class TCacheListWorkers : public TCacheListBranchData
 {
 public:
@@ -156,7 +164,7 @@ public:
     void FillSubList(TBiRecordList &List, quint32 WorkerType);
 
 protected:
-    std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TCacheWorker>(); }
+    std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TCacheSalesMan>(); }
 };
 
 // Workers whose name in the search language matches the search text (the cache is

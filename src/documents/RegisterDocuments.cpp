@@ -3,6 +3,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "documents/CacheLists.h"
 #include "documents/CustomModule.h"
+#include "documents/MoneyLists.h"
 #include "documents/DocBasicData.h"
 #include "documents/DocTracking.h"
 #include "documents/DocType.h"
@@ -50,6 +51,7 @@ void registerDocuments()
     // message boxes.
     InstallUserPromptBoxes();
     RegisterDocCacheLists();
+    RegisterMoneyLists();
     InitializDocHelper();
     // Any part of the program opens a stored document by id through the openers of the
     // document windows.

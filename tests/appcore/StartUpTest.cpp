@@ -46,7 +46,8 @@ protected:
 // Every upgrade step of the modules, in the order the start-up runs them with all switches
 // on.
 const QStringList AllSteps = {
-    QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+    QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
+    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TStoreModule.UpgradeMasterData"),
     QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
@@ -184,7 +185,8 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
     ApplyTradeFlags();
     RunUpgradeSteps();
     EXPECT_EQ(UpgradeSteps::TakeRunLog(),
-              (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+              (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
+                           QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
                            QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
