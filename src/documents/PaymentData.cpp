@@ -11,6 +11,8 @@
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/ColumnSizes.h"
 
 using reccells::cellInt;
 using reccells::cellMoney;
@@ -259,8 +261,17 @@ void TPaymentData::LoadFromRecordSet(TAbstractRecordSet *Rs, int FirstCol)
 
 bool TPaymentData::Validate() const
 {
-    return FBankAccountId != 0 && !FTransactionNo.trimmed().isEmpty() && FTransactionNo.size() <= MaxTransactionNo
-           && FDate != 0 && FPmTypeId != 0 && FValue != Money();
+    if (FBankAccountId == 0 || FTransactionNo.trimmed().isEmpty() || FDate == 0 || FPmTypeId == 0 || FValue == Money())
+        return false;
+    // A number longer than its column would be cut without a word: refused instead.
+    TAbstractDbEngine *engine = FDocHelper ? FDocHelper->DbEngine() : nullptr;
+    if (engine && engine->Connected()) {
+        const TColumnLimit limit = ColumnSizes::Limit(engine, QStringLiteral("bnk_cards_payments"),
+                                                      QStringLiteral("CrdPaymentNo"));
+        if (limit.Length > 0)
+            return TextFits(FTransactionNo, limit);
+    }
+    return FTransactionNo.size() <= MaxTransactionNo;
 }
 
 bool TPaymentData::Save()

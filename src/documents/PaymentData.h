@@ -141,7 +141,8 @@ public:
     static bool DeletePayments(const QList<TPaymentData *> &Payments);
     static bool DeletePayments(const QList<quint32> &Ids);
 
-    // The longest transaction number the table keeps.
+    // The longest transaction number the table keeps (its column's limit is read from the
+    // database when there is one).
     static constexpr int MaxTransactionNo = 50;
 
     TOnModify OnModify;
