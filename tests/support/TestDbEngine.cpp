@@ -171,6 +171,14 @@ bool fail(const QString &What, TAbstractDbEngine &e)
     return false;
 }
 
+// Rows copied back and forth keep their ids: a row with id 0 in an AUTO_INCREMENT column
+// (a reserved kind, say) would otherwise be given a new id on the copy.
+QString keepZeroIds()
+{
+    return QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
+                          "'NO_AUTO_VALUE_ON_ZERO')");
+}
+
 // Runs the recipe into a new database and notes what it made.
 bool make(Kept &k, const Recipe &R)
 {
@@ -225,7 +233,7 @@ bool make(Kept &k, const Recipe &R)
             .toInt()
         > 0;
 
-    QStringList copy{QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
+    QStringList copy{keepZeroIds(), QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")
                          .arg(k.Snapshot)};
     for (const QString &t : std::as_const(k.Seeded))
         copy << QStringLiteral("CREATE TABLE `%1`.`%2` LIKE `%3`.`%2`").arg(k.Snapshot, t, k.Name)
@@ -244,7 +252,7 @@ bool restore(Kept &k)
     TEngineMySql &a = pool().admin();
     if (k.MakeAgain || shapeOf(a, k.Name) != k.Shape)
         return false;
-    QStringList script{QStringLiteral("SET FOREIGN_KEY_CHECKS=0")};
+    QStringList script{keepZeroIds(), QStringLiteral("SET FOREIGN_KEY_CHECKS=0")};
     for (const QString &t : std::as_const(k.Tables))
         script << QStringLiteral("DELETE FROM `%1`.`%2`").arg(k.Name, t);
     for (const QString &t : std::as_const(k.Seeded))
