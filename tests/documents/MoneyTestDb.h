@@ -19,14 +19,17 @@ inline Money M(const char *Text)
 class MoneyDbTest : public DocDbTest
 {
 protected:
+    QStringList SchemaFiles() const override
+    {
+        return DocDbTest::SchemaFiles() << QStringLiteral("sql/schema/05_documents_money.sql")
+                                        << QStringLiteral("sql/seed/03_appcore_masterdata.sql")
+                                        << QStringLiteral("sql/seed/05_documents_money.sql");
+    }
     void SetUp() override
     {
         DocDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *f : {"sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents_money.sql",
-                              "sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_money.sql"})
-            ASSERT_TRUE(RunSqlFile(*Engine, QString::fromLatin1(f))) << f;
         CacheManager().Reset();
         RegisterDocCacheLists();
         RegisterCacheList<TCacheLstCurrency>(QStringLiteral("TCacheLstCurrency"));
