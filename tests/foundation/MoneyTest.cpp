@@ -60,6 +60,16 @@ TEST(Money, OverflowRaisesInsteadOfWrapping)
     EXPECT_EQ(divRoundHalfEven(7, -2), -4);
     EXPECT_EQ(divRoundHalfEven(-5, -2), 2);
     EXPECT_EQ(divRoundHalfEven(5, 0), 0);
+    // The wide form: a product past 64 bits comes back in range, ties go to even on both
+    // signs, and a quotient past 64 bits is refused rather than cut.
+    const __int128 big = __int128(std::numeric_limits<qint64>::max()) * 10000;
+    EXPECT_EQ(divRoundHalfEven128(big, 10000), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(divRoundHalfEven128(-big - 5000, 10000), -std::numeric_limits<qint64>::max() - 1);
+    EXPECT_THROW(divRoundHalfEven128(big, 9999), EMoneyOverflow);
+    const struct { int a, b; qint64 q; } ties[] = {{5, 2, 2},   {7, 2, 4},   {-5, 2, -2}, {-7, 2, -4},
+                                                   {5, -2, -2}, {-7, -2, 4}, {5, 0, 0}};
+    for (const auto &t : ties)
+        EXPECT_EQ(divRoundHalfEven128(t.a, t.b), t.q) << t.a << "/" << t.b;
 }
 
 TEST(Money, TextRoundTripsTheWholeRange)
