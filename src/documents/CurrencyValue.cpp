@@ -11,11 +11,7 @@ constexpr quint32 CurrencyListKey = 10;
 // The cached currencies; none in a program that has not registered them.
 TCacheList *currencyList()
 {
-    try {
-        return CacheManager().GetListByKey(CurrencyListKey);
-    } catch (const ECacheError &) {
-        return nullptr;
-    }
+    return CacheManager().FindListByKey(CurrencyListKey);
 }
 
 Money ownFactor(const TCurrency *Cur)

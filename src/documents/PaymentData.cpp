@@ -167,12 +167,8 @@ TCacheSafe *TPaymentData::GetBankAccount() const
 {
     if (FBankAccountId == 0)
         return nullptr;
-    try {
-        auto *banks = dynamic_cast<TCacheListBankAccounts *>(CacheManager().GetListByKey(ckBankAccounts));
-        return banks ? dynamic_cast<TCacheSafe *>(banks->ItemById(FBankAccountId)) : nullptr;
-    } catch (const ECacheError &) {
-        return nullptr;
-    }
+    auto *banks = CacheManager().FindList<TCacheListBankAccounts>(ckBankAccounts);
+    return banks ? dynamic_cast<TCacheSafe *>(banks->ItemById(FBankAccountId)) : nullptr;
 }
 
 QString TPaymentData::GetBankName() const

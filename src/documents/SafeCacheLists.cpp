@@ -9,20 +9,6 @@ using reccells::cellBool;
 using reccells::cellInt;
 using reccells::cellMoney;
 
-namespace {
-
-template <class T>
-T *cachedList(quint32 Key)
-{
-    try {
-        return dynamic_cast<T *>(CacheManager().GetListByKey(Key));
-    } catch (const ECacheError &) {
-        return nullptr;
-    }
-}
-
-} // namespace
-
 // ---- safes and bank accounts ---------------------------------------------------------------
 
 void TCacheSafe::LoadFromRecordSet(TAbstractRecordSet *Rs)
@@ -73,7 +59,7 @@ TCacheListAllSafes::~TCacheListAllSafes()
 
 TAllSafesBankCacheList *TCacheListAllSafes::Src() const
 {
-    return cachedList<TAllSafesBankCacheList>(ckAllSafesBank);
+    return CacheManager().FindList<TAllSafesBankCacheList>(ckAllSafesBank);
 }
 
 int TCacheListAllSafes::Load()
@@ -114,7 +100,7 @@ void TExpense::LoadFromRecordSet(TAbstractRecordSet *Rs)
 
 TExpenseType *TExpense::ExpenseType() const
 {
-    auto *types = cachedList<TCacheExpenseTypeList>(ckExpenseTypes);
+    auto *types = CacheManager().FindList<TCacheExpenseTypeList>(ckExpenseTypes);
     return types ? dynamic_cast<TExpenseType *>(types->ItemById(FExpenseTypeId)) : nullptr;
 }
 
@@ -185,7 +171,7 @@ int TSubExpensesList::DoLoad(quint32 ExpTypeId)
     FExpTypeId = ExpTypeId;
     Clear();
     SetOwnsObjects(true);
-    auto *expenses = cachedList<TCacheExpensesList>(ckExpenses);
+    auto *expenses = CacheManager().FindList<TCacheExpensesList>(ckExpenses);
     if (!expenses)
         return 0;
     expenses->EnsureLoaded();
@@ -218,7 +204,7 @@ bool TSubExpensesList::DoSave()
             return false;
     }
     // The cache follows only what was committed.
-    if (auto *expenses = cachedList<TCacheExpensesList>(ckExpenses))
+    if (auto *expenses = CacheManager().FindList<TCacheExpensesList>(ckExpenses))
         for (int i = 0; i < Count(); ++i)
             if (auto *cached = dynamic_cast<TExpense *>(expenses->ItemById(GetItems(i)->Id())))
                 cached->SetPrevFund(GetItems(i)->PrevFund());

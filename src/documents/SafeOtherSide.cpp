@@ -16,16 +16,6 @@ std::function<bool(quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows, co
 namespace {
 
 template <class T>
-T *cachedList(quint32 Key)
-{
-    try {
-        return dynamic_cast<T *>(CacheManager().GetListByKey(Key));
-    } catch (const ECacheError &) {
-        return nullptr;
-    }
-}
-
-template <class T>
 std::unique_ptr<TBiRecord> newKind()
 {
     auto k = std::make_unique<T>();
@@ -156,7 +146,7 @@ std::unique_ptr<TBiRecordSearchList> TSafeOtherSideSafeBase::CreateSearchList()
 bool TSafeOtherSideSafeBase::DoLoadItem(quint32 Id)
 {
     FSrchResult = nullptr;
-    auto *all = cachedList<TAllSafesBankCacheList>(ckAllSafesBank);
+    auto *all = CacheManager().FindList<TAllSafesBankCacheList>(ckAllSafesBank);
     TCacheSafe *s = all ? all->SafeById(Id) : nullptr;
     if (!s || s->SafeType() != SafeType())
         return false;
@@ -167,7 +157,7 @@ bool TSafeOtherSideSafeBase::DoLoadItem(quint32 Id)
 bool TSafeOtherSideSafeBase::DoSearchByCode(const QString &Code)
 {
     FSrchResult = nullptr;
-    auto *all = cachedList<TAllSafesBankCacheList>(ckAllSafesBank);
+    auto *all = CacheManager().FindList<TAllSafesBankCacheList>(ckAllSafesBank);
     if (!all)
         return false;
     all->EnsureLoaded();
@@ -228,7 +218,7 @@ std::unique_ptr<TBiRecord> TSafeOtherSideTypeExpenses::NewInstance() const
 
 TCacheExpensesList *TSafeOtherSideTypeExpenses::SrcList()
 {
-    return cachedList<TCacheExpensesList>(ckExpenses);
+    return CacheManager().FindList<TCacheExpensesList>(ckExpenses);
 }
 
 std::unique_ptr<TBiRecordSearchList> TSafeOtherSideTypeExpenses::CreateSearchList()
@@ -285,14 +275,14 @@ std::unique_ptr<TBiRecordSearchList> TSafeOtherSideTypeWorkers::CreateSearchList
 
 bool TSafeOtherSideTypeWorkers::DoLoadItem(quint32 Id)
 {
-    auto *workers = cachedList<TCacheListWorkers>(ckWorkers);
+    auto *workers = CacheManager().FindList<TCacheListWorkers>(ckWorkers);
     FSrchResult = workers ? workers->GetByIds(Id) : nullptr;
     return FSrchResult != nullptr;
 }
 
 bool TSafeOtherSideTypeWorkers::DoSearchByCode(const QString &Code)
 {
-    auto *workers = cachedList<TCacheListWorkers>(ckWorkers);
+    auto *workers = CacheManager().FindList<TCacheListWorkers>(ckWorkers);
     FSrchResult = workers ? workers->ItemByCode(Code) : nullptr;
     return FSrchResult != nullptr;
 }
@@ -325,7 +315,7 @@ int TSafesSearchList::DoLoad()
     Clear();
     SetOwnsObjects(false);
     if (!TempList) {
-        auto *all = cachedList<TAllSafesBankCacheList>(ckAllSafesBank);
+        auto *all = CacheManager().FindList<TAllSafesBankCacheList>(ckAllSafesBank);
         if (!all)
             return 0;
         TempList = std::make_unique<TBiRecordList>();
@@ -348,7 +338,7 @@ int TExpenseSearchList::DoLoad()
     Clear();
     SetOwnsObjects(false);
     if (!TempList)
-        TempList = cachedList<TCacheExpensesList>(ckExpenses);
+        TempList = CacheManager().FindList<TCacheExpensesList>(ckExpenses);
     if (!TempList)
         return 0;
     TempList->EnsureLoaded();

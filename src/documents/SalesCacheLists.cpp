@@ -258,13 +258,8 @@ TCacheListSalesMenBase::~TCacheListSalesMenBase()
 
 TCacheListWorkers *TCacheListSalesMenBase::SrcList()
 {
-    if (!FSrcList) {
-        try {
-            FSrcList = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
-        } catch (const ECacheError &) {
-            FSrcList = nullptr;
-        }
-    }
+    if (!FSrcList)
+        FSrcList = CacheManager().FindList<TCacheListWorkers>(ckWorkers);
     return FSrcList;
 }
 

@@ -594,7 +594,7 @@ int TCacheManager::IndexOfKey(TUserDataType Id) const
     return -1;
 }
 
-TCacheList *TCacheManager::GetListByKey(quint32 Key)
+TCacheList *TCacheManager::FindListByKey(quint32 Key)
 {
     const int i = IndexOfKey(Key);
     if (i >= 0)
@@ -602,6 +602,13 @@ TCacheList *TCacheManager::GetListByKey(quint32 Key)
     for (const TCacheListClass &c : FClassList)
         if (c.CacheKey == Key)
             return MakeList(c);
+    return nullptr;
+}
+
+TCacheList *TCacheManager::GetListByKey(quint32 Key)
+{
+    if (TCacheList *l = FindListByKey(Key))
+        return l;
     throw ECacheError(QStringLiteral("No Registered class for type : %1").arg(Key));
 }
 

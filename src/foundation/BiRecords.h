@@ -436,6 +436,14 @@ public:
     // The list of that key, made (empty; it loads on first access) the first time.
     // Raises "No Registered class for type : <key>" for a key nobody registered.
     TCacheList *GetListByKey(quint32 Key);
+    // The same, or null for a key nobody registered (a program without that list).
+    TCacheList *FindListByKey(quint32 Key);
+    // The list of that key as a T; null when none is registered or it is no T.
+    template <class T>
+    T *FindList(quint32 Key)
+    {
+        return dynamic_cast<T *>(FindListByKey(Key));
+    }
     TCacheList *GetListByDbId(TUserDataType Id);
     int IndexOfKey(quint32 Key) const;
     int IndexOfKey(TUserDataType Id) const;

@@ -180,12 +180,10 @@ bool TCurrency::UpdateDbFactor() const
                                           QStringLiteral("$F,$Id"), {FFactor, GetId()}))
         < 0)
         return false;
-    try {
-        if (auto *cached = dynamic_cast<TCurrency *>(CacheManager().GetListByKey(10)->ItemById(GetId())))
+    // No currency list in this program: nothing cached to follow.
+    if (TCacheList *l = CacheManager().FindListByKey(10))
+        if (auto *cached = dynamic_cast<TCurrency *>(l->ItemById(GetId())))
             cached->FFactor = FFactor;
-    } catch (const ECacheError &) {
-        // No currency list in this program: nothing cached to follow.
-    }
     return true;
 }
 

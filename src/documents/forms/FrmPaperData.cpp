@@ -23,11 +23,7 @@ QString Tx(TLangOption Lang, const char *Latin, const char *Arabic)
 
 TCacheListBankAccounts *bankAccounts()
 {
-    try {
-        return dynamic_cast<TCacheListBankAccounts *>(CacheManager().GetListByKey(ckBankAccounts));
-    } catch (const ECacheError &) {
-        return nullptr;
-    }
+    return CacheManager().FindList<TCacheListBankAccounts>(ckBankAccounts);
 }
 
 } // namespace

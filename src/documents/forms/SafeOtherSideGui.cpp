@@ -22,11 +22,7 @@ bool canTakeFocus(QWidget *W)
 TSafeOtherSideGui::TSafeOtherSideGui(TMultiColComboBoxFull *Combo, QLineEdit *Edt, QAbstractButton *Btn)
     : FCombo(Combo), FEdt(Edt), FBtn(Btn)
 {
-    try {
-        FLstOtherSideType = dynamic_cast<TSafeOtherSideTypeList *>(CacheManager().GetListByKey(ckOtherSideTypes));
-    } catch (const ECacheError &) {
-        FLstOtherSideType = nullptr;
-    }
+    FLstOtherSideType = CacheManager().FindList<TSafeOtherSideTypeList>(ckOtherSideTypes);
     if (FLstOtherSideType)
         FLstOtherSideType->EnsureLoaded();
     if (FEdt) {

@@ -20,13 +20,7 @@ void TGnrl_FrmUserSafesX::SetSafeType(TSafeType Value)
     Label1->setText(banks ? (arabic ? QStringLiteral("الحساب البنكي") : QStringLiteral("Bank account"))
                           : (arabic ? QStringLiteral("الخزينة") : QStringLiteral("Safe")));
     TBiRecordStrings lines;
-    TAllSafesBankCacheList *all = nullptr;
-    try {
-        all = dynamic_cast<TAllSafesBankCacheList *>(CacheManager().GetListByKey(ckAllSafesBank));
-    } catch (const ECacheError &) {
-        all = nullptr;
-    }
-    if (all) {
+    if (auto *all = CacheManager().FindList<TAllSafesBankCacheList>(ckAllSafesBank)) {
         TBiRecordList ofType;
         all->FillSubList(ofType, Value);
         ofType.FillStrings(lines, Lang());
