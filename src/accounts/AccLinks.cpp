@@ -155,6 +155,12 @@ bool TAccLinksEngine::TableHaveBranch(const QString &TableName)
     return v.isValid() && v.toInt() > 0;
 }
 
+// The rows of the linked items a branch sees: its own and those of every branch (0).
+QString TAccLinksEngine::ItemBranchCond(const QString &Prefix, int BranchId)
+{
+    return QStringLiteral(" AND ((%1BranchId=0) OR (%1BranchId=%2))").arg(Prefix, QString::number(BranchId));
+}
+
 QString TAccLinksEngine::LinkBranchCond(const TAccLinkType *Kind, int BranchId, const QString &Alias)
 {
     if (!Kind->UseBranchCond || BranchId <= 0 || !TableHaveBranch(Kind->LinkTable))
@@ -169,7 +175,7 @@ int TAccLinksEngine::LoadListLinkNames(TSimpleStringList &List, const TAccLinkTy
         return 0;
     QString filter = Kind->OtherFilter;
     if (Kind->UseBranchCond && BranchId > 0 && TableHaveBranch(Kind->TableName))
-        filter += QStringLiteral(" AND (BranchId=%1)").arg(BranchId);
+        filter += ItemBranchCond(QString(), BranchId);
     if (filter.trimmed().startsWith(QLatin1String("AND"), Qt::CaseInsensitive))
         filter = filter.trimmed().mid(3);
     const QString sql =
@@ -230,7 +236,7 @@ int TAccLinksEngine::LoadListLinkIds(TAccLinks &List, const TAccLinkType *Kind, 
                                ? QStringLiteral(" AND (BranchId=%1)").arg(BranchId)
                                : QString();
     const QString bcond2 = perBranch && TableHaveBranch(Kind->TableName)
-                               ? QStringLiteral(" AND (%1.BranchId=%2)").arg(Ident(Kind->TableName)).arg(BranchId)
+                               ? ItemBranchCond(Ident(Kind->TableName) + QLatin1Char('.'), BranchId)
                                : QString();
     // The link rows are read in a derived table of their own, so that the item table's
     // columns in the filter and the order (BranchId among them) are never ambiguous.
@@ -259,7 +265,7 @@ bool TAccLinksEngine::CheckAccountLinkItem(QList<qint64> &Ids, const TAccLinkTyp
                                ? QStringLiteral(" AND (BranchId=%1)").arg(BranchId)
                                : QString();
     const QString bcond2 = Kind->UseBranchCond && TableHaveBranch(Kind->TableName)
-                               ? QStringLiteral(" AND (%1.BranchId=%2)").arg(Ident(Kind->TableName)).arg(BranchId)
+                               ? ItemBranchCond(Ident(Kind->TableName) + QLatin1Char('.'), BranchId)
                                : QString();
     // The link table's branch belongs to the join: in the outer condition it would drop
     // every item without a link, the very items this check is for.

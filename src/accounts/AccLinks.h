@@ -104,6 +104,8 @@ public:
 private:
     // The branch condition on the link table, when the kind keeps links per branch there.
     QString LinkBranchCond(const TAccLinkType *Kind, int BranchId, const QString &Alias = QString());
+    // " AND ((<Prefix>BranchId=0) OR (<Prefix>BranchId=B))": a branch sees the items of every branch too.
+    static QString ItemBranchCond(const QString &Prefix, int BranchId);
 };
 
 // Kinds of the sales side (1 customers, 2 sales documents, 7 deductions, 14 taxes), of the

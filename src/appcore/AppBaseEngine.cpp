@@ -324,7 +324,8 @@ qint64 TAppBaseEngine::NewAutoInc64(int BranchId, const QString &TableName, cons
 
 qint64 MakeNewId(const QString &Table, const QString &IdFld, int BranchId, int CodeLen)
 {
-    if (BranchId <= 0 || !AppEngine || CodeLen < 1)
+    // Branch 0 is every branch: its rows get codes of their own ("100..."), like any branch.
+    if (BranchId < 0 || !AppEngine || CodeLen < 1)
         return 0;
     // "1" followed by the branch in (at least) two digits.
     const qint64 prefix = QStringLiteral("1%1").arg(BranchId, 2, 10, QLatin1Char('0')).toLongLong();

@@ -144,8 +144,9 @@ extern TAppEngine *AppEngine;
 // administration engine.
 extern std::function<bool(const QString &FullName)> FAppCreateDb;
 
-// New codes of "1", the branch in two digits and CodeLen digits; 0 for BranchId <= 0,
-// a serial that would overflow CodeLen digits, or a failure. Race-free like NewAutoInc.
+// New codes of "1", the branch in two digits and CodeLen digits (branch 0, every branch,
+// included); 0 for a negative branch, a serial that would overflow CodeLen digits, or a
+// failure. Race-free like NewAutoInc.
 qint64 MakeNewId(const QString &Table, const QString &IdFld, int BranchId, int CodeLen);
 qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId);
 

@@ -47,15 +47,18 @@ void TCacheBranch::LoadFromRecordSet(TAbstractRecordSet *Rs)
     FDefCustId = quint32(cellInt(Rs, 4));
     if (FDefCustId != 0 || GetId() == 0 || !FDocHelper)
         return;
-    // The branch's first customer that is not also a supplier becomes its default.
+    // The branch's first customer that is not also a supplier becomes its default; a
+    // customer of every branch (0) when the branch has none of its own.
     const QVariant v = FDocHelper->GetValue(
-        QStringLiteral("SELECT CustId FROM sal_customers WHERE BranchId=%1  AND IsCustomer=1 AND IsSupplier=0 LIMIT 1")
+        QStringLiteral("SELECT CustId FROM sal_customers WHERE ((BranchId=0) OR (BranchId=%1))  AND IsCustomer=1 AND "
+                       "IsSupplier=0 ORDER BY (BranchId=%1) DESC, CustId LIMIT 1")
             .arg(GetId()));
     const quint32 cust = VarToIdx(v);
     if (cust == 0)
         return;
     if (FDocHelper->ExecuteSimpleQuery(
-            QStringLiteral("UPDATE admn_branches SET DefCustomer=%1 WHERE BranchId=%2").arg(cust).arg(GetId()))
+            QStringLiteral("UPDATE admn_branches SET DefCustomer=%1 WHERE BranchId=%2").arg(QString::number(cust),
+                                                                                             QString::number(GetId())))
         >= 0)
         FDefCustId = cust;
 }
@@ -131,7 +134,8 @@ void TCacheListWorkers::LoadSubList(std::unique_ptr<TBiRecordList> &List, quint3
     CheckCount();
     for (int i = 0; i < Count(); ++i) {
         TCacheWorker *w = GetItems2(i);
-        if (w && w->WorkerType() == WorkerType && w->BranchId() == BranchId)
+        // A worker of every branch (0) works in each of them.
+        if (w && w->WorkerType() == WorkerType && (w->BranchId() == BranchId || w->BranchId() == 0))
             List->Add(w);
     }
 }

@@ -81,6 +81,7 @@ public:
     void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TCacheBranch>(); }
     quint32 DefCustId() const { return FDefCustId; }
+    void SetDefCustId(quint32 Value) { FDefCustId = Value; }
     static void SetBranchSaleRegion(quint32 BranchId, quint32 RegionId);
 
 protected:
@@ -157,8 +158,8 @@ public:
     QString GetSql() const override;
     TCacheWorker *GetByIds(quint32 Id) { return static_cast<TCacheWorker *>(GetItemsByIds(Id)); }
     TCacheWorker *GetItems2(int Index) { return static_cast<TCacheWorker *>(GetItems(Index)); }
-    // A new list, not owning its items, of the cached workers of that type and branch, in
-    // cache order; the list passed in goes.
+    // A new list, not owning its items, of the cached workers of that type working in that
+    // branch (its own and those of every branch, 0), in cache order; the list passed in goes.
     void LoadSubList(std::unique_ptr<TBiRecordList> &List, quint32 WorkerType, quint32 BranchId);
     // Empties List and adds the cached workers of that type of every branch.
     void FillSubList(TBiRecordList &List, quint32 WorkerType);

@@ -1,6 +1,7 @@
 // Account links: the kinds' registry, link rows per branch, the check of unlinked items
 // and the linking of new customers and suppliers to their default accounts.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "AccountsTestDb.h"
@@ -60,7 +61,8 @@ protected:
                                       "CustCode VARCHAR(30), CustNameA VARCHAR(100), CustNameL VARCHAR(100), "
                                       "CustMainType TINYINT NOT NULL DEFAULT 1, BranchId INT UNSIGNED NOT NULL DEFAULT 1)")),
                   0);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO sal_customers VALUES (1,'C1','أحمد','Ahmad',1,1), (2,'C2','بكر','Bakr',1,1), "
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, CustMainType, "
+                                      "BranchId) VALUES (1,'C1','أحمد','Ahmad',1,1), (2,'C2','بكر','Bakr',1,1), "
                                       "(3,'C3','جمال','Jamal',1,2), (4,'S1','مورد','Supplier',2,1)")),
                   4);
         Helper->WorkUser().UserBranch = 1;
@@ -118,6 +120,34 @@ TEST_F(AccLinks, LinkRowsAreKeptPerBranchAndStaleOnesAreDropped)
     ASSERT_GE(Exec(QStringLiteral("DELETE FROM acc_dalil WHERE AccountId=%1").arg(Receivables)), 1);
     EXPECT_EQ(e.GetLinkItemAccount(1, 1, 2), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_acc_customer WHERE CustId=2")), QStringLiteral("0"));
+}
+
+// A customer of every branch (0) is linked per branch like the branch's own customers: it is
+// in each branch's list and in each branch's check of unlinked customers.
+TEST_F(AccLinks, ACustomerOfEveryBranchIsLinkedInEachBranch)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, CustMainType, "
+                                  "BranchId) VALUES (5,'C5','دائم','Everywhere',1,0)")),
+              1);
+    TAccLinksEngine e;
+    const TAccLinkType *cust = LinkIdToLinkObject(1);
+    ASSERT_TRUE(cust);
+    TSimpleStringList names;
+    EXPECT_EQ(e.LoadListLinkNames(names, cust, 2), 2);
+    EXPECT_GE(names.IndexOf(QStringLiteral("Everywhere")), 0);
+    TAccLinks links;
+    ASSERT_EQ(e.LoadListLinkIds(links, cust, 2), 2);
+    EXPECT_TRUE(links[0].OtherId == 5 || links[1].OtherId == 5);
+    QList<qint64> ids;
+    EXPECT_TRUE(e.CheckAccountLinkItem(ids, cust, 2));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<qint64>{3, 5}));
+    ASSERT_TRUE(e.SetLinkItemAccount(1, int(Receivables), 2, 5));
+    EXPECT_TRUE(e.CheckAccountLinkItem(ids, cust, 2));
+    EXPECT_EQ(ids, QList<qint64>{3});
+    // Branch 1 has its link of its own still to make.
+    EXPECT_TRUE(e.CheckAccountLinkItem(ids, cust, 1));
+    EXPECT_TRUE(ids.contains(5));
 }
 
 TEST_F(AccLinks, ANewCustomerGetsASubAccountOfTheDefaultAndIsRenamedLater)

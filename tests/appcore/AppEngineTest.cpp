@@ -81,9 +81,11 @@ TEST_F(EngineDb, MakeNewIdCodes)
     EXPECT_EQ(MakeNewId(QStringLiteral("t_ids"), QStringLiteral("Id"), 3, 7), 1030000001);
     Exec(QStringLiteral("INSERT INTO t_ids VALUES (1030000001,'a')"));
     EXPECT_EQ(GetNewId(QStringLiteral("t_ids"), QStringLiteral("Id"), 3), 1030000002);
-    // Branch 0 gives 0 without a statement.
+    // Branch 0 (every branch) has its own series; a negative branch gives 0 without a
+    // statement.
+    EXPECT_EQ(MakeNewId(QStringLiteral("t_ids"), QStringLiteral("Id"), 0, 7), 1000000001);
     const int before = Engine->LastErrorNo();
-    EXPECT_EQ(MakeNewId(QStringLiteral("no_such_table"), QStringLiteral("Id"), 0, 7), 0);
+    EXPECT_EQ(MakeNewId(QStringLiteral("no_such_table"), QStringLiteral("Id"), -1, 7), 0);
     EXPECT_EQ(Engine->LastErrorNo(), before);
 }
 
