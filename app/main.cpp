@@ -35,6 +35,7 @@
 #include "stores/RegisterStores.h"
 #include "stores/forms/UserStores.h"
 #include "accounts/RegisterAccounts.h"
+#include "trade/RegisterTrade.h"
 #include "einvoice/RegisterEinvoice.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
@@ -211,6 +212,7 @@ int main(int argc, char *argv[])
     registerDocuments();
     registerStores();
     registerAccounts();
+    registerTrade();
     registerEinvoice();
 
     QCommandLineParser parser;

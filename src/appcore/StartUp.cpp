@@ -160,6 +160,8 @@ void RunUpgradeSteps()
     run("TDoc.UpgradeCommitMarks");
     // The tables of the money and party lists a company database of an older version lacks.
     run("TAllSafesBankCacheList.UpgradeTables");
+    // Customers and suppliers, the sales header and its side lists.
+    run("TSalePurchModule.UpgradeTables");
     run("TStoreModule.UpgradeDocDetVatSlice");
     run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");

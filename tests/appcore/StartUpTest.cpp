@@ -47,7 +47,7 @@ protected:
 // on.
 const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
-    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+    QStringLiteral("TSalePurchModule.UpgradeTables"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TStoreModule.UpgradeMasterData"),
     QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
@@ -186,6 +186,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
     RunUpgradeSteps();
     EXPECT_EQ(UpgradeSteps::TakeRunLog(),
               (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
+                           QStringLiteral("TSalePurchModule.UpgradeTables"),
                            QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),

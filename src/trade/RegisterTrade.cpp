@@ -1,0 +1,10 @@
+#include "trade/RegisterTrade.h"
+
+#include "trade/Customer.h"
+#include "trade/SalePurchModule.h"
+
+void registerTrade()
+{
+    RegisterCustomers();
+    RegisterSalePurchModule();
+}

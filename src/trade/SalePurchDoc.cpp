@@ -1,0 +1,623 @@
+#include "trade/SalePurchDoc.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "documents/SalesCacheLists.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/VarConvert.h"
+#include "foundation/config/LocalConfig.h"
+#include "stores/ItemProps.h"
+#include "trade/Customer.h"
+#include "trade/SalePurchModule.h"
+#include "trade/TradeMoney.h"
+#include "trade/TradeSql.h"
+
+using namespace trademoney;
+
+namespace {
+
+bool localSet(const QString &Key)
+{
+    return AppLocalConfig && AppLocalConfig->Values(Key) == QStringLiteral("1");
+}
+
+// Reads up to Max ids from the front of a comma-separated list.
+void readIds(QString Text, std::vector<quint32> &Ids, int Max)
+{
+    Ids.clear();
+    while (!Text.trimmed().isEmpty() && int(Ids.size()) < Max) {
+        const int v = GetBoundValueI(Text, QStringLiteral(","), 0);
+        if (v > 0)
+            Ids.push_back(quint32(v));
+    }
+}
+
+} // namespace
+
+// ---- TSalePurchDocType -----------------------------------------------------------------------
+
+void TSalePurchDocType::LoadExternalOptions()
+{
+    TStoreDocType::LoadExternalOptions();
+    TSimpleStringList &data = GetMoreDataList();
+    readIds(data.Values(QStringLiteral("adds")), FAdds, MaxAddsCuts);
+    readIds(data.Values(QStringLiteral("cuts")), FCuts, MaxAddsCuts);
+}
+
+void TSalePurchDocType::GetNewDocCode(QString &Code)
+{
+    if (DocCounterType() == dctBranch)
+        GetNewDocCode_DocType_Branch(Code);
+    else
+        GetNewDocCode_DocType(Code);
+}
+
+bool TSalePurchDocType::UpdateDocCounter()
+{
+    return DocCounterType() == dctBranch ? UpdateDocCounter_DocType_Branch() : UpdateDocCounter_DocType();
+}
+
+// ---- TSalePurchDetItem -----------------------------------------------------------------------
+
+TSalePurchDoc *TSalePurchDetItem::Doc() const
+{
+    return dynamic_cast<TSalePurchDoc *>(TStoreDetItem::Doc());
+}
+
+TSalePurchDocDetails *TSalePurchDetItem::Owner() const
+{
+    return static_cast<TSalePurchDocDetails *>(Details());
+}
+
+TSalePurchDocType *TSalePurchDetItem::MyTypeData() const
+{
+    TSalePurchDoc *d = Doc();
+    return d ? d->TypeData() : nullptr;
+}
+
+bool TSalePurchDetItem::MyUseVat() const
+{
+    TSalePurchDoc *d = Doc();
+    return d ? d->GetUseVat() : TStoreDetItem::MyUseVat();
+}
+
+Money TSalePurchDetItem::GetNetDisplayValue() const
+{
+    const Money v = GetQtyValue();
+    TSalePurchDoc *d = Doc();
+    return d && d->GetDiscountOnTotal() ? v : v - GetDirDiscTot();
+}
+
+bool TSalePurchDetItem::LoadCharacteristics()
+{
+    const bool ok = TStoreDetItem::LoadCharacteristics();
+    if (FVat > Money()) {
+        // The category of exactly that percent; the standard one when none has it.
+        TCacheVAT *vat = nullptr;
+        if (TSalePurchDoc *d = Doc())
+            if (TCacheListVAT *list = d->GetCacheLstVAT())
+                vat = list->ItemByPercent(FVat);
+        FVatSlicId = qint16(vat ? int(vat->GetId()) : VatIdStandard);
+    }
+    return ok;
+}
+
+namespace {
+
+// Whether the grid of the line's document shows a first discount column.
+bool showsDiscount1(TStoreDoc *Doc)
+{
+    return Doc && (Doc->GridVisibleCols().Discount1 || Doc->GridVisibleCols().Discount1P);
+}
+
+} // namespace
+
+void TSalePurchDetItem::SetItemValue(Money Value)
+{
+    // A value typed on a line without a quantity has nothing to divide by.
+    if (GetUnitQty() == Money())
+        return;
+    TSalePurchDoc *d = Doc();
+    // A line without VAT takes the value as it is, also where prices include VAT.
+    if (d && d->GetVatInPrice() && GetVat() != 0) {
+        SetItemValueAfterVat(Value);
+        return;
+    }
+    if (showsDiscount1(d)) {
+        // Quantity and price stay; the discount takes the difference.
+        SetDirDisc1(GetQtyValue() - Value);
+        return;
+    }
+    SetItemPrice(Div(GetDirDiscTot() + Value, GetUnitQty()).toDouble());
+}
+
+void TSalePurchDetItem::SetItemValueAfterVat(Money Value)
+{
+    if (GetUnitQty() == Money())
+        return;
+    TSalePurchDoc *d = Doc();
+    const Money p = MyUseVat() ? FVat : Money();
+    if (p == Money()) {
+        // No VAT on the line: the value before VAT is the value.
+        if (showsDiscount1(d))
+            SetDirDisc1(GetQtyValue() - Value);
+        else
+            SetItemPrice(Div(GetDirDiscTot() + Value, GetUnitQty()).toDouble());
+        return;
+    }
+    Money a = Value;
+    if (d && d->GetVatInPrice()) {
+        const Money factor = Money::fromRaw(Money::Scale) + Div(p, Whole(100));
+        a = CurRound(Div(Value, factor));
+    }
+    if (showsDiscount1(d)) {
+        SetDirDisc2(Money());
+        SetDirDisc1(GetQtyValue() - a);
+    } else {
+        SetItemPrice(Div(GetDirDiscTot() + a, GetUnitQty()).toDouble());
+    }
+    // The line's VAT is what the typed value holds beyond its value before VAT.
+    const Money n = GetQtyValue() - GetDirDiscTot();
+    SetVatValue(Value - n);
+}
+
+Money TSalePurchDetItem::GetValueBeforeVat() const
+{
+    return GetNetValue();
+}
+
+Money TSalePurchDetItem::GetValueAfterVat() const
+{
+    return GetValueBeforeVat() + VatValue();
+}
+
+Money TSalePurchDetItem::GetValueBeforeDiscount() const
+{
+    return GetQtyValue();
+}
+
+void TSalePurchDetItem::SetConsumerPrice(Money Value)
+{
+    if (Value == FSPrice)
+        return;
+    FSPrice = Value;
+    if (!FIsLoading)
+        FModified = true;
+}
+
+void TSalePurchDetItem::QuietSetVat(Money Percent, int VatSlicId)
+{
+    FVat = Percent;
+    FVatSlicId = qint16(VatSlicId);
+    FVatValue = Money();
+}
+
+// ---- TSalePurchDocDetails --------------------------------------------------------------------
+
+TSalePurchDoc *TSalePurchDocDetails::Doc() const
+{
+    return dynamic_cast<TSalePurchDoc *>(StoreDoc());
+}
+
+std::unique_ptr<TCollectionDocChild> TSalePurchDocDetails::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TSalePurchDetItem>(this, Values);
+}
+
+void TSalePurchDocDetails::OnChildModified(TDocChild *Child, bool Notify)
+{
+    TStoreDocDetails::OnChildModified(Child, Notify);
+    if (!Notify || IsLoading() || FStopNotify)
+        return;
+    TSalePurchDoc *d = Doc();
+    if (!d)
+        return;
+    auto *line = dynamic_cast<TSalePurchDetItem *>(Child);
+    if (TPurchSalesData *h = d->SalesData()) {
+        h->SetModifiedDet(line);
+        NotifyFriend(h, dcaChildModify);
+    }
+    if (TCeramicData *c = d->CeramicData())
+        NotifyFriend(c, dcaChildModify);
+}
+
+TStoreDetItem *TSalePurchDocDetails::DoCopyItem(TStoreDetItem *Source)
+{
+    TStoreDetItem *copy = TStoreDocDetails::DoCopyItem(Source);
+    auto *line = dynamic_cast<TSalePurchDetItem *>(copy);
+    if (!line || !Source)
+        return copy;
+    line->QuietSetVatValue(Source->VatValue());
+    TSalePurchDoc *d = Doc();
+    if (d && d->IsReturnDoc()) {
+        const double qty = (Source->UnitQty() + Source->BonusQty()).toDouble() * Source->UnitFactor();
+        line->SetSourceLine(Source->DetId(), int(std::llround(qty)));
+    }
+    return copy;
+}
+
+void TSalePurchDocDetails::AfterAddItem(TStoreDetItem *Line)
+{
+    TSalePurchDoc *d = Doc();
+    if (!d || !Line || Count() != 1 || !d->VatFixedForInvoice())
+        return;
+    if (TPurchSalesData *h = d->SalesData())
+        if (h->VatPercent() < Money())
+            h->SetVatPercentValue(Line->VatPercent());
+}
+
+Money TSalePurchDocDetails::GetDirctDiscount() const
+{
+    Money s;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->IsReal())
+            s += Items(i)->DirDiscTot();
+    return s;
+}
+
+Money TSalePurchDocDetails::GetDirctDiscount1() const
+{
+    Money s;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->IsReal())
+            s += Items(i)->DirDisc1();
+    return s;
+}
+
+Money TSalePurchDocDetails::GetDirctDiscount2() const
+{
+    Money s;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->IsReal())
+            s += Items(i)->DirDisc2();
+    return s;
+}
+
+Money TSalePurchDocDetails::Share(Money Amount, Money Value, Money Total)
+{
+    return Total > Money() ? MulDiv(Amount, Value, Total) : Money();
+}
+
+void TSalePurchDocDetails::SetDirctDiscount1(Money Discount, Money Total)
+{
+    const Money discount = CurRound(Discount);
+    const bool stop = FStopNotify;
+    FStopNotify = true;
+    Money given;
+    TSalePurchDetItem *last = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        TSalePurchDetItem *l = Items(i);
+        if (!l->IsReal())
+            continue;
+        l->SetDirDisc1(Share(discount, l->QtyValue(), Total));
+        given += l->DirDisc1();
+        last = l;
+    }
+    // What rounding left goes to the last real line (a note line after it has no value to
+    // carry it); with nothing to share by there is no remainder to give.
+    if (last && Total > Money() && given != discount)
+        last->SetDirDisc1(last->DirDisc1() + discount - given);
+    FStopNotify = stop;
+}
+
+void TSalePurchDocDetails::SetDirctDiscount2(Money Amount, Money Total)
+{
+    const bool stop = FStopNotify;
+    FStopNotify = true;
+    for (int i = 0; i < Count(); ++i)
+        if (TSalePurchDetItem *l = Items(i); l->IsReal())
+            l->SetDirDisc2(Share(Amount, l->QtyValue(), Total));
+    FStopNotify = stop;
+}
+
+void TSalePurchDocDetails::SetItemsCuts(Money Amount, Money Total)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TSalePurchDetItem *l = Items(i); l->IsReal())
+            l->QuietSetItemCuts(Share(Amount, l->QtyValue(), Total));
+}
+
+void TSalePurchDocDetails::SetItemsAdds(Money Amount, Money Total)
+{
+    const bool stop = FStopNotify;
+    FStopNotify = true;
+    for (int i = 0; i < Count(); ++i)
+        if (TSalePurchDetItem *l = Items(i); l->IsReal())
+            l->SetItemAdds(Share(Amount, l->QtyValue(), Total));
+    FStopNotify = stop;
+}
+
+void TSalePurchDocDetails::SetRoundDiscount(Money Amount, Money Total)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TSalePurchDetItem *l = Items(i); l->IsReal())
+            l->QuietSetRoundDisc(Share(Amount, l->QtyValue(), Total));
+}
+
+void TSalePurchDocDetails::SetItemsVAT(Money Amount, Money Total)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TSalePurchDetItem *l = Items(i); l->IsReal())
+            l->QuietSetVatValue(Share(Amount, l->NetValue(), Total));
+}
+
+// ---- TCeramicData ----------------------------------------------------------------------------
+
+void TCeramicData::OnFriendNotify(TDocComponent *Sender, int Value)
+{
+    Q_UNUSED(Value);
+    if (DontNotifyDoc || FInsideOnFriendNotify || !dynamic_cast<TSalePurchDocDetails *>(Sender))
+        return;
+    FInsideOnFriendNotify = true;
+    try {
+        Recount();
+    } catch (...) {
+        FInsideOnFriendNotify = false;
+        throw;
+    }
+    FInsideOnFriendNotify = false;
+}
+
+void TCeramicData::Recount()
+{
+    FItemCount = 0;
+    FCartonCount = 0;
+    double weight = 0;
+    auto *doc = dynamic_cast<TSalePurchDoc *>(Doc());
+    TSalePurchDocDetails *lines = doc ? doc->Items() : nullptr;
+    for (int i = 0; lines && i < lines->Count(); ++i) {
+        TSalePurchDetItem *l = lines->Items(i);
+        if (!l->IsCeramic() || !l->Props() || !l->Props()->Ceramic())
+            continue;
+        const double m = l->Props()->Ceramic()->CartonMeters();
+        if (m == 0)
+            continue;
+        ++FItemCount;
+        const int c = int(std::llround(l->UnitQty().toDouble() / m));
+        FCartonCount += c;
+        weight += c * l->Props()->Ceramic()->GetValueF(3);
+    }
+    FWeight = float(weight / 1000.0);
+}
+
+// ---- TSalePurchDoc ---------------------------------------------------------------------------
+
+TSalePurchDoc::TSalePurchDoc(TModule *Module, qint16 DocType) : TStoreDoc(Module, DocType) {}
+
+TSalePurchDoc::~TSalePurchDoc() = default;
+
+TSalePurchModule *TSalePurchDoc::Module() const
+{
+    return dynamic_cast<TSalePurchModule *>(GetModule());
+}
+
+TSalePurchDocType *TSalePurchDoc::TypeData() const
+{
+    return dynamic_cast<TSalePurchDocType *>(GetTypeData());
+}
+
+std::unique_ptr<TDocType> TSalePurchDoc::GetDocTypeClass(qint16 DocType)
+{
+    Q_UNUSED(DocType);
+    return std::make_unique<TSalePurchDocType>(this, nullptr);
+}
+
+std::unique_ptr<TStoreDocDetails> TSalePurchDoc::CreateDetails()
+{
+    return std::make_unique<TSalePurchDocDetails>(this);
+}
+
+std::unique_ptr<TPurchSalesData> TSalePurchDoc::CreateSalesData()
+{
+    return std::make_unique<TPurchSalesData>(this);
+}
+
+void TSalePurchDoc::CreateComponents()
+{
+    TStoreDoc::CreateComponents();
+    std::unique_ptr<TPurchSalesData> header = CreateSalesData();
+    header->Initialize();
+    FSalesData = header.get();
+    AddComponent(std::move(header));
+    if (localSet(QStringLiteral("IsCeramic")))
+        FCeramicData = AddComponent<TCeramicData>();
+}
+
+bool TSalePurchDoc::DoNew()
+{
+    // The components of a new document ask whether it is stored (its id); the old id of a
+    // document loaded before would give them the stored document's answers.
+    FDocId = 0;
+    return TStoreDoc::DoNew();
+}
+
+bool TSalePurchDoc::DoLoad(qint64 DocId)
+{
+    FDocId = DocId;
+    return TStoreDoc::DoLoad(DocId);
+}
+
+TBaseCustomer *TSalePurchDoc::Customer() const
+{
+    return FSalesData ? FSalesData->Customer() : nullptr;
+}
+
+bool TSalePurchDoc::GetVatInPrice()
+{
+    if (FDocId > 0 && FSalesData)
+        return FSalesData->VatInPrice();
+    return TStoreDoc::GetVatInPrice();
+}
+
+bool TSalePurchDoc::CanUseField(int FieldId)
+{
+    if (FieldId >= 26 && FieldId <= 30)
+        return CanEditField(FieldId);
+    return TStoreDoc::CanUseField(FieldId);
+}
+
+bool TSalePurchDoc::CanEditField(int FieldId)
+{
+    if (FieldId < 26 || FieldId > 30)
+        return TStoreDoc::CanEditField(FieldId);
+    TSalePurchModule *m = Module();
+    if (!(m && m->UseVAT()))
+        return false;
+    const TVisibleGridCols &c = FGridVisibleCols;
+    switch (FieldId) {
+    case 26: return c.VAT;
+    case 27: return c.VATP;
+    case 28: return c.PriceVat && GetVatInPrice();
+    case 29: return c.VATTotal;
+    default: return GetVatInPrice();
+    }
+}
+
+bool TSalePurchDoc::GetDiscountOnTotal()
+{
+    const TVisibleGridCols &c = FGridVisibleCols;
+    return !(c.Discount1 || c.Discount1P || c.Discount2 || c.Discount2P);
+}
+
+TCacheSalesMan *TSalePurchDoc::ManById(quint32 Id) const
+{
+    if (Id == 0)
+        return nullptr;
+    TCacheList *men = nullptr;
+    if (TSalePurchModule *m = Module())
+        men = m->CacheLstWorkers();
+    if (!men)
+        men = TradeCachedList(ckWorkers);
+    return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(Id)) : nullptr;
+}
+
+TCacheSalesMan *TSalePurchDoc::GetCurrentMan()
+{
+    if (FCurrentManId == 0)
+        if (TSalePurchModule *m = Module())
+            if (TCacheSalesMan *man = m->GetWorkMan())
+                FCurrentManId = man->GetId();
+    return ManById(FCurrentManId);
+}
+
+TCacheSalesMan *TSalePurchDoc::GetDocMan()
+{
+    const quint32 id = FSalesData ? FSalesData->ManId() : 0;
+    if (id > 0 && FOrginalManId == 0)
+        FOrginalManId = id;
+    if (FOrginalManId == 0)
+        if (TCacheSalesMan *cur = GetCurrentMan())
+            FOrginalManId = cur->GetId();
+    return ManById(FOrginalManId);
+}
+
+void TSalePurchDoc::UseMan(TCacheSalesMan *Man)
+{
+    FOrginalManId = Man ? Man->GetId() : 0;
+    if (FSalesData)
+        FSalesData->SetSalesMan(Man);
+}
+
+void TSalePurchDoc::SetOwnerId(quint32 Id)
+{
+    if (FSalesData)
+        FSalesData->SetCustId(Id);
+}
+
+bool TSalePurchDoc::GetUseVat()
+{
+    if (FDocId > 0 && FSalesData)
+        return FSalesData->UseVat();
+    TSalePurchModule *m = Module();
+    return m ? m->GetUseVat() : TradeIsSet(QStringLiteral("UseVat"));
+}
+
+bool TSalePurchDoc::MustPayCash()
+{
+    TSalePurchDocType *t = TypeData();
+    return t && t->GetOtherOptions().MustPayCash() && t->CustEffect() != deNone;
+}
+
+int TSalePurchDoc::GetManType()
+{
+    return IsPOSDoc() ? int(WorkerTypeCashier) : int(WorkerTypeSalesMan);
+}
+
+QString TSalePurchDoc::RepGetInvPayType(TLangOption Lang)
+{
+    TBiRecord *t = FSalesData ? FSalesData->PayType() : nullptr;
+    return t ? t->GetAL(Lang) : QString();
+}
+
+bool TSalePurchDoc::DependsOnSourceDoc()
+{
+    TSalePurchDocType *t = TypeData();
+    return (t && t->DependentOnId() > 0) || IsReturnDoc();
+}
+
+Money TSalePurchDoc::PrevBalance()
+{
+    TBaseCustomer *c = Customer();
+    if (!c || c->GetId() == 0)
+        return Money();
+    return FDocId > 0 ? c->GetPrevBalanceToDoc(FDocId) : c->CustomerFund();
+}
+
+Money TSalePurchDoc::AfterBalance()
+{
+    TBaseCustomer *c = Customer();
+    if (!c || c->GetId() == 0)
+        return Money();
+    return FDocId > 0 ? c->GetPrevBalanceToDoc(FDocId + 1) : c->CustomerFund();
+}
+
+bool TSalePurchDoc::CanEditItemValue()
+{
+    return FDocOptions.CanEditItemValue;
+}
+
+bool TSalePurchDoc::VatFixedForInvoice()
+{
+    return TradeIsSet(QStringLiteral("VatOptionsInv"));
+}
+
+namespace {
+
+QString moneyText(Money Value)
+{
+    return FDocHelper ? FDocHelper->MoneyFmt(-1, Value) : Value.toString();
+}
+
+} // namespace
+
+QString TSalePurchDoc::RepGetDocTotal() const
+{
+    return FSalesData ? moneyText(FSalesData->ItemsTotal()) : QString();
+}
+
+QString TSalePurchDoc::RepGetDocSalesHasVAT() const
+{
+    return FSalesData ? moneyText(FSalesData->SalesHasVAT()) : QString();
+}
+
+QString TSalePurchDoc::RepGetDocSalesNoVAT() const
+{
+    return FSalesData ? moneyText(FSalesData->SalesNoVAT()) : QString();
+}
+
+TCacheListVAT *TSalePurchDoc::GetCacheLstVAT()
+{
+    if (TSalePurchModule *m = Module())
+        if (TCacheListVAT *l = m->CacheLstVAT())
+            return l;
+    return dynamic_cast<TCacheListVAT *>(TradeCachedList(ckVat, true));
+}
+
+quint32 VarToCustId(const QVariant &V)
+{
+    return quint32(qMax(0, VarToInt(V, 0)));
+}

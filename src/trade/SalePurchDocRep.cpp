@@ -1,0 +1,203 @@
+#include "trade/SalePurchDocRep.h"
+
+#include <cmath>
+
+#include "documents/DocHelper.h"
+#include "foundation/VarRec.h"
+#include "foundation/dates/DateUtils.h"
+#include "reportengine/QrPayload.h"
+#include "trade/Customer.h"
+#include "trade/PurchSalesData.h"
+#include "trade/SalePurchDoc.h"
+#include "documents/CacheLists.h"
+
+namespace {
+
+// Line fields of the grid that sale and purchase documents add.
+enum : int {
+    fldConsumerPrice = 16, fldPriceVat = 28, fldValueAfterVat = 29, fldPriceB4Vat = 30, fldValueB4Vat = 31,
+    fldValueB4Disc = 36, fldReserved = 42, fldRecived = 43, fldNotRecived = 44
+};
+
+QString money(Money Value)
+{
+    return FDocHelper ? FDocHelper->MoneyFmt(-1, Value) : Value.toString();
+}
+
+QString price(double Value)
+{
+    return FDocHelper ? FDocHelper->MoneyFmtPrice(Value) : FloatToStrC(Value);
+}
+
+QString plain(Money Value)
+{
+    return FloatToStrC(Value.toDouble());
+}
+
+} // namespace
+
+// ---- TSalePurchDocDetReader --------------------------------------------------------------------
+
+void TSalePurchDocDetReader::GetTableText(int Field, int Row, QString &Text)
+{
+    auto *l = dynamic_cast<TSalePurchDetItem *>(RowLine(Row));
+    if (!l || l->IsMemo()) {
+        TStoreDocReader::GetTableText(Field, Row, Text);
+        return;
+    }
+    switch (Field) {
+    case fldConsumerPrice: Text = plain(l->ConsumerPrice()); break;
+    case fldPriceVat: Text = price(l->PriceAfterVat()); break;
+    case fldValueAfterVat: Text = money(l->ValueAfterVat()); break;
+    case fldPriceB4Vat: Text = price(l->PriceBeforeVat()); break;
+    case fldValueB4Vat: Text = money(Money::fromDouble(l->PriceAfterVat())); break;
+    case fldValueB4Disc: Text = price(l->ValueB4Discount().toDouble()); break;
+    case fldReserved: Text = plain(l->ReservedQty()); break;
+    case fldRecived: Text = plain(l->RecivedQty()); break;
+    case fldNotRecived: Text = plain(l->NotRecivedQty()); break;
+    default: TStoreDocReader::GetTableText(Field, Row, Text); break;
+    }
+}
+
+void TSalePurchDocDetReader::GetTableData(int Field, int Row, QVariant &Data)
+{
+    auto *l = dynamic_cast<TSalePurchDetItem *>(RowLine(Row));
+    if (!l || l->IsMemo()) {
+        TStoreDocReader::GetTableData(Field, Row, Data);
+        return;
+    }
+    switch (Field) {
+    case fldPriceVat: Data = l->PriceAfterVat(); break;
+    case fldValueAfterVat: Data = l->ValueAfterVat().toDouble(); break;
+    case fldPriceB4Vat: Data = l->PriceBeforeVat(); break;
+    case fldValueB4Vat: Data = l->ValueBeforeVat().toDouble(); break;
+    case fldValueB4Disc: Data = l->ValueB4Discount().toDouble(); break;
+    case fldReserved: Data = l->ReservedQty().toDouble(); break;
+    case fldRecived: Data = l->RecivedQty().toDouble(); break;
+    case fldNotRecived: Data = l->NotRecivedQty().toDouble(); break;
+    default: TStoreDocReader::GetTableData(Field, Row, Data); break;
+    }
+}
+
+// ---- TSalePurchDocRep ------------------------------------------------------------------------
+
+TSalePurchDoc *TSalePurchDocRep::Doc() const
+{
+    return dynamic_cast<TSalePurchDoc *>(FDoc);
+}
+
+void TSalePurchDocRep::ModifyReportDesign()
+{
+    TStoreDocRep::ModifyReportDesign();
+    AutoExpandRepDbField(2132);
+}
+
+QString TSalePurchDocRep::MakeQR()
+{
+    TSalePurchDoc *d = Doc();
+    TPurchSalesData *h = d ? d->SalesData() : nullptr;
+    if (!h || !d->Data())
+        return QString();
+    QString company, vatNo;
+    RepReadTextField(1601, company);
+    RepReadTextField(1615, vatNo);
+    double frac = d->Data()->DocTime() - std::floor(d->Data()->DocTime());
+    if (frac < 0)
+        frac = 0;
+    const QString when = ZatcaFormatDateTime(double(d->Data()->DocDate()) + frac);
+    return report::EncodeQrPayload({{company, true},
+                                    {vatNo, false},
+                                    {when, false},
+                                    {money(h->GetDocNet()), false},
+                                    {money(h->DocVAT()), false}});
+}
+
+void TSalePurchDocRep::RepReadTextField(int FieldCode, QString &Text)
+{
+    TStoreDocRep::RepReadTextField(FieldCode, Text);
+    TSalePurchDoc *d = Doc();
+    TPurchSalesData *h = d ? d->SalesData() : nullptr;
+    if (!h)
+        return;
+    const TLangOption lang = d->Lang();
+    if (FieldCode >= 1201 && FieldCode <= 1299) {
+        if (FieldCode == 1202)
+            Text = h->GetCustName();
+        else if (TBaseCustomer *c = h->Customer())
+            c->GetRepText(FieldCode, Text);
+        return;
+    }
+    if (FieldCode < 1101 || FieldCode > 1200)
+        return;
+    auto fund = [](Money Value) {
+        QString t;
+        if (FDocHelper)
+            FDocHelper->FormatCustFund(t, Value.toDouble());
+        return t;
+    };
+    switch (FieldCode) {
+    case 1110: Text = h->Man() ? h->Man()->GetCode() : QString(); break;
+    case 1111: Text = h->Man() ? h->Man()->GetAL(lang) : QString(); break;
+    case 1121: Text = money(h->ItemsTotal()); break;
+    case 1122: Text = money(h->ItemsDiscount()); break;
+    // The percent as it is (5 prints 5.00).
+    case 1123: Text = money(h->DiscountPercent()); break;
+    case 1124: Text = money(h->ItemsNet()); break;
+    case 1125: Text = money(h->OtherDeductions()); break;
+    case 1126: Text = money(h->NetAfterDeductions()); break;
+    case 1127: Text = money(h->EffectedAdds()); break;
+    case 1128: Text = money(h->TotalAdds()); break;
+    case 1129: Text = money(h->NetAfterAdds()); break;
+    case 1130: Text = money(h->FractionDiscount()); break;
+    case 1131: Text = money(h->TotalDiscount()); break;
+    case 1132: Text = money(h->NetAfterRoundFraction()); break;
+    case 1133: Text = money(h->DocVAT()); break;
+    case 1134: Text = money(h->GetDocNet()); break;
+    case 1135:
+        if (FDocHelper)
+            FDocHelper->SayMoneyValue(lang, Text, h->GetDocNet());
+        break;
+    case 1136: Text = money(h->CashRecived()); break;
+    case 1137: Text = money(h->CashReturned()); break;
+    case 1138: Text = money(h->SalesHasVAT()); break;
+    case 1139: Text = money(h->SalesNoVAT()); break;
+    case 1140: Text = MakeQR(); break;
+    case 1141: {
+        const Money p = h->VatPercentRep();
+        Text = p < Money() ? QStringLiteral("-") : plain(p);
+        break;
+    }
+    case 1142: Text = h->PaymentName(); break;
+    case 1143: Text = money(h->Paid()); break;
+    case 1144: Text = money(h->DebtValue()); break;
+    case 1145: Text = money(h->PaidCash()); break;
+    case 1146: Text = money(h->PaidCheck()); break;
+    case 1147: Text = money(h->PaidTransfare()); break;
+    case 1148: Text = money(h->PaidNet()); break;
+    case 1149: Text = money(h->PaidOther()); break;
+    case 1151: Text = fund(d->PrevBalance()); break;
+    case 1152: Text = fund(d->AfterBalance()); break;
+    case 1156: Text = d->RepGetInvPayType(lang); break;
+    case 1157: Text = DateToStr(h->DeliveryDate(), 0); break;
+    case 1158: Text = DateToStr(h->PayDate(), 0); break;
+    case 1171: Text = money(h->V_ItemsTotal()); break;
+    case 1172: Text = money(h->V_ItemsNet()); break;
+    case 1173: Text = money(h->V_NetAfterDeductions()); break;
+    case 1174: Text = money(h->V_NetAfterAdds()); break;
+    case 1175: Text = money(h->V_NetAfterRoundFraction()); break;
+    case 1176: Text = money(h->ItemsTotalServices()); break;
+    case 1177: Text = money(h->ItemsTotalNotServices()); break;
+    case 1178: Text = QString::number(h->ItemsCountServices()); break;
+    case 1179: Text = QString::number(h->ItemsCountNotServices()); break;
+    case 1182: Text = h->PaymentNames(loArabic); break;
+    case 1183: Text = h->PaymentNames(loLatin); break;
+    default:
+        if (FieldCode >= 1161 && FieldCode <= 1165)
+            Text = money(h->Deductions(FieldCode - 1161));
+        else if (FieldCode >= 1166 && FieldCode <= 1170)
+            Text = money(h->Additions(FieldCode - 1166));
+        else if (FieldCode >= 1186 && FieldCode <= 1190)
+            Text = h->DeductionName(FieldCode - 1186, lang);
+        break;
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "stores/docs/StoreDocReader.h"
+
+class TSalePurchDoc;
+
+// The line reader of sale and purchase documents: the store line columns, and the prices
+// and values with and without VAT, the consumer price and the reserved and received
+// quantities.
+class TSalePurchDocDetReader : public TStoreDocReader
+{
+public:
+    using TStoreDocReader::TStoreDocReader;
+    using TStoreDocReader::GetTableData;
+    using TStoreDocReader::GetTableText;
+    void GetTableText(int Field, int Row, QString &Text) override;
+    void GetTableData(int Field, int Row, QVariant &Data) override;
+};
+
+// The printing object of sale and purchase documents: the header's totals, payments, VAT,
+// salesman and party fields, and the QR text of simplified invoices.
+class TSalePurchDocRep : public TStoreDocRep
+{
+public:
+    using TStoreDocRep::TStoreDocRep;
+
+    TSalePurchDoc *Doc() const;
+    void ModifyReportDesign() override;
+    void RepReadTextField(int FieldCode, QString &Text) override;
+    // The tag-length-value text of the printed QR code of a simplified invoice; empty when
+    // no encoder is installed.
+    virtual QString MakeQR();
+};
