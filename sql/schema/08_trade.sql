@@ -161,3 +161,51 @@ CREATE TABLE IF NOT EXISTS docs_sales_payments (
 -- a party of every branch.
 UPDATE sal_customers SET BranchId=0 WHERE BranchId<0;
 UPDATE glob_workers SET BranchId=0 WHERE BranchId<0;
+
+-- The sales masters' slices: commission slices per branch and kind (MainType 0 collection,
+-- 1 sales), customer discount slices per branch, debt-life slices of no branch; and the
+-- customer groups. A slice list is saved whole: its rows are replaced in one transaction.
+CREATE TABLE IF NOT EXISTS sal_comm_slices (
+  sliceId    INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  SliceNameA VARCHAR(40) NOT NULL DEFAULT '',
+  SliceNameL VARCHAR(40) NOT NULL DEFAULT '',
+  MinPeriod  INT(11) NOT NULL DEFAULT 0,
+  MaxPeriod  INT(11) NOT NULL DEFAULT 0,
+  Commission DECIMAL(18,4) NOT NULL DEFAULT 0,
+  CommType   TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  BranchId   INT(11) NOT NULL DEFAULT 0,
+  MainType   TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (sliceId),
+  KEY IX_sal_comm_slices_branch (BranchId, MainType)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS sal_disc_slices (
+  sliceId       INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  SliceNameA    VARCHAR(40) NOT NULL DEFAULT '',
+  SliceNameL    VARCHAR(40) NOT NULL DEFAULT '',
+  SliceMinValue INT(11) NOT NULL DEFAULT 0,
+  SliceMaxValue INT(11) NOT NULL DEFAULT 0,
+  Perc          FLOAT NOT NULL DEFAULT 0,
+  BranchId      INT(11) NOT NULL DEFAULT 0,
+  PRIMARY KEY (sliceId),
+  KEY IX_sal_disc_slices_branch (BranchId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS sal_debt_life (
+  sliceId    INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  SliceNameA VARCHAR(40) NOT NULL DEFAULT '',
+  SliceNameL VARCHAR(40) NOT NULL DEFAULT '',
+  MinPeriod  INT(11) NOT NULL DEFAULT 0,
+  MaxPeriod  INT(11) NOT NULL DEFAULT 0,
+  PRIMARY KEY (sliceId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS sal_custs_groups (
+  GroupId    INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  GroupCode  VARCHAR(10) NOT NULL DEFAULT '',
+  GroupNameA VARCHAR(50) NOT NULL DEFAULT '',
+  GroupNameL VARCHAR(50) NOT NULL DEFAULT '',
+  Deleted    TINYINT(1) UNSIGNED NOT NULL DEFAULT 0,
+  CustType   TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (GroupId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
