@@ -586,16 +586,15 @@ Money GetCustPrevBalance(int ToDate, qint64 CustId)
 
 // ---------------------------------------------------------------- slices
 
-int LoadList_CommSlices(TCommSliceList &List, int BranchId, int MainType)
+namespace {
+
+// Commission or debt-life slices of a statement whose columns are the id, the names and
+// the periods, then the commission and its type when WithCommission.
+int ReadPeriodSlices(TCommSliceList &List, const QString &Sql, bool WithCommission, int MainType)
 {
     List.clear();
     TAbstractDbEngine *e = Db();
-    if (!e)
-        return 0;
-    auto rs = e->CreateRecordSet(QString(), QStringLiteral("SELECT sliceId, sliceNameA, sliceNameL, MinPeriod, MaxPeriod, "
-                                                           "Commission, CommType FROM sal_comm_slices WHERE (BranchId=%1) "
-                                                           "AND (MainType=%2) ORDER BY sliceId")
-                                                .arg(Num(BranchId), Num(MainType)));
+    auto rs = e ? e->CreateRecordSet(QString(), Sql) : nullptr;
     if (!rs)
         return 0;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
@@ -605,12 +604,26 @@ int LoadList_CommSlices(TCommSliceList &List, int BranchId, int MainType)
         s->SliceNameL = rs->GetFieldValue(2).toString().left(SliceNameLen);
         s->MinPeriod = rs->GetFieldValue(3).toInt();
         s->MaxPeriod = rs->GetFieldValue(4).toInt();
-        s->Commission = TradeCellMoney(rs.get(), 5);
-        s->CommType = quint8(rs->GetFieldValue(6).toUInt());
+        if (WithCommission) {
+            s->Commission = TradeCellMoney(rs.get(), 5);
+            s->CommType = quint8(rs->GetFieldValue(6).toUInt());
+        }
         s->MainType = quint8(MainType);
         List.push_back(std::move(s));
     }
     return int(List.size());
+}
+
+} // namespace
+
+int LoadList_CommSlices(TCommSliceList &List, int BranchId, int MainType)
+{
+    return ReadPeriodSlices(List,
+                            QStringLiteral("SELECT sliceId, sliceNameA, sliceNameL, MinPeriod, MaxPeriod, Commission, "
+                                           "CommType FROM sal_comm_slices WHERE (BranchId=%1) AND (MainType=%2) ORDER "
+                                           "BY sliceId")
+                                .arg(Num(BranchId), Num(MainType)),
+                            true, MainType);
 }
 
 bool SaveList_CommSlices(const TCommSliceList &List, int BranchId, int MainType)
@@ -671,24 +684,10 @@ bool SaveList_DiscountSlices(const TDiscountSliceList &List, int BranchId)
 
 int LoadList_DebtLife(TCommSliceList &List)
 {
-    List.clear();
-    TAbstractDbEngine *e = Db();
-    if (!e)
-        return 0;
-    auto rs = e->CreateRecordSet(QString(), QStringLiteral("SELECT sliceId, sliceNameA, sliceNameL, MinPeriod, MaxPeriod "
-                                                           "FROM sal_debt_life ORDER BY sliceId"));
-    if (!rs)
-        return 0;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        auto s = std::make_unique<TCollectComSliceItem>();
-        s->SliceId = rs->GetFieldValue(0).toUInt();
-        s->SliceNameA = rs->GetFieldValue(1).toString().left(SliceNameLen);
-        s->SliceNameL = rs->GetFieldValue(2).toString().left(SliceNameLen);
-        s->MinPeriod = rs->GetFieldValue(3).toInt();
-        s->MaxPeriod = rs->GetFieldValue(4).toInt();
-        List.push_back(std::move(s));
-    }
-    return int(List.size());
+    return ReadPeriodSlices(List,
+                            QStringLiteral("SELECT sliceId, sliceNameA, sliceNameL, MinPeriod, MaxPeriod FROM "
+                                           "sal_debt_life ORDER BY sliceId"),
+                            false, 0);
 }
 
 bool SaveList_DebtLife(const TCommSliceList &List)
