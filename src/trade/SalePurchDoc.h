@@ -216,7 +216,8 @@ public:
     virtual bool DependsOnSourceDoc();
     virtual Money PrevBalance();
     virtual Money AfterBalance();
-    virtual void LinkCustToMan() {}
+    // Choosing a customer sets the salesman of the customer (the sales documents decide).
+    virtual bool LinkCustToMan() { return false; }
     virtual bool CanEditItemValue();
     virtual bool CanEditPrice() { return true; }
     virtual bool VatFixedForInvoice();

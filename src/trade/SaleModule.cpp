@@ -1,0 +1,296 @@
+#include "trade/SaleModule.h"
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/BaseSearch.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "controls/MsgBox.h"
+#include "documents/CacheLists.h"
+#include "documents/CustomModule.h"
+#include "documents/DocHelper.h"
+#include "foundation/SimpleStringList.h"
+#include "trade/Customer.h"
+#include "trade/SaleDoc.h"
+#include "trade/TradeMoney.h"
+#include "trade/TradeSql.h"
+
+using namespace trademoney;
+
+namespace {
+
+int settingInt(const QString &Name, int Default = 0)
+{
+    bool ok = false;
+    const int v = TradeSetting(Name).trimmed().toInt(&ok);
+    return ok ? v : Default;
+}
+
+} // namespace
+
+TSaleModule::TSaleModule(qint16 DocType, TAbstractDbEngine *Engine)
+    : TSalePurchModule(DocType, Engine), FDocParkingList(std::make_unique<TDocParkingList>())
+{
+}
+
+TSaleModule::~TSaleModule()
+{
+    // Held lines belong to documents of this module: they go before the document.
+    FDocParkingList.reset();
+}
+
+TSaleDoc *TSaleModule::Doc() const
+{
+    return dynamic_cast<TSaleDoc *>(TSalePurchModule::Doc());
+}
+
+void TSaleModule::RegisterModuleErrors()
+{
+    TSalePurchModule::RegisterModuleErrors();
+    static const struct {
+        int Code;
+        const char *Key;
+    } errors[] = {{seCustNotify, "CustNotify"},
+                  {seNoDebtCust, "NoDebtCust"},
+                  {sePmNotify, "PmNotify"},
+                  {sePmDay, "PmDay"},
+                  {seNotAllowPeriod, "NotAllowPeriod"},
+                  {seInvDiscountLimit1, "InvDiscountLimit1"},
+                  {seInvDiscountLimit2, "InvDiscountLimit2"},
+                  {seInvOverCreditLimit, "InvOverCreditLimit"},
+                  {sePricLimit, "PricLimit"},
+                  {seNotifySaleFractRound, "NotifySaleFractRound"},
+                  {seNotifySaleReservedQty, "NotifySaleReservedQty"},
+                  {seNotifySalePymentExceeded, "NotifySalePymentExceeded"},
+                  {seItemFrozen, "ItemFrozen"},
+                  {seCustomerFrozen, "CustomerFrozen"}};
+    for (const auto &e : errors)
+        RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
+}
+
+std::unique_ptr<TBaseDocRep> TSaleModule::GetDocRepClass()
+{
+    return std::make_unique<TSalesDocRep>(TBaseModule::Doc());
+}
+
+std::unique_ptr<TDoc> TSaleModule::GetDocClass(qint16 DocType)
+{
+    return MakeSaleDoc(this, DocType);
+}
+
+void TSaleModule::AfterModuleCreate()
+{
+    TSalePurchModule::AfterModuleCreate();
+    if (!FDocParkingList)
+        FDocParkingList = std::make_unique<TDocParkingList>();
+    FCustBalanceDoc = TCustBalanceDoc();
+    GetFracDiscountSettings();
+}
+
+void TSaleModule::GetFracDiscountSettings()
+{
+    TFrcationsDiscountSettings s;
+    s.IsAllowed = TradeIsSet(QStringLiteral("SalesModifyTotal"));
+    const int m = settingInt(QStringLiteral("SalesModifyTotalMethod"));
+    s.Method = m == 1 ? dntInteger : m == 2 ? dntFraction : dntManual;
+    s.UseManual = s.IsAllowed && s.Method == dntManual;
+    bool ok = false;
+    const double t = TradeSetting(QStringLiteral("SalesModifyTotalTrunc")).trimmed().toDouble(&ok);
+    s.TruncateTo = ok ? t : 0;
+    FFrcDiscSettings = s;
+}
+
+bool TSaleModule::GetFastDocLoad()
+{
+    return TradeIsSet(QStringLiteral("FasterDocLoadSales"));
+}
+
+int TSaleModule::PrintOption()
+{
+    TSaleDoc *d = Doc();
+    return settingInt(d && d->IsPOSDoc() ? QStringLiteral("PosPrintOnSave") : QStringLiteral("SalInvPrintOnSave"));
+}
+
+bool TSaleModule::PrintAndMark()
+{
+    TSaleDoc *d = Doc();
+    if (!d || d->DocId() == 0)
+        return false;
+    bool printed = false;
+    try {
+        printed = FPrintDoc ? FPrintDoc(this) : DocPrint();
+    } catch (const std::exception &e) {
+        LogErrorText(QStringLiteral("TSaleModule.PrintAndMark"), 0, QString::fromUtf8(e.what()));
+        printed = false;
+    }
+    // The sale is committed either way; only a printed one is marked.
+    return printed && d->MarkPrinted();
+}
+
+void TSaleModule::AfterDocSave()
+{
+    TSaleDoc *d = Doc();
+    if (!d)
+        return;
+    if (d->IsPOSDoc()) {
+        const int option = PrintOption();
+        if (option == 1 || (option != 0 && AskPrint()))
+            PrintAndMark();
+        DocNew();
+        if (TradeIsSet(QStringLiteral("POSMsgSave")))
+            TSalePurchModule::AfterDocSave();
+        return;
+    }
+    if (TradeIsSet(QStringLiteral("SalInvPrintOnSave")))
+        PrintAndMark();
+    TSalePurchModule::AfterDocSave();
+}
+
+void TSaleModule::FillDocTypeStrings(TSimpleStringList &Strings, int MainType)
+{
+    TSaleDoc *d = Doc();
+    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
+    if (!(d && t && d->IsReturnDoc() && d->MainType() == 3 && t->GetCustEffect() == deIncrease)) {
+        TSalePurchModule::FillDocTypeStrings(Strings, MainType);
+        return;
+    }
+    Strings.Clear();
+    auto *types = dynamic_cast<TCacheListDocTypes *>(TradeCachedList(ckDocTypes, true));
+    for (int i = 0; types && i < types->Count(); ++i) {
+        TCacheListDocType *ty = types->GetItems(i);
+        if (ty->MainType() == 3 && ty->CustEffect() == deDecrease)
+            Strings.AddData(ty->GetAL(d->Lang()), qint64(ty->GetId()));
+    }
+}
+
+void TSaleModule::DoSelectOwner(std::function<void(quint32 Id)> CallBack)
+{
+    SearchForCustomer(Form(), true, [CallBack](TBaseSearchResult *Item, bool &Accept) {
+        Accept = Item != nullptr;
+        if (Item && CallBack)
+            CallBack(Item->GetId());
+    });
+}
+
+std::unique_ptr<TBaseOwnerComboSearchList> TSaleModule::CreateOwnerSearchList()
+{
+    return std::make_unique<TCustomerComboSearchList>(this);
+}
+
+bool TSaleModule::CheckCustDeptLimit()
+{
+    if (!SalePurchHooks::DoShowCustOverlimitDialog)
+        return true;
+    TSaleDoc *d = Doc();
+    TPurchSalesData *h = d ? d->SalesData() : nullptr;
+    TBaseCustomer *c = h ? h->Customer() : nullptr;
+    if (!h || !c)
+        return true;
+    TCustBalanceDoc &b = FCustBalanceDoc;
+    b.Modified = h->GetModified();
+    b.CustLimit = c->DeptLimit();
+    b.BalanceBefore = CurRound(d->Prev_Balance());
+    const Money change = CurRound(Mul(Whole(int(h->Effect())), h->DebtValue()));
+    b.BeforeModify.BalanceChange = change;
+    b.BeforeModify.BalanceAfter = b.BalanceBefore + change;
+    b.BeforeModify.BalanceCurrent = c->CustomerFund();
+    b.AfterModify.BalanceChange = change;
+    b.AfterModify.BalanceAfter = b.BalanceBefore + change;
+    b.AfterModify.BalanceCurrent = b.BeforeModify.BalanceCurrent + b.AfterModify.BalanceChange
+                                   - b.BeforeModify.BalanceChange;
+    if (b.CustLimit >= -b.AfterModify.BalanceAfter)
+        return true;
+    SalePurchHooks::DoShowCustOverlimitDialog(Form(), b);
+    if (TradeIsSet(QStringLiteral("SalOverCustLimit")))
+        return ConfirmUser(this, seInvOverCreditLimit, false, {}) == crYes;
+    return false;
+}
+
+quint32 TSaleModule::GetFirstBranchCustomerId(quint32 BranchId)
+{
+    const quint32 b = BranchId != 0 ? BranchId : GetWorkBranchId();
+    return GetValue(QStringLiteral("SELECT CustId FROM sal_customers WHERE IsSupplier=0 AND BranchId=%1 ORDER BY "
+                                   "CustId LIMIT 1")
+                        .arg(b))
+        .toUInt();
+}
+
+void TSaleModule::DoManualFracDiscount()
+{
+    TSaleDoc *d = Doc();
+    auto *h = d ? d->SalesData() : nullptr;
+    if (!h || !FFrcDiscSettings.UseManual)
+        return;
+    const Money net = CurRound(h->GetDocNet());
+    const QString prompt = AppHelper ? AppHelper->GlobalTexts_(QStringLiteral("MsgDueAfterFractRound")) : QString();
+    const QString shown = FDocHelper ? FDocHelper->MoneyFmt(-1, net) : net.toString();
+    QString text = InputBox(QString(), prompt, shown);
+    text.remove(QLatin1Char(','));
+    bool ok = false;
+    Money answer = Money::fromString(text.trimmed(), &ok);
+    if (!ok)
+        answer = net;
+    if (answer != net && !h->DoTruncate(answer))
+        NotifyUser(this, seNotifySaleFractRound, {});
+}
+
+bool TSaleModule::DontAskWhenCancelNew()
+{
+    return TradeIsSet(QStringLiteral("Sales_QuickNew"));
+}
+
+bool TSaleModule::UseZakatSpec()
+{
+    if (!TradeIsSet(QStringLiteral("UseVat")) || !TradeIsSet(QStringLiteral("UseZakatSpec1")))
+        return false;
+    TSaleDoc *d = Doc();
+    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
+    return !t || t->GetCustEffect() != deNone;
+}
+
+void TSaleModule::FindSourcDocRetSales()
+{
+    if (!FGetOtherDocId)
+        return;
+    qint64 id = 0;
+    if (FGetOtherDocId(this, 1, 3, id) && id > 0)
+        SetSourceDoc(id);
+}
+
+bool TSaleModule::AllowPriceBelowMinimum()
+{
+    return TradeIsSet(QStringLiteral("SalLowPrice"));
+}
+
+bool TSaleModule::UseLastCustomerPrice()
+{
+    return TradeIsSet(QStringLiteral("SalesUseCustPrice"));
+}
+
+bool TSaleModule::SetDefaultBranchCustomer(quint32 BranchId, quint32 CustId)
+{
+    return TCustomer::SetDefaultBranchCustomer(BranchId, CustId);
+}
+
+bool TSaleModule::EndCustomers_StartUp(int Date, std::function<void(TDoc *)> CallBack, TAbstractDbEngine *Engine)
+{
+    return TSalePurchModule::End_StartUp(1, Date, std::move(CallBack), Engine);
+}
+
+void TCustomerComboSearchList::InitializeParams()
+{
+    TOwnerComboSearchList::InitializeParams();
+    FIsCustomer = true;
+    OnCreateList();
+}
+
+void RegisterSaleModule()
+{
+    TModule::RegisterCoreModule({QStringLiteral("TSaleModule"), 3, [](int DocTypeId) -> std::unique_ptr<TModule> {
+                                     return MakeModule<TSaleModule>(qint16(DocTypeId));
+                                 }});
+    UpgradeSteps::Register(QStringLiteral("TSaleExportDoc.CheckExportDataType"), [] {
+        TDbObject db(nullptr);
+        if (!TSaleExportDoc::CheckExportDataType(db.GetDbEngine()))
+            db.LogErrorText(QStringLiteral("TSaleExportDoc.CheckExportDataType"), 0,
+                            QStringLiteral("the export document types 323 and 324 could not be made"));
+    });
+}
