@@ -1,0 +1,485 @@
+// Sale documents: the save of a point-of-sale invoice, the sale checks, the fraction
+// discount, the credit limit, sale lines, held invoices, the note and export types, and
+// several workstations selling at once.
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "TradeTestDb.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "documents/CacheLists.h"
+#include "foundation/ScopedHook.h"
+#include "trade/Customer.h"
+#include "trade/RegisterTrade.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+#include "trade/TradeConsts.h"
+#include "trade/TradeMoney.h"
+
+namespace {
+
+using namespace tradetest;
+using trademoney::Whole;
+
+// A sales module that records what its document tells and asks the user.
+class TRecSaleModule : public TSaleModule
+{
+public:
+    using TSaleModule::TSaleModule;
+    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &Values) override
+    {
+        Handled = true;
+        Notified << MsgCode;
+        NotifyValues << Values;
+    }
+    TConfirmResult DoConfirmUser(bool &Handled, void *, int MsgCode, bool, const QVariantList &) override
+    {
+        Handled = true;
+        Confirms << MsgCode;
+        return Answer;
+    }
+    void NotifyStoreError(const QString &Text) override { Texts << Text; }
+    void AfterDocSave() override
+    {
+        ++Saves;
+        if (!Quiet)
+            TSaleModule::AfterDocSave();
+    }
+    bool Quiet = false;
+    int Saves = 0;
+    TConfirmResult Answer = crYes;
+    QList<int> Notified;
+    QList<QVariantList> NotifyValues;
+    QList<int> Confirms;
+    QStringList Texts;
+};
+
+class SaleDocTest : public TradeDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TradeDbTest::SetUp();
+        // A cashier of branch 1 for the point of sale, picked when the module asks.
+        CashierId = Worker(QStringLiteral("C1"), 5, 1);
+        Cashier.Install(SalePurchHooks::FSelectWorkMan, [this](TUserDataType) -> TCacheSalesMan * {
+            auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
+            return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(CashierId)) : nullptr;
+        });
+    }
+    void TearDown() override
+    {
+        Sales.clear();
+        TradeDbTest::TearDown();
+    }
+    TRecSaleModule *Sale(int Type, TAbstractDbEngine *E = nullptr)
+    {
+        auto m = MakeModule<TRecSaleModule>(qint16(Type), E ? E : Engine.get());
+        m->SetPremissions(1 | 2 | 4 | 8 | 16);
+        m->UseStore(1);
+        EXPECT_TRUE(m->Doc() && m->Doc()->New());
+        Sales.push_back(std::move(m));
+        return Sales.back().get();
+    }
+    TSaleDetItem *SaleLine(TSaleDoc *Doc, quint32 ItemId, double Qty, double Price)
+    {
+        return dynamic_cast<TSaleDetItem *>(Line(Doc, ItemId, Qty, Price));
+    }
+    qint64 LastDocId() { return Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs")).toLongLong(); }
+    int Commits() { return Scalar(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                                 "WHERE VARIABLE_NAME='COM_COMMIT'")).toInt(); }
+
+    quint32 CashierId = 0;
+    ScopedHook<std::function<TCacheSalesMan *(TUserDataType)>> Cashier;
+    std::vector<std::unique_ptr<TRecSaleModule>> Sales;
+};
+
+// A cash invoice of the point of sale: one transaction writes the document, its lines, its
+// header and one cash payment; a header whose lines share 15 % is saved as the standard
+// category, lines of 15 % and 0 % keep it mixed; a must-pay-cash invoice without payments
+// receives one cash payment of its net.
+TEST_F(SaleDocTest, APointOfSaleInvoiceIsSavedInOneTransaction)
+{
+    struct Case {
+        const char *Name;
+        double Vat2;
+        bool PayFirst;
+        int VatSlicId;
+    };
+    const Case cases[] = {{"paid, both 15 %", 15, true, 3}, {"paid, 15 % and 0 %", 0, true, 2},
+                          {"must pay cash, no payment", 15, false, 3}};
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=OtherOptions|8 WHERE DocTypeId=304")), 0);
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++n;
+        TRecSaleModule *m = Sale(TypeSalePOS);
+        TSaleDoc *d = m->Doc();
+        ASSERT_TRUE(dynamic_cast<TSaleDocPOS *>(d));
+        SaleLine(d, Item(QStringLiteral("A%1").arg(n), 10, 15), 2, 10);
+        SaleLine(d, Item(QStringLiteral("B%1").arg(n), 20, c.Vat2), 1, 20);
+        const Money net = d->SalesData()->GetDocNet();
+        if (c.PayFirst)
+            d->SalesData()->SimplePaymentCash();
+        const int before = Commits();
+        ASSERT_TRUE(d->Save()) << m->Notified.value(0) << m->Texts.join(QLatin1Char(';')).toStdString();
+        EXPECT_EQ(Commits() - before, 1);
+        const qint64 id = LastDocId();
+        EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1").arg(id)), 2);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', PayType, Paied = CustomerDue, VatSlicId, CustomerDue = %2) "
+                                        "FROM docs_sales WHERE DocId=%1")
+                             .arg(QString::number(id), net.toString())),
+                  QStringLiteral("1|1|%1|1").arg(c.VatSlicId));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', COUNT(*), MIN(PmId), SUM(ValueL) = %2) FROM "
+                                        "docs_sales_payments WHERE DocId=%1")
+                             .arg(QString::number(id), net.toString())),
+                  QStringLiteral("1|1|1"));
+        EXPECT_EQ(d->DocId(), 0) << "the point of sale starts a new invoice after a save";
+    }
+}
+
+// The checks of a sale header in their order: the customer, a frozen customer, the
+// minimum price, the payment date.
+TEST_F(SaleDocTest, TheSaleChecks)
+{
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET ShowOptions=2|256 WHERE DocTypeId=301")), 0);
+    const quint32 cust = Party(QStringLiteral("K1"), 1, 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET AllowanceDays=30, PListIdMin=2 WHERE CustId=%1").arg(cust)), 0);
+    const quint32 item = Item(QStringLiteral("M"), 10);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_it_units SET Price2=9 WHERE ItemId=%1").arg(item)), 0);
+
+    TRecSaleModule *m = Sale(TypeSale);
+    TSaleDoc *d = m->Doc();
+    TDocSalesData *h = d->SalesData();
+    h->SetCustId(cust);
+    ASSERT_EQ(h->CustId(), cust);
+    EXPECT_TRUE(h->CheckDocOwner());
+
+    // The minimum price (list 2, 9.00) against the line's net unit price.
+    TSaleDetItem *l = SaleLine(d, item, 2, 10);
+    EXPECT_TRUE(h->ValidateItemsPrices());
+    l->SetDirDisc1(M("4")); // 8.00 a piece
+    EXPECT_FALSE(h->ValidateItemsPrices());
+    EXPECT_EQ(m->Notified.value(0), sePricLimit);
+    EXPECT_EQ(m->NotifyValues.value(0), (QVariantList{8.0, 9.0}));
+    Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));
+    EXPECT_TRUE(h->ValidateItemsPrices());
+    Set(QStringLiteral("SalLowPrice"), QStringLiteral("0"));
+    l->SetUnitQty(Money());
+    EXPECT_TRUE(l->IsValidPrice()) << "a line without quantity divides nothing";
+    l->SetUnitQty(Whole(2));
+
+    // The payment date of an unpaid invoice: after the document date, within the days.
+    const int day = d->Data()->DocDate();
+    m->Notified.clear();
+    m->NotifyValues.clear();
+    h->SetPayDate(day);
+    EXPECT_FALSE(h->CheckPaymentDate());
+    h->SetPayDate(day + 31);
+    EXPECT_FALSE(h->CheckPaymentDate());
+    h->SetPayDate(day + 30);
+    EXPECT_TRUE(h->CheckPaymentDate());
+    EXPECT_EQ(m->Notified, (QList<int>{sePmDay, seNotAllowPeriod}));
+    EXPECT_EQ(m->NotifyValues.value(1), (QVariantList{day + 31, day + 30}));
+
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET Deleted=1 WHERE CustId=%1").arg(cust)), 0);
+    h->SetCustId(DefCustomerId);
+    h->SetCustId(cust);
+    m->Notified.clear();
+    EXPECT_FALSE(d->Save());
+    EXPECT_EQ(m->Notified.value(0), seCustomerFrozen);
+}
+
+// The fraction discount: the integer method, the fraction method with its step, and the
+// amount typed by the user.
+TEST_F(SaleDocTest, TheFractionDiscount)
+{
+    struct Case {
+        const char *Method, *Step;
+        double Price;
+        const char *Typed; // the manual method's typed net
+        bool Set;
+        const char *Fraction, *Net;
+    };
+    const Case cases[] = {
+        {"1", "0", 105.75, "0", true, "0.75", "105"},    {"1", "0", 105, "0", false, "0", "105"},
+        {"2", "0", 12.37, "0", true, "0.02", "12.35"},   {"2", "0.03", 12.37, "0", false, "0", "12.37"},
+        {"0", "0", 12.37, "12.00", true, "0.37", "12"},  {"0", "0", 12.37, "0", false, "0", "12.37"},
+        {"0", "0", 12.37, "12.50", false, "0", "12.37"}, {"0", "0", 12.37, "11.30", false, "0", "12.37"},
+        {"0", "0", 12.37, "12.37", false, "0", "12.37"}, {"0", "0", 12, "11.50", false, "0", "12"},
+    };
+    Set(QStringLiteral("SalesModifyTotal"), QStringLiteral("1"));
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("method %1 step %2 price %3 typed %4")
+                         .arg(QString::fromLatin1(c.Method), QString::fromLatin1(c.Step))
+                         .arg(c.Price)
+                         .arg(QString::fromLatin1(c.Typed))
+                         .toStdString());
+        Set(QStringLiteral("SalesModifyTotalMethod"), QString::fromLatin1(c.Method));
+        Set(QStringLiteral("SalesModifyTotalTrunc"), QString::fromLatin1(c.Step));
+        TSaleDoc *d = Sale(TypeSale)->Doc();
+        TDocSalesData *h = d->SalesData();
+        SaleLine(d, Item(QStringLiteral("F%1").arg(++n), c.Price), 1, c.Price);
+        const bool manual = QByteArray(c.Method) == "0";
+        if (manual) {
+            EXPECT_EQ(h->DoTruncate(M(c.Typed)), c.Set);
+        }
+        EXPECT_EQ(h->FractionDiscount(), M(c.Fraction));
+        EXPECT_EQ(h->GetDocNet(), M(c.Net));
+        if (manual && c.Set) {
+            h->DoRecalcTotal();
+            EXPECT_EQ(h->FractionDiscount(), Money()) << "a recalculation clears a typed amount";
+        }
+    }
+}
+
+// The credit limit: the balance after the document against the customer's limit; the
+// question is asked only where the setting allows saving over the limit.
+TEST_F(SaleDocTest, TheCreditLimit)
+{
+    int dialogs = 0;
+    ScopedHook<std::function<void(QWidget *, const TCustBalanceDoc &)>> hook;
+    hook.Install(SalePurchHooks::DoShowCustOverlimitDialog, [&](QWidget *, const TCustBalanceDoc &) { ++dialogs; });
+    struct Case {
+        double PrevFund;
+        const char *OverLimit;
+        TConfirmResult Answer;
+        bool Passes;
+        int Asked;
+    };
+    const Case cases[] = {{-1000, "0", crYes, false, 0}, {-900, "0", crYes, true, 0},
+                          {-1000, "1", crYes, true, 1},  {-1000, "1", crNo, false, 1}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(++n);
+        Set(QStringLiteral("SalOverCustLimit"), QString::fromLatin1(c.OverLimit));
+        const quint32 cust = Party(QStringLiteral("L%1").arg(n), 1, 1, c.PrevFund);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET DeptLimit=1000 WHERE CustId=%1").arg(cust)), 0);
+        TRecSaleModule *m = Sale(TypeSale);
+        m->Answer = c.Answer;
+        TDocSalesData *h = m->Doc()->SalesData();
+        h->SetCustId(cust);
+        SaleLine(m->Doc(), Item(QStringLiteral("L%1").arg(n), 50), 1, 50);
+        EXPECT_EQ(h->CheckCustDeptLimit(), c.Passes);
+        EXPECT_EQ(m->Confirms.count(seInvOverCreditLimit), c.Asked);
+        EXPECT_EQ(m->CustBalanceDoc().AfterModify.BalanceAfter, Money::fromDouble(c.PrevFund - 50));
+    }
+    EXPECT_EQ(dialogs, 3);
+}
+
+// What a return line may still take back of its source line: every earlier return of it
+// counts, and the line's own stored row does not.
+TEST_F(SaleDocTest, TheReturnableQuantity)
+{
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                  "MainType, StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, "
+                                  "DependentOn) VALUES (305, '305', 'مرتجع', 'Return', 3, 1, 1, '#####', 4, 393222, 301)")),
+              0);
+    const quint32 item = Item(QStringLiteral("R"), 5);
+    TSaleDoc *src = Sale(TypeSale)->Doc();
+    SaleLine(src, item, 10, 5);
+    ASSERT_TRUE(src->Save());
+    const quint32 srcDet = Scalar(QStringLiteral("SELECT DetId FROM doc_det WHERE DocId=%1").arg(src->DocId())).toUInt();
+    auto earlierReturn = [&](int Qty) {
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, MainType) VALUES (305, 3)")), 0);
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitQty, UnitFactor, Effect, "
+                                      "SrcDetId) VALUES (LAST_INSERT_ID(), 1, %1, %2, 1, 1, %3)")
+                           .arg(item)
+                           .arg(Qty)
+                           .arg(srcDet)),
+                  0);
+    };
+    TRecSaleModule *m = Sale(305);
+    TSaleDoc *ret = m->Doc();
+    ASSERT_TRUE(dynamic_cast<TSaleReturnDoc *>(ret));
+    ret->Data()->SetOtherDocId(src->DocId());
+    TSaleDetItem *l = SaleLine(ret, item, 1, 5);
+    l->SetSrcDetId(srcDet);
+    Money allowed;
+    earlierReturn(4);
+    EXPECT_TRUE(l->ValidateQty(allowed, Whole(6)));
+    EXPECT_EQ(allowed, Whole(6));
+    earlierReturn(3);
+    EXPECT_FALSE(l->ValidateQty(allowed, Whole(4)));
+    EXPECT_EQ(allowed, Whole(3));
+}
+
+// Held invoices: keys grow with every hold and are never given twice; a document with
+// lines takes nothing back; a taken-back invoice has the totals it had.
+TEST_F(SaleDocTest, HeldInvoices)
+{
+    TRecSaleModule *m = Sale(TypeSalePOS);
+    TSaleDoc *d = m->Doc();
+    TDocParkingList *p = m->DocParkingList();
+    EXPECT_EQ(p->Put(d), 0u) << "nothing to hold";
+    SaleLine(d, Item(QStringLiteral("H1"), 3), 2, 3);
+    const Money net1 = d->SalesData()->GetDocNet();
+    EXPECT_EQ(p->Put(d), 1u);
+    EXPECT_EQ(d->Items()->Count(), 0);
+    SaleLine(d, Item(QStringLiteral("H2"), 4), 1, 4);
+    EXPECT_EQ(p->Put(d), 2u);
+    SaleLine(d, Item(QStringLiteral("H3"), 5), 1, 5);
+    EXPECT_FALSE(p->Get(1, d)) << "the document has a line";
+    EXPECT_EQ(p->Count(), 2);
+    EXPECT_EQ(d->Items()->Count(), 1);
+    d->Items()->Clear();
+    EXPECT_FALSE(p->Get(7, d));
+    EXPECT_TRUE(p->Get(1, d));
+    EXPECT_EQ(d->Items()->Count(), 1);
+    EXPECT_EQ(d->SalesData()->GetDocNet(), net1);
+    EXPECT_EQ(p->Put(d), 3u);
+    EXPECT_EQ(p->Count(), 2);
+}
+
+// The note and export types are made on first use, and by the start-up step.
+TEST_F(SaleDocTest, NoteAndExportTypesAreMadeOnFirstUse)
+{
+    auto types = [&] { return Count(QStringLiteral("admn_doc_types"), QStringLiteral("DocTypeId BETWEEN 321 AND 324")); };
+    ASSERT_EQ(types(), 0);
+    RegisterSaleModule();
+    // The start-up runs the step on the program's connection.
+    TAbstractDbEngine *was = WorkDbEngine;
+    WorkDbEngine = Engine.get();
+    const bool ran = UpgradeSteps::Run(QStringLiteral("TSaleExportDoc.CheckExportDataType"));
+    WorkDbEngine = was;
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', DocTypeId, DocTypeNameL, CustEffect, "
+                                    "StoreEffect, DocNoFormat, IsSystem) ORDER BY DocTypeId) FROM admn_doc_types "
+                                    "WHERE DocTypeId IN (323, 324)")),
+              QStringLiteral("323:Export Invoice:-1:-1:{B}/#####:1,324:Return Export Invoice:1:1:{B}/#####:1"));
+    TRecSaleModule *m = Sale(321);
+    EXPECT_TRUE(dynamic_cast<TSaleDebtNoteDoc *>(m->Doc()));
+    EXPECT_EQ(types(), 4);
+    Sale(322);
+    EXPECT_EQ(types(), 4);
+    // A note needs its text.
+    TSaleDoc *d = m->Doc();
+    SaleLine(d, Item(QStringLiteral("NT"), 10), 1, 10);
+    m->Notified.clear();
+    EXPECT_FALSE(d->Save());
+    EXPECT_EQ(m->Notified.value(0), seNoteWithoutText);
+}
+
+// Printing after a point-of-sale save comes after the commit: a failed print keeps the sale,
+// unmarked; a printed one is marked.
+TEST_F(SaleDocTest, PrintingAfterASave)
+{
+    Set(QStringLiteral("PosPrintOnSave"), QStringLiteral("1"));
+    for (bool prints : {false, true}) {
+        SCOPED_TRACE(prints);
+        TRecSaleModule *m = Sale(TypeSalePOS);
+        bool inTransaction = true;
+        m->FPrintDoc = [&](TSaleModule *M) {
+            inTransaction = M->GetDbEngine()->InTransaction();
+            return prints;
+        };
+        SaleLine(m->Doc(), Item(prints ? QStringLiteral("P1") : QStringLiteral("P0"), 7), 1, 7);
+        ASSERT_TRUE(m->Doc()->Save());
+        EXPECT_FALSE(inTransaction);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Printed FROM docs WHERE DocId=%1").arg(LastDocId())),
+                  prints ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+// A workstation that must e-invoice but cannot make its e-invoice component saves nothing;
+// under the zakat rules a saved sale can no longer be changed.
+TEST_F(SaleDocTest, EInvoiceComponentAndZakatRules)
+{
+    {
+        ScopedHook<std::function<bool()>> must;
+        must.Install(SaleZatcaHooks::FMachineCanUseZatca, [] { return true; });
+        TRecSaleModule *m = Sale(TypeSale);
+        SaleLine(m->Doc(), Item(QStringLiteral("Z1"), 7), 1, 7);
+        const int docs = Count(QStringLiteral("docs"));
+        EXPECT_FALSE(m->Doc()->Save());
+        EXPECT_EQ(m->Notified.value(0), seNoZatcaComponent);
+        EXPECT_EQ(Count(QStringLiteral("docs")), docs);
+    }
+    Set(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
+    TRecSaleModule *m = Sale(TypeSale);
+    TSaleDoc *d = m->Doc();
+    SaleLine(d, Item(QStringLiteral("Z2"), 7), 1, 7);
+    EXPECT_TRUE(d->Updatable());
+    ASSERT_TRUE(d->Save());
+    EXPECT_FALSE(d->Updatable());
+    EXPECT_FALSE(d->Modified());
+}
+
+// With the store's cost, a unit of twelve costs twelve times the store's average cost of a
+// piece, and its free stock is counted in that unit.
+TEST_F(SaleDocTest, TheStoresCostOfAUnit)
+{
+    const quint32 item = Item(QStringLiteral("G"), 10);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, PPrice, "
+                                  "Price1, Cost) VALUES (%1, 2, 2, 12, 0, 100, 120, 99)")
+                       .arg(item)),
+              0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock, PPrice) VALUES (1, %1, 36, "
+                                  "2.5)")
+                       .arg(item)),
+              0);
+    Set(QStringLiteral("SalGlobalItemCost"), QStringLiteral("1"));
+    TSaleDetItem *l = SaleLine(Sale(TypeSale)->Doc(), item, 1, 120);
+    l->SetUnitId(2);
+    ASSERT_EQ(l->UnitFactor(), 12);
+    EXPECT_DOUBLE_EQ(l->GetUnitCost(), 30);
+    EXPECT_EQ(l->WorkUnit()->ItemStock(), Whole(3));
+}
+
+// Eight workstations sell the same item at once: every invoice gets its own number, the
+// stock falls by what was saved, and a type that forbids selling beyond stock sells no more
+// than there is.
+TEST_F(SaleDocTest, EightWorkstationsSellAtOnce)
+{
+    for (bool outOfStock : {true, false}) {
+        SCOPED_TRACE(outOfStock);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=%1 WHERE DocTypeId=304")
+                           .arg(outOfStock ? 4 : 0)),
+                  0);
+        const quint32 item = Item(outOfStock ? QStringLiteral("W1") : QStringLiteral("W2"), 10);
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock, Qty) VALUES (1, %1, 5, 5)")
+                           .arg(item)),
+                  0);
+        std::vector<std::unique_ptr<TEngineMySql>> engines;
+        std::vector<TRecSaleModule *> modules;
+        for (int i = 0; i < 8; ++i) {
+            engines.push_back(SecondEngine());
+            TRecSaleModule *m = Sale(TypeSalePOS, engines.back().get());
+            m->Quiet = true;
+            SaleLine(m->Doc(), item, 1, 10);
+            modules.push_back(m);
+        }
+        std::atomic<int> ready{0};
+        std::vector<int> saved(8, 0);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < 8)
+                    QThread::yieldCurrentThread();
+                saved[size_t(i)] = modules[size_t(i)]->Doc()->Save() ? 1 : 0;
+            });
+        for (std::thread &t : threads)
+            t.join();
+        int n = 0;
+        for (int s : saved)
+            n += s;
+        EXPECT_EQ(n, outOfStock ? 8 : 5);
+        const QString lines = QStringLiteral("ItemId=%1 AND Effect=-1").arg(item);
+        EXPECT_EQ(Count(QStringLiteral("doc_det"), lines), n);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Stock FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(item))
+                      .toDouble(),
+                  5.0 - n);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT d.DocCode) = COUNT(*) FROM docs AS d INNER JOIN doc_det "
+                                        "AS dd ON dd.DocId=d.DocId WHERE dd.ItemId=%1")
+                             .arg(item)),
+                  QStringLiteral("1"));
+        for (TRecSaleModule *m : modules)
+            std::erase_if(Sales, [m](const auto &p) { return p.get() == m; });
+    }
+}
+
+} // namespace
