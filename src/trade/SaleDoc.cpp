@@ -13,6 +13,7 @@
 #include "stores/QtyCalculators.h"
 #include "trade/Customer.h"
 #include "trade/SaleModule.h"
+#include "trade/SalesEngine.h"
 #include "trade/TradeConsts.h"
 #include "trade/TradeMoney.h"
 #include "trade/TradeSql.h"
@@ -58,13 +59,7 @@ QString TSaleDetItemUnit::GetSqlTemplate() const
 {
     if (!TradeIsSet(QStringLiteral("SalGlobalItemCost")))
         return TStoreDetItemUnit::GetSqlTemplate();
-    // The store's average cost of one base unit, in this unit; the free stock in this unit
-    // as the store template gives it.
-    return QStringLiteral(
-        " SELECT    siu.Idx, siu.UnitId, siu.UnitNo, siu.UnitFactor, siu.UnitFlag,    siu.Price1, siu.Price2, "
-        "siu.Price3, siu.Price4, siu.Price5,    siu.PPrice, IFNULL(ssi.PPrice * siu.UnitFactor, siu.Cost) AS Cost,   "
-        "IFNULL(Stock - Blocked, 0)/siu.UnitFactor AS NetStock FROM stor_it_units AS siu  LEFT JOIN stor_store_items "
-        "AS ssi     ON (ssi.ItemId = siu.ItemId) AND (ssi.StoreId = $StoreId)  WHERE ($Cond) ORDER BY UnitNo");
+    return SalesEngine::GlobalCostUnitSqlTemplate();
 }
 
 // ---- line ------------------------------------------------------------------------------------
