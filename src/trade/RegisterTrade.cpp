@@ -3,10 +3,12 @@
 #include "trade/Customer.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
+#include "trade/forms/CustSearchForms.h"
 
 void registerTrade()
 {
     RegisterCustomers();
     RegisterSalePurchModule();
     RegisterSaleModule();
+    RegisterCustSearchForms();
 }
