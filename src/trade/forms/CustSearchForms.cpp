@@ -186,6 +186,17 @@ void TSale_BaseFrmCustSearch::SetTexts()
     GridCusts->setHorizontalHeaderLabels({Tx(lang, "Code", "الكود"), Tx(lang, "Name", "الاسم"), Tx(lang, "Phone", "الهاتف")});
 }
 
+void TSale_BaseFrmCustSearch::GetCommonConds()
+{
+    TCustomerSearch *s = CustSearch();
+    s->SetCustCode(EdtCode->text().trimmed());
+    s->SetCustName(EdtName->text().trimmed());
+    s->FIdentityNo = EdtIdentityNo->text().trimmed();
+    s->FCustPhone = EdtPhone->text().trimmed();
+    s->FCustFax = EdtFax->text().trimmed();
+    s->SetAdvanced(ChkAdvancedSrch->isChecked());
+}
+
 void TSale_BaseFrmCustSearch::BtnDisplayClick()
 {
     DisplayRecords();
@@ -323,12 +334,7 @@ void TSale_FrmCustSearch::GetDisplayConds()
 {
     TCustomerSearch *s = CustSearch();
     s->FIsCustomer = true;
-    s->SetCustCode(EdtCode->text().trimmed());
-    s->SetCustName(EdtName->text().trimmed());
-    s->FIdentityNo = EdtIdentityNo->text().trimmed();
-    s->FCustPhone = EdtPhone->text().trimmed();
-    s->FCustFax = EdtFax->text().trimmed();
-    s->SetAdvanced(ChkAdvancedSrch->isChecked());
+    GetCommonConds();
     s->FCustTypeId = ChosenId(CmbCustType);
     s->FBranchId = ChosenId(CmbBranch);
     s->FSalesmanId = ChosenId(CmbSalesman);
@@ -408,12 +414,7 @@ void TPurch_FrmSuppSearch::GetDisplayConds()
     TCustomerSearch *s = CustSearch();
     s->FIsCustomer = false;
     s->FIsSupplier = true;
-    s->SetCustCode(EdtCode->text().trimmed());
-    s->SetCustName(EdtName->text().trimmed());
-    s->FIdentityNo = EdtIdentityNo->text().trimmed();
-    s->FCustPhone = EdtPhone->text().trimmed();
-    s->FCustFax = EdtFax->text().trimmed();
-    s->SetAdvanced(ChkAdvancedSrch->isChecked());
+    GetCommonConds();
 }
 
 void TPurch_FrmSuppSearch::SetTexts()

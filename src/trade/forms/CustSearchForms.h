@@ -37,6 +37,9 @@ public:
     void GetGridText(int ACol, int Index, QString &Text) override;
     void LangChanged() override;
     virtual void SetTexts();
+    // The filters every party search has (code, name, identity number, phone, fax, the
+    // advanced switch) into the search object.
+    void GetCommonConds();
 
     TCustomerSearch *CustSearch() const { return static_cast<TCustomerSearch *>(FSearch.get()); }
     void BtnDisplayClick();
