@@ -14,13 +14,6 @@
 class TDoc;
 class TAbstractRecordSet;
 
-// The id, code and names of a document type.
-class TMyBiRecord : public TBiRecordEdit
-{
-public:
-    std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TMyBiRecord>(); }
-};
-
 // The five option sets of a document type: 0 use options (filled by the custom layer),
 // 1 show, 2 money, 3 grid and 4 other options (read from the type's row).
 class TDocOptions : public TMyBitsList

@@ -205,6 +205,14 @@ protected:
     std::unique_ptr<TAbstractBiNames> CreateNames() const override { return std::make_unique<TBiNamesEdit>(); }
 };
 
+// The editable bilingual record of an object the program keeps by id, code and names (an
+// item, a document type, the account last searched): one class for all of them.
+class TMyBiRecord : public TBiRecordEdit
+{
+public:
+    std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TMyBiRecord>(); }
+};
+
 class TCacheListItem : public TBiRecord
 {
 public:

@@ -19,9 +19,6 @@ class TCacheListUnits;
 class TCacheListItmCats;
 class TCacheListItmGroups;
 
-// The bilingual record of an item (id, code, names) with its modified flag.
-using TMyBiRecord = TBiRecordEdit;
-
 // The pictures of an item (stores/ItemImages.h). With "UseItemImages" on, an item makes
 // them through CreateItemImagesHook (the stores install the attachments' pictures); without
 // the hook an item has no pictures.

@@ -3,11 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 #include "StoresTestDb.h"
+#include "documents/DocType.h"
 #include "stores/StoreItem.h"
 
 namespace {
+
+// The names record of an item and of a document type are one class: both headers go into
+// one file, and a copy made through the record keeps its class.
+TEST(ItemNames, ItemAndDocumentTypeShareOneNamesRecord)
+{
+    static_assert(std::is_same_v<decltype(std::declval<TCustomStoreItem &>().Names()),
+                                 decltype(std::declval<TDocType &>().Names())>);
+    TMyBiRecord names;
+    names.SetId(7);
+    names.SetCode(QStringLiteral("A-7"));
+    const std::unique_ptr<TBiRecord> copy = names.NewInstance();
+    EXPECT_NE(dynamic_cast<TMyBiRecord *>(copy.get()), nullptr);
+}
 
 using storetest::StoresDbTest;
 
