@@ -91,16 +91,33 @@ function(dukanor_precompile target)
   target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
 
-# Unity builds: the files of a subsystem library compiled in batches, each batch as one
-# file, so that the headers and inline code they share are compiled once per batch. Off
-# until measured to pay; a file that cannot share a batch (clashing file-local names) is
-# kept out with the source property SKIP_UNITY_BUILD_INCLUSION. The test programs stay
-# out: their fixtures live in anonymous namespaces, which a batch turns into warnings.
-option(DUKANOR_UNITY "Compile the files of each subsystem library in batches" OFF)
+# Unity builds: the files of a library or a test program compiled in batches, each batch as
+# one file, so that the headers they share (Qt and the standard library in C++20 are about
+# 100,000 lines before any file of ours) are parsed once per batch instead of once per
+# file. Measured on this tree: the files of a library took a quarter of the compiler time
+# in batches of 8 (appcore: 500 compiler-seconds one by one, 121 in batches). A change to
+# one file compiles its batch again (some seconds more than the file alone).
+# File-local names (anonymous namespaces, static functions) must differ between the files
+# of a target, since a batch puts them in one file; a file that cannot share a batch is
+# kept out with dukanor_unity_skip(). Every file still includes what it uses: the sanitizer
+# build (scripts/test --sanitize) compiles them one by one.
+option(DUKANOR_UNITY_BUILD "Compile the files of each library and test program in batches" ON)
 set(DUKANOR_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 
+# dukanor_unity(<target> [TEST]): batches for a target when DUKANOR_UNITY_BUILD is on. In a batch
+# the compiler takes each file for a header, so a test fixture in an anonymous namespace
+# with a test class outside it (as TEST_F makes) draws a warning that does not apply.
 function(dukanor_unity target)
-  if(DUKANOR_UNITY)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(DUKANOR_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUKANOR_UNITY_BATCH})
+    if(ARG_TEST)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
+endfunction()
+
+# dukanor_unity_skip(<source>...): files compiled on their own even in a unity build.
+function(dukanor_unity_skip)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -57,6 +57,7 @@ function(dukanor_test name)
     dukanor_precompile(${name} TEST PROJECT)
   endif()
   add_dependencies(${name} sqllib)
+  dukanor_unity(${name} TEST)
   dukanor_test_batches(${name})
 endfunction()
 

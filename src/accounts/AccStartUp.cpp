@@ -37,7 +37,7 @@ TAbstractDbEngine *StartUpEngine()
     return FDocHelper && FDocHelper->GetDbEngine() ? FDocHelper->GetDbEngine() : WorkDbEngine;
 }
 
-QString Setting(const QString &Name)
+QString startUpSetting(const QString &Name)
 {
     if (AppBaseHelper)
         return AppBaseHelper->SettingValue(Name);
@@ -49,7 +49,7 @@ int FinancialYearStart()
     if (AppHelper)
         return AppHelper->StartDate();
     bool ok = false;
-    const int d = Setting(QStringLiteral("StartDate")).trimmed().toInt(&ok);
+    const int d = startUpSetting(QStringLiteral("StartDate")).trimmed().toInt(&ok);
     return ok ? d : 0;
 }
 
@@ -91,7 +91,7 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
 
     // Only the lines are checked: the opening entry has no cost centres, whatever
     // "WarnForCC" asks of the entries written by hand.
-    const bool emptyAllowed = Setting(QStringLiteral("EmptyStartUp")).trimmed() == QStringLiteral("1");
+    const bool emptyAllowed = startUpSetting(QStringLiteral("EmptyStartUp")).trimmed() == QStringLiteral("1");
     if (!(emptyAllowed && doc->Items()->Count() == 0) && !doc->Items()->Validate()) {
         if (RefusalCode)
             *RefusalCode = module->FirstCode;

@@ -16,7 +16,7 @@ QString Cell(TAbstractRecordSet *Rs, int Col)
     return TBiRecord::CellText(Rs, Col);
 }
 
-int CellInt(TAbstractRecordSet *Rs, int Col)
+int engineCellInt(TAbstractRecordSet *Rs, int Col)
 {
     bool ok = false;
     const int v = Cell(Rs, Col).toInt(&ok);
@@ -68,11 +68,11 @@ bool TAccountsEngine::LoadDalil(TDalilItems &List)
         bool ok = false;
         const Money v = Money::fromString(Cell(rs.get(), 5), &ok);
         a->AccValue = ok ? v : Money();
-        a->IsUsed = quint8(CellInt(rs.get(), 6));
-        a->Nature = CellInt(rs.get(), 7);
-        a->CodeLen = quint8(CellInt(rs.get(), 8));
-        a->Count = quint16(CellInt(rs.get(), 9));
-        a->CurrencyId = quint32(CellInt(rs.get(), 10));
+        a->IsUsed = quint8(engineCellInt(rs.get(), 6));
+        a->Nature = engineCellInt(rs.get(), 7);
+        a->CodeLen = quint8(engineCellInt(rs.get(), 8));
+        a->Count = quint16(engineCellInt(rs.get(), 9));
+        a->CurrencyId = quint32(engineCellInt(rs.get(), 10));
         List.push_back(std::move(a));
         ++n;
     }

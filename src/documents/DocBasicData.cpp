@@ -84,20 +84,20 @@ bool TDocBasicData::DoValidate()
 
 namespace {
 
-QString cellText(TAbstractRecordSet *Rs, int Col)
+QString basicCellText(TAbstractRecordSet *Rs, int Col)
 {
     const QVariant v = Rs->GetFieldValue(Col);
     return v.isValid() ? v.toString() : QString();
 }
 
-qint64 cellInt(TAbstractRecordSet *Rs, int Col)
+qint64 basicCellInt(TAbstractRecordSet *Rs, int Col)
 {
-    return cellText(Rs, Col).toLongLong();
+    return basicCellText(Rs, Col).toLongLong();
 }
 
-bool cellBool(TAbstractRecordSet *Rs, int Col)
+bool basicCellBool(TAbstractRecordSet *Rs, int Col)
 {
-    const QString t = cellText(Rs, Col);
+    const QString t = basicCellText(Rs, Col);
     return !t.isEmpty() && t != QLatin1String("0");
 }
 
@@ -117,28 +117,28 @@ bool TDocBasicData::DoLoad(qint64 DocId)
     // An id without a row is no document: the load fails and the document starts empty.
     if (rs->RowCount() == 0)
         return false;
-    FDocCode = cellText(rs.get(), 0);
-    FDocDate = int(cellInt(rs.get(), 1));
-    FDocPaperNo = cellText(rs.get(), 2);
-    FDocNotes = cellText(rs.get(), 3);
-    FPrinted = cellBool(rs.get(), 4);
-    FPosted = cellBool(rs.get(), 5);
-    FDeleted = cellBool(rs.get(), 6);
-    FIsSystem = cellBool(rs.get(), 7);
-    FFlagId = quint32(cellInt(rs.get(), 8));
-    FDocBranchId = quint32(cellInt(rs.get(), 9));
-    FOtherDocId = cellInt(rs.get(), 10);
-    FDocStoreId = int(cellInt(rs.get(), 11));
-    FDocSafeId = int(cellInt(rs.get(), 12));
-    FDocUserId = int(cellInt(rs.get(), 13));
-    FOtherDocCode = cellText(rs.get(), 14);
-    FOtherDocType = int(cellInt(rs.get(), 15));
-    FDocTime = cellText(rs.get(), 16).toDouble();
-    FDocGUID = cellText(rs.get(), 17);
-    FInternalFlag = cellInt(rs.get(), 18);
-    FIntegrationResult = cellText(rs.get(), 19);
-    FCustomData = cellText(rs.get(), 20);
-    FCustomFldsValue = cellText(rs.get(), 21);
+    FDocCode = basicCellText(rs.get(), 0);
+    FDocDate = int(basicCellInt(rs.get(), 1));
+    FDocPaperNo = basicCellText(rs.get(), 2);
+    FDocNotes = basicCellText(rs.get(), 3);
+    FPrinted = basicCellBool(rs.get(), 4);
+    FPosted = basicCellBool(rs.get(), 5);
+    FDeleted = basicCellBool(rs.get(), 6);
+    FIsSystem = basicCellBool(rs.get(), 7);
+    FFlagId = quint32(basicCellInt(rs.get(), 8));
+    FDocBranchId = quint32(basicCellInt(rs.get(), 9));
+    FOtherDocId = basicCellInt(rs.get(), 10);
+    FDocStoreId = int(basicCellInt(rs.get(), 11));
+    FDocSafeId = int(basicCellInt(rs.get(), 12));
+    FDocUserId = int(basicCellInt(rs.get(), 13));
+    FOtherDocCode = basicCellText(rs.get(), 14);
+    FOtherDocType = int(basicCellInt(rs.get(), 15));
+    FDocTime = basicCellText(rs.get(), 16).toDouble();
+    FDocGUID = basicCellText(rs.get(), 17);
+    FInternalFlag = basicCellInt(rs.get(), 18);
+    FIntegrationResult = basicCellText(rs.get(), 19);
+    FCustomData = basicCellText(rs.get(), 20);
+    FCustomFldsValue = basicCellText(rs.get(), 21);
     rs.reset();
     FDoc->SetDocId(DocId);
 
@@ -146,8 +146,8 @@ bool TDocBasicData::DoLoad(qint64 DocId)
         std::unique_ptr<TAbstractRecordSet> other =
             CreateRecordSet(QStringLiteral("SELECT DocCode, DocTypeId FROM docs WHERE DocId=%1").arg(FOtherDocId));
         if (other && other->RowCount() > 0) {
-            FOtherDocCode = cellText(other.get(), 0);
-            FOtherDocType = int(cellInt(other.get(), 1));
+            FOtherDocCode = basicCellText(other.get(), 0);
+            FOtherDocType = int(basicCellInt(other.get(), 1));
         }
     }
     return true;

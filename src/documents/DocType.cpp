@@ -165,12 +165,12 @@ quint32 cellU32(TAbstractRecordSet *Rs, int Col)
     return quint32(VarToInt64(Rs->GetFieldValue(Col), 0));
 }
 
-int cellInt(TAbstractRecordSet *Rs, int Col)
+int typeCellInt(TAbstractRecordSet *Rs, int Col)
 {
     return VarToInt(Rs->GetFieldValue(Col), 0);
 }
 
-QString cellText(TAbstractRecordSet *Rs, int Col)
+QString typeCellText(TAbstractRecordSet *Rs, int Col)
 {
     const QVariant v = Rs->GetFieldValue(Col);
     return v.isValid() ? v.toString() : QString();
@@ -220,20 +220,20 @@ bool TDocType::LoadFromRecordSet(TAbstractRecordSet *RecordSet)
         if (i < FOptions->Count())
             FOptions->GetItems(i)->SetValue(qint64(v));
     }
-    FCustEffect = IntToDocEffect(cellInt(RecordSet, 9));
-    FStoreEffect = IntToDocEffect(cellInt(RecordSet, 10));
-    FDependentOnId = qint16(cellInt(RecordSet, 11));
+    FCustEffect = IntToDocEffect(typeCellInt(RecordSet, 9));
+    FStoreEffect = IntToDocEffect(typeCellInt(RecordSet, 10));
+    FDependentOnId = qint16(typeCellInt(RecordSet, 11));
     FRepId = cellU32(RecordSet, 12);
     FRepId2 = cellU32(RecordSet, 13);
     FNumDocId = qint16(VarToDocId(RecordSet->GetFieldValue(14)));
     FHasCollateral = quint8(cellU32(RecordSet, 15));
-    FDocFmt = cellText(RecordSet, 16);
+    FDocFmt = typeCellText(RecordSet, 16);
     FDocCounter = cellU32(RecordSet, 17);
-    const int ct = cellInt(RecordSet, 18);
+    const int ct = typeCellInt(RecordSet, 18);
     FDocCounterType = (ct >= dctType && ct <= dctOther) ? TDocCounter(ct) : dctOther;
-    FIsSystem = cellInt(RecordSet, 19) != 0;
-    FMoreData = cellText(RecordSet, 20);
-    FCustomFlds = cellText(RecordSet, 21);
+    FIsSystem = typeCellInt(RecordSet, 19) != 0;
+    FMoreData = typeCellText(RecordSet, 20);
+    FCustomFlds = typeCellText(RecordSet, 21);
     LoadExternalOptions();
     FModified = false;
     return true;

@@ -11,17 +11,17 @@
 namespace {
 
 const char *const kNsInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-const char *const kNsCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-const char *const kNsCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
-const char *const kNsExt = "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
+const char *const kUblNsCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+const char *const kUblNsCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+const char *const kUblNsExt = "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
 
 const xmlChar *X(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
 
 void declareNamespaces(xmlNode *Root)
 {
-    xmlNewNs(Root, X(kNsCac), X("cac"));
-    xmlNewNs(Root, X(kNsCbc), X("cbc"));
-    xmlNewNs(Root, X(kNsExt), X("ext"));
+    xmlNewNs(Root, X(kUblNsCac), X("cac"));
+    xmlNewNs(Root, X(kUblNsCbc), X("cbc"));
+    xmlNewNs(Root, X(kUblNsExt), X("ext"));
 }
 
 // A child element "prefix:name" in the namespace its prefix is declared for.

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isWordChar(QChar c)
+bool isTemplateWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
@@ -20,7 +20,7 @@ bool nameAt(const QString &text, qsizetype p, const QString &name)
     if (name.isEmpty() || QStringView(text).mid(p, name.size()).compare(name, Qt::CaseInsensitive) != 0)
         return false;
     const qsizetype end = p + name.size();
-    return !(isWordChar(name.back()) && end < text.size() && isWordChar(text.at(end)));
+    return !(isTemplateWordChar(name.back()) && end < text.size() && isTemplateWordChar(text.at(end)));
 }
 
 } // namespace

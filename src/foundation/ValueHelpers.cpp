@@ -46,7 +46,7 @@ QByteArray codecName(int CodePage)
     }
 }
 
-bool isBlankOrControl(QChar c)
+bool isTrimmedChar(QChar c)
 {
     return c.unicode() <= 32;
 }
@@ -247,9 +247,9 @@ QByteArray AnsiToUtf8(const QByteArray &S)
 {
     QString s = ConvertToWideString(S, 1256);
     qsizetype a = 0, e = s.size();
-    while (a < e && isBlankOrControl(s.at(a)))
+    while (a < e && isTrimmedChar(s.at(a)))
         ++a;
-    while (e > a && isBlankOrControl(s.at(e - 1)))
+    while (e > a && isTrimmedChar(s.at(e - 1)))
         --e;
     return s.mid(a, e - a).toUtf8();
 }

@@ -15,13 +15,13 @@ const QString kH = QStringLiteral("H");
 const QString kSS = QStringLiteral("SS");
 const QString kFactor = QStringLiteral("SaleUntFactor");
 
-double Round3(double V)
+double calcRound3(double V)
 {
     return ToMoney4(V).rounded(3).toDouble();
 }
 
 // A number in its shortest text, C locale.
-QString NumText(double V)
+QString calcNumText(double V)
 {
     return QString::number(V, 'g', 15);
 }
@@ -99,7 +99,7 @@ double TQtyCountCalculator::GetFactor() const
 
 void TQtyCountCalculator::SetFactor(double Value)
 {
-    WriteValue(kFactor, NumText(Value));
+    WriteValue(kFactor, calcNumText(Value));
 }
 
 float TQtyCountCalculator::GetQty() const
@@ -117,8 +117,8 @@ bool TQtyCountCalculator::Predict(double Qty, double &Lower, double &Upper)
         Lower = Upper = Qty;
         return true;
     }
-    Lower = Round3(c / f);
-    Upper = Round3((c + 1) / f);
+    Lower = calcRound3(c / f);
+    Upper = calcRound3((c + 1) / f);
     return false;
 }
 
@@ -197,7 +197,7 @@ void TQtyCalculator_2D::MergeProps(const TCustomProps *Props, QString &Text) con
 {
     Text = QStringLiteral("%1 * [%2 * %3]")
                .arg(ReadCount(Props))
-               .arg(NumText(ReadNumber(Props, kW)), NumText(ReadNumber(Props, kL)));
+               .arg(calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)));
 }
 
 void TQtyCalculator_2D::ReadProp(int Index, QString &Text) const
@@ -245,7 +245,7 @@ void TQtyCalculator_2D_Perimeter::MergeProps(const TCustomProps *Props, QString 
     const bool single = Props && Props->GetValues(kSS) == QLatin1String("1");
     Text = QStringLiteral("%1 * [%2 + %3]")
                .arg(ReadCount(Props))
-               .arg(NumText(ReadNumber(Props, kW)), NumText(ReadNumber(Props, kL)));
+               .arg(calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)));
     if (!single)
         Text += QStringLiteral(" * 2");
 }
@@ -305,7 +305,7 @@ void TQtyCalculator_3D::MergeProps(const TCustomProps *Props, QString &Text) con
 {
     Text = QStringLiteral("%1 * [%2 * %3 * %4]")
                .arg(ReadCount(Props))
-               .arg(NumText(ReadNumber(Props, kW)), NumText(ReadNumber(Props, kL)), NumText(ReadNumber(Props, kH)));
+               .arg(calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)), calcNumText(ReadNumber(Props, kH)));
 }
 
 void TQtyCalculator_3D::ReadProp(int Index, QString &Text) const

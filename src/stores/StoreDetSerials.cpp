@@ -9,7 +9,7 @@ const QString SerialsMoreThanOne = QStringLiteral("أكثر من مسلسل");
 
 namespace {
 
-quint32 ToId(const QVariant &V)
+quint32 serialToId(const QVariant &V)
 {
     bool ok = false;
     const qulonglong n = V.toString().toULongLong(&ok);
@@ -34,10 +34,10 @@ bool TStoreDetItemSerial::LoadFromRecordSet(TAbstractRecordSet *Rs)
 {
     if (!Rs)
         return false;
-    FSerialId = ToId(Rs->GetFieldValue(0));
+    FSerialId = serialToId(Rs->GetFieldValue(0));
     FSerialText = Rs->GetFieldValue(1).toString();
-    FInDetId = ToId(Rs->GetFieldValue(2));
-    FOutDetId = ToId(Rs->GetFieldValue(3));
+    FInDetId = serialToId(Rs->GetFieldValue(2));
+    FOutDetId = serialToId(Rs->GetFieldValue(3));
     return true;
 }
 
@@ -68,7 +68,7 @@ bool TStoreDetItemSerial::SerialExists(const QString &Text)
     const QString sql = QStringLiteral("SELECT SerialId FROM stor_it_serials WHERE (ItemId=%1) AND (SerialText='%2')")
                             .arg(FItem->SerialItemId())
                             .arg(EscapeSqlText(Text));
-    return ToId(db->GetValue(sql)) != 0;
+    return serialToId(db->GetValue(sql)) != 0;
 }
 
 bool TStoreDetItemSerial::ModifyRefrenceOut(quint32 DetId, qint64 DocId)

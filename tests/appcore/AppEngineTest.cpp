@@ -153,7 +153,7 @@ TEST_F(EngineDb, LocalCommandLog)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_local_commands WHERE InWait=1")), QStringLiteral("0"));
 }
 
-class MsgCatcher : public QWidget
+class EngineMsgCatcher : public QWidget
 {
 public:
     QList<int> Got;
@@ -169,11 +169,11 @@ protected:
 
 TEST(SendAppMsg, PostsToOpenWindowsExceptMessageZero)
 {
-    MsgCatcher w;
+    EngineMsgCatcher w;
     QMainWindow main;
     auto *area = new QMdiArea(&main);
     main.setCentralWidget(area);
-    auto *child = new MsgCatcher;
+    auto *child = new EngineMsgCatcher;
     area->addSubWindow(child);
     TAppBaseEngine::SendAppMsg(0, 1, 2);
     TAppBaseEngine::SendAppMsg(2025, 0, 0);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "KeyboardTyping.h"
 #include "AppcoreTestDb.h"
 #include "appcore/DataModule.h"
 #include "appcore/StartUp.h"
@@ -135,27 +136,8 @@ TEST_F(BaseFormTest, EnterMovesThroughTheTabListAndWraps)
 }
 
 namespace {
-// Types Text into W the way a keyboard with a non-Latin layout does: every character as a
-// press and a release carrying it as text, with the key code the layout gives
-// (LayoutCodes: the character's own code, as xkb reports Arabic letters) or none at all
-// (Qt::Key_unknown, as input methods and some platforms send). QTest::keyClicks cannot
-// do this: it sends every character as Latin-1, so Arabic arrives empty.
-void TypeText(QWidget *W, const QString &Text, bool LayoutCodes)
-{
-    for (QChar c : Text) {
-        const Qt::Key key = LayoutCodes ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, W, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, W, key, QString(c), Qt::NoModifier);
-    }
-}
-
-// Text committed by an input method.
-void CommitText(QWidget *W, const QString &Text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(Text);
-    QCoreApplication::sendEvent(W, &e);
-}
+using apptest::CommitText;
+using apptest::TypeText;
 } // namespace
 
 TEST_F(BaseFormTest, ArabicReachesTheFieldsOfTheTabListAndKeysStillAct)

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "appcore/import/DataImporterCSV.h"
+#include "support/PrintQString.h"
 
 namespace {
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 QStringList Fields(TColSeparatorType sep, TQuoteCharType quote, const QString &line)
 {

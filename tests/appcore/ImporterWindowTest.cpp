@@ -22,10 +22,9 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "support/TestEnv.h"
+#include "support/PrintQString.h"
 
 namespace {
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // Items: code, name and price; a price that is not a number fails the line.
 class TItemsImporter : public TDataImporterCSVExtLog

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "KeyboardTyping.h"
 #include "AppcoreTestDb.h"
 #include "appcore/AppConsts.h"
 #include "appcore/DataModule.h"
@@ -643,24 +644,8 @@ TEST_F(LoginDbTest, ServerDialogStoresTheServerItReached)
 }
 
 namespace {
-// Types Text the way a keyboard with an Arabic layout does: each character a press and a
-// release carrying it as text, with the code xkb gives the letter (LayoutCodes) or with
-// none (Qt::Key_unknown). QTest::keyClicks sends Latin-1 only and cannot type Arabic.
-void TypeText(QWidget *W, const QString &Text, bool LayoutCodes)
-{
-    for (QChar c : Text) {
-        const Qt::Key key = LayoutCodes ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, W, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, W, key, QString(c), Qt::NoModifier);
-    }
-}
-
-void CommitText(QWidget *W, const QString &Text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(Text);
-    QCoreApplication::sendEvent(W, &e);
-}
+using apptest::CommitText;
+using apptest::TypeText;
 } // namespace
 
 TEST_F(LoginDbTest, ArabicNameAndPasswordAreTypedAndLogIn)

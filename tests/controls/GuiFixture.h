@@ -5,6 +5,7 @@
 #include "controls/MsgBox.h"
 #include "controls/RegisterControls.h"
 #include "foundation/ScopedHook.h"
+#include "support/PrintQString.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <ostream>
 #include <functional>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace guitest {
 

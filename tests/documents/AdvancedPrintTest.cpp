@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+using doctest::AllRights;
 
 class AdvancedPrintTest : public doctest::DocDbTest
 {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+using doctest::AllRights;
 
 // Attachments kept in a folder storage below a temporary root.
 class AttachmentsTest : public doctest::DocDbTest

@@ -24,7 +24,7 @@ public:
     int PrintOption() override { return Option; }
 };
 
-constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+using doctest::AllRights;
 
 class CustomDocTest : public doctest::DocDbTest
 {

@@ -31,7 +31,7 @@ using namespace report;
 
 namespace {
 
-constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+using doctest::AllRights;
 
 // One finished print job: the printer it went to, its copies and its file.
 struct TJob

@@ -17,6 +17,9 @@
 
 namespace doctest {
 
+// Every right on a module: open, add, change, delete and print.
+constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+
 using testdb::RunSqlFile;
 
 class DocDbTest : public ::testing::Test

@@ -46,7 +46,7 @@ public:
     }
 };
 
-constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+using doctest::AllRights;
 
 class ModulesDbTest : public doctest::DocDbTest
 {

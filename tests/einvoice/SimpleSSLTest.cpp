@@ -19,7 +19,7 @@ using namespace einv_test;
 
 namespace {
 
-const char *const kSamples[] = {"samples/simplified-invoice.xml", "samples/standard-credit-note.xml",
+const char *const kSampleFiles[] = {"samples/simplified-invoice.xml", "samples/standard-credit-note.xml",
                                 "samples/standard-invoice.xml"};
 
 QString runOpenssl(const QStringList &Args, const QByteArray &Input, int &ExitCode)
@@ -100,7 +100,7 @@ CsrFacts readCsr(const QString &Pem)
 
 TEST(SimpleSSL, CertificateFactsMatchWhatTheSamplesCarry)
 {
-    const QString xml = QString::fromUtf8(referenceFile(QString::fromLatin1(kSamples[0])));
+    const QString xml = QString::fromUtf8(referenceFile(QString::fromLatin1(kSampleFiles[0])));
     TSimpleSSL ssl;
     ssl.SetSignData(QString(), firstElementText(xml, QStringLiteral("ds:X509Certificate")), QString());
     EXPECT_EQ(ssl.GetCerificteIssure(), firstElementText(xml, QStringLiteral("ds:X509IssuerName")));
@@ -125,7 +125,7 @@ TEST(SimpleSSL, TheSamplesSignaturesVerifyOverTheirHashBytes)
 {
     const QByteArray publicKey = certPublicKey();
     ASSERT_EQ(publicKey.size(), 88);
-    for (const char *file : kSamples) {
+    for (const char *file : kSampleFiles) {
         const QString xml = QString::fromUtf8(referenceFile(QString::fromLatin1(file)));
         const QByteArray hash = QByteArray::fromBase64(CalcInvoiceHashBase64Encode(xml).toLatin1());
         const QByteArray signature = QByteArray::fromBase64(firstElementText(xml, QStringLiteral("ds:SignatureValue")).toLatin1());

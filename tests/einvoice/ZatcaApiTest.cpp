@@ -16,7 +16,7 @@ namespace {
 
 TJsonDoc jsonOf(const QByteArray &Text) { return TJsonDoc::parse(Text.toStdString(), nullptr, false); }
 
-TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)
+TestHttpResponse apiJsonAnswer(int Status, const TJsonDoc &Body)
 {
     TestHttpResponse r;
     r.Status = Status;
@@ -48,7 +48,7 @@ protected:
     }
 
     TestCertificate Cert;
-    TestHttpResponse Answer = jsonAnswer(200, TJsonDoc::object());
+    TestHttpResponse Answer = apiJsonAnswer(200, TJsonDoc::object());
     TestHttpServer Server;
     ScopedLocalConfig Config;
 
@@ -61,7 +61,7 @@ private:
 TEST_F(ZatcaApi, ComplianceCertificateRequestIsSentAndAnsweredAsTheServiceSeesIt)
 {
     const QString certBody = certPem();
-    Answer = jsonAnswer(200, {{"requestID", 1234567890123},
+    Answer = apiJsonAnswer(200, {{"requestID", 1234567890123},
                               {"dispositionMessage", "ISSUED"},
                               {"binarySecurityToken", certBody.toLatin1().toBase64().toStdString()},
                               {"Secret", "Xlj15LyMCgSC66ObnEO/qVPfhSbs3kDTjWnGheYhfSs="}});
@@ -182,10 +182,10 @@ TEST_F(ZatcaApi, EveryAnswerAndEveryFailureGivesAnEnvelope)
     EXPECT_EQ(env->AsVarDoc()["res"], jsonOf(R"({"httpCode":400})"));
 
     // A service answer other than 200 is the caller's to judge; no certificate comes of it.
-    Answer = jsonAnswer(400, {{"code", "Invalid-CSR"}});
+    Answer = apiJsonAnswer(400, {{"code", "Invalid-CSR"}});
     EXPECT_TRUE(TZatcaAPI::FormatCert(*send()).isEmpty());
     // A 200 without a certificate gives an armoured empty body.
-    Answer = jsonAnswer(200, {{"requestID", 1}});
+    Answer = apiJsonAnswer(200, {{"requestID", 1}});
     EXPECT_EQ(TZatcaAPI::FormatCert(*send()), AddPEM(QString(), pemCertificate));
 
     // Nothing listening, or a server whose certificate no trusted authority signed: -1,
@@ -208,7 +208,7 @@ TEST_F(ZatcaApi, EveryAnswerAndEveryFailureGivesAnEnvelope)
     Config.Set(QStringLiteral("ZatcaHost"), QStringLiteral("127.0.0.1:") + QString::number(Server.Port()));
     Config.Set(QStringLiteral("ZatcaTimeout"), QStringLiteral("700"));
     api.SetZatcaPhase(zpDeveloperPortal);
-    Answer = jsonAnswer(200, {{"validationResults", std::string(100, 'x')}});
+    Answer = apiJsonAnswer(200, {{"validationResults", std::string(100, 'x')}});
     Answer.TrickleMs = 100;
     QElapsedTimer clock;
     clock.start();

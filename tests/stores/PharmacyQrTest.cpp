@@ -9,7 +9,7 @@ namespace {
 
 const QChar GS(0x1D); // group separator a reader may deliver
 
-double Day(int y, int m, int d)
+double SerialDay(int y, int m, int d)
 {
     return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
 }
@@ -25,7 +25,7 @@ struct Expect
 TEST(PharmacyQr, ReadersAndElementOrdersGiveTheSameValues)
 {
     const QString gtin = QStringLiteral("09506000134352");
-    const double feb29 = Day(2024, 2, 29);
+    const double feb29 = SerialDay(2024, 2, 29);
     const std::vector<Expect> cases = {
         {"parentheses", QStringLiteral("(01)09506000134352(17)240200(10)ABC123(21)XYZ98765"), gtin, "ABC123", "XYZ98765", feb29},
         {"bare with separator", QStringLiteral("01095060001343521724020010ABC123") + GS + QStringLiteral("21XYZ98765"), gtin,
@@ -38,8 +38,8 @@ TEST(PharmacyQr, ReadersAndElementOrdersGiveTheSameValues)
         {"serial first", QStringLiteral("(21)XYZ98765(01)09506000134352(17)240200(10)ABC123"), gtin, "ABC123", "XYZ98765",
          feb29},
         {"expiry first, batch between", QStringLiteral("(17)261231(10)LOT77(01)09506000134352(21)SN1"), gtin, "LOT77",
-         "SN1", Day(2026, 12, 31)},
-        {"no batch or serial", QStringLiteral("(01)09506000134352(17)251015"), gtin, "", "", Day(2025, 10, 15)},
+         "SN1", SerialDay(2026, 12, 31)},
+        {"no batch or serial", QStringLiteral("(01)09506000134352(17)251015"), gtin, "", "", SerialDay(2025, 10, 15)},
     };
     for (const Expect &c : cases) {
         TPharmacyQrExtractor qr;
@@ -81,7 +81,7 @@ TEST(PharmacyQr, ExpiryInsideTheGtinDigitsIsNotTaken)
     TPharmacyQrExtractor qr;
     ASSERT_TRUE(qr.SetQR(QStringLiteral("(01)") + gtin + QStringLiteral("(17)300600(10)BATCH9(21)SN42")));
     EXPECT_EQ(qr.GTIN(), gtin);
-    EXPECT_EQ(qr.Expiry(), Day(2030, 6, 30));
+    EXPECT_EQ(qr.Expiry(), SerialDay(2030, 6, 30));
     EXPECT_EQ(qr.LotNo(), QStringLiteral("BATCH9"));
     EXPECT_EQ(qr.SerialNo(), QStringLiteral("SN42"));
 }
@@ -92,7 +92,7 @@ TEST(PharmacyQr, CheckDigitsAndDates)
     EXPECT_EQ(TPharmacyQrExtractor::CalcGTIN14(QStringLiteral("0000000000000")), QLatin1Char('0'));
     TPharmacyQrExtractor qr;
     EXPECT_TRUE(qr.IsValidDate(QStringLiteral("230200")));
-    EXPECT_EQ(qr.Expiry(), Day(2023, 2, 28));
+    EXPECT_EQ(qr.Expiry(), SerialDay(2023, 2, 28));
     EXPECT_FALSE(qr.IsValidDate(QStringLiteral("230230")));
     EXPECT_EQ(qr.Expiry(), 0.0);
 }

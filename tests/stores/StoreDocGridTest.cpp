@@ -26,11 +26,6 @@ namespace {
 
 using namespace storetest;
 
-Money M(double V)
-{
-    return Money::fromDouble(V);
-}
-
 class StoreDocGridTest : public StoreWinTest
 {
 protected:

@@ -17,11 +17,6 @@ using storetest::StoreDocsTest;
 using storetest::TTestStoreModule;
 using namespace storetest;
 
-Money M(double V)
-{
-    return Money::fromDouble(V);
-}
-
 TEST_F(StoreDocsTest, ReceiptsGiveTheMovingAverageAndIssuesTakeItAsCost)
 {
     const quint32 a = Item(QStringLiteral("A1"));

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "foundation/BiRecords.h"
+#include "foundation/Money.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/EngineMySql.h"
@@ -21,6 +22,9 @@ class TStoreItem;
 namespace storetest {
 
 using testdb::RunSqlFile;
+
+// An amount, for short expectations.
+inline Money M(double V) { return Money::fromDouble(V); }
 
 class StoresDbTest : public ::testing::Test
 {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace {
-constexpr unsigned kBinaryCharSet = 63;
+constexpr unsigned kBinaryCharSetNr = 63;
 
 // Collations that compare bytes: binary, and the "_bin" ones of the character sets the
 // program meets (utf8mb4, utf8, latin1, ascii, cp1256; MySQL's utf8mb4_0900_bin).
@@ -54,7 +54,7 @@ TMyFieldType MySqlFieldType(int TypeCode, unsigned CharSetNr)
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
     case MYSQL_TYPE_BLOB:
-        return CharSetNr == kBinaryCharSet ? ftBinary : ftString;
+        return CharSetNr == kBinaryCharSetNr ? ftBinary : ftString;
     default:
         return ftString;
     }
@@ -99,7 +99,7 @@ void TRecordSetMySql::Initiate(st_mysql_res *SQL_Result, const QString &CharSet)
     Flds = a.fetch_fields(FSQL_Result);
     FBinaryCol.resize(size_t(FFieldsCount));
     for (int i = 0; i < FFieldsCount; ++i)
-        FBinaryCol[size_t(i)] = Flds[i].charsetnr == kBinaryCharSet && isStringType(int(Flds[i].type));
+        FBinaryCol[size_t(i)] = Flds[i].charsetnr == kBinaryCharSetNr && isStringType(int(Flds[i].type));
     if (FForwardOnly) {
         FRowCount = FFieldsCount > 0 ? 1 : 0;
     } else {

@@ -79,7 +79,7 @@ QString checkEnd(const QString &Path, QChar Sep)
     return Path.endsWith(Sep) ? Path : Path + Sep;
 }
 
-std::vector<TStorageClass> &registry()
+std::vector<TStorageClass> &storageRegistry()
 {
     static std::vector<TStorageClass> list;
     return list;
@@ -169,7 +169,7 @@ QString TMyFileStorageManager::MakeSettings(const QString &Server, const QString
 
 IStoragePtr TFileStorageManager::CreateStorage(int Index)
 {
-    for (const TStorageClass &c : registry())
+    for (const TStorageClass &c : storageRegistry())
         if (c.ClassTag == Index && c.Create)
             return c.Create();
     return nullptr;
@@ -177,15 +177,15 @@ IStoragePtr TFileStorageManager::CreateStorage(int Index)
 
 void TFileStorageManager::RegisterClass(const TStorageClass &AClass)
 {
-    for (const TStorageClass &c : registry())
+    for (const TStorageClass &c : storageRegistry())
         if (c.Name == AClass.Name)
             return;
-    registry().push_back(AClass);
+    storageRegistry().push_back(AClass);
 }
 
 const std::vector<TStorageClass> &TFileStorageManager::Classes()
 {
-    return registry();
+    return storageRegistry();
 }
 
 std::function<IFileStorageManagerPtr()> FFileStorageManagerClass;

@@ -27,7 +27,7 @@ QPushButton *MakeButton(QWidget *Parent, const char *Name, const QString &Text)
 }
 
 // A caption in the user's language.
-QString Tx(const char *Latin, const char *Arabic)
+QString lineTx(const char *Latin, const char *Arabic)
 {
     const TLangOption l = AppBaseHelper ? AppBaseHelper->Lang() : WorkLang;
     return l == loArabic ? QString::fromUtf8(Arabic) : QString::fromUtf8(Latin);
@@ -49,7 +49,7 @@ void TStore_FrmAddSerialDlg::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId
 TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : TSimpleBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_FrmAddSerialDlg"));
-    setWindowTitle(Tx("Serial numbers", "الأرقام التسلسلية"));
+    setWindowTitle(lineTx("Serial numbers", "الأرقام التسلسلية"));
     // Serial labels are Latin whatever the user's language.
     setLayoutDirection(Qt::LeftToRight);
     EdtSerial = new QLineEdit(this);
@@ -61,17 +61,17 @@ TStore_FrmAddSerialDlg::TStore_FrmAddSerialDlg(QWidget *Parent) : TSimpleBaseFor
     ToSerial->setObjectName(QStringLiteral("ToSerial"));
     for (QSpinBox *s : {FromSerial, ToSerial})
         s->setRange(0, 999999999);
-    BtnAddSerial = MakeButton(this, "BtnAddSerial", Tx("Add", "إضافة"));
-    BtnAddSerials = MakeButton(this, "BtnAddSerials", Tx("Add range", "إضافة مدى"));
-    BtnRemoveSerial = MakeButton(this, "BtnRemoveSerial", Tx("Remove", "حذف"));
+    BtnAddSerial = MakeButton(this, "BtnAddSerial", lineTx("Add", "إضافة"));
+    BtnAddSerials = MakeButton(this, "BtnAddSerials", lineTx("Add range", "إضافة مدى"));
+    BtnRemoveSerial = MakeButton(this, "BtnRemoveSerial", lineTx("Remove", "حذف"));
     ListSerials = new QListWidget(this);
     ListSerials->setObjectName(QStringLiteral("ListSerials"));
     ListSerials->installEventFilter(this);
     EdtQty = new QLineEdit(this);
     EdtQty->setObjectName(QStringLiteral("EdtQty"));
     EdtQty->setReadOnly(true);
-    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
-    BtnCancel = MakeButton(this, "BtnCancel", Tx("Cancel", "إلغاء"));
+    BtnOk = MakeButton(this, "BtnOk", lineTx("OK", "موافق"));
+    BtnCancel = MakeButton(this, "BtnCancel", lineTx("Cancel", "إلغاء"));
 
     auto *g = new QGridLayout(this);
     g->addWidget(EdtSerial, 0, 0, 1, 2);
@@ -223,7 +223,7 @@ void TStore_DlgSelectExpire::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId
 TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_DlgSelectExpire"));
-    setWindowTitle(Tx("Expiry date", "تاريخ الصلاحية"));
+    setWindowTitle(lineTx("Expiry date", "تاريخ الصلاحية"));
     CmbDate = new TCustomMultiColCombo(this);
     CmbDate->setObjectName(QStringLiteral("CmbDate"));
     CmbDate->SetColCount(2);
@@ -232,8 +232,8 @@ TStore_DlgSelectExpire::TStore_DlgSelectExpire(QWidget *Parent) : TBaseForm(Pare
     EdtQty->setObjectName(QStringLiteral("EdtQty"));
     EdtQty->setRange(0, 1);
     EdtQty->installEventFilter(this);
-    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
-    BtnCancel = MakeButton(this, "BtnCancel", Tx("Cancel", "إلغاء"));
+    BtnOk = MakeButton(this, "BtnOk", lineTx("OK", "موافق"));
+    BtnCancel = MakeButton(this, "BtnCancel", lineTx("Cancel", "إلغاء"));
     CmbDate->OnGetColText = [this](int Index, int ACol) -> QString {
         if (!FList || Index < 0 || Index >= FList->Count())
             return QString();
@@ -369,12 +369,12 @@ void TStore_DlgSelectItemUnit::DoMyInitialize(quint32 &AModuleId, quint32 &AForm
 TStore_DlgSelectItemUnit::TStore_DlgSelectItemUnit(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_DlgSelectItemUnit"));
-    setWindowTitle(Tx("Unit", "الوحدة"));
+    setWindowTitle(lineTx("Unit", "الوحدة"));
     ListUnits = new QListWidget(this);
     ListUnits->setObjectName(QStringLiteral("ListUnits"));
-    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
+    BtnOk = MakeButton(this, "BtnOk", lineTx("OK", "موافق"));
     BtnOk->setDefault(true);
-    BtnCancel = MakeButton(this, "BtnCancel", Tx("Cancel", "إلغاء"));
+    BtnCancel = MakeButton(this, "BtnCancel", lineTx("Cancel", "إلغاء"));
     auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(ListUnits);
     auto *row = new QHBoxLayout();
@@ -409,10 +409,10 @@ void TStore_DlgSelectBatch::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId,
 TStore_DlgSelectBatch::TStore_DlgSelectBatch(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_DlgSelectBatch"));
-    setWindowTitle(Tx("Batch", "رقم التشغيلة"));
+    setWindowTitle(lineTx("Batch", "رقم التشغيلة"));
     EdtBatch = new QLineEdit(this);
     EdtBatch->setObjectName(QStringLiteral("EdtBatch"));
-    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
+    BtnOk = MakeButton(this, "BtnOk", lineTx("OK", "موافق"));
     BtnOk->setDefault(true);
     auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(EdtBatch);
@@ -438,19 +438,19 @@ void TStore_FrmItemCostPreview::DoMyInitialize(quint32 &AModuleId, quint32 &AFor
 TStore_FrmItemCostPreview::TStore_FrmItemCostPreview(QWidget *Parent) : TBaseForm(Parent)
 {
     setObjectName(QStringLiteral("Store_FrmItemCostPreview"));
-    setWindowTitle(Tx("Item cost", "تكلفة الصنف"));
+    setWindowTitle(lineTx("Item cost", "تكلفة الصنف"));
     lblItemCost = new QLabel(QStringLiteral("0.000"), this);
     lblItemCost->setObjectName(QStringLiteral("lblItemCost"));
     LblCostVatValue = new QLabel(QStringLiteral("0.000"), this);
     LblCostVatValue->setObjectName(QStringLiteral("LblCostVatValue"));
-    BtnOk = MakeButton(this, "BtnOk", Tx("OK", "موافق"));
+    BtnOk = MakeButton(this, "BtnOk", lineTx("OK", "موافق"));
     BtnOk->setDefault(true);
     auto *g = new QGridLayout(ClientArea());
-    auto *lblCost = new QLabel(Tx("Cost", "التكلفة"), this);
+    auto *lblCost = new QLabel(lineTx("Cost", "التكلفة"), this);
     lblCost->setObjectName(QStringLiteral("LblCost"));
     g->addWidget(lblCost, 0, 0);
     g->addWidget(lblItemCost, 0, 1);
-    auto *lblCostVat = new QLabel(Tx("Cost with VAT", "التكلفة مع الضريبة"), this);
+    auto *lblCostVat = new QLabel(lineTx("Cost with VAT", "التكلفة مع الضريبة"), this);
     lblCostVat->setObjectName(QStringLiteral("LblCostVat"));
     g->addWidget(lblCostVat, 1, 0);
     g->addWidget(LblCostVatValue, 1, 1);

@@ -36,7 +36,7 @@ TDocColEditorClass editorClass()
     };
 }
 
-QString applicationTitle()
+QString editorsApplicationTitle()
 {
     const QString t = QApplication::applicationDisplayName();
     return t.isEmpty() ? QApplication::applicationName() : t;
@@ -150,7 +150,7 @@ void TStoreDocGridEditors::EditNoteLine(TStoreDetItem *Line, bool NameIfEmpty)
     QString text = Line->Memo();
     if (text.isEmpty() && NameIfEmpty)
         text = Line->GetItemName();
-    Line->SetMemo(InputBox(applicationTitle(), QString(), text).trimmed());
+    Line->SetMemo(InputBox(editorsApplicationTitle(), QString(), text).trimmed());
     repaintCurrentRow(this);
     GotoNextRowCodeCol();
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Tx(const char *Latin, const char *Arabic)
+QString storesTx(const char *Latin, const char *Arabic)
 {
     const TLangOption l = AppBaseHelper ? AppBaseHelper->Lang() : WorkLang;
     return l == loArabic ? QString::fromUtf8(Arabic) : QString::fromUtf8(Latin);
@@ -29,12 +29,12 @@ constexpr quint32 StoresCacheKey = 201;
 TGnrl_FrmUserStores::TGnrl_FrmUserStores(QWidget *AOwner) : TBaseForm(AOwner)
 {
     setObjectName(QStringLiteral("Gnrl_FrmUserStores"));
-    setWindowTitle(Tx("Choose a store to use", "اختر مستودعاً للاستخدام"));
+    setWindowTitle(storesTx("Choose a store to use", "اختر مستودعاً للاستخدام"));
     auto *l = new QVBoxLayout(ClientArea());
     GroupBox1 = new QGroupBox(ClientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *gl = new QHBoxLayout(GroupBox1);
-    Label1 = new QLabel(Tx("Store", "المستودع"), GroupBox1);
+    Label1 = new QLabel(storesTx("Store", "المستودع"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     CmStores = new QComboBox(GroupBox1);
     CmStores->setObjectName(QStringLiteral("CmStores"));
@@ -44,10 +44,10 @@ TGnrl_FrmUserStores::TGnrl_FrmUserStores(QWidget *AOwner) : TBaseForm(AOwner)
     gl->addWidget(CmStores, 1);
     l->addWidget(GroupBox1);
     auto *bl = new QHBoxLayout;
-    BtnOk = new QPushButton(Tx("OK", "موافق"), ClientArea());
+    BtnOk = new QPushButton(storesTx("OK", "موافق"), ClientArea());
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(Tx("Cancel", "إلغاء"), ClientArea());
+    BtnCancel = new QPushButton(storesTx("Cancel", "إلغاء"), ClientArea());
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     bl->addStretch(1);
     bl->addWidget(BtnOk);

@@ -18,7 +18,7 @@ using namespace linedoc;
 
 namespace {
 
-constexpr int AllRights = 1 | 2 | 4 | 8 | 16;
+using doctest::AllRights;
 
 class DocGridTest : public doctest::DocDbTest
 {
