@@ -121,3 +121,16 @@ endfunction()
 function(dukanor_unity_skip)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# Debug information: -g1 (functions and line tables: backtraces, sanitizer reports and
+# profiles name the file and line) in the Debug and RelWithDebInfo builds. Full -g made
+# the compiler write two to four times the object size and took about a tenth of the
+# compile time; -DDUKANOR_DEBUG_INFO=-g gives it back for a debugger (the sanitizer build
+# has it).
+set(DUKANOR_DEBUG_INFO "-g1" CACHE STRING "Debug information flag of the Debug and RelWithDebInfo builds")
+foreach(_lang C CXX)
+  foreach(_cfg DEBUG RELWITHDEBINFO)
+    string(REGEX REPLACE "(^| )-g[0-9]?( |$)" "\\1${DUKANOR_DEBUG_INFO}\\2" CMAKE_${_lang}_FLAGS_${_cfg}
+                         "${CMAKE_${_lang}_FLAGS_${_cfg}}")
+  endforeach()
+endforeach()
