@@ -39,7 +39,7 @@ using namespace report;
 
 namespace {
 
-constexpr int AllRights = prOpen | prAdd | prModify | prDelete | prPrint;
+using doctest::AllRights;
 
 class PrintLayoutsTest : public doctest::DocDbTest
 {
