@@ -32,13 +32,6 @@ bool localSet(const QString &Key)
     return AppLocalConfig && AppLocalConfig->Values(Key) == QStringLiteral("1");
 }
 
-int settingInt(const QString &Name, int Default = 0)
-{
-    bool ok = false;
-    const int v = TradeSetting(Name).trimmed().toInt(&ok);
-    return ok ? v : Default;
-}
-
 // A price list number of a header or customer; one outside 1..5 reads as the first list.
 int priceIndex(int ListNo)
 {
@@ -732,7 +725,7 @@ bool TSaleDoc::UseGlobCost()
 bool TSaleDoc::GetRoundVatPrice()
 {
     if (FRoundVatPrice < 0)
-        FRoundVatPrice = settingInt(QStringLiteral("SaleRoundVatPrice"));
+        FRoundVatPrice = TradeSettingInt(QStringLiteral("SaleRoundVatPrice"));
     return FRoundVatPrice == 1;
 }
 

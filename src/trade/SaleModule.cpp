@@ -15,17 +15,6 @@
 
 using namespace trademoney;
 
-namespace {
-
-int settingInt(const QString &Name, int Default = 0)
-{
-    bool ok = false;
-    const int v = TradeSetting(Name).trimmed().toInt(&ok);
-    return ok ? v : Default;
-}
-
-} // namespace
-
 TSaleModule::TSaleModule(qint16 DocType, TAbstractDbEngine *Engine)
     : TSalePurchModule(DocType, Engine), FDocParkingList(std::make_unique<TDocParkingList>())
 {
@@ -89,7 +78,7 @@ void TSaleModule::GetFracDiscountSettings()
 {
     TFrcationsDiscountSettings s;
     s.IsAllowed = TradeIsSet(QStringLiteral("SalesModifyTotal"));
-    const int m = settingInt(QStringLiteral("SalesModifyTotalMethod"));
+    const int m = TradeSettingInt(QStringLiteral("SalesModifyTotalMethod"));
     s.Method = m == 1 ? dntInteger : m == 2 ? dntFraction : dntManual;
     s.UseManual = s.IsAllowed && s.Method == dntManual;
     bool ok = false;
@@ -106,7 +95,7 @@ bool TSaleModule::GetFastDocLoad()
 int TSaleModule::PrintOption()
 {
     TSaleDoc *d = Doc();
-    return settingInt(d && d->IsPOSDoc() ? QStringLiteral("PosPrintOnSave") : QStringLiteral("SalInvPrintOnSave"));
+    return TradeSettingInt(d && d->IsPOSDoc() ? QStringLiteral("PosPrintOnSave") : QStringLiteral("SalInvPrintOnSave"));
 }
 
 bool TSaleModule::PrintAndMark()

@@ -41,6 +41,13 @@ QString TradeSetting(const QString &Name)
     return FDocHelper ? FDocHelper->SettingValue(Name) : QString();
 }
 
+int TradeSettingInt(const QString &Name, int Default)
+{
+    bool ok = false;
+    const int v = TradeSetting(Name).trimmed().toInt(&ok);
+    return ok ? v : Default;
+}
+
 Money TradeMoneyText(const QString &Text)
 {
     bool ok = false;

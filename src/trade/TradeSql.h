@@ -20,6 +20,8 @@ QString TradeRawSql(const QString &Name);
 // A setting of the company is "1".
 bool TradeIsSet(const QString &Name);
 QString TradeSetting(const QString &Name);
+// A setting as a whole number; Default when it is empty or not a number.
+int TradeSettingInt(const QString &Name, int Default = 0);
 
 // The value of a one-value query as an exact amount (0 for NULL or a failed query).
 Money TradeMoneyValue(TDbObject *Db, const QString &Sql);
