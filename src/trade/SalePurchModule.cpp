@@ -27,6 +27,7 @@
 #include "trade/SalePurchStartDoc.h"
 #include "trade/TradeConsts.h"
 #include "trade/TradeMoney.h"
+#include "trade/forms/SalePurchGrid.h"
 #include "trade/TradeSql.h"
 
 namespace SalePurchHooks {
@@ -191,7 +192,7 @@ void TSalePurchModule::SetCacheLists()
 std::unique_ptr<TBaseDocDetAdaptor> TSalePurchModule::CreateAdaptor()
 {
     return TBaseDocDetAdaptor::Make(
-        TBaseModule::Doc(), [](TBaseDoc *D) { return std::make_unique<TStoreDocGridEditors>(D); },
+        TBaseModule::Doc(), [](TBaseDoc *D) { return std::make_unique<TSalePurchGridEditors>(D); },
         [](TBaseDoc *D) { return std::make_unique<TSalePurchDocDetReader>(D); });
 }
 
