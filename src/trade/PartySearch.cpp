@@ -13,7 +13,7 @@ namespace {
 // A typed LIKE pattern: as typed (its "%" and "_" are the user's wild cards) when it holds
 // a "%", else matched anywhere (Both) or at the start, its own characters matching
 // themselves. Quotes and backslashes never end the literal.
-QString LikePattern(const QString &Typed, bool Both)
+QString PartyLikePattern(const QString &Typed, bool Both)
 {
     if (Typed.contains(QLatin1Char('%')))
         return EscapeSqlText(Typed);
@@ -21,7 +21,7 @@ QString LikePattern(const QString &Typed, bool Both)
     return Both ? QLatin1Char('%') + t + QLatin1Char('%') : t + QLatin1Char('%');
 }
 
-bool IsWholeNumber(const QString &Text)
+bool IsPartyNumber(const QString &Text)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{1,9}$"));
     return re.match(Text).hasMatch();
@@ -87,7 +87,7 @@ void TCustomerSearch::BuildConds()
                             QStringLiteral("$T"), {SqlRaw(t)});
         // The grouping code is a number column: a text that is no number would match every
         // party whose grouping code is 0.
-        if (IsWholeNumber(code))
+        if (IsPartyNumber(code))
             c += QStringLiteral("OR (PersonalCode=%1) ").arg(code);
         FConds << c + QStringLiteral(") ");
         return;
@@ -100,18 +100,18 @@ void TCustomerSearch::BuildConds()
         else if (GetAdvanced())
             FConds << QStringLiteral("(CustCode REGEXP '%1') ").arg(EscapeSqlText(code));
         else
-            FConds << QStringLiteral("(CustCode LIKE '%1') ").arg(LikePattern(code, true));
+            FConds << QStringLiteral("(CustCode LIKE '%1') ").arg(PartyLikePattern(code, true));
     }
     const QString name = FItemName.trimmed();
     if (!name.isEmpty())
         FConds << QStringLiteral("(CONVERT(CustName%1 USING Binary) LIKE '%2') ")
-                      .arg(TAppBaseEngine::LangCharNow(), LikePattern(name, true));
+                      .arg(TAppBaseEngine::LangCharNow(), PartyLikePattern(name, true));
     if (!FIdentityNo.trimmed().isEmpty())
-        FConds << QStringLiteral("(IdentityNo LIKE '%1') ").arg(LikePattern(FIdentityNo.trimmed(), false));
+        FConds << QStringLiteral("(IdentityNo LIKE '%1') ").arg(PartyLikePattern(FIdentityNo.trimmed(), false));
     if (!FCustPhone.trimmed().isEmpty())
-        FConds << QStringLiteral("(CustPhone LIKE '%1') ").arg(LikePattern(FCustPhone.trimmed(), true));
+        FConds << QStringLiteral("(CustPhone LIKE '%1') ").arg(PartyLikePattern(FCustPhone.trimmed(), true));
     if (!FCustFax.trimmed().isEmpty())
-        FConds << QStringLiteral("(CustFax LIKE '%1') ").arg(LikePattern(FCustFax.trimmed(), true));
+        FConds << QStringLiteral("(CustFax LIKE '%1') ").arg(PartyLikePattern(FCustFax.trimmed(), true));
     if (!FDontChkBranch && FIsCustomer && FBranchId != 0)
         FConds << QStringLiteral("(BranchId=%1) ").arg(FBranchId);
     if (FSalesmanId != 0)

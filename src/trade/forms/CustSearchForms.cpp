@@ -24,13 +24,13 @@
 
 namespace {
 
-QString Tx(TLangOption Lang, const char *Latin, const char *Arabic)
+QString SearchTx(TLangOption Lang, const char *Latin, const char *Arabic)
 {
     return Lang == loArabic ? QString::fromUtf8(Arabic) : QString::fromUtf8(Latin);
 }
 
 // A combo of the list's lines with an empty first entry (id 0) for "any".
-void FillCombo(QComboBox *Cmb, const TSimpleStringList &List)
+void FillSearchCombo(QComboBox *Cmb, const TSimpleStringList &List)
 {
     Cmb->clear();
     Cmb->addItem(QString(), 0);
@@ -38,13 +38,13 @@ void FillCombo(QComboBox *Cmb, const TSimpleStringList &List)
         Cmb->addItem(List.Strings(i), List.GetData(i));
 }
 
-int ChosenId(const QComboBox *Cmb)
+int ChosenSearchId(const QComboBox *Cmb)
 {
     return Cmb->currentIndex() < 0 ? 0 : Cmb->currentData().toInt();
 }
 
 // The text of the entry whose id is Id ("" for 0 or an id the combo does not hold).
-QString TextOfId(const QComboBox *Cmb, int Id)
+QString SearchTextOfId(const QComboBox *Cmb, int Id)
 {
     if (Id == 0)
         return QString();
@@ -174,16 +174,16 @@ void TSale_BaseFrmCustSearch::LangChanged()
 void TSale_BaseFrmCustSearch::SetTexts()
 {
     const TLangOption lang = Lang();
-    LblCode->setText(Tx(lang, "Code", "الكود"));
-    LblName->setText(Tx(lang, "Name", "الاسم"));
-    LblIdentityNo->setText(Tx(lang, "Identity No.", "رقم الهوية"));
-    LblPhone->setText(Tx(lang, "Phone", "الهاتف"));
-    LblFax->setText(Tx(lang, "Fax", "الفاكس"));
-    ChkAdvancedSrch->setText(Tx(lang, "Advanced search", "بحث متقدم"));
-    BtnDisplay->setText(Tx(lang, "Display", "عرض"));
-    BtnOk->setText(Tx(lang, "OK", "موافق"));
-    BtnCancel->setText(Tx(lang, "Cancel", "إلغاء"));
-    GridCusts->setHorizontalHeaderLabels({Tx(lang, "Code", "الكود"), Tx(lang, "Name", "الاسم"), Tx(lang, "Phone", "الهاتف")});
+    LblCode->setText(SearchTx(lang, "Code", "الكود"));
+    LblName->setText(SearchTx(lang, "Name", "الاسم"));
+    LblIdentityNo->setText(SearchTx(lang, "Identity No.", "رقم الهوية"));
+    LblPhone->setText(SearchTx(lang, "Phone", "الهاتف"));
+    LblFax->setText(SearchTx(lang, "Fax", "الفاكس"));
+    ChkAdvancedSrch->setText(SearchTx(lang, "Advanced search", "بحث متقدم"));
+    BtnDisplay->setText(SearchTx(lang, "Display", "عرض"));
+    BtnOk->setText(SearchTx(lang, "OK", "موافق"));
+    BtnCancel->setText(SearchTx(lang, "Cancel", "إلغاء"));
+    GridCusts->setHorizontalHeaderLabels({SearchTx(lang, "Code", "الكود"), SearchTx(lang, "Name", "الاسم"), SearchTx(lang, "Phone", "الهاتف")});
 }
 
 void TSale_BaseFrmCustSearch::GetCommonConds()
@@ -275,7 +275,7 @@ TSale_FrmCustSearch::TSale_FrmCustSearch(QWidget *AOwner) : TSale_BaseFrmCustSea
     GridCusts->setColumnCount(9);
     connect(CmbBranch, &QComboBox::activated, this, [this](int) {
         if (MultiBranch)
-            LoadSalesmen(ChosenId(CmbBranch));
+            LoadSalesmen(ChosenSearchId(CmbBranch));
     });
     resize(560, 640);
 }
@@ -294,9 +294,9 @@ void TSale_FrmCustSearch::FormCreate()
     TSale_BaseFrmCustSearch::FormCreate();
     CustSearch()->FIsCustomer = true;
     ShowPage(1);
-    FillCombo(CmbCustType, LstCustType);
-    FillCombo(CmbRegion, LstRegions);
-    FillCombo(CmbPriceList, LstPrice);
+    FillSearchCombo(CmbCustType, LstCustType);
+    FillSearchCombo(CmbRegion, LstRegions);
+    FillSearchCombo(CmbPriceList, LstPrice);
     TSimpleStringList groups;
     SalesEngine::LoadList_CustGroups(groups);
     LstGroups->Clear();
@@ -321,7 +321,7 @@ void TSale_FrmCustSearch::LoadSalesmen(int BranchId)
 {
     TSimpleStringList men;
     SalesEngine::LoadList_SalesMen(men, BranchId, 1, true);
-    FillCombo(CmbSalesman, men);
+    FillSearchCombo(CmbSalesman, men);
     CmbSalesman->setCurrentIndex(0);
 }
 
@@ -335,11 +335,11 @@ void TSale_FrmCustSearch::GetDisplayConds()
     TCustomerSearch *s = CustSearch();
     s->FIsCustomer = true;
     GetCommonConds();
-    s->FCustTypeId = ChosenId(CmbCustType);
-    s->FBranchId = ChosenId(CmbBranch);
-    s->FSalesmanId = ChosenId(CmbSalesman);
-    s->FRegionId = ChosenId(CmbRegion);
-    s->FPriceListId = ChosenId(CmbPriceList);
+    s->FCustTypeId = ChosenSearchId(CmbCustType);
+    s->FBranchId = ChosenSearchId(CmbBranch);
+    s->FSalesmanId = ChosenSearchId(CmbSalesman);
+    s->FRegionId = ChosenSearchId(CmbRegion);
+    s->FPriceListId = ChosenSearchId(CmbPriceList);
     s->FGroups = LstGroups->Groups();
     s->FPersonalCode = EdtPersonalCode->text().trimmed().isEmpty() ? 0 : EdtPersonalCode->GetValue();
 }
@@ -352,10 +352,10 @@ void TSale_FrmCustSearch::GetGridText(int ACol, int Index, QString &Text)
         return;
     TOwnerSearchResult *r = rs->Item(Index);
     switch (ACol) {
-    case 3: Text = TextOfId(CmbCustType, r->CustTypeId()); break;
-    case 4: Text = TextOfId(CmbRegion, r->RegionId()); break;
-    case 5: Text = TextOfId(CmbSalesman, r->SalesmanId()); break;
-    case 6: Text = TextOfId(CmbPriceList, r->PriceListId()); break;
+    case 3: Text = SearchTextOfId(CmbCustType, r->CustTypeId()); break;
+    case 4: Text = SearchTextOfId(CmbRegion, r->RegionId()); break;
+    case 5: Text = SearchTextOfId(CmbSalesman, r->SalesmanId()); break;
+    case 6: Text = SearchTextOfId(CmbPriceList, r->PriceListId()); break;
     case 7: {
         const int i = LstBranches.IndexOfData(r->BranchId());
         Text = i < 0 ? QString() : LstBranches.Strings(i);
@@ -370,19 +370,19 @@ void TSale_FrmCustSearch::SetTexts()
 {
     TSale_BaseFrmCustSearch::SetTexts();
     const TLangOption lang = Lang();
-    setWindowTitle(Tx(lang, "Customers Search", "البحث عن العملاء"));
-    BtnPage1->setText(Tx(lang, "Customer data", "بيانات العميل"));
-    BtnPage2->setText(Tx(lang, "Groups", "المجموعات"));
-    LblCustType->setText(Tx(lang, "Customer type", "نوع العميل"));
-    LblBranch->setText(Tx(lang, "Branch", "الفرع"));
-    LblSalesman->setText(Tx(lang, "Salesman", "المندوب"));
-    LblRegion->setText(Tx(lang, "Region", "المنطقة"));
-    LblPriceList->setText(Tx(lang, "Price list", "قائمة الأسعار"));
-    LblPersonalCode->setText(Tx(lang, "Grouping code", "كود التجميع"));
+    setWindowTitle(SearchTx(lang, "Customers Search", "البحث عن العملاء"));
+    BtnPage1->setText(SearchTx(lang, "Customer data", "بيانات العميل"));
+    BtnPage2->setText(SearchTx(lang, "Groups", "المجموعات"));
+    LblCustType->setText(SearchTx(lang, "Customer type", "نوع العميل"));
+    LblBranch->setText(SearchTx(lang, "Branch", "الفرع"));
+    LblSalesman->setText(SearchTx(lang, "Salesman", "المندوب"));
+    LblRegion->setText(SearchTx(lang, "Region", "المنطقة"));
+    LblPriceList->setText(SearchTx(lang, "Price list", "قائمة الأسعار"));
+    LblPersonalCode->setText(SearchTx(lang, "Grouping code", "كود التجميع"));
     GridCusts->setHorizontalHeaderLabels(
-        {Tx(lang, "Code", "الكود"), Tx(lang, "Name", "الاسم"), Tx(lang, "Phone", "الهاتف"), Tx(lang, "Type", "النوع"),
-         Tx(lang, "Region", "المنطقة"), Tx(lang, "Salesman", "المندوب"), Tx(lang, "Price list", "قائمة الأسعار"),
-         Tx(lang, "Branch", "الفرع"), Tx(lang, "Identity No.", "رقم الهوية")});
+        {SearchTx(lang, "Code", "الكود"), SearchTx(lang, "Name", "الاسم"), SearchTx(lang, "Phone", "الهاتف"), SearchTx(lang, "Type", "النوع"),
+         SearchTx(lang, "Region", "المنطقة"), SearchTx(lang, "Salesman", "المندوب"), SearchTx(lang, "Price list", "قائمة الأسعار"),
+         SearchTx(lang, "Branch", "الفرع"), SearchTx(lang, "Identity No.", "رقم الهوية")});
 }
 
 // ---- TPurch_FrmSuppSearch --------------------------------------------------------------
@@ -420,7 +420,7 @@ void TPurch_FrmSuppSearch::GetDisplayConds()
 void TPurch_FrmSuppSearch::SetTexts()
 {
     TSale_BaseFrmCustSearch::SetTexts();
-    setWindowTitle(Tx(Lang(), "Suppliers Search", "البحث عن الموردين"));
+    setWindowTitle(SearchTx(Lang(), "Suppliers Search", "البحث عن الموردين"));
 }
 
 // ---- showing the windows ---------------------------------------------------------------

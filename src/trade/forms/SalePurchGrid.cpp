@@ -34,35 +34,35 @@ const std::vector<int> SalesEditFlds = {2,  3,  5,  4,  15, 8,  9,  10, 11, 12, 
 namespace {
 
 template <class T>
-TDocColEditorClass editorClass()
+TDocColEditorClass gridEditorClass()
 {
     return [](TBaseDocColEditors *Owner, int DbIndex, int Col) -> std::unique_ptr<TBaseDocColEditor> {
         return std::make_unique<T>(Owner, DbIndex, Col);
     };
 }
 
-int MoneyDecimals()
+int gridMoneyDecimals()
 {
     return FDocHelper ? FDocHelper->Decimals() : 2;
 }
 
-QString Tx(TLangOption Lang, const char *Latin, const char *Arabic)
+QString HintTx(TLangOption Lang, const char *Latin, const char *Arabic)
 {
     return Lang == loArabic ? QString::fromUtf8(Arabic) : QString::fromUtf8(Latin);
 }
 
-QString FmtPrice(double V)
+QString hintFmtPrice(double V)
 {
     return FDocHelper ? FDocHelper->MoneyFmtPrice(V) : QString::number(V, 'f', 2);
 }
 
-QString FmtMoney(Money V)
+QString hintFmtMoney(Money V)
 {
     return FDocHelper ? FDocHelper->MoneyFmt(FDocHelper->Decimals(), V) : V.toString();
 }
 
 // Round(x) to a whole number of ten-thousandths, as an amount.
-Money Rounded4(double X)
+Money hintRounded4(double X)
 {
     return Money::fromRaw(qint64(std::llround(X * 10000.0)));
 }
@@ -89,17 +89,17 @@ template class TSalePurchEditorOf<TStoreGridTextEditor>;
 TDocColEditorClass TSalePurchGridEditors::GetEditorClass(int DbIndex)
 {
     switch (DbIndex) {
-    case spfValue: return editorClass<TDetItemValue>();
-    case spfConsumerPrice: return editorClass<TDetConsumerPrice>();
-    case spfDisc1: return editorClass<TDetItemDiscount1>();
-    case spfDisc1P: return editorClass<TDetItemDiscount1p>();
-    case spfBonus: return editorClass<TDetBonusQtyEditor>();
-    case spfPriceVat: return editorClass<TDetUnitPriceAfterVatEditor>();
-    case spfValueVat: return editorClass<TDetItemValueAfterVat>();
-    case spfDisc2: return editorClass<TDetItemDiscount2>();
-    case spfName2: return editorClass<TDetItemNameEditor>();
-    case spfMedicineSN: return editorClass<TDetUnitMedicineSN>();
-    case spfManualCost: return editorClass<TDetUnitManualCostEditor>();
+    case spfValue: return gridEditorClass<TDetItemValue>();
+    case spfConsumerPrice: return gridEditorClass<TDetConsumerPrice>();
+    case spfDisc1: return gridEditorClass<TDetItemDiscount1>();
+    case spfDisc1P: return gridEditorClass<TDetItemDiscount1p>();
+    case spfBonus: return gridEditorClass<TDetBonusQtyEditor>();
+    case spfPriceVat: return gridEditorClass<TDetUnitPriceAfterVatEditor>();
+    case spfValueVat: return gridEditorClass<TDetItemValueAfterVat>();
+    case spfDisc2: return gridEditorClass<TDetItemDiscount2>();
+    case spfName2: return gridEditorClass<TDetItemNameEditor>();
+    case spfMedicineSN: return gridEditorClass<TDetUnitMedicineSN>();
+    case spfManualCost: return gridEditorClass<TDetUnitManualCostEditor>();
     default: return TStoreDocGridEditors::GetEditorClass(DbIndex);
     }
 }
@@ -108,7 +108,7 @@ void TSalePurchAmountEditor::GetDataFromWorkObject()
 {
     TSalePurchDetItem *line = SLine();
     if (FEdit)
-        FEdit->SetDecimals(MoneyDecimals());
+        FEdit->SetDecimals(gridMoneyDecimals());
     SetValue(line ? Shown(line).toDouble() : 0.0);
 }
 
@@ -216,7 +216,7 @@ void TDetItemDiscount1p::Write(TSalePurchDetItem *Line, Money Value)
 bool TDetItemDiscount1p::Check(TSalePurchDetItem *Line, Money Value)
 {
     // The amount the percent gives: round(quantity value x percent / 100).
-    const Money amount = Rounded4(Line->QtyValue().toDouble() * Value.toDouble() / 100.0);
+    const Money amount = hintRounded4(Line->QtyValue().toDouble() * Value.toDouble() / 100.0);
     return TDetItemDiscount1::Check(Line, amount);
 }
 
@@ -481,21 +481,21 @@ void TFrmHint::SetTexts()
     const TLangOption lang = Lang();
     for (QLabel *l : FPanel->findChildren<QLabel *>())
         l->clear();
-    LblItemCode->setText(Tx(lang, "Code", "الكود"));
-    LblItemName->setText(Tx(lang, "Name", "الاسم"));
-    lblDiscPrcent->setText(Tx(lang, "Discount", "الخصم"));
-    Label3->setText(Tx(lang, "Prices with VAT / after discount", "الأسعار شاملة الضريبة / بعد الخصم"));
+    LblItemCode->setText(HintTx(lang, "Code", "الكود"));
+    LblItemName->setText(HintTx(lang, "Name", "الاسم"));
+    lblDiscPrcent->setText(HintTx(lang, "Discount", "الخصم"));
+    Label3->setText(HintTx(lang, "Prices with VAT / after discount", "الأسعار شاملة الضريبة / بعد الخصم"));
     // The names of the five price lists and of the purchase price and cost.
     auto *prices = dynamic_cast<TCacheList *>(TradeCachedList(ckPriceLists, true));
     for (int i = 0; i < 5; ++i) {
         TBiRecord *r = prices ? prices->GetItemById(quint32(i + 1)) : nullptr;
-        LblSPrice[i]->setText(r ? r->GetAL(lang) : Tx(lang, "Price", "سعر") + QStringLiteral(" %1").arg(i + 1));
+        LblSPrice[i]->setText(r ? r->GetAL(lang) : HintTx(lang, "Price", "سعر") + QStringLiteral(" %1").arg(i + 1));
     }
     auto *names = dynamic_cast<TCacheListMainGlobNames *>(TradeCachedList(ckGlobNames, true));
     TBiRecord *pp = names ? names->ItemByIdX(10, 7) : nullptr;
     TBiRecord *cost = names ? names->ItemByIdX(10, 8) : nullptr;
-    LblPPrice->setText(pp ? pp->GetAL(lang) : Tx(lang, "Purchase price", "سعر الشراء"));
-    LblCost->setText(cost ? cost->GetAL(lang) : Tx(lang, "Cost", "التكلفة"));
+    LblPPrice->setText(pp ? pp->GetAL(lang) : HintTx(lang, "Purchase price", "سعر الشراء"));
+    LblCost->setText(cost ? cost->GetAL(lang) : HintTx(lang, "Cost", "التكلفة"));
 }
 
 bool TFrmHint::CanShowItemCost(TSalePurchDetItem *Line) const
@@ -519,32 +519,32 @@ void TFrmHint::DisplayDetItem(TSalePurchDetItem *Line)
     LblItemCodeValue->setText(Line->GetItemCode());
     LblItemNameValue->setText(Line->GetItemNameX(lang));
     LblUnitName->setText(Line->UnitName());
-    lblVatInPrice->setText(vatInPrice ? Tx(lang, "VAT in price", "السعر شامل الضريبة") : QString());
+    lblVatInPrice->setText(vatInPrice ? HintTx(lang, "VAT in price", "السعر شامل الضريبة") : QString());
 
     TCacheSalesMan *man = doc ? doc->DocMan() : nullptr;
     const int from = man ? man->PListId() : 0;
     const int to = man ? man->PListIdMin() : 0;
     const double disc = man ? man->DiscountPerc().toDouble() : 0.0;
     for (int i = 0; i < 5; ++i) {
-        LblSPriceValue[i]->setText(FmtPrice(0));
-        LblSPriceValueX[i]->setText(FmtPrice(0));
+        LblSPriceValue[i]->setText(hintFmtPrice(0));
+        LblSPriceValueX[i]->setText(hintFmtPrice(0));
     }
     TStoreDetItemUnit *unit = Line->WorkUnit();
     // The salesman's lists, from his first to his lowest; lists outside 1 to 5 have no price.
     for (int i = qMax(from, 1); unit && i <= qMin(to, 5); ++i) {
         const double p = unit->Prices(i - 1).toDouble();
         const double s = vatInPrice ? p : p + p * vat / 100.0;
-        LblSPriceValue[i - 1]->setText(FmtPrice(s));
-        LblSPriceValueX[i - 1]->setText(FmtPrice(s * (1.0 - disc / 100.0)));
+        LblSPriceValue[i - 1]->setText(hintFmtPrice(s));
+        LblSPriceValueX[i - 1]->setText(hintFmtPrice(s * (1.0 - disc / 100.0)));
     }
     if (costShown && unit) {
-        const Money c = Rounded4(unit->GetGoodCost());
-        LblCostValue->setText(FmtMoney(c));
-        LblCostValueVat->setText(FmtMoney(Rounded4(c.toDouble() * (1.0 + vat / 100.0))));
-        LblPPriceValue->setText(FmtMoney(unit->PPrice()));
-        LblPPriceValueVat->setText(FmtMoney(Rounded4(unit->PPrice().toDouble() * (1.0 + vat / 100.0))));
+        const Money c = hintRounded4(unit->GetGoodCost());
+        LblCostValue->setText(hintFmtMoney(c));
+        LblCostValueVat->setText(hintFmtMoney(hintRounded4(c.toDouble() * (1.0 + vat / 100.0))));
+        LblPPriceValue->setText(hintFmtMoney(unit->PPrice()));
+        LblPPriceValueVat->setText(hintFmtMoney(hintRounded4(unit->PPrice().toDouble() * (1.0 + vat / 100.0))));
     }
-    lblDiscPrcentValue->setText(disc == 0.0 ? QStringLiteral("-") : FmtMoney(Money::fromDouble(disc)) + QLatin1Char('%'));
+    lblDiscPrcentValue->setText(disc == 0.0 ? QStringLiteral("-") : hintFmtMoney(Money::fromDouble(disc)) + QLatin1Char('%'));
     PanUnit->show();
     PanPrice->show();
     PanCost->setVisible(costShown);
