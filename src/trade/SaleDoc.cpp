@@ -120,8 +120,9 @@ void TSaleDetItem::GetDefUnitPrice()
     Money price = list;
     TBaseCustomer *c = h ? h->Customer() : nullptr;
     bool cashCustomer = false;
+    // A customer of every branch (0) is the cash customer of the branch it sells in.
     if (c && h->CustId() != 0)
-        if (TCacheBranch *b = cachedBranch(c->BranchId()))
+        if (TCacheBranch *b = cachedBranch(c->BranchId() != 0 ? c->BranchId() : d->CurrentBranchId()))
             cashCustomer = b->DefCustId() == h->CustId();
     if (!cashCustomer && TSaleModule::UseLastCustomerPrice()) {
         const Money last = GetCustLastPrice();
@@ -565,23 +566,21 @@ bool TDocSalesData::DoTruncate(Money Value)
     }
     if (target == Money())
         return false;
-    TSaleDoc *d = Doc();
     Money fraction;
     if (IsFixedInvoiceVat()) {
         const Money p = FVatPercent < Money() ? Money() : FVatPercent;
         const Money before = MulDiv(target, Whole(100), Whole(100) + p);
         fraction = FDocHelper ? FDocHelper->MyRound(GetNetAfterAdditions() - before)
                               : CurRound(GetNetAfterAdditions() - before);
-        FFractionDiscount = fraction;
+        SetFractionDiscount(fraction);
         const Money vat = Percent(GetNetAfterRoundFraction(), p);
         SetDocVAT(FDocHelper ? FDocHelper->MyRound(vat) : CurRound(vat));
     } else {
         fraction = CurRound(net - target);
-        FFractionDiscount = fraction;
+        SetFractionDiscount(fraction);
     }
     if (TSalePurchDocDetails *l = Lines())
         l->SetRoundDiscount(FFractionDiscount, GetNetAfterAdditions());
-    Q_UNUSED(d);
     return true;
 }
 

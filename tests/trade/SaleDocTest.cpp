@@ -192,6 +192,110 @@ TEST_F(SaleDocTest, TheSaleChecks)
     EXPECT_EQ(m->Notified.value(0), seCustomerFrozen);
 }
 
+// The default price of a sale line: the price list, or with "SalesUseCustPrice" the
+// customer's last price in the line's unit; the branch's cash customer keeps the list.
+TEST_F(SaleDocTest, TheDefaultPriceOfASaleLine)
+{
+    const quint32 item = Item(QStringLiteral("DP"), 10);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, PPrice, "
+                                  "Price1) VALUES (%1, 2, 2, 12, 0, 100, 110)")
+                       .arg(item)),
+              0);
+    // The branch's first customer is its cash customer: the one of the test comes second.
+    const quint32 cash = Party(QStringLiteral("DP0"), 1, 1);
+    const quint32 cust = Party(QStringLiteral("DPC"), 1, 1);
+    for (quint32 id : {cash, cust}) {
+        TSaleDoc *d = Sale(TypeSale)->Doc();
+        ASSERT_EQ(d->DefaultCustId(), cash);
+        d->SalesData()->SetCustId(id);
+        SaleLine(d, item, 1, 12);
+        ASSERT_TRUE(d->Save());
+    }
+    Set(QStringLiteral("SalesUseCustPrice"), QStringLiteral("1"));
+    struct Case {
+        const char *Name;
+        quint32 Cust;
+        quint32 Item;
+        double Unit1, Unit2;
+    };
+    const Case cases[] = {{"last price", cust, item, 12, 144},
+                          {"the cash customer", cash, item, 10, 110},
+                          {"no earlier sale", cust, Item(QStringLiteral("DP2"), 7), 7, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaleDoc *d = Sale(TypeSale)->Doc();
+        d->SalesData()->SetCustId(c.Cust);
+        TSaleDetItem *l = dynamic_cast<TSaleDetItem *>(d->Items()->Add(c.Item));
+        ASSERT_NE(l, nullptr);
+        EXPECT_DOUBLE_EQ(l->UnitPrice(), c.Unit1);
+        if (c.Unit2 > 0) {
+            l->SetUnitId(2);
+            EXPECT_DOUBLE_EQ(l->UnitPrice(), c.Unit2);
+        }
+    }
+}
+
+// The discount over the customer's percent, a debt invoice to the cash customer, and the
+// payments of an invoice that must be paid in cash.
+TEST_F(SaleDocTest, DiscountDebtAndPaymentChecks)
+{
+    const quint32 cust = Party(QStringLiteral("DC"), 1, 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET DiscountPerc=5 WHERE CustId=%1").arg(cust)), 0);
+    struct Case {
+        const char *Name;
+        bool AllowOver;
+        TConfirmResult Answer;
+        bool Passes;
+        int Said;
+        const char *LinesDiscount;
+    };
+    const Case cases[] = {{"not allowed", false, crYes, false, seInvDiscountLimit1, "10"},
+                          {"allowed, accepted", true, crYes, true, seInvDiscountLimit2, "10"},
+                          {"allowed, refused", true, crNo, false, seInvDiscountLimit2, "5"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=%1 WHERE DocTypeId=301")
+                           .arg(c.AllowOver ? 4 | 256 : 4)),
+                  0);
+        TRecSaleModule *m = Sale(TypeSale);
+        m->Answer = c.Answer;
+        TDocSalesData *h = m->Doc()->SalesData();
+        h->SetCustId(cust);
+        SaleLine(m->Doc(), Item(QStringLiteral("DC%1").arg(++n), 100), 1, 100);
+        h->SetItemsDiscount(M("10"));
+        EXPECT_EQ(h->ExcessDiscount(), M("5"));
+        EXPECT_EQ(h->ValidateDiscountPercent(), c.Passes);
+        EXPECT_TRUE(m->Notified.contains(c.Said) || m->Confirms.contains(c.Said));
+        EXPECT_EQ(m->Doc()->Items()->DirctDiscount1(), M(c.LinesDiscount));
+    }
+
+    Set(QStringLiteral("ValidateDeptCust"), QStringLiteral("1"));
+    TRecSaleModule *m = Sale(TypeSale);
+    TDocSalesData *h = m->Doc()->SalesData();
+    SaleLine(m->Doc(), Item(QStringLiteral("DD"), 30), 1, 30);
+    ASSERT_EQ(h->CustId(), m->Doc()->DefaultCustId());
+    EXPECT_FALSE(h->CheckDocOwnerDebt());
+    EXPECT_EQ(m->Notified.value(0), seNoDebtCust);
+    h->SimplePaymentCash();
+    EXPECT_TRUE(h->CheckDocOwnerDebt()) << "a paid invoice";
+
+    // Must pay cash: a part payment leaves a debt; more than the net is refused when the
+    // setting says so.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=12 WHERE DocTypeId=302")), 0);
+    Set(QStringLiteral("SalesNoPaymentMore"), QStringLiteral("1"));
+    m = Sale(TypeSaleDisc);
+    h = m->Doc()->SalesData();
+    SaleLine(m->Doc(), Item(QStringLiteral("DE"), 30), 1, 30);
+    h->DoSimplePaymentCash(M("20"));
+    EXPECT_FALSE(h->CheckDocPayment());
+    h->DoSimplePaymentCash(M("40"));
+    EXPECT_FALSE(h->CheckDocPayment());
+    EXPECT_EQ(m->Notified, (QList<int>{sePmNotify, seNotifySalePymentExceeded}));
+    h->DoSimplePaymentCash(M("30"));
+    EXPECT_TRUE(h->CheckDocPayment());
+}
+
 // The fraction discount: the integer method, the fraction method with its step, and the
 // amount typed by the user.
 TEST_F(SaleDocTest, TheFractionDiscount)

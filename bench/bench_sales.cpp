@@ -1,0 +1,269 @@
+// Sale documents against hand-written Connector/C forms on the same server and connection
+// in the same run:
+//  - saving a new 20-line cash invoice whose lines are already entered (the header numbered
+//    on its type's counter, the tracking row, the 20 lines, the stock rows of the items, the
+//    sales header row and its cash payment) against one transaction writing the same rows:
+//    counter, header, tracking row, the 20 lines in one INSERT, the stock rows locked and
+//    then one statement an item, the sales header row and the payment row;
+//  - adding a sale line by barcode (the item, the barcode's unit, its prices and stock, the
+//    line's default price) against one joined read of the same.
+// Every save also reports the statements it sent (the server's own count) beside those of
+// the hand-written form.
+//
+// The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
+
+#include <QStringList>
+#include <cstdio>
+
+#include "BenchSupport.h"
+#include "documents/BaseModule.h"
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "documents/MoneyLists.h"
+#include "documents/SalesCacheLists.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/docs/StoreModule.h"
+#include "trade/PurchSalesData.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr int Lines = 20;
+constexpr qint16 CashInvoice = 302;
+
+TBenchServer g_server;
+std::unique_ptr<TDocHelper> g_helper;
+TSettingsList g_settings;
+
+MYSQL *raw()
+{
+    return g_server.Raw();
+}
+
+bool setup(TBenchServer &s)
+{
+    for (const char *f :
+         {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/03_appcore_masterdata.sql",
+          "sql/schema/05_documents.sql", "sql/schema/05_documents_money.sql", "sql/schema/06_stores.sql",
+          "sql/schema/06_stores_docs.sql", "sql/schema/08_trade.sql", "sql/seed/03_appcore.sql",
+          "sql/seed/03_appcore_company.sql", "sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_money.sql",
+          "sql/seed/06_stores.sql", "sql/seed/06_stores_docs.sql", "sql/seed/08_trade.sql"})
+        if (!s.RunSqlFile(QString::fromLatin1(f))) {
+            std::fprintf(stderr, "schema %s failed\n", f);
+            return false;
+        }
+    s.Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1' WHERE StoreId=1"));
+    // A cash invoice: paid in cash, may sell beyond stock.
+    s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                          "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES (302, "
+                          "'302', 'فاتورة نقدية', 'Cash invoice', 3, -1, -1, '#####', 12, 393222, 0)"));
+    MakeCatalogue(s, 20000);
+    s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
+                          "1000000, 1 FROM seq_1_to_20"));
+    WorkDbEngine = s.Engine();
+    AppSettings = &g_settings;
+    g_helper = std::make_unique<TDocHelper>(s.Engine());
+    FDocHelper = g_helper.get();
+    g_settings.SetValues(QStringLiteral("CurrencyDigits"), QStringLiteral("2"));
+    RegisterDocCacheLists();
+    RegisterStoreCacheLists();
+    RegisterMoneyLists();
+    RegisterStoreDocs();
+    // The salesman of every branch the first rows hold.
+    SalePurchHooks::FSelectWorkMan = [](TUserDataType) -> TCacheSalesMan * {
+        auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
+        return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(2)) : nullptr;
+    };
+    return true;
+}
+
+void teardown()
+{
+    SalePurchHooks::FSelectWorkMan = nullptr;
+    CacheManager().Reset();
+    FDocHelper = nullptr;
+    g_helper.reset();
+    AppSettings = nullptr;
+    WorkDbEngine = nullptr;
+}
+
+std::unique_ptr<TSaleModule> makeModule()
+{
+    auto m = MakeModule<TSaleModule>(CashInvoice, g_server.Engine());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(1);
+    if (!m->Doc() || !m->Doc()->TypeData()->IsReady())
+        return nullptr;
+    return m;
+}
+
+double qtyOf(int Iteration)
+{
+    return 2 + (Iteration % 3);
+}
+
+double priceOf(int Line)
+{
+    return 4.0 + Line * 0.25;
+}
+
+// A new invoice with 20 lines of the items 1.. added by id and paid in cash.
+bool enterLines(TSaleModule &M, int Iteration)
+{
+    TSaleDoc *d = M.Doc();
+    if (!d->New())
+        return false;
+    for (int i = 0; i < Lines; ++i) {
+        TStoreDetItem *l = d->Items()->Add(quint32(1 + i));
+        if (!l)
+            return false;
+        l->SetUnitQty(Money::fromDouble(qtyOf(Iteration)));
+        l->SetUnitPrice(priceOf(i));
+    }
+    d->SalesData()->SimplePaymentCash();
+    return true;
+}
+
+// The hand-written save of the same invoice.
+void rawInvoice(int Iteration)
+{
+    const auto &a = mysqlclient::api();
+    RawExec(raw(), "BEGIN");
+    const qint64 counter = RawValue(raw(), "SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=302 FOR UPDATE");
+    RawExec(raw(), QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
+                                  "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, 302, 3, '%1', 46000, 1, -1, "
+                                  "'%2', '', '')")
+                       .arg(QString::number(counter).rightJustified(5, QLatin1Char('0')), MakeGUID())
+                       .toUtf8());
+    const qint64 doc = qint64(a.insert_id(raw()));
+    RawExec(raw(), "UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=302");
+    RawExec(raw(), QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
+                                  "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
+                       .arg(doc)
+                       .toUtf8());
+    const double qty = qtyOf(Iteration);
+    const QByteArray lock = "SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN 1 AND 20 ORDER BY "
+                            "ItemId FOR UPDATE";
+    a.real_query(raw(), lock.constData(), (unsigned long)lock.size());
+    std::vector<double> cost;
+    if (MYSQL_RES *res = a.store_result(raw())) {
+        while (MYSQL_ROW row = a.fetch_row(res))
+            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
+        a.free_result(res);
+    }
+    cost.resize(Lines);
+    QStringList rows;
+    double total = 0;
+    for (int i = 0; i < Lines; ++i) {
+        total += qty * priceOf(i);
+        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, -1, %5, 0)")
+                    .arg(QString::number(doc), QString::number(1 + i), QString::number(priceOf(i)), QString::number(qty),
+                         QString::number(cost[size_t(i)], 'g', 17));
+    }
+    RawExec(raw(), ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
+                    "Effect, UnitCost, IsDirty) VALUES "
+                    + rows.join(QLatin1Char(',')))
+                       .toUtf8());
+    for (int i = 0; i < Lines; ++i)
+        RawExec(raw(), QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
+                           .arg(QString::number(qty), QString::number(1 + i))
+                           .toUtf8());
+    const QString t = QString::number(total, 'f', 4);
+    RawExec(raw(), QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
+                                  "PListId, PayType, VatSlicId, CustomerDue, CustName) VALUES (0, %1, %2, %2, %2, -1, 1, "
+                                  "2, 1, 1, 1, %2, '')")
+                       .arg(QString::number(doc), t)
+                       .toUtf8());
+    RawExec(raw(), QStringLiteral("INSERT INTO docs_sales_payments (Idx, PmId, ValueL, CurId, Factor, ValueF, Discrip, "
+                                  "DocId) VALUES (0, 1, %2, 1, 1, %2, '', %1)")
+                       .arg(QString::number(doc), t)
+                       .toUtf8());
+    RawExec(raw(), "COMMIT");
+}
+
+QByteArray scanCode(int Line)
+{
+    return CatalogueBarcode(quint32(100 + Line * 997 % 19000), Line % 2 == 0 ? 1 : 2);
+}
+
+void BM_SaveCashInvoice20(benchmark::State &State)
+{
+    auto m = makeModule();
+    if (!m) {
+        State.SkipWithError("the document type was not loaded");
+        return;
+    }
+    qint64 rawStatements = 0, ourStatements = 0;
+    for (int warm = 0; warm < 2; ++warm) {
+        rawStatements = g_server.StatementsOf([&] { rawInvoice(0); });
+        bool saved = enterLines(*m, 0);
+        ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
+        if (!saved) {
+            State.SkipWithError("the invoice was not saved");
+            return;
+        }
+    }
+    TPair p;
+    p.Warm = false;
+    int it = 0;
+    p.Iterate(
+        State, [&] { rawInvoice(it); },
+        [&] {
+            if (!m->Doc()->Save())
+                std::fprintf(stderr, "a save failed\n");
+        },
+        [&] {
+            ++it;
+            if (!enterLines(*m, it))
+                std::fprintf(stderr, "the lines were not entered\n");
+        });
+    State.counters["raw_statements"] = double(rawStatements);
+    State.counters["our_statements"] = double(ourStatements);
+}
+
+// One sale line added by a scanned barcode against one joined read of what it shows.
+void BM_ScanSaleLine(benchmark::State &State)
+{
+    auto m = makeModule();
+    if (!m) {
+        State.SkipWithError("the document type was not loaded");
+        return;
+    }
+    int it = 0;
+    TSaleDoc *d = m->Doc();
+    d->New();
+    qint64 rawStatements = 0, ourStatements = 0;
+    rawStatements = g_server.StatementsOf([&] { RawRows(raw(), CatalogueScanSql(scanCode(0))); });
+    ourStatements = g_server.StatementsOf([&] { d->Items()->Add(QString::fromLatin1(scanCode(0))); });
+    TPair p;
+    p.Iterate(
+        State, [&] { RawRows(raw(), CatalogueScanSql(scanCode(it))); },
+        [&] {
+            if (!d->Items()->Add(QString::fromLatin1(scanCode(it))))
+                std::fprintf(stderr, "a scan found no item\n");
+        },
+        [&] {
+            ++it;
+            // A fresh invoice every twenty lines, untimed.
+            if (d->Items()->Count() >= Lines)
+                d->New();
+        });
+    State.counters["raw_statements"] = double(rawStatements);
+    State.counters["our_statements"] = double(ourStatements);
+}
+
+BENCHMARK(BM_SaveCashInvoice20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Main(argc, argv, g_server, setup, teardown);
+}
