@@ -96,7 +96,8 @@ bool TBenchServer::RunStoreSchema()
 {
     for (const char *f : {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql",
                           "sql/schema/03_appcore_masterdata.sql", "sql/schema/05_documents.sql", "sql/schema/06_stores.sql",
-                          "sql/schema/06_stores_docs.sql", "sql/seed/03_appcore.sql", "sql/seed/06_stores.sql"})
+                          "sql/schema/06_stores_docs.sql", "sql/schema/06_stores_docs_costing.sql", "sql/seed/03_appcore.sql",
+                          "sql/seed/06_stores.sql"})
         if (!RunSqlFile(QString::fromLatin1(f))) {
             std::fprintf(stderr, "schema %s failed\n", f);
             return false;

@@ -182,8 +182,8 @@ CREATE TABLE IF NOT EXISTS stor_items_props (
 CREATE TABLE IF NOT EXISTS stor_store_items (
   StoreId INT NOT NULL,
   ItemId  INT UNSIGNED NOT NULL,
-  Qty     INT NOT NULL DEFAULT 0,
-  Stock   DOUBLE NOT NULL DEFAULT 0,
+  Qty     DECIMAL(19,3) NOT NULL DEFAULT 0,
+  Stock   DECIMAL(19,3) NOT NULL DEFAULT 0,
   PRIMARY KEY (StoreId, ItemId),
   KEY IX_stor_store_items_item (ItemId),
   CONSTRAINT FK_stor_store_items_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON DELETE CASCADE

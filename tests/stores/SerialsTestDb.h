@@ -25,6 +25,7 @@ protected:
         return StoresDbTest::SchemaFiles() << QStringLiteral("sql/schema/03_appcore_masterdata.sql")
                                            << QStringLiteral("sql/schema/05_documents.sql")
                                            << QStringLiteral("sql/schema/06_stores_docs.sql")
+                                           << QStringLiteral("sql/schema/06_stores_docs_costing.sql")
                                            << QStringLiteral("sql/schema/06_stores_serials.sql");
     }
     void SetUp() override

@@ -109,7 +109,8 @@ TEST_F(StoreDocsTest, SavesThatAddTheirLinesAgreeWithAFullRebuild)
     EXPECT_TRUE(added.startsWith(QStringLiteral("23 3 3.0000|"))) << added.toStdString();
     // Worked out again from every item's first line.
     TDbObject db(Engine.get());
-    ASSERT_GE(db.ExecuteQuery(QStringLiteral("CALL RebuildDocstock(%1, 1, 0);").arg(last)), 0);
+    for (const quint32 item : {a, b})
+        ASSERT_GE(db.ExecuteQuery(QStringLiteral("CALL StockCostItem(1, %1, 0, 0, 1);").arg(item)), 0);
     EXPECT_EQ(state(), added);
 }
 

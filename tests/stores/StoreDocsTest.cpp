@@ -190,7 +190,7 @@ TEST_F(StoreDocsTest, ARemovedStoredLineMovesToTheDeletedLinesAndLeavesTheStock)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemId, ' ', IsDirty, ' ', UnitQty) FROM doc_det_deleted WHERE "
                                     "DetId=%1")
                          .arg(removed)),
-              QStringLiteral("%1 1 6.0000").arg(b));
+              QStringLiteral("%1 0 6.0000").arg(b)); // taken out of the stock by the save: not dirty
     EXPECT_EQ(Stock(b), QStringLiteral("0 0 0.0000"));
     EXPECT_EQ(Stock(a), QStringLiteral("4 4 1.0000"));
     // A document whose lines are all gone is not saved.
@@ -213,7 +213,8 @@ TEST_F(StoreDocsTest, DeletingADocumentBringsTheStockBackInItsOwnTransaction)
     ASSERT_TRUE(m->Doc()->Delete());
     EXPECT_EQ(Stock(a), before);
     EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1 AND Effect=0").arg(id)), 1);
-    EXPECT_EQ(Count(QStringLiteral("doc_det_deleted"), QStringLiteral("DocId=%1 AND IsDirty=1").arg(id)), 1);
+    // Copied, and taken out of the stock by the delete itself: nothing left for the rebuilder.
+    EXPECT_EQ(Count(QStringLiteral("doc_det_deleted"), QStringLiteral("DocId=%1 AND IsDirty=0").arg(id)), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Deleted FROM docs WHERE DocId=%1").arg(id)), QStringLiteral("1"));
 }
 

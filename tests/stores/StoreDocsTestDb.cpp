@@ -14,6 +14,7 @@ QStringList StoreDocsTest::SchemaFiles() const
     return StoresDbTest::SchemaFiles() << QStringLiteral("sql/schema/03_appcore_masterdata.sql")
                                        << QStringLiteral("sql/schema/05_documents.sql")
                                        << QStringLiteral("sql/schema/06_stores_docs.sql")
+                                       << QStringLiteral("sql/schema/06_stores_docs_costing.sql")
                                        << QStringLiteral("sql/seed/06_stores_docs.sql");
 }
 
@@ -87,7 +88,9 @@ qint64 StoreDocsTest::SaveDoc(int Type, const std::vector<std::tuple<quint32, do
 
 QString StoreDocsTest::Stock(quint32 ItemId, int StoreId)
 {
-    return Scalar(QStringLiteral("SELECT CONCAT(Qty, ' ', Stock, ' ', CAST(PPrice AS DECIMAL(19,4))) FROM stor_store_items WHERE StoreId=%1 "
+    // Quantities as numbers (no trailing zeros of their three decimals).
+    return Scalar(QStringLiteral("SELECT CONCAT(CAST(Qty AS DOUBLE), ' ', CAST(Stock AS DOUBLE), ' ', CAST(PPrice AS "
+                                 "DECIMAL(19,4))) FROM stor_store_items WHERE StoreId=%1 "
                                  "AND ItemId=%2")
                       .arg(StoreId)
                       .arg(ItemId));

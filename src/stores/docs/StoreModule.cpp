@@ -485,17 +485,37 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
         return t.isValid() && !t.toString().isEmpty();
     };
     const bool hadDetStock = tableExists("stor_store_items_det");
-    // Every statement of the stores documents schema runs again and adds what is missing;
-    // the stock procedures are replaced by this program version's.
-    QString script;
-    if (AppBaseEngine && AppBaseEngine->ResEngine())
-        script = AppBaseEngine->ResEngine()->LoadString(QStringLiteral("06_stores_docs"), QStringLiteral("SCHEMA"));
-    // Else the same part of the library's new-database script.
-    if (script.trimmed().isEmpty())
-        script = SchemaPartSql(QStringLiteral("06_stores_docs.sql"));
-    if (script.trimmed().isEmpty())
+    const bool hadLineStock = tableExists("doc_det_qty");
+    // Every statement of the stores documents schema and of the costing runs again and
+    // adds what is missing; the stock procedures are replaced by this program version's.
+    for (const char *part : {"06_stores_docs", "06_stores_docs_costing"}) {
+        const QString name = QString::fromLatin1(part);
+        QString script;
+        if (AppBaseEngine && AppBaseEngine->ResEngine())
+            script = AppBaseEngine->ResEngine()->LoadString(name, QStringLiteral("SCHEMA"));
+        // Else the same part of the library's new-database script.
+        if (script.trimmed().isEmpty())
+            script = SchemaPartSql(name + QStringLiteral(".sql"));
+        if (script.trimmed().isEmpty())
+            return false;
+        if (Db->ExecuteQuery(script) < 0)
+            return false;
+    }
+    if (!UpgradeStockDecimals(Db))
         return false;
-    if (Db->ExecuteQuery(script) < 0)
+    // A new running state of the lines is filled by the costing: the first line of every
+    // item in every store, in costing order, is marked dirty, so that the item's next save
+    // or rebuild works it out from there.
+    if (!hadLineStock
+        && (Db->ExecuteQuery(QStringLiteral(
+                "DROP TEMPORARY TABLE IF EXISTS make_dirty;CREATE TEMPORARY TABLE make_dirty (PRIMARY KEY (DetId)) "
+                "SELECT x.DetId FROM (SELECT dd.DetId, ROW_NUMBER() OVER (PARTITION BY dd.StoreId, dd.ItemId ORDER BY "
+                "IFNULL(d.DocDate, 0), dd.DocId, dd.DetId) AS n FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = "
+                "dd.DocId WHERE dd.Effect <> 0) AS x WHERE x.n = 1;"
+                "UPDATE doc_det AS dd, make_dirty AS m SET dd.IsDirty = 1 WHERE dd.DetId = m.DetId;"
+                "DROP TEMPORARY TABLE IF EXISTS make_dirty;"))
+                < 0
+            || Db->ErrorNo() != 0))
         return false;
     if (!hadSlice)
         Db->ExecuteSimpleQuery(QStringLiteral(
@@ -532,6 +552,48 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
             Db->ExecuteQuery(QStringLiteral(
                 "DROP TABLE IF EXISTS `stor_store_items_fifo`;DROP TABLE IF EXISTS `stor_store_items_lifo`;DROP TABLE "
                 "IF EXISTS `stor_expire_items`;DROP TABLE IF EXISTS `stor_store_items_batch`;"));
+    }
+    return true;
+}
+
+bool TStoreModule::UpgradeStockDecimals(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    // Stock quantities in three decimals (sums of lines come out the same whichever way
+    // they were added), the detail stock's batch as long as the line's. A column is changed
+    // in place; each change is checked before the next.
+    struct TColumn
+    {
+        const char *Table, *Column, *Type;
+    };
+    const TColumn columns[] = {{"stor_store_items", "Qty", "DECIMAL(19,3) NOT NULL DEFAULT 0"},
+                               {"stor_store_items", "Stock", "DECIMAL(19,3) NOT NULL DEFAULT 0"},
+                               {"stor_store_items", "Blocked", "DECIMAL(19,3) NOT NULL DEFAULT 0"},
+                               {"stor_store_items_det", "Qty", "DECIMAL(19,3) NOT NULL DEFAULT 0"},
+                               {"stor_store_items_det", "BatchNo", "VARCHAR(30) NOT NULL DEFAULT ''"}};
+    for (const TColumn &c : columns) {
+        const QString type = QString::fromLatin1(c.Type);
+        std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+            QStringLiteral("SELECT DATA_TYPE, IFNULL(NUMERIC_SCALE, 0), IFNULL(CHARACTER_MAXIMUM_LENGTH, 0) FROM "
+                           "information_schema.COLUMNS WHERE (TABLE_SCHEMA = DATABASE()) AND (TABLE_NAME = '%1') AND "
+                           "(COLUMN_NAME = '%2')")
+                .arg(QLatin1String(c.Table), QLatin1String(c.Column)));
+        if (!rs)
+            return false;
+        if (rs->RowCount() == 0 || !rs->MoveTo(0))
+            continue;
+        const QString now = rs->GetFieldValue(0).toString().toLower();
+        const bool done = type.startsWith(QLatin1String("DECIMAL"))
+                              ? now == QLatin1String("decimal") && rs->GetFieldValue(1).toInt() == 3
+                              : rs->GetFieldValue(2).toLongLong() >= 30;
+        if (done)
+            continue;
+        if (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE %1 MODIFY %2 %3")
+                                       .arg(QLatin1String(c.Table), QLatin1String(c.Column), type))
+                < 0
+            || Db->ErrorNo() != 0)
+            return false;
     }
     return true;
 }

@@ -160,9 +160,12 @@ public:
     static bool UserHasStore(int StoreId);
 
     // --- start-up schema steps ---
-    // Always: the line columns, the removed-lines table, the detail stock table, the store
-    // counters and the stock procedures of this program version.
+    // Always: the line columns, the removed-lines table, the detail stock table, the lines'
+    // running stock, the store counters, the stock quantities in decimals and the costing
+    // procedures of this program version.
     static bool UpgradeDocDetVatSlice(TDbObject *Db);
+    // Part of it: the stock quantities in three decimals.
+    static bool UpgradeStockDecimals(TDbObject *Db);
     static bool UpgradeItemsGroups(TDbObject *Db);
     static bool UpgradeDocDetProps(TDbObject *Db);
     static bool UpgradeDocTypeOptions(TDbObject *Db);

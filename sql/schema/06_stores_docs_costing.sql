@@ -1,0 +1,540 @@
+-- Stock costing: the running state of every costed line (doc_det_qty), and the procedures
+-- that cost the lines of an item in a store by its store method, in the order of the
+-- documents' dates (then DocId, then DetId):
+--   1 moving average (and every method that is not one of the following),
+--   2 FIFO, 3 LIFO, 4 by expiry date, 5 by batch: an outgoing line consumes the layers
+--     left by the incoming lines (4 and 5 only the layers of its own expiry date or batch),
+--     first in first out (LIFO: last in first out); the layers that are left are kept in
+--     stor_store_items_det.
+-- An incoming line costs (UnitPrice x UnitQty - Discount - ItemCuts + ItemAdds -
+-- TruncDiscount) per base unit of (UnitQty + BonusQty) x UnitFactor, or the cost of the
+-- stock line it was copied from (SrcDetId). A moving average becomes the line's cost when
+-- the stock before it is 0 or less, else (stock x average + q x cost) / (stock + q); an
+-- outgoing line costs the average before it, or (layered methods) the layers it consumes,
+-- the part beyond them at that average.
+-- Stock quantities are DECIMAL(19,3): sums of lines give the same figures whichever path
+-- worked them out. Every statement can run again on an existing database.
+
+-- The state after each costed line of an item in a store: its signed quantity (base
+-- units), the stock and the quantity that came in so far, and the moving average. A
+-- rebuild goes on from the row before its first dirty line instead of the item's first
+-- line. Filled by the costing procedures only; every costed line (Effect <> 0, IsDirty 0)
+-- has its row.
+CREATE TABLE IF NOT EXISTS doc_det_qty (
+  DetId   INT UNSIGNED NOT NULL,
+  StoreId INT NOT NULL,
+  ItemId  INT UNSIGNED NOT NULL,
+  DocDate INT NOT NULL DEFAULT 0,
+  DocId   BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  Qty     DECIMAL(19,3) NOT NULL DEFAULT 0,
+  Stock   DECIMAL(19,3) NOT NULL DEFAULT 0,
+  InQty   DECIMAL(19,3) NOT NULL DEFAULT 0,
+  AvgCost DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (DetId),
+  KEY IX_doc_det_qty_order (StoreId, ItemId, DocDate, DocId, DetId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The dirty lines of a store, item by item (the rebuilder's next item).
+ALTER TABLE doc_det ADD INDEX IF NOT EXISTS IX_doc_det_dirty_store (IsDirty, StoreId, ItemId);
+ALTER TABLE doc_det_deleted ADD INDEX IF NOT EXISTS IX_doc_det_deleted_dirty_store (IsDirty, StoreId, ItemId);
+
+-- LIFO: the lines of tmp_cost (see StockCostItem) consumed from the last layer back.
+CREATE OR REPLACE PROCEDURE StockCostLifo()
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vSeq INT UNSIGNED;
+  DECLARE vDir INT;
+  DECLARE vQ DECIMAL(19,3);
+  DECLARE vC DOUBLE;
+  DECLARE vPA DOUBLE;
+  DECLARE vNeed DECIMAL(19,3);
+  DECLARE vShort DECIMAL(19,3) DEFAULT 0;
+  DECLARE vTake DECIMAL(19,3);
+  DECLARE vVal DOUBLE;
+  DECLARE vL INT UNSIGNED;
+  DECLARE vR DECIMAL(19,3);
+  DECLARE vLC DOUBLE;
+  DECLARE curLines CURSOR FOR SELECT Seq, Dir, Q, C, PA FROM tmp_cost ORDER BY Seq;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_layers;
+  CREATE TEMPORARY TABLE tmp_cost_layers (
+    Seq INT UNSIGNED NOT NULL, Rem DECIMAL(19,3) NOT NULL, C DOUBLE NOT NULL,
+    PRIMARY KEY USING BTREE (Seq)) ENGINE=MEMORY;
+  OPEN curLines;
+  read_loop: LOOP
+    SET vDone = 0;
+    FETCH curLines INTO vSeq, vDir, vQ, vC, vPA;
+    IF vDone = 1 THEN
+      LEAVE read_loop;
+    END IF;
+    IF vDir > 0 THEN
+      -- What went out beyond the layers comes out of this one first.
+      SET vTake = LEAST(vQ, vShort);
+      SET vShort = vShort - vTake;
+      IF vQ - vTake > 0 THEN
+        INSERT INTO tmp_cost_layers (Seq, Rem, C) VALUES (vSeq, vQ - vTake, vC);
+      END IF;
+    ELSE
+      SET vNeed = vQ, vVal = 0;
+      take_loop: WHILE vNeed > 0 DO
+        SET vDone = 0, vL = NULL;
+        SELECT Seq, Rem, C INTO vL, vR, vLC FROM tmp_cost_layers ORDER BY Seq DESC LIMIT 1;
+        IF vL IS NULL THEN
+          SET vVal = vVal + vNeed * vPA, vShort = vShort + vNeed, vNeed = 0;
+          LEAVE take_loop;
+        END IF;
+        SET vTake = LEAST(vNeed, vR);
+        IF vTake >= vR THEN
+          DELETE FROM tmp_cost_layers WHERE Seq = vL;
+        ELSE
+          UPDATE tmp_cost_layers SET Rem = Rem - vTake WHERE Seq = vL;
+        END IF;
+        SET vVal = vVal + vTake * vLC, vNeed = vNeed - vTake;
+      END WHILE;
+      SET vDone = 0;
+      UPDATE tmp_cost SET LC = IF(vQ > 0, vVal / vQ, vPA) WHERE Seq = vSeq;
+    END IF;
+  END LOOP;
+  CLOSE curLines;
+  -- The layers left, as the set-wise methods leave them.
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_left;
+  CREATE TEMPORARY TABLE tmp_cost_left ENGINE=MEMORY
+    SELECT Seq, Rem, C FROM tmp_cost_layers;
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_layers;
+END;
+
+-- FIFO, expiry and batch: the lines of tmp_cost consumed set-wise. Within a group (all
+-- lines; one expiry date; one batch) the incoming lines form one stream of units; an
+-- outgoing line consumes the units of that stream from the group's outgoing total before
+-- it to the total after it, as far as the stream had come in by then; the rest goes out at
+-- the moving average before it and is covered by the next incoming units.
+CREATE OR REPLACE PROCEDURE StockCostLayers()
+MODIFIES SQL DATA
+BEGIN
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_cum;
+  CREATE TEMPORARY TABLE tmp_cost_cum ENGINE=MEMORY
+    SELECT Seq, Grp, Dir, Q, C, PA,
+      CAST(SUM(IF(Dir > 0, Q, 0)) OVER w AS DECIMAL(30,3)) AS CumIn,
+      CAST(SUM(IF(Dir > 0, Q * C, 0)) OVER w AS DOUBLE) AS CumVal,
+      CAST(SUM(IF(Dir < 0, Q, 0)) OVER w AS DECIMAL(30,3)) AS CumOut
+    FROM tmp_cost
+    WINDOW w AS (PARTITION BY Grp ORDER BY Seq ROWS UNBOUNDED PRECEDING);
+  -- The stream: each incoming line's units lie between InLo and InHi.
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_ins;
+  CREATE TEMPORARY TABLE tmp_cost_ins (
+    Seq INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, InLo DECIMAL(30,3) NOT NULL, InHi DECIMAL(30,3) NOT NULL,
+    ValLo DOUBLE NOT NULL, C DOUBLE NOT NULL, KEY USING BTREE (Grp, InHi)) ENGINE=MEMORY;
+  INSERT INTO tmp_cost_ins (Seq, Grp, InLo, InHi, ValLo, C)
+    SELECT Seq, Grp, CumIn - Q, CumIn, CumVal - Q * C, C FROM tmp_cost_cum WHERE (Dir > 0) AND (Q > 0);
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_outs;
+  CREATE TEMPORARY TABLE tmp_cost_outs (
+    Seq INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, Q DECIMAL(19,3) NOT NULL, PA DOUBLE NOT NULL,
+    Lo DECIMAL(30,3) NOT NULL, Hi DECIMAL(30,3) NOT NULL, Short DECIMAL(30,3) NOT NULL,
+    FLo DOUBLE NOT NULL DEFAULT 0, FHi DOUBLE NOT NULL DEFAULT 0, PRIMARY KEY USING BTREE (Seq)) ENGINE=MEMORY;
+  INSERT INTO tmp_cost_outs (Seq, Grp, Q, PA, Lo, Hi, Short)
+    SELECT Seq, Grp, Q, PA, LEAST(CumOut - Q, CumIn), LEAST(CumOut, CumIn),
+      GREATEST(0, CumOut - GREATEST(CumOut - Q, CumIn))
+    FROM tmp_cost_cum WHERE Dir < 0;
+  -- The value of the stream's first x units, at both ends of each consumed range.
+  UPDATE tmp_cost_outs AS o
+    SET o.FLo = IF(o.Lo <= 0, 0, IFNULL((SELECT i.ValLo + CAST(o.Lo - i.InLo AS DOUBLE) * i.C FROM tmp_cost_ins AS i
+                                          WHERE (i.Grp = o.Grp) AND (i.InHi >= o.Lo) ORDER BY i.InHi LIMIT 1), 0));
+  UPDATE tmp_cost_outs AS o
+    SET o.FHi = IF(o.Hi <= 0, 0, IFNULL((SELECT i.ValLo + CAST(o.Hi - i.InLo AS DOUBLE) * i.C FROM tmp_cost_ins AS i
+                                          WHERE (i.Grp = o.Grp) AND (i.InHi >= o.Hi) ORDER BY i.InHi LIMIT 1), 0));
+  UPDATE tmp_cost AS t INNER JOIN tmp_cost_outs AS o ON o.Seq = t.Seq
+    SET t.LC = IF(o.Q > 0, (o.FHi - o.FLo + CAST(o.Short AS DOUBLE) * o.PA) / CAST(o.Q AS DOUBLE), o.PA);
+  -- The units of each group beyond everything that went out.
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_left;
+  CREATE TEMPORARY TABLE tmp_cost_left ENGINE=MEMORY
+    SELECT i.Seq, i.InHi - GREATEST(i.InLo, g.CumOut) AS Rem, i.C
+    FROM tmp_cost_ins AS i
+    INNER JOIN (SELECT Grp, MAX(CumOut) AS CumOut FROM tmp_cost_cum GROUP BY Grp) AS g ON g.Grp = i.Grp
+    WHERE i.InHi > g.CumOut;
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_cum;
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_ins;
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_outs;
+END;
+
+-- Costs item pItemId in store pStoreId by store method pMethod (0 or less: the item's),
+-- from its line pFromDetId on: the stock row is locked first; the rebuild starts at the
+-- earliest of that line and every dirty line of the item in the store (removed lines
+-- included, at their document's place), with the state doc_det_qty keeps for the line
+-- before. It starts at the item's first line when pFromDetId is 0 or the item's first
+-- line, for the layered methods, and when no state is kept before the start. Every line
+-- from the start on gets its UnitCost (sales lines that were costed before only with
+-- pUpdateSales 1) and IsDirty 0, and its doc_det_qty row; the stock row gets Stock, Qty
+-- (all that came in) and PPrice (the moving average; for layered methods the value of the
+-- layers left per unit), the item's units their Cost; every dirty line and removed line of
+-- the item in the store is clean afterwards. Adds the lines costed to @StockLinesCosted.
+-- Only temporary tables are made: nothing here commits.
+CREATE OR REPLACE PROCEDURE StockCostItem(IN pStoreId INT, IN pItemId INT UNSIGNED, IN pFromDetId INT UNSIGNED,
+                                          IN pMethod INT, IN pUpdateSales TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vMethod INT DEFAULT pMethod;
+  DECLARE vFull INT DEFAULT 1;
+  DECLARE vFirst INT UNSIGNED DEFAULT NULL;
+  DECLARE vDate INT DEFAULT 0;
+  DECLARE vDoc BIGINT UNSIGNED DEFAULT 0;
+  DECLARE vDet INT UNSIGNED DEFAULT 0;
+  DECLARE vStock DECIMAL(19,3) DEFAULT 0;
+  DECLARE vIn DECIMAL(19,3) DEFAULT 0;
+  DECLARE vAvg DOUBLE DEFAULT 0;
+  DECLARE vCount INT DEFAULT 0;
+  DECLARE vPass INT DEFAULT 0;
+  DECLARE vHeap BIGINT UNSIGNED DEFAULT @@max_heap_table_size;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+
+  -- One costing of an item and store at a time: savers lock the same row first.
+  INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES (pStoreId, pItemId, 0, 0)
+    ON DUPLICATE KEY UPDATE Stock = stor_store_items.Stock;
+  IF IFNULL(vMethod, 0) <= 0 THEN
+    SELECT IFNULL(MAX(StoreMethod), 1) INTO vMethod FROM stor_items WHERE ItemId = pItemId;
+  END IF;
+  -- A long history is worked out in memory.
+  SET SESSION max_heap_table_size = GREATEST(vHeap, 1024 * 1024 * 1024);
+
+  IF (vMethod NOT IN (2, 3, 4, 5)) AND (IFNULL(pFromDetId, 0) > 0) THEN
+    SELECT MIN(DetId) INTO vFirst FROM doc_det WHERE (StoreId = pStoreId) AND (ItemId = pItemId);
+    IF pFromDetId > IFNULL(vFirst, 0) THEN
+      -- The start: the earliest place of the line asked for, of every dirty line and of
+      -- every dirty removed line, where they stand now and where they were costed.
+      DROP TEMPORARY TABLE IF EXISTS tmp_cost_from;
+      CREATE TEMPORARY TABLE tmp_cost_from (
+        DocDate INT NOT NULL, DocId BIGINT UNSIGNED NOT NULL, DetId INT UNSIGNED NOT NULL) ENGINE=MEMORY;
+      INSERT INTO tmp_cost_from (DocDate, DocId, DetId)
+        SELECT IFNULL(d.DocDate, 0), dd.DocId, dd.DetId FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = dd.DocId
+          WHERE dd.DetId = pFromDetId
+        UNION ALL
+        SELECT IFNULL(d.DocDate, 0), x.DocId, x.DetId FROM doc_det_deleted AS x LEFT JOIN docs AS d ON d.DocId = x.DocId
+          WHERE x.DetId = pFromDetId
+        UNION ALL
+        SELECT q.DocDate, q.DocId, q.DetId FROM doc_det_qty AS q WHERE q.DetId = pFromDetId
+        UNION ALL
+        SELECT IFNULL(d.DocDate, 0), dd.DocId, dd.DetId FROM doc_det AS dd FORCE INDEX (IX_doc_det_dirty)
+          LEFT JOIN docs AS d ON d.DocId = dd.DocId
+          WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = pItemId) AND (dd.IsDirty IN (1, 2))
+        UNION ALL
+        SELECT q.DocDate, q.DocId, q.DetId FROM doc_det AS dd FORCE INDEX (IX_doc_det_dirty)
+          INNER JOIN doc_det_qty AS q ON q.DetId = dd.DetId
+          WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = pItemId) AND (dd.IsDirty IN (1, 2))
+        UNION ALL
+        SELECT IFNULL(d.DocDate, 0), x.DocId, x.DetId FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+          LEFT JOIN docs AS d ON d.DocId = x.DocId
+          WHERE (x.StoreId = pStoreId) AND (x.ItemId = pItemId) AND (x.IsDirty IN (1, 2))
+        UNION ALL
+        SELECT q.DocDate, q.DocId, q.DetId FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+          INNER JOIN doc_det_qty AS q ON q.DetId = x.DetId
+          WHERE (x.StoreId = pStoreId) AND (x.ItemId = pItemId) AND (x.IsDirty IN (1, 2));
+      SET vDone = 0;
+      SELECT DocDate, DocId, DetId INTO vDate, vDoc, vDet FROM tmp_cost_from
+        ORDER BY DocDate, DocId, DetId LIMIT 1;
+      IF vDone = 0 THEN
+        -- The state after the last line before the start that is still a line of the item
+        -- in the store.
+        SELECT q.Stock, q.InQty, q.AvgCost INTO vStock, vIn, vAvg
+          FROM doc_det_qty AS q INNER JOIN doc_det AS dd ON dd.DetId = q.DetId
+          WHERE (q.StoreId = pStoreId) AND (q.ItemId = pItemId)
+            AND ((q.DocDate < vDate) OR ((q.DocDate = vDate) AND ((q.DocId < vDoc) OR ((q.DocId = vDoc) AND (q.DetId < vDet)))))
+            AND (dd.StoreId = pStoreId) AND (dd.ItemId = pItemId) AND (dd.Effect <> 0)
+          ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1;
+        SET vFull = vDone;
+      END IF;
+      SET vDone = 0;
+      DROP TEMPORARY TABLE IF EXISTS tmp_cost_from;
+    END IF;
+  END IF;
+  IF vFull = 1 THEN
+    SET vStock = 0, vIn = 0, vAvg = 0, vDate = 0, vDoc = 0, vDet = 0;
+  END IF;
+
+  -- The lines from the start on, in costing order, read with a lock (the latest rows,
+  -- whatever this transaction read before).
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost;
+  CREATE TEMPORARY TABLE tmp_cost (
+    Seq INT UNSIGNED NOT NULL AUTO_INCREMENT,
+    DetId INT UNSIGNED NOT NULL, DocId BIGINT UNSIGNED NOT NULL, DocDate INT NOT NULL,
+    Dir TINYINT NOT NULL, Q DECIMAL(19,3) NOT NULL, C DOUBLE NOT NULL,
+    SrcDetId INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, Expire INT UNSIGNED NOT NULL,
+    BatchNo VARCHAR(30) NOT NULL, IsSales TINYINT NOT NULL,
+    PS DECIMAL(19,3) NOT NULL DEFAULT 0, PA DOUBLE NOT NULL DEFAULT 0,
+    S DECIMAL(19,3) NOT NULL DEFAULT 0, InQ DECIMAL(19,3) NOT NULL DEFAULT 0, A DOUBLE NOT NULL DEFAULT 0,
+    LC DOUBLE NOT NULL DEFAULT 0, X TINYINT NOT NULL DEFAULT 0,
+    PRIMARY KEY USING BTREE (Seq), UNIQUE KEY USING HASH (DetId)) ENGINE=MEMORY;
+  INSERT INTO tmp_cost (DetId, DocId, DocDate, Dir, Q, C, SrcDetId, Grp, Expire, BatchNo, IsSales)
+    SELECT dd.DetId, dd.DocId, IFNULL(d.DocDate, 0), SIGN(dd.Effect), (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
+      IF(dd.Effect < 0, 0,
+         IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+            IF((dd.UnitQty + dd.BonusQty) * dd.UnitFactor <> 0,
+               CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
+                 / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE), 0))),
+      IF((src.StoreId = pStoreId) AND (src.ItemId = pItemId), src.DetId, 0),
+      CASE vMethod WHEN 4 THEN CAST(dd.Expire AS CHAR) WHEN 5 THEN dd.BatchNo ELSE '' END,
+      dd.Expire, dd.BatchNo, IFNULL(d.MainType = 3, 0)
+    FROM doc_det AS dd
+    LEFT JOIN docs AS d ON d.DocId = dd.DocId
+    LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+    WHERE (dd.StoreId = pStoreId) AND (dd.ItemId = pItemId) AND (dd.Effect <> 0)
+      AND ((vFull = 1) OR (IFNULL(d.DocDate, 0) > vDate)
+           OR ((IFNULL(d.DocDate, 0) = vDate) AND ((dd.DocId > vDoc) OR ((dd.DocId = vDoc) AND (dd.DetId >= vDet)))))
+    ORDER BY IFNULL(d.DocDate, 0), dd.DocId, dd.DetId
+    LOCK IN SHARE MODE;
+  SET vCount = ROW_COUNT();
+
+  -- Stock, what came in and the moving average, line after line in one ordered pass (the
+  -- assignments of a row run left to right; the variables carry the state to the next
+  -- row). A line copied from a line of this pass takes that line's new cost, and the pass
+  -- runs again while such costs change.
+  pass_loop: LOOP
+    SET @cs = CAST(vStock AS DECIMAL(19,3)), @ci = CAST(vIn AS DECIMAL(19,3)), @ca = CAST(vAvg AS DOUBLE);
+    UPDATE tmp_cost SET
+      PS = @cs,
+      PA = @ca,
+      S = PS + Dir * Q,
+      InQ = @ci + IF(Dir > 0, Q, 0),
+      A = IF(Dir > 0, IF(PS <= 0, C, IF(PS + Q <> 0, (CAST(PS AS DOUBLE) * PA + CAST(Q AS DOUBLE) * C)
+                                                      / CAST(PS + Q AS DOUBLE), PA)), PA),
+      LC = IF(Dir > 0, C, PA),
+      X = ((@cs := S) IS NULL) + ((@ci := InQ) IS NULL) + ((@ca := A) IS NULL)
+    ORDER BY Seq;
+    SET vPass = vPass + 1;
+    IF (vPass >= 5) OR NOT EXISTS (SELECT 1 FROM tmp_cost WHERE SrcDetId > 0) THEN
+      LEAVE pass_loop;
+    END IF;
+    DROP TEMPORARY TABLE IF EXISTS tmp_cost_src;
+    CREATE TEMPORARY TABLE tmp_cost_src (PRIMARY KEY (DetId)) ENGINE=MEMORY
+      SELECT DetId, IF(Dir > 0, C, PA) AS LC FROM tmp_cost;
+    UPDATE tmp_cost AS t INNER JOIN tmp_cost_src AS s ON s.DetId = t.SrcDetId
+      SET t.C = s.LC WHERE (t.Dir > 0) AND (ABS(t.C - s.LC) > 1e-12);
+    IF ROW_COUNT() = 0 THEN
+      LEAVE pass_loop;
+    END IF;
+  END LOOP;
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost_src;
+
+  IF vMethod IN (2, 4, 5) THEN
+    CALL StockCostLayers();
+  ELSEIF vMethod = 3 THEN
+    CALL StockCostLifo();
+  END IF;
+
+  -- The lines.
+  UPDATE tmp_cost AS t
+    STRAIGHT_JOIN doc_det AS dd ON dd.DetId = t.DetId
+    LEFT JOIN doc_det_qty AS q ON q.DetId = dd.DetId
+    SET dd.UnitCost = IF(t.IsSales AND (IFNULL(pUpdateSales, 0) = 0) AND (q.DetId IS NOT NULL),
+                         dd.UnitCost, t.LC * dd.UnitFactor),
+        dd.IsDirty = 0;
+  -- Their running state; rows of lines that left the item or the store from the start on go.
+  DELETE q FROM doc_det_qty AS q
+    LEFT JOIN tmp_cost AS t ON t.DetId = q.DetId
+    WHERE (q.StoreId = pStoreId) AND (q.ItemId = pItemId) AND (t.DetId IS NULL)
+      AND ((vFull = 1) OR (q.DocDate > vDate)
+           OR ((q.DocDate = vDate) AND ((q.DocId > vDoc) OR ((q.DocId = vDoc) AND (q.DetId >= vDet)))));
+  INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
+    SELECT DetId, pStoreId, pItemId, DocDate, DocId, Dir * Q, S, InQ, A FROM tmp_cost
+    ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
+      DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
+      AvgCost = VALUES(AvgCost);
+
+  -- The stock row.
+  IF vCount > 0 THEN
+    SET vDone = 0;
+    SELECT S, InQ, A INTO vStock, vIn, vAvg FROM tmp_cost ORDER BY Seq DESC LIMIT 1;
+  END IF;
+  DELETE FROM stor_store_items_det WHERE (StoreId = pStoreId) AND (ItemId = pItemId);
+  IF vMethod IN (2, 3, 4, 5) THEN
+    INSERT INTO stor_store_items_det (StoreMethod, StoreId, ItemId, DetId, Qty, Expire, BatchNo)
+      SELECT vMethod, pStoreId, pItemId, t.DetId, l.Rem, t.Expire, t.BatchNo
+      FROM tmp_cost_left AS l INNER JOIN tmp_cost AS t ON t.Seq = l.Seq
+      WHERE l.Rem > 0;
+    SELECT IF(SUM(Rem) > 0, SUM(CAST(Rem AS DOUBLE) * C) / CAST(SUM(Rem) AS DOUBLE), vAvg) INTO vAvg
+      FROM tmp_cost_left WHERE Rem > 0;
+    DROP TEMPORARY TABLE IF EXISTS tmp_cost_left;
+  END IF;
+  IF (vCount > 0) OR (vFull = 0) THEN
+    UPDATE stor_store_items SET Stock = vStock, Qty = vIn, PPrice = IFNULL(vAvg, 0)
+      WHERE (StoreId = pStoreId) AND (ItemId = pItemId);
+  ELSE
+    -- No line left: nothing in stock, nothing to cost it by.
+    UPDATE stor_store_items SET Stock = 0, Qty = 0, PPrice = 0 WHERE (StoreId = pStoreId) AND (ItemId = pItemId);
+  END IF;
+  CALL StockItemCost(pItemId, pStoreId);
+
+  -- Every dirty line and removed line of the item in the store is worked out now.
+  UPDATE doc_det SET IsDirty = 0 WHERE (StoreId = pStoreId) AND (ItemId = pItemId) AND (IsDirty IN (1, 2));
+  UPDATE doc_det_deleted SET IsDirty = 0 WHERE (StoreId = pStoreId) AND (ItemId = pItemId) AND (IsDirty IN (1, 2));
+  SET @StockLinesCosted = IFNULL(@StockLinesCosted, 0) + vCount;
+  DROP TEMPORARY TABLE IF EXISTS tmp_cost;
+  SET SESSION max_heap_table_size = vHeap;
+END;
+
+-- The cost of item pItemId's units: the stock-weighted average of the stores' PPrice times
+-- the unit's factor; while no store holds stock, store pStoreId's PPrice (the last cost).
+CREATE OR REPLACE PROCEDURE StockItemCost(IN pItemId INT UNSIGNED, IN pStoreId INT)
+MODIFIES SQL DATA
+BEGIN
+  UPDATE stor_it_units AS u
+    SET u.Cost = u.UnitFactor * IFNULL(
+      (SELECT SUM(CAST(s.Stock AS DOUBLE) * s.PPrice) / CAST(SUM(s.Stock) AS DOUBLE) FROM stor_store_items AS s
+        WHERE (s.ItemId = pItemId) AND (s.Stock > 0)),
+      (SELECT s.PPrice FROM stor_store_items AS s WHERE (s.ItemId = pItemId) AND (s.StoreId = pStoreId)))
+    WHERE u.ItemId = pItemId;
+END;
+
+-- The stock and cost of the items a document touches, brought up to date inside its save
+-- (the named script "RebuildDocstock" calls it). pAllowNegativeStock is the caller's: it
+-- reads RemainQty of tmp_avg_summary, which this leaves on the connection (one row per
+-- store and item, the stock after the document). pNewRowsOnly 1 says that every line of
+-- the document was inserted by this save, that none was removed, and that the caller
+-- locked the stock rows of its items before writing them.
+--
+-- A store and item of such a save is added to the stored stock and moving average in a
+-- few statements, whatever the length of its history, when nothing of it waits for
+-- costing (no dirty line of another document, no dirty removed line), no line of it stands
+-- after this document in the costing order (a later date, or the same date and a later
+-- document), its method is the moving average, and the document's lines of it are simple:
+-- each with a quantity, none copied from a line of this document, and not several incoming
+-- lines into a stock of 0 or less. Every other store and item is costed by StockCostItem
+-- from this document's first line of it on (a document dated before later lines re-costs
+-- them, sales lines included). The waiting lines are looked for through the dirty-lines
+-- index: every saver of an item holds its stock row before it writes lines.
+CREATE OR REPLACE PROCEDURE RebuildDocstock(IN pDocId BIGINT UNSIGNED, IN pAllowNegativeStock TINYINT,
+                                            IN pNewRowsOnly TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vDate INT DEFAULT 0;
+  DECLARE vStore INT;
+  DECLARE vItem INT UNSIGNED;
+  DECLARE vFrom INT UNSIGNED;
+  DECLARE vMethod INT;
+  DECLARE curSlow CURSOR FOR
+    SELECT StoreId, ItemId, FromDetId, Method FROM tmp_avg_summary WHERE Fast = 0 ORDER BY StoreId, ItemId;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+
+  SET @StockLinesCosted = 0;
+  SELECT IFNULL(MAX(DocDate), 0) INTO vDate FROM docs WHERE DocId = pDocId;
+  IF IFNULL(pNewRowsOnly, 0) = 1 THEN
+    -- One row a store and item: whether it can be added at once, the stock before the
+    -- document and after it, what came in, the average before and after it.
+    CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
+      SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
+        IFNULL((s.ItemId IS NOT NULL)
+          AND (IFNULL(MAX(i.StoreMethod), 1) NOT IN (2, 3, 4, 5))
+          AND (SUM((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) = 0)
+          AND (SUM(IFNULL(src.DocId = pDocId, 0)) = 0)
+          AND ((SUM(dd.Effect > 0) <= 1) OR (s.Stock > 0))
+          AND NOT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
+                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty IN (1, 2))
+                            AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+          AND NOT EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty IN (1, 2)))
+          AND NOT EXISTS (SELECT 1 FROM doc_det_qty AS q
+                          WHERE (q.StoreId = dd.StoreId) AND (q.ItemId = dd.ItemId)
+                            AND ((q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)))), 0)
+          AS Fast,
+        IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
+        CAST(IFNULL(s.Stock, 0) + SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) AS DECIMAL(19,3))
+          AS RemainQty,
+        CAST(IFNULL(s.Qty, 0) + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DECIMAL(19,3))
+          AS InQty,
+        IF(SUM(dd.Effect > 0) = 0, IFNULL(s.PPrice, 0),
+           IF(IFNULL(s.Stock, 0) <= 0,
+              SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
+                        CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                          * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                        CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                             AS DOUBLE)), 0))
+                / CAST(SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE),
+              (CAST(s.Stock AS DOUBLE) * s.PPrice
+               + SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
+                        CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                          * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                        CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                             AS DOUBLE)), 0)))
+                / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
+          AS AvgCost
+      FROM doc_det AS dd
+      LEFT JOIN stor_items AS i ON i.ItemId = dd.ItemId
+      LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+      LEFT JOIN stor_store_items AS s ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
+      WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
+      GROUP BY dd.StoreId, dd.ItemId;
+  ELSE
+    -- Lines changed or removed: every store and item the document touches, or touched
+    -- with a line that is gone now, from the document's first line of it on.
+    CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
+      SELECT p.StoreId, p.ItemId, MIN(p.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method, 0 AS Fast,
+        CAST(0 AS DECIMAL(19,3)) AS Stock0, CAST(0 AS DECIMAL(19,3)) AS In0, CAST(0 AS DOUBLE) AS Avg0,
+        CAST(0 AS DECIMAL(19,3)) AS RemainQty, CAST(0 AS DECIMAL(19,3)) AS InQty, CAST(0 AS DOUBLE) AS AvgCost
+      FROM (SELECT StoreId, ItemId, DetId FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0)
+            UNION ALL
+            SELECT StoreId, ItemId, DetId FROM doc_det_deleted
+              WHERE (DocId = pDocId) AND (Effect <> 0) AND (IsDirty IN (1, 2))) AS p
+      LEFT JOIN stor_items AS i ON i.ItemId = p.ItemId
+      GROUP BY p.StoreId, p.ItemId;
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM tmp_avg_summary WHERE Fast = 1) THEN
+    -- The lines' costs and the stock rows in one statement; the lines' running state.
+    UPDATE doc_det AS dd
+      INNER JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
+      INNER JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+      LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+      SET dd.UnitCost = dd.UnitFactor * IF(dd.Effect < 0, t.Avg0,
+            IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+               CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
+                 / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))),
+          dd.IsDirty = 0,
+          s.Qty = t.InQty, s.Stock = t.RemainQty, s.PPrice = t.AvgCost
+      WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0) AND (t.Fast = 1);
+    INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
+      SELECT l.DetId, l.StoreId, l.ItemId, vDate, pDocId, l.Q, t.Stock0 + l.CumQ, t.In0 + l.CumIn,
+        IF(l.Dir < 0, t.Avg0,
+           IF(t.Stock0 <= 0, l.CumVal / CAST(l.CumIn AS DOUBLE),
+              (CAST(t.Stock0 AS DOUBLE) * t.Avg0 + l.CumVal) / CAST(t.Stock0 + l.CumIn AS DOUBLE)))
+      FROM (SELECT dd.DetId, dd.StoreId, dd.ItemId, SIGN(dd.Effect) AS Dir,
+              SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS Q,
+              SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) OVER w AS CumQ,
+              SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) OVER w AS CumIn,
+              SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost
+                                    / dd.UnitFactor, 0)) OVER w AS CumVal
+            FROM doc_det AS dd
+            WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
+            WINDOW w AS (PARTITION BY dd.StoreId, dd.ItemId ORDER BY dd.DetId ROWS UNBOUNDED PRECEDING)) AS l
+      INNER JOIN tmp_avg_summary AS t ON (t.StoreId = l.StoreId) AND (t.ItemId = l.ItemId) AND (t.Fast = 1)
+      ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
+        DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
+        AvgCost = VALUES(AvgCost);
+    -- The items' cost: the stock of the stores weighs their averages.
+    UPDATE stor_it_units AS u
+      INNER JOIN (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
+                    SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
+                  FROM tmp_avg_summary AS t INNER JOIN stor_store_items AS s ON s.ItemId = t.ItemId
+                  WHERE t.Fast = 1
+                  GROUP BY t.ItemId) AS c ON c.ItemId = u.ItemId
+      SET u.Cost = u.UnitFactor * IF(c.Qty > 0, c.Val / CAST(c.Qty AS DOUBLE), c.Last);
+  END IF;
+
+  IF EXISTS (SELECT 1 FROM tmp_avg_summary WHERE Fast = 0) THEN
+    OPEN curSlow;
+    slow_loop: LOOP
+      SET vDone = 0;
+      FETCH curSlow INTO vStore, vItem, vFrom, vMethod;
+      IF vDone = 1 THEN
+        LEAVE slow_loop;
+      END IF;
+      CALL StockCostItem(vStore, vItem, vFrom, vMethod, 1);
+    END LOOP;
+    CLOSE curSlow;
+    UPDATE tmp_avg_summary AS t
+      INNER JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+      SET t.RemainQty = s.Stock, t.InQty = s.Qty, t.AvgCost = s.PPrice
+      WHERE t.Fast = 0;
+  END IF;
+END;

@@ -1,0 +1,275 @@
+#include "stores/StockRebuilder.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
+#include "stores/StoreConsts.h"
+
+int DefMaxItems = 100;
+
+namespace {
+
+bool FIsWorking = false;
+
+// The item's stock row in the store, locked (made when missing) before any line of it is
+// written: savers of the item take the same row first, so that a rebuild and a save never
+// hold each other's rows the other way round.
+bool lockStockRow(TDbObject &Db, quint32 ItemId, int StoreId)
+{
+    return Db.ExecuteSimpleQuery(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock) VALUES "
+                                                "(%1, %2, 0, 0) ON DUPLICATE KEY UPDATE Stock=Stock")
+                                     .arg(QString::number(StoreId), QString::number(ItemId)))
+           >= 0;
+}
+
+} // namespace
+
+bool StockRebuildWorking()
+{
+    return FIsWorking;
+}
+
+bool DoRebuildItemStock(TDbObject &Db, const QString &Script, quint32 ItemId, int StoreId, quint32 FirstDirtyId,
+                        bool KeepSales, int StoreMethod)
+{
+    int method = StoreMethod;
+    if (method <= 0)
+        method = Db.GetValue(QStringLiteral("SELECT StoreMethod FROM stor_items WHERE ItemId=%1").arg(ItemId)).toInt();
+    QString sql = Script;
+    if (method == iwAvg)
+        sql = RemoveBlock(sql, QStringLiteral("<SM_AVG=False>"), QStringLiteral("</SM_AVG=False>"));
+    else
+        sql = RemoveBlock(sql, QStringLiteral("<SM_AVG=True>"), QStringLiteral("</SM_AVG=True>"));
+    if (!KeepSales)
+        sql = RemoveBlock(sql, QStringLiteral("<UPDATE_SALES=True>"), QStringLiteral("</UPDATE_SALES=True>"));
+    sql = SFormat(sql, QStringLiteral("$ItemId,$StoreId,$MinDirtyDetId,$StoreMethod"),
+                  {qint64(ItemId), StoreId, qint64(FirstDirtyId), method});
+    return Db.ExecuteQuery(sql) >= 0;
+}
+
+bool RebuildItemStock(TDbObject &Db, quint32 ItemId, int StoreId, bool KeepSales)
+{
+    if (!lockStockRow(Db, ItemId, StoreId))
+        return false;
+    const QVariant first = Db.GetValue(
+        QStringLiteral("SELECT @DtId := MIN(DetID) FROM doc_det WHERE ItemId=%1 AND StoreId=%2;"
+                       "UPDATE doc_det SET IsDirty=1 WHERE DetId=@DtId;SELECT @DtId")
+            .arg(QString::number(ItemId), QString::number(StoreId)));
+    const quint32 line = first.toUInt();
+    if (line == 0)
+        return true;
+    DoRebuildItemStock(Db, StoreNamedSql(QStringLiteral("RebuildItemStock")), ItemId, StoreId, line, KeepSales, -1);
+    const QVariant left = Db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE ItemId=%1 AND StoreId=%2 AND "
+                                                     "IsDirty<>0")
+                                          .arg(QString::number(ItemId), QString::number(StoreId)));
+    return left.isValid() && left.toLongLong() == 0;
+}
+
+int MarkStoreAsDirty(TDbObject &Db, int StoreId, int Start, int Count)
+{
+    const QString offset = Count == 0 ? QString()
+                                      : QStringLiteral("LIMIT %1, %2").arg(QString::number(Start), QString::number(Count));
+    // In item order, so that a position names the same item in every run.
+    const QString sql = SFormat(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS make_dirty;CREATE TEMPORARY TABLE "
+                                               "make_dirty(Index(DetId))SELECT MIN(DetId) AS DetId FROM doc_det WHERE "
+                                               "StoreId=$SID GROUP BY StoreId, ItemId ORDER BY ItemId $Offset;"
+                                               "UPDATE doc_det, make_dirty SET IsDirty =1 WHERE doc_det.DetId= "
+                                               "make_dirty.DetId; "),
+                                QStringLiteral("$SID,$Offset"), {StoreId, SqlRaw(offset)});
+    const int r = Db.ExecuteQuery(sql);
+    if (r < 0)
+        return -1;
+    const QVariant n = Db.GetValue(QStringLiteral("SELECT COUNT(*) FROM make_dirty"));
+    return n.isValid() ? n.toInt() : -1;
+}
+
+bool SetDocDetDirtyFlag(TDbObject &Db, quint32 DetId, int Flag)
+{
+    return Db.ExecuteQuery(SFormat(QStringLiteral("UPDATE doc_det SET IsDirty = $df WHERE DetId = $det;UPDATE "
+                                                  "doc_det_deleted SET IsDirty = $df WHERE DetId = $det;"),
+                                   QStringLiteral("$df,$det"), {Flag, qint64(DetId)}))
+           >= 0;
+}
+
+bool RebuildDirtyStoreStock(TDbObject &Db, int StoreId, const TRebuildProgress &Progress)
+{
+    bool cancel = false;
+    if (FIsWorking) {
+        // A run started from inside another one (a nested message loop) rebuilds nothing:
+        // that is not a success.
+        if (Progress)
+            Progress(0, 0, cancel, QStringLiteral("A stock rebuild is running already; nothing was done"));
+        return false;
+    }
+    int processed = 0;
+    int failed = 0;
+    bool result = true;
+    const int limit = DefMaxItems;
+    const QString dirtySql = StoreScriptSql(QStringLiteral("GetDirtyItems"));
+    const QString script = StoreNamedSql(QStringLiteral("RebuildItemStock"));
+    FIsWorking = true;
+    const auto done = qScopeGuard([] { FIsWorking = false; });
+    TAbstractDbEngine *engine = Db.GetDbEngine();
+    while (processed < limit) {
+        quint32 item = 0;
+        quint32 line = 0;
+        bool ok = false;
+        {
+            TTransactionGuard trans(engine);
+            std::unique_ptr<TAbstractRecordSet> rs = Db.CreateRecordSet(
+                SFormat(dirtySql, QStringLiteral("$StoreId,$DocCond"), {StoreId, SqlRaw(QString())}));
+            if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+                break;
+            item = TBiRecord::CellId(rs.get(), 0);
+            line = TBiRecord::CellId(rs.get(), 1);
+            const int method = rs->GetFieldValue(2).toInt();
+            rs.reset();
+            if (Progress)
+                Progress(processed + 1, limit, cancel, QStringLiteral("Processing item %1").arg(item));
+            if (cancel)
+                break;
+            try {
+                ok = lockStockRow(Db, item, StoreId) && SetDocDetDirtyFlag(Db, line, 2) && DoRebuildItemStock(Db, script, item, StoreId, line, true, method)
+                     && SetDocDetDirtyFlag(Db, line, 0) && trans.Commit();
+            } catch (...) {
+                ok = false;
+            }
+        }
+        if (!ok) {
+            // Written after the rollback, which would have taken it back inside.
+            SetDocDetDirtyFlag(Db, line, 2);
+            result = false;
+            ++failed;
+            if (Progress)
+                Progress(0, 0, cancel, QStringLiteral("Item %1 failed, marked for review").arg(item));
+        }
+        if (cancel)
+            break;
+        ++processed;
+    }
+    if (Progress)
+        Progress(processed, processed, cancel,
+                 QStringLiteral("Processed %1 items, %2 failed (marked for review)")
+                     .arg(QString::number(processed), QString::number(failed)));
+    return result;
+}
+
+void RebuildStoreStock(TDbObject &Db, int StoreId, int Start, int Count, const TRebuildProgress &Progress)
+{
+    const int keep = DefMaxItems;
+    const auto restore = qScopeGuard([keep] { DefMaxItems = keep; });
+    DefMaxItems = MarkStoreAsDirty(Db, StoreId, Start, Count);
+    RebuildDirtyStoreStock(Db, StoreId, Progress);
+}
+
+// ---- items window list ---------------------------------------------------------------
+
+void TRebuildItem::LoadFromRecordSet(TAbstractRecordSet *Rs)
+{
+    TBiRecord::LoadFromRecordSet(Rs);
+    StoreMethod = Rs ? Rs->GetFieldValue(4).toInt() : 0;
+}
+
+TRebuildItemList::TRebuildItemList(TDbObject *Db) : FDb(Db)
+{
+    if (!FDb) {
+        FOwnDb = std::make_unique<TDbObject>(StoresDbEngine());
+        FDb = FOwnDb.get();
+    }
+}
+
+TRebuildItemList::~TRebuildItemList() = default;
+
+TRebuildItem *TRebuildItemList::Items(int Index)
+{
+    return static_cast<TRebuildItem *>(GetItems(Index));
+}
+
+bool TRebuildItemList::Selected(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return false;
+    const TBiRecord *r = const_cast<TRebuildItemList *>(this)->MyGetItems(Index);
+    return std::find(FSelected.begin(), FSelected.end(), r) != FSelected.end();
+}
+
+void TRebuildItemList::SetSelected(int Index, bool Value)
+{
+    if (Index < 0 || Index >= Count())
+        return;
+    auto *r = static_cast<TRebuildItem *>(MyGetItems(Index));
+    const auto at = std::find(FSelected.begin(), FSelected.end(), r);
+    if (Value && at == FSelected.end())
+        FSelected.push_back(r);
+    else if (!Value && at != FSelected.end())
+        FSelected.erase(at);
+}
+
+TRebuildItem *TRebuildItemList::SelectedItem(int Index) const
+{
+    return Index >= 0 && Index < int(FSelected.size()) ? FSelected[size_t(Index)] : nullptr;
+}
+
+void TRebuildItemList::SelectionTogal(int Index)
+{
+    SetSelected(Index, !Selected(Index));
+}
+
+void TRebuildItemList::SelectionAll(bool Value)
+{
+    FSelected.clear();
+    if (Value)
+        for (int i = 0; i < Count(); ++i)
+            FSelected.push_back(static_cast<TRebuildItem *>(MyGetItems(i)));
+}
+
+void TRebuildItemList::SelectionInverse()
+{
+    for (int i = 0; i < Count(); ++i)
+        SelectionTogal(i);
+}
+
+void TRebuildItemList::Clear()
+{
+    // Entries leave the selection with the list.
+    FSelected.clear();
+    TBiRecordList::Clear();
+}
+
+std::unique_ptr<TAbstractRecordSet> TRebuildItemList::CreateLoadRecSet()
+{
+    if (ItemsCond.trimmed().isEmpty())
+        return FDb->CreateRecordSet(
+            QStringLiteral(" SELECT ItemId, ItemCode, ItemNameA, ItemNameL, StoreMethod  FROM stor_items  ORDER BY ItemCode"));
+    return FDb->CreateRecordSet(
+        SFormat(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS items_filter; CREATE TEMPORARY TABLE "
+                               "items_filter(INDEX(ItemId)) $Cond;  SELECT i.ItemId, ItemCode, ItemNameA, ItemNameL, "
+                               "StoreMethod  FROM items_filter AS f INNER JOIN stor_items AS i  ON i.ItemId=f.ItemId  "
+                               "ORDER BY ItemCode"),
+                QStringLiteral("$Cond"), {SqlRaw(ItemsCond)}));
+}
+
+int TRebuildItemList::RebuildStock()
+{
+    int clean = 0;
+    for (TRebuildItem *r : FSelected) {
+        // Each item in a transaction of its own: its marked first line and its rebuild are
+        // saved together, or not at all.
+        TTransactionGuard trans(FDb->GetDbEngine());
+        bool ok = false;
+        try {
+            ok = RebuildItemStock(*FDb, r->Id(), StoreId, RebuildCost);
+        } catch (...) {
+            ok = false;
+        }
+        ok = ok && trans.Commit();
+        r->IsDirty = ok;
+        if (ok)
+            ++clean;
+    }
+    return clean;
+}
