@@ -19,6 +19,7 @@
 #include "stores/forms/StoreDocForms.h"
 #include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/FreezItemsForm.h"
+#include "stores/forms/StockRebuildForms.h"
 
 void registerStores()
 {
@@ -61,4 +62,6 @@ void registerStores()
     // The master lists of items and stores.
     RegisterStoreMasterForms();
     RegisterFreezItemsForm();
+    // The stock rebuild wizard (the main menu's Rebuild Stock) and the items window.
+    RegisterStockRebuildForms();
 }

@@ -16,6 +16,7 @@
 #include "../controls/GuiFixture.h"
 #include "StoreDocsTestDb.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/HelperUser.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "stores/StoreCacheLists.h"
@@ -137,6 +138,8 @@ protected:
         CacheManager().Reset();
         RegisterDocCacheLists();
         RegisterStoreCacheLists();
+        // The user's stores and safes point into the lists just made again.
+        Helper->GetHelperUser()->Load(Helper->WorkUser().UserId);
     }
 
     std::unique_ptr<TAppHelper> Helper;
