@@ -4,7 +4,8 @@
 //    (the header numbered on the store's counter, its tracking row, the 20 lines, the stock
 //    rows with their quantity and moving-average cost) against a transaction writing the
 //    same rows: header and counter, tracking row, the 20 lines in one INSERT, one stock
-//    statement per item;
+//    statement per item, the lines' running state in one INSERT and the items' unit cost
+//    in one UPDATE;
 //  - the whole act: 20 lines added by scanned barcodes, then saved, against 20 joined reads
 //    and the same hand-written transaction;
 //  - a 20-line receipt into items with 100 earlier lines against one into items with
@@ -153,6 +154,23 @@ qint64 rawHeader(int Type, const char *Counter)
     return doc;
 }
 
+// After the stock rows: the lines' running state (stock, what came in and the average after
+// each) in one INSERT, and the items' unit cost from the store's average in one UPDATE.
+void rawAfterStock(qint64 Doc, quint32 First)
+{
+    RawExec(raw(), QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
+                                  "AvgCost) SELECT dd.DetId, 1, dd.ItemId, 46000, dd.DocId, dd.Effect * dd.UnitQty, "
+                                  "s.Stock, s.Qty, s.PPrice FROM doc_det AS dd INNER JOIN stor_store_items AS s ON "
+                                  "(s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DocId = %1")
+                       .arg(Doc)
+                       .toUtf8());
+    RawExec(raw(), QStringLiteral("UPDATE stor_it_units AS u INNER JOIN stor_store_items AS s ON (s.StoreId = 1) AND "
+                                  "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId BETWEEN "
+                                  "%1 AND %2")
+                       .arg(QString::number(First), QString::number(First + Lines - 1))
+                       .toUtf8());
+}
+
 // The 20 lines in one INSERT; Cost per line (the price for a receipt).
 void rawLines(qint64 Doc, quint32 First, int Effect, double Qty, const std::vector<double> &Cost)
 {
@@ -183,6 +201,7 @@ void rawReceipt(quint32 First, int Iteration)
                                       "(Stock*PPrice+%2*%3)/(Stock+%2)), Qty=Qty+%2, Stock=Stock+%2")
                            .arg(QString::number(First + quint32(i)), QString::number(qty), QString::number(priceOf(i)))
                            .toUtf8());
+    rawAfterStock(doc, First);
     RawExec(raw(), "COMMIT");
 }
 
@@ -210,6 +229,7 @@ void rawIssue(quint32 First, int Iteration)
         RawExec(raw(), QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
                            .arg(QString::number(qty), QString::number(First + quint32(i)))
                            .toUtf8());
+    rawAfterStock(doc, First);
     RawExec(raw(), "COMMIT");
 }
 

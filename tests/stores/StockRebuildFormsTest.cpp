@@ -13,6 +13,7 @@
 #include "stores/StockRebuilder.h"
 #include "stores/StoreConsts.h"
 #include "stores/forms/StockRebuildForms.h"
+#include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -169,6 +170,34 @@ TEST_F(StockRebuildFormsTest, TheItemsWindowRebuildsTheChosenItems)
     EXPECT_EQ(f->List()->SelectedCount(), 2);
     f->BtnSelectNone->click();
     EXPECT_EQ(f->List()->SelectedCount(), 0);
+}
+
+TEST_F(StockRebuildFormsTest, BothWindowsCarryOnWhenTheServerIsGone)
+{
+    // The windows' connection is lost and cannot be made again (its server "stopped").
+    auto e = testdb::serverEngine();
+    e->Connect();
+    ASSERT_TRUE(e->OpenDatabase(DbName));
+    e->SetMltiStatements(true);
+    ScopedHook<TAbstractDbEngine *> work;
+    work.Install(WorkDbEngine, e.get());
+    auto *w = Wizard();
+    auto *f = Open<TStore_FrmItemStocksRebuild>();
+    f->AskItems = [](QWidget *) { return QStringLiteral("SELECT ItemId FROM stor_items"); };
+    ASSERT_GE(Exec(QStringLiteral("KILL %1").arg(e->GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString())), 0);
+    e->SetPort(1);
+
+    w->CmbStores->setCurrentIndex(w->CmbStores->findData(1));
+    w->BtnStart->click();
+    EXPECT_EQ(w->LblItems->text(), QStringLiteral("0/0"));
+    EXPECT_TRUE(w->BtnStart->isEnabled());
+    f->BtnDisplay->click();
+    EXPECT_EQ(f->List()->Count(), 0);
+    f->BtnBuild->click();
+    EXPECT_EQ(Stocks(), QStringLiteral("999,999,999,999,999"));
+    // Gone before their connection.
+    delete w;
+    delete f;
 }
 
 TEST_F(StockRebuildFormsTest, ScreenshotsOfBothWindowsInBothLanguages)
