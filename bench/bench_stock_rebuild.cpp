@@ -75,8 +75,8 @@ void rawLines()
 // The lines' costs and the stock rows from r_cost (PPrice from P, a table of ItemId, Cost).
 void rawWrite(const char *PriceTable)
 {
-    rawExec("UPDATE r_cost AS t STRAIGHT_JOIN doc_det AS dd ON dd.DetId = t.DetId SET dd.UnitCost = t.LC * dd.UnitFactor, "
-            "dd.IsDirty = 0");
+    // (The lines' dirty marks are left alone: they tell the rebuilder where to start.)
+    rawExec("UPDATE r_cost AS t STRAIGHT_JOIN doc_det AS dd ON dd.DetId = t.DetId SET dd.UnitCost = t.LC * dd.UnitFactor");
     rawExec("DROP TEMPORARY TABLE IF EXISTS r_last");
     rawExec("CREATE TEMPORARY TABLE r_last (PRIMARY KEY (ItemId)) ENGINE=MEMORY SELECT ItemId, MAX(Seq) AS Seq FROM r_cost "
             "GROUP BY ItemId");

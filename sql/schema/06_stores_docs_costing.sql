@@ -168,8 +168,8 @@ END;
 -- pUpdateSales 1) and IsDirty 0, and its doc_det_qty row; the stock row gets Stock, Qty
 -- (all that came in) and PPrice (the moving average; for layered methods the value of the
 -- layers left per unit), the item's units their Cost; every dirty line and removed line of
--- the item in the store is clean afterwards. Adds the lines costed to @StockLinesCosted.
--- Only temporary tables are made: nothing here commits.
+-- the item in the store is clean afterwards. Only temporary tables are made: nothing here
+-- commits.
 CREATE OR REPLACE PROCEDURE StockCostItem(IN pStoreId INT, IN pItemId INT UNSIGNED, IN pFromDetId INT UNSIGNED,
                                           IN pMethod INT, IN pUpdateSales TINYINT)
 MODIFIES SQL DATA
@@ -368,7 +368,6 @@ BEGIN
   -- Every dirty line and removed line of the item in the store is worked out now.
   UPDATE doc_det SET IsDirty = 0 WHERE (StoreId = pStoreId) AND (ItemId = pItemId) AND (IsDirty IN (1, 2));
   UPDATE doc_det_deleted SET IsDirty = 0 WHERE (StoreId = pStoreId) AND (ItemId = pItemId) AND (IsDirty IN (1, 2));
-  SET @StockLinesCosted = IFNULL(@StockLinesCosted, 0) + vCount;
   DROP TEMPORARY TABLE IF EXISTS tmp_cost;
   SET SESSION max_heap_table_size = vHeap;
 END;
@@ -407,21 +406,9 @@ CREATE OR REPLACE PROCEDURE RebuildDocstock(IN pDocId BIGINT UNSIGNED, IN pAllow
                                             IN pNewRowsOnly TINYINT)
 MODIFIES SQL DATA
 BEGIN
-  DECLARE vDone INT DEFAULT 0;
-  DECLARE vDate INT DEFAULT 0;
-  DECLARE vStore INT;
-  DECLARE vItem INT UNSIGNED;
-  DECLARE vFrom INT UNSIGNED;
-  DECLARE vMethod INT;
-  DECLARE curSlow CURSOR FOR
-    SELECT StoreId, ItemId, FromDetId, Method FROM tmp_avg_summary WHERE Fast = 0 ORDER BY StoreId, ItemId;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
-
-  SET @StockLinesCosted = 0;
-  SELECT IFNULL(MAX(DocDate), 0) INTO vDate FROM docs WHERE DocId = pDocId;
   IF IFNULL(pNewRowsOnly, 0) = 1 THEN
-    -- One row a store and item: whether it can be added at once, the stock before the
-    -- document and after it, what came in, the average before and after it.
+    -- One row a store and item: whether it can be added at once, the document's date, the
+    -- stock before the document and after it, what came in, the average before and after.
     CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
       SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
         IFNULL((s.ItemId IS NOT NULL)
@@ -429,15 +416,23 @@ BEGIN
           AND (SUM((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) = 0)
           AND (SUM(IFNULL(src.DocId = pDocId, 0)) = 0)
           AND ((SUM(dd.Effect > 0) <= 1) OR (s.Stock > 0))
+          -- (each mark looked up on its own: the whole key of the dirty-lines index, never a
+          -- walk through the item's lines)
           AND NOT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
-                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty IN (1, 2))
+                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 1)
+                            AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+          AND NOT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
+                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 2)
                             AND (x.DocId <> pDocId) AND (x.Effect <> 0))
           AND NOT EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
-                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty IN (1, 2)))
+                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 1))
+          AND NOT EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 2))
           AND NOT EXISTS (SELECT 1 FROM doc_det_qty AS q
                           WHERE (q.StoreId = dd.StoreId) AND (q.ItemId = dd.ItemId)
-                            AND ((q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)))), 0)
+                            AND ((q.DocDate > h.DocDate) OR ((q.DocDate = h.DocDate) AND (q.DocId > pDocId)))), 0)
           AS Fast,
+        h.DocDate,
         IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
         CAST(IFNULL(s.Stock, 0) + SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) AS DECIMAL(19,3))
           AS RemainQty,
@@ -459,7 +454,8 @@ BEGIN
                              AS DOUBLE)), 0)))
                 / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
           AS AvgCost
-      FROM doc_det AS dd
+      FROM (SELECT IFNULL(MAX(DocDate), 0) AS DocDate FROM docs WHERE DocId = pDocId) AS h
+      STRAIGHT_JOIN doc_det AS dd
       LEFT JOIN stor_items AS i ON i.ItemId = dd.ItemId
       LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
       LEFT JOIN stor_store_items AS s ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
@@ -470,7 +466,7 @@ BEGIN
     -- with a line that is gone now, from the document's first line of it on.
     CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
       SELECT p.StoreId, p.ItemId, MIN(p.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method, 0 AS Fast,
-        CAST(0 AS DECIMAL(19,3)) AS Stock0, CAST(0 AS DECIMAL(19,3)) AS In0, CAST(0 AS DOUBLE) AS Avg0,
+        0 AS DocDate, CAST(0 AS DECIMAL(19,3)) AS Stock0, CAST(0 AS DECIMAL(19,3)) AS In0, CAST(0 AS DOUBLE) AS Avg0,
         CAST(0 AS DECIMAL(19,3)) AS RemainQty, CAST(0 AS DECIMAL(19,3)) AS InQty, CAST(0 AS DOUBLE) AS AvgCost
       FROM (SELECT StoreId, ItemId, DetId FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0)
             UNION ALL
@@ -481,10 +477,11 @@ BEGIN
   END IF;
 
   IF EXISTS (SELECT 1 FROM tmp_avg_summary WHERE Fast = 1) THEN
-    -- The lines' costs and the stock rows in one statement; the lines' running state.
+    -- The lines' costs and the stock rows in one statement (the document's lines first:
+    -- the items' other lines are not read); the lines' running state; the items' cost.
     UPDATE doc_det AS dd
-      INNER JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
-      INNER JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+      STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
+      STRAIGHT_JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
       LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
       SET dd.UnitCost = dd.UnitFactor * IF(dd.Effect < 0, t.Avg0,
             IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
@@ -494,7 +491,7 @@ BEGIN
           s.Qty = t.InQty, s.Stock = t.RemainQty, s.PPrice = t.AvgCost
       WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0) AND (t.Fast = 1);
     INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
-      SELECT l.DetId, l.StoreId, l.ItemId, vDate, pDocId, l.Q, t.Stock0 + l.CumQ, t.In0 + l.CumIn,
+      SELECT l.DetId, l.StoreId, l.ItemId, t.DocDate, pDocId, l.Q, t.Stock0 + l.CumQ, t.In0 + l.CumIn,
         IF(l.Dir < 0, t.Avg0,
            IF(t.Stock0 <= 0, l.CumVal / CAST(l.CumIn AS DOUBLE),
               (CAST(t.Stock0 AS DOUBLE) * t.Avg0 + l.CumVal) / CAST(t.Stock0 + l.CumIn AS DOUBLE)))
@@ -511,7 +508,6 @@ BEGIN
       ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
         DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
         AvgCost = VALUES(AvgCost);
-    -- The items' cost: the stock of the stores weighs their averages.
     UPDATE stor_it_units AS u
       INNER JOIN (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
                     SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
@@ -520,21 +516,37 @@ BEGIN
                   GROUP BY t.ItemId) AS c ON c.ItemId = u.ItemId
       SET u.Cost = u.UnitFactor * IF(c.Qty > 0, c.Val / CAST(c.Qty AS DOUBLE), c.Last);
   END IF;
-
   IF EXISTS (SELECT 1 FROM tmp_avg_summary WHERE Fast = 0) THEN
-    OPEN curSlow;
-    slow_loop: LOOP
-      SET vDone = 0;
-      FETCH curSlow INTO vStore, vItem, vFrom, vMethod;
-      IF vDone = 1 THEN
-        LEAVE slow_loop;
-      END IF;
-      CALL StockCostItem(vStore, vItem, vFrom, vMethod, 1);
-    END LOOP;
-    CLOSE curSlow;
-    UPDATE tmp_avg_summary AS t
-      INNER JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
-      SET t.RemainQty = s.Stock, t.InQty = s.Qty, t.AvgCost = s.PPrice
-      WHERE t.Fast = 0;
+    CALL RebuildDocstockItems();
   END IF;
+END;
+
+-- The stores and items of tmp_avg_summary that RebuildDocstock does not add at once, each
+-- costed by StockCostItem from the document's first line of it on (sales lines included),
+-- their stock afterwards in the summary.
+CREATE OR REPLACE PROCEDURE RebuildDocstockItems()
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vDone INT DEFAULT 0;
+  DECLARE vStore INT;
+  DECLARE vItem INT UNSIGNED;
+  DECLARE vFrom INT UNSIGNED;
+  DECLARE vMethod INT;
+  DECLARE curSlow CURSOR FOR
+    SELECT StoreId, ItemId, FromDetId, Method FROM tmp_avg_summary WHERE Fast = 0 ORDER BY StoreId, ItemId;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vDone = 1;
+  OPEN curSlow;
+  slow_loop: LOOP
+    SET vDone = 0;
+    FETCH curSlow INTO vStore, vItem, vFrom, vMethod;
+    IF vDone = 1 THEN
+      LEAVE slow_loop;
+    END IF;
+    CALL StockCostItem(vStore, vItem, vFrom, vMethod, 1);
+  END LOOP;
+  CLOSE curSlow;
+  UPDATE tmp_avg_summary AS t
+    INNER JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+    SET t.RemainQty = s.Stock, t.InQty = s.Qty, t.AvgCost = s.PPrice
+    WHERE t.Fast = 0;
 END;
