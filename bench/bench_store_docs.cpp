@@ -58,6 +58,11 @@ bool setup(TBenchServer &s)
                           "StoreEffect, DocNoFormat, GridOptions) VALUES (201, '201', 'إذن إضافة', 'Receipt', 2, 1, "
                           "'{S}/#####', 393222), (204, '204', 'إذن صرف', 'Issue', 2, -1, '{S}/#####', 393222)"));
     MakeCatalogue(s, 20000);
+    // The documents of the earlier lines, dated before every document the benchmarks save
+    // (which get the ids after them).
+    s.Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocDate, StoreId, DocEffect, "
+                          "DocIntegrationResult, DocCustomData) VALUES (1, 202, 2, 45000, 1, 1, '', ''), (2, 201, 2, "
+                          "45001, 1, 1, '', '')"));
     // Stock for the issues: a large opening quantity of every item that the saves use.
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
                           "1000000, 1 FROM seq_1_to_20"));

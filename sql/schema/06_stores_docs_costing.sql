@@ -428,9 +428,11 @@ BEGIN
                           WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 1))
           AND NOT EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
                           WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 2))
-          AND NOT EXISTS (SELECT 1 FROM doc_det_qty AS q
-                          WHERE (q.StoreId = dd.StoreId) AND (q.ItemId = dd.ItemId)
-                            AND ((q.DocDate > h.DocDate) OR ((q.DocDate = h.DocDate) AND (q.DocId > pDocId)))), 0)
+          -- (the item's last costed line, read backwards on the costing-order index: one entry)
+          AND (IFNULL((SELECT (q.DocDate > h.DocDate) OR ((q.DocDate = h.DocDate) AND (q.DocId > pDocId))
+                       FROM doc_det_qty AS q
+                       WHERE (q.StoreId = dd.StoreId) AND (q.ItemId = dd.ItemId)
+                       ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1), 0) = 0), 0)
           AS Fast,
         h.DocDate,
         IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
