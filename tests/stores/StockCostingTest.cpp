@@ -32,9 +32,7 @@ protected:
         StoreDocsTest::SetUp();
         if (HasFatalFailure())
             return;
-        Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
-        ASSERT_TRUE(Lib->IsLoaded());
-        Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
+        ReadNamedScripts();
         Db = std::make_unique<TDbObject>(Engine.get());
     }
     void TearDown() override
@@ -98,8 +96,6 @@ protected:
         return Scalar(QStringLiteral("SELECT MIN(DetId) FROM doc_det WHERE DocId=%1").arg(DocId)).toUInt();
     }
 
-    std::unique_ptr<TResEngine> Lib;
-    ScopedHook<std::function<QString(const QString &)>> Reader;
     std::unique_ptr<TDbObject> Db;
 };
 
@@ -400,10 +396,8 @@ TEST_F(StockCostingTest, AnItemRebuiltWhileFourWorkstationsSaveIssuesEndsAsARebu
     std::vector<std::unique_ptr<TEngineMySql>> engines;
     std::vector<std::unique_ptr<TTestStoreModule>> modules;
     for (int i = 0; i <= Workers; ++i) {
-        auto e = testdb::serverEngine();
-        e->Connect();
-        ASSERT_TRUE(e->OpenDatabase(DbName));
-        e->SetMltiStatements(true);
+        auto e = Workstation();
+        ASSERT_NE(e, nullptr);
         if (i < Workers) {
             auto m = Module(TypeIssue, e.get());
             TStoreDetItem *l = m->Doc()->Items()->Add(a);

@@ -28,9 +28,7 @@ protected:
         StoreWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
-        ASSERT_TRUE(Lib->IsLoaded());
-        Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
+        ReadNamedScripts();
         ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL) VALUES "
                                       "(2, 'M2', 'المستودع الثاني', 'Second store')")),
                   1);
@@ -64,8 +62,6 @@ protected:
         return f;
     }
 
-    std::unique_ptr<TResEngine> Lib;
-    ScopedHook<std::function<QString(const QString &)>> Reader;
     std::vector<quint32> Items;
     QStringList Asked, Answers2;
 };
@@ -175,10 +171,8 @@ TEST_F(StockRebuildFormsTest, TheItemsWindowRebuildsTheChosenItems)
 TEST_F(StockRebuildFormsTest, BothWindowsCarryOnWhenTheServerIsGone)
 {
     // The windows' connection is lost and cannot be made again (its server "stopped").
-    auto e = testdb::serverEngine();
-    e->Connect();
-    ASSERT_TRUE(e->OpenDatabase(DbName));
-    e->SetMltiStatements(true);
+    auto e = Workstation();
+    ASSERT_NE(e, nullptr);
     ScopedHook<TAbstractDbEngine *> work;
     work.Install(WorkDbEngine, e.get());
     auto *w = Wizard();

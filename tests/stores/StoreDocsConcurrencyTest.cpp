@@ -25,10 +25,8 @@ TEST_F(StoreDocsTest, ConcurrentIssuesNeverDriveStockBelowZero)
     std::vector<std::unique_ptr<TEngineMySql>> engines;
     std::vector<std::unique_ptr<TTestStoreModule>> modules;
     for (int i = 0; i < Workers; ++i) {
-        auto e = testdb::serverEngine();
-        e->Connect();
-        ASSERT_TRUE(e->OpenDatabase(DbName));
-        e->SetMltiStatements(true);
+        auto e = Workstation();
+        ASSERT_NE(e, nullptr);
         auto m = Module(TypeIssue, e.get());
         TStoreDetItem *l = m->Doc()->Items()->Add(a);
         ASSERT_NE(l, nullptr);
@@ -80,10 +78,8 @@ TEST_F(StoreDocsTest, DeletingAReceiptWhileIssuesOfItsItemAreSavedFailsNone)
     std::vector<std::unique_ptr<TEngineMySql>> engines;
     std::vector<std::unique_ptr<TTestStoreModule>> modules;
     for (int i = 0; i <= Issues; ++i) {
-        auto e = testdb::serverEngine();
-        e->Connect();
-        ASSERT_TRUE(e->OpenDatabase(DbName));
-        e->SetMltiStatements(true);
+        auto e = Workstation();
+        ASSERT_NE(e, nullptr);
         if (i == Issues) {
             auto m = Module(TypeReceipt, e.get());
             ASSERT_TRUE(m->Doc()->Load(late));

@@ -5,6 +5,7 @@
 #include "documents/attach/DocAttachments.h"
 #include "foundation/BiRecords.h"
 #include "stores/StoreConsts.h"
+#include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
 
 namespace storetest {
@@ -131,6 +132,22 @@ void StoreSerialDocsTest::SetUp()
     StoreDocsTest::SetUp();
     if (HasFatalFailure())
         return;
+    ReadNamedScripts();
+}
+
+std::unique_ptr<TEngineMySql> StoreDocsTest::Workstation()
+{
+    auto e = testdb::serverEngine();
+    e->Connect();
+    EXPECT_TRUE(e->OpenDatabase(DbName));
+    if (!e->Connected())
+        return nullptr;
+    e->SetMltiStatements(true);
+    return e;
+}
+
+void StoreDocsTest::ReadNamedScripts()
+{
     Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
     ASSERT_TRUE(Lib->IsLoaded());
     Reader.Install(FStoreSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });

@@ -74,8 +74,15 @@ protected:
     // A stored picture row of the item (its file does not matter to the documents).
     void ItemPicture(quint32 ItemId, const QString &Name = QStringLiteral("p"));
     int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
+    // A connection of another workstation to the test database (nullptr, and a failure,
+    // when it cannot be opened).
+    std::unique_ptr<TEngineMySql> Workstation();
+    // The named scripts come from the built SQL library.
+    void ReadNamedScripts();
 
     std::vector<std::unique_ptr<TTestStoreModule>> Modules;
+    std::unique_ptr<TResEngine> Lib;
+    ScopedHook<std::function<QString(const QString &)>> Reader;
 };
 
 // A receipt type whose documents use serial numbers, and its module.
@@ -100,9 +107,6 @@ class StoreSerialDocsTest : public StoreDocsTest
 protected:
     QStringList SchemaFiles() const override;
     void SetUp() override;
-
-    std::unique_ptr<TResEngine> Lib;
-    ScopedHook<std::function<QString(const QString &)>> Reader;
 };
 
 } // namespace storetest
