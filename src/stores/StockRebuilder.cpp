@@ -166,6 +166,36 @@ void RebuildStoreStock(TDbObject &Db, int StoreId, int Start, int Count, const T
     RebuildDirtyStoreStock(Db, StoreId, Progress);
 }
 
+bool RebuildWaitingItemStock(TDbObject &Db, quint32 ItemId)
+{
+    std::vector<std::pair<int, quint32>> stores;
+    {
+        std::unique_ptr<TAbstractRecordSet> rs = Db.CreateRecordSet(
+            QStringLiteral("SELECT StoreId, MIN(DetId) FROM (SELECT StoreId, DetId FROM doc_det WHERE ItemId=%1 AND "
+                           "IsDirty IN (1, 2) UNION ALL SELECT StoreId, DetId FROM doc_det_deleted WHERE ItemId=%1 AND "
+                           "IsDirty IN (1, 2)) AS w GROUP BY StoreId ORDER BY StoreId")
+                .arg(ItemId));
+        if (!rs)
+            return false;
+        for (int i = 0; i < rs->RowCount() && rs->MoveTo(i); ++i)
+            stores.emplace_back(rs->GetFieldValue(0).toInt(), TBiRecord::CellId(rs.get(), 1));
+    }
+    const QString script = StoreNamedSql(QStringLiteral("RebuildItemStock"));
+    bool all = true;
+    for (const auto &[store, line] : stores) {
+        TTransactionGuard trans(Db.GetDbEngine());
+        bool ok = false;
+        try {
+            ok = lockStockRow(Db, ItemId, store) && DoRebuildItemStock(Db, script, ItemId, store, line, true, -1)
+                 && trans.Commit();
+        } catch (...) {
+            ok = false;
+        }
+        all = all && ok;
+    }
+    return all;
+}
+
 // ---- items window list ---------------------------------------------------------------
 
 void TRebuildItem::LoadFromRecordSet(TAbstractRecordSet *Rs)

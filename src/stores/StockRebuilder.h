@@ -49,6 +49,12 @@ bool RebuildDirtyStoreStock(TDbObject &Db, int StoreId, const TRebuildProgress &
 // Marks the store's items Start.., Count of them (0: all), and rebuilds as many dirty items
 // as were marked.
 void RebuildStoreStock(TDbObject &Db, int StoreId, int Start, int Count, const TRebuildProgress &Progress = {});
+// The item rebuilt in every store where a line of it or a removed copy waits (IsDirty 1 or
+// 2), from the first of them, with its sales lines; each store in a transaction of its own,
+// and a store whose rebuild fails keeps its marks for the next dirty-store run. True when
+// every store was rebuilt. Installed as the store engine's item rebuilder (windows that
+// change lines of stored documents call it after their change).
+bool RebuildWaitingItemStock(TDbObject &Db, quint32 ItemId);
 // A dirty-store run is in progress.
 bool StockRebuildWorking();
 

@@ -14,6 +14,8 @@
 
 namespace StoreEngine {
 
+std::function<bool(quint32 ItemId)> RebuildItemStockHook;
+
 namespace {
 
 TAppBaseEngine *Eng()

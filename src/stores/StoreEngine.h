@@ -9,6 +9,7 @@
 // false, 0 or an empty text, and the engine reports them as it reports every error.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "foundation/SimpleStringList.h"
@@ -119,6 +120,12 @@ int GetExpireCount();
 
 // The text of a named script with "$LangChar" filled; empty when it is missing.
 QString GetScript(const QString &Name);
+
+// Brings the stock and cost of an item up to date from its lines that wait for costing
+// (IsDirty 1); installed by the stock rebuilder, empty until then. Windows that change
+// lines of stored documents (the items errors wizard) call it after their change, which
+// marks the lines either way.
+extern std::function<bool(quint32 ItemId)> RebuildItemStockHook;
 
 } // namespace StoreEngine
 

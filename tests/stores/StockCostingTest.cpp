@@ -329,6 +329,51 @@ TEST_F(StockCostingTest, AnItemWhoseRebuildFailsWaitsForReviewWhileTheOthersAreR
     EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("IsDirty<>0")), 0);
 }
 
+TEST_F(StockCostingTest, AnItemWhoseLinesWereFixedIsRebuiltInEveryStoreWhereTheyWait)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL) VALUES "
+                                  "(2, 'M2', 'المستودع الثاني', 'Second store')")),
+              1);
+    const quint32 a = Item(QStringLiteral("X1"));
+    Method(a, iwFifo);
+    const auto inStore2 = [](TStoreDetItem *l, size_t) { l->SetStoreId(2); };
+    ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 10, 5}}), 0);
+    ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 10, 7}}), 0);
+    const qint64 issue1 = SaveDated(TypeIssue, 2, {{a, 12, 0}});
+    ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 10, 6}}, inStore2), 0);
+    ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 10, 8}}, inStore2), 0);
+    const qint64 issue2 = SaveDated(TypeIssue, 2, {{a, 15, 0}}, inStore2);
+    ASSERT_GT(issue1 * issue2, 0);
+    EXPECT_EQ(Cost(issue1), QStringLiteral("5.3333"));
+    EXPECT_EQ(Cost(issue2), QStringLiteral("6.6667"));
+
+    // The item is put on the moving average and every line of it waits, as a fix of its
+    // store method leaves it; a store whose rebuild fails keeps its marks.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET StoreMethod=1 WHERE ItemId=%1").arg(a)), 1);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE doc_det SET IsDirty=1 WHERE ItemId=%1").arg(a)), 6);
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER stock_refused BEFORE UPDATE ON stor_store_items FOR EACH ROW "
+                                  "BEGIN IF NEW.StoreId = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; "
+                                  "END IF; END")),
+              0);
+    auto dropTrigger = qScopeGuard([this] { Exec(QStringLiteral("DROP TRIGGER IF EXISTS stock_refused")); });
+    EXPECT_FALSE(RebuildWaitingItemStock(*Db, a));
+    EXPECT_EQ(Cost(issue1), QStringLiteral("6.0000"));
+    EXPECT_EQ(Stock(a), QStringLiteral("20 8 6.0000"));
+    EXPECT_EQ(Cost(issue2), QStringLiteral("6.6667"));
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("IsDirty=1 AND StoreId=2")), 3);
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("IsDirty<>0 AND StoreId=1")), 0);
+
+    ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER stock_refused")), 0);
+    dropTrigger.dismiss();
+    EXPECT_TRUE(RebuildWaitingItemStock(*Db, a));
+    EXPECT_EQ(Cost(issue2), QStringLiteral("7.0000"));
+    EXPECT_EQ(Stock(a, 2), QStringLiteral("20 5 7.0000"));
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("IsDirty<>0")), 0);
+    EXPECT_EQ(Layers(a), QString());
+    // Nothing waits: nothing to do.
+    EXPECT_TRUE(RebuildWaitingItemStock(*Db, a));
+}
+
 TEST_F(StockCostingTest, AStoreIsMarkedByItemPositionAndAnEmptyOneReportsTwoZeros)
 {
     QStringList said;

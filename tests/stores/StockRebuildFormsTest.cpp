@@ -10,8 +10,11 @@
 
 #include "StoreWinFixture.h"
 #include "controls/grid/VStringGrid.h"
+#include "foundation/DocDataHelpers.h"
+#include "foundation/ScopedHook.h"
 #include "stores/StockRebuilder.h"
 #include "stores/StoreConsts.h"
+#include "stores/StoreEngine.h"
 #include "stores/forms/StockRebuildForms.h"
 #include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
@@ -94,6 +97,19 @@ TEST_F(StockRebuildFormsTest, TheWizardRebuildsOneStoreOrEveryStoreAndShowsItsPr
     EXPECT_EQ(f->LblItems->text(), QStringLiteral("0/0")) << "the second store had nothing";
     EXPECT_TRUE(f->BtnStart->isEnabled());
     EXPECT_EQ(f->MainStep + f->Step + f->RCount, 0);
+}
+
+TEST_F(StockRebuildFormsTest, RegisteringInstallsTheWizardAndTheRebuilderOfAFixedItem)
+{
+    ScopedHook<std::function<void(int)>> wizard(DoRebuildAllStock, {});
+    ScopedHook<std::function<bool(quint32)>> rebuilder(StoreEngine::RebuildItemStockHook, {});
+    RegisterStockRebuildForms();
+    ASSERT_TRUE(DoRebuildAllStock);
+    ASSERT_TRUE(StoreEngine::RebuildItemStockHook);
+    // A window that fixed the first item's line left it waiting: that item alone is rebuilt.
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE doc_det SET IsDirty=1 WHERE ItemId=%1").arg(Items[0])), 1);
+    EXPECT_TRUE(StoreEngine::RebuildItemStockHook(Items[0]));
+    EXPECT_EQ(Stocks(), QStringLiteral("1,999,999,999,999"));
 }
 
 TEST_F(StockRebuildFormsTest, CancelStopsARunAndEscapeClosesTheIdleWizard)

@@ -22,6 +22,7 @@
 #include "stores/ItemSearch.h"
 #include "stores/StockRebuilder.h"
 #include "stores/StoreConsts.h"
+#include "stores/StoreEngine.h"
 #include "stores/StoreItem.h"
 #include "stores/forms/StoreFormTexts.h"
 
@@ -468,4 +469,12 @@ void RegisterStockRebuildForms()
                                                    QStringLiteral("TBaseForm"));
     if (!DoRebuildAllStock)
         DoRebuildAllStock = [](int) { RebuildAllStock(); };
+    if (!StoreEngine::RebuildItemStockHook)
+        StoreEngine::RebuildItemStockHook = [](quint32 ItemId) {
+            TAbstractDbEngine *e = StoresDbEngine();
+            if (!e)
+                return false;
+            TDbObject db(e);
+            return RebuildWaitingItemStock(db, ItemId);
+        };
 }
