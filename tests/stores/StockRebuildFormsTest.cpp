@@ -128,6 +128,28 @@ TEST_F(StockRebuildFormsTest, CancelStopsARunAndEscapeClosesTheIdleWizard)
     EXPECT_FALSE(f->isVisible());
 }
 
+TEST_F(StockRebuildFormsTest, BetweenTwoStoresCancelStopsTheRunAndResumeStartsNoSecondOne)
+{
+    auto *f = Wizard();
+    ASSERT_EQ(f->CmbStores->currentIndex(), 0);
+    // Resume and Cancel are pressed while the messages are processed after the first store.
+    int restarts = 0; // a second run sets the stores bar back to 0
+    QObject::connect(f->PbStores, &QProgressBar::valueChanged, f, [f, &restarts](int Value) {
+        restarts += Value == 0;
+        if (Value == 50)
+            QTimer::singleShot(0, f, [f] {
+                f->BtnResume->click();
+                f->BtnCancel->click();
+            });
+    });
+    f->BtnStart->click();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(Stocks(), QStringLiteral("1,2,3,4,5"));
+    EXPECT_EQ(f->LblStores->text(), QStringLiteral("1/2"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->BtnStart->isEnabled());
+}
+
 TEST_F(StockRebuildFormsTest, ResumeRebuildsTheStoresItemsFromTheGivenPositionOnly)
 {
     auto *f = Wizard();

@@ -145,6 +145,8 @@ int TJoin_FrmBuildStockNew::StoreAt(int Index) const
 
 void TJoin_FrmBuildStockNew::BtnStartClick()
 {
+    if (FRunning)
+        return;
     WannaStop = false;
     MainStep = RCount = Step = 0;
     BtnStart->setEnabled(false);
@@ -170,6 +172,8 @@ void TJoin_FrmBuildStockNew::ProcessStores()
         return;
     }
     const int n = CmbStores->count() - 1;
+    FRunning = true;
+    const auto done = qScopeGuard([this] { FRunning = false; });
     for (int k = 1; k <= n; ++k) {
         MainStep = k;
         Step = RCount = 0;
@@ -216,7 +220,7 @@ void TJoin_FrmBuildStockNew::ProgressCallback(int Position, int Max, bool &Cance
 
 void TJoin_FrmBuildStockNew::BtnStopClick()
 {
-    if (IsWorking) {
+    if (IsWorking || FRunning) {
         WannaStop = true;
         return;
     }
@@ -230,6 +234,8 @@ void TJoin_FrmBuildStockNew::reject()
 
 void TJoin_FrmBuildStockNew::btnResumeClick()
 {
+    if (FRunning)
+        return;
     if (MainStep == 0)
         MainStep = CmbStores->currentIndex();
     // "All" names no store to resume in.

@@ -57,6 +57,9 @@ private:
     int StoreAt(int Index) const;
     std::unique_ptr<TDbObject> FDb;
     bool FInCallback = false;
+    // A run of the stores (from Start or Resume) is in progress; between two stores no
+    // store is in work, and the messages processed there must not start a second run.
+    bool FRunning = false;
 };
 
 // The items window: the items an item search names, in one of the user's stores, chosen
