@@ -333,6 +333,20 @@ TEST_F(PartySearchWindow, SuppliersAndConditionOnly)
     EXPECT_TRUE(hidden);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CustId) FROM (%1) AS c").arg(cond)), QString::number(Ahmad));
     EXPECT_FALSE(GlobCustomerSearchParams->ConditionOnly);
+
+    // A caller that limits the search to a type: no type chosen in the window keeps it.
+    GlobCustomerSearchParams->CustType = 77;
+    int found = -1;
+    guitest::onNextModal([&](QWidget *w) {
+        auto *f = qobject_cast<TSale_FrmCustSearch *>(w);
+        ASSERT_NE(f, nullptr);
+        f->BtnDisplay->click();
+        found = f->Search()->Results()->Count();
+        w->close();
+    });
+    SearchForCustomer(nullptr, false, [](TBaseSearchResult *, bool &) {});
+    GlobCustomerSearchParams->CustType = 0;
+    EXPECT_EQ(found, 0);
 }
 
 TEST_F(PartySearchWindow, ALostServerShowsNothingFoundAndKeepsTheWindow)

@@ -140,6 +140,7 @@ void TSale_BaseFrmCustSearch::SetSearchParams(const TSearchParams &P)
     if (auto *p = dynamic_cast<const TCustomerSearchParams *>(&P)) {
         if (p->MainType != 0)
             CustSearch()->FMainTypeId = p->MainType;
+        FCallerCustType = p->CustType;
         if (p->CustType != 0)
             CustSearch()->FCustTypeId = p->CustType;
     }
@@ -335,7 +336,8 @@ void TSale_FrmCustSearch::GetDisplayConds()
     TCustomerSearch *s = CustSearch();
     s->FIsCustomer = true;
     GetCommonConds();
-    s->FCustTypeId = ChosenSearchId(CmbCustType);
+    const int type = ChosenSearchId(CmbCustType);
+    s->FCustTypeId = type != 0 ? type : FCallerCustType;
     s->FBranchId = ChosenSearchId(CmbBranch);
     s->FSalesmanId = ChosenSearchId(CmbSalesman);
     s->FRegionId = ChosenSearchId(CmbRegion);

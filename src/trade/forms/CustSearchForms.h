@@ -68,6 +68,9 @@ protected:
     void showEvent(QShowEvent *Event) override;
     // The filter fields' grid layout, for the rows a descendant adds.
     class QGridLayout *FCondsGrid = nullptr;
+    // The type the caller limits the search to (0 for none); a type chosen in the window
+    // narrows it further.
+    int FCallerCustType = 0;
 };
 
 class TSale_FrmCustSearch : public TSale_BaseFrmCustSearch
