@@ -36,6 +36,7 @@
 #include "stores/forms/UserStores.h"
 #include "accounts/RegisterAccounts.h"
 #include "trade/RegisterTrade.h"
+#include "safes/RegisterSafes.h"
 #include "einvoice/RegisterEinvoice.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
@@ -213,6 +214,7 @@ int main(int argc, char *argv[])
     registerStores();
     registerAccounts();
     registerTrade();
+    registerSafes();
     registerEinvoice();
 
     QCommandLineParser parser;

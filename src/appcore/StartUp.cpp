@@ -162,6 +162,8 @@ void RunUpgradeSteps()
     run("TAllSafesBankCacheList.UpgradeTables");
     // Customers and suppliers, the sales header and its side lists.
     run("TSalePurchModule.UpgradeTables");
+    // Cheques, the VAT records of vouchers, banks and the voucher types.
+    run("TSafesModule.UpgradeTables");
     run("TStoreModule.UpgradeDocDetVatSlice");
     run("TStoreDetItemSerials.UpgradeSerials");
     run("TCustomStoreItem.UpgradeItemUnitsData");

@@ -1,6 +1,7 @@
 #include "trade/RegisterTrade.h"
 
 #include "trade/Customer.h"
+#include "trade/SafeOtherSideCustomer.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
@@ -11,4 +12,5 @@ void registerTrade()
     RegisterSalePurchModule();
     RegisterSaleModule();
     RegisterCustSearchForms();
+    RegisterCustomerSafeTypes();
 }

@@ -47,7 +47,8 @@ protected:
 // on.
 const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
-    QStringLiteral("TSalePurchModule.UpgradeTables"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+    QStringLiteral("TSalePurchModule.UpgradeTables"), QStringLiteral("TSafesModule.UpgradeTables"),
+    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TStoreModule.UpgradeMasterData"),
     QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
@@ -187,6 +188,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
     EXPECT_EQ(UpgradeSteps::TakeRunLog(),
               (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
                            QStringLiteral("TSalePurchModule.UpgradeTables"),
+                           QStringLiteral("TSafesModule.UpgradeTables"),
                            QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),

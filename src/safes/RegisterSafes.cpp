@@ -1,0 +1,25 @@
+#include "safes/RegisterSafes.h"
+
+#include "appcore/mainwin/NeighbourServices.h"
+#include "documents/SafeOtherSide.h"
+#include "foundation/DbObject.h"
+#include "safes/SafesEngine.h"
+#include "safes/SafesModule.h"
+#include "safes/forms/FrmCheck.h"
+
+void registerSafes()
+{
+    FMakeSafeDocSales = [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows, const QString &Notes) {
+        return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
+    };
+    RegisterSafesEngine();
+    RegisterCheckForm();
+    auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
+        UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
+            TDbObject db(nullptr);
+            Step(&db);
+        });
+    };
+    step("TSafesModule.UpgradeTables", &TSafesModule::UpgradeTables);
+    step("TSafesModule.UpgradeVatSafeDoc", &TSafesModule::UpgradeVatSafeDoc);
+}

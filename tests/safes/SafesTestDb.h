@@ -1,0 +1,83 @@
+#pragma once
+
+// A company database with the safes' tables for the tests of the safes library: every
+// library up to safes with their first rows, safe 1 ("01", branch 1, receipts counted to 41),
+// safe 2 of branch 1, bank account 7 of branch 1, safe 9 of branch 3, a customer of branch 0,
+// one of branch 3 and a supplier, an expense client, and a user of branch 1. Every case gets
+// the database as it was made.
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "../controls/GuiFixture.h"
+#include "appcore/AppBaseHelper.h"
+#include "documents/DocHelper.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/db/EngineMySql.h"
+#include "foundation/resources/ResEngine.h"
+#include "safes/SafesModule.h"
+
+namespace safestest {
+
+inline Money M(const char *Text)
+{
+    return Money::fromString(QString::fromLatin1(Text));
+}
+
+// Ids of the fixture's rows.
+enum : quint32 {
+    Safe1 = 1,
+    Safe2 = 2,
+    Bank7 = 7,
+    Safe9OtherBranch = 9,
+    CustAll = 101,   // a customer of every branch (0)
+    CustBranch3 = 102,
+    Supplier = 103,
+    Client = 5,      // an expense client
+    StartDate = 45000,
+};
+
+// A module that records what its document tells the user.
+class TTestSafesModule : public TSafesModule
+{
+public:
+    using TSafesModule::TSafesModule;
+    void DoNotifyUser(bool &Handled, void *Sender, int MsgCode, const QVariantList &Values) override
+    {
+        Q_UNUSED(Sender);
+        Q_UNUSED(Values);
+        Handled = true;
+        Notified << MsgCode;
+    }
+    QList<int> Notified;
+};
+
+class SafesDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Scalar(const QString &Sql);
+    int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }
+    void Set(const QString &Name, const QString &Value) { Helper->Settings().SetValues(Name, Value); }
+    int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
+    // A module of the type working in the safe, with a new voucher (kept by the fixture).
+    TTestSafesModule *Module(int Type, quint32 SafeId = Safe1, TAbstractDbEngine *E = nullptr, bool Bank = false);
+    // Fills the new voucher of a module: kind, party, amount.
+    void Fill(TSafeDoc *Doc, quint32 Kind, quint32 Party, const char *Amount);
+    std::unique_ptr<TEngineMySql> SecondEngine();
+
+    QString DbName;
+    std::unique_ptr<TEngineMySql> Engine;
+    std::unique_ptr<TAppHelper> Helper;
+    std::unique_ptr<TDocHelper> DocHelper;
+    std::unique_ptr<TResEngine> Lib;
+    ScopedHook<std::function<QString(const QString &)>> SqlReader;
+    std::vector<std::unique_ptr<TTestSafesModule>> Modules;
+};
+
+} // namespace safestest
