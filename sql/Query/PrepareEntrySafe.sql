@@ -1,4 +1,4 @@
--- The ledger rows of the chosen vouchers ($DocFltrIds): the safe or bank account takes the
+-- The ledger rows of the chosen vouchers: the safe or bank account takes the
 -- amount (debit for money in), the other side the opposite. The other side's account is
 -- the link of its kind: customers and suppliers, safes and bank accounts, expense clients;
 -- a ledger account is its own id. A link of the document's branch wins over one of every
@@ -31,7 +31,7 @@ SELECT dsf.Idx,
          ELSE NULL
        END,
        -dsf.ValueL * dsf.Effect, IF(dsf.CustName = '', d.DocNotes, dsf.CustName), 0, -dsf.ValueF * dsf.Effect,
-       dsf.CurrencyId, d.DocId, d.DocDate, d.FlagId, dsf.OtherSideId, CAST(dsf.OtherSideId AS CHAR), dsf.CustName,
+       dsf.CurrencyId, d.DocId, d.DocDate, d.FlagId, dsf.OtherSideId, CAST(dsf.OtherSideId AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_unicode_ci, dsf.CustName,
        CASE dsf.OtherSideType WHEN 1 THEN 1 WHEN 2 THEN 5 WHEN 3 THEN 10 WHEN 4 THEN 11 WHEN 6 THEN 9
          WHEN 7 THEN 9 WHEN 8 THEN 9 ELSE 0 END
 FROM docs_safes AS dsf

@@ -1,5 +1,7 @@
 #include "safes/SafesEngine.h"
 
+#include "safes/SafesModule.h"
+
 #include "accounts/AccLinks.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
@@ -561,7 +563,7 @@ TPostDataSafe::TPostDataSafe() = default;
 
 std::unique_ptr<TDbObject> TPostDataSafe::CreateDbe()
 {
-    return std::make_unique<TDbObject>(FEngine);
+    return std::make_unique<TDbObject>(SafesEngineOf(FEngine));
 }
 
 void TPostDataSafe::GetPrepareSql(QString &Sql)

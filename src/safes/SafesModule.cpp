@@ -19,6 +19,15 @@ using namespace reccells;
 
 std::function<qint64(TSafesModule *Module, const QVariantList &Values)> DoFindSafeDocFunc;
 
+TAbstractDbEngine *SafesEngineOf(TAbstractDbEngine *Engine)
+{
+    if (Engine)
+        return Engine;
+    if (FDocHelper && FDocHelper->DbEngine())
+        return FDocHelper->DbEngine();
+    return WorkDbEngine;
+}
+
 namespace {
 
 template <class T>
@@ -225,13 +234,14 @@ bool TSafesModule::SaveSafeDocsSales(quint32 DayCounter, int DocDate, TAbstractR
     Q_UNUSED(DayCounter);
     if (!Rows)
         return false;
-    TDbObject db(nullptr);
+    // The caller's connection: the day's transaction is on the program's engine.
+    TAbstractDbEngine *engine = SafesEngineOf(nullptr);
     for (qint64 r = 0; r < Rows->RowCount() && Rows->MoveTo(r); ++r) {
         const int direction = cellInt(Rows, 12);
         if (direction == 0)
             continue;
         const qint16 type = direction > 0 ? dtSafeReceipt : dtSafePayment;
-        auto doc = MakeSafeDocOn<TSafeDocSales>(db.GetDbEngine(), nullptr, type);
+        auto doc = MakeSafeDocOn<TSafeDocSales>(engine, nullptr, type);
         if (!doc->New())
             return false;
         TSafeDocBasicData *h = doc->Header();
@@ -341,8 +351,7 @@ bool TSafesModule::DoTransfare(int Date, quint32 FromSafeId, quint32 ToSafeId, M
     // Nothing to move: no safe, one safe on both sides, or no money.
     if (FromSafeId == 0 || ToSafeId == 0 || FromSafeId == ToSafeId || Amount <= Money())
         return false;
-    TDbObject db(Engine);
-    TAbstractDbEngine *e = db.GetDbEngine();
+    TAbstractDbEngine *e = SafesEngineOf(Engine);
     if (!e || !SafeOfId(FromSafeId) || !SafeOfId(ToSafeId))
         return false;
     TTransactionGuard trans(e);
@@ -370,7 +379,7 @@ bool TSafesModule::DoTransfare(int Date, quint32 FromSafeId, quint32 ToSafeId, M
 bool TSafesModule::CreateStartUpDocs(const std::vector<TStartUpRec> &Records, int Date, bool FromClosing,
                                      const TStartUpProgress &Progress, void *Data, TAbstractDbEngine *Engine)
 {
-    auto module = MakeModule<TSafesModule>(dtSafeStartUp, Engine);
+    auto module = MakeModule<TSafesModule>(qint16(dtSafeStartUp), SafesEngineOf(Engine));
     TAbstractDbEngine *e = module->GetDbEngine();
     if (!e)
         return false;
@@ -441,7 +450,7 @@ bool TSafesModule::CreateStartUpDocs(const std::vector<TStartUpRec> &Records, in
 
 bool TSafesModule::End_StartUp(TAbstractDbEngine *Engine)
 {
-    TDbObject db(Engine);
+    TDbObject db(SafesEngineOf(Engine));
     std::unique_ptr<TAbstractRecordSet> rs =
         db.CreateRecordSet(QStringLiteral("SELECT SafeId, PrevFund, 1 FROM saf_safes WHERE PrevFund <> 0"));
     if (!rs)
@@ -460,7 +469,7 @@ bool TSafesModule::End_StartUp(TAbstractDbEngine *Engine)
 
 bool TSafesModule::CloseDb_StartUp(int Date, const TStartUpProgress &Progress, void *Data, TAbstractDbEngine *Engine)
 {
-    TDbObject db(Engine);
+    TDbObject db(SafesEngineOf(Engine));
     std::unique_ptr<TAbstractRecordSet> rs =
         db.CreateRecordSet(QStringLiteral("SELECT SafeId, L, PmId, CrdPaymentId, CheckId FROM dtd_safes"));
     if (!rs)

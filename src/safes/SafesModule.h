@@ -114,6 +114,9 @@ protected:
 // Finds a voucher for the module (installed by the voucher search window); 0 when none.
 extern std::function<qint64(TSafesModule *Module, const QVariantList &Values)> DoFindSafeDocFunc;
 
+// The engine given, else the program's (the document helper's).
+TAbstractDbEngine *SafesEngineOf(TAbstractDbEngine *Engine);
+
 // Makes a voucher document of class T on an engine (none: the program's), initialised.
 template <class T>
 std::unique_ptr<T> MakeSafeDocOn(TAbstractDbEngine *Engine, TModule *Module, qint16 DocType)
