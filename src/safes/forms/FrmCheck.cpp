@@ -121,11 +121,12 @@ void TBnk_FrmCheck::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOp
 {
     AModuleId = 5;
     AFormId = 612;
-    ADesignLang = loArabic;
+    ADesignLang = loLatin;
 }
 
 void TBnk_FrmCheck::FormCreate()
 {
+    SetTexts();
     EdtDate->UseToday();
     EdtDueDate->UseToday();
     resize(qMax(520, sizeHint().width()), sizeHint().height());
