@@ -328,14 +328,20 @@ bool TPaymentData::DeletePayments(const QList<TPaymentData *> &Payments)
 
 bool TPaymentData::DeletePayments(const QList<quint32> &Ids)
 {
+    return DeleteRowsByIds(QStringLiteral("bnk_cards_payments"), QStringLiteral("CrdPaymentId"), Ids);
+}
+
+bool TPaymentData::DeleteRowsByIds(const QString &Table, const QString &KeyField, const QList<quint32> &Ids)
+{
     if (Ids.isEmpty() || !FDocHelper)
         return false;
     QStringList parts;
     for (quint32 id : Ids)
         parts << QString::number(id);
-    const int n = FDocHelper->ExecuteSimpleQuery(
-        SFormat(QStringLiteral("DELETE FROM bnk_cards_payments WHERE CrdPaymentId IN ($Ids)"), QStringLiteral("$Ids"),
-                {SqlRaw(parts.join(QLatin1Char(',')))}));
+    const int n = FDocHelper->ExecuteSimpleQuery(SFormat(QStringLiteral("DELETE FROM $T WHERE $K IN ($Ids)"),
+                                                         QStringLiteral("$T,$K,$Ids"),
+                                                         {SqlIdent(Table), SqlIdent(KeyField),
+                                                          SqlRaw(parts.join(QLatin1Char(',')))}));
     return n == Ids.size();
 }
 

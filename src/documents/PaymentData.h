@@ -140,6 +140,9 @@ public:
     // empty list gives false.
     static bool DeletePayments(const QList<TPaymentData *> &Payments);
     static bool DeletePayments(const QList<quint32> &Ids);
+    // Deletes the rows of Table whose KeyField is one of Ids; true when exactly as many rows
+    // went. An empty list gives false.
+    static bool DeleteRowsByIds(const QString &Table, const QString &KeyField, const QList<quint32> &Ids);
 
     // The longest transaction number the table keeps (its column's limit is read from the
     // database when there is one).
@@ -200,6 +203,8 @@ public:
 protected:
     // Raises EPaymentDialogError "FDlgPaymentEditFormClass is not defined" without a class.
     virtual void CreateDlg();
+    // The dialog made by CreateDlg (owned from then on).
+    void SetDialog(TDlgPaymentEditForm *Dialog) { F = Dialog; }
 
 private:
     TPaymentData *FPayment = nullptr;

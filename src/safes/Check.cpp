@@ -254,15 +254,7 @@ bool TCheck::Load(quint32 CheckId)
 
 bool TCheck::DeleteChecks(const QList<quint32> &Ids)
 {
-    if (Ids.isEmpty() || !FDocHelper)
-        return false;
-    QStringList parts;
-    for (quint32 id : Ids)
-        parts << QString::number(id);
-    const int n = FDocHelper->ExecuteSimpleQuery(
-        SFormat(QStringLiteral("DELETE FROM bnk_checks WHERE CheckId IN ($Ids)"), QStringLiteral("$Ids"),
-                {SqlRaw(parts.join(QLatin1Char(',')))}));
-    return n == Ids.size();
+    return DeleteRowsByIds(QStringLiteral("bnk_checks"), QStringLiteral("CheckId"), Ids);
 }
 
 // ---- the dialog opener -----------------------------------------------------------------------
@@ -277,33 +269,11 @@ TDlgCheckDataEdit *&checkEditor()
 
 } // namespace
 
-TDlgCheckDataEdit::~TDlgCheckDataEdit()
-{
-    delete F;
-}
-
 void TDlgCheckDataEdit::CreateDlg()
 {
     if (!FDlgCheckEditFormClass)
         throw EPaymentDialogError(QStringLiteral("FDlgCheckEditFormClass is not defined"));
-    F = FDlgCheckEditFormClass();
-}
-
-bool TDlgCheckDataEdit::Execute()
-{
-    if (!FPayment)
-        return false;
-    if (!F)
-        CreateDlg();
-    if (!F)
-        return false;
-    F->SetPmData(*FPayment);
-    F->FResult = false;
-    F->exec();
-    if (!F->FResult)
-        return false;
-    F->GetPmData(*FPayment);
-    return true;
+    SetDialog(FDlgCheckEditFormClass());
 }
 
 bool EditCheckData(TCheck *Check)

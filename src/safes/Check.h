@@ -142,23 +142,14 @@ private:
 extern std::function<TDlgPaymentEditForm *()> FDlgCheckEditFormClass;
 
 // Runs the cheque dialog on one cheque; the dialog is made on first use and kept.
-class TDlgCheckDataEdit
+class TDlgCheckDataEdit : public TDlgPaymentDataEdit
 {
 public:
-    virtual ~TDlgCheckDataEdit();
-    TPaymentData *Payment() const { return FPayment; }
-    TCheck *Check() const { return dynamic_cast<TCheck *>(FPayment); }
-    void SetPayment(TPaymentData *Value) { FPayment = Value; }
-    bool Execute();
-    TDlgPaymentEditForm *Dialog() const { return F; }
+    TCheck *Check() const { return dynamic_cast<TCheck *>(Payment()); }
 
 protected:
     // Raises EPaymentDialogError "FDlgCheckEditFormClass is not defined" without a class.
-    virtual void CreateDlg();
-
-private:
-    TPaymentData *FPayment = nullptr;
-    TDlgPaymentEditForm *F = nullptr;
+    void CreateDlg() override;
 };
 
 // Shows the cheque dialog; true when the user saved (the cheque then holds the edits).

@@ -37,18 +37,24 @@ int exec(const QString &Sql)
     return db() ? db()->ExecuteSimpleQuery(Sql) : -1;
 }
 
-// Lines "name" with the id as data from a two-column statement.
-int loadPairs(TSimpleStringList &List, const QString &Sql)
+// Calls Row for every row of the statement; the number of rows (0 when it failed).
+int eachRow(const QString &Sql, const std::function<void(TAbstractRecordSet *Rs)> &Row)
 {
-    if (!db())
-        return 0;
-    std::unique_ptr<TAbstractRecordSet> rs = db()->CreateRecordSet(Sql);
+    std::unique_ptr<TAbstractRecordSet> rs = db() ? db()->CreateRecordSet(Sql) : nullptr;
     if (!rs)
         return 0;
     int n = 0;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r, ++n)
-        List.AddData(TBiRecord::CellText(rs.get(), 1), TBiRecord::CellText(rs.get(), 0).toLongLong());
+        Row(rs.get());
     return n;
+}
+
+// Lines "name" with the id as data from a two-column statement.
+int loadPairs(TSimpleStringList &List, const QString &Sql)
+{
+    return eachRow(Sql, [&](TAbstractRecordSet *Rs) {
+        List.AddData(TBiRecord::CellText(Rs, 1), TBiRecord::CellText(Rs, 0).toLongLong());
+    });
 }
 
 QString globalText(const QString &Key, const QString &Default)
@@ -151,24 +157,19 @@ int LoadBankAccTypes(TSimpleStringList &List)
 void GetBankAccounts(std::vector<TBankAccount> &List, int BankId)
 {
     List.clear();
-    if (!db())
-        return;
-    std::unique_ptr<TAbstractRecordSet> rs = db()->CreateRecordSet(
-        SFormat(QStringLiteral("SELECT SafeId, SafeCode,SafeNameA,BAccountType,CreditLimit, BranchId FROM saf_safes "
-                               "WHERE (BankId=$Id) "),
-                QStringLiteral("$Id"), {BankId}));
-    if (!rs)
-        return;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        TBankAccount a;
-        a.Id = cellInt(rs.get(), 0);
-        a.Code = TBiRecord::CellText(rs.get(), 1).left(13);
-        a.BAccountNo = TBiRecord::CellText(rs.get(), 2).left(30);
-        a.BAccountType = quint8(cellInt(rs.get(), 3));
-        a.CreditLimit = cellMoney(rs.get(), 4);
-        a.BranchId = cellInt(rs.get(), 5);
-        List.push_back(a);
-    }
+    eachRow(SFormat(QStringLiteral("SELECT SafeId, SafeCode,SafeNameA,BAccountType,CreditLimit, BranchId FROM saf_safes "
+                                   "WHERE (BankId=$Id) "),
+                    QStringLiteral("$Id"), {BankId}),
+            [&](TAbstractRecordSet *Rs) {
+                TBankAccount a;
+                a.Id = cellInt(Rs, 0);
+                a.Code = TBiRecord::CellText(Rs, 1).left(13);
+                a.BAccountNo = TBiRecord::CellText(Rs, 2).left(30);
+                a.BAccountType = quint8(cellInt(Rs, 3));
+                a.CreditLimit = cellMoney(Rs, 4);
+                a.BranchId = cellInt(Rs, 5);
+                List.push_back(a);
+            });
 }
 
 namespace {
@@ -355,24 +356,19 @@ void GetBankAccount(int SafeId, int &AccId, QString &Code, QString &Name)
 void LoadSafesList(std::vector<TSafe> &List, int BranchId)
 {
     List.clear();
-    if (!db())
-        return;
-    std::unique_ptr<TAbstractRecordSet> rs = db()->CreateRecordSet(
-        SFormat(QStringLiteral("SELECT SafeId, SafeCode, SafeNameA, SafeNameL, IsSales FROM saf_safes WHERE "
-                               "(IsSystem=0) AND (SafeType=0) AND (BranchId=$B)"),
-                QStringLiteral("$B"), {BranchId}));
-    if (!rs)
-        return;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        TSafe s;
-        s.Id = cellInt(rs.get(), 0);
-        s.Code = TBiRecord::CellText(rs.get(), 1).left(10);
-        s.Names.AL[loArabic] = TBiRecord::CellText(rs.get(), 2).left(40);
-        s.Names.AL[loLatin] = TBiRecord::CellText(rs.get(), 3).left(40);
-        s.IsSalesSafe = cellBool(rs.get(), 4);
-        s.BranchId = BranchId;
-        List.push_back(s);
-    }
+    eachRow(SFormat(QStringLiteral("SELECT SafeId, SafeCode, SafeNameA, SafeNameL, IsSales FROM saf_safes WHERE "
+                                   "(IsSystem=0) AND (SafeType=0) AND (BranchId=$B)"),
+                    QStringLiteral("$B"), {BranchId}),
+            [&](TAbstractRecordSet *Rs) {
+                TSafe s;
+                s.Id = cellInt(Rs, 0);
+                s.Code = TBiRecord::CellText(Rs, 1).left(10);
+                s.Names.AL[loArabic] = TBiRecord::CellText(Rs, 2).left(40);
+                s.Names.AL[loLatin] = TBiRecord::CellText(Rs, 3).left(40);
+                s.IsSalesSafe = cellBool(Rs, 4);
+                s.BranchId = BranchId;
+                List.push_back(s);
+            });
 }
 
 int LoadList_Safes(TSimpleStringList &List, int Kind, int BranchId)
@@ -391,17 +387,11 @@ int LoadList_Safes(TSimpleStringList &List, int Kind, int BranchId)
 int LoadList_BranchPaySafes(int BranchId, std::vector<std::pair<int, int>> &List)
 {
     List.clear();
-    if (!db())
-        return 0;
-    std::unique_ptr<TAbstractRecordSet> rs = db()->CreateRecordSet(
-        SFormat(QStringLiteral("SELECT DISTINCT pm.PmId, IFNULL(bs.SafeId,0) FROM saf_pay_methods AS pm LEFT JOIN "
-                               "admn_branche_safes AS bs ON (BranchId=$B) AND (bs.PmId=pm.PmId) WHERE (pm.PmId>2)"),
-                QStringLiteral("$B"), {BranchId}));
-    if (!rs)
-        return 0;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-        List.emplace_back(cellInt(rs.get(), 0), cellInt(rs.get(), 1));
-    return int(List.size());
+    return eachRow(SFormat(QStringLiteral("SELECT DISTINCT pm.PmId, IFNULL(bs.SafeId,0) FROM saf_pay_methods AS pm LEFT "
+                                          "JOIN admn_branche_safes AS bs ON (BranchId=$B) AND (bs.PmId=pm.PmId) WHERE "
+                                          "(pm.PmId>2)"),
+                           QStringLiteral("$B"), {BranchId}),
+                   [&](TAbstractRecordSet *Rs) { List.emplace_back(cellInt(Rs, 0), cellInt(Rs, 1)); });
 }
 
 bool SaveList_BranchSalePaySafes(int BranchId, const std::vector<std::pair<int, int>> &List)

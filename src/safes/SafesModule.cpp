@@ -448,43 +448,46 @@ bool TSafesModule::CreateStartUpDocs(const std::vector<TStartUpRec> &Records, in
     return result;
 }
 
-bool TSafesModule::End_StartUp(TAbstractDbEngine *Engine)
+namespace {
+
+// The opening balances a statement gives: safe, amount, method, then (with papers) the card
+// payment and the cheque; false when the statement failed.
+bool readStartUpRecs(TDbObject &Db, const QString &Sql, bool WithPapers, std::vector<TSafesModule::TStartUpRec> &Recs)
 {
-    TDbObject db(SafesEngineOf(Engine));
-    std::unique_ptr<TAbstractRecordSet> rs =
-        db.CreateRecordSet(QStringLiteral("SELECT SafeId, PrevFund, 1 FROM saf_safes WHERE PrevFund <> 0"));
+    std::unique_ptr<TAbstractRecordSet> rs = Db.CreateRecordSet(Sql);
     if (!rs)
         return false;
-    std::vector<TStartUpRec> recs;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        TStartUpRec rec;
+        TSafesModule::TStartUpRec rec;
         rec.SafeId = quint32(cellInt(rs.get(), 0));
         rec.Amount = cellMoney(rs.get(), 1);
         rec.PmId = quint32(cellInt(rs.get(), 2));
-        recs.push_back(rec);
+        if (WithPapers) {
+            rec.CardId = quint32(cellInt(rs.get(), 3));
+            rec.CheckId = quint32(cellInt(rs.get(), 4));
+        }
+        Recs.push_back(rec);
     }
-    rs.reset();
+    return true;
+}
+
+} // namespace
+
+bool TSafesModule::End_StartUp(TAbstractDbEngine *Engine)
+{
+    TDbObject db(SafesEngineOf(Engine));
+    std::vector<TStartUpRec> recs;
+    if (!readStartUpRecs(db, QStringLiteral("SELECT SafeId, PrevFund, 1 FROM saf_safes WHERE PrevFund <> 0"), false, recs))
+        return false;
     return CreateStartUpDocs(recs, 0, false, {}, nullptr, db.GetDbEngine());
 }
 
 bool TSafesModule::CloseDb_StartUp(int Date, const TStartUpProgress &Progress, void *Data, TAbstractDbEngine *Engine)
 {
     TDbObject db(SafesEngineOf(Engine));
-    std::unique_ptr<TAbstractRecordSet> rs =
-        db.CreateRecordSet(QStringLiteral("SELECT SafeId, L, PmId, CrdPaymentId, CheckId FROM dtd_safes"));
-    if (!rs)
-        return false;
     std::vector<TStartUpRec> recs;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        TStartUpRec rec;
-        rec.SafeId = quint32(cellInt(rs.get(), 0));
-        rec.Amount = cellMoney(rs.get(), 1);
-        rec.PmId = quint32(cellInt(rs.get(), 2));
-        rec.CardId = quint32(cellInt(rs.get(), 3));
-        rec.CheckId = quint32(cellInt(rs.get(), 4));
-        recs.push_back(rec);
-    }
-    rs.reset();
+    if (!readStartUpRecs(db, QStringLiteral("SELECT SafeId, L, PmId, CrdPaymentId, CheckId FROM dtd_safes"), true, recs))
+        return false;
     return CreateStartUpDocs(recs, Date, true, Progress, Data, db.GetDbEngine());
 }
 
