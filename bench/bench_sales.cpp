@@ -62,7 +62,8 @@ bool setup(TBenchServer &s)
     // A cash invoice: paid in cash, may sell beyond stock.
     s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
                           "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES (302, "
-                          "'302', 'فاتورة نقدية', 'Cash invoice', 3, -1, -1, '#####', 12, 393222, 0)"));
+                          "'302', 'فاتورة نقدية', 'Cash invoice', 3, -1, -1, '#####', 12, 393222, 0), (201, '201', "
+                          "'إذن إضافة', 'Receipt', 2, 1, 0, '{S}/#####', 0, 393222, 0)"));
     MakeCatalogue(s, 20000);
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
                           "1000000, 1 FROM seq_1_to_20"));
@@ -258,8 +259,36 @@ void BM_ScanSaleLine(benchmark::State &State)
     State.counters["our_statements"] = double(ourStatements);
 }
 
+// The same scan on a store receipt's line, for the share of the sale layer.
+void BM_ScanStoreLine(benchmark::State &State)
+{
+    auto m = MakeModule<TStoreModule>(qint16(201), g_server.Engine());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(1);
+    if (!m->Doc() || !m->Doc()->TypeData()->IsReady()) {
+        State.SkipWithError("the document type was not loaded");
+        return;
+    }
+    int it = 0;
+    TStoreDoc *d = m->Doc();
+    d->New();
+    TPair p;
+    p.Iterate(
+        State, [&] { RawRows(raw(), CatalogueScanSql(scanCode(it))); },
+        [&] {
+            if (!d->Items()->Add(QString::fromLatin1(scanCode(it))))
+                std::fprintf(stderr, "a scan found no item\n");
+        },
+        [&] {
+            ++it;
+            if (d->Items()->Count() >= Lines)
+                d->New();
+        });
+}
+
 BENCHMARK(BM_SaveCashInvoice20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanStoreLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
