@@ -39,3 +39,15 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 (238, 2, 'TStore_FrmItemsCc', 'مراكز تكلفة الأصناف', 'Item Cost Centres', '', 1, 0),
 (261, 2, 'TStore_FrmFreezItems', 'الأصناف الموقوفة عن البيع', 'Items Frozen From Sale', '', 1, 0),
 (262, 2, 'TStore_FrmCheckItemsErros', 'معالج أخطاء الأصناف', 'Items Errors Wizard', '', 1, 0);
+
+-- Main type 6: scale types of items; 7: their store methods.
+INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
+(6, 0, 'بدون', 'None'),
+(6, 1, 'ميزان بالقيمة', 'Scale by value'),
+(6, 2, 'ميزان بالكمية', 'Scale by quantity'),
+(7, 0, 'بدون', 'None'),
+(7, 1, 'متوسط السعر', 'Average price'),
+(7, 2, 'الوارد أولاً', 'First in, first out'),
+(7, 3, 'الوارد أخيراً', 'Last in, first out'),
+(7, 4, 'تاريخ الصلاحية', 'Expiry date'),
+(7, 5, 'رقم التشغيلة', 'Batch number');

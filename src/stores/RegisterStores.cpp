@@ -20,6 +20,7 @@
 #include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/FreezItemsForm.h"
 #include "stores/forms/StockRebuildForms.h"
+#include "stores/forms/ItemsForm.h"
 
 void registerStores()
 {
@@ -64,4 +65,6 @@ void registerStores()
     RegisterFreezItemsForm();
     // The stock rebuild wizard (the main menu's Rebuild Stock) and the items window.
     RegisterStockRebuildForms();
+    // The items window, its popup for documents and the item-data hook.
+    RegisterItemsForms();
 }

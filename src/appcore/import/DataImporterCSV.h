@@ -115,7 +115,9 @@ public:
     void SetFieldsCols(int Position, int Column) { SetMyFieldsCols(Position, Column + FBaseColIndex); }
 
     // --- import ---
-    void Import(int StartLine);
+    // Runs DoImportItem for every line from StartLine (counted from 1); a descendant may
+    // prepare what its lines need first.
+    virtual void Import(int StartLine);
     void Stop() { FWannaStop = true; }
     bool WannaStop() const { return FWannaStop; }
     const QStringList &Log() const { return FLog; }

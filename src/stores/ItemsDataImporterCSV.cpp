@@ -1,0 +1,208 @@
+#include "stores/ItemsDataImporterCSV.h"
+
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/TransactionGuard.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/StoreItem.h"
+
+Money TItemDataRow::GetSPrice(int Field)
+{
+    QString text = Fields(Field).trimmed();
+    text.remove(QLatin1Char(','));
+    bool ok = false;
+    const Money m = Money::fromString(text, &ok);
+    return ok ? m : Money();
+}
+
+std::unique_ptr<TDataRow> TItemsDataImporterCSV::CreateRowData()
+{
+    return std::make_unique<TItemDataRow>(this);
+}
+
+void TItemsDataImporterCSV::FillFieldsNames()
+{
+    for (const char *name : {"رقم الصنف", "الاسم العربي", "الاسم اللاتيني", "المجموعة", "سعر الشراء", "سعر البيع 1",
+                             "الوحدة", "الموديل", "الباركود", "سعر البيع 2", "سعر البيع 3"})
+        AddFieldName(QString::fromUtf8(name));
+}
+
+void TItemsDataImporterCSV::FillDefColIndxes()
+{
+    // The Arabic name from the first column; the user maps the rest.
+    static const int WorkColIdexs[11] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 11; ++i)
+        SetMyFieldsCols(i, WorkColIdexs[i]);
+}
+
+void TItemsDataImporterCSV::Import(int StartLine)
+{
+    FListsMade = true;
+    FUnits.Clear();
+    FCats.Clear();
+    // The lists as they stand now, whatever another window added since they were read.
+    for (TBiRecordList *l : std::initializer_list<TBiRecordList *>{UnitsList(), ItemCatsList()}) {
+        if (!l)
+            continue;
+        l->Load();
+        TSimpleStringList &names = l == UnitsList() ? FUnits : FCats;
+        for (int i = 0; i < l->Count(); ++i) {
+            TBiRecord *r = l->GetItems(i);
+            names.AddData(r->GetAL(loArabic), r->Id());
+            names.AddData(r->GetAL(loLatin), r->Id());
+        }
+    }
+    TDataImporterCSVExtLog::Import(StartLine);
+}
+
+quint32 TItemsDataImporterCSV::FindName(const TSimpleStringList &List, const QString &Name)
+{
+    for (int i = 0; i < List.Count(); ++i)
+        if (List.Strings(i).trimmed().compare(Name, Qt::CaseInsensitive) == 0)
+            return quint32(List.GetData(i));
+    return 0;
+}
+
+quint32 TItemsDataImporterCSV::AddNamedRecord(const QString &Table, const QString &CodeFld, const QString &NameFld,
+                                              const QString &IdFld, const QString &Name)
+{
+    TDbObject db(StoresDbEngine());
+    TTransactionGuard trans(db.GetDbEngine());
+    if (db.ExecuteSimpleQuery(MakeInsertSql(Table, QStringLiteral("%1, %2A, %2L").arg(CodeFld, NameFld),
+                                            QStringLiteral("1,1,1"), {Name, Name, Name}))
+        < 0)
+        return 0;
+    const qint64 id = db.LastInsertId();
+    if (id <= 0
+        || db.ExecuteSimpleQuery(QStringLiteral("UPDATE %1 SET %2='%3' WHERE %4=%3").arg(Table, CodeFld, QString::number(id), IdFld))
+               < 0
+        || !trans.Commit())
+        return 0;
+    return quint32(id);
+}
+
+quint32 TItemsDataImporterCSV::AddUnitToDb(const QString &Name)
+{
+    return AddNamedRecord(QStringLiteral("stor_units"), QStringLiteral("UnitCode"), QStringLiteral("UnitName"),
+                          QStringLiteral("UnitId"), Name);
+}
+
+quint32 TItemsDataImporterCSV::AddCatToDb(const QString &Name)
+{
+    return AddNamedRecord(QStringLiteral("stor_cats"), QStringLiteral("ItemCatCode"), QStringLiteral("ItemCatName"),
+                          QStringLiteral("ItemCatId"), Name);
+}
+
+quint32 TItemsDataImporterCSV::GetUnitId(const QString &Name)
+{
+    if (const quint32 id = FindName(FUnits, Name))
+        return id;
+    const quint32 id = AddUnitToDb(Name);
+    if (id > 0) {
+        FUnits.AddData(Name, id);
+        // An item takes only units the cached list knows.
+        if (TCacheListUnits *units = UnitsList())
+            units->Load();
+    }
+    return id;
+}
+
+quint32 TItemsDataImporterCSV::GetCatId(const QString &Name)
+{
+    if (const quint32 id = FindName(FCats, Name))
+        return id;
+    const quint32 id = AddCatToDb(Name);
+    if (id > 0)
+        FCats.AddData(Name, id);
+    return id;
+}
+
+void TItemsDataImporterCSV::OnItemNotify(int Code)
+{
+    QString text;
+    switch (Code) {
+    case ieNoCode: text = QStringLiteral("NoCode"); break;
+    case ieNoNameA: text = QStringLiteral("NoNameA"); break;
+    case ieNoPurchPrice: text = QStringLiteral("Purchase Price"); break;
+    case ieNoSalePrice: text = QStringLiteral("Sale Price"); break;
+    case ieDupUnit: text = QStringLiteral("Duplicate Unit"); break;
+    case ieUnitFactor: text = QStringLiteral("Unit FactorValue"); break;
+    case ieDupBarcode: text = QStringLiteral("Duplicate Unit Barcode"); break;
+    default: return;
+    }
+    // The two keys are messages of the program, in the user's language.
+    if ((Code == ieNoCode || Code == ieNoNameA) && GeneralTexts && !GeneralTexts->Values(text).isEmpty())
+        text = GeneralTexts->Values(text);
+    DoLog(QStringLiteral("Invalid Data :") + text + QLatin1Char(' ') + FRowCode);
+}
+
+bool TItemsDataImporterCSV::DoImportItem(int Index)
+{
+    auto *row = static_cast<TItemDataRow *>(GetRow(Index));
+    if (!row)
+        return false;
+    auto item = TStoreItem::Make<TStoreItem>();
+    item->FOnValidateError = [this](int Code) { OnItemNotify(Code); };
+    item->SetItemNature(inReadyProduct);
+    item->SetItemType(itNormal);
+    item->Units()->Items(0)->SetUnitId(1);
+    FRowCode = row->GetItemCode();
+    if (!item->GetAutoCode())
+        item->SetCode(FRowCode);
+    if (GetFieldsCols(2) <= 0) {
+        DoLog(FRowCode + QStringLiteral(" : No Arabic Name"));
+        return false;
+    }
+    // A field that cannot be read is left out; the next one is read.
+    auto guarded = [](auto Fn) {
+        try {
+            Fn();
+        } catch (...) {
+        }
+    };
+    guarded([&] { item->SetNameA(row->GetItemNameA()); });
+    // An empty unit or category keeps the first one: no nameless record is made.
+    if (GetFieldsCols(7) > 0 && !row->GetUnit().isEmpty())
+        guarded([&] {
+            const QString unit = row->GetUnit();
+            const quint32 id = GetUnitId(unit);
+            if (id == 0)
+                DoLog(QStringLiteral("Can not add Unit \"%1\". Using default unit.").arg(unit));
+            else
+                item->Units()->Items(0)->SetUnitId(quint8(id));
+        });
+    if (GetFieldsCols(4) > 0 && !row->GetCat().isEmpty())
+        guarded([&] {
+            const QString cat = row->GetCat();
+            const quint32 id = GetCatId(cat);
+            if (id == 0) {
+                DoLog(QStringLiteral("Can not add Group \"%1\". Using default Group.").arg(cat));
+                item->SetItemCat(1);
+            } else {
+                item->SetItemCat(id);
+            }
+        });
+    if (GetFieldsCols(3) > 0)
+        guarded([&] { item->SetNameL(row->GetItemNameL()); });
+    if (GetFieldsCols(8) > 0)
+        guarded([&] { item->SetItemModel(row->GetModel()); });
+    if (GetFieldsCols(9) > 0)
+        guarded([&] {
+            const QString code = row->GetBarcode();
+            if (!code.isEmpty())
+                item->Units()->Items(0)->AddBarcode(code);
+        });
+    TStoreItemUnit *u = item->Units()->Items(0);
+    if (GetFieldsCols(5) > 0)
+        guarded([&] { u->SetPPrice(row->GetPPrice()); });
+    const int priceFields[3] = {6, 10, 11};
+    for (int p = 0; p < 3; ++p)
+        if (GetFieldsCols(priceFields[p]) > 0)
+            guarded([&] { u->SetPrices(p, row->GetSPrice(priceFields[p])); });
+    item->Save();
+    if (item->ItemId() == 0) {
+        DoLog(FRowCode + QStringLiteral(" : ") + item->NameA() + QStringLiteral(" : ") + item->ErrorMsg());
+        return false;
+    }
+    return true;
+}

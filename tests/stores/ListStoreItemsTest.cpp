@@ -1,0 +1,184 @@
+// The bulk price list and the items importer on a real server.
+
+#include "StoresTestDb.h"
+
+#include "stores/ItemsDataImporterCSV.h"
+#include "stores/ListStoreItems.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/StoreItem.h"
+
+using namespace storetest;
+
+namespace {
+
+class ListStoreItemsTest : public StoresDbTest
+{
+protected:
+    // An item with purchase price PPrice, sale price 1 Price1 and cost Cost; its id.
+    quint32 Priced(const QString &Code, double PPrice, double Price1, double Cost = 0)
+    {
+        const quint32 id = SaveItem(Code, QStringLiteral("صنف ") + Code, 1, Price1);
+        EXPECT_EQ(Exec(QStringLiteral("UPDATE stor_it_units SET PPrice=%1, Cost=%2 WHERE ItemId=%3")
+                           .arg(QString::number(PPrice), QString::number(Cost), QString::number(id))),
+                  1);
+        return id;
+    }
+    static Money M(double V) { return Money::fromDouble(V); }
+};
+
+// Prices and profit percents follow each other from the purchase price, or from the cost
+// where there is no purchase price.
+TEST_F(ListStoreItemsTest, PricesAndProfitsFollowEachOther)
+{
+    Priced(QStringLiteral("1"), 80, 90);
+    Priced(QStringLiteral("2"), 0, 55, 50);
+    Priced(QStringLiteral("3"), 0, 10, 0);
+    TListStoreItems list(loArabic);
+    ASSERT_EQ(list.LoadList(1, 3), 3);
+    TListStoreItem *a = list.Items(0), *b = list.Items(1), *c = list.Items(2);
+    EXPECT_EQ(b->Cost(), M(50));
+
+    list.FPriceModifyProfite = true;
+    a->SetPrices(0, M(100));
+    EXPECT_EQ(a->ProfitPrc(0), M(25));
+    b->SetPrices(0, M(60));
+    EXPECT_EQ(b->ProfitPrc(0), M(20));
+    c->SetPrices(0, M(12));
+    EXPECT_EQ(c->ProfitPrc(0), Money()) << "no base: nothing recomputed";
+
+    list.FPriceModifyProfite = false;
+    list.FProfiteModifyPrice = true;
+    b->SetProfitPrc(1, M(10));
+    EXPECT_EQ(b->Prices(1), M(55));
+
+    // Both ways on: the recomputed profit does not change the price again.
+    list.FPriceModifyProfite = true;
+    a->SetPrices(2, M(99.99));
+    EXPECT_EQ(a->Prices(2), M(99.99));
+    EXPECT_EQ(a->ProfitPrc(2), M(24.9875));
+}
+
+TEST_F(ListStoreItemsTest, FormulasApplyToTheSelectedRows)
+{
+    Priced(QStringLiteral("1"), 80, 90);
+    Priced(QStringLiteral("2"), 40, 50);
+    Priced(QStringLiteral("3"), 10, 20);
+    TListStoreItems list(loArabic);
+    ASSERT_EQ(list.LoadList(QString()), 3);
+    list.SellectAll();
+    list.Items(2)->SetSelected(false);
+    EXPECT_EQ(list.SelectedCount(), 2);
+    EXPECT_TRUE(list.ModifyPrices(5, 0, 0, 1.25));
+    EXPECT_EQ(list.Items(0)->Prices(0), M(100));
+    EXPECT_EQ(list.Items(1)->Prices(0), M(50));
+    EXPECT_EQ(list.Items(2)->Prices(0), M(20)) << "not selected";
+
+    const Money price4 = list.Items(0)->Prices(3);
+    list.Items(2)->SetProfitPrc(3, M(7));
+    EXPECT_FALSE(list.CopyProfits(3));
+    EXPECT_FALSE(list.CopyProfits(-1));
+    EXPECT_EQ(list.Items(0)->ProfitPrc(3), Money());
+    EXPECT_TRUE(list.CopyProfits(2));
+    EXPECT_EQ(list.Items(0)->ProfitPrc(3), M(7));
+    EXPECT_EQ(list.Items(0)->Prices(3), price4) << "copied profits leave the prices";
+    list.TogalSelected();
+    EXPECT_EQ(list.SelectedCount(), 1);
+    EXPECT_FALSE(list.ModifyItemsCat(999));
+}
+
+// A saved row keeps four decimals of its prices, its name as typed and its groups as whole
+// bytes; the cost is never written.
+TEST_F(ListStoreItemsTest, SavedRowsKeepTheirValuesExactly)
+{
+    const quint32 id = Priced(QStringLiteral("1"), 80, 90, 33);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_cats (ItemCatId, ItemCatCode, ItemCatNameA) VALUES (2, '2', 'ب')")), 1);
+    ItemCatsList()->Load();
+    TListStoreItems list(loLatin);
+    ASSERT_EQ(list.LoadList(QStringLiteral("SELECT ItemId FROM stor_items")), 1);
+    TListStoreItem *r = list.Items(0);
+    EXPECT_EQ(r->Groups(), QStringLiteral("0"));
+    r->SetPrices(0, M(10.1267));
+    r->SetPPrice(M(7.5));
+    r->SetUnitCost(M(1));
+    r->SetGroups(QStringLiteral("5"));
+    r->SetAL(loLatin, QStringLiteral("Bob's \"best\" \\ tea"));
+    r->SetProfitPrc(4, M(12.5));
+    list.SellectAll();
+    EXPECT_TRUE(list.ModifyItemsCat(2));
+    EXPECT_EQ(r->ItemCat(), 2u);
+    ASSERT_TRUE(list.GetModified());
+    ASSERT_TRUE(list.Save());
+    EXPECT_FALSE(list.GetModified());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(Price1, ' ', PPrice, ' ', Cost) FROM stor_it_units WHERE ItemId=%1").arg(id)),
+              QStringLiteral("10.1267 7.5000 33"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemNameL, '|', ItemGroups, '|', ItemCatId) FROM stor_items WHERE "
+                                    "ItemId=%1")
+                         .arg(id)),
+              QStringLiteral("Bob's \"best\" \\ tea|5|2"));
+    auto item = NewItem();
+    ASSERT_TRUE(item->Load(id));
+    EXPECT_EQ(item->ProfitPrc(4), M(12.5));
+}
+
+// ---- the items importer --------------------------------------------------------------
+
+class ItemsImporterTest : public StoresDbTest
+{
+protected:
+    std::unique_ptr<TItemsDataImporterCSV> Importer(const QByteArray &Csv)
+    {
+        auto imp = NewImporter<TItemsDataImporterCSV>(cstComma, QChar());
+        imp->SetIsUtf8(true);
+        imp->LoadFromBytes(Csv);
+        // code 1, Arabic name 2, unit 3, purchase 4, sale 5, barcode 6.
+        const int cols[11] = {1, 2, 0, 0, 4, 5, 3, 0, 6, 0, 0};
+        for (int f = 0; f < 11; ++f)
+            imp->SetMyFieldsCols(f, cols[f]);
+        return imp;
+    }
+};
+
+TEST_F(ItemsImporterTest, UnitsAreMadeOnceAndPricesLoseTheirThousandsSeparators)
+{
+    const quint32 taken = SaveItem(QStringLiteral("T"), QStringLiteral("قديم"));
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT ItemId, 1, Idx, "
+                                  "'6281' FROM stor_it_units WHERE ItemId=%1")
+                       .arg(taken)),
+              1);
+    auto imp = Importer(QStringLiteral("I1,شاي,Carton,\"1,250.5\",1500,\n"
+                                       "I2,قهوة,carton,10,12,6281\n"
+                                       "I3,,Carton,1,2,")
+                            .toUtf8());
+    imp->SetQuoteCharType(qctDouble);
+    imp->Import(1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_units WHERE UnitNameA='Carton'")), QStringLiteral("1"));
+    const QString unit = Scalar(QStringLiteral("SELECT UnitId FROM stor_units WHERE UnitNameA='Carton'"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT UnitCode FROM stor_units WHERE UnitId=%1").arg(unit)), unit)
+        << "a made unit's code is its id";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT u.UnitId) FROM stor_it_units AS u INNER JOIN "
+                                    "stor_items AS i ON i.ItemId=u.ItemId WHERE i.ItemCode IN ('I1','I2')")),
+              unit);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(PPrice, ' ', Price1) FROM stor_it_units AS u INNER JOIN stor_items AS i "
+                                    "ON i.ItemId=u.ItemId WHERE i.ItemCode='I1'")),
+              QStringLiteral("1250.5000 1500.0000"));
+    // The taken barcode: the item is stored without it, the log says why.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items WHERE ItemCode='I2'")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items_barcode")), QStringLiteral("1"));
+    EXPECT_TRUE(imp->Log().contains(QStringLiteral("Invalid Data :Duplicate Unit Barcode I2")))
+        << imp->Log().join(QLatin1Char('|')).toStdString();
+    // No Arabic name: not stored.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items WHERE ItemCode='I3'")), QStringLiteral("0"));
+    EXPECT_TRUE(imp->Log().contains(QStringLiteral("Invalid Data :NoNameA I3")))
+        << imp->Log().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ItemsImporterTest, AutomaticCodesIgnoreTheCodeColumn)
+{
+    Set(QStringLiteral("ItemAutoCode"), QStringLiteral("1"));
+    SaveItem(QString(), QStringLiteral("أول"));
+    auto imp = Importer(QStringLiteral("X9,شاي,,1,2,\nX9,قهوة,,1,2,").toUtf8());
+    imp->Import(1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemCode ORDER BY ItemId) FROM stor_items")), QStringLiteral("1,2,3"));
+}
+
+} // namespace
