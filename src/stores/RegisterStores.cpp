@@ -21,6 +21,7 @@
 #include "stores/forms/FreezItemsForm.h"
 #include "stores/forms/StockRebuildForms.h"
 #include "stores/forms/ItemsForm.h"
+#include "stores/forms/LabelForms.h"
 
 void registerStores()
 {
@@ -67,4 +68,6 @@ void registerStores()
     RegisterStockRebuildForms();
     // The items window, its popup for documents and the item-data hook.
     RegisterItemsForms();
+    // The label designer and barcode printing, also of a document's lines.
+    RegisterLabelForms();
 }

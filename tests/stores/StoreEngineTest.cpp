@@ -3,9 +3,11 @@
 
 #include "ItemMasterTestDb.h"
 
+#include "foundation/DbObject.h"
 #include "foundation/dates/Gregorian.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
+#include "foundation/resources/ResEngine.h"
 #include "stores/StoreEngine.h"
 
 using namespace storetest;
@@ -197,6 +199,35 @@ TEST_F(StoreEngineTest, TheMovementCardFillsItsConditions)
                              "0 0 3"));
     EXPECT_TRUE(SE::MakeStoresSqlX(script, 0, 0, 10, 20, 0, false)
                     .contains(QStringLiteral("AND (d.DocDate >= 10) AND (d.DocDate <= 20)")));
+}
+
+} // namespace
+
+// ---- the start-up step ---------------------------------------------------------------
+
+namespace {
+
+// A database of an older version, without the master-data columns and label designs.
+class StoresMasterUpgradeTest : public StoresDbTest
+{
+};
+
+TEST_F(StoresMasterUpgradeTest, TheStartUpStepAddsWhatAnOlderDatabaseLacks)
+{
+    TResEngine lib(testenv::sqlLibraryFile());
+    ASSERT_TRUE(lib.IsLoaded());
+    ScopedHook<std::function<QString(const QString &)>> reader;
+    reader.Install(FStoreSqlReader, [&lib](const QString &Name) { return lib.GetRawSql(Name); });
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
+                                    "TABLE_NAME='stor_stores' AND COLUMN_NAME='CustId'")),
+              QStringLiteral("0"));
+    TDbObject db(Engine.get());
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(UpgradeStoresMasterData(&db)) << "run " << run << ": " << db.ErrorMsg().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(IsSystem, CustId, Service) FROM stor_stores WHERE StoreId=1")),
+              QStringLiteral("110"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_groups")), QStringLiteral("64"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_labels")), QStringLiteral("0"));
 }
 
 } // namespace

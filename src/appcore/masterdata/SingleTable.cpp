@@ -463,9 +463,10 @@ bool TFrmSingleTable::ValidateData()
             return false;
         }
     }
-    // A number field that holds no number is refused, never saved as 0.
+    // A number field that holds no number is refused, never saved as 0. Hidden edits (a
+    // grid's cell editors waiting for their cell) are no fields the user could correct.
     for (TMyCustomEdit *e : findChildren<TMyCustomEdit *>()) {
-        if (!TMyCustomEdit::IsNumberFilter(e->FilterType()) || !e->isEnabled())
+        if (!TMyCustomEdit::IsNumberFilter(e->FilterType()) || !e->isEnabled() || !e->isVisibleTo(this))
             continue;
         bool ok = false;
         QLocale::c().toDouble(e->text().trimmed(), &ok);
