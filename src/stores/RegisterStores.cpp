@@ -22,6 +22,7 @@
 #include "stores/forms/StockRebuildForms.h"
 #include "stores/forms/ItemsForm.h"
 #include "stores/forms/LabelForms.h"
+#include "stores/forms/CheckItemsErrorsForm.h"
 
 void registerStores()
 {
@@ -70,4 +71,6 @@ void registerStores()
     RegisterItemsForms();
     // The label designer and barcode printing, also of a document's lines.
     RegisterLabelForms();
+    // The wizard of document lines that no longer agree with their items.
+    RegisterCheckItemsErrorsForm();
 }

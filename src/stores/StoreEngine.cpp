@@ -694,8 +694,9 @@ bool UpgradeStoresMasterData(TDbObject *Db)
     if (!Db)
         return false;
     for (const char *part : {"schema/06_stores_master.sql", "seed/06_stores_master.sql"}) {
-        const QString sql = MakeDbPartSql(QLatin1String(part));
-        if (sql.isEmpty() || Db->ExecuteQuery(sql) < 0 || Db->ErrorNo() != 0)
+        // A script: its statements one by one.
+        QString sql = MakeDbPartSql(QLatin1String(part));
+        if (sql.isEmpty() || !Db->GetDbEngine() || Db->GetDbEngine()->ExecuteMultiQuery(sql) < 0)
             return false;
     }
     return true;
