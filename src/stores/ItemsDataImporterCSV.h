@@ -29,15 +29,6 @@ public:
     Money GetPPrice() { return GetSPrice(5); }
 };
 
-// What one imported document line fills.
-struct TImportFieldsData
-{
-    QString Code;
-    float Qty = 0;
-    double Price = 0;
-    int Expire = 0;
-};
-
 class TItemsDataImporterCSV : public TDataImporterCSVExtLog
 {
 public:

@@ -44,7 +44,8 @@ qint64 MulDiv(qint64 a, qint64 b, qint64 c)
     return qint64(q);
 }
 
-bool IsHexText(const QString &S)
+// Only the digits 0-9 and A-F (an empty text too): a group set as the list writes it.
+bool IsHexDigits(const QString &S)
 {
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
     return hex.match(S).hasMatch();
@@ -63,7 +64,7 @@ void TListStoreItem::LoadFromRecordSet(TAbstractRecordSet *Rs)
 {
     TBiRecordEdit::LoadFromRecordSet(Rs);
     QString groups = CellText(Rs, 4).trimmed();
-    if (groups.isEmpty() || groups.size() > 16 || !IsHexText(groups))
+    if (groups.isEmpty() || groups.size() > 16 || !IsHexDigits(groups))
         groups = kZeroGroups;
     FGroups = groups;
     FItemCat = CellId(Rs, 5);
@@ -106,7 +107,7 @@ QString TListStoreItem::UnitName() const
 
 void TListStoreItem::SetGroups(const QString &V)
 {
-    if (V == FGroups || V.size() > 16 || !IsHexText(V))
+    if (V == FGroups || V.size() > 16 || !IsHexDigits(V))
         return;
     FGroups = V;
     FDataModified = true;
