@@ -29,7 +29,7 @@
 namespace {
 
 // The key of the cached list of every store of the company.
-constexpr quint32 StoresCacheKey = 201;
+constexpr quint32 RebuildStoresCacheKey = 201;
 
 // A share of 100 rounded to the nearest whole number, halves away from zero.
 int percent(int Part, int Whole)
@@ -131,7 +131,7 @@ void TJoin_FrmBuildStockNew::FormCreate()
     CmbStores->clear();
     CmbStores->addItem(FormMsg(this, QStringLiteral("all"), "All", "الكل"), 0);
     TBiRecordStrings lines;
-    CacheManager().FillStrings(StoresCacheKey, lines, Lang());
+    CacheManager().FillStrings(RebuildStoresCacheKey, lines, Lang());
     for (const TBiRecordEntry &e : lines)
         if (e.Record)
             CmbStores->addItem(e.Text, int(e.Record->Id()));
