@@ -84,12 +84,12 @@ bool UpdateSafeDoscFmt(const QString &ReceiptFmt, const QString &PaymentFmt)
         return false;
     // The formats are typed by the user: they reach the statements escaped.
     const QString one = QStringLiteral(
-        "UPDATE admn_doc_types SET DocNoFormat=$Fmt WHERE (StoreEffect=$Eff) AND (MainType=5)");
+        "UPDATE admn_doc_types SET DocNoFormat='$Fmt' WHERE (StoreEffect=$Eff) AND (MainType=5)");
     TTransactionGuard trans(db()->DbEngine());
     if (!trans.Ok())
         return false;
-    if (db()->ExecuteSimpleQuery(SFormat(one, QStringLiteral("$Fmt,$Eff"), {ReceiptFmt, 1})) < 0
-        || db()->ExecuteSimpleQuery(SFormat(one, QStringLiteral("$Fmt,$Eff"), {PaymentFmt, -1})) < 0)
+    if (db()->ExecuteSimpleQuery(SFormat(one, QStringLiteral("$Fmt,$Eff"), {EscapeSqlText(ReceiptFmt), 1})) < 0
+        || db()->ExecuteSimpleQuery(SFormat(one, QStringLiteral("$Fmt,$Eff"), {EscapeSqlText(PaymentFmt), -1})) < 0)
         return false;
     return trans.Commit();
 }
