@@ -22,6 +22,12 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache_launcher})
 endif()
 
+# __FILE__ relative to the checkout (src/appcore/X.cpp). A unity batch includes its files by
+# absolute path, and Qt's Q_ASSERT and GoogleTest put __FILE__ into the object: without this
+# a fresh clone at another path missed the cache for every batch that asserts (seven of ten
+# test batches). The compiler cache hashes only that the option is there, not its path.
+add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+
 # The fastest linker at hand: mold, then lld, else the compiler's own choice.
 # DUKANOR_LINKER=default|mold|lld|gold chooses one by hand.
 set(DUKANOR_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: mold or lld when present)")
