@@ -3,7 +3,6 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "stores/ItemImages.h"
 #include "stores/ItemSearch.h"
-#include "stores/QtyCalcDlg.h"
 #include "stores/QtyCalculators.h"
 #include "stores/StoreItem.h"
 #include "stores/StoreCacheLists.h"
@@ -31,8 +30,6 @@ void registerStores()
     if (!CreateItemImagesHook)
         CreateItemImagesHook = MakeItemImages;
     RegisterQtyCalculators();
-    if (!FCreateQtyCalcDialog)
-        FCreateQtyCalcDialog = MakeQtyCalcDialog;
     if (!GlobItemSearchParams)
         GlobItemSearchParams = std::make_unique<TStoreItemSearchParams>();
     RegisterItemSearchForms();

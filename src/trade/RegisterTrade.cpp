@@ -5,6 +5,7 @@
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
+#include "trade/tools/QtyDialogs.h"
 
 void registerTrade()
 {
@@ -13,4 +14,6 @@ void registerTrade()
     RegisterSaleModule();
     RegisterCustSearchForms();
     RegisterCustomerSafeTypes();
+    // The quantity windows of document lines (over any the stores library put there).
+    RegisterQtyDialogs();
 }

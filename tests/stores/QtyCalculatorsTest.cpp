@@ -1,21 +1,13 @@
 // Quantity calculators: values kept in a line's properties, the quantity they give, the
-// whole-piece prediction of counted items, the dialog, and the calculator of a store line.
+// whole-piece prediction of counted items, and the calculator of a store line.
 
 #include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 
 #include "StoreDocsTestDb.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "stores/ItemProps.h"
-#include "stores/QtyCalcDlg.h"
 #include "stores/QtyCalculators.h"
 
 namespace {
@@ -30,23 +22,6 @@ public:
 private:
     ScopedHook<TSettingsList *> FHook;
 };
-
-// The working language for one test.
-class LangScope
-{
-public:
-    explicit LangScope(TLangOption Lang) : FHook(WorkLang, Lang) {}
-
-private:
-    ScopedHook<TLangOption> FHook;
-};
-
-// Types text as key presses, also characters that have no key code of their own.
-void TypeText(QWidget *W, const QString &Text)
-{
-    for (QChar c : Text)
-        QTest::sendKeyEvent(QTest::Click, W, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 std::unique_ptr<TCustomProps> PropsOf(std::initializer_list<std::pair<const char *, const char *>> Values)
 {
@@ -209,74 +184,6 @@ TEST(QtyCalculators, CeramicCartonsGiveSquareMetres)
     auto plain = PropsOf({{"SaleUntFactor", "4"}, {"N", "10"}});
     TQtyCeramicCalculator noData(plain.get());
     EXPECT_FLOAT_EQ(noData.GetQty(), 2.5f);
-}
-
-TEST(QtyCalcDialog, TypedSizesReachTheLineOnlyOnOk)
-{
-    CalcSettings s;
-    LangScope lang(loArabic);
-    auto p = PropsOf({{"N", "1"}, {"L", "1"}, {"W", "1"}});
-    TQtyCalculator_2D_Perimeter calc(p.get());
-    {
-        TQtyCalcDlg dlg(&calc, 0);
-        EXPECT_EQ(dlg.layoutDirection(), Qt::RightToLeft);
-        EXPECT_EQ(dlg.EdtHeight, nullptr);
-        dlg.show();
-        dlg.EdtCount->clear();
-        TypeText(dlg.EdtCount, QStringLiteral("٣")); // Arabic-Indic digits
-        dlg.EdtLength->clear();
-        TypeText(dlg.EdtLength, QStringLiteral("١٫٥"));
-        dlg.EdtWidth->clear();
-        TypeText(dlg.EdtWidth, QStringLiteral("0,5"));
-        EXPECT_TRUE(dlg.LblQty->text().contains(QStringLiteral("12.0000")));
-        QTest::keyClick(dlg.ChkSingleSide, Qt::Key_Space);
-        EXPECT_TRUE(dlg.LblQty->text().contains(QStringLiteral("6.0000")));
-        EXPECT_EQ(p->GetValues(QStringLiteral("N")), QStringLiteral("1")); // not yet
-        QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
-        EXPECT_EQ(dlg.result(), QDialog::Rejected);
-        EXPECT_EQ(p->Text(), QStringLiteral("N=1\nL=1\nW=1"));
-    }
-    {
-        TQtyCalcDlg dlg(&calc, 0);
-        dlg.show();
-        // No count, a negative size or text: Ok is off.
-        for (const QString &bad : {QStringLiteral(""), QStringLiteral("0"), QStringLiteral("1.5")}) {
-            dlg.EdtCount->setText(bad);
-            EXPECT_FALSE(dlg.BtnOk->isEnabled()) << bad.toStdString();
-        }
-        dlg.EdtCount->setText(QStringLiteral("3"));
-        dlg.EdtWidth->setText(QStringLiteral("-1"));
-        EXPECT_FALSE(dlg.BtnOk->isEnabled());
-        dlg.EdtWidth->setText(QStringLiteral("0.5"));
-        dlg.EdtLength->setText(QStringLiteral("1.5"));
-        ASSERT_TRUE(dlg.BtnOk->isEnabled());
-        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
-        EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    }
-    EXPECT_EQ(calc.Count(), 3);
-    EXPECT_FLOAT_EQ(calc.GetQty(), 12);
-    EXPECT_EQ(p->GetValues(QStringLiteral("L")), QStringLiteral("1.50"));
-}
-
-TEST(QtyCalcDialog, CountedItemOffersTheNearestWholePieces)
-{
-    LangScope lang(loLatin);
-    auto p = PropsOf({{"SaleUntFactor", "6"}});
-    TQtyCountCalculator calc(p.get());
-    TQtyCalcDlg dlg(&calc, 2.1);
-    dlg.show();
-    ASSERT_NE(dlg.RbLower, nullptr);
-    EXPECT_EQ(dlg.RbLower->text(), QStringLiteral("2.000 (12 pieces)"));
-    EXPECT_EQ(dlg.RbUpper->text(), QStringLiteral("2.167 (13 pieces)"));
-    EXPECT_EQ(dlg.EdtCount->text(), QStringLiteral("13"));
-    QTest::mouseClick(dlg.RbLower, Qt::LeftButton);
-    EXPECT_EQ(dlg.EdtCount->text(), QStringLiteral("12"));
-    QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
-    EXPECT_EQ(calc.Count(), 12);
-
-    // A whole number of pieces needs no choice.
-    TQtyCalcDlg whole(&calc, 2);
-    EXPECT_EQ(whole.RbLower, nullptr);
 }
 
 // ---- the calculator of a store line ------------------------------------------------
