@@ -1190,7 +1190,10 @@ TSafeCollectionDocItem *TSafeCollectionDocItems::CreateItem()
 {
     FList.push_back(MakeItem());
     TSafeCollectionDocItem *item = FList.back().get();
-    item->New();
+    // Made new by its own steps: the module's checks are about the compound voucher, which
+    // may well be changed already when a line is added.
+    item->DoNew();
+    item->AfterNew();
     item->ClearModifyFlag();
     return item;
 }

@@ -269,3 +269,39 @@ TEST_F(VoucherTest, TheModulesWorkSafe)
 
 } // namespace
 } // namespace safestest
+
+namespace safestest {
+namespace {
+
+// A compound receipt: its child receipts are stored naming it and numbered in their safe.
+TEST_F(VoucherTest, CompoundVoucherSavesAndLoadsItsChildren)
+{
+    TTestSafesModule *m = Module(dtSafeCollReceipt);
+    auto *doc = dynamic_cast<TSafeCollectionDoc *>(m->Doc());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->Details()->Count(), 1);
+    TSafeCollectionDocItem *first = doc->Details()->Items(0);
+    EXPECT_EQ(first->DocType(), dtSafeReceipt);
+    Fill(first, 1, CustAll, "10");
+    TSafeCollectionDocItem *second = doc->Details()->AddItem();
+    Fill(second, 4, Client, "2.5");
+    EXPECT_EQ(doc->Sum(), M("12.5"));
+    ASSERT_TRUE(m->DocSave());
+    const qint64 id = doc->DocId();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.DocTypeId, ',', d.DocCode, ',', ds.ValueL) ORDER BY "
+                                    "d.DocId SEPARATOR ';') FROM docs AS d INNER JOIN docs_safes AS ds ON "
+                                    "ds.DocId=d.DocId WHERE d.OtherDocId=%1")
+                         .arg(id)),
+              QStringLiteral("501,01/00042,10.0000;501,01/00043,2.5000"));
+
+    TTestSafesModule *m2 = Module(dtSafeCollReceipt);
+    auto *loaded = dynamic_cast<TSafeCollectionDoc *>(m2->Doc());
+    ASSERT_TRUE(loaded->Load(id));
+    ASSERT_EQ(loaded->Details()->Count(), 2);
+    EXPECT_EQ(loaded->Sum(), M("12.5"));
+    EXPECT_EQ(loaded->Details()->Items(1)->Line()->SafeOtherSideId(), quint32(Client));
+    EXPECT_FALSE(loaded->Modified());
+}
+
+} // namespace
+} // namespace safestest
