@@ -156,6 +156,14 @@ QString LabelContent::Build(TMemoryRecordSet &Data)
 // ---------------------------------------------------------------- the designer
 
 namespace {
+
+// The name of a sheet orientation (0 portrait, 1 landscape) in the window's language.
+QString OrientationName(TLangOption Lang, int Orient)
+{
+    if (Lang == loArabic)
+        return Orient == 1 ? QStringLiteral("أفقي") : QStringLiteral("عمودي");
+    return Orient == 1 ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
+}
 // The labels-per-page box reads and writes its number with the table.
 class TLabelsBounder : public TBounder
 {
@@ -200,8 +208,8 @@ TStore_FrmLabels::TStore_FrmLabels(QWidget *AOwner) : TFrmSingleTable(AOwner), d
     EdtPHeight = Edit(box, "EdtPHeight", eftNumFloat);
     CmbOrient = new QComboBox(box);
     CmbOrient->setObjectName(QStringLiteral("CmbOrient"));
-    CmbOrient->addItem(QStringLiteral("Portirate"), 0);
-    CmbOrient->addItem(QStringLiteral("Landscape"), 1);
+    CmbOrient->addItem(OrientationName(FLang, 0), 0);
+    CmbOrient->addItem(OrientationName(FLang, 1), 1);
     EdtML = Edit(box, "EdtML", eftNumFloat);
     EdtMT = Edit(box, "EdtMT", eftNumFloat);
     EdtMR = Edit(box, "EdtMR", eftNumFloat);
@@ -339,6 +347,8 @@ void TStore_FrmLabels::LoadFormStrings()
                     {"LblLblWidth", "Label width", "عرض الملصق"},
                     {"LblLblHeight", "Label height", "طول الملصق"}});
     ApplyContentCaptions(this, FLang, "Grid1");
+    CmbOrient->setItemText(0, OrientationName(FLang, 0));
+    CmbOrient->setItemText(1, OrientationName(FLang, 1));
     TFrmSingleTable::LoadFormStrings();
 }
 
@@ -740,7 +750,7 @@ void TStore_FrmBarcodePrint::ShowDesignDetails()
     EdtPaper->setText(size >= 0 && size < names.size() ? names[size] : QString());
     EdtPWidth->setText(ThreeDecimals(Table1->GetFieldValue(5)));
     EdtPHeight->setText(ThreeDecimals(Table1->GetFieldValue(6)));
-    EdtOrient->setText(Table1->GetFieldValue(7).toInt() == 1 ? QStringLiteral("Landscape") : QStringLiteral("Portirate"));
+    EdtOrient->setText(OrientationName(FLang, Table1->GetFieldValue(7).toInt() == 1 ? 1 : 0));
     EdtML->setText(ThreeDecimals(Table1->GetFieldValue(8)));
     EdtMT->setText(ThreeDecimals(Table1->GetFieldValue(9)));
     EdtMR->setText(ThreeDecimals(Table1->GetFieldValue(10)));
