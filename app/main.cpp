@@ -67,7 +67,6 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
     engine.SetPort(Port);
     engine.SetUserName(User);
     engine.SetPassward(Password);
-    engine.SetMltiStatements(true);
     try {
         engine.Connect();
     } catch (const std::exception &e) {

@@ -1141,8 +1141,8 @@ bool TEntryDetails::SaveToTemplate(quint32 TemplateId)
     return ExecuteSimpleQuery(QStringLiteral("INSERT INTO acc_templates_det(eTmpId, AccountId, Discrip, ValueL, "
                                              "OrderIdx) SELECT %1, AccountId, Discrip, ValueL, OrderIdx FROM "
                                              "acc_entry_det WHERE DocId=%2")
-                                  .arg(TemplateId)
-                                  .arg(d->DocId())) >= 0;
+                                  .arg(QString::number(TemplateId), QString::number(d->DocId())))
+           >= 0;
 }
 
 bool TEntryDetails::LoadStartUp()

@@ -102,9 +102,9 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
         TTransactionGuard trans(engine);
         if (!doc->SaveSimple())
             return false;
-        db.ExecuteQuery(QStringLiteral("SELECT @Stock:= PrevFund FROM acc_dalil WHERE (Nature=-10); "
-                                       "UPDATE acc_dalil SET PrevFund=@Stock WHERE (Nature=-20); "
-                                       "UPDATE acc_dalil SET PrevFund=-@Stock WHERE (Nature=-30);"));
+        db.ExecuteScript(QStringLiteral("SELECT @Stock:= PrevFund FROM acc_dalil WHERE (Nature=-10); "
+                                        "UPDATE acc_dalil SET PrevFund=@Stock WHERE (Nature=-20); "
+                                        "UPDATE acc_dalil SET PrevFund=-@Stock WHERE (Nature=-30);"));
         if (db.ErrorNo() != 0)
             return false;
         db.ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES "

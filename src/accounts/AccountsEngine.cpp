@@ -139,12 +139,11 @@ quint32 TAccountsEngine::AddAccount(const QString &Code, const QString &NameA, c
     if (digits <= 0)
         return 0;
     // Only the parent's own children count: order codes of its width directly under it.
-    const QVariant last = GetValue(QStringLiteral("SELECT SUBSTRING(OrderCode, 1 + %1) FROM acc_dalil WHERE "
-                                                  "(LENGTH(OrderCode) = %2) AND OrderCode LIKE '%3%' ORDER BY "
-                                                  "OrderCode DESC LIMIT 1")
-                                       .arg(len)
-                                       .arg(len + digits)
-                                       .arg(TBaseSearch::EscapeLikeText(parentOc)));
+    const QVariant last =
+        GetValue(QStringLiteral("SELECT SUBSTRING(OrderCode, 1 + %1) FROM acc_dalil WHERE "
+                                "(LENGTH(OrderCode) = %2) AND OrderCode LIKE '%3%' ORDER BY "
+                                "OrderCode DESC LIMIT 1")
+                     .arg(QString::number(len), QString::number(len + digits), TBaseSearch::EscapeLikeText(parentOc)));
     if (ErrorNo() != 0)
         return 0;
     bool isNum = false;
@@ -192,7 +191,7 @@ bool TAccountsEngine::UpdateDalilUsedFlag()
     if (sql.trimmed().isEmpty())
         return false;
     TTransactionGuard trans(DbEngine());
-    ExecuteQuery(sql);
+    ExecuteScript(sql);
     if (ErrorNo() != 0)
         return false;
     return trans.Commit();
@@ -221,8 +220,7 @@ void TAccountsEngine::GetAccNameCodeById(quint32 AccId, QString &Code, QString &
     }
     std::unique_ptr<TAbstractRecordSet> rs =
         CreateRecordSet(QStringLiteral("SELECT AccountCode, AccountName%1 FROM acc_dalil WHERE AccountId=%2")
-                            .arg(QLatin1Char(LangChars[WorkLang]))
-                            .arg(AccId));
+                            .arg(QString(QLatin1Char(LangChars[WorkLang])), QString::number(AccId)));
     if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
         return;
     Code = Cell(rs.get(), 0);

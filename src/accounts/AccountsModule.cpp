@@ -311,8 +311,8 @@ bool UpgradeAccTables(TDbObject *Db)
     if (cc.isValid() && !cc.toString().contains(QLatin1String("PrevFund")))
         Db->ExecuteSimpleQuery(
             QStringLiteral("ALTER TABLE `acc_ccenters` ADD COLUMN `PrevFund` double(17,4) NOT NULL DEFAULT 0"));
-    Db->ExecuteQuery(QStringLiteral("SELECT @RepId1 := RepId FROM `admn_rep` WHERE RepTypeId = 1 LIMIT 1; UPDATE "
-                                    "admn_doc_types SET RepId = @RepId1 WHERE (DocTypeId = 101) AND (RepId=0)"));
+    Db->ExecuteScript(QStringLiteral("SELECT @RepId1 := RepId FROM `admn_rep` WHERE RepTypeId = 1 LIMIT 1; UPDATE "
+                                     "admn_doc_types SET RepId = @RepId1 WHERE (DocTypeId = 101) AND (RepId=0)"));
     ChkFldNeedUpgrade(Db, QStringLiteral("acc_entry_det"), QStringLiteral("Discrip"), QStringLiteral("char(120)"),
                       QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN `Discrip` char(120) DEFAULT NULL"));
     ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_details"), QStringLiteral("Discrip"), QStringLiteral("mediumtext"),
@@ -331,15 +331,15 @@ bool UpgradeAccTables(TDbObject *Db)
     // with the entry tables also gets the tables and the numbering added since.
     if (exists) {
         if (!script.isEmpty())
-            Db->ExecuteQuery(script);
+            Db->ExecuteScript(script);
         return false;
     }
-    const bool made = !script.isEmpty() && Db->ExecuteQuery(script) >= 0;
+    const bool made = !script.isEmpty() && Db->ExecuteScript(script) >= 0;
     QString texts;
     if (FDocHelper)
         FDocHelper->GetSql(QStringLiteral("develop_texts"), texts);
     if (!texts.isEmpty())
-        Db->ExecuteQuery(texts);
+        Db->ExecuteScript(texts);
     // Document ids are not moved to make room for the opening entry: the lines, tracking
     // rows and entry rows of those documents keep their DocId and would lose their document.
     // The opening entry is found by its entry number instead.

@@ -193,7 +193,7 @@ bool ledgerAnalyticCols(const QString &Prepared, int FromDate, QString &Sql, QSt
     Sql.clear();
     NamesSql.clear();
     TDbObject db(ledgerEngine());
-    if (Prepared.isEmpty() || db.ExecuteQuery(Prepared) < 0)
+    if (Prepared.isEmpty() || db.ExecuteScript(Prepared) < 0)
         return false;
     // A side without any value has no summary column.
     if (db.GetValue(QStringLiteral("SELECT IFNULL(SUM(VM),0) FROM trans")).toDouble() == 0)

@@ -114,6 +114,13 @@ int TAppBaseEngine::ExecuteQuery(const QString &Sql, const QString &db)
     return InDatabase(db, [&] { return FDbEngine->ExecuteQuery(Sql); });
 }
 
+int TAppBaseEngine::ExecuteScript(const QString &Sql, const QString &db)
+{
+    if (!FDbEngine)
+        return -1;
+    return InDatabase(db, [&] { return FDbEngine->ExecuteScript(Sql); });
+}
+
 QString TAppBaseEngine::EvaluateSql(const QString &Sql)
 {
     QString result;
@@ -283,19 +290,16 @@ qint64 takeSerial(TAbstractDbEngine *e, const QString &Table, const QString &IdF
         return 0;
     const qint64 last = Base + pow10(Width) - 1;
     const QVariant mx = e->GetValue(QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2 WHERE %1 BETWEEN %3 AND %4")
-                                        .arg(IdField, Table)
-                                        .arg(Base)
-                                        .arg(last),
+                                        .arg(IdField, Table, QString::number(Base), QString::number(last)),
                                     0);
     if (!mx.isValid())
         return 0;
     const qint64 maxNow = std::max(mx.toString().toLongLong(), Base);
-    const QString key = e->EscapeString(QStringLiteral("%1.%2.%3").arg(Table, IdField).arg(Base));
+    const QString key = e->EscapeString(QStringLiteral("%1.%2.%3").arg(Table, IdField, QString::number(Base)));
     const QString sql = QStringLiteral("INSERT INTO admn_id_counters (CounterKey, LastValue) VALUES ('%1', "
                                        "LAST_INSERT_ID(%2 + 1)) ON DUPLICATE KEY UPDATE "
                                        "LastValue = LAST_INSERT_ID(GREATEST(LastValue, %2) + 1)")
-                            .arg(key)
-                            .arg(maxNow);
+                            .arg(key, QString::number(maxNow));
     if (e->ExecuteSimpleQuery(sql) < 0)
         return 0;
     const qint64 v = e->GetValue(QStringLiteral("SELECT LAST_INSERT_ID()"), 0).toString().toLongLong();
@@ -392,9 +396,8 @@ void TAppBaseEngine::LogSqlCommand(int Command, const QString &SqlStr)
     if (!FDbEngine)
         return;
     ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_local_commands (id, SqlCommand, InWait) VALUES (%1, %2, %3)")
-                           .arg(Command + 1)
-                           .arg(FDbEngine->EscapeBlob(SqlStr.toUtf8()))
-                           .arg(InTransaction ? 1 : 0));
+                           .arg(QString::number(Command + 1), FDbEngine->EscapeBlob(SqlStr.toUtf8()),
+                                QString::number(InTransaction ? 1 : 0)));
 }
 
 void TAppBaseEngine::LogCommit()
@@ -450,9 +453,9 @@ QString TAppEngine::MakeDocDateCond(int Fd, int Td, const QString &TableName, bo
     // the word "$TableDocDate" in the condition.
     QString cond;
     if (Fd > 0)
-        cond += QStringLiteral(" AND (%1DocDate >= %2) ").arg(table).arg(Fd);
+        cond += QStringLiteral(" AND (%1DocDate >= %2) ").arg(table, QString::number(Fd));
     if (Td > 0)
-        cond += QStringLiteral(" AND (%1DocDate <= %2) ").arg(table).arg(Td);
+        cond += QStringLiteral(" AND (%1DocDate <= %2) ").arg(table, QString::number(Td));
     return cond;
 }
 

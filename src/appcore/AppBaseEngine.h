@@ -45,6 +45,8 @@ public:
     std::unique_ptr<TMemoryRecordSet> CreateMemRecordSet(const QString &Sql, const QString &db = QString());
     int ExecuteSimpleQuery(const QString &Sql, const QString &db = QString());
     int ExecuteQuery(const QString &Sql, const QString &db = QString());
+    // Several ";"-separated statements (a named script), run one by one.
+    int ExecuteScript(const QString &Sql, const QString &db = QString());
     QString EvaluateSql(const QString &Sql);
 
     // Lines: text = column 1, data = column 0 (0 when negative). 0 when the statement fails.

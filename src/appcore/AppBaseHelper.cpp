@@ -443,11 +443,8 @@ int TAppBaseHelper::DoLoadUserWorkers(TSimpleStringList &AList, int UserId, unsi
     const QString sql = QStringLiteral("SELECT DISTINCT w.WorkerId, w.WorkerName%1 FROM glob_workers AS w INNER JOIN "
                                        "admn_users_data AS ud ON (ud.DataId=w.WorkerId) WHERE (ud.UserId=%2) AND "
                                        "(ud.DataTypeId IN (%3,%4)) AND (w.WtypeId=%5) ORDER BY w.WorkerCode")
-                            .arg(LangChar())
-                            .arg(UserId)
-                            .arg(int(udtSalesmen))
-                            .arg(int(udtCashier))
-                            .arg(WorkerType);
+                            .arg(LangChar(), QString::number(UserId), QString::number(int(udtSalesmen)),
+                                 QString::number(int(udtCashier)), QString::number(WorkerType));
     return FMyAppEngine->LoadStringList(AList, sql);
 }
 
@@ -564,7 +561,7 @@ bool TAppBaseHelper::DoDatabaseUpgrads()
     // A script that fails stops the series and the log-in: the program must not work on a
     // database that is only half upgraded.
     auto run = [this](const QString &Name) {
-        if (FMyAppEngine->ExecuteQuery(FMyAppEngine->GetSql(Name)) >= 0)
+        if (FMyAppEngine->ExecuteScript(FMyAppEngine->GetSql(Name)) >= 0)
             return true;
         const QString why = DbEngine ? DbEngine->LastErrorMsg() : QString();
         LogMsg(QStringLiteral("DoDatabaseUpgrads"), Name + QStringLiteral(": ") + why);
@@ -728,7 +725,8 @@ int TAppHelper::InsertReport(int FormId)
         return 0;
     const int repId = int(DbEngine->LastInsertId());
     if (repId <= 0
-        || DbEngine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_forms_reps VALUES (%1, %2)").arg(FormId).arg(repId))
+        || DbEngine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_forms_reps VALUES (%1, %2)")
+                                            .arg(QString::number(FormId), QString::number(repId)))
                < 0
         || !trans.Commit())
         return 0;

@@ -137,8 +137,7 @@ bool TAppBaseHelper::CheckFormClass(const QString &FS, int FormId)
     if (oldId != FormId) {
         if (DbEngine->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_forms SET FormId=%1  WHERE (FormClass='%2') AND "
                                                         "(FormId<>%1)")
-                                             .arg(FormId)
-                                             .arg(cls))
+                                             .arg(QString::number(FormId), cls))
             < 0)
             return false;
         if (oldId == 0

@@ -75,8 +75,8 @@ void TAppBaseHelper::LoadFormMsgs(int FormID, TSimpleStringList &Msgs)
     Msgs.Clear();
     if (!FMyAppEngine)
         return;
-    auto rs = FMyAppEngine->CreateRecordSet(
-        QStringLiteral("SELECT MsgId, MsgText%1 FROM admn_msgs WHERE FormId=%2").arg(LangChar()).arg(FormID));
+    auto rs = FMyAppEngine->CreateRecordSet(QStringLiteral("SELECT MsgId, MsgText%1 FROM admn_msgs WHERE FormId=%2")
+                                                .arg(LangChar(), QString::number(FormID)));
     if (!rs)
         return;
     for (qint64 r = 0; r < RowCountOf(*rs); ++r)
@@ -255,7 +255,7 @@ bool TAppBaseHelper::ReadFormTextsFromDb(int Id, TSimpleStringList &Lst, QString
     if (!FMyAppEngine || !DbEngine)
         return false;
     const QVariant cap = DbEngine->GetValue(
-        QStringLiteral("SELECT FormName%1 FROM admn_forms WHERE (FormId=%2)").arg(LangChar()).arg(Id), 0);
+        QStringLiteral("SELECT FormName%1 FROM admn_forms WHERE (FormId=%2)").arg(LangChar(), QString::number(Id)), 0);
     WinText = cap.isValid() ? cap.toString() : QString();
     auto rs = FMyAppEngine->CreateRecordSet(
         SFormat(QStringLiteral("SELECT CtrlName, CtrlValue FROM admn_ctrls WHERE (FormId=$FormId) AND (Lang=$Lang); "),
@@ -344,8 +344,7 @@ void TAppBaseHelper::LoadMenuStrings(int Id, int LangId, QWidget *Menu)
     TSimpleStringList texts;
     if (auto rs = FMyAppEngine->CreateRecordSet(
             QStringLiteral("SELECT CtrlName, CtrlValue FROM admn_ctrls WHERE (FormId=%1) AND (Lang=%2); ")
-                .arg(Id)
-                .arg(LangId))) {
+                .arg(QString::number(Id), QString::number(LangId)))) {
         for (qint64 r = 0; r < RowCountOf(*rs); ++r)
             texts.Add(RsText(*rs, r, 0) + QLatin1Char('=') + RsText(*rs, r, 1));
     }
@@ -408,14 +407,12 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
         }
     }
 
-    QString script = SFormat(QStringLiteral("DELETE FROM admn_ctrls WHERE (FormId=$FormId) AND (Lang=$Lang); "),
-                             QStringLiteral("$FormId,$Lang"), {formId, lang});
+    // One statement per call, each assembled in one pass: a text may hold "%1" or ";".
+    QStringList statements{SFormat(QStringLiteral("DELETE FROM admn_ctrls WHERE (FormId=$FormId) AND (Lang=$Lang)"),
+                                   QStringLiteral("$FormId,$Lang"), {formId, lang})};
     for (int i = 0; i < keys.size(); ++i)
-        script += QStringLiteral("INSERT INTO admn_ctrls VALUES (%1, '%2', %3, '%4');")
-                      .arg(formId)
-                      .arg(DbEngine->EscapeString(keys[i]))
-                      .arg(lang)
-                      .arg(DbEngine->EscapeString(values[i]));
+        statements << MakeInsertSql(QStringLiteral("admn_ctrls"), QStringLiteral("FormId,CtrlName,Lang,CtrlValue"),
+                                    QStringLiteral("0,1,0,1"), {formId, keys[i], lang, values[i]});
 
     const bool noDb = DbEngine->CurrentDb().isEmpty();
     if (noDb && !LastDb.isEmpty())
@@ -433,7 +430,9 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
             if (!n.isValid() || n.toString().toInt() == 0)
                 saved = AppendFormPrem(base ? base->ModuleId() : 0, formId, className, F->windowTitle());
         }
-        saved = saved && DbEngine->ExecuteQuery(script) >= 0 && trans.Commit();
+        for (qsizetype i = 0; saved && i < statements.size(); ++i)
+            saved = DbEngine->ExecuteSimpleQuery(statements[i]) >= 0;
+        saved = saved && trans.Commit();
     }
 
     // The server cannot leave a selected database again; the last database stays
@@ -475,27 +474,29 @@ bool TAppBaseHelper::SaveRepFormSettings(int FormId, const QString &GridId, TRep
     const int g = ControlNameToId(GridId);
     // The page and the columns replace the former layout together or not at all.
     TTransactionGuard trans(FMyAppEngine->DbEngine());
-    QString sql = QStringLiteral("DELETE FROM glob_reps_formats WHERE (FormId=%1) AND (GridId=%2); ").arg(FormId).arg(g);
-    sql += MakeInsertSql(QStringLiteral("glob_reps_formats"),
-                         QStringLiteral("FormId, GridId, PageOrient, PageWidth,PageHeight, tm, bm, lm, rm"),
-                         QStringLiteral("0,0,0,0,0,0,0,0,0"),
-                         {FormId, g, int(RS.PaperOrient), double(RS.PaperWidth), double(RS.PaperHeight),
-                          double(RS.Marg[1]), double(RS.Marg[3]), double(RS.Marg[0]), double(RS.Marg[2])});
-    if (FMyAppEngine->ExecuteQuery(sql) < 0)
-        return false;
-    sql = QStringLiteral("DELETE FROM glob_reps_grids WHERE (FormId=%1) AND (GridId=%2);").arg(FormId).arg(g);
+    const QString where =
+        QStringLiteral(" WHERE (FormId=%1) AND (GridId=%2)").arg(QString::number(FormId), QString::number(g));
+    QStringList statements{
+        QStringLiteral("DELETE FROM glob_reps_formats") + where,
+        MakeInsertSql(QStringLiteral("glob_reps_formats"),
+                      QStringLiteral("FormId, GridId, PageOrient, PageWidth,PageHeight, tm, bm, lm, rm"),
+                      QStringLiteral("0,0,0,0,0,0,0,0,0"),
+                      {FormId, g, int(RS.PaperOrient), double(RS.PaperWidth), double(RS.PaperHeight),
+                       double(RS.Marg[1]), double(RS.Marg[3]), double(RS.Marg[0]), double(RS.Marg[2])}),
+        QStringLiteral("DELETE FROM glob_reps_grids") + where};
     for (size_t i = 0; i < GridCols.size(); ++i)
-        sql += QStringLiteral("INSERT INTO glob_reps_grids (FormId, GridId, ColIndx, ColPos, ColVisible, ColWidth)  "
-                              "VALUES (%1, %2, %3, %4, %5, %6);")
-                   .arg(FormId)
-                   .arg(g)
-                   .arg(i)
-                   .arg(GridCols[i].Position)
-                   .arg(GridCols[i].Visible ? 1 : 0)
-                   .arg(FloatToStrC(GridCols[i].mmWidth));
-    if (FMyAppEngine->ExecuteQuery(sql) < 0 || !trans.Commit())
+        statements << QStringLiteral("INSERT INTO glob_reps_grids (FormId, GridId, ColIndx, ColPos, ColVisible, "
+                                     "ColWidth) VALUES (%1, %2, %3, %4, %5, %6)")
+                          .arg(QString::number(FormId), QString::number(g), QString::number(i),
+                               QString::number(GridCols[i].Position), QString::number(GridCols[i].Visible ? 1 : 0),
+                               FloatToStrC(GridCols[i].mmWidth));
+    for (const QString &sql : std::as_const(statements))
+        if (FMyAppEngine->ExecuteSimpleQuery(sql) < 0)
+            return false;
+    if (!trans.Commit())
         return false;
-    writeBytes(GetCashBaseName() + QStringLiteral("Form$%1.Grid$%2").arg(FormId).arg(g), RepLayoutToBytes(RS, GridCols));
+    writeBytes(GetCashBaseName() + QStringLiteral("Form$%1.Grid$%2").arg(QString::number(FormId), QString::number(g)),
+               RepLayoutToBytes(RS, GridCols));
     return true;
 }
 
@@ -504,7 +505,8 @@ bool TAppBaseHelper::LoadRepFormSettings(int FormId, const QString &GridId, TRep
     GridCols.clear();
     RS.LoadFromDb = false;
     const int g = ControlNameToId(GridId);
-    const QString file = GetCashBaseName() + QStringLiteral("Form$%1.Grid$%2").arg(FormId).arg(g);
+    const QString file =
+        GetCashBaseName() + QStringLiteral("Form$%1.Grid$%2").arg(QString::number(FormId), QString::number(g));
     if (GetUseFormsCash() && QFileInfo::exists(file)) {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly) && RepLayoutFromBytes(f.readAll(), RS, GridCols)) {
@@ -518,8 +520,7 @@ bool TAppBaseHelper::LoadRepFormSettings(int FormId, const QString &GridId, TRep
     if (auto rs = FMyAppEngine->CreateRecordSet(QStringLiteral("SELECT PageOrient, PageWidth, PageHeight, tm, bm, lm, "
                                                                "rm FROM glob_reps_formats WHERE (FormId=%1) AND "
                                                                "(GridId=%2)")
-                                                    .arg(FormId)
-                                                    .arg(g));
+                                                    .arg(QString::number(FormId), QString::number(g)));
         rs && RowCountOf(*rs) > 0) {
         RS.PaperOrient = quint8(RsInt(*rs, 0, 0));
         RS.PaperWidth = float(RsFloat(*rs, 0, 1));
@@ -532,8 +533,7 @@ bool TAppBaseHelper::LoadRepFormSettings(int FormId, const QString &GridId, TRep
     }
     auto rs = FMyAppEngine->CreateRecordSet(QStringLiteral("SELECT ColPos, ColVisible, ColWidth FROM glob_reps_grids  "
                                                            "WHERE (FormId=%1) AND (GridId=%2) ORDER BY ColIndx")
-                                                .arg(FormId)
-                                                .arg(g));
+                                                .arg(QString::number(FormId), QString::number(g)));
     if (!rs)
         return false;
     for (qint64 r = 0; r < RowCountOf(*rs); ++r) {

@@ -60,7 +60,6 @@ TBaseDataModule::TBaseDataModule(QObject *AOwner) : QObject(AOwner)
     FEngine->SetServerType(QStringLiteral("MySql"));
     FEngine->SetUserName(QStringLiteral("root"));
     FEngine->SetPort(3306);
-    FEngine->SetMltiStatements(true);
     FEngine->OnLogNotify = [](QObject *, TSqlCommands Kind, const QString &Sql) {
         if (AppBaseHelper && AppBaseHelper->MyAppEngine())
             AppBaseHelper->MyAppEngine()->LogSqlCommand(int(Kind), Sql);

@@ -64,8 +64,9 @@ void THelperUser::DoLoad(int UserId, bool OwnSteps)
         FUserDataLists.clear();
         FDataItems.clear();
         if (AppBaseHelper)
-            AppBaseHelper->LogMsg(QStringLiteral("THelperUser"),
-                                  QStringLiteral("data limits of user %1 not read: %2").arg(UserId).arg(why));
+            AppBaseHelper->LogMsg(
+                QStringLiteral("THelperUser"),
+                QStringLiteral("data limits of user %1 not read: %2").arg(QString::number(UserId), why));
         const bool latin = AppBaseHelper && AppBaseHelper->Lang() == loLatin;
         MsgError(latin ? QStringLiteral("The data limits of your user cannot be read.\\nNo store, safe or bank "
                                         "account can be used until you log in again.")

@@ -99,8 +99,11 @@ bool TBaseDoc::SetDocPrintState(bool Printed, const QString &DocCode)
     if (DocCode.isEmpty())
         cond = QStringLiteral("(DocId=%1)").arg(FDocId);
     else
-        cond = QStringLiteral("(DocTypeId=%1) AND (DocCode='%2')").arg(FDocType).arg(EscapeSqlText(DocCode));
-    if (ExecuteSimpleQuery(QStringLiteral("UPDATE docs SET Printed=%1 WHERE %2").arg(Printed ? 1 : 0).arg(cond)) < 0)
+        cond =
+            QStringLiteral("(DocTypeId=%1) AND (DocCode='%2')").arg(QString::number(FDocType), EscapeSqlText(DocCode));
+    if (ExecuteSimpleQuery(
+            QStringLiteral("UPDATE docs SET Printed=%1 WHERE %2").arg(QString::number(Printed ? 1 : 0), cond))
+        < 0)
         return false;
     bool result = true;
     if (auto *tracking = dynamic_cast<TBaseDocTracking *>(FTracking))

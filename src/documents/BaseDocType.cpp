@@ -68,12 +68,10 @@ void TBaseDocType::GetNewDocCode_DocType_Branch(QString &Code)
     // The row is made when missing; writing it (or finding it) locks it for the transaction.
     ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_doc_types_branch (DocTypeId, BranchId, DocCounter) VALUES "
                                       "(%1, %2, 0) ON DUPLICATE KEY UPDATE DocCounter=DocCounter")
-                           .arg(FTypeCounter)
-                           .arg(branch));
+                           .arg(QString::number(FTypeCounter), QString::number(branch)));
     const QVariant v = GetValue(QStringLiteral("SELECT DocCounter FROM admn_doc_types_branch WHERE (DocTypeId=%1) AND "
                                                "(BranchId=%2) FOR UPDATE")
-                                    .arg(FTypeCounter)
-                                    .arg(branch));
+                                    .arg(QString::number(FTypeCounter), QString::number(branch)));
     FormatNewCode(Code, (v.isValid() ? v.toLongLong() : 0) + 1);
 }
 
@@ -93,8 +91,7 @@ bool TBaseDocType::UpdateDocCounter_DocType_Branch()
 {
     return ExecuteSimpleQuery(QStringLiteral("UPDATE admn_doc_types_branch SET DocCounter=DocCounter+1 WHERE "
                                              "(DocTypeId=%1) AND (BranchId=%2)")
-                                  .arg(FTypeCounter)
-                                  .arg(CounterBranchId()))
+                                  .arg(QString::number(FTypeCounter), QString::number(CounterBranchId())))
            >= 0;
 }
 

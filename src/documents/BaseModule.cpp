@@ -605,7 +605,8 @@ std::unique_ptr<TBaseDocIdsList> TBaseModule::CreateDocIdsList()
 
 void TBaseModule::GetLoadDocListSql(QString &Sql)
 {
-    Sql = QStringLiteral("WHERE (DocTypeId=%1) AND (BranchId=%2)").arg(FDoc ? FDoc->DocType() : FDocType).arg(GetWorkBranchId());
+    Sql = QStringLiteral("WHERE (DocTypeId=%1) AND (BranchId=%2)")
+              .arg(QString::number(FDoc ? FDoc->DocType() : FDocType), QString::number(GetWorkBranchId()));
 }
 
 QString TBaseModule::FastLoadTable()
@@ -643,7 +644,9 @@ void TBaseModule::GetFastLoadTable(QString &Name)
             else if (mainType == dmtSafes)
                 scope = FDoc->Data()->DocSafeId();
         }
-        FFastLoadTable = QStringLiteral("docs_%1_%2").arg(FDoc ? FDoc->DocType() : FDocType).arg(qMax<qint64>(0, scope));
+        FFastLoadTable =
+            QStringLiteral("docs_%1_%2")
+                .arg(QString::number(FDoc ? FDoc->DocType() : FDocType), QString::number(qMax<qint64>(0, scope)));
     }
     Name = FFastLoadTable;
 }
@@ -672,10 +675,8 @@ bool TBaseModule::CheckFastLoadTable()
     if (ExecuteSimpleQuery(create) < 0)
         return false;
     const QString fill = QStringLiteral("INSERT IGNORE INTO %1 SELECT DocId FROM docs WHERE (DocTypeId=%2) AND (%3=%4)")
-                             .arg(tbl)
-                             .arg(FDoc ? FDoc->DocType() : FDocType)
-                             .arg(fastScopeColumn(mainType))
-                             .arg(scope);
+                             .arg(tbl, QString::number(FDoc ? FDoc->DocType() : FDocType), fastScopeColumn(mainType),
+                                  QString::number(scope));
     return ExecuteSimpleQuery(fill) >= 0;
 }
 

@@ -163,10 +163,9 @@ bool TCustomDoc::UnPrint(const QString &DocCode)
     // A number is unique only within its branch (and store or safe): find the one
     // document it names there, never every document of the type with that number.
     TDocBasic *h = Data();
-    QString cond = QStringLiteral("(DocTypeId=%1) AND (DocCode='%2') AND (BranchId=%3)")
-                       .arg(FDocType)
-                       .arg(EscapeSqlText(DocCode))
-                       .arg(h ? h->DocBranchId() : 0);
+    QString cond =
+        QStringLiteral("(DocTypeId=%1) AND (DocCode='%2') AND (BranchId=%3)")
+            .arg(QString::number(FDocType), EscapeSqlText(DocCode), QString::number(h ? h->DocBranchId() : 0));
     if (h && h->DocStoreId() != 0)
         cond += QStringLiteral(" AND (StoreId=%1)").arg(h->DocStoreId());
     std::unique_ptr<TAbstractRecordSet> rs =

@@ -204,8 +204,7 @@ bool TDocTypeEdit::AddNewType(quint32 Number, const QString &NameA, const QStrin
         return false;
     const int n = t.ExecuteSimpleQuery(
         QStringLiteral("UPDATE admn_doc_types SET IsSystem=1, DocTypeCode=%1, DocTypeId=%1 WHERE DocTypeId=%2")
-            .arg(Number)
-            .arg(t.Id()));
+            .arg(QString::number(Number), QString::number(t.Id())));
     if (n <= 0)
         return false;
     return trans.Commit();

@@ -199,8 +199,7 @@ void TCustomModule::FillDocTypeStrings(TSimpleStringList &Strings, int MainType)
     const QString lang = (d ? d->Lang() : WorkLang) == loArabic ? QStringLiteral("A") : QStringLiteral("L");
     std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
         QStringLiteral("SELECT DocTypeId, DocTypeName%1 FROM admn_doc_types WHERE MainType=%2 ORDER BY DocTypeId")
-            .arg(lang)
-            .arg(MainType));
+            .arg(lang, QString::number(MainType)));
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
         Strings.AddData(rs->GetFieldValue(1).toString(), rs->GetFieldValue(0).toLongLong());
 }
@@ -246,9 +245,7 @@ bool TCustomModule::UnPrintStoredDoc(int DocTypeId, const QString &DocCode, quin
 {
     TDbObject db(Engine);
     QString cond = QStringLiteral("(DocTypeId=%1) AND (DocCode='%2') AND (BranchId=%3)")
-                       .arg(DocTypeId)
-                       .arg(EscapeSqlText(DocCode))
-                       .arg(BranchId);
+                       .arg(QString::number(DocTypeId), EscapeSqlText(DocCode), QString::number(BranchId));
     if (StoreOrSafeId != 0)
         cond += QStringLiteral(" AND ((StoreId=%1) OR (SafeId=%1))").arg(StoreOrSafeId);
     std::unique_ptr<TAbstractRecordSet> rs =
@@ -307,10 +304,11 @@ QString ReadSetting(TDbObject *Db, const QString &Name)
 
 bool TCustomModule::UpgradeModule9(TDbObject *Db)
 {
-    return Db && Db->ExecuteQuery(QStringLiteral(
-                     "SET @n=0;SELECT @n:=COUNT(*) FROM admn_forms WHERE ModuleId=9 and FormId>9000;UPDATE "
-                     "admn_forms SET FormId = FormId-900+9000 WHERE (@n=0) AND (ModuleId=9) and (FormId>900);"))
-                     >= 0;
+    return Db
+           && Db->ExecuteScript(QStringLiteral(
+                  "SET @n=0;SELECT @n:=COUNT(*) FROM admn_forms WHERE ModuleId=9 and FormId>9000;UPDATE "
+                  "admn_forms SET FormId = FormId-900+9000 WHERE (@n=0) AND (ModuleId=9) and (FormId>900);"))
+                  >= 0;
 }
 
 bool TCustomModule::UpgradeDocGUID(TDbObject *Db)
@@ -330,7 +328,7 @@ bool TCustomModule::UpgradeDocGUID(TDbObject *Db)
         "8)), LPAD(h5,3,@z), @s, LPAD(h6,4,@z), LPAD(h7,4,@z), LPAD(h8,4,@z), @se);ALTER TABLE dguid ADD KEY DocId "
         "(DocId);ALTER TABLE docs MODIFY COLUMN DocGUID CHAR(38) DEFAULT NULL;UPDATE docs as d, dguid AS g SET "
         "d.DocGUID = g.f WHERE d.DocId=g.DocId;");
-    if (Db->ExecuteQuery(script) < 0)
+    if (Db->ExecuteScript(script) < 0)
         return false;
     StoreSetting(Db, QStringLiteral("DocGUID-Upgrade"), QStringLiteral("1"));
     return Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE docs DROP INDEX IF EXISTS DocGUID, ADD UNIQUE INDEX DocGUID (DocGUID)"))

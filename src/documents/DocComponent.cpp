@@ -648,13 +648,10 @@ QString TDocBasic::DocDateStr() const
     int secs = int(std::llround(frac * 86400.0));
     if (secs >= 86400)
         secs = 86399;
+    auto pad = [](int Value, int Width) { return QString::number(Value).rightJustified(Width, QLatin1Char('0')); };
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
-        .arg((secs / 60) % 60, 2, 10, QLatin1Char('0'))
-        .arg(secs % 60, 2, 10, QLatin1Char('0'));
+        .arg(pad(d.year(), 4), pad(d.month(), 2), pad(d.day(), 2), pad(secs / 3600, 2), pad((secs / 60) % 60, 2),
+             pad(secs % 60, 2));
 }
 
 void TDocBasic::SetDocDate(int Value)

@@ -230,7 +230,9 @@ TBaseDocColEditor *TBaseDocColEditors::AddColEditor(int Col, int DbIndex)
         OnGetEditorClass(DbIndex, cls);
     std::unique_ptr<TBaseDocColEditor> editor = cls ? cls(this, DbIndex, Col) : nullptr;
     if (!editor)
-        throw std::runtime_error(QStringLiteral("AddColEditor Error:%1, %2").arg(Col).arg(DbIndex).toStdString());
+        throw std::runtime_error(QStringLiteral("AddColEditor Error:%1, %2")
+                                     .arg(QString::number(Col), QString::number(DbIndex))
+                                     .toStdString());
     editor->Initialize();
     TBaseDocColEditor *e = editor.get();
     FItems.push_back(std::move(editor));

@@ -154,7 +154,8 @@ qint64 TDocIdsList::Db_MoveTo(int Index)
         return 0;
     QString tbl, cond;
     Source(tbl, cond);
-    return Db_GetDocId(QStringLiteral("SELECT DocId FROM %1 %2 ORDER BY DocId LIMIT %3, 1").arg(tbl, cond).arg(Index));
+    return Db_GetDocId(
+        QStringLiteral("SELECT DocId FROM %1 %2 ORDER BY DocId LIMIT %3, 1").arg(tbl, cond, QString::number(Index)));
 }
 
 qint64 TDocIdsList::Db_Count()

@@ -51,7 +51,7 @@ DocPtr readDocument(const QByteArray &Xml)
     if (!doc || !ctxt->wellFormed) {
         const xmlError *e = xmlCtxtGetLastError(ctxt.get());
         const QString msg = e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("unknown error");
-        throw EInvoiceHashError(QStringLiteral("The XML cannot be read (line %1): %2").arg(e ? e->line : 0).arg(msg));
+        throw EInvoiceHashError(QStringLiteral("The XML cannot be read (line %1): %2").arg(QString::number(e ? e->line : 0), msg));
     }
     return doc;
 }

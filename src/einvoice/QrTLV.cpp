@@ -49,7 +49,7 @@ TQrFieldTLV *TQrTLVList::append(std::unique_ptr<TQrFieldTLV> Field)
     const qsizetype n = Field->ValueBytes().size();
     if (n > 255)
         throw EQrFieldTooLong(
-            QStringLiteral("QR field %1 holds %2 bytes; at most 255 fit").arg(Field->Index()).arg(n));
+            QStringLiteral("QR field %1 holds %2 bytes; at most 255 fit").arg(QString::number(Field->Index()), QString::number(n)));
     FItems.push_back(std::move(Field));
     return FItems.back().get();
 }

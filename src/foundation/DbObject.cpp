@@ -148,6 +148,11 @@ int TDbObject::ExecuteQuery(const QString &QueryStr)
     return Wrap("ExecuteQuery", QueryStr, -1, [&] { return GetDbEngine()->ExecuteQuery(QueryStr); });
 }
 
+int TDbObject::ExecuteScript(const QString &Script)
+{
+    return Wrap("ExecuteScript", Script, -1, [&] { return GetDbEngine()->ExecuteScript(Script); });
+}
+
 std::unique_ptr<TAbstractRecordSet> TDbObject::CreateRecordSet(const QString &QueryStr, bool)
 {
     TAbstractRecordSet *rs = Wrap("CreateRecordSet", QueryStr, static_cast<TAbstractRecordSet *>(nullptr),
@@ -280,7 +285,7 @@ void TDbObject::LogErrorText(const QString &Caller, int ErrCode, const QString &
 
 QString TDbObject::GetDbErrorMsg() const
 {
-    return QStringLiteral("Error Code : %1\\n%2").arg(FErrorNo).arg(FErrorMsg);
+    return QStringLiteral("Error Code : %1\\n%2").arg(QString::number(FErrorNo), FErrorMsg);
 }
 
 TCustomLogger *TDbObject::GetLogger()

@@ -56,6 +56,8 @@ public:
     virtual void GetBlobStream(const QString &QueryStr, QIODevice *Stream) = 0;
     virtual int ExecuteQuery(const QString &QueryStr) = 0;
     virtual int ExecuteSimpleQuery(const QString &QueryStr) = 0;
+    // A script: several ";"-separated statements, run one by one (the other calls run one).
+    virtual int ExecuteScript(const QString &Script) = 0;
     virtual qint64 LastInsertId() = 0;
     virtual quint32 CheckInsertResult(const QString &Sql, bool &_Result, quint32 &NewIdx) = 0;
     // Outcomes as the engine's (a failed COMMIT answers false).
@@ -83,6 +85,7 @@ public:
     // Wrapped engine calls
     int ExecuteSimpleQuery(const QString &QueryStr) override;
     int ExecuteQuery(const QString &QueryStr) override;
+    int ExecuteScript(const QString &Script) override;
     // ForwardOnly is not passed on: every caller reads the set freely.
     std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &QueryStr, bool ForwardOnly = false) override;
     QVariant GetValue(const QString &QueryStr, int FldIdx = 0) override;

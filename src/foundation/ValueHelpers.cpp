@@ -418,7 +418,8 @@ QString GetExeVersion(const QString &sFileName)
 {
     int a = 0, b = 0, c = 0, d = 0;
     GetBuildInfo(sFileName, a, b, c, d);
-    return QStringLiteral("%1.%2.%3.%4").arg(a).arg(b).arg(c).arg(d);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(QString::number(a), QString::number(b), QString::number(c), QString::number(d));
 }
 
 QString GetExeVersionPaded(const QString &sFileName)
@@ -433,5 +434,6 @@ QString GetVersion(int Year)
     const QString v = GetExeVersion(QString());
     if (Year <= 1900)
         return QStringLiteral("Version ") + v;
-    return QStringLiteral("Version %1 (%2-%3)").arg(v).arg(Year).arg(QDate::currentDate().year());
+    return QStringLiteral("Version %1 (%2-%3)")
+        .arg(v, QString::number(Year), QString::number(QDate::currentDate().year()));
 }

@@ -370,7 +370,7 @@ void TRepDisplay::DisplayPage(int n)
     ImgDisplay->setPixmap(QPixmap::fromImage(FPageImage));
     ImgDisplay->resize(FPageImage.isNull() ? size : FPageImage.size());
     AdjustImageLocation();
-    StatusPanels[1]->setText(QStringLiteral("Page ( %1 / %2 )").arg(n).arg(count));
+    StatusPanels[1]->setText(QStringLiteral("Page ( %1 / %2 )").arg(QString::number(n), QString::number(count)));
     StatusPanels[2]->setText(QStringLiteral("% ") + QString::number(Zoom()));
 }
 

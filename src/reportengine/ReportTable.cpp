@@ -176,7 +176,7 @@ QString TReportTable::GetCellText(int ACol, int ARow)
     try {
         return FOnGetGridColText(ACol, ARow, value);
     } catch (...) {
-        return QStringLiteral("c=%1, r=%2").arg(unsigned(ACol)).arg(unsigned(ARow));
+        return QStringLiteral("c=%1, r=%2").arg(QString::number(unsigned(ACol)), QString::number(unsigned(ARow)));
     }
 }
 

@@ -176,7 +176,7 @@ void GetPaperSizeNames(QStringList &names, QList<int> *objects)
     const char *series = "ABC";
     for (int s = 0; s < 3; ++s)
         for (int n = 0; n <= 10; ++n)
-            names << QString("%1%2").arg(QLatin1Char(series[s])).arg(n);
+            names << QLatin1Char(series[s]) + QString::number(n);
     names << "Custom" << "Letter" << "Legal" << "Ledger" << "Tabloid" << "Executive";
     if (objects)
         for (int i = 0; i < names.size(); ++i)

@@ -191,18 +191,21 @@ bool TItemCompList::Save(TDbObject &Db)
     const quint32 owner = FOwner ? FOwner->ItemId() : FOwnerId;
     if (Db.ExecuteSimpleQuery(MakeDeleteSql(QStringLiteral("stor_it_comp"), QStringLiteral("ItemId=%1").arg(owner))) < 0)
         return false;
-    QStringList script;
+    int saved = 0;
     for (int i = 0; i < Count(); ++i) {
         TItemComp *c = Items(i);
         if (c->ItemId() == 0)
             continue;
-        script << MakeInsertSql(QStringLiteral("stor_it_comp"), QStringLiteral("ItemId,CompId,UnitId,UnitQty,Qty"),
-                                QStringLiteral("0,0,0,0,0"),
-                                TConstArray{owner, c->ItemId(), unsigned(c->UnitId()), c->UnitQty(), c->Qty()});
+        // One statement per call: the rows are built from values.
+        if (Db.ExecuteSimpleQuery(
+                MakeInsertSql(QStringLiteral("stor_it_comp"), QStringLiteral("ItemId,CompId,UnitId,UnitQty,Qty"),
+                              QStringLiteral("0,0,0,0,0"),
+                              TConstArray{owner, c->ItemId(), unsigned(c->UnitId()), c->UnitQty(), c->Qty()}))
+            != 1)
+            return false;
+        ++saved;
     }
-    if (script.isEmpty())
-        return Count() == 0;
-    return Db.ExecuteQuery(script.join(QStringLiteral(";\n"))) == Count();
+    return saved == Count();
 }
 
 void TItemCompList::AfterSave(bool Success)

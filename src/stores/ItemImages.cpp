@@ -22,8 +22,7 @@ TItemImages::TItemImages(TCustomStoreItem *Item, TAbstractDbEngine *Engine)
 QString TItemImages::GetLoadCond()
 {
     return QStringLiteral("(AttachTypeId=%1) AND (AttachOwner=%2)")
-        .arg(AttachTypeItemImage)
-        .arg(FOwner ? FOwner->ItemId() : 0);
+        .arg(QString::number(AttachTypeItemImage), QString::number(FOwner ? FOwner->ItemId() : 0));
 }
 
 void TItemImages::Clear()

@@ -288,10 +288,9 @@ void TItemPropertyBuilder::BuildFieldsControls()
         cmb->setEditable(true);
         cmb->setProperty("Tag", p->Id());
         cmb->setGeometry(mirror ? width - 100 - 180 : 100, top, 180, 21);
-        std::unique_ptr<TAbstractRecordSet> rs =
-            db.CreateRecordSet(QStringLiteral("SELECT PropValueId, PropValue%1 FROM stor_props_values WHERE (PropId=%2)")
-                                   .arg(QLatin1Char(LangChars[WorkLang]))
-                                   .arg(p->Id()));
+        std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
+            QStringLiteral("SELECT PropValueId, PropValue%1 FROM stor_props_values WHERE (PropId=%2)")
+                .arg(QString(QLatin1Char(LangChars[WorkLang])), QString::number(p->Id())));
         for (qint64 r = 0; rs && r < rs->RowCount(); ++r)
             if (rs->MoveTo(r))
                 cmb->addItem(TBiRecord::CellText(rs.get(), 1), TBiRecord::CellId(rs.get(), 0));
@@ -345,9 +344,9 @@ void TItemPropertyBuilder::CommitTypedValue(quint32 PropId)
     if (names[loLatin].isEmpty())
         names[loLatin] = typed;
     TDbObject db(StoresDbEngine());
-    if (db.ExecuteSimpleQuery(QStringLiteral("INSERT INTO stor_props_values VALUES(0, '', '%1', '%2', %3) ")
-                                  .arg(EscapeSqlText(names[loArabic]), EscapeSqlText(names[loLatin]))
-                                  .arg(PropId))
+    if (db.ExecuteSimpleQuery(
+            QStringLiteral("INSERT INTO stor_props_values VALUES(0, '', '%1', '%2', %3) ")
+                .arg(EscapeSqlText(names[loArabic]), EscapeSqlText(names[loLatin]), QString::number(PropId)))
         < 0)
         return;
     const quint32 id = quint32(db.LastInsertId());

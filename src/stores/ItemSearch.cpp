@@ -244,8 +244,8 @@ QString TItemsSearchList::GetSql(const QString &SearchValue)
     const QString search = NamePattern(SearchValue.trimmed(), method == 0 || method == 1 ? method : 2);
     const bool sensitive = StoreIsSet(QStringLiteral("ItemNameSensitive"));
     auto condFor = [&](QChar lang) {
-        return sensitive ? QStringLiteral("(BINARY ItemName%1 LIKE '%2') ").arg(lang).arg(search)
-                         : QStringLiteral("( UPPER(ItemName%1) LIKE UPPER('%2') ) ").arg(lang).arg(search);
+        return sensitive ? QStringLiteral("(BINARY ItemName%1 LIKE '%2') ").arg(lang, search)
+                         : QStringLiteral("( UPPER(ItemName%1) LIKE UPPER('%2') ) ").arg(lang, search);
     };
     const QString icond = StoreIsSet(QStringLiteral("ItemSearchName"))
                               ? condFor(QLatin1Char('A')) + QStringLiteral(" OR ") + condFor(QLatin1Char('L'))

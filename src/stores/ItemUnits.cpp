@@ -124,19 +124,21 @@ bool TBaseStoreUnit::LoadByCondition(const QString &Cond)
 
 bool TBaseStoreUnit::LoadByUnitNo(int No)
 {
-    return LoadByCondition(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitNo=%2) ").arg(GetItemId()).arg(No));
+    return LoadByCondition(
+        QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitNo=%2) ").arg(QString::number(GetItemId()), QString::number(No)));
 }
 
 bool TBaseStoreUnit::LoadByUnitId(int UnitId)
 {
-    return LoadByCondition(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitId=%2) ").arg(GetItemId()).arg(UnitId));
+    return LoadByCondition(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitId=%2) ")
+                               .arg(QString::number(GetItemId()), QString::number(UnitId)));
 }
 
 bool TBaseStoreUnit::LoadByUnitFlag(TUnitUseFlag Flag)
 {
     const int flg = UnitFlagBit(Flag);
-    return LoadByCondition(
-        QStringLiteral(" (siu.ItemId=%1) AND ((siu.UnitFlag&%2)=%2) ").arg(GetItemId()).arg(flg));
+    return LoadByCondition(QStringLiteral(" (siu.ItemId=%1) AND ((siu.UnitFlag&%2)=%2) ")
+                               .arg(QString::number(GetItemId()), QString::number(flg)));
 }
 
 // ---- TBaseLisStoreUnit -------------------------------------------------------------
@@ -335,8 +337,7 @@ void TStoreItemUnit::SetUnitFactor(int Value)
     if (itemId > 0 && FDbId > 0 && StoreIsSet(QStringLiteral("NoModifyUsedItemUnit"))) {
         TDbObject db(StoresDbEngine());
         const int used = db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE (ItemId=%1) AND (UnitId=%2)")
-                                         .arg(itemId)
-                                         .arg(FUnitId))
+                                         .arg(QString::number(itemId), QString::number(FUnitId)))
                              .toInt();
         if (used > 0) {
             if (StoreOwner())
@@ -651,8 +652,7 @@ bool TStoreUnits::DoSave(TDbObject &Db)
                 return false;
             if (u->Barcodes().Count() > 0
                 && Db.ExecuteSimpleQuery(QStringLiteral("UPDATE stor_items_barcode SET UnitId = %1 WHERE UnitIdx = %2")
-                                             .arg(u->UnitId())
-                                             .arg(u->DbId()))
+                                             .arg(QString::number(u->UnitId()), QString::number(u->DbId())))
                        < 0)
                 return false;
         }
@@ -673,8 +673,7 @@ bool TStoreUnits::SaveBarcodes(TDbObject &Db)
                 if (std::find(bc.FLstModified.begin(), bc.FLstModified.end(), e.Idx) == bc.FLstModified.end())
                     continue;
                 if (Db.ExecuteSimpleQuery(QStringLiteral("UPDATE stor_items_barcode SET Barcode='%1' WHERE Idx=%2;")
-                                              .arg(EscapeSqlText(e.Text))
-                                              .arg(e.Idx))
+                                              .arg(EscapeSqlText(e.Text), QString::number(e.Idx)))
                     < 0)
                     return false;
             } else {

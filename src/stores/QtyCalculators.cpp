@@ -196,8 +196,7 @@ void TQtyCalculator_2D::SetWidth(double Value)
 void TQtyCalculator_2D::MergeProps(const TCustomProps *Props, QString &Text) const
 {
     Text = QStringLiteral("%1 * [%2 * %3]")
-               .arg(ReadCount(Props))
-               .arg(calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)));
+               .arg(QString::number(ReadCount(Props)), calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)));
 }
 
 void TQtyCalculator_2D::ReadProp(int Index, QString &Text) const
@@ -244,8 +243,7 @@ void TQtyCalculator_2D_Perimeter::MergeProps(const TCustomProps *Props, QString 
 {
     const bool single = Props && Props->GetValues(kSS) == QLatin1String("1");
     Text = QStringLiteral("%1 * [%2 + %3]")
-               .arg(ReadCount(Props))
-               .arg(calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)));
+               .arg(QString::number(ReadCount(Props)), calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)));
     if (!single)
         Text += QStringLiteral(" * 2");
 }
@@ -304,8 +302,8 @@ float TQtyCalculator_3D::GetMyQty() const
 void TQtyCalculator_3D::MergeProps(const TCustomProps *Props, QString &Text) const
 {
     Text = QStringLiteral("%1 * [%2 * %3 * %4]")
-               .arg(ReadCount(Props))
-               .arg(calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)), calcNumText(ReadNumber(Props, kH)));
+               .arg(QString::number(ReadCount(Props)), calcNumText(ReadNumber(Props, kW)), calcNumText(ReadNumber(Props, kL)),
+                    calcNumText(ReadNumber(Props, kH)));
 }
 
 void TQtyCalculator_3D::ReadProp(int Index, QString &Text) const

@@ -66,8 +66,7 @@ bool TStoreDetItemSerial::SerialExists(const QString &Text)
     if (!db || !FItem)
         return false;
     const QString sql = QStringLiteral("SELECT SerialId FROM stor_it_serials WHERE (ItemId=%1) AND (SerialText='%2')")
-                            .arg(FItem->SerialItemId())
-                            .arg(EscapeSqlText(Text));
+                            .arg(QString::number(FItem->SerialItemId()), EscapeSqlText(Text));
     return serialToId(db->GetValue(sql)) != 0;
 }
 
@@ -77,9 +76,7 @@ bool TStoreDetItemSerial::ModifyRefrenceOut(quint32 DetId, qint64 DocId)
     if (!db)
         return false;
     const QString sql = QStringLiteral("UPDATE stor_it_serials SET OutDocId=%1, OutDetId=%2 WHERE (SerialId=%3)")
-                            .arg(DocId)
-                            .arg(DetId)
-                            .arg(FSerialId);
+                            .arg(QString::number(DocId), QString::number(DetId), QString::number(FSerialId));
     if (db->ExecuteSimpleQuery(sql) < 0 || db->ErrorNo() != 0)
         return false;
     FOutDetId = DetId;
@@ -200,8 +197,7 @@ bool TStoreDetItemSerials::CanAddSerial(const QString &Text)
 {
     const quint32 item = FOwner ? FOwner->SerialItemId() : 0;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM stor_it_serials WHERE ItemId=%1 AND SerialText='%2'")
-                            .arg(item)
-                            .arg(EscapeSqlText(Text));
+                            .arg(QString::number(item), EscapeSqlText(Text));
     const QVariant v = GetValue(sql);
     return ErrorNo() == 0 && v.isValid() && v.toInt() == 0;
 }
@@ -400,13 +396,13 @@ int TStoreDetItemSerials::ReverseInPieces()
             QStringLiteral("SELECT COUNT(*) FROM stor_it_serials_hist AS h INNER JOIN doc_det AS dd ON dd.DetId = h.DetId "
                            "INNER JOIN docs AS d ON d.DocId = h.DocId WHERE (h.SerialId = %1) AND (h.DetId <> %2) AND "
                            "(d.Deleted = 0) AND (dd.Effect <> 0) LOCK IN SHARE MODE")
-                .arg(s->SerialId())
-                .arg(det));
+                .arg(QString::number(s->SerialId()), QString::number(det)));
         if (ErrorNo() != 0 || !moved.isValid() || moved.toInt() != 0
-            || ExecuteQuery(QStringLiteral("DELETE FROM stor_it_serials_hist WHERE SerialId=%1;DELETE FROM stor_it_serials "
-                                           "WHERE (SerialId=%1) AND (InDetId=%2);")
-                                .arg(s->SerialId())
-                                .arg(det))
+            || ExecuteSimpleQuery(
+                   QStringLiteral("DELETE FROM stor_it_serials_hist WHERE SerialId=%1").arg(s->SerialId()))
+                   < 0
+            || ExecuteSimpleQuery(QStringLiteral("DELETE FROM stor_it_serials WHERE (SerialId=%1) AND (InDetId=%2)")
+                                      .arg(QString::number(s->SerialId()), QString::number(det)))
                    < 0
             || ErrorNo() != 0) {
             LogError2(QStringLiteral("TStoreDetItemSerials.ReverseInSerials"), 2007);
@@ -446,11 +442,9 @@ bool TStoreDetItemSerials::ReverseInSerials()
 bool TStoreDetItemSerials::ReverseOutSerials()
 {
     const quint32 det = FOwner->SerialDetId();
-    const QString sql = QStringLiteral(
-                            "DELETE FROM stor_it_serials_hist WHERE DetId=%1;UPDATE stor_it_serials SET OutDocId =0 WHERE "
-                            "(OutDetId=%1)")
-                            .arg(det);
-    if (ExecuteSimpleQuery(sql) < 0 || ErrorNo() != 0) {
+    if (ExecuteSimpleQuery(QStringLiteral("DELETE FROM stor_it_serials_hist WHERE DetId=%1").arg(det)) < 0
+        || ExecuteSimpleQuery(QStringLiteral("UPDATE stor_it_serials SET OutDocId =0 WHERE (OutDetId=%1)").arg(det)) < 0
+        || ErrorNo() != 0) {
         LogError2(QStringLiteral("TStoreDetItemSerials.ReverseOutSerials"), 2008);
         return false;
     }
@@ -513,5 +507,5 @@ bool UpgradeStoreSerials(TDbObject *Db)
     const QString sql = SchemaPartSql(QStringLiteral("06_stores_serials.sql"));
     if (sql.isEmpty())
         return false;
-    return Db->ExecuteQuery(sql) >= 0 && Db->ErrorNo() == 0;
+    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
 }

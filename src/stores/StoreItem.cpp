@@ -669,7 +669,7 @@ bool TCustomStoreItem::UpgradeItemUnitsData(TAbstractDbEngine *Engine)
         "CREATE TEMPORARY TABLE siu (INDEX (ItemId)) SELECT ItemId, COUNT(*) AS c FROM stor_it_units GROUP BY ItemId;\n"
         "UPDATE stor_items AS i INNER JOIN siu ON siu.ItemId=i.ItemId SET i.UnitsCount=siu.c;\n"
         "DROP TEMPORARY TABLE IF EXISTS siu");
-    return db.ExecuteQuery(script) >= 0;
+    return db.ExecuteScript(script) >= 0;
 }
 
 bool TCustomStoreItem::UpgradeProfitPcent(TAbstractDbEngine *Engine)

@@ -46,6 +46,40 @@ TEST_F(AdminDbTest, SettingRowIsInsertedOnceThenUpdatedByNameOrId)
     EXPECT_TRUE(Helper->IsStartupEnded(7));
 }
 
+TEST_F(AdminDbTest, TextsHoldingPercentSignsAreStoredAsTyped)
+{
+    // A "%1" typed into a value must not be taken for a place of the statement.
+    const QStringList texts{QStringLiteral("50%1"), QStringLiteral("%3"), QStringLiteral("%1%2"),
+                            QStringLiteral("٪1 %L1 %%2'")};
+    Exec(QStringLiteral("INSERT INTO admn_rules (RuleId, RuleNameA, RuleNameL) VALUES (41, '', '')"));
+    Exec(QStringLiteral("INSERT INTO admn_names (MainType, Id, NameA, NameL) VALUES (41, 3, '', '')"));
+    for (const QString &t : texts) {
+        SCOPED_TRACE(t.toStdString());
+        // A setting saved by name, then by its id.
+        ASSERT_TRUE(SaveAppSetting(QStringLiteral("PercentTest"), t, -1));
+        QString read;
+        ReadSettingValue(QStringLiteral("PercentTest"), read);
+        EXPECT_EQ(read, t);
+        const int id = Scalar(QStringLiteral("SELECT SettingId FROM admn_settings WHERE SettingName='PercentTest'")).toInt();
+        ASSERT_TRUE(SaveAppSetting(QStringLiteral("PercentTest"), t + t, id));
+        ReadSettingValue(QStringLiteral("PercentTest"), read);
+        EXPECT_EQ(read, t + t);
+        // A role's names.
+        ASSERT_TRUE(SetRulNames(41, t, QStringLiteral("L") + t));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(RuleNameA, '|', RuleNameL) FROM admn_rules WHERE RuleId=41")),
+                  t + QStringLiteral("|L") + t);
+        // A list's names.
+        auto names = LoadList_Names(41);
+        ASSERT_TRUE(names);
+        ASSERT_EQ(names->RowCount(), 1);
+        names->SetStringValue(0, 0, t);
+        names->SetStringValue(0, 1, QStringLiteral("ع") + t);
+        ASSERT_TRUE(SaveList_Names(names.get(), 41));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(NameL, '|', NameA) FROM admn_names WHERE MainType=41")),
+                  t + QStringLiteral("|ع") + t);
+    }
+}
+
 TEST_F(AdminDbTest, PrintersOfATypeStartWithTheDefaultAndSaveAllTheirFields)
 {
     Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS admn_doc_types (DocTypeId INT NOT NULL PRIMARY KEY, RepId INT NOT "

@@ -130,7 +130,7 @@ TEST_F(EngineDb, StatementsInAnotherDatabaseKeepTheWorkingOne)
     Exec(QStringLiteral("CREATE DATABASE %1").arg(other));
     EXPECT_GE(AppEngine->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE x (a INT)"), other), 0);
     EXPECT_EQ(Engine->CurrentDb(), DbName);
-    EXPECT_EQ(AppEngine->ExecuteQuery(QStringLiteral("INSERT INTO x VALUES (1); INSERT INTO x VALUES (2)"), other), 2);
+    EXPECT_EQ(AppEngine->ExecuteScript(QStringLiteral("INSERT INTO x VALUES (1); INSERT INTO x VALUES (2)"), other), 2);
     EXPECT_EQ(Engine->CurrentDb(), DbName);
     EXPECT_EQ(AppEngine->EvaluateSql(QStringLiteral("SELECT a FROM %1.x ORDER BY a").arg(other)), QStringLiteral("12"));
     Exec(QStringLiteral("DROP DATABASE %1").arg(other));

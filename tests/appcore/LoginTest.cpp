@@ -73,7 +73,6 @@ protected:
         TUserPassword::SetIterations(TUserPassword::MinIterations);
         Msgs = std::make_unique<apptest::MsgRecorder>();
         Engine = testdb::serverEngine();
-        Engine->SetMltiStatements(true);
         Engine->Connect();
         ASSERT_TRUE(Engine->Connected());
         Helper = std::make_unique<TAppHelper>();
@@ -695,7 +694,6 @@ public:
         TEngineMySql *e = Dm.Engine1();
         e->Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
         e->SetPort(testdb::port());
-        e->SetMltiStatements(true);
         e->Connect();
         e->OnError = [&Helper](QObject *s, int no, const QString &m, bool &c) { Helper.OnEngineError(s, no, m, c); };
         Helper.SetDbEngine(e);

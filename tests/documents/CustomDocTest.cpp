@@ -192,6 +192,33 @@ TEST_F(CustomDocTest, UnPrintByNumberNamesOneDocument)
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Printed ORDER BY DocId) FROM docs"), QStringLiteral("0,1,0"));
     EXPECT_FALSE(TCustomModule::UnPrintStoredDoc(301, QStringLiteral("0' OR '1'='1"), 3, 0, Engine.get()));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM docs_tracking WHERE ActionId=5"), QStringLiteral("2"));
+
+    // A typed number holding "%3" names its own document, never the one numbered as the
+    // branch is, which keeps its printed mark.
+    ASSERT_GE(Exec("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, StoreId, Printed, "
+                   "DocIntegrationResult, DocCustomData) VALUES (4, 301, 3, '%3', 2, 1, 1, '', ''), "
+                   "(5, 301, 3, '2', 2, 1, 1, '', '')"),
+              0);
+    EXPECT_TRUE(TCustomModule::UnPrintStoredDoc(301, QStringLiteral("%3"), 2, 0, Engine.get()));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Printed ORDER BY DocId) FROM docs WHERE DocId > 3"), QStringLiteral("0,1"));
+}
+
+TEST_F(CustomDocTest, UnPrintOfATypedNumberFromTheDocumentKeepsOtherMarks)
+{
+    AddType(302);
+    auto m = Module(302);
+    const qint64 id = SaveNew(*m);
+    ASSERT_GT(id, 0);
+    const QString branch = Cell(QStringLiteral("BranchId"), id), store = Cell(QStringLiteral("StoreId"), id);
+    const QString row = QStringLiteral("(%1, 302, 3, '%2', %3, %4, 1, '', '')");
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, BranchId, StoreId, Printed, "
+                                  "DocIntegrationResult, DocCustomData) VALUES ")
+                   + row.arg(QString::number(id + 1), QStringLiteral("%3"), branch, store) + QLatin1Char(',')
+                   + row.arg(QString::number(id + 2), branch, branch, store)),
+              0);
+    EXPECT_TRUE(m->Doc()->UnPrint(QStringLiteral("%3")));
+    EXPECT_EQ(Cell(QStringLiteral("Printed"), id + 1), QStringLiteral("0"));
+    EXPECT_EQ(Cell(QStringLiteral("Printed"), id + 2), QStringLiteral("1"));
 }
 
 TEST_F(CustomDocTest, AttachmentsAndCustomFieldsPerType)

@@ -48,17 +48,17 @@ protected:
 
 } // namespace
 
-TEST_F(DbEngine, ExecuteQuerySplitsOnlyOutsideQuotesAndSumsRows)
+TEST_F(DbEngine, ExecuteScriptSplitsOnlyOutsideQuotesAndSumsRows)
 {
     countEvents();
-    EXPECT_EQ(db->ExecuteQuery(QStringLiteral("UPDATE t SET a='x;y' WHERE id=1; DELETE FROM t WHERE id=2")), 2);
+    EXPECT_EQ(db->ExecuteScript(QStringLiteral("UPDATE t SET a='x;y' WHERE id=1; DELETE FROM t WHERE id=2")), 2);
     EXPECT_EQ(resolved, QList<int>{2});
     EXPECT_EQ(text(QStringLiteral("SELECT a FROM t WHERE id=1")), QStringLiteral("x;y"));
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("2"));
 
     resolved.clear();
     done = asked = 0;
-    EXPECT_EQ(db->ExecuteQuery(QString()), -1);
+    EXPECT_EQ(db->ExecuteScript(QString()), -1);
     EXPECT_TRUE(resolved.isEmpty());
     EXPECT_EQ(done + asked + started + int(errors.size()), 0);
 }
@@ -73,7 +73,7 @@ TEST_F(DbEngine, EscapedQuoteAndInfinityTextSurviveAScript)
     QStringList pieces;
     ASSERT_EQ(SplitQuery(script, pieces), 4);
     EXPECT_EQ(pieces[3], QStringLiteral("DO 1"));
-    EXPECT_EQ(db->ExecuteQuery(script), 2);
+    EXPECT_EQ(db->ExecuteScript(script), 2);
     EXPECT_EQ(text(QStringLiteral("SELECT a FROM t WHERE id=1")), QStringLiteral("it's;-1.#INF"));
     EXPECT_EQ(text(QStringLiteral("SELECT n FROM t WHERE id=2")), QStringLiteral("0.00"));
 }
@@ -153,6 +153,7 @@ TEST_F(DbEngine, GetValueGivesEmptyTextForNullAndNothingForNoRow)
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT id, a FROM t WHERE id=2"), 1).toString(), QStringLiteral("two"));
     EXPECT_FALSE(db->GetValue(QStringLiteral("SELECT id FROM t WHERE id=2"), 5).isValid());
     // A script gives the value of its last statement.
+    TScriptScope script(db.get());
     EXPECT_EQ(text(QStringLiteral("SET @C=41; SELECT @C+1")), QStringLiteral("42"));
 }
 
@@ -213,6 +214,7 @@ TEST_F(DbEngine, DebugModeAddsTheStatementToTheMessage)
 TEST_F(DbEngine, AFailingLaterStatementFailsTheWholeText)
 {
     countEvents();
+    TScriptScope script(db.get());
     EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE t SET a='p' WHERE id=1; INSERT INTO t (id) VALUES (2)")),
               -1);
     EXPECT_EQ(errors.value(0), 1062);
@@ -300,7 +302,7 @@ TEST_F(DbEngine, CancelStopsABatch)
     int n = 0;
     db->OnExecuteQuery = [&](QObject *, bool &cancel) { cancel = ++n > 2; };
     // Each statement is asked twice: by the batch and by the single statement.
-    EXPECT_EQ(db->ExecuteQuery(QStringLiteral("UPDATE t SET a='1' WHERE id=1; UPDATE t SET a='2' WHERE id=2")), 1);
+    EXPECT_EQ(db->ExecuteScript(QStringLiteral("UPDATE t SET a='1' WHERE id=1; UPDATE t SET a='2' WHERE id=2")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT a FROM t WHERE id=2")), QStringLiteral("two"));
 }
 

@@ -112,13 +112,13 @@ TEST_F(SqlScripts, ValuesAreStoredByteExactThroughEveryScriptPath)
         script += QStringLiteral("UPDATE s SET v=CONCAT(v, '') -- the end's here;\nWHERE id >= 0;\n");
         int rows = -1;
         if (path == Query) {
-            rows = db->ExecuteQuery(script);
+            rows = db->ExecuteScript(script);
         } else if (path == Multi) {
             rows = db->ExecuteMultiQuery(script);
         } else {
             QStringList lines = script.split(QLatin1Char('\n'));
             ASSERT_TRUE(RemoveRemarks(lines));
-            rows = db->ExecuteQuery(lines.join(QLatin1Char('\n')));
+            rows = db->ExecuteScript(lines.join(QLatin1Char('\n')));
         }
         EXPECT_EQ(rows, int(values.size())) << "path " << int(path);
         for (int i = 0; i < values.size(); ++i)
@@ -126,17 +126,62 @@ TEST_F(SqlScripts, ValuesAreStoredByteExactThroughEveryScriptPath)
     }
 }
 
-TEST_F(SqlScripts, TheConnectionTakesOneStatementPerCall)
+TEST_F(SqlScripts, EveryCallRunsOneStatementUnlessAScriptIsMeant)
 {
     ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO s VALUES (1, 'x')")), 1);
-    // A script still runs when the engine is asked for one (split here, one by one) ...
-    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE s SET v='y' WHERE id=1; INSERT INTO s VALUES (2, ';')")), 1);
-    EXPECT_EQ(db->GetValue(QStringLiteral("SET @k=2; SELECT v FROM s WHERE id=@k")).toString(), QStringLiteral(";"));
-    // ... but the server itself refuses a second statement in one call.
-    db->SetMltiStatements(false);
-    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE s SET v='z' WHERE id=1; DROP TABLE s")), -1);
-    db->SetMltiStatements(true);
+    int refused = 0, lastNo = 0;
+    db->OnError = [&](QObject *, int No, const QString &, bool &) {
+        ++refused;
+        lastNo = No;
+    };
+    // A value that reached a statement unescaped cannot add a statement of its own, on any
+    // path that runs a statement.
+    const QString injected =
+        SFormat(QStringLiteral("INSERT INTO s VALUES (900, '$V')"), QStringLiteral("$V"), {"x'); DROP TABLE s; --"});
+    EXPECT_EQ(db->ExecuteSimpleQuery(injected), -1);
+    EXPECT_EQ(db->ExecuteQuery(injected), -1);
+    EXPECT_FALSE(db->GetValue(QStringLiteral("SELECT 1; DROP TABLE s")).isValid());
+    EXPECT_FALSE(db->CreateRecordSet(QString(), QStringLiteral("SELECT 1; DROP TABLE s")));
+    QByteArray blob;
+    EXPECT_EQ(db->GetBlobBuffer(QStringLiteral("SELECT 1; DROP TABLE s"), blob), -1);
+    EXPECT_EQ(refused, 5);
+    EXPECT_EQ(lastNo, ErrSeveralStatements);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM s")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(db->MltiStatements());
+
+    // One statement with its closing ";", or with ";" inside quoted text or a comment, is one.
+    EXPECT_EQ(db->ExecuteQuery(QStringLiteral("UPDATE s SET v='a;b' WHERE id=1; ")), 1);
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT v FROM s WHERE id=1 -- the first; only\n;")).toString(),
+              QStringLiteral("a;b"));
+
+    // Scripts run on request: the script runner, or a scope for a script read back.
+    EXPECT_EQ(db->ExecuteScript(QStringLiteral("UPDATE s SET v='y' WHERE id=1; INSERT INTO s VALUES (2, ';')")), 2);
+    {
+        TScriptScope script(db.get());
+        EXPECT_EQ(db->GetValue(QStringLiteral("SET @k=2; SELECT v FROM s WHERE id=@k")).toString(), QStringLiteral(";"));
+    }
+    EXPECT_FALSE(db->MltiStatements());
+    EXPECT_FALSE(db->GetValue(QStringLiteral("SET @k=2; SELECT v FROM s WHERE id=@k")).isValid());
+    EXPECT_EQ(refused, 6);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT v FROM s WHERE id=1")).toString(), QStringLiteral("y"));
+}
+
+TEST(SqlRemarks, QuotedTextKeepsItsLineEndsAndBlanks)
+{
+    // Whatever a value holds, line ends of any kind, blanks at a line's ends, lines that
+    // look like comments or are empty, comes out of the remark remover unchanged.
+    const QStringList values{QStringLiteral("a\r\n# b"), QStringLiteral("a\r"), QStringLiteral("\r\n\r\n"),
+                             QStringLiteral("  x  \r\n  -- y  \n\r z "), QStringLiteral("/* c */\r\n")};
+    TAbstractDbEngine engine;
+    for (const QString &v : values) {
+        const QString quoted = QLatin1Char('\'') + v + QLatin1Char('\'');
+        for (const QString &statement :
+             {QStringLiteral("INSERT INTO t VALUES (%1)").arg(quoted), QStringLiteral("INSERT INTO t VALUES (\r\n%1\r\n)").arg(quoted),
+              QStringLiteral("-- lead\r\nINSERT INTO t VALUES (1,\r\n%1); # tail").arg(quoted)}) {
+            const QString cleaned = engine.RemoveRemarks(statement);
+            EXPECT_TRUE(cleaned.contains(quoted)) << statement.toStdString() << " -> " << cleaned.toStdString();
+        }
+    }
 }
 
 TEST_F(SqlScripts, RemoveRemarksKeepsValuesAndCutsOnlyTableComments)

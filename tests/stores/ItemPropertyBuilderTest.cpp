@@ -105,4 +105,25 @@ TEST_F(ItemPropertyBuilder, CancelledNewValueEmptiesTheChoice)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_props_values")), QStringLiteral("3"));
 }
 
+TEST_F(ItemPropertyBuilder, TypedValueWithPercentSignsIsStoredAsTyped)
+{
+    WorkLang = loLatin;
+    QWidget holder;
+    TCustomProps props;
+    TItemPropertyBuilder builder(&holder, &props);
+    builder.OnAskNewValue = [](QString &A, QString &) {
+        A = QStringLiteral("%2 ع");
+        return true;
+    };
+    builder.BuildFieldsControls();
+    auto *colour = holder.findChild<QComboBox *>(QStringLiteral("CmbPropVal1"));
+    ASSERT_TRUE(colour);
+    guitest::typeText(colour->lineEdit(), QStringLiteral("%1x"));
+    QTest::keyClick(colour->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(colour->currentText(), QStringLiteral("%1x"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(PropValueL, '|', PropValueA, '|', PropId) FROM stor_props_values "
+                                    "WHERE PropValueCode='' ORDER BY PropValueId DESC LIMIT 1")),
+              QStringLiteral("%1x|%2 ع|1"));
+}
+
 } // namespace

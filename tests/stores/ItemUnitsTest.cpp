@@ -168,11 +168,12 @@ TEST_F(ItemUnits, ReplacedBarcodeKeepsItsRow)
     TStoreItemUnit *v = again->Units()->Items(0);
     ASSERT_EQ(v->GetBarCode(), QStringLiteral("AAA\nBBB"));
     EXPECT_FALSE(v->ReplaceBarcode(QStringLiteral("AAA"), QStringLiteral("BBB")));
-    EXPECT_TRUE(v->ReplaceBarcode(QStringLiteral("AAA"), QStringLiteral("O'Brien")));
+    // The new text goes in as typed, a quote or a "%2" in it included.
+    EXPECT_TRUE(v->ReplaceBarcode(QStringLiteral("AAA"), QStringLiteral("O'Brien AB%2CD")));
     EXPECT_TRUE(v->RemoveBarcode(QStringLiteral("BBB")));
     ASSERT_TRUE(again->Save());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Idx, '=', Barcode)) FROM stor_items_barcode")),
-              idx + QStringLiteral("=O'Brien"));
+              idx + QStringLiteral("=O'Brien AB%2CD"));
 }
 
 TEST_F(ItemUnits, FactorOfAUsedUnitStays)

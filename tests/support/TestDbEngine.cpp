@@ -239,7 +239,7 @@ bool make(Kept &k, const Recipe &R)
         copy << QStringLiteral("CREATE TABLE `%1`.`%2` LIKE `%3`.`%2`").arg(k.Snapshot, t, k.Name)
              << QStringLiteral("INSERT INTO `%1`.`%2` (%4) SELECT %4 FROM `%3`.`%2`")
                     .arg(k.Snapshot, t, k.Name, k.Columns.value(t));
-    if (a.ExecuteQuery(copy.join(QStringLiteral(";\n"))) < 0)
+    if (a.ExecuteScript(copy.join(QStringLiteral(";\n"))) < 0)
         return fail(QStringLiteral("cannot keep the rows of ") + k.Name, a);
     k.Shape = shapeOf(a, k.Name);
     k.Ready = !k.Shape.isEmpty();
@@ -265,7 +265,7 @@ bool restore(Kept &k)
             script << QStringLiteral("ALTER TABLE `%1`.`%2` AUTO_INCREMENT=%3").arg(k.Name, r.value(0), QString::number(was));
     }
     script << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
-    return a.ExecuteQuery(script.join(QStringLiteral(";\n"))) >= 0;
+    return a.ExecuteScript(script.join(QStringLiteral(";\n"))) >= 0;
 }
 
 } // namespace
@@ -277,7 +277,7 @@ bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
         return false;
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     RemoveRemarks(lines);
-    return e.ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+    return e.ExecuteScript(lines.join(QLatin1Char('\n'))) >= 0;
 }
 
 std::unique_ptr<TEngineMySql> serverEngine()

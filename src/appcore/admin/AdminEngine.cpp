@@ -97,8 +97,7 @@ bool SaveAppSetting(const QString &Name, const QString &Value, int SettingId)
     QString sql;
     if (SettingId > 0) {
         sql = QStringLiteral("UPDATE admn_settings SET SettingValue='%1' WHERE SettingId=%2 ")
-                  .arg(Esc(Value))
-                  .arg(unsigned(SettingId));
+                  .arg(Esc(Value), QString::number(unsigned(SettingId)));
     } else {
         // The name is escaped as well: a quote in it must not change the statement.
         const QVariant n =
@@ -154,8 +153,7 @@ int LoadList_Forms(int ModuleId, TSimpleStringList &Strings, bool PositiveOnly)
 {
     QString sql = QStringLiteral("SELECT FormId, CONCAT(FormId, ' - ', FormName%1) FROM admn_forms WHERE (CanShow=1) "
                                  "AND (ModuleId=%2) ")
-                      .arg(AdmLangChar())
-                      .arg(ModuleId);
+                      .arg(AdmLangChar(), QString::number(ModuleId));
     if (PositiveOnly)
         sql += QStringLiteral("AND (FormId>0)");
     return AdmLoadList(Strings, sql);
@@ -237,8 +235,7 @@ int LoadList_Names(TSimpleStringList &Strings, int MainType)
 {
     // The names of one main type in the list's order (main type, id).
     return AdmLoadList(Strings, QStringLiteral("SELECT Id, Name%1 FROM admn_names WHERE (MainType=%2) ORDER BY Id")
-                                    .arg(AdmLangChar())
-                                    .arg(MainType));
+                                    .arg(AdmLangChar(), QString::number(MainType)));
 }
 
 void LoadList_DocMainType(TSimpleStringList &Strings)
@@ -284,9 +281,8 @@ bool SaveList_Names(TMemoryRecordSet *RecordSet, int MainType)
     bool ok = true;
     for (qint64 r = 0; r < RecordSet->RowCount(); ++r) {
         ok = AdmExec(QStringLiteral("UPDATE admn_names SET NameL='%1', NameA='%2' WHERE (Id=%3) AND (MainType=%4)")
-                         .arg(Esc(CellText(RecordSet, r, 0)), Esc(CellText(RecordSet, r, 1)))
-                         .arg(CellInt(RecordSet, r, 2))
-                         .arg(MainType))
+                         .arg(Esc(CellText(RecordSet, r, 0)), Esc(CellText(RecordSet, r, 1)),
+                              QString::number(CellInt(RecordSet, r, 2)), QString::number(MainType)))
              && ok;
     }
     return ok;
@@ -308,8 +304,8 @@ bool SaveFormsData(TMemoryRecordSet *RecordSet)
     bool ok = true;
     for (qint64 r = 0; r < RecordSet->RowCount(); ++r) {
         ok = AdmExec(QStringLiteral("UPDATE admn_forms SET FormNameL='%1', FormNameA='%2' WHERE (FormId=%3)")
-                         .arg(Esc(CellText(RecordSet, r, 0)), Esc(CellText(RecordSet, r, 1)))
-                         .arg(CellInt(RecordSet, r, 2)))
+                         .arg(Esc(CellText(RecordSet, r, 0)), Esc(CellText(RecordSet, r, 1)),
+                              QString::number(CellInt(RecordSet, r, 2))))
              && ok;
     }
     return ok;
@@ -331,7 +327,7 @@ void SaveMsgsData(TMemoryRecordSet *RecordSet, int FormId)
         if (!RecordSet->GetChanged(r))
             continue;
         const QString cond =
-            QStringLiteral("(FormId=%1) AND (MsgId='%2')").arg(FormId).arg(Esc(CellText(RecordSet, r, 2)));
+            QStringLiteral("(FormId=%1) AND (MsgId='%2')").arg(QString::number(FormId), Esc(CellText(RecordSet, r, 2)));
         AdmExec(MakeUpdateSql(QStringLiteral("admn_msgs"), QStringLiteral("MsgTextL,MsgTextA"), QStringLiteral("1,1"),
                               cond, {CellText(RecordSet, r, 0), CellText(RecordSet, r, 1)}));
     }
@@ -374,10 +370,7 @@ bool SaveFormCtrlText(int FormId, TSimpleStringList &ArabicTexts, TSimpleStringL
             const QString name = list->Names(i);
             if (!AdmExec(QStringLiteral("INSERT INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES (%1, '%2', "
                                         "%3, '%4' )")
-                             .arg(FormId)
-                             .arg(Esc(name))
-                             .arg(lang)
-                             .arg(Esc(list->Values(name)))))
+                             .arg(QString::number(FormId), Esc(name), QString::number(lang), Esc(list->Values(name)))))
                 return false;
         }
     }
@@ -399,8 +392,7 @@ void GetRulNames(int RuleId, QString &NameA, QString &NameL)
 bool SetRulNames(int RuleId, const QString &NameA, const QString &NameL)
 {
     return AdmExec(QStringLiteral("UPDATE admn_rules SET RuleNameA ='%1', RuleNameL ='%2' WHERE RuleId = %3")
-                       .arg(Esc(NameA), Esc(NameL))
-                       .arg(RuleId));
+                       .arg(Esc(NameA), Esc(NameL), QString::number(RuleId)));
 }
 
 int LoadList_FormPrems(TFormPremList &List, int ModuleId)
@@ -410,8 +402,7 @@ int LoadList_FormPrems(TFormPremList &List, int ModuleId)
         return 0;
     auto rs = AdmEng()->CreateRecordSet(QStringLiteral("SELECT FormId, FormName%1, Rules AS prem FROM admn_forms WHERE "
                                                        "(CanShow=1) AND (ModuleId = %2) AND (FormType <> 2) ")
-                                            .arg(AdmLangChar())
-                                            .arg(ModuleId));
+                                            .arg(AdmLangChar(), QString::number(ModuleId)));
     if (!rs)
         return 0;
     for (qint64 r = 0; r < RowCountOf(*rs); ++r) {
@@ -431,8 +422,8 @@ bool UpdateFormPrems(TFormPremList &List)
         if (p.Prem == p.OldPrem)
             continue;
         if (!AdmEng()
-            || AdmEng()->ExecuteSimpleQuery(
-                   QStringLiteral("UPDATE admn_forms SET Rules='%1' WHERE FormId=%2;").arg(Esc(p.Prem)).arg(p.FormId))
+            || AdmEng()->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_forms SET Rules='%1' WHERE FormId=%2;")
+                                                .arg(Esc(p.Prem), QString::number(p.FormId)))
                    < 1)
             return false;
         p.OldPrem = p.Prem;
@@ -514,17 +505,15 @@ bool SetUserPremited(int UserId, TUserDataType DataType, const std::vector<int> 
         return false;
     // The old rights go only when the new ones are all written.
     TTransactionGuard trans(e);
-    QString sql =
-        QStringLiteral("DELETE FROM admn_users_data WHERE (DataTypeId=%1) AND (UserId=%2)").arg(int(DataType)).arg(UserId);
+    QString sql = QStringLiteral("DELETE FROM admn_users_data WHERE (DataTypeId=%1) AND (UserId=%2)")
+                      .arg(QString::number(int(DataType)), QString::number(UserId));
     if (!Condition.isEmpty())
         sql += QStringLiteral(" AND ") + Condition;
     if (!AdmExec(sql))
         return false;
     for (int id : Ids) {
         if (!AdmExec(QStringLiteral("INSERT INTO admn_users_data (UserId, DataTypeId, DataId) VALUES (%1, %2, %3)")
-                         .arg(UserId)
-                         .arg(int(DataType))
-                         .arg(id)))
+                         .arg(QString::number(UserId), QString::number(int(DataType)), QString::number(id))))
             return false;
     }
     return trans.Commit();
@@ -537,7 +526,8 @@ bool GetUserPremited(int UserId, TUserDataType DataType, std::vector<int> &Ids, 
     if (!AdmEng())
         return false;
     auto rs = AdmEng()->CreateRecordSet(
-        QStringLiteral("SELECT DataId FROM admn_users_data WHERE (DataTypeId=%1) AND (UserId=%2)").arg(int(DataType)).arg(UserId));
+        QStringLiteral("SELECT DataId FROM admn_users_data WHERE (DataTypeId=%1) AND (UserId=%2)")
+            .arg(QString::number(int(DataType)), QString::number(UserId)));
     if (!rs)
         return false;
     for (qint64 r = 0; r < RowCountOf(*rs); ++r)
@@ -604,8 +594,8 @@ void GetReportDesignName(int RepId, QString &Name)
     Name.clear();
     if (!AdmDb())
         return;
-    const QVariant v =
-        AdmDb()->GetValue(QStringLiteral("SELECT RepName%1 FROM admn_rep WHERE (RepId=%2)").arg(AdmLangChar()).arg(RepId));
+    const QVariant v = AdmDb()->GetValue(
+        QStringLiteral("SELECT RepName%1 FROM admn_rep WHERE (RepId=%2)").arg(AdmLangChar(), QString::number(RepId)));
     if (v.isValid())
         Name = v.toString();
 }
@@ -664,8 +654,7 @@ std::unique_ptr<TMemoryRecordSet> LoadDocTypePrintLst(int DocTypeId, int BranchI
     auto rs = AdmEng()->CreateMemRecordSet(
         QStringLiteral("SELECT id, DocTypeId, PrntUsed, PrntName, PrntCopies, IsRepeat, RepId, 0 AS Deleted FROM "
                        "admn_doc_printers WHERE (BranchId=%1) AND (DocTypeId=%2) ORDER BY Id")
-            .arg(unsigned(BranchId))
-            .arg(unsigned(DocTypeId)));
+            .arg(QString::number(unsigned(BranchId)), QString::number(unsigned(DocTypeId))));
     if (!rs || rs->RowCount() > 0)
         return rs;
     const QVariant rep =

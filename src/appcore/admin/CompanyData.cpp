@@ -615,9 +615,9 @@ bool TCompanyBranchImgData::DoSave()
     if (!FEngine)
         return false;
     if (FId == 0) {
-        if (FEngine->ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_branche_images(BranchId, ImgCode) VALUES (%1, %2)")
-                                            .arg(unsigned(FBranchId))
-                                            .arg(FCode))
+        if (FEngine->ExecuteSimpleQuery(
+                QStringLiteral("INSERT INTO admn_branche_images(BranchId, ImgCode) VALUES (%1, %2)")
+                    .arg(QString::number(unsigned(FBranchId)), QString::number(FCode)))
             < 0)
             return false;
         FId = int(FEngine->LastInsertId());
@@ -706,7 +706,9 @@ void TCompanyBranchImges::FillList(TSimpleStringList &Strings)
 
 quint32 TCompanyBranchImges::FirstCode(int BranchId)
 {
-    return QStringLiteral("1%1%2").arg(unsigned(BranchId), 3, 10, QLatin1Char('0')).arg(0u, 3, 10, QLatin1Char('0')).toUInt()
+    return (QLatin1Char('1') + QString::number(unsigned(BranchId)).rightJustified(3, QLatin1Char('0'))
+            + QStringLiteral("000"))
+               .toUInt()
            + 1;
 }
 

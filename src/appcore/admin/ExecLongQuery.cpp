@@ -368,7 +368,7 @@ void TFrm_ExecLongQuery::OnQueryDone(QObject *)
     ++QueriesDone;
     if (TotalQueries > 0) {
         ProgressBar1->setValue(int(qint64(QueriesDone) * 100 / TotalQueries));
-        Label2->setText(QStringLiteral("%1 / %2").arg(QueriesDone).arg(TotalQueries));
+        Label2->setText(QStringLiteral("%1 / %2").arg(QString::number(QueriesDone), QString::number(TotalQueries)));
     }
     QCoreApplication::processEvents();
     if (QueriesDone >= TotalQueries && TotalQueries > 0) {

@@ -46,7 +46,8 @@ QString FreePatchName(const QString &Dir, const QString &FileName)
     const QFileInfo fi(FileName);
     QString target = QDir(Dir).filePath(fi.fileName());
     for (int n = 2; QFileInfo::exists(target); ++n)
-        target = QDir(Dir).filePath(QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName()).arg(n).arg(fi.suffix()));
+        target = QDir(Dir).filePath(
+            QStringLiteral("%1 (%2).%3").arg(fi.completeBaseName(), QString::number(n), fi.suffix()));
     return target;
 }
 

@@ -646,7 +646,7 @@ bool TAppBaseHelper::CreateCompanyDb(const QString &FullName)
     if (script.trimmed().isEmpty())
         return false;
     const QString kept = DbEngine->CurrentDb();
-    const int n = DbEngine->ExecuteQuery(SFormat(script, QStringLiteral("$DbName"), {FullName}));
+    const int n = DbEngine->ExecuteScript(SFormat(script, QStringLiteral("$DbName"), {FullName}));
     if (!kept.isEmpty())
         DbEngine->OpenDatabase(kept);
     return n >= 0;

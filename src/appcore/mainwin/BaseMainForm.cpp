@@ -463,7 +463,7 @@ void TGnrl_FrmBaseMain::SetWindowMenu(const QString &MenuItemName)
             sep->setProperty("windowListEntry", true);
             int n = 0;
             for (QMdiSubWindow *s : subs) {
-                QAction *w = m->addAction(QStringLiteral("&%1 %2").arg(++n).arg(s->windowTitle()));
+                QAction *w = m->addAction(QStringLiteral("&%1 %2").arg(QString::number(++n), s->windowTitle()));
                 w->setProperty("windowListEntry", true);
                 w->setCheckable(true);
                 w->setChecked(s == FMdiArea->activeSubWindow());
@@ -979,8 +979,7 @@ void TGnrl_FrmBaseMain::ShowUserData()
         if (b > 0 && AppBaseHelper->WorkEngine()) {
             const QVariant v = AppBaseHelper->WorkEngine()->GetValue(
                 QStringLiteral("SELECT BranchName%1 FROM admn_branches WHERE BranchId=%2")
-                    .arg(latin ? QLatin1Char('L') : QLatin1Char('A'))
-                    .arg(b));
+                    .arg(latin ? QStringLiteral("L") : QStringLiteral("A"), QString::number(b)));
             branch = v.isValid() ? v.toString() : QString();
         }
         label("LblBranch")->setText(branch);

@@ -492,7 +492,7 @@ void TFrm_Main::LoadUserDocuments()
         const bool latin = QLatin1String(suffix) == QLatin1String("__L");
         for (size_t i = 0; i < docs.size(); ++i) {
             auto *d = new QAction(latin ? docs[i].NameL : docs[i].NameA, m);
-            d->setObjectName(QStringLiteral("MnuUserDoc%1%2").arg(docs[i].Id).arg(QLatin1String(suffix)));
+            d->setObjectName(QStringLiteral("MnuUserDoc%1%2").arg(QString::number(docs[i].Id), QLatin1String(suffix)));
             d->setData(QVariant::fromValue(QStringList{QString::number(docs[i].Id), QString::number(docs[i].MainType),
                                                        docs[i].MoreData}));
             connect(d, &QAction::triggered, this, [this, d] { UserDocClick(d); });

@@ -375,7 +375,7 @@ bool TFrmSingleTable::DoActualSave()
                        QStringLiteral("لم يتم حفظ السجل."))
                  + (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg));
     else if (no != 1062)
-        MsgError(AppBaseHelper ? AppBaseHelper->ServerErrorText(no, msg) : QStringLiteral("%1 \n %2").arg(no).arg(msg));
+        MsgError(AppBaseHelper ? AppBaseHelper->ServerErrorText(no, msg) : QStringLiteral("%1 \n %2").arg(QString::number(no), msg));
     return false;
 }
 
@@ -629,7 +629,8 @@ void TFrmSingleTable::ShowRecordStatus()
     if (IsNewRecord())
         s = GText(QStringLiteral("StatusNew"), QStringLiteral("New"), QStringLiteral("جديد"));
     else if (FWorkTable && FWorkTable->GetRowCount() > 0)
-        s = QStringLiteral("%1 / %2").arg(FWorkTable->RecordNo() + 1).arg(FWorkTable->GetRowCount());
+        s = QStringLiteral("%1 / %2").arg(QString::number(FWorkTable->RecordNo() + 1),
+                                          QString::number(FWorkTable->GetRowCount()));
     else
         s = QStringLiteral("0 / 0");
     DisplayStatusMsg(2, s);

@@ -459,7 +459,9 @@ bool TAttachmentItem::LoadAttachData(quint32 TypeId, qint64 Owner)
         return false;
     // The select template ends its statement with ";": the limit goes before it.
     QString sql = MakeSelectSql(QString::fromLatin1(kAttachTable), TAttachmentItems::TableFields(),
-                                QStringLiteral("(AttachTypeId=%1) and (AttachOwner=%2)").arg(TypeId).arg(Owner), QString())
+                                QStringLiteral("(AttachTypeId=%1) and (AttachOwner=%2)")
+                                    .arg(QString::number(TypeId), QString::number(Owner)),
+                                QString())
                       .trimmed();
     if (sql.endsWith(QLatin1Char(';')))
         sql.chop(1);

@@ -30,7 +30,8 @@ bool TBaseDocAttachments::DoLoad(qint64 DocId)
 {
     if (!FList)
         return true;
-    FList->SetLoadCond(QStringLiteral("(AttachTypeId=%1) and (AttachOwner=%2)").arg(GetAttachTypeId()).arg(DocId));
+    FList->SetLoadCond(QStringLiteral("(AttachTypeId=%1) and (AttachOwner=%2)")
+                           .arg(QString::number(GetAttachTypeId()), QString::number(DocId)));
     FList->Load();
     return true;
 }

@@ -35,8 +35,7 @@ QString TDocSearchList::GetSql(const QString &SearchValue)
     else
         // The typed text is a value: escaped, so it can only be searched for.
         cond = QStringLiteral(" WHERE (DocTypeId=%1) AND (DocCode LIKE '%%2%')")
-                   .arg(FDocType)
-                   .arg(EscapeSqlText(SearchValue));
+                   .arg(QString::number(FDocType), EscapeSqlText(SearchValue));
     QString sel;
     switch (FDocType / 100) {
     case 3:

@@ -632,7 +632,8 @@ void TFrm_DocForm::ShowRecordStatus()
     TBaseDocIdsList *list = FModule->DocList();
     const int count = list ? list->Count() : 0;
     const int current = count > 0 && list ? list->Current() : 0;
-    DisplayStatusMsg(2, QStringLiteral("%1 / %2").arg(count > 0 ? current : 0).arg(count));
+    DisplayStatusMsg(2,
+                     QStringLiteral("%1 / %2").arg(QString::number(count > 0 ? current : 0), QString::number(count)));
 }
 
 int TFrm_DocForm::GetDocStatusIcon(int Index)

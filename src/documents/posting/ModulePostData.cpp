@@ -180,7 +180,7 @@ bool TModuleEntryMaker::Validate(TLangOption Lang)
     FIsReady = false;
 
     const QString create = Fmt(QString::fromLatin1(WorkTableDdl));
-    if (FDbe->ExecuteQuery(create) < 0) {
+    if (FDbe->ExecuteScript(create) < 0) {
         IncludeDbErr(create);
         return false;
     }
@@ -507,9 +507,9 @@ bool TModulePostData::PostTrans(TLangOption Lang)
         prepare.replace(QStringLiteral("$DocFltrIds"), FRepList.GetSelDocIds(), Qt::CaseInsensitive);
         if (!trans.Ok())
             maker.IncludeDbErr(QStringLiteral("BEGIN"));
-        else if (e->ExecuteQuery(work) < 0)
+        else if (e->ExecuteScript(work) < 0)
             maker.IncludeDbErr(work);
-        else if (e->ExecuteQuery(prepare) < 0)
+        else if (e->ExecuteScript(prepare) < 0)
             maker.IncludeDbErr(prepare);
         else
             maker.MakeEntry(GetEntryTypeId(), 0, Lang, prefix);
@@ -520,7 +520,7 @@ bool TModulePostData::PostTrans(TLangOption Lang)
     if (maker.Error() == 0)
         return true;
     // The rows of the failed run, for the errors window of this workstation.
-    e->ExecuteQuery(QStringLiteral(
+    e->ExecuteScript(QStringLiteral(
         "DROP TEMPORARY TABLE IF EXISTS post_err; CREATE TEMPORARY TABLE post_err SELECT * FROM entry_records"));
     maker.ShowErrors();
     return false;

@@ -388,7 +388,8 @@ void TBaseDocRep::DocRepReadTextField(int FieldCode, QString &Text)
         if (h) {
             int y = 0, m = 0, d = 0;
             DecodeDate(h->DocDate(), y, m, d);
-            Text = QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(DocRepPad2(m), DocRepPad2(d));
+            Text = QStringLiteral("%1-%2-%3")
+                       .arg(QString::number(y).rightJustified(4, QLatin1Char('0')), DocRepPad2(m), DocRepPad2(d));
         }
         break;
     case 1104:

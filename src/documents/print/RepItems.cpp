@@ -105,8 +105,7 @@ void TRepItemsDoc::GetSql(QString &Sql)
     Sql = QStringLiteral("SELECT d.RepId, d.PrntName, r.RepNameA, r.RepNameL, PrntCopies, d.IsRepeat FROM "
                          "admn_doc_printers AS d INNER JOIN admn_rep AS r ON d.RepId=r.RepId WHERE (PrntUsed=1) AND "
                          "(BranchId=%1) AND (DocTypeId=%2) ORDER BY Id")
-              .arg(FDoc->CurrentBranchId())
-              .arg(FDoc->DocType());
+              .arg(QString::number(FDoc->CurrentBranchId()), QString::number(FDoc->DocType()));
 }
 
 void TRepItemsModule::GetSql(QString &Sql)

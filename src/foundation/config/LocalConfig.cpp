@@ -326,8 +326,7 @@ void TLocalConfig::LoadConnections()
     if (n < 0 || n > present)
         FLoadProblems << QStringLiteral("The local configuration's \"Conn-Count\" is %1, but it holds %2 connection "
                                         "profiles")
-                             .arg(GetValue(QStringLiteral("Conn-Count")))
-                             .arg(present);
+                             .arg(GetValue(QStringLiteral("Conn-Count")), QString::number(present));
     if (n > 0) {
         int a = ActiveConn();
         // An active number beyond the profiles read falls back to the first profile.

@@ -302,6 +302,16 @@ int TAbstractDbEngine::ExecuteQuery(const QString &QueryStr)
 {
     if (QueryStr.isEmpty())
         return -1;
+    if (FMltiStatements)
+        return ExecuteScript(QueryStr);
+    const int r = ExecuteSimpleQuery(QueryStr);
+    return r < 0 ? -1 : r;
+}
+
+int TAbstractDbEngine::ExecuteScript(const QString &QueryStr)
+{
+    if (QueryStr.isEmpty())
+        return -1;
     QStringList pieces;
     SplitQuery(QueryStr, pieces);
     FireQueryResolve(int(pieces.size()));

@@ -90,11 +90,20 @@ public:
     virtual bool IsNumericField(TAbstractRecordSet *rSet, int FieldIndex);
     virtual TFieldInfo GetFieldData(TAbstractRecordSet *rSet, int FieldIndex);
     virtual int GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex);
+    // Every call runs one statement: a text of several is refused (a value that escaped
+    // its quotes cannot add a statement of its own), unless it is meant as a script:
+    // ExecuteScript and ExecuteMultiQuery, or any call while MltiStatements is on
+    // (TScriptScope).
+    //
     // Runs a script line-wise; QueryStr is replaced by its text without remarks.
     virtual int ExecuteMultiQuery(QString &QueryStr);
-    // Runs the ";"-separated statements of QueryStr; the sum of affected rows, or -1.
+    // Runs the ";"-separated statements of a script one by one, stopping at the first
+    // failure; the sum of affected rows, or -1.
+    virtual int ExecuteScript(const QString &Script);
+    // One statement (a script when MltiStatements is on); the affected rows, or -1.
     virtual int ExecuteQuery(const QString &QueryStr);
-    // One statement; the affected rows, or -1 on failure.
+    // One statement (a script when MltiStatements is on, answering the first statement's
+    // rows); the affected rows, or -1 on failure.
     virtual int ExecuteSimpleQuery(const QString &QueryStr);
     virtual bool ForeignKeysEnable(bool AValue);
     virtual void SetMaxAllowedPacketSize(int PacketSize);
@@ -265,6 +274,7 @@ public:
     void SetParamsStr(const QString &Value) { FParamsStr = Value; }
     int LastErrorNo() const { return FLastErrorNo; }
     const QString &LastErrorMsg() const { return FLastErrorMsg; }
+    // Off by default: on, every call takes a script (see TScriptScope).
     bool MltiStatements() const { return FMltiStatements; }
     void SetMltiStatements(bool Value) { FMltiStatements = Value; }
     bool InLoggingSqlCommand() const { return FInLoggingSqlCommand; }
@@ -320,6 +330,34 @@ protected:
 
 // Reported for a statement refused because its transaction had already failed.
 constexpr int ErrTransactionFailed = 1402;
+// Reported for a text of several statements given to a call that runs one (the server's
+// own number for text it cannot read).
+constexpr int ErrSeveralStatements = 1064;
+
+// While it lives, the engine's calls take scripts: texts of several statements, such as a
+// named script read into a record set or "SET @C=0;SELECT ...". The engine's former
+// setting comes back when it ends. For scripts only, never around a statement built from
+// values.
+class TScriptScope
+{
+public:
+    explicit TScriptScope(TAbstractDbEngine *Engine) : FEngine(Engine), FWas(Engine && Engine->MltiStatements())
+    {
+        if (FEngine)
+            FEngine->SetMltiStatements(true);
+    }
+    ~TScriptScope()
+    {
+        if (FEngine)
+            FEngine->SetMltiStatements(FWas);
+    }
+    TScriptScope(const TScriptScope &) = delete;
+    TScriptScope &operator=(const TScriptScope &) = delete;
+
+private:
+    TAbstractDbEngine *FEngine;
+    bool FWas;
+};
 // Errors after which the connection is gone: the client lost the server, the server
 // killed or timed out the session or is shutting down.
 bool IsConnectionLost(int ErrNo);

@@ -94,6 +94,8 @@ bool TAbstractRecordSet::SumCols(std::vector<double> &Sums, qint64 FlagsValue)
     if (!sql.endsWith(QLatin1Char(';')))
         sql += QLatin1Char(';');
     sql += QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + tmp;
+    // A script of the set's own statement, run in the set's database.
+    TScriptScope script(FDbEngine);
     std::unique_ptr<TAbstractRecordSet> rs = FDbEngine->CreateRecordSet(FDbName, sql, false);
     if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
         return false;

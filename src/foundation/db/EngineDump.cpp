@@ -45,8 +45,7 @@ QString CutShortText(qint64 Found, qint64 Counted)
 {
     return QStringLiteral("The dump file is incomplete (%1 of %2 statements, or its end is missing); nothing was "
                           "restored")
-        .arg(Found)
-        .arg(Counted);
+        .arg(QString::number(Found), QString::number(Counted));
 }
 
 // Takes blanks and line breaks off both ends without copying the statement.
@@ -450,7 +449,7 @@ bool TAbstractDbEngine::DublicateDb(const QString &SrcDb, const QString &DstDb, 
     bool ok = false;
     {
         TTransactionGuard trans(this);
-        ok = ExecuteQuery(script) >= 0 && trans.Commit();
+        ok = ExecuteScript(script) >= 0 && trans.Commit();
     }
     ScriptChangedDatabase();
     return ok;
@@ -486,7 +485,7 @@ bool TAbstractDbEngine::CopyTable(const QString &DstDb, const QString &TableName
         return false;
     // Drop, definition and rows on one session, never continued on a new one.
     TTransactionGuard trans(this);
-    return ExecuteQuery(script) >= 0 && trans.Commit();
+    return ExecuteScript(script) >= 0 && trans.Commit();
 }
 
 bool TAbstractDbEngine::CopyDatabase(const QString &DstDb, const TCopyCallback &Callback)

@@ -156,7 +156,6 @@ TEngineMySql::TEngineMySql(QObject *AOwner) : TAbstractDbEngine(AOwner)
     FUserName = QStringLiteral("root");
     FPort = 3306;
     FDllFile = kApplicationPath;
-    FMltiStatements = true;
 }
 
 TEngineMySql::~TEngineMySql()
@@ -582,19 +581,19 @@ int TEngineMySql::ExecuteSimpleQuery(const QString &QueryStr)
     }
     if (!CanExecuteQuery())
         return -1;
-    if (FMltiStatements && QueryStr.contains(QLatin1Char(';'))) {
+    QStringList pieces;
+    if (!scriptPieces(QueryStr, pieces))
+        return -1;
+    if (!pieces.isEmpty()) {
         // The connection takes one statement per call: a script runs statement by
         // statement, stops at the first failure and answers the first one's rows.
-        const QStringList pieces = SqlStatements(QueryStr, true, false);
-        if (pieces.size() > 1) {
-            int first = -1;
-            for (qsizetype i = 0; i < pieces.size(); ++i)
-                if (!SendScriptPiece(pieces[i], i == 0 ? &first : nullptr))
-                    return -1;
-            DoLogCommand(QueryStr);
-            FireQueryDone();
-            return first;
-        }
+        int first = -1;
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            if (!SendScriptPiece(pieces[i], i == 0 ? &first : nullptr))
+                return -1;
+        DoLogCommand(QueryStr);
+        FireQueryDone();
+        return first;
     }
     QString sql = QueryStr;
     // Table comments are left out of table definitions (only there: the same letters in
@@ -667,7 +666,7 @@ void TEngineMySql::Fail(const QString &Msg)
     QString m = Msg;
     if (m.isEmpty()) {
         const int no = ErrorNo();
-        m = QStringLiteral("%1 - %2").arg(no).arg(ErrorMsg());
+        m = QStringLiteral("%1 - %2").arg(QString::number(no), ErrorMsg());
     }
     throw EDbFatalError(QStringLiteral("\r\n\r\nFatal Error\r\n===========\r\n") + m);
 }
@@ -785,13 +784,34 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
     return rs;
 }
 
+bool TEngineMySql::scriptPieces(const QString &QueryStr, QStringList &Pieces)
+{
+    Pieces.clear();
+    if (!QueryStr.contains(QLatin1Char(';')))
+        return true;
+    QStringList pieces = SqlStatements(QueryStr, true, false);
+    if (pieces.size() < 2)
+        return true;
+    if (!FMltiStatements) {
+        // Refused here rather than left to the server, so that the error says why.
+        setOwnError(ErrSeveralStatements,
+                    QStringLiteral("A text of %1 statements was given where one statement is run; scripts go "
+                                   "through the script runner")
+                        .arg(pieces.size()));
+        NotifyError(QueryStr);
+        return false;
+    }
+    Pieces = std::move(pieces);
+    return true;
+}
+
 bool TEngineMySql::RunLeadingStatements(const QString &QueryStr, QString &Last)
 {
     Last = QString();
-    if (!FMltiStatements || !QueryStr.contains(QLatin1Char(';')))
-        return true;
-    const QStringList pieces = SqlStatements(QueryStr, true, false);
-    if (pieces.size() < 2)
+    QStringList pieces;
+    if (!scriptPieces(QueryStr, pieces))
+        return false;
+    if (pieces.isEmpty())
         return true;
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
         if (!SendScriptPiece(pieces[i], nullptr))

@@ -9,7 +9,8 @@ struct st_mysql;
 // The engine on a MariaDB/MySQL server. The client library is loaded at run time:
 // "libmariadb.so.3" beside the program (or its parent folder), else the system's.
 // Every connection talks utf8mb4 unless the parameter "CharSet" names another character
-// set, and runs with an empty session sql_mode.
+// set, and runs with an empty session sql_mode. Each call runs one statement unless it is
+// meant as a script (see TAbstractDbEngine).
 class TEngineMySql : public TAbstractDbEngine
 {
 public:
@@ -119,6 +120,9 @@ private:
     int StreamRows(const QString &DbName, const QString &TableName, const QString &Cond, qint64 Limit,
                    qint64 PrefixLen, const std::function<void()> &FirstRow,
                    const std::function<bool(QByteArrayView Rows, bool Closed)> &Emit);
+    // The statements of a text of several (none for one statement). Several are refused
+    // (reported, false) unless MltiStatements is on.
+    bool scriptPieces(const QString &QueryStr, QStringList &Pieces);
     // A text of several statements (MltiStatements on): runs all but the last one by one
     // and gives the last in Last (a null text for a single statement). False when one of
     // them failed (reported).

@@ -58,7 +58,9 @@ qint64 TEngineMySql::TableFindCond(TAbstractTable *Table, const QString &Cond)
     const bool otherDb = !Table->DatabaseName().isEmpty() && Table->DatabaseName() != CurrentDb();
     if (otherDb)
         UseDatabase(Table->DatabaseName());
-    const QVariant v = GetValue(QStringLiteral("SET @C=0;SELECT F1 FROM ( SELECT @C:=@C+1 AS F1, IF(%1,1,0) AS F2 "
+    // The counter is set apart: the condition goes into one statement, never a script.
+    GetValue(QStringLiteral("SET @C=0"));
+    const QVariant v = GetValue(QStringLiteral("SELECT F1 FROM ( SELECT @C:=@C+1 AS F1, IF(%1,1,0) AS F2 "
                                                "FROM %2 %3 %4 ) AS t1 WHERE F2=1")
                                     .arg(Cond, Table->TableName(), filter, sort));
     if (otherDb && !CurrentDb().isEmpty())

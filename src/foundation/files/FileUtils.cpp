@@ -184,7 +184,7 @@ bool WinFileCopy(QObject *Owner, const QString &FromFile, const QString &ToFile,
     const bool several = targets.size() > 1;
     if (several && targets.size() != sources.size())
         return false;
-    if (!confirm(Owner, Confirm, QStringLiteral("Copy %1 file(s) to %2?").arg(sources.size()).arg(ToFile)))
+    if (!confirm(Owner, Confirm, QStringLiteral("Copy %1 file(s) to %2?").arg(QString::number(sources.size()), ToFile)))
         return false;
     for (int i = 0; i < sources.size(); ++i) {
         QString target = several ? targets.at(i) : targets.first();

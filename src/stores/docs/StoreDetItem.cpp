@@ -171,7 +171,7 @@ bool TStoreDetItemUnit::LoadUnitById(int UnitId)
 {
     if (const std::optional<bool> found = LoadFromItemRows(1, -1, UnitId))
         return *found;
-    return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitId=%2) ").arg(GetItemId()).arg(UnitId));
+    return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitId=%2) ").arg(QString::number(GetItemId()), QString::number(UnitId)));
 }
 
 bool TStoreDetItemUnit::LoadUnitByFlag(TUnitUseFlag Flag)
@@ -179,14 +179,14 @@ bool TStoreDetItemUnit::LoadUnitByFlag(TUnitUseFlag Flag)
     const int flg = UnitFlagBit(Flag);
     if (const std::optional<bool> found = LoadFromItemRows(4, flg, flg))
         return *found;
-    return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND ((siu.UnitFlag&%2)=%2) ").arg(GetItemId()).arg(flg));
+    return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND ((siu.UnitFlag&%2)=%2) ").arg(QString::number(GetItemId()), QString::number(flg)));
 }
 
 bool TStoreDetItemUnit::LoadUnitByNo(int No)
 {
     if (const std::optional<bool> found = LoadFromItemRows(2, -1, No))
         return *found;
-    return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitNo=%2) ").arg(GetItemId()).arg(No));
+    return LoadWhere(QStringLiteral(" (siu.ItemId=%1) AND (siu.UnitNo=%2) ").arg(QString::number(GetItemId()), QString::number(No)));
 }
 
 bool TStoreDetItemUnit::EnsureLoadBarCode(QString &Barcode)
@@ -195,10 +195,9 @@ bool TStoreDetItemUnit::EnsureLoadBarCode(QString &Barcode)
     TDbObject fallback(StoresDbEngine());
     if (!db)
         db = &fallback;
-    const QVariant v = db->GetValue(
-        QStringLiteral("SELECT BarCode FROM stor_items_barcode WHERE (ItemId=%1) AND (UnitId=%2) LIMIT 1")
-            .arg(GetItemId())
-            .arg(UnitId()));
+    const QVariant v =
+        db->GetValue(QStringLiteral("SELECT BarCode FROM stor_items_barcode WHERE (ItemId=%1) AND (UnitId=%2) LIMIT 1")
+                         .arg(QString::number(GetItemId()), QString::number(UnitId())));
     Barcode = v.isValid() ? v.toString() : QString();
     return !Barcode.isEmpty();
 }
@@ -254,12 +253,11 @@ bool TStoreDetStockExpirList::Load()
     if (!FOwner || !FOwner->Doc())
         return false;
     TStoreDoc *doc = FOwner->Doc();
-    const QString sql = QStringLiteral(
-                            "SELECT dd.Expire, TRUNCATE(SUM((dd.UnitQty+dd.BonusQty)*dd.UnitFactor*dd.Effect), 0) AS Q, "
-                            "dd.Expire FROM doc_det AS dd INNER JOIN docs AS d ON dd.DocId=d.DocId WHERE (d.Deleted=0) "
-                            "AND (d.StoreId=%1) AND (dd.ItemId=%2) GROUP BY dd.Expire ORDER BY dd.Expire")
-                            .arg(doc->DocStoreId())
-                            .arg(FOwner->ItemIdValue());
+    const QString sql =
+        QStringLiteral("SELECT dd.Expire, TRUNCATE(SUM((dd.UnitQty+dd.BonusQty)*dd.UnitFactor*dd.Effect), 0) AS Q, "
+                       "dd.Expire FROM doc_det AS dd INNER JOIN docs AS d ON dd.DocId=d.DocId WHERE (d.Deleted=0) "
+                       "AND (d.StoreId=%1) AND (dd.ItemId=%2) GROUP BY dd.Expire ORDER BY dd.Expire")
+            .arg(QString::number(doc->DocStoreId()), QString::number(FOwner->ItemIdValue()));
     std::unique_ptr<TAbstractRecordSet> rs = doc->CreateRecordSet(sql);
     if (!rs)
         return false;
@@ -1640,8 +1638,9 @@ double TStoreDetItem::GetCurrentStock(quint32 ItemId)
         return 0;
     TStoreDoc *doc = Doc();
     const int store = doc ? qMax(0, doc->CurrentStoreId()) : 0;
-    const QVariant v = Db()->GetValue(
-        QStringLiteral("SELECT Stock FROM stor_store_items WHERE (ItemId=%1) AND (StoreId=%2)").arg(id).arg(store));
+    const QVariant v =
+        Db()->GetValue(QStringLiteral("SELECT Stock FROM stor_store_items WHERE (ItemId=%1) AND (StoreId=%2)")
+                           .arg(QString::number(id), QString::number(store)));
     return v.isValid() ? v.toDouble() : 0;
 }
 

@@ -79,8 +79,8 @@ void TStoreDocType::GetNewDocCode(QString &Code)
     }
     // The store's row stays locked until the save ends: documents of one store and
     // direction take their numbers one after the other.
-    const QVariant v = GetValue(
-        QStringLiteral("SELECT %1+1 FROM stor_stores WHERE StoreId=%2 FOR UPDATE").arg(fld).arg(GetStoreId()));
+    const QVariant v = GetValue(QStringLiteral("SELECT %1+1 FROM stor_stores WHERE StoreId=%2 FOR UPDATE")
+                                    .arg(fld, QString::number(GetStoreId())));
     FormatNewCode(Code, v.isValid() ? v.toLongLong() : 0);
 }
 
@@ -89,8 +89,8 @@ bool TStoreDocType::UpdateDocCounter()
     const QString fld = CounterField();
     if (fld.isEmpty())
         return UpdateDocCounter_DocType();
-    return ExecuteSimpleQuery(
-               QStringLiteral("UPDATE stor_stores SET %1 = %1+1 WHERE StoreId=%2").arg(fld).arg(GetStoreId()))
+    return ExecuteSimpleQuery(QStringLiteral("UPDATE stor_stores SET %1 = %1+1 WHERE StoreId=%2")
+                                  .arg(fld, QString::number(GetStoreId())))
            >= 0;
 }
 
@@ -118,7 +118,7 @@ bool TStoreDocType::UpgradeInventCounters(TDbObject *Db)
         return false;
     if (FDocHelper && FDocHelper->IsSet(QStringLiteral("UpgradeInventCounters")))
         return true;
-    const int r = Db->ExecuteQuery(QStringLiteral(
+    const int r = Db->ExecuteScript(QStringLiteral(
         "SET @c=0;UPDATE docs SET DocCode = CONCAT(LEFT(DocCode, LENGTH(DocCode)-5), LPAD(@c:=@c+1,5, 0)) WHERE "
         "DocTypeId=206 ORDER BY DocId; UPDATE admn_doc_types SET DocCounter = @c WHERE DocTypeId=206; "));
     if (r < 0)

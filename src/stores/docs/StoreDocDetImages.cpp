@@ -19,8 +19,7 @@ void TStoreDocDetImages::OnLoadList(QString &Sql)
         c = QStringLiteral("a.") + c.trimmed();
     Sql = QStringLiteral("SELECT DISTINCT %1 FROM  doc_det AS dd INNER JOIN glob_attachments AS a  ON dd.ItemId = "
                          "a.AttachOwner AND a.AttachTypeId=2 WHERE\tdd.DocId = %2")
-              .arg(cols.join(QStringLiteral(", ")))
-              .arg(FId);
+              .arg(cols.join(QStringLiteral(", ")), QString::number(FId));
 }
 
 quint32 TStoreDocDetImages::GetDetItemId(int DetId)

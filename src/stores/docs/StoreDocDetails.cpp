@@ -275,8 +275,7 @@ bool TStoreDocDetails::ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc)
     if (!SrcDoc)
         return true;
     return GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE (DocId=%1) AND (ItemId=%2)")
-                        .arg(SrcDoc->DocId())
-                        .arg(ItemId))
+                        .arg(QString::number(SrcDoc->DocId()), QString::number(ItemId)))
                .toLongLong()
            > 0;
 }
@@ -470,16 +469,15 @@ bool TStoreDocDetails::SaveDeletedLines()
     if (ids.isEmpty())
         return true;
     TStoreDoc *doc = StoreDoc();
-    const QString cond = QStringLiteral(" (DetId IN (%1)) AND (DocId=%2) ").arg(ids.join(QLatin1Char(','))).arg(doc->DocId());
+    const QString cond = QStringLiteral(" (DetId IN (%1)) AND (DocId=%2) ")
+                             .arg(ids.join(QLatin1Char(',')), QString::number(doc->DocId()));
     const QString cols = DocDetColumns();
-    const QString sql = QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 FROM "
-                                       "doc_det AS dd WHERE (dd.Effect<>0) AND %4;"
-                                       "UPDATE doc_det_deleted SET IsDirty=1 WHERE %4;"
-                                       "DELETE FROM doc_det WHERE %4;")
-                            .arg(cols, StoreDaysText(StoreNowDays()))
-                            .arg(doc->CurrentUserId())
-                            .arg(cond);
-    if (ExecuteQuery(sql) < 0)
+    if (ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 "
+                                          "FROM doc_det AS dd WHERE (dd.Effect<>0) AND %4")
+                               .arg(cols, StoreDaysText(StoreNowDays()), QString::number(doc->CurrentUserId()), cond))
+            < 0
+        || ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det_deleted SET IsDirty=1 WHERE ") + cond) < 0
+        || ExecuteSimpleQuery(QStringLiteral("DELETE FROM doc_det WHERE ") + cond) < 0)
         return false;
 #if STORE_DOCS_HAVE_SERIALS
     // The line objects are gone by now: the serial movements of each removed stored line are
@@ -594,7 +592,7 @@ bool TStoreDocDetails::DoModifyDocStock(bool AllowNegative, bool NewRowsOnly)
         sql = QStringLiteral("CALL RebuildDocstock($DocId, $AllowNegativeStock, $NewRowsOnly);");
     sql = SFormat(sql, QStringLiteral("$DocId,$AllowNegativeStock,$NewRowsOnly"),
                   {doc->DocId(), AllowNegative ? 1 : 0, NewRowsOnly ? 1 : 0});
-    if (ExecuteQuery(sql) < 0)
+    if (ExecuteScript(sql) < 0)
         return false;
     if (AllowNegative)
         return true;
@@ -664,14 +662,13 @@ bool TStoreDocDetails::DoDelete()
         return false;
     const qint64 id = doc->DocId();
     const QString cols = DocDetColumns();
-    const QString sql = QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 FROM "
-                                       "doc_det AS dd WHERE DocId=%4;"
-                                       "UPDATE doc_det SET Effect=0 WHERE DocId=%4;"
-                                       "UPDATE doc_det_deleted SET IsDirty=1 WHERE DocId=%4;")
-                            .arg(cols, StoreDaysText(StoreNowDays()))
-                            .arg(doc->CurrentUserId())
-                            .arg(id);
-    if (ExecuteQuery(sql) < 0)
+    const QString docId = QString::number(id);
+    if (ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc_det_deleted (%1, DeletedDate, DeletedBy) SELECT %1, %2, %3 "
+                                          "FROM doc_det AS dd WHERE DocId=%4")
+                               .arg(cols, StoreDaysText(StoreNowDays()), QString::number(doc->CurrentUserId()), docId))
+            < 0
+        || ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det SET Effect=0 WHERE DocId=") + docId) < 0
+        || ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det_deleted SET IsDirty=1 WHERE DocId=") + docId) < 0)
         return false;
 #if STORE_DOCS_HAVE_SERIALS
     for (int i = 0; i < Count(); ++i) {

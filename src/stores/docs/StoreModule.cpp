@@ -284,7 +284,8 @@ QString TStoreModule::GetStoreName(int Index)
 
 void TStoreModule::GetLoadDocListSql(QString &Sql)
 {
-    Sql = QStringLiteral("WHERE (DocTypeId=%1) AND (StoreId=%2)").arg(FDocType).arg(FWorkStoreId);
+    Sql = QStringLiteral("WHERE (DocTypeId=%1) AND (StoreId=%2)")
+              .arg(QString::number(FDocType), QString::number(FWorkStoreId));
 }
 
 Money TStoreModule::GetDocTotal()
@@ -447,8 +448,10 @@ qint64 TStoreModule::GetDocStore(qint64 DocId)
 double TStoreModule::GetItemStock(int StoreId, quint32 ItemId, TDbObject *Db)
 {
     TDbObject fallback(StoresDbEngine());
-    const QVariant v = StoreClassDb(Db, fallback)->GetValue(
-        QStringLiteral("SELECT Stock FROM stor_store_items WHERE (StoreId=%1) AND (ItemId=%2)").arg(StoreId).arg(ItemId));
+    const QVariant v =
+        StoreClassDb(Db, fallback)
+            ->GetValue(QStringLiteral("SELECT Stock FROM stor_store_items WHERE (StoreId=%1) AND (ItemId=%2)")
+                           .arg(QString::number(StoreId), QString::number(ItemId)));
     return v.isValid() ? v.toDouble() : 0;
 }
 
@@ -498,7 +501,7 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
             script = SchemaPartSql(name + QStringLiteral(".sql"));
         if (script.trimmed().isEmpty())
             return false;
-        if (Db->ExecuteQuery(script) < 0)
+        if (Db->ExecuteScript(script) < 0)
             return false;
     }
     if (!UpgradeStockDecimals(Db))
@@ -507,7 +510,7 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
     // item in every store, in costing order, is marked dirty, so that the item's next save
     // or rebuild works it out from there.
     if (!hadLineStock
-        && (Db->ExecuteQuery(QStringLiteral(
+        && (Db->ExecuteScript(QStringLiteral(
                 "DROP TEMPORARY TABLE IF EXISTS make_dirty;CREATE TEMPORARY TABLE make_dirty (PRIMARY KEY (DetId)) "
                 "SELECT x.DetId FROM (SELECT dd.DetId, ROW_NUMBER() OVER (PARTITION BY dd.StoreId, dd.ItemId ORDER BY "
                 "IFNULL(d.DocDate, 0), dd.DocId, dd.DetId) AS n FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId = "
@@ -523,7 +526,7 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
     // A new detail stock table is filled by the stock rebuilder: the first stock-taking
     // line of each store and item (FIFO, LIFO), expiry date or batch is marked dirty.
     if (!hadDetStock)
-        Db->ExecuteQuery(QStringLiteral(
+        Db->ExecuteScript(QStringLiteral(
             "DROP TEMPORARY TABLE IF EXISTS make_dirty;CREATE TEMPORARY TABLE make_dirty LIKE stor_store_items_det;"
             "INSERT INTO make_dirty(StoreId,ItemId,DetId) SELECT StoreId, dd.ItemId, MIN(DetId) FROM doc_det AS dd "
             "INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId WHERE (i.StoreMethod IN (2,3)) AND (dd.Effect > 0) "
@@ -539,17 +542,19 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
     // The stock tables of the former per-method costing are kept as copies; they are
     // dropped only when every copy was made.
     if (tableExists("stor_expire_items")) {
-        if (Db->ExecuteQuery(QStringLiteral(
-                "CREATE TABLE `backup_stor_store_items_fifo` LIKE `stor_store_items_fifo`;INSERT INTO "
-                "`backup_stor_store_items_fifo` SELECT * FROM `stor_store_items_fifo`;CREATE TABLE "
-                "`backup_stor_store_items_lifo` LIKE `stor_store_items_lifo`;INSERT INTO `backup_stor_store_items_lifo` "
-                "SELECT * FROM `stor_store_items_lifo`;CREATE TABLE `backup_stor_expire_items` LIKE `stor_expire_items`;"
-                "INSERT INTO `backup_stor_expire_items` SELECT * FROM `stor_expire_items`;CREATE TABLE "
-                "`backup_stor_store_items_batch` LIKE `stor_store_items_batch`;INSERT INTO "
-                "`backup_stor_store_items_batch` SELECT * FROM `stor_store_items_batch`;"))
+        if (Db->ExecuteScript(
+                QStringLiteral("CREATE TABLE `backup_stor_store_items_fifo` LIKE `stor_store_items_fifo`;INSERT INTO "
+                               "`backup_stor_store_items_fifo` SELECT * FROM `stor_store_items_fifo`;CREATE TABLE "
+                               "`backup_stor_store_items_lifo` LIKE `stor_store_items_lifo`;INSERT INTO "
+                               "`backup_stor_store_items_lifo` "
+                               "SELECT * FROM `stor_store_items_lifo`;CREATE TABLE `backup_stor_expire_items` LIKE "
+                               "`stor_expire_items`;"
+                               "INSERT INTO `backup_stor_expire_items` SELECT * FROM `stor_expire_items`;CREATE TABLE "
+                               "`backup_stor_store_items_batch` LIKE `stor_store_items_batch`;INSERT INTO "
+                               "`backup_stor_store_items_batch` SELECT * FROM `stor_store_items_batch`;"))
                 >= 0
             && Db->ErrorNo() == 0)
-            Db->ExecuteQuery(QStringLiteral(
+            Db->ExecuteScript(QStringLiteral(
                 "DROP TABLE IF EXISTS `stor_store_items_fifo`;DROP TABLE IF EXISTS `stor_store_items_lifo`;DROP TABLE "
                 "IF EXISTS `stor_expire_items`;DROP TABLE IF EXISTS `stor_store_items_batch`;"));
     }
@@ -658,7 +663,7 @@ bool TStoreModule::UpgradeDocTypeOptions(TDbObject *Db)
 {
     if (!Db)
         return false;
-    return Db->ExecuteQuery(QStringLiteral(
+    return Db->ExecuteScript(QStringLiteral(
                "SET @u=0; SELECT @u:=SettingValue FROM admn_settings WHERE SettingName = 'GridOptionsUpgraded'; "
                "SELECT @u:=IFNULL(@u, 0); UPDATE admn_doc_types SET GridOptions = GridOptions | 131072 | 262144 "
                "WHERE (@u=0) AND (MainType in (2,3,4)); INSERT INTO admn_settings (SettingId, SettingName, "

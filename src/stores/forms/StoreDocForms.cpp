@@ -493,7 +493,7 @@ bool UpgradeStoreWindowTexts(TDbObject *Db)
     const QString sql = MakeDbPartSql(QStringLiteral("seed/06_stores_windows.sql"));
     if (!Db || sql.isEmpty())
         return false;
-    return Db->ExecuteQuery(sql) >= 0 && Db->ErrorNo() == 0;
+    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
 }
 
 void RegisterStoreDocForms()
