@@ -287,40 +287,52 @@ void InstallEntryMaker()
 
 // ---- schema steps ------------------------------------------------------------------------
 
-void ChkFldNeedUpgrade(TDbObject *Db, const QString &TableName, const QString &FieldName, const QString &TypeText,
+bool ChkFldNeedUpgrade(TDbObject *Db, const QString &TableName, const QString &FieldName, const QString &TypeText,
                        const QString &AlterSql)
 {
     const QVariant v = Db->GetValue(QStringLiteral("SHOW CREATE TABLE %1").arg(SqlIdentText(TableName)), 1);
     const QString text = v.isValid() ? v.toString() : QString();
+    // A table this database does not have (1146) has nothing to mend.
     if (text.isEmpty())
-        return;
+        return Db->ErrorNo() == 0 || Db->ErrorNo() == 1146;
     const int at = text.indexOf(FieldName);
     if (at < 0)
-        return;
+        return true;
     // The rest after the first character of the field's name.
     const QString rest = text.mid(at + 1);
     const int typeAt = rest.indexOf(TypeText, 0, Qt::CaseInsensitive);
     if (typeAt >= 0 && typeAt < FieldName.length() + 1 + TypeText.length())
-        return;
-    Db->ExecuteQuery(AlterSql);
+        return true;
+    return Db->ExecuteSimpleQuery(AlterSql) >= 0;
 }
 
 bool UpgradeAccTables(TDbObject *Db)
 {
+    // Every statement is checked and the first that fails ends the step; each one can run
+    // again, so the next start finishes what this one could not.
     const QVariant cc = Db->GetValue(QStringLiteral("SHOW CREATE TABLE acc_ccenters"), 1);
-    if (cc.isValid() && !cc.toString().contains(QLatin1String("PrevFund")))
-        Db->ExecuteSimpleQuery(
-            QStringLiteral("ALTER TABLE `acc_ccenters` ADD COLUMN `PrevFund` double(17,4) NOT NULL DEFAULT 0"));
-    Db->ExecuteScript(QStringLiteral("SELECT @RepId1 := RepId FROM `admn_rep` WHERE RepTypeId = 1 LIMIT 1; UPDATE "
-                                     "admn_doc_types SET RepId = @RepId1 WHERE (DocTypeId = 101) AND (RepId=0)"));
-    ChkFldNeedUpgrade(Db, QStringLiteral("acc_entry_det"), QStringLiteral("Discrip"), QStringLiteral("char(120)"),
-                      QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN `Discrip` char(120) DEFAULT NULL"));
-    ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_details"), QStringLiteral("Discrip"), QStringLiteral("mediumtext"),
-                      QStringLiteral("ALTER TABLE acc_branch_details MODIFY COLUMN `Discrip` mediumtext "));
-    ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_post"), QStringLiteral("Discrip"), QStringLiteral("mediumtext"),
-                      QStringLiteral("ALTER TABLE acc_branch_post MODIFY COLUMN `Discrip` mediumtext "));
+    if (cc.isValid() && !cc.toString().contains(QLatin1String("PrevFund"))
+        && Db->ExecuteSimpleQuery(
+               QStringLiteral("ALTER TABLE `acc_ccenters` ADD COLUMN `PrevFund` double(17,4) NOT NULL DEFAULT 0"))
+               < 0)
+        return false;
+    if (Db->ExecuteScript(QStringLiteral("SELECT @RepId1 := RepId FROM `admn_rep` WHERE RepTypeId = 1 LIMIT 1; UPDATE "
+                                         "admn_doc_types SET RepId = @RepId1 WHERE (DocTypeId = 101) AND (RepId=0)"))
+        < 0)
+        return false;
+    if (!ChkFldNeedUpgrade(Db, QStringLiteral("acc_entry_det"), QStringLiteral("Discrip"), QStringLiteral("char(120)"),
+                           QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN `Discrip` char(120) DEFAULT NULL"))
+        || !ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_details"), QStringLiteral("Discrip"),
+                              QStringLiteral("mediumtext"),
+                              QStringLiteral("ALTER TABLE acc_branch_details MODIFY COLUMN `Discrip` mediumtext "))
+        || !ChkFldNeedUpgrade(Db, QStringLiteral("acc_branch_post"), QStringLiteral("Discrip"),
+                              QStringLiteral("mediumtext"),
+                              QStringLiteral("ALTER TABLE acc_branch_post MODIFY COLUMN `Discrip` mediumtext ")))
+        return false;
     std::unique_ptr<TAbstractRecordSet> t = Db->CreateRecordSet(QStringLiteral("SHOW TABLES LIKE 'docs_acc_entry'"));
-    const bool exists = t && t->RowCount() > 0;
+    if (!t)
+        return false;
+    const bool exists = t->RowCount() > 0;
     t.reset();
 
     QString script;
@@ -328,22 +340,22 @@ bool UpgradeAccTables(TDbObject *Db)
         FDocHelper->GetSql(QStringLiteral("new_acc_tables"), script);
     // The script only adds what is missing (tables IF NOT EXISTS, views replaced, the entry
     // counter kept above the opening entry's number), so a database of an earlier version
-    // with the entry tables also gets the tables and the numbering added since.
+    // with the entry tables also gets the tables and the numbering added since. True only
+    // when the entry tables were made now.
     if (exists) {
         if (!script.isEmpty())
             Db->ExecuteScript(script);
         return false;
     }
-    const bool made = !script.isEmpty() && Db->ExecuteScript(script) >= 0;
+    if (script.isEmpty() || Db->ExecuteScript(script) < 0)
+        return false;
     QString texts;
     if (FDocHelper)
         FDocHelper->GetSql(QStringLiteral("develop_texts"), texts);
-    if (!texts.isEmpty())
-        Db->ExecuteScript(texts);
     // Document ids are not moved to make room for the opening entry: the lines, tracking
     // rows and entry rows of those documents keep their DocId and would lose their document.
     // The opening entry is found by its entry number instead.
-    return made;
+    return texts.isEmpty() || Db->ExecuteScript(texts) >= 0;
 }
 
 void RegisterAccEntries()

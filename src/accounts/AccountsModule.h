@@ -109,8 +109,10 @@ void InstallEntryMaker();
 // Start-up schema step of the ledger tables: true when they had to be made and the script
 // ran without error.
 bool UpgradeAccTables(TDbObject *Db);
-// Runs the alter statement unless the field of the table already has the type.
-void ChkFldNeedUpgrade(TDbObject *Db, const QString &TableName, const QString &FieldName, const QString &TypeText,
+// Runs the alter statement unless the field of the table already has the type (or the
+// database has no such table); false when the table could not be read or the statement
+// failed.
+bool ChkFldNeedUpgrade(TDbObject *Db, const QString &TableName, const QString &FieldName, const QString &TypeText,
                        const QString &AlterSql);
 
 // Registers the entries' module class, the entry maker and the start-up step (called once

@@ -315,9 +315,13 @@ bool TCustomModule::UpgradeDocGUID(TDbObject *Db)
 {
     if (!Db || ReadSetting(Db, QStringLiteral("DocGUID-Upgrade")) == QLatin1String("1"))
         return true;
+    // Done only when every step is: the new GUIDs, then their unique index, then the
+    // mark. A run that fails leaves no mark and the next start goes on from where it is;
+    // a GUID already in the new form is kept.
     const QVariant len = Db->GetValue(QStringLiteral("SELECT MAX(LENGTH(DocGUID)) FROM docs"));
-    if (len.isValid() && len.toInt() > 37)
-        return StoreSetting(Db, QStringLiteral("DocGUID-Upgrade"), QStringLiteral("1"));
+    if (Db->ErrorNo() != 0)
+        return false;
+    const bool converted = len.isValid() && len.toInt() > 37;
     const QString script = QStringLiteral(
         "SET @s = '-'; SET @sa = '{'; SET @se = '}';  SET @z = '0'; SET @f = LPAD(0,38,@z); DROP TEMPORARY TABLE IF "
         "EXISTS dguid; CREATE TEMPORARY TABLE dguid SELECT DocId,   HEX(FLOOR(RAND() * 0xffff)) AS h1,  "
@@ -327,12 +331,14 @@ bool TCustomModule::UpgradeDocGUID(TDbObject *Db)
         "LPAD(h1,4,@z), LPAD(h2,4,@z), @s, LPAD(h3,4,@z), @s, HEX(4), LPAD(h4,3,@z), @s,\t \tHEX(FLOOR(RAND() * 4 + "
         "8)), LPAD(h5,3,@z), @s, LPAD(h6,4,@z), LPAD(h7,4,@z), LPAD(h8,4,@z), @se);ALTER TABLE dguid ADD KEY DocId "
         "(DocId);ALTER TABLE docs MODIFY COLUMN DocGUID CHAR(38) DEFAULT NULL;UPDATE docs as d, dguid AS g SET "
-        "d.DocGUID = g.f WHERE d.DocId=g.DocId;");
-    if (Db->ExecuteScript(script) < 0)
+        "d.DocGUID = g.f WHERE (d.DocId=g.DocId) AND (LENGTH(IFNULL(d.DocGUID, '')) <> 38);");
+    if (!converted && Db->ExecuteScript(script) < 0)
         return false;
-    StoreSetting(Db, QStringLiteral("DocGUID-Upgrade"), QStringLiteral("1"));
-    return Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE docs DROP INDEX IF EXISTS DocGUID, ADD UNIQUE INDEX DocGUID (DocGUID)"))
-           >= 0;
+    if (Db->ExecuteSimpleQuery(
+            QStringLiteral("ALTER TABLE docs DROP INDEX IF EXISTS DocGUID, ADD UNIQUE INDEX DocGUID (DocGUID)"))
+        < 0)
+        return false;
+    return StoreSetting(Db, QStringLiteral("DocGUID-Upgrade"), QStringLiteral("1"));
 }
 
 bool TCustomModule::UpgradeDocTime(TDbObject *Db)
@@ -341,8 +347,9 @@ bool TCustomModule::UpgradeDocTime(TDbObject *Db)
         return false;
     const QVariant v = Db->GetValue(QStringLiteral("SHOW CREATE TABLE docs "), 1);
     const QString ddl = v.isValid() ? v.toString() : QString();
-    bool ok = true;
-    if (!ddl.isEmpty()) {
+    // A table that could not be read is a failed step (run again at the next start).
+    bool ok = !ddl.isEmpty();
+    if (ok) {
         QString add;
         if (!ddl.contains(QLatin1String("DocIntegrationResult")))
             add += QStringLiteral("ADD COLUMN DocIntegrationResult text NOT NULL,");

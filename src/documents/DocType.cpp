@@ -150,14 +150,18 @@ const char *const LoadTypeSql =
     "DocCounter, CounterType, IsSystem, MoreData , CustomFlds FROM admn_doc_types WHERE (DocTypeId=%1)";
 
 // Gives an older database the counter kind of each type: safes and stores count per
-// store or safe, except the assembly types, which keep one counter.
+// store or safe, except the assembly types, which keep one counter. The column is filled
+// under a name of its own and takes its real name last, so that a run that fails midway is
+// made again whole when the types are next read (and a database that has the column never
+// has its counter kinds set again).
 const char *const CounterTypeUpgrade[] = {
-    "ALTER TABLE admn_doc_types ADD COLUMN CounterType int DEFAULT 0",
-    "UPDATE admn_doc_types SET CounterType=1 WHERE (MainType=5) OR ((MainType=2) AND NOT (DocTypeId IN "
-    "(209,210,211)))",
-    "CREATE TABLE admn_doc_types_branch ( DocTypeId  smallint(5) UNSIGNED NOT NULL DEFAULT 0 , BranchId  "
-    "smallint(6) NOT NULL DEFAULT 0 , DocCounter  int(10) UNSIGNED NOT NULL DEFAULT 0 ,PRIMARY KEY (DocTypeId, "
-    "BranchId) ) ",
+    "CREATE TABLE IF NOT EXISTS admn_doc_types_branch ( DocTypeId  smallint(5) UNSIGNED NOT NULL DEFAULT 0 , "
+    "BranchId  smallint(6) NOT NULL DEFAULT 0 , DocCounter  int(10) UNSIGNED NOT NULL DEFAULT 0 ,PRIMARY KEY "
+    "(DocTypeId, BranchId) ) ",
+    "ALTER TABLE admn_doc_types ADD COLUMN IF NOT EXISTS CounterTypeNew int DEFAULT 0",
+    "UPDATE admn_doc_types SET CounterTypeNew=IF((MainType=5) OR ((MainType=2) AND NOT (DocTypeId IN "
+    "(209,210,211))), 1, 0)",
+    "ALTER TABLE admn_doc_types CHANGE COLUMN CounterTypeNew CounterType int DEFAULT 0",
 };
 
 quint32 cellU32(TAbstractRecordSet *Rs, int Col)
@@ -184,10 +188,15 @@ bool TDocType::LoadData(qint16 Id)
     const QString sql = QString::fromLatin1(LoadTypeSql).arg(Id);
     std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
     if (!rs) {
-        // An older database lacks the counter kind: add it (and the branch counters) once,
-        // then read again.
+        // An older database lacks the counter kind: add it (and the branch counters), then
+        // read again. Only when the column is really missing: a read that failed for
+        // another reason must not set every type's counter kind anew.
+        const QVariant column = GetValue(QStringLiteral("SHOW COLUMNS FROM admn_doc_types LIKE 'CounterType'"));
+        if (ErrorNo() != 0 || (column.isValid() && !column.toString().isEmpty()))
+            return false;
         for (const char *stmt : CounterTypeUpgrade)
-            ExecuteSimpleQuery(QString::fromLatin1(stmt));
+            if (ExecuteSimpleQuery(QString::fromLatin1(stmt)) < 0)
+                return false;
         rs = CreateRecordSet(sql);
         if (!rs)
             return false;

@@ -413,6 +413,10 @@ TEST_F(AttachmentsTest, UpgradeCreatesOrCompletesTheTables)
                                     "'AttachDate')")),
               QStringLiteral("3"));
     EXPECT_TRUE(TAttachmentItems::UpgradeTables(&db)) << "a second run changes nothing";
+    // A table that has one of a pair of columns gains the other.
+    Exec(QStringLiteral("ALTER TABLE glob_attachments DROP COLUMN AttachDate"));
+    ASSERT_TRUE(TAttachmentItems::UpgradeTables(&db));
+    EXPECT_NE(Scalar(QStringLiteral("SHOW COLUMNS FROM glob_attachments LIKE 'AttachDate'")), QString());
 }
 
 } // namespace

@@ -79,6 +79,14 @@ TEST_F(DocTypeTest, OldDatabaseGetsTheCounterKindOnce)
                   0);
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, MainType) VALUES (501, 5), (301, 3)")), 0);
 
+    // The kinds cannot be set: the type is not read, and the next read does the whole step.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER no_kinds BEFORE UPDATE ON admn_doc_types FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'not now'")),
+              0);
+    EXPECT_FALSE(Load(209)->IsReady());
+    EXPECT_EQ(Scalar(QStringLiteral("SHOW COLUMNS FROM admn_doc_types LIKE 'CounterType'")), QString());
+    ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER no_kinds")), 0);
+
     auto t = Load(209);
     ASSERT_TRUE(t->IsReady());
     EXPECT_EQ(t->DocCounterType(), dctType);

@@ -10,6 +10,7 @@
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/BaseModule.h"
+#include "documents/CustomModule.h"
 #include "documents/DocBasicData.h"
 #include "documents/DocIdsList.h"
 #include "documents/DocTracking.h"
@@ -424,6 +425,38 @@ TEST_F(ModulesDbTest, SchemaStepsAddTheirColumnsOnce)
                                     "'docs_tracking')")),
               QStringLiteral("3")); // docs_tracking.UserId was never dropped
     EXPECT_GT(SaveNew(*m), 0);
+}
+
+TEST_F(ModulesDbTest, TheGuidStepIsMarkedDoneOnlyOnceItsUniqueIndexIsMade)
+{
+    auto m = Module(301);
+    const qint64 a = SaveNew(*m), b = SaveNew(*m);
+    ASSERT_GT(b, 0);
+    const auto mark = [this] {
+        return Scalar(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='DocGUID-Upgrade'"));
+    };
+    const auto guidIndex = [this] {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() "
+                                     "AND TABLE_NAME='docs' AND INDEX_NAME='DocGUID' AND NON_UNIQUE=0"));
+    };
+    // GUIDs already in their new form (an earlier version converted them) that are not yet
+    // unique: the index cannot be made, and the step is not marked done.
+    const QString same = QStringLiteral("{11111111-1111-4111-8111-111111111111}");
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET DocGUID='%1' WHERE DocId IN (%2, %3)")
+                       .arg(same, QString::number(a), QString::number(b))),
+              0);
+    EXPECT_FALSE(TCustomModule::UpgradeDocGUID(m.get()));
+    EXPECT_NE(mark(), QStringLiteral("1"));
+    EXPECT_EQ(guidIndex(), QStringLiteral("0"));
+
+    // The next start finishes it.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET DocGUID='{22222222-2222-4222-8222-222222222222}' WHERE DocId=%1")
+                       .arg(b)),
+              1);
+    EXPECT_TRUE(TCustomModule::UpgradeDocGUID(m.get()));
+    EXPECT_EQ(mark(), QStringLiteral("1"));
+    EXPECT_EQ(guidIndex(), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocGUID FROM docs WHERE DocId=%1").arg(a)), same) << "a converted GUID stays";
 }
 
 TEST_F(ModulesDbTest, SourceDocumentIsOpenedByItsTypesModuleClass)

@@ -194,6 +194,46 @@ TEST_F(StoreModuleTest, TheSearchWindowAddsOneItemOrEveryTickedOne)
     EXPECT_TRUE(many->Notified.contains(seItemCodeNotExists)) << "the item that could not be added";
 }
 
+TEST_F(StoreModuleTest, AStepDropsAnOldTableOnlyAfterItsRowsWereCopied)
+{
+    TDbObject db(Engine.get());
+    const quint32 a = Item(QStringLiteral("P1"));
+    const qint64 d = SaveDoc(TypeReceipt, {{a, 2, 5}});
+    ASSERT_TRUE(d);
+    const QString det = Scalar(QStringLiteral("SELECT DetId FROM doc_det WHERE DocId=%1").arg(d));
+    // The line properties of an older database, in their former table.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TABLE doc_det_props (DetId INT PRIMARY KEY, Pv1 TEXT, Pv2 TEXT, Pv3 TEXT, "
+                                  "Pv4 TEXT, Pv5 TEXT) ENGINE=InnoDB")),
+              0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_det_props VALUES (%1, 'أحمر', 'L', '', '', '')").arg(det)), 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE doc_det SET LineProps=''")), 0);
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER no_copy BEFORE UPDATE ON doc_det FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'copy refused'")),
+              0);
+    EXPECT_FALSE(TStoreModule::UpgradeDocDetProps(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Pv1 FROM doc_det_props WHERE DetId=%1").arg(det)), QStringLiteral("أحمر"));
+
+    // The next start finishes the step.
+    ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER no_copy")), 0);
+    ASSERT_TRUE(TStoreModule::UpgradeDocDetProps(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LineProps FROM doc_det WHERE DetId=%1").arg(det)),
+              QStringLiteral("1=أحمر\r\n2=L\r\n3=\r\n4=\r\n5=\r\n"));
+    EXPECT_EQ(Scalar(QStringLiteral("SHOW TABLES LIKE 'doc_det_props'")), QString());
+
+    // The stock tables of the former costing: a copy that cannot be made keeps every one.
+    for (const char *t : {"stor_store_items_fifo", "stor_store_items_lifo", "stor_expire_items", "stor_store_items_batch"})
+        ASSERT_GE(Exec(QStringLiteral("CREATE TABLE %1 (ItemId INT, Qty DOUBLE) ENGINE=InnoDB").arg(QLatin1String(t))), 0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_store_items_lifo VALUES (%1, 4)").arg(a)), 1);
+    ASSERT_GE(Exec(QStringLiteral("CREATE VIEW backup_stor_store_items_batch AS SELECT 1 AS x")), 0);
+    EXPECT_FALSE(TStoreModule::UpgradeDocDetVatSlice(&db));
+    for (const char *t : {"stor_store_items_fifo", "stor_store_items_lifo", "stor_expire_items", "stor_store_items_batch"})
+        EXPECT_NE(Scalar(QStringLiteral("SHOW TABLES LIKE '%1'").arg(QLatin1String(t))), QString()) << t;
+    ASSERT_GE(Exec(QStringLiteral("DROP VIEW backup_stor_store_items_batch")), 0);
+    ASSERT_TRUE(TStoreModule::UpgradeDocDetVatSlice(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SHOW TABLES LIKE 'stor_store_items_lifo'")), QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Qty FROM backup_stor_store_items_lifo")), QStringLiteral("4"));
+}
+
 TEST_F(StoreModuleTest, StartUpStepsAddOnlyWhatIsMissing)
 {
     TDbObject db(Engine.get());

@@ -836,15 +836,16 @@ bool TAttachmentItems::UpgradeTables(TDbObject *Db)
         return false;
     const QString text = AttCell(ct.get(), 1).toString();
     ct.reset();
-    bool ok = true;
-    if (!text.contains(QLatin1String("AttachDate")))
-        ok = Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE glob_attachments ADD COLUMN `MoreId` bigint(20) UNSIGNED "
-                                                   "NULL, ADD COLUMN `AttachDate` int UNSIGNED NULL "))
-             >= 0;
-    if (!text.contains(QLatin1String("MoreId2")))
-        ok = Db->ExecuteSimpleQuery(
-                 QStringLiteral("ALTER TABLE glob_attachments ADD COLUMN `MoreId2` bigint(20) UNSIGNED NULL "))
-                 >= 0
-             && ok;
-    return ok;
+    // Each column by its own quoted name, in one statement: a run that failed adds what is
+    // still missing the next time.
+    QStringList add;
+    if (!text.contains(QLatin1String("`MoreId`")))
+        add << QStringLiteral("ADD COLUMN `MoreId` bigint(20) UNSIGNED NULL");
+    if (!text.contains(QLatin1String("`AttachDate`")))
+        add << QStringLiteral("ADD COLUMN `AttachDate` int UNSIGNED NULL");
+    if (!text.contains(QLatin1String("`MoreId2`")))
+        add << QStringLiteral("ADD COLUMN `MoreId2` bigint(20) UNSIGNED NULL");
+    return add.isEmpty()
+           || Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE glob_attachments ") + add.join(QStringLiteral(", ")))
+                  >= 0;
 }

@@ -520,13 +520,15 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
                 < 0
             || Db->ErrorNo() != 0))
         return false;
-    if (!hadSlice)
-        Db->ExecuteSimpleQuery(QStringLiteral(
-            "UPDATE doc_det AS d, glob_vat_slices AS v SET d.VatSlicId=v.VatSlicId WHERE d.Vat=v.VatSlicPercent"));
+    if (!hadSlice
+        && Db->ExecuteSimpleQuery(QStringLiteral(
+               "UPDATE doc_det AS d, glob_vat_slices AS v SET d.VatSlicId=v.VatSlicId WHERE d.Vat=v.VatSlicPercent"))
+               < 0)
+        return false;
     // A new detail stock table is filled by the stock rebuilder: the first stock-taking
     // line of each store and item (FIFO, LIFO), expiry date or batch is marked dirty.
-    if (!hadDetStock)
-        Db->ExecuteScript(QStringLiteral(
+    if (!hadDetStock
+        && Db->ExecuteScript(QStringLiteral(
             "DROP TEMPORARY TABLE IF EXISTS make_dirty;CREATE TEMPORARY TABLE make_dirty LIKE stor_store_items_det;"
             "INSERT INTO make_dirty(StoreId,ItemId,DetId) SELECT StoreId, dd.ItemId, MIN(DetId) FROM doc_det AS dd "
             "INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId WHERE (i.StoreMethod IN (2,3)) AND (dd.Effect > 0) "
@@ -538,26 +540,30 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
             "INNER JOIN stor_items AS i ON i.ItemId = dd.ItemId WHERE (i.StoreMethod = 5) AND (dd.Effect > 0) GROUP BY "
             "StoreId, dd.ItemId, dd.BatchNo;"
             "UPDATE doc_det AS dd, make_dirty AS m SET dd.IsDirty=1 WHERE dd.DetId=m.DetId;"
-            "DROP TEMPORARY TABLE IF EXISTS make_dirty;"));
+            "DROP TEMPORARY TABLE IF EXISTS make_dirty;"))
+               < 0)
+        return false;
     // The stock tables of the former per-method costing are kept as copies; they are
-    // dropped only when every copy was made.
-    if (tableExists("stor_expire_items")) {
-        if (Db->ExecuteScript(
-                QStringLiteral("CREATE TABLE `backup_stor_store_items_fifo` LIKE `stor_store_items_fifo`;INSERT INTO "
-                               "`backup_stor_store_items_fifo` SELECT * FROM `stor_store_items_fifo`;CREATE TABLE "
-                               "`backup_stor_store_items_lifo` LIKE `stor_store_items_lifo`;INSERT INTO "
-                               "`backup_stor_store_items_lifo` "
-                               "SELECT * FROM `stor_store_items_lifo`;CREATE TABLE `backup_stor_expire_items` LIKE "
-                               "`stor_expire_items`;"
-                               "INSERT INTO `backup_stor_expire_items` SELECT * FROM `stor_expire_items`;CREATE TABLE "
-                               "`backup_stor_store_items_batch` LIKE `stor_store_items_batch`;INSERT INTO "
-                               "`backup_stor_store_items_batch` SELECT * FROM `stor_store_items_batch`;"))
-                >= 0
-            && Db->ErrorNo() == 0)
-            Db->ExecuteScript(QStringLiteral(
-                "DROP TABLE IF EXISTS `stor_store_items_fifo`;DROP TABLE IF EXISTS `stor_store_items_lifo`;DROP TABLE "
-                "IF EXISTS `stor_expire_items`;DROP TABLE IF EXISTS `stor_store_items_batch`;"));
+    // dropped only when every copy was made. Each one still there is copied afresh (a copy
+    // left by a run that failed is made again from the table itself), and the expiry table
+    // that tells this step to run goes last, so a run that fails midway runs again.
+    if (!tableExists("stor_expire_items"))
+        return true;
+    QStringList copied;
+    for (const char *t : {"stor_store_items_fifo", "stor_store_items_lifo", "stor_store_items_batch", "stor_expire_items"}) {
+        if (!tableExists(t))
+            continue;
+        const QString table = QLatin1String(t);
+        const QString backup = QStringLiteral("backup_") + table;
+        if (Db->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(backup)) < 0
+            || Db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE `%1` LIKE `%2`").arg(backup, table)) < 0
+            || Db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO `%1` SELECT * FROM `%2`").arg(backup, table)) < 0)
+            return false;
+        copied << table;
     }
+    for (const QString &table : std::as_const(copied))
+        if (Db->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(table)) < 0)
+            return false;
     return true;
 }
 
@@ -620,8 +626,10 @@ bool TStoreModule::UpgradeDocDetProps(TDbObject *Db)
 {
     if (!Db)
         return false;
-    Db->ExecuteSimpleQuery(
-        QStringLiteral("ALTER TABLE stor_items_cc MODIFY COLUMN CostCenterId int(10) UNSIGNED NOT NULL AUTO_INCREMENT"));
+    if (Db->ExecuteSimpleQuery(QStringLiteral(
+            "ALTER TABLE stor_items_cc MODIFY COLUMN CostCenterId int(10) UNSIGNED NOT NULL AUTO_INCREMENT"))
+        < 0)
+        return false;
     const QVariant def = Db->GetValue(QStringLiteral("SHOW CREATE TABLE doc_det"), 1);
     if (!def.isValid())
         return false;
@@ -634,29 +642,36 @@ bool TStoreModule::UpgradeDocDetProps(TDbObject *Db)
         parts += QStringLiteral("ADD COLUMN SrNo TINYTEXT NOT NULL,");
     if (!text.contains(QLatin1String("`Dose`")))
         parts += QStringLiteral("ADD COLUMN Dose char(150) NOT NULL,");
+    if (!text.contains(QLatin1String("`LineProps`")))
+        parts += QStringLiteral("ADD COLUMN LineProps TEXT NOT NULL DEFAULT '',");
     if (!parts.isEmpty()) {
         parts.chop(1);
-        if (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE doc_det ") + parts + QLatin1Char(';')) < 0)
+        if (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE doc_det ") + parts) < 0)
             return false;
     }
-    const QVariant old = Db->GetValue(QStringLiteral("Show TABLES LIKE 'doc_det_props'"));
-    if (old.isValid() && !old.toString().isEmpty()) {
-        if (Db->GetValue(QStringLiteral("SELECT Pv1 FROM doc_det_props LIMIT 1")).isValid()
-            || Db->ErrorNo() == 0) {
-            if (!text.contains(QLatin1String("`LineProps`")))
-                Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE doc_det ADD COLUMN LineProps text NOT NULL"));
-            if (Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det_props")).toLongLong() <= 0)
-                Db->ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det AS dd, stor_items_props AS sip SET "
-                                                      "dd.LineProps=sip.Props WHERE (dd.ItemId = sip.ItemId)"));
-            else
-                Db->ExecuteSimpleQuery(QStringLiteral(
-                    "UPDATE doc_det AS dd, doc_det_props AS ddp  SET dd.LineProps = CONCAT('1=',Pv1,'\\r\\n',  "
-                    "'2=',Pv2,'\\r\\n', '3=',Pv3,'\\r\\n', '4=',Pv4,'\\r\\n', '5=',Pv5,'\\r\\n') WHERE "
-                    "dd.DetId=ddp.DetId;"));
-        }
-        Db->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS doc_det_props"));
-    }
-    return true;
+    // The properties of the lines move from their former table into the lines. The table
+    // goes only after its rows were copied: a copy that fails keeps it for the next start,
+    // which copies again (the copy sets each line's properties whole, so running it twice
+    // gives the same lines).
+    const QVariant old = Db->GetValue(QStringLiteral("SHOW TABLES LIKE 'doc_det_props'"));
+    if (Db->ErrorNo() != 0)
+        return false;
+    if (!old.isValid() || old.toString().isEmpty())
+        return true;
+    const QVariant rows = Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det_props"));
+    if (!rows.isValid() || Db->ErrorNo() != 0)
+        return false;
+    const QString copy =
+        rows.toLongLong() <= 0
+            ? QStringLiteral("UPDATE doc_det AS dd, stor_items_props AS sip SET dd.LineProps=sip.Props WHERE "
+                             "(dd.ItemId = sip.ItemId)")
+            : QStringLiteral("UPDATE doc_det AS dd, doc_det_props AS ddp SET dd.LineProps = CONCAT('1=',Pv1,'\\r\\n', "
+                             "'2=',Pv2,'\\r\\n', '3=',Pv3,'\\r\\n', '4=',Pv4,'\\r\\n', '5=',Pv5,'\\r\\n') WHERE "
+                             "dd.DetId=ddp.DetId");
+    // A former table of another layout (no Pv1 ...) fails the copy and stays as it is.
+    if (Db->ExecuteSimpleQuery(copy) < 0 || Db->ErrorNo() != 0)
+        return false;
+    return Db->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS doc_det_props")) >= 0;
 }
 
 bool TStoreModule::UpgradeDocTypeOptions(TDbObject *Db)
