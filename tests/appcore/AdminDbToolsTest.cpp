@@ -136,6 +136,28 @@ TEST_F(LongQueryTest, PatchIsAppliedWholeOrNotAtAll)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM lq")), QStringLiteral("3"));
 }
 
+TEST_F(LongQueryTest, APatchLeavesNeitherItsSessionModeNorAServerSetting)
+{
+    const QString packet = Scalar(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
+    const QString patch = WriteFile(QStringLiteral("mode.dp"),
+                                    PatchBytes({}, {}, "INSERT INTO lq VALUES (1, 'a');\n"
+                                                       "SET GLOBAL max_allowed_packet=67108864;\n"
+                                                       "SET sql_mode='NO_BACKSLASH_ESCAPES';\n"));
+    TAppPatchData p;
+    ASSERT_TRUE(p.LoadFromFile(patch));
+    EXPECT_TRUE(p.Execute());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM lq")), QStringLiteral("1"));
+    // The server's setting is the server's: neither the runner nor the patch changed it.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet")), packet);
+    // The session is the engine's again, so escaped text keeps its quotes and backslashes.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT @@SESSION.sql_mode")), QString());
+    const QString name = QStringLiteral("O'Brien \\ 'x'\\' -- ");
+    ASSERT_TRUE(SaveAppSetting(QStringLiteral("QuoteTest"), name, -1));
+    QString read;
+    ReadSettingValue(QStringLiteral("QuoteTest"), read);
+    EXPECT_EQ(read, name);
+}
+
 TEST_F(LongQueryTest, PatchFilesAreCheckedBeforeTheyLoad)
 {
     QStringEncoder cp1256("windows-1256");

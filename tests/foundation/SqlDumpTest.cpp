@@ -306,6 +306,60 @@ TEST(DumpFormat, StatementReaderHoldsSeparatorsAtLineStartsOnly)
     EXPECT_FALSE(reader.ExtractQuery(s));
 }
 
+TEST(DumpFormat, LargeInsertsAreCutIntoStatementsThatFitWithWholeRows)
+{
+    using dumpformat::SplitInsertToFit;
+    const QByteArray rows[] = {"(1,'a),(b;c')", "(2,'it\\'s),(',0x00FF)", "(3,NULL,'\\\\')", "(4,'x''y)')",
+                               "(5,(1+2),\"q),\")"};
+    QByteArray sql = "INSERT INTO `t t` VALUES \r\n";
+    for (const QByteArray &r : rows)
+        sql += r + (&r == &rows[4] ? ";" : ",\r\n");
+    for (qsizetype limit : {qsizetype(1 << 20), qsizetype(60), qsizetype(50), qsizetype(46)}) {
+        QList<QByteArray> pieces;
+        QByteArray table;
+        ASSERT_TRUE(SplitInsertToFit(sql, limit, pieces, &table)) << limit;
+        EXPECT_EQ(table, QByteArray("`t t`"));
+        QByteArray joined;
+        for (const QByteArray &p : pieces) {
+            EXPECT_LE(p.size(), limit);
+            ASSERT_TRUE(p.startsWith("INSERT INTO `t t` VALUES ")) << p.toStdString();
+            joined += (joined.isEmpty() ? "" : ",") + p.mid(25);
+        }
+        // Every row once, whole and in its order.
+        EXPECT_EQ(joined, rows[0] + ',' + rows[1] + ',' + rows[2] + ',' + rows[3] + ',' + rows[4]) << limit;
+        EXPECT_EQ(pieces.size() > 1, limit < sql.size()) << limit;
+    }
+    QList<QByteArray> pieces;
+    QByteArray table;
+    // A row that alone is larger than the limit cannot be sent; its table is named.
+    EXPECT_FALSE(SplitInsertToFit(sql, 40, pieces, &table));
+    EXPECT_EQ(table, QByteArray("`t t`"));
+    // Only INSERTs of rows are cut.
+    for (const char *other : {"CREATE TABLE t (a INT)", "INSERT INTO t SELECT * FROM u",
+                              "INSERT INTO t VALUES (1,'open", "INSERT INTO t VALUES (1), junk"})
+        EXPECT_FALSE(SplitInsertToFit(other, 10, pieces)) << other;
+}
+
+TEST(SqlRestore, TheDumpsPacketLineIsNeverSentToTheServer)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("packetline"), &db);
+    const QString before = text(*e, QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
+    const QString target = testdb::uniqueName(QStringLiteral("packetlinecopy"));
+    // A header as the program writes it, asking for another server-wide limit.
+    QByteArray dump = handDump({QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"),
+                                QStringLiteral("INSERT INTO `p` VALUES (1),(2);")});
+    dump.insert(dump.indexOf("# {(QXC)}"),
+                QStringLiteral("\r\nSET FOREIGN_KEY_CHECKS=0;\r\nSET GLOBAL max_allowed_packet=%1;\r\n\r\n"
+                               "CREATE DATABASE %2;\r\nUSE %2;\r\n")
+                    .arg(QString::number(before.toLongLong() + 1024), target)
+                    .toUtf8());
+    EXPECT_TRUE(restore(*e, dump));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.p").arg(target)), QStringLiteral("2"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT @@GLOBAL.max_allowed_packet")), before);
+    exec(*e, QStringLiteral("DROP DATABASE ") + target);
+}
+
 namespace {
 
 QString checksum(TAbstractDbEngine &e, const QString &db, const QString &table)

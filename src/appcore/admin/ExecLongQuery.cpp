@@ -206,10 +206,8 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
         Finish(false);
         return;
     }
-    // Raising the server's packet limit needs a privilege the user may lack; the session
-    // then keeps its own limit. A script's own such line is taken the same way.
-    QString packet = QStringLiteral("SET GLOBAL max_allowed_packet=33554432;");
-    Engine->RunPacketLine(packet);
+    // The server's packet limit stays as it is (nothing is sent to raise it for every other
+    // program); a script's own such line is taken out.
     QString sql = Script;
     bool ran = Engine->RunPacketLine(sql);
     // Hooked after the packet statements: only the script's own statements count.
@@ -234,8 +232,6 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
         Finish(false);
         return;
     }
-    QString packet = QStringLiteral("SET GLOBAL max_allowed_packet=33554432;");
-    Engine->RunPacketLine(packet);
     EngineEventSet();
     bool ran = false;
     try {

@@ -219,10 +219,9 @@ public:
     // A script run by the engine changed the session (its database, foreign-key checks,
     // character set): the connection goes back to the engine's own.
     virtual void ScriptChangedDatabase() {}
-    // Takes a "SET GLOBAL max_allowed_packet=N;" line out of Sql and runs it alone:
-    // raising the server-wide limit needs a privilege that a restoring or copying user
-    // may lack, and the session then keeps its own limit. False when the server refused
-    // it for another reason (reported through OnError).
+    // Takes the "SET GLOBAL max_allowed_packet=N;" lines out of Sql (a dump's header has
+    // one) without sending them: a client program does not change the server for every
+    // other program. True.
     bool RunPacketLine(QString &Sql);
 
     void SetConnected(bool Value);

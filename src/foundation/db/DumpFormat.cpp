@@ -1,6 +1,7 @@
 #include "foundation/db/DumpFormat.h"
 
 #include <QStringList>
+#include <cctype>
 
 namespace dumpformat {
 
@@ -102,6 +103,140 @@ bool TStatementReader::ReadBlock()
         return false;
     }
     FPending.append(block);
+    return true;
+}
+
+namespace {
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+void skipBlanks(QByteArrayView s, qsizetype &i)
+{
+    while (i < s.size() && isBlankByte(s.at(i)))
+        ++i;
+}
+
+// Whether s holds Word (any case) at i, not followed by a letter, digit or "_".
+bool wordAt(QByteArrayView s, qsizetype i, QByteArrayView Word)
+{
+    if (i + Word.size() > s.size() || s.sliced(i, Word.size()).compare(Word, Qt::CaseInsensitive) != 0)
+        return false;
+    const qsizetype e = i + Word.size();
+    return e == s.size() || !(std::isalnum(uchar(s.at(e))) || s.at(e) == '_');
+}
+
+// The end (one past the closing parenthesis) of the row that opens at i; -1 when it does
+// not close. Quoted text ('...', "...", `...`) is skipped, with backslash escapes and
+// doubled quotes.
+qsizetype rowEnd(QByteArrayView s, qsizetype i)
+{
+    int depth = 0;
+    while (i < s.size()) {
+        const char c = s.at(i);
+        if (c == '\'' || c == '"' || c == '`') {
+            qsizetype k = i + 1;
+            while (k < s.size()) {
+                if (c != '`' && s.at(k) == '\\') {
+                    k += 2;
+                } else if (s.at(k) == c) {
+                    if (k + 1 < s.size() && s.at(k + 1) == c)
+                        k += 2;
+                    else
+                        break;
+                } else {
+                    ++k;
+                }
+            }
+            if (k >= s.size())
+                return -1;
+            i = k + 1;
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0)
+            return i + 1;
+        ++i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool SplitInsertToFit(QByteArrayView Sql, qsizetype Limit, QList<QByteArray> &Pieces, QByteArray *Table)
+{
+    Pieces.clear();
+    if (Table)
+        Table->clear();
+    qsizetype i = 0;
+    skipBlanks(Sql, i);
+    if (!wordAt(Sql, i, "INSERT"))
+        return false;
+    i += 6;
+    skipBlanks(Sql, i);
+    if (!wordAt(Sql, i, "INTO"))
+        return false;
+    i += 4;
+    skipBlanks(Sql, i);
+    const qsizetype nameStart = i;
+    if (i < Sql.size() && Sql.at(i) == '`') {
+        const qsizetype close = Sql.indexOf('`', i + 1);
+        if (close < 0)
+            return false;
+        i = close + 1;
+    } else {
+        while (i < Sql.size() && !isBlankByte(Sql.at(i)))
+            ++i;
+    }
+    if (Table)
+        *Table = Sql.sliced(nameStart, i - nameStart).toByteArray();
+    skipBlanks(Sql, i);
+    if (!wordAt(Sql, i, "VALUES"))
+        return false;
+    const QByteArray prefix = Sql.first(i + 6).toByteArray() + ' ';
+    i += 6;
+
+    QList<QByteArrayView> rows;
+    for (;;) {
+        skipBlanks(Sql, i);
+        if (i >= Sql.size() || Sql.at(i) != '(')
+            return false;
+        const qsizetype end = rowEnd(Sql, i);
+        if (end < 0)
+            return false;
+        rows << Sql.sliced(i, end - i);
+        i = end;
+        skipBlanks(Sql, i);
+        if (i < Sql.size() && Sql.at(i) == ',') {
+            ++i;
+            continue;
+        }
+        if (i < Sql.size() && Sql.at(i) == ';')
+            ++i;
+        skipBlanks(Sql, i);
+        if (i != Sql.size())
+            return false;
+        break;
+    }
+    QByteArray piece = prefix;
+    bool hasRow = false;
+    for (QByteArrayView row : std::as_const(rows)) {
+        if (prefix.size() + row.size() > Limit)
+            return false;
+        if (hasRow && piece.size() + 1 + row.size() > Limit) {
+            Pieces << piece;
+            piece = prefix;
+            hasRow = false;
+        }
+        if (hasRow)
+            piece += ',';
+        piece += row;
+        hasRow = true;
+    }
+    Pieces << piece;
     return true;
 }
 

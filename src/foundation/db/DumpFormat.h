@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 // The pieces of the SQL dump file that writer and reader share. A dump is UTF-8 text with
@@ -41,6 +42,13 @@ void ExtractCustomSeparator(QIODevice &Stream, QString &Sep, qint64 &QueryCount)
 // Reads the whole dump once: the number of separator lines in it and the text after the
 // last one (where a whole dump has its end text). The stream is left at its start.
 void ScanStatements(QIODevice &Stream, const QString &Sep, qint64 &Separators, QByteArray &Tail);
+
+// Cuts a multi-row "INSERT INTO <table> VALUES (...),(...)" statement (a ";" after it is
+// allowed) into statements of at most Limit bytes each, every row whole and the rows in
+// their order; Pieces gets the statements without ";". False when a single row does not fit
+// (or the text is no such INSERT, which cannot be cut): Table then names the statement's
+// table as written, when it could be read.
+bool SplitInsertToFit(QByteArrayView Sql, qsizetype Limit, QList<QByteArray> &Pieces, QByteArray *Table = nullptr);
 
 // Splits a dump into statements at its separator lines while holding one block and the
 // current statement only. A separator counts only at the start of a line, wherever the

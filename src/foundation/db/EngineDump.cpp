@@ -75,21 +75,12 @@ const QRegularExpression &PacketLine()
 
 bool TAbstractDbEngine::RunPacketLine(QString &Sql)
 {
-    const QRegularExpressionMatch m = PacketLine().match(Sql);
-    if (!m.hasMatch())
-        return true;
-    const QString packet = m.captured(0).trimmed();
-    Sql.remove(m.capturedStart(0), m.capturedLength(0));
+    // Every such line goes, and none is sent: the server-wide limit is not a client's to
+    // change for every other program. The restore fits its statements under the limit the
+    // server has.
+    for (QRegularExpressionMatch m = PacketLine().match(Sql); m.hasMatch(); m = PacketLine().match(Sql))
+        Sql.remove(m.capturedStart(0), m.capturedLength(0));
     Sql = Sql.trimmed();
-    auto handler = std::move(OnError);
-    OnError = nullptr;
-    const int r = ExecuteSimpleQuery(packet);
-    const int err = r < 0 ? ErrorNo() : 0;
-    OnError = std::move(handler);
-    if (r < 0 && err != 1227) {
-        NotifyError(packet);
-        return false;
-    }
     return true;
 }
 

@@ -17,6 +17,12 @@ namespace {
 const QString kApplicationPath = QStringLiteral("{APPLICATION_PATH}");
 const QString kClientLibrary = QStringLiteral("libmariadb.so.3");
 const QString kDefaultCharSet = QStringLiteral("utf8mb4");
+// The session mode every connection works in: the program relies on the server's
+// non-strict mode, and its escapers on backslash escapes (no NO_BACKSLASH_ESCAPES).
+constexpr char kSessionMode[] = "SET SESSION sql_mode=''";
+// The largest packet the protocol carries: the client library never refuses a statement
+// or a row the server would take.
+constexpr size_t kClientPacketLimit = size_t(1) << 30;
 
 bool isIdentifier(const QString &s)
 {
@@ -242,7 +248,8 @@ bool TEngineMySql::DoConnect(QString &Errors)
     FConnUtf8 = isUtf8(FConnCharSet);
     const QByteArray cs = FConnCharSet.toLatin1();
     if (a.options(MySQL, MYSQL_OPT_CONNECT_TIMEOUT, &timeout) != 0
-        || a.options(MySQL, MYSQL_SET_CHARSET_NAME, cs.constData()) != 0) {
+        || a.options(MySQL, MYSQL_SET_CHARSET_NAME, cs.constData()) != 0
+        || a.options(MySQL, MYSQL_OPT_MAX_ALLOWED_PACKET, &kClientPacketLimit) != 0) {
         a.close(MySQL);
         MySQL = nullptr;
         return false;
@@ -253,12 +260,10 @@ bool TEngineMySql::DoConnect(QString &Errors)
     // that escaped its quotes cannot add a statement of its own.
     flags |= 131072; // CLIENT_MULTI_RESULTS
     const QByteArray host = FServerName.toUtf8(), user = FUserName.toUtf8(), pass = FPassward.toUtf8();
-    // The program relies on the server's non-strict mode; set per session so that other
-    // users of the server keep theirs.
-    constexpr char sessionMode[] = "SET SESSION sql_mode=''";
+    // Set per session so that other users of the server keep theirs.
     if (!a.real_connect(MySQL, host.constData(), user.constData(), pass.constData(), nullptr, unsigned(FPort),
                         nullptr, flags)
-        || a.real_query(MySQL, sessionMode, sizeof(sessionMode) - 1) != 0) {
+        || a.real_query(MySQL, kSessionMode, sizeof(kSessionMode) - 1) != 0) {
         FConnected = false;
         Errors = ErrorMsg();
         if (Errors.isEmpty())
@@ -655,10 +660,17 @@ int TEngineMySql::MaxAllowedPacket(bool Renew)
 
 void TEngineMySql::SetMaxAllowedPacketSize(int PacketSize)
 {
-    if (PacketSize < MaxAllowedPacket(false))
-        return;
-    ExecuteSimpleQuery(QStringLiteral("SET max_allowed_packet=%1").arg(unsigned(PacketSize)));
-    MaxAllowedPacket(true);
+    // The server's limit cannot be raised from here: its session value is read-only, and a
+    // client program does not change the server for every other program (no SET GLOBAL).
+    // The client library's own limit is the protocol's largest already; what is left is
+    // to know the server's current one.
+    if (PacketSize >= MaxAllowedPacket(false))
+        MaxAllowedPacket(true);
+}
+
+QString TEngineMySql::SessionModeSql()
+{
+    return QString::fromLatin1(kSessionMode);
 }
 
 void TEngineMySql::Fail(const QString &Msg)

@@ -35,6 +35,8 @@ public:
     int GetFieldLength(TAbstractRecordSet *rSet, int FieldIndex) override;
     int ExecuteSimpleQuery(const QString &QueryStr) override;
     bool ForeignKeysEnable(bool AValue) override;
+    // Sends nothing to the server (its limit is not the client's to change); refreshes the
+    // known limit when PacketSize is above it.
     void SetMaxAllowedPacketSize(int PacketSize) override;
     // Raises EDbFatalError; an empty Msg becomes "<error number> - <error text>".
     void Fail(const QString &Msg) override;
@@ -83,7 +85,11 @@ public:
     bool RunRestoreStatement(const QByteArray &Sql) override;
 
     bool DoConnect(QString &Errors);
+    // The server's packet limit for this connection (the smaller of its global and session
+    // values), read once and again when Renew is set.
     int MaxAllowedPacket(bool Renew);
+    // The statement that puts a session into the mode the engine works in.
+    static QString SessionModeSql();
     const QString &DllFile() const { return FDllFile; }
     void SetDllFile(const QString &Value) { FDllFile = Value; }
     // The character set this engine's connections use.
@@ -102,6 +108,7 @@ protected:
     QString FConnCharSet;
     bool FConnUtf8 = true;
     unsigned long FRestoreThread = 0; // connection id a running restore started on
+    qsizetype FRestoreLimit = 0;      // bytes a restore statement may have on that connection
 
     bool SendTransCommand(TSqlCommands Kind) override;
     bool WriteCommitMark(const QString &Table, const QString &Token) override;
@@ -127,6 +134,8 @@ private:
     // and gives the last in Last (a null text for a single statement). False when one of
     // them failed (reported).
     bool RunLeadingStatements(const QString &QueryStr, QString &Last);
+    // Sends one statement of a restore, already in the server's bytes.
+    bool sendRestorePiece(const QByteArray &Sql);
     // Sends one statement of a script and takes all its results; the affected rows of it
     // in *Affected when asked. False when it failed (reported).
     bool SendScriptPiece(const QString &Piece, int *Affected);

@@ -210,6 +210,8 @@ QByteArray InsertLine(const QString &TableName)
 
 // The client's error number of a connection that is gone.
 constexpr int kServerLost = 2013;
+// The server's number for a packet above its max_allowed_packet.
+constexpr int kPacketTooLarge = 1153;
 
 } // namespace
 
@@ -384,13 +386,15 @@ int TEngineMySql::ExportTableData(const QString &DbName, const QString &TableNam
 
 void TEngineMySql::ScriptChangedDatabase()
 {
-    // A dump or copy script sets up its own session (foreign-key checks off, its character
-    // set, its database) and, when it stops early, leaves it so. The connection goes back
-    // to this engine's settings; through GetValue, so no statement events fire and a
-    // cancelling listener cannot refuse it.
+    // A dump, copy or patch script sets up its own session (foreign-key checks off, its
+    // character set, its sql_mode, its database) and, when it stops early, leaves it so.
+    // The connection goes back to this engine's settings; through GetValue, so no
+    // statement events fire and a cancelling listener cannot refuse it. The mode matters
+    // most: with NO_BACKSLASH_ESCAPES every escaped text after it could end its quotes.
     Quietly(this, [&] {
         GetValue(QStringLiteral("SET FOREIGN_KEY_CHECKS=1"));
         GetValue(QStringLiteral("SET NAMES '%1'").arg(CharSet()));
+        GetValue(SessionModeSql());
         FLastDatabase.clear();
         return CurrentDb().isEmpty() || UseDatabase(CurrentDb());
     });
@@ -401,6 +405,11 @@ void TEngineMySql::BeginRestore()
     // Through the engine's own path, which brings back a connection that was lost while
     // nothing ran; from here on the restore stays on this one.
     Quietly(this, [&] { return GetValue(QStringLiteral("SELECT 1")); });
+    // The server takes no packet above its limit (and this session cannot raise it): a
+    // statement of the dump that is larger goes in pieces. A little is kept for the packet's
+    // own header.
+    const int limit = Quietly(this, [&] { return MaxAllowedPacket(true); });
+    FRestoreLimit = limit > 4096 ? limit - 1024 : 0;
     FRestoreThread = MySQL ? api().thread_id(MySQL) : 0;
 }
 
@@ -440,6 +449,31 @@ bool TEngineMySql::RunRestoreStatement(const QByteArray &Sql)
         }
         sql = DoCodePageEncode(text).toUtf8();
     }
+    if (FRestoreLimit > 0 && sql.size() > FRestoreLimit) {
+        QList<QByteArray> pieces;
+        QByteArray table;
+        if (!SplitInsertToFit(sql, FRestoreLimit, pieces, &table)) {
+            const QString limit = QString::number(FRestoreLimit + 1024);
+            ReportError(kPacketTooLarge,
+                        table.isEmpty()
+                            ? QStringLiteral("A statement of the dump is larger than the server takes in one statement "
+                                             "(max_allowed_packet, %1 bytes); the restore stopped")
+                                  .arg(limit)
+                            : QStringLiteral("A row of table %1 in the dump is larger than the server takes in one "
+                                             "statement (max_allowed_packet, %2 bytes); the restore stopped")
+                                  .arg(QString::fromUtf8(table), limit));
+            return false;
+        }
+        for (const QByteArray &piece : std::as_const(pieces))
+            if (!sendRestorePiece(piece))
+                return false;
+        return true;
+    }
+    return sendRestorePiece(sql);
+}
+
+bool TEngineMySql::sendRestorePiece(const QByteArray &sql)
+{
     const Api &a = api();
     setOwnError(0, QString());
     if (a.real_query(MySQL, sql.constData(), (unsigned long)sql.size()) != 0) {
