@@ -141,6 +141,9 @@ TEST_F(AdminDbTest, DeletedReportTakesOnlyItsOwnLinks)
 
     const QByteArray design("\x00\x01'design'\xff", 11);
     EXPECT_TRUE(SaveReportDesign(second, design));
+    // The same design again changes no row and is still saved; a report that is gone is not.
+    EXPECT_TRUE(SaveReportDesign(second, design));
+    EXPECT_FALSE(SaveReportDesign(first, design));
     QBuffer buf;
     buf.open(QIODevice::ReadWrite);
     EXPECT_TRUE(LoadReportDesign(second, &buf));

@@ -111,6 +111,23 @@ TEST_F(ListReportTest, TheListIsLaidOutAndPreviewedWithTheTableRows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(ListReportTest, ADesignThatCannotBeWrittenLeavesNoRowLinkedToTheWindow)
+{
+    Exec("INSERT INTO admn_forms (FormId, FormNameA, FormNameL) VALUES (78, 'كشف', 'List')");
+    Exec("CREATE TRIGGER rep_no_design BEFORE UPDATE ON admn_rep FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no design today'");
+    TRepPropsData props;
+    props.POnGetFormId = [] { return 78; };
+    props.POnGetReportId = [this] { return Scalar("SELECT RepId FROM admn_forms_reps WHERE FormId=78").toInt(); };
+    auto core = TReportCore::Make<TReportCore>(nullptr, &props);
+    EXPECT_FALSE(core->DoSaveReport());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM admn_forms_reps WHERE FormId=78"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM admn_rep WHERE RepCode='78'"), "0");
+    Exec("DROP TRIGGER rep_no_design");
+    EXPECT_TRUE(core->DoSaveReport());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM admn_forms_reps WHERE FormId=78"), "1");
+}
+
 TEST_F(ListReportTest, AWindowDesignIsSavedLoadedAndDeleted)
 {
     Exec("INSERT INTO admn_forms (FormId, FormNameA, FormNameL) VALUES (77, 'كشف', 'List')");
