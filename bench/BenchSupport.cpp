@@ -89,7 +89,7 @@ bool TBenchServer::RunSqlFile(const QString &Rel)
         return false;
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     RemoveRemarks(lines);
-    return FEngine->ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+    return FEngine->ExecuteScript(lines.join(QLatin1Char('\n'))) >= 0;
 }
 
 bool TBenchServer::RunStoreSchema()

@@ -64,7 +64,7 @@ bool runSchemaFile(const QString &rel)
         return false;
     QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     RemoveRemarks(lines);
-    return g_server->engine->ExecuteQuery(lines.join(QLatin1Char('\n'))) >= 0;
+    return g_server->engine->ExecuteScript(lines.join(QLatin1Char('\n'))) >= 0;
 }
 
 bool startServer()

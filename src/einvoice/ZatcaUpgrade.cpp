@@ -8,7 +8,7 @@ bool ZatcaUpgradeDb(TDbObject *Db)
     if (!Db)
         return false;
     const QString sql = SchemaPartSql(QStringLiteral("10_einvoice.sql"));
-    if (sql.isEmpty() || Db->ExecuteQuery(sql) < 0 || Db->ErrorNo() != 0)
+    if (sql.isEmpty() || Db->ExecuteScript(sql) < 0 || Db->ErrorNo() != 0)
         return false;
     const QVariant has = Db->GetValue(QStringLiteral(
         "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
