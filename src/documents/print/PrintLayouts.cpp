@@ -356,7 +356,7 @@ bool UpgradeReportFieldIds(TDbObject *Db)
     const QString sql = ScriptPartSql(script, QStringLiteral("seed/05_documents_layouts.sql"));
     if (!Db || sql.isEmpty())
         return false;
-    return Db->ExecuteQuery(sql) >= 0 && Db->ErrorNo() == 0;
+    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
 }
 
 void RegisterPrintLayouts()

@@ -977,7 +977,7 @@ QString TFrmReportDesign::FontToStr(const TVR_Font &Font)
         styles += QStringLiteral("strikeout, ");
     if (!styles.isEmpty())
         styles = QLatin1Char('[') + styles.left(styles.size() - 2) + QLatin1Char(']');
-    return QStringLiteral("%1, %2, %3").arg(Font.Name).arg(int(Font.Size)).arg(styles);
+    return QStringLiteral("%1, %2, %3").arg(Font.Name, QString::number(int(Font.Size)), styles);
 }
 
 void TFrmReportDesign::UnSelect()

@@ -128,7 +128,8 @@ void TRepSecPan::GetSectionFields(QStringList &Lines, QList<TFldData *> &Objects
     Objects.clear();
     for (int i = 0; i < FFldsData.Count(); ++i) {
         TFldData *f = FFldsData.Items(i);
-        Lines << QStringLiteral("%1 - %2").arg(i + 1, 3, 10, QLatin1Char('0')).arg(FieldTypeRegistrar().GetName(f->FldTypeId()));
+        Lines << QStringLiteral("%1 - %2").arg(QString::number(i + 1).rightJustified(3, QLatin1Char('0')),
+                                               FieldTypeRegistrar().GetName(f->FldTypeId()));
         Objects << f;
     }
 }

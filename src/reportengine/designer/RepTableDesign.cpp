@@ -366,7 +366,7 @@ TFrmRepTableDesign::TFrmRepTableDesign(QWidget *Owner) : QDialog(Owner)
     grd1->SetBiDiMode(Qt::LeftToRight); // the table as it prints, left to right
     grd1->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {
         TVGridColumn *c = grd1->Columns()->ItemByPos(ACol);
-        Text = QStringLiteral("(%1, %2)").arg(ARow).arg(c ? c->Index() : ACol);
+        Text = QStringLiteral("(%1, %2)").arg(QString::number(ARow), QString::number(c ? c->Index() : ACol));
     };
     grd1->viewport()->installEventFilter(this);
     outer->addWidget(grd1, 1);
