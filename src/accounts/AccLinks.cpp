@@ -121,7 +121,7 @@ QString GetLinkDefSettingKey(const TAccLinkType *Kind, int BranchId)
 {
     if (!Kind || Kind->SettingId.trimmed().isEmpty())
         return QString();
-    return QStringLiteral("%1/%2$").arg(Kind->SettingId.trimmed()).arg(BranchId);
+    return QStringLiteral("%1/%2$").arg(Kind->SettingId.trimmed(), QString::number(BranchId));
 }
 
 void GetAccLinkData(int LinkId, bool &Enabled, int &DefAccId, int &Mode)
@@ -165,7 +165,7 @@ QString TAccLinksEngine::LinkBranchCond(const TAccLinkType *Kind, int BranchId, 
 {
     if (!Kind->UseBranchCond || BranchId <= 0 || !TableHaveBranch(Kind->LinkTable))
         return QString();
-    return QStringLiteral(" AND (%1BranchId=%2)").arg(Alias).arg(BranchId);
+    return QStringLiteral(" AND (%1BranchId=%2)").arg(Alias, QString::number(BranchId));
 }
 
 int TAccLinksEngine::LoadListLinkNames(TSimpleStringList &List, const TAccLinkType *Kind, int BranchId)

@@ -74,7 +74,7 @@ void TCacheBranch::SetBranchSaleRegion(quint32 BranchId, quint32 RegionId)
 {
     if (FDocHelper)
         FDocHelper->ExecuteSimpleQuery(
-            QStringLiteral("UPDATE admn_branches SET SalRegionId=%1 WHERE BranchId=%2").arg(RegionId).arg(BranchId));
+            QStringLiteral("UPDATE admn_branches SET SalRegionId=%1 WHERE BranchId=%2").arg(QString::number(RegionId), QString::number(BranchId)));
 }
 
 std::unique_ptr<TAbstractRecordSet> TCacheListBranches::CreateLoadRecSet()

@@ -18,7 +18,7 @@ bool UpgradeMoneyTables(TDbObject *Db)
     QString script;
     FDocHelper->GetRawSql(QStringLiteral("makeDb_Dukanor"), script);
     const QString tables = ScriptPartSql(script, QStringLiteral("schema/05_documents_money.sql"));
-    if (tables.isEmpty() || Db->ExecuteQuery(tables) < 0 || Db->ErrorNo() != 0)
+    if (tables.isEmpty() || Db->ExecuteScript(tables) < 0 || Db->ErrorNo() != 0)
         return false;
     // The first rows only while the kinds of counter-party (written last) are missing: a
     // company that deleted a payment method or a region does not get it back at the next
@@ -29,7 +29,7 @@ bool UpgradeMoneyTables(TDbObject *Db)
     if (kinds.toString().trimmed() != QLatin1String("0"))
         return true;
     const QString rows = ScriptPartSql(script, QStringLiteral("seed/05_documents_money.sql"));
-    return !rows.isEmpty() && Db->ExecuteQuery(rows) >= 0 && Db->ErrorNo() == 0;
+    return !rows.isEmpty() && Db->ExecuteScript(rows) >= 0 && Db->ErrorNo() == 0;
 }
 
 void RegisterMoneyLists()

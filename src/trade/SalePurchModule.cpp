@@ -635,7 +635,7 @@ bool TSalePurchModule::UpgradeTables(TDbObject *Db)
         return false;
     const QString script = TradeRawSql(QStringLiteral("makeDb_Dukanor"));
     const QString tables = ScriptPartSql(script, QStringLiteral("schema/08_trade.sql"));
-    if (tables.isEmpty() || Db->ExecuteQuery(tables) < 0 || Db->ErrorNo() != 0)
+    if (tables.isEmpty() || Db->ExecuteScript(tables) < 0 || Db->ErrorNo() != 0)
         return false;
     // The first rows while their messages (written last) are missing: a step that failed
     // half-way writes them again, a company's edits stay.
@@ -646,7 +646,7 @@ bool TSalePurchModule::UpgradeTables(TDbObject *Db)
     if (done.toString().trimmed() != QLatin1String("0"))
         return true;
     const QString rows = ScriptPartSql(script, QStringLiteral("seed/08_trade.sql"));
-    return !rows.isEmpty() && Db->ExecuteQuery(rows) >= 0 && Db->ErrorNo() == 0;
+    return !rows.isEmpty() && Db->ExecuteScript(rows) >= 0 && Db->ErrorNo() == 0;
 }
 
 bool TSalePurchModule::UpgradeVat(TDbObject *Db)
@@ -760,7 +760,7 @@ bool TSalePurchModule::UpgradeCustomresRgn(TDbObject *Db)
     }
     if (!text.contains(QLatin1String("sale_sal_regions"))) {
         const QString script = TradeNamedSql(QStringLiteral("_UpgradeCustRgn"));
-        if (script.isEmpty() || Db->ExecuteQuery(script) < 0 || Db->ErrorNo() != 0)
+        if (script.isEmpty() || Db->ExecuteScript(script) < 0 || Db->ErrorNo() != 0)
             return false;
     }
     return true;

@@ -61,7 +61,7 @@ protected:
         r.Make = [](TEngineMySql &e, const QString &Name) {
             const QString script = TResEngine(testenv::sqlLibraryFile()).LoadSql(QStringLiteral("makeDb_Dukanor"));
             return !script.isEmpty()
-                   && e.ExecuteQuery(SFormat(script, QStringLiteral("$DbName"), {Name})) >= 0;
+                   && e.ExecuteScript(SFormat(script, QStringLiteral("$DbName"), {Name})) >= 0;
         };
         return r;
     }

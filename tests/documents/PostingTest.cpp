@@ -454,7 +454,8 @@ TEST_F(PostingTest, TwoWorkstationsPostTheSameDocumentsOnce)
     // comes to make its entries).
     for (const bool readsDocs : {true, false}) {
         SCOPED_TRACE(readsDocs ? "preparation reads the documents" : "preparation reads its own rows");
-        ASSERT_GE(Exec("UPDATE docs SET Posted=0; DELETE FROM test_entries"), 0);
+        ASSERT_GE(Exec("UPDATE docs SET Posted=0"), 0);
+        ASSERT_GE(Exec("DELETE FROM test_entries"), 0);
         Calls.clear();
         TTestPostData dataB(engineB.get());
         dataB.FReadsDocs = readsDocs;

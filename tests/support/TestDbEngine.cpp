@@ -336,7 +336,7 @@ std::unique_ptr<TEngineMySql> connectRecipeDb(const Recipe &R, QString *DbName)
         ADD_FAILURE() << "cannot select " << name.toStdString();
         return nullptr;
     }
-    engine->SetMltiStatements(true);
+    // One statement per call, as in the program: a case that runs a script says so.
     if (DbName)
         *DbName = name;
     return engine;

@@ -335,10 +335,11 @@ TEST_F(SalePurchModuleTest, UpgradesOfAnOlderDatabase)
     const char *ksa = "{\r\n\t\"StreetName\": \"\",\r\n\t\"BuildingNumber\": \"\",\r\n\t\"PlotIdentification\": "
                       "\"\",\r\n\t\"CitySubdivisionName\": \"\",\r\n\t\"CityName\": \"\",\r\n\t\"PostalZone\": "
                       "\"\",\r\n\t\"CountrySubentity\": \"\",\r\n\t\"CountryId\": \"SA\"\r\n}";
-    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs_sales DROP COLUMN ActualVatPercent; ALTER TABLE sal_customers "
-                                  "DROP COLUMN FullAddress; ALTER TABLE sal_customers CHANGE CustGroups `Groups` "
-                                  "BIGINT(20) UNSIGNED NOT NULL DEFAULT 0; UPDATE sal_customers SET `Groups`=7")),
-              0);
+    for (const char *sql : {"ALTER TABLE docs_sales DROP COLUMN ActualVatPercent",
+                            "ALTER TABLE sal_customers DROP COLUMN FullAddress",
+                            "ALTER TABLE sal_customers CHANGE CustGroups `Groups` BIGINT(20) UNSIGNED NOT NULL DEFAULT 0",
+                            "UPDATE sal_customers SET `Groups`=7"})
+        ASSERT_GE(Exec(QString::fromUtf8(sql)), 0) << sql;
     // Mixed (2), standard (3), one rate with VAT on every line (4), and no VAT (1).
     ASSERT_GE(Exec(QStringLiteral(
                   "INSERT INTO docs_sales (DocId, VatSlicId, VatSlicPercent, VatValue) VALUES (1, 2, -2, 2), "
@@ -390,9 +391,9 @@ TEST_F(SalePurchModuleTest, TheTablesStepOnAnExistingDatabase)
 TEST_F(SalePurchModuleTest, PrintedFields)
 {
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO sal_inv_cuts (CutId, CutCode, CutNameA, CutNameL, ValueFlag, DefValue) "
-                                  "VALUES (1, '1', 'خصم أ', 'Cut A', 0, 2), (2, '2', 'خصم ب', 'Cut B', 0, 3); UPDATE "
-                                  "admn_doc_types SET MoreData='cuts=1,2' WHERE DocTypeId=301")),
+                                  "VALUES (1, '1', 'خصم أ', 'Cut A', 0, 2), (2, '2', 'خصم ب', 'Cut B', 0, 3)")),
               0);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='cuts=1,2' WHERE DocTypeId=301")), 0);
     TTestSaleModule *m = Module(TypeSale);
     TSalePurchDoc *d = m->Doc();
     TPurchSalesData *h = d->SalesData();
