@@ -48,20 +48,20 @@ bool DoRebuildItemStock(TDbObject &Db, const QString &Script, quint32 ItemId, in
         sql = RemoveBlock(sql, QStringLiteral("<UPDATE_SALES=True>"), QStringLiteral("</UPDATE_SALES=True>"));
     sql = SFormat(sql, QStringLiteral("$ItemId,$StoreId,$MinDirtyDetId,$StoreMethod"),
                   {qint64(ItemId), StoreId, qint64(FirstDirtyId), method});
-    return Db.ExecuteQuery(sql) >= 0;
+    return Db.ExecuteScript(sql) >= 0;
 }
 
 bool RebuildItemStock(TDbObject &Db, quint32 ItemId, int StoreId, bool KeepSales)
 {
     if (!lockStockRow(Db, ItemId, StoreId))
         return false;
-    const QVariant first = Db.GetValue(
-        QStringLiteral("SELECT @DtId := MIN(DetID) FROM doc_det WHERE ItemId=%1 AND StoreId=%2;"
-                       "UPDATE doc_det SET IsDirty=1 WHERE DetId=@DtId;SELECT @DtId")
-            .arg(QString::number(ItemId), QString::number(StoreId)));
+    const QVariant first = Db.GetValue(QStringLiteral("SELECT MIN(DetId) FROM doc_det WHERE ItemId=%1 AND StoreId=%2")
+                                           .arg(QString::number(ItemId), QString::number(StoreId)));
     const quint32 line = first.toUInt();
     if (line == 0)
         return true;
+    if (Db.ExecuteSimpleQuery(QStringLiteral("UPDATE doc_det SET IsDirty=1 WHERE DetId=%1").arg(line)) < 0)
+        return false;
     DoRebuildItemStock(Db, StoreNamedSql(QStringLiteral("RebuildItemStock")), ItemId, StoreId, line, KeepSales, -1);
     const QVariant left = Db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE ItemId=%1 AND StoreId=%2 AND "
                                                      "IsDirty<>0")
@@ -80,7 +80,7 @@ int MarkStoreAsDirty(TDbObject &Db, int StoreId, int Start, int Count)
                                                "UPDATE doc_det, make_dirty SET IsDirty =1 WHERE doc_det.DetId= "
                                                "make_dirty.DetId; "),
                                 QStringLiteral("$SID,$Offset"), {StoreId, SqlRaw(offset)});
-    const int r = Db.ExecuteQuery(sql);
+    const int r = Db.ExecuteScript(sql);
     if (r < 0)
         return -1;
     const QVariant n = Db.GetValue(QStringLiteral("SELECT COUNT(*) FROM make_dirty"));
@@ -89,10 +89,13 @@ int MarkStoreAsDirty(TDbObject &Db, int StoreId, int Start, int Count)
 
 bool SetDocDetDirtyFlag(TDbObject &Db, quint32 DetId, int Flag)
 {
-    return Db.ExecuteQuery(SFormat(QStringLiteral("UPDATE doc_det SET IsDirty = $df WHERE DetId = $det;UPDATE "
-                                                  "doc_det_deleted SET IsDirty = $df WHERE DetId = $det;"),
-                                   QStringLiteral("$df,$det"), {Flag, qint64(DetId)}))
-           >= 0;
+    for (const char *table : {"doc_det", "doc_det_deleted"})
+        if (Db.ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE $t SET IsDirty = $df WHERE DetId = $det"),
+                                          QStringLiteral("$t,$df,$det"),
+                                          {SqlRaw(QString::fromLatin1(table)), Flag, qint64(DetId)}))
+            < 0)
+            return false;
+    return true;
 }
 
 bool RebuildDirtyStoreStock(TDbObject &Db, int StoreId, const TRebuildProgress &Progress)
