@@ -278,12 +278,16 @@ std::unique_ptr<TAbstractRecordSet> TRebuildItemList::CreateLoadRecSet()
     if (ItemsCond.trimmed().isEmpty())
         return FDb->CreateRecordSet(
             QStringLiteral(" SELECT ItemId, ItemCode, ItemNameA, ItemNameL, StoreMethod  FROM stor_items  ORDER BY ItemCode"));
-    return FDb->CreateRecordSet(
-        SFormat(QStringLiteral(" DROP TEMPORARY TABLE IF EXISTS items_filter; CREATE TEMPORARY TABLE "
-                               "items_filter(INDEX(ItemId)) $Cond;  SELECT i.ItemId, ItemCode, ItemNameA, ItemNameL, "
-                               "StoreMethod  FROM items_filter AS f INNER JOIN stor_items AS i  ON i.ItemId=f.ItemId  "
-                               "ORDER BY ItemCode"),
-                QStringLiteral("$Cond"), {SqlRaw(ItemsCond)}));
+    // The chosen items in a table of their own, then read with their names; one statement
+    // per call, so that a condition can never carry a second one.
+    if (FDb->ExecuteSimpleQuery(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS items_filter")) < 0
+        || FDb->ExecuteSimpleQuery(SFormat(QStringLiteral("CREATE TEMPORARY TABLE items_filter(INDEX(ItemId)) $Cond"),
+                                           QStringLiteral("$Cond"), {SqlRaw(ItemsCond)}))
+               < 0)
+        return nullptr;
+    return FDb->CreateRecordSet(QStringLiteral(" SELECT i.ItemId, ItemCode, ItemNameA, ItemNameL, StoreMethod  FROM "
+                                               "items_filter AS f INNER JOIN stor_items AS i  ON i.ItemId=f.ItemId  "
+                                               "ORDER BY ItemCode"));
 }
 
 int TRebuildItemList::RebuildStock()
