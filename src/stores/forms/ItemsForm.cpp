@@ -751,7 +751,7 @@ void TStore_FrmItemsNew::ShowItemStatus()
             s = FLang == loArabic ? QStringLiteral("جديد") : QStringLiteral("New");
     } else {
         const qint64 n = ItemsList->Count();
-        s = QStringLiteral("%1 / %2").arg(n > 0 ? ItemsList->GetCurrentIndex() + 1 : 0).arg(n);
+        s = QStringLiteral("%1 / %2").arg(QString::number(n > 0 ? ItemsList->GetCurrentIndex() + 1 : 0), QString::number(n));
     }
     DisplayStatusMsg(2, s);
 }

@@ -848,9 +848,9 @@ QString TStore_FrmBarcodePrint::GetBarCodeParams(TStoreDetItem *Line)
             DecodeDate(BarcodeData->ExpireDate, y, m, d);
             text = BarcodeData->ItemCode + QLatin1Char('/')
                    + QStringLiteral("%1%2%3")
-                         .arg(y - 2000, 2, 10, QLatin1Char('0'))
-                         .arg(m, 2, 10, QLatin1Char('0'))
-                         .arg(d, 2, 10, QLatin1Char('0'));
+                         .arg(QString::number(y - 2000).rightJustified(2, QLatin1Char('0')),
+                              QString::number(m).rightJustified(2, QLatin1Char('0')),
+                              QString::number(d).rightJustified(2, QLatin1Char('0')));
         } else {
             text = BarcodeData->ItemCode;
         }
