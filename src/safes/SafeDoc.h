@@ -311,10 +311,13 @@ public:
     virtual bool IsBank() const { return false; }
 };
 
-class TSafeDoc : public TSafeBaseDoc
+class TSafeDoc : public TSafeBaseDoc, public ISafeOtherSideDoc
 {
 public:
     TSafeDoc(TModule *Module, qint16 DocType);
+    // What the counter-party chooser of a voucher window reads: the kind and the party.
+    TSafeOtherSideType *GetOtherSideType() override { return FDetails ? FDetails->SafeOtherSideType() : nullptr; }
+    TBiRecord *GetSafeOtherSide() override { return FDetails ? FDetails->SafeOtherSide() : nullptr; }
     QString ClassName() const override { return QStringLiteral("TSafeDoc"); }
     TSafeDocDetails *Details() const { return FDetails; }
     TSafeData *Line() const;

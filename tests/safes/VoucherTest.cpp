@@ -162,6 +162,11 @@ TEST_F(VoucherTest, LoadedVoucherTakesItsKindAndChangingTheKindClearsTheParty)
     ASSERT_TRUE(doc->Load(id));
     ASSERT_NE(doc->Details()->SafeOtherSideType(), nullptr);
     EXPECT_EQ(doc->Details()->SafeOtherSideType()->GetId(), 4u);
+    // The chooser of a voucher window reads the same kind and party.
+    ISafeOtherSideDoc *side = dynamic_cast<ISafeOtherSideDoc *>(static_cast<TDoc *>(doc));
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->GetOtherSideType(), doc->Details()->SafeOtherSideType());
+    EXPECT_EQ(side->GetSafeOtherSide()->GetId(), quint32(Client));
     EXPECT_EQ(doc->Details()->SafeOtherSide()->GetId(), quint32(Client));
     EXPECT_EQ(doc->Line()->SafeOtherSideId(), quint32(Client));
     EXPECT_EQ(doc->Line()->Value()->ValueL(), M("20"));
