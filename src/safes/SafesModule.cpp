@@ -550,7 +550,7 @@ bool TSafesModule::UpgradeTables(TDbObject *Db)
         return false;
     const QString script = TradeRawSql(QStringLiteral("makeDb_Dukanor"));
     const QString tables = ScriptPartSql(script, QStringLiteral("schema/09_safes.sql"));
-    if (tables.isEmpty() || Db->ExecuteQuery(tables) < 0 || Db->ErrorNo() != 0)
+    if (tables.isEmpty() || Db->ExecuteScript(tables) < 0 || Db->ErrorNo() != 0)
         return false;
     // The first rows only once: the message written last tells that they are there.
     const QVariant done = Db->GetValue(
@@ -558,5 +558,5 @@ bool TSafesModule::UpgradeTables(TDbObject *Db)
     if (done.isValid() && done.toInt() > 0)
         return true;
     const QString rows = ScriptPartSql(script, QStringLiteral("seed/09_safes.sql"));
-    return !rows.isEmpty() && Db->ExecuteQuery(rows) >= 0 && Db->ErrorNo() == 0;
+    return !rows.isEmpty() && Db->ExecuteScript(rows) >= 0 && Db->ErrorNo() == 0;
 }
