@@ -77,6 +77,9 @@ TEST_F(VoucherTest, EightConnectionsTakeDistinctNumbers)
     codes.removeDuplicates();
     EXPECT_EQ(codes.size(), N) << "two receipts took one number";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT InDocCounter FROM saf_safes WHERE SafeId=1")), QStringLiteral("49"));
+    // The vouchers go before their connections, which end with this test.
+    for (TTestSafesModule *m : modules)
+        std::erase_if(Modules, [m](const auto &p) { return p.get() == m; });
 }
 
 // The line checks in their order: amount, kind, party; each stops the save with its code.
@@ -105,7 +108,12 @@ TEST_F(VoucherTest, LineChecksInTheirOrder)
         m->Notified.clear();
         EXPECT_EQ(doc->Validate(), s.Code == 0);
         EXPECT_EQ(doc->Details()->LastValidateError(), quint32(s.Code));
-        EXPECT_EQ(m->Notified, s.Code == 0 ? QList<int>() : QList<int>{s.Code});
+        // An empty list is checked as empty: comparing two empty lists hands memcmp a null pointer.
+        if (s.Code == 0) {
+            EXPECT_TRUE(m->Notified.isEmpty());
+        } else {
+            EXPECT_EQ(m->Notified, QList<int>{s.Code});
+        }
     }
     // 5004 has no message of its own: the user reads its number.
     EXPECT_EQ(TModule::AppErrorList().GetMsgByCode(seZeroValue), QStringLiteral("Error Code : 5004"));
