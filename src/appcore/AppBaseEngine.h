@@ -142,6 +142,11 @@ public:
 // The first engine ever made, and the program's engine.
 extern TAppBaseEngine *AppBaseEngine;
 extern TAppEngine *AppEngine;
+// The program's engine where one is made, otherwise the first engine ever made.
+inline TAppBaseEngine *CurrentAppEngine()
+{
+    return AppEngine ? static_cast<TAppBaseEngine *>(AppEngine) : AppBaseEngine;
+}
 // Creates a company database by its full name with the progress window; installed by the
 // administration engine.
 extern std::function<bool(const QString &FullName)> FAppCreateDb;

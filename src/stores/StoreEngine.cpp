@@ -20,7 +20,7 @@ namespace {
 
 TAppBaseEngine *Eng()
 {
-    return AppEngine ? static_cast<TAppBaseEngine *>(AppEngine) : AppBaseEngine;
+    return CurrentAppEngine();
 }
 
 TAbstractDbEngine *Db()

@@ -31,7 +31,7 @@ const char *const CheckScripts[4] = {"Check_StoreMethods", "Check_BadUnits", "Ch
 
 TAbstractDbEngine *Db()
 {
-    TAppBaseEngine *e = AppEngine ? static_cast<TAppBaseEngine *>(AppEngine) : AppBaseEngine;
+    TAppBaseEngine *e = CurrentAppEngine();
     return e ? e->DbEngine() : nullptr;
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 TAppBaseEngine *Eng()
 {
-    return AppEngine ? static_cast<TAppBaseEngine *>(AppEngine) : AppBaseEngine;
+    return CurrentAppEngine();
 }
 
 QString GlobalText(const QString &Key)
