@@ -171,7 +171,7 @@ protected:
 };
 
 // The items window: Arabic in the item's text fields on every page (code, names, model,
-// specification) and in a store location cell is saved with the item and shown again.
+// technical details) and in a store location cell is saved with the item and shown again.
 TEST_F(ItemWindowsTypingTest, ArabicInEveryFieldOfTheItemsWindowIsSavedAndShownAgain)
 {
     auto *f = OpenWin<TStore_FrmItemsNew>();
