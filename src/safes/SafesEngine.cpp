@@ -3,6 +3,7 @@
 #include "safes/SafesModule.h"
 
 #include "accounts/AccLinks.h"
+#include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
 #include "documents/DocHelper.h"
@@ -14,6 +15,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
+#include "foundation/db/AbstractQuery.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
 #include "trade/TradeSql.h"
@@ -152,6 +154,38 @@ int LoadBasicStringList(TSimpleStringList &List, const QString &Table, const QSt
 int LoadBankAccTypes(TSimpleStringList &List)
 {
     return LoadBasicStringList(List, QStringLiteral("bnk_bacc_types"), QString());
+}
+
+bool OpenTable_ClientsType(TAbstractTable *Table)
+{
+    TAppBaseEngine *e = CurrentAppEngine();
+    return e && e->OpenTable(Table, QStringLiteral("saf_clients_types"),
+                             QStringLiteral("CTypeId, CTypeCode, CTypeNameA, CTypeNameL"), QStringLiteral("1,0,0,0"),
+                             QStringLiteral("CTypeId>1"));
+}
+
+bool OpenTable_Clients(TAbstractTable *Table)
+{
+    TAppBaseEngine *e = CurrentAppEngine();
+    return e && e->OpenTable(Table, QStringLiteral("saf_clients"),
+                             QStringLiteral("ClientId, ClientCode, ClientNameA, ClientNameL, IsSystem, CTypeId, VatNo"),
+                             QStringLiteral("1,0,0,0,0,0,0"), QStringLiteral("IsSystem=0"));
+}
+
+bool OpenTable_Payments(TAbstractTable *Table)
+{
+    TAppBaseEngine *e = CurrentAppEngine();
+    return e && e->OpenTable(Table, QStringLiteral("saf_pay_methods"),
+                             QStringLiteral("PmId, PmCode, PmNameA, PmNameL, IsSystem, UsageOptions, MainType"),
+                             QStringLiteral("1,0,0,0,0,0,0"));
+}
+
+bool OpenBanksTable(TAbstractTable *Table)
+{
+    TAppBaseEngine *e = CurrentAppEngine();
+    return e && e->OpenTable(Table, QStringLiteral("bnk_banks"),
+                             QStringLiteral("Id,Code,NameL,NameA,AddressL,AddressA,RespNameL,RespNameA,Phone,Fax,Email,Web"),
+                             QStringLiteral("1,0,0,0,0,0,0,0,0,0,0,0"), QStringLiteral("IsSystem=0"));
 }
 
 void GetBankAccounts(std::vector<TBankAccount> &List, int BankId)

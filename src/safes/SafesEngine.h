@@ -32,6 +32,8 @@ struct TSafe
     Money PrevFund;
 };
 
+class TAbstractTable;
+
 struct TBankAccount
 {
     int Id = 0;
@@ -57,6 +59,12 @@ int LoadList_PaymentMethodsNoCash(TSimpleStringList &List);
 // program, never typed text).
 int LoadBasicStringList(TSimpleStringList &List, const QString &Table, const QString &Cond);
 int LoadBankAccTypes(TSimpleStringList &List);
+// Table views of the expense client kinds (the built-in kind 1 left out), the expense clients (system rows left
+// out), the payment methods and the banks (system rows left out), for their editing windows.
+bool OpenTable_ClientsType(TAbstractTable *Table);
+bool OpenTable_Clients(TAbstractTable *Table);
+bool OpenTable_Payments(TAbstractTable *Table);
+bool OpenBanksTable(TAbstractTable *Table);
 void GetBankAccounts(std::vector<TBankAccount> &List, int BankId);
 bool SaveBankAccount(TBankAccount &Rec, int BankId, const QList<int> &PayMethodIds);
 bool DeleteBankAccount(int Id);

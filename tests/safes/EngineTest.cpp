@@ -2,6 +2,7 @@
 #include "accounts/AccLinks.h"
 #include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/db/AbstractQuery.h"
 #include "safes/SafesEngine.h"
 #include "trade/SafeOtherSideCustomer.h"
 
@@ -66,6 +67,40 @@ TEST_F(SafesEngineTest, NumberFormatsAreWrittenAsText)
     EXPECT_EQ(LoadList_SafesOperationTypes(kinds), 3);
     EXPECT_EQ(SafeEffectCond(2), QStringLiteral(" AND (dsf.Effect=-1)"));
     EXPECT_EQ(SafeEffectCond(0), QStringLiteral(" AND (dsf.Effect<>0)"));
+}
+
+// The editing windows' table views leave out the built-in client kinds and the system rows.
+TEST_F(SafesEngineTest, TableViewsLeaveOutBuiltInRows)
+{
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO saf_clients_types (CTypeId, CTypeCode, CTypeNameA, CTypeNameL) VALUES "
+                                  "(2, '2', 'صيانة', 'Upkeep')")),
+              0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO saf_clients (ClientId, ClientCode, ClientNameA, ClientNameL, CTypeId, "
+                                  "IsSystem) VALUES (90, 'S90', 'نظام', 'System', 1, 1)")),
+              0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO bnk_banks (Id, Code, NameA, NameL, IsSystem) VALUES (1, '1', 'الأهلي', "
+                                  "'National', 0), (2, '2', 'نظام', 'System', 1)")),
+              0);
+    struct View
+    {
+        const char *What;
+        bool (*Open)(TAbstractTable *);
+        const char *Expected;
+    };
+    const View views[] = {
+        {"client kinds", OpenTable_ClientsType, "SELECT COUNT(*) FROM saf_clients_types WHERE CTypeId>1"},
+        {"clients", OpenTable_Clients, "SELECT COUNT(*) FROM saf_clients WHERE IsSystem=0"},
+        {"payment methods", OpenTable_Payments, "SELECT COUNT(*) FROM saf_pay_methods"},
+        {"banks", OpenBanksTable, "SELECT COUNT(*) FROM bnk_banks WHERE IsSystem=0"},
+    };
+    for (const View &v : views) {
+        SCOPED_TRACE(v.What);
+        TAbstractTable t;
+        ASSERT_TRUE(v.Open(&t));
+        EXPECT_EQ(QString::number(t.GetRowCount()), Scalar(QString::fromLatin1(v.Expected)));
+        EXPECT_GT(t.GetRowCount(), 0);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM saf_clients WHERE IsSystem=1")), QStringLiteral("1"));
 }
 
 // Link 11 is the expense clients' and lists nothing else.
