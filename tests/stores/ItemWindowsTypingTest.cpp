@@ -136,6 +136,10 @@ protected:
         RegisterLabelForms();
         RegisterFreezItemsForm();
         RegisterCheckItemsErrorsForm();
+        // The user's branch, which a new store belongs to.
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
+                                      "(1, '1', 'الرياض', 'Riyadh')")),
+                  1);
     }
     void TearDown() override
     {
@@ -169,6 +173,55 @@ protected:
             << Where << ": " << Shown[0].toStdString();
     }
 };
+
+// The single-table windows: a new record (or, for groups and properties, the first one
+// renamed) with Arabic in every text field is saved and shows it again in a window opened
+// anew.
+TEST_F(ItemWindowsTypingTest, ArabicInEveryFieldOfTheMasterWindowsIsSavedAndShownAgain)
+{
+    struct Case
+    {
+        const char *Window;
+        std::function<TFrmSingleTable *()> Open;
+        bool New;
+        QStringList Fields; // at least these fields take text
+    };
+    const std::vector<Case> cases = {
+        {"units", [this] { return OpenWin<TStore_FrmUnits>(); }, true, {"EdtNameA", "EdtNameL"}},
+        {"categories", [this] { return OpenWin<TStore_FrmItemTypes>(); }, true, {"EdtNameA", "EdtNameL"}},
+        {"cost centres", [this] { return OpenWin<TStore_FrmItemsCc>(); }, true, {"EdtCode", "EdtNameA", "EdtNameL"}},
+        {"stores", [this] { return OpenWin<TStore_FrmStores>(); }, true,
+         {"EdtNameA", "EdtNameL", "EdtAddressA", "EdtAddressL"}},
+        {"groups", [this] { return OpenWin<TStore_FrmItemGroups>(); }, false, {"EdtNameA", "EdtNameL"}},
+        {"properties", [this] { return OpenWin<TStore_FrmProps>(); }, false, {"EdtNameA", "EdtNameL"}},
+        {"label designs", [this] { return OpenWin<TStore_FrmLabels>(); }, true, {"EdtCode", "EdtNameA", "EdtNameL"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Window);
+        TFrmSingleTable *f = c.Open();
+        if (c.New)
+            f->DoCtrlKey('N');
+        else
+            f->GotoRecord(0);
+        Texts typed = TypeArabicEverywhere(f, QStringLiteral("مستودع الشرقية"));
+        for (const QString &name : c.Fields)
+            EXPECT_TRUE(typed.count(name)) << name.toStdString() << " not among " << Names(typed).join(',').toStdString();
+        // A window that makes its codes itself gives the new record its own.
+        if (f->IsAutoCode() && f->KeyControl())
+            typed.erase(f->KeyControl()->objectName());
+        Shown.clear();
+        ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        const QVariant key = f->WorkTable()->GetFieldValue(0);
+        f->close();
+
+        TFrmSingleTable *again = c.Open();
+        const qint64 at = again->WorkTable()->Find(0, key);
+        ASSERT_GE(at, 0);
+        again->GotoRecord(at);
+        ExpectShown(again, typed);
+        again->close();
+    }
+}
 
 // The items window: Arabic in the item's text fields on every page (code, names, model,
 // technical details) and in a store location cell is saved with the item and shown again.
@@ -204,6 +257,56 @@ TEST_F(ItemWindowsTypingTest, ArabicInEveryFieldOfTheItemsWindowIsSavedAndShownA
     EXPECT_EQ(again->GridLocations->CellText(again->GridLocations->ColCount() - 1, 1), QStringLiteral("رف ٣ ب"));
 }
 
+// Windows that look up or print: an Arabic item code finds its item in the frozen items
+// window and in the barcode printing window; Arabic values of a property, a barcode of a
+// unit and the text of a label box are kept.
+TEST_F(ItemWindowsTypingTest, ArabicCodesAndTextsReachTheLookUpAndPrintingWindows)
+{
+    SaveItem(QStringLiteral("ق٧"), QStringLiteral("قهوة عربية"));
+
+    auto *z = OpenWin<TStore_FrmFreezItems>();
+    const Texts typed = TypeArabicEverywhere(z, QStringLiteral("ق"));
+    EXPECT_TRUE(typed.count(QStringLiteral("EdtCode")));
+    z->EdtCode->clear();
+    guitest::typeText(z->EdtCode, QStringLiteral("ق٧"));
+    QTest::keyClick(z->EdtCode, Qt::Key_Return);
+    EXPECT_EQ(z->CmbName->currentText(), QStringLiteral("قهوة عربية"));
+
+    z->close();
+    auto *p = OpenWin<TStore_FrmBarcodePrint>();
+    p->activateWindow(); // keys go to the window in front
+    QCoreApplication::processEvents();
+    TypeArabicEverywhere(p, QStringLiteral("ق"));
+    const guitest::GridDriver items{p->GridItems};
+    items.GoTo(0, 1);
+    items.Type(QStringLiteral("ق٧"));
+    items.Key(Qt::Key_Return);
+    ASSERT_EQ(p->Doc->Items()->Count(), 1) << "the line of the typed code";
+    EXPECT_EQ(p->Doc->Items()->Items(0)->Item()->Code(), QStringLiteral("ق٧"));
+
+    // The barcodes of a unit take any text a scanner or a user types.
+    auto *d = OpenWin<TStore_DlgUnitBarcode>();
+    auto item = NewItem();
+    ASSERT_TRUE(item->Load(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='ق٧'")).toUInt()));
+    d->SetUnit(item->NameA(), item->Units()->Items(0));
+    TypeArabicEverywhere(d, QStringLiteral("ب"));
+    d->EdtBarcode->clear();
+    guitest::typeText(d->EdtBarcode, QStringLiteral("باركود١"));
+    d->AddTyped();
+    ASSERT_EQ(d->LstBarcodes->count(), 1);
+    EXPECT_EQ(d->LstBarcodes->item(0)->text(), QStringLiteral("باركود١"));
+
+    // The text column of a label box.
+    auto *l = OpenWin<TStore_FrmLabels>();
+    l->DoCtrlKey('N');
+    const guitest::GridDriver boxes{l->Grid1};
+    boxes.GoTo(4, 1);
+    boxes.Type(QStringLiteral("السعر <PRICE1>"));
+    boxes.Key(Qt::Key_Return);
+    ASSERT_GE(l->Data()->RowCount(), 1);
+    EXPECT_EQ(l->Data()->GetStringValue(0, 4), QStringLiteral("السعر <PRICE1>"));
+}
+
 // A save that meets a stopped server: one clear message, what was typed stays in the window
 // and unsaved; the same save stores it once the server is back.
 TEST_F(ItemWindowsTypingTest, ASaveMeetingAStoppedServerKeepsWhatWasTyped)
@@ -218,6 +321,45 @@ TEST_F(ItemWindowsTypingTest, ASaveMeetingAStoppedServerKeepsWhatWasTyped)
     };
     auto single = [](QWidget *w) { return static_cast<TFrmSingleTable *>(w)->DoSave(); };
     const std::vector<Case> cases = {
+        {"units",
+         [this] {
+             auto *f = OpenWin<TStore_FrmUnits>();
+             f->DoCtrlKey('N');
+             guitest::typeText(f->Box.EdtNameA, QStringLiteral("رزمة"));
+             return f;
+         },
+         single, [](QWidget *w) { return static_cast<TStore_FrmUnits *>(w)->Box.EdtNameA->text(); },
+         QStringLiteral("SELECT UnitNameA FROM stor_units WHERE UnitNameA='رزمة'")},
+        {"stores",
+         [this] {
+             auto *f = OpenWin<TStore_FrmStores>();
+             f->DoCtrlKey('N');
+             guitest::typeText(f->Box.EdtCode, QStringLiteral("٧"));
+             guitest::typeText(f->Box.EdtNameA, QStringLiteral("مستودع الخبر"));
+             return f;
+         },
+         single, [](QWidget *w) { return static_cast<TStore_FrmStores *>(w)->Box.EdtNameA->text(); },
+         QStringLiteral("SELECT StoreNameA FROM stor_stores WHERE StoreNameA='مستودع الخبر'")},
+        {"groups",
+         [this] {
+             auto *f = OpenWin<TStore_FrmItemGroups>();
+             f->GotoRecord(0);
+             f->Box.EdtNameA->clear();
+             guitest::typeText(f->Box.EdtNameA, QStringLiteral("معلبات"));
+             return f;
+         },
+         single, [](QWidget *w) { return static_cast<TStore_FrmItemGroups *>(w)->Box.EdtNameA->text(); },
+         QStringLiteral("SELECT GroupNameA FROM stor_it_groups WHERE GroupNameA='معلبات'")},
+        {"label designs",
+         [this] {
+             auto *f = OpenWin<TStore_FrmLabels>();
+             f->DoCtrlKey('N');
+             guitest::typeText(f->EdtCode, QStringLiteral("9"));
+             guitest::typeText(f->EdtNameA, QStringLiteral("ملصق صغير"));
+             return f;
+         },
+         single, [](QWidget *w) { return static_cast<TStore_FrmLabels *>(w)->EdtNameA->text(); },
+         QStringLiteral("SELECT LabelNameA FROM stor_labels WHERE LabelNameA='ملصق صغير'")},
         {"items",
          [this] {
              auto *f = OpenWin<TStore_FrmItemsNew>();
@@ -259,22 +401,63 @@ TEST_F(ItemWindowsTypingTest, ASaveMeetingAStoppedServerKeepsWhatWasTyped)
         ServerDown();
         EXPECT_FALSE(c.Save(w));
         ExpectLostMessage(c.Window);
-        EXPECT_EQ(c.Typed(w), typed) << "what was typed stays";
         ServerBack();
         EXPECT_EQ(Scalar(c.Stored), QString()) << "nothing half saved";
+        // The program tells every window once the connection is made again; a single-table
+        // window puts back the edit its closed table could not show meanwhile.
+        if (auto *t = dynamic_cast<TFrmSingleTable *>(w))
+            t->DbReconnected();
+        EXPECT_EQ(c.Typed(w), typed) << "what was typed is there again";
         Shown.clear();
         EXPECT_TRUE(c.Save(w)) << Shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Scalar(c.Stored), typed);
     }
 }
 
+// Windows that read or write without a table of their own (freezing an item, a check of the
+// errors wizard) meet a stopped server through the program's own error handler: the user is
+// told the server is lost and asked to try again; once it is back the work goes on.
+TEST_F(ItemWindowsTypingTest, WindowsWithoutATableMeetAStoppedServerThroughTheProgramsQuestion)
+{
+    SaveItem(QStringLiteral("61"), QStringLiteral("أرز"));
+    Engine->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };
+    // The user, asked, answers "try again" once the server is back.
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                           TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        Shown << Msg;
+        ServerBack();
+        return msbYes;
+    });
+    auto *z = OpenWin<TStore_FrmFreezItems>();
+    guitest::typeText(z->EdtCode, QStringLiteral("61"));
+    QTest::keyClick(z->EdtCode, Qt::Key_Return);
+    ASSERT_EQ(z->CmbName->currentText(), QStringLiteral("أرز"));
+    ServerDown();
+    z->BtnFreez->click();
+    ExpectLostMessage("freeze");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DontUse FROM stor_items WHERE ItemCode='61'")), QStringLiteral("0"));
+    Shown.clear();
+    z->BtnFreez->click();
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DontUse FROM stor_items WHERE ItemCode='61'")), QStringLiteral("1"));
+
+    auto *w = OpenWin<TStore_FrmCheckItemsErros>();
+    ServerDown();
+    w->BtnNext->click();
+    ExpectLostMessage("errors wizard");
+    Shown.clear();
+    if (w->Page() == 0)
+        w->BtnNext->click();
+    EXPECT_EQ(w->Page(), 1);
+    w->BtnNext->click();
+    EXPECT_EQ(w->Page(), 2);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    Engine->OnError = nullptr;
+}
+
 // Pictures of the windows not shown elsewhere, in both languages, for docs/.
 TEST_F(ItemWindowsTypingTest, PicturesOfTheMasterWindowsInBothLanguages)
 {
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
-                                  "(1, '1', 'الرياض', 'Riyadh') ON DUPLICATE KEY UPDATE BranchNameA='الرياض', "
-                                  "BranchNameL='Riyadh'")),
-              1);
     ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_stores SET StoreNameA='المستودع الرئيسي', StoreNameL='Main store', "
                                   "StoreAddressA='الرياض، حي الملز', StoreAddressL='Riyadh, Al Malaz', StorePhone='0114567890' "
                                   "ORDER BY StoreId LIMIT 1")),

@@ -388,8 +388,14 @@ bool TFrmSingleTable::DoSave()
         return false;
     if (FKeyControl)
         FWorkTable->SetReadOnlyFlag(0, !UseNewId() && IsAutoIncId());
-    if (!ValidateData())
+    // What was typed is kept before the first statement: a connection lost on the way closes
+    // the table, and with it empties the controls.
+    KeepEdit(isNew);
+    if (!ValidateData()) {
+        if (!FWorkTable->Active())
+            RestoreEdit();
         return false;
+    }
     const bool inTrans = UseNewId() || IsAutoCode();
     std::unique_ptr<TTransactionGuard> guard;
     if (inTrans)
@@ -404,7 +410,6 @@ bool TFrmSingleTable::DoSave()
         idControl->setText(QString::number(id));
         FWorkTable->SetFieldValue(0, id);
     }
-    KeepEdit(isNew);
     bool ok = DoActualSave();
     if (!ok && !FWorkTable->Active())
         RestoreEdit();
