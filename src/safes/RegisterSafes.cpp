@@ -6,6 +6,8 @@
 #include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/forms/FrmCheck.h"
+#include "safes/forms/FrmPaymentMethods.h"
+#include "safes/forms/FrmPaymentsSafes.h"
 
 void registerSafes()
 {
@@ -14,6 +16,8 @@ void registerSafes()
     };
     RegisterSafesEngine();
     RegisterCheckForm();
+    RegisterPaymentMethodsForm();
+    RegisterPaymentsSafesForm();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
