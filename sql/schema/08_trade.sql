@@ -209,3 +209,37 @@ CREATE TABLE IF NOT EXISTS sal_custs_groups (
   CustType   TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (GroupId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The day records of the branches' end of day: one row per approval of a salesman's or
+-- cashier's sales (MainType 3) or a purchase man's purchases (4) up to a date. Its id is the
+-- day counter that the approved documents carry in docs.DayCounter.
+CREATE TABLE IF NOT EXISTS sal_day_records (
+  DayId    INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  MainType TINYINT(3) UNSIGNED NOT NULL DEFAULT 3,
+  BranchId SMALLINT(6) NOT NULL DEFAULT 0,
+  ManId    INT(11) NOT NULL DEFAULT 0,
+  ToDate   INT(11) NOT NULL DEFAULT 0,
+  UserId   SMALLINT(5) UNSIGNED NOT NULL DEFAULT 0,
+  UserTime DOUBLE NOT NULL DEFAULT 0,
+  PRIMARY KEY (DayId),
+  KEY IX_sal_day_records_branch (BranchId, MainType, ManId)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Collection commissions of salesmen: one row per collected document, approved by the
+-- commission approval and marked CommPosted = 1 once it reached the ledger.
+CREATE TABLE IF NOT EXISTS docs_comm_collect (
+  Idx        INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
+  DocId      BIGINT(20) UNSIGNED NOT NULL DEFAULT 0,
+  ManId      INT(11) NOT NULL DEFAULT 0,
+  MainType   TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
+  SliceId    INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  BaseValue  DECIMAL(18,4) NOT NULL DEFAULT 0,
+  CommValue  DECIMAL(18,4) NOT NULL DEFAULT 0,
+  CommPosted TINYINT(1) UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (Idx),
+  UNIQUE KEY UX_docs_comm_collect (DocId, MainType),
+  KEY IX_docs_comm_collect_man (ManId, CommPosted)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The documents of one day record are found by their day counter.
+CREATE INDEX IF NOT EXISTS IX_docs_day ON docs (DayCounter);

@@ -1,6 +1,7 @@
 #include "trade/RegisterTrade.h"
 
 #include "trade/Customer.h"
+#include "trade/PostDataSale.h"
 #include "trade/SafeOtherSideCustomer.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
@@ -13,6 +14,8 @@ void registerTrade()
     RegisterSalePurchModule();
     RegisterSaleModule();
     RegisterCustSearchForms();
+    // The end of day: post types, the activity summary and the start-up step of its rows.
+    RegisterDayPosting();
     RegisterCustomerSafeTypes();
     // The quantity windows of document lines (over any the stores library put there).
     RegisterQtyDialogs();

@@ -27,11 +27,6 @@ std::function<std::unique_ptr<TZatcaDocIntegration>(TSaleDoc *Doc)> FCreateZatca
 
 namespace {
 
-bool localSet(const QString &Key)
-{
-    return AppLocalConfig && AppLocalConfig->Values(Key) == QStringLiteral("1");
-}
-
 // A price list number of a header or customer; one outside 1..5 reads as the first list.
 int priceIndex(int ListNo)
 {
@@ -712,7 +707,7 @@ bool TSaleDoc::DoValidate()
 bool TSaleDoc::CanUseField(int FieldId)
 {
     if (FieldId == 91)
-        return localSet(QStringLiteral("Use2DQtyInfo"));
+        return TradeLocalSet(QStringLiteral("Use2DQtyInfo"));
     return TSalePurchDoc::CanUseField(FieldId);
 }
 

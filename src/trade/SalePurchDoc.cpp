@@ -20,11 +20,6 @@ using namespace trademoney;
 
 namespace {
 
-bool localSet(const QString &Key)
-{
-    return AppLocalConfig && AppLocalConfig->Values(Key) == QStringLiteral("1");
-}
-
 // Reads up to Max ids from the front of a comma-separated list.
 void readIds(QString Text, std::vector<quint32> &Ids, int Max)
 {
@@ -423,7 +418,7 @@ void TSalePurchDoc::CreateComponents()
     header->Initialize();
     FSalesData = header.get();
     AddComponent(std::move(header));
-    if (localSet(QStringLiteral("IsCeramic")))
+    if (TradeLocalSet(QStringLiteral("IsCeramic")))
         FCeramicData = AddComponent<TCeramicData>();
 }
 

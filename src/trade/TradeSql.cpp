@@ -4,6 +4,7 @@
 
 #include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
+#include "foundation/config/LocalConfig.h"
 #include "foundation/DbObject.h"
 
 std::function<QString(const QString &Name)> FTradeSqlReader;
@@ -29,6 +30,11 @@ QString TradeRawSql(const QString &Name)
     else if (FDocHelper)
         FDocHelper->GetRawSql(Name, sql);
     return sql;
+}
+
+bool TradeLocalSet(const QString &Key)
+{
+    return AppLocalConfig && AppLocalConfig->Values(Key) == QStringLiteral("1");
 }
 
 bool TradeIsSet(const QString &Name)

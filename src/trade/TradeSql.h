@@ -17,6 +17,8 @@ QString TradeNamedSql(const QString &Name);
 // The text as stored, "$LangChar" left in.
 QString TradeRawSql(const QString &Name);
 
+// A key of the workstation's local configuration is "1".
+bool TradeLocalSet(const QString &Key);
 // A setting of the company is "1".
 bool TradeIsSet(const QString &Name);
 QString TradeSetting(const QString &Name);

@@ -48,7 +48,7 @@ protected:
 const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
     QStringLiteral("TSalePurchModule.UpgradeTables"), QStringLiteral("TSafesModule.UpgradeTables"),
-    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+    QStringLiteral("TSaleModule.UpgradeDayEnd"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TStoreModule.UpgradeMasterData"),
     QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
@@ -189,6 +189,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
               (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
                            QStringLiteral("TSalePurchModule.UpgradeTables"),
                            QStringLiteral("TSafesModule.UpgradeTables"),
+                           QStringLiteral("TSaleModule.UpgradeDayEnd"),
                            QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
                            QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),

@@ -1,0 +1,15 @@
+-- The open sales documents (Effect -1) or returns (+1) of salesman or cashier $ManId in the
+-- branch up to the approval date, one row each: id, date, number, customer, net, the part
+-- left on credit, then one column per sales payment method (the payment columns).
+SELECT d.DocId, d.DocDate, d.DocCode,
+       IF(ds.CustName <> '', ds.CustName, IFNULL(c.CustName$LangChar, '')) AS CustName,
+       ds.DocNet, ds.DocNet - ds.Paied AS Credit
+       $Payments
+FROM docs AS d
+  INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId
+  LEFT JOIN sal_customers AS c ON c.CustId = ds.CustId
+  LEFT JOIN docs_sales_payments AS p ON p.DocId = d.DocId
+WHERE (d.Deleted = 0) AND (d.Posted = 0) AND (d.MainType = 3) AND (d.DocTypeId > 300)
+  AND (ds.ManId = $ManId) AND (ds.Effect = $Effect) $BranchCond $DateCond
+GROUP BY d.DocId
+ORDER BY d.DocDate, d.DocId

@@ -1,0 +1,8 @@
+#include "accounts/EntryPreview.h"
+
+TPreviewEntryFunc PreviewEntryFunc;
+
+void ClearEntryPreviewParams(TEntryPreviewParams &Params)
+{
+    Params = TEntryPreviewParams();
+}

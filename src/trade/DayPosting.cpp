@@ -1,0 +1,499 @@
+#include "trade/DayPosting.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "accounts/EntryPreview.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "controls/MsgBox.h"
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "documents/SafeOtherSide.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/Gregorian.h"
+#include "foundation/dates/HijriCalendar.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/MemoryRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
+#include "trade/SalesEngine.h"
+#include "trade/SalesRepSql.h"
+#include "trade/TradeSql.h"
+
+namespace {
+
+// Columns of the voucher rows this unit reads.
+constexpr int ColValueL = 10;
+constexpr int ColDirection = 12;
+constexpr int ColSourceDoc = 13;
+constexpr int ColPayDate = 16;
+
+// The program's connection: the voucher maker saves on the document helper's engine, and
+// the day's statements must share its transaction.
+TAbstractDbEngine *dayEngine()
+{
+    if (FDocHelper && FDocHelper->DbEngine())
+        return FDocHelper->DbEngine();
+    if (TAppBaseEngine *e = CurrentAppEngine())
+        return e->DbEngine();
+    return WorkDbEngine;
+}
+
+QString generalText(const QString &Key, const QString &Default = QString())
+{
+    const QString t = AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(Key) : QString();
+    return t.isEmpty() ? Default : t;
+}
+
+// Fills the "%s" (or "%S", "%d") places of a stored text in order.
+QString formatText(QString Fmt, const QStringList &Args)
+{
+    int from = 0;
+    for (const QString &a : Args) {
+        int i = -1;
+        for (int k = from; k + 1 < Fmt.size(); ++k) {
+            const QChar c = Fmt.at(k + 1);
+            if (Fmt.at(k) == QLatin1Char('%') && (c == QLatin1Char('s') || c == QLatin1Char('S') || c == QLatin1Char('d'))) {
+                i = k;
+                break;
+            }
+        }
+        if (i < 0)
+            break;
+        Fmt.replace(i, 2, a);
+        from = i + a.size();
+    }
+    return Fmt;
+}
+
+// The engine's error as the user sees every database error.
+void showDbError(TDbObject &Db)
+{
+    if (AppBaseHelper)
+        AppBaseHelper->DbMsg(Db.ErrorNo(), Db.ErrorMsg());
+}
+
+void showText(const QString &Text)
+{
+    MsgError(Text);
+}
+
+void showKey(const QString &Key, const QString &Default)
+{
+    MsgWarn(generalText(Key, Default));
+}
+
+QString cachedName(quint32 Key, int Id)
+{
+    if (Id <= 0)
+        return QString();
+    TCacheList *l = TradeCachedList(Key, true);
+    TBiRecord *r = l ? l->GetItemById(quint32(Id)) : nullptr;
+    return r ? r->AL(WorkLang) : QString();
+}
+
+int currentUserId()
+{
+    return AppBaseHelper ? AppBaseHelper->WorkUser().UserId : 0;
+}
+
+// Writes the day record of an approval; its id (the day counter), 0 after a failure that was
+// shown.
+quint32 writeDayRecord(TDbObject &Db, const QString &Name, int BranchId, int ManId, int LastDate)
+{
+    const QString sql = SFormat(SalesEngine::MakeSalesSql(Name, 0, LastDate, BranchId, 0, 0, 0, false),
+                                QStringLiteral("$BranchId,$ManId,$ToDate,$UserId,$UserTime"),
+                                {BranchId, ManId, LastDate, currentUserId(), NowDateTime()});
+    if (sql.trimmed().isEmpty() || Db.ExecuteScript(sql) < 0) {
+        showDbError(Db);
+        return 0;
+    }
+    const qint64 id = Db.LastInsertId();
+    if (id <= 0)
+        showDbError(Db);
+    return id > 0 ? quint32(id) : 0;
+}
+
+// The ids of column 0 of the rows (whole numbers above 0 only).
+void collectIds(TAbstractRecordSet *Rs, QSet<qint64> &Ids, QStringList &List)
+{
+    if (!Rs)
+        return;
+    for (qint64 r = 0; r < Rs->RowCount() && Rs->MoveTo(r); ++r) {
+        const qint64 id = TradeCellInt(Rs, 0);
+        if (id > 0 && !Ids.contains(id)) {
+            Ids.insert(id);
+            List << QString::number(id);
+        }
+    }
+}
+
+// What the voucher rows pay per document (column 10, the local amount).
+using TPaidByDoc = QHash<qint64, Money>;
+
+// The rows of Rows whose document is one of Marked; what they pay goes into Paid.
+std::unique_ptr<TMemoryRecordSet> rowsOf(TAbstractRecordSet *Rows, const QSet<qint64> &Marked, TPaidByDoc &Paid)
+{
+    auto copy = std::make_unique<TMemoryRecordSet>();
+    if (!Rows)
+        return copy;
+    copy->Assign(Rows);
+    for (qint64 r = copy->RowCount() - 1; r >= 0; --r) {
+        copy->MoveTo(r);
+        const qint64 doc = TradeCellInt(copy.get(), ColSourceDoc);
+        if (!Marked.contains(doc))
+            copy->DeleteRow(r);
+        else if (TradeCellInt(copy.get(), ColDirection) != 0)
+            Paid[doc] += TradeCellMoney(copy.get(), ColValueL);
+    }
+    return copy;
+}
+
+// Every payment of the documents of the day record is in the voucher rows, to the amount: a
+// payment added or changed after the lists were read would otherwise be marked without its
+// voucher.
+bool everyPaymentHasItsRow(TDbObject &Db, quint32 DayCounter, const TPaidByDoc &Paid)
+{
+    std::unique_ptr<TAbstractRecordSet> rs = Db.CreateRecordSet(SFormat(
+        QStringLiteral("SELECT p.DocId, SUM(p.ValueL) FROM docs AS d INNER JOIN docs_sales_payments AS p ON "
+                       "p.DocId = d.DocId WHERE (d.DayCounter = $D) AND (p.ValueL <> 0) GROUP BY p.DocId"),
+        QStringLiteral("$D"), {DayCounter}));
+    if (!rs)
+        return false;
+    qint64 found = 0;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const qint64 doc = TradeCellInt(rs.get(), 0);
+        if (!Paid.contains(doc) || Paid.value(doc) != TradeCellMoney(rs.get(), 1))
+            return false;
+        ++found;
+    }
+    return found == Paid.size();
+}
+
+// The vouchers of one set of rows (nothing to do for none).
+bool makeVouchers(quint32 DayCounter, TAbstractRecordSet *Rows, quint8 DateType, int LastDate, int CustomDate,
+                  const QString &Notes)
+{
+    if (!Rows || Rows->RowCount() == 0)
+        return true;
+    return SalesEngine::SaveSafeDocsSales(DayCounter, SalesEngine::DayVoucherDate(Rows, DateType, LastDate, CustomDate),
+                                          Rows, Notes);
+}
+
+QString dayDocsChangedText()
+{
+    return generalText(QStringLiteral("DayDocsChanged"),
+                       QStringLiteral("Some of the listed documents were approved or changed on another workstation; "
+                                      "nothing was approved. Show the lists again."));
+}
+
+// The shared part of the full sales and the purchases approvals once the day record is
+// written and the documents are marked: the vouchers of the rows of marked documents, every
+// payment of a marked document covered. Exceptions of the voucher maker are failures.
+bool vouchersOfMarked(TDbObject &Db, quint32 DayCounter, const QSet<qint64> &Marked, TAbstractRecordSet *In,
+                      TAbstractRecordSet *Out, quint8 DateType, int LastDate, int CustomDate, const QString &Notes)
+{
+    try {
+        TPaidByDoc paid;
+        auto in = rowsOf(In, Marked, paid);
+        auto out = rowsOf(Out, Marked, paid);
+        if (!everyPaymentHasItsRow(Db, DayCounter, paid)) {
+            if (Db.ErrorNo() != 0)
+                showDbError(Db);
+            else
+                showText(dayDocsChangedText());
+            return false;
+        }
+        if (!makeVouchers(DayCounter, in.get(), DateType, LastDate, CustomDate, Notes)
+            || !makeVouchers(DayCounter, out.get(), DateType, LastDate, CustomDate, Notes)) {
+            if (AppBaseHelper)
+                AppBaseHelper->DbMsg(dayEngine()->LastErrorNo(), dayEngine()->LastErrorMsg());
+            return false;
+        }
+        return true;
+    } catch (const std::exception &ex) {
+        showText(QString::fromUtf8(ex.what()));
+        return false;
+    }
+}
+
+// A list of the end-of-day windows: the branch and the date up to the approval date filled
+// by the conditions maker, then the effect and the man.
+QString dayList(const QString &Name, int Effect, int BranchId, int ManId, int ToDate)
+{
+    return SFormat(SalesEngine::MakeSalesSql(Name, 0, ToDate, BranchId, 0, 0, 0, false),
+                   QStringLiteral("$Effect,$ManId"), {Effect, ManId});
+}
+
+// One column expression per sales payment method, one a line, in the methods' order.
+QString paymentColumns()
+{
+    TSimpleStringList cols;
+    SalesEngine::LoadList_PaymentColumns(cols);
+    QStringList lines;
+    for (int i = 0; i < cols.Count(); ++i)
+        lines << cols.Strings(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+namespace SalesEngine {
+
+int DayVoucherDate(TAbstractRecordSet *Rows, quint8 DateType, int LastDate, int CustomDate)
+{
+    int date = 0;
+    switch (DateType) {
+    case dvdApproval:
+        date = LastDate;
+        break;
+    case dvdToday:
+        date = TodayDayNumber();
+        break;
+    case dvdCustom:
+        date = CustomDate;
+        break;
+    default:
+        break;
+    }
+    if (date <= 0 && Rows)
+        for (qint64 r = 0; r < Rows->RowCount() && Rows->MoveTo(r); ++r)
+            date = std::max(date, int(TradeCellInt(Rows, ColPayDate)));
+    // Rows without payment dates: the vouchers carry the approval date, never day 0.
+    return date > 0 ? date : LastDate;
+}
+
+bool SaveSafeDocsSales(quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows, const QString &Notes)
+{
+    return FMakeSafeDocSales && FMakeSafeDocSales(DayCounter, DocDate, Rows, Notes);
+}
+
+QString BranchPostMsg(const QString &BranchName, const QString &ManName, int ToDate)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString msg = formatText(generalText(QStringLiteral("PostMsg03"), QStringLiteral("Sales of branch : %s")),
+                             {BranchName});
+    if (!ManName.isEmpty())
+        msg += crlf + formatText(generalText(QStringLiteral("PostMsgMan"), QStringLiteral("Salesman : %s")), {ManName});
+    msg += crlf + formatText(generalText(QStringLiteral("PostMsgUnitl"), QStringLiteral("until %s")),
+                             {DateToStr(ToDate)});
+    return msg;
+}
+
+bool PostBranchSales(const TSaleApproveData &Data, quint8 DateType)
+{
+    // The documents approved are the listed ones; no list, nothing to approve.
+    QSet<qint64> marked;
+    QStringList ids;
+    collectIds(Data.Sales, marked, ids);
+    collectIds(Data.RetSales, marked, ids);
+    if (ids.isEmpty())
+        return false;
+
+    TAbstractDbEngine *engine = dayEngine();
+    if (!engine)
+        return false;
+    TDbObject db(engine);
+    TTransactionGuard trans(engine);
+    if (!trans.Ok()) {
+        showDbError(db);
+        return false;
+    }
+    const quint32 day = writeDayRecord(db, QStringLiteral("BranchSaleDayRecord"), Data.BranchId, Data.SalesManId,
+                                       Data.LastDate);
+    if (day == 0)
+        return false;
+
+    // Only documents still open are marked: one approved meanwhile by another workstation
+    // (or deleted) leaves fewer rows changed than listed, and then nothing is approved.
+    const int changed = db.ExecuteSimpleQuery(SFormat(
+        QStringLiteral("UPDATE docs SET Posted=2, DayCounter=$DayCounter WHERE (DocId IN ($Ids)) AND (Posted=0) AND "
+                       "(Deleted=0)"),
+        QStringLiteral("$DayCounter,$Ids"), {day, SqlRaw(ids.join(QLatin1Char(',')))}));
+    if (changed < 0) {
+        showDbError(db);
+        return false;
+    }
+    if (changed != ids.size()) {
+        showText(dayDocsChangedText());
+        return false;
+    }
+
+    const QString notes = BranchPostMsg(cachedName(ckBranches, Data.BranchId), cachedName(ckWorkers, Data.SalesManId),
+                                        Data.LastDate);
+    if (!vouchersOfMarked(db, day, marked, Data.InData, Data.OutData, DateType, Data.LastDate, Data.PostDate, notes))
+        return false;
+    if (!trans.Commit()) {
+        showDbError(db);
+        return false;
+    }
+    return true;
+}
+
+bool QuickPostBranchSales(const TSaleApproveData &Data, quint8 DateType)
+{
+    if (Data.BranchId <= 0 || Data.SalesManId <= 0 || Data.DstSafeId <= 0)
+        return false;
+    TAbstractDbEngine *engine = dayEngine();
+    if (!engine)
+        return false;
+    TDbObject db(engine);
+    TTransactionGuard trans(engine);
+    if (!trans.Ok()) {
+        showDbError(db);
+        return false;
+    }
+    const quint32 day = writeDayRecord(db, QStringLiteral("BranchSaleDayRecord"), Data.BranchId, Data.SalesManId,
+                                       Data.LastDate);
+    if (day == 0)
+        return false;
+
+    // Marked first, with the day counter; the vouchers are then read for exactly the
+    // documents marked, so that a sale saved meanwhile on another workstation is either
+    // marked with its vouchers or left open.
+    const QString mark = MakeSalesSqlX(
+        SFormat(QStringLiteral("UPDATE docs AS d INNER JOIN docs_sales AS ds ON (ds.DocId=d.DocId) SET d.Posted=2, "
+                               "d.DayCounter=$DayCounter WHERE (d.Deleted=0) AND (d.Posted=0) AND (d.MainType=3) AND "
+                               "(d.DocTypeId>300) AND (ds.ManId=$ManId) $BranchCond $DateCond "),
+                QStringLiteral("$DayCounter,$ManId"), {day, Data.SalesManId}),
+        0, Data.LastDate, Data.BranchId, 0, 0, 0, false);
+    const int changed = db.ExecuteSimpleQuery(mark);
+    if (changed < 0) {
+        showDbError(db);
+        return false;
+    }
+    if (changed == 0)
+        return false;
+
+    auto rows = [&](int Effect) {
+        return db.CreateRecordSet(SFormat(MakeSalesSql(QStringLiteral("QuickSalesSafesData"), 0, Data.LastDate,
+                                                       Data.BranchId, 0, 0, 0, false),
+                                          QStringLiteral("$BranchId,$Effect,$ManId,$SafeId,$DayCounter"),
+                                          {Data.BranchId, Effect, Data.SalesManId, Data.DstSafeId, day}));
+    };
+    std::unique_ptr<TAbstractRecordSet> in = rows(-1);
+    std::unique_ptr<TAbstractRecordSet> out = in ? rows(1) : nullptr;
+    if (!in || !out) {
+        showDbError(db);
+        return false;
+    }
+    const QString notes = BranchPostMsg(cachedName(ckBranches, Data.BranchId), cachedName(ckWorkers, Data.SalesManId),
+                                        Data.LastDate);
+    try {
+        if (!makeVouchers(day, in.get(), DateType, Data.LastDate, Data.PostDate, notes)
+            || !makeVouchers(day, out.get(), DateType, Data.LastDate, Data.PostDate, notes)) {
+            if (AppBaseHelper)
+                AppBaseHelper->DbMsg(engine->LastErrorNo(), engine->LastErrorMsg());
+            return false;
+        }
+    } catch (const std::exception &ex) {
+        showText(QString::fromUtf8(ex.what()));
+        return false;
+    }
+    if (!trans.Commit()) {
+        showDbError(db);
+        return false;
+    }
+    return true;
+}
+
+QString GetSqlSaleBranchCrosTab(int Effect, int BranchId, int ManId, int ToDate)
+{
+    return SFormat(dayList(QStringLiteral("SaleBranchCrosTab"), Effect, BranchId, ManId, ToDate),
+                   QStringLiteral("$Payments"), {SqlRaw(paymentColumns())});
+}
+
+QString GetBranchSalesTotalPayments(int Effect, int BranchId, int ManId, int ToDate)
+{
+    return dayList(QStringLiteral("SalePaymentsTotals"), Effect, BranchId, ManId, ToDate);
+}
+
+QString GetBranchSalesSafesEffects(int Effect, int BranchId, int ManId, int ToDate, int SafeId)
+{
+    return SFormat(dayList(QStringLiteral("SalesSafesEffect"), Effect, BranchId, ManId, ToDate),
+                   QStringLiteral("$SafeId"), {SafeId});
+}
+
+} // namespace SalesEngine
+
+namespace PurchEngine {
+
+QString BranchPostMsg(const QString &BranchName, const QString &ManName, int ToDate)
+{
+    const QString fmt = WorkLang == loArabic
+                            ? QStringLiteral("الفرع                : %s\r\nمشتريات المندوب : %s\r\nحتى %s")
+                            : QStringLiteral("Branch : %s\r\nPurchase of : %s\r\nuntil %s");
+    return formatText(fmt, {BranchName, ManName, DateToStr(ToDate)});
+}
+
+bool PostBranchPurchases(const QString &BranchName, const QString &ManName, int BranchId, int ManId, int LastDate,
+                         TAbstractRecordSet *SafeIn, TAbstractRecordSet *SafeOut, quint8 DateType, int CustomDate)
+{
+    TAbstractDbEngine *engine = dayEngine();
+    if (!engine)
+        return false;
+    TDbObject db(engine);
+    TTransactionGuard trans(engine);
+    if (!trans.Ok()) {
+        showDbError(db);
+        return false;
+    }
+    const quint32 day = writeDayRecord(db, QStringLiteral("BranchPurchDayRecord"), BranchId, ManId, LastDate);
+    if (day == 0)
+        return false;
+    const QString mark = SFormat(SalesEngine::MakeSalesSql(QStringLiteral("BranchPurchMarkDaySimiPosted"), 0, LastDate,
+                                                           BranchId, 0, 0, 0, false),
+                                 QStringLiteral("$DayCounter,$ManId"), {day, ManId});
+    const int changed = mark.trimmed().isEmpty() ? -1 : db.ExecuteScript(mark);
+    if (changed < 0) {
+        showDbError(db);
+        return false;
+    }
+    if (changed == 0) {
+        showKey(QStringLiteral("ErrNoDocToPost"), QStringLiteral("There is nothing to approve"));
+        return false;
+    }
+    QSet<qint64> marked;
+    std::unique_ptr<TAbstractRecordSet> docs = db.CreateRecordSet(
+        SFormat(QStringLiteral("SELECT DocId FROM docs WHERE DayCounter=$D"), QStringLiteral("$D"), {day}));
+    if (!docs) {
+        showDbError(db);
+        return false;
+    }
+    QStringList unused;
+    collectIds(docs.get(), marked, unused);
+    const QString notes = BranchPostMsg(BranchName, ManName, LastDate);
+    if (!vouchersOfMarked(db, day, marked, SafeIn, SafeOut, DateType, LastDate, CustomDate, notes))
+        return false;
+    if (!trans.Commit()) {
+        showDbError(db);
+        return false;
+    }
+    return true;
+}
+
+QString GetSqlPurchBranchCrosTab(int Effect, int BranchId, int ManId, int ToDate)
+{
+    return SFormat(dayList(QStringLiteral("PurchBranchCrosTab"), Effect, BranchId, ManId, ToDate),
+                   QStringLiteral("$Payments"), {SqlRaw(paymentColumns())});
+}
+
+QString GetBranchPurchaseTotalPayments(int Effect, int BranchId, int ManId, int ToDate)
+{
+    return dayList(QStringLiteral("PurchPaymentsTotals"), Effect, BranchId, ManId, ToDate);
+}
+
+QString GetBranchPurchaseSafesEffects(int Effect, int BranchId, int ManId, int ToDate, int SafeId)
+{
+    return SFormat(dayList(QStringLiteral("PurchSafesEffect"), Effect, BranchId, ManId, ToDate),
+                   QStringLiteral("$SafeId"), {SafeId});
+}
+
+} // namespace PurchEngine

@@ -1,0 +1,308 @@
+#include <QStringList>
+#include <memory>
+
+#include "SafesTestDb.h"
+#include "controls/MsgBox.h"
+#include "documents/SafeOtherSide.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/MemoryRecordSet.h"
+#include "trade/DayPosting.h"
+#include "trade/SalesEngine.h"
+
+namespace safestest {
+namespace {
+
+enum : int { Branch = 1, Cashier = 20, OtherCashier = 21, Day = 45010 };
+
+// A branch's day: point-of-sale invoices and returns of two cashiers, written as the sales
+// documents store them; the day's vouchers made by the safes' voucher maker.
+class DayPostingTest : public SafesDbTest
+{
+protected:
+    void SetUp() override
+    {
+        SafesDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const char *const rows[] = {
+            "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, DocNoFormat) "
+            "VALUES (304, '304', 'فاتورة نقاط البيع', 'POS invoice', 3, '#####'), (308, '308', 'مرتجع نقاط البيع', "
+            "'POS return', 3, '#####'), (401, '401', 'فاتورة مشتريات', 'Purchase invoice', 4, '#####')",
+            "INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, WtypeId) VALUES "
+            "(20, '120', 'كاشير', 'Cashier', 1, 5), (21, '121', 'كاشير 2', 'Cashier 2', 1, 5)",
+            // Cards go into safe 2; cash into the safe the approval names.
+            "INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 4, 2)",
+        };
+        for (const char *sql : rows)
+            ASSERT_GT(Exec(QString::fromUtf8(sql)), 0) << sql;
+        VoucherMaker.Install(FMakeSafeDocSales, [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows,
+                                               const QString &Notes) {
+            return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
+        });
+        Messages.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                  TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            Shown << Msg;
+            return msbOk;
+        });
+    }
+
+    // A document with its payments (method, amount); its id.
+    qint64 Doc(int Type, int Effect, int Man, int Date, const char *Net, const QList<QPair<int, QString>> &Pays,
+               int BranchId = Branch)
+    {
+        const int main = Type / 100;
+        EXPECT_GT(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, MainType, DocCode, DocDate, BranchId, DocEffect, "
+                                      "DocIntegrationResult, DocCustomData) VALUES (%1, %2, 'N%3', %4, %5, %6, '', '')")
+                           .arg(QString::number(Type), QString::number(main), QString::number(++Numbers),
+                                QString::number(Date), QString::number(BranchId), QString::number(Effect))),
+                  0);
+        const qint64 id = Scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        EXPECT_GT(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocNet, Paied, Effect, CustId, ManId) VALUES "
+                                      "(%1, %2, %2, %3, %4, %5)")
+                           .arg(QString::number(id), QString::fromLatin1(Net), QString::number(Effect),
+                                QString::number(main == 4 ? Supplier : CustAll), QString::number(Man))),
+                  0);
+        for (const auto &p : Pays)
+            EXPECT_GT(Exec(QStringLiteral("INSERT INTO docs_sales_payments (DocId, PmId, ValueL, ValueF) VALUES "
+                                          "(%1, %2, %3, %3)")
+                               .arg(QString::number(id), QString::number(p.first), p.second)),
+                      0);
+        return id;
+    }
+
+    std::unique_ptr<TAbstractRecordSet> Open(const QString &Sql)
+    {
+        auto rs = Engine->CreateRecordSet(QString(), Sql);
+        EXPECT_TRUE(rs) << Sql.toStdString();
+        return rs;
+    }
+
+    // The wizard's four lists of the man up to the date, cash into Safe.
+    struct TLists
+    {
+        std::unique_ptr<TAbstractRecordSet> Sales, Ret, In, Out;
+    };
+    TLists Lists(int Man, int ToDate, int Safe = Safe1)
+    {
+        TLists l;
+        l.Sales = Open(SalesEngine::GetSqlSaleBranchCrosTab(-1, Branch, Man, ToDate));
+        l.Ret = Open(SalesEngine::GetSqlSaleBranchCrosTab(1, Branch, Man, ToDate));
+        l.In = Open(SalesEngine::GetBranchSalesSafesEffects(-1, Branch, Man, ToDate, Safe));
+        l.Out = Open(SalesEngine::GetBranchSalesSafesEffects(1, Branch, Man, ToDate, Safe));
+        return l;
+    }
+    TSaleApproveData Request(const TLists &L, int Man, int ToDate)
+    {
+        TSaleApproveData d;
+        d.BranchId = Branch;
+        d.SalesManId = Man;
+        d.LastDate = d.PostDate = ToDate;
+        d.Sales = L.Sales.get();
+        d.RetSales = L.Ret.get();
+        d.InData = L.In.get();
+        d.OutData = L.Out.get();
+        return d;
+    }
+
+    // "type:safe:amount" of each voucher of a document, in order.
+    QString VouchersOf(qint64 DocId)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.DocTypeId, ':', ds.SafeId, ':', ds.PmId, ':', "
+                                     "ROUND(ds.ValueL)) ORDER BY ds.Idx) FROM docs_safes AS ds INNER JOIN docs AS d ON "
+                                     "d.DocId = ds.DocId WHERE (ds.IsSales = 1) AND (ds.SourceDoc = %1)")
+                          .arg(DocId));
+    }
+    QString StateOf(qint64 DocId)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT(Posted, '/', DayCounter) FROM docs WHERE DocId=%1").arg(DocId));
+    }
+    int Vouchers() { return Count(QStringLiteral("docs"), QStringLiteral("MainType=5")); }
+    int DayRecords() { return Count(QStringLiteral("sal_day_records")); }
+
+    ScopedHook<std::function<bool(quint32, int, TAbstractRecordSet *, const QString &)>> VoucherMaker;
+    ScopedHook<TMsgBox> Messages;
+    QStringList Shown;
+    int Numbers = 0;
+};
+
+TEST_F(DayPostingTest, TheFullApprovalMarksTheListedDocumentsAndMakesTheirVouchers)
+{
+    const qint64 cash = Doc(304, -1, Cashier, Day - 1, "30", {{1, "30"}});
+    const qint64 mixed = Doc(304, -1, Cashier, Day, "50", {{1, "30"}, {4, "20"}});
+    const qint64 credit = Doc(304, -1, Cashier, Day, "15", {});
+    const qint64 ret = Doc(308, 1, Cashier, Day, "10", {{1, "10"}});
+    const qint64 later = Doc(304, -1, Cashier, Day + 1, "7", {{1, "7"}});
+    const qint64 other = Doc(304, -1, OtherCashier, Day, "9", {{1, "9"}});
+
+    TLists l = Lists(Cashier, Day);
+    ASSERT_EQ(l.Sales->RowCount(), 3);
+    ASSERT_EQ(l.Ret->RowCount(), 1);
+    // Columns: id, date, number, customer, net, credit, then one per sales method (cash first).
+    ASSERT_TRUE(l.Sales->MoveTo(1));
+    EXPECT_EQ(l.Sales->GetFieldValue(0).toLongLong(), mixed);
+    EXPECT_EQ(l.Sales->GetFieldValue(6).toDouble(), 30.0);
+    ASSERT_TRUE(SalesEngine::PostBranchSales(Request(l, Cashier, Day), dvdCustom)) << Shown.join('|').toStdString();
+
+    EXPECT_EQ(DayRecords(), 1);
+    const QString day = Scalar(QStringLiteral("SELECT DayId FROM sal_day_records"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(MainType, ',', BranchId, ',', ManId, ',', ToDate, ',', UserId) "
+                                    "FROM sal_day_records")),
+              QStringLiteral("3,1,20,45010,50"));
+    for (qint64 id : {cash, mixed, credit, ret})
+        EXPECT_EQ(StateOf(id), QStringLiteral("2/") + day) << id;
+    for (qint64 id : {later, other})
+        EXPECT_EQ(StateOf(id), QStringLiteral("0/0")) << id;
+    // A receipt per payment (cash into the chosen safe, the card into its branch safe), a
+    // payment voucher for the return; nothing for the credit sale.
+    EXPECT_EQ(VouchersOf(cash), QStringLiteral("501:1:1:30"));
+    EXPECT_EQ(VouchersOf(mixed), QStringLiteral("501:1:1:30,501:2:4:20"));
+    EXPECT_EQ(VouchersOf(credit), QString());
+    EXPECT_EQ(VouchersOf(ret), QStringLiteral("502:1:1:10"));
+    EXPECT_EQ(Vouchers(), 4);
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("MainType=5 AND DocDate=45010 AND IsSystem=1")), 4);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT DocNotes FROM docs WHERE MainType=5 LIMIT 1")).contains(QStringLiteral("Cashier")));
+}
+
+TEST_F(DayPostingTest, AVoucherFailureLeavesEverythingAsItWas)
+{
+    const qint64 a = Doc(304, -1, Cashier, Day, "30", {{1, "30"}});
+    const qint64 b = Doc(304, -1, Cashier, Day, "20", {{1, "20"}});
+    // The second voucher is refused by the server.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER no_second BEFORE INSERT ON docs_safes FOR EACH ROW BEGIN IF "
+                                  "NEW.SourceDoc=%1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused'; END IF; END")
+                       .arg(b)),
+              0);
+    {
+        TLists l = Lists(Cashier, Day);
+        EXPECT_FALSE(SalesEngine::PostBranchSales(Request(l, Cashier, Day), dvdCustom));
+    }
+    Exec(QStringLiteral("DROP TRIGGER no_second"));
+    EXPECT_EQ(StateOf(a), QStringLiteral("0/0"));
+    EXPECT_EQ(StateOf(b), QStringLiteral("0/0"));
+    EXPECT_EQ(Vouchers(), 0);
+    EXPECT_EQ(DayRecords(), 0);
+    EXPECT_FALSE(Shown.isEmpty()) << "the user is told";
+
+    // A payment whose method makes no paper payment stops the run with the invoice's number.
+    Shown.clear();
+    Doc(304, -1, Cashier, Day, "5", {{99, "5"}});
+    {
+        TLists l = Lists(Cashier, Day);
+        EXPECT_FALSE(SalesEngine::PostBranchSales(Request(l, Cashier, Day), dvdCustom));
+    }
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown.first().startsWith(QStringLiteral("payment error in invoice :"))) << Shown.first().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("Posted<>0")), 0);
+    EXPECT_EQ(Vouchers(), 0);
+    EXPECT_EQ(DayRecords(), 0);
+}
+
+// Two workstations read the same cashier's lists; the first approves. The second's lists are
+// out of date: it approves nothing, so no document is marked twice and no payment paid twice.
+TEST_F(DayPostingTest, ListsApprovedMeanwhileElsewhereApproveNothing)
+{
+    Doc(304, -1, Cashier, Day, "30", {{1, "30"}});
+    Doc(308, 1, Cashier, Day, "10", {{1, "10"}});
+    TLists mine = Lists(Cashier, Day);
+    TLists theirs = Lists(Cashier, Day);
+
+    auto second = SecondEngine();
+    {
+        TDocHelper other(second.get());
+        ScopedHook<TDocHelper *> helper;
+        helper.Install(FDocHelper, &other);
+        ASSERT_TRUE(SalesEngine::PostBranchSales(Request(theirs, Cashier, Day), dvdCustom));
+    }
+    EXPECT_FALSE(SalesEngine::PostBranchSales(Request(mine, Cashier, Day), dvdCustom));
+    EXPECT_EQ(DayRecords(), 1);
+    EXPECT_EQ(Vouchers(), 2);
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("MainType=3 AND Posted=2")), 2);
+    ASSERT_EQ(Shown.size(), 1);
+
+    // A payment added after the lists were read has no voucher row: nothing is approved.
+    Shown.clear();
+    const qint64 late = Doc(304, -1, Cashier, Day, "8", {{1, "8"}});
+    TLists l = Lists(Cashier, Day);
+    Exec(QStringLiteral("INSERT INTO docs_sales_payments (DocId, PmId, ValueL, ValueF) VALUES (%1, 4, 2, 2)").arg(late));
+    EXPECT_FALSE(SalesEngine::PostBranchSales(Request(l, Cashier, Day), dvdCustom));
+    EXPECT_EQ(StateOf(late), QStringLiteral("0/0"));
+    EXPECT_EQ(DayRecords(), 1);
+
+    // Nothing listed: refused before anything is written.
+    TSaleApproveData empty;
+    empty.BranchId = Branch;
+    empty.SalesManId = Cashier;
+    empty.LastDate = Day;
+    EXPECT_FALSE(SalesEngine::PostBranchSales(empty, dvdCustom));
+    EXPECT_EQ(DayRecords(), 1);
+}
+
+TEST_F(DayPostingTest, TheQuickApprovalMarksFirstThenPaysWhatItMarked)
+{
+    const qint64 a = Doc(304, -1, Cashier, Day, "30", {{1, "30"}});
+    const qint64 r = Doc(308, 1, Cashier, Day, "10", {{1, "10"}});
+    const qint64 later = Doc(304, -1, Cashier, Day + 1, "7", {{1, "7"}});
+
+    // Branch, man or safe missing: false, nothing touched.
+    const struct
+    {
+        int Branch, Man, Safe;
+    } refused[] = {{0, Cashier, int(Safe2)}, {Branch, 0, int(Safe2)}, {Branch, Cashier, 0}};
+    for (const auto &c : refused) {
+        TSaleApproveData d;
+        d.BranchId = c.Branch;
+        d.SalesManId = c.Man;
+        d.DstSafeId = c.Safe;
+        d.LastDate = d.PostDate = Day;
+        EXPECT_FALSE(SalesEngine::QuickPostBranchSales(d, dvdCustom)) << c.Branch << c.Man << c.Safe;
+    }
+    EXPECT_EQ(DayRecords(), 0);
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("Posted<>0")), 0);
+
+    TSaleApproveData d;
+    d.BranchId = Branch;
+    d.SalesManId = Cashier;
+    d.DstSafeId = Safe2;
+    d.LastDate = d.PostDate = Day;
+    ASSERT_TRUE(SalesEngine::QuickPostBranchSales(d, dvdCustom)) << Shown.join('|').toStdString();
+    const QString day = Scalar(QStringLiteral("SELECT DayId FROM sal_day_records"));
+    EXPECT_EQ(StateOf(a), QStringLiteral("2/") + day);
+    EXPECT_EQ(StateOf(r), QStringLiteral("2/") + day);
+    EXPECT_EQ(StateOf(later), QStringLiteral("0/0"));
+    EXPECT_EQ(VouchersOf(a), QStringLiteral("501:2:1:30"));
+    EXPECT_EQ(VouchersOf(r), QStringLiteral("502:2:1:10"));
+
+    // Approved again on another workstation: nothing is left, nothing written.
+    auto second = SecondEngine();
+    TDocHelper other(second.get());
+    ScopedHook<TDocHelper *> helper;
+    helper.Install(FDocHelper, &other);
+    EXPECT_FALSE(SalesEngine::QuickPostBranchSales(d, dvdCustom));
+    EXPECT_EQ(DayRecords(), 1);
+    EXPECT_EQ(Vouchers(), 2);
+}
+
+TEST_F(DayPostingTest, TheVoucherDateOfEachChoice)
+{
+    auto rows = Open(QStringLiteral("SELECT 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 45003 UNION ALL "
+                                    "SELECT 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 45005"));
+    auto undated = Open(QStringLiteral("SELECT 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, 0"));
+    const struct
+    {
+        TAbstractRecordSet *Rows;
+        quint8 Choice;
+        int Custom, Expected;
+    } cases[] = {
+        {rows.get(), dvdNewest, 0, 45005},   {undated.get(), dvdNewest, 0, Day}, // never day 0
+        {rows.get(), dvdApproval, 0, Day},   {rows.get(), dvdCustom, 45001, 45001},
+        {rows.get(), dvdCustom, 0, 45005},   {undated.get(), dvdCustom, 0, Day},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SalesEngine::DayVoucherDate(c.Rows, c.Choice, Day, c.Custom), c.Expected)
+            << int(c.Choice) << " " << c.Custom;
+    EXPECT_GT(SalesEngine::DayVoucherDate(rows.get(), dvdToday, Day, 0), 45005);
+}
+
+} // namespace
+} // namespace safestest
