@@ -135,8 +135,68 @@ void collectIds(TAbstractRecordSet *Rs, QSet<qint64> &Ids, QStringList &List)
     }
 }
 
+// One approval: its transaction on the program's connection and its day record. Left
+// without Commit it rolls back.
+class TDayRun
+{
+public:
+    TDayRun() : FEngine(dayEngine()), FDb(FEngine), FTrans(FEngine) {}
+
+    // The transaction began and the day record is written; false (told) otherwise.
+    bool Start(const QString &DayRecordSql, int BranchId, int ManId, int LastDate)
+    {
+        if (!FEngine)
+            return false;
+        if (!FTrans.Ok()) {
+            showDbError(FDb);
+            return false;
+        }
+        FDay = writeDayRecord(FDb, DayRecordSql, BranchId, ManId, LastDate);
+        return FDay != 0;
+    }
+    // Runs a marking statement (a script when asked): the rows it changed, -1 after a failure
+    // that was told.
+    int Mark(const QString &Sql, bool Script = false)
+    {
+        const int changed = Sql.trimmed().isEmpty() ? -1 : Script ? FDb.ExecuteScript(Sql) : FDb.ExecuteSimpleQuery(Sql);
+        if (changed < 0)
+            showDbError(FDb);
+        return changed;
+    }
+    bool Commit()
+    {
+        if (FTrans.Commit())
+            return true;
+        showDbError(FDb);
+        return false;
+    }
+    TDbObject &Db() { return FDb; }
+    TAbstractDbEngine *Engine() const { return FEngine; }
+    quint32 Day() const { return FDay; }
+
+private:
+    TAbstractDbEngine *FEngine;
+    TDbObject FDb;
+    TTransactionGuard FTrans;
+    quint32 FDay = 0;
+};
+
 // What the voucher rows pay per document (column 10, the local amount).
 using TPaidByDoc = QHash<qint64, Money>;
+
+// The documents the run marked (false when they could not be read; told).
+bool collectIds(TDayRun &Run, QSet<qint64> &Ids)
+{
+    std::unique_ptr<TAbstractRecordSet> docs = Run.Db().CreateRecordSet(
+        SFormat(QStringLiteral("SELECT DocId FROM docs WHERE DayCounter=$D"), QStringLiteral("$D"), {Run.Day()}));
+    if (!docs) {
+        showDbError(Run.Db());
+        return false;
+    }
+    QStringList unused;
+    collectIds(docs.get(), Ids, unused);
+    return true;
+}
 
 // The rows of Rows whose document is one of Marked; what they pay goes into Paid.
 std::unique_ptr<TMemoryRecordSet> rowsOf(TAbstractRecordSet *Rows, const QSet<qint64> &Marked, TPaidByDoc &Paid)
@@ -197,24 +257,24 @@ QString dayDocsChangedText()
 // The shared part of the full sales and the purchases approvals once the day record is
 // written and the documents are marked: the vouchers of the rows of marked documents, every
 // payment of a marked document covered. Exceptions of the voucher maker are failures.
-bool vouchersOfMarked(TDbObject &Db, quint32 DayCounter, const QSet<qint64> &Marked, TAbstractRecordSet *In,
-                      TAbstractRecordSet *Out, quint8 DateType, int LastDate, int CustomDate, const QString &Notes)
+bool vouchersOfMarked(TDayRun &Run, const QSet<qint64> &Marked, TAbstractRecordSet *In, TAbstractRecordSet *Out,
+                      quint8 DateType, int LastDate, int CustomDate, const QString &Notes)
 {
     try {
         TPaidByDoc paid;
         auto in = rowsOf(In, Marked, paid);
         auto out = rowsOf(Out, Marked, paid);
-        if (!everyPaymentHasItsRow(Db, DayCounter, paid)) {
-            if (Db.ErrorNo() != 0)
-                showDbError(Db);
+        if (!everyPaymentHasItsRow(Run.Db(), Run.Day(), paid)) {
+            if (Run.Db().ErrorNo() != 0)
+                showDbError(Run.Db());
             else
                 showText(dayDocsChangedText());
             return false;
         }
-        if (!makeVouchers(DayCounter, in.get(), DateType, LastDate, CustomDate, Notes)
-            || !makeVouchers(DayCounter, out.get(), DateType, LastDate, CustomDate, Notes)) {
+        if (!makeVouchers(Run.Day(), in.get(), DateType, LastDate, CustomDate, Notes)
+            || !makeVouchers(Run.Day(), out.get(), DateType, LastDate, CustomDate, Notes)) {
             if (AppBaseHelper)
-                AppBaseHelper->DbMsg(dayEngine()->LastErrorNo(), dayEngine()->LastErrorMsg());
+                AppBaseHelper->DbMsg(Run.Engine()->LastErrorNo(), Run.Engine()->LastErrorMsg());
             return false;
         }
         return true;
@@ -297,30 +357,17 @@ bool PostBranchSales(const TSaleApproveData &Data, quint8 DateType)
     if (ids.isEmpty())
         return false;
 
-    TAbstractDbEngine *engine = dayEngine();
-    if (!engine)
+    TDayRun run;
+    if (!run.Start(QStringLiteral("BranchSaleDayRecord"), Data.BranchId, Data.SalesManId, Data.LastDate))
         return false;
-    TDbObject db(engine);
-    TTransactionGuard trans(engine);
-    if (!trans.Ok()) {
-        showDbError(db);
-        return false;
-    }
-    const quint32 day = writeDayRecord(db, QStringLiteral("BranchSaleDayRecord"), Data.BranchId, Data.SalesManId,
-                                       Data.LastDate);
-    if (day == 0)
-        return false;
-
     // Only documents still open are marked: one approved meanwhile by another workstation
     // (or deleted) leaves fewer rows changed than listed, and then nothing is approved.
-    const int changed = db.ExecuteSimpleQuery(SFormat(
+    const int changed = run.Mark(SFormat(
         QStringLiteral("UPDATE docs SET Posted=2, DayCounter=$DayCounter WHERE (DocId IN ($Ids)) AND (Posted=0) AND "
                        "(Deleted=0)"),
-        QStringLiteral("$DayCounter,$Ids"), {day, SqlRaw(ids.join(QLatin1Char(',')))}));
-    if (changed < 0) {
-        showDbError(db);
+        QStringLiteral("$DayCounter,$Ids"), {run.Day(), SqlRaw(ids.join(QLatin1Char(',')))}));
+    if (changed < 0)
         return false;
-    }
     if (changed != ids.size()) {
         showText(dayDocsChangedText());
         return false;
@@ -328,80 +375,48 @@ bool PostBranchSales(const TSaleApproveData &Data, quint8 DateType)
 
     const QString notes = BranchPostMsg(cachedName(ckBranches, Data.BranchId), cachedName(ckWorkers, Data.SalesManId),
                                         Data.LastDate);
-    if (!vouchersOfMarked(db, day, marked, Data.InData, Data.OutData, DateType, Data.LastDate, Data.PostDate, notes))
-        return false;
-    if (!trans.Commit()) {
-        showDbError(db);
-        return false;
-    }
-    return true;
+    return vouchersOfMarked(run, marked, Data.InData, Data.OutData, DateType, Data.LastDate, Data.PostDate, notes)
+           && run.Commit();
 }
 
 bool QuickPostBranchSales(const TSaleApproveData &Data, quint8 DateType)
 {
     if (Data.BranchId <= 0 || Data.SalesManId <= 0 || Data.DstSafeId <= 0)
         return false;
-    TAbstractDbEngine *engine = dayEngine();
-    if (!engine)
+    TDayRun run;
+    if (!run.Start(QStringLiteral("BranchSaleDayRecord"), Data.BranchId, Data.SalesManId, Data.LastDate))
         return false;
-    TDbObject db(engine);
-    TTransactionGuard trans(engine);
-    if (!trans.Ok()) {
-        showDbError(db);
-        return false;
-    }
-    const quint32 day = writeDayRecord(db, QStringLiteral("BranchSaleDayRecord"), Data.BranchId, Data.SalesManId,
-                                       Data.LastDate);
-    if (day == 0)
-        return false;
-
     // Marked first, with the day counter; the vouchers are then read for exactly the
     // documents marked, so that a sale saved meanwhile on another workstation is either
     // marked with its vouchers or left open.
-    const QString mark = MakeSalesSqlX(
+    const int changed = run.Mark(MakeSalesSqlX(
         SFormat(QStringLiteral("UPDATE docs AS d INNER JOIN docs_sales AS ds ON (ds.DocId=d.DocId) SET d.Posted=2, "
                                "d.DayCounter=$DayCounter WHERE (d.Deleted=0) AND (d.Posted=0) AND (d.MainType=3) AND "
                                "(d.DocTypeId>300) AND (ds.ManId=$ManId) $BranchCond $DateCond "),
-                QStringLiteral("$DayCounter,$ManId"), {day, Data.SalesManId}),
-        0, Data.LastDate, Data.BranchId, 0, 0, 0, false);
-    const int changed = db.ExecuteSimpleQuery(mark);
-    if (changed < 0) {
-        showDbError(db);
-        return false;
-    }
-    if (changed == 0)
+                QStringLiteral("$DayCounter,$ManId"), {run.Day(), Data.SalesManId}),
+        0, Data.LastDate, Data.BranchId, 0, 0, 0, false));
+    if (changed <= 0)
         return false;
 
     auto rows = [&](int Effect) {
-        return db.CreateRecordSet(SFormat(MakeSalesSql(QStringLiteral("QuickSalesSafesData"), 0, Data.LastDate,
-                                                       Data.BranchId, 0, 0, 0, false),
-                                          QStringLiteral("$BranchId,$Effect,$ManId,$SafeId,$DayCounter"),
-                                          {Data.BranchId, Effect, Data.SalesManId, Data.DstSafeId, day}));
+        return run.Db().CreateRecordSet(SFormat(MakeSalesSql(QStringLiteral("QuickSalesSafesData"), 0, Data.LastDate,
+                                                             Data.BranchId, 0, 0, 0, false),
+                                                QStringLiteral("$BranchId,$Effect,$ManId,$SafeId,$DayCounter"),
+                                                {Data.BranchId, Effect, Data.SalesManId, Data.DstSafeId, run.Day()}));
     };
     std::unique_ptr<TAbstractRecordSet> in = rows(-1);
     std::unique_ptr<TAbstractRecordSet> out = in ? rows(1) : nullptr;
     if (!in || !out) {
-        showDbError(db);
+        showDbError(run.Db());
         return false;
     }
+    QSet<qint64> marked;
+    if (!collectIds(run, marked))
+        return false;
     const QString notes = BranchPostMsg(cachedName(ckBranches, Data.BranchId), cachedName(ckWorkers, Data.SalesManId),
                                         Data.LastDate);
-    try {
-        if (!makeVouchers(day, in.get(), DateType, Data.LastDate, Data.PostDate, notes)
-            || !makeVouchers(day, out.get(), DateType, Data.LastDate, Data.PostDate, notes)) {
-            if (AppBaseHelper)
-                AppBaseHelper->DbMsg(engine->LastErrorNo(), engine->LastErrorMsg());
-            return false;
-        }
-    } catch (const std::exception &ex) {
-        showText(QString::fromUtf8(ex.what()));
-        return false;
-    }
-    if (!trans.Commit()) {
-        showDbError(db);
-        return false;
-    }
-    return true;
+    return vouchersOfMarked(run, marked, in.get(), out.get(), DateType, Data.LastDate, Data.PostDate, notes)
+           && run.Commit();
 }
 
 QString GetSqlSaleBranchCrosTab(int Effect, int BranchId, int ManId, int ToDate)
@@ -436,47 +451,25 @@ QString BranchPostMsg(const QString &BranchName, const QString &ManName, int ToD
 bool PostBranchPurchases(const QString &BranchName, const QString &ManName, int BranchId, int ManId, int LastDate,
                          TAbstractRecordSet *SafeIn, TAbstractRecordSet *SafeOut, quint8 DateType, int CustomDate)
 {
-    TAbstractDbEngine *engine = dayEngine();
-    if (!engine)
+    TDayRun run;
+    if (!run.Start(QStringLiteral("BranchPurchDayRecord"), BranchId, ManId, LastDate))
         return false;
-    TDbObject db(engine);
-    TTransactionGuard trans(engine);
-    if (!trans.Ok()) {
-        showDbError(db);
+    const int changed = run.Mark(SFormat(SalesEngine::MakeSalesSql(QStringLiteral("BranchPurchMarkDaySimiPosted"), 0,
+                                                                   LastDate, BranchId, 0, 0, 0, false),
+                                         QStringLiteral("$DayCounter,$ManId"), {run.Day(), ManId}),
+                                 true);
+    if (changed < 0)
         return false;
-    }
-    const quint32 day = writeDayRecord(db, QStringLiteral("BranchPurchDayRecord"), BranchId, ManId, LastDate);
-    if (day == 0)
-        return false;
-    const QString mark = SFormat(SalesEngine::MakeSalesSql(QStringLiteral("BranchPurchMarkDaySimiPosted"), 0, LastDate,
-                                                           BranchId, 0, 0, 0, false),
-                                 QStringLiteral("$DayCounter,$ManId"), {day, ManId});
-    const int changed = mark.trimmed().isEmpty() ? -1 : db.ExecuteScript(mark);
-    if (changed < 0) {
-        showDbError(db);
-        return false;
-    }
     if (changed == 0) {
-        showKey(QStringLiteral("ErrNoDocToPost"), QStringLiteral("There is nothing to approve"));
+        showKey(QStringLiteral("ErrNoDocToPost"), QStringLiteral("There are no documents to approve"));
         return false;
     }
     QSet<qint64> marked;
-    std::unique_ptr<TAbstractRecordSet> docs = db.CreateRecordSet(
-        SFormat(QStringLiteral("SELECT DocId FROM docs WHERE DayCounter=$D"), QStringLiteral("$D"), {day}));
-    if (!docs) {
-        showDbError(db);
+    if (!collectIds(run, marked))
         return false;
-    }
-    QStringList unused;
-    collectIds(docs.get(), marked, unused);
-    const QString notes = BranchPostMsg(BranchName, ManName, LastDate);
-    if (!vouchersOfMarked(db, day, marked, SafeIn, SafeOut, DateType, LastDate, CustomDate, notes))
-        return false;
-    if (!trans.Commit()) {
-        showDbError(db);
-        return false;
-    }
-    return true;
+    return vouchersOfMarked(run, marked, SafeIn, SafeOut, DateType, LastDate, CustomDate,
+                            BranchPostMsg(BranchName, ManName, LastDate))
+           && run.Commit();
 }
 
 QString GetSqlPurchBranchCrosTab(int Effect, int BranchId, int ManId, int ToDate)
