@@ -1,0 +1,196 @@
+#include "trade/forms/SaleBaseDocForm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+#include "appcore/AppBaseHelper.h"
+#include "controls/MsgBox.h"
+#include "documents/DocType.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+#include "trade/TradeSql.h"
+
+const std::array<QString, 3> POS_Classes = {QStringLiteral("TSale_FrmSalesPOS"),
+                                            QStringLiteral("TSale_FrmSalesPOSTouch"),
+                                            QStringLiteral("TSale_FrmSalesPOSTouch2")};
+
+int PosClassIndex(const QString &SettingValue)
+{
+    bool ok = false;
+    const int v = SettingValue.trimmed().toInt(&ok);
+    if (!ok || v < 0)
+        return 0;
+    return v > 2 ? 2 : v;
+}
+
+namespace {
+
+QString failedText()
+{
+    return QStringLiteral("Result : Failed");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the base window
+
+TSale_BaseDocForm::TSale_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner) {}
+
+TSale_BaseDocForm::~TSale_BaseDocForm() = default;
+
+TSaleDoc *TSale_BaseDocForm::SaleDoc() const
+{
+    return dynamic_cast<TSaleDoc *>(Doc());
+}
+
+TSaleModule *TSale_BaseDocForm::SaleModule() const
+{
+    return dynamic_cast<TSaleModule *>(Module());
+}
+
+TDocSalesData *TSale_BaseDocForm::Sd() const
+{
+    TSaleDoc *d = SaleDoc();
+    return d ? d->SalesData() : nullptr;
+}
+
+TDocModuleClass TSale_BaseDocForm::GetModuleClass() const
+{
+    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TSaleModule>(Type); };
+}
+
+TDocOpenerClass TSale_BaseDocForm::ClassOpenerClass(const QString &FormClassName)
+{
+    Q_UNUSED(FormClassName);
+    return [] { return std::make_unique<TDocOpenerSales>(); };
+}
+
+TDocRecOptions TSale_BaseDocForm::DocOptions() const
+{
+    TDocRecOptions o;
+    if (TSaleDoc *d = SaleDoc())
+        d->GetDocOptions(o);
+    return o;
+}
+
+bool TSale_BaseDocForm::ZakatRuleApplies() const
+{
+    TSaleModule *m = SaleModule();
+    return m && m->UseZakatSpec();
+}
+
+void TSale_BaseDocForm::MyCreate()
+{
+    TFrm_DocForm::MyCreate();
+    if (ZakatRuleApplies())
+        ShowHideBtnDelete(false);
+    LoadMyFormStrings();
+}
+
+void TSale_BaseDocForm::CreateZatcaGUI(QMenu *Menu, int Index)
+{
+    TSaleDoc *d = SaleDoc();
+    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
+    if (t && t->GetCustEffect() != deNone)
+        DoCreateZatcaGUI(Menu, Index);
+}
+
+void TSale_BaseDocForm::DoCreateZatcaGUI(QMenu *Menu, int Index)
+{
+    if (!Menu)
+        return;
+    auto *zatca = new QMenu(QStringLiteral("Zatca"), Menu);
+    zatca->setObjectName(QStringLiteral("MnuZatca"));
+    QAction *check = zatca->addAction(QStringLiteral("Check Compliance"), this, [this] { CheckComplianceClick(); });
+    check->setObjectName(QStringLiteral("MnuZatcaCheckCompliance"));
+    QAction *report = zatca->addAction(QStringLiteral("Report/Clearnce"), this, [this] { ReportClearnceClick(); });
+    report->setObjectName(QStringLiteral("MnuZatcaReportClearnce"));
+    const QList<QAction *> actions = Menu->actions();
+    QAction *before = Index >= 0 && Index < actions.size() ? actions.at(Index) : nullptr;
+    QAction *item = Menu->insertMenu(before, zatca);
+    item->setObjectName(QStringLiteral("MnuZatcaItem"));
+    FZatcaMenu = zatca;
+}
+
+void TSale_BaseDocForm::CheckComplianceClick()
+{
+    RunZatcaCommand([](TZatcaDocIntegration *Z, QString &Msg) { return Z->CheckCompliance(Msg); });
+}
+
+void TSale_BaseDocForm::ReportClearnceClick()
+{
+    RunZatcaCommand([](TZatcaDocIntegration *Z, QString &Msg) { return Z->ReportingOrClearance(Msg); });
+}
+
+void TSale_BaseDocForm::RunZatcaCommand(const std::function<bool(TZatcaDocIntegration *, QString &)> &Command)
+{
+    TSaleDoc *d = SaleDoc();
+    TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr;
+    QString msg;
+    if (z && Command(z, msg)) {
+        MsgBox(QStringLiteral("Result : Ok"), {msbOk}, msiInformation);
+        return;
+    }
+    // A failure is always told, also when the component gave no text.
+    MsgError(msg.trimmed().isEmpty() ? failedText() : msg);
+}
+
+void TSale_BaseDocForm::DoSaveDoc()
+{
+    TSaleDoc *d = SaleDoc();
+    if (d && d->DocId() > 0 && ZakatRuleApplies()) {
+        if (AppBaseHelper)
+            AppBaseHelper->MsgZakatSpecDisallow();
+        return;
+    }
+    TFrm_DocForm::DoSaveDoc();
+}
+
+void TSale_BaseDocForm::DoDeleteDoc()
+{
+    TSaleDoc *d = SaleDoc();
+    if (d && d->DocId() > 0 && ZakatRuleApplies()) {
+        if (AppBaseHelper)
+            AppBaseHelper->MsgZakatSpecDisallow();
+        return;
+    }
+    TFrm_DocForm::DoDeleteDoc();
+}
+
+bool TSale_BaseDocForm::TryFocus(QWidget *Control)
+{
+    if (!Control || !Control->isVisible() || !Control->isEnabled() || Control->focusPolicy() == Qt::NoFocus)
+        return false;
+    Control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QString TSale_BaseDocForm::AmountText(Money Value)
+{
+    return MoneyFmt(Value);
+}
+
+// ---------------------------------------------------------------- the opener
+
+QString TDocOpenerSales::FormClassOfType(int DocTypeId)
+{
+    switch (DocTypeId) {
+    case 301: return QStringLiteral("TSale_FrmSalesInv");
+    case 302: return QStringLiteral("TSale_FrmSalesInvCash");
+    case 303: return QStringLiteral("TSale_FrmSalesInvDept");
+    case 304: return POS_Classes.at(size_t(PosClassIndex(TradeSetting(QStringLiteral("SalesPOSTouch")))));
+    case 309: return QStringLiteral("TSale_FrmTenders");
+    case 315: return QStringLiteral("TSale_FrmReservation");
+    case 316: return QStringLiteral("TSale_FrmReservationRecive");
+    case 317: return QStringLiteral("TSale_FrmSalesInvTender");
+    case 323: return QStringLiteral("TSale_FrmSalesInvExport");
+    case 324: return QStringLiteral("TSale_FrmSalesInvExportRet");
+    default: return QString();
+    }
+}
+
+QString TDocOpenerSales::GetFormClass() const
+{
+    return FormClassOfType(FDocTypeId);
+}
