@@ -8,6 +8,7 @@
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreDetSerials.h"
 #include "stores/StoreEngine.h"
+#include "stores/docs/InventoryDoc.h"
 #include "stores/docs/StoreDocImport.h"
 #include "stores/docs/StoreModule.h"
 #include "stores/forms/UserStores.h"
@@ -16,6 +17,7 @@
 #include "stores/forms/ItemSearchForms.h"
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
+#include "stores/forms/InventoryForms.h"
 #include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/FreezItemsForm.h"
 #include "stores/forms/StockRebuildForms.h"
@@ -48,6 +50,8 @@ void registerStores()
         UpgradeStoresMasterData(&db);
     });
     RegisterStoreDocs();
+    // Inventory counts: their errors and the start-up step of their tables.
+    RegisterInventoryDocs();
     // The window that lists the errors of a line import.
     if (!StoreHooks::ShowImportErrors)
         StoreHooks::ShowImportErrors = [](const QStringList &Errors) { ShowImportErrorsWindow(Errors); };
@@ -57,6 +61,8 @@ void registerStores()
     InstallLineDialogs();
     // The stock document windows, each the opener of its document type.
     RegisterStoreDocForms();
+    // The count windows, the openers of counts, sheets and adjustments.
+    RegisterInventoryForms();
     // The line import window of store documents (a file or a data terminal).
     RegisterImportInvCSV();
     // The master lists of items and stores.

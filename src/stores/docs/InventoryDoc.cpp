@@ -1,0 +1,967 @@
+#include "stores/docs/InventoryDoc.h"
+
+#include <algorithm>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "documents/BaseModule.h"
+#include "documents/CacheLists.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
+#include "stores/ItemBarcodeDecoder.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/StoreConsts.h"
+#include "stores/StoreDetSerials.h"
+
+namespace {
+
+QString num(qint64 V)
+{
+    return QString::number(V);
+}
+
+QString cellText(TAbstractRecordSet *Rs, int Col)
+{
+    const QVariant v = Rs->GetFieldValue(Col);
+    return v.isValid() ? v.toString() : QString();
+}
+
+qint64 cellInt(TAbstractRecordSet *Rs, int Col)
+{
+    return cellText(Rs, Col).toLongLong();
+}
+
+Money cellMoney(TAbstractRecordSet *Rs, int Col)
+{
+    return Money::fromDouble(cellText(Rs, Col).toDouble());
+}
+
+// The quantity of a line in the item's base unit.
+const char *const BaseQty = "(dd.UnitQty + dd.BonusQty) * dd.UnitFactor";
+
+// The error numbers of counts that the stores' list lacks.
+void registerInventoryErrors()
+{
+    TModule::RegisterModuleError(seInventAlreadyFinished, QStringLiteral("NotifyInventAlreadyFinished"));
+    TModule::RegisterModuleError(seInventOpenCount, QStringLiteral("NotifyInventOpenCount"));
+}
+
+TCacheListBranchItem *storeById(int Id)
+{
+    TCacheListStores *stores = StoresList();
+    if (!stores || Id <= 0)
+        return nullptr;
+    stores->EnsureLoaded();
+    return stores->GetItemsByIds(quint32(Id));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the count's data
+
+TInventoryData::TInventoryData(TDoc *Doc) : TDocComponent(Doc) {}
+
+TInventoryStoreDoc *TInventoryData::InventoryDoc() const
+{
+    return dynamic_cast<TInventoryStoreDoc *>(FDoc);
+}
+
+bool TInventoryData::DoNew()
+{
+    FCantModify = false;
+    FIdx = 0;
+    FExcessValue = FShortageValue = FDifferenceValue = Money();
+    FShortageCount = FExcessCount = FDifferenceCount = 0;
+    FActionNeeded = 0;
+    FInventoryStage = isDatatEntry;
+    TInventoryStoreDoc *d = InventoryDoc();
+    FWorkStore = d ? d->StoreId() : 0;
+    return true;
+}
+
+bool TInventoryData::DoSave()
+{
+    if (FCantModify)
+        return false;
+    TInventoryStoreDoc *d = InventoryDoc();
+    const qint64 docId = FDoc->DocId();
+    const QString fields = QStringLiteral(
+        "DocId, ExcessC, ExcessV, ShortageC, ShortageV, DifferenceC, DifferenceV,StillActive, StatusFlags, WorkStoreId");
+    const QString formats = QStringLiteral("0,0,0, 0,0,0,0, 0,0,0");
+    if (FIdx == 0) {
+        FWorkStore = d ? d->StoreId() : FWorkStore;
+        if (FWorkStore <= 0) {
+            FDoc->OnCompNotify(this, seUserHasNoStore, {});
+            return false;
+        }
+        // The store's row is locked first, so that two workstations cannot both open a
+        // count of the same store between the check and the insert.
+        GetValue(QStringLiteral("SELECT StoreId FROM stor_stores WHERE StoreId=%1 FOR UPDATE").arg(FWorkStore));
+        if (ErrorNo() != 0)
+            return false;
+        if (!TInventoryModule::CanAddNewInventory(FWorkStore, this)) {
+            FDoc->OnCompNotify(this, seInventOpenCount, {});
+            return false;
+        }
+        const QString sql = MakeInsertSql(
+            QStringLiteral("doc_inventory"), fields, formats,
+            {docId, FExcessCount, FExcessValue.toString(), FShortageCount, FShortageValue.toString(), FDifferenceCount,
+             FDifferenceValue.toString(), 1, 0, FWorkStore});
+        if (ExecuteSimpleQuery(sql) <= 0)
+            return false;
+        const qint64 id = LastInsertId();
+        if (id <= 0)
+            return false;
+        FIdx = int(id);
+        return TakeSnapshot();
+    }
+    // The count stays open until it is finished.
+    const int stillActive = FInventoryStage == isDone ? 0 : 1;
+    const QString sql = MakeUpdateSql(
+        QStringLiteral("doc_inventory"), fields, formats, QStringLiteral("Idx=%1").arg(FIdx),
+        {docId, FExcessCount, FExcessValue.toString(), FShortageCount, FShortageValue.toString(), FDifferenceCount,
+         FDifferenceValue.toString(), stillActive, FActionNeeded, FWorkStore});
+    if (ExecuteSimpleQuery(sql) < 0)
+        return false;
+    return ErrorNo() == 0;
+}
+
+bool TInventoryData::DoDelete()
+{
+    if (!DeleteSnapshot())
+        return false;
+    // A deleted count no longer holds its store.
+    if (FIdx != 0 && ExecuteSimpleQuery(QStringLiteral("UPDATE doc_inventory SET StillActive=0 WHERE Idx=%1").arg(FIdx)) < 0)
+        return false;
+    return true;
+}
+
+bool TInventoryData::DoLoad(qint64 DocId)
+{
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        MakeSelectSql(QStringLiteral("doc_inventory"),
+                      QStringLiteral("ExcessC, ExcessV, ShortageC, ShortageV, DifferenceC, DifferenceV, Idx, "
+                                     "StillActive, StatusFlags, InventoryStage, WorkStoreId"),
+                      QStringLiteral("DocId=%1").arg(DocId), QString()));
+    if (!rs) {
+        LogError(QStringLiteral("TInventoryData.DoLoad"), ErrorNo());
+        return false;
+    }
+    FIdx = 0;
+    FExcessCount = FShortageCount = FDifferenceCount = 0;
+    FExcessValue = FShortageValue = FDifferenceValue = Money();
+    FActionNeeded = 0;
+    FInventoryStage = isDatatEntry;
+    FWorkStore = 0;
+    if (rs->RowCount() > 0 && rs->MoveTo(0)) {
+        FExcessCount = int(cellInt(rs.get(), 0));
+        FExcessValue = cellMoney(rs.get(), 1);
+        FShortageCount = int(cellInt(rs.get(), 2));
+        FShortageValue = cellMoney(rs.get(), 3);
+        FDifferenceCount = int(cellInt(rs.get(), 4));
+        FDifferenceValue = cellMoney(rs.get(), 5);
+        FIdx = int(cellInt(rs.get(), 6));
+        FActionNeeded = int(cellInt(rs.get(), 8));
+        FInventoryStage = TInventoryStage(std::clamp(int(cellInt(rs.get(), 9)), 0, 2));
+        FWorkStore = int(cellInt(rs.get(), 10));
+    }
+    auto *m = InventoryDoc() ? InventoryDoc()->InventoryModule() : nullptr;
+    if (m)
+        FCantModify = m->IsInventoryAdjusted(-1, DocId) || m->IsInventoryAdjusted(1, DocId);
+    else
+        FCantModify = GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocTypeId IN(%1,%2)) AND (OtherDocId=%3)")
+                                   .arg(num(DocTypeInventoryOut), num(DocTypeInventoryAdd), num(DocId)))
+                          .toLongLong()
+                      > 0;
+    return true;
+}
+
+void TInventoryData::OnFriendNotify(TDocComponent *Sender, int Value)
+{
+    // No other component of the count tells this one anything it must act on.
+    Q_UNUSED(Sender);
+    Q_UNUSED(Value);
+}
+
+void TInventoryData::StateSave()
+{
+    TDocComponent::StateSave();
+    FSavedIdx = FIdx;
+    FSavedStage = FInventoryStage;
+}
+
+void TInventoryData::StateRestore()
+{
+    TDocComponent::StateRestore();
+    FIdx = FSavedIdx;
+    FInventoryStage = FSavedStage;
+}
+
+bool TInventoryData::TakeSnapshot()
+{
+    const qint64 docId = FDoc->DocId();
+    const QString sql = QStringLiteral(
+                            "INSERT INTO doc_inventory_before(DocId, ItemId, Qty) SELECT %1, ItemId, "
+                            "SUM((UnitQty+BonusQty) * UnitFactor * dd.Effect) FROM doc_det AS dd INNER JOIN docs AS d "
+                            "ON d.DocId=dd.DocId WHERE (dd.StoreId = %2 )  AND (d.Deleted=0) AND (d.DocId<%1) "
+                            "GROUP BY ItemId")
+                            .arg(num(docId), num(FWorkStore));
+    return ExecuteSimpleQuery(sql) >= 0 && ErrorNo() == 0;
+}
+
+bool TInventoryData::DeleteSnapshot()
+{
+    return ExecuteSimpleQuery(QStringLiteral("DELETE FROM doc_inventory_before WHERE DocId=%1").arg(FDoc->DocId())) >= 0;
+}
+
+bool TInventoryData::PopulateActualStocksAndVariance()
+{
+    const QString docId = num(FDoc->DocId());
+    const QString store = num(FWorkStore);
+    TTransactionGuard trans(GetDbEngine());
+    // Read under a lock: a count that another workstation finished meanwhile is not
+    // finished twice.
+    const QVariant stage =
+        GetValue(QStringLiteral("SELECT InventoryStage FROM doc_inventory WHERE Idx=%1 FOR UPDATE").arg(FIdx));
+    if (ErrorNo() != 0 || !stage.isValid())
+        return false;
+    if (stage.toInt() != isDatatEntry) {
+        trans.RollBack();
+        FInventoryStage = TInventoryStage(std::clamp(stage.toInt(), 0, 2));
+        FDoc->OnCompNotify(this, seInventAlreadyFinished, {});
+        return false;
+    }
+    // The counted quantities: the lines of the count's sheets, as entered (sheets move no
+    // stock, so their rows carry no effect to multiply by).
+    const QString actual =
+        QStringLiteral("INSERT INTO doc_inventory_actual(DocId, ItemId, Qty) SELECT %1, dd.ItemId, SUM(%2) FROM doc_det "
+                       "AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (d.Deleted=0) AND (d.OtherDocId=%1) AND "
+                       "(d.DocTypeId=%3) AND (dd.StoreId<>0) GROUP BY dd.ItemId;")
+            .arg(docId, QLatin1String(BaseQty), num(DocTypeSubInventory));
+    if (ExecuteSimpleQuery(actual) < 0 || ErrorNo() != 0)
+        return false;
+    // What the documents older than the count hold now against the snapshot: changes they
+    // received while the count was open.
+    const QString modified =
+        QStringLiteral("INSERT INTO doc_inventory_modified(DocId, ItemId, Qty) SELECT %1, t.ItemId, SUM(t.Q) FROM ("
+                       "SELECT dd.ItemId, SUM(%2 * dd.Effect) AS Q FROM doc_det AS dd INNER JOIN docs AS d ON "
+                       "d.DocId=dd.DocId WHERE (dd.StoreId=%3) AND (d.Deleted=0) AND (d.DocId<%1) GROUP BY dd.ItemId "
+                       "UNION ALL SELECT ItemId, -Qty FROM doc_inventory_before WHERE DocId=%1) AS t GROUP BY t.ItemId "
+                       "HAVING SUM(t.Q)<>0")
+            .arg(docId, QLatin1String(BaseQty), store);
+    if (ExecuteSimpleQuery(modified) < 0 || ErrorNo() != 0)
+        return false;
+    // What documents saved during the count moved, other than its sheets and adjustments.
+    const QString during =
+        QStringLiteral("INSERT INTO doc_inventory_during(DocId, ItemId, Qty) SELECT %1, dd.ItemId, SUM(%2 * dd.Effect) "
+                       "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (dd.StoreId=%3) AND "
+                       "(d.Deleted=0) AND (d.DocId>%1) AND NOT ((d.OtherDocId=%1) AND (d.DocTypeId IN (%4,%5,%6))) "
+                       "GROUP BY dd.ItemId HAVING SUM(%2 * dd.Effect)<>0")
+            .arg(docId, QLatin1String(BaseQty), store, num(DocTypeSubInventory), num(DocTypeInventoryAdd),
+                 num(DocTypeInventoryOut));
+    if (ExecuteSimpleQuery(during) < 0 || ErrorNo() != 0)
+        return false;
+    QString script = QStringLiteral(
+        "DROP TEMPORARY TABLE IF EXISTS doc_inventory_variance;CREATE TEMPORARY TABLE doc_inventory_variance (  ItemId "
+        "INT unsigned NOT NULL,  Snapshot_At_Start DECIMAL(18,4) DEFAULT 0, Modified_Old_Docs DECIMAL(18,4) DEFAULT 0, "
+        "New_Docs_During DECIMAL(18,4) DEFAULT 0, Actual_Physical_Count DECIMAL(18,4) DEFAULT 0, Calculated_Expected "
+        "DECIMAL(18,4) DEFAULT 0, Variance DECIMAL(18,4) DEFAULT 0, INDEX (ItemId));");
+    const std::pair<const char *, const char *> inputs[] = {{"doc_inventory_before", "Snapshot_At_Start"},
+                                                            {"doc_inventory_modified", "Modified_Old_Docs"},
+                                                            {"doc_inventory_during", "New_Docs_During"},
+                                                            {"doc_inventory_actual", "Actual_Physical_Count"}};
+    for (const auto &[table, field] : inputs)
+        script += QStringLiteral("INSERT INTO doc_inventory_variance (ItemId, %1) SELECT ItemId, Qty FROM %2 WHERE "
+                                 "DocId = %3;")
+                      .arg(QLatin1String(field), QLatin1String(table), docId);
+    script += QStringLiteral(
+                  "INSERT INTO doc_inventory_final (DocId, ItemId, Expected, `Variance`) SELECT %1, ItemId, "
+                  "SUM(Snapshot_At_Start + Modified_Old_Docs + New_Docs_During), SUM(Snapshot_At_Start + "
+                  "Modified_Old_Docs + New_Docs_During - Actual_Physical_Count) FROM doc_inventory_variance GROUP BY "
+                  "ItemId;DROP TEMPORARY TABLE IF EXISTS doc_inventory_variance;")
+                  .arg(docId);
+    if (ExecuteScript(script) < 0 || ErrorNo() != 0)
+        return false;
+    if (ExecuteSimpleQuery(
+            QStringLiteral("UPDATE doc_inventory SET StillActive=0, InventoryStage=%1 WHERE Idx=%2").arg(int(isDone)).arg(FIdx))
+            < 0
+        || ErrorNo() != 0)
+        return false;
+    if (!trans.Commit())
+        return false;
+    FInventoryStage = isDone;
+    return true;
+}
+
+// ---------------------------------------------------------------- the sheets list
+
+int TInventorySubDocList::IndexOfId(qint64 DocId) const
+{
+    for (size_t i = 0; i < FList.size(); ++i)
+        if (FList[i]->FDocId == DocId)
+            return int(i);
+    return -1;
+}
+
+bool TInventorySubDocList::DoNew()
+{
+    FList.clear();
+    return true;
+}
+
+bool TInventorySubDocList::DoLoad(qint64 DocId)
+{
+    FList.clear();
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT d.DocId, DocCode, DocDateStr, UserId, Count(dd.ItemId) AS C, Deleted FROM docs AS d INNER "
+                       "JOIN doc_det AS dd ON d.DocId=dd.DocId  WHERE OtherDocId=%1 AND DocTypeId=%2  GROUP BY d.DocId "
+                       "ORDER BY d.DocId")
+            .arg(num(DocId), num(DocTypeSubInventory)));
+    if (!rs)
+        return false;
+    auto *m = dynamic_cast<TBaseModule *>(FDoc->Module());
+    TCacheList *users = m ? m->CacheLstUsers() : nullptr;
+    if (users)
+        users->EnsureLoaded();
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        auto s = std::make_unique<TInventorySubData>();
+        s->FDocId = cellInt(rs.get(), 0);
+        s->FDocCode = cellText(rs.get(), 1);
+        s->FDocDateStr = cellText(rs.get(), 2);
+        const qint64 user = cellInt(rs.get(), 3);
+        s->FItemsCountStr = cellText(rs.get(), 4);
+        s->FStatus = cellInt(rs.get(), 5) != 0 ? QStringLiteral("X") : QString();
+        TBiRecord *u = users ? users->ItemById(quint32(user)) : nullptr;
+        s->FUser = QStringLiteral("(") + num(user) + QStringLiteral(") ")
+                   + (u ? u->GetAL(loArabic) : QStringLiteral("*UNKNOWN*"));
+        FList.push_back(std::move(s));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the count
+
+TInventoryStoreDoc::TInventoryStoreDoc(TModule *Module, qint16 DocType) : TCustomDoc(Module, DocType) {}
+
+TInventoryModule *TInventoryStoreDoc::InventoryModule() const
+{
+    return dynamic_cast<TInventoryModule *>(FModule);
+}
+
+int TInventoryStoreDoc::StoreId()
+{
+    if (FDocId != 0 && FInventory && FInventory->WorkStore() > 0)
+        return FInventory->WorkStore();
+    if (FDocId != 0 && Data() && Data()->DocStoreId() > 0)
+        return Data()->DocStoreId();
+    if (FStoreId > 0)
+        return FStoreId;
+    if (TInventoryModule *m = InventoryModule()) {
+        if (m->WorkStoreId() > 0)
+            return m->WorkStoreId();
+        m->GetWorkStore();
+        return m->WorkStoreId();
+    }
+    return 0;
+}
+
+TCacheListBranchItem *TInventoryStoreDoc::CurrentStore()
+{
+    return storeById(StoreId());
+}
+
+bool TInventoryStoreDoc::GetUpdatable()
+{
+    return TCustomDoc::GetUpdatable() && !GetInventoryAdjusted();
+}
+
+bool TInventoryStoreDoc::CanAddNew()
+{
+    if (FModule)
+        return TCustomDoc::CanAddNew();
+    TDbObject db(GetDbEngine());
+    return TInventoryModule::CanAddNewInventory(StoreId(), &db);
+}
+
+void TInventoryStoreDoc::CreateComponents()
+{
+    TCustomDoc::CreateComponents();
+    FInventory = AddComponent<TInventoryData>();
+    FSubList = AddComponent<TInventorySubDocList>();
+    FInventoryAdjusted = -1;
+}
+
+void TInventoryStoreDoc::AfterLoad(bool Success)
+{
+    FInventoryAdjusted = -1;
+    TCustomDoc::AfterLoad(Success);
+}
+
+void TInventoryStoreDoc::AfterNew()
+{
+    FInventoryAdjusted = -1;
+    TCustomDoc::AfterNew();
+}
+
+bool TInventoryStoreDoc::GetInventoryAdjusted()
+{
+    if (FDocId == 0)
+        return false;
+    if (FInventoryAdjusted < 0) {
+        const qint64 n =
+            GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocTypeId IN(%1,%2)) AND (OtherDocId=%3)")
+                         .arg(num(DocTypeInventoryOut), num(DocTypeInventoryAdd), num(FDocId)))
+                .toLongLong();
+        if (ErrorNo() != 0)
+            return false;
+        FInventoryAdjusted = n > 0 ? 1 : 0;
+    }
+    return FInventoryAdjusted == 1;
+}
+
+bool TInventoryStoreDoc::FinishInventory()
+{
+    if (FInventory->InventoryStage() != isDatatEntry) {
+        OnError(QStringLiteral("FinishInventory"), seInventAlreadyFinished);
+        OnCompNotify(this, seInventAlreadyFinished, {});
+        return false;
+    }
+    // Sheets saved since the count was loaded count too; deleted sheets count nothing.
+    if (FDocId != 0)
+        FSubList->Load(FDocId);
+    int live = 0;
+    for (int i = 0; i < FSubList->Count(); ++i)
+        if (FSubList->Items(i)->FStatus.isEmpty())
+            ++live;
+    if (FDocId == 0 || live == 0) {
+        OnError(QStringLiteral("FinishInventory"), seInventNoActualStock);
+        OnCompNotify(this, seInventNoActualStock, {});
+        return false;
+    }
+    return FInventory->PopulateActualStocksAndVariance();
+}
+
+// ---------------------------------------------------------------- the count module
+
+TInventoryModule::TInventoryModule(qint16 DocType, TAbstractDbEngine *Engine) : TStoreModuleGrid(DocType, Engine) {}
+
+TInventoryStoreDoc *TInventoryModule::Doc() const
+{
+    return dynamic_cast<TInventoryStoreDoc *>(TModule::Doc());
+}
+
+void TInventoryModule::RegisterModuleErrors()
+{
+    TStoreModuleGrid::RegisterModuleErrors();
+    registerInventoryErrors();
+}
+
+bool TInventoryModule::CanDocNew(TDocCheckStates &Refusals)
+{
+    if (!TStoreModuleGrid::CanDocNew(Refusals))
+        return false;
+    TCacheListBranchItem *store = GetWorkStore();
+    return store && CanAddNewInventory(FWorkStoreId);
+}
+
+bool TInventoryModule::CanDocSave(TDocCheckStates &Refusals)
+{
+    TStoreModuleGrid::CanDocSave(Refusals);
+    if (IsDocNew())
+        Refusals.Exclude(dprmNotChanged);
+    return Refusals.Empty();
+}
+
+std::unique_ptr<TDoc> TInventoryModule::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TInventoryStoreDoc>(this, DocType);
+}
+
+TCacheListBranchItem *TInventoryModule::GetWorkStore()
+{
+    if (FWorkStoreSet && FWorkStoreId > 0)
+        return storeById(FWorkStoreId);
+    if (AppHelper && AppHelper->SelectedStore() > 0) {
+        if (TCacheListBranchItem *s = storeById(AppHelper->SelectedStore())) {
+            FWorkStoreId = AppHelper->SelectedStore();
+            FWorkStoreSet = true;
+            return s;
+        }
+    }
+    if (SelectWorkStore() && FWorkStoreSet && FWorkStoreId > 0)
+        return storeById(FWorkStoreId);
+    OnError(QStringLiteral("GetWorkStore"), seUserHasNoStore);
+    NotifyUser(this, seUserHasNoStore, {});
+    return nullptr;
+}
+
+bool TInventoryModule::CanAddNewInventory(int StoreId)
+{
+    TDbObject db(DbEngine());
+    return CanAddNewInventory(StoreId, &db);
+}
+
+bool TInventoryModule::CanAddNewInventory(int StoreId, TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    const QVariant v = Db->GetValue(
+        QStringLiteral("SELECT StillActive FROM doc_inventory WHERE WorkStoreId = %1 ORDER BY Idx DESC LIMIT 1;")
+            .arg(StoreId));
+    if (Db->ErrorNo() != 0)
+        return false;
+    return !v.isValid() || v.toInt() == 0;
+}
+
+bool TInventoryModule::IsInventoryAdjusted(int Kind, qint64 DocId)
+{
+    const int type = Kind == -1 ? DocTypeInventoryAdd : DocTypeInventoryOut;
+    TDbObject db(DbEngine());
+    return db.GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocTypeId=%1) AND (OtherDocId=%2)")
+                           .arg(num(type), num(DocId)))
+               .toLongLong()
+           > 0;
+}
+
+bool TInventoryModule::CanMakeDocFixInventory(int Kind)
+{
+    TInventoryStoreDoc *d = Doc();
+    if (!d || d->DocId() == 0 || d->Modified()) {
+        OnError(QStringLiteral("CanMakeDocFixInventory"), seDocSaveFirst);
+        NotifyUser(this, seDocSaveFirst, {});
+        return false;
+    }
+    if (IsInventoryAdjusted(Kind, d->DocId())) {
+        OnError(QStringLiteral("CanMakeDocFixInventory"), seDocAlreadyAdjusted);
+        NotifyUser(this, seDocAlreadyAdjusted, {});
+        return false;
+    }
+    return true;
+}
+
+bool TInventoryModule::MakeDocFixInventory(int Kind, bool Make)
+{
+    if (Make)
+        CanMakeDocFixInventory(Kind);
+    return false;
+}
+
+void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
+{
+    if (!Lines)
+        return;
+    TStoreDoc *doc = Lines->StoreDoc();
+    const int store = doc ? doc->DocStoreId() : FWorkStoreId;
+    TDbObject db(DbEngine());
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
+        QStringLiteral("SELECT si.ItemCode, ssi.Stock - ssi.Blocked FROM stor_items AS si INNER JOIN stor_store_items AS "
+                       "ssi ON si.ItemId=ssi.ItemId WHERE (StoreId=%1) AND ((ssi.Stock-ssi.Blocked)>0) ORDER BY ItemCode")
+            .arg(store));
+    if (!rs)
+        return;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString code = cellText(rs.get(), 0);
+        // Items already on the document keep what was counted for them.
+        if (Lines->GetItemByCode(code))
+            continue;
+        TStoreDetItem *line = Lines->Add(code);
+        if (!line)
+            continue;
+        const double available = cellText(rs.get(), 1).toDouble();
+        line->SetUnitQty(Money::fromDouble(available / std::max(1, line->UnitFactor())));
+        line->SetActualQty(Money());
+    }
+}
+
+namespace {
+
+// Runs the module's line import with the count's importer, then adds the items the data
+// left out when the user asked for it.
+template <class M>
+bool runInventoryImport(M *Module, std::unique_ptr<TStoreItemsDetImport> &Importer,
+                        const std::function<void(TStoreDocDetails *)> &AddMissing)
+{
+    if (!dynamic_cast<TStoreInventoryDetImport *>(Importer.get()))
+        Importer = std::make_unique<TStoreInventoryDetImport>();
+    const bool ok = Module->TStoreModuleGrid::ImportDocItems();
+    if (Importer->NeedMoreProcessing())
+        AddMissing(Importer->Items());
+    return ok;
+}
+
+} // namespace
+
+bool TInventoryModule::ImportDocItems()
+{
+    return runInventoryImport(this, FDetImporter, [this](TStoreDocDetails *Lines) { AddItemsNotInInventory(Lines); });
+}
+
+// ---------------------------------------------------------------- the start-up step
+
+bool TInventoryModule::UpgradeInventoryTable(TDbObject *Db)
+{
+    if (!Db)
+        return false;
+    bool ok = true;
+    const QVariant exists = Db->GetValue(QStringLiteral("SHOW TABLES LIKE 'doc_inventory'"));
+    if (Db->ErrorNo() != 0)
+        return false;
+    if (exists.isValid() && !exists.toString().isEmpty()) {
+        const QString text = Db->GetValue(QStringLiteral("SHOW CREATE TABLE `doc_inventory`"), 1).toString();
+        if (Db->ErrorNo() != 0 || text.isEmpty())
+            return false;
+        if (!text.contains(QLatin1String("WorkStoreId"))) {
+            QStringList parts;
+            if (!text.contains(QLatin1String("`InventoryStage`")))
+                parts << QStringLiteral("ADD COLUMN `InventoryStage`  tinyint(1) NOT NULL DEFAULT 0");
+            if (!text.contains(QLatin1String("`StatusFlags`")))
+                parts << QStringLiteral("ADD COLUMN `StatusFlags`  tinyint(1) NOT NULL DEFAULT 0");
+            parts << QStringLiteral("ADD COLUMN `WorkStoreId` int(11) NOT NULL default 0")
+                  << QStringLiteral("ADD KEY `WorkStoreId` (`WorkStoreId`)");
+            if (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE `doc_inventory` ") + parts.join(QStringLiteral(", ")))
+                    < 0
+                || Db->ErrorNo() != 0)
+                return false;
+        }
+        // The store of every count is filled in before the key to the stores is added (the
+        // key refuses the 0 the new column starts with); a start after a failed key fills
+        // what is still 0 and tries again.
+        const QString now = Db->GetValue(QStringLiteral("SHOW CREATE TABLE `doc_inventory`"), 1).toString();
+        if (Db->ErrorNo() != 0)
+            return false;
+        if (!now.contains(QLatin1String("REFERENCES `stor_stores`"))) {
+            if (Db->ExecuteSimpleQuery(QStringLiteral("UPDATE doc_inventory AS di INNER JOIN docs AS d ON "
+                                                      "d.DocId=di.DocId SET di.WorkStoreId = d.StoreId WHERE "
+                                                      "di.WorkStoreId=0"))
+                    < 0
+                || Db->ErrorNo() != 0)
+                return false;
+            if (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE `doc_inventory` ADD CONSTRAINT `0_258282` FOREIGN "
+                                                      "KEY (`WorkStoreId`) REFERENCES  `stor_stores` (`StoreId`) ON "
+                                                      "UPDATE CASCADE"))
+                    < 0
+                || Db->ErrorNo() != 0)
+                ok = false; // counts of stores that are gone keep the table without the key
+        }
+    }
+    // The sheet type.
+    if (Db->ExecuteSimpleQuery(QStringLiteral(
+            "INSERT IGNORE INTO `admn_doc_types` (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+            "ShowOptions, MoneyOptions, GridOptions, OtherOptions, DocCounter, DocNumId, DocNoFormat, IsSystem, Hidden, "
+            "CustEffect, StoreEffect, DependentOn, Collateral, RepId, RepId2, CounterType, MoreData, CustomFlds) VALUES "
+            "(226, '226', 'جرد مخزني جزئي', 'Sub Invintory', 2, 147, 0, 393218, 12, 0, 0, '{B}/{S}/#####', 1, 1, 0, 0, 0, "
+            "0, 7, 0, 1, '', '')"))
+        < 0)
+        return false;
+    // The tables of this version (the work tables, and the count table on a database
+    // that never had one).
+    const QString tables = SchemaPartSql(QStringLiteral("06_stores_inventory.sql"));
+    if (tables.isEmpty() || Db->ExecuteScript(tables) < 0 || Db->ErrorNo() != 0)
+        return false;
+    // Counts of the time before sheets kept their lines themselves: each gets one sheet
+    // that takes its lines. A count whose lines moved has none left, so a later start
+    // finds nothing to do; the copy and the move are one transaction.
+    const qint64 old = Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM docs AS d WHERE d.DocTypeId=%1 AND EXISTS "
+                                                   "(SELECT 1 FROM doc_det AS dd WHERE dd.DocId=d.DocId)")
+                                        .arg(DocTypeInventory))
+                           .toLongLong();
+    if (Db->ErrorNo() != 0)
+        return false;
+    if (old > 0) {
+        TTransactionGuard trans(Db->GetDbEngine());
+        const QString script =
+            QStringLiteral(
+                "# 1. Grab old sessions into temporary staging table\n"
+                "DROP TEMPORARY TABLE IF EXISTS docs_invent;"
+                "CREATE TEMPORARY TABLE docs_invent SELECT * FROM docs AS d WHERE d.DocTypeId=%1 AND EXISTS (SELECT 1 "
+                "FROM doc_det AS dd WHERE dd.DocId=d.DocId) AND NOT EXISTS (SELECT 1 FROM docs AS s WHERE "
+                "s.DocTypeId=%2 AND s.OtherDocId=d.DocId);"
+                "UPDATE docs_invent SET OtherDocId=DocId, DocTypeId=%2;"
+                "UPDATE docs_invent SET DocId=0, DocGUID=%3;"
+                "INSERT INTO docs SELECT * FROM docs_invent;"
+                "UPDATE doc_det AS dd INNER JOIN docs_invent AS t ON t.OtherDocId=dd.DocId INNER JOIN docs AS s ON "
+                "s.DocGUID=t.DocGUID AND s.DocTypeId=%2 SET dd.DocId=s.DocId;"
+                "DROP TEMPORARY TABLE IF EXISTS docs_invent;")
+                .arg(num(DocTypeInventory), num(DocTypeSubInventory), MakeGUIDSQL ? MakeGUIDSQL() : MakeGUID_MySQL());
+        if (Db->ExecuteScript(script) < 0 || Db->ErrorNo() != 0 || !trans.Commit())
+            return false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- the sheets' navigation
+
+qint64 TSubInventoryDocIdsList::IdAt(int Index) const
+{
+    TInventorySubDocList *l = List();
+    if (!l || Index < 0 || Index >= l->Count())
+        return 0;
+    return l->Items(Index)->FDocId;
+}
+
+qint64 TSubInventoryDocIdsList::Db_First()
+{
+    return IdAt(0);
+}
+
+qint64 TSubInventoryDocIdsList::Db_Last()
+{
+    TInventorySubDocList *l = List();
+    return l ? IdAt(l->Count() - 1) : 0;
+}
+
+qint64 TSubInventoryDocIdsList::Db_Previous()
+{
+    return IdAt(GetCurrentIndex() - 2);
+}
+
+qint64 TSubInventoryDocIdsList::Db_Next()
+{
+    return IdAt(GetCurrentIndex());
+}
+
+qint64 TSubInventoryDocIdsList::Db_MoveTo(int Index)
+{
+    return IdAt(Index);
+}
+
+qint64 TSubInventoryDocIdsList::Db_Count()
+{
+    TInventorySubDocList *l = List();
+    return l ? l->Count() : 0;
+}
+
+qint64 TSubInventoryDocIdsList::Db_IndexOfId(qint64 Id)
+{
+    TInventorySubDocList *l = List();
+    const int i = l ? l->IndexOfId(Id) : -1;
+    return i < 0 ? -1 : i + 1;
+}
+
+// ---------------------------------------------------------------- the sheets' module
+
+TInventoryModuleSubDoc::TInventoryModuleSubDoc(qint16 DocType, TAbstractDbEngine *Engine)
+    : TStoreModuleGrid(DocType, Engine)
+{
+}
+
+void TInventoryModuleSubDoc::RegisterModuleErrors()
+{
+    TStoreModuleGrid::RegisterModuleErrors();
+    registerInventoryErrors();
+}
+
+TSubInventoryDocIdsList *TInventoryModuleSubDoc::DocList()
+{
+    return dynamic_cast<TSubInventoryDocIdsList *>(GetDocIdsList());
+}
+
+std::unique_ptr<TBaseDocIdsList> TInventoryModuleSubDoc::CreateDocIdsList()
+{
+    auto l = std::make_unique<TSubInventoryDocIdsList>(this);
+    l->SetDoc(FWorkDoc);
+    return l;
+}
+
+std::unique_ptr<TDoc> TInventoryModuleSubDoc::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TSubInventoryDoc>(this, DocType);
+}
+
+void TInventoryModuleSubDoc::SetWorkDoc(TInventoryStoreDoc *Doc)
+{
+    FWorkDoc = Doc;
+    if (TSubInventoryDocIdsList *l = DocList())
+        l->SetDoc(Doc);
+    if (auto *d = dynamic_cast<TInventoryAdjustDoc *>(TModule::Doc()))
+        d->SetInventoryDoc(Doc);
+    if (Doc && Doc->StoreId() > 0)
+        UseStore(Doc->StoreId());
+}
+
+bool TInventoryModuleSubDoc::ImportDocItems()
+{
+    return runInventoryImport(this, FDetImporter, [this](TStoreDocDetails *Lines) {
+        auto helper = MakeModule<TInventoryModule>(qint16(DocTypeInventory), DbEngine());
+        helper->UseStore(WorkStoreId());
+        helper->AddItemsNotInInventory(Lines);
+    });
+}
+
+// ---------------------------------------------------------------- adjustments and sheets
+
+bool TInventoryAdjustDoc::GetUpdatable()
+{
+    return FDocId == 0 && TStoreDoc::GetUpdatable();
+}
+
+bool TSubInventoryDoc::GetUpdatable()
+{
+    return FDocId == 0 && TInventoryAdjustDoc::GetUpdatable();
+}
+
+std::unique_ptr<TStoreDocDetails> TSubInventoryDoc::CreateDetails()
+{
+    return std::make_unique<TStoreDocDetailsInventory>(this);
+}
+
+void TSubInventoryDoc::AfterNew()
+{
+    TInventoryAdjustDoc::AfterNew();
+    auto *m = dynamic_cast<TInventoryModuleSubDoc *>(FModule);
+    BindToCount(FInventoryDoc ? FInventoryDoc : (m ? m->WorkDoc() : nullptr));
+}
+
+void TSubInventoryDoc::BindToCount(TInventoryStoreDoc *Count)
+{
+    FInventoryDoc = Count;
+    if (!Count || !Data() || FDocId != 0)
+        return;
+    Data()->SetOtherDocId(Count->DocId());
+    const int store = Count->StoreId();
+    auto *m = dynamic_cast<TInventoryModuleSubDoc *>(FModule);
+    if (m && store > 0)
+        m->UseStore(store);
+    else if (store > 0) {
+        SetDocStoreId(store);
+        SetCurrentStoreId(store);
+    }
+    // Binding is no change of the user's: a sheet left empty is not to be saved.
+    Data()->ResetModified();
+}
+
+bool TSubInventoryDoc::DoValidate()
+{
+    const qint64 count = Data() ? Data()->OtherDocId() : 0;
+    if (count == 0) {
+        OnCompNotify(this, seDocSaveFirst, {});
+        return false;
+    }
+    // A finished or adjusted count takes no more sheets.
+    const QVariant stage = GetValue(QStringLiteral("SELECT InventoryStage FROM doc_inventory WHERE DocId=%1").arg(count));
+    if (stage.isValid() && stage.toInt() != isDatatEntry) {
+        OnCompNotify(this, seInventAlreadyFinished, {});
+        return false;
+    }
+    if (GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocTypeId IN(%1,%2)) AND (OtherDocId=%3)")
+                     .arg(num(DocTypeInventoryOut), num(DocTypeInventoryAdd), num(count)))
+            .toLongLong()
+        > 0) {
+        OnCompNotify(this, seDocAlreadyAdjusted, {});
+        return false;
+    }
+    return TInventoryAdjustDoc::DoValidate();
+}
+
+// ---------------------------------------------------------------- the sheets' lines
+
+TInventoryAdjustDoc *TStoreDocDetailsInventory::Doc() const
+{
+    return dynamic_cast<TInventoryAdjustDoc *>(FDoc);
+}
+
+std::unique_ptr<TCollectionDocChild> TStoreDocDetailsInventory::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TStoreDetItemInventory>(this, Values);
+}
+
+bool TStoreDocDetailsInventory::CheckItemsQty()
+{
+    TStoreDoc *doc = StoreDoc();
+    const bool sheet = doc && doc->StoreEffect() == deNone;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (l->IsMemo() || !l->GetModified())
+            continue;
+        // A count may find nothing of an item, never less than nothing.
+        if (l->ActualQty() < Money() || (sheet && l->TotalQty() < Money())) {
+            l->Notify(seNoItemQty, {});
+            return false;
+        }
+        if (!l->CheckQty())
+            return false;
+    }
+    return true;
+}
+
+void TStoreDocDetailsInventory::AfterAddItem(TStoreDetItem *Line)
+{
+    if (!Line || Line->IsMemo() || Line->IsService())
+        return;
+    // The count starts from the book stock in the line's unit (never below nothing).
+    const Money stock = Line->WorkUnit() ? Line->WorkUnit()->ItemStock() : Money();
+    Line->SetUnitQty(stock < Money() ? Money() : stock);
+}
+
+bool TStoreDetItemInventory::LoadByCode(const QString &Code)
+{
+    const QString code = Code.trimmed();
+    TStoreDoc *doc = Doc();
+    TStoreDocDetails *det = Details();
+    if (doc && det && !code.isEmpty()) {
+        TItemBarcodeDecoder *dec = doc->BarcodeDecoder();
+        dec->ItemDecodeBarcode(code);
+        if (dec->Result() && dec->ItemId() != 0)
+            for (int i = 0; i < det->Count(); ++i) {
+                TStoreDetItem *other = det->Items(i);
+                if (other != this && other->ItemIdValue() == dec->ItemId()) {
+                    Notify(seDuplicateItem, {code});
+                    return false;
+                }
+            }
+    }
+    return TStoreDetItem::LoadByCode(Code);
+}
+
+bool TStoreDetItemInventory::CheckQty()
+{
+    TStoreDoc *doc = Doc();
+    return !doc || doc->StoreEffect() == deNone || TStoreDetItem::CheckQty();
+}
+
+bool TStoreDetItemInventory::ValidateQty(Money &AllQty, Money Qty)
+{
+    AllQty = Money();
+    TStoreDoc *doc = Doc();
+    return !doc || doc->StoreEffect() == deNone || TStoreDetItem::ValidateQty(AllQty, Qty);
+}
+
+// ---------------------------------------------------------------- the import
+
+void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
+{
+    ++FLine;
+    Continue = true;
+    TStoreDetItem *line = FItems ? FItems->GetItemByCode(Row.Code) : nullptr;
+    const bool added = !line;
+    if (!line && FItems)
+        line = FItems->Add(Row.Code);
+    if (!line) {
+        LogError(1, Row.Code);
+        return;
+    }
+    const Money qty = Money::fromDouble(double(Row.Qty));
+    const Money oldActual = line->ActualQty();
+    const double oldPrice = line->GetUnitPrice();
+    const Money newActual = oldActual + qty;
+    line->SetActualQty(newActual);
+    if (Row.Price > 0 && newActual != Money())
+        line->SetUnitPrice((Row.Price * double(Row.Qty) + oldActual.toDouble() * oldPrice) / newActual.toDouble());
+    // On a sheet the line's quantity is what the count reads: a line the import made
+    // starts from nothing instead of the book stock.
+    TStoreDoc *doc = FItems->StoreDoc();
+    if (doc && doc->StoreEffect() == deNone)
+        line->SetUnitQty(added ? qty : line->UnitQty() + qty);
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterInventoryDocs()
+{
+    registerInventoryErrors();
+    UpgradeSteps::Register(QStringLiteral("TInventoryModule.UpgradeInventoryTable"), [] {
+        TDbObject db(StoresDbEngine());
+        TInventoryModule::UpgradeInventoryTable(&db);
+    });
+}

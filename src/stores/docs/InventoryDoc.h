@@ -1,0 +1,308 @@
+#pragma once
+
+// Inventory counts. A count (type 206) records a physical count of one store, its work
+// store: its first save takes a snapshot of the store's book stock per item; the counted
+// quantities are entered on sheets (type 226) that refer to the count; finishing the count
+// works out, per item, the expected quantity (the snapshot, plus what older documents
+// changed since, plus what documents saved during the count moved) and the variance
+// against the counted quantity. Adjustment documents (207 surplus, 208 shortage) refer to
+// the count the same way; once one exists the count can no longer be changed. One count
+// per store is open at a time.
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "documents/CustomDoc.h"
+#include "documents/DocIdsList.h"
+#include "foundation/Money.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocImport.h"
+#include "stores/forms/StoreDocGrid.h"
+
+class TInventoryStoreDoc;
+class TInventoryModule;
+
+// Document types of counts.
+enum : int {
+    DocTypeInventory = 206,
+    DocTypeInventoryAdd = 207,
+    DocTypeInventoryOut = 208,
+    DocTypeSubInventory = 226
+};
+
+// Errors of counts beyond the stores' own numbers.
+enum : int {
+    seDocSaveFirst = 20001,
+    seDocAlreadyAdjusted = 20002,
+    seInventNoActualStock = 20005,
+    seInventAlreadyFinished = 20006,
+    // A second count of a store whose count is still open reached the save.
+    seInventOpenCount = 20007
+};
+
+enum TInventoryStage : int { isDatatEntry = 0, isDataReview = 1, isDone = 2 };
+enum TInventoryQtyFlag : int { iqfNone = 0, iqfSurPluse = 1, iqfShortage = 2 };
+
+// The doc_inventory row of a count and the work it does on the count's tables.
+class TInventoryData : public TDocComponent
+{
+public:
+    explicit TInventoryData(TDoc *Doc);
+    QString ClassName() const override { return QStringLiteral("TInventoryData"); }
+
+    TInventoryStoreDoc *InventoryDoc() const;
+    bool CantModify() const { return FCantModify; }
+    int Idx() const { return FIdx; }
+    Money ExcessValue() const { return FExcessValue; }
+    Money ShortageValue() const { return FShortageValue; }
+    Money DifferenceValue() const { return FDifferenceValue; }
+    int ExcessCount() const { return FExcessCount; }
+    int ShortageCount() const { return FShortageCount; }
+    int DifferenceCount() const { return FDifferenceCount; }
+    // The set of TInventoryQtyFlag as bits (1 << flag).
+    int ActionNeeded() const { return FActionNeeded; }
+    int WorkStore() const { return FWorkStore; }
+    TInventoryStage InventoryStage() const { return FInventoryStage; }
+
+    // --- overrides ---
+    bool GetCanModify() const override { return !FCantModify; }
+    bool DoNew() override;
+    bool DoSave() override;
+    bool DoDelete() override;
+    bool DoLoad(qint64 DocId) override;
+    void OnFriendNotify(TDocComponent *Sender, int Value) override;
+    void StateSave() override;
+    void StateRestore() override;
+
+    // The book stock of every item of the work store over the documents older than the
+    // count; an item without movement there has no row.
+    bool TakeSnapshot();
+    bool DeleteSnapshot();
+    // The counted quantities, what older documents changed since the snapshot, what later
+    // documents moved, and the result per item, in one transaction; the count is then
+    // finished (stage 2). False, with nothing written, when any of it fails or the count
+    // was finished meanwhile (20006).
+    bool PopulateActualStocksAndVariance();
+
+private:
+    bool FCantModify = false;
+    int FIdx = 0;
+    Money FExcessValue, FShortageValue, FDifferenceValue;
+    int FShortageCount = 0, FExcessCount = 0, FDifferenceCount = 0;
+    int FActionNeeded = 0;
+    int FWorkStore = 0;
+    TInventoryStage FInventoryStage = isDatatEntry;
+    // The snapshot around a save: a rolled-back first save has no row.
+    int FSavedIdx = 0;
+    TInventoryStage FSavedStage = isDatatEntry;
+};
+
+// One sheet of a count as its list shows it.
+class TInventorySubData
+{
+public:
+    qint64 FDocId = 0;
+    QString FDocCode;
+    QString FDocDateStr;
+    QString FUser;
+    QString FItemsCountStr;
+    QString FStatus;
+};
+
+// The sheets of a count that have lines, deleted ones included (marked "X").
+class TInventorySubDocList : public TDocComponent
+{
+public:
+    using TDocComponent::TDocComponent;
+    QString ClassName() const override { return QStringLiteral("TInventorySubDocList"); }
+
+    int Count() const { return int(FList.size()); }
+    TInventorySubData *Items(int i) const { return FList.at(size_t(i)).get(); }
+    int IndexOfId(qint64 DocId) const;
+
+    bool DoNew() override;
+    bool DoLoad(qint64 DocId) override;
+    int GetComponentId() const override { return 23; }
+
+private:
+    std::vector<std::unique_ptr<TInventorySubData>> FList;
+};
+
+// The count: a header and its data, without lines of its own.
+class TInventoryStoreDoc : public TCustomDoc
+{
+public:
+    TInventoryStoreDoc(TModule *Module, qint16 DocType);
+    QString ClassName() const override { return QStringLiteral("TInventoryStoreDoc"); }
+
+    TInventoryModule *InventoryModule() const;
+    TInventoryData *InventoryData() const { return FInventory; }
+    TInventorySubDocList *SubList() const { return FSubList; }
+    bool InventoryAdjusted() { return GetInventoryAdjusted(); }
+    // The work store: the loaded count's store, else the module's.
+    int StoreId();
+    TCacheListBranchItem *CurrentStore();
+    // A store of its own when the count has no module (tests, services).
+    void SetStoreId(int Value) { FStoreId = Value; }
+
+    // --- overrides ---
+    bool GetUpdatable() override;
+    bool CanAddNew() override;
+    void CreateComponents() override;
+    int GetDocStoreId() override { return StoreId(); }
+    void AfterLoad(bool Success) override;
+    void AfterNew() override;
+
+    // Works out the result tables (see TInventoryData); 20006 when the count is not at its
+    // data-entry stage, 20005 when it has no listed sheet.
+    bool FinishInventory();
+    bool GetInventoryAdjusted();
+
+private:
+    TInventoryData *FInventory = nullptr;      // owned by the component list
+    TInventorySubDocList *FSubList = nullptr;  // owned by the component list
+    int FInventoryAdjusted = -1;
+    int FStoreId = 0;
+};
+
+// The module of the count window.
+class TInventoryModule : public TStoreModuleGrid
+{
+public:
+    explicit TInventoryModule(qint16 DocType = DocTypeInventory, TAbstractDbEngine *Engine = nullptr);
+    QString ClassName() const override { return QStringLiteral("TInventoryModule"); }
+
+    TInventoryStoreDoc *Doc() const;
+
+    // --- overrides ---
+    bool CanDocNew(TDocCheckStates &Refusals) override;
+    // A new count is saved as it stands: its first save takes the snapshot.
+    bool CanDocSave(TDocCheckStates &Refusals) override;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
+    TCacheListBranchItem *GetWorkStore() override;
+    bool ImportDocItems() override;
+    void RegisterModuleErrors() override;
+
+    // True when the store has no open count.
+    bool CanAddNewInventory(int StoreId);
+    static bool CanAddNewInventory(int StoreId, TDbObject *Db);
+    // Kind -1 asks about type 207, any other value about 208.
+    bool IsInventoryAdjusted(int Kind, qint64 DocId);
+    bool CanMakeDocFixInventory(int Kind);
+    // Makes no document (adjustments are entered in their own windows).
+    bool MakeDocFixInventory(int Kind, bool Make);
+    // Adds every item with stock in the work store that no line has yet, with its stock as
+    // quantity and an actual quantity of 0.
+    void AddItemsNotInInventory(TStoreDocDetails *Lines);
+    // The schema step of the start-up ("TInventoryModule.UpgradeInventoryTable").
+    static bool UpgradeInventoryTable(TDbObject *Db);
+};
+
+// The navigation of the sheet window over the sheets of one count, in list order.
+class TSubInventoryDocIdsList : public TBaseDocIdsList
+{
+public:
+    using TBaseDocIdsList::TBaseDocIdsList;
+    TInventoryStoreDoc *Doc() const { return FDoc; }
+    void SetDoc(TInventoryStoreDoc *Value) { FDoc = Value; }
+
+    qint64 Db_First() override;
+    qint64 Db_Last() override;
+    qint64 Db_Previous() override;
+    qint64 Db_Next() override;
+    qint64 Db_MoveTo(int Index) override;
+    qint64 Db_Count() override;
+    qint64 Db_IndexOfId(qint64 Id) override;
+
+private:
+    TInventorySubDocList *List() const { return FDoc ? FDoc->SubList() : nullptr; }
+    qint64 IdAt(int Index) const;
+    TInventoryStoreDoc *FDoc = nullptr;
+};
+
+// The module of the sheets.
+class TInventoryModuleSubDoc : public TStoreModuleGrid
+{
+public:
+    explicit TInventoryModuleSubDoc(qint16 DocType = DocTypeSubInventory, TAbstractDbEngine *Engine = nullptr);
+    QString ClassName() const override { return QStringLiteral("TInventoryModuleSubDoc"); }
+
+    TSubInventoryDocIdsList *DocList();
+    TInventoryStoreDoc *WorkDoc() const { return FWorkDoc; }
+    // The count whose sheets the navigation walks and to which new sheets belong.
+    void SetWorkDoc(TInventoryStoreDoc *Doc);
+
+    std::unique_ptr<TBaseDocIdsList> CreateDocIdsList() override;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
+    bool ImportDocItems() override;
+    void RegisterModuleErrors() override;
+
+private:
+    TInventoryStoreDoc *FWorkDoc = nullptr;
+};
+
+// A document that refers to a count (adjustments; the base of sheets): changed only while
+// unsaved.
+class TInventoryAdjustDoc : public TStoreDoc
+{
+public:
+    using TStoreDoc::TStoreDoc;
+    QString ClassName() const override { return QStringLiteral("TInventoryAdjustDoc"); }
+    TInventoryStoreDoc *InventoryDoc() const { return FInventoryDoc; }
+    void SetInventoryDoc(TInventoryStoreDoc *Value) { FInventoryDoc = Value; }
+    bool GetUpdatable() override;
+
+protected:
+    TInventoryStoreDoc *FInventoryDoc = nullptr; // not owned
+};
+
+// A sheet of a count: its lines carry the counted quantities.
+class TSubInventoryDoc : public TInventoryAdjustDoc
+{
+public:
+    using TInventoryAdjustDoc::TInventoryAdjustDoc;
+    QString ClassName() const override { return QStringLiteral("TSubInventoryDoc"); }
+    bool GetUpdatable() override;
+    std::unique_ptr<TStoreDocDetails> CreateDetails() override;
+    void AfterNew() override;
+    bool DoValidate() override;
+    // A new sheet belongs to that count: its reference and the count's store.
+    void BindToCount(TInventoryStoreDoc *Count);
+};
+
+// The lines of a sheet: a new line starts with the item's stock; an item goes on one line
+// only; repeated lines are merged without asking.
+class TStoreDocDetailsInventory : public TStoreDocDetails
+{
+public:
+    using TStoreDocDetails::TStoreDocDetails;
+    QString ClassName() const override { return QStringLiteral("TStoreDocDetailsInventory"); }
+    TInventoryAdjustDoc *Doc() const;
+
+    std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override;
+    int CheckRepeatedMethode() const override { return 1; }
+    int RepeatedItemAction() const override { return 1; }
+    bool CheckItemsQty() override;
+    void AfterAddItem(TStoreDetItem *Line) override;
+};
+
+class TStoreDetItemInventory : public TStoreDetItem
+{
+public:
+    using TStoreDetItem::TStoreDetItem;
+    bool LoadByCode(const QString &Code) override;
+    bool CheckQty() override;
+    bool ValidateQty(Money &AllQty, Money Qty) override;
+};
+
+// The line import of counts: every row adds its quantity to the item's line.
+class TStoreInventoryDetImport : public TStoreItemsDetImport
+{
+public:
+    using TStoreItemsDetImport::TStoreItemsDetImport;
+    void Callback(TImportFieldsData &Row, bool &Continue) override;
+};
+
+// Registers the count modules, the count errors and the start-up step.
+void RegisterInventoryDocs();

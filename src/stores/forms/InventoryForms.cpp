@@ -1,0 +1,662 @@
+#include "stores/forms/InventoryForms.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "appcore/AppBaseHelper.h"
+#include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
+#include "controls/grid/VStringGrid.h"
+#include "documents/DocType.h"
+#include "documents/forms/BasicDataManager.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/docs/InventoryDoc.h"
+#include "stores/forms/StoreFormTexts.h"
+
+namespace {
+
+QWidget *invPanel(QWidget *Parent, const QString &Name)
+{
+    auto *w = new QWidget(Parent);
+    w->setObjectName(Name);
+    return w;
+}
+
+// Captions of the count windows' own controls in both languages; texts stored for the
+// window win over them.
+const std::initializer_list<TFormText> &countTexts()
+{
+    static const std::initializer_list<TFormText> texts = {
+        {"tsInputOperations", "Input operations", "عمليات الإدخال"},
+        {"tsCountResult", "Count result", "نتيجة الجرد"},
+        {"tsShortage", "Shortage", "العجز"},
+        {"tsSurplus", "Surplus", "الزيادة"},
+        {"BtnFinish", "Finish count", "إنهاء الجرد"},
+        {"BtnShortage", "Shortage adjustment", "تسوية العجز"},
+        {"BtnSurplus", "Surplus adjustment", "تسوية الزيادة"},
+        {"BtnExcess", "Surplus adjustment", "تسوية الزيادة"},
+        {"GridSubDocs.1", "Date", "التاريخ"},
+        {"GridSubDocs.2", "Document no.", "رقم المستند"},
+        {"GridSubDocs.3", "Items", "عدد الأصناف"},
+        {"GridSubDocs.4", "Status", "الحالة"},
+    };
+    return texts;
+}
+
+const char *const TotalNames[6] = {"EdtExcessC", "EdtExcessV", "EdtShortageC", "EdtShortageV", "EdtDifferenceC",
+                                   "EdtDifferenceV"};
+const char *const TotalLatin[6] = {"Excess items", "Excess value", "Short items", "Shortage value",
+                                   "Differences", "Differences value"};
+const char *const TotalArabic[6] = {"أصناف الزيادة", "قيمة الزيادة", "أصناف العجز", "قيمة العجز", "الفروقات",
+                                    "قيمة الفروقات"};
+
+QString moneyText(Money V)
+{
+    return QString::number(V.toDouble(), 'f', 2);
+}
+
+// Which of a tab widget's pages a widget is, for captions by name.
+void setTabCaptions(QTabWidget *Tabs, TLangOption Lang)
+{
+    for (int i = 0; i < Tabs->count(); ++i) {
+        const QString name = Tabs->widget(i)->objectName();
+        for (const TFormText &t : countTexts())
+            if (name == QLatin1String(t.Name))
+                Tabs->setTabText(i, QString::fromUtf8(Lang == loArabic ? t.Arabic : t.Latin));
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- totals panel
+
+void TInventoryTotalsPanel::Create(QWidget *Parent, const QString &Name)
+{
+    Panel = invPanel(Parent, Name);
+    auto *g = new QGridLayout(Panel);
+    g->setContentsMargins(4, 2, 4, 2);
+    for (int i = 0; i < 6; ++i) {
+        Labels[i] = new QLabel(Panel);
+        Labels[i]->setObjectName(QStringLiteral("Lbl") + QString::fromLatin1(TotalNames[i]).mid(3));
+        Edits[i] = new TMyEdit(Panel);
+        Edits[i]->setObjectName(QString::fromLatin1(TotalNames[i]));
+        Edits[i]->setReadOnly(true);
+        Edits[i]->setFocusPolicy(Qt::NoFocus);
+        Edits[i]->setFixedWidth(90);
+        g->addWidget(Labels[i], i / 2, (i % 2) * 2);
+        g->addWidget(Edits[i], i / 2, (i % 2) * 2 + 1);
+    }
+    SetTexts(loLatin);
+}
+
+void TInventoryTotalsPanel::SetTexts(TLangOption Lang)
+{
+    for (int i = 0; i < 6; ++i)
+        if (Labels[i])
+            Labels[i]->setText(QString::fromUtf8(Lang == loArabic ? TotalArabic[i] : TotalLatin[i]));
+}
+
+void TInventoryTotalsPanel::Show(TInventoryStoreDoc *Doc)
+{
+    TInventoryData *d = Doc ? Doc->InventoryData() : nullptr;
+    if (!Panel || !d)
+        return;
+    // The values are kept as money (four decimals); a person reads them in currency units.
+    const QString texts[6] = {QString::number(d->ExcessCount()),     moneyText(d->ExcessValue()),
+                              QString::number(d->ShortageCount()),   moneyText(d->ShortageValue()),
+                              QString::number(d->DifferenceCount()), moneyText(d->DifferenceValue())};
+    for (int i = 0; i < 6; ++i)
+        Edits[i]->setText(texts[i]);
+}
+
+// ---------------------------------------------------------------- the sheet window
+
+const std::vector<int> TStore_FrmDocSubInventory::MySubFlds = {2, 3, 5, 4, 33};
+
+TStore_FrmDocSubInventory::TStore_FrmDocSubInventory(QWidget *AOwner) : TStore_FrmDocX(AOwner) {}
+
+TStore_FrmDocSubInventory::~TStore_FrmDocSubInventory() = default;
+
+TInventoryModuleSubDoc *TStore_FrmDocSubInventory::SubModule() const
+{
+    return dynamic_cast<TInventoryModuleSubDoc *>(Module());
+}
+
+void TStore_FrmDocSubInventory::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 0;
+    ADesignLang = loLatin;
+}
+
+TDocModuleClass TStore_FrmDocSubInventory::GetModuleClass() const
+{
+    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TInventoryModuleSubDoc>(Type); };
+}
+
+TCustomVStringGrid *TStore_FrmDocSubInventory::GetWorkGrid() const
+{
+    return GridItems;
+}
+
+void TStore_FrmDocSubInventory::SetWorkFields()
+{
+    DoSetWorkFields(MySubFlds, MySubFlds);
+}
+
+QString TStore_FrmDocSubInventory::GetFormCaption()
+{
+    // The sheet window has no caption of its own (it lives inside the count window).
+    return IsEmbeded() ? QString() : TStore_FrmDocX::GetFormCaption();
+}
+
+void TStore_FrmDocSubInventory::MyCreate()
+{
+    auto *back = new QVBoxLayout(PanMainBack);
+    back->setContentsMargins(0, 0, 0, 0);
+    back->setSpacing(2);
+    Memo1 = new QPlainTextEdit(PanMainBack);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFixedHeight(50);
+    back->addWidget(Memo1);
+    PanGrid = invPanel(PanMainBack, QStringLiteral("PanGrid"));
+    auto *gl = new QVBoxLayout(PanGrid);
+    gl->setContentsMargins(0, 0, 0, 0);
+    GridItems = new TVStringGrid(PanGrid);
+    GridItems->setObjectName(QStringLiteral("GridItems"));
+    GridItems->SetColCount(6);
+    GridItems->SetRowCount(2000);
+    GridItems->SetFixedCols(1);
+    GridItems->SetFixedRows(1);
+    GridItems->SetRowSpansActive(true);
+    gl->addWidget(GridItems);
+    back->addWidget(PanGrid, 1);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
+
+    TStore_FrmDocX::MyCreate();
+    CreateGridManager();
+    SetWorkFields();
+    SetButtonVisible(btnImportChildren, true);
+    if (!IsEmbeded())
+        setWindowTitle(GetFormCaption());
+}
+
+void TStore_FrmDocSubInventory::MakeFormEmbeded()
+{
+    TStore_FrmDocX::MakeFormEmbeded();
+    // Inside the count window the count's list walks the sheets: the window's own moves,
+    // search and closing go, with the toolbars that held only them.
+    for (QToolButton *b : {BtnFirst, BtnPrev, btnNext, btnLast, BtnGoto, BtnClose, BtnFind, btnBarCode})
+        SetButtonVisible(b, false);
+    SetButtonVisible(btnImportChildren, true);
+    btnImportChildren->setText(FLang == loArabic ? QStringLiteral("جرد") : QStringLiteral("Count"));
+    for (QToolBar *bar : ButtonsPanel->findChildren<QToolBar *>()) {
+        bool any = false;
+        for (QAction *a : bar->actions())
+            any = any || a->isVisible();
+        bar->setVisible(any);
+    }
+    ButtonsPanel->adjustSize();
+    ButtonsPanel->show();
+}
+
+void TStore_FrmDocSubInventory::OnDocLoad()
+{
+    TStore_FrmDocX::OnDocLoad();
+    FPuttingNotes = true;
+    TCustomDoc *d = Doc();
+    Memo1->setPlainText(d && d->Data() ? d->Data()->DocNotes() : QString());
+    Memo1->setReadOnly(!d || !d->Updatable());
+    FPuttingNotes = false;
+    if (FGridManager) {
+        FGridManager->UpdateRowCount();
+        GridItems->InvalidateGrid();
+    }
+}
+
+void TStore_FrmDocSubInventory::MemoChanged()
+{
+    if (FPuttingNotes)
+        return;
+    TCustomDoc *d = Doc();
+    if (d && d->Data() && d->Updatable())
+        d->Data()->SetDocNotes(Memo1->toPlainText());
+}
+
+void TStore_FrmDocSubInventory::DoSaveDoc()
+{
+    MemoChanged();
+    TStore_FrmDocX::DoSaveDoc();
+}
+
+TDocOpenerClass TStore_FrmDocSubInventory::ClassOpenerClass(const QString &FormClassName)
+{
+    return [FormClassName] { return std::make_unique<TDocOpenerStores>(FormClassName); };
+}
+
+// ---------------------------------------------------------------- the staged count window
+
+TStore_FrmDocFormInventoryNew::TStore_FrmDocFormInventoryNew(QWidget *AOwner) : TFrm_DocForm(AOwner)
+{
+    auto *back = new QVBoxLayout(PanMainBack);
+    back->setContentsMargins(0, 0, 0, 0);
+    back->setSpacing(2);
+
+    PanInventoryData = invPanel(PanMainBack, QStringLiteral("PanInventoryData"));
+    auto *dl = new QHBoxLayout(PanInventoryData);
+    dl->setContentsMargins(4, 0, 4, 0);
+    Totals.Create(PanInventoryData, QStringLiteral("PanTotals"));
+    dl->addWidget(Totals.Panel);
+    dl->addStretch(1);
+    BtnFinish = new QPushButton(PanInventoryData);
+    BtnFinish->setObjectName(QStringLiteral("BtnFinish"));
+    BtnShortage = new QPushButton(PanInventoryData);
+    BtnShortage->setObjectName(QStringLiteral("BtnShortage"));
+    BtnSurplus = new QPushButton(PanInventoryData);
+    BtnSurplus->setObjectName(QStringLiteral("BtnSurplus"));
+    for (QPushButton *b : {BtnFinish, BtnShortage, BtnSurplus})
+        dl->addWidget(b);
+    connect(BtnFinish, &QPushButton::clicked, this, [this] { BtnFinishClick(); });
+    connect(BtnShortage, &QPushButton::clicked, this, [this] { NotifyUserNoMoreUpdates(-1); });
+    connect(BtnSurplus, &QPushButton::clicked, this, [this] { NotifyUserNoMoreUpdates(1); });
+    back->addWidget(PanInventoryData);
+
+    pgcInventory = new QTabWidget(PanMainBack);
+    pgcInventory->setObjectName(QStringLiteral("pgcInventory"));
+    tsInputOperations = invPanel(nullptr, QStringLiteral("tsInputOperations"));
+    tsCountResult = invPanel(nullptr, QStringLiteral("tsCountResult"));
+    tsShortage = invPanel(nullptr, QStringLiteral("tsShortage"));
+    tsSurplus = invPanel(nullptr, QStringLiteral("tsSurplus"));
+    auto *il = new QHBoxLayout(tsInputOperations);
+    il->setContentsMargins(2, 2, 2, 2);
+    GridSubDocs = new TVStringGrid(tsInputOperations);
+    GridSubDocs->setObjectName(QStringLiteral("GridSubDocs"));
+    GridSubDocs->SetColCount(5);
+    GridSubDocs->SetRowCount(2);
+    GridSubDocs->SetFixedCols(1);
+    GridSubDocs->SetFixedRows(1);
+    GridSubDocs->setFixedWidth(330);
+    GridSubDocs->SetColWidths(0, 20);
+    GridSubDocs->SetColWidths(1, 120);
+    GridSubDocs->SetColWidths(2, 90);
+    GridSubDocs->SetColWidths(3, 50);
+    GridSubDocs->SetColWidths(4, 40);
+    GridSubDocs->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {
+        TInventoryStoreDoc *d = InventoryDoc();
+        TInventorySubDocList *l = d ? d->SubList() : nullptr;
+        Text.clear();
+        if (ARow == 0) {
+            for (const TFormText &t : countTexts())
+                if (QLatin1String(t.Name) == QStringLiteral("GridSubDocs.%1").arg(ACol))
+                    Text = QString::fromUtf8(FLang == loArabic ? t.Arabic : t.Latin);
+            return;
+        }
+        if (!l || ARow - 1 >= l->Count())
+            return;
+        const TInventorySubData *s = l->Items(ARow - 1);
+        switch (ACol) {
+        case 0: Text = QString::number(ARow); break;
+        case 1: Text = s->FDocDateStr; break;
+        case 2: Text = s->FDocCode; break;
+        case 3: Text = s->FItemsCountStr; break;
+        case 4: Text = s->FStatus; break;
+        default: break;
+        }
+    };
+    GridSubDocs->OnRowChange = [this](QObject *, int, int) { GridSubDocsRowChange(GridSubDocs->CurrentRow()); };
+    il->addWidget(GridSubDocs);
+    PanSubDoc = invPanel(tsInputOperations, QStringLiteral("PanSubDoc"));
+    il->addWidget(PanSubDoc, 1);
+    pgcInventory->addTab(tsInputOperations, QStringLiteral("Input operations"));
+    pgcInventory->addTab(tsCountResult, QStringLiteral("Count result"));
+    pgcInventory->addTab(tsShortage, QStringLiteral("Shortage"));
+    pgcInventory->addTab(tsSurplus, QStringLiteral("Surplus"));
+    back->addWidget(pgcInventory, 1);
+}
+
+TStore_FrmDocFormInventoryNew::~TStore_FrmDocFormInventoryNew()
+{
+    // The sheet window goes first: its module points at the count.
+    delete FSubForm.data();
+    FDataManager.reset();
+}
+
+TInventoryModule *TStore_FrmDocFormInventoryNew::InventoryModule() const
+{
+    return dynamic_cast<TInventoryModule *>(Module());
+}
+
+TInventoryStoreDoc *TStore_FrmDocFormInventoryNew::InventoryDoc() const
+{
+    return dynamic_cast<TInventoryStoreDoc *>(Doc());
+}
+
+void TStore_FrmDocFormInventoryNew::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 213;
+    ADesignLang = loLatin;
+}
+
+TDocModuleClass TStore_FrmDocFormInventoryNew::GetModuleClass() const
+{
+    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TInventoryModule>(Type); };
+}
+
+void TStore_FrmDocFormInventoryNew::MyCreate()
+{
+    TFrm_DocForm::MyCreate();
+    pgcInventory->setCurrentIndex(0);
+    for (QPushButton *b : {BtnShortage, BtnSurplus, BtnFinish})
+        b->hide();
+    FDataManager = std::make_unique<TBasicDataManager>(Module());
+    FDataManager->CreateControls();
+    // The header goes above the count's data.
+    if (auto *header = PanMainBack->findChild<QWidget *>(QStringLiteral("PanDocument"))) {
+        if (auto *l = qobject_cast<QVBoxLayout *>(PanMainBack->layout())) {
+            l->removeWidget(header);
+            l->insertWidget(0, header);
+        }
+    }
+    FDataManager->PutData();
+    FSubForm = MakeEmbededForm<TStore_FrmDocSubInventory>(PanSubDoc);
+    if (TInventoryModuleSubDoc *m = FSubForm ? FSubForm->SubModule() : nullptr) {
+        m->SetWorkDoc(InventoryDoc());
+        m->NotifyListner().Add(
+            this, nullptr,
+            [this](void *Comp, TDocCompAction Action) {
+                if (FSubForm && Comp == static_cast<void *>(static_cast<TDoc *>(FSubForm->Doc())) && Action == dcaSave)
+                    SubDocSaved();
+            },
+            {dcaSave});
+    }
+    ApplyTexts();
+    LoadMyFormStrings();
+    OnDocLoad();
+    if (!IsEmbeded())
+        setWindowTitle(GetFormCaption());
+}
+
+void TStore_FrmDocFormInventoryNew::ApplyTexts()
+{
+    ApplyFormTexts(this, FLang, countTexts());
+    setTabCaptions(pgcInventory, FLang);
+    Totals.SetTexts(FLang);
+}
+
+void TStore_FrmDocFormInventoryNew::LangChanged()
+{
+    TFrm_DocForm::LangChanged();
+    ApplyTexts();
+    GridSubDocs->InvalidateGrid();
+}
+
+bool TStore_FrmDocFormInventoryNew::CanSaveStrings(QObject *Control) const
+{
+    if (IsChildOrSameComponent(PanSubDoc, Control) || IsChildOrSameComponent(GridSubDocs, Control))
+        return false;
+    if (FDataManager && !FDataManager->CanSaveStrings(Control))
+        return false;
+    return TFrm_DocForm::CanSaveStrings(Control);
+}
+
+QString TStore_FrmDocFormInventoryNew::GetFormCaption()
+{
+    const QString type = TFrm_DocForm::GetFormCaption();
+    TInventoryStoreDoc *d = InventoryDoc();
+    TCacheListBranchItem *store = d ? d->CurrentStore() : nullptr;
+    const QString name = store ? store->GetAL(FLang) : QString();
+    return type + QStringLiteral(" - ") + name;
+}
+
+void TStore_FrmDocFormInventoryNew::OnNotify(void *Comp, TDocCompAction Action)
+{
+    TFrm_DocForm::OnNotify(Comp, Action);
+    // A count saved for the first time now takes sheets: the new sheet in the embedded
+    // window belongs to it.
+    if (Action == dcaSave && Comp == static_cast<void *>(static_cast<TDoc *>(Doc())) && FSubForm)
+        if (auto *sheet = dynamic_cast<TSubInventoryDoc *>(FSubForm->Doc()); sheet && sheet->DocId() == 0) {
+            if (TInventoryModuleSubDoc *m = FSubForm->SubModule())
+                m->SetWorkDoc(InventoryDoc());
+            sheet->BindToCount(InventoryDoc());
+        }
+}
+
+void TStore_FrmDocFormInventoryNew::OnDocLoad()
+{
+    TFrm_DocForm::OnDocLoad();
+    if (!GridSubDocs)
+        return;
+    if (FSubForm)
+        if (TInventoryModuleSubDoc *m = FSubForm->SubModule())
+            m->SetWorkDoc(InventoryDoc());
+    FillSubDocs();
+    GridSubDocsRowChange(1);
+    GridSubDocs->InvalidateGrid();
+    Totals.Show(InventoryDoc());
+    if (!IsEmbeded())
+        setWindowTitle(GetFormCaption());
+}
+
+void TStore_FrmDocFormInventoryNew::FillSubDocs()
+{
+    TInventoryStoreDoc *d = InventoryDoc();
+    const int n = d && d->SubList() ? d->SubList()->Count() : 0;
+    FFilling = true;
+    GridSubDocs->SetRowCount(std::max(2, n + 1));
+    FFilling = false;
+}
+
+void TStore_FrmDocFormInventoryNew::GridSubDocsRowChange(int Row)
+{
+    if (FFilling || !FSubForm)
+        return;
+    TInventoryStoreDoc *d = InventoryDoc();
+    TInventorySubDocList *l = d ? d->SubList() : nullptr;
+    TInventoryModuleSubDoc *m = FSubForm->SubModule();
+    if (!m)
+        return;
+    if (!l || Row < 1 || Row > l->Count()) {
+        // No sheet: the embedded window offers a new one of this count.
+        if (auto *sheet = dynamic_cast<TSubInventoryDoc *>(FSubForm->Doc()); sheet && sheet->DocId() != 0)
+            m->DocNew();
+        return;
+    }
+    if (TSubInventoryDocIdsList *list = m->DocList())
+        list->MoveTo(Row - 1);
+    FSubForm->OnNotify(static_cast<TDoc *>(FSubForm->Doc()), dcaLoad);
+}
+
+void TStore_FrmDocFormInventoryNew::SubDocSaved()
+{
+    TInventoryStoreDoc *d = InventoryDoc();
+    if (!d || !FSubForm)
+        return;
+    const qint64 saved = FSubForm->Doc() ? FSubForm->Doc()->DocId() : 0;
+    if (d->DocId() != 0)
+        d->SubList()->Load(d->DocId());
+    FillSubDocs();
+    const int i = d->SubList()->IndexOfId(saved);
+    if (i >= 0) {
+        FFilling = true;
+        GridSubDocs->FocusCell(1, i + 1, true);
+        FFilling = false;
+        if (TInventoryModuleSubDoc *m = FSubForm->SubModule())
+            if (TSubInventoryDocIdsList *list = m->DocList())
+                list->SetCurrent(i + 1);
+    }
+    GridSubDocs->InvalidateGrid();
+}
+
+void TStore_FrmDocFormInventoryNew::BtnFinishClick()
+{
+    if (TInventoryStoreDoc *d = InventoryDoc())
+        d->FinishInventory();
+}
+
+void TStore_FrmDocFormInventoryNew::NotifyUserNoMoreUpdates(int Kind)
+{
+    TInventoryModule *m = InventoryModule();
+    if (!m || !m->CanMakeDocFixInventory(Kind))
+        return;
+    const QString q = FormMsg(this, QStringLiteral("NotifyEndInventory"),
+                              "The count cannot be changed after the adjustment\\nGo on?",
+                              "لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟");
+    if (MsgYN(q) == msbYes)
+        m->MakeDocFixInventory(Kind, false);
+}
+
+TDocOpenerClass TStore_FrmDocFormInventoryNew::ClassOpenerClass(const QString &FormClassName)
+{
+    return [FormClassName] { return std::make_unique<TDocOpenerStores>(FormClassName); };
+}
+
+// ---------------------------------------------------------------- the single-grid count window
+
+TStore_FrmDocFormInventory::TStore_FrmDocFormInventory(QWidget *AOwner) : TStore_FrmDoc(AOwner)
+{
+    Totals.Create(PanMainBack, QStringLiteral("PanInventorySummary"));
+    auto *bl = qobject_cast<QGridLayout *>(Totals.Panel->layout());
+    BtnShortage = new QPushButton(Totals.Panel);
+    BtnShortage->setObjectName(QStringLiteral("BtnShortage"));
+    BtnExcess = new QPushButton(Totals.Panel);
+    BtnExcess->setObjectName(QStringLiteral("BtnExcess"));
+    if (bl) {
+        bl->addWidget(BtnShortage, 0, 4);
+        bl->addWidget(BtnExcess, 1, 4);
+    }
+    connect(BtnShortage, &QPushButton::clicked, this, [this] { NotifyUserNoMoreUpdates(-1); });
+    connect(BtnExcess, &QPushButton::clicked, this, [this] { NotifyUserNoMoreUpdates(1); });
+    // Kept at the bottom, above the status bar, whatever the window's size.
+    if (auto *l = qobject_cast<QVBoxLayout *>(PanMainBack->layout()))
+        l->addWidget(Totals.Panel);
+}
+
+void TStore_FrmDocFormInventory::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 2;
+    AFormId = 213;
+    ADesignLang = loLatin;
+}
+
+TDocModuleClass TStore_FrmDocFormInventory::GetModuleClass() const
+{
+    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TInventoryModule>(Type); };
+}
+
+void TStore_FrmDocFormInventory::MyCreate()
+{
+    TStore_FrmDoc::MyCreate();
+    BtnAddItem->hide();
+    ApplyFormTexts(this, FLang, countTexts());
+    Totals.SetTexts(FLang);
+    Totals.Show(dynamic_cast<TInventoryStoreDoc *>(Doc()));
+}
+
+const std::vector<int> TStore_FrmDocFormInventory::CountFldsDisplay = {2, 3, 5, 23, 4, 19, 20, 6, 7, 33};
+const std::vector<int> TStore_FrmDocFormInventory::CountFldsEdit = {2, 3, 5, 23, 19, 33};
+
+void TStore_FrmDocFormInventory::SetWorkFields()
+{
+    DoSetWorkFields(CountFldsDisplay, CountFldsEdit);
+}
+
+void TStore_FrmDocFormInventory::OnDocLoad()
+{
+    TStore_FrmDoc::OnDocLoad();
+    Totals.Show(dynamic_cast<TInventoryStoreDoc *>(Doc()));
+}
+
+void TStore_FrmDocFormInventory::NotifyUserNoMoreUpdates(int Kind)
+{
+    auto *m = dynamic_cast<TInventoryModule *>(Module());
+    if (!m || !m->CanMakeDocFixInventory(Kind))
+        return;
+    const QString q = FormMsg(this, QStringLiteral("NotifyEndInventory"),
+                              "The count cannot be changed after the adjustment\\nGo on?",
+                              "لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟");
+    if (MsgYN(q) == msbYes)
+        m->MakeDocFixInventory(Kind, false);
+}
+
+TDocOpenerClass TStore_FrmDocFormInventory::ClassOpenerClass(const QString &FormClassName)
+{
+    Q_UNUSED(FormClassName);
+    return [] { return std::make_unique<TStoresInventoryDocOpener>(); };
+}
+
+// ---------------------------------------------------------------- adjustment windows
+
+namespace {
+
+// The store module of adjustment windows: its documents are adjustments of a count.
+class TInventoryAdjustModule : public TStoreModuleGrid
+{
+public:
+    using TStoreModuleGrid::TStoreModuleGrid;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override
+    {
+        return TDoc::Make<TInventoryAdjustDoc>(this, DocType);
+    }
+};
+
+} // namespace
+
+TDocModuleClass TStore_FrmDocInventoryAdjust::GetModuleClass() const
+{
+    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TInventoryAdjustModule>(Type); };
+}
+
+void TStore_FrmDocInventoryAdjust::SetWorkFields()
+{
+    DoSetWorkFields(TStore_FrmDocFormInventory::CountFldsDisplay, {});
+}
+
+void TStore_FrmDocInventoryAdjust::MyCreate()
+{
+    TStore_FrmDoc::MyCreate();
+    BtnAddItem->hide();
+    for (QToolButton *b : {btnBarCode, BtnImport, btnImportChildren})
+        SetButtonVisible(b, false);
+}
+
+TDocOpenerClass TStore_FrmDocInventoryAdjust::ClassOpenerClass(const QString &FormClassName)
+{
+    Q_UNUSED(FormClassName);
+    return [] { return std::make_unique<TStoresInventoryDocOpener>(); };
+}
+
+// ---------------------------------------------------------------- opener and registration
+
+QString TStoresInventoryDocOpener::GetFormClass() const
+{
+    switch (FDocTypeId) {
+    case DocTypeInventory: return QStringLiteral("TStore_FrmDocInventory");
+    case DocTypeInventoryAdd: return QStringLiteral("TStore_FrmDocAddInvent");
+    case DocTypeInventoryOut: return QStringLiteral("TStore_FrmDocOutInvent");
+    default: return QStringLiteral("TStore_FrmDoc");
+    }
+}
+
+void RegisterInventoryForms()
+{
+    // The single-grid window and the adjustment windows first; the staged window, which
+    // registers later, opens the counts.
+    RegisterDocFormClass<TStore_FrmDocInventory>(QStringLiteral("TStore_FrmDocInventory"), true,
+                                                 QStringLiteral("TStore_FrmDoc"));
+    RegisterDocFormClass<TStore_FrmDocAddInvent>(QStringLiteral("TStore_FrmDocAddInvent"), true,
+                                                 QStringLiteral("TStore_FrmDoc"));
+    RegisterDocFormClass<TStore_FrmDocOutInvent>(QStringLiteral("TStore_FrmDocOutInvent"), true,
+                                                 QStringLiteral("TStore_FrmDoc"));
+    RegisterDocFormClass<TStore_FrmDocSubInventory>(QStringLiteral("TStore_FrmDocSubInventory"), true,
+                                                    QStringLiteral("TFrm_DocForm"));
+    RegisterDocFormClass<TStore_FrmDocFormInventoryNew>(QStringLiteral("TStore_FrmDocFormInventoryNew"), true,
+                                                        QStringLiteral("TFrm_DocForm"));
+}
