@@ -196,13 +196,34 @@ void TStore_FrmDocSubInventory::MakeFormEmbeded()
     for (QToolButton *b : {BtnFirst, BtnPrev, btnNext, btnLast, BtnGoto, BtnClose, BtnFind, btnBarCode})
         SetButtonVisible(b, false);
     SetButtonVisible(btnImportChildren, true);
-    btnImportChildren->setText(FLang == loArabic ? QStringLiteral("جرد") : QStringLiteral("Count"));
+    // The buttons that stay keep their captions: the sheet's own toolbar is the only one
+    // inside the count window.
+    const std::pair<QToolButton *, std::pair<const char *, const char *>> captions[] = {
+        {BtnNew, {"New", "جديد"}},         {BtnSave, {"Save", "حفظ"}},     {BtnUndo, {"Undo", "تراجع"}},
+        {BtnDelete, {"Delete", "حذف"}},    {BtnPrint, {"Print", "طباعة"}}, {BtnHistory, {"History", "تاريخ"}},
+        {BtnImport, {"Import", "استيراد"}}, {btnImportChildren, {"Count", "جرد"}}};
+    for (const auto &[button, text] : captions) {
+        const QString stored = AppBaseHelper && button != btnImportChildren
+                                   ? AppBaseHelper->GlobalTexts().Values(button->objectName())
+                                   : QString();
+        button->setText(!stored.isEmpty() ? stored : QString::fromUtf8(FLang == loArabic ? text.second : text.first));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumSize(0, 0);
+        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        button->setFixedSize(button->sizeHint().width() + 8, button->sizeHint().height());
+        button->updateGeometry();
+    }
     for (QToolBar *bar : ButtonsPanel->findChildren<QToolBar *>()) {
         bool any = false;
         for (QAction *a : bar->actions())
             any = any || a->isVisible();
         bar->setVisible(any);
+        if (bar->layout())
+            bar->layout()->invalidate();
+        bar->updateGeometry();
     }
+    if (ButtonsPanel->layout())
+        ButtonsPanel->layout()->invalidate();
     ButtonsPanel->adjustSize();
     ButtonsPanel->show();
 }
@@ -282,12 +303,12 @@ TStore_FrmDocFormInventoryNew::TStore_FrmDocFormInventoryNew(QWidget *AOwner) : 
     GridSubDocs->SetRowCount(2);
     GridSubDocs->SetFixedCols(1);
     GridSubDocs->SetFixedRows(1);
-    GridSubDocs->setFixedWidth(330);
-    GridSubDocs->SetColWidths(0, 20);
-    GridSubDocs->SetColWidths(1, 120);
-    GridSubDocs->SetColWidths(2, 90);
-    GridSubDocs->SetColWidths(3, 50);
-    GridSubDocs->SetColWidths(4, 40);
+    GridSubDocs->setFixedWidth(380);
+    GridSubDocs->SetColWidths(0, 24);
+    GridSubDocs->SetColWidths(1, 125);
+    GridSubDocs->SetColWidths(2, 95);
+    GridSubDocs->SetColWidths(3, 75);
+    GridSubDocs->SetColWidths(4, 50);
     GridSubDocs->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {
         TInventoryStoreDoc *d = InventoryDoc();
         TInventorySubDocList *l = d ? d->SubList() : nullptr;
