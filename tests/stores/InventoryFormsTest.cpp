@@ -334,3 +334,22 @@ TEST_F(InventoryFormsTest, WithTheServerStoppedNothingTypedIsLostAndNothingBreak
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InventoryFormsTest, TheSingleGridCountWindowShowsTheTotalsAndNoNewItemButton)
+{
+    const TStoredCount c = StoredCount();
+    ASSERT_GT(c.Count, 0);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE doc_inventory SET ExcessC=2, ExcessV=12.5 WHERE DocId=%1").arg(c.Count)), 1);
+    auto *f = Open<TStore_FrmDocInventory>();
+    EXPECT_EQ(f->FormId(), 213);
+    EXPECT_FALSE(f->BtnAddItem->isVisible());
+    ASSERT_TRUE(f->Doc()->Load(c.Count));
+    f->OnDocLoad();
+    EXPECT_EQ(f->Totals.Edits[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->Totals.Edits[1]->text(), QStringLiteral("12.50"));
+    EXPECT_TRUE(f->Totals.Panel->isVisible());
+}
+
+} // namespace

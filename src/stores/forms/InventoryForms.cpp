@@ -584,6 +584,11 @@ void TStore_FrmDocFormInventory::MyCreate()
 const std::vector<int> TStore_FrmDocFormInventory::CountFldsDisplay = {2, 3, 5, 23, 4, 19, 20, 6, 7, 33};
 const std::vector<int> TStore_FrmDocFormInventory::CountFldsEdit = {2, 3, 5, 23, 19, 33};
 
+TStore_FrmDocX::TGridManagerClass TStore_FrmDocFormInventory::GetGridManagerClass() const
+{
+    return StoreDoc() ? TStore_FrmDoc::GetGridManagerClass() : TGridManagerClass();
+}
+
 void TStore_FrmDocFormInventory::SetWorkFields()
 {
     DoSetWorkFields(CountFldsDisplay, CountFldsEdit);

@@ -141,6 +141,8 @@ public:
     int GetDocTypeId() const override { return 206; }
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     TDocModuleClass GetModuleClass() const override;
+    // A count keeps no lines of its own (its sheets do): the grid has no manager then.
+    TGridManagerClass GetGridManagerClass() const override;
     void SetWorkFields() override;
     void OnDocLoad() override;
     void NotifyUserNoMoreUpdates(int Kind);
