@@ -73,6 +73,19 @@ void setTabCaptions(QTabWidget *Tabs, TLangOption Lang)
     }
 }
 
+// The shortage and surplus buttons: when the count may be adjusted, the user is asked
+// whether to end its changes; the adjustment itself is entered in its own window.
+void askEndInventory(TSimpleBaseForm *Form, TInventoryModule *Module, int Kind)
+{
+    if (!Module || !Module->CanMakeDocFixInventory(Kind))
+        return;
+    const QString q = FormMsg(Form, QStringLiteral("NotifyEndInventory"),
+                              "The count cannot be changed after the adjustment\\nGo on?",
+                              "لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟");
+    if (MsgYN(q) == msbYes)
+        Module->MakeDocFixInventory(Kind, false);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- totals panel
@@ -524,14 +537,7 @@ void TStore_FrmDocFormInventoryNew::BtnFinishClick()
 
 void TStore_FrmDocFormInventoryNew::NotifyUserNoMoreUpdates(int Kind)
 {
-    TInventoryModule *m = InventoryModule();
-    if (!m || !m->CanMakeDocFixInventory(Kind))
-        return;
-    const QString q = FormMsg(this, QStringLiteral("NotifyEndInventory"),
-                              "The count cannot be changed after the adjustment\\nGo on?",
-                              "لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟");
-    if (MsgYN(q) == msbYes)
-        m->MakeDocFixInventory(Kind, false);
+    askEndInventory(this, InventoryModule(), Kind);
 }
 
 TDocOpenerClass TStore_FrmDocFormInventoryNew::ClassOpenerClass(const QString &FormClassName)
@@ -602,14 +608,7 @@ void TStore_FrmDocFormInventory::OnDocLoad()
 
 void TStore_FrmDocFormInventory::NotifyUserNoMoreUpdates(int Kind)
 {
-    auto *m = dynamic_cast<TInventoryModule *>(Module());
-    if (!m || !m->CanMakeDocFixInventory(Kind))
-        return;
-    const QString q = FormMsg(this, QStringLiteral("NotifyEndInventory"),
-                              "The count cannot be changed after the adjustment\\nGo on?",
-                              "لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟");
-    if (MsgYN(q) == msbYes)
-        m->MakeDocFixInventory(Kind, false);
+    askEndInventory(this, dynamic_cast<TInventoryModule *>(Module()), Kind);
 }
 
 TDocOpenerClass TStore_FrmDocFormInventory::ClassOpenerClass(const QString &FormClassName)
