@@ -6,6 +6,7 @@
 #include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/forms/FrmCheck.h"
+#include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
 
@@ -18,6 +19,7 @@ void registerSafes()
     RegisterCheckForm();
     RegisterPaymentMethodsForm();
     RegisterPaymentsSafesForm();
+    RegisterEndDayForms();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);

@@ -9,85 +9,16 @@
 #include <QTest>
 
 #include "../controls/GridDriver.h"
-#include "SafesTestDb.h"
-#include "controls/MsgBox.h"
+#include "SafesWinTest.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
-#include "foundation/DbObject.h"
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
-#include "support/TestDb.h"
-#include "support/TestDbEngine.h"
 
 namespace safestest {
 namespace {
 
-class PaymentWindowsTest : public SafesDbTest
-{
-protected:
-    void SetUp() override
-    {
-        SafesDbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        Helper->WorkUser().RuleId = 1;
-        Helper->WorkUser().Premission = 31;
-        Helper->LoadDbStrings();
-        Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
-                                                 TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
-            Shown << Msg;
-            return Answer;
-        });
-    }
-    void TearDown() override
-    {
-        ServerBack();
-        Answer = msbNo;
-        for (auto &f : Forms)
-            if (f)
-                f->close();
-        Forms.clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        OneBranchUser = false;
-        Answers.Reset();
-        SafesDbTest::TearDown();
-    }
-    template <class T>
-    T *Open()
-    {
-        T *f = MakeForm<T>();
-        f->SetPremissions(31);
-        f->resize(700, 460);
-        f->show();
-        QCoreApplication::processEvents();
-        Forms.emplace_back(f);
-        return f;
-    }
-    // The server ends the program's connection and cannot be reached until ServerBack.
-    void ServerDown()
-    {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
-        Shown.clear();
-    }
-    void ServerBack()
-    {
-        if (Engine)
-            Engine->SetPort(testdb::port());
-    }
-    static void Click(QCheckBox *C)
-    {
-        QTest::mouseClick(C, Qt::LeftButton, Qt::NoModifier, QPoint(4, C->height() / 2));
-    }
-
-    QStringList Shown;
-    TMsgBoxButton Answer = msbYes;
-    ScopedHook<TMsgBox> Answers;
-    std::vector<QPointer<QWidget>> Forms;
-};
+using PaymentWindowsTest = SafesWinTest;
 
 // A new method is a card method of sales and purchases; the boxes the user clicks give its
 // usage, and Arabic typed into its code and names is stored as typed.

@@ -32,6 +32,7 @@ testdb::Recipe safesRecipe()
                       QStringLiteral("sql/seed/03_appcore.sql"), QStringLiteral("sql/seed/03_appcore_company.sql"),
                       QStringLiteral("sql/seed/03_appcore_masterdata.sql"), QStringLiteral("sql/seed/05_documents_money.sql"),
                       QStringLiteral("sql/seed/06_stores.sql"), QStringLiteral("sql/seed/08_trade.sql"),
+                      QStringLiteral("sql/seed/08_trade_dayend.sql"),
                       QStringLiteral("sql/seed/09_safes.sql")});
     r.MakeKey = QStringLiteral("safes-rows-1");
     r.Make = [](TEngineMySql &E, const QString &) {

@@ -1,0 +1,342 @@
+// The end-of-day windows as a branch clerk uses them: what stops the wizard on its first
+// page, the payment settings of the branch checked for every branch chosen, one money column
+// per sales payment method in the order of their codes, the steps up to approval, the quick
+// window approving man after man, and both with the server stopped. Pictures of the
+// wizard's last step and of the quick window in both languages.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "../controls/GuiFixture.h"
+#include "SafesWinTest.h"
+#include "controls/DateEdit.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
+#include "documents/CacheLists.h"
+#include "documents/MoneyLists.h"
+#include "documents/SafeOtherSide.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "safes/forms/FrmEndDay.h"
+
+namespace safestest {
+// Named, so that its names stay apart from those of the other test files compiled with it.
+namespace enddaywindows {
+
+enum : int {
+    DayDate = 45010,
+    Cashier = 60,      // a cashier of branch 1 with two invoices and a return
+    Salesman = 61,     // a salesman of branch 1 whose only invoice is dated after today
+    CashierOf3 = 62,   // a cashier of branch 3, whose card payments have no bank account
+    CashierOf4 = 63,   // a cashier of branch 4, which has no safe
+};
+
+class EndDayWindowsTest : public SafesWinTest
+{
+protected:
+    void SetUp() override
+    {
+        SafesWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A branches manager: every branch is offered.
+        Helper->WorkUser().UserBranch = 0;
+        const char *const rows[] = {
+            "INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES (4, '4', 'فرع 4', "
+            "'Branch 4')",
+            "INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, WtypeId) VALUES "
+            "(60, 'C60', 'كاشير أحمد', 'Cashier Ahmad', 1, 5), (61, 'S61', 'مندوب سالم', 'Salesman Salem', 1, 2), "
+            "(62, 'C62', 'كاشير فرع 3', 'Cashier of 3', 3, 5), (63, 'C63', 'كاشير فرع 4', 'Cashier of 4', 4, 5)",
+            "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, DocNoFormat) "
+            "VALUES (304, '304', 'فاتورة نقاط البيع', 'POS invoice', 3, '#####'), (308, '308', 'مرتجع نقاط البيع', "
+            "'POS return', 3, '#####')",
+            // Cash and cheques to safe 1, transfers and cards to bank account 7.
+            "INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 1, 1), (1, 2, 1), (1, 3, 7), (1, 4, 7)",
+        };
+        for (const char *sql : rows)
+            ASSERT_GT(Exec(QString::fromUtf8(sql)), 0) << sql;
+        // The day's vouchers are made by the safes' voucher maker, as the program installs it.
+        VoucherMaker.Install(FMakeSafeDocSales, [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows,
+                                                   const QString &Notes) {
+            return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
+        });
+        // Doc id, type, branch, date, man, effect, net, then the payments (method, amount).
+        Doc(1001, 304, 1, DayDate, Cashier, -1, "100", {{1, "100"}});
+        Doc(1002, 304, 1, DayDate + 1, Cashier, -1, "50", {{4, "30"}, {1, "20"}});
+        Doc(1003, 308, 1, DayDate + 1, Cashier, 1, "20", {{1, "20"}});
+        Doc(1004, 304, 1, 99999, Salesman, -1, "10", {{1, "10"}});
+        Doc(1005, 304, 3, DayDate, CashierOf3, -1, "40", {{4, "40"}});
+        Doc(1006, 304, 4, DayDate, CashierOf4, -1, "15", {{1, "15"}});
+    }
+    void Doc(int Id, int Type, int Branch, int Date, int Man, int Effect, const char *Net,
+             std::initializer_list<std::pair<int, const char *>> Payments)
+    {
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, StoreId, "
+                                      "DocEffect, DocIntegrationResult, DocCustomData) VALUES (%1, %2, 3, '%3', %4, %5, "
+                                      "1, %6, '', '')")
+                           .arg(Id)
+                           .arg(Type)
+                           .arg(QStringLiteral("P%1").arg(Id))
+                           .arg(Date)
+                           .arg(Branch)
+                           .arg(Effect)),
+                  0);
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
+                                      "CustName) VALUES (%1, %2, %2, %2, %3, 101, %4, 'عميل نقدي')")
+                           .arg(Id)
+                           .arg(QLatin1String(Net))
+                           .arg(Effect)
+                           .arg(Man)),
+                  0);
+        for (const auto &[pm, value] : Payments)
+            ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales_payments (DocId, PmId, ValueL, ValueF) VALUES (%1, %2, "
+                                          "%3, %3)")
+                               .arg(Id)
+                               .arg(pm)
+                               .arg(QLatin1String(value))),
+                      0);
+    }
+    // The wizard's first page with its fields chosen as a clerk would.
+    static void ChooseBranch(TEndDayBase *F, int Branch)
+    {
+        const int i = F->CmbBranches->findData(Branch);
+        ASSERT_GE(i, 0) << Branch;
+        F->CmbBranches->setCurrentIndex(i);
+        F->CmbBranchesClick();
+    }
+    static void ApproveUpTo(TEndDayBase *F, int Date)
+    {
+        F->dpToDate->SetDate(Date);
+        F->dpToDateExit();
+    }
+    void UseLanguage(TLangOption Lang)
+    {
+        Helper->SetLang(Lang);
+        WorkLang = Lang;
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterMoneyLists();
+    }
+    QString Warning(const char *Key) { return Helper->GlobalTexts_(QLatin1String(Key)); }
+    ScopedHook<std::function<bool(quint32, int, TAbstractRecordSet *, const QString &)>> VoucherMaker;
+    int Posted(int DocId)
+    {
+        return Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=%1").arg(DocId)).toInt();
+    }
+};
+
+// What stops the wizard on its first page: a branch whose sales payment methods have no bank
+// account blocks Next until a complete branch is chosen; a man without documents up to the
+// date; a branch without men.
+TEST_F(EndDayWindowsTest, TheWizardStopsOnItsFirstPage)
+{
+    Shown.clear();
+    auto *f = Open<TSale_FrmEndDayBranchCashier>();
+    EXPECT_EQ(f->CmbBranches->findData(0), -1) << "no every-branch entry";
+    EXPECT_EQ(f->WorkBranch(), 1);
+    EXPECT_EQ(f->WorkSalesMan(), int(Cashier));
+    EXPECT_EQ(f->WorkSafe(), int(Safe1));
+    EXPECT_FALSE(f->CanNotGoNext());
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
+
+    ChooseBranch(f, 3);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0], QStringLiteral("Branch 3\\n") + Warning("PaySettingsErr"));
+    EXPECT_TRUE(f->CanNotGoNext());
+    f->btnNextClick();
+    EXPECT_EQ(f->Step(), 0) << "Next does nothing";
+    EXPECT_EQ(f->MyTabs->currentIndex(), 0);
+
+    // A complete branch chosen afterwards can be approved.
+    ChooseBranch(f, 1);
+    EXPECT_FALSE(f->CanNotGoNext());
+    ApproveUpTo(f, DayDate + 5);
+    f->btnNextClick();
+    EXPECT_EQ(f->Step(), 1);
+    f->close();
+
+    // A salesman listed for an invoice dated after the approval date: nothing to approve.
+    auto *s = Open<TSale_FrmEndDayBranch>();
+    EXPECT_EQ(s->WorkSalesMan(), int(Salesman));
+    Shown.clear();
+    s->btnNextClick();
+    EXPECT_EQ(Shown, QStringList{Warning("ErrNoDocToPost")});
+    EXPECT_EQ(s->Step(), 0);
+
+    // A branch without salesmen who have open documents: no man, and the first page says so.
+    Shown.clear();
+    ChooseBranch(s, 4);
+    EXPECT_EQ(Shown, QStringList{Warning("ErrNoDocToPost")});
+    EXPECT_EQ(s->WorkSalesMan(), 0);
+    EXPECT_TRUE(s->LblSalesMan->text().isEmpty());
+    Shown.clear();
+    s->btnNextClick();
+    EXPECT_EQ(Shown, QStringList{Warning("SelectSalesman")});
+    EXPECT_EQ(s->Step(), 0);
+}
+
+// The purchases wizard: a branch without purchase men approves as the branch (man 3); in a
+// branch with some the user must pick one.
+TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
+{
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, "
+                                  "WtypeId) VALUES (64, 'P64', 'مندوب مشتريات', 'Buyer', 3, 3)")),
+              0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (3, 4, 7)")), 0);
+    auto *f = Open<TPurch_FrmEndDayBranch>();
+    EXPECT_EQ(f->WorkBranch(), 1);
+    EXPECT_TRUE(f->CmbMen->isHidden());
+    EXPECT_EQ(f->WorkSalesMan(), 3);
+    EXPECT_EQ(f->LblSalesMan->text(), f->CmbBranches->currentText());
+    ChooseBranch(f, 3);
+    EXPECT_FALSE(f->CmbMen->isHidden());
+    EXPECT_EQ(f->CmbMen->currentIndex(), -1);
+    EXPECT_EQ(f->WorkSalesMan(), 0);
+    Shown.clear();
+    f->btnNextClick();
+    EXPECT_EQ(Shown, QStringList{Warning("SelectSalesman")});
+    f->CmbMen->setCurrentIndex(0);
+    f->CmbMenClick();
+    EXPECT_EQ(f->WorkSalesMan(), 64);
+    EXPECT_EQ(f->LblSalesMan->text(), QStringLiteral("Buyer"));
+}
+
+// One money column per sales payment method, in the order of the methods' codes; the steps
+// show the invoices, the return, the totals and the vouchers; Approve marks the day and the
+// window closes. Pictures of the last step in both languages.
+TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
+{
+    // A method whose code sorts first though its id is the highest.
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO saf_pay_methods (PmId, PmCode, PmNameA, PmNameL, IsSystem, UsageOptions, "
+                                  "MainType) VALUES (9, '0', 'آجل', 'Deferred', 0, 1, 4)")),
+              0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 9, 7)")), 0);
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        UseLanguage(lang);
+        auto *f = Open<TSale_FrmEndDayBranchCashier>();
+        f->resize(900, 560);
+        const QStringList methods = lang == loArabic
+                                        ? QStringList{QStringLiteral("آجل"), QStringLiteral("نقدي"), QStringLiteral("شيك"),
+                                                      QStringLiteral("تحويل بنكي"), QStringLiteral("بطاقة")}
+                                        : QStringList{QStringLiteral("Deferred"), QStringLiteral("Cash"),
+                                                      QStringLiteral("Cheque"), QStringLiteral("Bank transfer"),
+                                                      QStringLiteral("Card")};
+        EXPECT_EQ(f->ColNames(), methods);
+        ASSERT_EQ(f->GridSales->ColCount(), 6 + 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(f->GridSales->Columns()->Items(6 + i)->Caption(), methods[i]);
+            EXPECT_EQ(f->GridSalesRet->Columns()->Items(6 + i)->Width(), 65);
+        }
+        EXPECT_FALSE(f->SidePicture().isNull()) << "the side picture from the library";
+        ApproveUpTo(f, DayDate + 5);
+        Shown.clear();
+        f->btnNextClick();
+        ASSERT_EQ(f->Step(), 1) << Shown.join('|').toStdString();
+        EXPECT_EQ(f->LastDate(), DayDate + 5);
+        EXPECT_TRUE(f->BtnPreview->isVisible());
+        ASSERT_EQ(f->GridSales->RowCount(), 3) << "a header and two invoices";
+        EXPECT_EQ(f->GridSales->CellText(0, 2), QStringLiteral("2"));
+        EXPECT_EQ(f->GridSales->CellText(2, 1), QStringLiteral("P1001"));
+        EXPECT_EQ(f->GridSales->CellText(4, 1), QStringLiteral("100.00"));
+        // Footer: net, credit, then the methods in code order (deferred, cash, cheque, transfer, card).
+        EXPECT_EQ(f->FooterText(0, 2), QStringLiteral("150.00"));
+        EXPECT_EQ(f->FooterText(0, 5), QStringLiteral("120.00"));
+        EXPECT_EQ(f->FooterText(0, 8), QStringLiteral("30.00"));
+        EXPECT_EQ(f->GridSalesFoot->Columns()->Items(1)->Width(),
+                  f->GridSales->Columns()->Items(1)->Width() + f->GridSales->Columns()->Items(2)->Width() +
+                      f->GridSales->Columns()->Items(3)->Width());
+        f->btnNextClick();
+        EXPECT_EQ(f->GridSalesRet->RowCount(), 2) << "one return";
+        f->btnNextClick();
+        ASSERT_EQ(f->Step(), 3);
+        EXPECT_FALSE(f->BtnPreview->isVisible());
+        EXPECT_EQ(f->GridSafesIn->RowCount(), 3) << "a header, cash and card received";
+        f->btnNextClick();
+        EXPECT_EQ(f->GridDocsIn->RowCount(), 4) << "a header and three payments";
+        EXPECT_EQ(f->GridDocsOut->RowCount(), 2) << "a header and the return's payment";
+        f->btnBackClick();
+        EXPECT_EQ(f->Step(), 3) << "back is always allowed";
+        f->btnNextClick();
+        f->btnNextClick();
+        ASSERT_EQ(f->Step(), 5);
+        EXPECT_EQ(f->btnNext->text(), Warning("Approve"));
+        EXPECT_TRUE(f->LblStep->text().contains(QLatin1Char('6'))) << f->LblStep->text().toStdString();
+        QCoreApplication::processEvents();
+        guitest::saveScreenshot(f, lang == loArabic ? QStringLiteral("endday-wizard-last-step-ar")
+                                                    : QStringLiteral("endday-wizard-last-step-en"));
+        if (lang == loArabic) {
+            QPointer<QWidget> guard(f);
+            Shown.clear();
+            f->btnNextClick();
+            EXPECT_TRUE(guard.isNull() || !guard->isVisible()) << Shown.join('|').toStdString();
+            for (int id : {1001, 1002, 1003})
+                EXPECT_EQ(Posted(id), 2) << id;
+            EXPECT_EQ(Posted(1004), 0);
+            EXPECT_EQ(Count(QStringLiteral("sal_day_records")), 1);
+        } else {
+            f->close();
+        }
+    }
+}
+
+// The quick window approves one man after another; the approved man leaves the list. No safe
+// in the branch: "Failled". Pictures in both languages.
+TEST_F(EndDayWindowsTest, TheQuickWindow)
+{
+    for (TLangOption lang : {loLatin, loArabic}) {
+        UseLanguage(lang);
+        auto *q = Open<TSale_FrmQuickEndDayCashier>();
+        q->resize(560, 320);
+        ApproveUpTo(q, DayDate + 5);
+        QCoreApplication::processEvents();
+        guitest::saveScreenshot(q, lang == loArabic ? QStringLiteral("endday-quick-ar")
+                                                    : QStringLiteral("endday-quick-en"));
+        q->close();
+    }
+    UseLanguage(loLatin);
+    auto *q = Open<TSale_FrmQuickEndDayCashier>();
+    ApproveUpTo(q, DayDate + 5);
+    EXPECT_EQ(q->WorkSalesMan(), int(Cashier));
+    Shown.clear();
+    ASSERT_TRUE(q->btnApproveClick()) << Shown.join('|').toStdString();
+    ASSERT_GE(Shown.size(), 1);
+    EXPECT_EQ(Shown[0], Warning("MsgDone"));
+    EXPECT_EQ(Shown.mid(1), QStringList{Warning("ErrNoDocToPost")}) << "the cashier has nothing left";
+    for (int id : {1001, 1002, 1003})
+        EXPECT_EQ(Posted(id), 2) << id;
+    EXPECT_EQ(q->CmbMen->count(), 0);
+
+    ChooseBranch(q, 4);
+    EXPECT_EQ(q->WorkSalesMan(), int(CashierOf4));
+    EXPECT_EQ(q->WorkSafe(), 0) << "branch 4 has no safe";
+    Shown.clear();
+    EXPECT_FALSE(q->btnApproveClick());
+    EXPECT_EQ(Shown, QStringList{Warning("Failled")});
+    EXPECT_EQ(Posted(1006), 0);
+}
+
+// With the server stopped both windows open without their lists, nothing moves on and
+// nothing is approved; a failed approval says so.
+TEST_F(EndDayWindowsTest, WithTheServerStopped)
+{
+    ServerDown();
+    auto *f = Open<TSale_FrmEndDayBranch>();
+    EXPECT_EQ(f->CmbBranches->count(), 0);
+    Shown.clear();
+    f->btnNextClick();
+    EXPECT_EQ(Shown, QStringList{Warning("SelectBranch")});
+    EXPECT_EQ(f->Step(), 0);
+    auto *q = Open<TSale_FrmQuickEndDay>();
+    Shown.clear();
+    EXPECT_FALSE(q->btnApproveClick());
+    EXPECT_EQ(Shown, QStringList{Warning("Failled")});
+    ServerBack();
+    for (int id : {1001, 1002, 1003})
+        EXPECT_EQ(Posted(id), 0);
+}
+
+} // namespace enddaywindows
+} // namespace safestest
