@@ -322,6 +322,15 @@ BEGIN
     CALL StockCostLifo();
   END IF;
 
+  -- A line of another store copied from an outgoing line whose cost changes here (the
+  -- transfer-in of a transfer-out) is only marked: its own store's costing takes the new
+  -- cost (costing it here would lock the other store's rows inside this costing).
+  UPDATE tmp_cost AS t
+    STRAIGHT_JOIN doc_det AS dd ON dd.DetId = t.DetId
+    STRAIGHT_JOIN doc_det AS cp ON cp.SrcDetId = t.DetId
+    SET cp.IsDirty = 1
+    WHERE (t.Dir < 0) AND (cp.StoreId <> pStoreId) AND (cp.Effect > 0) AND (cp.IsDirty = 0)
+      AND (ABS(dd.UnitCost - t.LC * dd.UnitFactor) > 1e-9);
   -- The lines.
   UPDATE tmp_cost AS t
     STRAIGHT_JOIN doc_det AS dd ON dd.DetId = t.DetId

@@ -1,0 +1,39 @@
+-- Transfers, assembly and opening stock: the names of the transfer states, the document
+-- types (stock documents numbered per store, assembly documents per type), the messages
+-- and the windows with their texts in Arabic (0) and English (1). INSERT IGNORE keeps what
+-- a company has already edited; the start-up step runs this part again.
+
+INSERT IGNORE INTO stor_divance (DivanceId, DivanceNameA, DivanceNameL) VALUES
+(1, 'لم يستلم', 'Not received'),
+(2, 'مستلم', 'Received'),
+(3, 'مطابق', 'Identical'),
+(4, 'به فروقات', 'With differences'),
+(5, 'تمت تسوية الفروقات', 'Differences settled'),
+(6, 'تمت التسوية دون استلام', 'Settled, never received');
+
+INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, StoreEffect,
+  DocNoFormat, OtherOptions, GridOptions, DocCounter, CounterType) VALUES
+(202, '202', 'رصيد أول المدة', 'Opening stock', 2, 1, 'OP-#####', 0, 393222, 0, 0),
+(203, '203', 'تحويل وارد', 'Transfer in', 2, 1, '{S}/#####', 0, 393222, 0, 1),
+(205, '205', 'تحويل صادر', 'Transfer out', 2, -1, '{S}/#####', 0, 393222, 0, 1),
+(210, '210', 'تجميع', 'Assembly', 2, 0, 'AS-#####', 0, 393222, 0, 0),
+(211, '211', 'تفكيك', 'Disassembly', 2, 0, 'DS-#####', 0, 393222, 0, 0),
+(212, '212', 'صرف مواد التجميع', 'Assembly materials out', 2, -1, '{S}/#####', 0, 393222, 0, 1),
+(213, '213', 'إضافة منتجات التجميع', 'Assembly products in', 2, 1, '{S}/#####', 0, 393222, 0, 1),
+(216, '216', 'صرف أصناف التفكيك', 'Disassembly products out', 2, -1, '{S}/#####', 0, 393222, 0, 1),
+(217, '217', 'إضافة مواد التفكيك', 'Disassembly materials in', 2, 1, '{S}/#####', 0, 393222, 0, 1);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NoTransfareDocs', 0, 'لا توجد تحويلات صادرة بانتظار الاستلام في هذا المستودع',
+  'No transfer to this store is waiting to be received'),
+('TransSameStore', 0, 'المستودع المحول منه والمستودع المحول إليه متطابقان',
+  'The sending and the receiving store are the same');
+
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(206, 2, 'TStore_FrmDocStart', 'أرصدة أول المدة للأصناف', 'Items Opening Balances', '', 1, 0),
+(210, 2, 'TStore_FrmDocTransOut', 'تحويل صادر', 'Transfer Out', '', 1, 0),
+(211, 2, 'TStore_FrmDocTransIn', 'تحويل وارد', 'Transfer In', '', 1, 0),
+(240, 2, 'TStore_FrmDocAssembly', 'تجميع', 'Assemble', '', 1, 0),
+(243, 2, 'TStore_FrmDocDisassembly', 'تفكيك', 'Disassemble', '', 1, 0),
+(251, 2, 'TStore_FrmStoreTransReview', 'مراجعة التحويلات', 'Transfers Review', '', 1, 0),
+(252, 2, 'TStore_FrmTransDif', 'فروقات التحويل', 'Differences in transfer document', '', 0, 0);
