@@ -11,17 +11,18 @@ INSERT IGNORE INTO stor_divance (DivanceId, DivanceNameA, DivanceNameL) VALUES
 (5, 'تمت تسوية الفروقات', 'Differences settled'),
 (6, 'تمت التسوية دون استلام', 'Settled, never received');
 
+-- Transfers and assembly documents show their notes (ShowOptions 16).
 INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, StoreEffect,
-  DocNoFormat, OtherOptions, GridOptions, DocCounter, CounterType) VALUES
-(202, '202', 'رصيد أول المدة', 'Opening stock', 2, 1, 'OP-#####', 0, 393222, 0, 0),
-(203, '203', 'تحويل وارد', 'Transfer in', 2, 1, '{S}/#####', 0, 393222, 0, 1),
-(205, '205', 'تحويل صادر', 'Transfer out', 2, -1, '{S}/#####', 0, 393222, 0, 1),
-(210, '210', 'تجميع', 'Assembly', 2, 0, 'AS-#####', 0, 393222, 0, 0),
-(211, '211', 'تفكيك', 'Disassembly', 2, 0, 'DS-#####', 0, 393222, 0, 0),
-(212, '212', 'صرف مواد التجميع', 'Assembly materials out', 2, -1, '{S}/#####', 0, 393222, 0, 1),
-(213, '213', 'إضافة منتجات التجميع', 'Assembly products in', 2, 1, '{S}/#####', 0, 393222, 0, 1),
-(216, '216', 'صرف أصناف التفكيك', 'Disassembly products out', 2, -1, '{S}/#####', 0, 393222, 0, 1),
-(217, '217', 'إضافة مواد التفكيك', 'Disassembly materials in', 2, 1, '{S}/#####', 0, 393222, 0, 1);
+  DocNoFormat, OtherOptions, GridOptions, ShowOptions, DocCounter, CounterType) VALUES
+(202, '202', 'رصيد أول المدة', 'Opening stock', 2, 1, 'OP-#####', 0, 393222, 16, 0, 0),
+(203, '203', 'تحويل وارد', 'Transfer in', 2, 1, '{S}/#####', 0, 393222, 16, 0, 1),
+(205, '205', 'تحويل صادر', 'Transfer out', 2, -1, '{S}/#####', 0, 393222, 16, 0, 1),
+(210, '210', 'تجميع', 'Assembly', 2, 0, 'AS-#####', 0, 393222, 16, 0, 0),
+(211, '211', 'تفكيك', 'Disassembly', 2, 0, 'DS-#####', 0, 393222, 16, 0, 0),
+(212, '212', 'صرف مواد التجميع', 'Assembly materials out', 2, -1, '{S}/#####', 0, 393222, 0, 0, 1),
+(213, '213', 'إضافة منتجات التجميع', 'Assembly products in', 2, 1, '{S}/#####', 0, 393222, 0, 0, 1),
+(216, '216', 'صرف أصناف التفكيك', 'Disassembly products out', 2, -1, '{S}/#####', 0, 393222, 0, 0, 1),
+(217, '217', 'إضافة مواد التفكيك', 'Disassembly materials in', 2, 1, '{S}/#####', 0, 393222, 0, 0, 1);
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NoTransfareDocs', 0, 'لا توجد تحويلات صادرة بانتظار الاستلام في هذا المستودع',

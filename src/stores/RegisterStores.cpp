@@ -11,6 +11,7 @@
 #include "stores/docs/InventoryDoc.h"
 #include "stores/docs/StoreDocImport.h"
 #include "stores/docs/StoreModule.h"
+#include "stores/docs/StoreTrans.h"
 #include "stores/forms/UserStores.h"
 #include "stores/forms/LineDialogs.h"
 #include "stores/forms/ImportErrorsWindow.h"
@@ -18,6 +19,8 @@
 #include "stores/forms/ImportInvCSV.h"
 #include "stores/forms/StoreDocForms.h"
 #include "stores/forms/InventoryForms.h"
+#include "stores/forms/TransferForms.h"
+#include "stores/forms/AssemblyForms.h"
 #include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/FreezItemsForm.h"
 #include "stores/forms/StockRebuildForms.h"
@@ -48,6 +51,8 @@ void registerStores()
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeMasterData"), [] {
         TDbObject db(StoresDbEngine());
         UpgradeStoresMasterData(&db);
+        // The transfer and assembly tables, their document types and texts.
+        UpgradeStoreTransfers(&db);
     });
     RegisterStoreDocs();
     // Inventory counts: their errors and the start-up step of their tables.
@@ -63,6 +68,9 @@ void registerStores()
     RegisterStoreDocForms();
     // The count windows, the openers of counts, sheets and adjustments.
     RegisterInventoryForms();
+    // Transfers with their review, assembly and disassembly, and opening stock.
+    RegisterTransferForms();
+    RegisterAssemblyForms();
     // The line import window of store documents (a file or a data terminal).
     RegisterImportInvCSV();
     // The master lists of items and stores.

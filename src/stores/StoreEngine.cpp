@@ -693,8 +693,7 @@ bool UpgradeStoresMasterData(TDbObject *Db)
 {
     if (!Db)
         return false;
-    for (const char *part : {"schema/06_stores_master.sql", "seed/06_stores_master.sql", "schema/06_stores_transfers.sql",
-                             "seed/06_stores_transfers.sql"}) {
+    for (const char *part : {"schema/06_stores_master.sql", "seed/06_stores_master.sql"}) {
         // A script: its statements one by one.
         QString sql = MakeDbPartSql(QLatin1String(part));
         if (sql.isEmpty() || !Db->GetDbEngine() || Db->GetDbEngine()->ExecuteMultiQuery(sql) < 0)

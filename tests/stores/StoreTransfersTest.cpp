@@ -215,3 +215,29 @@ TEST_F(StoreTransfersTest, ATransferInWaitsForCostingWhenItsTransferOutCostsAgai
 }
 
 } // namespace
+
+namespace {
+
+using namespace storetest;
+
+TEST_F(StoreTransfersTest, TheStartUpStepAddsTransfersToAnOlderDatabase)
+{
+    for (const char *t : {"docs_stores", "doc_trans_deviance", "stor_divance", "docs_stores_assembly"})
+        ASSERT_GE(Exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t))), 0);
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_doc_types WHERE DocTypeId IN (203, 205, 210)")), 0);
+    TDbObject db(Engine.get());
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(UpgradeStoreTransfers(&db)) << "run " << run << ": " << db.ErrorMsg().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("stor_divance")), 6);
+    EXPECT_EQ(Count(QStringLiteral("admn_doc_types"), QStringLiteral("DocTypeId IN (203, 205, 210)")), 3);
+    EXPECT_EQ(Count(QStringLiteral("information_schema.TABLES"),
+                    QStringLiteral("TABLE_SCHEMA=DATABASE() AND TABLE_NAME IN ('docs_stores', 'doc_trans_deviance', "
+                                   "'docs_stores_assembly')")),
+              3);
+    // The seed keeps what a company changed.
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_divance SET DivanceNameL='Open' WHERE DivanceId=1")), 1);
+    ASSERT_TRUE(UpgradeStoreTransfers(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DivanceNameL FROM stor_divance WHERE DivanceId=1")), QStringLiteral("Open"));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "foundation/db/TransactionGuard.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreConsts.h"
+#include "stores/StoreDetSerials.h"
 #include "stores/docs/StoreDetItem.h"
 
 namespace {
@@ -217,6 +218,13 @@ void TTransDataOut::FillOtherStoresList()
 
 // ---- transfer-in
 
+bool TTransDataIn::DoNew()
+{
+    // What is pending is read again for every new transfer-in.
+    FDocList.Clear();
+    return TTransData::DoNew();
+}
+
 bool TTransDataIn::DoSave()
 {
     FTransState = tsDummy;
@@ -371,7 +379,7 @@ int TStoreTransModule::PendingTransfersTo(int StoreId, TDbObject *Db)
 bool TStoreTransModule::CanDocNew(TDocCheckStates &Refusals)
 {
     TStoreModuleGrid::CanDocNew(Refusals);
-    if (FDocType == 203 && PendingTransfersTo(WorkStoreId(), this) == 0)
+    if (FDocType == 203 && (!GetWorkStore() || PendingTransfersTo(WorkStoreId(), this) == 0))
         Refusals.Include(dprmCustom);
     return Refusals.Empty();
 }
@@ -464,4 +472,17 @@ bool CheckDocTransfare(qint64 OutDocId, qint64 InDocId, TAbstractDbEngine *Engin
     if (changed != 1)
         return false;
     return trans.Commit();
+}
+
+bool UpgradeStoreTransfers(TDbObject *Db)
+{
+    if (!Db || !Db->GetDbEngine())
+        return false;
+    for (const char *part : {"schema/06_stores_transfers.sql", "seed/06_stores_transfers.sql"}) {
+        // A script: its statements one by one.
+        QString sql = MakeDbPartSql(QLatin1String(part));
+        if (sql.isEmpty() || Db->GetDbEngine()->ExecuteMultiQuery(sql) < 0)
+            return false;
+    }
+    return true;
 }

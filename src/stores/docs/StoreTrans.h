@@ -109,6 +109,7 @@ public:
     explicit TTransDataIn(TDoc *Doc) : TTransData(Doc), FDocList(this) {}
     QString ClassName() const override { return QStringLiteral("TTransDataIn"); }
     TTransDocList &DocList() { return FDocList; }
+    bool DoNew() override;
     bool DoSave() override;
     void FillOtherStoresList() override;
     // Takes a pending transfer-out: its lines, its link and its store.
@@ -177,3 +178,9 @@ using TStoreTransDefList = std::vector<TStoreTransDef>;
 
 // The differences between the lines sent and the lines received.
 TStoreTransDefList CompareTransferLines(TStoreDocDetails *Sent, TStoreDocDetails *Received);
+
+// Adds the transfer and assembly tables, the transfer states, the document types of
+// transfers, assembly and opening stock and their texts to a database that lacks them
+// (part of the start-up step "TStoreModule.UpgradeMasterData"); false when a statement
+// failed. Running it again changes nothing.
+bool UpgradeStoreTransfers(TDbObject *Db);
