@@ -436,6 +436,107 @@ QString GetBranchSalesSafesEffects(int Effect, int BranchId, int ManId, int ToDa
                    QStringLiteral("$SafeId"), {SafeId});
 }
 
+
+// ---- commissions ---------------------------------------------------------------------------------
+
+namespace {
+
+// The first value of a check statement is above 0.
+bool checkComm(const QString &Name, int FromDate, int ToDate, int BranchId)
+{
+    TDbObject db(dayEngine());
+    const QVariant v = db.GetValue(MakeSalesSql(Name, FromDate, ToDate, BranchId, 0, 0, 0, true));
+    return v.isValid() && v.toLongLong() > 0;
+}
+
+// Runs an approval script in a transaction of its own.
+bool runApproval(const QString &Sql)
+{
+    TAbstractDbEngine *engine = dayEngine();
+    if (!engine || Sql.trimmed().isEmpty())
+        return false;
+    TDbObject db(engine);
+    TTransactionGuard trans(engine);
+    if (!trans.Ok() || db.ExecuteScript(Sql) < 0 || db.ErrorNo() != 0)
+        return false;
+    return trans.Commit();
+}
+
+} // namespace
+
+bool CheckSaleCollectComm(int FromDate, int ToDate, int BranchId)
+{
+    return checkComm(QStringLiteral("BranchSaleCommCollectCheck"), FromDate, ToDate, BranchId);
+}
+
+bool CheckSaleSalesComm(int FromDate, int ToDate, int BranchId)
+{
+    return checkComm(QStringLiteral("BranchSaleCommSalesCheck"), FromDate, ToDate, BranchId);
+}
+
+bool ApproveSaleCollectComm(int FromDate, int ToDate, int BranchId)
+{
+    return runApproval(MakeSalesSql(QStringLiteral("BranchSaleCommCollectApprove"), FromDate, ToDate, BranchId, 0, 0, 0,
+                                    true));
+}
+
+bool ApproveSaleSalesComm(int FromDate, int ToDate, int BranchId)
+{
+    TDbObject db(dayEngine());
+    // The per-slice columns; no slice gives an empty text.
+    const QString fields = db.EvaluateSql(SFormat(TradeNamedSql(QStringLiteral("SaleRepMenSalesComm1")),
+                                                  QStringLiteral("$BranchId,$MainType"), {BranchId, 1}),
+                                          QString());
+    return runApproval(SFormat(MakeSalesSql(QStringLiteral("BranchSaleCommSalesApprove"), FromDate, ToDate, BranchId, 0,
+                                            0, 0, true),
+                               QStringLiteral("$SliceFields1,$MainType,$BranchId"), {SqlRaw(fields), 1, BranchId}));
+}
+
+QString PostSaleCollectCommSql(int ToDate, int BranchId, int Step)
+{
+    if (IsHijriDate && ToDate > 0)
+        ToDate = Date_H2J(ToDate);
+    if (ToDate <= 0)
+        ToDate = TodayDayNumber();
+    // Recording the posting covers the rows the entry took: the same branch and dates (the
+    // statement as stored marked every branch's commissions posted).
+    if (Step != 1)
+        return MakeSalesSql(QStringLiteral("CollectCommissionAfterPost"), 0, ToDate, BranchId, 0, 0, 0, false);
+    TDbObject db(dayEngine());
+    const QVariant min = db.GetValue(SFormat(
+        QStringLiteral("SELECT MIN(d.DocDate) FROM docs AS d INNER JOIN docs_comm_collect AS dc ON (d.DocId=dc.DocId) "
+                       "WHERE (CommPosted =0) AND BranchId=$B"),
+        QStringLiteral("$B"), {BranchId}));
+    const int minDate = min.isValid() ? min.toInt() : 0;
+    const QString period = DateToStr(ToDate) + QStringLiteral(" - ") + DateToStr(minDate);
+    return SFormat(MakeSalesSql(QStringLiteral("CollectCommissionPost"), 0, ToDate, BranchId, 0, 0, 0, false),
+                   QStringLiteral("$DatePeriod"), {EscapeSqlText(period)});
+}
+
+bool PostSaleCollectComm(QWidget *Form, int ToDate, int BranchId)
+{
+    TAbstractDbEngine *engine = dayEngine();
+    if (!engine)
+        return false;
+    TDbObject db(engine);
+    TTransactionGuard trans(engine);
+    if (!trans.Ok())
+        return false;
+    TEntryPreviewParams params;
+    ClearEntryPreviewParams(params);
+    params.DetSql = PostSaleCollectCommSql(ToDate, BranchId, 1);
+    params.EntryTypeId = 3;
+    params.IsForegin = false;
+    params.DoSave = true;
+    // No preview installed: refused, as a cancelled preview.
+    if (!PreviewEntryFunc || !PreviewEntryFunc(Form, params))
+        return false;
+    const QString after = PostSaleCollectCommSql(ToDate, BranchId, 2);
+    if (after.trimmed().isEmpty() || db.ExecuteScript(after) < 0 || db.ErrorNo() != 0)
+        return false;
+    return trans.Commit();
+}
+
 } // namespace SalesEngine
 
 namespace PurchEngine {

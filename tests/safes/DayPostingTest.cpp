@@ -7,6 +7,7 @@
 #include "foundation/ScopedHook.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/MemoryRecordSet.h"
+#include "accounts/EntryPreview.h"
 #include "trade/DayPosting.h"
 #include "trade/SalesEngine.h"
 
@@ -302,6 +303,79 @@ TEST_F(DayPostingTest, TheVoucherDateOfEachChoice)
         EXPECT_EQ(SalesEngine::DayVoucherDate(c.Rows, c.Choice, Day, c.Custom), c.Expected)
             << int(c.Choice) << " " << c.Custom;
     EXPECT_GT(SalesEngine::DayVoucherDate(rows.get(), dvdToday, Day, 0), 45005);
+}
+
+} // namespace
+} // namespace safestest
+
+namespace safestest {
+namespace {
+
+using CommissionTest = DayPostingTest;
+
+TEST_F(CommissionTest, SalesCommissionsAreApprovedOnceBySlice)
+{
+    EXPECT_FALSE(SalesEngine::CheckSaleSalesComm(0, Day, Branch));
+    // Cash sales (0 credit days) earn 2 %; credit sales of 1 to 30 days a fixed 5.
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO sal_comm_slices (SliceNameA, SliceNameL, MinPeriod, MaxPeriod, Commission, "
+                                  "CommType, BranchId, MainType) VALUES ('نقدي', 'Cash', 0, 0, 2, 0, 1, 1), ('آجل', "
+                                  "'Credit', 1, 30, 5, 1, 1, 1)")),
+              0);
+    const qint64 cash = Doc(304, -1, Cashier, Day, "200", {{1, "200"}});
+    const qint64 credit = Doc(304, -1, Cashier, Day, "90", {});
+    Exec(QStringLiteral("UPDATE docs_sales SET PayDate=%1 WHERE DocId=%2").arg(Day + 10).arg(credit));
+    const qint64 ret = Doc(308, 1, Cashier, Day, "50", {{1, "50"}});
+    const qint64 otherBranch = Doc(304, -1, Cashier, Day, "70", {{1, "70"}}, 3);
+
+    EXPECT_TRUE(SalesEngine::CheckSaleSalesComm(0, Day, Branch));
+    ASSERT_TRUE(SalesEngine::ApproveSaleSalesComm(0, Day, Branch));
+    const QString row = QStringLiteral("SELECT CONCAT(ManId, ':', ROUND(BaseValue), ':', ROUND(CommValue)) FROM "
+                                       "docs_comm_collect WHERE (DocId=%1) AND (MainType=1)");
+    EXPECT_EQ(Scalar(row.arg(cash)), QStringLiteral("20:200:4"));
+    EXPECT_EQ(Scalar(row.arg(credit)), QStringLiteral("20:90:5"));
+    EXPECT_EQ(Scalar(row.arg(ret)), QStringLiteral("20:-50:-1")) << "a return takes its commission back";
+    EXPECT_EQ(Scalar(row.arg(otherBranch)), QString());
+    // Approved once: nothing waits, a second approval adds nothing.
+    EXPECT_FALSE(SalesEngine::CheckSaleSalesComm(0, Day, Branch));
+    ASSERT_TRUE(SalesEngine::ApproveSaleSalesComm(0, Day, Branch));
+    EXPECT_EQ(Count(QStringLiteral("docs_comm_collect")), 3);
+}
+
+TEST_F(CommissionTest, CollectionCommissionsReachTheLedgerOnlyThroughThePreview)
+{
+    ASSERT_GT(Exec(QStringLiteral("UPDATE sal_customers SET SalesmanId=%1 WHERE CustId=%2").arg(Cashier).arg(CustAll)), 0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO sal_comm_slices (SliceNameA, SliceNameL, MinPeriod, MaxPeriod, Commission, "
+                                  "CommType, BranchId, MainType) VALUES ('a', 'a', 0, 10, 10, 0, 1, 0)")),
+              0);
+    Doc(304, -1, Cashier, Day, "30", {{1, "30"}});
+    TLists l = Lists(Cashier, Day);
+    ASSERT_TRUE(SalesEngine::PostBranchSales(Request(l, Cashier, Day), dvdCustom));
+    ASSERT_TRUE(SalesEngine::CheckSaleCollectComm(0, Day, Branch));
+    ASSERT_TRUE(SalesEngine::ApproveSaleCollectComm(0, Day, Branch));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ManId, ':', ROUND(BaseValue), ':', ROUND(CommValue), ':', CommPosted) FROM "
+                                    "docs_comm_collect WHERE MainType=0")),
+              QStringLiteral("20:30:3:0"));
+
+    // No preview installed, or the user cancels: nothing is recorded.
+    EXPECT_FALSE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
+    ScopedHook<TPreviewEntryFunc> preview;
+    QString lines;
+    bool accept = false;
+    preview.Install(PreviewEntryFunc, [&](QWidget *, TEntryPreviewParams &P) {
+        EXPECT_EQ(P.EntryTypeId, 3);
+        EXPECT_TRUE(P.DoSave);
+        auto rs = Engine->CreateRecordSet(QString(), P.DetSql);
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+            lines += rs->GetFieldValue(2).toString() + QLatin1Char(';');
+        return accept;
+    });
+    EXPECT_FALSE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
+    EXPECT_EQ(Count(QStringLiteral("docs_comm_collect"), QStringLiteral("CommPosted=1")), 0);
+    EXPECT_EQ(lines, QStringLiteral("3.0000;-3.0000;")) << "the expense against the salesman, balanced";
+
+    accept = true;
+    EXPECT_TRUE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
+    EXPECT_EQ(Count(QStringLiteral("docs_comm_collect"), QStringLiteral("CommPosted=1")), 1);
 }
 
 } // namespace
