@@ -4,11 +4,14 @@
 #include "SafesTestDb.h"
 #include "controls/MsgBox.h"
 #include "documents/SafeOtherSide.h"
+#include "documents/posting/ModulePostData.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "accounts/EntryPreview.h"
+#include "safes/SafesEngine.h"
 #include "trade/DayPosting.h"
+#include "trade/PostDataSale.h"
 #include "trade/SalesEngine.h"
 
 namespace safestest {
@@ -376,6 +379,86 @@ TEST_F(CommissionTest, CollectionCommissionsReachTheLedgerOnlyThroughThePreview)
     accept = true;
     EXPECT_TRUE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
     EXPECT_EQ(Count(QStringLiteral("docs_comm_collect"), QStringLiteral("CommPosted=1")), 1);
+}
+
+} // namespace
+} // namespace safestest
+
+namespace safestest {
+namespace {
+
+using DayLedgerTest = DayPostingTest;
+
+// The approved day reaches the ledger in two post types: the sales entry (customer, sales,
+// VAT; no payment) and the vouchers (safe against customer). Each document is marked posted
+// by the engine, once.
+TEST_F(DayLedgerTest, SalesEntriesLeaveThePaymentsToTheVouchers)
+{
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_dalil (AccountId, AccountCode, SubCount) VALUES (10, '10', 0), "
+                                  "(20, '20', 0), (40, '40', 0), (50, '50', 0)")),
+              1);
+    ASSERT_TRUE(SetSafeAccount(Safe1, 10));
+    for (const char *sql : {"INSERT INTO admn_acc_customer (CustId, BranchId, AccountId) VALUES (101, 0, 20)",
+                            "INSERT INTO admn_acc_docs (DocTypeId, BranchId, AccountId) VALUES (304, 0, 40), (308, 0, 40)",
+                            "INSERT INTO admn_acc_taxes (TaxId, BranchId, AccountId) VALUES (1, 0, 50)"})
+        ASSERT_GE(Exec(QString::fromLatin1(sql)), 1) << sql;
+    const qint64 sale = Doc(304, -1, Cashier, Day, "115", {{1, "115"}});
+    Exec(QStringLiteral("UPDATE docs_sales SET VatValue=15 WHERE DocId=%1").arg(sale));
+    const qint64 ret = Doc(308, 1, Cashier, Day, "10", {{1, "10"}});
+    const qint64 open = Doc(304, -1, Cashier, Day + 1, "7", {{1, "7"}});
+    {
+        TLists l = Lists(Cashier, Day);
+        ASSERT_TRUE(SalesEngine::PostBranchSales(Request(l, Cashier, Day), dvdCustom));
+    }
+
+    QList<QStringList> entries;
+    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, [&](const QString &Sql, const QString &, int, int, bool &,
+                                                                 QString &No, quint32, quint32) {
+        QStringList rows;
+        if (auto r = Engine->CreateRecordSet(QString(), Sql))
+            for (qint64 i = 0; i < r->RowCount() && r->MoveTo(i); ++i)
+                rows << r->GetFieldValue(1).toString() + QLatin1Char(':') + r->GetFieldValue(2).toString();
+        rows.sort();
+        entries << rows;
+        No = QString::number(entries.size());
+        return true;
+    });
+    ScopedHook<TAbstractDbEngine *> engine(TPostDataSale::FEngine, Engine.get());
+    auto post = [&](TModulePostData &Data, int Docs) {
+        ASSERT_TRUE(Data.LoadReport());
+        ASSERT_EQ(Data.RepList().Count(), Docs);
+        Data.RepList().Sel_All();
+        const bool posted = Data.PostTrans(loLatin);
+        if (!posted && Data.LastEntryMaker())
+            for (const auto &h : Data.LastEntryMaker()->ErrorList())
+                ADD_FAILURE() << int(h->FErrType);
+        ASSERT_TRUE(posted);
+    };
+
+    TPostDataSale sales;
+    EXPECT_FALSE(sales.CanLoadReport()) << "nothing is listed before a man is chosen";
+    sales.CheckFilterValue(0, 2);
+    sales.CheckFilterValue(1, Cashier);
+    post(sales, 2);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("20:115.0000"), QStringLiteral("40:-100.0000"),
+                                       QStringLiteral("50:-15.0000")}));
+    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("20:-10.0000"), QStringLiteral("40:10.0000")}));
+    EXPECT_EQ(StateOf(sale).left(2), QStringLiteral("1/"));
+    EXPECT_EQ(StateOf(ret).left(2), QStringLiteral("1/"));
+    EXPECT_EQ(StateOf(open), QStringLiteral("0/0"));
+
+    entries.clear();
+    ScopedHook<TAbstractDbEngine *> safeEngine(TPostDataSafe::FEngine, Engine.get());
+    TPostDataSafe vouchers;
+    vouchers.CheckFilterValue(0, Safe1);
+    post(vouchers, 2);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("10:115.0000"), QStringLiteral("20:-115.0000")}));
+    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("10:-10.0000"), QStringLiteral("20:10.0000")}));
+    // Posted once: both lists are empty now.
+    ASSERT_TRUE(sales.LoadReport());
+    EXPECT_EQ(sales.RepList().Count(), 0);
 }
 
 } // namespace
