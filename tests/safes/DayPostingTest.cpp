@@ -463,3 +463,57 @@ TEST_F(DayLedgerTest, SalesEntriesLeaveThePaymentsToTheVouchers)
 
 } // namespace
 } // namespace safestest
+
+namespace safestest {
+namespace {
+
+using PurchaseDayTest = DayPostingTest;
+
+TEST_F(PurchaseDayTest, APurchaseManDayPaysItsPurchasesAndANothingDayFails)
+{
+    enum { PurchaseMan = 3 };
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                  "MainType, DocNoFormat) VALUES (402, '402', 'مرتجع مشتريات', 'Purchase return', 4, "
+                                  "'#####')")),
+              0);
+    const qint64 buy = Doc(401, 1, PurchaseMan, Day, "80", {{1, "80"}});
+    const qint64 back = Doc(402, -1, PurchaseMan, Day, "20", {{1, "20"}});
+    auto in = Open(PurchEngine::GetBranchPurchaseSafesEffects(1, Branch, PurchaseMan, Day, Safe1));
+    auto out = Open(PurchEngine::GetBranchPurchaseSafesEffects(-1, Branch, PurchaseMan, Day, Safe1));
+    ASSERT_TRUE(PurchEngine::PostBranchPurchases(QStringLiteral("Main"), QString(), Branch, PurchaseMan, Day, in.get(),
+                                                 out.get(), dvdApproval, 0))
+        << Shown.join('|').toStdString();
+    const QString day = Scalar(QStringLiteral("SELECT DayId FROM sal_day_records WHERE MainType=4"));
+    EXPECT_EQ(StateOf(buy), QStringLiteral("2/") + day);
+    EXPECT_EQ(StateOf(back), QStringLiteral("2/") + day);
+    // Money out for the purchase, back in for the return; the supplier is the other side.
+    EXPECT_EQ(VouchersOf(buy), QStringLiteral("502:1:1:80"));
+    EXPECT_EQ(VouchersOf(back), QStringLiteral("501:1:1:20"));
+    EXPECT_EQ(Count(QStringLiteral("docs_safes"), QStringLiteral("OtherSideType=2 AND OtherSideId=%1").arg(Supplier)), 2);
+
+    // Nothing left to approve: refused and rolled back, even with rows to pay.
+    EXPECT_FALSE(PurchEngine::PostBranchPurchases(QStringLiteral("Main"), QString(), Branch, PurchaseMan, Day, in.get(),
+                                                  out.get(), dvdApproval, 0));
+    EXPECT_EQ(DayRecords(), 1);
+    EXPECT_EQ(Vouchers(), 2);
+}
+
+// The list's payment columns follow the sales methods in their code order, the order the
+// windows caption them in.
+TEST_F(PurchaseDayTest, PaymentColumnsFollowTheMethodsCodeOrder)
+{
+    ASSERT_GT(Exec(QStringLiteral("UPDATE saf_pay_methods SET PmCode='0' WHERE PmId=4")), 0);
+    Doc(304, -1, Cashier, Day, "50", {{1, "30"}, {4, "20"}});
+    TSimpleStringList methods;
+    ASSERT_EQ(SalesEngine::LoadList_SalesPaymentMethods(methods), 4);
+    EXPECT_EQ(int(methods.GetData(0)), 4);
+    auto rs = Open(SalesEngine::GetSqlSaleBranchCrosTab(-1, Branch, Cashier, Day));
+    ASSERT_TRUE(rs && rs->MoveTo(0));
+    ASSERT_EQ(rs->FieldsCount(), 6 + methods.Count());
+    for (int i = 0; i < methods.Count(); ++i)
+        EXPECT_EQ(rs->GetFieldValue(6 + i).toDouble(), methods.GetData(i) == 4 ? 20.0 : methods.GetData(i) == 1 ? 30.0 : 0.0)
+            << i;
+}
+
+} // namespace
+} // namespace safestest
