@@ -7,6 +7,7 @@
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
+#include "trade/tools/SideListForms.h"
 
 void registerTrade()
 {
@@ -19,4 +20,6 @@ void registerTrade()
     RegisterCustomerSafeTypes();
     // The quantity windows of document lines (over any the stores library put there).
     RegisterQtyDialogs();
+    // The dialogs of an invoice's additions, deductions and payments.
+    RegisterSideListForms();
 }

@@ -378,9 +378,17 @@ TSalePurchDocList *TSalePurchDocList::GetEditList()
 
 void TSalePurchDocList::StartEditMode()
 {
-    if (Count() == 0)
+    // Entries made from the master list only to have something to edit change nothing of
+    // the document yet.
+    if (Count() == 0) {
+        const bool modified = FModified;
         LoadFromCache();
+        FModified = modified;
+    }
     TSalePurchDocList *edit = GetEditList();
+    // The copy is the user's draft: its changes reach the header only through EndEditMode,
+    // so a cancelled dialog leaves the document's totals and modified state alone.
+    edit->TellParentOnChildNotify = false;
     edit->IsLoading = true;
     edit->LoadFromCache();
     for (const auto &e : FItems)

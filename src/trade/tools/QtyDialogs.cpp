@@ -14,6 +14,10 @@
 #include "controls/MyEdit.h"
 #include "stores/StoreConsts.h"
 #include "stores/docs/StoreDetItem.h"
+#include "trade/tools/ToolWidgets.h"
+
+using tradetools::button;
+using tradetools::named;
 
 namespace {
 
@@ -21,20 +25,6 @@ QString qtyTx(const char *Latin, const char *Arabic)
 {
     const TLangOption l = AppBaseHelper ? AppBaseHelper->Lang() : WorkLang;
     return l == loArabic ? QString::fromUtf8(Arabic) : QString::fromUtf8(Latin);
-}
-
-template <class T> T *named(QWidget *Parent, const char *Name)
-{
-    auto *w = new T(Parent);
-    w->setObjectName(QLatin1String(Name));
-    return w;
-}
-
-QPushButton *button(QWidget *Parent, const char *Name)
-{
-    auto *b = named<QPushButton>(Parent, Name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // Whole pieces of a quantity at a factor; the small allowance keeps a product that the
