@@ -18,6 +18,7 @@
 #include "documents/MoneyLists.h"
 #include "documents/SafeOtherSide.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "reportengine/RepDisplay.h"
 #include "safes/forms/FrmEndDay.h"
 
 namespace safestest {
@@ -248,6 +249,15 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
         EXPECT_EQ(f->GridSalesFoot->Columns()->Items(1)->Width(),
                   f->GridSales->Columns()->Items(1)->Width() + f->GridSales->Columns()->Items(2)->Width() +
                       f->GridSales->Columns()->Items(3)->Width());
+        // The printed list comes up in the preview.
+        {
+            QPointer<report::TRepDisplay> w = f->BtnPreviewClick();
+            ASSERT_TRUE(w);
+            w->resize(900, 1000);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(w->PageImage().isNull());
+            w->close();
+        }
         f->btnNextClick();
         EXPECT_EQ(f->GridSalesRet->RowCount(), 2) << "one return";
         f->btnNextClick();

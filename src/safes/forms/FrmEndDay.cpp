@@ -736,13 +736,14 @@ void TSale_FrmEndDayBranch::btnBackClick()
         FWizard->GotoPrev();
 }
 
-void TSale_FrmEndDayBranch::BtnPreviewClick()
+report::TRepDisplay *TSale_FrmEndDayBranch::BtnPreviewClick()
 {
     const int step = Step();
     if (step == 1 && FReps[rSale])
-        FReps[rSale]->PreviewReport();
-    else if (step == 2 && FReps[rSaleRet])
-        FReps[rSaleRet]->PreviewReport();
+        return FReps[rSale]->PreviewReport();
+    if (step == 2 && FReps[rSaleRet])
+        return FReps[rSaleRet]->PreviewReport();
+    return nullptr;
 }
 
 void TSale_FrmEndDayBranch::SumFooter(int Rep)

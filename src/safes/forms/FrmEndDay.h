@@ -101,7 +101,8 @@ public:
     void CmbBranchesClick() override;
     void btnNextClick();
     void btnBackClick();
-    void BtnPreviewClick();
+    // The preview of the invoices (second step) or returns (third); none on the other steps.
+    report::TRepDisplay *BtnPreviewClick();
     void GridSalesColWidthChanged();
 
     bool CanNotGoNext() const { return FCanNotGoNext; }
