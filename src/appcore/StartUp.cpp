@@ -171,6 +171,8 @@ void RunUpgradeSteps()
     run("TCustomStoreItem.UpgradeItemUnitsData");
     // The texts of the store windows a company database of an older version lacks.
     run("TStore_FrmDoc.UpgradeWindowTexts");
+    // The texts of the point of sale.
+    run("TSale_FrmSalesPOS.UpgradeWindowTexts");
     // The stores master-data columns, label designs and the texts of their windows.
     run("TStoreModule.UpgradeMasterData");
     // The catalogue of field codes the designer of print layouts offers.

@@ -205,6 +205,15 @@ bool TKeyListener::handleKey(QObject *watched, QKeyEvent *e)
     m_lastKey = e->key();
     m_lastReceiver = receiver;
 
+    // Holding a key down repeats its press; the windowing system may pair each repeat with
+    // a release of its own. Those releases are no key-up: a function key acts once, on the
+    // release of the finger.
+    if (e->type() == QEvent::KeyRelease && e->isAutoRepeat()
+        && isFunctionKey(QtKeyToVK(e->key(), e->modifiers()))) {
+        e->accept();
+        return true;
+    }
+
     const Decision d = decide(e);
     if (!d.msg)
         return false;

@@ -6,6 +6,7 @@
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
+#include "trade/forms/SalePOSForms.h"
 #include "trade/tools/QtyDialogs.h"
 #include "trade/tools/SideListForms.h"
 
@@ -17,6 +18,7 @@ void registerTrade()
     RegisterCustSearchForms();
     // The end of day: post types, the activity summary and the start-up step of its rows.
     RegisterDayPosting();
+    RegisterSalePOSForms();
     RegisterCustomerSafeTypes();
     // The quantity windows of document lines (over any the stores library put there).
     RegisterQtyDialogs();

@@ -108,6 +108,29 @@ TEST_F(KeyListenerTest, FunctionKeyGoesToTheFormOnPressAndReleaseNeverToTheEdit)
     EXPECT_TRUE(edit->keys.empty());
 }
 
+// A function key held down: the windowing system repeats the press and pairs each repeat
+// with a release of its own; only the finger's release is a key-up.
+TEST_F(KeyListenerTest, AHeldFunctionKeyIsReleasedOnce)
+{
+    QTest::keyPress(edit, Qt::Key_F5);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(edit, &up);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(edit, &down);
+    }
+    QTest::keyRelease(edit, Qt::Key_F5);
+    deliver();
+    int ups = 0, repeats = 0;
+    for (const auto &m : form->of(AppMsg::FunctionKey)) {
+        ups += TKeyListener::IsKeyUp(m.lParam);
+        repeats += !TKeyListener::IsKeyUp(m.lParam) && ((m.lParam >> 30) & 1);
+    }
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(repeats, 3);
+    EXPECT_TRUE(edit->keys.empty());
+}
+
 TEST_F(KeyListenerTest, CtrlCReachesTheEditAndCtrlSPostsOnceAndIsTakenAway)
 {
     edit->setText(QStringLiteral("abc"));

@@ -1,0 +1,198 @@
+#pragma once
+
+// The cashier's keyboard point of sale: items scanned or typed into the line grid, a
+// customer, a discount and the cash handed over, one key that books the amount due as cash
+// (or card) and saves, printing after the save by the point-of-sale setting, and six slots
+// of invoices set aside and taken back.
+
+#include <QColor>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "documents/forms/FrmDocForm.h"
+#include "foundation/Money.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TBasicDataManager;
+class TBaseOwnerComboSearchList;
+class TDateEdit;
+class TDocSalesData;
+class TGfxLabel;
+class TItemsGridManager;
+class TMyEdit;
+class TMyFloatEdit;
+class TSaleDoc;
+class TSaleModule;
+class TVStringGrid;
+
+// A colour as the windows' stored designs give it: red in the lowest byte.
+QColor ColorFromWinColor(quint32 Value);
+
+namespace PosColors {
+// The font colours of a held-invoice slot.
+inline constexpr quint32 SlotFree = 0x626262;
+inline constexpr quint32 SlotHeld = 0xD5;
+} // namespace PosColors
+
+// The controls of the point of sale and the handlers that need no managers.
+class TSale_FormPOS : public TFrm_DocForm
+{
+    Q_OBJECT
+public:
+    explicit TSale_FormPOS(QWidget *AOwner = nullptr);
+    ~TSale_FormPOS() override;
+
+    // The module's current document and its sales header.
+    TSaleDoc *GetPOSDoc() const;
+    TDocSalesData *GetDocSalesData() const;
+    TSaleModule *SaleModule() const;
+
+    // --- controls ---
+    QWidget *PanDocument = nullptr, *PanSalesData = nullptr, *PanCustomer = nullptr, *PanMan = nullptr,
+            *PanGridItems = nullptr, *PanItemsInfo = nullptr, *PanMoney = nullptr, *PanButtons = nullptr;
+    QLabel *LblDocNo = nullptr, *LblDocDate = nullptr, *LblPaperNo = nullptr, *LblFlags = nullptr,
+           *LblNotes = nullptr;
+    TMyEdit *EdtDocNo = nullptr, *EdtDocPaperNo = nullptr;
+    TDateEdit *EdtDocDate = nullptr, *EdtDocDateH = nullptr;
+    QComboBox *CmbFlags = nullptr;
+    QPlainTextEdit *EdtNotes = nullptr;
+    QLabel *lblCustName = nullptr, *LblSalesMan = nullptr;
+    TMyEdit *EdtOwnerCode = nullptr;
+    QComboBox *EdtOwnerName = nullptr;
+    QToolButton *btnAddOwner = nullptr;
+    TMyEdit *EdtMan = nullptr;
+    TVStringGrid *GridItems = nullptr;
+    QLabel *LblItemStock = nullptr, *LblItemUnitName = nullptr;
+    TMyEdit *EdtItemStock = nullptr;
+    QLabel *LblItemTotals = nullptr, *LblDiscount = nullptr, *LblPecent = nullptr, *LblItemsNet = nullptr,
+           *LblTruncDiscount = nullptr, *LblVat = nullptr, *LblCustDue = nullptr, *LblPaidCash = nullptr,
+           *LblPaidNet = nullptr, *LblPaid = nullptr, *LblRecived = nullptr, *LblReturned = nullptr;
+    TMyFloatEdit *EdtItemTotals = nullptr, *EdtDiscount = nullptr, *EdtDiscountP = nullptr, *EdtItemsNet = nullptr,
+                 *EdtTruncDiscount = nullptr, *EdtVat = nullptr, *EdtCustDue = nullptr, *EdtPaidCash = nullptr,
+                 *EdtPaidNet = nullptr, *EdtPaid = nullptr, *EdtRecived = nullptr, *EdtReturned = nullptr;
+    QToolButton *BtnRoundup = nullptr, *btnShowPayments = nullptr;
+    TGfxLabel *LblCustomerDue = nullptr;
+    QToolButton *btnF4 = nullptr, *btnF5 = nullptr, *btnF6 = nullptr, *BtnF7 = nullptr, *BtnF8 = nullptr,
+                *btnSuspend = nullptr;
+    std::array<QToolButton *, 6> btnRetrive{};
+
+    // --- handlers ---
+    void btnF4Click();
+    void btnF5Click();
+    void btnF6Click();
+    void btnSuspendClick();
+    void btnRetriveClick(QToolButton *Slot);
+    void btnShowPaymentsClick();
+    void BtnRoundupClick();
+    void btnAddOwnerClick();
+    void EdtOwnerCodeKeyUp(int Key);
+    void EdtDiscountExit();
+    void EdtDiscountPExit();
+    void EdtDiscountDblClick();
+    void EdtDiscountKeyUp(int Key);
+    void EdtDiscountPKeyUp(int Key);
+    void EdtPaidCashKeyUp(int Key);
+    void EdtPaidNetKeyUp(int Key);
+    void EdtPaidDblClick();
+    void EdtPaidNetDblClick();
+    void EdtPaidExit();
+    void EdtRecivedChange();
+    void FormActivate();
+    // Leaving the lines: an empty code cell sends the cashier on to the discount.
+    void GridItemsValidateEditor(QWidget *Editor, int ACol, bool &Done);
+
+    // The key a slot holds (0: free).
+    static quint32 SlotKey(const QToolButton *Slot);
+    // The slot's font colour as a Windows colour value.
+    static quint32 SlotColor(const QToolButton *Slot);
+
+    void OpenForExternal(TDocOpener *Opener) override;
+    void NotifyModuleForExternalDoc() override;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void changeEvent(QEvent *e) override;
+    void SetSlot(QToolButton *Slot, quint32 Key);
+    // The field index of a grid column (none here: the managers know it).
+    virtual int GridFieldOfCol(int Col) const;
+    virtual void RefreshGrid() {}
+    // Books the amount due as the one payment, cash or card, then saves.
+    void PayAndSave(bool Card);
+    // A value typed into a number edit, as an amount.
+    static Money EditMoney(const TMyFloatEdit *Edit);
+    static bool CanFocus(QWidget *W);
+
+    bool FCommingFromGrid = false;
+};
+
+// The point of sale with its header, line and customer managers.
+class TSale_FormBasePOS : public TSale_FormPOS
+{
+    Q_OBJECT
+public:
+    explicit TSale_FormBasePOS(QWidget *AOwner = nullptr);
+    ~TSale_FormBasePOS() override;
+
+    TItemsGridManager *GridManager() const { return FGridManager.get(); }
+    TBasicDataManager *DataManager() const { return FDataManager.get(); }
+
+    virtual void PutData();
+    virtual void ReArrangeControls();
+
+    void DoFunctionKey(int Key) override;
+    bool CanSaveStrings(QObject *Component) const override;
+    TDocModuleClass GetModuleClass() const override;
+    void GotoLastChild() override;
+    void DoCancelNewDoc() override;
+    bool DontAskOnCancelNew() override;
+    void DoSaveDoc() override;
+    void SearchDocForChild() override;
+    void AfterSetMoule() override;
+    void OnDocLoad() override;
+
+protected:
+    void MyCreate() override;
+    void resizeEvent(QResizeEvent *e) override;
+    int GridFieldOfCol(int Col) const override;
+    void RefreshGrid() override;
+    void FormResize();
+
+    std::unique_ptr<TBasicDataManager> FDataManager;
+    std::unique_ptr<TItemsGridManager> FGridManager;
+    std::unique_ptr<TBaseOwnerComboSearchList> FOwnerSearchList;
+};
+
+// The point-of-sale invoice (type 304).
+class TSale_FrmSalesPOS : public TSale_FormBasePOS
+{
+    Q_OBJECT
+public:
+    using TSale_FormBasePOS::TSale_FormBasePOS;
+    static int ClassDocTypeId() { return 304; }
+    int GetDocTypeId() const override { return 304; }
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    static TDocOpenerClass ClassOpenerClass(const QString &FormClassName);
+    TDocOpenerClass GetOpenerClass() const override { return ClassOpenerClass(FormClassNameOf(this)); }
+};
+
+// The point of sale of a user-defined sales type: the type the menu chose last, kept for the
+// window's life.
+class TSale_FrmPOSUser : public TSale_FormBasePOS
+{
+    Q_OBJECT
+public:
+    explicit TSale_FrmPOSUser(QWidget *AOwner = nullptr);
+    int GetDocTypeId() const override { return FUserType; }
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+
+private:
+    int FUserType = 0;
+};
+
+// Registers the point-of-sale windows and the start-up step of their texts.
+void RegisterSalePOSForms();
+bool UpgradeSalePOSWindowTexts(class TDbObject *Db);
