@@ -99,6 +99,9 @@ void TBaseDataModule::Create()
     CreateSkin();
     if (AppBaseHelper)
         AppBaseHelper->SetWorkEngine(FEngine.get());
+    // Documents, modules and the windows' objects are made without an engine and take the
+    // program's one.
+    FWorkEngineHook.Install(WorkDbEngine, FEngine.get());
     FEngine->SetHostApplication(QFileInfo(QCoreApplication::applicationFilePath()).fileName() + QLatin1Char(' ')
                                 + QCoreApplication::applicationVersion());
     if (!FEngine->ServerName().isEmpty() && FEngine->Connected()) {

@@ -63,6 +63,8 @@ protected:
     bool FReconnecting = false;
     // The application's exception hook while this module is the program's.
     ScopedHook<std::function<void(const std::exception &)>> FAppExceptionHook;
+    // The engine every business object made without one of its own works on.
+    ScopedHook<TAbstractDbEngine *> FWorkEngineHook;
 
 private:
     // A new connection into the working database; false with Error set when none.

@@ -21,7 +21,7 @@ namespace {
 // Every library up to sales and purchases, with their first rows, and the document types
 // of the tests: sales invoices with the discount on the total, with the first discount
 // column, a point-of-sale invoice, a purchase invoice, and store receipts.
-testdb::Recipe tradeRecipe()
+testdb::Recipe tradeRecipe(const QStringList &Extra)
 {
     testdb::Recipe r(QStringLiteral("trade"),
                      {QStringLiteral("sql/schema/03_appcore.sql"), QStringLiteral("sql/schema/03_appcore_company.sql"),
@@ -33,6 +33,7 @@ testdb::Recipe tradeRecipe()
                       QStringLiteral("sql/seed/03_appcore_masterdata.sql"), QStringLiteral("sql/seed/05_documents_money.sql"),
                       QStringLiteral("sql/seed/06_stores.sql"), QStringLiteral("sql/seed/06_stores_docs.sql"),
                       QStringLiteral("sql/seed/08_trade.sql")});
+    r.Files << Extra;
     r.MakeKey = QStringLiteral("trade-doc-types-user");
     r.Make = [](TEngineMySql &E, const QString &) {
         return E.ExecuteSimpleQuery(QStringLiteral("UPDATE stor_stores SET StoreCode='M1' WHERE StoreId=1")) >= 0
@@ -57,7 +58,7 @@ testdb::Recipe tradeRecipe()
 void TradeDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
-    Engine = testdb::connectRecipeDb(tradeRecipe(), &DbName);
+    Engine = testdb::connectRecipeDb(tradeRecipe(ExtraFiles()), &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());

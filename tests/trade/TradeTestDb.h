@@ -86,6 +86,8 @@ class TradeDbTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Files of the source tree run after the trade schema (window texts, layouts).
+    virtual QStringList ExtraFiles() const { return {}; }
 
     QString Scalar(const QString &Sql);
     int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }

@@ -107,35 +107,59 @@ TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TFrm_DocForm(AOwner)
     back->setContentsMargins(2, 2, 2, 2);
     back->setSpacing(3);
 
-    // The document's header.
+    // The document's header: each control sits in a holder of its own, which the header
+    // manager shows or hides by the type's options.
     PanDocument = panel(PanMainBack, QStringLiteral("PanDocument"));
     auto *hd = new QHBoxLayout(PanDocument);
     hd->setContentsMargins(4, 0, 4, 0);
+    auto holder = [](QWidget *Parent, const QString &Name, QBoxLayout *Into, int Stretch = 0) {
+        QWidget *w = panel(Parent, Name);
+        auto *l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        Into->addWidget(w, Stretch);
+        return l;
+    };
+    QHBoxLayout *l = holder(PanDocument, QStringLiteral("PanDocNo"), hd);
     LblDocNo = label(PanDocument, QStringLiteral("LblDocNo"), QStringLiteral("No."));
     EdtDocNo = new TMyEdit(PanDocument);
     EdtDocNo->setObjectName(QStringLiteral("EdtDocNo"));
     EdtDocNo->setFixedWidth(90);
+    l->addWidget(LblDocNo);
+    l->addWidget(EdtDocNo);
+    l = holder(PanDocument, QStringLiteral("PanDocDate"), hd);
     LblDocDate = label(PanDocument, QStringLiteral("LblDocDate"), QStringLiteral("Date"));
     EdtDocDate = new TDateEdit(PanDocument);
     EdtDocDate->setObjectName(QStringLiteral("EdtDocDate"));
     EdtDocDateH = new TDateEdit(PanDocument);
     EdtDocDateH->setObjectName(QStringLiteral("EdtDocDateH"));
+    l->addWidget(LblDocDate);
+    l->addWidget(EdtDocDate);
+    l->addWidget(EdtDocDateH);
+    QWidget *line2 = panel(PanDocument, QStringLiteral("PanDocLine2"));
+    auto *hr = new QHBoxLayout(line2);
+    hr->setContentsMargins(0, 0, 0, 0);
+    hd->addWidget(line2);
+    l = holder(line2, QStringLiteral("PanPaperNo"), hr);
     LblPaperNo = label(PanDocument, QStringLiteral("LblPaperNo"), QStringLiteral("Paper no."));
     EdtDocPaperNo = new TMyEdit(PanDocument);
     EdtDocPaperNo->setObjectName(QStringLiteral("EdtDocPaperNo"));
     EdtDocPaperNo->setFixedWidth(90);
+    l->addWidget(LblPaperNo);
+    l->addWidget(EdtDocPaperNo);
+    l = holder(line2, QStringLiteral("PanFlags"), hr);
     LblFlags = label(PanDocument, QStringLiteral("LblFlags"), QStringLiteral("Flag"));
     CmbFlags = new QComboBox(PanDocument);
     CmbFlags->setObjectName(QStringLiteral("CmbFlags"));
+    l->addWidget(LblFlags);
+    l->addWidget(CmbFlags);
+    l = holder(PanDocument, QStringLiteral("PanNotes"), hd, 1);
     LblNotes = label(PanDocument, QStringLiteral("LblNotes"), QStringLiteral("Notes"));
     EdtNotes = new QPlainTextEdit(PanDocument);
     EdtNotes->setObjectName(QStringLiteral("EdtNotes"));
     EdtNotes->setFixedHeight(26);
     EdtNotes->setTabChangesFocus(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{LblDocNo, EdtDocNo, LblDocDate, EdtDocDate, EdtDocDateH,
-                                                       LblPaperNo, EdtDocPaperNo, LblFlags, CmbFlags, LblNotes})
-        hd->addWidget(w);
-    hd->addWidget(EdtNotes, 1);
+    l->addWidget(LblNotes);
+    l->addWidget(EdtNotes, 1);
     back->addWidget(PanDocument);
 
     // The customer and the cashier.
@@ -270,6 +294,8 @@ TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TFrm_DocForm(AOwner)
     EdtPaidNet = money(PanMoney, QStringLiteral("EdtPaidNet"), false, d);
     addRow(LblPaidNet, QStringLiteral("LblPaidNet"), QStringLiteral("Card"), EdtPaidNet);
     EdtPaid = money(PanMoney, QStringLiteral("EdtPaid"), true, d);
+    // Read-only and no tab stop, yet the discount's Enter lands on it.
+    EdtPaid->setFocusPolicy(Qt::ClickFocus);
     btnShowPayments = speedButton(PanMoney, QStringLiteral("btnShowPayments"), QStringLiteral("..."));
     btnShowPayments->setMinimumHeight(0);
     addRow(LblPaid, QStringLiteral("LblPaid"), QStringLiteral("Paid"), EdtPaid, btnShowPayments);
@@ -682,6 +708,11 @@ bool TSale_FormPOS::eventFilter(QObject *Watched, QEvent *Event)
             return true;
         break;
     }
+    case QEvent::Resize:
+        // The columns follow the grid's own width (it changes after the window's).
+        if (Watched == GridItems)
+            RefreshColumns();
+        break;
     case QEvent::FocusIn:
         if (Watched == EdtDiscount || Watched == EdtDiscountP || Watched == EdtPaid)
             QMetaObject::invokeMethod(
@@ -780,6 +811,7 @@ void TSale_FormBasePOS::MyCreate()
             FOwnerSearchList->UseComboBox(EdtOwnerName);
         }
     }
+    GridItems->installEventFilter(this);
     ReArrangeControls();
     PutData();
     FormResize();
@@ -941,6 +973,11 @@ void TSale_FormBasePOS::FormResize()
 {
     if (FGridManager)
         FGridManager->FitGridCols();
+}
+
+void TSale_FormBasePOS::RefreshColumns()
+{
+    FormResize();
 }
 
 void TSale_FormBasePOS::resizeEvent(QResizeEvent *e)

@@ -120,6 +120,7 @@ protected:
     // The field index of a grid column (none here: the managers know it).
     virtual int GridFieldOfCol(int Col) const;
     virtual void RefreshGrid() {}
+    virtual void RefreshColumns() {}
     // Books the amount due as the one payment, cash or card, then saves.
     void PayAndSave(bool Card);
     // A value typed into a number edit, as an amount.
@@ -159,6 +160,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     int GridFieldOfCol(int Col) const override;
     void RefreshGrid() override;
+    void RefreshColumns() override;
     void FormResize();
 
     std::unique_ptr<TBasicDataManager> FDataManager;

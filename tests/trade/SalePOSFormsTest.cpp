@@ -1,0 +1,508 @@
+// The keyboard point of sale, driven by keys as a cashier drives it: scanning, the keys that
+// pay and save (once, on the key's release), cash received and change, printing after the
+// save, the held-invoice slots, stored invoices opened in the window, Arabic typed in, and the
+// pictures people look at.
+
+#include <QBuffer>
+#include <QDir>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "../controls/GridDriver.h"
+#include "TradeTestDb.h"
+#include "appcore/HelperUser.h"
+#include "controls/AppMessage.h"
+#include "controls/GfxControls.h"
+#include "controls/MyEdit.h"
+#include "documents/CacheLists.h"
+#include "documents/MoneyLists.h"
+#include "stores/StoreCacheLists.h"
+#include "foundation/DbObject.h"
+#include "documents/forms/BasicDataManager.h"
+#include "documents/forms/DocForm.h"
+#include "documents/forms/UserPromptBoxes.h"
+#include "documents/print/BaseDocRep.h"
+#include "documents/print/RepItems.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
+#include "stores/forms/StoreDocGrid.h"
+#include "trade/DocParkingList.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+#include "trade/forms/SalePOSForms.h"
+
+namespace {
+
+using namespace tradetest;
+
+// A printer that writes its job into a PDF file.
+class TFilePrinter : public QPrinter
+{
+public:
+    explicit TFilePrinter(const QString &File)
+    {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(File);
+    }
+};
+
+class PosWinTest : public TradeDbTest
+{
+protected:
+    QStringList ExtraFiles() const override
+    {
+        return {QStringLiteral("sql/seed/05_documents_modules.sql"), QStringLiteral("sql/seed/05_documents_forms.sql"),
+                QStringLiteral("sql/seed/06_stores_windows.sql"), QStringLiteral("sql/seed/08_trade_pos.sql")};
+    }
+    void SetUp() override
+    {
+        guitest::ensureControlsRegistered();
+        TradeDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The windows' modules work on the program's connection.
+        SavedEngine = WorkDbEngine;
+        WorkDbEngine = Engine.get();
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=50")), 0);
+        // The point of sale reads a barcode as one piece.
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=OtherOptions | 64 WHERE DocTypeId=304")),
+                  0);
+        Helper->WorkUser().RuleId = 1;
+        Helper->WorkUser().Premission = 31;
+        Helper->LoadDbStrings();
+        CashierId = Worker(QStringLiteral("C1"), 5, 1);
+        Cashier.Install(SalePurchHooks::FSelectWorkMan, [this](TUserDataType) -> TCacheSalesMan * {
+            auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
+            return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(CashierId)) : nullptr;
+        });
+        Prompts.Install(UserPrompts(), UserPromptBoxes());
+        Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                 TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            Shown << Msg;
+            return Answer;
+        });
+        // Printing: the report fields, the layouts, and printers that write files.
+        SavedFields = report::FieldTypeRegistrar().Classes();
+        report::FieldTypeRegistrar().Clear();
+        registerReportEngine();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        SavedSource = report::PrinterSource();
+        report::PrinterSource().PrinterList = [] { return QStringList{QStringLiteral("Thermal")}; };
+        report::PrinterSource().DefaultPrinter = [] { return QStringLiteral("Thermal"); };
+        report::PrinterSource().MakePrinter = [this](const QString &Name) -> std::unique_ptr<QPrinter> {
+            if (Name != QLatin1String("Thermal"))
+                return nullptr;
+            return std::make_unique<TFilePrinter>(Dir.filePath(QStringLiteral("job-%1.pdf").arg(++Made)));
+        };
+        PrintErrors.Install(TBaseDocRep::FOnPrintError, [this](const QString &Msg) { Shown << Msg; });
+        TOpenDocList::Reset();
+        RegisterSalePOSForms();
+    }
+    void TearDown() override
+    {
+        Answer = msbNo;
+        for (auto &f : Forms)
+            if (f) {
+                f->setAttribute(Qt::WA_DeleteOnClose, true);
+                f->close();
+            }
+        Forms.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TOpenDocList::Reset();
+        PrintErrors.Reset();
+        report::PrinterSource() = SavedSource;
+        report::FieldTypeRegistrar().Clear();
+        report::FieldTypeRegistrar().RegisterClasses(SavedFields);
+        Answers.Reset();
+        WorkDbEngine = SavedEngine;
+        TradeDbTest::TearDown();
+    }
+
+    template <class T = TSale_FrmSalesPOS>
+    T *Open()
+    {
+        auto *f = MakeForm<T>();
+        Keep(f);
+        return f;
+    }
+    void Keep(QWidget *F)
+    {
+        F->resize(1100, 640);
+        F->show();
+        F->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(F));
+        QCoreApplication::processEvents();
+        Forms.emplace_back(F);
+    }
+    // A company setting, as the document helper and the application helper see it.
+    void Setting(const QString &Name, const QString &Value) { Set(Name, Value); }
+
+    static TSaleDocDetails *Lines(TSale_FormBasePOS *F) { return F->GetPOSDoc()->Items(); }
+    static int Col(TSale_FormBasePOS *F, int Id) { return F->GridManager()->FieldIndexToGridCol(Id); }
+    // Scans a code into the empty row after the last line.
+    static void Scan(TSale_FormBasePOS *F, const QString &Code)
+    {
+        const guitest::GridDriver d{F->GridItems};
+        d.GoTo(Col(F, 2), Lines(F)->Count() + 1);
+        d.Type(Code);
+        d.Key(Qt::Key_Return);
+    }
+    // A key pressed and released where the focus is, the program's messages delivered.
+    static void Press(QWidget *F, Qt::Key Key, int Repeats = 0)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : F;
+        QTest::keyPress(target, Key);
+        for (int i = 0; i < Repeats; ++i) {
+            QKeyEvent up(QEvent::KeyRelease, Key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(target, &up);
+            QKeyEvent down(QEvent::KeyPress, Key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(target, &down);
+            QCoreApplication::sendPostedEvents(F, AppMessageEvent::eventType());
+        }
+        QTest::keyRelease(target, Key);
+        QCoreApplication::sendPostedEvents(F, AppMessageEvent::eventType());
+        QCoreApplication::processEvents();
+    }
+    // The print jobs that reached a printer: files with pages.
+    int PrintedFiles() const
+    {
+        int n = 0;
+        for (const QFileInfo &i : QDir(Dir.path()).entryInfoList(QDir::Files))
+            n += i.size() > 0;
+        return n;
+    }
+    qint64 LastDocId() { return Scalar(QStringLiteral("SELECT IFNULL(MAX(DocId), 0) FROM docs")).toLongLong(); }
+    int Docs() { return Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=304")); }
+
+    // A print layout of the sales documents and the type's printer.
+    void UsePrinter(const QString &Printer)
+    {
+        report::TVReportBase rep;
+        report::TVR_Page *page = rep.Page();
+        page->GetHeader()->SetHeight(20);
+        auto f = page->GetHeader()->AddField(report::vrftText);
+        f->SetBounds({10, 2, 60, 6});
+        f->SetFieldCode(1102);
+        page->GetMainDetails()->GetDetails()->SetHeight(5);
+        QBuffer b;
+        b.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(report::ExportRep(&rep, b));
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_rep (RepId, RepCode, RepNameA, RepNameL, RepTypeId, RepData) "
+                                      "VALUES (31, '31', 'إيصال', 'Slip', 3, %1)")
+                           .arg(Engine->EscapeBlob(b.data()))),
+                  0);
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_doc_printers (DocTypeId, BranchId, PrntUsed, PrntName, "
+                                      "PrntCopies, IsRepeat, RepId) VALUES (304, 1, 1, '%1', 1, 0, 31)")
+                           .arg(Printer)),
+                  0);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET RepId=31 WHERE DocTypeId=304")), 0);
+        CacheManager().GetListByKey(ckRepDesigns)->Clear();
+    }
+
+    TAbstractDbEngine *SavedEngine = nullptr;
+    quint32 CashierId = 0;
+    ScopedHook<std::function<TCacheSalesMan *(TUserDataType)>> Cashier;
+    ScopedHook<TMsgBox> Answers;
+    ScopedHook<TUserPrompts> Prompts;
+    ScopedHook<std::function<void(const QString &)>> PrintErrors;
+    QStringList Shown;
+    TMsgBoxButton Answer = msbYes;
+    std::vector<QPointer<QWidget>> Forms;
+    report::TPrinterSource SavedSource;
+    decltype(report::FieldTypeRegistrar().Classes()) SavedFields;
+    QTemporaryDir Dir;
+    int Made = 0;
+};
+
+// A scanned code adds a line of quantity 1; F5 released books the amount due as one cash
+// payment, saves, and shows a new empty invoice; F5 held down with the keyboard repeating
+// saves once; F6 saves a card payment.
+TEST_F(PosWinTest, ScanThenF5SavesOneCashPaymentAndStartsANewInvoice)
+{
+    Item(QStringLiteral("6281000001001"), 12.5);
+    Item(QStringLiteral("6281000001002"), 30);
+    auto *f = Open();
+    Scan(f, QStringLiteral("6281000001001"));
+    ASSERT_EQ(Lines(f)->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Lines(f)->Items(0)->UnitQty(), M("1"));
+    Scan(f, QStringLiteral("6281000001002"));
+    ASSERT_EQ(Lines(f)->Count(), 2);
+    EXPECT_EQ(f->EdtCustDue->text(), QStringLiteral("42.50"));
+    EXPECT_EQ(f->LblCustomerDue->Caption(), QStringLiteral("42.50"));
+
+    struct Case {
+        const char *Name;
+        Qt::Key Key;
+        int Repeats;
+        int PmId;
+    } cases[] = {{"F5 released", Qt::Key_F5, 0, 1}, {"F5 held", Qt::Key_F5, 5, 1}, {"F6", Qt::Key_F6, 0, 4}};
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (saved > 0)
+            Scan(f, QStringLiteral("6281000001001"));
+        ASSERT_GE(Lines(f)->Count(), 1);
+        const Money due = f->GetDocSalesData()->GetDocNet();
+        Press(f, c.Key, c.Repeats);
+        ++saved;
+        ASSERT_EQ(Docs(), saved) << Shown.join(QLatin1Char('|')).toStdString();
+        const qint64 id = LastDocId();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', COUNT(*), MIN(PmId), SUM(ValueL) = %2) FROM "
+                                        "docs_sales_payments WHERE DocId=%1")
+                             .arg(QString::number(id), due.toString())),
+                  QStringLiteral("1|%1|1").arg(c.PmId));
+        EXPECT_EQ(f->GetPOSDoc()->DocId(), 0) << "a new invoice";
+        EXPECT_EQ(Lines(f)->Count(), 0);
+        EXPECT_EQ(f->LblCustomerDue->Caption(), QStringLiteral("0.00"));
+        EXPECT_EQ(f->GridItems->CellText(Col(f, 2), 1), QString()) << "the first row is empty";
+    }
+}
+
+// F4 books the due as cash and goes to the cash received; the change follows what is typed
+// and is saved with the sale.
+TEST_F(PosWinTest, CashReceivedAndChange)
+{
+    Item(QStringLiteral("6281000001003"), 87.5);
+    auto *f = Open();
+    Scan(f, QStringLiteral("6281000001003"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    Press(f, Qt::Key_F4);
+    EXPECT_EQ(f->EdtPaidCash->text(), QStringLiteral("87.50"));
+    ASSERT_EQ(QApplication::focusWidget(), f->EdtRecived);
+    const struct {
+        const char *Typed, *Change;
+    } cases[] = {{"50", "0.00"}, {"100", "12.50"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        f->EdtRecived->selectAll();
+        guitest::typeText(f->EdtRecived, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(f->EdtReturned->text(), QString::fromLatin1(c.Change));
+    }
+    Press(f, Qt::Key_F5);
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', CashRecived + 0, CashReturned + 0) FROM docs_sales "
+                                    "WHERE DocId=%1")
+                         .arg(LastDocId())),
+              QStringLiteral("100.0000|12.5000"));
+}
+
+// "PosPrintOnSave": 0 prints nothing, 1 prints once and marks the sale printed, 2 asks and a
+// No still starts a new invoice; a printer that fails after the COMMIT leaves the sale saved
+// and unmarked.
+TEST_F(PosWinTest, PrintingAfterTheSave)
+{
+    struct Case {
+        const char *Name;
+        const char *Option;
+        const char *Printer;
+        TMsgBoxButton Answer;
+        int Jobs;
+        const char *Printed;
+    } cases[] = {{"never", "0", "Thermal", msbYes, 0, "0"},
+                 {"always", "1", "Thermal", msbYes, 1, "1"},
+                 {"asked, no", "2", "Thermal", msbNo, 0, "0"},
+                 {"asked, yes", "2", "Thermal", msbYes, 1, "1"},
+                 {"printer gone", "1", "Gone", msbYes, 0, "0"}};
+    Item(QStringLiteral("6281000001004"), 5);
+    QString printer;
+    TSale_FrmSalesPOS *f = nullptr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (printer != QLatin1String(c.Printer)) {
+            if (!printer.isEmpty()) {
+                ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_doc_printers")), 0);
+                ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_rep")), 0);
+            }
+            printer = QString::fromLatin1(c.Printer);
+            UsePrinter(printer);
+            f = Open();
+        }
+        Setting(QStringLiteral("PosPrintOnSave"), QString::fromLatin1(c.Option));
+        Answer = c.Answer;
+        Shown.clear();
+        const int filesBefore = PrintedFiles();
+        Scan(f, QStringLiteral("6281000001004"));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        Press(f, Qt::Key_F5);
+        const qint64 id = LastDocId();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Printed FROM docs WHERE DocId=%1").arg(id)),
+                  QString::fromLatin1(c.Printed));
+        EXPECT_EQ(PrintedFiles() - filesBefore, c.Jobs) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->GetPOSDoc()->DocId(), 0) << "a new invoice after every save";
+        EXPECT_EQ(Lines(f)->Count(), 0);
+        EXPECT_EQ(Shown.size() > 0, QByteArray(c.Option) == "2" || printer == QLatin1String("Gone"))
+            << Shown.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Three holds fill slots 1 to 3 (red); taking back slot 2 turns it grey and brings its lines;
+// the next hold takes slot 2 with key 4; with six held a seventh hold does nothing.
+TEST_F(PosWinTest, HeldInvoiceSlots)
+{
+    Item(QStringLiteral("6281000001005"), 1);
+    Item(QStringLiteral("6281000001006"), 2);
+    auto *f = Open();
+    auto slotState = [&] {
+        QString s;
+        for (QToolButton *b : f->btnRetrive)
+            s += QStringLiteral("%1:%2 ").arg(TSale_FormPOS::SlotKey(b)).arg(TSale_FormPOS::SlotColor(b), 0, 16);
+        return s.trimmed();
+    };
+    EXPECT_EQ(slotState(), QStringLiteral("0:626262 0:626262 0:626262 0:626262 0:626262 0:626262"));
+    f->btnSuspend->click();
+    EXPECT_EQ(slotState().left(8), QStringLiteral("0:626262")) << "an empty invoice is not held";
+    for (const char *code : {"6281000001005", "6281000001006", "6281000001005"}) {
+        Scan(f, QString::fromLatin1(code));
+        f->btnSuspend->click();
+        EXPECT_EQ(Lines(f)->Count(), 0);
+    }
+    EXPECT_EQ(slotState(), QStringLiteral("1:d5 2:d5 3:d5 0:626262 0:626262 0:626262"));
+    EXPECT_EQ(f->GridItems->CurrentRow(), 1);
+
+    f->btnRetrive[1]->click();
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(f->EdtCustDue->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(slotState(), QStringLiteral("1:d5 0:626262 3:d5 0:626262 0:626262 0:626262"));
+    f->btnRetrive[0]->click();
+    EXPECT_EQ(Lines(f)->Count(), 1) << "nothing is taken back into an invoice with lines";
+    EXPECT_EQ(TSale_FormPOS::SlotKey(f->btnRetrive[0]), 1u);
+
+    f->btnSuspend->click();
+    EXPECT_EQ(slotState(), QStringLiteral("1:d5 4:d5 3:d5 0:626262 0:626262 0:626262"));
+    for (int i = 0; i < 4; ++i) {
+        Scan(f, QStringLiteral("6281000001005"));
+        f->btnSuspend->click();
+    }
+    EXPECT_EQ(slotState(), QStringLiteral("1:d5 4:d5 3:d5 5:d5 6:d5 7:d5"));
+    EXPECT_EQ(Lines(f)->Count(), 1) << "the seventh hold keeps its invoice";
+    EXPECT_EQ(f->SaleModule()->DocParkingList()->Count(), 6);
+}
+
+// Enter on an empty code cell sends the cashier to the discount and applies nothing there;
+// an unknown customer code stops the lines until a known code is given.
+TEST_F(PosWinTest, LeavingTheLinesAndTheCustomerCode)
+{
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET ShowOptions=ShowOptions | 2 | 8, OtherOptions=OtherOptions | 64, "
+                                  "MoneyOptions=MoneyOptions | 1 | 2 WHERE DocTypeId=304")),
+              0);
+    Item(QStringLiteral("6281000001007"), 40);
+    Party(QStringLiteral("700"), 1, 1);
+    auto *f = Open();
+    ASSERT_TRUE(f->EdtDiscount->isVisible());
+    Scan(f, QStringLiteral("6281000001007"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    f->EdtDiscount->SetValue(5);
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(Col(f, 2), 2);
+    d.Type(QStringLiteral("x"));
+    d.Key(Qt::Key_Backspace);
+    // The Enter goes down in the cell; its release comes to the field that has the focus then.
+    QTest::keyPress(d.Target(), Qt::Key_Return);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f->EdtDiscount);
+    EXPECT_EQ(f->GetDocSalesData()->ItemsDiscount(), Money()) << "the Enter of the grid applies no discount";
+    QTest::keyClick(f->EdtDiscount, Qt::Key_Return);
+    EXPECT_EQ(f->GetDocSalesData()->ItemsDiscount(), M("5"));
+    EXPECT_EQ(QApplication::focusWidget(), f->EdtPaid);
+
+    f->EdtOwnerCode->setFocus();
+    f->EdtOwnerCode->setText(QStringLiteral("999"));
+    QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
+    EXPECT_FALSE(f->GridItems->isEnabled());
+    f->EdtOwnerCode->setText(QStringLiteral("700"));
+    QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
+    EXPECT_TRUE(f->GridItems->isEnabled());
+    EXPECT_EQ(f->GetDocSalesData()->GetCustCode(), QStringLiteral("700"));
+}
+
+// A stored point-of-sale invoice opens from anywhere in this window, with its lines.
+TEST_F(PosWinTest, AStoredInvoiceOpensInTheKeyboardWindow)
+{
+    Item(QStringLiteral("6281000001008"), 3);
+    Item(QStringLiteral("6281000001009"), 4);
+    auto *f = Open();
+    Scan(f, QStringLiteral("6281000001008"));
+    Scan(f, QStringLiteral("6281000001009"));
+    Press(f, Qt::Key_F5);
+    const qint64 id = LastDocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(OpenDoc(0, {}, id));
+    TSale_FrmSalesPOS *opened = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<TSale_FrmSalesPOS *>(w); p && p != f && p->isVisible())
+            opened = p;
+    ASSERT_NE(opened, nullptr);
+    Forms.emplace_back(opened);
+    EXPECT_EQ(opened->GetPOSDoc()->DocId(), id);
+    EXPECT_EQ(Lines(opened)->Count(), 2);
+    EXPECT_EQ(opened->EdtCustDue->text(), QStringLiteral("7.00"));
+}
+
+// Arabic typed into the text fields reaches the sale; the window with three lines in English
+// and in Arabic, as people see it.
+TEST_F(PosWinTest, ArabicTypedInAndThreeLinesInBothLanguages)
+{
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET ShowOptions=ShowOptions | 2 | 8 | 16 | 128, "
+                                  "MoneyOptions=MoneyOptions | 1 | 2 WHERE DocTypeId=304")),
+              0);
+    const char *codes[] = {"6281000000011", "6281000000028", "6281000000035"};
+    const char *namesA[] = {"حليب طازج ١ لتر", "خبز أسمر", "عصير برتقال"};
+    const char *namesL[] = {"Fresh milk 1 l", "Brown bread", "Orange juice"};
+    const double prices[] = {6.5, 3.25, 4.75};
+    for (int i = 0; i < 3; ++i) {
+        const quint32 id = Item(QString::fromLatin1(codes[i]), prices[i], 15);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='%2' WHERE ItemId=%3")
+                           .arg(QString::fromUtf8(namesA[i]), QString::fromLatin1(namesL[i]), QString::number(id))),
+                  1);
+    }
+    struct Case {
+        TLangOption Lang;
+        const char *File;
+    } cases[] = {{loLatin, "pos-keyboard-en"}, {loArabic, "pos-keyboard-ar"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        Helper->SetLang(c.Lang);
+        WorkLang = c.Lang;
+        Helper->LoadDbStrings();
+        // The cached lists read again in that language.
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+        RegisterMoneyLists();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        auto *f = Open();
+        for (const char *code : codes)
+            Scan(f, QString::fromLatin1(code));
+        ASSERT_EQ(Lines(f)->Count(), 3);
+        f->EdtNotes->setFocus();
+        guitest::typeText(f->EdtNotes, QStringLiteral("بيع نقدي"));
+        f->EdtDocPaperNo->setFocus();
+        guitest::typeText(f->EdtDocPaperNo, QStringLiteral("ق١٢"));
+        f->EdtOwnerName->setFocus();
+        f->EdtOwnerName->lineEdit()->selectAll();
+        guitest::typeText(f->EdtOwnerName, QStringLiteral("محمد"));
+        EXPECT_EQ(f->EdtOwnerName->currentText(), QStringLiteral("محمد"));
+        EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(f->btnF5->text(), c.Lang == loArabic ? QStringLiteral("حفظ نقدي F5") : QStringLiteral("Save Cash F5"));
+        f->GridItems->setFocus();
+        QCoreApplication::processEvents();
+        const QString shot = guitest::saveScreenshot(f, QString::fromLatin1(c.File));
+        EXPECT_TRUE(QFileInfo(shot).size() > 0);
+        Press(f, Qt::Key_F5);
+        const qint64 id = LastDocId();
+        ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', DocNotes, DocPaperNo) FROM docs WHERE DocId=%1").arg(id)),
+                  QStringLiteral("بيع نقدي|ق١٢"));
+    }
+}
+
+} // namespace
