@@ -427,8 +427,10 @@ bool SaveTransfareDiff(TAbstractRecordSet *RecordSet)
 
 bool MarkTransfareDiffAsTreated(int State, qint64 DocId)
 {
-    return Exec(QStringLiteral("UPDATE docs_stores SET TransState=%1 WHERE ( DocId=%2 );")
-                    .arg(Num(State == 4 ? 5 : 6), Num(DocId)))
+    // Only while the transfer is still in the state the caller saw: a transfer received
+    // meanwhile is not settled as never received.
+    return Exec(QStringLiteral("UPDATE docs_stores SET TransState=%1 WHERE ( DocId=%2 ) AND ( TransState=%3 );")
+                    .arg(Num(State == 4 ? 5 : 6), Num(DocId), Num(State)))
            > 0;
 }
 

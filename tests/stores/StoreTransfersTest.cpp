@@ -241,3 +241,46 @@ TEST_F(StoreTransfersTest, TheStartUpStepAddsTransfersToAnOlderDatabase)
 }
 
 } // namespace
+
+namespace {
+
+using namespace storetest;
+
+TEST_F(StoreTransfersTest, DeletingAndSettlingFollowTheTransfersState)
+{
+    const quint32 a = Item(QStringLiteral("D1"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 50, 1}}), 0);
+    auto load = [&](int Type, qint64 Id) {
+        auto m = Trans(Type, Type == 205 ? 1 : 2);
+        EXPECT_TRUE(m->DocLoad(Id));
+        return m;
+    };
+    // A pending transfer-out goes; a received one stays.
+    const qint64 pending = SendOut(1, 2, {{a, 1}});
+    EXPECT_TRUE(load(205, pending)->Doc()->Delete());
+    const qint64 out = SendOut(1, 2, {{a, 5}});
+    const qint64 in = Receive(2, out);
+    ASSERT_GT(in, 0);
+    EXPECT_FALSE(load(205, out)->Doc()->Delete());
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocId=%1 AND Deleted=0").arg(out)), 1);
+    // The transfer-in goes and its transfer-out waits again, to be received once more.
+    EXPECT_TRUE(load(203, in)->Doc()->Delete());
+    EXPECT_EQ(State(out), QStringLiteral("1 0"));
+    EXPECT_EQ(Stock(a, 2).section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));
+    const qint64 again = Receive(2, out);
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(Stock(a, 2).section(QLatin1Char(' '), 1, 1), QStringLiteral("5"));
+    // Reviewed, its transfer-in stays.
+    ASSERT_TRUE(CheckDocTransfare(out, again));
+    EXPECT_FALSE(load(203, again)->Doc()->Delete());
+    EXPECT_EQ(State(out), QStringLiteral("3 %1").arg(again));
+
+    // A transfer shown as not received but received meanwhile is not settled as never
+    // received.
+    const qint64 late = SendOut(1, 2, {{a, 2}});
+    ASSERT_GT(Receive(2, late), 0);
+    EXPECT_FALSE(StoreEngine::MarkTransfareDiffAsTreated(1, late));
+    EXPECT_EQ(State(late).left(1), QStringLiteral("2"));
+}
+
+} // namespace

@@ -193,6 +193,15 @@ bool TTransDataOut::DoSave()
     return TTransData::DoSave();
 }
 
+bool TTransDataOut::DoDelete()
+{
+    // Its stock has reached the other store once it was received: only a pending
+    // transfer-out goes.
+    const QVariant state =
+        GetValue(QStringLiteral("SELECT TransState FROM docs_stores WHERE DocId=%1 FOR UPDATE").arg(FDoc->DocId()));
+    return !state.isValid() || state.toInt() == tsNotReceived;
+}
+
 void TTransDataOut::FillOtherStoresList()
 {
     FOtherStores.clear();
@@ -241,6 +250,18 @@ bool TTransDataIn::DoSave()
         return false;
     FDocList.Load();
     return ErrorNo() == 0;
+}
+
+bool TTransDataIn::DoDelete()
+{
+    // The transfer-out it received waits again; one that was reviewed since keeps its
+    // transfer-in.
+    const qint64 outId = FDoc->Data() ? FDoc->Data()->OtherDocId() : 0;
+    return ExecuteSimpleQuery(QStringLiteral("UPDATE docs_stores SET DocId2=0, TransState=1 WHERE (DocId=%1) AND "
+                                             "(DocId2=%2) AND (TransState=2)")
+                                  .arg(outId)
+                                  .arg(FDoc->DocId()))
+           == 1;
 }
 
 void TTransDataIn::FillOtherStoresList()

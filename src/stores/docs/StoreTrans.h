@@ -99,6 +99,7 @@ public:
     using TTransData::TTransData;
     QString ClassName() const override { return QStringLiteral("TTransDataOut"); }
     bool DoSave() override;
+    bool DoDelete() override;
     bool DoValidate() override;
     void FillOtherStoresList() override;
 };
@@ -111,6 +112,7 @@ public:
     TTransDocList &DocList() { return FDocList; }
     bool DoNew() override;
     bool DoSave() override;
+    bool DoDelete() override;
     void FillOtherStoresList() override;
     // Takes a pending transfer-out: its lines, its link and its store.
     bool UseDocStore(const TTransDocListItem &Item);
