@@ -248,15 +248,27 @@ TEST_F(TransferFormsTest, TheAssemblyWindowMakesACompoundItemFromATypedCode)
     EXPECT_EQ(f->EdtProductName->text(), QStringLiteral("طقم مكتبي"));
     EXPECT_EQ(f->EdtMaxQty->text(), QStringLiteral("8"));
     EXPECT_EQ(f->GridMaterials->CellText(1, 2), QStringLiteral("B1"));
+    // Five in Arabic-Indic digits, and a note in Arabic.
+    f->EdtQty->setFocus();
     f->EdtQty->selectAll();
-    QTest::keyClicks(f->EdtQty, QStringLiteral("5"));
+    guitest::typeText(f->EdtQty, QStringLiteral("٥"));
     QTest::mouseClick(f->BtnApply, Qt::LeftButton);
+    QPlainTextEdit *notes = f->findChild<QPlainTextEdit *>(QStringLiteral("EdtNotes"));
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus();
+    guitest::typeText(notes, QStringLiteral("تجميع طقم للمعرض"));
     EXPECT_EQ(f->GridMaterials->CellText(4, 1), QStringLiteral("10"));
     EXPECT_EQ(f->GridMaterials->CellText(4, 2), QStringLiteral("5"));
     f->DoCtrlKey('S');
     ASSERT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Stock(p, 1).section(QLatin1Char(' '), 1, 1), QStringLiteral("5"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocNotes FROM docs WHERE DocId=%1").arg(f->Doc()->DocId())),
+              QStringLiteral("تجميع طقم للمعرض"));
     EXPECT_FALSE(f->EdtProductCode->isEnabled());
+    f->resize(900, 560);
+    const QImage img = f->grab().toImage();
+    EXPECT_FALSE(img.isNull());
+    img.save(testenv::buildDir() + QStringLiteral("/screenshots-assembly-window-ar.png"));
 }
 
 TEST_F(TransferFormsTest, OpeningStockIsReadOnlyOnceTheStoresStartUpHasEnded)

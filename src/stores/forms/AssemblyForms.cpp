@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@ namespace {
 
 // The materials grid: row number, then code, name, unit, quantity and unit price.
 enum { colNo = 0, colCode, colName, colUnit, colQty, colPrice, colCount };
+const int GridWidths[colCount] = {40, 90, 240, 70, 70, 90};
 
 QLabel *newLabel(QWidget *Parent, const QString &Name)
 {
@@ -116,9 +118,8 @@ TStore_FrmAssemblyBase::TStore_FrmAssemblyBase(QWidget *AOwner) : TFrm_DocForm(A
     GridMaterials->SetFixedCols(1);
     GridMaterials->SetRowCount(2);
     GridMaterials->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoRowSelect});
-    const int widths[colCount] = {40, 80, 180, 60, 60, 60};
     for (int c = 0; c < colCount; ++c)
-        GridMaterials->Columns()->Items(c)->SetWidth(widths[c]);
+        GridMaterials->Columns()->Items(c)->SetWidth(GridWidths[c]);
     back->addWidget(GridMaterials, 1);
 
     auto *info = new QWidget(PanMainBack);
@@ -150,6 +151,7 @@ TStore_FrmAssemblyBase::TStore_FrmAssemblyBase(QWidget *AOwner) : TFrm_DocForm(A
         }
     };
     GridMaterials->OnRowChange = [this](QObject *, int, int) { ShowStock(); };
+    GridMaterials->installEventFilter(this);
 
     connect(CmbMaterialsStore, &QComboBox::activated, this, [this](int) { CmbMaterialsStoreClick(); });
     connect(CmbProductsStore, &QComboBox::activated, this, [this](int) { CmbProductsStoreClick(); });
@@ -237,8 +239,10 @@ void TStore_FrmAssemblyBase::OnNotify(void *Comp, TDocCompAction Action)
         && LblMaterialsStore && FDataManager)
         OnAssememblyNotify(Action);
     // Saved, the document changes no more.
-    if (Action == dcaSave && LblMaterialsStore)
+    if (Action == dcaSave && LblMaterialsStore) {
         AdjustEditable();
+        ShowStock();
+    }
 }
 
 void TStore_FrmAssemblyBase::OnAssememblyNotify(TDocCompAction Action)
@@ -405,8 +409,26 @@ void TStore_FrmAssemblyBase::BtnApplyClick()
     RefreshGrid();
 }
 
+void TStore_FrmAssemblyBase::FitGridCols(int GridWidth)
+{
+    // The designed widths scaled to the grid's width (never from the last fit, so that a
+    // narrow moment loses nothing).
+    int sum = 0;
+    for (int w : GridWidths)
+        sum += w + 1;
+    // The grid's new width less its frame and a vertical scroll bar's room (the viewport
+    // follows only after the grid has handled its own resize).
+    const int room = GridWidth - 2 * GridMaterials->frameWidth() - 18;
+    if (room < 100)
+        return;
+    for (int c = 0; c < colCount; ++c)
+        GridMaterials->Columns()->Items(c)->SetWidth(GridWidths[c] * room / sum);
+}
+
 bool TStore_FrmAssemblyBase::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Watched == GridMaterials && Event->type() == QEvent::Resize)
+        FitGridCols(static_cast<QResizeEvent *>(Event)->size().width());
     if (Watched == EdtProductCode && Event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(Event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

@@ -55,6 +55,7 @@ public:
     void RefreshMaxQty();
     void RefreshGrid();
     void ShowStock();
+    void FitGridCols(int GridWidth);
 
     static TDocOpenerClass ClassOpenerClass(const QString &FormClassName);
     TDocOpenerClass GetOpenerClass() const override { return ClassOpenerClass(FormClassNameOf(this)); }
