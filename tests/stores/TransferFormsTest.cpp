@@ -401,3 +401,58 @@ TEST_F(TransferFormsTest, ATransferInWindowWhoseServerWentAwayKeepsWhatWasPicked
 }
 
 } // namespace
+
+namespace {
+
+using namespace storetest;
+
+TEST_F(TransferFormsTest, TheAssemblyAndReviewWindowsWhoseServerWentAwayLoseNothing)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 p = Item(QStringLiteral("P1"));
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_it_comp (ItemId, CompId, UnitId, UnitQty, Qty) VALUES "
+                                  "(%1, %2, 1, 2, 0)")
+                       .arg(p)
+                       .arg(a)),
+              1);
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 20, 1}}), 0);
+    const qint64 out = SendOut(1, 2, {{a, 2}});
+    ASSERT_GT(out, 0);
+    auto *f = Open<TStore_FrmDocAssembly>();
+    Pick(f->CmbMaterialsStore, f->CmbMaterialsStore->findData(1));
+    Pick(f->CmbProductsStore, f->CmbProductsStore->findData(1));
+    f->EdtProductCode->setText(QStringLiteral("P1"));
+    QTest::keyClick(f->EdtProductCode, Qt::Key_Return);
+    f->EdtQty->setText(QStringLiteral("3"));
+    f->BtnApplyClick();
+    ASSERT_EQ(f->GridMaterials->CellText(4, 1), QStringLiteral("6"));
+    auto *r = Open<TStore_FrmStoreTransReview>();
+    r->CmbStore->setCurrentIndex(r->CmbStore->findData(1));
+    r->CmbStore2->setCurrentIndex(r->CmbStore2->findData(2));
+    r->Display();
+    ASSERT_EQ(r->GetData()->RowCount(), 1);
+
+    const int port = Engine->Port();
+    Engine->DisConnect();
+    Engine->SetPort(1);
+    f->DoCtrlKey('S');
+    EXPECT_EQ(f->Doc()->DocId(), 0);
+    EXPECT_FALSE(Engine->InTransaction());
+    EXPECT_EQ(f->GridMaterials->CellText(4, 1), QStringLiteral("6")) << "nothing typed is lost";
+    EXPECT_TRUE(f->BtnApply->isEnabled());
+    // A review that cannot reach the server changes nothing it shows.
+    r->PreparePopup(0);
+    r->MnuSettledClick();
+    EXPECT_EQ(r->Grid1->CellText(4, 1), QStringLiteral("Not received"));
+
+    Engine->SetPort(port);
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    f->DoCtrlKey('S');
+    EXPECT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Stock(p, 1).section(QLatin1Char(' '), 1, 1), QStringLiteral("3"));
+    EXPECT_EQ(State(out), QStringLiteral("1 0"));
+}
+
+} // namespace
