@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreWinFixture.h"
+#include "appcore/mainwin/MainForm.h"
 #include "controls/MyEdit.h"
 #include "documents/forms/BasicDataManager.h"
 #include "stores/docs/InventoryDoc.h"
@@ -350,6 +351,28 @@ TEST_F(InventoryFormsTest, TheSingleGridCountWindowShowsTheTotalsAndNoNewItemBut
     EXPECT_EQ(f->Totals.Edits[0]->text(), QStringLiteral("2"));
     EXPECT_EQ(f->Totals.Edits[1]->text(), QStringLiteral("12.50"));
     EXPECT_TRUE(f->Totals.Panel->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InventoryFormsTest, TheMenuEntriesOfCountsOpenTheirWindows)
+{
+    // The main menu's entries name these classes (Inventory Count, Shortage, Surplus).
+    const std::pair<const char *, int> entries[] = {
+        {"TStore_FrmDocFormInventoryNew", 213}, {"TStore_FrmDocOutInvent", 245}, {"TStore_FrmDocAddInvent", 244}};
+    for (const auto &[name, formId] : entries) {
+        SCOPED_TRACE(name);
+        QWidget *w = OpenFormClass(QString::fromLatin1(name), nullptr, formId);
+        ASSERT_NE(w, nullptr);
+        Keep(w);
+        EXPECT_EQ(FormClassNameOf(w), QString::fromLatin1(name));
+        auto *f = qobject_cast<TFrm_DocForm *>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FormId(), formId);
+        EXPECT_NE(f->Doc(), nullptr);
+    }
 }
 
 } // namespace
