@@ -18,7 +18,9 @@
 #include "documents/MoneyLists.h"
 #include "documents/SafeOtherSide.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "reportengine/RegisterReportEngine.h"
 #include "reportengine/RepDisplay.h"
+#include "support/TestEnv.h"
 #include "safes/forms/FrmEndDay.h"
 
 namespace safestest {
@@ -41,6 +43,8 @@ protected:
         SafesWinTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The printed lists are made of the report engine's fields.
+        registerReportEngine();
         // A branches manager: every branch is offered.
         Helper->WorkUser().UserBranch = 0;
         const char *const rows[] = {
@@ -211,7 +215,7 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
 {
     // A method whose code sorts first though its id is the highest.
     ASSERT_GT(Exec(QStringLiteral("INSERT INTO saf_pay_methods (PmId, PmCode, PmNameA, PmNameL, IsSystem, UsageOptions, "
-                                  "MainType) VALUES (9, '0', 'آجل', 'Deferred', 0, 1, 4)")),
+                                  "MainType) VALUES (9, '0', 'مؤجل', 'Deferred', 0, 1, 4)")),
               0);
     ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 9, 7)")), 0);
     for (TLangOption lang : {loLatin, loArabic}) {
@@ -220,7 +224,7 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
         auto *f = Open<TSale_FrmEndDayBranchCashier>();
         f->resize(900, 560);
         const QStringList methods = lang == loArabic
-                                        ? QStringList{QStringLiteral("آجل"), QStringLiteral("نقدي"), QStringLiteral("شيك"),
+                                        ? QStringList{QStringLiteral("مؤجل"), QStringLiteral("نقدي"), QStringLiteral("شيك"),
                                                       QStringLiteral("تحويل بنكي"), QStringLiteral("بطاقة")}
                                         : QStringList{QStringLiteral("Deferred"), QStringLiteral("Cash"),
                                                       QStringLiteral("Cheque"), QStringLiteral("Bank transfer"),
@@ -249,13 +253,22 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
         EXPECT_EQ(f->GridSalesFoot->Columns()->Items(1)->Width(),
                   f->GridSales->Columns()->Items(1)->Width() + f->GridSales->Columns()->Items(2)->Width() +
                       f->GridSales->Columns()->Items(3)->Width());
-        // The printed list comes up in the preview.
+        // The printed list: a page with the man, the list and the date above the rows and the totals below.
         {
             QPointer<report::TRepDisplay> w = f->BtnPreviewClick();
             ASSERT_TRUE(w);
             w->resize(900, 1000);
             QCoreApplication::processEvents();
-            EXPECT_FALSE(w->PageImage().isNull());
+            const QImage page = w->PageImage();
+            ASSERT_FALSE(page.isNull());
+            int ink = 0;
+            for (int y = 0; y < page.height(); y += 2)
+                for (int x = 0; x < page.width(); x += 2)
+                    ink += page.pixel(x, y) != 0xffffffffu;
+            EXPECT_GT(ink, 2000) << "the page shows its header, rows and totals";
+            const QString shot = testenv::buildDir() + QStringLiteral("/screenshots/endday-wizard-preview-") +
+                                 (lang == loArabic ? QStringLiteral("ar.png") : QStringLiteral("en.png"));
+            page.save(shot);
             w->close();
         }
         f->btnNextClick();

@@ -22,6 +22,8 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/ReportGrid.h"
+#include "reportengine/ReportModel.h"
+#include "reportengine/ReportUnits.h"
 #include "safes/SafesEngine.h"
 #include "stores/forms/StoreFormTexts.h"
 #include "trade/DayPosting.h"
@@ -457,7 +459,7 @@ void TSale_FrmEndDayBranch::LoadFormStrings()
                         {names[2].constData(), "Invoice no.", "رقم الفاتورة"},
                         {names[3].constData(), "Customer", "العميل"},
                         {names[4].constData(), "Net", "الصافي"},
-                        {names[5].constData(), "On credit", "آجل"}});
+                        {names[5].constData(), "On credit", "المتبقي"}});
     }
     for (const char *g : {"GridSafesIn", "GridSafesOut"}) {
         const QByteArray n(g);
@@ -532,27 +534,37 @@ void TSale_FrmEndDayBranch::SetListHooks(int Rep, TVStringGrid *Grid, QGroupBox 
     p.FormStyle = 0;
     // Printed: the man, the list and the date above the rows; "Total" under the first four
     // columns.
-    p.POnReadTextField = [this, Box](int Code, QString &Text) {
+    p.POnReadTextField = [this, Box, Rep](int Code, QString &Text) {
         if (Code == 11)
             Text = LblMen->text() + QStringLiteral(" : ") + LblSalesMan->text();
         else if (Code == 12)
             Text = Box->title();
         else if (Code == 10)
-            Text = LblDate->text() + QStringLiteral(" : ") + dpToDate->GetText();
+            Text = this->Text("LblUntil", "Up to", "حتى تاريخ") + QStringLiteral(" : ") + dpToDate->GetText();
+        else if (Code >= 5004 && Code < 6000)
+            // A money column's total is the caption of its footer column.
+            Text = FooterText(Rep == rSale ? 0 : 1, Code - 5000 - 2);
+    };
+    // Three rows of the grid above the column captions: the title fields.
+    p.POnSetRepStyle = [Grid](TRepStyle &RepStyle) {
+        RepStyle.DetHeaderHeight = 3 * report::Pix2mm(Grid->DefaultRowHeight() + 1);
     };
     p.POnRepCreateSec = [this, Grid](report::TVR_Section *Sec, int SecId, TRepStyle &) {
         using namespace report;
         if (SecId == rsTableHeader) {
-            const double h = 7;
-            build::Text(Sec, 7, 11, QString(), 1, 1, 70, h, build::taBidi, build::vaMiddle, vrhfaNone, 12, true, true);
-            build::Text(Sec, 7, 12, QString(), 80, 1, 50, h, build::taBidi, build::vaMiddle, vrhfaNone, 12, true, true);
-            build::Text(Sec, 7, 10, QString(), 140, 1, 40, h, build::taBidi, build::vaMiddle, vrhfaNone, 12, true, true);
+            const double h = Pix2mm(Grid->DefaultRowHeight() + 1);
+            build::Text(Sec, vrftText, 11, QString(), 1, 0, 70, h, build::taBidi, build::vaMiddle, vrhfaNone, 12, true,
+                        true);
+            build::Text(Sec, vrftText, 12, QString(), 80, 0, 50, h, build::taBidi, build::vaMiddle, vrhfaNone, 12, true,
+                        true);
+            build::Text(Sec, vrftText, 10, QString(), 140, 0, 50, h, build::taBidi, build::vaMiddle, vrhfaNone, 12, true,
+                        true);
         } else if (SecId == rsTableFooter) {
             int px = 0;
             for (int c = 0; c < 4 && c < Grid->ColCount(); ++c)
                 px += Grid->Columns()->Items(c)->Width();
-            build::Text(Sec, 8, 0, Text("Total", "Total", "الاجمالي"), 1, 0, qMax(10.0, px * 25.4 / 96.0 - 5), 6,
-                        build::taBidi, build::vaMiddle, vrhfaNone, 12, true, true);
+            build::Text(Sec, vrftText, 0, Text("Total", "Total", "الاجمالي"), 1, 0, qMax(10.0, Pix2mm(px) - 5),
+                        Pix2mm(Grid->DefaultRowHeight()), build::taBidi, build::vaMiddle, vrhfaNone, 12, true, true);
         }
         return false;
     };
