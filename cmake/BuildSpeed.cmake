@@ -113,13 +113,62 @@ set(DUKANOR_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 # dukanor_unity(<target> [TEST]): batches for a target when DUKANOR_UNITY_BUILD is on. In a batch
 # the compiler takes each file for a header, so a test fixture in an anonymous namespace
 # with a test class outside it (as TEST_F makes) draws a warning that does not apply.
+# The batch files are written here rather than by CMake's own unity build, which names each
+# file by its absolute path: a batch file's text then differed between clones, and the
+# compiler cache could find a fresh clone's batches only by running the preprocessor (one
+# to two seconds a batch). Ours include their files by a path relative to the batch file,
+# so a batch reads the same in every clone. The batches are made when the folder's list
+# file is done, so that dukanor_unity_skip() may come after the target; a batch file is
+# written only when its text changes.
 function(dukanor_unity target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
   if(DUKANOR_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DUKANOR_UNITY_BATCH})
     if(ARG_TEST)
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+    # A deferred call reads its arguments when it runs: the name goes in as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _dukanor_unity_batches [[${target}]])")
+  endif()
+endfunction()
+
+function(_dukanor_unity_batches target)
+  get_target_property(_sources ${target} SOURCES)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity")
+  set(_files "")
+  set(_batches "")
+  set(_text "")
+  set(_count 0)
+  set(_n 0)
+  foreach(_s IN LISTS _sources)
+    if(NOT _s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(_skip "${_s}" SKIP_UNITY_BUILD_INCLUSION)
+    if(_skip)
+      continue()
+    endif()
+    get_filename_component(_abs "${_s}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH _rel "${_dir}" "${_abs}")
+    string(APPEND _text "#include \"${_rel}\"\n")
+    list(APPEND _files "${_s}")
+    math(EXPR _count "${_count} + 1")
+    if(_count EQUAL DUKANOR_UNITY_BATCH)
+      file(CONFIGURE OUTPUT "${_dir}/unity_${_n}.cxx" CONTENT "/* batch of ${target} */\n${_text}")
+      list(APPEND _batches "${_dir}/unity_${_n}.cxx")
+      math(EXPR _n "${_n} + 1")
+      set(_text "")
+      set(_count 0)
+    endif()
+  endforeach()
+  if(_count GREATER 0)
+    file(CONFIGURE OUTPUT "${_dir}/unity_${_n}.cxx" CONTENT "/* batch of ${target} */\n${_text}")
+    list(APPEND _batches "${_dir}/unity_${_n}.cxx")
+  endif()
+  if(_files)
+    # The files stay in the target (an IDE shows them, a change to one rebuilds its batch)
+    # but are compiled only through their batch.
+    set_source_files_properties(${_files} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${_batches})
   endif()
 endfunction()
 
