@@ -1,5 +1,7 @@
 #include "support/TestDb.h"
 
+#include "support/TestDirs.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <atomic>
@@ -10,7 +12,7 @@ namespace {
 QString serverDir()
 {
     const QString dir = qEnvironmentVariable("DUKANOR_TEST_DB_DIR");
-    return dir.isEmpty() ? QStringLiteral(DUKANOR_DEFAULT_TEST_DB_DIR) : dir;
+    return dir.isEmpty() ? QString::fromUtf8(testdirs::testDbDir()) : dir;
 }
 
 int readPort()

@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "support/TestDirs.h"
+
 #include <QDir>
 #include <QSet>
 #include <QStringList>
@@ -20,10 +22,10 @@ QString envDir(const char *name, const QString &fallback)
 }
 } // namespace
 
-QString sharedDir() { return envDir("DUKANOR_SHARED_DIR", QStringLiteral(DUKANOR_DEFAULT_SHARED_DIR)); }
-QString buildDir() { return envDir("DUKANOR_BUILD_DIR", QStringLiteral(DUKANOR_DEFAULT_BUILD_DIR)); }
-QString sourceDir() { return envDir("DUKANOR_SOURCE_DIR", QStringLiteral(DUKANOR_DEFAULT_SOURCE_DIR)); }
-QString sqlLibraryFile() { return QStringLiteral(DUKANOR_SQL_LIB); }
+QString sharedDir() { return envDir("DUKANOR_SHARED_DIR", QString::fromUtf8(testdirs::sharedDir())); }
+QString buildDir() { return envDir("DUKANOR_BUILD_DIR", QString::fromUtf8(testdirs::buildDir())); }
+QString sourceDir() { return envDir("DUKANOR_SOURCE_DIR", QString::fromUtf8(testdirs::sourceDir())); }
+QString sqlLibraryFile() { return QString::fromUtf8(testdirs::sqlLibraryFile()); }
 
 void prepareScratchArea()
 {
