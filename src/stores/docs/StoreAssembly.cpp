@@ -194,10 +194,10 @@ bool TBaseAssemblyData::DoSave()
         {FDoc->DocId(), FMaterialsStoreId, FProductsStoreId, FMaterialsDocId, FProductsDocId});
     if (ExecuteSimpleQuery(sql) < 0 || ErrorNo() != 0)
         return false;
-    const QString notes = QStringLiteral("UPDATE docs SET DocNotes ='%1' WHERE DocId IN (%2, %3)")
-                              .arg(EscapeSqlText(header->DocCode()))
-                              .arg(FMaterialsDocId)
-                              .arg(FProductsDocId);
+    const QString notes = MakeUpdateSql(QStringLiteral("docs"), QStringLiteral("DocNotes"), QStringLiteral("1"),
+                                        QStringLiteral("DocId IN (%1, %2)")
+                                            .arg(QString::number(FMaterialsDocId), QString::number(FProductsDocId)),
+                                        {header->DocCode()});
     return ExecuteSimpleQuery(notes) > 0;
 }
 

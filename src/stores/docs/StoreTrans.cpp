@@ -244,8 +244,7 @@ bool TTransDataIn::DoSave()
     // same transfer-out changes no row and fails, so its stock is never received twice.
     const int changed = ExecuteSimpleQuery(
         QStringLiteral("UPDATE docs_stores SET DocId2=%1, TransState=2 WHERE (DocId=%2) AND (TransState=1)")
-            .arg(FDoc->DocId())
-            .arg(outId));
+            .arg(QString::number(FDoc->DocId()), QString::number(outId)));
     if (changed != 1)
         return false;
     FDocList.Load();
@@ -259,8 +258,7 @@ bool TTransDataIn::DoDelete()
     const qint64 outId = FDoc->Data() ? FDoc->Data()->OtherDocId() : 0;
     return ExecuteSimpleQuery(QStringLiteral("UPDATE docs_stores SET DocId2=0, TransState=1 WHERE (DocId=%1) AND "
                                              "(DocId2=%2) AND (TransState=2)")
-                                  .arg(outId)
-                                  .arg(FDoc->DocId()))
+                                  .arg(QString::number(outId), QString::number(FDoc->DocId())))
            == 1;
 }
 
@@ -488,8 +486,7 @@ bool CheckDocTransfare(qint64 OutDocId, qint64 InDocId, TAbstractDbEngine *Engin
     // second review of the same transfer changes nothing.
     const int changed = db.ExecuteSimpleQuery(
         QStringLiteral("UPDATE docs_stores SET TransState = %1 WHERE (DocId=%2) AND (TransState=2)")
-            .arg(diffs.empty() ? int(tsIdentical) : int(tsDifference))
-            .arg(OutDocId));
+            .arg(QString::number(diffs.empty() ? int(tsIdentical) : int(tsDifference)), QString::number(OutDocId)));
     if (changed != 1)
         return false;
     return trans.Commit();
