@@ -1,6 +1,10 @@
 #include "documents/PaymentData.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -346,6 +350,40 @@ bool TPaymentData::DeleteRowsByIds(const QString &Table, const QString &KeyField
 }
 
 // ---- the payment data dialog --------------------------------------------------------------------
+
+QGridLayout *TDlgPaymentEditForm::BeginFrame()
+{
+    auto *l = new QVBoxLayout(ClientArea());
+    GroupBox1 = new QGroupBox(ClientArea());
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    l->addWidget(GroupBox1);
+    return new QGridLayout(GroupBox1);
+}
+
+void TDlgPaymentEditForm::EndFrame(std::function<void()> BeforeOk)
+{
+    auto *bl = new QHBoxLayout;
+    BtnOk = new QPushButton(ClientArea());
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setDefault(true);
+    BtnCancel = new QPushButton(ClientArea());
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    bl->addStretch(1);
+    bl->addWidget(BtnCancel);
+    bl->addWidget(BtnOk);
+    static_cast<QVBoxLayout *>(ClientArea()->layout())->addLayout(bl);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(BtnOk, &QPushButton::clicked, this, [this, BeforeOk = std::move(BeforeOk)] {
+        if (BeforeOk)
+            BeforeOk();
+        FResult = true;
+        close();
+    });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] {
+        FResult = false;
+        close();
+    });
+}
 
 namespace {
 

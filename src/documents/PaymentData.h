@@ -10,6 +10,9 @@
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 
+class QGridLayout;
+class QGroupBox;
+class QPushButton;
 class TCacheSafe;
 class TSimpleStringList;
 
@@ -177,6 +180,20 @@ public:
     virtual void GetPmData(TPaymentData &Payment) = 0;
     // The user confirmed.
     bool FResult = false;
+
+    // The group of the payment's fields and the dialog's buttons (made by BuildFrame).
+    QGroupBox *GroupBox1 = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnCancel = nullptr;
+
+protected:
+    // The frame of a payment dialog, built around its fields: BeginFrame makes the fields'
+    // group (GroupBox1) and answers its grid layout; EndFrame, once the fields are made (so
+    // that they come first in the focus order), puts Cancel and OK under it. OK, the default
+    // button, runs BeforeOk, sets FResult and closes; Cancel clears FResult and closes.
+    // Closing only hides the dialog: the process keeps it for the next payment.
+    QGridLayout *BeginFrame();
+    void EndFrame(std::function<void()> BeforeOk = {});
 };
 
 // Makes the dialog of the process; installed by the unit of the paper data dialog.

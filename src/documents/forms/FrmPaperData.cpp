@@ -4,10 +4,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "controls/DateEdit.h"
 #include "controls/MyEdit.h"
@@ -31,10 +29,7 @@ TCacheListBankAccounts *bankAccounts()
 TSaf_FrmPaperData::TSaf_FrmPaperData(QWidget *AOwner) : TDlgPaymentEditForm(AOwner), FPmData(std::make_unique<TPaymentData>())
 {
     setObjectName(QStringLiteral("Saf_FrmPaperData"));
-    auto *l = new QVBoxLayout(ClientArea());
-    GroupBox1 = new QGroupBox(ClientArea());
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *g = new QGridLayout(GroupBox1);
+    QGridLayout *g = BeginFrame();
     Label1 = new QLabel(GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
     CmbBankAcc = new QComboBox(GroupBox1);
@@ -64,19 +59,8 @@ TSaf_FrmPaperData::TSaf_FrmPaperData(QWidget *AOwner) : TDlgPaymentEditForm(AOwn
     g->addWidget(Label3, 3, 0);
     g->addWidget(EdtDate, 3, 1);
     g->addWidget(EdtDateH, 3, 2);
-    l->addWidget(GroupBox1);
-    auto *bl = new QHBoxLayout;
-    BtnOk = new QPushButton(ClientArea());
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(ClientArea());
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    bl->addStretch(1);
-    bl->addWidget(BtnCancel);
-    bl->addWidget(BtnOk);
-    l->addLayout(bl);
-    // Closing only hides the dialog: the process keeps it for the next payment.
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // OK takes a date typed but not left yet.
+    EndFrame([this] { SyncDates(); });
     SetTexts();
 
     connect(EdtNo, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -97,15 +81,6 @@ TSaf_FrmPaperData::TSaf_FrmPaperData(QWidget *AOwner) : TDlgPaymentEditForm(AOwn
     };
     EdtDate->installEventFilter(this);
     EdtDateH->installEventFilter(this);
-    connect(BtnOk, &QPushButton::clicked, this, [this] {
-        SyncDates();
-        FResult = true;
-        close();
-    });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] {
-        FResult = false;
-        close();
-    });
 }
 
 void TSaf_FrmPaperData::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

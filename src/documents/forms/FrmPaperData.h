@@ -9,9 +9,7 @@
 #include "documents/PaymentData.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class TDateEdit;
 class TMyEdit;
 
@@ -31,15 +29,12 @@ public:
     TDateEdit *TypedDateEdit() const;
     TDateEdit *ShownDateEdit() const;
 
-    QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     QComboBox *CmbBankAcc = nullptr;
     TMyEdit *EdtBank = nullptr;
     TMyEdit *EdtNo = nullptr;
     TDateEdit *EdtDate = nullptr;
     TDateEdit *EdtDateH = nullptr;
-    QPushButton *BtnOk = nullptr;
-    QPushButton *BtnCancel = nullptr;
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *e) override;

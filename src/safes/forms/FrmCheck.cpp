@@ -4,10 +4,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
@@ -26,10 +24,7 @@ QString Tx(TLangOption Lang, const char *Latin, const char *Arabic)
 TBnk_FrmCheck::TBnk_FrmCheck(QWidget *AOwner) : TDlgPaymentEditForm(AOwner), FCheck(std::make_unique<TCheck>())
 {
     setObjectName(QStringLiteral("Bnk_FrmCheck"));
-    auto *l = new QVBoxLayout(ClientArea());
-    GroupBox1 = new QGroupBox(ClientArea());
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *g = new QGridLayout(GroupBox1);
+    QGridLayout *g = BeginFrame();
     auto label = [&](QLabel *&L, const char *Name) {
         L = new QLabel(GroupBox1);
         L->setObjectName(QLatin1String(Name));
@@ -75,19 +70,7 @@ TBnk_FrmCheck::TBnk_FrmCheck(QWidget *AOwner) : TDlgPaymentEditForm(AOwner), FCh
     g->addWidget(EdtValue, 3, 1);
     g->addWidget(Label8, 3, 2);
     g->addWidget(CmbCurrency, 3, 3);
-    l->addWidget(GroupBox1);
-    auto *bl = new QHBoxLayout;
-    BtnOk = new QPushButton(ClientArea());
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(ClientArea());
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    bl->addStretch(1);
-    bl->addWidget(BtnCancel);
-    bl->addWidget(BtnOk);
-    l->addLayout(bl);
-    // Closing only hides the dialog: the process keeps it for the next cheque.
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    EndFrame();
     SetTexts();
 
     connect(EdtNo, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -107,14 +90,6 @@ TBnk_FrmCheck::TBnk_FrmCheck(QWidget *AOwner) : TDlgPaymentEditForm(AOwner), FCh
             // the typed parts form no date yet
         }
     };
-    connect(BtnOk, &QPushButton::clicked, this, [this] {
-        FResult = true;
-        close();
-    });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] {
-        FResult = false;
-        close();
-    });
 }
 
 void TBnk_FrmCheck::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

@@ -10,9 +10,7 @@
 #include "safes/Check.h"
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class TDateEdit;
 class TMyEdit;
 class TMyFloatEdit;
@@ -28,7 +26,6 @@ public:
     void GetPmData(TPaymentData &Payment) override;
     const TCheck &WorkCheck() const { return *FCheck; }
 
-    QGroupBox *GroupBox1 = nullptr;
     QLabel *LblNo = nullptr, *LblIssuerDate = nullptr, *LblBank = nullptr, *LblDueDate = nullptr,
            *LblIssuer = nullptr, *LblValue = nullptr;
     TMyEdit *EdtNo = nullptr;
@@ -38,8 +35,6 @@ public:
     TMyEdit *EdtIssuer = nullptr;
     QLabel *Label8 = nullptr;
     QComboBox *CmbCurrency = nullptr;
-    QPushButton *BtnOk = nullptr;
-    QPushButton *BtnCancel = nullptr;
     TMyFloatEdit *EdtValue = nullptr;
 
 protected:
