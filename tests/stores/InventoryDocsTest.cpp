@@ -7,7 +7,9 @@
 
 #include "StoreDocsTestDb.h"
 #include "documents/BaseModule.h"
+#include "foundation/ScopedHook.h"
 #include "stores/docs/InventoryDoc.h"
+#include "stores/docs/StoreDocImport.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -375,6 +377,35 @@ TEST_F(InventoryDocsTest, ImportedRowsAddToTheirItemsLineAndUnknownCodesAreListe
     EXPECT_DOUBLE_EQ(lines->Items(0)->GetUnitPrice(), (2.0 * 4 + 3 * 2) / 5);
     EXPECT_EQ(lines->Items(1)->UnitQty(), M(0));
     EXPECT_EQ(importer.Errors(), QStringList{QStringLiteral("Error at line 0002 : Can not find item : ZZ ")});
+}
+
+TEST_F(InventoryDocsTest, TheSheetImportUsesTheCountImporterAndAddsWhatTheDataLeftOutOnRequest)
+{
+    const quint32 a = Item(QStringLiteral("A1"));
+    const quint32 b = Item(QStringLiteral("B1"));
+    Item(QStringLiteral("C1")); // no stock: not added
+    ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 1}, {b, 4, 1}}), 0);
+    TTestInventoryModule *cm = NewCount();
+    ASSERT_TRUE(cm->Doc()->Save());
+    TTestSheetModule *s = Sheet(cm->Doc());
+    // The import window delivers one row and the user asks for the items left out.
+    ScopedHook<TItemsImportDlgFunc> window;
+    window.Install(StoreHooks::DoItemsImportDlg2, [](bool, const TImportRowCallback &Callback) {
+        TImportFieldsData row;
+        row.Code = QStringLiteral("A1");
+        row.Qty = 3;
+        bool more = false;
+        Callback(row, more);
+        return 1;
+    });
+    EXPECT_TRUE(s->ImportDocItems());
+    TStoreDocDetails *lines = s->Doc()->Items();
+    ASSERT_EQ(lines->Count(), 2);
+    EXPECT_EQ(lines->Items(0)->ItemIdValue(), a);
+    EXPECT_EQ(lines->Items(0)->UnitQty(), M(3));
+    EXPECT_EQ(lines->Items(1)->ItemIdValue(), b);
+    EXPECT_EQ(lines->Items(1)->UnitQty(), M(4)) << "an item left out keeps its book stock";
+    EXPECT_EQ(lines->Items(1)->ActualQty(), M(0));
 }
 
 TEST_F(InventoryDocsTest, TheStartUpStepBringsAnOlderCountTableToTheSheetsAndCanRunAgain)
