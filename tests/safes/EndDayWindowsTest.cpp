@@ -12,6 +12,9 @@
 #include "../controls/GuiFixture.h"
 #include "SafesWinTest.h"
 #include "controls/DateEdit.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/dates/Gregorian.h"
+#include "foundation/dates/HijriCalendar.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
@@ -180,6 +183,46 @@ TEST_F(EndDayWindowsTest, TheWizardStopsOnItsFirstPage)
     s->btnNextClick();
     EXPECT_EQ(Shown, QStringList{Warning("SelectSalesman")});
     EXPECT_EQ(s->Step(), 0);
+}
+
+// The approval date in both calendars: the box of the working calendar is typed into and the
+// other follows it when it is left; the voucher date is typed only for the custom choice.
+TEST_F(EndDayWindowsTest, TheDatesFollowEachOther)
+{
+    const int greg = int(EncodeDate(2023, 3, 30));
+    const int hijri = int(EncodeHijriDate(1444, 9, 8));
+    ScopedHook<bool> can(CanHijriDate, true);
+    for (bool hijriSetting : {false, true}) {
+        SCOPED_TRACE(hijriSetting ? "Hijri dates" : "Gregorian dates");
+        ScopedHook<bool> setting(IsHijriDate, hijriSetting);
+        auto *q = Open<TSale_FrmQuickEndDay>();
+        EXPECT_EQ(q->dpToDate->ReadOnly(), hijriSetting);
+        EXPECT_EQ(q->dpToDateH->ReadOnly(), !hijriSetting);
+        if (hijriSetting) {
+            q->dpToDateH->SetDate(hijri);
+            q->dpToDateHExit();
+            EXPECT_EQ(q->dpToDate->GetMyDate(), greg);
+        } else {
+            q->dpToDate->SetDate(greg);
+            q->dpToDateExit();
+            EXPECT_EQ(q->dpToDateH->GetMyDate(), hijri);
+        }
+        q->close();
+    }
+
+    auto *q = Open<TSale_FrmQuickEndDay>();
+    struct Choice
+    {
+        int Index;
+        bool Empty, Enabled;
+    };
+    for (const Choice &c : {Choice{0, true, false}, Choice{1, true, false}, Choice{2, false, false}, Choice{3, false, true}}) {
+        SCOPED_TRACE(c.Index);
+        q->cmbDocDateType->setCurrentIndex(c.Index);
+        q->cmbDocDateTypeClick();
+        EXPECT_EQ(q->edtDocDate->GetMyDate() == 0, c.Empty);
+        EXPECT_EQ(q->edtDocDate->isEnabled(), c.Enabled);
+    }
 }
 
 // The purchases wizard: a branch without purchase men approves as the branch (man 3); in a

@@ -119,6 +119,14 @@ TEST_F(PaymentWindowsTest, MethodSavedAfterTheServerIsBack)
     ASSERT_TRUE(f->DoSave()) << Shown.join('|').toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(PmNameA, '|', UsageOptions) FROM saf_pay_methods WHERE PmCode='77'")),
               QStringLiteral("تابي|5"));
+
+    // Opened while the server is away: empty, and nothing can be added or saved.
+    ServerDown();
+    auto *g = Open<TSale_FrmPaymentMethods>();
+    EXPECT_TRUE(g->EdtNameL->text().isEmpty());
+    EXPECT_FALSE(g->DoNew());
+    EXPECT_FALSE(g->DoSave());
+    ServerBack();
 }
 
 // Picks the bank account of a row of the grid as a user does: the cell's list, an entry,
