@@ -12,6 +12,7 @@
 #include "documents/DocHelper.h"
 #include "documents/DocIdsList.h"
 #include "documents/UserPrompts.h"
+#include "documents/forms/DocSearchList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 
@@ -190,6 +191,34 @@ std::unique_ptr<TModule> TCustomModule::FindDocToBeSource()
     if (!FGetOtherDocId(this, mpNone, 0, id) || id == 0)
         return nullptr;
     return GetMouleByDocId(id);
+}
+
+std::unique_ptr<TDocSearchRecord> TCustomModule::DocSearchForSource(int DocTypeId)
+{
+    const TModuleClassInfo *cls = GetModuleClassByDocType(DocTypeId);
+    if (!cls || !cls->CreateByType)
+        return nullptr;
+    std::unique_ptr<TModule> m = cls->CreateByType(DocTypeId);
+    auto *cm = dynamic_cast<TCustomModule *>(m.get());
+    if (!cm)
+        return nullptr;
+    const qint64 id = cm->FindDoc({});
+    const TDoc *d = cm->TModule::Doc();
+    const int type = d ? d->DocType() : DocTypeId;
+    m.reset();
+    if (id <= 0)
+        return nullptr;
+    TDocSearchList list;
+    list.LoadByDocId = true;
+    list.SetDocId(id);
+    list.SetDocType(type);
+    list.Load(QString());
+    auto *first = list.Count() > 0 ? dynamic_cast<TDocSearchRecord *>(list.GetItems(0)) : nullptr;
+    if (!first)
+        return nullptr;
+    auto copy = std::make_unique<TDocSearchRecord>();
+    TAbstractBiNames::DoCopy(first, copy.get());
+    return copy;
 }
 
 void TCustomModule::FillDocTypeStrings(TSimpleStringList &Strings, int MainType)

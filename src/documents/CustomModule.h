@@ -11,6 +11,7 @@
 class TCustomDoc;
 class TSimpleStringList;
 class TCacheListFreeGlobNames;
+class TDocSearchRecord;
 
 // The printing object of the custom layer: custom fields on printouts.
 class TCustomDocRep : public TBaseDocRep
@@ -24,7 +25,7 @@ public:
 };
 
 // How the other-document dialog is asked for a document.
-enum TGetOtherDocMode { mpNone = 0, mpDocType = 2 };
+enum TGetOtherDocMode { mpNone = 0, mpMainType = 1, mpDocType = 2 };
 // Asks the user for another document (installed by the other-document dialog): module,
 // mode, document type id, out the chosen document id; true when one was chosen.
 using TGetOtherDocIdFunc = std::function<bool(TModule *Module, int Mode, int DocTypeId, qint64 &DocId)>;
@@ -68,6 +69,9 @@ public:
     }
     // Asks for the document this one depends on and takes it as the source.
     virtual void FindSourcDoc();
+    // Opens the search of a module of that type; the document chosen there as a search
+    // record (id, number, party or store names, date), or none.
+    std::unique_ptr<TDocSearchRecord> DocSearchForSource(int DocTypeId);
     virtual bool UpgradeDocGUID();
     // Marks start-up step N done ("StartedUpNN") and reloads the settings.
     virtual bool UpdateStartupFlag(int N);

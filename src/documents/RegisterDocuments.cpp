@@ -16,6 +16,7 @@
 #include "documents/forms/DocForm.h"
 #include "documents/forms/UserPromptBoxes.h"
 #include "documents/tools/DocReportForms.h"
+#include "documents/tools/DocToolDialogs.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
 #include "appcore/admin/AdminEngine.h"
@@ -77,6 +78,7 @@ void registerDocuments()
     RegisterAdvancedPrint();
     RegisterPrintLayouts();
     RegisterDocTools();
+    RegisterDocToolDialogs();
     // The main window lists the user's own document types and opens their windows.
     if (!FUserDocTypes)
         FUserDocTypes = UserDocumentTypes;

@@ -5,7 +5,7 @@
 #include "foundation/dates/DateUtils.h"
 
 std::function<std::vector<quint16>()> FGetUnPrintDocTypesFunc = DefGetUnPrintDocTypes;
-std::function<void(int DocTypeId)> FUnPrintDocFunc;
+std::function<void(int DocTypeId, const QString &DocCode)> FUnPrintDocFunc;
 std::function<void(int RebuildType)> DoRebuildAllStock;
 std::function<bool(qint64 &ItemId, QString &Code, QString &Name)> AddNewItemPopupFunc;
 

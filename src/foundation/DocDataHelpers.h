@@ -30,8 +30,8 @@ constexpr int IconIndexDelete = 9;
 
 // The watched document types (DefGetUnPrintDocTypes unless a higher unit replaces it).
 extern std::function<std::vector<quint16>()> FGetUnPrintDocTypesFunc;
-// Opens the unprinted documents of a document type.
-extern std::function<void(int DocTypeId)> FUnPrintDocFunc;
+// Opens the printed-mark removal for a document of a type with that number.
+extern std::function<void(int DocTypeId, const QString &DocCode)> FUnPrintDocFunc;
 // Rebuilds the stock of all items.
 extern std::function<void(int RebuildType)> DoRebuildAllStock;
 // Adds a new item from a document; true with the new item's id, code and name.

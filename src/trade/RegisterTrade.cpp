@@ -7,6 +7,7 @@
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
 #include "trade/forms/SalePOSForms.h"
+#include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
 #include "trade/tools/SideListForms.h"
 
@@ -24,4 +25,6 @@ void registerTrade()
     RegisterQtyDialogs();
     // The dialogs of an invoice's additions, deductions and payments.
     RegisterSideListForms();
+    // The searches of the "find" action of store, sales and purchase windows.
+    RegisterDocSearchForms();
 }

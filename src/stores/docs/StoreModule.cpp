@@ -393,7 +393,7 @@ void TStoreModule::ShowImportItemsErrors(const QStringList &List)
 
 qint64 TStoreModule::FindDoc(const QVariantList &Values)
 {
-    return StoreHooks::DoFindStoreDocFunc ? StoreHooks::DoFindStoreDocFunc(Values) : 0;
+    return StoreHooks::DoFindStoreDocFunc ? StoreHooks::DoFindStoreDocFunc(this, Values) : 0;
 }
 
 void TStoreModule::NotifyStoreError(const QString &Text)

@@ -24,6 +24,7 @@ class TCacheList;
 class TCacheListBranchItem;
 class TDbObject;
 class TStoreItemsDetImport;
+class TStoreModule;
 
 // Error numbers of the stores area.
 enum TStoreError : int {
@@ -41,8 +42,8 @@ namespace StoreHooks {
 // Lets the user tick the source lines to copy; false empties the selection.
 using TPopupStoreDocFunc = std::function<bool(TModule *SourceModule, int Mode, std::vector<bool> &Selection)>;
 extern TPopupStoreDocFunc DoPopupStoreDocFunc;
-// Searches a store document; the id found, 0 for none.
-using TFindStoreDocFunc = std::function<qint64(const QVariantList &Values)>;
+// Searches a document of the module's type (and work store); the id found, 0 for none.
+using TFindStoreDocFunc = std::function<qint64(TStoreModule *Module, const QVariantList &Values)>;
 extern TFindStoreDocFunc DoFindStoreDocFunc;
 // Opens the new-item window; true with the new item's id, code and name.
 using TAddNewItemPopupFunc = std::function<bool(quint32 &ItemId, QString &Code, QString &Name)>;
