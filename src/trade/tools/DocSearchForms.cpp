@@ -20,6 +20,7 @@
 #include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
 #include "documents/CacheLists.h"
+#include "documents/Doc.h"
 #include "documents/tools/DocToolTexts.h"
 #include "foundation/Money.h"
 #include "foundation/SqlTemplates.h"
