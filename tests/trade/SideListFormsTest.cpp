@@ -94,6 +94,18 @@ void typeValue(TVStringGrid *Grid, int Col, int Row, TMyFloatEdit *Editor, const
     QCoreApplication::processEvents();
 }
 
+// The window the modal action was given, as the dialog the test expects; another window
+// (an unexpected message) is closed so that the test fails instead of waiting.
+template <class T> T *expectModal(QWidget *W)
+{
+    auto *f = dynamic_cast<T *>(W);
+    if (!f) {
+        ADD_FAILURE() << "another window is modal: " << W->metaObject()->className();
+        W->close();
+    }
+    return f;
+}
+
 void functionKey(QWidget *Form, int Key, bool Released)
 {
     AppMessageEvent e(AppMsg::FunctionKey, Key, Released ? qint64(1) << 31 : 0);
@@ -108,8 +120,9 @@ TEST_F(SideListFormsTest, PaymentsRefuseMoreThanTheNetWhenTheSettingSaysSo)
     guitest::ScriptedMsgBox box;
     bool seen = false;
     guitest::onNextModal([&](QWidget *w) {
-        auto *f = dynamic_cast<TJoin_FrmDocPayments *>(w);
-        ASSERT_NE(f, nullptr);
+        auto *f = expectModal<TJoin_FrmDocPayments>(w);
+        if (!f)
+            return;
         seen = true;
         EXPECT_EQ(f->FormId(), 3023);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Invoice payment"));
@@ -147,8 +160,9 @@ TEST_F(SideListFormsTest, PaymentsAskPaperDetailsOfNonCashLinesAndPayAllByKey)
     TTestSaleModule *m = Sale(250);
     TPurchSalesData *h = m->Doc()->SalesData();
     guitest::onNextModal([&](QWidget *w) {
-        auto *f = dynamic_cast<TJoin_FrmDocPayments *>(w);
-        ASSERT_NE(f, nullptr);
+        auto *f = expectModal<TJoin_FrmDocPayments>(w);
+        if (!f)
+            return;
         const int value = TJoin_FrmDocPayments::ColValue, explain = TJoin_FrmDocPayments::ColExplain;
         // A cheque amount asks for its paper; its explanation shows the paper's number.
         typeValue(f->Grid1, value, 2, f->EdtValue, QStringLiteral("50"));
@@ -183,6 +197,12 @@ TEST_F(SideListFormsTest, PaymentsAskPaperDetailsOfNonCashLinesAndPayAllByKey)
         EXPECT_EQ(f->Grid1->CellText(value, 1), QStringLiteral("0.00"));
         EXPECT_EQ(f->Grid1->CellText(value, 4), QStringLiteral("250.00"));
         EXPECT_EQ(f->EdtCredit->text(), QStringLiteral("0.00"));
+        // F5 pressed on the value editor reaches the window through the key listener.
+        ASSERT_TRUE(f->EdtValue->isVisible());
+        QTest::keyClick(f->EdtValue, Qt::Key_F5);
+        QCoreApplication::sendPostedEvents(f, AppMessageEvent::eventType());
+        EXPECT_EQ(f->Grid1->CellText(value, 1), QStringLiteral("250.00"));
+        EXPECT_EQ(f->Grid1->CellText(value, 4), QStringLiteral("0.00"));
         QTest::mouseClick(f->BtnCancel, Qt::LeftButton);
     });
     EXPECT_FALSE(m->ShowEditDlgPayments());
@@ -207,8 +227,9 @@ TEST_F(SideListFormsTest, AdditionsShowTheNewTotalAtOnceAndCancelLeavesTheInvoic
 
     auto edit = [&](bool Accept) {
         guitest::onNextModal([&, Accept](QWidget *w) {
-            auto *f = dynamic_cast<TJoin_FrmDocAdds *>(w);
-            ASSERT_NE(f, nullptr);
+            auto *f = expectModal<TJoin_FrmDocAdds>(w);
+            if (!f)
+                return;
             EXPECT_EQ(f->FormId(), 3010);
             EXPECT_EQ(f->windowTitle(), QStringLiteral("إضافات الفاتورة"));
             EXPECT_EQ(f->EdtInvTotal->text(), QStringLiteral("200.000"));
@@ -250,8 +271,9 @@ TEST_F(SideListFormsTest, DeductionsUseTheSameDialogAndAnEmptyListShowsOneRow)
     TTestSaleModule *m = Sale(80);
     TPurchSalesData *h = m->Doc()->SalesData();
     guitest::onNextModal([&](QWidget *w) {
-        auto *f = dynamic_cast<TJoin_FrmDocAdds *>(w);
-        ASSERT_NE(f, nullptr);
+        auto *f = expectModal<TJoin_FrmDocAdds>(w);
+        if (!f)
+            return;
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Invoice deductions"));
         EXPECT_EQ(f->Grid1->CellText(TJoin_FrmDocAddsCuts::ColType, 1), QStringLiteral("Percent of the net"));
         typeValue(f->Grid1, TJoin_FrmDocAddsCuts::ColValue, 1, f->EdtValue, QStringLiteral("10"));
@@ -263,8 +285,9 @@ TEST_F(SideListFormsTest, DeductionsUseTheSameDialogAndAnEmptyListShowsOneRow)
 
     TDocDeductions empty(h);
     guitest::onNextModal([&](QWidget *w) {
-        auto *f = dynamic_cast<TJoin_FrmDocAdds *>(w);
-        ASSERT_NE(f, nullptr);
+        auto *f = expectModal<TJoin_FrmDocAdds>(w);
+        if (!f)
+            return;
         EXPECT_EQ(f->Grid1->RowCount(), 2);
         EXPECT_EQ(f->Grid1->CellText(TJoin_FrmDocAddsCuts::ColCode, 1), QString());
         EXPECT_FALSE(f->EdtValue->isVisible());
@@ -294,8 +317,9 @@ TEST_F(SideListFormsTest, PaymentsWorkWithoutTheServer)
     list.FindItemById(pmtCash, true);
     list.FindItemById(pmtCheck, true);
     guitest::onNextModal([&](QWidget *w) {
-        auto *f = dynamic_cast<TJoin_FrmDocPayments *>(w);
-        ASSERT_NE(f, nullptr);
+        auto *f = expectModal<TJoin_FrmDocPayments>(w);
+        if (!f)
+            return;
         EXPECT_EQ(f->Grid1->CellText(TJoin_FrmDocPayments::ColPayment, 1), QString());
         typeValue(f->Grid1, TJoin_FrmDocPayments::ColValue, 2, f->EdtValue, QStringLiteral("٤٠"));
         EXPECT_EQ(TFakePaperDlg::Shown, 1);
@@ -323,8 +347,9 @@ TEST_F(SideListFormsTest, PaymentsScreenshots)
         // Cached lists keep the names of the language they were read in.
         TradeCachedList(ckPayments)->Load();
         guitest::onNextModal([&](QWidget *w) {
-            auto *f = dynamic_cast<TJoin_FrmDocPayments *>(w);
-            ASSERT_NE(f, nullptr);
+            auto *f = expectModal<TJoin_FrmDocPayments>(w);
+            if (!f)
+                return;
             f->PayAllCash();
             EXPECT_EQ(f->Grid1->CellText(TJoin_FrmDocPayments::ColPayment, 1),
                       lang == loArabic ? QStringLiteral("نقدي") : QStringLiteral("Cash"));
