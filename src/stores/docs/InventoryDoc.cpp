@@ -284,7 +284,8 @@ bool TInventoryData::PopulateActualStocksAndVariance()
     if (ExecuteScript(script) < 0 || ErrorNo() != 0)
         return false;
     if (ExecuteSimpleQuery(
-            QStringLiteral("UPDATE doc_inventory SET StillActive=0, InventoryStage=%1 WHERE Idx=%2").arg(int(isDone)).arg(FIdx))
+            QStringLiteral("UPDATE doc_inventory SET StillActive=0, InventoryStage=%1 WHERE Idx=%2")
+                .arg(num(int(isDone)), num(FIdx)))
             < 0
         || ErrorNo() != 0)
         return false;
