@@ -81,21 +81,23 @@ protected:
              std::initializer_list<std::pair<int, const char *>> Payments)
     {
         ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, StoreId, "
-                                      "DocEffect, DocIntegrationResult, DocCustomData) VALUES (%1, %2, 3, '%3', %4, %5, "
+                                      "DocEffect, DocIntegrationResult, DocCustomData) VALUES (%1, %2, %7, '%3', %4, %5, "
                                       "1, %6, '', '')")
                            .arg(Id)
                            .arg(Type)
                            .arg(QStringLiteral("P%1").arg(Id))
                            .arg(Date)
                            .arg(Branch)
-                           .arg(Effect)),
+                           .arg(Effect)
+                           .arg(Type / 100)),
                   0);
         ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
-                                      "CustName) VALUES (%1, %2, %2, %2, %3, 101, %4, 'عميل نقدي')")
+                                      "CustName) VALUES (%1, %2, %2, %2, %3, %5, %4, 'عميل نقدي')")
                            .arg(Id)
                            .arg(QLatin1String(Net))
                            .arg(Effect)
-                           .arg(Man)),
+                           .arg(Man)
+                           .arg(Type / 100 == 4 ? int(Supplier) : int(CustAll))),
                   0);
         for (const auto &[pm, value] : Payments)
             ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales_payments (DocId, PmId, ValueL, ValueF) VALUES (%1, %2, "
@@ -249,6 +251,39 @@ TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
     f->CmbMenClick();
     EXPECT_EQ(f->WorkSalesMan(), 64);
     EXPECT_EQ(f->LblSalesMan->text(), QStringLiteral("Buyer"));
+}
+
+// A purchase man's day approved from the purchases wizard: his invoice is marked with the day
+// and its cash payment becomes a payment voucher of the chosen safe.
+TEST_F(EndDayWindowsTest, APurchaseMansDayIsApproved)
+{
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                  "MainType, DocNoFormat) VALUES (401, '401', 'فاتورة مشتريات', 'Purchase invoice', 4, "
+                                  "'#####')")),
+              0);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, "
+                                  "WtypeId) VALUES (65, 'P65', 'مشتري الفرع', 'Branch buyer', 1, 3)")),
+              0);
+    Doc(2001, 401, 1, DayDate, 65, 1, "70", {{1, "70"}});
+    auto *f = Open<TPurch_FrmEndDayBranch>();
+    ASSERT_FALSE(f->CmbMen->isHidden());
+    f->CmbMen->setCurrentIndex(f->CmbMen->findData(65));
+    f->CmbMenClick();
+    ApproveUpTo(f, DayDate + 5);
+    for (int step = 1; step <= 5; ++step) {
+        f->btnNextClick();
+        ASSERT_EQ(f->Step(), step) << Shown.join('|').toStdString();
+    }
+    EXPECT_EQ(f->GridSales->RowCount(), 2) << "a header and the invoice";
+    EXPECT_EQ(f->GridDocsIn->RowCount(), 2) << "a header and its payment";
+    QPointer<QWidget> guard(f);
+    Shown.clear();
+    f->btnNextClick();
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible()) << Shown.join('|').toStdString();
+    EXPECT_EQ(Posted(2001), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(d.DocTypeId, ':', ds.SafeId, ':', ROUND(ds.ValueL)) FROM docs_safes "
+                                    "AS ds INNER JOIN docs AS d ON d.DocId = ds.DocId WHERE ds.SourceDoc = 2001")),
+              QStringLiteral("502:1:70"));
 }
 
 // One money column per sales payment method, in the order of the methods' codes; the steps
