@@ -164,8 +164,8 @@ QString filledDateCond(int FromDate, int ToDate, const QString &Field)
         ToDate = TodayDayNumber();
     QString c;
     if (FromDate > 0)
-        c = QStringLiteral(" AND (%1 >= %2)").arg(Field).arg(FromDate);
-    return c + QStringLiteral(" AND (%1 <= %2)").arg(Field).arg(ToDate);
+        c = QStringLiteral(" AND (%1 >= %2)").arg(Field, QString::number(FromDate));
+    return c + QStringLiteral(" AND (%1 <= %2)").arg(Field, QString::number(ToDate));
 }
 
 QString evaluated(const QString &Sql)
@@ -724,7 +724,7 @@ QString GetRepVatTrans2Sql(int FromDate, int ToDate, int MainType, bool Returns,
     const int effect = (MainType == 3 ? -1 : 1) * (Returns ? -1 : 1);
     const QString sql = SFormat(
         TradeNamedSql(QStringLiteral("PurchRepVAT2")), QStringLiteral("$TypeCond,$EffectCond,$VATCond,$IsPharma"),
-        {SqlRaw(QStringLiteral("(d.MainType=%1) AND (d.DocTypeId<>%2)").arg(MainType).arg(MainType * 100)),
+        {SqlRaw(QStringLiteral("(d.MainType=%1) AND (d.DocTypeId<>%2)").arg(QString::number(MainType), QString::number(MainType * 100))),
          SqlRaw(QStringLiteral("(d.DocEffect=%1)").arg(effect)),
          SqlRaw(ZeroVat ? QStringLiteral("(dd.VAT=0)") : QStringLiteral("(dd.VAT>0)")), SqlRaw(isPharma())});
     return MakeSalesSqlX(sql, FromDate, ToDate, 0, 0, 0, 0, false);
