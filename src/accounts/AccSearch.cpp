@@ -69,6 +69,14 @@ void TAccSearchResult::CopyFields(const TAbstractBiNames *Src)
     TBaseSearchResult::CopyFields(Src);
     if (auto *s = dynamic_cast<const TAccSearchResult *>(Src)) {
         FAttrs = s->FAttrs;
+    } else if (auto *a = dynamic_cast<const TCustomAccount *>(Src)) {
+        // An account chosen in a tree is handed on as a search result.
+        FAttrs.OrderCode = a->OrdCode();
+        FAttrs.IsUsed = a->IsUsed();
+        FAttrs.Nature = a->Nature();
+        FAttrs.CodeLen = a->CodeLen();
+        FAttrs.SubCount = a->SubCount();
+        FAttrs.CurrencyId = a->CurrencyId();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "accounts/AccSearch.h"
 #include "accounts/AccStartUp.h"
 #include "accounts/AccountsModule.h"
+#include "accounts/forms/AccPanelTree.h"
 
 void registerAccounts()
 {
@@ -25,4 +26,6 @@ void registerAccounts()
     // Journal entries: the module class, the posting engine's entry maker, the start-up step.
     RegisterAccEntries();
     RegisterAccStartUpForms();
+    // The account tree and account search dialogs.
+    RegisterAccTreeForms();
 }
