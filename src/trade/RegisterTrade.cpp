@@ -7,6 +7,7 @@
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
 #include "trade/forms/SalePOSForms.h"
+#include "trade/tools/DocPopupForm.h"
 #include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
 #include "trade/tools/SideListForms.h"
@@ -27,4 +28,6 @@ void registerTrade()
     RegisterSideListForms();
     // The searches of the "find" action of store, sales and purchase windows.
     RegisterDocSearchForms();
+    // The pop-up that ticks the lines taken over from a source document.
+    RegisterDocPopup();
 }
