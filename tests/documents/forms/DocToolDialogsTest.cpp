@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "appcore/login/Login.h"
 #include "controls/MultiColComboBox.h"
 #include "controls/MyEdit.h"
 #include "documents/CacheLists.h"
@@ -142,6 +143,24 @@ TEST_F(DocToolDialogsTest, UnPrintPresetsTheDocumentAndRemovesItsMark)
     });
     FUnPrintDocFunc(301, QStringLiteral("A-٢"));
     EXPECT_TRUE(seen);
+}
+
+TEST_F(DocToolDialogsTest, UnPrintWithTheServerStoppedSaysSoAndStaysOpen)
+{
+    AddType(301);
+    AddDoc(301, QStringLiteral("7"), 1);
+    std::unique_ptr<TJoin_FrmDocUnPrint> f(MakeForm<TJoin_FrmDocUnPrint>(nullptr));
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    guitest::typeText(f->EdtDocNo, QStringLiteral("7"));
+    Answer = msbNo; // do not try to connect again
+    Engine->DisConnect();
+    Engine->SetPort(1);
+    Shown.clear();
+    f->BtnOk->click();
+    EXPECT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(f->isVisible());
+    AppTerminateRequested = false;
 }
 
 TEST_F(DocToolDialogsTest, UnPrintNeedsTheRightToTheWindow)
