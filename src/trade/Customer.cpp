@@ -23,6 +23,8 @@ TDoSearchForCustomerCond FDoSearchForCustomerCond;
 TDoSearchForCustomer FDoSearchForSupplier;
 TDoSearchForCustomerCond FDoSearchForSupplierCond;
 std::function<bool(QWidget *Owner, quint32 &CustId)> FuncAddCustomer;
+std::function<void(quint32 CustId, const QString &Code, const QString &Name, int FromDate, int ToDate)>
+    FuncShowCustStatment;
 std::function<std::unique_ptr<TBaseCustomer>(TDbObject *Db)> FWorkCustomerClass;
 
 namespace {

@@ -267,6 +267,10 @@ extern TDoSearchForCustomerCond FDoSearchForSupplierCond;
 // The window that adds a customer (installed by the customers window); true with the new
 // customer's id.
 extern std::function<bool(QWidget *Owner, quint32 &CustId)> FuncAddCustomer;
+// The statement of a customer between two dates (0 and 0: without limits); installed by the
+// customer statement report window.
+extern std::function<void(quint32 CustId, const QString &Code, const QString &Name, int FromDate, int ToDate)>
+    FuncShowCustStatment;
 // The class of the party that sales and purchase headers hold (a trade variant installs its
 // own); a plain customer when empty.
 extern std::function<std::unique_ptr<TBaseCustomer>(TDbObject *Db)> FWorkCustomerClass;

@@ -6,6 +6,7 @@
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
+#include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/tools/DocPopupForm.h"
 #include "trade/tools/DocSearchForms.h"
@@ -18,6 +19,7 @@ void registerTrade()
     RegisterSalePurchModule();
     RegisterSaleModule();
     RegisterCustSearchForms();
+    RegisterSaleDocForms();
     // The end of day: post types, the activity summary and the start-up step of its rows.
     RegisterDayPosting();
     RegisterSalePOSForms();

@@ -392,7 +392,10 @@ bool TSalePurchModule::FindOwnerByCode(const QString &Code)
 {
     TSalePurchDoc *d = Doc();
     TPurchSalesData *h = d ? d->SalesData() : nullptr;
-    TBaseCustomer *c = h ? h->Customer() : nullptr;
+    if (!h)
+        return false;
+    // Looked up apart: a code that is not found leaves the document's party as it was.
+    std::unique_ptr<TBaseCustomer> c = h->CreateCustomer();
     if (!c || !c->Load(Code))
         return false;
     h->SetCustId(c->GetId());

@@ -6,7 +6,9 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/MsgBox.h"
+#include "documents/DocHelper.h"
 #include "documents/DocType.h"
+#include "trade/Customer.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/TradeSql.h"
@@ -134,6 +136,43 @@ void TSale_BaseDocForm::RunZatcaCommand(const std::function<bool(TZatcaDocIntegr
     }
     // A failure is always told, also when the component gave no text.
     MsgError(msg.trimmed().isEmpty() ? failedText() : msg);
+}
+
+void TSale_BaseDocForm::MnuOwnerTransClick()
+{
+    TDocSalesData *h = Sd();
+    if (!h || h->CustId() == 0 || !FuncShowCustStatment)
+        return;
+    FuncShowCustStatment(h->CustId(), h->GetCustCode(), h->GetCustName(), 0, 0);
+}
+
+void TSale_BaseDocForm::MnuOwnerFundClick()
+{
+    TDocSalesData *h = Sd();
+    TBaseCustomer *c = h && h->CustId() != 0 ? h->Customer() : nullptr;
+    if (!c)
+        return;
+    QString text;
+    if (FDocHelper)
+        FDocHelper->FormatCustFund(text, c->CustomerFund().toDouble());
+    else
+        text = MoneyFmt(c->CustomerFund());
+    MsgBox(text);
+}
+
+void TSale_BaseDocForm::MnuCustVatNoClick()
+{
+    TDocSalesData *h = Sd();
+    TBaseCustomer *c = h && h->CustId() != 0 ? h->Customer() : nullptr;
+    if (c)
+        MsgBox(c->TaxFileNo());
+}
+
+void TSale_BaseDocForm::MnuInvProfitClick()
+{
+    TDocSalesData *h = Sd();
+    if (h && SalePurchHooks::DoShowInvoiceProfit)
+        SalePurchHooks::DoShowInvoiceProfit(this, h->ItemsCost(), h->ItemsNet());
 }
 
 void TSale_BaseDocForm::DoSaveDoc()

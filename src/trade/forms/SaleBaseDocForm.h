@@ -60,6 +60,15 @@ public:
     // The "Zatca" item made by DoCreateZatcaGUI; none before.
     QMenu *ZatcaMenu() const { return FZatcaMenu; }
 
+    // --- the customer actions of the sales windows ---
+    // The customer's statement without date limits (while its hook is installed).
+    void MnuOwnerTransClick();
+    // The customer's balance, and the customer's tax number, in a message box.
+    void MnuOwnerFundClick();
+    void MnuCustVatNoClick();
+    // The invoice profit dialog with the lines' cost and net.
+    void MnuInvProfitClick();
+
     // A stored document under the zakat rule is neither saved again nor deleted.
     void DoSaveDoc() override;
     void DoDeleteDoc() override;

@@ -1,0 +1,934 @@
+#include "trade/forms/SaleDocForms.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "controls/DateEdit.h"
+#include "controls/MsgBox.h"
+#include "controls/MultiColComboBox.h"
+#include "controls/MyEdit.h"
+#include "controls/VirtualKeys.h"
+#include "controls/grid/VStringGrid.h"
+#include "documents/CacheLists.h"
+#include "documents/SalesCacheLists.h"
+#include "documents/forms/BasicDataManager.h"
+#include "foundation/DbObject.h"
+#include "foundation/VarRec.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
+#include "stores/StoreConsts.h"
+#include "stores/StoreDetSerials.h"
+#include "stores/docs/StoreModule.h"
+#include "stores/docs/StoreDocDetImages.h"
+#include "stores/docs/StoreDocDetails.h"
+#include "documents/attach/Attachments.h"
+#include "trade/Customer.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+#include "trade/TradeSql.h"
+#include "trade/forms/SaleMoneyPanel.h"
+#include "trade/forms/SalePurchGrid.h"
+
+namespace {
+
+QWidget *panel(QWidget *Parent, const QString &Name)
+{
+    auto *w = new QWidget(Parent);
+    w->setObjectName(Name);
+    return w;
+}
+
+QHBoxLayout *hbox(QWidget *W, int Margin = 0)
+{
+    auto *l = new QHBoxLayout(W);
+    l->setContentsMargins(Margin, 0, Margin, 0);
+    l->setSpacing(4);
+    return l;
+}
+
+QLabel *label(QWidget *Parent, const QString &Name, const QString &Text)
+{
+    auto *l = new QLabel(Text, Parent);
+    l->setObjectName(Name);
+    Parent->layout()->addWidget(l);
+    return l;
+}
+
+TDateEdit *dateEdit(QWidget *Parent, const QString &Name, bool Hijri)
+{
+    auto *e = new TDateEdit(Parent);
+    e->setObjectName(Name);
+    e->SetAllowNullDate(false);
+    if (Hijri)
+        e->SetCalendarType(ctHijri);
+    e->UseToday();
+    e->setFixedWidth(100);
+    Parent->layout()->addWidget(e);
+    return e;
+}
+
+QToolButton *toolButton(QWidget *Parent, const QString &Name, const QString &Text)
+{
+    auto *b = new QToolButton(Parent);
+    b->setObjectName(Name);
+    b->setText(Text);
+    b->setFocusPolicy(Qt::NoFocus);
+    Parent->layout()->addWidget(b);
+    return b;
+}
+
+QAction *menuItem(QMenu *Menu, const QString &Name, const QString &Text)
+{
+    QAction *a = Menu->addAction(Text);
+    a->setObjectName(Name);
+    return a;
+}
+
+QString generalText(const QString &Key)
+{
+    return AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(Key) : QString();
+}
+
+constexpr int HeaderLineHeight = 30;
+
+} // namespace
+
+// ---------------------------------------------------------------- the controls
+
+TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
+{
+    FInputBox = [](const QString &Caption, const QString &Prompt, const QString &Default) {
+        return InputBox(Caption, Prompt, Default);
+    };
+    auto *back = new QVBoxLayout(PanMainBack);
+    back->setContentsMargins(0, 0, 0, 0);
+    back->setSpacing(2);
+
+    // Header: customer and salesman, delivery and due dates.
+    PanSaleDocData = panel(PanMainBack, QStringLiteral("PanSaleDocData"));
+    auto *sdl = new QVBoxLayout(PanSaleDocData);
+    sdl->setContentsMargins(4, 0, 4, 0);
+    PanSalesData = panel(PanSaleDocData, QStringLiteral("PanSalesData"));
+    sdl->addWidget(PanSalesData);
+    auto *sl = new QVBoxLayout(PanSalesData);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(0);
+    PanSalesDataLine1 = panel(PanSalesData, QStringLiteral("PanSalesDataLine1"));
+    PanSalesDataLine1->setFixedHeight(HeaderLineHeight);
+    auto *l1 = hbox(PanSalesDataLine1);
+    sl->addWidget(PanSalesDataLine1);
+    PanCustomer = panel(PanSalesDataLine1, QStringLiteral("PanCustomer"));
+    hbox(PanCustomer);
+    lblCustName = label(PanCustomer, QStringLiteral("lblCustName"), tr("Customer"));
+    EdtOwnerCode = new TMyEdit(PanCustomer);
+    EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
+    EdtOwnerCode->setFixedWidth(90);
+    PanCustomer->layout()->addWidget(EdtOwnerCode);
+    CmbOwnerName = new TMultiColComboBoxFull(PanCustomer);
+    CmbOwnerName->setObjectName(QStringLiteral("CmbOwnerName"));
+    CmbOwnerName->setEditable(true);
+    CmbOwnerName->setMinimumWidth(260);
+    PanCustomer->layout()->addWidget(CmbOwnerName);
+    AddOwner = toolButton(PanCustomer, QStringLiteral("AddOwner"), QStringLiteral("..."));
+    l1->addWidget(PanCustomer, 3);
+    PanMan = panel(PanSalesDataLine1, QStringLiteral("PanMan"));
+    hbox(PanMan);
+    LblSalesMan = label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
+    EdtMan = new TMyEdit(PanMan);
+    EdtMan->setObjectName(QStringLiteral("EdtMan"));
+    EdtMan->setReadOnly(true);
+    EdtMan->setFocusPolicy(Qt::NoFocus);
+    PanMan->layout()->addWidget(EdtMan);
+    btnSelectMan = toolButton(PanMan, QStringLiteral("btnSelectMan"), QStringLiteral("..."));
+    l1->addWidget(PanMan, 2);
+
+    PanSalesDataLine2 = panel(PanSalesData, QStringLiteral("PanSalesDataLine2"));
+    PanSalesDataLine2->setFixedHeight(HeaderLineHeight);
+    auto *l2 = hbox(PanSalesDataLine2);
+    sl->addWidget(PanSalesDataLine2);
+    PanDelivery = panel(PanSalesDataLine2, QStringLiteral("PanDelivery"));
+    hbox(PanDelivery);
+    LblReciveDate = label(PanDelivery, QStringLiteral("LblReciveDate"), tr("Delivery date"));
+    EdtReciveDate = dateEdit(PanDelivery, QStringLiteral("EdtReciveDate"), false);
+    EdtReciveDateH = dateEdit(PanDelivery, QStringLiteral("EdtReciveDateH"), true);
+    l2->addWidget(PanDelivery);
+    PanDueDate = panel(PanSalesDataLine2, QStringLiteral("PanDueDate"));
+    hbox(PanDueDate);
+    LblPayDate = label(PanDueDate, QStringLiteral("LblPayDate"), tr("Due date"));
+    EdtPayDate = dateEdit(PanDueDate, QStringLiteral("EdtPayDate"), false);
+    EdtPayDateH = dateEdit(PanDueDate, QStringLiteral("EdtPayDateH"), true);
+    l2->addWidget(PanDueDate);
+    l2->addStretch(1);
+    PanSalesData->setFixedHeight(2 * HeaderLineHeight + 2);
+    back->addWidget(PanSaleDocData);
+
+    // Lines and the side panel.
+    panTemp2 = panel(PanMainBack, QStringLiteral("panTemp2"));
+    auto *middle = hbox(panTemp2, 4);
+    spl1 = new QSplitter(Qt::Horizontal, panTemp2);
+    spl1->setObjectName(QStringLiteral("spl1"));
+    middle->addWidget(spl1);
+    PanGridItems = panel(spl1, QStringLiteral("PanGridItems"));
+    auto *gl = new QVBoxLayout(PanGridItems);
+    gl->setContentsMargins(0, 0, 0, 0);
+    GridItems = new TVStringGrid(PanGridItems);
+    GridItems->setObjectName(QStringLiteral("GridItems"));
+    GridItems->SetRowCount(5000);
+    gl->addWidget(GridItems);
+    spl1->addWidget(PanGridItems);
+    PanSpecifications = panel(spl1, QStringLiteral("PanSpecifications"));
+    auto *spv = new QVBoxLayout(PanSpecifications);
+    spv->setContentsMargins(0, 0, 0, 0);
+    pgcSpec = new QTabWidget(PanSpecifications);
+    pgcSpec->setObjectName(QStringLiteral("pgcSpec"));
+    tsSpec = panel(nullptr, QStringLiteral("tsSpec"));
+    auto *tl = new QVBoxLayout(tsSpec);
+    tl->setContentsMargins(0, 0, 0, 0);
+    EdtSpecifications = new QPlainTextEdit(tsSpec);
+    EdtSpecifications->setObjectName(QStringLiteral("EdtSpecifications"));
+    EdtSpecifications->installEventFilter(this);
+    tl->addWidget(EdtSpecifications);
+    tsItemImage = panel(nullptr, QStringLiteral("tsItemImage"));
+    auto *il = new QVBoxLayout(tsItemImage);
+    il->setContentsMargins(0, 0, 0, 0);
+    scrlbxItemImage = new QScrollArea(tsItemImage);
+    scrlbxItemImage->setObjectName(QStringLiteral("scrlbxItemImage"));
+    imgItemImage = new QLabel(scrlbxItemImage);
+    imgItemImage->setObjectName(QStringLiteral("imgItemImage"));
+    scrlbxItemImage->setWidget(imgItemImage);
+    il->addWidget(scrlbxItemImage);
+    tsCeramic = panel(nullptr, QStringLiteral("tsCeramic"));
+    auto *cl = new QVBoxLayout(tsCeramic);
+    cl->setContentsMargins(2, 2, 2, 2);
+    auto ceramic = [&](const QString &Name, const QString &Label, const QString &Caption) {
+        auto *r = panel(tsCeramic, Name + QStringLiteral("Pan"));
+        hbox(r);
+        label(r, Label, Caption);
+        auto *e = new TMyFloatEdit(r);
+        e->setObjectName(Name);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        r->layout()->addWidget(e);
+        cl->addWidget(r);
+        return e;
+    };
+    edtItemsCount = ceramic(QStringLiteral("edtItemsCount"), QStringLiteral("LblItemsCount"), tr("Items"));
+    edtItemsCount->SetDecimals(0);
+    edtCartonCount1 = ceramic(QStringLiteral("edtCartonCount1"), QStringLiteral("LblCartonCount"), tr("Cartons"));
+    edtCartonCount1->SetDecimals(0);
+    edtCeramicWeight = ceramic(QStringLiteral("edtCeramicWeight"), QStringLiteral("LblCeramicWeight"),
+                               tr("Weight (tons)"));
+    cl->addStretch(1);
+    pgcSpec->addTab(tsSpec, tr("Specifications"));
+    pgcSpec->addTab(tsItemImage, tr("Item image"));
+    pgcSpec->addTab(tsCeramic, tr("Ceramic"));
+    spv->addWidget(pgcSpec);
+    spl1->addWidget(PanSpecifications);
+    spl1->setStretchFactor(0, 1);
+    PanSpecifications->hide();
+    back->addWidget(panTemp2, 1);
+
+    PanItemsInfo = panel(PanMainBack, QStringLiteral("PanItemsInfo"));
+    auto *bl = hbox(PanItemsInfo, 4);
+    LblItemStock = label(PanItemsInfo, QStringLiteral("LblItemStock"), tr("Stock"));
+    EdtItemStock = new TMyEdit(PanItemsInfo);
+    EdtItemStock->setObjectName(QStringLiteral("EdtItemStock"));
+    EdtItemStock->setReadOnly(true);
+    EdtItemStock->setFocusPolicy(Qt::NoFocus);
+    EdtItemStock->setFixedWidth(100);
+    bl->addWidget(EdtItemStock);
+    LblItemUnitName = label(PanItemsInfo, QStringLiteral("LblItemUnitName"), QString());
+    bl->addStretch(1);
+    back->addWidget(PanItemsInfo);
+
+    PanlSalesMoney = new TSaleMoneyPanel(PanMainBack, true, [this] { return SaleDoc(); });
+    back->addWidget(PanlSalesMoney);
+
+    // Menus.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MnuOwenrActions = new QMenu(this);
+    MnuOwenrActions->setObjectName(QStringLiteral("MnuOwenrActions"));
+    MnuAddOwner = menuItem(MnuOwenrActions, QStringLiteral("MnuAddOwner"), tr("New customer"));
+    MnuOwnerTrans = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerTrans"), tr("Customer statement"));
+    MnuOwnerFund = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerFund"), tr("Customer balance"));
+    MnuCustVatNo = menuItem(MnuOwenrActions, QStringLiteral("MnuCustVatNo"), tr("Customer tax number"));
+    MnuInvProfit = menuItem(MnuOwenrActions, QStringLiteral("MnuInvProfit"), tr("Invoice profit"));
+    MnuPriceList = new QMenu(tr("Price list"), MnuOwenrActions);
+    MnuPriceList->setObjectName(QStringLiteral("MnuPriceListMenu"));
+    MnuPriceListItem = MnuOwenrActions->addMenu(MnuPriceList);
+    MnuPriceListItem->setObjectName(QStringLiteral("MnuPriceList"));
+    MnuPriceListItem->setVisible(false);
+    MnuOwenrActionsSp1 = MnuOwenrActions->addSeparator();
+    MnuOwenrActionsSp1->setObjectName(QStringLiteral("MnuOwenrActionsSp1"));
+    MnuOwnerCancel = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerCancel"), tr("Cancel"));
+
+    connect(AddOwner, &QToolButton::clicked, this, [this] { AddOwnerClick(); });
+    connect(btnSelectMan, &QToolButton::clicked, this, [this] { btnSelectManClick(); });
+    connect(MnuAddOwner, &QAction::triggered, this, [this] { MnuAddOwnerClick(); });
+    connect(MnuOwnerTrans, &QAction::triggered, this, [this] { MnuOwnerTransClick(); });
+    connect(MnuOwnerFund, &QAction::triggered, this, [this] { MnuOwnerFundClick(); });
+    connect(MnuCustVatNo, &QAction::triggered, this, [this] { MnuCustVatNoClick(); });
+    connect(MnuInvProfit, &QAction::triggered, this, [this] { MnuInvProfitClick(); });
+    for (QWidget *w : {static_cast<QWidget *>(EdtOwnerCode), static_cast<QWidget *>(EdtReciveDate),
+                       static_cast<QWidget *>(EdtReciveDateH), static_cast<QWidget *>(EdtPayDate),
+                       static_cast<QWidget *>(EdtPayDateH), static_cast<QWidget *>(GridItems)})
+        w->installEventFilter(this);
+}
+
+TSale_DocForm::~TSale_DocForm() = default;
+
+QString TSale_DocForm::ManName() const
+{
+    TDocSalesData *h = Sd();
+    TCacheSalesMan *man = h ? h->Man() : nullptr;
+    return man ? man->GetAL(FLang) : QString();
+}
+
+void TSale_DocForm::FillPriceListMenu()
+{
+    MnuPriceList->clear();
+    MnuPriceListItem->setVisible(false);
+    TDocSalesData *h = Sd();
+    TSaleModule *m = SaleModule();
+    if (!h || !m)
+        return;
+    TCacheSalesMan *man = h->Man();
+    if (!man)
+        man = m->GetWorkMan();
+    const TDocRecOptions o = DocOptions();
+    if (!man || man->PListId() == man->PListIdMin() || !o.DependsOnMan)
+        return;
+    MnuPriceListItem->setVisible(o.ShowPriceList);
+    if (!o.ShowPriceList)
+        return;
+    auto *group = new QActionGroup(MnuPriceList);
+    TCacheListPrice *lists = m->CacheLitPrice();
+    for (int id = h->PListId(); id <= man->PListIdMin(); ++id) {
+        TBiRecord *r = lists ? lists->ItemById(quint32(id)) : nullptr;
+        QAction *a = MnuPriceList->addAction(r ? r->GetAL(FLang) : QString::number(id));
+        a->setCheckable(true);
+        a->setData(id);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { OnPriceListClick(a); });
+        MnuPriceList->actions().first()->setChecked(true);
+    }
+}
+
+void TSale_DocForm::OnPriceListClick(QAction *Item)
+{
+    if (!Item)
+        return;
+    Item->setChecked(true);
+    if (TDocSalesData *h = Sd())
+        h->SetPListId(quint8(Item->data().toInt()));
+}
+
+void TSale_DocForm::AddOwnerClick()
+{
+    MnuOwenrActions->popup(AddOwner->mapToGlobal(QPoint(0, 0)));
+}
+
+void TSale_DocForm::MnuAddOwnerClick()
+{
+    if (TSaleModule *m = SaleModule())
+        m->AddNewDocOwner(std::make_unique<TAddDocCustomerDialog>());
+}
+
+void TSale_DocForm::btnSelectManClick()
+{
+    TSaleModule *m = SaleModule();
+    if (!m)
+        return;
+    // The module answers nothing; the header tells whether the salesman changed.
+    const quint32 before = Sd() ? Sd()->ManId() : 0;
+    m->DoSelectWorkMan();
+    if (Sd() && Sd()->ManId() != before)
+        EdtMan->setText(ManName());
+}
+
+void TSale_DocForm::SyncDates(TDateEdit *Greg, TDateEdit *Hijri, bool FromHijri)
+{
+    try {
+        if (!FromHijri && !IsHijriDate) {
+            const int h = Date_J2H(Greg->GetMyDate());
+            if (h != 0)
+                Hijri->SetMyDate(h);
+        } else if (FromHijri && IsHijriDate) {
+            const int g = Date_H2J(Hijri->GetMyDate());
+            if (g > 0)
+                Greg->SetMyDate(g);
+        }
+    } catch (...) {
+        // A date the parts do not form stays as typed; the header keeps its own.
+    }
+}
+
+void TSale_DocForm::EdtReciveDateExit()
+{
+    SyncDates(EdtReciveDate, EdtReciveDateH, false);
+    if (TDocSalesData *h = Sd())
+        h->SetDeliveryDate(EdtReciveDate->GetMyDate());
+}
+
+void TSale_DocForm::EdtReciveDateHExit()
+{
+    SyncDates(EdtReciveDate, EdtReciveDateH, true);
+    if (TDocSalesData *h = Sd())
+        h->SetDeliveryDate(EdtReciveDate->GetMyDate());
+}
+
+void TSale_DocForm::EdtPayDateExit()
+{
+    SyncDates(EdtPayDate, EdtPayDateH, false);
+    if (TDocSalesData *h = Sd())
+        h->SetPayDate(EdtPayDate->GetMyDate());
+}
+
+void TSale_DocForm::EdtPayDateHExit()
+{
+    SyncDates(EdtPayDate, EdtPayDateH, true);
+    if (TDocSalesData *h = Sd())
+        h->SetPayDate(EdtPayDate->GetMyDate());
+}
+
+void TSale_DocForm::EdtOwnerCodeKeyUp(int Key)
+{
+    TDocSalesData *h = Sd();
+    TSaleDoc *d = SaleDoc();
+    if (!h || !d)
+        return;
+    if (Key == Qt::Key_F2) {
+        // A cash sale may carry a free customer name.
+        if (!h->IsDefaultOwner() || GetReadOnly())
+            return;
+        const QString name = h->GetCustName();
+        const QString typed = FInputBox ? FInputBox(windowTitle(), lblCustName->text(), name) : name;
+        if (typed != name) {
+            CmbOwnerName->setEditText(typed);
+            h->SetCustName(typed);
+        }
+        return;
+    }
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
+        return;
+    if (d->Data() && d->Data()->OtherDocId() != 0)
+        return;
+    const QString code = EdtOwnerCode->text().trimmed();
+    if (code.isEmpty()) {
+        CmbOwnerName->setEditText(QString());
+        CmbOwnerName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (h->CustId() != 0 && code == h->GetCustCode()) {
+        GridItems->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    TSaleModule *m = SaleModule();
+    if (m && m->FindOwnerByCode(code)) {
+        auto *branch = dynamic_cast<TCacheBranch *>(d->CurrentBranch());
+        if (branch && h->CustId() == branch->DefCustId()) {
+            CmbOwnerName->setFocus(Qt::OtherFocusReason);
+            if (CmbOwnerName->lineEdit())
+                CmbOwnerName->lineEdit()->selectAll();
+        } else {
+            GridItems->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    FDontExitCode = true;
+    MsgBox(QStringLiteral("Can't find code : ") + EdtOwnerCode->text());
+    EdtOwnerCode->setText(h->GetCustCode());
+}
+
+void TSale_DocForm::EdtOwnerCodeExit()
+{
+    if (!FDontExitCode)
+        return;
+    FDontExitCode = false;
+    EdtOwnerCode->setFocus(Qt::OtherFocusReason);
+    EdtOwnerCode->selectAll();
+}
+
+void TSale_DocForm::GridItemsKeyUp(int Key)
+{
+    TSaleDoc *d = SaleDoc();
+    if (Key != Qt::Key_Escape || !d || !d->Items() || d->Items()->Count() < 1)
+        return;
+    if (!TryFocus(PanlSalesMoney->EdtDiscount) || PanlSalesMoney->EdtDiscount->isReadOnly())
+        TryFocus(PanlSalesMoney->EdtPaid);
+}
+
+void TSale_DocForm::EdtSpecificationsExit()
+{
+    TSaleDoc *d = SaleDoc();
+    TItemsGridManager *g = WorkGridManager();
+    TStoreDetItem *line = g ? g->CurrentLine() : nullptr;
+    if (d && line && d->UseSpecifications())
+        line->SetSpecifications(EdtSpecifications->toPlainText());
+}
+
+bool TSale_DocForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    const QEvent::Type t = Event->type();
+    if (t == QEvent::FocusOut) {
+        if (Watched == EdtReciveDate)
+            EdtReciveDateExit();
+        else if (Watched == EdtReciveDateH)
+            EdtReciveDateHExit();
+        else if (Watched == EdtPayDate)
+            EdtPayDateExit();
+        else if (Watched == EdtPayDateH)
+            EdtPayDateHExit();
+        else if (Watched == EdtSpecifications)
+            EdtSpecificationsExit();
+        else if (Watched == EdtOwnerCode)
+            EdtOwnerCodeExit();
+    } else if (t == QEvent::KeyRelease) {
+        auto *k = static_cast<QKeyEvent *>(Event);
+        if (!k->isAutoRepeat()) {
+            // F2 reaches the window as its function key (AddChild).
+            if (Watched == EdtOwnerCode && k->key() != Qt::Key_F2)
+                EdtOwnerCodeKeyUp(k->key());
+            else if (Watched == GridItems)
+                GridItemsKeyUp(k->key());
+        }
+    }
+    return TSale_BaseDocForm::eventFilter(Watched, Event);
+}
+
+void TSale_DocForm::SelectLineById(quint32 DetId)
+{
+    TSaleDoc *doc = SaleDoc();
+    TSaleDocDetails *lines = doc ? doc->Items() : nullptr;
+    TItemsGridManager *g = WorkGridManager();
+    if (!lines || !g)
+        return;
+    for (int i = 0; i < lines->Count(); ++i)
+        if (lines->Items(i)->DetId() == DetId) {
+            g->UpdateRowCount();
+            const int row = i + GridItems->FixedRows();
+            GridItems->FocusCell(std::max(GridItems->CurrentCol(), GridItems->FixedCols()), row, true);
+            g->SellectRow(row);
+            return;
+        }
+}
+
+void TSale_DocForm::OpenForExternal(TDocOpener *Opener)
+{
+    TSale_BaseDocForm::OpenForExternal(Opener);
+    auto *stores = dynamic_cast<TCustomDocOpenerStores *>(Opener);
+    FExternalDetId = stores ? stores->DetId() : 0;
+    // The grid is laid out later in the window's creation; the line is selected then.
+    if (FExternalDetId != 0 && WorkGridManager())
+        SelectLineById(FExternalDetId);
+}
+
+void TSale_DocForm::NotifyModuleForExternalDoc()
+{
+    TOpenDocList *openers = TOpenDocList::Instance();
+    TDocOpener *opener = openers ? openers->LastOpener() : nullptr;
+    auto *stores = dynamic_cast<TCustomDocOpenerStores *>(opener);
+    if (FModule && opener)
+        FModule->SetAsExternalDoc(opener->DocId(), stores ? quint32(stores->StoreId()) : 0);
+}
+
+// ---------------------------------------------------------------- managers and layout
+
+TSale_DocFormBase::TSale_DocFormBase(QWidget *AOwner) : TSale_DocForm(AOwner)
+{
+    // Installed before the editors attach, which then call it after their own handling.
+    GridItems->OnRowChange = [this](QObject *, int, int) { GridItemsRowChange(); };
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+}
+
+TSale_DocFormBase::~TSale_DocFormBase()
+{
+    if (FModule)
+        FModule->NotifyListner().RemoveListner(this);
+    FOwnerSearchList.reset();
+    FGridManager.reset();
+    FDataManager.reset();
+}
+
+void TSale_DocFormBase::MyCreate()
+{
+    TSale_DocForm::MyCreate();
+    // The window's set-up gives every date edit the working calendar; these two are Hijri.
+    for (TDateEdit *e : {EdtReciveDateH, EdtPayDateH}) {
+        e->SetCalendarType(ctHijri);
+        e->UseToday();
+    }
+    for (TDateEdit *e : {EdtReciveDate, EdtPayDate}) {
+        e->SetCalendarType(ctGreg);
+        e->UseToday();
+    }
+    FillPriceListMenu();
+    CmbOwnerName->Columns().Clear();
+    for (int i = 0; i < 3; ++i) {
+        TListColumn &c = CmbOwnerName->Columns().Add();
+        c.SetWidth(i == 0 ? 65 : i == 1 ? std::max(60, CmbOwnerName->width() - 90) : 95);
+        c.SetBiDiMode(i == 1 ? layoutDirection() : Qt::LeftToRight);
+    }
+    CreateZatcaGUI(MnuOwenrActions, 5);
+    SetButtonVisible(btnImportChildren, true);
+    if (StoreHooks::DocBarCodePrintProc2)
+        UseBarcode([](TCustomDoc *Doc) {
+            if (auto *d = dynamic_cast<TStoreDoc *>(Doc); d && StoreHooks::DocBarCodePrintProc2)
+                StoreHooks::DocBarCodePrintProc2(d);
+        });
+    CreateDataManager();
+    CreateGridManager();
+    ReArrangeControls();
+    if (const QString t = generalText(QStringLiteral("LblItemStock")); !t.isEmpty())
+        LblItemStock->setText(t);
+    if (FExternalDetId != 0)
+        SelectLineById(FExternalDetId);
+    PutData();
+    if (!IsEmbeded())
+        setWindowTitle(GetFormCaption());
+}
+
+void TSale_DocFormBase::CreateDataManager()
+{
+    FDataManager = std::make_unique<TBasicDataManager>(Module());
+    FDataManager->CreateControls();
+    FDataManager->SetNextControl(EdtOwnerCode);
+    FDataManager->PutData();
+}
+
+void TSale_DocFormBase::CreateGridManager()
+{
+    auto g = TItemsGridManager::Make<TSalePurchGridManager>(SaleModule(), GridItems);
+    g->SetStockControl(EdtItemStock);
+    g->SetDisplayFields(SalesDisplayFlds);
+    g->SetEditFields(SalesEditFlds);
+    g->SetShowPriceHint(TradeIsSet(QStringLiteral("SalePricHint")));
+    FGridManager = std::move(g);
+    GridItems->installEventFilter(this);
+}
+
+void TSale_DocFormBase::ReArrangeControls()
+{
+    TSaleDoc *d = SaleDoc();
+    const TDocRecOptions o = DocOptions();
+    // The price menu sits on the unit-price column of sales documents that show prices.
+    if (d && d->TypeData() && d->TypeData()->MainType() == 3 && d->GridVisibleCols().Price && FGridManager) {
+        const int col = FGridManager->FieldIndexToGridCol(6);
+        if (col >= 0 && col < GridItems->ColCount())
+            GridItems->Columns()->Items(col)->SetPopupMenu(PopupMenu1);
+    }
+
+    PanMan->setVisible(o.ShowMan);
+    PanCustomer->setVisible(o.ShowCust);
+    PanDelivery->setVisible(o.ShowOtherDate);
+    PanDueDate->setVisible(o.ShowPayDate);
+    EdtPayDate->setVisible(o.ShowPayDate);
+    const bool line1 = o.ShowMan || o.ShowCust;
+    const bool line2 = o.ShowOtherDate || o.ShowPayDate;
+    PanSalesDataLine1->setVisible(line1);
+    PanSalesDataLine2->setVisible(line2);
+    int height = 2 * HeaderLineHeight + 2;
+    if (!line1 || !line2)
+        height += 5 - (line1 ? 0 : HeaderLineHeight) - (line2 ? 0 : HeaderLineHeight);
+    PanSalesData->setFixedHeight(std::max(0, height));
+    PanSaleDocData->setVisible(line1 || line2);
+
+    PanlSalesMoney->Arrange();
+
+    const bool specs = d && d->UseSpecifications();
+    const bool picture = d && d->DocItemImageOption() == dioSpecification;
+    const bool ceramic = AppBaseHelper && AppBaseHelper->IsLocalSet(QStringLiteral("IsCeramic"));
+    PanSpecifications->setVisible(specs || picture || ceramic);
+    if (specs || picture || ceramic) {
+        pgcSpec->setCurrentIndex(0);
+        pgcSpec->setTabVisible(0, specs);
+        pgcSpec->setTabVisible(1, picture);
+        pgcSpec->setTabVisible(2, ceramic);
+        edtCeramicWeight->SetDecimals(3);
+        if (FGridManager)
+            FGridManager->FitGridCols();
+    }
+}
+
+void TSale_DocFormBase::PutData()
+{
+    TDocSalesData *h = Sd();
+    if (!h)
+        return;
+    EdtMan->setText(ManName());
+    EdtOwnerCode->setText(h->GetCustCode());
+    CmbOwnerName->setEditText(h->GetCustName());
+    EdtReciveDate->SetMyDate(h->DeliveryDate());
+    EdtReciveDateH->SetMyDate(Date_J2H(EdtReciveDate->GetMyDate()));
+    EdtPayDate->SetMyDate(h->PayDate());
+    EdtPayDateH->SetMyDate(Date_J2H(EdtPayDate->GetMyDate()));
+    if (!EdtPayDate->isHidden() && h->PayDate() != EdtPayDate->GetMyDate())
+        h->SetPayDate(EdtPayDate->GetMyDate());
+    PanlSalesMoney->PutData(h);
+    GridItemsRowChange();
+    TSaleDoc *d = SaleDoc();
+    if (d && d->CeramicData() && pgcSpec->isTabVisible(2)) {
+        edtItemsCount->SetValue(d->CeramicData()->ItemsCount());
+        edtCartonCount1->SetValue(d->CeramicData()->CartonCount());
+        edtCeramicWeight->SetValue(d->CeramicData()->TotalWeight());
+    }
+}
+
+void TSale_DocFormBase::GridItemsRowChange()
+{
+    EdtSpecifications->clear();
+    imgItemImage->clear();
+    TStoreDetItem *line = FGridManager ? FGridManager->CurrentLine() : nullptr;
+    TSaleDoc *d = SaleDoc();
+    if (!line || !d)
+        return;
+    if (d->UseSpecifications())
+        EdtSpecifications->setPlainText(line->Specifications());
+    if (d->DocItemImageOption() == dioSpecification)
+        if (TStoreDocDetImages *images = d->ItemsImages())
+            if (TAttachmentItem *a = images->GetItemImage(line->ItemIdValue())) {
+                const QImage picture = a->AsBitmap();
+                if (!picture.isNull()) {
+                    imgItemImage->setPixmap(QPixmap::fromImage(picture));
+                    imgItemImage->adjustSize();
+                }
+            }
+}
+
+void TSale_DocFormBase::PopupMenu1Popup()
+{
+    PopupMenu1->clear();
+    TSaleDoc *d = SaleDoc();
+    TDocSalesData *h = Sd();
+    TStoreDetItem *line = FGridManager ? FGridManager->CurrentLine() : nullptr;
+    // Prices are chosen from the lists only where the user may change prices at all.
+    if (!d || !h || !line || !line->WorkUnit() || !d->CanEditPrice() || GetReadOnly())
+        return;
+    TBaseCustomer *c = h->Customer();
+    TSaleModule *m = SaleModule();
+    TCacheListPrice *lists = m ? m->CacheLitPrice() : nullptr;
+    const int from = c ? c->PriceList() : h->PListId();
+    const int to = c ? c->PriceListMin() : h->PListId();
+    for (int id = from; id <= to; ++id) {
+        const Money price = line->WorkUnit()->GetPrices(id - 1);
+        if (price == Money())
+            continue;
+        TBiRecord *r = lists ? lists->ItemById(quint32(id)) : nullptr;
+        const QString name = r ? r->GetAL(d->Lang()) : QString::number(id);
+        QAction *a = PopupMenu1->addAction(name + QStringLiteral(" : ") + FloatToStrC(price.toDouble()));
+        connect(a, &QAction::triggered, this, [this, a] { MnuSalesPriceClick(a); });
+    }
+}
+
+void TSale_DocFormBase::MnuSalesPriceClick(QAction *Item)
+{
+    TSaleDoc *d = SaleDoc();
+    TStoreDetItem *line = FGridManager ? FGridManager->CurrentLine() : nullptr;
+    if (!Item || !d || !line || !d->CanEditPrice() || GetReadOnly())
+        return;
+    QString text = Item->text();
+    text.remove(QLatin1Char('&'));
+    const qsizetype at = text.indexOf(QStringLiteral(" : "));
+    if (at < 0)
+        return;
+    bool ok = false;
+    const double price = QLocale::c().toDouble(text.mid(at + 3).trimmed(), &ok);
+    if (ok)
+        line->SetUnitPrice(price);
+    if (FGridManager && FGridManager->Grid())
+        FGridManager->Grid()->InvalidateGrid();
+}
+
+void TSale_DocFormBase::OnSalesDataNotify()
+{
+    PutData();
+}
+
+void TSale_DocFormBase::OnSendResult()
+{
+    if (!TryFocus(EdtReciveDate) && !TryFocus(EdtPayDate))
+        TryFocus(GridItems);
+}
+
+void TSale_DocFormBase::AfterSetMoule()
+{
+    TSale_DocForm::AfterSetMoule();
+    if (!FListening && FModule) {
+        FListening = true;
+        FModule->NotifyListner().Add(
+            this, nullptr, [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaNew});
+        TSaleDoc *d = SaleDoc();
+        if (d && d->SalesData())
+            FModule->NotifyListner().Add(
+                this, d->SalesData(), [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaModify});
+    }
+    if (!ExternalOpen())
+        if (TSaleModule *m = SaleModule()) {
+            FOwnerSearchList = m->CreateOwnerSearchList();
+            if (FOwnerSearchList) {
+                FOwnerSearchList->SetLang(FLang);
+                FOwnerSearchList->UseComboBox(CmbOwnerName);
+                FOwnerSearchList->OnSearchResult = [this](TBiRecord *) { OnSendResult(); };
+            }
+        }
+}
+
+bool TSale_DocFormBase::CanSaveStrings(QObject *Control) const
+{
+    if (IsChildOrSameComponent(GridItems, Control))
+        return false;
+    if (FDataManager && !FDataManager->CanSaveStrings(Control))
+        return false;
+    return TSale_DocForm::CanSaveStrings(Control);
+}
+
+void TSale_DocFormBase::GotoLastChild()
+{
+    if (FGridManager)
+        FGridManager->EditLastRowQty();
+}
+
+void TSale_DocFormBase::AddChild()
+{
+    QWidget *f = focusWidget();
+    if (f && (f == EdtOwnerCode || IsChildOrSameComponent(CmbOwnerName, f))) {
+        // In the code of the cash customer F2 asks for the free name of this sale.
+        if (f == EdtOwnerCode && Sd() && Sd()->IsDefaultOwner()) {
+            EdtOwnerCodeKeyUp(Qt::Key_F2);
+            return;
+        }
+        if (TSaleModule *m = SaleModule(); m && !GetReadOnly())
+            m->SearchForOwner();
+        return;
+    }
+    if (FGridManager && (!f || IsChildOrSameComponent(GridItems, f)))
+        FGridManager->SearchAddItem();
+}
+
+void TSale_DocFormBase::AddChildren()
+{
+    if (FGridManager)
+        FGridManager->SearchAddItems();
+}
+
+void TSale_DocFormBase::CreateAndAddChild()
+{
+    if (FGridManager && !GetReadOnly())
+        FGridManager->CreateAndAddItem();
+}
+
+void TSale_DocFormBase::SearchDocForChild()
+{
+    if (FGridManager)
+        FGridManager->SearchForItem();
+}
+
+void TSale_DocFormBase::DoImportChildren()
+{
+    TSaleModule *m = SaleModule();
+    if (!m || GetReadOnly())
+        return;
+    m->ImportDocItems();
+    if (FGridManager) {
+        FGridManager->UpdateRowCount();
+        if (FGridManager->Grid())
+            FGridManager->Grid()->InvalidateGrid();
+    }
+}
+
+void TSale_DocFormBase::DoSaveDoc()
+{
+    // What is being typed reaches the document before the save.
+    QWidget *f = focusWidget();
+    if (f == EdtSpecifications)
+        EdtSpecificationsExit();
+    else if (f == PanlSalesMoney->EdtDiscount)
+        PanlSalesMoney->EdtDiscountExit();
+    else if (f == PanlSalesMoney->EdtDiscountP)
+        PanlSalesMoney->EdtDiscountPExit();
+    TSale_DocForm::DoSaveDoc();
+}
+
+QString TSale_DocFormBase::GetFormCaption()
+{
+    const QString type = TSale_DocForm::GetFormCaption();
+    TSaleModule *m = SaleModule();
+    TCacheListBranchItem *store = m ? m->WorkStore() : nullptr;
+    const QString name = store ? store->GetAL(FLang) : QString();
+    return name.isEmpty() ? type : type + QStringLiteral(" - ") + name;
+}
+
+void TSale_DocFormBase::OnDocLoad()
+{
+    TSale_DocForm::OnDocLoad();
+    PutData();
+}
+
+void TSale_DocFormBase::DoNewDoc()
+{
+    TSale_DocForm::DoNewDoc();
+    TryFocus(EdtOwnerCode);
+}
+
+void TSale_DocFormBase::resizeEvent(QResizeEvent *e)
+{
+    TSale_DocForm::resizeEvent(e);
+    if (FGridManager)
+        FGridManager->FitGridCols();
+}
+
+// ---------------------------------------------------------------- the user's own sales types
+
+TSale_FrmSalesUser::TSale_FrmSalesUser(QWidget *AOwner) : TSale_DocFormBase(AOwner), FUserType(DocTypeUser) {}
+
+void TSale_FrmSalesUser::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 3;
+    AFormId = 3020;
+    ADesignLang = loLatin;
+}
+
+// ---------------------------------------------------------------- registration
+
+bool UpgradeSaleWindowTexts(TDbObject *Db)
+{
+    const QString sql = MakeDbPartSql(QStringLiteral("seed/08_trade_sales_windows.sql"));
+    if (!Db || sql.isEmpty())
+        return false;
+    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
+}
+
+void RegisterSaleDocForms()
+{
+    UpgradeSteps::Register(QStringLiteral("TSale_DocForm.UpgradeWindowTexts"), [] {
+        TDbObject db(nullptr);
+        UpgradeSaleWindowTexts(&db);
+    });
+    const QString parent = QStringLiteral("TSale_DocFormBase");
+    RegisterFormClass<TSale_FrmSalesUser>(QStringLiteral("TSale_FrmSalesUser"), true, parent);
+    RegisterDocFormClass<TSale_FrmSalesInv>(QStringLiteral("TSale_FrmSalesInv"), true, parent);
+    RegisterDocFormClass<TSale_FrmSalesInvCash>(QStringLiteral("TSale_FrmSalesInvCash"), true, parent);
+    RegisterDocFormClass<TSale_FrmSalesInvDept>(QStringLiteral("TSale_FrmSalesInvDept"), true, parent);
+    RegisterDocFormClass<TSale_FrmTenders>(QStringLiteral("TSale_FrmTenders"), true, parent);
+    RegisterDocFormClass<TSale_FrmSalesInvTender>(QStringLiteral("TSale_FrmSalesInvTender"), true, parent);
+    RegisterDocFormClass<TSale_FrmReservation>(QStringLiteral("TSale_FrmReservation"), true, parent);
+    RegisterDocFormClass<TSale_FrmReservationRecive>(QStringLiteral("TSale_FrmReservationRecive"), true, parent);
+    RegisterDocFormClass<TSale_FrmSalesInvExport>(QStringLiteral("TSale_FrmSalesInvExport"), true, parent);
+    RegisterDocFormClass<TSale_FrmSalesInvExportRet>(QStringLiteral("TSale_FrmSalesInvExportRet"), true, parent);
+}
