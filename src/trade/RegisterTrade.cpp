@@ -8,6 +8,8 @@
 #include "trade/forms/CustSearchForms.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
+#include "trade/forms/SaleProfitForms.h"
+#include "trade/forms/SaleReturnForms.h"
 #include "trade/tools/DocPopupForm.h"
 #include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
@@ -20,6 +22,8 @@ void registerTrade()
     RegisterSaleModule();
     RegisterCustSearchForms();
     RegisterSaleDocForms();
+    RegisterSaleReturnForms();
+    RegisterSaleProfitForms();
     // The end of day: post types, the activity summary and the start-up step of its rows.
     RegisterDayPosting();
     RegisterSalePOSForms();

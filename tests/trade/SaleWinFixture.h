@@ -156,7 +156,7 @@ protected:
     }
     // A stored sale of the type: one line of each (item, quantity, price); its id
     // (0 when it was not saved).
-    qint64 StoreSale(int Type, std::initializer_list<std::tuple<quint32, double, double>> Lines)
+    qint64 StoreSale(int Type, std::initializer_list<std::tuple<quint32, double, double>> Lines, quint32 CustId = 0)
     {
         auto m = MakeModule<TNoteSaleModule>(qint16(Type), Engine.get());
         m->SetPremissions(31);
@@ -165,6 +165,8 @@ protected:
         if (!d)
             return 0;
         d->SalesData()->SetDocMan(ManId);
+        if (CustId != 0)
+            d->SalesData()->SetCustId(CustId);
         for (const auto &[item, qty, price] : Lines)
             Line(d, item, qty, price);
         if (!d->Save()) {

@@ -41,33 +41,13 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/TradeSql.h"
+#include "trade/forms/SaleFormParts.h"
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalePurchGrid.h"
 
+using namespace salesforms;
+
 namespace {
-
-QWidget *panel(QWidget *Parent, const QString &Name)
-{
-    auto *w = new QWidget(Parent);
-    w->setObjectName(Name);
-    return w;
-}
-
-QHBoxLayout *hbox(QWidget *W, int Margin = 0)
-{
-    auto *l = new QHBoxLayout(W);
-    l->setContentsMargins(Margin, 0, Margin, 0);
-    l->setSpacing(4);
-    return l;
-}
-
-QLabel *label(QWidget *Parent, const QString &Name, const QString &Text)
-{
-    auto *l = new QLabel(Text, Parent);
-    l->setObjectName(Name);
-    Parent->layout()->addWidget(l);
-    return l;
-}
 
 TDateEdit *dateEdit(QWidget *Parent, const QString &Name, bool Hijri)
 {
@@ -80,23 +60,6 @@ TDateEdit *dateEdit(QWidget *Parent, const QString &Name, bool Hijri)
     e->setFixedWidth(100);
     Parent->layout()->addWidget(e);
     return e;
-}
-
-QToolButton *toolButton(QWidget *Parent, const QString &Name, const QString &Text)
-{
-    auto *b = new QToolButton(Parent);
-    b->setObjectName(Name);
-    b->setText(Text);
-    b->setFocusPolicy(Qt::NoFocus);
-    Parent->layout()->addWidget(b);
-    return b;
-}
-
-QAction *menuItem(QMenu *Menu, const QString &Name, const QString &Text)
-{
-    QAction *a = Menu->addAction(Text);
-    a->setObjectName(Name);
-    return a;
 }
 
 QString generalText(const QString &Key)

@@ -1,0 +1,399 @@
+#include "trade/forms/SaleReturnForms.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "appcore/AppBaseHelper.h"
+#include "controls/MyEdit.h"
+#include "controls/grid/VStringGrid.h"
+#include "documents/CacheLists.h"
+#include "documents/forms/BasicDataManager.h"
+#include "stores/docs/StoreDocDetails.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+#include "trade/forms/SaleFormParts.h"
+#include "trade/forms/SaleMoneyPanel.h"
+#include "trade/forms/SalePurchGrid.h"
+
+using namespace salesforms;
+
+// ---------------------------------------------------------------- the controls
+
+TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
+{
+    auto *back = new QVBoxLayout(PanMainBack);
+    back->setContentsMargins(0, 0, 0, 0);
+    back->setSpacing(2);
+
+    PanSaleDocData = panel(PanMainBack, QStringLiteral("PanSaleDocData"));
+    auto *sdl = new QVBoxLayout(PanSaleDocData);
+    sdl->setContentsMargins(4, 0, 4, 0);
+    PanSalesDataLine1 = panel(PanSaleDocData, QStringLiteral("PanSalesDataLine1"));
+    PanSalesDataLine1->setFixedHeight(30);
+    auto *l1 = hbox(PanSalesDataLine1);
+    sdl->addWidget(PanSalesDataLine1);
+    PanCustomer = panel(PanSalesDataLine1, QStringLiteral("PanCustomer"));
+    hbox(PanCustomer);
+    lblCustName = label(PanCustomer, QStringLiteral("lblCustName"), tr("Customer"));
+    EdtOwnerCode = new TMyEdit(PanCustomer);
+    EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
+    EdtOwnerCode->setFixedWidth(90);
+    PanCustomer->layout()->addWidget(EdtOwnerCode);
+    EdtOwnerName = new QComboBox(PanCustomer);
+    EdtOwnerName->setObjectName(QStringLiteral("EdtOwnerName"));
+    EdtOwnerName->setEditable(true);
+    EdtOwnerName->setMinimumWidth(260);
+    PanCustomer->layout()->addWidget(EdtOwnerName);
+    l1->addWidget(PanCustomer, 3);
+    PanMan = panel(PanSalesDataLine1, QStringLiteral("PanMan"));
+    hbox(PanMan);
+    LblSalesMan = label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
+    EdtMan = new TMyEdit(PanMan);
+    EdtMan->setObjectName(QStringLiteral("EdtMan"));
+    EdtMan->setReadOnly(true);
+    EdtMan->setFocusPolicy(Qt::NoFocus);
+    PanMan->layout()->addWidget(EdtMan);
+    l1->addWidget(PanMan, 2);
+    BtnAddOwner = toolButton(PanSalesDataLine1, QStringLiteral("BtnAddOwner"), QStringLiteral("..."));
+    btnLoadSrcInvoice = toolButton(PanSalesDataLine1, QStringLiteral("btnLoadSrcInvoice"), tr("Source invoice"));
+    btnLoadSrcInvoice->hide();
+    back->addWidget(PanSaleDocData);
+
+    panTemp2 = panel(PanMainBack, QStringLiteral("panTemp2"));
+    auto *middle = hbox(panTemp2, 4);
+    PanGridItems = panel(panTemp2, QStringLiteral("PanGridItems"));
+    auto *gl = new QVBoxLayout(PanGridItems);
+    gl->setContentsMargins(0, 0, 0, 0);
+    GridItems = new TVStringGrid(PanGridItems);
+    GridItems->setObjectName(QStringLiteral("GridItems"));
+    gl->addWidget(GridItems);
+    middle->addWidget(PanGridItems, 1);
+    PanSpecifications = panel(panTemp2, QStringLiteral("PanSpecifications"));
+    PanSpecifications->setFixedWidth(220);
+    auto *spv = new QVBoxLayout(PanSpecifications);
+    spv->setContentsMargins(0, 0, 0, 0);
+    pgcSpec = new QTabWidget(PanSpecifications);
+    pgcSpec->setObjectName(QStringLiteral("pgcSpec"));
+    tsSpec = panel(nullptr, QStringLiteral("tsSpec"));
+    auto *tl = new QVBoxLayout(tsSpec);
+    tl->setContentsMargins(0, 0, 0, 0);
+    EdtSpecifications = new QPlainTextEdit(tsSpec);
+    EdtSpecifications->setObjectName(QStringLiteral("EdtSpecifications"));
+    EdtSpecifications->setReadOnly(true);
+    tl->addWidget(EdtSpecifications);
+    tsItemImage = panel(nullptr, QStringLiteral("tsItemImage"));
+    auto *il = new QVBoxLayout(tsItemImage);
+    il->setContentsMargins(0, 0, 0, 0);
+    scrlbxItemImage = new QScrollArea(tsItemImage);
+    scrlbxItemImage->setObjectName(QStringLiteral("scrlbxItemImage"));
+    imgItemImage = new QLabel(scrlbxItemImage);
+    imgItemImage->setObjectName(QStringLiteral("imgItemImage"));
+    scrlbxItemImage->setWidget(imgItemImage);
+    il->addWidget(scrlbxItemImage);
+    pgcSpec->addTab(tsSpec, tr("Specifications"));
+    pgcSpec->addTab(tsItemImage, tr("Item image"));
+    spv->addWidget(pgcSpec);
+    middle->addWidget(PanSpecifications);
+    PanSpecifications->hide();
+    back->addWidget(panTemp2, 1);
+
+    PanlSalesMoney = new TSaleMoneyPanel(PanMainBack, false, [this] { return SaleDoc(); });
+    back->addWidget(PanlSalesMoney);
+
+    MnuOwenrActions = new QMenu(this);
+    MnuOwenrActions->setObjectName(QStringLiteral("MnuOwenrActions"));
+    MnuAddOwner = menuItem(MnuOwenrActions, QStringLiteral("MnuAddOwner"), tr("New customer"));
+    MnuAddOwner->setVisible(false);
+    MnuOwnerTrans = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerTrans"), tr("Customer statement"));
+    MnuOwnerFund = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerFund"), tr("Customer balance"));
+    MnuInvProfit = menuItem(MnuOwenrActions, QStringLiteral("MnuInvProfit"), tr("Invoice profit"));
+    MnuInvProfit->setVisible(false);
+    MnuPriceList = menuItem(MnuOwenrActions, QStringLiteral("MnuPriceList"), tr("Price list"));
+    MnuPriceList->setVisible(false);
+    MnuOwenrActionsSp1 = MnuOwenrActions->addSeparator();
+    MnuOwenrActionsSp1->setObjectName(QStringLiteral("MnuOwenrActionsSp1"));
+    MnuOwnerCancel = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerCancel"), tr("Cancel"));
+
+    connect(BtnAddOwner, &QToolButton::clicked, this, [this] { BtnAddOwnerClick(); });
+    connect(btnLoadSrcInvoice, &QToolButton::clicked, this, [this] { btnLoadSrcInvoiceClick(); });
+    connect(MnuOwnerTrans, &QAction::triggered, this, [this] { MnuOwnerTransClick(); });
+    connect(MnuOwnerFund, &QAction::triggered, this, [this] { MnuOwnerFundClick(); });
+    connect(MnuInvProfit, &QAction::triggered, this, [this] { MnuInvProfitClick(); });
+    EdtOwnerCode->installEventFilter(this);
+}
+
+TSale_BaseReturnForm::~TSale_BaseReturnForm() = default;
+
+void TSale_BaseReturnForm::MyCreate()
+{
+    TSale_BaseDocForm::MyCreate();
+    CreateZatcaGUI(MnuOwenrActions, 5);
+}
+
+void TSale_BaseReturnForm::BtnAddOwnerClick()
+{
+    MnuOwenrActions->popup(BtnAddOwner->mapToGlobal(QPoint(0, 0)));
+}
+
+void TSale_BaseReturnForm::btnLoadSrcInvoiceClick()
+{
+    if (TSaleModule *m = SaleModule(); m && !GetReadOnly())
+        m->FindSourcDocRetSales();
+}
+
+void TSale_BaseReturnForm::EdtOwnerCodeKeyUp(int Key)
+{
+    TSaleDoc *d = SaleDoc();
+    TDocSalesData *h = Sd();
+    if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || !d || !h)
+        return;
+    if (d->Data() && d->Data()->OtherDocId() != 0)
+        return;
+    EdtOwnerName->setEditText(QString());
+    const QString code = EdtOwnerCode->text().trimmed();
+    if (code.isEmpty()) {
+        EdtOwnerName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    TSaleModule *m = SaleModule();
+    if (m && m->FindOwnerByCode(code)) {
+        // A customer found makes the lines usable again after a code that was not.
+        GridItems->setEnabled(true);
+        PutData();
+        if (h->CustId() == d->DefaultCustId()) {
+            EdtOwnerName->setFocus(Qt::OtherFocusReason);
+            if (EdtOwnerName->lineEdit())
+                EdtOwnerName->lineEdit()->selectAll();
+        } else {
+            GridItems->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    GridItems->setEnabled(false);
+    EdtOwnerCode->setFocus(Qt::OtherFocusReason);
+    EdtOwnerCode->selectAll();
+}
+
+bool TSale_BaseReturnForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == EdtOwnerCode && Event->type() == QEvent::KeyRelease) {
+        auto *k = static_cast<QKeyEvent *>(Event);
+        if (!k->isAutoRepeat())
+            EdtOwnerCodeKeyUp(k->key());
+    }
+    return TSale_BaseDocForm::eventFilter(Watched, Event);
+}
+
+// ---------------------------------------------------------------- managers and layout
+
+TSale_DocFormBaseReturn::TSale_DocFormBaseReturn(QWidget *AOwner) : TSale_BaseReturnForm(AOwner) {}
+
+TSale_DocFormBaseReturn::~TSale_DocFormBaseReturn()
+{
+    if (FModule)
+        FModule->NotifyListner().RemoveListner(this);
+    FOwnerSearchList.reset();
+    FGridManager.reset();
+    FDataManager.reset();
+}
+
+bool TSale_DocFormBaseReturn::DependentType() const
+{
+    TSaleDoc *d = SaleDoc();
+    return d && d->TypeData() && d->TypeData()->DependentOnId() > 0;
+}
+
+void TSale_DocFormBaseReturn::MyCreate()
+{
+    TSale_BaseReturnForm::MyCreate();
+    SetButtonVisible(btnImportChildren, true);
+    const bool dependent = DependentType();
+    // A return of a dependent type takes its customer from its source.
+    PanCustomer->setEnabled(!dependent);
+    if (!dependent)
+        if (TSaleModule *m = SaleModule()) {
+            FOwnerSearchList = m->CreateOwnerSearchList();
+            if (FOwnerSearchList) {
+                FOwnerSearchList->SetLang(FLang);
+                FOwnerSearchList->UseComboBox(EdtOwnerName);
+            }
+        }
+    FDataManager = std::make_unique<TBasicDataManager>(Module());
+    FDataManager->CreateControls();
+    FDataManager->SetNextControl(EdtOwnerCode);
+    FDataManager->PutData();
+    FGridManager = TItemsGridManager::Make<TSalePurchGridManager>(SaleModule(), GridItems);
+    FGridManager->SetDisplayFields(SalesDisplayFlds);
+    SetGridEditFields();
+    ReArrangeControls();
+    // Only a document that depends on a source needs the button that picks it.
+    btnLoadSrcInvoice->setVisible(dependent);
+    PutData();
+    if (!IsEmbeded())
+        setWindowTitle(GetFormCaption());
+}
+
+void TSale_DocFormBaseReturn::SetGridEditFields()
+{
+    if (!FGridManager)
+        return;
+    if (DependentType())
+        FGridManager->SetEditFields({sgfQty, spfBonus});
+    else
+        FGridManager->SetEditFields(SalesEditFlds);
+}
+
+void TSale_FrmSaleNote::SetGridEditFields()
+{
+    if (FGridManager)
+        FGridManager->SetEditFields({sgfQty, sgfPrice, 33});
+}
+
+void TSale_DocFormBaseReturn::ReArrangeControls()
+{
+    SetButtonVisible(btnBarCode, false);
+    const TDocRecOptions o = DocOptions();
+    PanMan->setVisible(o.ShowMan);
+    PanCustomer->setVisible(o.ShowCust);
+    PanSalesDataLine1->setVisible(o.ShowMan || o.ShowCust);
+    PanlSalesMoney->Arrange();
+    TSaleDoc *d = SaleDoc();
+    const bool specs = d && d->UseSpecifications();
+    const bool picture = d && d->DocItemImageOption() == dioSpecification;
+    PanSpecifications->setVisible(specs || picture);
+    if (specs || picture) {
+        pgcSpec->setCurrentIndex(0);
+        pgcSpec->setTabVisible(0, specs);
+        pgcSpec->setTabVisible(1, picture);
+        if (FGridManager)
+            FGridManager->FitGridCols();
+    }
+}
+
+void TSale_DocFormBaseReturn::PutData()
+{
+    TDocSalesData *h = Sd();
+    TSaleDoc *d = SaleDoc();
+    if (!h || !d)
+        return;
+    TCacheSalesMan *man = d->DocMan();
+    EdtMan->setText(man ? man->GetAL(FLang) : QString());
+    EdtOwnerCode->setText(h->GetCustCode());
+    EdtOwnerName->setEditText(h->GetCustName());
+    PanlSalesMoney->PutData(h);
+}
+
+void TSale_DocFormBaseReturn::AfterSetMoule()
+{
+    TSale_BaseReturnForm::AfterSetMoule();
+    if (FListening || !FModule)
+        return;
+    FListening = true;
+    FModule->NotifyListner().Add(this, nullptr, [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaNew});
+    if (TSaleDoc *d = SaleDoc(); d && d->SalesData())
+        FModule->NotifyListner().Add(
+            this, d->SalesData(), [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaModify});
+}
+
+bool TSale_DocFormBaseReturn::CanSaveStrings(QObject *Control) const
+{
+    if (IsChildOrSameComponent(GridItems, Control))
+        return false;
+    if (FDataManager && !FDataManager->CanSaveStrings(Control))
+        return false;
+    return TSale_BaseReturnForm::CanSaveStrings(Control);
+}
+
+void TSale_DocFormBaseReturn::AddChild()
+{
+    if (TSaleModule *m = SaleModule(); m && !GetReadOnly())
+        m->SearchAddItemToDoc();
+}
+
+void TSale_DocFormBaseReturn::AddChildren()
+{
+    if (TSaleModule *m = SaleModule(); m && !GetReadOnly())
+        m->SearchAddItemsToDoc();
+}
+
+void TSale_DocFormBaseReturn::CreateAndAddChild()
+{
+    if (TSaleModule *m = SaleModule(); m && !GetReadOnly())
+        m->AddNewStoreItem();
+}
+
+void TSale_DocFormBaseReturn::DoImportChildren()
+{
+    TSaleModule *m = SaleModule();
+    if (!m || GetReadOnly())
+        return;
+    m->ImportDocItems();
+    if (FGridManager) {
+        FGridManager->UpdateRowCount();
+        if (FGridManager->Grid())
+            FGridManager->Grid()->InvalidateGrid();
+    }
+}
+
+QString TSale_DocFormBaseReturn::GetFormCaption()
+{
+    const QString type = TSale_BaseReturnForm::GetFormCaption();
+    TSaleModule *m = SaleModule();
+    TCacheListBranchItem *store = m ? m->WorkStore() : nullptr;
+    const QString name = store ? store->GetAL(FLang) : QString();
+    return name.isEmpty() ? type : type + QStringLiteral(" - ") + name;
+}
+
+void TSale_DocFormBaseReturn::OnDocLoad()
+{
+    TSale_BaseReturnForm::OnDocLoad();
+    // A document shown afresh has usable lines, whatever code was typed before.
+    GridItems->setEnabled(true);
+    PutData();
+}
+
+void TSale_DocFormBaseReturn::DoNewDoc()
+{
+    TSale_BaseReturnForm::DoNewDoc();
+    GridItems->setEnabled(true);
+}
+
+void TSale_DocFormBaseReturn::resizeEvent(QResizeEvent *e)
+{
+    TSale_BaseReturnForm::resizeEvent(e);
+    if (FGridManager)
+        FGridManager->FitGridCols();
+}
+
+// ---------------------------------------------------------------- opener and registration
+
+QString TDocOpenerSalesReturn::FormClassOfType(int DocTypeId)
+{
+    switch (DocTypeId) {
+    case 305: return QStringLiteral("TSale_FrmInvReturn");
+    case 306: return QStringLiteral("TSale_FrmInvReturnCash");
+    case 307: return QStringLiteral("TSale_FrmInvReturnDebt");
+    case 308: return QStringLiteral("TSale_FrmInvReturnPOS");
+    case 321: return QStringLiteral("TSale_FrmDebtNote");
+    case 322: return QStringLiteral("TSale_FrmCreditNote");
+    default: return QString();
+    }
+}
+
+void RegisterSaleReturnForms()
+{
+    const QString parent = QStringLiteral("TSale_DocFormBaseReturn");
+    RegisterDocFormClass<TSale_FrmInvReturn>(QStringLiteral("TSale_FrmInvReturn"), true, parent);
+    RegisterDocFormClass<TSale_FrmInvReturnCash>(QStringLiteral("TSale_FrmInvReturnCash"), true, parent);
+    RegisterDocFormClass<TSale_FrmInvReturnDebt>(QStringLiteral("TSale_FrmInvReturnDebt"), true, parent);
+    RegisterDocFormClass<TSale_FrmInvReturnPOS>(QStringLiteral("TSale_FrmInvReturnPOS"), true, parent);
+    RegisterDocFormClass<TSale_FrmDebtNote>(QStringLiteral("TSale_FrmDebtNote"), true, parent);
+    RegisterDocFormClass<TSale_FrmCreditNote>(QStringLiteral("TSale_FrmCreditNote"), true, parent);
+}
