@@ -173,6 +173,7 @@ void RunUpgradeSteps()
     run("TStore_FrmDoc.UpgradeWindowTexts");
     // The texts of the point of sale.
     run("TSale_FrmSalesPOS.UpgradeWindowTexts");
+    run("TSale_DocForm.UpgradeWindowTexts");
     // The stores master-data columns, label designs and the texts of their windows.
     run("TStoreModule.UpgradeMasterData");
     // The catalogue of field codes the designer of print layouts offers.

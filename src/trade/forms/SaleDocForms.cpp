@@ -45,9 +45,7 @@
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalePurchGrid.h"
 
-using namespace salesforms;
-
-namespace {
+namespace salesinvoice {
 
 TDateEdit *dateEdit(QWidget *Parent, const QString &Name, bool Hijri)
 {
@@ -69,7 +67,7 @@ QString generalText(const QString &Key)
 
 constexpr int HeaderLineHeight = 30;
 
-} // namespace
+} // namespace salesinvoice
 
 // ---------------------------------------------------------------- the controls
 
@@ -83,21 +81,21 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     back->setSpacing(2);
 
     // Header: customer and salesman, delivery and due dates.
-    PanSaleDocData = panel(PanMainBack, QStringLiteral("PanSaleDocData"));
+    PanSaleDocData = salesforms::panel(PanMainBack, QStringLiteral("PanSaleDocData"));
     auto *sdl = new QVBoxLayout(PanSaleDocData);
     sdl->setContentsMargins(4, 0, 4, 0);
-    PanSalesData = panel(PanSaleDocData, QStringLiteral("PanSalesData"));
+    PanSalesData = salesforms::panel(PanSaleDocData, QStringLiteral("PanSalesData"));
     sdl->addWidget(PanSalesData);
     auto *sl = new QVBoxLayout(PanSalesData);
     sl->setContentsMargins(0, 0, 0, 0);
     sl->setSpacing(0);
-    PanSalesDataLine1 = panel(PanSalesData, QStringLiteral("PanSalesDataLine1"));
-    PanSalesDataLine1->setFixedHeight(HeaderLineHeight);
-    auto *l1 = hbox(PanSalesDataLine1);
+    PanSalesDataLine1 = salesforms::panel(PanSalesData, QStringLiteral("PanSalesDataLine1"));
+    PanSalesDataLine1->setFixedHeight(salesinvoice::HeaderLineHeight);
+    auto *l1 = salesforms::hbox(PanSalesDataLine1);
     sl->addWidget(PanSalesDataLine1);
-    PanCustomer = panel(PanSalesDataLine1, QStringLiteral("PanCustomer"));
-    hbox(PanCustomer);
-    lblCustName = label(PanCustomer, QStringLiteral("lblCustName"), tr("Customer"));
+    PanCustomer = salesforms::panel(PanSalesDataLine1, QStringLiteral("PanCustomer"));
+    salesforms::hbox(PanCustomer);
+    lblCustName = salesforms::label(PanCustomer, QStringLiteral("lblCustName"), tr("Customer"));
     EdtOwnerCode = new TMyEdit(PanCustomer);
     EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
     EdtOwnerCode->setFixedWidth(90);
@@ -107,46 +105,46 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     CmbOwnerName->setEditable(true);
     CmbOwnerName->setMinimumWidth(260);
     PanCustomer->layout()->addWidget(CmbOwnerName);
-    AddOwner = toolButton(PanCustomer, QStringLiteral("AddOwner"), QStringLiteral("..."));
+    AddOwner = salesforms::toolButton(PanCustomer, QStringLiteral("AddOwner"), QStringLiteral("..."));
     l1->addWidget(PanCustomer, 3);
-    PanMan = panel(PanSalesDataLine1, QStringLiteral("PanMan"));
-    hbox(PanMan);
-    LblSalesMan = label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
+    PanMan = salesforms::panel(PanSalesDataLine1, QStringLiteral("PanMan"));
+    salesforms::hbox(PanMan);
+    LblSalesMan = salesforms::label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
     EdtMan = new TMyEdit(PanMan);
     EdtMan->setObjectName(QStringLiteral("EdtMan"));
     EdtMan->setReadOnly(true);
     EdtMan->setFocusPolicy(Qt::NoFocus);
     PanMan->layout()->addWidget(EdtMan);
-    btnSelectMan = toolButton(PanMan, QStringLiteral("btnSelectMan"), QStringLiteral("..."));
+    btnSelectMan = salesforms::toolButton(PanMan, QStringLiteral("btnSelectMan"), QStringLiteral("..."));
     l1->addWidget(PanMan, 2);
 
-    PanSalesDataLine2 = panel(PanSalesData, QStringLiteral("PanSalesDataLine2"));
-    PanSalesDataLine2->setFixedHeight(HeaderLineHeight);
-    auto *l2 = hbox(PanSalesDataLine2);
+    PanSalesDataLine2 = salesforms::panel(PanSalesData, QStringLiteral("PanSalesDataLine2"));
+    PanSalesDataLine2->setFixedHeight(salesinvoice::HeaderLineHeight);
+    auto *l2 = salesforms::hbox(PanSalesDataLine2);
     sl->addWidget(PanSalesDataLine2);
-    PanDelivery = panel(PanSalesDataLine2, QStringLiteral("PanDelivery"));
-    hbox(PanDelivery);
-    LblReciveDate = label(PanDelivery, QStringLiteral("LblReciveDate"), tr("Delivery date"));
-    EdtReciveDate = dateEdit(PanDelivery, QStringLiteral("EdtReciveDate"), false);
-    EdtReciveDateH = dateEdit(PanDelivery, QStringLiteral("EdtReciveDateH"), true);
+    PanDelivery = salesforms::panel(PanSalesDataLine2, QStringLiteral("PanDelivery"));
+    salesforms::hbox(PanDelivery);
+    LblReciveDate = salesforms::label(PanDelivery, QStringLiteral("LblReciveDate"), tr("Delivery date"));
+    EdtReciveDate = salesinvoice::dateEdit(PanDelivery, QStringLiteral("EdtReciveDate"), false);
+    EdtReciveDateH = salesinvoice::dateEdit(PanDelivery, QStringLiteral("EdtReciveDateH"), true);
     l2->addWidget(PanDelivery);
-    PanDueDate = panel(PanSalesDataLine2, QStringLiteral("PanDueDate"));
-    hbox(PanDueDate);
-    LblPayDate = label(PanDueDate, QStringLiteral("LblPayDate"), tr("Due date"));
-    EdtPayDate = dateEdit(PanDueDate, QStringLiteral("EdtPayDate"), false);
-    EdtPayDateH = dateEdit(PanDueDate, QStringLiteral("EdtPayDateH"), true);
+    PanDueDate = salesforms::panel(PanSalesDataLine2, QStringLiteral("PanDueDate"));
+    salesforms::hbox(PanDueDate);
+    LblPayDate = salesforms::label(PanDueDate, QStringLiteral("LblPayDate"), tr("Due date"));
+    EdtPayDate = salesinvoice::dateEdit(PanDueDate, QStringLiteral("EdtPayDate"), false);
+    EdtPayDateH = salesinvoice::dateEdit(PanDueDate, QStringLiteral("EdtPayDateH"), true);
     l2->addWidget(PanDueDate);
     l2->addStretch(1);
-    PanSalesData->setFixedHeight(2 * HeaderLineHeight + 2);
+    PanSalesData->setFixedHeight(2 * salesinvoice::HeaderLineHeight + 2);
     back->addWidget(PanSaleDocData);
 
     // Lines and the side panel.
-    panTemp2 = panel(PanMainBack, QStringLiteral("panTemp2"));
-    auto *middle = hbox(panTemp2, 4);
+    panTemp2 = salesforms::panel(PanMainBack, QStringLiteral("panTemp2"));
+    auto *middle = salesforms::hbox(panTemp2, 4);
     spl1 = new QSplitter(Qt::Horizontal, panTemp2);
     spl1->setObjectName(QStringLiteral("spl1"));
     middle->addWidget(spl1);
-    PanGridItems = panel(spl1, QStringLiteral("PanGridItems"));
+    PanGridItems = salesforms::panel(spl1, QStringLiteral("PanGridItems"));
     auto *gl = new QVBoxLayout(PanGridItems);
     gl->setContentsMargins(0, 0, 0, 0);
     GridItems = new TVStringGrid(PanGridItems);
@@ -154,19 +152,19 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     GridItems->SetRowCount(5000);
     gl->addWidget(GridItems);
     spl1->addWidget(PanGridItems);
-    PanSpecifications = panel(spl1, QStringLiteral("PanSpecifications"));
+    PanSpecifications = salesforms::panel(spl1, QStringLiteral("PanSpecifications"));
     auto *spv = new QVBoxLayout(PanSpecifications);
     spv->setContentsMargins(0, 0, 0, 0);
     pgcSpec = new QTabWidget(PanSpecifications);
     pgcSpec->setObjectName(QStringLiteral("pgcSpec"));
-    tsSpec = panel(nullptr, QStringLiteral("tsSpec"));
+    tsSpec = salesforms::panel(nullptr, QStringLiteral("tsSpec"));
     auto *tl = new QVBoxLayout(tsSpec);
     tl->setContentsMargins(0, 0, 0, 0);
     EdtSpecifications = new QPlainTextEdit(tsSpec);
     EdtSpecifications->setObjectName(QStringLiteral("EdtSpecifications"));
     EdtSpecifications->installEventFilter(this);
     tl->addWidget(EdtSpecifications);
-    tsItemImage = panel(nullptr, QStringLiteral("tsItemImage"));
+    tsItemImage = salesforms::panel(nullptr, QStringLiteral("tsItemImage"));
     auto *il = new QVBoxLayout(tsItemImage);
     il->setContentsMargins(0, 0, 0, 0);
     scrlbxItemImage = new QScrollArea(tsItemImage);
@@ -175,13 +173,13 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     imgItemImage->setObjectName(QStringLiteral("imgItemImage"));
     scrlbxItemImage->setWidget(imgItemImage);
     il->addWidget(scrlbxItemImage);
-    tsCeramic = panel(nullptr, QStringLiteral("tsCeramic"));
+    tsCeramic = salesforms::panel(nullptr, QStringLiteral("tsCeramic"));
     auto *cl = new QVBoxLayout(tsCeramic);
     cl->setContentsMargins(2, 2, 2, 2);
     auto ceramic = [&](const QString &Name, const QString &Label, const QString &Caption) {
-        auto *r = panel(tsCeramic, Name + QStringLiteral("Pan"));
-        hbox(r);
-        label(r, Label, Caption);
+        auto *r = salesforms::panel(tsCeramic, Name + QStringLiteral("Pan"));
+        salesforms::hbox(r);
+        salesforms::label(r, Label, Caption);
         auto *e = new TMyFloatEdit(r);
         e->setObjectName(Name);
         e->setReadOnly(true);
@@ -206,16 +204,16 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     PanSpecifications->hide();
     back->addWidget(panTemp2, 1);
 
-    PanItemsInfo = panel(PanMainBack, QStringLiteral("PanItemsInfo"));
-    auto *bl = hbox(PanItemsInfo, 4);
-    LblItemStock = label(PanItemsInfo, QStringLiteral("LblItemStock"), tr("Stock"));
+    PanItemsInfo = salesforms::panel(PanMainBack, QStringLiteral("PanItemsInfo"));
+    auto *bl = salesforms::hbox(PanItemsInfo, 4);
+    LblItemStock = salesforms::label(PanItemsInfo, QStringLiteral("LblItemStock"), tr("Stock"));
     EdtItemStock = new TMyEdit(PanItemsInfo);
     EdtItemStock->setObjectName(QStringLiteral("EdtItemStock"));
     EdtItemStock->setReadOnly(true);
     EdtItemStock->setFocusPolicy(Qt::NoFocus);
     EdtItemStock->setFixedWidth(100);
     bl->addWidget(EdtItemStock);
-    LblItemUnitName = label(PanItemsInfo, QStringLiteral("LblItemUnitName"), QString());
+    LblItemUnitName = salesforms::label(PanItemsInfo, QStringLiteral("LblItemUnitName"), QString());
     bl->addStretch(1);
     back->addWidget(PanItemsInfo);
 
@@ -227,11 +225,11 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     MnuOwenrActions = new QMenu(this);
     MnuOwenrActions->setObjectName(QStringLiteral("MnuOwenrActions"));
-    MnuAddOwner = menuItem(MnuOwenrActions, QStringLiteral("MnuAddOwner"), tr("New customer"));
-    MnuOwnerTrans = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerTrans"), tr("Customer statement"));
-    MnuOwnerFund = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerFund"), tr("Customer balance"));
-    MnuCustVatNo = menuItem(MnuOwenrActions, QStringLiteral("MnuCustVatNo"), tr("Customer tax number"));
-    MnuInvProfit = menuItem(MnuOwenrActions, QStringLiteral("MnuInvProfit"), tr("Invoice profit"));
+    MnuAddOwner = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuAddOwner"), tr("New customer"));
+    MnuOwnerTrans = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerTrans"), tr("Customer statement"));
+    MnuOwnerFund = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerFund"), tr("Customer balance"));
+    MnuCustVatNo = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuCustVatNo"), tr("Customer tax number"));
+    MnuInvProfit = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuInvProfit"), tr("Invoice profit"));
     MnuPriceList = new QMenu(tr("Price list"), MnuOwenrActions);
     MnuPriceList->setObjectName(QStringLiteral("MnuPriceListMenu"));
     MnuPriceListItem = MnuOwenrActions->addMenu(MnuPriceList);
@@ -239,7 +237,7 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     MnuPriceListItem->setVisible(false);
     MnuOwenrActionsSp1 = MnuOwenrActions->addSeparator();
     MnuOwenrActionsSp1->setObjectName(QStringLiteral("MnuOwenrActionsSp1"));
-    MnuOwnerCancel = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerCancel"), tr("Cancel"));
+    MnuOwnerCancel = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerCancel"), tr("Cancel"));
 
     connect(AddOwner, &QToolButton::clicked, this, [this] { AddOwnerClick(); });
     connect(btnSelectMan, &QToolButton::clicked, this, [this] { btnSelectManClick(); });
@@ -558,7 +556,7 @@ void TSale_DocFormBase::MyCreate()
     CreateDataManager();
     CreateGridManager();
     ReArrangeControls();
-    if (const QString t = generalText(QStringLiteral("LblItemStock")); !t.isEmpty())
+    if (const QString t = salesinvoice::generalText(QStringLiteral("LblItemStock")); !t.isEmpty())
         LblItemStock->setText(t);
     if (FExternalDetId != 0)
         SelectLineById(FExternalDetId);
@@ -606,9 +604,9 @@ void TSale_DocFormBase::ReArrangeControls()
     const bool line2 = o.ShowOtherDate || o.ShowPayDate;
     PanSalesDataLine1->setVisible(line1);
     PanSalesDataLine2->setVisible(line2);
-    int height = 2 * HeaderLineHeight + 2;
+    int height = 2 * salesinvoice::HeaderLineHeight + 2;
     if (!line1 || !line2)
-        height += 5 - (line1 ? 0 : HeaderLineHeight) - (line2 ? 0 : HeaderLineHeight);
+        height += 5 - (line1 ? 0 : salesinvoice::HeaderLineHeight) - (line2 ? 0 : salesinvoice::HeaderLineHeight);
     PanSalesData->setFixedHeight(std::max(0, height));
     PanSaleDocData->setVisible(line1 || line2);
 

@@ -13,7 +13,7 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 
-namespace {
+namespace salesmoney {
 
 int moneyDecimals()
 {
@@ -76,7 +76,7 @@ QToolButton *button(QWidget *Row, const QString &Name, const QString &Caption)
     return b;
 }
 
-} // namespace
+} // namespace salesmoney
 
 TSaleMoneyPanel::TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::function<TSaleDoc *()> GetDoc)
     : QWidget(Parent), FGetDoc(std::move(GetDoc))
@@ -91,52 +91,52 @@ TSaleMoneyPanel::TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::functio
     groups->setContentsMargins(0, 0, 0, 0);
     groups->setSpacing(3);
 
-    PanItemsTotal = group(PanMoneyLeft, QStringLiteral("PanItemsTotal"));
-    PanItemsTot = row(PanItemsTotal, QStringLiteral("PanItemsTot"), QStringLiteral("LblItemTotals"), tr("Total"));
-    EdtItemTotals = amount(PanItemsTot, QStringLiteral("EdtItemTotals"));
-    PanDiscount = row(PanItemsTotal, QStringLiteral("PanDiscount"), QStringLiteral("LblDiscount"), tr("Discount"));
-    EdtDiscount = amount(PanDiscount, QStringLiteral("EdtDiscount"), false);
-    EdtDiscountP = amount(PanDiscount, QStringLiteral("EdtDiscountP"), false);
+    PanItemsTotal = salesmoney::group(PanMoneyLeft, QStringLiteral("PanItemsTotal"));
+    PanItemsTot = salesmoney::row(PanItemsTotal, QStringLiteral("PanItemsTot"), QStringLiteral("LblItemTotals"), tr("Total"));
+    EdtItemTotals = salesmoney::amount(PanItemsTot, QStringLiteral("EdtItemTotals"));
+    PanDiscount = salesmoney::row(PanItemsTotal, QStringLiteral("PanDiscount"), QStringLiteral("LblDiscount"), tr("Discount"));
+    EdtDiscount = salesmoney::amount(PanDiscount, QStringLiteral("EdtDiscount"), false);
+    EdtDiscountP = salesmoney::amount(PanDiscount, QStringLiteral("EdtDiscountP"), false);
     EdtDiscountP->setMinimumWidth(50);
     EdtDiscountP->setMaximumWidth(60);
     auto *pct = new QLabel(QStringLiteral("%"), PanDiscount);
     pct->setObjectName(QStringLiteral("LblPecent"));
     PanDiscount->layout()->addWidget(pct);
-    PanItemsNet = row(PanItemsTotal, QStringLiteral("PanItemsNet"), QStringLiteral("LblItemsNet"), tr("Net"));
-    EdtItemsNet = amount(PanItemsNet, QStringLiteral("EdtItemsNet"));
+    PanItemsNet = salesmoney::row(PanItemsTotal, QStringLiteral("PanItemsNet"), QStringLiteral("LblItemsNet"), tr("Net"));
+    EdtItemsNet = salesmoney::amount(PanItemsNet, QStringLiteral("EdtItemsNet"));
 
-    PanDeductions = group(PanMoneyLeft, QStringLiteral("PanDeductions"));
-    PanOtherCuts = row(PanDeductions, QStringLiteral("PanOtherCuts"), QStringLiteral("LblOtherDiscount"),
+    PanDeductions = salesmoney::group(PanMoneyLeft, QStringLiteral("PanDeductions"));
+    PanOtherCuts = salesmoney::row(PanDeductions, QStringLiteral("PanOtherCuts"), QStringLiteral("LblOtherDiscount"),
                        tr("Deductions"));
-    EdtOtherDiscount = amount(PanOtherCuts, QStringLiteral("EdtOtherDiscount"));
-    btnShowCuts = button(PanOtherCuts, QStringLiteral("btnShowCuts"), QStringLiteral("..."));
-    PanTotalDiscounts = row(PanDeductions, QStringLiteral("PanTotalDiscounts"), QStringLiteral("LblTotalDiscounts"),
+    EdtOtherDiscount = salesmoney::amount(PanOtherCuts, QStringLiteral("EdtOtherDiscount"));
+    btnShowCuts = salesmoney::button(PanOtherCuts, QStringLiteral("btnShowCuts"), QStringLiteral("..."));
+    PanTotalDiscounts = salesmoney::row(PanDeductions, QStringLiteral("PanTotalDiscounts"), QStringLiteral("LblTotalDiscounts"),
                             tr("All discounts"));
-    EdtTotalDiscounts = amount(PanTotalDiscounts, QStringLiteral("EdtTotalDiscounts"));
+    EdtTotalDiscounts = salesmoney::amount(PanTotalDiscounts, QStringLiteral("EdtTotalDiscounts"));
     EdtTotalDiscounts->setProperty("Tag", 2);
-    PanNetAfterCuts = row(PanDeductions, QStringLiteral("PanNetAfterCuts"), QStringLiteral("LblNetAfterCuts"),
+    PanNetAfterCuts = salesmoney::row(PanDeductions, QStringLiteral("PanNetAfterCuts"), QStringLiteral("LblNetAfterCuts"),
                           tr("Net"));
-    EdtNetAfterCuts = amount(PanNetAfterCuts, QStringLiteral("EdtNetAfterCuts"));
+    EdtNetAfterCuts = salesmoney::amount(PanNetAfterCuts, QStringLiteral("EdtNetAfterCuts"));
 
-    PanAdditions = group(PanMoneyLeft, QStringLiteral("PanAdditions"));
-    PanOtherAdds = row(PanAdditions, QStringLiteral("PanOtherAdds"), QStringLiteral("LblAdds"), tr("Additions"));
-    EdtAdds = amount(PanOtherAdds, QStringLiteral("EdtAdds"));
-    btnShowAdds = button(PanOtherAdds, QStringLiteral("btnShowAdds"), QStringLiteral("..."));
-    PanDocNet2 = row(PanAdditions, QStringLiteral("PanDocNet2"), QStringLiteral("LblNetAfterAdds"), tr("Net"));
-    EdtNetAfterAdds = amount(PanDocNet2, QStringLiteral("EdtNetAfterAdds"));
-    PanTruncDiscount = row(PanAdditions, QStringLiteral("PanTruncDiscount"), QStringLiteral("LblTruncDiscount"),
+    PanAdditions = salesmoney::group(PanMoneyLeft, QStringLiteral("PanAdditions"));
+    PanOtherAdds = salesmoney::row(PanAdditions, QStringLiteral("PanOtherAdds"), QStringLiteral("LblAdds"), tr("Additions"));
+    EdtAdds = salesmoney::amount(PanOtherAdds, QStringLiteral("EdtAdds"));
+    btnShowAdds = salesmoney::button(PanOtherAdds, QStringLiteral("btnShowAdds"), QStringLiteral("..."));
+    PanDocNet2 = salesmoney::row(PanAdditions, QStringLiteral("PanDocNet2"), QStringLiteral("LblNetAfterAdds"), tr("Net"));
+    EdtNetAfterAdds = salesmoney::amount(PanDocNet2, QStringLiteral("EdtNetAfterAdds"));
+    PanTruncDiscount = salesmoney::row(PanAdditions, QStringLiteral("PanTruncDiscount"), QStringLiteral("LblTruncDiscount"),
                            tr("Rounding"));
-    EdtTruncDiscount = amount(PanTruncDiscount, QStringLiteral("EdtTruncDiscount"));
-    btnRoundCustDue = button(PanTruncDiscount, QStringLiteral("btnRoundCustDue"), QStringLiteral("..."));
+    EdtTruncDiscount = salesmoney::amount(PanTruncDiscount, QStringLiteral("EdtTruncDiscount"));
+    btnRoundCustDue = salesmoney::button(PanTruncDiscount, QStringLiteral("btnRoundCustDue"), QStringLiteral("..."));
 
-    PanCustomerDue = group(PanMoneyLeft, QStringLiteral("PanCustomerDue"));
-    PanVat = row(PanCustomerDue, QStringLiteral("PanVat"), QStringLiteral("LblVat"), tr("VAT"));
-    EdtVat = amount(PanVat, QStringLiteral("EdtVat"));
-    PanNetValue = row(PanCustomerDue, QStringLiteral("PanNetValue"), QStringLiteral("LblCustDue"), tr("Due"));
-    EdtCustDue = amount(PanNetValue, QStringLiteral("EdtCustDue"));
+    PanCustomerDue = salesmoney::group(PanMoneyLeft, QStringLiteral("PanCustomerDue"));
+    PanVat = salesmoney::row(PanCustomerDue, QStringLiteral("PanVat"), QStringLiteral("LblVat"), tr("VAT"));
+    EdtVat = salesmoney::amount(PanVat, QStringLiteral("EdtVat"));
+    PanNetValue = salesmoney::row(PanCustomerDue, QStringLiteral("PanNetValue"), QStringLiteral("LblCustDue"), tr("Due"));
+    EdtCustDue = salesmoney::amount(PanNetValue, QStringLiteral("EdtCustDue"));
     if (WithRoundup)
-        btnRoundup = button(PanNetValue, QStringLiteral("btnRoundup"), QStringLiteral("..."));
-    PanVatPrcent = row(PanCustomerDue, QStringLiteral("PanVatPrcent"), QStringLiteral("LblVatPrcent"), tr("VAT %"));
+        btnRoundup = salesmoney::button(PanNetValue, QStringLiteral("btnRoundup"), QStringLiteral("..."));
+    PanVatPrcent = salesmoney::row(PanCustomerDue, QStringLiteral("PanVatPrcent"), QStringLiteral("LblVatPrcent"), tr("VAT %"));
     EdtVatPrcent = new TMyEdit(PanVatPrcent);
     EdtVatPrcent->setObjectName(QStringLiteral("EdtVatPrcent"));
     EdtVatPrcent->setReadOnly(true);
@@ -144,12 +144,12 @@ TSaleMoneyPanel::TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::functio
     EdtVatPrcent->SetAlignment(Qt::AlignRight);
     PanVatPrcent->layout()->addWidget(EdtVatPrcent);
 
-    PanPayment = group(PanMoneyLeft, QStringLiteral("PanPayment"));
-    PanPaid = row(PanPayment, QStringLiteral("PanPaid"), QStringLiteral("LblPaid"), tr("Paid"));
-    EdtPaid = amount(PanPaid, QStringLiteral("EdtPaid"), false);
-    btnShowPayments = button(PanPaid, QStringLiteral("btnShowPayments"), QStringLiteral("..."));
-    PanRemain = row(PanPayment, QStringLiteral("PanRemain"), QStringLiteral("LblDebtValue"), tr("Remainder"));
-    EdtDebtValue = amount(PanRemain, QStringLiteral("EdtDebtValue"));
+    PanPayment = salesmoney::group(PanMoneyLeft, QStringLiteral("PanPayment"));
+    PanPaid = salesmoney::row(PanPayment, QStringLiteral("PanPaid"), QStringLiteral("LblPaid"), tr("Paid"));
+    EdtPaid = salesmoney::amount(PanPaid, QStringLiteral("EdtPaid"), false);
+    btnShowPayments = salesmoney::button(PanPaid, QStringLiteral("btnShowPayments"), QStringLiteral("..."));
+    PanRemain = salesmoney::row(PanPayment, QStringLiteral("PanRemain"), QStringLiteral("LblDebtValue"), tr("Remainder"));
+    EdtDebtValue = salesmoney::amount(PanRemain, QStringLiteral("EdtDebtValue"));
 
     for (QWidget *g : {PanItemsTotal, PanDeductions, PanAdditions, PanCustomerDue, PanPayment})
         groups->addWidget(g, 1);

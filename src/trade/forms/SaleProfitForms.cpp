@@ -14,7 +14,7 @@
 #include "foundation/ScopedHook.h"
 #include "trade/SalePurchModule.h"
 
-namespace {
+namespace salesdialogs {
 
 QLabel *caption(QWidget *Parent, const QString &Name, const QString &Text)
 {
@@ -69,7 +69,7 @@ void runModal(QWidget *W, QWidget *Owner)
     delete kept;
 }
 
-} // namespace
+} // namespace salesdialogs
 
 // ---------------------------------------------------------------- invoice profit
 
@@ -80,13 +80,13 @@ TSale_FrmInvoiceProfit::TSale_FrmInvoiceProfit(QWidget *AOwner) : TBaseForm(AOwn
     GroupBox1 = new QGroupBox(ClientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g = new QGridLayout(GroupBox1);
-    LblInvNetCap = caption(GroupBox1, QStringLiteral("LblInvNetCap"), tr("Net value of the invoice"));
-    LblInvCostCap = caption(GroupBox1, QStringLiteral("LblInvCostCap"), tr("Cost of the invoice"));
-    LblInvProfitCap = caption(GroupBox1, QStringLiteral("LblInvProfitCap"), tr("Profit"));
-    LblInvNet = value(GroupBox1, QStringLiteral("LblInvNet"));
-    LblInvCost = value(GroupBox1, QStringLiteral("LblInvCost"));
-    LblInvProfit = value(GroupBox1, QStringLiteral("LblInvProfit"));
-    LblLosses = caption(GroupBox1, QStringLiteral("LblLosses"), tr("Loss"));
+    LblInvNetCap = salesdialogs::caption(GroupBox1, QStringLiteral("LblInvNetCap"), tr("Net value of the invoice"));
+    LblInvCostCap = salesdialogs::caption(GroupBox1, QStringLiteral("LblInvCostCap"), tr("Cost of the invoice"));
+    LblInvProfitCap = salesdialogs::caption(GroupBox1, QStringLiteral("LblInvProfitCap"), tr("Profit"));
+    LblInvNet = salesdialogs::value(GroupBox1, QStringLiteral("LblInvNet"));
+    LblInvCost = salesdialogs::value(GroupBox1, QStringLiteral("LblInvCost"));
+    LblInvProfit = salesdialogs::value(GroupBox1, QStringLiteral("LblInvProfit"));
+    LblLosses = salesdialogs::caption(GroupBox1, QStringLiteral("LblLosses"), tr("Loss"));
     LblLosses->hide();
     g->addWidget(LblInvNetCap, 0, 0);
     g->addWidget(LblInvNet, 0, 1);
@@ -96,7 +96,7 @@ TSale_FrmInvoiceProfit::TSale_FrmInvoiceProfit(QWidget *AOwner) : TBaseForm(AOwn
     g->addWidget(LblInvProfit, 2, 1);
     g->addWidget(LblLosses, 2, 2);
     v->addWidget(GroupBox1, 0, Qt::AlignHCenter);
-    BtnOk = okButton(ClientArea(), this);
+    BtnOk = salesdialogs::okButton(ClientArea(), this);
     v->addWidget(BtnOk, 0, Qt::AlignHCenter);
 }
 
@@ -114,7 +114,7 @@ void TSale_FrmInvoiceProfit::SetData(Money Cost, Money Net)
     const Money diff = Net - Cost;
     LblInvProfit->setText(MoneyFmt(diff < Money() ? Money() - diff : diff));
     LblLosses->setVisible(Cost > Net);
-    setTextColour(LblLosses, Qt::red);
+    salesdialogs::setTextColour(LblLosses, Qt::red);
 }
 
 // ---------------------------------------------------------------- customer balance
@@ -135,11 +135,11 @@ TSale_FrmCustOverlimit::TSale_FrmCustOverlimit(QWidget *AOwner) : TBaseForm(AOwn
     auto *g = new QVBoxLayout(GroupBox1);
     auto *heads = new QGridLayout();
     g->addLayout(heads);
-    LblCustLimit = value(GroupBox1, QStringLiteral("LblCustLimit"));
-    LblBeforeBFund = value(GroupBox1, QStringLiteral("LblBeforeBFund"));
-    heads->addWidget(caption(GroupBox1, QStringLiteral("LblCustLimitCap"), tr("Credit limit")), 0, 0);
+    LblCustLimit = salesdialogs::value(GroupBox1, QStringLiteral("LblCustLimit"));
+    LblBeforeBFund = salesdialogs::value(GroupBox1, QStringLiteral("LblBeforeBFund"));
+    heads->addWidget(salesdialogs::caption(GroupBox1, QStringLiteral("LblCustLimitCap"), tr("Credit limit")), 0, 0);
     heads->addWidget(LblCustLimit, 0, 1);
-    heads->addWidget(caption(GroupBox1, QStringLiteral("LblBeforeBFundCap"), tr("Balance before the document")), 1,
+    heads->addWidget(salesdialogs::caption(GroupBox1, QStringLiteral("LblBeforeBFundCap"), tr("Balance before the document")), 1,
                      0);
     heads->addWidget(LblBeforeBFund, 1, 1);
     auto group = [&](const QString &Name, const QString &Title, const QString &Prefix, QLabel *&Current,
@@ -147,14 +147,14 @@ TSale_FrmCustOverlimit::TSale_FrmCustOverlimit(QWidget *AOwner) : TBaseForm(AOwn
         auto *box = new QGroupBox(Title, GroupBox1);
         box->setObjectName(Name);
         auto *l = new QGridLayout(box);
-        Current = value(box, QStringLiteral("Lbl%1CFund").arg(Prefix));
-        After = value(box, QStringLiteral("Lbl%1AFund").arg(Prefix));
-        Change = value(box, QStringLiteral("Lbl%1Change").arg(Prefix));
-        l->addWidget(caption(box, QStringLiteral("Lbl%1CFundCap").arg(Prefix), tr("Current balance")), 0, 0);
+        Current = salesdialogs::value(box, QStringLiteral("Lbl%1CFund").arg(Prefix));
+        After = salesdialogs::value(box, QStringLiteral("Lbl%1AFund").arg(Prefix));
+        Change = salesdialogs::value(box, QStringLiteral("Lbl%1Change").arg(Prefix));
+        l->addWidget(salesdialogs::caption(box, QStringLiteral("Lbl%1CFundCap").arg(Prefix), tr("Current balance")), 0, 0);
         l->addWidget(Current, 0, 1);
-        l->addWidget(caption(box, QStringLiteral("Lbl%1AFundCap").arg(Prefix), tr("Balance after the document")), 1, 0);
+        l->addWidget(salesdialogs::caption(box, QStringLiteral("Lbl%1AFundCap").arg(Prefix), tr("Balance after the document")), 1, 0);
         l->addWidget(After, 1, 1);
-        l->addWidget(caption(box, QStringLiteral("Lbl%1ChangeCap").arg(Prefix), tr("Change of the balance")), 2, 0);
+        l->addWidget(salesdialogs::caption(box, QStringLiteral("Lbl%1ChangeCap").arg(Prefix), tr("Change of the balance")), 2, 0);
         l->addWidget(Change, 2, 1);
         g->addWidget(box);
         return box;
@@ -163,7 +163,7 @@ TSale_FrmCustOverlimit::TSale_FrmCustOverlimit(QWidget *AOwner) : TBaseForm(AOwn
                       LblBeforeCFund, LblBeforeAFund, LblBeforeChange);
     GrpAfter = group(QStringLiteral("GrpAfter"), tr("After the modification"), QStringLiteral("After"), LblAfterCFund,
                      LblAfterAFund, LblAfterChange);
-    BtnOk = okButton(ClientArea(), this);
+    BtnOk = salesdialogs::okButton(ClientArea(), this);
     v->addWidget(BtnOk, 0, Qt::AlignHCenter);
 }
 
@@ -206,7 +206,7 @@ void DisplayCustFund(QLabel *Label, Money Value)
     if (!Label)
         return;
     Label->setText(FormatCustFund(Value));
-    setTextColour(Label, Value < Money() ? QColor(Qt::red) : Value > Money() ? QColor(Qt::darkGreen)
+    salesdialogs::setTextColour(Label, Value < Money() ? QColor(Qt::red) : Value > Money() ? QColor(Qt::darkGreen)
                                                                               : QColor(Qt::black));
 }
 
@@ -214,31 +214,31 @@ void DisplayCustFund(QLabel *Label, Money Value)
 
 void ShowInvoiceProfit(QWidget *Owner, Money Cost, Money Net)
 {
-    auto *f = makeDialog<TSale_FrmInvoiceProfit>(QStringLiteral("TSale_FrmInvoiceProfit"), Owner);
+    auto *f = salesdialogs::makeDialog<TSale_FrmInvoiceProfit>(QStringLiteral("TSale_FrmInvoiceProfit"), Owner);
     if (!f)
         return;
     f->SetData(Cost, Net);
-    runModal(f, Owner);
+    salesdialogs::runModal(f, Owner);
 }
 
 void ShowCustOverlimitDialog(QWidget *Owner, const TCustBalanceDoc &Data)
 {
-    auto *f = makeDialog<TSale_FrmCustOverlimit>(QStringLiteral("TSale_FrmCustOverlimit"), Owner);
+    auto *f = salesdialogs::makeDialog<TSale_FrmCustOverlimit>(QStringLiteral("TSale_FrmCustOverlimit"), Owner);
     if (!f)
         return;
     f->ShowData(Data, true);
-    runModal(f, Owner);
+    salesdialogs::runModal(f, Owner);
 }
 
 void ShowCustFundDataDialog(QWidget *Owner, const TCustBalanceDoc &Data)
 {
-    auto *f = makeDialog<TSale_FrmCustOverlimit>(QStringLiteral("TSale_FrmCustOverlimit"), Owner);
+    auto *f = salesdialogs::makeDialog<TSale_FrmCustOverlimit>(QStringLiteral("TSale_FrmCustOverlimit"), Owner);
     if (!f)
         return;
     f->ShowData(Data, false);
     f->GroupBox1->setTitle(QString());
     f->setWindowTitle(QString());
-    runModal(f, Owner);
+    salesdialogs::runModal(f, Owner);
 }
 
 void RegisterSaleProfitForms()

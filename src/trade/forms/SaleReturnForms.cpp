@@ -22,8 +22,6 @@
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalePurchGrid.h"
 
-using namespace salesforms;
-
 // ---------------------------------------------------------------- the controls
 
 TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
@@ -32,16 +30,16 @@ TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(
     back->setContentsMargins(0, 0, 0, 0);
     back->setSpacing(2);
 
-    PanSaleDocData = panel(PanMainBack, QStringLiteral("PanSaleDocData"));
+    PanSaleDocData = salesforms::panel(PanMainBack, QStringLiteral("PanSaleDocData"));
     auto *sdl = new QVBoxLayout(PanSaleDocData);
     sdl->setContentsMargins(4, 0, 4, 0);
-    PanSalesDataLine1 = panel(PanSaleDocData, QStringLiteral("PanSalesDataLine1"));
+    PanSalesDataLine1 = salesforms::panel(PanSaleDocData, QStringLiteral("PanSalesDataLine1"));
     PanSalesDataLine1->setFixedHeight(30);
-    auto *l1 = hbox(PanSalesDataLine1);
+    auto *l1 = salesforms::hbox(PanSalesDataLine1);
     sdl->addWidget(PanSalesDataLine1);
-    PanCustomer = panel(PanSalesDataLine1, QStringLiteral("PanCustomer"));
-    hbox(PanCustomer);
-    lblCustName = label(PanCustomer, QStringLiteral("lblCustName"), tr("Customer"));
+    PanCustomer = salesforms::panel(PanSalesDataLine1, QStringLiteral("PanCustomer"));
+    salesforms::hbox(PanCustomer);
+    lblCustName = salesforms::label(PanCustomer, QStringLiteral("lblCustName"), tr("Customer"));
     EdtOwnerCode = new TMyEdit(PanCustomer);
     EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
     EdtOwnerCode->setFixedWidth(90);
@@ -52,43 +50,43 @@ TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(
     EdtOwnerName->setMinimumWidth(260);
     PanCustomer->layout()->addWidget(EdtOwnerName);
     l1->addWidget(PanCustomer, 3);
-    PanMan = panel(PanSalesDataLine1, QStringLiteral("PanMan"));
-    hbox(PanMan);
-    LblSalesMan = label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
+    PanMan = salesforms::panel(PanSalesDataLine1, QStringLiteral("PanMan"));
+    salesforms::hbox(PanMan);
+    LblSalesMan = salesforms::label(PanMan, QStringLiteral("LblSalesMan"), tr("Salesman"));
     EdtMan = new TMyEdit(PanMan);
     EdtMan->setObjectName(QStringLiteral("EdtMan"));
     EdtMan->setReadOnly(true);
     EdtMan->setFocusPolicy(Qt::NoFocus);
     PanMan->layout()->addWidget(EdtMan);
     l1->addWidget(PanMan, 2);
-    BtnAddOwner = toolButton(PanSalesDataLine1, QStringLiteral("BtnAddOwner"), QStringLiteral("..."));
-    btnLoadSrcInvoice = toolButton(PanSalesDataLine1, QStringLiteral("btnLoadSrcInvoice"), tr("Source invoice"));
+    BtnAddOwner = salesforms::toolButton(PanSalesDataLine1, QStringLiteral("BtnAddOwner"), QStringLiteral("..."));
+    btnLoadSrcInvoice = salesforms::toolButton(PanSalesDataLine1, QStringLiteral("btnLoadSrcInvoice"), tr("Source invoice"));
     btnLoadSrcInvoice->hide();
     back->addWidget(PanSaleDocData);
 
-    panTemp2 = panel(PanMainBack, QStringLiteral("panTemp2"));
-    auto *middle = hbox(panTemp2, 4);
-    PanGridItems = panel(panTemp2, QStringLiteral("PanGridItems"));
+    panTemp2 = salesforms::panel(PanMainBack, QStringLiteral("panTemp2"));
+    auto *middle = salesforms::hbox(panTemp2, 4);
+    PanGridItems = salesforms::panel(panTemp2, QStringLiteral("PanGridItems"));
     auto *gl = new QVBoxLayout(PanGridItems);
     gl->setContentsMargins(0, 0, 0, 0);
     GridItems = new TVStringGrid(PanGridItems);
     GridItems->setObjectName(QStringLiteral("GridItems"));
     gl->addWidget(GridItems);
     middle->addWidget(PanGridItems, 1);
-    PanSpecifications = panel(panTemp2, QStringLiteral("PanSpecifications"));
+    PanSpecifications = salesforms::panel(panTemp2, QStringLiteral("PanSpecifications"));
     PanSpecifications->setFixedWidth(220);
     auto *spv = new QVBoxLayout(PanSpecifications);
     spv->setContentsMargins(0, 0, 0, 0);
     pgcSpec = new QTabWidget(PanSpecifications);
     pgcSpec->setObjectName(QStringLiteral("pgcSpec"));
-    tsSpec = panel(nullptr, QStringLiteral("tsSpec"));
+    tsSpec = salesforms::panel(nullptr, QStringLiteral("tsSpec"));
     auto *tl = new QVBoxLayout(tsSpec);
     tl->setContentsMargins(0, 0, 0, 0);
     EdtSpecifications = new QPlainTextEdit(tsSpec);
     EdtSpecifications->setObjectName(QStringLiteral("EdtSpecifications"));
     EdtSpecifications->setReadOnly(true);
     tl->addWidget(EdtSpecifications);
-    tsItemImage = panel(nullptr, QStringLiteral("tsItemImage"));
+    tsItemImage = salesforms::panel(nullptr, QStringLiteral("tsItemImage"));
     auto *il = new QVBoxLayout(tsItemImage);
     il->setContentsMargins(0, 0, 0, 0);
     scrlbxItemImage = new QScrollArea(tsItemImage);
@@ -109,17 +107,17 @@ TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(
 
     MnuOwenrActions = new QMenu(this);
     MnuOwenrActions->setObjectName(QStringLiteral("MnuOwenrActions"));
-    MnuAddOwner = menuItem(MnuOwenrActions, QStringLiteral("MnuAddOwner"), tr("New customer"));
+    MnuAddOwner = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuAddOwner"), tr("New customer"));
     MnuAddOwner->setVisible(false);
-    MnuOwnerTrans = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerTrans"), tr("Customer statement"));
-    MnuOwnerFund = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerFund"), tr("Customer balance"));
-    MnuInvProfit = menuItem(MnuOwenrActions, QStringLiteral("MnuInvProfit"), tr("Invoice profit"));
+    MnuOwnerTrans = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerTrans"), tr("Customer statement"));
+    MnuOwnerFund = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerFund"), tr("Customer balance"));
+    MnuInvProfit = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuInvProfit"), tr("Invoice profit"));
     MnuInvProfit->setVisible(false);
-    MnuPriceList = menuItem(MnuOwenrActions, QStringLiteral("MnuPriceList"), tr("Price list"));
+    MnuPriceList = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuPriceList"), tr("Price list"));
     MnuPriceList->setVisible(false);
     MnuOwenrActionsSp1 = MnuOwenrActions->addSeparator();
     MnuOwenrActionsSp1->setObjectName(QStringLiteral("MnuOwenrActionsSp1"));
-    MnuOwnerCancel = menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerCancel"), tr("Cancel"));
+    MnuOwnerCancel = salesforms::menuItem(MnuOwenrActions, QStringLiteral("MnuOwnerCancel"), tr("Cancel"));
 
     connect(BtnAddOwner, &QToolButton::clicked, this, [this] { BtnAddOwnerClick(); });
     connect(btnLoadSrcInvoice, &QToolButton::clicked, this, [this] { btnLoadSrcInvoiceClick(); });
