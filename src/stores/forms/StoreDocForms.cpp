@@ -326,22 +326,29 @@ void TStore_FrmDoc::ReArrangeControls()
 
 void TStore_FrmDoc::GridItemsRowChange()
 {
-    EdtSpecifications->clear();
-    imgItemImage->clear();
     TItemsGridManager *m = GridManager();
-    TStoreDetItem *line = m ? m->CurrentLine() : nullptr;
-    if (!line)
+    ShowLineSidePanel(StoreDoc(), m ? m->CurrentLine() : nullptr, SpecificationsShown(), EdtSpecifications,
+                      imgItemImage);
+}
+
+void ShowLineSidePanel(TStoreDoc *Doc, TStoreDetItem *Line, bool Specifications, QPlainTextEdit *Memo,
+                       QLabel *Picture)
+{
+    if (Memo)
+        Memo->clear();
+    if (Picture)
+        Picture->clear();
+    if (!Line || !Doc)
         return;
-    if (SpecificationsShown())
-        EdtSpecifications->setPlainText(line->Specifications());
-    TStoreDoc *doc = StoreDoc();
-    if (doc && doc->DocItemImageOption() == dioSpecification)
-        if (TStoreDocDetImages *images = doc->ItemsImages())
-            if (TAttachmentItem *a = images->GetItemImage(line->ItemIdValue())) {
+    if (Memo && Specifications)
+        Memo->setPlainText(Line->Specifications());
+    if (Picture && Doc->DocItemImageOption() == dioSpecification)
+        if (TStoreDocDetImages *images = Doc->ItemsImages())
+            if (TAttachmentItem *a = images->GetItemImage(Line->ItemIdValue())) {
                 const QImage picture = a->AsBitmap();
                 if (!picture.isNull()) {
-                    imgItemImage->setPixmap(QPixmap::fromImage(picture));
-                    imgItemImage->adjustSize();
+                    Picture->setPixmap(QPixmap::fromImage(picture));
+                    Picture->adjustSize();
                 }
             }
 }
@@ -396,18 +403,24 @@ void TStore_FrmDoc::DoNewDoc()
 
 void TStore_FrmDoc::SelectLineById(quint32 DetId)
 {
-    TStoreDoc *doc = StoreDoc();
-    TStoreDocDetails *lines = doc ? doc->Items() : nullptr;
-    if (!lines || !FGridManager)
-        return;
+    SelectLineRow(FGridManager.get(), DetId);
+}
+
+bool SelectLineRow(TItemsGridManager *Manager, quint32 DetId)
+{
+    TStoreDocDetails *lines = Manager ? Manager->Lines() : nullptr;
+    TCustomVStringGrid *grid = Manager ? Manager->Grid() : nullptr;
+    if (!lines || !grid)
+        return false;
     for (int i = 0; i < lines->Count(); ++i)
         if (lines->Items(i)->DetId() == DetId) {
-            FGridManager->UpdateRowCount();
-            const int row = i + GridItems->FixedRows();
-            GridItems->FocusCell(std::max(GridItems->CurrentCol(), GridItems->FixedCols()), row, true);
-            FGridManager->SellectRow(row);
-            return;
+            Manager->UpdateRowCount();
+            const int row = i + grid->FixedRows();
+            grid->FocusCell(std::max(grid->CurrentCol(), grid->FixedCols()), row, true);
+            Manager->SellectRow(row);
+            return true;
         }
+    return false;
 }
 
 void TStore_FrmDoc::OpenForExternal(TDocOpener *Opener)

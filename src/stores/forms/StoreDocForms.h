@@ -20,6 +20,7 @@ class QToolButton;
 class TBasicDataManager;
 class TDbObject;
 class TMyEdit;
+class TStoreDetItem;
 class TStoreDoc;
 class TVStringGrid;
 
@@ -232,6 +233,14 @@ public:
     // The window class of a store document type.
     static QString FormClassOfType(int DocTypeId);
 };
+
+// The side panel of a line: its specifications in Memo (when Specifications) and its item's
+// picture in Picture (for a document whose picture option is the panel); both emptied first,
+// and left empty without a line.
+void ShowLineSidePanel(TStoreDoc *Doc, TStoreDetItem *Line, bool Specifications, QPlainTextEdit *Memo,
+                       QLabel *Picture);
+// Makes the row of the line with that id current and selected; false when there is none.
+bool SelectLineRow(TItemsGridManager *Manager, quint32 DetId);
 
 // Adds the store windows' texts a database lacks (start-up step "TStore_FrmDoc.UpgradeWindowTexts").
 bool UpgradeStoreWindowTexts(TDbObject *Db);

@@ -6,6 +6,10 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/MsgBox.h"
+#include "controls/grid/VStringGrid.h"
+#include "documents/forms/BasicDataManager.h"
+#include "documents/CacheLists.h"
+#include "stores/forms/StoreDocGrid.h"
 #include "documents/DocHelper.h"
 #include "documents/DocType.h"
 #include "trade/Customer.h"
@@ -39,7 +43,62 @@ QString failedText()
 
 TSale_BaseDocForm::TSale_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner) {}
 
-TSale_BaseDocForm::~TSale_BaseDocForm() = default;
+TSale_BaseDocForm::~TSale_BaseDocForm()
+{
+    if (FModule && FListening)
+        FModule->NotifyListner().RemoveListner(this);
+}
+
+void TSale_BaseDocForm::JoinSalesDataListeners(std::function<void()> Handler)
+{
+    TSaleDoc *d = SaleDoc();
+    if (FListening || !FModule || !d)
+        return;
+    FListening = true;
+    FModule->NotifyListner().Add(this, nullptr, [Handler](void *, TDocCompAction) { Handler(); }, {dcaNew});
+    if (d->SalesData())
+        FModule->NotifyListner().Add(this, d->SalesData(), [Handler](void *, TDocCompAction) { Handler(); },
+                                     {dcaModify});
+}
+
+QString TSale_BaseDocForm::GetFormCaption()
+{
+    const QString type = TFrm_DocForm::GetFormCaption();
+    TSaleModule *m = SaleModule();
+    TCacheListBranchItem *store = m ? m->WorkStore() : nullptr;
+    const QString name = store ? store->GetAL(FLang) : QString();
+    return name.isEmpty() ? type : type + QStringLiteral(" - ") + name;
+}
+
+void TSale_BaseDocForm::DoImportChildren()
+{
+    TSaleModule *m = SaleModule();
+    if (!m || GetReadOnly())
+        return;
+    m->ImportDocItems();
+    if (TItemsGridManager *g = WorkGridManager()) {
+        g->UpdateRowCount();
+        if (g->Grid())
+            g->Grid()->InvalidateGrid();
+    }
+}
+
+bool TSale_BaseDocForm::CanSaveStrings(QObject *Control) const
+{
+    TItemsGridManager *g = WorkGridManager();
+    if (g && g->Grid() && IsChildOrSameComponent(g->Grid(), Control))
+        return false;
+    if (TBasicDataManager *h = WorkDataManager(); h && !h->CanSaveStrings(Control))
+        return false;
+    return TFrm_DocForm::CanSaveStrings(Control);
+}
+
+void TSale_BaseDocForm::resizeEvent(QResizeEvent *e)
+{
+    TFrm_DocForm::resizeEvent(e);
+    if (TItemsGridManager *g = WorkGridManager())
+        g->FitGridCols();
+}
 
 TSaleDoc *TSale_BaseDocForm::SaleDoc() const
 {

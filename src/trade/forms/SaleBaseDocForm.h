@@ -20,7 +20,10 @@
 class QAction;
 class QMenu;
 class QWidget;
+class QResizeEvent;
+class TBasicDataManager;
 class TDocSalesData;
+class TItemsGridManager;
 class TSaleDoc;
 class TSaleModule;
 class TZatcaDocIntegration;
@@ -78,6 +81,18 @@ public:
     static TDocOpenerClass ClassOpenerClass(const QString &FormClassName);
     TDocOpenerClass GetOpenerClass() const override { return ClassOpenerClass(FormClassNameOf(this)); }
 
+    // The window's line grid manager and header manager; none here (the windows with lines
+    // answer theirs).
+    virtual TItemsGridManager *WorkGridManager() const { return nullptr; }
+    virtual TBasicDataManager *WorkDataManager() const { return nullptr; }
+
+    // The document type's name, " - " and the name of the module's work store.
+    QString GetFormCaption() override;
+    // Lines imported from a file, shown at once.
+    void DoImportChildren() override;
+    // The line grid's texts are not the window's; the header manager decides for its own.
+    bool CanSaveStrings(QObject *Control) const override;
+
     // The type's options of the current document (all off without a document).
     TDocRecOptions DocOptions() const;
     // Whether the zakat rule applies to the window's document (the module's answer).
@@ -96,8 +111,14 @@ protected:
 
     void RunZatcaCommand(const std::function<bool(TZatcaDocIntegration *Z, QString &Msg)> &Command);
 
+    void resizeEvent(QResizeEvent *e) override;
+    // Handler runs after a new document (of any component) and after each change of the
+    // sales header; the window leaves these listeners when it goes.
+    void JoinSalesDataListeners(std::function<void()> Handler);
+
     TObjectJSON FJ;
     QMenu *FZatcaMenu = nullptr;
+    bool FListening = false;
 };
 
 // Opens a stored sales invoice (301-304, 309, 315-317, 323, 324) in the window of its type;

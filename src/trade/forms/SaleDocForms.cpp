@@ -41,7 +41,9 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/TradeSql.h"
+#include "stores/forms/StoreDocForms.h"
 #include "trade/forms/SaleFormParts.h"
+#include "trade/forms/SaleLinesArea.h"
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalePurchGrid.h"
 
@@ -139,69 +141,24 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     back->addWidget(PanSaleDocData);
 
     // Lines and the side panel.
-    panTemp2 = salesforms::panel(PanMainBack, QStringLiteral("panTemp2"));
-    auto *middle = salesforms::hbox(panTemp2, 4);
-    spl1 = new QSplitter(Qt::Horizontal, panTemp2);
-    spl1->setObjectName(QStringLiteral("spl1"));
-    middle->addWidget(spl1);
-    PanGridItems = salesforms::panel(spl1, QStringLiteral("PanGridItems"));
-    auto *gl = new QVBoxLayout(PanGridItems);
-    gl->setContentsMargins(0, 0, 0, 0);
-    GridItems = new TVStringGrid(PanGridItems);
-    GridItems->setObjectName(QStringLiteral("GridItems"));
+    FLines = TSaleLinesArea::Make(PanMainBack, true);
+    panTemp2 = FLines.panTemp2;
+    spl1 = FLines.spl1;
+    PanGridItems = FLines.PanGridItems;
+    GridItems = FLines.GridItems;
+    PanSpecifications = FLines.PanSpecifications;
+    pgcSpec = FLines.pgcSpec;
+    tsSpec = FLines.tsSpec;
+    tsItemImage = FLines.tsItemImage;
+    tsCeramic = FLines.tsCeramic;
+    EdtSpecifications = FLines.EdtSpecifications;
+    scrlbxItemImage = FLines.scrlbxItemImage;
+    imgItemImage = FLines.imgItemImage;
+    edtItemsCount = FLines.edtItemsCount;
+    edtCartonCount1 = FLines.edtCartonCount1;
+    edtCeramicWeight = FLines.edtCeramicWeight;
     GridItems->SetRowCount(5000);
-    gl->addWidget(GridItems);
-    spl1->addWidget(PanGridItems);
-    PanSpecifications = salesforms::panel(spl1, QStringLiteral("PanSpecifications"));
-    auto *spv = new QVBoxLayout(PanSpecifications);
-    spv->setContentsMargins(0, 0, 0, 0);
-    pgcSpec = new QTabWidget(PanSpecifications);
-    pgcSpec->setObjectName(QStringLiteral("pgcSpec"));
-    tsSpec = salesforms::panel(nullptr, QStringLiteral("tsSpec"));
-    auto *tl = new QVBoxLayout(tsSpec);
-    tl->setContentsMargins(0, 0, 0, 0);
-    EdtSpecifications = new QPlainTextEdit(tsSpec);
-    EdtSpecifications->setObjectName(QStringLiteral("EdtSpecifications"));
     EdtSpecifications->installEventFilter(this);
-    tl->addWidget(EdtSpecifications);
-    tsItemImage = salesforms::panel(nullptr, QStringLiteral("tsItemImage"));
-    auto *il = new QVBoxLayout(tsItemImage);
-    il->setContentsMargins(0, 0, 0, 0);
-    scrlbxItemImage = new QScrollArea(tsItemImage);
-    scrlbxItemImage->setObjectName(QStringLiteral("scrlbxItemImage"));
-    imgItemImage = new QLabel(scrlbxItemImage);
-    imgItemImage->setObjectName(QStringLiteral("imgItemImage"));
-    scrlbxItemImage->setWidget(imgItemImage);
-    il->addWidget(scrlbxItemImage);
-    tsCeramic = salesforms::panel(nullptr, QStringLiteral("tsCeramic"));
-    auto *cl = new QVBoxLayout(tsCeramic);
-    cl->setContentsMargins(2, 2, 2, 2);
-    auto ceramic = [&](const QString &Name, const QString &Label, const QString &Caption) {
-        auto *r = salesforms::panel(tsCeramic, Name + QStringLiteral("Pan"));
-        salesforms::hbox(r);
-        salesforms::label(r, Label, Caption);
-        auto *e = new TMyFloatEdit(r);
-        e->setObjectName(Name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        r->layout()->addWidget(e);
-        cl->addWidget(r);
-        return e;
-    };
-    edtItemsCount = ceramic(QStringLiteral("edtItemsCount"), QStringLiteral("LblItemsCount"), tr("Items"));
-    edtItemsCount->SetDecimals(0);
-    edtCartonCount1 = ceramic(QStringLiteral("edtCartonCount1"), QStringLiteral("LblCartonCount"), tr("Cartons"));
-    edtCartonCount1->SetDecimals(0);
-    edtCeramicWeight = ceramic(QStringLiteral("edtCeramicWeight"), QStringLiteral("LblCeramicWeight"),
-                               tr("Weight (tons)"));
-    cl->addStretch(1);
-    pgcSpec->addTab(tsSpec, tr("Specifications"));
-    pgcSpec->addTab(tsItemImage, tr("Item image"));
-    pgcSpec->addTab(tsCeramic, tr("Ceramic"));
-    spv->addWidget(pgcSpec);
-    spl1->addWidget(PanSpecifications);
-    spl1->setStretchFactor(0, 1);
-    PanSpecifications->hide();
     back->addWidget(panTemp2, 1);
 
     PanItemsInfo = salesforms::panel(PanMainBack, QStringLiteral("PanItemsInfo"));
@@ -475,19 +432,7 @@ bool TSale_DocForm::eventFilter(QObject *Watched, QEvent *Event)
 
 void TSale_DocForm::SelectLineById(quint32 DetId)
 {
-    TSaleDoc *doc = SaleDoc();
-    TSaleDocDetails *lines = doc ? doc->Items() : nullptr;
-    TItemsGridManager *g = WorkGridManager();
-    if (!lines || !g)
-        return;
-    for (int i = 0; i < lines->Count(); ++i)
-        if (lines->Items(i)->DetId() == DetId) {
-            g->UpdateRowCount();
-            const int row = i + GridItems->FixedRows();
-            GridItems->FocusCell(std::max(GridItems->CurrentCol(), GridItems->FixedCols()), row, true);
-            g->SellectRow(row);
-            return;
-        }
+    SelectLineRow(WorkGridManager(), DetId);
 }
 
 void TSale_DocForm::OpenForExternal(TDocOpener *Opener)
@@ -520,8 +465,6 @@ TSale_DocFormBase::TSale_DocFormBase(QWidget *AOwner) : TSale_DocForm(AOwner)
 
 TSale_DocFormBase::~TSale_DocFormBase()
 {
-    if (FModule)
-        FModule->NotifyListner().RemoveListner(this);
     FOwnerSearchList.reset();
     FGridManager.reset();
     FDataManager.reset();
@@ -612,19 +555,7 @@ void TSale_DocFormBase::ReArrangeControls()
 
     PanlSalesMoney->Arrange();
 
-    const bool specs = d && d->UseSpecifications();
-    const bool picture = d && d->DocItemImageOption() == dioSpecification;
-    const bool ceramic = AppBaseHelper && AppBaseHelper->IsLocalSet(QStringLiteral("IsCeramic"));
-    PanSpecifications->setVisible(specs || picture || ceramic);
-    if (specs || picture || ceramic) {
-        pgcSpec->setCurrentIndex(0);
-        pgcSpec->setTabVisible(0, specs);
-        pgcSpec->setTabVisible(1, picture);
-        pgcSpec->setTabVisible(2, ceramic);
-        edtCeramicWeight->SetDecimals(3);
-        if (FGridManager)
-            FGridManager->FitGridCols();
-    }
+    FLines.Arrange(d, AppBaseHelper && AppBaseHelper->IsLocalSet(QStringLiteral("IsCeramic")), FGridManager.get());
 }
 
 void TSale_DocFormBase::PutData()
@@ -653,23 +584,9 @@ void TSale_DocFormBase::PutData()
 
 void TSale_DocFormBase::GridItemsRowChange()
 {
-    EdtSpecifications->clear();
-    imgItemImage->clear();
-    TStoreDetItem *line = FGridManager ? FGridManager->CurrentLine() : nullptr;
     TSaleDoc *d = SaleDoc();
-    if (!line || !d)
-        return;
-    if (d->UseSpecifications())
-        EdtSpecifications->setPlainText(line->Specifications());
-    if (d->DocItemImageOption() == dioSpecification)
-        if (TStoreDocDetImages *images = d->ItemsImages())
-            if (TAttachmentItem *a = images->GetItemImage(line->ItemIdValue())) {
-                const QImage picture = a->AsBitmap();
-                if (!picture.isNull()) {
-                    imgItemImage->setPixmap(QPixmap::fromImage(picture));
-                    imgItemImage->adjustSize();
-                }
-            }
+    ShowLineSidePanel(d, FGridManager ? FGridManager->CurrentLine() : nullptr, d && d->UseSpecifications(),
+                      EdtSpecifications, imgItemImage);
 }
 
 void TSale_DocFormBase::PopupMenu1Popup()
@@ -730,15 +647,7 @@ void TSale_DocFormBase::OnSendResult()
 void TSale_DocFormBase::AfterSetMoule()
 {
     TSale_DocForm::AfterSetMoule();
-    if (!FListening && FModule) {
-        FListening = true;
-        FModule->NotifyListner().Add(
-            this, nullptr, [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaNew});
-        TSaleDoc *d = SaleDoc();
-        if (d && d->SalesData())
-            FModule->NotifyListner().Add(
-                this, d->SalesData(), [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaModify});
-    }
+    JoinSalesDataListeners([this] { OnSalesDataNotify(); });
     if (!ExternalOpen())
         if (TSaleModule *m = SaleModule()) {
             FOwnerSearchList = m->CreateOwnerSearchList();
@@ -748,15 +657,6 @@ void TSale_DocFormBase::AfterSetMoule()
                 FOwnerSearchList->OnSearchResult = [this](TBiRecord *) { OnSendResult(); };
             }
         }
-}
-
-bool TSale_DocFormBase::CanSaveStrings(QObject *Control) const
-{
-    if (IsChildOrSameComponent(GridItems, Control))
-        return false;
-    if (FDataManager && !FDataManager->CanSaveStrings(Control))
-        return false;
-    return TSale_DocForm::CanSaveStrings(Control);
 }
 
 void TSale_DocFormBase::GotoLastChild()
@@ -800,19 +700,6 @@ void TSale_DocFormBase::SearchDocForChild()
         FGridManager->SearchForItem();
 }
 
-void TSale_DocFormBase::DoImportChildren()
-{
-    TSaleModule *m = SaleModule();
-    if (!m || GetReadOnly())
-        return;
-    m->ImportDocItems();
-    if (FGridManager) {
-        FGridManager->UpdateRowCount();
-        if (FGridManager->Grid())
-            FGridManager->Grid()->InvalidateGrid();
-    }
-}
-
 void TSale_DocFormBase::DoSaveDoc()
 {
     // What is being typed reaches the document before the save.
@@ -826,15 +713,6 @@ void TSale_DocFormBase::DoSaveDoc()
     TSale_DocForm::DoSaveDoc();
 }
 
-QString TSale_DocFormBase::GetFormCaption()
-{
-    const QString type = TSale_DocForm::GetFormCaption();
-    TSaleModule *m = SaleModule();
-    TCacheListBranchItem *store = m ? m->WorkStore() : nullptr;
-    const QString name = store ? store->GetAL(FLang) : QString();
-    return name.isEmpty() ? type : type + QStringLiteral(" - ") + name;
-}
-
 void TSale_DocFormBase::OnDocLoad()
 {
     TSale_DocForm::OnDocLoad();
@@ -845,13 +723,6 @@ void TSale_DocFormBase::DoNewDoc()
 {
     TSale_DocForm::DoNewDoc();
     TryFocus(EdtOwnerCode);
-}
-
-void TSale_DocFormBase::resizeEvent(QResizeEvent *e)
-{
-    TSale_DocForm::resizeEvent(e);
-    if (FGridManager)
-        FGridManager->FitGridCols();
 }
 
 // ---------------------------------------------------------------- the user's own sales types

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "trade/forms/SaleBaseDocForm.h"
+#include "trade/forms/SaleLinesArea.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -97,12 +98,12 @@ protected:
     // Makes the price-list items of the salesman (construction step).
     void FillPriceListMenu();
     void SyncDates(TDateEdit *Greg, TDateEdit *Hijri, bool FromHijri);
-    virtual TItemsGridManager *WorkGridManager() const = 0;
     // Goes to and selects the row of the line with that id.
     void SelectLineById(quint32 DetId);
 
     bool FDontExitCode = false;
     quint32 FExternalDetId = 0;
+    TSaleLinesArea FLines;
 };
 
 // The managers, the layout by the type's options and the framework's operations.
@@ -130,28 +131,25 @@ public:
     void OnSendResult();
 
     // --- framework operations ---
-    bool CanSaveStrings(QObject *Control) const override;
     void GotoLastChild() override;
     void AddChild() override;
     void AddChildren() override;
     void CreateAndAddChild() override;
     void SearchDocForChild() override;
-    void DoImportChildren() override;
     void DoSaveDoc() override;
     void AfterSetMoule() override;
-    QString GetFormCaption() override;
     void OnDocLoad() override;
     void DoNewDoc() override;
 
+    TItemsGridManager *WorkGridManager() const override { return FGridManager.get(); }
+    TBasicDataManager *WorkDataManager() const override { return FDataManager.get(); }
+
 protected:
     void MyCreate() override;
-    void resizeEvent(QResizeEvent *e) override;
-    TItemsGridManager *WorkGridManager() const override { return FGridManager.get(); }
 
     std::unique_ptr<TBasicDataManager> FDataManager;
     std::unique_ptr<TItemsGridManager> FGridManager;
     std::unique_ptr<TBaseOwnerComboSearchList> FOwnerSearchList;
-    bool FListening = false;
 };
 
 // A window of one sales type with its form id.

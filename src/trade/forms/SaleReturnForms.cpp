@@ -19,6 +19,7 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/forms/SaleFormParts.h"
+#include "trade/forms/SaleLinesArea.h"
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalePurchGrid.h"
 
@@ -64,42 +65,17 @@ TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(
     btnLoadSrcInvoice->hide();
     back->addWidget(PanSaleDocData);
 
-    panTemp2 = salesforms::panel(PanMainBack, QStringLiteral("panTemp2"));
-    auto *middle = salesforms::hbox(panTemp2, 4);
-    PanGridItems = salesforms::panel(panTemp2, QStringLiteral("PanGridItems"));
-    auto *gl = new QVBoxLayout(PanGridItems);
-    gl->setContentsMargins(0, 0, 0, 0);
-    GridItems = new TVStringGrid(PanGridItems);
-    GridItems->setObjectName(QStringLiteral("GridItems"));
-    gl->addWidget(GridItems);
-    middle->addWidget(PanGridItems, 1);
-    PanSpecifications = salesforms::panel(panTemp2, QStringLiteral("PanSpecifications"));
-    PanSpecifications->setFixedWidth(220);
-    auto *spv = new QVBoxLayout(PanSpecifications);
-    spv->setContentsMargins(0, 0, 0, 0);
-    pgcSpec = new QTabWidget(PanSpecifications);
-    pgcSpec->setObjectName(QStringLiteral("pgcSpec"));
-    tsSpec = salesforms::panel(nullptr, QStringLiteral("tsSpec"));
-    auto *tl = new QVBoxLayout(tsSpec);
-    tl->setContentsMargins(0, 0, 0, 0);
-    EdtSpecifications = new QPlainTextEdit(tsSpec);
-    EdtSpecifications->setObjectName(QStringLiteral("EdtSpecifications"));
-    EdtSpecifications->setReadOnly(true);
-    tl->addWidget(EdtSpecifications);
-    tsItemImage = salesforms::panel(nullptr, QStringLiteral("tsItemImage"));
-    auto *il = new QVBoxLayout(tsItemImage);
-    il->setContentsMargins(0, 0, 0, 0);
-    scrlbxItemImage = new QScrollArea(tsItemImage);
-    scrlbxItemImage->setObjectName(QStringLiteral("scrlbxItemImage"));
-    imgItemImage = new QLabel(scrlbxItemImage);
-    imgItemImage->setObjectName(QStringLiteral("imgItemImage"));
-    scrlbxItemImage->setWidget(imgItemImage);
-    il->addWidget(scrlbxItemImage);
-    pgcSpec->addTab(tsSpec, tr("Specifications"));
-    pgcSpec->addTab(tsItemImage, tr("Item image"));
-    spv->addWidget(pgcSpec);
-    middle->addWidget(PanSpecifications);
-    PanSpecifications->hide();
+    FLines = TSaleLinesArea::Make(PanMainBack, false);
+    panTemp2 = FLines.panTemp2;
+    PanGridItems = FLines.PanGridItems;
+    GridItems = FLines.GridItems;
+    PanSpecifications = FLines.PanSpecifications;
+    pgcSpec = FLines.pgcSpec;
+    tsSpec = FLines.tsSpec;
+    tsItemImage = FLines.tsItemImage;
+    EdtSpecifications = FLines.EdtSpecifications;
+    scrlbxItemImage = FLines.scrlbxItemImage;
+    imgItemImage = FLines.imgItemImage;
     back->addWidget(panTemp2, 1);
 
     PanlSalesMoney = new TSaleMoneyPanel(PanMainBack, false, [this] { return SaleDoc(); });
@@ -195,8 +171,6 @@ TSale_DocFormBaseReturn::TSale_DocFormBaseReturn(QWidget *AOwner) : TSale_BaseRe
 
 TSale_DocFormBaseReturn::~TSale_DocFormBaseReturn()
 {
-    if (FModule)
-        FModule->NotifyListner().RemoveListner(this);
     FOwnerSearchList.reset();
     FGridManager.reset();
     FDataManager.reset();
@@ -262,17 +236,7 @@ void TSale_DocFormBaseReturn::ReArrangeControls()
     PanCustomer->setVisible(o.ShowCust);
     PanSalesDataLine1->setVisible(o.ShowMan || o.ShowCust);
     PanlSalesMoney->Arrange();
-    TSaleDoc *d = SaleDoc();
-    const bool specs = d && d->UseSpecifications();
-    const bool picture = d && d->DocItemImageOption() == dioSpecification;
-    PanSpecifications->setVisible(specs || picture);
-    if (specs || picture) {
-        pgcSpec->setCurrentIndex(0);
-        pgcSpec->setTabVisible(0, specs);
-        pgcSpec->setTabVisible(1, picture);
-        if (FGridManager)
-            FGridManager->FitGridCols();
-    }
+    FLines.Arrange(SaleDoc(), false, FGridManager.get());
 }
 
 void TSale_DocFormBaseReturn::PutData()
@@ -291,22 +255,7 @@ void TSale_DocFormBaseReturn::PutData()
 void TSale_DocFormBaseReturn::AfterSetMoule()
 {
     TSale_BaseReturnForm::AfterSetMoule();
-    if (FListening || !FModule)
-        return;
-    FListening = true;
-    FModule->NotifyListner().Add(this, nullptr, [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaNew});
-    if (TSaleDoc *d = SaleDoc(); d && d->SalesData())
-        FModule->NotifyListner().Add(
-            this, d->SalesData(), [this](void *, TDocCompAction) { OnSalesDataNotify(); }, {dcaModify});
-}
-
-bool TSale_DocFormBaseReturn::CanSaveStrings(QObject *Control) const
-{
-    if (IsChildOrSameComponent(GridItems, Control))
-        return false;
-    if (FDataManager && !FDataManager->CanSaveStrings(Control))
-        return false;
-    return TSale_BaseReturnForm::CanSaveStrings(Control);
+    JoinSalesDataListeners([this] { OnSalesDataNotify(); });
 }
 
 void TSale_DocFormBaseReturn::AddChild()
@@ -327,28 +276,6 @@ void TSale_DocFormBaseReturn::CreateAndAddChild()
         m->AddNewStoreItem();
 }
 
-void TSale_DocFormBaseReturn::DoImportChildren()
-{
-    TSaleModule *m = SaleModule();
-    if (!m || GetReadOnly())
-        return;
-    m->ImportDocItems();
-    if (FGridManager) {
-        FGridManager->UpdateRowCount();
-        if (FGridManager->Grid())
-            FGridManager->Grid()->InvalidateGrid();
-    }
-}
-
-QString TSale_DocFormBaseReturn::GetFormCaption()
-{
-    const QString type = TSale_BaseReturnForm::GetFormCaption();
-    TSaleModule *m = SaleModule();
-    TCacheListBranchItem *store = m ? m->WorkStore() : nullptr;
-    const QString name = store ? store->GetAL(FLang) : QString();
-    return name.isEmpty() ? type : type + QStringLiteral(" - ") + name;
-}
-
 void TSale_DocFormBaseReturn::OnDocLoad()
 {
     TSale_BaseReturnForm::OnDocLoad();
@@ -361,13 +288,6 @@ void TSale_DocFormBaseReturn::DoNewDoc()
 {
     TSale_BaseReturnForm::DoNewDoc();
     GridItems->setEnabled(true);
-}
-
-void TSale_DocFormBaseReturn::resizeEvent(QResizeEvent *e)
-{
-    TSale_BaseReturnForm::resizeEvent(e);
-    if (FGridManager)
-        FGridManager->FitGridCols();
 }
 
 // ---------------------------------------------------------------- opener and registration

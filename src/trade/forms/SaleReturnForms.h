@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "trade/forms/SaleBaseDocForm.h"
+#include "trade/forms/SaleLinesArea.h"
 
 class QComboBox;
 class QLabel;
@@ -60,6 +61,8 @@ public:
 protected:
     void MyCreate() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+    TSaleLinesArea FLines;
 };
 
 // The managers, the layout by the type's options and the framework's operations.
@@ -82,24 +85,21 @@ public:
     void PutData() override;
     void OnSalesDataNotify() { PutData(); }
 
-    bool CanSaveStrings(QObject *Control) const override;
     void AddChild() override;
     void AddChildren() override;
     void CreateAndAddChild() override;
-    void DoImportChildren() override;
     void AfterSetMoule() override;
-    QString GetFormCaption() override;
     void OnDocLoad() override;
     void DoNewDoc() override;
+    TItemsGridManager *WorkGridManager() const override { return FGridManager.get(); }
+    TBasicDataManager *WorkDataManager() const override { return FDataManager.get(); }
 
 protected:
     void MyCreate() override;
-    void resizeEvent(QResizeEvent *e) override;
 
     std::unique_ptr<TBasicDataManager> FDataManager;
     std::unique_ptr<TItemsGridManager> FGridManager;
     std::unique_ptr<TBaseOwnerComboSearchList> FOwnerSearchList;
-    bool FListening = false;
 };
 
 // The notes: quantity, unit price and line notes only, whatever their type's dependency.
