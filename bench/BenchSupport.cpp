@@ -255,7 +255,10 @@ void TPair::Report(benchmark::State &State, const char *Prefix) const
 int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(TBenchServer &)> &Setup,
          const std::function<void()> &Teardown, bool MultiStatements)
 {
-    QCoreApplication app(argc, argv);
+    // A benchmark of windows makes its own application object first.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -97,7 +97,8 @@ struct TPair
     void Report(benchmark::State &State, const char *Prefix = "") const;
 };
 
-// The program's main: starts the server, runs Setup, runs the benchmarks, runs Teardown
+// The program's main (it makes the core application object unless the caller made one):
+// starts the server, runs Setup, runs the benchmarks, runs Teardown
 // (process-wide objects that hold the engine go first) and stops the server.
 int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(TBenchServer &)> &Setup,
          const std::function<void()> &Teardown = {}, bool MultiStatements = true);

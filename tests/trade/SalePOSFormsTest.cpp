@@ -447,6 +447,32 @@ TEST_F(PosWinTest, AStoredInvoiceOpensInTheKeyboardWindow)
     EXPECT_EQ(opened->EdtCustDue->text(), QStringLiteral("7.00"));
 }
 
+// With the server gone F5 keeps the sale on the screen (nothing is lost); once the server is
+// back F5 saves it and starts a new invoice.
+TEST_F(PosWinTest, AStoppedServerKeepsTheSale)
+{
+    Item(QStringLiteral("6281000001010"), 9);
+    auto *f = Open();
+    Scan(f, QStringLiteral("6281000001010"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    const int port = Engine->Port();
+    Engine->DisConnect();
+    Engine->SetPort(1);
+    Press(f, Qt::Key_F5);
+    EXPECT_EQ(f->GetPOSDoc()->DocId(), 0);
+    EXPECT_EQ(Lines(f)->Count(), 1) << "nothing is lost";
+    EXPECT_FALSE(Engine->InTransaction());
+    EXPECT_FALSE(Shown.isEmpty()) << "the cashier is told";
+
+    Engine->SetPort(port);
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    Press(f, Qt::Key_F5);
+    EXPECT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Lines(f)->Count(), 0);
+}
+
 // Arabic typed into the text fields reaches the sale; the window with three lines in English
 // and in Arabic, as people see it.
 TEST_F(PosWinTest, ArabicTypedInAndThreeLinesInBothLanguages)
@@ -500,8 +526,10 @@ TEST_F(PosWinTest, ArabicTypedInAndThreeLinesInBothLanguages)
         Press(f, Qt::Key_F5);
         const qint64 id = LastDocId();
         ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', DocNotes, DocPaperNo) FROM docs WHERE DocId=%1").arg(id)),
-                  QStringLiteral("بيع نقدي|ق١٢"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', DocNotes, DocPaperNo, CustName) FROM docs JOIN "
+                                        "docs_sales USING (DocId) WHERE DocId=%1")
+                             .arg(id)),
+                  QStringLiteral("بيع نقدي|ق١٢|محمد"));
     }
 }
 

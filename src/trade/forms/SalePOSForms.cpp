@@ -346,8 +346,8 @@ TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TFrm_DocForm(AOwner)
     connect(btnAddOwner, &QToolButton::clicked, this, [this] { btnAddOwnerClick(); });
     EdtRecived->OnChange = [this](QObject *) { EdtRecivedChange(); };
 
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, EdtDiscount, EdtDiscountP, EdtPaidCash,
-                                                       EdtPaidNet, EdtPaid})
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, EdtOwnerName, EdtOwnerName->lineEdit(),
+                                                       EdtDiscount, EdtDiscountP, EdtPaidCash, EdtPaidNet, EdtPaid})
         w->installEventFilter(this);
 
     // Installed before the line editors attach, which then call it after their own check.
@@ -597,6 +597,18 @@ void TSale_FormPOS::EdtOwnerCodeKeyUp(int Key)
     }
 }
 
+void TSale_FormPOS::EdtOwnerNameExit()
+{
+    TSaleDoc *d = GetPOSDoc();
+    TDocSalesData *sd = GetDocSalesData();
+    if (!d || !sd || GetReadOnly() || sd->CustId() != d->GetDefaultCustId())
+        return;
+    // The cash customer carries the name the cashier typed.
+    const QString name = EdtOwnerName->currentText().trimmed();
+    if (!name.isEmpty() && name != sd->GetCustName())
+        sd->SetCustName(name);
+}
+
 // ---- held invoices
 
 void TSale_FormPOS::btnSuspendClick()
@@ -723,7 +735,9 @@ bool TSale_FormPOS::eventFilter(QObject *Watched, QEvent *Event)
                 Qt::QueuedConnection);
         break;
     case QEvent::FocusOut:
-        if (Watched == EdtDiscount)
+        if (Watched == EdtOwnerName || Watched == EdtOwnerName->lineEdit())
+            EdtOwnerNameExit();
+        else if (Watched == EdtDiscount)
             EdtDiscountExit();
         else if (Watched == EdtDiscountP)
             EdtDiscountPExit();
@@ -952,6 +966,8 @@ void TSale_FormBasePOS::DoSaveDoc()
         EdtDiscountExit();
     else if (f == EdtDiscountP)
         EdtDiscountPExit();
+    else if (f == EdtOwnerName || f == EdtOwnerName->lineEdit())
+        EdtOwnerNameExit();
     TSale_FormPOS::DoSaveDoc();
     RefreshGrid();
 }

@@ -90,6 +90,8 @@ public:
     void BtnRoundupClick();
     void btnAddOwnerClick();
     void EdtOwnerCodeKeyUp(int Key);
+    // Leaving the name: the typed name of a cash customer.
+    void EdtOwnerNameExit();
     void EdtDiscountExit();
     void EdtDiscountPExit();
     void EdtDiscountDblClick();
