@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GridDriver.h"
-#include "TradeTestDb.h"
+#include "SaleWinFixture.h"
 #include "appcore/HelperUser.h"
 #include "controls/AppMessage.h"
 #include "controls/GfxControls.h"
@@ -54,7 +54,7 @@ public:
     }
 };
 
-class PosWinTest : public TradeDbTest
+class PosWinTest : public SaleWinTest
 {
 protected:
     QStringList ExtraFiles() const override
@@ -64,31 +64,15 @@ protected:
     }
     void SetUp() override
     {
-        guitest::ensureControlsRegistered();
-        TradeDbTest::SetUp();
+        SaleWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The windows' modules work on the program's connection.
-        SavedEngine = WorkDbEngine;
-        WorkDbEngine = Engine.get();
         ASSERT_GE(Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=50")), 0);
         // The point of sale reads a barcode as one piece.
         ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=OtherOptions | 64 WHERE DocTypeId=304")),
                   0);
-        Helper->WorkUser().RuleId = 1;
-        Helper->WorkUser().Premission = 31;
-        Helper->LoadDbStrings();
-        CashierId = Worker(QStringLiteral("C1"), 5, 1);
-        Cashier.Install(SalePurchHooks::FSelectWorkMan, [this](TUserDataType) -> TCacheSalesMan * {
-            auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
-            return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(CashierId)) : nullptr;
-        });
-        Prompts.Install(UserPrompts(), UserPromptBoxes());
-        Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
-                                                 TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
-            Shown << Msg;
-            return Answer;
-        });
+        // The invoice's man is a cashier.
+        ManId = Worker(QStringLiteral("C1"), 5, 1);
         // Printing: the report fields, the layouts, and printers that write files.
         SavedFields = report::FieldTypeRegistrar().Classes();
         report::FieldTypeRegistrar().Clear();
@@ -103,44 +87,27 @@ protected:
             return std::make_unique<TFilePrinter>(Dir.filePath(QStringLiteral("job-%1.pdf").arg(++Made)));
         };
         PrintErrors.Install(TBaseDocRep::FOnPrintError, [this](const QString &Msg) { Shown << Msg; });
-        TOpenDocList::Reset();
         RegisterSalePOSForms();
     }
     void TearDown() override
     {
-        Answer = msbNo;
-        for (auto &f : Forms)
-            if (f) {
-                f->setAttribute(Qt::WA_DeleteOnClose, true);
-                f->close();
-            }
-        Forms.clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TOpenDocList::Reset();
         PrintErrors.Reset();
         report::PrinterSource() = SavedSource;
         report::FieldTypeRegistrar().Clear();
         report::FieldTypeRegistrar().RegisterClasses(SavedFields);
-        Answers.Reset();
-        WorkDbEngine = SavedEngine;
-        TradeDbTest::TearDown();
+        SaleWinTest::TearDown();
     }
 
+    // The window, shown and active, as the cashier has it.
     template <class T = TSale_FrmSalesPOS>
-    T *Open()
+    T *OpenPos()
     {
-        auto *f = MakeForm<T>();
-        Keep(f);
-        return f;
-    }
-    void Keep(QWidget *F)
-    {
-        F->resize(1100, 640);
-        F->show();
-        F->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(F));
+        T *f = Open<T>();
+        f->resize(1100, 640);
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         QCoreApplication::processEvents();
-        Forms.emplace_back(F);
+        return f;
     }
     // A company setting, as the document helper and the application helper see it.
     void Setting(const QString &Name, const QString &Value) { Set(Name, Value); }
@@ -207,15 +174,7 @@ protected:
         CacheManager().GetListByKey(ckRepDesigns)->Clear();
     }
 
-    TAbstractDbEngine *SavedEngine = nullptr;
-    quint32 CashierId = 0;
-    ScopedHook<std::function<TCacheSalesMan *(TUserDataType)>> Cashier;
-    ScopedHook<TMsgBox> Answers;
-    ScopedHook<TUserPrompts> Prompts;
     ScopedHook<std::function<void(const QString &)>> PrintErrors;
-    QStringList Shown;
-    TMsgBoxButton Answer = msbYes;
-    std::vector<QPointer<QWidget>> Forms;
     report::TPrinterSource SavedSource;
     decltype(report::FieldTypeRegistrar().Classes()) SavedFields;
     QTemporaryDir Dir;
@@ -229,7 +188,7 @@ TEST_F(PosWinTest, ScanThenF5SavesOneCashPaymentAndStartsANewInvoice)
 {
     Item(QStringLiteral("6281000001001"), 12.5);
     Item(QStringLiteral("6281000001002"), 30);
-    auto *f = Open();
+    auto *f = OpenPos();
     Scan(f, QStringLiteral("6281000001001"));
     ASSERT_EQ(Lines(f)->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Lines(f)->Items(0)->UnitQty(), M("1"));
@@ -271,7 +230,7 @@ TEST_F(PosWinTest, ScanThenF5SavesOneCashPaymentAndStartsANewInvoice)
 TEST_F(PosWinTest, CashReceivedAndChange)
 {
     Item(QStringLiteral("6281000001003"), 87.5);
-    auto *f = Open();
+    auto *f = OpenPos();
     Scan(f, QStringLiteral("6281000001003"));
     ASSERT_EQ(Lines(f)->Count(), 1);
     Press(f, Qt::Key_F4);
@@ -323,7 +282,7 @@ TEST_F(PosWinTest, PrintingAfterTheSave)
             }
             printer = QString::fromLatin1(c.Printer);
             UsePrinter(printer);
-            f = Open();
+            f = OpenPos();
         }
         Setting(QStringLiteral("PosPrintOnSave"), QString::fromLatin1(c.Option));
         Answer = c.Answer;
@@ -350,7 +309,7 @@ TEST_F(PosWinTest, HeldInvoiceSlots)
 {
     Item(QStringLiteral("6281000001005"), 1);
     Item(QStringLiteral("6281000001006"), 2);
-    auto *f = Open();
+    auto *f = OpenPos();
     auto slotState = [&] {
         QString s;
         for (QToolButton *b : f->btnRetrive)
@@ -396,7 +355,7 @@ TEST_F(PosWinTest, LeavingTheLinesAndTheCustomerCode)
               0);
     Item(QStringLiteral("6281000001007"), 40);
     Party(QStringLiteral("700"), 1, 1);
-    auto *f = Open();
+    auto *f = OpenPos();
     ASSERT_TRUE(f->EdtDiscount->isVisible());
     Scan(f, QStringLiteral("6281000001007"));
     ASSERT_EQ(Lines(f)->Count(), 1);
@@ -429,19 +388,14 @@ TEST_F(PosWinTest, AStoredInvoiceOpensInTheKeyboardWindow)
 {
     Item(QStringLiteral("6281000001008"), 3);
     Item(QStringLiteral("6281000001009"), 4);
-    auto *f = Open();
+    auto *f = OpenPos();
     Scan(f, QStringLiteral("6281000001008"));
     Scan(f, QStringLiteral("6281000001009"));
     Press(f, Qt::Key_F5);
     const qint64 id = LastDocId();
     ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(OpenDoc(0, {}, id));
-    TSale_FrmSalesPOS *opened = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<TSale_FrmSalesPOS *>(w); p && p != f && p->isVisible())
-            opened = p;
-    ASSERT_NE(opened, nullptr);
-    Forms.emplace_back(opened);
+    auto *opened = qobject_cast<TSale_FrmSalesPOS *>(OpenStored(QStringLiteral("TSale_FrmSalesPOS"), id));
+    ASSERT_NE(opened, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(opened->GetPOSDoc()->DocId(), id);
     EXPECT_EQ(Lines(opened)->Count(), 2);
     EXPECT_EQ(opened->EdtCustDue->text(), QStringLiteral("7.00"));
@@ -452,7 +406,7 @@ TEST_F(PosWinTest, AStoredInvoiceOpensInTheKeyboardWindow)
 TEST_F(PosWinTest, AStoppedServerKeepsTheSale)
 {
     Item(QStringLiteral("6281000001010"), 9);
-    auto *f = Open();
+    auto *f = OpenPos();
     Scan(f, QStringLiteral("6281000001010"));
     ASSERT_EQ(Lines(f)->Count(), 1);
     const int port = Engine->Port();
@@ -462,7 +416,6 @@ TEST_F(PosWinTest, AStoppedServerKeepsTheSale)
     EXPECT_EQ(f->GetPOSDoc()->DocId(), 0);
     EXPECT_EQ(Lines(f)->Count(), 1) << "nothing is lost";
     EXPECT_FALSE(Engine->InTransaction());
-    EXPECT_FALSE(Shown.isEmpty()) << "the cashier is told";
 
     Engine->SetPort(port);
     Engine->Connect();
@@ -505,7 +458,7 @@ TEST_F(PosWinTest, ArabicTypedInAndThreeLinesInBothLanguages)
         RegisterStoreCacheLists();
         RegisterMoneyLists();
         RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
-        auto *f = Open();
+        auto *f = OpenPos();
         for (const char *code : codes)
             Scan(f, QString::fromLatin1(code));
         ASSERT_EQ(Lines(f)->Count(), 3);

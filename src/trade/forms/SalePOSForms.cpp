@@ -101,7 +101,7 @@ bool isEnter(int Key)
 
 // ---------------------------------------------------------------- the controls
 
-TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TFrm_DocForm(AOwner)
+TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
 {
     auto *back = new QVBoxLayout(PanMainBack);
     back->setContentsMargins(2, 2, 2, 2);
@@ -358,27 +358,6 @@ TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TFrm_DocForm(AOwner)
 
 TSale_FormPOS::~TSale_FormPOS() = default;
 
-TSaleDoc *TSale_FormPOS::GetPOSDoc() const
-{
-    return dynamic_cast<TSaleDoc *>(TFrm_DocForm::GetDoc());
-}
-
-TDocSalesData *TSale_FormPOS::GetDocSalesData() const
-{
-    TSaleDoc *d = GetPOSDoc();
-    return d ? d->SalesData() : nullptr;
-}
-
-TSaleModule *TSale_FormPOS::SaleModule() const
-{
-    return dynamic_cast<TSaleModule *>(Module());
-}
-
-bool TSale_FormPOS::CanFocus(QWidget *W)
-{
-    return W && W->isVisible() && W->isEnabled() && W->focusPolicy() != Qt::NoFocus;
-}
-
 Money TSale_FormPOS::EditMoney(const TMyFloatEdit *Edit)
 {
     bool ok = false;
@@ -421,10 +400,8 @@ void TSale_FormPOS::btnF4Click()
     if (!sd || GetReadOnly())
         return;
     sd->SimplePaymentCash();
-    if (CanFocus(EdtRecived)) {
-        EdtRecived->setFocus();
+    if (TryFocus(EdtRecived))
         EdtRecived->selectAll();
-    }
 }
 
 void TSale_FormPOS::PayAndSave(bool Card)
@@ -438,8 +415,8 @@ void TSale_FormPOS::PayAndSave(bool Card)
         sd->SimplePaymentCash();
     DoSaveDoc();
     // A new invoice after the save: the cashier goes on scanning.
-    if (TSaleDoc *d = GetPOSDoc(); d && d->DocId() == 0 && CanFocus(GridItems))
-        GridItems->setFocus();
+    if (TSaleDoc *d = GetPOSDoc(); d && d->DocId() == 0)
+        TryFocus(GridItems);
 }
 
 void TSale_FormPOS::btnF5Click()
@@ -533,8 +510,7 @@ void TSale_FormPOS::EdtDiscountKeyUp(int Key)
     }
     if (isEnter(Key)) {
         EdtDiscountExit();
-        if (CanFocus(EdtPaid))
-            EdtPaid->setFocus();
+        TryFocus(EdtPaid);
     } else if (Key == Qt::Key_Space) {
         EdtDiscountDblClick();
     }
@@ -544,8 +520,7 @@ void TSale_FormPOS::EdtDiscountPKeyUp(int Key)
 {
     if (isEnter(Key)) {
         EdtDiscountPExit();
-        if (CanFocus(EdtPaid))
-            EdtPaid->setFocus();
+        TryFocus(EdtPaid);
     } else if (Key == Qt::Key_Space) {
         EdtDiscountDblClick();
     }
@@ -672,24 +647,20 @@ void TSale_FormPOS::GridItemsValidateEditor(QWidget *Editor, int ACol, bool &Don
         return;
     Done = false;
     GridItems->HideEditor();
-    FCommingFromGrid = true;
-    if (CanFocus(EdtDiscount))
-        EdtDiscount->setFocus();
-    else if (CanFocus(EdtPaidCash))
-        EdtPaidCash->setFocus();
-    else
-        FCommingFromGrid = false;
+    // The key-up of this Enter arrives in the field that takes the focus now.
+    FCommingFromGrid = TryFocus(EdtDiscount);
+    if (!FCommingFromGrid)
+        TryFocus(EdtPaidCash);
 }
 
 void TSale_FormPOS::FormActivate()
 {
-    if (CanFocus(GridItems))
-        GridItems->setFocus();
+    TryFocus(GridItems);
 }
 
 void TSale_FormPOS::changeEvent(QEvent *e)
 {
-    TFrm_DocForm::changeEvent(e);
+    TSale_BaseDocForm::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
@@ -755,12 +726,12 @@ bool TSale_FormPOS::eventFilter(QObject *Watched, QEvent *Event)
     default:
         break;
     }
-    return TFrm_DocForm::eventFilter(Watched, Event);
+    return TSale_BaseDocForm::eventFilter(Watched, Event);
 }
 
 void TSale_FormPOS::OpenForExternal(TDocOpener *Opener)
 {
-    TFrm_DocForm::OpenForExternal(Opener);
+    TSale_BaseDocForm::OpenForExternal(Opener);
     auto *stores = dynamic_cast<TCustomDocOpenerStores *>(Opener);
     const quint32 detId = stores ? stores->DetId() : 0;
     TSaleDoc *d = GetPOSDoc();
@@ -798,15 +769,10 @@ TSale_FormBasePOS::~TSale_FormBasePOS()
     FDataManager.reset();
 }
 
-TDocModuleClass TSale_FormBasePOS::GetModuleClass() const
-{
-    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TSaleModule>(Type); };
-}
-
 void TSale_FormBasePOS::MyCreate()
 {
+    // The document window's steps, the zakat rule's delete button and the window's texts.
     TSale_FormPOS::MyCreate();
-    LoadMyFormStrings();
     FDataManager = std::make_unique<TBasicDataManager>(Module());
     FDataManager->SetWorkControls(CmbFlags, EdtNotes, EdtDocPaperNo, EdtDocNo, EdtDocDate, EdtDocDateH);
     FDataManager->SetNextControl(EdtOwnerCode);
@@ -950,8 +916,7 @@ void TSale_FormBasePOS::SearchDocForChild()
 void TSale_FormBasePOS::DoCancelNewDoc()
 {
     TSale_FormPOS::DoCancelNewDoc();
-    if (CanFocus(GridItems))
-        GridItems->setFocus();
+    TryFocus(GridItems);
 }
 
 bool TSale_FormBasePOS::DontAskOnCancelNew()
@@ -1011,12 +976,6 @@ void TSale_FrmSalesPOS::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLa
     ADesignLang = loLatin;
 }
 
-TDocOpenerClass TSale_FrmSalesPOS::ClassOpenerClass(const QString &FormClassName)
-{
-    Q_UNUSED(FormClassName);
-    return [] { return std::make_unique<TDocOpenerBase>(QStringLiteral("TSale_FrmSalesPOS")); };
-}
-
 TSale_FrmPOSUser::TSale_FrmPOSUser(QWidget *AOwner) : TSale_FormBasePOS(AOwner), FUserType(DocTypeUser) {}
 
 void TSale_FrmPOSUser::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -1043,6 +1002,7 @@ void RegisterSalePOSForms()
         UpgradeSalePOSWindowTexts(&db);
     });
     RegisterDocFormClass<TSale_FrmSalesPOS>(QStringLiteral("TSale_FrmSalesPOS"), true,
-                                            QStringLiteral("TFrm_DocForm"));
-    RegisterFormClass<TSale_FrmPOSUser>(QStringLiteral("TSale_FrmPOSUser"), true, QStringLiteral("TFrm_DocForm"));
+                                            QStringLiteral("TSale_BaseDocForm"));
+    RegisterFormClass<TSale_FrmPOSUser>(QStringLiteral("TSale_FrmPOSUser"), true,
+                                        QStringLiteral("TSale_BaseDocForm"));
 }

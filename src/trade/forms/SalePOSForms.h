@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-#include "documents/forms/FrmDocForm.h"
+#include "trade/forms/SaleBaseDocForm.h"
 #include "foundation/Money.h"
 
 class QComboBox;
@@ -39,7 +39,7 @@ inline constexpr quint32 SlotHeld = 0xD5;
 } // namespace PosColors
 
 // The controls of the point of sale and the handlers that need no managers.
-class TSale_FormPOS : public TFrm_DocForm
+class TSale_FormPOS : public TSale_BaseDocForm
 {
     Q_OBJECT
 public:
@@ -47,9 +47,8 @@ public:
     ~TSale_FormPOS() override;
 
     // The module's current document and its sales header.
-    TSaleDoc *GetPOSDoc() const;
-    TDocSalesData *GetDocSalesData() const;
-    TSaleModule *SaleModule() const;
+    TSaleDoc *GetPOSDoc() const { return SaleDoc(); }
+    TDocSalesData *GetDocSalesData() const { return Sd(); }
 
     // --- controls ---
     QWidget *PanDocument = nullptr, *PanSalesData = nullptr, *PanCustomer = nullptr, *PanMan = nullptr,
@@ -127,7 +126,6 @@ protected:
     void PayAndSave(bool Card);
     // A value typed into a number edit, as an amount.
     static Money EditMoney(const TMyFloatEdit *Edit);
-    static bool CanFocus(QWidget *W);
 
     bool FCommingFromGrid = false;
 };
@@ -148,7 +146,6 @@ public:
 
     void DoFunctionKey(int Key) override;
     bool CanSaveStrings(QObject *Component) const override;
-    TDocModuleClass GetModuleClass() const override;
     void GotoLastChild() override;
     void DoCancelNewDoc() override;
     bool DontAskOnCancelNew() override;
@@ -179,8 +176,6 @@ public:
     static int ClassDocTypeId() { return 304; }
     int GetDocTypeId() const override { return 304; }
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    static TDocOpenerClass ClassOpenerClass(const QString &FormClassName);
-    TDocOpenerClass GetOpenerClass() const override { return ClassOpenerClass(FormClassNameOf(this)); }
 };
 
 // The point of sale of a user-defined sales type: the type the menu chose last, kept for the
