@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
 
 namespace bench {
 
@@ -197,6 +199,69 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode)
            "JOIN stor_items AS i ON i.ItemId = b.ItemId JOIN stor_it_units AS u ON u.Idx = b.UnitIdx "
            "LEFT JOIN stor_store_items AS s ON (s.StoreId = 1) AND (s.ItemId = i.ItemId) WHERE b.Barcode = '"
            + Barcode + "'";
+}
+
+void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
+                    const std::function<double(int)> &Price)
+{
+    const auto &a = mysqlclient::api();
+    RawExec(Raw, "BEGIN");
+    const qint64 counter = RawValue(
+        Raw, QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(DocTypeId).toUtf8());
+    RawExec(Raw, QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
+                                "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, %3, 3, '%1', 46000, 1, -1, "
+                                "'%2', '', '')")
+                     .arg(QString::number(counter).rightJustified(5, QLatin1Char('0')), MakeGUID(),
+                            QString::number(DocTypeId))
+                     .toUtf8());
+    const qint64 doc = qint64(a.insert_id(Raw));
+    RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=%1")
+                     .arg(DocTypeId)
+                     .toUtf8());
+    RawExec(Raw, QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
+                                "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
+                     .arg(doc)
+                     .toUtf8());
+    const double qty = Qty;
+    const QByteArray lock = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN 1 AND "
+                                           "%1 ORDER BY ItemId FOR UPDATE")
+                                .arg(Lines)
+                                .toUtf8();
+    a.real_query(Raw, lock.constData(), (unsigned long)lock.size());
+    std::vector<double> cost;
+    if (MYSQL_RES *res = a.store_result(Raw)) {
+        while (MYSQL_ROW row = a.fetch_row(res))
+            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
+        a.free_result(res);
+    }
+    cost.resize(Lines);
+    QStringList rows;
+    double total = 0;
+    for (int i = 0; i < Lines; ++i) {
+        total += qty * Price(i);
+        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, -1, %5, 0)")
+                    .arg(QString::number(doc), QString::number(1 + i), QString::number(Price(i)), QString::number(qty),
+                         QString::number(cost[size_t(i)], 'g', 17));
+    }
+    RawExec(Raw, ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
+                  "Effect, UnitCost, IsDirty) VALUES "
+                    + rows.join(QLatin1Char(',')))
+                     .toUtf8());
+    for (int i = 0; i < Lines; ++i)
+        RawExec(Raw, QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
+                         .arg(QString::number(qty), QString::number(1 + i))
+                         .toUtf8());
+    const QString t = QString::number(total, 'f', 4);
+    RawExec(Raw, QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
+                                "PListId, PayType, VatSlicId, CustomerDue, CustName) VALUES (0, %1, %2, %2, %2, -1, 1, "
+                                "%3, 1, 1, 1, %2, '')")
+                     .arg(QString::number(doc), t, QString::number(ManId))
+                     .toUtf8());
+    RawExec(Raw, QStringLiteral("INSERT INTO docs_sales_payments (Idx, PmId, ValueL, CurId, Factor, ValueF, Discrip, "
+                                "DocId) VALUES (0, 1, %2, 1, 1, %2, '', %1)")
+                     .arg(QString::number(doc), t)
+                     .toUtf8());
+    RawExec(Raw, "COMMIT");
 }
 
 double Median(std::vector<double> Values)

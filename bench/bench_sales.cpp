@@ -51,7 +51,8 @@ bool setup(TBenchServer &s)
     for (const char *f :
          {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/03_appcore_masterdata.sql",
           "sql/schema/05_documents.sql", "sql/schema/05_documents_money.sql", "sql/schema/06_stores.sql",
-          "sql/schema/06_stores_docs.sql", "sql/schema/08_trade.sql", "sql/seed/03_appcore.sql",
+          "sql/schema/06_stores_docs.sql", "sql/schema/06_stores_docs_costing.sql",
+          "sql/schema/08_trade.sql", "sql/seed/03_appcore.sql",
           "sql/seed/03_appcore_company.sql", "sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_money.sql",
           "sql/seed/06_stores.sql", "sql/seed/06_stores_docs.sql", "sql/seed/08_trade.sql"})
         if (!s.RunSqlFile(QString::fromLatin1(f))) {
@@ -134,58 +135,7 @@ bool enterLines(TSaleModule &M, int Iteration)
 // The hand-written save of the same invoice.
 void rawInvoice(int Iteration)
 {
-    const auto &a = mysqlclient::api();
-    RawExec(raw(), "BEGIN");
-    const qint64 counter = RawValue(raw(), "SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=302 FOR UPDATE");
-    RawExec(raw(), QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
-                                  "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, 302, 3, '%1', 46000, 1, -1, "
-                                  "'%2', '', '')")
-                       .arg(QString::number(counter).rightJustified(5, QLatin1Char('0')), MakeGUID())
-                       .toUtf8());
-    const qint64 doc = qint64(a.insert_id(raw()));
-    RawExec(raw(), "UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=302");
-    RawExec(raw(), QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
-                                  "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
-                       .arg(doc)
-                       .toUtf8());
-    const double qty = qtyOf(Iteration);
-    const QByteArray lock = "SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN 1 AND 20 ORDER BY "
-                            "ItemId FOR UPDATE";
-    a.real_query(raw(), lock.constData(), (unsigned long)lock.size());
-    std::vector<double> cost;
-    if (MYSQL_RES *res = a.store_result(raw())) {
-        while (MYSQL_ROW row = a.fetch_row(res))
-            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
-        a.free_result(res);
-    }
-    cost.resize(Lines);
-    QStringList rows;
-    double total = 0;
-    for (int i = 0; i < Lines; ++i) {
-        total += qty * priceOf(i);
-        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, -1, %5, 0)")
-                    .arg(QString::number(doc), QString::number(1 + i), QString::number(priceOf(i)), QString::number(qty),
-                         QString::number(cost[size_t(i)], 'g', 17));
-    }
-    RawExec(raw(), ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
-                    "Effect, UnitCost, IsDirty) VALUES "
-                    + rows.join(QLatin1Char(',')))
-                       .toUtf8());
-    for (int i = 0; i < Lines; ++i)
-        RawExec(raw(), QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
-                           .arg(QString::number(qty), QString::number(1 + i))
-                           .toUtf8());
-    const QString t = QString::number(total, 'f', 4);
-    RawExec(raw(), QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
-                                  "PListId, PayType, VatSlicId, CustomerDue, CustName) VALUES (0, %1, %2, %2, %2, -1, 1, "
-                                  "2, 1, 1, 1, %2, '')")
-                       .arg(QString::number(doc), t)
-                       .toUtf8());
-    RawExec(raw(), QStringLiteral("INSERT INTO docs_sales_payments (Idx, PmId, ValueL, CurId, Factor, ValueF, Discrip, "
-                                  "DocId) VALUES (0, 1, %2, 1, 1, %2, '', %1)")
-                       .arg(QString::number(doc), t)
-                       .toUtf8());
-    RawExec(raw(), "COMMIT");
+    RawSaleInvoice(raw(), CashInvoice, 2, Lines, qtyOf(Iteration), priceOf);
 }
 
 QByteArray scanCode(int Line)

@@ -132,6 +132,9 @@ TSale_FormPOS::TSale_FormPOS(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     EdtDocDate->setObjectName(QStringLiteral("EdtDocDate"));
     EdtDocDateH = new TDateEdit(PanDocument);
     EdtDocDateH->setObjectName(QStringLiteral("EdtDocDateH"));
+    // The date parts have no size of their own in a layout.
+    for (TDateEdit *e : {EdtDocDate, EdtDocDateH})
+        e->setFixedSize(100, 24);
     l->addWidget(LblDocDate);
     l->addWidget(EdtDocDate);
     l->addWidget(EdtDocDateH);
