@@ -5,6 +5,7 @@
 #include "accounts/AccSearch.h"
 #include "accounts/AccStartUp.h"
 #include "accounts/AccountsModule.h"
+#include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
 
 void registerAccounts()
@@ -28,4 +29,6 @@ void registerAccounts()
     RegisterAccStartUpForms();
     // The account tree and account search dialogs.
     RegisterAccTreeForms();
+    // A ledger account as the other side of a voucher.
+    RegisterSafeOtherSideAccount();
 }

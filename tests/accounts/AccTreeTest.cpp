@@ -14,6 +14,7 @@
 #include "accounts/AccForward.h"
 #include "accounts/AccSearch.h"
 #include "accounts/RegisterAccounts.h"
+#include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
 #include "foundation/DbObject.h"
 #include "documents/CacheLists.h"
@@ -267,6 +268,49 @@ TEST_F(AccTreeTest, TypedTextInTheAccountSearchIsEscaped)
     EXPECT_EQ(list.GetItems(0)->GetId(), odd);
     EXPECT_EQ(list.Load(QStringLiteral("%")), 0);
     EXPECT_EQ(list.Load(QStringLiteral("x' OR '1'='1")), 0);
+}
+
+// Kind 5 finds a leaf of nature normal or other by its code (never by its name, never a main
+// or system account); the list proposed while typing holds normal leaves only.
+TEST_F(AccTreeTest, ALedgerAccountAsVoucherCounterParty)
+{
+    const quint32 other = AddRow(QStringLiteral("O1"), QStringLiteral("0101011"), 3, 0, 1);
+    ASSERT_TRUE(SafeOtherSideTypeClassList().ClassById(TSafeOtherSideTypeAccount::ClassKindId));
+    TSafeOtherSideTypeAccount kind;
+    kind.Initialize();
+    struct Case
+    {
+        const char *code;
+        quint32 found;
+    } cases[] = {{"B", B}, {" O1 ", other}, {"P", 0}, {"G", 0}, {"01", 0}, {"S2", 0},
+                 {"Acc B", 0}, {"", 0}, {"B' OR '1'='1", 0}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(kind.SearchByCode(QString::fromLatin1(c.code)), c.found != 0) << c.code;
+        EXPECT_EQ(kind.SearchResult() ? kind.SearchResult()->GetId() : 0, c.found) << c.code;
+    }
+    EXPECT_FALSE(kind.LoadItem(0));
+    EXPECT_FALSE(kind.LoadItem(Parent));
+
+    ASSERT_TRUE(kind.SearchList());
+    kind.SearchList()->SetLang(loLatin);
+    kind.SearchList()->Load(QStringLiteral("Acc"));
+    QList<quint32> ids;
+    for (int i = 0; i < kind.SearchList()->Count(); ++i)
+        ids << kind.SearchList()->GetItems(i)->GetId();
+    EXPECT_TRUE(ids.contains(B));
+    EXPECT_FALSE(ids.contains(other));
+    EXPECT_FALSE(ids.contains(G));
+    EXPECT_EQ(kind.SearchList()->Load(QStringLiteral("%")), 0);
+
+    guitest::onNextModal([](QWidget *w) {
+        auto *f = static_cast<TAcc_FrmSelTreeAccount *>(w);
+        QTest::keyClicks(f->Tree->EdtAccCode, QStringLiteral("C"));
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(kind.SearchDlg());
+    EXPECT_EQ(kind.SafeOtherSide()->GetId(), C);
+    EXPECT_EQ(kind.SafeOtherSide()->GetCode(), QStringLiteral("C"));
+    EXPECT_EQ(kind.GetFund(), Money());
 }
 
 } // namespace
