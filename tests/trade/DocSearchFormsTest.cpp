@@ -156,6 +156,20 @@ TEST_F(DocSearchFormsTest, FiltersFindTheirInvoicesAndTypedTextStaysText)
         EXPECT_GE(f->Grid1->rowCount(), 1) << "at least one row";
     }
 
+    // Arabic typed into every text field stays as typed and searches as text.
+    {
+        auto a = InvSearch();
+        const QString word = QStringLiteral("فاتورة");
+        for (TMyEdit *e : {a->EdtNotes, a->EdtItemCode, a->EdtDocCode, a->EdtPaperNo, a->EdtItemNotes, a->EdtCustCode,
+                           a->EdtCustName})
+            guitest::typeText(e, word);
+        a->BtnDisplay->click();
+        EXPECT_EQ(a->ResultCount(), 0);
+        for (TMyEdit *e : {a->EdtNotes, a->EdtItemCode, a->EdtDocCode, a->EdtPaperNo, a->EdtItemNotes, a->EdtCustCode,
+                           a->EdtCustName})
+            EXPECT_EQ(e->text(), word) << e->objectName().toStdString();
+    }
+
     // The notes are searched trimmed, and the edit shows them so.
     auto f = InvSearch();
     guitest::typeText(f->EdtNotes, " abc ");
