@@ -9,6 +9,7 @@
 #include "../controls/GuiFixture.h"
 #include "StoresTestDb.h"
 #include "stores/ItemProps.h"
+#include "stores/forms/ItemPropertyBuilder.h"
 #include "documents/CacheLists.h"
 #include "stores/StoreCacheLists.h"
 

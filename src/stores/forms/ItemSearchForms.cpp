@@ -21,6 +21,7 @@
 #include "controls/MultiColComboBox.h"
 #include "foundation/Money.h"
 #include "stores/ItemProps.h"
+#include "stores/forms/ItemPropertyBuilder.h"
 #include "stores/StoreCacheLists.h"
 
 namespace {

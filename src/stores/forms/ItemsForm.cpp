@@ -30,6 +30,7 @@
 #include "foundation/DocDataHelpers.h"
 #include "stores/ItemImages.h"
 #include "stores/ItemProps.h"
+#include "stores/forms/ItemPropertyBuilder.h"
 #include "stores/ItemSearch.h"
 #include "stores/PharmacyQrExtractor.h"
 #include "stores/StoreCacheLists.h"
