@@ -401,6 +401,30 @@ TEST_F(PosWinTest, AStoredInvoiceOpensInTheKeyboardWindow)
     EXPECT_EQ(opened->EdtCustDue->text(), QStringLiteral("7.00"));
 }
 
+// Under the zakat rule a stored point-of-sale invoice shows no delete button, and F5 refuses
+// with the rule's message and leaves its payment as it was.
+TEST_F(PosWinTest, TheZakatRuleKeepsAStoredInvoice)
+{
+    Item(QStringLiteral("6281000001011"), 8);
+    auto *f = OpenPos();
+    Scan(f, QStringLiteral("6281000001011"));
+    Press(f, Qt::Key_F5);
+    const qint64 id = LastDocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    Set(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
+    Shown.clear();
+    auto *opened = qobject_cast<TSale_FrmSalesPOS *>(OpenStored(QStringLiteral("TSale_FrmSalesPOS"), id));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(opened->IsButtonVisible(opened->BtnDelete));
+    opened->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+    Press(opened, Qt::Key_F6);
+    EXPECT_EQ(Shown, QStringList(QStringLiteral("This feature is prohibited according to the specifications of the Zatca")));
+    EXPECT_EQ(opened->GetDocSalesData()->PaidNet(), Money()) << "no card payment booked";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(PmId) FROM docs_sales_payments WHERE DocId=%1").arg(id)),
+              QStringLiteral("1"));
+}
+
 // With the server gone F5 keeps the sale on the screen (nothing is lost); once the server is
 // back F5 saves it and starts a new invoice.
 TEST_F(PosWinTest, AStoppedServerKeepsTheSale)

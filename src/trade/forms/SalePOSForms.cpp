@@ -409,6 +409,11 @@ void TSale_FormPOS::btnF4Click()
 
 void TSale_FormPOS::PayAndSave(bool Card)
 {
+    // A stored invoice the zakat rule keeps: the save says so, and its payments stay as they are.
+    if (TSaleDoc *d = GetPOSDoc(); d && d->DocId() > 0 && ZakatRuleApplies()) {
+        DoSaveDoc();
+        return;
+    }
     TDocSalesData *sd = GetDocSalesData();
     if (!sd || GetReadOnly())
         return;
