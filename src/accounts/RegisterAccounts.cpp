@@ -7,6 +7,8 @@
 #include "accounts/AccountsModule.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
+#include "accounts/forms/FrmEntrySearch.h"
+#include "accounts/forms/FrmPreviewEntry.h"
 
 void registerAccounts()
 {
@@ -31,4 +33,7 @@ void registerAccounts()
     RegisterAccTreeForms();
     // A ledger account as the other side of a voucher.
     RegisterSafeOtherSideAccount();
+    // The entry preview before postings and the entries' search.
+    RegisterPreviewEntryForm();
+    RegisterEntrySearchForm();
 }
