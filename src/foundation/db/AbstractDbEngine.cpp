@@ -458,6 +458,7 @@ bool TAbstractDbEngine::Commit()
     FCommitMarked = false;
     std::vector<TAfterCommitWork> work;
     work.swap(FAfterCommit);
+    FAfterCommitAt.clear();
     try {
         if (!FTransFailed) {
             if (!markTable.isEmpty()) {
@@ -513,6 +514,8 @@ bool TAbstractDbEngine::Commit()
     DoLogCommand(ok ? QStringLiteral("Commit") : QStringLiteral("RollBack"));
     if (ok) {
         for (TAfterCommitWork &w : work) {
+            if (!w.Work)
+                continue;
             try {
                 w.Work();
             } catch (...) {
@@ -540,6 +543,7 @@ bool TAbstractDbEngine::RollBack()
     FTransFailed = false;
     FCommitMarkTable.clear();
     FAfterCommit.clear();
+    FAfterCommitAt.clear();
     const bool ok = SendTransCommand(scRollBack);
     DoLogCommand(QStringLiteral("RollBack"));
     return ok;
@@ -569,14 +573,19 @@ void TAbstractDbEngine::AfterCommit(const void *Owner, std::function<void()> Wor
         Work();
         return;
     }
+    FAfterCommitAt[Owner].push_back(FAfterCommit.size());
     FAfterCommit.push_back(TAfterCommitWork{Owner, std::move(Work)});
 }
 
 void TAbstractDbEngine::DropAfterCommit(const void *Owner)
 {
-    FAfterCommit.erase(std::remove_if(FAfterCommit.begin(), FAfterCommit.end(),
-                                      [Owner](const TAfterCommitWork &w) { return w.Owner == Owner; }),
-                       FAfterCommit.end());
+    const auto it = FAfterCommitAt.find(Owner);
+    if (it == FAfterCommitAt.end())
+        return;
+    // Dropped work keeps its place, empty; the COMMIT passes over it.
+    for (size_t i : it->second)
+        FAfterCommit[i].Work = nullptr;
+    FAfterCommitAt.erase(it);
 }
 
 void TAbstractDbEngine::Iniate(const QString &sServerName, const QString &sUserName, const QString &sPassward,

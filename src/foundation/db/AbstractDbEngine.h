@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/SimpleStringList.h"
@@ -322,6 +323,10 @@ protected:
         std::function<void()> Work;
     };
     std::vector<TAfterCommitWork> FAfterCommit;
+    // Where each owner's work stands in FAfterCommit: an owner that goes drops its work
+    // without a walk over everything queued (a day's thousands of vouchers in one
+    // transaction each queue and drop theirs).
+    std::unordered_map<const void *, std::vector<size_t>> FAfterCommitAt;
     // The open transaction cannot be saved any more (the server already rolled it back
     // or will): every level still open fails.
     virtual void TransactionLost();
