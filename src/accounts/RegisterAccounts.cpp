@@ -7,6 +7,7 @@
 #include "accounts/AccountsModule.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
+#include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmEntrySearch.h"
 #include "accounts/forms/FrmPreviewEntry.h"
 
@@ -36,4 +37,5 @@ void registerAccounts()
     // The entry preview before postings and the entries' search.
     RegisterPreviewEntryForm();
     RegisterEntrySearchForm();
+    RegisterCentAccForm();
 }
