@@ -24,6 +24,7 @@
 #include "stores/StoreCacheLists.h"
 #include "stores/docs/StoreAssembly.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/StoreDoc.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/StoreFormTexts.h"
 
