@@ -113,8 +113,15 @@ bool TUBlInvoiceZatca::isDuplicate(const TObjectJSON &Envelope)
 bool TUBlInvoiceZatca::beginAction(int Action, QString &Xml, QString &Hash)
 {
     FIsCompRequest = Action == ziaCompCheck;
-    if (!SignInvoice(Xml) || !CheckApiData())
+    if (!FPresignedXml.isEmpty()) {
+        Xml = FPresignedXml;
+        FInvoiceHashBase64 = FPresignedHash;
+        FLastSignedInvoice = Xml;
+        if (!CheckApiData())
+            return false;
+    } else if (!SignInvoice(Xml) || !CheckApiData()) {
         return false;
+    }
     DoDebug(Xml, GetInvFileName(Action) + QStringLiteral(".xml"));
     Hash = FInvoiceHashBase64;
     return true;

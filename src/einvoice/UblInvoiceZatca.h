@@ -48,6 +48,13 @@ public:
     // Runs an action; Message is the "res" of the last answer.
     bool DoZatcaAction(int Action, QString &Message);
 
+    // A text already signed (with its hash) that the next action sends unchanged instead of
+    // signing the model; empty texts go back to signing.
+    void SetPresigned(const QString &Xml, const QString &Hash)
+    {
+        FPresignedXml = Xml;
+        FPresignedHash = Hash;
+    }
     TZatcaAPI *APi() const { return FAPi.get(); }
     bool IsTestMode() const { return FIsTestMode; }
     bool IsCompRequest() const { return FIsCompRequest; }
@@ -82,4 +89,6 @@ protected:
     int FZPhase = 0;
     QString FZatcaLastHash;
     QString FZatcaLastInvData;
+    QString FPresignedXml;
+    QString FPresignedHash;
 };

@@ -418,6 +418,10 @@ public:
     QString FPrevInvRefrence_type;
     QString FReason;
     bool FActive = false;
+    // Whether "cac:BillingReference" is written: by the hash (when one is set), always (a
+    // note or a return names the invoice it corrects), or never.
+    enum TBillingMode { bmByHash = 0, bmAlways = 1, bmNever = 2 };
+    TBillingMode FBillingMode = bmByHash;
 };
 
 enum TUblInvType { uitInvoice = 0, uitDebitNote = 1, uitCreditNote = 2 };

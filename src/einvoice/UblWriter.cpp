@@ -346,7 +346,10 @@ bool TUBlInvoiceBase::GenerateInvoice(QString &Xml)
     // The line count goes before the billing reference, as the UBL schema orders them.
     if (!prev.Active())
         _MyCreateNode(root, "cbc:LineCountNumeric", QString::number(FData->FInvLines->Count()));
-    if (!prev.FPrevInvHash.isEmpty() && prev.FPrevInvHash != QLatin1String("0"))
+    const bool billing = prev.FBillingMode == TUblPrevInvoiceRefrence::bmAlways
+                         || (prev.FBillingMode == TUblPrevInvoiceRefrence::bmByHash && !prev.FPrevInvHash.isEmpty()
+                             && prev.FPrevInvHash != QLatin1String("0"));
+    if (billing)
         _MyCreateNode(_MyCreateElem(_MyCreateElem(root, "cac:BillingReference"), "cac:InvoiceDocumentReference"),
                       "cbc:ID", prev.FInvoiceNumber);
 

@@ -37,7 +37,7 @@ bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const 
 void LoadBranchEgss(TSimpleStringList &List, int BranchId);
 // Whether an accepted e-invoice is stored for the document.
 bool IsDocReportedToZatca(qint64 DocId);
-// The branch's sales documents with no stored e-invoice, within the days (0 = open).
+// The branch's sales documents with no accepted e-invoice (none stored, pending or refused), within the days (0 = open).
 QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate);
 // The unit's action log within the days, with a status filter: 0 or 15 all, else a set of
 // 1 rejected, 2 accepted, 4 accepted with warnings, 8 no connection.

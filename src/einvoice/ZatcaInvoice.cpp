@@ -1,0 +1,715 @@
+#include "einvoice/ZatcaInvoice.h"
+
+#include <stdexcept>
+
+#include "documents/DocType.h"
+#include "documents/PaymentData.h"
+#include "documents/SalesCacheLists.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaAPI.h"
+#include "einvoice/ZatcaSettings.h"
+#include "foundation/BiRecords.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/buffers/MyBuffer.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "stores/StoreConsts.h"
+#include "trade/Customer.h"
+#include "trade/PurchSalesData.h"
+#include "trade/SalePurchDoc.h"
+#include "trade/TradeSql.h"
+
+namespace {
+
+QString fileSafe(QString Code)
+{
+    for (QChar c : {u'%', u'*', u'/', u':', u'<', u'>', u'\\', u'|'})
+        Code.replace(c, QLatin1Char('-'));
+    return Code;
+}
+
+TCacheListVAT *vatList()
+{
+    return dynamic_cast<TCacheListVAT *>(CacheManager().GetListByKey(ckVat));
+}
+
+// The text between the first Open after Marker and the next "</cbc".
+QString textAfter(const QString &Xml, const QString &Marker, const QString &Open)
+{
+    int p = Marker.isEmpty() ? 0 : Xml.indexOf(Marker);
+    if (p < 0)
+        return QString();
+    p += Marker.size();
+    const int o = Xml.indexOf(Open, p);
+    if (o < 0)
+        return QString();
+    const int from = o + Open.size();
+    const int to = Xml.indexOf(QStringLiteral("</cbc"), from);
+    return to < 0 ? QString() : Xml.mid(from, to - from);
+}
+
+bool isSimplifiedText(const QString &Xml)
+{
+    const int p = Xml.indexOf(QStringLiteral("<cbc:InvoiceTypeCode name=\""));
+    return p >= 0 && Xml.mid(p + 27, 2) == QLatin1String("02");
+}
+
+} // namespace
+
+bool GetIsSimplefiedInv(TSalePurchDoc *Doc)
+{
+    if (!Doc || Doc->IsExport())
+        return false;
+    TBaseCustomer *c = Doc->SalesData() ? Doc->SalesData()->Customer() : nullptr;
+    return !c || c->TaxFileNo().trimmed().isEmpty();
+}
+
+QString ExtractGuid(const QString &Guid)
+{
+    if (Guid.startsWith(QLatin1Char('{')))
+        return Guid.mid(1, Guid.size() - 2);
+    return Guid;
+}
+
+// ---- TZatcaInvoice ---------------------------------------------------------------------------
+
+TZatcaInvoice::TZatcaInvoice()
+{
+    FEgsDb = TEgsUnitEdit::GetMachineEgsUnit();
+    if (!FEgsDb)
+        throw std::runtime_error("This workstation has no e-invoicing unit.");
+    FEgsDb->SetPhaseIndex(FZPhase);
+    if (TCacheListVAT *v = vatList()) {
+        quint32 id = 0;
+        Money p;
+        v->GetDataStandardVat(id, p);
+        FVatPercentStandard = p;
+    }
+}
+
+TZatcaInvoice::~TZatcaInvoice() = default;
+
+bool TZatcaInvoice::GetTestMode() { return FEgsDb->Settings().GetTestMode(); }
+
+int TZatcaInvoice::GetPhase() { return Zatca_GetPhase(); }
+
+void TZatcaInvoice::DoDebug(const QString &Text, const QString &FileName)
+{
+    TUBlInvoiceZatca::DoDebug(Text, FLastDocCode + QLatin1Char('_') + FileName);
+}
+
+void TZatcaInvoice::LogActionToDb(const QString &ActionLetter)
+{
+    LogZatcaAction(FLastDocId, FEgsDb->Idx(), ActionLetter, FJson);
+}
+
+void TZatcaInvoice::GetSigningData(QString &Key, QString &Certificate, QString &Secret)
+{
+    Key = FEgs_info->private_key;
+    Certificate.clear();
+    Secret.clear();
+    const bool compliance = FIsCompRequest || GetTestMode();
+    const QString cert = compliance ? FEgs_info->Compliance_certificate : FEgs_info->production_certificate;
+    if (cert.isEmpty())
+        return;
+    Certificate = QString::fromUtf8(QByteArray::fromBase64(cert.toLatin1()));
+    Secret = compliance ? FEgs_info->Compliance_api_secret : FEgs_info->production_api_secret;
+}
+
+bool TZatcaInvoice::Fill_EgsInfo()
+{
+    FEgsDb->SetPhaseIndex(FZPhase);
+    if (FAPi)
+        FAPi->SetZatcaPhase(FZPhase);
+    TUnitLocation &from = FEgsDb->Location();
+    TUblLocation &to = FEgs_info->Location();
+    to.city = from.GetValueS(TUnitLocation::City);
+    to.city_subdivision = from.GetValueS(TUnitLocation::City_subdivision);
+    to.Street = from.GetValueS(TUnitLocation::Street);
+    to.Plot_identification = from.GetValueS(TUnitLocation::Plot_identification);
+    to.Building = from.GetValueS(TUnitLocation::Building);
+    to.Postal_zone = from.GetValueS(TUnitLocation::Postal_zone);
+    to.Country_Subentity = from.GetValueS(TUnitLocation::Country_Subentity);
+    to.CountryId = from.GetValueS(TUnitLocation::CountryId);
+    FEgs_info->uuid = FEgsDb->EgsUUID();
+    FEgs_info->CRN_number = FEgsDb->GetValueS(TEgsUnit::CRN_number);
+    FEgs_info->SetVAT_name(FEgsDb->GetValueS(TEgsUnit::VAT_name));
+    FEgs_info->SetVAT_number(FEgsDb->GetValueS(TEgsUnit::VAT_number));
+    FEgs_info->branch_name = FEgsDb->GetValueS(TEgsUnit::branch_name);
+    FEgs_info->branch_industry = FEgsDb->GetValueS(TEgsUnit::branch_industry);
+    FEgs_info->private_key = FEgsDb->GetPrivateKey();
+    FEgs_info->Compliance_certificate = FEgsDb->GetComplianceCert();
+    FEgs_info->Compliance_api_secret = FEgsDb->GetComplianceSecret();
+    FEgs_info->production_certificate = FEgsDb->GetProdCert();
+    FEgs_info->production_api_secret = FEgsDb->GetProdSecret();
+    return true;
+}
+
+bool TZatcaInvoice::ValidateInvType()
+{
+    if (!TradeLocalSet(QStringLiteral("NoDebtSimpleInv")) || !FSimplefied || !FDoc)
+        return true;
+    TPurchSalesData *s = FDoc->SalesData();
+    return !s || s->Paid() == s->GetDocNet();
+}
+
+TUblInvType TZatcaInvoice::GetUblInvType()
+{
+    if (FDoc->MainType() != 3)
+        return uitInvoice;
+    const int type = FDoc->DocType();
+    if (type == 321)
+        return uitDebitNote;
+    if (type == 322)
+        return uitCreditNote;
+    TDocType *t = FDoc->TypeData();
+    const int num = t ? t->NumDocId() : 0;
+    if (num >= 301 && num <= 304)
+        return uitInvoice;
+    if (num >= 305 && num <= 308)
+        return uitCreditNote;
+    const TDocEffect cust = t ? t->CustEffect() : deNone;
+    const TDocEffect store = FDoc->StoreEffect();
+    if (cust == deDecrease) {
+        if (store == deNone)
+            return uitDebitNote;
+        if (store == deIncrease)
+            throw std::runtime_error("Invoice type Error");
+    } else if (cust == deIncrease) {
+        if (store == deDecrease)
+            throw std::runtime_error("Invoice type Error");
+        if (store == deNone || store == deIncrease)
+            return uitCreditNote;
+    }
+    return uitInvoice;
+}
+
+TUblInvSubType TZatcaInvoice::GetUblInvSubType()
+{
+    TUblInvSubType t = FSimplefied ? TUblInvSubType{uistSimplefied} : TUblInvSubType{uistTax};
+    if (FDoc->IsExport())
+        t.Include(uistExports);
+    return t;
+}
+
+QString TZatcaInvoice::GetDocPaymentType(TSalePurchDoc *Doc)
+{
+    TDocPayments *p = Doc && Doc->SalesData() ? Doc->SalesData()->Payments() : nullptr;
+    int n = 0;
+    quint32 method = 0;
+    for (int i = 0; p && i < p->Count(); ++i)
+        if (p->Items(i)->Value() != Money()) {
+            ++n;
+            method = p->Items(i)->Id();
+        }
+    if (n == 1) {
+        auto *m = dynamic_cast<TPaymentMethod *>(CacheManager().GetListByKey(ckPayments)
+                                                     ? CacheManager().GetListByKey(ckPayments)->ItemById(method)
+                                                     : nullptr);
+        if (m)
+            return QString::number(m->UblCode());
+    }
+    return QStringLiteral("30");
+}
+
+void TZatcaInvoice::Fill_PrevInvData()
+{
+    TUblPrevInvoiceRefrence &ref = *FData->FInvData->FPrevInvRefrence;
+    ref.Clear();
+    TDocBasic *b = FDoc->Data();
+    QString reason = b->DocNotes();
+    QString number;
+    TDocType *t = FDoc->TypeData();
+    const int type = FDoc->DocType();
+    const TDocEffect effect = t ? t->CustEffect() : deNone;
+    FIsReturn = effect == deIncrease && type != 321 && type != 322;
+    if (FIsReturn) {
+        number = QStringLiteral("Unknown");
+        if (reason.isEmpty())
+            reason = QStringLiteral("Returned items");
+    }
+    if (b->OtherDocId() > 0) {
+        // A document given its other document in this session knows only the id.
+        QString code = b->OtherDocCode();
+        if (code.isEmpty()) {
+            TDbObject db(FDoc->DbEngine());
+            code = db.GetValue(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(b->OtherDocId())).toString();
+        }
+        if (!code.isEmpty())
+            number = code;
+    }
+    const bool note = FIsReturn || type == 321 || type == 322 || FData->FInvData->FInvType != uitInvoice;
+    if (note && number.isEmpty())
+        number = QStringLiteral("Unknown");
+    // The previous-invoice hash is the chain's, set when the invoice is stored; a note or a
+    // return names the invoice it corrects, an invoice names none.
+    ref.SetSourceInvData(number, QString(), QString(), QString(), reason);
+    ref.SetActive(true);
+    ref.FBillingMode = note ? TUblPrevInvoiceRefrence::bmAlways : TUblPrevInvoiceRefrence::bmNever;
+}
+
+void TZatcaInvoice::Fill_SupportedVatCategories()
+{
+    TUblVatCatItems &sup = *FData->FInvData->FSupportedVatItems;
+    auto add = [&](TCacheVAT *v) {
+        if (v)
+            sup.AddItem(v->Code(), v->ReasonCode(), v->Percent(), v->ReasonText());
+    };
+    TCacheListVAT *list = vatList();
+    if (FDoc->IsExport()) {
+        if (list) {
+            quint32 id = 0;
+            Money p;
+            list->GetDataExport(id, p);
+            add(dynamic_cast<TCacheVAT *>(list->ItemById(id)));
+        }
+        return;
+    }
+    TPurchSalesDataCatList *cats = FDoc->SalesData()->GetVatCatList();
+    for (int i = 0; cats && i < cats->Count(); ++i)
+        add(cats->Items(i)->FVatItem);
+}
+
+void TZatcaInvoice::Fill_DocDiscontsAndCharges()
+{
+    if (!FDoc->DiscountOnTotal())
+        return;
+    TPurchSalesDataCatList *cats = FDoc->SalesData()->GetVatCatList();
+    for (int i = 0; cats && i < cats->Count(); ++i) {
+        TPurchSalesDataCat *c = cats->Items(i);
+        const QString code = c->FVatItem ? c->FVatItem->Code() : QString();
+        if (c->DiscountAndCuts() > Money())
+            if (TUblAllowanceCharge *a = FData->FInvData->FInvAllowances->AddSimpleItem(c->DiscountAndCuts()))
+                a->SetVAT_Type(code);
+        if (c->FItemAdds > Money())
+            if (TUblAllowanceCharge *a = FData->FInvData->FInvCharges->AddSimpleItem(c->FItemAdds))
+                a->SetVAT_Type(code);
+    }
+}
+
+void TZatcaInvoice::Fill_DocPayments()
+{
+    TDocPayments *p = FDoc->SalesData()->Payments();
+    TCacheList *methods = CacheManager().GetListByKey(ckPayments);
+    QStringList codes;
+    for (int i = 0; p && i < p->Count(); ++i) {
+        TSalePurchDocListItem *it = p->Items(i);
+        if (!(it->Value() > Money()))
+            continue;
+        auto *m = methods ? dynamic_cast<TPaymentMethod *>(methods->ItemById(it->Id())) : nullptr;
+        // A method without its code counts as "instrument not defined".
+        codes << QString::number(m && m->UblCode() > 0 ? m->UblCode() : 1);
+    }
+    TUblPayments &pay = *FData->FInvData->FPayments;
+    pay.SetPaymentsCount(int(codes.size()));
+    for (int i = 0; i < codes.size(); ++i)
+        pay.SetPayment(i, codes.at(i));
+    if (FData->FInvData->FPrevInvRefrence->Active())
+        pay.SetCancelationReason(FData->FInvData->FPrevInvRefrence->FReason);
+}
+
+void TZatcaInvoice::Fill_InvLines()
+{
+    TUblInvoiceLines &lines = *FData->FInvLines;
+    lines.Clear();
+    Money exportPercent;
+    QString exportCode;
+    if (FDoc->IsExport()) {
+        if (TCacheListVAT *list = vatList()) {
+            quint32 id = 0;
+            list->GetDataExport(id, exportPercent);
+            if (auto *v = dynamic_cast<TCacheVAT *>(list->ItemById(id)))
+                exportCode = v->Code();
+        }
+    }
+    TSalePurchDocDetails *items = FDoc->Items();
+    const bool lineDiscounts = !FDoc->DiscountOnTotal();
+    for (int i = 0; items && i < items->Count(); ++i) {
+        TStoreDetItem *d = items->Items(i);
+        if (d->Nature() == inNote)
+            continue;
+        TUblInvoiceLine *l = lines.AddItem();
+        l->FLineId = i + 1;
+        l->FLineNote = QString::number(d->DetId());
+        l->FInvoicedQty = d->UnitQty().toDouble();
+        l->FUnitCode = d->UnitCode();
+        l->FItemName = d->GetItemNameX(FDoc->Lang());
+        l->FGrossPrice = Money::fromDouble(d->UnitPrice());
+        if (FDoc->IsExport()) {
+            l->FVAT_percent = exportPercent;
+            l->FVAT_Type = exportCode;
+        } else {
+            l->FVAT_percent = d->MyUseVat() ? d->VatPercent() : Money();
+            l->FVAT_Type.clear();
+        }
+        if (lineDiscounts && d->DirDiscTot() > Money())
+            l->GetLineDiscounts().AddSimpleItem(d->DirDiscTot());
+    }
+}
+
+void TZatcaInvoice::Fill_Customer()
+{
+    TUblCustomerInfo &c = *FData->FCustomer;
+    TPurchSalesData *s = FDoc->SalesData();
+    TBaseCustomer *cust = s->Customer();
+    if (cust && cust->AddressJSON_Obj())
+        c.Location().LoadFromJson(cust->AddressJSON_Obj()->AsVarDoc());
+    c.SetVAT_name(s->GetCustName());
+    c.SetVAT_number(cust ? cust->TaxFileNo().trimmed() : QString());
+    c.IdentityNo = cust ? cust->IdentityNo() : QString();
+    c.IdentityType = QStringLiteral("NAT");
+    if (FDoc->IsExport()) {
+        c.SetVAT_number(QString());
+        c.IdentityType = QStringLiteral("OTH");
+    }
+}
+
+bool TZatcaInvoice::LoadFromDoc(TSalePurchDoc *Doc)
+{
+    CheckEgsInfo();
+    FLastDocCode.clear();
+    FDoc = Doc;
+    if (!FDoc || !FDoc->SalesData() || !FDoc->Data())
+        return false;
+    TDocBasic *b = FDoc->Data();
+    const QString g = ExtractGuid(b->DocGUID());
+    FData->PrepareNewInvoice();
+    TUblInvoicBasicData &h = *FData->FInvData;
+    FSimplefied = GetIsSimplefiedInv(FDoc);
+    h.FInvType = GetUblInvType();
+    h.FInvSubType = GetUblInvSubType();
+    if (!ValidateInvType())
+        throw std::runtime_error("Invoice payment is not suitable.");
+    h.FInvUUId = g;
+    FEgs_info->uuid = g;
+    h.FInvCounter = quint32(FDoc->DocId());
+    h.FInvSerial = b->DocCode();
+    h.FIssueDate = ZatcaFormatDate(b->DocDate());
+    h.FIssueTime = ZatcaFormatTime(b->DocTime());
+    if (FDoc->SalesData()->DeliveryDate() > 0)
+        h.FDeliveryDate = ZatcaFormatDate(FDoc->SalesData()->DeliveryDate());
+    h.FDiscountOnDoc = FDoc->DiscountOnTotal();
+    h.FDiscountOnItem = !h.FDiscountOnDoc;
+    Fill_PrevInvData();
+    Fill_SupportedVatCategories();
+    Fill_DocDiscontsAndCharges();
+    Fill_DocPayments();
+    Fill_InvLines();
+    Fill_Customer();
+    FLastDocCode = fileSafe(b->DocCode());
+    return true;
+}
+
+QString TZatcaInvoice::ExtractQR(const QString &Xml)
+{
+    if (Xml.isEmpty())
+        return QString();
+    return textAfter(Xml, QStringLiteral("<cbc:ID>QR</cbc:ID>"),
+                     QStringLiteral("<cbc:EmbeddedDocumentBinaryObject mimeCode=\"text/plain\">"));
+}
+
+bool TZatcaInvoice::ZatcaCanDoAction(bool MustBeSaved, QString &Message)
+{
+    const qint64 d = FDoc ? FDoc->DocId() : 0;
+    if (d == 0 && MustBeSaved) {
+        Message = QStringLiteral("Invoice must be saved first.");
+        return false;
+    }
+    TDbObject db(FDoc ? FDoc->DbEngine() : FSendEngine);
+    if (d > 0 && db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(d)).toLongLong()
+                     > 0) {
+        Message = QStringLiteral("Invoice already reported/cleared");
+        return false;
+    }
+    return true;
+}
+
+bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
+{
+    Message.clear();
+    if (!ZatcaCanDoAction(false, Message))
+        return false;
+    FLastDocId = FDoc ? FDoc->DocId() : 0;
+    if (!LoadFromDoc(FDoc)) {
+        Message = QStringLiteral("Can not load data from invoice.");
+        return false;
+    }
+    FData->FInvData->FPrevInvRefrence->FPrevInvHash.clear();
+    return DoZatcaAction(ziaCompCheck, Message);
+}
+
+bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
+{
+    TDbObject db(FDoc->DbEngine());
+    TAbstractDbEngine *engine = db.DbEngine();
+    if (!engine) {
+        Message = QStringLiteral("No database connection.");
+        return false;
+    }
+    if (!ZatcaCanDoAction(true, Message))
+        return false;
+    if (!LoadFromDoc(FDoc)) {
+        Message = QStringLiteral("Can not load data from invoice.");
+        return false;
+    }
+    const int egs = FEgsDb->Idx();
+    const int phase = FZPhase;
+    // The row is made on first use; the upsert takes its lock at once, so two saves never
+    // both read the same counter.
+    if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
+                                                     "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
+                                      QStringLiteral("$E,$P"), {egs, phase}))
+        < 0) {
+        Message = db.DbErrorMsg();
+        return false;
+    }
+    auto rs = db.CreateRecordSet(SFormat(
+        QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
+        QStringLiteral("$E,$P"), {egs, phase}));
+    if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
+        Message = db.DbErrorMsg();
+        return false;
+    }
+    const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
+    const QString lastHash = rs->GetFieldValue(1).toString();
+    FData->FInvData->FInvCounter = icv;
+    FData->FInvData->FPrevInvRefrence->FPrevInvHash = lastHash;
+    QString xml;
+    FIsCompRequest = false;
+    if (!SignInvoice(xml) || xml.isEmpty()) {
+        Message = QStringLiteral("The invoice could not be signed.");
+        return false;
+    }
+    const QString hash = FInvoiceHashBase64;
+    const QByteArray packed = TMyBaseBuffer::Deflate(xml.toUtf8(), false);
+    const QString insert = MakeInsertSql(
+        QStringLiteral("doc_tax_invoices"),
+        QStringLiteral("DocId, EgsId, Phase, Icv, State, DataSize, InvData, InvHash, InvQr"),
+        QStringLiteral("0,0,0,0,0,0,0,1,1"),
+        {DocId, egs, phase, icv, int(zssPending), packed.size(), SqlRaw(engine->EscapeBlob(packed)), hash,
+         ExtractQR(xml)});
+    if (db.ExecuteSimpleQuery(insert) <= 0) {
+        Message = db.DbErrorMsg();
+        return false;
+    }
+    if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE zatca_egs_chain SET LastIcv=$I, LastHash='$H' "
+                                                     "WHERE EgsId=$E AND Phase=$P"),
+                                      QStringLiteral("$I,$H,$E,$P"), {icv, EscapeSqlText(hash), egs, phase}))
+        <= 0) {
+        Message = db.DbErrorMsg();
+        return false;
+    }
+    FZatcaLastInvData = xml;
+    FZatcaLastHash = hash;
+    return true;
+}
+
+bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message)
+{
+    Message.clear();
+    TDbObject db(FSendEngine);
+    TAbstractDbEngine *engine = db.DbEngine();
+    auto rs = db.CreateRecordSet(
+        QStringLiteral("SELECT Idx, State, InvData, InvHash FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
+    if (!engine || !rs || rs->RowCount() == 0 || !rs->MoveTo(0)) {
+        Message = QStringLiteral("Error loading invoice data");
+        return false;
+    }
+    const qint64 idx = rs->GetFieldValue(0).toLongLong();
+    if (rs->GetFieldValue(1).toInt() == zssAccepted) {
+        Message = QStringLiteral("Invoice already reported/cleared");
+        return false;
+    }
+    const char *raw = rs->GetRawData(2);
+    QString xml;
+    try {
+        xml = QString::fromUtf8(TMyBaseBuffer::Inflate(QByteArray(raw, raw ? rs->GetRawDataLength(2) : 0), false));
+    } catch (const std::exception &) {
+        xml.clear();
+    }
+    const QString hash = rs->GetFieldValue(3).toString();
+    if (xml.isEmpty() || hash.isEmpty()) {
+        Message = QStringLiteral("Error loading invoice data");
+        return false;
+    }
+    CheckEgsInfo();
+    const bool simplified = isSimplifiedText(xml);
+    FData->FInvData->FInvSubType = simplified ? TUblInvSubType{uistSimplefied} : TUblInvSubType{uistTax};
+    FEgs_info->uuid = textAfter(xml, QString(), QStringLiteral("<cbc:UUID>"));
+    FLastDocId = DocId;
+    FLastDocCode = fileSafe(textAfter(xml, QString(), QStringLiteral("<cbc:ID>")));
+    SetPresigned(xml, hash);
+    bool ok = false;
+    try {
+        ok = DoZatcaAction(simplified ? ziaReporting : ziaClearance, Message);
+    } catch (...) {
+        SetPresigned(QString(), QString());
+        throw;
+    }
+    SetPresigned(QString(), QString());
+    const int status = statusOf(FJson);
+    int state = zssPending;
+    if (ok)
+        state = zssAccepted;
+    else if (status > 0 && status < 500)
+        state = zssRefused; // the authority's own answer; a server fault is tried again
+    if (state == zssPending) {
+        if (Message.isEmpty())
+            Message = QStringLiteral("No answer from the tax authority; the invoice will be sent again.");
+        return false;
+    }
+    QString sql;
+    if (ok && FZatcaLastInvData != xml && !FZatcaLastInvData.isEmpty()) {
+        // The authority's cleared invoice replaces the local text.
+        const QByteArray packed = TMyBaseBuffer::Deflate(FZatcaLastInvData.toUtf8(), false);
+        sql = SFormat(QStringLiteral("UPDATE doc_tax_invoices SET State=$S, DataSize=$N, InvData=$D, InvQr='$Q' "
+                                     "WHERE Idx=$I"),
+                      QStringLiteral("$S,$N,$D,$Q,$I"),
+                      {state, packed.size(), SqlRaw(engine->EscapeBlob(packed)), EscapeSqlText(ExtractQR(FZatcaLastInvData)),
+                       idx});
+    } else {
+        sql = SFormat(QStringLiteral("UPDATE doc_tax_invoices SET State=$S WHERE Idx=$I"), QStringLiteral("$S,$I"),
+                      {state, idx});
+    }
+    if (db.ExecuteSimpleQuery(sql) < 0 && Message.isEmpty())
+        Message = db.DbErrorMsg();
+    return ok;
+}
+
+// ---- TEgsDocIntegration ----------------------------------------------------------------------
+
+TEgsDocIntegration::TEgsDocIntegration(TSaleDoc *Doc) : TZatcaDocIntegration(Doc)
+{
+    Zatca_InitiateDebug();
+    FZatcaInvoice = std::make_unique<TZatcaInvoice>();
+}
+
+TEgsDocIntegration::~TEgsDocIntegration()
+{
+    if (TAbstractDbEngine *e = DbEngine())
+        e->DropAfterCommit(this);
+}
+
+bool TEgsDocIntegration::MachineCanUseZatca() { return GetEGS_Machine() != nullptr; }
+
+bool TEgsDocIntegration::DoNew()
+{
+    FZatcaInvoice->SetDoc(nullptr);
+    return true;
+}
+
+bool TEgsDocIntegration::DoLoad(qint64 DocId)
+{
+    Q_UNUSED(DocId);
+    FZatcaInvoice->SetDoc(dynamic_cast<TSalePurchDoc *>(FDoc));
+    return true;
+}
+
+bool TEgsDocIntegration::DoSave()
+{
+    auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
+    if (!doc || !doc->TypeData() || doc->TypeData()->CustEffect() == deNone)
+        return true;
+    FZatcaInvoice->SetDoc(doc);
+    FZatcaInvoice->SetSendEngine(DbEngine());
+    const qint64 id = doc->DocId();
+    FLastSendMessage.clear();
+    FLastSendOk = false;
+    const bool testMode = FZatcaInvoice->GetTestMode();
+    if (!testMode) {
+        QString msg;
+        if (!FZatcaInvoice->StorePendingInChain(id, msg)) {
+            FLastSendMessage = msg;
+            LogErrorText(QStringLiteral("TZatcaDocIntegration.DoSave"), 0, msg);
+            NotifyParentDoc(0, {msg});
+            return false;
+        }
+    }
+    // The unit's own settings: saves may run on other threads than the program's.
+    if (testMode || FZatcaInvoice->EgsDb()->Settings().GetAutoSend())
+        sendAfterCommit(id, testMode);
+    return true;
+}
+
+void TEgsDocIntegration::sendAfterCommit(qint64 DocId, bool TestMode)
+{
+    auto work = [this, DocId, TestMode] {
+        QString msg;
+        try {
+            FLastSendOk = TestMode ? FZatcaInvoice->ZatcaCheckCompliance(msg) : FZatcaInvoice->SendStored(DocId, msg);
+        } catch (const std::exception &e) {
+            FLastSendOk = false;
+            msg = QString::fromUtf8(e.what());
+        }
+        FLastSendMessage = FLastSendOk ? QStringLiteral("Result : Ok") : msg;
+    };
+    if (TAbstractDbEngine *e = DbEngine())
+        e->AfterCommit(this, work);
+    else
+        work();
+}
+
+bool TEgsDocIntegration::CheckCompliance(QString &Msg)
+{
+    TSalePurchDoc *old = FZatcaInvoice->Doc();
+    FZatcaInvoice->SetDoc(dynamic_cast<TSalePurchDoc *>(FDoc));
+    FZatcaInvoice->SetSendEngine(DbEngine());
+    bool ok = false;
+    try {
+        ok = FZatcaInvoice->ZatcaCheckCompliance(Msg);
+    } catch (...) {
+        FZatcaInvoice->SetDoc(old);
+        throw;
+    }
+    FZatcaInvoice->SetDoc(old);
+    return ok;
+}
+
+bool TEgsDocIntegration::ReportingOrClearance(QString &Msg)
+{
+    if (FZatcaInvoice->GetTestMode())
+        return CheckCompliance(Msg);
+    if (!FDoc || FDoc->DocId() == 0) {
+        Msg = QStringLiteral("Invoice must be saved first.");
+        return false;
+    }
+    FZatcaInvoice->SetSendEngine(DbEngine());
+    return FZatcaInvoice->SendStored(FDoc->DocId(), Msg);
+}
+
+// ---- TDocZatcaSender -------------------------------------------------------------------------
+
+TDocZatcaSender::TDocZatcaSender() : FZatcaInvoice(std::make_unique<TZatcaInvoice>()) {}
+
+TDocZatcaSender::~TDocZatcaSender() = default;
+
+bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
+{
+    FZatcaInvoice->SetDoc(nullptr);
+    return FZatcaInvoice->SendStored(DocId, Message);
+}
+
+int TDocZatcaSender::SendAllPending()
+{
+    TDbObject db;
+    auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT DocId FROM doc_tax_invoices WHERE EgsId=$E AND "
+                                                        "Phase=$P AND State=0 ORDER BY Icv"),
+                                         QStringLiteral("$E,$P"), {FZatcaInvoice->EgsDb()->Idx(), FZatcaInvoice->ZPhase()}));
+    int accepted = 0;
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        QString msg;
+        if (SendDoc(msg, rs->GetFieldValue(0).toLongLong()))
+            ++accepted;
+    }
+    return accepted;
+}
+
+void RegisterZatcaDocIntegration()
+{
+    SaleZatcaHooks::FMachineCanUseZatca = [] { return TEgsDocIntegration::MachineCanUseZatca(); };
+    SaleZatcaHooks::FCreateZatcaIntegration = [](TSaleDoc *Doc) -> std::unique_ptr<TZatcaDocIntegration> {
+        return std::make_unique<TEgsDocIntegration>(Doc);
+    };
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+// The e-invoice of a sales document and its place in the unit's invoice chain.
+//
+// Every e-invoice of a unit (in one environment) carries the next counter of the unit's
+// chain and the hash of the invoice before it, as the tax authority requires. The chain row
+// (zatca_egs_chain) is locked in the document's own save: the invoice is built, signed and
+// stored pending there, and the row advanced, in that one transaction. Nothing is ever sent
+// inside a transaction: after COMMIT the stored text is sent unchanged; an invoice that got
+// no answer stays pending and is sent again later, unchanged.
+
+#include <QString>
+#include <memory>
+
+#include "einvoice/UblInvoiceZatca.h"
+#include "trade/SaleDoc.h"
+
+class TAbstractDbEngine;
+class TEgsUnitEdit;
+class TSalePurchDoc;
+
+// A simplified invoice: not an export and the customer has no VAT number.
+bool GetIsSimplefiedInv(TSalePurchDoc *Doc);
+// The GUID without its braces.
+QString ExtractGuid(const QString &Guid);
+
+// The stored e-invoice states.
+enum TZatcaStoredState { zssPending = 0, zssAccepted = 1, zssRefused = 2 };
+
+class TZatcaInvoice : public TUBlInvoiceZatca
+{
+public:
+    // Raises std::runtime_error when the workstation has no e-invoicing unit.
+    TZatcaInvoice();
+    ~TZatcaInvoice() override;
+
+    bool GetTestMode() override;
+    int GetPhase() override;
+    void DoDebug(const QString &Text, const QString &FileName) override;
+    void LogActionToDb(const QString &ActionLetter) override;
+    void GetSigningData(QString &Key, QString &Certificate, QString &Secret) override;
+    bool Fill_EgsInfo() override;
+
+    // Fills the model from the document. Raises std::runtime_error on a payment or type
+    // that fits no invoice ("Invoice payment is not suitable.", "Invoice type Error").
+    bool LoadFromDoc(TSalePurchDoc *Doc);
+    virtual void Fill_InvLines();
+    virtual void Fill_Customer();
+    virtual void Fill_SupportedVatCategories();
+    virtual void Fill_DocDiscontsAndCharges();
+    virtual void Fill_DocPayments();
+    virtual void Fill_PrevInvData();
+    virtual QString GetDocPaymentType(TSalePurchDoc *Doc);
+    virtual TUblInvType GetUblInvType();
+    virtual TUblInvSubType GetUblInvSubType();
+    bool ValidateInvType();
+
+    // In the document's transaction (on its engine): locks the unit's chain row, builds the
+    // invoice with the next counter and the last hash, signs it, stores it pending and
+    // advances the row. False with a message when it cannot.
+    bool StorePendingInChain(qint64 DocId, QString &Message);
+
+    // "Invoice must be saved first." / "Invoice already reported/cleared".
+    bool ZatcaCanDoAction(bool MustBeSaved, QString &Message);
+    // The compliance check of the document (nothing stored).
+    bool ZatcaCheckCompliance(QString &Message);
+    // Sends the document's stored e-invoice unchanged: reported when simplified, else
+    // cleared. Accepted: the row is marked (a cleared invoice replaces the text); refused
+    // with an answer: marked refused; no answer: left pending.
+    bool SendStored(qint64 DocId, QString &Message);
+
+    // The QR payload of a signed (or cleared) invoice text.
+    static QString ExtractQR(const QString &Xml);
+
+    TEgsUnitEdit *EgsDb() const { return FEgsDb.get(); }
+    QString LastDocCode() const { return FLastDocCode; }
+    TSalePurchDoc *Doc() const { return FDoc; }
+    void SetDoc(TSalePurchDoc *Value) { FDoc = Value; }
+    bool IsReturn() const { return FIsReturn; }
+    // The engine of the stored rows outside a save (the default one when none).
+    void SetSendEngine(TAbstractDbEngine *Value) { FSendEngine = Value; }
+
+private:
+    std::unique_ptr<TEgsUnitEdit> FEgsDb;
+    QString FLastDocCode;
+    TSalePurchDoc *FDoc = nullptr;
+    bool FIsReturn = false;
+    TAbstractDbEngine *FSendEngine = nullptr;
+};
+
+// The e-invoice component of a sales document on a workstation with a unit.
+class TEgsDocIntegration : public TZatcaDocIntegration
+{
+public:
+    explicit TEgsDocIntegration(TSaleDoc *Doc);
+    ~TEgsDocIntegration() override;
+    QString ClassName() const override { return QStringLiteral("TEgsDocIntegration"); }
+
+    static bool MachineCanUseZatca();
+    bool DoNew() override;
+    bool DoLoad(qint64 DocId) override;
+    // In the save: a document that moves the customer's balance gets its e-invoice stored
+    // pending in the chain; it is sent after COMMIT when the unit sends automatically (in
+    // test mode only the compliance check runs, after COMMIT, and nothing is stored).
+    bool DoSave() override;
+    bool CheckCompliance(QString &Msg) override;
+    bool ReportingOrClearance(QString &Msg) override;
+
+    TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
+    // The message of the last send after a save (empty when nothing was sent).
+    QString LastSendMessage() const { return FLastSendMessage; }
+    bool LastSendOk() const { return FLastSendOk; }
+
+private:
+    void sendAfterCommit(qint64 DocId, bool TestMode);
+
+    std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
+    QString FLastSendMessage;
+    bool FLastSendOk = false;
+};
+
+// Sends stored e-invoices that are not accepted yet, one by one, unchanged.
+class TDocZatcaSender
+{
+public:
+    TDocZatcaSender();
+    virtual ~TDocZatcaSender();
+    bool SendDoc(QString &Message, qint64 DocId);
+    // Every pending invoice of the workstation's unit in counter order; an unanswered one
+    // stays pending and the later ones are still sent. The number accepted.
+    int SendAllPending();
+    TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
+
+private:
+    std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
+};
+
+// Fills the sales documents' e-invoicing hooks.
+void RegisterZatcaDocIntegration();

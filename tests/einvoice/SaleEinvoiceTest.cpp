@@ -1,0 +1,454 @@
+// The e-invoice of a sales document: stored pending in the unit's chain inside the save,
+// sent unchanged after COMMIT, the answer kept on the stored row; notes and returns name
+// the invoice they correct; several workstations share one chain without gap or repeat.
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "../trade/TradeTestDb.h"
+#include "EinvoiceFixtures.h"
+#include "LocalServers.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaSettings.h"
+#include "foundation/DbObject.h"
+#include "foundation/buffers/MyBuffer.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "documents/CacheLists.h"
+#include "documents/PaymentData.h"
+#include "documents/SalesCacheLists.h"
+#include "foundation/http/HttpIntf.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+
+using namespace tradetest;
+using namespace einv_test;
+
+namespace {
+
+TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)
+{
+    TestHttpResponse r;
+    r.Status = Status;
+    r.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
+    r.Body = QByteArray::fromStdString(Body.dump());
+    return r;
+}
+
+class TQuietSaleModule : public TSaleModule
+{
+public:
+    using TSaleModule::TSaleModule;
+    void DoNotifyUser(bool &Handled, void *, int MsgCode, const QVariantList &Values) override
+    {
+        Handled = true;
+        Notified << MsgCode;
+        NotifyValues << Values;
+    }
+    TConfirmResult DoConfirmUser(bool &Handled, void *, int, bool, const QVariantList &) override
+    {
+        Handled = true;
+        return crYes;
+    }
+    void NotifyStoreError(const QString &Text) override { Texts << Text; }
+    void AfterDocSave() override {}
+    QList<int> Notified;
+    QList<QVariantList> NotifyValues;
+    QStringList Texts;
+};
+
+class SaleEinvoice : public TradeDbTest
+{
+protected:
+    SaleEinvoice()
+        : Server([this](const TestHttpRequest &R) { return Handler ? Handler(R) : jsonAnswer(200, TJsonDoc::object()); },
+                 &Cert),
+          Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+    {
+        registerHttp();
+        FPreviousCa = HttpCaFile();
+        SetHttpCaFile(Cert.PemFile);
+    }
+    ~SaleEinvoice() override { SetHttpCaFile(FPreviousCa); }
+    QStringList ExtraFiles() const override { return {QStringLiteral("sql/schema/10_einvoice.sql")}; }
+
+    void SetUp() override
+    {
+        TradeDbTest::SetUp();
+        FOldWork = WorkDbEngine;
+        WorkDbEngine = Engine.get();
+        FreeEGS_Machine();
+        CashierId = Worker(QStringLiteral("C1"), 5, 1);
+        Cashier.Install(SalePurchHooks::FSelectWorkMan, [this](TUserDataType) -> TCacheSalesMan * {
+            auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
+            return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(CashierId)) : nullptr;
+        });
+        RegisterZatcaDocIntegration();
+        UnitIdx = MakeUnit(true, false);
+        ASSERT_GT(UnitIdx, 0);
+        Config.Set(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey), QString::number(UnitIdx));
+    }
+    void TearDown() override
+    {
+        Sales.clear();
+        SaleZatcaHooks::FMachineCanUseZatca = nullptr;
+        SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
+        FreeEGS_Machine();
+        WorkDbEngine = FOldWork;
+        TradeDbTest::TearDown();
+    }
+
+    // A simulation unit of branch 1 with the shared key and cert.pem for both certificates.
+    int MakeUnit(bool AutoSend, bool TestMode)
+    {
+        TEgsUnitEdit u;
+        u.SetValueS(TEgsUnit::Machine, QStringLiteral("POS-1"));
+        u.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
+        u.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
+        u.SetValueS(TEgsUnit::VAT_name, QStringLiteral("شركة التوريد المحدودة"));
+        u.SetValueS(TEgsUnit::VAT_number, QStringLiteral("399999999900003"));
+        u.SetValueS(TEgsUnit::branch_name, QStringLiteral("الفرع الرئيسي"));
+        u.SetValueS(TEgsUnit::branch_industry, QStringLiteral("Supply activities"));
+        u.SetBranchId(1);
+        u.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
+        u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
+        u.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
+        u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+        u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+        u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+        u.SetPhaseIndex(zpSimulation);
+        const QString cert = QString::fromLatin1(certPem().toLatin1().toBase64());
+        u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
+        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
+        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
+        u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
+        u.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
+        u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+        u.Settings().SetValueB(TEgsUnitSettings::AutoSend, AutoSend);
+        u.Settings().SetValueB(TEgsUnitSettings::TestMode, TestMode);
+        return u.DoSave() ? u.Idx() : 0;
+    }
+    void SetUnit(bool AutoSend, bool TestMode)
+    {
+        TEgsUnitEdit u;
+        ASSERT_TRUE(u.Load(UnitIdx));
+        u.Settings().SetValueB(TEgsUnitSettings::AutoSend, AutoSend);
+        u.Settings().SetValueB(TEgsUnitSettings::TestMode, TestMode);
+        ASSERT_TRUE(u.SaveSettings());
+        FreeEGS_Machine();
+    }
+
+    TQuietSaleModule *Sale(int Type, TAbstractDbEngine *E = nullptr)
+    {
+        auto m = MakeModule<TQuietSaleModule>(qint16(Type), E ? E : Engine.get());
+        m->SetPremissions(1 | 2 | 4 | 8 | 16);
+        m->UseStore(1);
+        EXPECT_TRUE(m->Doc() && m->Doc()->New());
+        Sales.push_back(std::move(m));
+        return Sales.back().get();
+    }
+    // A paid cash invoice of two lines (15 % and 0 %) to the cash customer, or to Cust.
+    TSaleDoc *CashInvoice(int Type = TypeSale, quint32 Cust = 0, TAbstractDbEngine *E = nullptr)
+    {
+        TSaleDoc *d = Sale(Type, E)->Doc();
+        if (Cust)
+            d->SalesData()->SetCustId(Cust);
+        ++FItems;
+        Line(d, Item(QStringLiteral("A%1").arg(FItems), 10, 15), 2, 10);
+        Line(d, Item(QStringLiteral("B%1").arg(FItems), 20, 0), 1, 20);
+        d->SalesData()->SimplePaymentCash();
+        return d;
+    }
+    std::string Why(TSaleDoc *D)
+    {
+        auto *m = dynamic_cast<TQuietSaleModule *>(D->Module());
+        QString t = Z(D) ? Z(D)->LastSendMessage() : QStringLiteral("no component");
+        if (m)
+            for (int i = 0; i < m->Notified.size(); ++i)
+                t += QStringLiteral(" | %1 %2").arg(QString::number(m->Notified.at(i)),
+                                                        QVariant(m->NotifyValues.at(i)).toStringList().join(QLatin1Char(',')));
+        if (m)
+            t += QStringLiteral(" | ") + m->Texts.join(QLatin1Char(';'));
+        return (t + QStringLiteral(" | ") + D->ErrorMsg()).toStdString();
+    }
+    TEgsDocIntegration *Z(TSaleDoc *D) { return dynamic_cast<TEgsDocIntegration *>(D->ZatcaIntegration()); }
+    QString StoredXml(qint64 DocId)
+    {
+        TDbObject db(Engine.get());
+        auto rs = db.CreateRecordSet(QStringLiteral("SELECT InvData FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
+        if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0))
+            return QString();
+        const char *raw = rs->GetRawData(0);
+        return QString::fromUtf8(TMyBaseBuffer::Inflate(QByteArray(raw, rs->GetRawDataLength(0)), false));
+    }
+    QString Row(qint64 DocId, const QString &Columns)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT_WS(':', %1) FROM doc_tax_invoices WHERE DocId=%2").arg(Columns, QString::number(DocId)));
+    }
+    QString Log(qint64 DocId)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Action, HttpCode) ORDER BY Idx) FROM doc_tax_rep_result "
+                                     "WHERE DocId=%1")
+                          .arg(DocId));
+    }
+    static QString SentInvoice(const TestHttpRequest &R)
+    {
+        const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
+        return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(body.value("invoice", ""))));
+    }
+
+    TestCertificate Cert;
+    std::function<TestHttpResponse(const TestHttpRequest &)> Handler;
+    TestHttpServer Server;
+    ScopedLocalConfig Config;
+    int UnitIdx = 0;
+    quint32 CashierId = 0;
+    int FItems = 0;
+    ScopedHook<std::function<TCacheSalesMan *(TUserDataType)>> Cashier;
+    std::vector<std::unique_ptr<TQuietSaleModule>> Sales;
+
+private:
+    QString FPreviousCa;
+    TAbstractDbEngine *FOldWork = nullptr;
+};
+
+} // namespace
+
+// A cash invoice to a customer without VAT number: stored pending in the save, reported
+// after COMMIT to the simulation, accepted; the stored text is the one sent; a second save
+// of the document is refused.
+TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
+{
+    TSaleDoc *d = CashInvoice();
+    ASSERT_TRUE(Z(d));
+    ASSERT_TRUE(d->Save()) << Why(d);
+    const qint64 id = d->DocId();
+    ASSERT_EQ(Server.Requests().size(), 1);
+    const TestHttpRequest r = Server.Requests().at(0);
+    EXPECT_TRUE(r.Target.endsWith("/simulation/invoices/reporting/single")) << r.Target.toStdString();
+    EXPECT_EQ(r.Header("Clearance-Status"), "0");
+    const TJsonDoc body = TJsonDoc::parse(r.Body.toStdString(), nullptr, false);
+    EXPECT_EQ(QString::fromStdString(body.value("uuid", "")), ExtractGuid(d->Data()->DocGUID()));
+    EXPECT_FALSE(QString::fromStdString(body.value("uuid", "")).contains(QLatin1Char('{')));
+    const QString xml = StoredXml(id);
+    EXPECT_EQ(SentInvoice(r), xml);
+    EXPECT_EQ(Row(id, QStringLiteral("State, Icv")), QStringLiteral("1:1"));
+    EXPECT_EQ(Log(id), QStringLiteral("R200"));
+    EXPECT_TRUE(IsDocReportedToZatca(id));
+    EXPECT_EQ(Z(d)->LastSendMessage(), QStringLiteral("Result : Ok"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash = (SELECT InvHash FROM doc_tax_invoices "
+                                    "WHERE DocId=%1)) FROM zatca_egs_chain")
+                         .arg(id)),
+              QStringLiteral("1:1"));
+    // The first invoice of the chain carries the initial hash; an invoice names no other.
+    EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                               QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+              ZatcaInitialPIH);
+    EXPECT_FALSE(xml.contains(QStringLiteral("BillingReference")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("name=\"0200000\">388<")));
+    EXPECT_EQ(TZatcaInvoice::ExtractQR(xml), Row(id, QStringLiteral("InvQr")));
+    EXPECT_EQ(schemaErrors(xml), QStringList());
+
+    // Saved again: refused, nothing sent.
+    d->Data()->SetDocNotes(QStringLiteral("ملاحظة"));
+    EXPECT_FALSE(d->Save());
+    EXPECT_EQ(Z(d)->LastSendMessage(), QStringLiteral("Invoice already reported/cleared"));
+    EXPECT_EQ(Server.Requests().size(), 1);
+}
+
+// Without an answer the invoice stays pending (and is listed as not sent) while later ones
+// go on in the chain; sending all later sends the very same text.
+TEST_F(SaleEinvoice, AnUnansweredInvoiceStaysPendingAndIsSentUnchanged)
+{
+    Handler = [](const TestHttpRequest &) { return jsonAnswer(503, TJsonDoc::object()); };
+    TSaleDoc *first = CashInvoice();
+    ASSERT_TRUE(first->Save());
+    const qint64 a = first->DocId();
+    EXPECT_EQ(Row(a, QStringLiteral("State")), QStringLiteral("0"));
+    EXPECT_FALSE(Z(first)->LastSendOk());
+    Handler = nullptr;
+    TSaleDoc *second = CashInvoice();
+    ASSERT_TRUE(second->Save());
+    const qint64 b = second->DocId();
+    EXPECT_EQ(Row(b, QStringLiteral("State, Icv")), QStringLiteral("1:2"));
+    // The second invoice's PIH is the first one's hash.
+    const QString xb = StoredXml(b);
+    EXPECT_EQ(firstElementText(xb.mid(xb.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                               QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+              Row(a, QStringLiteral("InvHash")));
+    const QString notSent = GetEgsNotSentDocsSql(1, 0, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DocId) FROM (%1) AS n").arg(notSent)), QString::number(a));
+
+    TDocZatcaSender sender;
+    EXPECT_EQ(sender.SendAllPending(), 1);
+    const QList<TestHttpRequest> reqs = Server.Requests();
+    ASSERT_EQ(reqs.size(), 3);
+    EXPECT_EQ(reqs.at(2).Body, reqs.at(0).Body);
+    EXPECT_EQ(Row(a, QStringLiteral("State, Icv")), QStringLiteral("1:1"));
+    EXPECT_EQ(Log(a), QStringLiteral("R503,R200"));
+    QString msg;
+    EXPECT_FALSE(sender.SendDoc(msg, a));
+    EXPECT_EQ(msg, QStringLiteral("Invoice already reported/cleared"));
+}
+
+// A standard invoice (the customer has a VAT number) is cleared after COMMIT: the cleared
+// text replaces the local one; a duplicate keeps the local text; a refusal leaves the
+// document saved and its e-invoice refused; 202 counts only as "CLEARED".
+TEST_F(SaleEinvoice, AStandardInvoiceIsClearedAfterCommit)
+{
+    const quint32 cust = Party(QStringLiteral("V1"), 1, 1);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003', FullAddress='{\"CityName\":"
+                                  "\"جدة\",\"StreetName\":\"شارع التحلية\",\"BuildingNumber\":\"1111\",\"PostalZone\":"
+                                  "\"22222\",\"CitySubdivisionName\":\"الروضة\",\"CountryId\":\"SA\"}' WHERE CustId=%1")
+                       .arg(cust)),
+              1);
+    const QByteArray cleared = "<Invoice><cbc:ID>QR</cbc:ID><cbc:EmbeddedDocumentBinaryObject mimeCode=\"text/plain\">"
+                               "QVVUSA==</cbc:EmbeddedDocumentBinaryObject></Invoice>";
+    const TJsonDoc duplicate = {{"errorMessages", {{{"code", "DUPLICATE_INVOICE_ID"}}}}};
+    const struct Case
+    {
+        const char *Name;
+        int Status;
+        TJsonDoc Body;
+        int State;
+        bool ClearedText;
+    } cases[] = {
+        {"cleared", 200, {{"clearedInvoice", cleared.toBase64().toStdString()}}, 1, true},
+        {"duplicate", 409, duplicate, 1, false},
+        {"refused", 400, {{"clearanceStatus", "NOT_CLEARED"}}, 2, false},
+        {"202 without CLEARED", 202, {{"clearedInvoice", cleared.toBase64().toStdString()}}, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Handler = [&](const TestHttpRequest &) { return jsonAnswer(c.Status, c.Body); };
+        const int before = int(Server.Requests().size());
+        TSaleDoc *d = CashInvoice(TypeSale, cust);
+        ASSERT_TRUE(d->Save());
+        const qint64 id = d->DocId();
+        ASSERT_EQ(Server.Requests().size(), before + 1);
+        const TestHttpRequest r = Server.Requests().last();
+        EXPECT_TRUE(r.Target.endsWith("/simulation/invoices/clearance/single")) << r.Target.toStdString();
+        const QString sent = SentInvoice(r);
+        EXPECT_TRUE(sent.contains(QStringLiteral("name=\"0100000\">388<")));
+        EXPECT_TRUE(sent.contains(QStringLiteral("300000000000003")));
+        EXPECT_EQ(schemaErrors(sent), QStringList());
+        EXPECT_EQ(Row(id, QStringLiteral("State")), QString::number(c.State));
+        EXPECT_EQ(StoredXml(id), c.ClearedText ? QString::fromUtf8(cleared) : sent);
+        if (c.ClearedText) {
+            EXPECT_EQ(Row(id, QStringLiteral("InvQr")), QStringLiteral("QVVUSA=="));
+        }
+        EXPECT_EQ(Log(id), QStringLiteral("C%1").arg(c.Status));
+        EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocId=%1").arg(id)), 1);
+        EXPECT_EQ(IsDocReportedToZatca(id), c.State == 1);
+    }
+}
+
+// Test mode: the save runs only the compliance check (one "K" row), stores nothing and
+// leaves the chain as it was. Automatic sending off: stored pending, nothing sent.
+TEST_F(SaleEinvoice, TestModeAndManualSending)
+{
+    SetUnit(true, true);
+    TSaleDoc *d = CashInvoice();
+    ASSERT_TRUE(d->Save());
+    ASSERT_EQ(Server.Requests().size(), 1);
+    EXPECT_TRUE(Server.Requests().at(0).Target.endsWith("/compliance/invoices"));
+    EXPECT_EQ(Log(d->DocId()), QStringLiteral("K200"));
+    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 0);
+    EXPECT_EQ(Count(QStringLiteral("zatca_egs_chain")), 0);
+
+    SetUnit(false, false);
+    TSaleDoc *m = CashInvoice();
+    ASSERT_TRUE(m->Save());
+    EXPECT_EQ(Server.Requests().size(), 1);
+    EXPECT_EQ(Row(m->DocId(), QStringLiteral("State, Icv")), QStringLiteral("0:1"));
+    QString msg;
+    EXPECT_TRUE(Z(m)->ReportingOrClearance(msg)) << msg.toStdString();
+    EXPECT_EQ(Row(m->DocId(), QStringLiteral("State")), QStringLiteral("1"));
+}
+
+// A return of an invoice is a credit note (381) naming the invoice's code; without its
+// invoice it names "Unknown"; its payment means carry "Returned items".
+TEST_F(SaleEinvoice, AReturnNamesTheInvoiceItCorrects)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                  "MainType, StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) "
+                                  "VALUES (305, '305', 'مرتجع مبيعات', 'Sales return', 3, 1, 1, 'R#####', 4, 393222, 0)")),
+              1);
+    TSaleDoc *inv = CashInvoice();
+    ASSERT_TRUE(inv->Save());
+    for (bool withInvoice : {true, false}) {
+        SCOPED_TRACE(withInvoice);
+        TSaleDoc *ret = Sale(305)->Doc();
+        if (withInvoice)
+            ret->Data()->SetOtherDocId(inv->DocId());
+        ++FItems;
+        Line(ret, Item(QStringLiteral("R%1").arg(FItems), 10, 15), 1, 10);
+        ret->SalesData()->SimplePaymentCash();
+        TZatcaInvoice *z = Z(ret)->ZatcaInvoice();
+        z->SetDoc(ret);
+        ASSERT_TRUE(z->LoadFromDoc(ret));
+        EXPECT_EQ(z->Data().FInvData->FInvType, uitCreditNote);
+        EXPECT_TRUE(z->IsReturn());
+        EXPECT_EQ(z->Data().FInvData->FPrevInvRefrence->FInvoiceNumber,
+                  withInvoice ? inv->Data()->DocCode() : QStringLiteral("Unknown"));
+        EXPECT_EQ(z->Data().FInvData->FPayments->CancelationReason(), QStringLiteral("Returned items"));
+        QString xml;
+        z->Data().CalcTotals();
+        ASSERT_TRUE(z->GenerateInvoice(xml));
+        EXPECT_TRUE(xml.contains(QStringLiteral(">381<")));
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("cac:BillingReference"))), QStringLiteral("cbc:ID")),
+                  withInvoice ? inv->Data()->DocCode() : QStringLiteral("Unknown"));
+        EXPECT_EQ(schemaErrors(xml), QStringList());
+    }
+}
+
+// Eight workstations saving 25 invoices each on one unit: counters 1 to 200 without gap or
+// repeat, each invoice's PIH the hash of the one before.
+TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
+{
+    SetUnit(false, false);
+    constexpr int Stations = 8, Each = 25;
+    std::vector<std::unique_ptr<TEngineMySql>> engines;
+    std::vector<std::vector<TSaleDoc *>> docs(Stations);
+    for (int i = 0; i < Stations; ++i) {
+        engines.push_back(SecondEngine());
+        for (int k = 0; k < Each; ++k)
+            docs[size_t(i)].push_back(CashInvoice(TypeSale, 0, engines.back().get()));
+    }
+    // The cached lists the invoices read are loaded before the threads start.
+    CacheManager().GetListByKey(ckPayments);
+    CacheManager().GetListByKey(ckVat);
+    std::atomic<int> ready{0}, failed{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Stations; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready < Stations)
+                QThread::yieldCurrentThread();
+            for (TSaleDoc *d : docs[size_t(i)])
+                if (!d->Save())
+                    ++failed;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', COUNT(DISTINCT Icv), ':', MIN(Icv), ':', MAX(Icv)) "
+                                    "FROM doc_tax_invoices")),
+              QStringLiteral("200:200:1:200"));
+    TDbObject db(Engine.get());
+    auto rs = db.CreateRecordSet(QStringLiteral("SELECT DocId, InvHash FROM doc_tax_invoices ORDER BY Icv"));
+    ASSERT_TRUE(rs);
+    QString prev = ZatcaInitialPIH;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString xml = StoredXml(rs->GetFieldValue(0).toLongLong());
+        ASSERT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                                   QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+                  prev)
+            << r;
+        prev = rs->GetFieldValue(1).toString();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash) FROM zatca_egs_chain")),
+              QStringLiteral("200:") + prev);
+}
