@@ -124,12 +124,10 @@ void TUBlInvoiceTests::GetSigningData(QString &Key, QString &Certificate, QStrin
     Secret = EgsDb->GetComplianceSecret();
 }
 
-bool TUBlInvoiceTests::Fill_EgsInfo()
+void CopyUnitSellerData(TEgsUnitEdit &Unit, TUblEGSUnitInfo &Info)
 {
-    if (!EgsDb)
-        return false;
-    TUnitLocation &from = EgsDb->Location();
-    TUblLocation &to = FEgs_info->Location();
+    TUnitLocation &from = Unit.Location();
+    TUblLocation &to = Info.Location();
     to.city = from.GetValueS(TUnitLocation::City);
     to.city_subdivision = from.GetValueS(TUnitLocation::City_subdivision);
     to.Street = from.GetValueS(TUnitLocation::Street);
@@ -138,12 +136,19 @@ bool TUBlInvoiceTests::Fill_EgsInfo()
     to.Postal_zone = from.GetValueS(TUnitLocation::Postal_zone);
     to.Country_Subentity = from.GetValueS(TUnitLocation::Country_Subentity);
     to.CountryId = from.GetValueS(TUnitLocation::CountryId);
-    FEgs_info->uuid = EgsDb->EgsUUID();
-    FEgs_info->CRN_number = EgsDb->GetValueS(TEgsUnit::CRN_number);
-    FEgs_info->SetVAT_name(EgsDb->GetValueS(TEgsUnit::VAT_name));
-    FEgs_info->SetVAT_number(EgsDb->GetValueS(TEgsUnit::VAT_number));
-    FEgs_info->branch_name = EgsDb->GetValueS(TEgsUnit::branch_name);
-    FEgs_info->branch_industry = EgsDb->GetValueS(TEgsUnit::branch_industry);
+    Info.uuid = Unit.EgsUUID();
+    Info.CRN_number = Unit.GetValueS(TEgsUnit::CRN_number);
+    Info.SetVAT_name(Unit.GetValueS(TEgsUnit::VAT_name));
+    Info.SetVAT_number(Unit.GetValueS(TEgsUnit::VAT_number));
+    Info.branch_name = Unit.GetValueS(TEgsUnit::branch_name);
+    Info.branch_industry = Unit.GetValueS(TEgsUnit::branch_industry);
+}
+
+bool TUBlInvoiceTests::Fill_EgsInfo()
+{
+    if (!EgsDb)
+        return false;
+    CopyUnitSellerData(*EgsDb, *FEgs_info);
     return true;
 }
 

@@ -22,6 +22,11 @@ class TEgsUnitEdit;
 class TResEngine;
 
 // One sample document.
+class TUblEGSUnitInfo;
+class TEgsUnit;
+// The unit's seller data (address, uuid, registration, VAT name and number, branch) into Info.
+void CopyUnitSellerData(TEgsUnitEdit &Unit, TUblEGSUnitInfo &Info);
+
 class TInvTest : public TBiNames
 {
 public:

@@ -6,6 +6,7 @@
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/UblInvoiceTests.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/BiRecords.h"
@@ -123,22 +124,7 @@ bool TZatcaInvoice::Fill_EgsInfo()
     FEgsDb->SetPhaseIndex(FZPhase);
     if (FAPi)
         FAPi->SetZatcaPhase(FZPhase);
-    TUnitLocation &from = FEgsDb->Location();
-    TUblLocation &to = FEgs_info->Location();
-    to.city = from.GetValueS(TUnitLocation::City);
-    to.city_subdivision = from.GetValueS(TUnitLocation::City_subdivision);
-    to.Street = from.GetValueS(TUnitLocation::Street);
-    to.Plot_identification = from.GetValueS(TUnitLocation::Plot_identification);
-    to.Building = from.GetValueS(TUnitLocation::Building);
-    to.Postal_zone = from.GetValueS(TUnitLocation::Postal_zone);
-    to.Country_Subentity = from.GetValueS(TUnitLocation::Country_Subentity);
-    to.CountryId = from.GetValueS(TUnitLocation::CountryId);
-    FEgs_info->uuid = FEgsDb->EgsUUID();
-    FEgs_info->CRN_number = FEgsDb->GetValueS(TEgsUnit::CRN_number);
-    FEgs_info->SetVAT_name(FEgsDb->GetValueS(TEgsUnit::VAT_name));
-    FEgs_info->SetVAT_number(FEgsDb->GetValueS(TEgsUnit::VAT_number));
-    FEgs_info->branch_name = FEgsDb->GetValueS(TEgsUnit::branch_name);
-    FEgs_info->branch_industry = FEgsDb->GetValueS(TEgsUnit::branch_industry);
+    CopyUnitSellerData(*FEgsDb, *FEgs_info);
     FEgs_info->private_key = FEgsDb->GetPrivateKey();
     FEgs_info->Compliance_certificate = FEgsDb->GetComplianceCert();
     FEgs_info->Compliance_api_secret = FEgsDb->GetComplianceSecret();

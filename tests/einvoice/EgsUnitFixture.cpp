@@ -67,7 +67,7 @@ void EgsUnitDb::TearDown()
     apptest::AppDbTest::TearDown();
 }
 
-void EgsUnitDb::FillUnit(TEgsUnit &U, const QString &Name)
+void fillTestUnit(TEgsUnit &U, const QString &Name)
 {
     U.SetValueS(TEgsUnit::Machine, Name);
     U.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
@@ -82,7 +82,7 @@ void EgsUnitDb::FillUnit(TEgsUnit &U, const QString &Name)
     U.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
 }
 
-TestHttpResponse EgsUnitDb::Json(int Status, const TJsonDoc &Body)
+TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)
 {
     TestHttpResponse r;
     r.Status = Status;
@@ -90,6 +90,10 @@ TestHttpResponse EgsUnitDb::Json(int Status, const TJsonDoc &Body)
     r.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
     return r;
 }
+
+void EgsUnitDb::FillUnit(TEgsUnit &U, const QString &Name) { fillTestUnit(U, Name); }
+
+TestHttpResponse EgsUnitDb::Json(int Status, const TJsonDoc &Body) { return jsonAnswer(Status, Body); }
 
 TestHttpResponse EgsUnitDb::Authority(const TestHttpRequest &R)
 {

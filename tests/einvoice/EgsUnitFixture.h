@@ -22,6 +22,11 @@ namespace einv_test {
 extern const QString ComplianceSecretText;
 extern const QString ProductionSecretText;
 
+// An answer of the authority: the status and the JSON body.
+TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body);
+// A unit of branch 1 with everything its CSR needs.
+void fillTestUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
+
 // The subject common name of a CSR whose signature verifies; empty otherwise.
 QString verifiedCsrCommonName(const QByteArray &Pem);
 

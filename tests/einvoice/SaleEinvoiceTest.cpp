@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "../trade/TradeTestDb.h"
+#include "EgsUnitFixture.h"
 #include "EinvoiceFixtures.h"
 #include "LocalServers.h"
 #include "einvoice/EgsUnit.h"
@@ -28,14 +29,6 @@ using namespace einv_test;
 
 namespace {
 
-TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)
-{
-    TestHttpResponse r;
-    r.Status = Status;
-    r.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
-    r.Body = QByteArray::fromStdString(Body.dump());
-    return r;
-}
 
 class TQuietSaleModule : public TSaleModule
 {
@@ -104,17 +97,8 @@ protected:
     int MakeUnit(bool AutoSend, bool TestMode)
     {
         TEgsUnitEdit u;
-        u.SetValueS(TEgsUnit::Machine, QStringLiteral("POS-1"));
-        u.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
-        u.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
-        u.SetValueS(TEgsUnit::VAT_name, QStringLiteral("شركة التوريد المحدودة"));
-        u.SetValueS(TEgsUnit::VAT_number, QStringLiteral("399999999900003"));
-        u.SetValueS(TEgsUnit::branch_name, QStringLiteral("الفرع الرئيسي"));
-        u.SetValueS(TEgsUnit::branch_industry, QStringLiteral("Supply activities"));
-        u.SetBranchId(1);
-        u.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
+        fillTestUnit(u);
         u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
-        u.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
         u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
         u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
         u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EgsUnitFixture.h"
 #include "EinvoiceFixtures.h"
 #include "LocalServers.h"
 #include "einvoice/EgsUnit.h"
@@ -15,14 +16,6 @@ namespace {
 
 const QString Secret = QStringLiteral("Xlj15LyMCgSC66ObnEO/qVPfhSbs3kDTjWnGheYhfSs=");
 
-TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)
-{
-    TestHttpResponse r;
-    r.Status = Status;
-    r.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
-    r.Body = QByteArray::fromStdString(Body.dump());
-    return r;
-}
 
 // An invoice signed with the shared key and cert.pem, whose debug files and log rows are
 // recorded instead of written.
