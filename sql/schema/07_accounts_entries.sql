@@ -27,6 +27,11 @@ CREATE TABLE IF NOT EXISTS docs_acc_entry (
 ) ENGINE=InnoDB AUTO_INCREMENT=2 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A table made without the reservation: the server keeps any higher counter.
 ALTER TABLE docs_acc_entry AUTO_INCREMENT=2;
+-- Who typed the opening balances first and last, and when (a day number with the time).
+ALTER TABLE docs_acc_entry ADD COLUMN IF NOT EXISTS CreatedBy SMALLINT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS CreatedAt DOUBLE NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS ModifiedBy SMALLINT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS ModifiedAt DOUBLE NOT NULL DEFAULT 0;
 
 -- Entry lines. An account that has lines cannot be deleted from the chart.
 CREATE TABLE IF NOT EXISTS acc_entry_det (

@@ -306,6 +306,17 @@ bool ChkFldNeedUpgrade(TDbObject *Db, const QString &TableName, const QString &F
     return Db->ExecuteSimpleQuery(AlterSql) >= 0;
 }
 
+// The opening entry's stamp of who typed the opening balances (added since the entry
+// tables were first made).
+static bool AddOpeningStampColumns(TDbObject *Db)
+{
+    return Db->ExecuteSimpleQuery(QStringLiteral(
+               "ALTER TABLE docs_acc_entry ADD COLUMN IF NOT EXISTS CreatedBy SMALLINT UNSIGNED NOT NULL DEFAULT 0, "
+               "ADD COLUMN IF NOT EXISTS CreatedAt DOUBLE NOT NULL DEFAULT 0, ADD COLUMN IF NOT EXISTS ModifiedBy "
+               "SMALLINT UNSIGNED NOT NULL DEFAULT 0, ADD COLUMN IF NOT EXISTS ModifiedAt DOUBLE NOT NULL DEFAULT 0"))
+           >= 0;
+}
+
 bool UpgradeAccTables(TDbObject *Db)
 {
     // Every statement is checked and the first that fails ends the step; each one can run
@@ -345,9 +356,12 @@ bool UpgradeAccTables(TDbObject *Db)
     if (exists) {
         if (!script.isEmpty())
             Db->ExecuteScript(script);
+        AddOpeningStampColumns(Db);
         return false;
     }
     if (script.isEmpty() || Db->ExecuteScript(script) < 0)
+        return false;
+    if (!AddOpeningStampColumns(Db))
         return false;
     QString texts;
     if (FDocHelper)

@@ -5,6 +5,7 @@
 #include "accounts/AccSearch.h"
 #include "accounts/AccStartUp.h"
 #include "accounts/AccountsModule.h"
+#include "accounts/OpeningBalances.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
 #include "accounts/forms/FrmCentAcc.h"
@@ -34,6 +35,7 @@ void registerAccounts()
     RegisterAccTreeForms();
     // A ledger account as the other side of a voucher.
     RegisterSafeOtherSideAccount();
+    RegisterOpeningBalancesForm();
     // The entry preview before postings and the entries' search.
     RegisterPreviewEntryForm();
     RegisterEntrySearchForm();
