@@ -14,6 +14,7 @@
 #include "accounts/forms/FrmPreviewEntry.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "support/TestDb.h"
 
 namespace acctest {
 namespace {
@@ -185,6 +186,38 @@ TEST_F(EntrySearchTest, TypedTextsAreLiteral)
         EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
         delete f.data();
     }
+}
+
+// With the server stopped: the search lists nothing and says why, OK stays; the preview
+// shows no line and its OK saves nothing.
+TEST_F(EntrySearchTest, WithTheServerStopped)
+{
+    Save({{A, "-10"}, {B, "10"}});
+    QPointer<TJoin_FrmEntrySearch> f(MakeForm<TJoin_FrmEntrySearch>());
+    QPointer<TAcc_FrmPreviewEntry> p(MakeForm<TAcc_FrmPreviewEntry>());
+    const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
+    Engine->SetPort(1);
+    auto killer = testdb::serverEngine();
+    killer->Connect();
+    ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+    Shown.clear();
+
+    EXPECT_TRUE(Found(f).isEmpty());
+    EXPECT_FALSE(Shown.isEmpty()) << "the failure is told";
+    f->Ok();
+    EXPECT_FALSE(f->Result());
+
+    TEntryPreviewParams params;
+    params.DetSql = QStringLiteral("SELECT 0, %1, -5, 'x', 0, -5, 1 UNION ALL SELECT 0, %2, 5, 'y', 0, 5, 1")
+                        .arg(QString::number(A), QString::number(B));
+    params.DoSave = true;
+    p->SetData(params);
+    p->Ok();
+    EXPECT_FALSE(p->Result());
+    EXPECT_EQ(params.EntryId, 0);
+    Engine->SetPort(testdb::port());
+    delete f.data();
+    delete p.data();
 }
 
 } // namespace
