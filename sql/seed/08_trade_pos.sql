@@ -53,3 +53,25 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3024, 'BtnF8', 1, 'Print F8'),
 (3024, 'btnSuspend', 0, 'تعليق'),
 (3024, 'btnSuspend', 1, 'Hold');
+
+-- The touch point of sale (window 3045): the labels it shares with the keyboard window, then
+-- its own keys.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT 3045, CtrlName, Lang, CtrlValue FROM admn_ctrls
+WHERE FormId = 3024 AND CtrlName NOT IN ('btnF4', 'btnF5', 'btnF6', 'BtnF7', 'BtnF8', 'btnSuspend');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3045, 'BtnF4', 0, 'نقدي+باقي'),
+(3045, 'BtnF4', 1, 'Cash+Rem.'),
+(3045, 'BtnF5', 0, 'نقدي+حفظ'),
+(3045, 'BtnF5', 1, 'Cash+Save'),
+(3045, 'BtnF6', 0, 'شبكة+حفظ'),
+(3045, 'BtnF6', 1, 'Net. + Save'),
+(3045, 'ImgSave', 0, 'حفظ'),
+(3045, 'ImgSave', 1, 'Save'),
+(3045, 'LblAddItem', 0, 'اضافة'),
+(3045, 'LblAddItem', 1, 'Add'),
+(3045, 'BtnDelRow', 0, 'حذف سطر'),
+(3045, 'BtnDelRow', 1, 'Delete line'),
+(3045, 'LblSuspend', 0, 'تعليق'),
+(3045, 'LblSuspend', 1, 'Hold');

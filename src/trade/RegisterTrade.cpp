@@ -8,6 +8,7 @@
 #include "trade/forms/CustSearchForms.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
+#include "trade/forms/SaleTouchPOSForms.h"
 #include "trade/forms/SaleProfitForms.h"
 #include "trade/forms/SaleReturnForms.h"
 #include "trade/tools/DocPopupForm.h"
@@ -27,6 +28,7 @@ void registerTrade()
     // The end of day: post types, the activity summary and the start-up step of its rows.
     RegisterDayPosting();
     RegisterSalePOSForms();
+    RegisterSaleTouchPOSForms();
     RegisterCustomerSafeTypes();
     // The quantity windows of document lines (over any the stores library put there).
     RegisterQtyDialogs();

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/forms/SalePOSForms.h"
+#include "trade/forms/SaleTouchPOSForms.h"
 
 namespace {
 
@@ -88,6 +91,7 @@ protected:
         };
         PrintErrors.Install(TBaseDocRep::FOnPrintError, [this](const QString &Msg) { Shown << Msg; });
         RegisterSalePOSForms();
+        RegisterSaleTouchPOSForms();
     }
     void TearDown() override
     {
@@ -510,4 +514,183 @@ TEST_F(PosWinTest, ArabicTypedInAndThreeLinesInBothLanguages)
     }
 }
 
+// ---------------------------------------------------------------- the touch window
+
+class TouchPosTest : public PosWinTest
+{
+protected:
+    // A category of items (code, price); the category's id.
+    quint32 Category(const QString &Code, std::initializer_list<std::pair<const char *, double>> Items)
+    {
+        EXPECT_EQ(Exec(QStringLiteral("INSERT INTO stor_cats (ItemCatCode, ItemCatNameA, ItemCatNameL) VALUES "
+                                      "('%1', 'فئة %1', 'Category %1')")
+                           .arg(Code)),
+                  1);
+        const quint32 cat = Scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toUInt();
+        for (const auto &[code, price] : Items) {
+            const quint32 id = Item(QString::fromLatin1(code), price);
+            EXPECT_EQ(Exec(QStringLiteral("UPDATE stor_items SET ItemCatId=%1 WHERE ItemId=%2")
+                               .arg(QString::number(cat), QString::number(id))),
+                      1);
+        }
+        // The list of categories is kept for the program: read it again.
+        ItemCatsList()->Load();
+        return cat;
+    }
+    TSale_FrmSalesPOSTouch *OpenTouch() { return OpenPos<TSale_FrmSalesPOSTouch>(); }
+    // Touches the category's row.
+    static void ChooseCategory(TSale_FrmPOSTouch1 *F, quint32 Cat)
+    {
+        for (int r = 0; r < F->CatsModel->rowCount(); ++r)
+            if (F->CatsModel->index(r, 0).data(Qt::UserRole + 1).toUInt() == Cat)
+                return ClickRow(F->LstCats, r);
+        ADD_FAILURE() << "no row of category " << Cat;
+    }
+    static void ClickRow(QListView *L, int Row, bool Double = false)
+    {
+        const QRect r = L->visualRect(L->model()->index(Row, 0));
+        ASSERT_TRUE(r.isValid());
+        QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, r.center());
+        if (Double)
+            QTest::mouseDClick(L->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static QString LineQtys(TSale_FormBasePOS *F)
+    {
+        QStringList l;
+        for (int i = 0; i < Lines(F)->Count(); ++i)
+            l << QString::number(Lines(F)->Items(i)->UnitQty().toDouble());
+        return l.join(QLatin1Char(' '));
+    }
+    // Keys of the on-screen keypad, typed into the focused field.
+    static void Keypad(TSale_FrmPOSTouch1 *F, const QString &Keys)
+    {
+        for (QChar c : Keys) {
+            const QString name = c == QLatin1Char('.') ? QStringLiteral("BtnNumericDot")
+                                                       : QStringLiteral("BtnNumeric") + c;
+            auto *b = F->findChild<QToolButton *>(name);
+            ASSERT_NE(b, nullptr) << name.toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    }
+};
+
+// The quantity to add: "+" four times then add gives one line of 5; a double click adds a
+// line of 1; "-" stops at 1; a category touched twice is not read again.
+TEST_F(TouchPosTest, CategoriesItemsAndTheQuantityToAdd)
+{
+    const quint32 cat = Category(QStringLiteral("C1"), {{"T100", 17.5}, {"T101", 3}});
+    auto *f = OpenTouch();
+    ChooseCategory(f, cat);
+    ASSERT_EQ(f->CatItemsModel->rowCount(), 2);
+    QString code, name, price;
+    TTouchRowDelegate::SplitItemText(f->CatItemsModel->index(0, 0).data().toString(), code, name, price);
+    EXPECT_EQ(code, QStringLiteral("T100"));
+    EXPECT_EQ(name, QStringLiteral("Item T100"));
+    EXPECT_EQ(price.toDouble(), 17.5);
+
+    ClickRow(f->LstCatItems, 0);
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(f->LblQtyPlus, Qt::LeftButton);
+    EXPECT_EQ(f->LblQtyToAdd->text(), QStringLiteral("5"));
+    QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+    EXPECT_EQ(LineQtys(f), QStringLiteral("5"));
+    EXPECT_EQ(f->EdtCustDue->text(), QStringLiteral("87.50"));
+
+    ClickRow(f->LstCatItems, 0, true);
+    EXPECT_EQ(LineQtys(f), QStringLiteral("5 1")) << "the same item again makes a line of its own";
+    EXPECT_EQ(f->QtyToAdd(), 1);
+    QTest::mouseClick(f->LblQtyMinus, Qt::LeftButton);
+    EXPECT_EQ(f->QtyToAdd(), 1) << "never below 1";
+
+    // The same category again keeps its list as it is.
+    Item(QStringLiteral("T102"), 1);
+    Exec(QStringLiteral("UPDATE stor_items SET ItemCatId=%1").arg(cat));
+    ChooseCategory(f, cat);
+    EXPECT_EQ(f->CatItemsModel->rowCount(), 2);
+
+    // The keypad and the keys take no focus.
+    for (QToolButton *b : f->findChildren<QToolButton *>()) {
+        const QString n = b->objectName();
+        EXPECT_TRUE(!(n.startsWith(QLatin1String("BtnNumeric")) || n.startsWith(QLatin1String("Lbl"))) ||
+                    b->focusPolicy() == Qt::NoFocus)
+            << n.toStdString();
+    }
+
+    // Deleting the current line.
+    f->GridItems->SetRow(2);
+    QTest::mouseClick(f->BtnDelRow, Qt::LeftButton);
+    EXPECT_EQ(LineQtys(f), QStringLiteral("5"));
+}
+
+// Cash and card typed on the keypad set the two payments; Save keeps them as typed.
+TEST_F(TouchPosTest, CashAndCardSplitTheDue)
+{
+    const quint32 cat = Category(QStringLiteral("C2"), {{"T200", 17.5}});
+    auto *f = OpenTouch();
+    ChooseCategory(f, cat);
+    ClickRow(f->LstCatItems, 0);
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(f->LblQtyPlus, Qt::LeftButton);
+    QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+    ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("87.50"));
+
+    f->EdtPaidCash->setFocus();
+    f->EdtPaidCash->selectAll();
+    Keypad(f, QStringLiteral("50"));
+    f->EdtPaidNet->setFocus();
+    f->EdtPaidNet->selectAll();
+    Keypad(f, QStringLiteral("37.50"));
+    QTest::mouseClick(f->ImgSave, Qt::LeftButton);
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(PmId, ':', ValueL) ORDER BY PmId SEPARATOR ' ') FROM "
+                                    "docs_sales_payments WHERE DocId=%1 AND ValueL<>0")
+                         .arg(LastDocId())),
+              QStringLiteral("1:50.0000 4:37.5000"));
+}
+
+// Five slots: each hold fills the next free one (its digit filled), a sixth hold does
+// nothing, taking back frees the slot.
+TEST_F(TouchPosTest, FiveHeldInvoices)
+{
+    const quint32 cat = Category(QStringLiteral("C3"), {{"T300", 2}});
+    auto *f = OpenTouch();
+    ChooseCategory(f, cat);
+    ClickRow(f->LstCatItems, 0);
+    auto glyphs = [&] {
+        QString s;
+        for (QToolButton *b : f->LblRetrive)
+            s += b->text();
+        return s;
+    };
+    EXPECT_EQ(glyphs(), QStringLiteral("①②③④⑤"));
+    for (int i = 0; i < 6; ++i) {
+        QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+        QTest::mouseClick(f->LblSuspend, Qt::LeftButton);
+    }
+    EXPECT_EQ(glyphs(), QStringLiteral("❶❷❸❹❺"));
+    EXPECT_EQ(f->SaleModule()->DocParkingList()->Count(), 5);
+    EXPECT_EQ(Lines(f)->Count(), 1) << "the sixth hold keeps its invoice";
+
+    Lines(f)->Remove(0);
+    f->LblRetrive[2]->click();
+    EXPECT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(glyphs(), QStringLiteral("❶❷③❹❺"));
+}
+
+// A stored point-of-sale invoice opens in the touch window when the touch point of sale is
+// the chosen one.
+TEST_F(TouchPosTest, AStoredInvoiceOpensInTheTouchWindow)
+{
+    const quint32 a = Item(QStringLiteral("T400"), 3), b = Item(QStringLiteral("T401"), 4);
+    const qint64 id = StoreSale(304, {{a, 1, 3}, {b, 2, 4}});
+    ASSERT_GT(id, 0);
+    Setting(QStringLiteral("SalesPOSTouch"), QStringLiteral("1"));
+    auto *opened = qobject_cast<TSale_FrmSalesPOSTouch *>(OpenStored(QStringLiteral("TSale_FrmSalesPOSTouch"), id));
+    ASSERT_NE(opened, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opened->GetPOSDoc()->DocId(), id);
+    EXPECT_EQ(Lines(opened)->Count(), 2);
+    EXPECT_EQ(opened->EdtCustDue->text(), QStringLiteral("11.00"));
+}
+
 } // namespace
+

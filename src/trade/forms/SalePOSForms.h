@@ -117,7 +117,8 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void changeEvent(QEvent *e) override;
-    void SetSlot(QToolButton *Slot, quint32 Key);
+    // Shows that the slot holds the invoice of Key (0: free).
+    virtual void SetSlot(QToolButton *Slot, quint32 Key);
     // The field index of a grid column (none here: the managers know it).
     virtual int GridFieldOfCol(int Col) const;
     virtual void RefreshGrid() {}

@@ -1,0 +1,140 @@
+#pragma once
+
+// The point of sale for a touch screen: the cashier picks a category, then an item from its
+// list (code, name and price on each row), sets how many to add with "+" and "-", and ends
+// the sale with large keys. Payments, saving, the held invoices and the totals are those of
+// the keyboard point of sale; an on-screen keypad types into the focused field.
+
+#include <QImage>
+#include <QStyledItemDelegate>
+#include <array>
+
+#include "trade/forms/SalePOSForms.h"
+
+class QListView;
+class QMenu;
+class QStandardItemModel;
+
+// Paints the rows of a touch list over a skin picture stretched by its nine parts (corners
+// kept), one picture for a normal row and one for a selected row; each is resized only when
+// the row's size changes.
+class TTouchRowDelegate : public QStyledItemDelegate
+{
+public:
+    // Items: rows that carry "code\tname\tprice" and are drawn in three cells.
+    TTouchRowDelegate(QObject *Parent, bool Items, TLangOption Lang);
+    void paint(QPainter *P, const QStyleOptionViewItem &Opt, const QModelIndex &Index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &Opt, const QModelIndex &Index) const override;
+
+    // The row's text split at its two tabs into code, name and price.
+    static void SplitItemText(const QString &Text, QString &Code, QString &Name, QString &Price);
+
+    static constexpr int RowHeight = 50;
+
+private:
+    const QImage &Background(bool Selected, const QSize &Size) const;
+    bool FItems;
+    TLangOption FLang;
+    QImage FSkinUp, FSkinFc;
+    mutable QImage FBmpUp, FBmpFc;
+};
+
+// The controls and handlers of the touch window.
+class TSale_FrmPOSTouch1 : public TSale_FormBasePOS
+{
+    Q_OBJECT
+public:
+    explicit TSale_FrmPOSTouch1(QWidget *AOwner = nullptr);
+    ~TSale_FrmPOSTouch1() override;
+
+    quint32 LastItemCat = 0;
+
+    // --- controls ---
+    QListView *LstCats = nullptr, *LstCatItems = nullptr;
+    QStandardItemModel *CatsModel = nullptr, *CatItemsModel = nullptr;
+    QToolButton *BtnListCatUp = nullptr, *BtnListCatDn = nullptr, *BtnListItemsFrst = nullptr,
+                *BtnListItemsUp = nullptr, *BtnListItemsDn = nullptr, *BtnListItemsEnd = nullptr;
+    QLabel *LblQtyToAdd = nullptr;
+    QToolButton *LblQtyPlus = nullptr, *LblQtyMinus = nullptr, *LblAddItem = nullptr, *BtnDelRow = nullptr,
+                *LblSuspend = nullptr;
+    std::array<QToolButton *, 5> LblRetrive{};
+    std::array<QToolButton *, 13> Keypad{};
+    QToolButton *ImgSave = nullptr, *ImgFirst = nullptr, *ImgPrevious = nullptr, *ImgNext = nullptr,
+                *ImgLast = nullptr, *ImgNew = nullptr, *ImgUndo = nullptr, *ImgDelete = nullptr,
+                *ImgPrint = nullptr, *ImgClose = nullptr, *BtnFlags = nullptr;
+    QMenu *PopFlags = nullptr;
+
+    // The quantity the next add takes (kept in LblQtyToAdd's "Tag").
+    int QtyToAdd() const;
+
+    // --- handlers ---
+    void LstCatsClick();
+    void LstCatItemsClick();
+    void LstCatItemsDblClick();
+    void BtnListCatMove(int Step);
+    void BtnListItemsMove(int Kind);
+    void LblQtyPlusClick();
+    void LblQtyMinusClick();
+    void LblAddItem1Click();
+    void BtnDelRowClick();
+    void LblSuspendClick();
+    void LblRetriveClick(QToolButton *Slot);
+    void GfxButtonClick(QToolButton *Button);
+    void BuildFlagsMenu();
+    void MnuFlagsItemClick(quint32 FlagId, const QString &Caption);
+    // Sets the payments from the cash and card edits.
+    void EdtPaidChange();
+
+    // The glyphs of a free and of a held slot (outlined and filled circled digits).
+    static QString SlotGlyph(int Number, bool Held);
+
+protected:
+    void MyCreate() override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    void InitializeWorkControls();
+    void BuildTouchControls();
+    void SetQtyToAdd(int Value);
+    void SetSlot(QToolButton *Slot, quint32 Key) override;
+    void LoadCatItems(quint32 CatId);
+    void AddSelectedItem();
+
+    bool FSettingPayments = false;
+    // The totals are being shown: the edits' changes are not the cashier's.
+    bool FPutting = false;
+};
+
+// The touch window with its managers: the header's totals and the flag's name.
+class TSale_FormBaseTouchPOS1 : public TSale_FrmPOSTouch1
+{
+    Q_OBJECT
+public:
+    using TSale_FrmPOSTouch1::TSale_FrmPOSTouch1;
+    void PutData() override;
+    void ReArrangeControls() override;
+};
+
+// The touch point-of-sale invoice (type 304).
+class TSale_FrmSalesPOSTouch : public TSale_FormBaseTouchPOS1
+{
+    Q_OBJECT
+public:
+    using TSale_FormBaseTouchPOS1::TSale_FormBaseTouchPOS1;
+    static int ClassDocTypeId() { return 304; }
+    int GetDocTypeId() const override { return 304; }
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+};
+
+// The touch point of sale of a user-defined sales type, the type the menu chose last.
+class TSale_FrmPOSTouchUser : public TSale_FormBaseTouchPOS1
+{
+    Q_OBJECT
+public:
+    explicit TSale_FrmPOSTouchUser(QWidget *AOwner = nullptr);
+    int GetDocTypeId() const override { return FUserType; }
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+
+private:
+    int FUserType = 0;
+};
+
+void RegisterSaleTouchPOSForms();
