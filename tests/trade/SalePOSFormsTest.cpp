@@ -692,5 +692,69 @@ TEST_F(TouchPosTest, AStoredInvoiceOpensInTheTouchWindow)
     EXPECT_EQ(opened->EdtCustDue->text(), QStringLiteral("11.00"));
 }
 
+// Both languages: three lines touched in, Arabic typed into the text fields, the document
+// arrows mirrored, the pictures people look at; F5 released saves once.
+TEST_F(TouchPosTest, ArabicTypedInAndThreeLinesInBothLanguages)
+{
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET ShowOptions=ShowOptions | 2 | 8 | 16 | 128 "
+                                  "WHERE DocTypeId=304")),
+              0);
+    const quint32 cat = Category(QStringLiteral("C5"), {{"T500", 6.5}, {"T501", 3.25}, {"T502", 4.75}});
+    const char *namesA[] = {"حليب طازج ١ لتر", "خبز أسمر", "عصير برتقال"};
+    const char *namesL[] = {"Fresh milk 1 l", "Brown bread", "Orange juice"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='%2' WHERE ItemCode='T50%3'")
+                           .arg(QString::fromUtf8(namesA[i]), QString::fromLatin1(namesL[i]), QString::number(i))),
+                  1);
+    Exec(QStringLiteral("UPDATE stor_cats SET ItemCatNameA='مخبوزات', ItemCatNameL='Bakery' WHERE ItemCatId=%1")
+             .arg(cat));
+    struct Case {
+        TLangOption Lang;
+        const char *File;
+        const char *F5, *First;
+    } cases[] = {{loLatin, "pos-touch-en", "Cash+Save", "\u23EE"}, {loArabic, "pos-touch-ar", "نقدي+حفظ", "\u23ED"}};
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        Helper->SetLang(c.Lang);
+        WorkLang = c.Lang;
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+        RegisterMoneyLists();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        auto *f = OpenTouch();
+        f->resize(1280, 800);
+        ChooseCategory(f, cat);
+        ASSERT_EQ(f->CatItemsModel->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            ClickRow(f->LstCatItems, r, true);
+        ASSERT_EQ(Lines(f)->Count(), 3);
+        f->EdtNotes->setFocus();
+        guitest::typeText(f->EdtNotes, QStringLiteral("بيع نقدي"));
+        f->EdtDocPaperNo->setFocus();
+        guitest::typeText(f->EdtDocPaperNo, QStringLiteral("ق١٢"));
+        f->EdtOwnerName->setFocus();
+        f->EdtOwnerName->lineEdit()->selectAll();
+        guitest::typeText(f->EdtOwnerName, QStringLiteral("محمد"));
+        EXPECT_EQ(f->EdtOwnerName->currentText(), QStringLiteral("محمد"));
+        EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(f->btnF5->text(), QString::fromUtf8(c.F5));
+        EXPECT_EQ(f->ImgFirst->text(), QString::fromUtf8(c.First));
+        f->LstCatItems->setCurrentIndex(f->CatItemsModel->index(1, 0));
+        QCoreApplication::processEvents();
+        const QString shot = guitest::saveScreenshot(f, QString::fromLatin1(c.File));
+        EXPECT_TRUE(QFileInfo(shot).size() > 0);
+        Press(f, Qt::Key_F5, 3);
+        ++saved;
+        ASSERT_EQ(Docs(), saved) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', DocNotes, DocPaperNo) FROM docs WHERE DocId=%1")
+                             .arg(LastDocId())),
+                  QStringLiteral("بيع نقدي|ق١٢"));
+        EXPECT_EQ(Lines(f)->Count(), 0) << "a new invoice";
+    }
+}
+
 } // namespace
 

@@ -218,7 +218,7 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FormBasePOS(AOwn
     ll->addLayout(itemCol, 3);
     if (auto *hmid = qobject_cast<QBoxLayout *>(PanGridItems->parentWidget()->layout())) {
         lists->setParent(PanGridItems->parentWidget());
-        hmid->insertWidget(0, lists, 3);
+        hmid->insertWidget(0, lists, 1);
     }
 
     // The quantity, the keypad, the line keys and the held invoices.
@@ -359,8 +359,8 @@ void TSale_FrmPOSTouch1::InitializeWorkControls()
 void TSale_FrmPOSTouch1::BuildTouchControls()
 {
     // Arrows and keys as characters of the ordinary fonts.
-    BtnListItemsFrst->setText(QStringLiteral("\u23EB"));
-    BtnListItemsEnd->setText(QStringLiteral("\u23EC"));
+    BtnListItemsFrst->setText(QStringLiteral("\u21C8"));
+    BtnListItemsEnd->setText(QStringLiteral("\u21CA"));
     BtnListItemsUp->setText(QStringLiteral("\u25B2"));
     BtnListCatUp->setText(QStringLiteral("\u25B2"));
     BtnListItemsDn->setText(QStringLiteral("\u25BC"));
