@@ -756,5 +756,55 @@ TEST_F(TouchPosTest, ArabicTypedInAndThreeLinesInBothLanguages)
     }
 }
 
+// Pages of touch buttons: 20 entries on a 3 x 3 grid, the paging both ways, an empty list,
+// and grids that would have no cell.
+TEST(TouchButtonPage, PagesOfTwentyOnThreeByThree)
+{
+    struct Case {
+        int Start;
+        int First, Last;
+        bool Previous, Next;
+        int NextStart, PreviousStart;
+    } cases[] = {
+        {0, 0, 7, false, true, 8, 0},
+        {8, 8, 14, true, true, 15, 0},
+        {15, 15, 19, true, false, -1, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Start);
+        const TTouchButtonPage p = TTouchButtonPage::Make(c.Start, 20, 3, 3);
+        EXPECT_EQ(p.First, c.First);
+        EXPECT_EQ(p.Last, c.Last);
+        EXPECT_EQ(p.HasPrevious, c.Previous);
+        EXPECT_EQ(p.HasNext, c.Next);
+        EXPECT_EQ(p.NextStart(20), c.NextStart);
+        EXPECT_EQ(p.PreviousStart(), c.PreviousStart);
+    }
+    // With the previous-page button in the first cell the first entry sits in the second.
+    EXPECT_EQ(TTouchButtonPage::Make(8, 20, 3, 3).CellOf(0), QPoint(1, 0));
+    EXPECT_EQ(TTouchButtonPage::Make(0, 20, 3, 3).CellOf(4), QPoint(1, 1));
+
+    const TTouchButtonPage empty = TTouchButtonPage::Make(0, 0, 3, 3);
+    EXPECT_EQ(empty.Shown(), 0);
+    EXPECT_FALSE(empty.HasPrevious || empty.HasNext);
+    EXPECT_EQ(empty.NextStart(0), -1);
+}
+
+TEST(TouchButtonPage, AGridHasAtLeastOneColumnAndOneRow)
+{
+    EXPECT_EQ(TouchGridCols(QStringLiteral("0"), 3), 1);
+    EXPECT_EQ(TouchGridCols(QStringLiteral("-2"), 3), 1);
+    EXPECT_EQ(TouchGridCols(QStringLiteral("x"), 3), 3);
+    EXPECT_EQ(TouchGridCols(QStringLiteral("4"), 3), 4);
+    EXPECT_EQ(TouchGridRows(100, QStringLiteral("40"), 36), 2);
+    EXPECT_EQ(TouchGridRows(100, QStringLiteral("10"), 36), 2) << "never below the keypad's height";
+    EXPECT_EQ(TouchGridRows(20, QString(), 36), 1) << "a panel shorter than a row";
+    EXPECT_EQ(TouchGridRows(100, QString(), 0), 100);
+    const TTouchButtonPage p = TTouchButtonPage::Make(0, 5, 0, 0);
+    EXPECT_EQ(p.Slots(), 1);
+    EXPECT_TRUE(p.HasNext);
+    EXPECT_EQ(p.Shown(), 0) << "one cell, taken by the next-page button";
+}
+
 } // namespace
 

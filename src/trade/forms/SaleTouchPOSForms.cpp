@@ -691,6 +691,58 @@ void TSale_FormBaseTouchPOS1::ReArrangeControls()
     EdtOwnerCode->hide();
 }
 
+// ---------------------------------------------------------------- button pages
+
+TTouchButtonPage TTouchButtonPage::Make(int Start, int Count, int Cols, int Rows)
+{
+    TTouchButtonPage p;
+    // A stored column count of 0 or a panel shorter than a row would leave no cell at all.
+    p.Cols = qMax(1, Cols);
+    p.Rows = qMax(1, Rows);
+    p.First = qMax(0, Start);
+    const int cells = p.Slots();
+    p.HasPrevious = p.First > 0;
+    p.HasNext = cells < Count - p.First + (p.HasPrevious ? 1 : 0);
+    const int last = p.First + cells - 1 - (p.HasPrevious ? 1 : 0) - (p.HasNext ? 1 : 0);
+    p.Last = qMin(last, Count - 1);
+    return p;
+}
+
+int TTouchButtonPage::NextStart(int Count) const
+{
+    const int next = First + Shown();
+    return next < Count && Shown() > 0 ? next : -1;
+}
+
+int TTouchButtonPage::PreviousStart() const
+{
+    int start = First - Slots() - 1;
+    if (start > 0)
+        --start;
+    return qMax(0, start);
+}
+
+QPoint TTouchButtonPage::CellOf(int K) const
+{
+    const int cell = K + (HasPrevious ? 1 : 0);
+    return {cell % Cols, cell / Cols};
+}
+
+int TouchGridCols(const QString &Setting, int Default)
+{
+    bool ok = false;
+    const int n = Setting.trimmed().toInt(&ok);
+    return qMax(1, ok ? n : Default);
+}
+
+int TouchGridRows(int PanelHeight, const QString &RowHeightSetting, int MinRowHeight)
+{
+    bool ok = false;
+    const int h = RowHeightSetting.trimmed().toInt(&ok);
+    const int rowHeight = qMax(qMax(1, MinRowHeight), ok ? h : MinRowHeight);
+    return qMax(1, PanelHeight / rowHeight);
+}
+
 // ---------------------------------------------------------------- the windows
 
 void TSale_FrmSalesPOSTouch::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

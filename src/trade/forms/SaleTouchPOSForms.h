@@ -6,6 +6,7 @@
 // the keyboard point of sale; an on-screen keypad types into the focused field.
 
 #include <QImage>
+#include <QPoint>
 #include <QStyledItemDelegate>
 #include <array>
 
@@ -138,3 +139,28 @@ private:
 };
 
 void RegisterSaleTouchPOSForms();
+
+// One page of a grid of touch buttons over a list of entries: the first cell may hold the
+// previous-page button and the last cell the next-page button.
+struct TTouchButtonPage
+{
+    int Cols = 1, Rows = 1;
+    int First = 0;  // the first entry shown
+    int Last = -1;  // the last entry shown (below First: none)
+    bool HasPrevious = false, HasNext = false;
+
+    int Slots() const { return Cols * Rows; }
+    int Shown() const { return Last >= First ? Last - First + 1 : 0; }
+    // The page from Start over Count entries; a grid has at least one column and one row.
+    static TTouchButtonPage Make(int Start, int Count, int Cols, int Rows);
+    // Where the next page starts (-1: there is none) and where the previous one starts.
+    int NextStart(int Count) const;
+    int PreviousStart() const;
+    // The cell (column, row) of the k-th entry shown.
+    QPoint CellOf(int K) const;
+};
+
+// Columns from a setting's text (not a number: Default), rows from a panel's height over a
+// row height that is never below MinRowHeight; both at least 1.
+int TouchGridCols(const QString &Setting, int Default);
+int TouchGridRows(int PanelHeight, const QString &RowHeightSetting, int MinRowHeight);
