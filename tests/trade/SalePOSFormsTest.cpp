@@ -113,6 +113,18 @@ protected:
         QCoreApplication::processEvents();
         return f;
     }
+    // The program's language, its texts and the cached lists read again in it.
+    void UseLanguage(TLangOption Lang)
+    {
+        Helper->SetLang(Lang);
+        WorkLang = Lang;
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+        RegisterMoneyLists();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+    }
     // A company setting, as the document helper and the application helper see it.
     void Setting(const QString &Name, const QString &Value) { Set(Name, Value); }
 
@@ -477,15 +489,7 @@ TEST_F(PosWinTest, ArabicTypedInAndThreeLinesInBothLanguages)
     } cases[] = {{loLatin, "pos-keyboard-en"}, {loArabic, "pos-keyboard-ar"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.File);
-        Helper->SetLang(c.Lang);
-        WorkLang = c.Lang;
-        Helper->LoadDbStrings();
-        // The cached lists read again in that language.
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
-        RegisterMoneyLists();
-        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        UseLanguage(c.Lang);
         auto *f = OpenPos();
         for (const char *code : codes)
             Scan(f, QString::fromLatin1(code));
@@ -716,14 +720,7 @@ TEST_F(TouchPosTest, ArabicTypedInAndThreeLinesInBothLanguages)
     int saved = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.File);
-        Helper->SetLang(c.Lang);
-        WorkLang = c.Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
-        RegisterMoneyLists();
-        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        UseLanguage(c.Lang);
         auto *f = OpenTouch();
         f->resize(1280, 800);
         ChooseCategory(f, cat);
