@@ -130,6 +130,8 @@ public:
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
+    // A worker made in memory (a document's fixed man) names its type here.
+    void SetWorkerType(quint32 Value) { FWorkerType = Value; }
 
 private:
     quint32 FWorkerType = 0;

@@ -3,6 +3,7 @@
 #include "trade/Customer.h"
 #include "trade/PostDataSale.h"
 #include "trade/SafeOtherSideCustomer.h"
+#include "trade/PurchaseModule.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
@@ -21,6 +22,7 @@ void registerTrade()
     RegisterCustomers();
     RegisterSalePurchModule();
     RegisterSaleModule();
+    RegisterPurchaseModule();
     RegisterCustSearchForms();
     RegisterSaleDocForms();
     RegisterSaleReturnForms();
