@@ -12,6 +12,7 @@
 #include "EinvoiceFixtures.h"
 #include "LocalServers.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"

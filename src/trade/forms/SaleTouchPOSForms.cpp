@@ -21,6 +21,7 @@
 #include "documents/Doc.h"
 #include "documents/DocComponent.h"
 #include "documents/DocHelper.h"
+#include "documents/forms/BasicDataManager.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/resources/GfxUtils.h"
