@@ -396,6 +396,13 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
     SetUnit(false, false);
     constexpr int Stations = 8, Each = 25;
     std::vector<std::unique_ptr<TEngineMySql>> engines;
+    // The invoices' modules go before the connections they work on, also when an assertion
+    // ends the test early.
+    struct ModulesFirst
+    {
+        std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
+        ~ModulesFirst() { Modules.clear(); }
+    } modulesFirst{Sales};
     std::vector<std::vector<TSaleDoc *>> docs(Stations);
     for (int i = 0; i < Stations; ++i) {
         engines.push_back(SecondEngine());
