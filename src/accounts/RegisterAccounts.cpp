@@ -10,6 +10,7 @@
 #include "accounts/forms/AccPanelTree.h"
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmEntrySearch.h"
+#include "accounts/forms/FrmPostErrors.h"
 #include "accounts/forms/FrmPreviewEntry.h"
 
 void registerAccounts()
@@ -40,4 +41,6 @@ void registerAccounts()
     RegisterPreviewEntryForm();
     RegisterEntrySearchForm();
     RegisterCentAccForm();
+    // The errors of a posting run.
+    RegisterPostErrorsForm();
 }

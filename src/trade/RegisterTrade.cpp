@@ -1,5 +1,6 @@
 #include "trade/RegisterTrade.h"
 
+#include "accounts/forms/FrmPostErrors.h"
 #include "trade/Customer.h"
 #include "trade/PostDataSale.h"
 #include "trade/SafeOtherSideCustomer.h"
@@ -40,4 +41,6 @@ void registerTrade()
     RegisterDocSearchForms();
     // The pop-up that ticks the lines taken over from a source document.
     RegisterDocPopup();
+    // The repair of an unbalanced document offered by the posting errors window.
+    FReviewAndFixDoc = [](qint64 DocId) { return TSalePurchModule::ReviewAndFixDoc(DocId); };
 }
