@@ -1,16 +1,9 @@
 #include "accounts/AccStartUp.h"
 
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "accounts/AccConsts.h"
 #include "accounts/AccDoc.h"
 #include "accounts/AccountsModule.h"
 #include "appcore/AppBaseHelper.h"
-#include "appcore/forms/FormClasses.h"
-#include "controls/MsgBox.h"
 #include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/db/TransactionGuard.h"
@@ -118,71 +111,4 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
     else if (FDocHelper && FDocHelper->Settings())
         FDocHelper->Settings()->SetValues(QStringLiteral("StartedUp01"), QStringLiteral("1"));
     return true;
-}
-
-// ---- windows ---------------------------------------------------------------------------------
-
-TAdmin_FrmEndSartup::TAdmin_FrmEndSartup(QWidget *AOwner) : TBaseForm(AOwner)
-{
-    auto *lay = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    lay->addWidget(Memo1);
-    auto *buttons = new QHBoxLayout;
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    buttons->addStretch();
-    buttons->addWidget(BtnOk);
-    buttons->addWidget(BtnCancel);
-    lay->addLayout(buttons);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(BtnOk, &QPushButton::clicked, this, [this] { DoEndStartup(); });
-    QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
-}
-
-void TAdmin_FrmEndSartup::FormCreate()
-{
-    Memo1->setPlainText(GetWarnMsg().replace(QStringLiteral("\\n"), QStringLiteral("\n")));
-}
-
-void TAdmin_FrmEndAccounts::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
-{
-    AModuleId = 9;
-    AFormId = 9056;
-    ADesignLang = loLatin;
-}
-
-QString TAdmin_FrmEndAccounts::GetWarnMsg()
-{
-    return Lang() == loArabic
-               ? QStringLiteral("سوف يتم الانتهاء من ادخال أرصدة الحسابات في أول المدة\\n هل تريد الاستمرار؟")
-               : QStringLiteral("This will end entring accounts startup funds\\nAre you sure?");
-}
-
-QString TAdmin_FrmEndAccounts::DoneMsg() const
-{
-    return Lang() == loArabic ? QStringLiteral("تم الانتهاء من ادخال أرصدة الحسابات في أول المدة")
-                              : QStringLiteral("End entring accounts startup funds was done successfully");
-}
-
-void TAdmin_FrmEndAccounts::DoEndStartup()
-{
-    if (AppBaseHelper && AppBaseHelper->IsStartupEnded(AccModuleId)) {
-        MsgBox(DoneMsg());
-        return;
-    }
-    if (MakeStartUpEntry(nullptr, Premissions())) {
-        MsgBox(DoneMsg());
-        close();
-    } else if (AppBaseHelper) {
-        AppBaseHelper->DbMsgLastError();
-    }
-}
-
-void RegisterAccStartUpForms()
-{
-    RegisterFormClass<TAdmin_FrmEndAccounts>(QStringLiteral("TAdmin_FrmEndAccounts"), true);
 }

@@ -1,20 +1,14 @@
 #pragma once
 
-// The opening balances of the accounts under the top-level account "01", typed in while
-// the accounts' opening stage lasts: one debit and one credit column per leaf account,
-// saved into acc_dalil.PrevFund only when the two totals balance. After the stage has
-// ended the window only shows them.
+// The opening balances of the accounts under the top-level account "01": read for the
+// window that types them in (accounts/forms/FrmStartUp.h) and written back when the two
+// totals balance.
 
 #include <QString>
 #include <vector>
 
-#include "appcore/forms/BaseForm.h"
 #include "foundation/Money.h"
 
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
 class TAbstractDbEngine;
 
 struct TStartDalilItem
@@ -38,42 +32,3 @@ bool LoadStartUp(TAbstractDbEngine *Engine, TStartDalilItems &List);
 bool SaveAccStartup(TAbstractDbEngine *Engine, const TStartDalilItems &List);
 // A value of 0 or more is all credit, a negative one all debit (its absolute value).
 void DecodeAccValue(Money Value, Money &Debit, Money &Credit);
-
-class TAcc_FrmStartUp : public TBaseForm
-{
-    Q_OBJECT
-public:
-    explicit TAcc_FrmStartUp(QWidget *AOwner = nullptr);
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-
-    QTableWidget *Grid1 = nullptr;
-    QLineEdit *Edt_Vm = nullptr;
-    QLineEdit *Edt_Vd = nullptr;
-    QPushButton *BtnSave = nullptr;
-    QPushButton *BtnCancel = nullptr;
-
-    TStartDalilItems Items;
-
-    // Types a value into the debit (2) or credit (3) column of a row, as the cell editor
-    // does; false when the text is not a number.
-    bool SetCellText(int Row, int Col, const QString &Text);
-    bool Save();
-    bool Modified() const;
-    bool ReadOnly() const { return FReadOnly; }
-
-protected:
-    void FormCreate() override;
-    void closeEvent(QCloseEvent *e) override;
-
-private:
-    void FillRow(int Row);
-    void CalcTotals();
-    void CellChanged(QTableWidgetItem *Item);
-    QString Text(const char *Key, const char *Latin, const char *Arabic);
-
-    bool FReadOnly = false;
-    bool FFilling = false;
-};
-
-// Registers the window's class.
-void RegisterOpeningBalancesForm();

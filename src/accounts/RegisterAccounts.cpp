@@ -3,15 +3,15 @@
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccLinks.h"
 #include "accounts/AccSearch.h"
-#include "accounts/AccStartUp.h"
 #include "accounts/AccountsModule.h"
-#include "accounts/OpeningBalances.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
 #include "accounts/forms/FrmCentAcc.h"
+#include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmEntrySearch.h"
 #include "accounts/forms/FrmPostErrors.h"
 #include "accounts/forms/FrmPreviewEntry.h"
+#include "accounts/forms/FrmStartUp.h"
 
 void registerAccounts()
 {

@@ -1,8 +1,6 @@
 #include "documents/DocHelper.h"
 
-#include <QLabel>
 #include <QLocale>
-#include <QPalette>
 #include <cmath>
 
 #include "appcore/AppBaseHelper.h"
@@ -272,20 +270,6 @@ Money absMoney(double V)
 void TDocHelper::FormatCustFund(QString &Text, double Value) const
 {
     Text = MoneyFmt(-1, absMoney(Value)) + QLatin1Char(' ') + sideText(FundSide(Value));
-}
-
-void TDocHelper::DisplayCustFund(QLabel *Label, double Value) const
-{
-    if (!Label)
-        return;
-    QString t;
-    FormatCustFund(t, Value);
-    Label->setText(t);
-    const int sg = Sgn(Value);
-    const QColor c = sg < 0 ? QColor(Qt::red) : (sg > 0 ? QColor(Qt::darkGreen) : QColor(Qt::black));
-    QPalette p = Label->palette();
-    p.setColor(QPalette::WindowText, c);
-    Label->setPalette(p);
 }
 
 void TDocHelper::SayCustFund(QString &Text, double Value) const

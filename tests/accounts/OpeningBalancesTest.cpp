@@ -11,7 +11,7 @@
 
 #include "../controls/GuiFixture.h"
 #include "EntryTestDb.h"
-#include "accounts/OpeningBalances.h"
+#include "accounts/forms/FrmStartUp.h"
 #include "appcore/AppBaseHelper.h"
 #include "foundation/DbObject.h"
 

@@ -4,6 +4,7 @@
 
 #include "AccountsTestDb.h"
 #include "accounts/AccStartUp.h"
+#include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/AccountsModule.h"
 #include "controls/MsgBox.h"
 #include <QPlainTextEdit>
