@@ -1,3 +1,4 @@
+-- Ledger sign: a debit is negative, a credit positive.
 -- The ledger rows of the chosen purchase documents and returns: the supplier takes the net
 -- (credit for a purchase), the VAT account the VAT and the purchases account of the type
 -- the rest (discounts and additions netted in). Payments are left out: they reach the ledger
@@ -8,7 +9,7 @@ INSERT INTO entry_records (Id, AccountId, V1, Discrip, OtherAcc, V2, CurrencyId,
 SELECT ds.Idx,
        (SELECT l.AccountId FROM admn_acc_customer AS l WHERE (l.CustId = ds.CustId) AND (l.BranchId IN (0, d.BranchId))
         ORDER BY l.BranchId DESC LIMIT 1),
-       -ds.DocNet * ds.Effect, d.DocNotes, 0, -ds.DocNet * ds.Effect, 1, d.DocId, d.DocDate, d.FlagId,
+       ds.DocNet * ds.Effect, d.DocNotes, 0, ds.DocNet * ds.Effect, 1, d.DocId, d.DocDate, d.FlagId,
        ds.CustId, IFNULL(c.CustCode, ''), IFNULL(c.CustName$LangChar, ''), 5
 FROM docs_sales AS ds
   INNER JOIN docs AS d ON d.DocId = ds.DocId
@@ -18,7 +19,7 @@ UNION ALL
 SELECT ds.Idx,
        (SELECT l.AccountId FROM admn_acc_docs AS l WHERE (l.DocTypeId = d.DocTypeId) AND (l.BranchId IN (0, d.BranchId))
         ORDER BY l.BranchId DESC LIMIT 1),
-       (ds.DocNet - ds.VatValue) * ds.Effect, d.DocNotes, 0, (ds.DocNet - ds.VatValue) * ds.Effect, 1, d.DocId,
+       -(ds.DocNet - ds.VatValue) * ds.Effect, d.DocNotes, 0, -(ds.DocNet - ds.VatValue) * ds.Effect, 1, d.DocId,
        d.DocDate, d.FlagId, d.DocTypeId, t.DocTypeCode, t.DocTypeName$LangChar, 6
 FROM docs_sales AS ds
   INNER JOIN docs AS d ON d.DocId = ds.DocId
@@ -29,7 +30,7 @@ UNION ALL
 SELECT ds.Idx,
        (SELECT l.AccountId FROM admn_acc_taxes AS l WHERE (l.TaxId = 1) AND (l.BranchId IN (0, d.BranchId))
         ORDER BY l.BranchId DESC LIMIT 1),
-       ds.VatValue * ds.Effect, d.DocNotes, 0, ds.VatValue * ds.Effect, 1, d.DocId, d.DocDate, d.FlagId,
+       -ds.VatValue * ds.Effect, d.DocNotes, 0, -ds.VatValue * ds.Effect, 1, d.DocId, d.DocDate, d.FlagId,
        1, '1', 'VAT', 14
 FROM docs_sales AS ds
   INNER JOIN docs AS d ON d.DocId = ds.DocId

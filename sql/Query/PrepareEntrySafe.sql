@@ -1,3 +1,4 @@
+-- Ledger sign: a debit is negative, a credit positive.
 -- The ledger rows of the chosen vouchers: the safe or bank account takes the
 -- amount (debit for money in), the other side the opposite. The other side's account is
 -- the link of its kind: customers and suppliers, safes and bank accounts, expense clients;
@@ -8,7 +9,7 @@ INSERT INTO entry_records (Id, AccountId, V1, Discrip, OtherAcc, V2, CurrencyId,
 SELECT dsf.Idx,
        (SELECT l.AccountId FROM admn_acc_safe AS l WHERE (l.SafeId = dsf.SafeId) AND (l.BranchId IN (0, d.BranchId))
         ORDER BY l.BranchId DESC LIMIT 1),
-       dsf.ValueL * dsf.Effect, IF(dsf.CustName = '', d.DocNotes, dsf.CustName), 0, dsf.ValueF * dsf.Effect,
+       -dsf.ValueL * dsf.Effect, IF(dsf.CustName = '', d.DocNotes, dsf.CustName), 0, -dsf.ValueF * dsf.Effect,
        dsf.CurrencyId, d.DocId, d.DocDate, d.FlagId, dsf.SafeId, ss.SafeCode, ss.SafeNameA,
        IF(ss.SafeType = 1, 10, 9)
 FROM docs_safes AS dsf
@@ -30,7 +31,7 @@ SELECT dsf.Idx,
          WHEN dsf.OtherSideType = 5 THEN dsf.OtherSideId
          ELSE NULL
        END,
-       -dsf.ValueL * dsf.Effect, IF(dsf.CustName = '', d.DocNotes, dsf.CustName), 0, -dsf.ValueF * dsf.Effect,
+       dsf.ValueL * dsf.Effect, IF(dsf.CustName = '', d.DocNotes, dsf.CustName), 0, dsf.ValueF * dsf.Effect,
        dsf.CurrencyId, d.DocId, d.DocDate, d.FlagId, dsf.OtherSideId, CAST(dsf.OtherSideId AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_unicode_ci, dsf.CustName,
        CASE dsf.OtherSideType WHEN 1 THEN 1 WHEN 2 THEN 5 WHEN 3 THEN 10 WHEN 4 THEN 11 WHEN 6 THEN 9
          WHEN 7 THEN 9 WHEN 8 THEN 9 ELSE 0 END

@@ -374,7 +374,8 @@ TEST_F(CommissionTest, CollectionCommissionsReachTheLedgerOnlyThroughThePreview)
     });
     EXPECT_FALSE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
     EXPECT_EQ(Count(QStringLiteral("docs_comm_collect"), QStringLiteral("CommPosted=1")), 0);
-    EXPECT_EQ(lines, QStringLiteral("3.0000;-3.0000;")) << "the expense against the salesman, balanced";
+    EXPECT_EQ(lines, QStringLiteral("-3.0000;3.0000;"))
+        << "the expense is debited (negative in the ledger) and the salesman's payable credited";
 
     accept = true;
     EXPECT_TRUE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
@@ -441,9 +442,11 @@ TEST_F(DayLedgerTest, SalesEntriesLeaveThePaymentsToTheVouchers)
     sales.CheckFilterValue(1, Cashier);
     post(sales, 2);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("20:115.0000"), QStringLiteral("40:-100.0000"),
-                                       QStringLiteral("50:-15.0000")}));
-    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("20:-10.0000"), QStringLiteral("40:10.0000")}));
+    // A debit is negative in the ledger: the sale debits the customer and credits sales and VAT;
+    // the return the other way round.
+    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("20:-115.0000"), QStringLiteral("40:100.0000"),
+                                       QStringLiteral("50:15.0000")}));
+    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("20:10.0000"), QStringLiteral("40:-10.0000")}));
     EXPECT_EQ(StateOf(sale).left(2), QStringLiteral("1/"));
     EXPECT_EQ(StateOf(ret).left(2), QStringLiteral("1/"));
     EXPECT_EQ(StateOf(open), QStringLiteral("0/0"));
@@ -454,8 +457,9 @@ TEST_F(DayLedgerTest, SalesEntriesLeaveThePaymentsToTheVouchers)
     vouchers.CheckFilterValue(0, Safe1);
     post(vouchers, 2);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("10:115.0000"), QStringLiteral("20:-115.0000")}));
-    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("10:-10.0000"), QStringLiteral("20:10.0000")}));
+    // Money in debits the safe (negative) and credits the customer.
+    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("10:-115.0000"), QStringLiteral("20:115.0000")}));
+    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("10:10.0000"), QStringLiteral("20:-10.0000")}));
     // Posted once: both lists are empty now.
     ASSERT_TRUE(sales.LoadReport());
     EXPECT_EQ(sales.RepList().Count(), 0);
@@ -496,6 +500,48 @@ TEST_F(PurchaseDayTest, APurchaseManDayPaysItsPurchasesAndANothingDayFails)
                                                   out.get(), dvdApproval, 0));
     EXPECT_EQ(DayRecords(), 1);
     EXPECT_EQ(Vouchers(), 2);
+}
+
+// The purchase entry credits the supplier and debits purchases and the VAT paid (a debit is
+// negative in the ledger); the return the other way round.
+TEST_F(PurchaseDayTest, PurchaseEntriesCreditTheSupplier)
+{
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO acc_dalil (AccountId, AccountCode, SubCount) VALUES (20, '20', 0), (40, '40', 0), "
+                         "(50, '50', 0)"),
+          QStringLiteral("INSERT INTO admn_acc_customer (CustId, BranchId, AccountId) VALUES (%1, 0, 20)").arg(Supplier),
+          QStringLiteral("INSERT INTO admn_acc_docs (DocTypeId, BranchId, AccountId) VALUES (401, 0, 40), (402, 0, 40)"),
+          QStringLiteral("INSERT INTO admn_acc_taxes (TaxId, BranchId, AccountId) VALUES (1, 0, 50)"),
+          QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                         "DocNoFormat) VALUES (402, '402', 'مرتجع مشتريات', 'Purchase return', 4, '#####')")})
+        ASSERT_GE(Exec(sql), 1) << sql.toStdString();
+    const qint64 buy = Doc(401, 1, 3, Day, "115", {});
+    const qint64 back = Doc(402, -1, 3, Day, "10", {});
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs_sales SET VatValue=15 WHERE DocId=%1").arg(buy)), 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET Posted=2 WHERE DocId IN (%1, %2)").arg(buy).arg(back)), 2);
+
+    QList<QStringList> entries;
+    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, [&](const QString &Sql, const QString &, int, int, bool &,
+                                                                 QString &No, quint32, quint32) {
+        QStringList rows;
+        if (auto r = Engine->CreateRecordSet(QString(), Sql))
+            for (qint64 i = 0; i < r->RowCount() && r->MoveTo(i); ++i)
+                rows << r->GetFieldValue(1).toString() + QLatin1Char(':') + r->GetFieldValue(2).toString();
+        rows.sort();
+        entries << rows;
+        No = QString::number(entries.size());
+        return true;
+    });
+    ScopedHook<TAbstractDbEngine *> engine(TPostDataSale::FEngine, Engine.get());
+    TPostDataPurch purchases;
+    ASSERT_TRUE(purchases.LoadReport());
+    ASSERT_EQ(purchases.RepList().Count(), 2);
+    purchases.RepList().Sel_All();
+    ASSERT_TRUE(purchases.PostTrans(loLatin));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("20:115.0000"), QStringLiteral("40:-100.0000"),
+                                       QStringLiteral("50:-15.0000")}));
+    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("20:-10.0000"), QStringLiteral("40:10.0000")}));
 }
 
 // The list's payment columns follow the sales methods in their code order, the order the

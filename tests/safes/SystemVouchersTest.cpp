@@ -209,8 +209,9 @@ TEST_F(SafesPostingTest, VouchersAndTheDaysVouchersArePostedOnce)
             ADD_FAILURE() << int(h->FErrType) << " " << (h->FSqlError ? h->FSqlError->ErrMsg.toStdString() + h->FSqlError->Sql.toStdString() : std::string());
     ASSERT_TRUE(posted);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("10:60.0000"), QStringLiteral("20:-60.0000")}));
-    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("10:-15.0000"), QStringLiteral("30:15.0000")}));
+    // A debit is negative in the ledger: the receipt debits the safe, the payment credits it.
+    EXPECT_EQ(entries[0], (QStringList{QStringLiteral("10:-60.0000"), QStringLiteral("20:60.0000")}));
+    EXPECT_EQ(entries[1], (QStringList{QStringLiteral("10:15.0000"), QStringLiteral("30:-15.0000")}));
     EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("Posted=1")), 2);
     // A second run finds nothing to post.
     ASSERT_TRUE(data.LoadReport());
