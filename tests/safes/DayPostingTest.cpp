@@ -413,17 +413,7 @@ TEST_F(DayLedgerTest, SalesEntriesLeaveThePaymentsToTheVouchers)
     }
 
     QList<QStringList> entries;
-    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, [&](const QString &Sql, const QString &, int, int, bool &,
-                                                                 QString &No, quint32, quint32) {
-        QStringList rows;
-        if (auto r = Engine->CreateRecordSet(QString(), Sql))
-            for (qint64 i = 0; i < r->RowCount() && r->MoveTo(i); ++i)
-                rows << r->GetFieldValue(1).toString() + QLatin1Char(':') + r->GetFieldValue(2).toString();
-        rows.sort();
-        entries << rows;
-        No = QString::number(entries.size());
-        return true;
-    });
+    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, EntryRowsInto(entries));
     ScopedHook<TAbstractDbEngine *> engine(TPostDataSale::FEngine, Engine.get());
     auto post = [&](TModulePostData &Data, int Docs) {
         ASSERT_TRUE(Data.LoadReport());
@@ -521,17 +511,7 @@ TEST_F(PurchaseDayTest, PurchaseEntriesCreditTheSupplier)
     ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET Posted=2 WHERE DocId IN (%1, %2)").arg(buy).arg(back)), 2);
 
     QList<QStringList> entries;
-    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, [&](const QString &Sql, const QString &, int, int, bool &,
-                                                                 QString &No, quint32, quint32) {
-        QStringList rows;
-        if (auto r = Engine->CreateRecordSet(QString(), Sql))
-            for (qint64 i = 0; i < r->RowCount() && r->MoveTo(i); ++i)
-                rows << r->GetFieldValue(1).toString() + QLatin1Char(':') + r->GetFieldValue(2).toString();
-        rows.sort();
-        entries << rows;
-        No = QString::number(entries.size());
-        return true;
-    });
+    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, EntryRowsInto(entries));
     ScopedHook<TAbstractDbEngine *> engine(TPostDataSale::FEngine, Engine.get());
     TPostDataPurch purchases;
     ASSERT_TRUE(purchases.LoadReport());

@@ -15,7 +15,9 @@
 #include "../controls/GuiFixture.h"
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
+#include "documents/posting/ModulePostData.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/resources/ResEngine.h"
 #include "safes/SafesModule.h"
@@ -70,6 +72,21 @@ protected:
     // Fills the new voucher of a module: kind, party, amount.
     void Fill(TSafeDoc *Doc, quint32 Kind, quint32 Party, const char *Amount);
     std::unique_ptr<TEngineMySql> SecondEngine();
+    // An entry maker that makes no entry: it keeps each entry's rows as "account:value",
+    // sorted, and numbers the entries from 1.
+    TMakeModuleEntryFunc EntryRowsInto(QList<QStringList> &Entries)
+    {
+        return [this, &Entries](const QString &Sql, const QString &, int, int, bool &, QString &No, quint32, quint32) {
+            QStringList rows;
+            if (auto r = Engine->CreateRecordSet(QString(), Sql))
+                for (qint64 i = 0; i < r->RowCount() && r->MoveTo(i); ++i)
+                    rows << r->GetFieldValue(1).toString() + QLatin1Char(':') + r->GetFieldValue(2).toString();
+            rows.sort();
+            Entries << rows;
+            No = QString::number(Entries.size());
+            return true;
+        };
+    }
 
     QString DbName;
     std::unique_ptr<TEngineMySql> Engine;

@@ -186,17 +186,7 @@ TEST_F(SafesPostingTest, VouchersAndTheDaysVouchersArePostedOnce)
     ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET Posted=2 WHERE DocId=%1").arg(pay->Doc()->DocId())), 1);
 
     QList<QStringList> entries;
-    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, [&](const QString &Sql, const QString &, int, int, bool &,
-                                                                 QString &No, quint32, quint32) {
-        QStringList rows;
-        if (auto r = Engine->CreateRecordSet(QString(), Sql))
-            for (qint64 i = 0; i < r->RowCount() && r->MoveTo(i); ++i)
-                rows << r->GetFieldValue(1).toString() + QLatin1Char(':') + r->GetFieldValue(2).toString();
-        rows.sort();
-        entries << rows;
-        No = QString::number(entries.size());
-        return true;
-    });
+    ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, EntryRowsInto(entries));
     TPostDataSafe data;
     ScopedHook<TAbstractDbEngine *> engine(TPostDataSafe::FEngine, Engine.get());
     data.CheckFilterValue(0, Safe1);
