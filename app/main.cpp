@@ -38,6 +38,7 @@
 #include "trade/RegisterTrade.h"
 #include "safes/RegisterSafes.h"
 #include "einvoice/RegisterEinvoice.h"
+#include "admin/RegisterAdmin.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/resources/ResEngine.h"
@@ -215,6 +216,7 @@ int main(int argc, char *argv[])
     registerTrade();
     registerSafes();
     registerEinvoice();
+    registerAdmin();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));
