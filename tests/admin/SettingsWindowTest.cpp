@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
