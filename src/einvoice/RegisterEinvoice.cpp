@@ -1,6 +1,9 @@
 #include "einvoice/RegisterEinvoice.h"
 
+#include <QCoreApplication>
+
 #include "appcore/mainwin/NeighbourServices.h"
+#include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/QrTLV.h"
 #include "einvoice/ZatcaSettings.h"
 #include "einvoice/ZatcaInvoice.h"
@@ -17,6 +20,10 @@ void registerEinvoice()
     RegisterZatcaRepForms();
     // The sales documents' e-invoice component.
     RegisterZatcaDocIntegration();
+    // The background sender finishes the invoice under way and closes its connection
+    // before the program ends.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { StopZatcaBackgroundSender(); });
     // The e-invoicing tables, on the connection just opened, at every start.
     UpgradeSteps::Register(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {
         TDbObject db;

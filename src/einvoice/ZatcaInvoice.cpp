@@ -1,11 +1,15 @@
 #include "einvoice/ZatcaInvoice.h"
 
+#include <QDir>
+#include <mutex>
 #include <stdexcept>
 
 #include "documents/DocType.h"
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/JsonApiRequest.h"
+#include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/UblInvoiceTests.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
@@ -49,6 +53,14 @@ QString textAfter(const QString &Xml, const QString &Marker, const QString &Open
     const int from = o + Open.size();
     const int to = Xml.indexOf(QStringLiteral("</cbc"), from);
     return to < 0 ? QString() : Xml.mid(from, to - from);
+}
+
+// One stored invoice of the program is sent at a time: the background sender, the
+// window's commands and a save's clearance never send the same invoice twice.
+std::mutex &sendLock()
+{
+    static std::mutex m;
+    return m;
 }
 
 bool isSimplifiedText(const QString &Xml)
@@ -98,12 +110,20 @@ int TZatcaInvoice::GetPhase() { return Zatca_GetPhase(); }
 
 void TZatcaInvoice::DoDebug(const QString &Text, const QString &FileName)
 {
-    TUBlInvoiceZatca::DoDebug(Text, FLastDocCode + QLatin1Char('_') + FileName);
+    // The invoice's own unit says whether to keep debug files: the background sender's
+    // thread reads no settings of the program.
+    const TEgsUnitSettings &s = FEgsDb->Settings();
+    const QString folder = s.GetDebugPath();
+    if (!s.GetDebugMode() || folder.trimmed().isEmpty() || FileName.trimmed().isEmpty())
+        return;
+    QDir().mkpath(folder);
+    WriteNewFile(folder, FLastDocCode + QLatin1Char('_') + FileName, Text.toUtf8());
 }
 
 void TZatcaInvoice::LogActionToDb(const QString &ActionLetter)
 {
-    LogZatcaAction(FLastDocId, FEgsDb->Idx(), ActionLetter, FJson);
+    LogZatcaAction(FLastDocId, FEgsDb->Idx(), ActionLetter, FJson,
+                   FSendEngine ? FSendEngine : (FDoc ? FDoc->DbEngine() : nullptr));
 }
 
 void TZatcaInvoice::GetSigningData(QString &Key, QString &Certificate, QString &Secret)
@@ -492,9 +512,12 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
     return true;
 }
 
-bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message)
+bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, bool OnlySimplified, bool *StillPending)
 {
     Message.clear();
+    if (StillPending)
+        *StillPending = false;
+    std::lock_guard<std::mutex> sending(sendLock());
     TDbObject db(FSendEngine);
     TAbstractDbEngine *engine = db.DbEngine();
     auto rs = db.CreateRecordSet(
@@ -520,8 +543,12 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message)
         Message = QStringLiteral("Error loading invoice data");
         return false;
     }
-    CheckEgsInfo();
     const bool simplified = isSimplifiedText(xml);
+    if (OnlySimplified && !simplified) {
+        Message = QStringLiteral("A standard invoice is cleared from its document.");
+        return false;
+    }
+    CheckEgsInfo();
     FData->FInvData->FInvSubType = simplified ? TUblInvSubType{uistSimplefied} : TUblInvSubType{uistTax};
     FEgs_info->uuid = textAfter(xml, QString(), QStringLiteral("<cbc:UUID>"));
     FLastDocId = DocId;
@@ -542,6 +569,8 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message)
     else if (status > 0 && status < 500)
         state = zssRefused; // the authority's own answer; a server fault is tried again
     if (state == zssPending) {
+        if (StillPending)
+            *StillPending = true;
         if (Message.isEmpty())
             Message = QStringLiteral("No answer from the tax authority; the invoice will be sent again.");
         return false;
@@ -615,13 +644,16 @@ bool TEgsDocIntegration::DoSave()
     }
     // The unit's own settings: saves may run on other threads than the program's.
     if (testMode || FZatcaInvoice->EgsDb()->Settings().GetAutoSend())
-        sendAfterCommit(id, testMode);
+        sendAfterCommit(id, testMode, GetIsSimplefiedInv(doc));
     return true;
 }
 
-void TEgsDocIntegration::sendAfterCommit(qint64 DocId, bool TestMode)
+void TEgsDocIntegration::sendAfterCommit(qint64 DocId, bool TestMode, bool Simplified)
 {
-    auto work = [this, DocId, TestMode] {
+    auto work = [this, DocId, TestMode, Simplified] {
+        // A simplified invoice goes to the background sender; this save waits for nothing.
+        if (!TestMode && Simplified && QueueZatcaBackgroundSend(DbEngine()))
+            return;
         QString msg;
         try {
             FLastSendOk = TestMode ? FZatcaInvoice->ZatcaCheckCompliance(msg) : FZatcaInvoice->SendStored(DocId, msg);
@@ -677,17 +709,23 @@ bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
     return FZatcaInvoice->SendStored(DocId, Message);
 }
 
-int TDocZatcaSender::SendAllPending()
+int TDocZatcaSender::SendAllPending(bool OnlySimplified, int *Left)
 {
-    TDbObject db;
+    if (Left)
+        *Left = 0;
+    TDbObject db(FZatcaInvoice->SendEngine());
     auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT DocId FROM doc_tax_invoices WHERE EgsId=$E AND "
                                                         "Phase=$P AND State=0 ORDER BY Icv"),
                                          QStringLiteral("$E,$P"), {FZatcaInvoice->EgsDb()->Idx(), FZatcaInvoice->ZPhase()}));
     int accepted = 0;
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
         QString msg;
-        if (SendDoc(msg, rs->GetFieldValue(0).toLongLong()))
+        bool pending = false;
+        FZatcaInvoice->SetDoc(nullptr);
+        if (FZatcaInvoice->SendStored(rs->GetFieldValue(0).toLongLong(), msg, OnlySimplified, &pending))
             ++accepted;
+        else if (pending && Left)
+            ++*Left;
     }
     return accepted;
 }

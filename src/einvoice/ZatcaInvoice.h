@@ -66,8 +66,10 @@ public:
     bool ZatcaCheckCompliance(QString &Message);
     // Sends the document's stored e-invoice unchanged: reported when simplified, else
     // cleared. Accepted: the row is marked (a cleared invoice replaces the text); refused
-    // with an answer: marked refused; no answer: left pending.
-    bool SendStored(qint64 DocId, QString &Message);
+    // with an answer: marked refused; no answer: left pending (StillPending). With
+    // OnlySimplified a standard invoice is left alone. One invoice of the program is sent
+    // at a time, so two senders never send the same one.
+    bool SendStored(qint64 DocId, QString &Message, bool OnlySimplified = false, bool *StillPending = nullptr);
 
     // The QR payload of a signed (or cleared) invoice text.
     static QString ExtractQR(const QString &Xml);
@@ -79,6 +81,7 @@ public:
     bool IsReturn() const { return FIsReturn; }
     // The engine of the stored rows outside a save (the default one when none).
     void SetSendEngine(TAbstractDbEngine *Value) { FSendEngine = Value; }
+    TAbstractDbEngine *SendEngine() const { return FSendEngine; }
 
 private:
     std::unique_ptr<TEgsUnitEdit> FEgsDb;
@@ -100,8 +103,10 @@ public:
     bool DoNew() override;
     bool DoLoad(qint64 DocId) override;
     // In the save: a document that moves the customer's balance gets its e-invoice stored
-    // pending in the chain; it is sent after COMMIT when the unit sends automatically (in
-    // test mode only the compliance check runs, after COMMIT, and nothing is stored).
+    // pending in the chain. When the unit sends automatically, after COMMIT a standard
+    // invoice is cleared here (the window shows the answer) and a simplified one goes to
+    // the background sender (in test mode only the compliance check runs, after COMMIT, and
+    // nothing is stored).
     bool DoSave() override;
     bool CheckCompliance(QString &Msg) override;
     bool ReportingOrClearance(QString &Msg) override;
@@ -112,7 +117,7 @@ public:
     bool LastSendOk() const { return FLastSendOk; }
 
 private:
-    void sendAfterCommit(qint64 DocId, bool TestMode);
+    void sendAfterCommit(qint64 DocId, bool TestMode, bool Simplified);
 
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
     QString FLastSendMessage;
@@ -126,9 +131,11 @@ public:
     TDocZatcaSender();
     virtual ~TDocZatcaSender();
     bool SendDoc(QString &Message, qint64 DocId);
-    // Every pending invoice of the workstation's unit in counter order; an unanswered one
-    // stays pending and the later ones are still sent. The number accepted.
-    int SendAllPending();
+    // Every pending invoice of the workstation's unit in counter order (only the simplified
+    // ones with OnlySimplified), on the invoice's send engine; an unanswered one stays
+    // pending and the later ones are still sent. The number accepted; Left counts those
+    // still pending for want of an answer.
+    int SendAllPending(bool OnlySimplified = false, int *Left = nullptr);
     TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
 
 private:

@@ -7,6 +7,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
+#include "einvoice/ZatcaBackgroundSender.h"
 #include "foundation/DbObject.h"
 #include "foundation/JsonObjects.h"
 #include "foundation/SimpleStringList.h"
@@ -80,6 +81,8 @@ TEgsUnitEdit *GetEGS_Machine()
 
 void FreeEGS_Machine()
 {
+    // The background sender works for the unit being forgotten.
+    StopZatcaBackgroundSender();
     FZatcaMachine.reset();
     FZatcaMachineLoaded = false;
     FZatcaBranchId = -1;
@@ -128,11 +131,12 @@ void Zatca_DoDebug(const QString &Text, const QString &FileName)
         WriteNewFile(Zatca_DebugFolder_, FileName, Text.toUtf8());
 }
 
-bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope)
+bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope,
+                    TAbstractDbEngine *Engine)
 {
     if (DocId == 0)
         return true;
-    TDbObject db;
+    TDbObject db(Engine);
     TAbstractDbEngine *engine = db.DbEngine();
     if (!engine)
         return false;

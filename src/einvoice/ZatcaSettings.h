@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class TAbstractDbEngine;
 class TEgsUnitEdit;
 class TObjectJSON;
 class TSimpleStringList;
@@ -14,7 +15,8 @@ class TSimpleStringList;
 // The workstation's unit (TEgsUnitEdit::GetMachineEgsUnit), kept for the run while the
 // logged-in user's branch stays that of the unit; none when the workstation has none.
 TEgsUnitEdit *GetEGS_Machine();
-// Forgets the kept unit and the debug settings (the end of the run, tests).
+// Forgets the kept unit and the debug settings and ends the background sender (the end of
+// the run, tests).
 void FreeEGS_Machine();
 
 bool Zatca_GetTestMode();
@@ -31,7 +33,9 @@ void Zatca_DoDebug(const QString &Text, const QString &FileName);
 // Logs an answered action of a document ("K", "R" or "C") in doc_tax_rep_result: the
 // envelope (its loggable form) as raw deflate data with its size, the unit, the local time
 // as a day number with its fraction, and the envelope's status. Nothing for document 0.
-bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope);
+// On Engine (the default one when none).
+bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope,
+                    TAbstractDbEngine *Engine = nullptr);
 
 // The branch's units, names with their numbers as data.
 void LoadBranchEgss(TSimpleStringList &List, int BranchId);

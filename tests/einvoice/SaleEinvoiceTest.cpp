@@ -1,9 +1,12 @@
 // The e-invoice of a sales document: stored pending in the unit's chain inside the save,
-// sent unchanged after COMMIT, the answer kept on the stored row; notes and returns name
-// the invoice they correct; several workstations share one chain without gap or repeat.
+// sent unchanged after COMMIT (a simplified one by the background sender, on its own thread
+// and connection), the answer kept on the stored row; notes and returns name the invoice
+// they correct; several workstations share one chain without gap or repeat.
 
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -12,6 +15,7 @@
 #include "EinvoiceFixtures.h"
 #include "LocalServers.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
@@ -178,6 +182,13 @@ protected:
                                      "WHERE DocId=%1")
                           .arg(DocId));
     }
+    static QString SentUuid(const TestHttpRequest &R)
+    {
+        const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
+        return QString::fromStdString(body.value("uuid", ""));
+    }
+    // Waits for the background sender's pass over what it was woken for.
+    static void WaitSender() { ASSERT_TRUE(ZatcaBackgroundSender().WaitIdle(60000)); }
     static QString SentInvoice(const TestHttpRequest &R)
     {
         const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
@@ -206,10 +217,35 @@ private:
 // of the document is refused.
 TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
 {
+    // The authority holds its answer until the save has returned: the save waits for
+    // nothing, the background sender does.
+    std::mutex gateLock;
+    std::condition_variable gate;
+    bool open = false;
+    Handler = [&](const TestHttpRequest &) {
+        std::unique_lock<std::mutex> lk(gateLock);
+        gate.wait(lk, [&] { return open; });
+        return jsonAnswer(200, TJsonDoc::object());
+    };
+    auto release = [&] {
+        std::lock_guard<std::mutex> g(gateLock);
+        open = true;
+        gate.notify_all();
+    };
+    struct Release
+    {
+        std::function<void()> F;
+        ~Release() { F(); }
+    } releaseAtEnd{release};
     TSaleDoc *d = CashInvoice();
     ASSERT_TRUE(Z(d));
     ASSERT_TRUE(d->Save()) << Why(d);
     const qint64 id = d->DocId();
+    EXPECT_EQ(Row(id, QStringLiteral("State, Icv")), QStringLiteral("0:1"));
+    EXPECT_TRUE(Z(d)->LastSendMessage().isEmpty());
+    EXPECT_TRUE(ZatcaBackgroundSender().Running());
+    release();
+    WaitSender();
     ASSERT_EQ(Server.Requests().size(), 1);
     const TestHttpRequest r = Server.Requests().at(0);
     EXPECT_TRUE(r.Target.endsWith("/simulation/invoices/reporting/single")) << r.Target.toStdString();
@@ -222,7 +258,6 @@ TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
     EXPECT_EQ(Row(id, QStringLiteral("State, Icv")), QStringLiteral("1:1"));
     EXPECT_EQ(Log(id), QStringLiteral("R200"));
     EXPECT_TRUE(IsDocReportedToZatca(id));
-    EXPECT_EQ(Z(d)->LastSendMessage(), QStringLiteral("Result : Ok"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash = (SELECT InvHash FROM doc_tax_invoices "
                                     "WHERE DocId=%1)) FROM zatca_egs_chain")
                          .arg(id)),
@@ -243,21 +278,41 @@ TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
     EXPECT_EQ(Server.Requests().size(), 1);
 }
 
-// Without an answer the invoice stays pending (and is listed as not sent) while later ones
-// go on in the chain; sending all later sends the very same text.
+// An invoice whose answer does not come in time stays pending (and is listed as not sent)
+// while later ones go on in the chain: the background sender tries it again first, in
+// counter order, and goes on to the next; sending all later sends the very same text.
 TEST_F(SaleEinvoice, AnUnansweredInvoiceStaysPendingAndIsSentUnchanged)
 {
-    Handler = [](const TestHttpRequest &) { return jsonAnswer(503, TJsonDoc::object()); };
+    Config.Set(QStringLiteral("ZatcaTimeout"), QStringLiteral("300"));
+    QString silent; // the uuid whose answer trickles past the time-out
+    std::mutex silentLock;
+    Handler = [&](const TestHttpRequest &R) {
+        TestHttpResponse r = jsonAnswer(200, TJsonDoc::object());
+        std::lock_guard<std::mutex> g(silentLock);
+        if (silent.isEmpty() || SentUuid(R) == silent) {
+            silent = SentUuid(R);
+            r.Body = QByteArray(16, ' ') + r.Body;
+            r.TrickleMs = 100;
+        }
+        return r;
+    };
     TSaleDoc *first = CashInvoice();
     ASSERT_TRUE(first->Save());
+    WaitSender();
     const qint64 a = first->DocId();
     EXPECT_EQ(Row(a, QStringLiteral("State")), QStringLiteral("0"));
-    EXPECT_FALSE(Z(first)->LastSendOk());
-    Handler = nullptr;
+    EXPECT_EQ(Log(a), QStringLiteral("R-1"));
     TSaleDoc *second = CashInvoice();
     ASSERT_TRUE(second->Save());
+    WaitSender();
     const qint64 b = second->DocId();
     EXPECT_EQ(Row(b, QStringLiteral("State, Icv")), QStringLiteral("1:2"));
+    EXPECT_EQ(Row(a, QStringLiteral("State, Icv")), QStringLiteral("0:1"));
+    QList<TestHttpRequest> reqs = Server.Requests();
+    ASSERT_EQ(reqs.size(), 3);
+    // The pending one first, unchanged, then the new one.
+    EXPECT_EQ(reqs.at(1).Body, reqs.at(0).Body);
+    EXPECT_EQ(SentUuid(reqs.at(2)), ExtractGuid(second->Data()->DocGUID()));
     // The second invoice's PIH is the first one's hash.
     const QString xb = StoredXml(b);
     EXPECT_EQ(firstElementText(xb.mid(xb.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
@@ -266,16 +321,56 @@ TEST_F(SaleEinvoice, AnUnansweredInvoiceStaysPendingAndIsSentUnchanged)
     const QString notSent = GetEgsNotSentDocsSql(1, 0, 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DocId) FROM (%1) AS n").arg(notSent)), QString::number(a));
 
+    {
+        std::lock_guard<std::mutex> g(silentLock);
+        silent = QStringLiteral("answered from now on");
+    }
     TDocZatcaSender sender;
     EXPECT_EQ(sender.SendAllPending(), 1);
-    const QList<TestHttpRequest> reqs = Server.Requests();
-    ASSERT_EQ(reqs.size(), 3);
-    EXPECT_EQ(reqs.at(2).Body, reqs.at(0).Body);
+    reqs = Server.Requests();
+    ASSERT_EQ(reqs.size(), 4);
+    EXPECT_EQ(reqs.at(3).Body, reqs.at(0).Body);
     EXPECT_EQ(Row(a, QStringLiteral("State, Icv")), QStringLiteral("1:1"));
-    EXPECT_EQ(Log(a), QStringLiteral("R503,R200"));
+    EXPECT_EQ(Log(a), QStringLiteral("R-1,R-1,R200"));
     QString msg;
     EXPECT_FALSE(sender.SendDoc(msg, a));
     EXPECT_EQ(msg, QStringLiteral("Invoice already reported/cleared"));
+}
+
+// The background sender takes the unit's pending simplified invoices in counter order on a
+// connection of its own and leaves a standard one to its document.
+TEST_F(SaleEinvoice, TheBackgroundSenderSendsSimplifiedInvoicesInCounterOrder)
+{
+    SetUnit(false, false);
+    const quint32 cust = Party(QStringLiteral("V2"), 1, 1);
+    const quint32 plain = Party(QStringLiteral("P2"), 1, 1);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003' WHERE CustId=%1").arg(cust)), 1);
+    QStringList uuids;
+    for (quint32 c : {plain, plain, cust, plain}) {
+        TSaleDoc *d = CashInvoice(TypeSale, c);
+        ASSERT_TRUE(d->Save()) << Why(d);
+        if (c == plain)
+            uuids << ExtractGuid(d->Data()->DocGUID());
+    }
+    EXPECT_EQ(Server.Requests().size(), 0);
+    const QString connections = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE()");
+    const int before = Scalar(connections).toInt();
+    QString msg;
+    ASSERT_TRUE(ZatcaBackgroundSender().Start(Engine.get(), msg)) << msg.toStdString();
+    EXPECT_EQ(Scalar(connections).toInt(), before + 1);
+    ZatcaBackgroundSender().Wake();
+    WaitSender();
+    QStringList sent;
+    for (const TestHttpRequest &r : Server.Requests()) {
+        EXPECT_TRUE(r.Target.endsWith("/reporting/single")) << r.Target.toStdString();
+        sent << SentUuid(r);
+    }
+    EXPECT_EQ(sent, uuids);
+    EXPECT_EQ(ZatcaBackgroundSender().Accepted(), 3);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(State ORDER BY Icv) FROM doc_tax_invoices")),
+              QStringLiteral("1,1,0,1"));
+    ZatcaBackgroundSender().Stop();
+    EXPECT_FALSE(ZatcaBackgroundSender().Running());
 }
 
 // A standard invoice (the customer has a VAT number) is cleared after COMMIT: the cleared

@@ -1,0 +1,163 @@
+#include "einvoice/ZatcaBackgroundSender.h"
+
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+
+#include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaSettings.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/EngineMySql.h"
+
+TZatcaBackgroundSender::TZatcaBackgroundSender() = default;
+
+TZatcaBackgroundSender::~TZatcaBackgroundSender() { Stop(); }
+
+bool TZatcaBackgroundSender::Start(TAbstractDbEngine *Source, QString &Message)
+{
+    if (Running())
+        return true;
+    Stop();
+    auto *mysql = dynamic_cast<TEngineMySql *>(Source);
+    if (!mysql || !Source->Connected()) {
+        Message = QStringLiteral("No database connection.");
+        return false;
+    }
+    std::unique_ptr<TDocZatcaSender> sender;
+    auto engine = std::make_unique<TEngineMySql>();
+    try {
+        // The unit is read here, on the caller's connection; the debug settings too.
+        Zatca_InitiateDebug();
+        sender = std::make_unique<TDocZatcaSender>();
+        engine->Assign(Source);
+    } catch (const std::exception &e) {
+        Message = QString::fromUtf8(e.what());
+        return false;
+    }
+    // The connection of the thread answers to nobody on the screen: its errors stay on it.
+    engine->OnExecuteQuery = nullptr;
+    engine->OnQueryDone = nullptr;
+    engine->OnSatrtResolve = nullptr;
+    engine->OnQueryResolve = nullptr;
+    engine->OnError = nullptr;
+    engine->OnLogNotify = nullptr;
+    engine->StateChange = nullptr;
+    if (!engine->Connected() || engine->CurrentDb() != Source->CurrentDb()) {
+        Message = QStringLiteral("No database connection.");
+        return false;
+    }
+    sender->ZatcaInvoice()->SetSendEngine(engine.get());
+    std::lock_guard<std::mutex> g(FLock);
+    FEngine = std::move(engine);
+    FSender = std::move(sender);
+    FStop = false;
+    FLeftPending = false;
+    FAsked = FServed = 0;
+    FAccepted = 0;
+    FRunning = true;
+    FThread = std::thread(&TZatcaBackgroundSender::run, this);
+    return true;
+}
+
+void TZatcaBackgroundSender::Wake()
+{
+    std::lock_guard<std::mutex> g(FLock);
+    if (!FRunning)
+        return;
+    ++FAsked;
+    FWake.notify_all();
+}
+
+void TZatcaBackgroundSender::Stop()
+{
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        FStop = true;
+        FWake.notify_all();
+    }
+    if (FThread.joinable())
+        FThread.join();
+    std::lock_guard<std::mutex> g(FLock);
+    FRunning = false;
+    FSender.reset();
+    FEngine.reset();
+    FIdle.notify_all();
+}
+
+bool TZatcaBackgroundSender::Running() const
+{
+    std::lock_guard<std::mutex> g(FLock);
+    return FRunning;
+}
+
+bool TZatcaBackgroundSender::WaitIdle(int TimeoutMs)
+{
+    std::unique_lock<std::mutex> lk(FLock);
+    const quint64 target = FAsked;
+    return FIdle.wait_for(lk, std::chrono::milliseconds(TimeoutMs),
+                          [&] { return !FRunning || FServed >= target; });
+}
+
+int TZatcaBackgroundSender::Accepted() const
+{
+    std::lock_guard<std::mutex> g(FLock);
+    return FAccepted;
+}
+
+void TZatcaBackgroundSender::SetRetryMs(int Value)
+{
+    std::lock_guard<std::mutex> g(FLock);
+    FRetryMs = Value;
+    FWake.notify_all();
+}
+
+void TZatcaBackgroundSender::run()
+{
+    std::unique_lock<std::mutex> lk(FLock);
+    for (;;) {
+        const bool asked = FWake.wait_for(lk, std::chrono::milliseconds(FRetryMs),
+                                          [&] { return FStop || FAsked > FServed; });
+        if (FStop)
+            break;
+        if (!asked && !FLeftPending)
+            continue;
+        const quint64 target = FAsked;
+        lk.unlock();
+        int accepted = 0, left = 0;
+        try {
+            // A connection lost since the last pass is made again here.
+            if (FEngine->Ping())
+                accepted = FSender->SendAllPending(true, &left);
+            else
+                left = 1;
+        } catch (...) {
+            // Nothing may leave the thread; the invoices stay pending for the next pass.
+            left = 1;
+        }
+        lk.lock();
+        FAccepted += accepted;
+        FLeftPending = left > 0;
+        FServed = target;
+        FIdle.notify_all();
+    }
+}
+
+TZatcaBackgroundSender &ZatcaBackgroundSender()
+{
+    static TZatcaBackgroundSender sender;
+    return sender;
+}
+
+bool QueueZatcaBackgroundSend(TAbstractDbEngine *Source)
+{
+    TZatcaBackgroundSender &s = ZatcaBackgroundSender();
+    if (!s.Running()) {
+        QString msg;
+        if (!s.Start(Source, msg))
+            return false;
+    }
+    s.Wake();
+    return true;
+}
+
+void StopZatcaBackgroundSender() { ZatcaBackgroundSender().Stop(); }
