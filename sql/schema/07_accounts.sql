@@ -34,9 +34,14 @@ CREATE TABLE IF NOT EXISTS acc_ccenters (
   CodeLen    TINYINT UNSIGNED NOT NULL DEFAULT 0,
   SubCount   SMALLINT UNSIGNED NOT NULL DEFAULT 0,
   PrevFund   DOUBLE(17,4) NOT NULL DEFAULT 0,
+  `Value`    DECIMAL(19,4) NOT NULL DEFAULT 0,
+  Closed     TINYINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (CostId),
   KEY IX_acc_ccenters_code (CostCode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A closed centre takes no new lines; Value is kept by the cost-centre window.
+ALTER TABLE acc_ccenters ADD COLUMN IF NOT EXISTS `Value` DECIMAL(19,4) NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS Closed TINYINT UNSIGNED NOT NULL DEFAULT 0;
 
 -- Account links: one row per linked item (and branch, where links are kept per branch).
 -- A row whose account was deleted is dropped the next time it is read.

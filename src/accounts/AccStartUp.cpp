@@ -20,9 +20,15 @@ public:
     {
         if (!FirstCode)
             FirstCode = MsgCode;
+        // Outside the start-up window the caller reports the failure in its own way.
+        if (Quiet) {
+            Handled = true;
+            return;
+        }
         TAccountsModuleStart::DoNotifyUser(Handled, Sender, MsgCode, Values);
     }
     int FirstCode = 0;
+    bool Quiet = false;
 };
 
 TAbstractDbEngine *StartUpEngine()
@@ -50,14 +56,26 @@ int FinancialYearStart()
 
 bool MakeStartUpEntry(int *RefusalCode, int Premissions)
 {
+    return MakeStartUpEntry(TStartUpEntryOptions(), RefusalCode, Premissions);
+}
+
+bool MakeStartUpEntry(const TStartUpEntryOptions &Options, int *RefusalCode, int Premissions)
+{
     if (RefusalCode)
         *RefusalCode = 0;
-    TAbstractDbEngine *engine = StartUpEngine();
+    const bool stage = Options.StartUpStage;
+    TAbstractDbEngine *engine = Options.Engine ? Options.Engine : StartUpEngine();
     auto module = MakeModule<TAccountsModuleStartUp>(qint16(AccEntryDocTypeId), engine);
     module->SetPremissions(Premissions);
+    module->Quiet = !stage;
     TAccDoc *doc = module->Doc();
     if (!doc)
         return false;
+    auto failed = [&] {
+        if (Options.ErrorText)
+            *Options.ErrorText = doc->GetDbErrorMsg();
+        return false;
+    };
     TDbObject db(engine);
     // Number 1 is kept for the opening entry; an ordinary entry that holds it in an older
     // database is never taken for it (its lines would be replaced by the balances).
@@ -66,11 +84,11 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
     const qint64 docId = id.isValid() ? id.toLongLong() : 0;
     const bool loaded = docId > 0 && doc->Load(docId);
     if (!loaded && !doc->New())
-        return false;
+        return failed();
 
-    doc->Data()->SetDocDate(FinancialYearStart() - 1);
+    doc->Data()->SetDocDate(Options.DocDate >= 0 ? Options.DocDate : FinancialYearStart() - 1);
     if (TAccDocBasicData *b = doc->Basic())
-        b->SetIsSystem(true);
+        b->SetIsSystem(stage);
     doc->Entry()->ForceEntryTypeId(AccEntryTypeStartUp);
     doc->Entry()->ResetToLocal();
     if (!loaded)
@@ -78,14 +96,14 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
     // The balances are read afresh: the lines of an earlier run go, so nothing counts twice.
     while (doc->Items()->Count() > 0)
         if (!doc->Items()->Remove(doc->Items()->Count() - 1))
-            return false;
+            return failed();
     if (!doc->Items()->LoadStartUp())
-        return false;
+        return failed();
 
     // Only the lines are checked: the opening entry has no cost centres, whatever
     // "WarnForCC" asks of the entries written by hand.
     const bool emptyAllowed = startUpSetting(QStringLiteral("EmptyStartUp")).trimmed() == QStringLiteral("1");
-    if (!(emptyAllowed && doc->Items()->Count() == 0) && !doc->Items()->Validate()) {
+    if (stage && !(emptyAllowed && doc->Items()->Count() == 0) && !doc->Items()->Validate()) {
         if (RefusalCode)
             *RefusalCode = module->FirstCode;
         return false;
@@ -94,7 +112,11 @@ bool MakeStartUpEntry(int *RefusalCode, int Premissions)
     {
         TTransactionGuard trans(engine);
         if (!doc->SaveSimple())
-            return false;
+            return failed();
+        if (Options.DocId)
+            *Options.DocId = doc->DocId();
+        if (!stage)
+            return trans.Commit() || failed();
         db.ExecuteScript(QStringLiteral("SELECT @Stock:= PrevFund FROM acc_dalil WHERE (Nature=-10); "
                                         "UPDATE acc_dalil SET PrevFund=@Stock WHERE (Nature=-20); "
                                         "UPDATE acc_dalil SET PrevFund=-@Stock WHERE (Nature=-30);"));

@@ -1,9 +1,12 @@
 #include "accounts/AccountsEngine.h"
 
+#include <QStringList>
+
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/masterdata/BaseSearch.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/SqlLexer.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -257,4 +260,128 @@ int TAccountsEngine::LoadList_AccNames(TSimpleStringList &List)
 int TAccountsEngine::LoadList_AccCodes(TSimpleStringList &List)
 {
     return LoadList(List, QStringLiteral("SELECT AccountId, AccountCode FROM acc_dalil WHERE (SubCount=0)"));
+}
+
+// ---- cost centres ----------------------------------------------------------------------------
+
+namespace {
+
+const QString CostFields = QStringLiteral("CostCode,CostNameL,CostNameA,`Value`,Used,CodeLen,SubCount");
+const QString CostFlags = QStringLiteral("1,1,1,0,0,0,0");
+
+TConstArray CostValues(const TDalilItem &C)
+{
+    return {C.Code, C.AccName.L(), C.AccName.A(), C.AccValue, int(C.IsUsed), int(C.CodeLen), int(C.Count)};
+}
+
+} // namespace
+
+bool TAccountsEngine::UpdateCostCenterStatus()
+{
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(QStringLiteral(
+        "SELECT DISTINCT acc_ccenters.CostCode FROM acc_ccenters INNER JOIN acc_cost_details ON acc_ccenters.CostId = "
+        "acc_cost_details.CostId WHERE (SubCount=0) AND (Used=0)"));
+    if (!rs)
+        return false;
+    QStringList codes;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        codes << QLatin1Char('\'') + EscapeSqlText(Cell(rs.get(), 0)) + QLatin1Char('\'');
+    rs.reset();
+    if (codes.isEmpty())
+        return true;
+    // By the exact codes: a pattern "1%" would also mark "10", which has no lines of its own.
+    return ExecuteSimpleQuery(QStringLiteral("UPDATE acc_ccenters SET Used=1 WHERE CostCode IN (")
+                              + codes.join(QLatin1Char(',')) + QLatin1Char(')'))
+           >= 0;
+}
+
+bool TAccountsEngine::LoadCostCenter(TDalilItems &List, int Kind)
+{
+    UpdateCostCenterStatus();
+    QString sql = NamedSql(QStringLiteral("AccCostCenterList"));
+    if (sql.isEmpty())
+        return false;
+    sql.replace(QStringLiteral("$WhereCond"), Kind == 1 ? QStringLiteral("WHERE (Closed=0)") : QString());
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
+    if (!rs)
+        return false;
+    int n = 0;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        auto c = std::make_unique<TDalilItem>();
+        c->Id = TBiRecord::CellId(rs.get(), 0);
+        c->SetCode(Cell(rs.get(), 1));
+        c->AccName.SetAL(loArabic, Cell(rs.get(), 2));
+        c->AccName.SetAL(loLatin, Cell(rs.get(), 3));
+        bool ok = false;
+        const Money v = Money::fromString(Cell(rs.get(), 4), &ok);
+        c->AccValue = ok ? v : Money();
+        c->IsUsed = quint8(engineCellInt(rs.get(), 5));
+        c->CodeLen = quint8(engineCellInt(rs.get(), 6));
+        c->Count = quint16(engineCellInt(rs.get(), 7));
+        c->Closed = engineCellInt(rs.get(), 8) != 0;
+        List.push_back(std::move(c));
+        ++n;
+    }
+    return n > 0;
+}
+
+bool TAccountsEngine::SaveCostCenter(const QList<TDalilItem *> &Centers, const QList<quint32> &DelIds)
+{
+    bool ok = true;
+    {
+        TTransactionGuard trans(DbEngine());
+        for (int i = 0; ok && i < DelIds.size(); ++i)
+            ok = ExecuteSimpleQuery(QStringLiteral("DELETE FROM acc_ccenters WHERE CostId=%1").arg(DelIds[i])) >= 0;
+        for (int i = 0; ok && i < Centers.size(); ++i) {
+            TDalilItem *c = Centers[i];
+            if (c->Id) {
+                ok = ExecuteSimpleQuery(MakeUpdateSql(QStringLiteral("acc_ccenters"), CostFields, CostFlags,
+                                                      QStringLiteral("CostId=%1").arg(c->Id), CostValues(*c)))
+                     >= 0;
+            } else {
+                bool inserted = false;
+                quint32 id = 0;
+                CheckInsertResult(MakeInsertSql(QStringLiteral("acc_ccenters"), CostFields, CostFlags, CostValues(*c)),
+                                  inserted, id);
+                ok = inserted && id > 0;
+                if (ok) {
+                    c->IsNew = true;
+                    c->Id = id;
+                }
+            }
+        }
+        ok = ok && trans.Commit();
+    }
+    if (!ok)
+        for (TDalilItem *c : Centers)
+            if (c->IsNew)
+                c->Id = 0;
+    return ok;
+}
+
+bool TAccountsEngine::RunCostCenterScript(const QString &Name, const QString &Code)
+{
+    QString script = NamedSql(Name);
+    if (script.isEmpty() || Code.isEmpty())
+        return false;
+    // The code is typed by the user: it goes in as escaped text inside the script's quotes.
+    script.replace(QStringLiteral("$CostCode"), EscapeSqlText(Code));
+    qint64 changed = 0;
+    for (const QString &sql : SqlStatements(script, true, false)) {
+        const int n = ExecuteSimpleQuery(sql);
+        if (n < 0)
+            return false;
+        changed += n;
+    }
+    return changed > 0;
+}
+
+bool TAccountsEngine::CloseCostCenter(const QString &Code)
+{
+    return RunCostCenterScript(QStringLiteral("AccCostCenterClose"), Code);
+}
+
+bool TAccountsEngine::RemoveCostCenter(const QString &Code)
+{
+    return RunCostCenterScript(QStringLiteral("AccCostCenterDel"), Code);
 }

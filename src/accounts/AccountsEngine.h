@@ -78,6 +78,22 @@ public:
     int LoadList_AccNames(TSimpleStringList &List);
     int LoadList_AccCodes(TSimpleStringList &List);
 
+    // ---- cost centres (acc_ccenters, a tree like the chart whose code is its order code) ----
+    // Marks used every leaf centre that has lines and is not marked yet (by its exact code).
+    bool UpdateCostCenterStatus();
+    // Refreshes the used marks, then appends one record per centre (Kind 0 all, 1 the open
+    // ones only); true when the query returned rows.
+    bool LoadCostCenter(TDalilItems &List, int Kind);
+    // In one transaction: deletes the ids, then updates the centres with an id and inserts
+    // the others (each flagged IsNew and given its id). The first failing statement rolls
+    // everything back and gives every centre flagged IsNew the id 0 again.
+    bool SaveCostCenter(const QList<TDalilItem *> &Centers, const QList<quint32> &DelIds);
+    // Named scripts "AccCostCenterClose" / "AccCostCenterDel" with the code; true when they
+    // changed at least one row.
+    bool CloseCostCenter(const QString &Code);
+    bool RemoveCostCenter(const QString &Code);
+
 private:
     int LoadList(TSimpleStringList &List, const QString &Sql);
+    bool RunCostCenterScript(const QString &Name, const QString &Code);
 };

@@ -327,6 +327,12 @@ bool UpgradeAccTables(TDbObject *Db)
                QStringLiteral("ALTER TABLE `acc_ccenters` ADD COLUMN `PrevFund` double(17,4) NOT NULL DEFAULT 0"))
                < 0)
         return false;
+    if (cc.isValid()
+        && Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE acc_ccenters ADD COLUMN IF NOT EXISTS `Value` DECIMAL(19,4) NOT "
+                                                 "NULL DEFAULT 0, ADD COLUMN IF NOT EXISTS Closed TINYINT UNSIGNED NOT NULL "
+                                                 "DEFAULT 0"))
+               < 0)
+        return false;
     if (Db->ExecuteScript(QStringLiteral("SELECT @RepId1 := RepId FROM `admn_rep` WHERE RepTypeId = 1 LIMIT 1; UPDATE "
                                          "admn_doc_types SET RepId = @RepId1 WHERE (DocTypeId = 101) AND (RepId=0)"))
         < 0)

@@ -12,6 +12,7 @@
 #include "accounts/forms/FrmPostErrors.h"
 #include "accounts/forms/FrmPreviewEntry.h"
 #include "accounts/forms/FrmStartUp.h"
+#include "accounts/yearclose/AccountsCloser.h"
 
 void registerAccounts()
 {
@@ -43,4 +44,6 @@ void registerAccounts()
     RegisterCentAccForm();
     // The errors of a posting run.
     RegisterPostErrorsForm();
+    // The ledger's step of the year close.
+    RegisterAccountsCloser();
 }

@@ -27,6 +27,7 @@
 #include "stores/forms/ItemsForm.h"
 #include "stores/forms/LabelForms.h"
 #include "stores/forms/CheckItemsErrorsForm.h"
+#include "stores/yearclose/StoresCloser.h"
 
 void registerStores()
 {
@@ -55,6 +56,8 @@ void registerStores()
         UpgradeStoreTransfers(&db);
     });
     RegisterStoreDocs();
+    // The stores' step of the year close.
+    RegisterStoresCloser();
     // Inventory counts: their errors and the start-up step of their tables.
     RegisterInventoryDocs();
     // The window that lists the errors of a line import.

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <exception>
 
@@ -109,8 +111,12 @@ TCloserModule::TCloserModule(TYearCloser *AYearCloser) : FYearCloser(AYearCloser
 
 void TCloserModule::LoadTableList(const QString &Pattern, bool UseDocJoin)
 {
-    auto rs = FYearCloser->CreateRecordSet(FYearCloser->FormatSql(QStringLiteral("SHOW TABLES IN $OldDb LIKE "))
-                                           + Quoted(Pattern));
+    // Base tables only: a view is no table to copy rows into; views and routines are made
+    // in the new database from their definitions (step 3).
+    auto rs = FYearCloser->CreateRecordSet(
+        QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA=")
+        + Quoted(FYearCloser->GetWorkDb()) + QStringLiteral(" AND TABLE_NAME LIKE ") + Quoted(Pattern)
+        + QStringLiteral(" ORDER BY TABLE_NAME"));
     if (!rs)
         return;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
@@ -171,8 +177,9 @@ bool TCloserModule::TableExists(const QString &TableName)
 {
     QString like = TableName;
     like.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QVariant v =
-        FYearCloser->GetValue(FYearCloser->FormatSql(QStringLiteral("SHOW TABLES IN $OldDb LIKE ")) + Quoted(like));
+    const QVariant v = FYearCloser->GetValue(
+        QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_TYPE='BASE TABLE' AND TABLE_SCHEMA=")
+        + Quoted(FYearCloser->GetWorkDb()) + QStringLiteral(" AND TABLE_NAME LIKE ") + Quoted(like));
     return v.isValid() && v.toString() == TableName;
 }
 
@@ -541,9 +548,63 @@ bool TYearCloser::S03_CreateData()
     if (!DoCreateDb())
         return false;
     SetForgienKeysCheck(false);
-    const bool ok = DoCreateTables();
+    const bool ok = DoCreateTables() && CopyRoutinesAndViews();
     SetForgienKeysCheck(true);
     return ok;
+}
+
+bool TYearCloser::CopyRoutinesAndViews()
+{
+    // The documents of the new period are costed by the database's own procedures and the
+    // ledger reads its views: both are made again in the new database, under the account
+    // that runs the close (another account's definer would need rights the user may lack).
+    static const QRegularExpression definer(QStringLiteral("DEFINER=`(?:[^`]|``)*`@`(?:[^`]|``)*`\\s*"));
+    const QString oldQ = BackTicked(FWorkDb) + QLatin1Char('.');
+    const QString newQ = BackTicked(FNewDb) + QLatin1Char('.');
+    struct TObj
+    {
+        QString Kind, Name;
+    };
+    std::vector<TObj> objs;
+    auto collect = [&](const QString &Sql, const QString &Kind) {
+        auto rs = CreateRecordSet(Sql);
+        if (!rs)
+            return false;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            objs.push_back({Kind.isEmpty() ? rs->GetFieldValue(1).toString() : Kind, rs->GetFieldValue(0).toString()});
+        return true;
+    };
+    if (!collect(QStringLiteral("SELECT ROUTINE_NAME, ROUTINE_TYPE FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=")
+                     + Quoted(FWorkDb) + QStringLiteral(" ORDER BY ROUTINE_TYPE, ROUTINE_NAME"),
+                 QString())
+        || !collect(QStringLiteral("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA=") + Quoted(FWorkDb)
+                        + QStringLiteral(" ORDER BY TABLE_NAME"),
+                    QStringLiteral("VIEW")))
+        return false;
+    FJp[plMain]->Initialize(qint64(objs.size()), QStringLiteral("Creating database routines"));
+    for (const TObj &o : objs) {
+        FJp[plSubModule]->Initialize(1, o.Name);
+        if (!IsSafeIdentifier(o.Name) || !QStringList{QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION"), QStringLiteral("VIEW")}.contains(o.Kind))
+            return false;
+        auto rs = CreateRecordSet(QStringLiteral("SHOW CREATE ") + o.Kind + QLatin1Char(' ') + oldQ + BackTicked(o.Name));
+        if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
+            return false;
+        // A view's text names its tables with the old database in front; a routine's body
+        // names them bare and finds them in the database it belongs to.
+        QString def = rs->GetFieldValue(o.Kind == QLatin1String("VIEW") ? 1 : 2).toString();
+        def.remove(definer);
+        if (o.Kind == QLatin1String("VIEW"))
+            def.replace(oldQ, newQ);
+        const QString head = o.Kind + QLatin1Char(' ') + BackTicked(o.Name);
+        const qsizetype at = def.indexOf(head);
+        if (at < 0)
+            return false;
+        def.replace(at, head.size(), o.Kind + QLatin1Char(' ') + newQ + BackTicked(o.Name));
+        if (ExecuteSimpleQuery(def) < 0)
+            return false;
+        FJp[plMain]->Inc(1);
+    }
+    return true;
 }
 
 bool TYearCloser::DoCreateDb()

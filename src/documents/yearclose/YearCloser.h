@@ -7,6 +7,7 @@
 // it; the closer runs the steps in a fixed order whatever order they registered in.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -272,6 +273,8 @@ private:
     bool S07_FinalizeWorkData();
     bool DoCreateDb();
     bool DoCreateTables();
+    // Makes the old database's procedures, functions and views in the new one.
+    bool CopyRoutinesAndViews();
     QString GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotPosted, bool Count);
     qint64 CountOf(const QString &Sql);
     bool FakePost(bool Accounts);

@@ -1,0 +1,292 @@
+#include "stores/yearclose/StoresCloser.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+#include "documents/Doc.h"
+#include "documents/DocComponent.h"
+#include "documents/DocConsts.h"
+#include "foundation/Money.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/EngineMySql.h"
+#include "foundation/db/TransactionGuard.h"
+#include "stores/docs/StoreDetItem.h"
+
+namespace {
+
+constexpr qint16 OpeningStockDocType = 202;
+const QString TableOut = QStringLiteral("ssi_tot_out");
+const QString TableIn = QStringLiteral("ssi_tot_in");
+
+// The work table of a store effect: -1 the negative stock, 1 the positive stock.
+QString WorkTable(TDocEffect Effect) { return Effect == deDecrease ? TableOut : TableIn; }
+
+} // namespace
+
+// ---- Lines ---------------------------------------------------------------------------------
+
+int TEndYearStoreDocDetails::FillFromTable(const QString &Table, int StoreId, quint32 AfterItemId,
+                                           quint32 *LastItemId)
+{
+    // In item order, after the last item of the page before: pages never overlap or skip.
+    auto rs = CreateRecordSet(QStringLiteral("SELECT ItemId, Stock, PPrice, UnitId FROM %1 WHERE StoreId=%2 AND "
+                                             "ItemId>%3 ORDER BY ItemId LIMIT %4")
+                                  .arg(Table, QString::number(StoreId), QString::number(AfterItemId),
+                                       QString::number(YearClosePageRows)));
+    if (!rs)
+        return -1;
+    struct TRow
+    {
+        quint32 ItemId;
+        Money Stock;
+        double PPrice;
+        int UnitId;
+    };
+    std::vector<TRow> rows;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        bool ok = false;
+        const Money stock = Money::fromString(rs->GetFieldValue(1).toString(), &ok);
+        rows.push_back({rs->GetFieldValue(0).toUInt(), ok ? stock : Money(), rs->GetFieldValue(2).toDouble(),
+                        rs->GetFieldValue(3).toInt()});
+    }
+    rs.reset();
+    int n = 0;
+    for (const TRow &row : rows) {
+        TStoreDetItem *line = Add(row.ItemId);
+        if (!line)
+            return -1;
+        line->SetUnitId(row.UnitId);
+        line->SetUnitQty(row.Stock < Money() ? -row.Stock : row.Stock);
+        line->SetUnitPrice(row.PPrice);
+        if (LastItemId)
+            *LastItemId = row.ItemId;
+        ++n;
+    }
+    return n;
+}
+
+// ---- Document ------------------------------------------------------------------------------
+
+TEndYearStoreDoc::TEndYearStoreDoc(TMYCloserStores *Closer, int StoreId)
+    : TStoreDoc(nullptr, OpeningStockDocType), FMyStore(StoreId), FModuleCloser(Closer)
+{
+    FOrginalStoreId = StoreId;
+    FCurrentStoreId = StoreId;
+    FCurrentStoreTaken = true;
+}
+
+void TEndYearStoreDoc::SetEffect(TDocEffect Effect)
+{
+    if (TDocType *t = TypeData())
+        t->SetStoreEffect(Effect);
+}
+
+TEndYearStoreDocDetails *TEndYearStoreDoc::EndYearItems() const
+{
+    return static_cast<TEndYearStoreDocDetails *>(FItems);
+}
+
+std::unique_ptr<TDocType> TEndYearStoreDoc::GetDocTypeClass(qint16 DocType)
+{
+    (void)DocType;
+    return std::make_unique<TStoreDocTypeX>(this, nullptr);
+}
+
+std::unique_ptr<TStoreDocDetails> TEndYearStoreDoc::CreateDetails()
+{
+    return std::make_unique<TEndYearStoreDocDetails>(this);
+}
+
+void TEndYearStoreDoc::OnDbError(const QString &Caller, int ErrorNo, const QString &Msg, const QString &Sql)
+{
+    if (FModuleCloser)
+        FModuleCloser->OnDbError(Caller, ErrorNo, Msg, Sql);
+}
+
+void TEndYearStoreDoc::OnError(const QString &Caller, int ErrorNo)
+{
+    if (FModuleCloser)
+        FModuleCloser->OnError(Caller, ErrorNo);
+}
+
+void TEndYearStoreDoc::OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values)
+{
+    (void)Sender;
+    (void)Values;
+    if (FModuleCloser)
+        FModuleCloser->OnError(ClassName(), MsgCode);
+}
+
+// ---- The step ------------------------------------------------------------------------------
+
+void TMYCloserStores::FillTablesFullCopy()
+{
+    LoadTableList(QStringLiteral("stor\\_%"), false);
+}
+
+void TMYCloserStores::FillTablesTransCopy()
+{
+    LoadTableList(QStringLiteral("docs\\_2%"), true);
+    LoadTableList(QStringLiteral("docs\\_stores%"), true);
+    LoadTableList(QStringLiteral("doc\\_trans\\_deviance"), true);
+    LoadTableList(QStringLiteral("doc\\_inventory"), true);
+    LoadTableList(QStringLiteral("doc\\_det"), true);
+    // The lines removed from the documents kept: the new period can still show and
+    // restore them.
+    LoadTableList(QStringLiteral("doc\\_det\\_deleted"), true);
+    // The costing state of the lines kept follows their lines.
+    if (TableExists(QStringLiteral("doc_det_qty")))
+        FTableList.AddItem(QStringLiteral("doc_det_qty"),
+                           QStringLiteral("INNER JOIN $OldDb.doc_det AS dd ON t.DetId=dd.DetId INNER JOIN $NDocs AS d "
+                                          "ON d.DocId=dd.DocId"));
+}
+
+bool TMYCloserStores::CloseJobPrepare()
+{
+    // Each store's and item's stock at the end date: today's stock less what the documents
+    // after the end moved, priced by the store's purchase price, else by the purchase price
+    // of the item's first unit, in that unit.
+    const QStringList steps = {
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
+                       "ItemId, Stock, PPrice FROM $OldDb.stor_store_items"),
+        QStringLiteral("INSERT INTO $OldDb.ssi(StoreId, ItemId, Stock, PPrice) SELECT dd.StoreId, dd.ItemId, "
+                       "-(dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect, 0 FROM $OldDb.doc_det AS dd INNER JOIN "
+                       "$NDocs AS d ON d.DocId=dd.DocId WHERE dd.Effect<>0"),
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_tot"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_tot(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
+                       "ItemId, UnitQty AS Stock, UnitPrice AS PPrice, UnitId FROM $OldDb.doc_det WHERE 1<>1"),
+        QStringLiteral("INSERT INTO $OldDb.ssi_tot SELECT StoreId, ItemId, SUM(Stock), SUM(PPrice), 1 FROM $OldDb.ssi "
+                       "GROUP BY StoreId, ItemId"),
+        QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.UnitId=si.UnitId WHERE "
+                       "(t.ItemId=si.ItemId) AND (si.UnitNo=1) "),
+        QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.PPrice=si.PPrice WHERE "
+                       "(t.PPrice=0) AND (t.ItemId=si.ItemId) AND (si.UnitNo=1) "),
+        QStringLiteral("DROP TABLE IF EXISTS $NewDb.ssi_tot_in"),
+        QStringLiteral("CREATE TABLE $NewDb.ssi_tot_in(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, ItemId, "
+                       "Stock, PPrice, UnitId FROM $OldDb.ssi_tot WHERE Stock>0"),
+        QStringLiteral("DROP TABLE IF EXISTS $NewDb.ssi_tot_out"),
+        QStringLiteral("CREATE TABLE $NewDb.ssi_tot_out(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, ItemId, "
+                       "-Stock AS Stock, PPrice, UnitId FROM $OldDb.ssi_tot WHERE Stock<0"),
+    };
+    for (const QString &sql : steps)
+        if (ExecSql(sql) < 0)
+            return false;
+    return true;
+}
+
+int TMYCloserStores::CalcDocCount()
+{
+    int n = 0;
+    for (const QString &table : {TableOut, TableIn}) {
+        auto rs = FYearCloser->CreateRecordSet(
+            FYearCloser->FormatSql(QStringLiteral("SELECT StoreId, COUNT(*) FROM $NewDb.$TableName GROUP BY StoreId"), table));
+        if (!rs)
+            continue;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            const qint64 rows = rs->GetFieldValue(1).toLongLong();
+            n += int((rows + YearClosePageRows - 1) / YearClosePageRows);
+        }
+    }
+    return n;
+}
+
+bool TMYCloserStores::MakeStoreDocs(const QString &Table, int StoreId, quint32 BranchId, TDocEffect Effect)
+{
+    TJobProgress &main = GetJobsState(plMain), &mod = GetJobsState(plModule), &sub = GetJobsState(plSubModule);
+    const QString table = FYearCloser->FormatSql(QStringLiteral("$NewDb.$TableName"), Table);
+    quint32 after = 0;
+    for (;;) {
+        sub.Initialize(1, QString());
+        auto doc = TDoc::Make<TEndYearStoreDoc>(this, StoreId);
+        if (!doc->New())
+            return false;
+        doc->SetEffect(Effect);
+        const int n = doc->EndYearItems()->FillFromTable(table, StoreId, after, &after);
+        if (n < 0) {
+            FYearCloser->NotifyUserForError(doc->EndYearItems()->GetDbErrorMsg());
+            return false;
+        }
+        if (n == 0)
+            return true;
+        doc->Data()->SetDocDate(FYearCloser->GetEndDate());
+        if (!doc->SaveSimple()) {
+            FYearCloser->NotifyUserForError(doc->GetDbErrorMsg());
+            return false;
+        }
+        // Made without a module, the header takes its branch from the store here.
+        if (ExecSql(QStringLiteral("UPDATE $NewDb.docs SET BranchId=%1 WHERE DocId=%2")
+                        .arg(QString::number(BranchId), QString::number(doc->DocId())))
+            < 0)
+            return false;
+        sub.Update(1);
+        mod.Inc(1);
+        main.Inc(1);
+        if (n < YearClosePageRows)
+            return true;
+    }
+}
+
+bool TMYCloserStores::CloseJobExecute()
+{
+    struct TStoreRow
+    {
+        int Id;
+        QString NameA;
+        quint32 BranchId;
+    };
+    std::vector<TStoreRow> stores;
+    {
+        auto rs = FYearCloser->CreateRecordSet(
+            FYearCloser->FormatSql(QStringLiteral("SELECT StoreId, StoreNameA, BranchId FROM $NewDb.stor_stores ORDER BY StoreId")));
+        if (!rs)
+            return false;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            stores.push_back({rs->GetFieldValue(0).toInt(), rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toUInt()});
+    }
+    TTransactionGuard trans(FYearCloser->CloserEngine());
+    for (TDocEffect effect : {deDecrease, deIncrease}) {
+        const QString table = WorkTable(effect);
+        for (const TStoreRow &s : stores) {
+            const QVariant rows = FYearCloser->GetValue(FYearCloser->FormatSql(
+                QStringLiteral("SELECT COUNT(*) FROM $NewDb.$TableName WHERE StoreId=%1").arg(s.Id), table));
+            if (!rows.isValid())
+                return false;
+            if (rows.toLongLong() <= 0)
+                continue;
+            bool ok = false;
+            try {
+                ok = MakeStoreDocs(table, s.Id, s.BranchId, effect);
+            } catch (const std::exception &e) {
+                FYearCloser->NotifyUserForError(QString::fromUtf8(e.what()));
+            }
+            // A store whose stock did not arrive would open the new period wrong: the whole
+            // step is undone and fails.
+            if (!ok) {
+                FYearCloser->NotifyUserForError(QStringLiteral("Error at store:") + s.NameA);
+                return false;
+            }
+        }
+    }
+    if (ExecSql(QStringLiteral("UPDATE $NewDb.stor_store_items AS d INNER JOIN $OldDb.stor_store_items AS s ON "
+                               "d.ItemId=s.ItemId AND d.StoreId=s.StoreId SET d.Stock=s.Stock, d.PPrice=s.PPrice, "
+                               "d.Blocked=s.Blocked, d.Qty=s.Qty"))
+        < 0)
+        return false;
+    return trans.Commit();
+}
+
+bool TMYCloserStores::CloseJobFinalize()
+{
+    return ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.ssi_tot_out")) >= 0
+           && ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.ssi_tot_in")) >= 0
+           && FYearCloser->SetModuleStartedUp(CloserModules::Stores);
+}
+
+void RegisterStoresCloser()
+{
+    RegisterCloserModule<TMYCloserStores>(CloserModules::Stores);
+}

@@ -1,0 +1,326 @@
+// The year close with the stores and ledger steps on a company database of the whole schema:
+// what the new period opens with, and what a failing step leaves behind.
+
+#include <QDate>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "AccountsTestDb.h"
+#include "accounts/AccountsEngine.h"
+#include "documents/yearclose/YearCloser.h"
+#include "stores/yearclose/StoresCloser.h"
+#include "support/TestDb.h"
+
+namespace acctest {
+namespace {
+
+int DayNo(int y, int m, int d) { return int(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+
+// Puts the process-wide list of closing steps back as the test found it.
+struct SavedCloserClasses
+{
+    TCloserModuleClassList Saved = CloserModuleClasses();
+    ~SavedCloserClasses() { CloserModuleClasses() = Saved; }
+};
+
+class YearClose : public AccountsDbTest
+{
+protected:
+    QStringList SchemaFiles() const override
+    {
+        QStringList f = AccountsDbTest::SchemaFiles();
+        f << QStringLiteral("sql/seed/06_stores_transfers.sql");
+        return f;
+    }
+    void SetUp() override
+    {
+        AccountsDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterStoresCloser();
+        New = testdb::uniqueName(QStringLiteral("ycnew"));
+        End = DayNo(2024, 12, 31);
+        ASSERT_GE(Engine->ExecuteScript(
+                      QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('StartDate','%1'), "
+                                     "('EndDate','%2'), ('Closed','0'), ('StartedUp01','0'), ('StartedUp02','0') "
+                                     "ON DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)")
+                          .arg(QString::number(DayNo(2024, 1, 1)), QString::number(End))),
+                  0);
+    }
+    void TearDown() override
+    {
+        if (Engine)
+            Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(New));
+        AccountsDbTest::TearDown();
+    }
+
+    // Two stores: 1,200 items with stock in the first (one of them also received after the
+    // end, one priced 0 in its store), one item short of stock in the second.
+    void Stock()
+    {
+        const QString script = QStringLiteral(
+            "INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL, BranchId) VALUES "
+            "(1, 'M1', 'المستودع الرئيسي', 'Main', 1), (2, 'M2', 'مستودع الفرع', 'Branch', 1);"
+            "INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL) SELECT seq, CONCAT('I', seq), CONCAT('صنف ', "
+            "seq), CONCAT('Item ', seq) FROM seq_1_to_1202;"
+            "INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, PPrice, Price1) SELECT seq, 1, 1, 1, "
+            "7, 3, 4 FROM seq_1_to_1202;"
+            "INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, seq, seq, IF(seq=1, 0, 2) "
+            "FROM seq_1_to_1200;"
+            "UPDATE stor_store_items SET Stock=Stock+5, Qty=Qty+5 WHERE StoreId=1 AND ItemId=2;"
+            "INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) VALUES (2, 1201, -4, -4, 5), "
+            "(2, 1202, 0, 0, 5);"
+            "INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, BranchId) VALUES "
+            "(500, 201, 2, 'R1', %1, 1, 1);"
+            "INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, Effect, IsDirty) VALUES "
+            "(500, 1, 2, 1, 1, 5, 1, 0)")
+                                   .arg(DayNo(2025, 1, 10));
+        ASSERT_GE(Engine->ExecuteScript(script), 0) << Engine->LastErrorMsg().toStdString();
+    }
+
+    // A chart with a balance-sheet group "01" and a trading group "02", entries of the year
+    // (posted, unposted, deleted, one that nets to zero) and one after the end.
+    void Ledger()
+    {
+        AddRow(QStringLiteral("1"), QStringLiteral("01"), 2, 3);
+        AddRow(QStringLiteral("11"), QStringLiteral("0101"), 2, 3);
+        A = AddRow(QStringLiteral("111"), QStringLiteral("010101"), 2);
+        B = AddRow(QStringLiteral("112"), QStringLiteral("010102"), 2);
+        AddRow(QStringLiteral("113"), QStringLiteral("010103"), 2, 0, -10);
+        AddRow(QStringLiteral("12"), QStringLiteral("0102"), 2, 1);
+        Close = AddRow(QStringLiteral("121"), QStringLiteral("010201"), 2);
+        C = AddRow(QStringLiteral("13"), QStringLiteral("0103"), 2);
+        AddRow(QStringLiteral("2"), QStringLiteral("02"), 2, 4);
+        Exp = AddRow(QStringLiteral("21"), QStringLiteral("0201"), 2);
+        Rev = AddRow(QStringLiteral("22"), QStringLiteral("0202"), 2);
+        GoodsStart = AddRow(QStringLiteral("23"), QStringLiteral("0203"), 2, 0, -20);
+        GoodsEnd = AddRow(QStringLiteral("24"), QStringLiteral("0204"), 2, 0, -30);
+        // An old opening balance that counts only through the lines of the old opening entry.
+        ASSERT_GE(Exec(QStringLiteral("UPDATE acc_dalil SET PrevFund=123 WHERE AccountId=%1").arg(B)), 1);
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_ccenters (CostId, CostCode, CostNameA, CostNameL, CodeLen, "
+                                      "SubCount) VALUES (1, '1', 'مركز', 'Centre', 1, 0), (2, '10', 'مركز ٢', 'Two', 2, 0)")),
+                  2);
+        struct Entry
+        {
+            int DocId;
+            int Date;
+            int Posted, Deleted;
+            quint32 Debit, Credit;
+            int Value;
+        };
+        const Entry entries[] = {
+            {11, DayNo(2024, 6, 1), 1, 0, A, Rev, 100},  {12, DayNo(2024, 7, 1), 0, 0, Exp, A, 30},
+            {13, DayNo(2024, 8, 1), 1, 1, A, Rev, 999},  {14, DayNo(2024, 9, 1), 1, 0, B, B, 20},
+            {15, DayNo(2024, 10, 1), 1, 0, C, Rev, 5},   {16, DayNo(2025, 1, 5), 1, 0, A, Rev, 7},
+        };
+        for (const Entry &e : entries) {
+            const int entryId = e.DocId - 9;
+            ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, Posted, Deleted, "
+                                          "BranchId) VALUES (%1, 101, 1, '%1', %2, %3, %4, 1)")
+                               .arg(QString::number(e.DocId), QString::number(e.Date), QString::number(e.Posted),
+                                    QString::number(e.Deleted))),
+                      1);
+            ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_acc_entry (EntryId, EntryTypeId, DocId) VALUES (%1, 2, %2)")
+                               .arg(QString::number(entryId), QString::number(e.DocId))),
+                      1);
+            ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_entry_det (EntryId, AccountId, ValueL, OrderIdx, DocId) VALUES "
+                                          "(%1, %2, -%4, 0, %5), (%1, %3, %4, 1, %5)")
+                               .arg(QString::number(entryId), QString::number(e.Debit), QString::number(e.Credit),
+                                    QString::number(e.Value), QString::number(e.DocId))),
+                      2);
+        }
+        // The first entry's debit line lies on cost centre "1".
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_entry_det_cc (EntryId, CostId, ValueL, AccountId, DetCounter, DocId) "
+                                      "SELECT EntryId, 1, ValueL, AccountId, DetCounter, DocId FROM acc_entry_det WHERE "
+                                      "DocId=11 AND ValueL<0")),
+                  1);
+    }
+
+    QString NewVal(const QString &Sql) { return Scalar(QString(Sql).replace(QStringLiteral("$N"), QLatin1Char('`') + New + QLatin1Char('`'))); }
+    QString Setting(const QString &Db, const QString &Name)
+    {
+        return Scalar(QStringLiteral("SELECT SettingValue FROM `%1`.admn_settings WHERE SettingName='%2'").arg(Db, Name));
+    }
+
+    SavedCloserClasses Saved;
+    QString New;
+    int End = 0;
+    quint32 A = 0, B = 0, C = 0, Close = 0, Exp = 0, Rev = 0, GoodsStart = 0, GoodsEnd = 0;
+};
+
+TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
+{
+    Stock();
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    TYearCloser c(Engine.get());
+    QStringList errors;
+    c.OnNotifyError = [&](const QString &t) { errors << t; };
+    ASSERT_TRUE(c.EndYear(DbName, New, int(Close))) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+
+    // The periods.
+    EXPECT_EQ(Setting(DbName, QStringLiteral("Closed")), QStringLiteral("1"));
+    EXPECT_EQ(Setting(New, QStringLiteral("Closed")), QStringLiteral("0"));
+    EXPECT_EQ(Setting(New, QStringLiteral("OldDb")), DbName);
+    EXPECT_EQ(Setting(New, QStringLiteral("StartDate")), QString::number(DayNo(2025, 1, 1)));
+    EXPECT_EQ(Setting(New, QStringLiteral("EndDate")), QString::number(DayNo(2025, 12, 31)));
+    EXPECT_TRUE(Setting(DbName, QStringLiteral("CloseState")).contains(QStringLiteral("2=5\r\n")));
+    EXPECT_TRUE(Setting(DbName, QStringLiteral("CloseState")).contains(QStringLiteral("1=5\r\n")));
+    EXPECT_EQ(Setting(New, QStringLiteral("StartedUp01")), QStringLiteral("1"));
+    EXPECT_EQ(Setting(New, QStringLiteral("StartedUp02")), QStringLiteral("1"));
+    // Work tables are gone; the views and the costing procedures came along.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' AND TABLE_NAME "
+                                    "IN ('ssi_tot_in','ssi_tot_out','tmp_acc','tmp_cc')")
+                         .arg(New)),
+              QStringLiteral("0"));
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1'").arg(New)),
+              Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1'").arg(DbName)));
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1'").arg(New)),
+              Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1'").arg(DbName)));
+
+    // The documents after the end keep their ids; nothing of the closed year comes along.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(DocId ORDER BY DocId) FROM $N.docs WHERE DocTypeId<>202 AND DocId<>"
+                                    "(SELECT DocId FROM $N.docs_acc_entry WHERE EntryId=1 AND EntryTypeId=1)")),
+              QStringLiteral("16,500"));
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM $N.acc_entry_det WHERE DocId=16")), QStringLiteral("2"));
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM $N.doc_det WHERE DocId=500")), QStringLiteral("1"));
+
+    // Stores: 1,200 items of store 1 in three documents of 500, 500 and 200 lines at the end
+    // date; the short item of store 2 in a document that takes stock out, its quantity
+    // positive; the store without stock of an item gets no line for it.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY DocId) FROM (SELECT d.DocId, COUNT(*) AS n FROM $N.docs "
+                                    "AS d JOIN $N.doc_det AS dd ON dd.DocId=d.DocId WHERE d.DocTypeId=202 AND d.StoreId=1 AND "
+                                    "d.DocDate=%1 AND dd.Effect=1 GROUP BY d.DocId) AS x")
+                         .arg(End)),
+              QStringLiteral("500,500,200"));
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT CONCAT(d.StoreId, ' ', dd.ItemId, ' ', dd.Effect, ' ', CAST(dd.UnitQty AS DOUBLE), "
+                                    "' ', d.DocDate) FROM $N.docs AS d JOIN $N.doc_det AS dd ON dd.DocId=d.DocId WHERE "
+                                    "d.DocTypeId=202 AND d.StoreId=2")),
+              QStringLiteral("2 1201 -1 4 %1").arg(End));
+    // The stock at the end date: item 2 without what came after; item 1 priced by its unit.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT CAST(dd.UnitQty AS DOUBLE) FROM $N.doc_det dd JOIN $N.docs d USING(DocId) WHERE "
+                                    "d.DocTypeId=202 AND dd.ItemId=2")),
+              QStringLiteral("2"));
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT CAST(dd.UnitPrice AS DOUBLE) FROM $N.doc_det dd JOIN $N.docs d USING(DocId) WHERE "
+                                    "d.DocTypeId=202 AND dd.ItemId=1")),
+              QStringLiteral("3"));
+    // Today's stock is the old database's.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT CAST(Stock AS DOUBLE) FROM $N.stor_store_items WHERE StoreId=1 AND ItemId=2")),
+              QStringLiteral("7"));
+
+    // Ledger: leaf accounts of "01" open with their lines up to the end, posted or not,
+    // deleted ones left out; a zero sum opens 0 but used; an account without lines opens 0
+    // whatever it opened with before.
+    auto acc = [&](quint32 Id) {
+        return NewVal(QStringLiteral("SELECT CONCAT(CAST(PrevFund AS DOUBLE), ' ', Used) FROM $N.acc_dalil WHERE AccountId=%1")
+                          .arg(Id));
+    };
+    EXPECT_EQ(acc(A), QStringLiteral("-70 1"));
+    EXPECT_EQ(acc(B), QStringLiteral("0 1"));
+    EXPECT_EQ(acc(C), QStringLiteral("-5 1"));
+    EXPECT_EQ(acc(Exp), QStringLiteral("0 0"));
+    // The year's result (105 revenue less 30 expenses) goes to the closing account.
+    EXPECT_EQ(acc(Close), QStringLiteral("75 0"));
+    // The goods accounts take the stock value the stores step carries.
+    const QString stock = QStringLiteral("1441181");
+    EXPECT_EQ(acc(GoodsStart), stock + QStringLiteral(" 0"));
+    EXPECT_EQ(acc(GoodsEnd), QLatin1Char('-') + stock + QStringLiteral(" 0"));
+    // Cost centres alike.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CostCode, ':', CAST(PrevFund AS DOUBLE), ':', Used) ORDER BY "
+                                    "CostCode) FROM $N.acc_ccenters")),
+              QStringLiteral("1:-100:1,10:0:0"));
+
+    // The opening entry: number 1, type 1, at the end date, with the lines of the leaf
+    // accounts of "01" longer than four characters; the next entry gets a later number.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT CONCAT(d.DocDate, ' ', GROUP_CONCAT(CONCAT(dt.AccountId, '=', CAST(dt.ValueL AS "
+                                    "DOUBLE)) ORDER BY dt.AccountId)) FROM $N.docs_acc_entry e JOIN $N.docs d ON "
+                                    "d.DocId=e.DocId JOIN $N.acc_entry_det dt ON dt.DocId=e.DocId WHERE e.EntryId=1 AND "
+                                    "e.EntryTypeId=1")),
+              QStringLiteral("%1 %2=-70,%3=75").arg(QString::number(End), QString::number(A), QString::number(Close)));
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO `%1`.docs_acc_entry (DocId) VALUES (900)").arg(New)), 1);
+    EXPECT_GE(Scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt(), 2);
+}
+
+TEST_F(YearClose, AFailingStepFailsTheRunAndLeavesTheOldPeriodOpen)
+{
+    struct Case
+    {
+        const char *Name;
+        const char *Break;
+        const char *Mend;
+    };
+    // The stores step cannot price its stock; the ledger step cannot find the goods accounts.
+    const Case cases[] = {
+        {"Stores", "ALTER TABLE stor_it_units DROP COLUMN PPrice",
+         "ALTER TABLE stor_it_units ADD COLUMN PPrice DECIMAL(19,4) NOT NULL DEFAULT 3"},
+        {"Accounts", "ALTER TABLE acc_dalil DROP COLUMN Nature", "ALTER TABLE acc_dalil ADD COLUMN Nature INT NOT NULL DEFAULT 0"},
+    };
+    Stock();
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Name);
+        ASSERT_GE(Exec(QString::fromLatin1(k.Break)), 0);
+        TYearCloser c(Engine.get());
+        QStringList errors;
+        c.OnNotifyError = [&](const QString &t) { errors << t; };
+        EXPECT_FALSE(c.EndYear(DbName, New, int(Close)));
+        EXPECT_TRUE(errors.join(QLatin1Char('|')).contains(QLatin1String(k.Name))) << errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Setting(DbName, QStringLiteral("Closed")), QStringLiteral("0"));
+        ASSERT_GE(Exec(QString::fromLatin1(k.Mend)), 0);
+    }
+}
+
+TEST_F(YearClose, CostCentresAreMarkedUsedByTheirOwnLinesAndSavedWhole)
+{
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(Exec(QStringLiteral("UPDATE acc_ccenters SET Closed=1 WHERE CostId=2")), 1);
+    TAccountsEngine e;
+    TDalilItems all, open;
+    ASSERT_TRUE(e.LoadCostCenter(all, 0));
+    ASSERT_EQ(all.size(), 2u);
+    // "1" has lines and becomes used; "10" shares its first digit but has none.
+    EXPECT_EQ(all[0]->Code, QStringLiteral("1"));
+    EXPECT_EQ(all[0]->IsUsed, 1);
+    EXPECT_EQ(all[1]->Code, QStringLiteral("10"));
+    EXPECT_EQ(all[1]->IsUsed, 0);
+    EXPECT_TRUE(all[1]->Closed);
+    ASSERT_TRUE(e.LoadCostCenter(open, 1));
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->Code, QStringLiteral("1"));
+
+    // A save whose second insert fails keeps nothing and leaves the new centres without ids.
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_ccenters ADD CONSTRAINT ck_test CHECK (CostCode<>'bad')")), 0);
+    TDalilItem renamed = *all[1];
+    renamed.AccName.SetAL(loArabic, QStringLiteral("اسم جديد"));
+    TDalilItem good, bad;
+    good.SetCode(QStringLiteral("2"));
+    good.AccName.SetAL(loArabic, QStringLiteral("مركز جديد"));
+    bad.SetCode(QStringLiteral("bad"));
+    EXPECT_FALSE(e.SaveCostCenter({&renamed, &good, &bad}, {}));
+    EXPECT_EQ(good.Id, 0u);
+    EXPECT_EQ(bad.Id, 0u);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_ccenters")), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CostNameA FROM acc_ccenters WHERE CostId=2")), QStringLiteral("مركز ٢"));
+    // Without the bad one it saves, in Arabic too.
+    ASSERT_TRUE(e.SaveCostCenter({&renamed, &good}, {}));
+    EXPECT_GT(good.Id, 2u);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CostNameA FROM acc_ccenters WHERE CostId=2")), QStringLiteral("اسم جديد"));
+
+    // Closing and removing by exact code; a used centre is not removed, a quote in a code
+    // is only text.
+    EXPECT_TRUE(e.CloseCostCenter(QStringLiteral("1")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Closed ORDER BY CostId) FROM acc_ccenters")), QStringLiteral("1,1,0"));
+    EXPECT_FALSE(e.RemoveCostCenter(QStringLiteral("1")));
+    EXPECT_FALSE(e.RemoveCostCenter(QStringLiteral("2' OR '1'='1")));
+    EXPECT_TRUE(e.RemoveCostCenter(QStringLiteral("2")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_ccenters")), QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace acctest
