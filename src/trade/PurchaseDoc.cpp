@@ -4,6 +4,7 @@
 
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "trade/Customer.h"
 #include "trade/PurchaseModule.h"
 #include "trade/TradeMoney.h"
 #include "trade/TradeSql.h"
@@ -121,6 +122,12 @@ void TPurchaseData::OnDocAdditionsChange()
     if (TPurchaseDoc *d = Doc())
         if (TPurchCost *c = d->PurchaseCost())
             c->SetAddsModified();
+}
+
+std::unique_ptr<TBaseCustomer> TPurchaseData::CreateCustomer()
+{
+    // The sales header's customer class would look among the customers only.
+    return TBaseCustomer::Make<TSupplier>(this);
 }
 
 Money TPurchaseData::LastSuppPrice(TPurchDetItem *Line)

@@ -66,6 +66,8 @@ public:
 
     void GetNewDocMan() override;
     void OnDocAdditionsChange() override;
+    // A party typed by code is looked for among the suppliers.
+    std::unique_ptr<TBaseCustomer> CreateCustomer() override;
     // The supplier's last purchase price of the line's item in the line's unit; 0 when the
     // item was never bought from the supplier.
     Money LastSuppPrice(TPurchDetItem *Line);

@@ -8,6 +8,7 @@
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
 #include "trade/forms/CustSearchForms.h"
+#include "trade/forms/PurchDocForms.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
@@ -27,6 +28,7 @@ void registerTrade()
     RegisterCustSearchForms();
     RegisterSaleDocForms();
     RegisterSaleReturnForms();
+    RegisterPurchDocForms();
     RegisterSaleProfitForms();
     // The end of day: post types, the activity summary and the start-up step of its rows.
     RegisterDayPosting();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+#include <utility>
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/MsgBox.h"
@@ -16,6 +17,7 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/TradeSql.h"
+#include "trade/forms/SaleFormParts.h"
 
 const std::array<QString, 3> POS_Classes = {QStringLiteral("TSale_FrmSalesPOS"),
                                             QStringLiteral("TSale_FrmSalesPOSTouch"),
@@ -55,10 +57,7 @@ void TSale_BaseDocForm::JoinSalesDataListeners(std::function<void()> Handler)
     if (FListening || !FModule || !d)
         return;
     FListening = true;
-    FModule->NotifyListner().Add(this, nullptr, [Handler](void *, TDocCompAction) { Handler(); }, {dcaNew});
-    if (d->SalesData())
-        FModule->NotifyListner().Add(this, d->SalesData(), [Handler](void *, TDocCompAction) { Handler(); },
-                                     {dcaModify});
+    salesforms::joinHeaderListeners(FModule.get(), this, d->SalesData(), std::move(Handler));
 }
 
 QString TSale_BaseDocForm::GetFormCaption()
@@ -258,10 +257,7 @@ void TSale_BaseDocForm::DoDeleteDoc()
 
 bool TSale_BaseDocForm::TryFocus(QWidget *Control)
 {
-    if (!Control || !Control->isVisible() || !Control->isEnabled() || Control->focusPolicy() == Qt::NoFocus)
-        return false;
-    Control->setFocus(Qt::OtherFocusReason);
-    return true;
+    return salesforms::tryFocus(Control);
 }
 
 QString TSale_BaseDocForm::AmountText(Money Value)

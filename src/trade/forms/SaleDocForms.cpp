@@ -447,11 +447,7 @@ void TSale_DocForm::OpenForExternal(TDocOpener *Opener)
 
 void TSale_DocForm::NotifyModuleForExternalDoc()
 {
-    TOpenDocList *openers = TOpenDocList::Instance();
-    TDocOpener *opener = openers ? openers->LastOpener() : nullptr;
-    auto *stores = dynamic_cast<TCustomDocOpenerStores *>(opener);
-    if (FModule && opener)
-        FModule->SetAsExternalDoc(opener->DocId(), stores ? quint32(stores->StoreId()) : 0);
+    salesforms::notifyExternalDoc(FModule.get());
 }
 
 // ---------------------------------------------------------------- managers and layout

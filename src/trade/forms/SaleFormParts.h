@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <functional>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidget>
+
+#include "documents/CustomModule.h"
+#include "documents/forms/FrmDocForm.h"
 
 namespace salesforms {
 
@@ -50,6 +54,35 @@ inline QAction *menuItem(QMenu *Menu, const QString &Name, const QString &Text)
     QAction *a = Menu->addAction(Text);
     a->setObjectName(Name);
     return a;
+}
+
+// Gives the focus to the control when it can take it (shown and enabled); whether it did.
+inline bool tryFocus(QWidget *Control)
+{
+    if (!Control || !Control->isVisible() || !Control->isEnabled() || Control->focusPolicy() == Qt::NoFocus)
+        return false;
+    Control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// Handler runs after a new document (of any component) and after each change of Header;
+// the listeners are Owner's (it removes them when it goes).
+inline void joinHeaderListeners(TCustomModule *Module, const void *Owner, const void *Header,
+                                std::function<void()> Handler)
+{
+    Module->NotifyListner().Add(Owner, nullptr, [Handler](void *, TDocCompAction) { Handler(); }, {dcaNew});
+    if (Header)
+        Module->NotifyListner().Add(Owner, Header, [Handler](void *, TDocCompAction) { Handler(); }, {dcaModify});
+}
+
+// Tells the module the stored document (and store) the last opener opened.
+inline void notifyExternalDoc(TCustomModule *Module)
+{
+    TOpenDocList *openers = TOpenDocList::Instance();
+    TDocOpener *opener = openers ? openers->LastOpener() : nullptr;
+    auto *stores = dynamic_cast<TCustomDocOpenerStores *>(opener);
+    if (Module && opener)
+        Module->SetAsExternalDoc(opener->DocId(), stores ? quint32(stores->StoreId()) : 0);
 }
 
 } // namespace salesforms

@@ -78,7 +78,7 @@ QToolButton *button(QWidget *Row, const QString &Name, const QString &Caption)
 
 } // namespace salesmoney
 
-TSaleMoneyPanel::TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::function<TSaleDoc *()> GetDoc)
+TSaleMoneyPanel::TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::function<TSalePurchDoc *()> GetDoc)
     : QWidget(Parent), FGetDoc(std::move(GetDoc))
 {
     setObjectName(QStringLiteral("PanlSalesMoney"));
@@ -168,15 +168,15 @@ TSaleMoneyPanel::TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::functio
         connect(btnRoundup, &QToolButton::clicked, this, [this] { BtnRoundCustDueClick(); });
 }
 
-TDocSalesData *TSaleMoneyPanel::Sd() const
+TPurchSalesData *TSaleMoneyPanel::Sd() const
 {
-    TSaleDoc *d = Doc();
+    TSalePurchDoc *d = Doc();
     return d ? d->SalesData() : nullptr;
 }
 
-TSaleModule *TSaleMoneyPanel::Module() const
+TSalePurchModule *TSaleMoneyPanel::Module() const
 {
-    TSaleDoc *d = Doc();
+    TSalePurchDoc *d = Doc();
     return d ? d->Module() : nullptr;
 }
 
@@ -191,12 +191,12 @@ int TSaleMoneyPanel::VisibleRowsHeight(QWidget *Group)
 
 void TSaleMoneyPanel::Arrange()
 {
-    TSaleDoc *d = Doc();
+    TSalePurchDoc *d = Doc();
     TDocRecOptions o;
     if (d)
         d->GetDocOptions(o);
-    TSaleModule *m = Module();
-    TDocSalesData *h = Sd();
+    auto *m = dynamic_cast<TSaleModule *>(Module());
+    TPurchSalesData *h = Sd();
     const bool vat = h && h->UseVat();
     PanItemsTot->setVisible(o.ShowTotal);
     PanDiscount->setVisible(o.ShowTotal && o.ShowDiscount);
@@ -209,7 +209,12 @@ void TSaleMoneyPanel::Arrange()
     PanCustomerDue->setVisible(o.ShowTotal || vat);
     PanPaid->setVisible(o.ShowTotal && o.ShowPayment);
     PanRemain->setVisible(o.ShowTotal && o.ShowPayment && o.ShowDocCredit);
+    FitGroups();
+    ArrangeDiscount();
+}
 
+void TSaleMoneyPanel::FitGroups()
+{
     // A group left without rows goes; the panel keeps the height of the tallest group.
     int largest = 0;
     for (QWidget *g : {PanPayment, PanCustomerDue, PanAdditions, PanDeductions, PanItemsTotal}) {
@@ -222,7 +227,11 @@ void TSaleMoneyPanel::Arrange()
     const int shrink = 3 * RowHeight - largest;
     PanMoneyLeft->setFixedHeight(3 * RowHeight - shrink);
     setFixedHeight(FFullHeight - shrink);
+}
 
+void TSaleMoneyPanel::ArrangeDiscount()
+{
+    TSalePurchDoc *d = Doc();
     const bool discount = d && d->DiscountOnTotal();
     EdtDiscount->setReadOnly(!discount);
     EdtDiscountP->setReadOnly(!discount);
@@ -230,7 +239,7 @@ void TSaleMoneyPanel::Arrange()
     EdtDiscountP->setFocusPolicy(discount ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void TSaleMoneyPanel::PutData(TDocSalesData *H)
+void TSaleMoneyPanel::PutData(TPurchSalesData *H)
 {
     if (!H)
         return;
@@ -286,13 +295,13 @@ bool TSaleMoneyPanel::eventFilter(QObject *Watched, QEvent *Event)
 
 void TSaleMoneyPanel::EdtPaidDblClick()
 {
-    if (TDocSalesData *h = Sd(); h && !EdtPaid->isReadOnly())
+    if (TPurchSalesData *h = Sd(); h && !EdtPaid->isReadOnly())
         h->SimplePaymentCash();
 }
 
 void TSaleMoneyPanel::EdtPaidExit()
 {
-    TDocSalesData *h = Sd();
+    TPurchSalesData *h = Sd();
     if (!h || FPutting || EdtPaid->isReadOnly())
         return;
     const Money typed = Money::fromDouble(EdtPaid->GetValue());
@@ -304,7 +313,7 @@ void TSaleMoneyPanel::EdtPaidExit()
 
 void TSaleMoneyPanel::EdtDiscountExit()
 {
-    TDocSalesData *h = Sd();
+    TPurchSalesData *h = Sd();
     if (!h || FPutting || EdtDiscount->isReadOnly())
         return;
     const Money v = Money::fromDouble(EdtDiscount->GetValue());
@@ -314,7 +323,7 @@ void TSaleMoneyPanel::EdtDiscountExit()
 
 void TSaleMoneyPanel::EdtDiscountPExit()
 {
-    TDocSalesData *h = Sd();
+    TPurchSalesData *h = Sd();
     if (!h || FPutting || EdtDiscountP->isReadOnly())
         return;
     const Money v = Money::fromDouble(EdtDiscountP->GetValue());
@@ -324,30 +333,30 @@ void TSaleMoneyPanel::EdtDiscountPExit()
 
 void TSaleMoneyPanel::EdtDiscountDblClick()
 {
-    if (TDocSalesData *h = Sd(); h && !EdtDiscount->isReadOnly())
+    if (auto *h = dynamic_cast<TDocSalesData *>(Sd()); h && !EdtDiscount->isReadOnly())
         h->UseCustomerDiscount();
 }
 
 void TSaleMoneyPanel::BtnShowPaymentsClick()
 {
-    if (TSaleModule *m = Module())
+    if (TSalePurchModule *m = Module())
         m->ShowEditDlgPayments();
 }
 
 void TSaleMoneyPanel::BtnShowCutsClick()
 {
-    if (TSaleModule *m = Module())
+    if (TSalePurchModule *m = Module())
         m->ShowEditDlgDeductions();
 }
 
 void TSaleMoneyPanel::BtnShowAddsClick()
 {
-    if (TSaleModule *m = Module())
+    if (TSalePurchModule *m = Module())
         m->ShowEditDlgAdditions();
 }
 
 void TSaleMoneyPanel::BtnRoundCustDueClick()
 {
-    if (TSaleModule *m = Module())
+    if (auto *m = dynamic_cast<TSaleModule *>(Module()))
         m->DoManualFracDiscount();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The totals of a sales window in five groups side by side (items, deductions, additions,
-// amount due, payment), shown as the document type's options say, with the editable
-// discount and paid amounts and the buttons of the side-list dialogs.
+// The totals of a sales or purchase window in five groups side by side (items, deductions,
+// additions, amount due, payment), shown as the document type's options say, with the
+// editable discount and paid amounts and the buttons of the side-list dialogs. The customer
+// discount and the rounding commands act on sales documents only.
 
 #include <QWidget>
 #include <functional>
@@ -11,18 +12,19 @@
 
 class QLabel;
 class QToolButton;
-class TDocSalesData;
 class TMyEdit;
 class TMyFloatEdit;
-class TSaleDoc;
-class TSaleModule;
+class TPurchSalesData;
+class TSalePurchDoc;
+class TSalePurchModule;
 
 class TSaleMoneyPanel : public QWidget
 {
     Q_OBJECT
 public:
     // WithRoundup: the round-up button beside the amount due (the invoice windows have it).
-    TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::function<TSaleDoc *()> GetDoc);
+    TSaleMoneyPanel(QWidget *Parent, bool WithRoundup, std::function<TSalePurchDoc *()> GetDoc);
+    ~TSaleMoneyPanel() override = default;
 
     // The height of one row of a group.
     static constexpr int RowHeight = 26;
@@ -48,9 +50,9 @@ public:
     // Shows the groups and rows the document's options ask for, hides a group left without
     // rows, and shrinks the panel to its tallest group; the discount is read-only unless the
     // document takes a discount on the total.
-    void Arrange();
+    virtual void Arrange();
     // The header's totals into the edits.
-    void PutData(TDocSalesData *Sd);
+    void PutData(TPurchSalesData *Sd);
     // The height of the visible rows of a group.
     static int VisibleRowsHeight(QWidget *Group);
 
@@ -67,13 +69,18 @@ public:
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    // Hides a group left without rows (of those still shown) and shrinks the panel to its
+    // tallest group.
+    void FitGroups();
+    // The discount is editable only when the document takes a discount on the total.
+    void ArrangeDiscount();
+
+    TSalePurchDoc *Doc() const { return FGetDoc ? FGetDoc() : nullptr; }
+    TPurchSalesData *Sd() const;
+    TSalePurchModule *Module() const;
 
 private:
-    TSaleDoc *Doc() const { return FGetDoc ? FGetDoc() : nullptr; }
-    TDocSalesData *Sd() const;
-    TSaleModule *Module() const;
-
-    std::function<TSaleDoc *()> FGetDoc;
+    std::function<TSalePurchDoc *()> FGetDoc;
     int FFullHeight = 0;
     bool FPutting = false;
 };
