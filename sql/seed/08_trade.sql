@@ -27,3 +27,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyErrNotAllowedMan',   0, 'غير مسموح لك باستخدام المندوب أو الكاشير %s', 'You may not use the salesman or cashier %s'),
 ('NotifyErrVATDetermine',    0, 'لا يمكن تحديد فئة ضريبة القيمة المضافة للفاتورة: لا توجد فئة متاحة', 'The VAT category of the invoice cannot be chosen: no category may be used'),
 ('SelectInvVat',             0, 'اختر فئة ضريبة الفاتورة', 'Select the invoice VAT category');
+
+-- The checks of the customers window (general messages, window 0).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotfiyCustID',          0, 'رقم الهوية يجب ألا يقل عن 14 حرفا', 'The identity number must have at least 14 characters'),
+('NotfiyCustIDNoDup',     0, 'رقم الهوية مسجل لعميل آخر', 'Another party has this identity number'),
+('NotfiyCustPhone',       0, 'رقم الهاتف يجب ألا يقل عن 10 أرقام', 'The phone number must have at least 10 characters'),
+('NotfiyCustPhoneDup',    0, 'رقم الهاتف مسجل لعميل آخر', 'Another party has this phone number'),
+('NotfiyCustTaxNo',       0, 'الرقم الضريبي غير صحيح: 15 رقما تبدأ وتنتهي بالرقم 3', 'The VAT number is not valid: 15 digits, the first and the last 3'),
+('NotfiyCustTaxNoDup',    0, 'الرقم الضريبي مسجل لعميل آخر', 'Another party has this VAT number'),
+('MsgPartyAccLinkFailed', 0, 'تم الحفظ، ولكن تعذر إنشاء الحساب المرتبط في دليل الحسابات:', 'The record was saved, but its ledger account could not be made:');

@@ -7,6 +7,7 @@
 #include "trade/PurchaseModule.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
+#include "trade/forms/CustForms.h"
 #include "trade/forms/CustSearchForms.h"
 #include "trade/forms/PurchDocForms.h"
 #include "trade/forms/SaleDocForms.h"
@@ -26,6 +27,7 @@ void registerTrade()
     RegisterSaleModule();
     RegisterPurchaseModule();
     RegisterCustSearchForms();
+    RegisterCustForms();
     RegisterSaleDocForms();
     RegisterSaleReturnForms();
     RegisterPurchDocForms();

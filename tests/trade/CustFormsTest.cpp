@@ -1,0 +1,321 @@
+// The customers and suppliers windows on the trade database: what a save stores (groups,
+// branch, codes), the checks of identity numbers, the branch's cash customer, system rows,
+// the add-party pop-ups, texts longer than their columns, and Arabic typed in.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "SaleWinFixture.h"
+#include "appcore/forms/FormClasses.h"
+#include "controls/ComboValues.h"
+#include "controls/MyCheckListBox.h"
+#include "controls/MyEdit.h"
+#include "foundation/DbObject.h"
+#include "foundation/db/AbstractQuery.h"
+#include "trade/Customer.h"
+#include "trade/PurchaseDoc.h"
+#include "trade/forms/CustForms.h"
+
+using namespace tradetest;
+
+namespace {
+
+class CustWinTest : public SaleWinTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Answer = msbOk;
+        Helper->WorkUser().UserBranch = 0;
+        Multi.Install(MultiBranch, false);
+        // The windows and their add-party hooks, put back as they were when the test ends.
+        KeptAddCustomer = FuncAddCustomer;
+        KeptAddSupplier = PurchHooks::FuncAddSupplier;
+        RegisterCustForms();
+    }
+    void TearDown() override
+    {
+        FuncAddCustomer = KeptAddCustomer;
+        PurchHooks::FuncAddSupplier = KeptAddSupplier;
+        Multi.Reset();
+        SaleWinTest::TearDown();
+    }
+    TSale_FrmCusts *OpenCusts()
+    {
+        auto *f = dynamic_cast<TSale_FrmCusts *>(OpenByName(QStringLiteral("TSale_FrmCusts")));
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    // Closes a window for good before the next one of its class opens.
+    static void Close(QWidget *F)
+    {
+        F->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A new customer typed in with the code and names given.
+    static void Type(TSale_FrmCusts *F, const QString &Code, const QString &NameA)
+    {
+        F->DoNew();
+        F->EdtCode->setText(Code);
+        F->EdtNameA->setText(NameA);
+        F->EdtNameL->setText(QStringLiteral("Customer ") + Code);
+    }
+    void Group(int Id, const QString &Name)
+    {
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_custs_groups (GroupId, GroupCode, GroupNameA, GroupNameL) "
+                                      "VALUES (%1, '%1', '%2', '%2')")
+                           .arg(QString::number(Id), Name)),
+                  1);
+    }
+    QString Field(const QString &Code, const QString &Column)
+    {
+        return Scalar(QStringLiteral("SELECT %1 FROM sal_customers WHERE CustCode='%2'").arg(Column, Code));
+    }
+    ScopedHook<bool> Multi;
+    std::function<bool(QWidget *, quint32 &)> KeptAddCustomer;
+    std::function<bool(quint32 &, QString &, QString &)> KeptAddSupplier;
+};
+
+} // namespace
+
+// The menu entries open both windows; a customer of every branch in groups 1 and 3 stores
+// 0 and 5 and shows again as it was; groups above 32 survive a save; a new customer with
+// automatic codes in branch 2 gets 200001.
+TEST_F(CustWinTest, WhatACustomerSaveStores)
+{
+    for (const char *cls : {"TSale_FrmCusts", "TPurch_FrmSuppliers"}) {
+        QWidget *w = OpenByName(QString::fromLatin1(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        EXPECT_TRUE(w->isVisible());
+        Close(w);
+    }
+    Group(1, QStringLiteral("جملة"));
+    Group(3, QStringLiteral("تجزئة"));
+    Group(40, QStringLiteral("كبار"));
+    auto *f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->LstGroups->Count(), 3);
+    Type(f, QStringLiteral("C1"), QStringLiteral("عميل واحد"));
+    f->CmbBranches->setCurrentIndex(f->CmbBranches->findData(0));
+    for (int i = 0; i < 3; ++i)
+        if (f->LstGroups->GetItemData(i) != 40) {
+            f->LstGroups->SetChecked(i, true);
+            f->LstGroups->OnClickCheck(f->LstGroups);
+        }
+    ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Field(QStringLiteral("C1"), QStringLiteral("CONCAT_WS('|', BranchId, CustGroups, CustMainType, IsCustomer)")),
+              QStringLiteral("0|5|1|1"));
+    EXPECT_EQ(Field(QStringLiteral("C1"), QStringLiteral("FullAddress")), QStringLiteral("{}"));
+
+    // Group 40 stored by another program is still there after the name is changed.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET CustGroups=%1 WHERE CustCode='C1'")
+                       .arg(QString::number((quint64(1) << 39) | 5))),
+              1);
+    Close(f);
+    f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    const qint64 row = f->Table1->Find(2, QStringLiteral("C1"));
+    ASSERT_GE(row, 0);
+    f->GotoRecord(row);
+    EXPECT_EQ(GetComboValue(f->CmbBranches), 0);
+    int checked = 0;
+    for (int i = 0; i < f->LstGroups->Count(); ++i)
+        checked += f->LstGroups->GetChecked(i) ? 1 : 0;
+    EXPECT_EQ(checked, 3);
+    f->EdtNameL->setText(QStringLiteral("Renamed"));
+    ASSERT_TRUE(f->DoSave());
+    EXPECT_EQ(Field(QStringLiteral("C1"), QStringLiteral("CustGroups")), QString::number((quint64(1) << 39) | 5));
+
+    // Automatic codes by the chosen branch.
+    ASSERT_EQ(Exec(QStringLiteral("INSERT IGNORE INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL, "
+                                  "FullAddress, CustomFlds) VALUES (2, '2', 'فرع ٢', 'Branch 2', '', '')")),
+              1);
+    Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("1"));
+    Close(f);
+    f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    f->DoNew();
+    f->CmbBranches->setCurrentIndex(f->CmbBranches->findData(2));
+    f->EdtNameA->setText(QStringLiteral("عميل الفرع الثاني"));
+    ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CustCode FROM sal_customers WHERE CustNameA='عميل الفرع الثاني'")),
+              QStringLiteral("200001"));
+}
+
+// The identity check only with its setting: 13 characters are refused with its message and
+// nothing is written, 14 pass; a repeated number passes while the check is off.
+TEST_F(CustWinTest, IdentityNumbersAreCheckedOnlyWhenAsked)
+{
+    Set(QStringLiteral("SalNoRepeatCustIdNo"), QStringLiteral("1"));
+    auto *f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    const int before = Count(QStringLiteral("sal_customers"));
+    struct Case {
+        const char *Check, *Code, *Identity;
+        bool Saved;
+        const char *Message;
+    } cases[] = {
+        {"1", "I1", "1234567890123", false, "NotfiyCustID"},
+        {"1", "I2", "12345678901234", true, nullptr},
+        {"0", "I3", "12345678901234", true, nullptr},
+    };
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Code);
+        Set(QStringLiteral("SalCheckCustIdenty"), QString::fromLatin1(c.Check));
+        Shown.clear();
+        Type(f, QString::fromLatin1(c.Code), QStringLiteral("عميل ") + QString::fromLatin1(c.Code));
+        f->EdtIdentityNo->setText(QString::fromLatin1(c.Identity));
+        EXPECT_EQ(f->DoSave(), c.Saved);
+        saved += c.Saved ? 1 : 0;
+        EXPECT_EQ(Count(QStringLiteral("sal_customers")), before + saved);
+        if (c.Message) {
+            ASSERT_FALSE(Shown.isEmpty());
+            EXPECT_EQ(Shown.first(), Helper->GlobalTexts().Values(QString::fromLatin1(c.Message)));
+            EXPECT_FALSE(Shown.first().isEmpty());
+            f->DoUndo();
+        }
+    }
+}
+
+// The cash customer of the branch: no changes nothing, yes sets it; a system row is not
+// deleted; a text longer than its column is refused by the name of its field.
+TEST_F(CustWinTest, CashCustomerSystemRowsAndTooLongTexts)
+{
+    Helper->WorkUser().UserBranch = 1;
+    auto *f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->BtnSetCash->isVisibleTo(f));
+    Type(f, QStringLiteral("K1"), QStringLiteral("عميل نقدي"));
+    ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString id = Field(QStringLiteral("K1"), QStringLiteral("CustId"));
+    const QString before = Scalar(QStringLiteral("SELECT DefCustomer FROM admn_branches WHERE BranchId=1"));
+    for (TMsgBoxButton a : {msbNo, msbYes}) {
+        Answer = a;
+        Shown.clear();
+        f->BtnSetCash->click();
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_TRUE(Shown.first().endsWith(QStringLiteral("\nعميل نقدي")));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DefCustomer FROM admn_branches WHERE BranchId=1")),
+                  a == msbYes ? id : before);
+    }
+
+    // The cash customer the database starts with is a system row.
+    Answer = msbYes;
+    f->GotoRecord(f->Table1->Find(0, QVariant(qint64(1))));
+    ASSERT_TRUE(f->ChkSystem->isChecked());
+    Shown.clear();
+    EXPECT_FALSE(f->DoDelete());
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown.first(), Helper->GlobalTexts().Values(QStringLiteral("MsgCantDelSystem")));
+    EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustId=1")), 1);
+
+    // The window's own length stops typing; a narrower column is still refused by name.
+    Answer = msbOk;
+    Type(f, QStringLiteral("L1"), QString(101, QChar(0x0639)));
+    EXPECT_EQ(f->EdtNameA->text().size(), 60);
+    f->EdtNameA->setMaxLength(200);
+    f->EdtNameA->setText(QString(101, QChar(0x0639)));
+    Shown.clear();
+    EXPECT_FALSE(f->DoSave());
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown.first().contains(f->LblNameA->text())) << Shown.first().toStdString();
+    EXPECT_TRUE(Shown.first().contains(QStringLiteral("100"))) << Shown.first().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='L1'")), 0);
+}
+
+// The add-party hooks: the pop-up opens empty, the party typed in is saved and the hook
+// answers its id, code and name; cancelled, nothing is added.
+TEST_F(CustWinTest, PopupsAddOneParty)
+{
+    struct Case {
+        bool Customer;
+        const char *Code;
+        bool Save;
+    } cases[] = {{true, "P1", true}, {false, "S1", true}, {true, "P2", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Code);
+        const QString code = QString::fromLatin1(c.Code);
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *p = dynamic_cast<TSale_FrmPartyBase *>(w);
+                if (!p || !p->isVisible() || !p->IsPopup())
+                    continue;
+                EXPECT_EQ(p->Table1->RowCount(), 0);
+                EXPECT_FALSE(p->ButtonsPanel()->isVisible());
+                p->EdtCode->setFocus();
+                guitest::typeText(p->EdtCode, code);
+                p->EdtNameA->setFocus();
+                guitest::typeText(p->EdtNameA, QStringLiteral("طرف جديد"));
+                p->EdtNameL->setText(QStringLiteral("New party"));
+                if (c.Save)
+                    p->DoSave();
+                else {
+                    Answer = msbNo;
+                    p->close();
+                }
+                return;
+            }
+            ADD_FAILURE() << "no pop-up";
+        });
+        quint32 id = 0;
+        QString gotCode, name;
+        const bool ok = c.Customer ? AddCustomer(id, gotCode, name) : PurchHooks::FuncAddSupplier(id, gotCode, name);
+        Answer = msbOk;
+        EXPECT_EQ(ok, c.Save) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='%1'").arg(code)), c.Save ? 1 : 0);
+        if (!c.Save)
+            continue;
+        EXPECT_EQ(QString::number(id), Field(code, QStringLiteral("CustId")));
+        EXPECT_EQ(gotCode, code);
+        EXPECT_EQ(name, Helper->Lang() == loLatin ? QStringLiteral("New party") : QStringLiteral("طرف جديد"));
+        EXPECT_EQ(Field(code, QStringLiteral("CONCAT_WS('|', CustMainType, BranchId, CustNameA)")),
+                  c.Customer ? QStringLiteral("1|0|طرف جديد") : QStringLiteral("2|0|طرف جديد"));
+    }
+}
+
+// Arabic typed into every text field of the customers window is stored as typed; the window
+// in both languages, as people see it.
+TEST_F(CustWinTest, ArabicTypedInBothLanguages)
+{
+    struct Case {
+        TLangOption Lang;
+        const char *File;
+    } cases[] = {{loLatin, "customers-en"}, {loArabic, "customers-ar"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        Helper->SetLang(c.Lang);
+        WorkLang = c.Lang;
+        Helper->LoadDbStrings();
+        auto *f = OpenCusts();
+        ASSERT_NE(f, nullptr);
+        f->resize(900, 560);
+        const QString code = QStringLiteral("A") + QString::number(++n);
+        f->DoNew();
+        f->EdtCode->setFocus();
+        guitest::typeText(f->EdtCode, code);
+        for (TMyEdit *e : {f->EdtNameA, f->EdtNameL, f->EdtAddressA, f->EdtAddressL, f->EdtContactA, f->EdtContactL}) {
+            e->setFocus();
+            guitest::typeText(e, QStringLiteral("سالم"));
+        }
+        ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Field(code, QStringLiteral("CONCAT_WS('|', CustNameA, CustNameL, CustAddressA, CustAddressL, "
+                                             "ContactPersonA, ContactPersonL)")),
+                  QStringLiteral("سالم|سالم|سالم|سالم|سالم|سالم"));
+        EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(f->RepReadTextField(1102), QStringLiteral("سالم"));
+        EXPECT_EQ(f->RepReadTextField(1170), QLatin1Char('*') + code + QLatin1Char('*'));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo(guitest::saveScreenshot(f, QString::fromLatin1(c.File))).size() > 0);
+        Close(f);
+    }
+}
