@@ -75,4 +75,3 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3045, 'BtnDelRow', 1, 'Delete line'),
 (3045, 'LblSuspend', 0, 'تعليق'),
 (3045, 'LblSuspend', 1, 'Hold');
-
