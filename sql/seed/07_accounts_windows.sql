@@ -13,3 +13,18 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('StartUpEnded', 103, 'انتهت مرحلة بداية المدة للحسابات: يمكن عرض الأرصدة فقط', 'The opening stage of the accounts has ended: the balances can only be viewed'),
 ('SaveMsg',      103, 'هل تريد حفظ التغييرات؟', 'Save the changes?'),
 ('xx',           103, 'ليس رقماً', 'Not a number');
+
+-- The chart of accounts window (101): the name of a new account, the refusal past the
+-- largest number of sub-accounts, and the descriptions of the focused account by its
+-- kind (1 other, 3 system, 4 main, 5 leaf).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NewAcc',      101, 'حساب جديد', 'New account'),
+('AccMaxCount', 101, 'لا يمكن إضافة حساب: وصل الحساب إلى أكبر عدد من الحسابات الفرعية يسمح به طول الرقم', 'No account can be added: the account has the largest number of sub-accounts its code length allows'),
+('AccDisc1',    101, 'حساب من نوع آخر', 'An account of another kind'),
+('AccRem1',     101, 'تسجل عليه القيود ولا يقترح في البحث بالاسم', 'Takes entry lines; not offered by the name search'),
+('AccDisc3',    101, 'حساب نظام', 'A system account'),
+('AccRem3',     101, 'لا يمكن حذفه أو نقله', 'It cannot be deleted or moved'),
+('AccDisc4',    101, 'حساب رئيسي', 'A main account'),
+('AccRem4',     101, 'يجمع أرصدة فروعه ولا تسجل عليه قيود', 'Sums its branch; takes no entry lines'),
+('AccDisc5',    101, 'حساب فرعي', 'A sub-account'),
+('AccRem5',     101, 'تسجل عليه القيود', 'Takes entry lines');

@@ -7,6 +7,7 @@
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
 #include "accounts/forms/FrmCentAcc.h"
+#include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmEntrySearch.h"
 #include "accounts/forms/FrmPostErrors.h"
@@ -42,6 +43,8 @@ void registerAccounts()
     RegisterPreviewEntryForm();
     RegisterEntrySearchForm();
     RegisterCentAccForm();
+    // The chart of accounts.
+    RegisterChartForms();
     // The errors of a posting run.
     RegisterPostErrorsForm();
     // The ledger's step of the year close.
