@@ -572,6 +572,13 @@ bool TAcc_FrmDalil::ChooseCodeLen(TDalilNode *Parent, int &Digits)
     return true;
 }
 
+void TAcc_FrmDalil::ShowMaxCount()
+{
+    MsgBox(Text("AccMaxCount", "The account has the largest number of sub-accounts its code length allows",
+                "وصل الحساب إلى أكبر عدد من الحسابات الفرعية يسمح به طول الرقم"),
+           {msbOk}, msiError);
+}
+
 bool TAcc_FrmDalil::AddOrRefuse(TDalilNode *Parent, int &CodeLen)
 {
     if (!Parent || !IsPremAdd() || (Parent->IsLeaf() && Parent->IsUsed()))
@@ -585,9 +592,7 @@ bool TAcc_FrmDalil::AddOrRefuse(TDalilNode *Parent, int &CodeLen)
     }
     const TDalilEditResult r = FDalil->CanAddChild(Parent, CodeLen);
     if (r == derMaxCount)
-        MsgBox(Text("AccMaxCount", "The account has the largest number of sub-accounts its code length allows",
-                    "وصل الحساب إلى أكبر عدد من الحسابات الفرعية يسمح به طول الرقم"),
-               {msbOk}, msiError);
+        ShowMaxCount();
     return r == derOk;
 }
 
@@ -623,9 +628,7 @@ bool TAcc_FrmDalil::DoAddSeveral()
     QList<TDalilNode *> added;
     const TDalilEditResult r = FDalil->AddChildren(parent, names, len, &added);
     if (r == derMaxCount)
-        MsgBox(Text("AccMaxCount", "The account has the largest number of sub-accounts its code length allows",
-                    "وصل الحساب إلى أكبر عدد من الحسابات الفرعية يسمح به طول الرقم"),
-               {msbOk}, msiError);
+        ShowMaxCount();
     if (added.isEmpty())
         return false;
     MaxLevel = qMax(MaxLevel, added.front()->Level());

@@ -138,6 +138,7 @@ private:
     // The children's digits for a new branch under Parent; false when the user cancelled.
     bool ChooseCodeLen(TDalilNode *Parent, int &Digits);
     bool AddOrRefuse(TDalilNode *Parent, int &CodeLen);
+    void ShowMaxCount();
 
     std::unique_ptr<TDalilTree> FDalil;
     TAccountsEngine FEngine;
