@@ -8,6 +8,7 @@
 #include "accounts/forms/AccPanelTree.h"
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmDalil.h"
+#include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmEntrySearch.h"
 #include "accounts/forms/FrmPostErrors.h"
@@ -49,4 +50,5 @@ void registerAccounts()
     RegisterPostErrorsForm();
     // The ledger's step of the year close.
     RegisterAccountsCloser();
+    RegisterEndIntervalForm();
 }

@@ -5,8 +5,24 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "../controls/GuiFixture.h"
 #include "AccountsTestDb.h"
+#include "accounts/AccForward.h"
 #include "accounts/AccountsEngine.h"
+#include "accounts/forms/FrmEndInterval.h"
+#include "appcore/AppConsts.h"
+#include "appcore/forms/BaseForm.h"
+#include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
+#include "foundation/ScopedHook.h"
 #include "documents/yearclose/YearCloser.h"
 #include "stores/yearclose/StoresCloser.h"
 #include "support/TestDb.h"
@@ -49,8 +65,10 @@ protected:
     }
     void TearDown() override
     {
-        if (Engine)
+        if (Engine) {
             Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(New));
+            Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(AppConsts::DbId + New));
+        }
         AccountsDbTest::TearDown();
     }
 
@@ -71,7 +89,7 @@ protected:
             "INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) VALUES (2, 1201, -4, -4, 5), "
             "(2, 1202, 0, 0, 5);"
             "INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, BranchId) VALUES "
-            "(500, 201, 2, 'R1', %1, 1, 1);"
+            "(500, 203, 2, 'R1', %1, 1, 1);"
             "INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, Effect, IsDirty) VALUES "
             "(500, 1, 2, 1, 1, 5, 1, 0)")
                                    .arg(DayNo(2025, 1, 10));
@@ -320,6 +338,253 @@ TEST_F(YearClose, CostCentresAreMarkedUsedByTheirOwnLinesAndSavedWhole)
     EXPECT_FALSE(e.RemoveCostCenter(QStringLiteral("2' OR '1'='1")));
     EXPECT_TRUE(e.RemoveCostCenter(QStringLiteral("2")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_ccenters")), QStringLiteral("2"));
+}
+
+// ---- the period-end window ----------------------------------------------------------------
+
+class EndIntervalWindow : public YearClose
+{
+protected:
+    void SetUp() override
+    {
+        YearClose::SetUp();
+        if (HasFatalFailure())
+            return;
+        Boxes.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                               TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            Shown << Msg;
+            if (OnBox)
+                OnBox(Msg);
+            return msbYes;
+        });
+    }
+    void UseLanguage(TLangOption Lang)
+    {
+        Helper->SetLang(Lang);
+        WorkLang = Lang;
+        Helper->LoadDbStrings();
+    }
+    // Next, and whether the page changed.
+    bool Next(TJoin_FrmEndInterval *F)
+    {
+        const int before = F->CurrentPage();
+        F->btnNextClick();
+        return F->CurrentPage() != before;
+    }
+    // The whole walk through the checks of a period with documents and entries after the
+    // end and an unposted entry, then the close.
+    void WalkAndClose(TLangOption Lang);
+
+    QStringList Shown;
+    std::function<void(const QString &)> OnBox;
+    ScopedHook<TMsgBox> Boxes;
+};
+
+TEST_F(EndIntervalWindow, WithoutDocumentsOrAccountsAsksOnlyForTheNewDatabase)
+{
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("0"));
+    SetSetting(QStringLiteral("LinkedWithAccount"), QStringLiteral("0"));
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    EXPECT_EQ(f->Flow(), (std::vector<quint8>{0, 6, 7, 8}));
+    EXPECT_EQ(f->CurrentPage(), 0);
+    EXPECT_FALSE(f->btnBack->isEnabled());
+    ASSERT_TRUE(Next(f));
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb));
+
+    // The name takes Latin letters and digits only: Arabic typed into it is refused.
+    f->EdtNewDb->setFocus();
+    guitest::typeText(f->EdtNewDb, QStringLiteral("سنة"));
+    EXPECT_EQ(f->EdtNewDb->text(), QString());
+    EXPECT_FALSE(Next(f));
+    ASSERT_EQ(Shown.size(), 1);
+    // A name without the edition's prefix gets it; one with it is taken as it is.
+    guitest::typeText(f->EdtNewDb, QStringLiteral("Year2025"));
+    ASSERT_TRUE(Next(f));
+    EXPECT_EQ(f->NewDb(), QStringLiteral("dukanor1_year2025"));
+    f->btnBackClick();
+    f->EdtNewDb->setText(AppConsts::DbId + QStringLiteral("other"));
+    ASSERT_TRUE(Next(f));
+    EXPECT_EQ(f->NewDb(), QStringLiteral("dukanor1_other"));
+    ASSERT_TRUE(Next(f));
+    EXPECT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+    EXPECT_EQ(f->btnNext->text(), QStringLiteral("Finish"));
+    f->btnCancel->click();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(EndIntervalWindow, AClosingAccountOutsideTheOwnersEquityCannotBeChosen)
+{
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("1"));
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    struct Case
+    {
+        quint32 Id;
+        const char *Code;
+        bool KeepOpen;
+        quint32 Taken;
+    };
+    const Case cases[] = {
+        {A, "111", true, 0},        // a balance-sheet account: the chooser stays open
+        {Rev, "22", true, 0},       // a trading account
+        {0, "", false, 0},          // nothing chosen: said so
+        {Close, "121", false, Close},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.Code);
+        Shown.clear();
+        bool keep = !k.KeepOpen;
+        f->AccDlg(k.Id, QString::fromLatin1(k.Code), QStringLiteral("حساب"), keep);
+        if (k.Id != 0) {
+            EXPECT_EQ(keep, k.KeepOpen);
+        }
+        EXPECT_EQ(f->CloseAccId(), k.Taken);
+        EXPECT_EQ(Shown.size(), k.Id == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(f->EdtAccCode->text(), QStringLiteral("121"));
+    f->close();
+}
+
+void EndIntervalWindow::WalkAndClose(TLangOption Lang)
+{
+    Stock();
+    Ledger();
+    if (HasFatalFailure())
+        return;
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("1"));
+    SetSetting(QStringLiteral("LinkedWithAccount"), QStringLiteral("1"));
+    UseLanguage(Lang);
+    const QString tag = Lang == loArabic ? QStringLiteral("ar") : QStringLiteral("en");
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->resize(760, 480);
+    f->show();
+    // The document and the entry after the end, and the unposted entry; no unposted
+    // document other than entries.
+    EXPECT_EQ(f->Flow(), (std::vector<quint8>{0, 1, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(f->LblCountOutRange->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->LblCountNotPostedAcc->text(), QStringLiteral("1"));
+    ASSERT_TRUE(Next(f));
+
+    // Each page's check refuses Next until it holds.
+    struct Step
+    {
+        int Page;
+        std::function<void()> Fix;
+    };
+    ScopedHook<TSelectTreeAccount> chooser(FSelectTreeAccount, [this](bool, bool, bool, const TSelTreeAccountCallBack &Cb) {
+        // The first choice is refused and the chooser stays open for the second.
+        bool keep = false;
+        Cb(A, QStringLiteral("111"), QStringLiteral("Cash"), keep);
+        EXPECT_TRUE(keep);
+        Cb(Close, QStringLiteral("121"), QStringLiteral("رأس المال"), keep);
+        EXPECT_FALSE(keep);
+    });
+    const Step steps[] = {
+        {TJoin_FrmEndInterval::pgOutRange, [&] { f->ChkOutRange->setChecked(true); }},
+        {TJoin_FrmEndInterval::pgOutRangeAcc,
+         [&] {
+             f->BtnOutRangeAcc->click();
+             EXPECT_EQ(f->RepOutRangeAcc->rowCount(), 1);
+             f->ChkOutRangeAcc->setChecked(true);
+         }},
+        {TJoin_FrmEndInterval::pgNotPostedAcc,
+         [&] {
+             f->BtnNotPostedAcc->click();
+             EXPECT_EQ(f->RepNotPostedAcc->rowCount(), 1);
+             f->BtnPost->click();
+             EXPECT_EQ(f->LblCountNotPostedAcc->text(), QStringLiteral("0"));
+             EXPECT_EQ(f->RepNotPostedAcc->rowCount(), 0);
+         }},
+        {TJoin_FrmEndInterval::pgCloseAcc,
+         [&] {
+             f->BtnSelAcc->click();
+             EXPECT_EQ(f->CloseAccId(), Close);
+             EXPECT_FALSE(Next(f)) << "the final reports are not confirmed yet";
+             f->ChkFinalRep->setChecked(true);
+             QCoreApplication::processEvents();
+             guitest::saveScreenshot(f, QStringLiteral("year-close-account-") + tag);
+         }},
+        {TJoin_FrmEndInterval::pgNewDb, [&] { f->EdtNewDb->setText(New); }},
+    };
+    for (const Step &st : steps) {
+        SCOPED_TRACE(st.Page);
+        ASSERT_EQ(f->CurrentPage(), st.Page);
+        Shown.clear();
+        EXPECT_FALSE(Next(f));
+        EXPECT_EQ(Shown.size(), 1);
+        st.Fix();
+        ASSERT_TRUE(Next(f)) << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgReminder));
+    ASSERT_TRUE(Next(f));
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+
+    // Finish runs the close; the progress shows while it runs (kept as it stands when the
+    // close is told done), and a second press meanwhile starts nothing.
+    bool pressedAgain = false;
+    OnBox = [&](const QString &) {
+        if (!f)
+            return;
+        EXPECT_TRUE(f->PbProgress[0]->isVisible() || f->LblProgress[0]->text().size() > 0);
+        guitest::saveScreenshot(f, QStringLiteral("year-close-progress-") + tag);
+    };
+    int notices = 0;
+    auto *closer = f->YearCloser();
+    const auto shown = closer->OnJobProgress;
+    closer->OnJobProgress = [&, shown](TJobProgress *p) {
+        shown(p);
+        ++notices;
+        if (!pressedAgain && f->Running()) {
+            pressedAgain = true;
+            EXPECT_FALSE(f->DoYearClose());
+            f->btnNextClick();
+            f->close();
+            EXPECT_TRUE(f->isVisible());
+        }
+    };
+    Shown.clear();
+    f->btnNextClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pressedAgain);
+    EXPECT_GT(notices, 10);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f.isNull() || !f->isVisible()) << "the window closes after a successful close";
+    const QString target = AppConsts::DbId + New;
+    EXPECT_EQ(Setting(DbName, QStringLiteral("Closed")), QStringLiteral("1"));
+    EXPECT_EQ(Setting(target, QStringLiteral("Closed")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM `%1`.acc_dalil WHERE AccountId=%2").arg(target, QString::number(Close))),
+              QStringLiteral("75"));
+}
+
+TEST_F(EndIntervalWindow, WalksTheChecksAndClosesThePeriodInEnglish)
+{
+    WalkAndClose(loLatin);
+}
+
+TEST_F(EndIntervalWindow, WalksTheChecksAndClosesThePeriodInArabic)
+{
+    WalkAndClose(loArabic);
+}
+
+TEST_F(EndIntervalWindow, AStoppedServerIsSaidAndTheWindowStaysOpen)
+{
+    // A connection whose server does not answer (a port nothing listens on).
+    TEngineMySql dead;
+    dead.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
+    dead.SetPort(1);
+    ScopedHook<TAbstractDbEngine *> work(WorkDbEngine, &dead);
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("0"));
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    EXPECT_EQ(f->Flow(), (std::vector<quint8>{0, 6, 7, 8}));
+    Shown.clear();
+    EXPECT_FALSE(f->DoYearClose());
+    EXPECT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(f->isVisible());
+    f->close();
 }
 
 } // namespace

@@ -1,0 +1,669 @@
+#include "accounts/forms/FrmEndInterval.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "accounts/AccForward.h"
+#include "accounts/AccountsEngine.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
+#include "appcore/Wizard.h"
+#include "appcore/forms/FormClasses.h"
+#include "controls/DateEdit.h"
+#include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
+#include "documents/yearclose/YearCloser.h"
+#include "foundation/SqlIdent.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "stores/forms/StoreFormTexts.h"
+
+namespace {
+
+QString Setting(const QString &Name)
+{
+    return AppBaseHelper ? AppBaseHelper->SettingValue(Name).trimmed() : QString();
+}
+
+// The working database's name without the edition's prefix.
+QString WithoutPrefix(const QString &Db)
+{
+    return Db.startsWith(AppConsts::DbId, Qt::CaseInsensitive) ? Db.mid(AppConsts::DbId.size()) : Db;
+}
+
+} // namespace
+
+void NewPeriodOf(int End, int &NewStart, int &NewEnd)
+{
+    const QDate base(1899, 12, 30);
+    NewStart = End + 1;
+    NewEnd = int(base.daysTo(base.addDays(NewStart).addYears(1))) - 1;
+}
+
+TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
+{
+    setObjectName(QStringLiteral("Join_FrmEndInterval"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *root = new QVBoxLayout(ClientArea());
+    auto *body = new QHBoxLayout;
+    ImgSide = new QLabel(ClientArea());
+    ImgSide->setObjectName(QStringLiteral("ImgSide"));
+    ImgSide->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    body->addWidget(ImgSide);
+    MyTabs = new QStackedWidget(ClientArea());
+    MyTabs->setObjectName(QStringLiteral("MyTabs"));
+    body->addWidget(MyTabs, 1);
+    root->addLayout(body, 1);
+
+    auto label = [](QWidget *Parent, const char *Name, bool Wrap = false) {
+        auto *l = new QLabel(Parent);
+        l->setObjectName(QString::fromLatin1(Name));
+        l->setWordWrap(Wrap);
+        return l;
+    };
+    auto button = [](QWidget *Parent, const char *Name) {
+        auto *b = new QPushButton(Parent);
+        b->setObjectName(QString::fromLatin1(Name));
+        return b;
+    };
+    auto check = [](QWidget *Parent, const char *Name) {
+        auto *c = new QCheckBox(Parent);
+        c->setObjectName(QString::fromLatin1(Name));
+        return c;
+    };
+    auto dateEdit = [](QWidget *Parent, const char *Name, TCalendarType Cal) {
+        auto *d = new TDateEdit(Parent);
+        d->setObjectName(QString::fromLatin1(Name));
+        d->SetCalendarType(Cal);
+        d->SetReadOnly(true);
+        return d;
+    };
+    auto edit = [](QWidget *Parent, const char *Name, bool ReadOnly) {
+        auto *e = new TMyEdit(Parent);
+        e->setObjectName(QString::fromLatin1(Name));
+        e->setReadOnly(ReadOnly);
+        return e;
+    };
+    auto grid = [](QWidget *Parent, const char *Name) {
+        auto *g = new QTableWidget(0, 4, Parent);
+        g->setObjectName(QString::fromLatin1(Name));
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        g->horizontalHeader()->setStretchLastSection(true);
+        return g;
+    };
+
+    // 0: the period being closed.
+    {
+        QWidget *p = NewPage(pgOldDb, "TabOldDb");
+        auto *g = new QGridLayout(p);
+        g->addWidget(label(p, "LblStartDate"), 0, 0);
+        g->addWidget(dpStartDate = dateEdit(p, "dpStartDate", ctGreg), 0, 1);
+        g->addWidget(dpStartDateH = dateEdit(p, "dpStartDateH", ctHijri), 0, 2);
+        g->addWidget(label(p, "LblEndDate"), 1, 0);
+        g->addWidget(dpEndDate = dateEdit(p, "dpEndDate", ctGreg), 1, 1);
+        g->addWidget(dpEndDateH = dateEdit(p, "dpEndDateH", ctHijri), 1, 2);
+        g->addWidget(label(p, "LblOldDb"), 2, 0);
+        g->addWidget(EdtOldDb = edit(p, "EdtOldDb", true), 2, 1, 1, 2);
+        g->addWidget(label(p, "LblWarnUsers", true), 3, 0, 1, 3);
+        g->setRowStretch(4, 1);
+    }
+    // 1 to 4: the documents and entries after the end, the unposted ones.
+    struct ListPage
+    {
+        int Page;
+        const char *Tab, *Title, *CountLbl, *ListBtn, *Grid, *Note;
+        QLabel **Count;
+        QPushButton **Btn;
+        QTableWidget **Rep;
+    };
+    const ListPage lists[] = {
+        {pgOutRange, "TabOutRange", "LblOutRange", "LblCountOutRange", "BtnOutRange", "RepOutRange", "LblOutRangeNote",
+         &LblCountOutRange, &BtnOutRange, &RepOutRange},
+        {pgNotPosted, "TabNotPosted", "LblNotPosted", "LblCountNotPosted", "BtnNotPosted", "RepNotPosted",
+         "LblNotPostedNote", &LblCountNotPosted, &BtnNotPosted, &RepNotPosted},
+        {pgOutRangeAcc, "TabOutRangeAcc", "LblOutRangeAcc", "LblCountOutRangeAcc", "BtnOutRangeAcc", "RepOutRangeAcc",
+         "LblOutRangeAccNote", &LblCountOutRangeAcc, &BtnOutRangeAcc, &RepOutRangeAcc},
+        {pgNotPostedAcc, "TabNotPostedAcc", "LblNotPostedAcc", "LblCountNotPostedAcc", "BtnNotPostedAcc",
+         "RepNotPostedAcc", "LblNotPostedAccNote", &LblCountNotPostedAcc, &BtnNotPostedAcc, &RepNotPostedAcc},
+    };
+    for (const ListPage &l : lists) {
+        QWidget *p = NewPage(l.Page, l.Tab);
+        auto *v = new QVBoxLayout(p);
+        auto *top = new QHBoxLayout;
+        top->addWidget(label(p, l.Title));
+        top->addWidget(*l.Count = label(p, l.CountLbl));
+        top->addStretch();
+        top->addWidget(*l.Btn = button(p, l.ListBtn));
+        v->addLayout(top);
+        v->addWidget(*l.Rep = grid(p, l.Grid), 1);
+        v->addWidget(label(p, l.Note, true));
+        QWidget *rep = *l.Rep;
+        QObject::connect(*l.Btn, &QPushButton::clicked, this, [this, rep] {
+            auto *g = static_cast<QTableWidget *>(rep);
+            if (!FYearCloser)
+                return;
+            if (g == RepOutRange)
+                FillList(g, FYearCloser->GetSqlOutOfRangeDocuments());
+            else if (g == RepNotPosted)
+                FillList(g, FYearCloser->GetSqlNotPostedDocuments());
+            else if (g == RepOutRangeAcc)
+                FillList(g, FYearCloser->GetSqlOutOfRangeDocumentsAcc());
+            else
+                FillList(g, FYearCloser->GetSqlNotPostedDocumentsAcc());
+        });
+        if (l.Page == pgOutRange)
+            v->addWidget(ChkOutRange = check(p, "ChkOutRange"));
+        if (l.Page == pgOutRangeAcc)
+            v->addWidget(ChkOutRangeAcc = check(p, "ChkOutRangeAcc"));
+        if (l.Page == pgNotPosted) {
+            v->addWidget(BtnIgnore = button(p, "BtnIgnore"), 0, Qt::AlignLeading);
+            QObject::connect(BtnIgnore, &QPushButton::clicked, this, [this] { IgnoreClick(false); });
+        }
+        if (l.Page == pgNotPostedAcc) {
+            v->addWidget(BtnPost = button(p, "BtnPost"), 0, Qt::AlignLeading);
+            QObject::connect(BtnPost, &QPushButton::clicked, this, [this] { IgnoreClick(true); });
+        }
+    }
+    // 5: the closing account.
+    {
+        QWidget *p = NewPage(pgCloseAcc, "TabCloseAcc");
+        auto *g = new QGridLayout(p);
+        g->addWidget(label(p, "LblCloseAcc"), 0, 0);
+        g->addWidget(EdtAccCode = edit(p, "EdtAccCode", true), 0, 1);
+        g->addWidget(EdtAccName = edit(p, "EdtAccName", true), 0, 2);
+        g->addWidget(BtnSelAcc = button(p, "BtnSelAcc"), 0, 3);
+        g->addWidget(label(p, "LblCloseAccNote", true), 1, 0, 1, 4);
+        g->addWidget(ChkFinalRep = check(p, "ChkFinalRep"), 2, 0, 1, 4);
+        g->setRowStretch(3, 1);
+        g->setColumnStretch(2, 1);
+        QObject::connect(BtnSelAcc, &QPushButton::clicked, this, [this] { SelAccClick(); });
+    }
+    // 6: the new database.
+    {
+        QWidget *p = NewPage(pgNewDb, "TabNewDb");
+        auto *g = new QGridLayout(p);
+        g->addWidget(label(p, "LblNewDb"), 0, 0);
+        g->addWidget(EdtNewDb = edit(p, "EdtNewDb", false), 0, 1, 1, 2);
+        EdtNewDb->SetFilterType(eftDigitTextL);
+        g->addWidget(label(p, "LblNewDbNote", true), 1, 0, 1, 3);
+        g->addWidget(label(p, "LblNewStart"), 2, 0);
+        g->addWidget(dpNewStart = dateEdit(p, "dpNewStart", ctGreg), 2, 1);
+        g->addWidget(label(p, "LblNewEnd"), 3, 0);
+        g->addWidget(dpNewEnd = dateEdit(p, "dpNewEnd", ctGreg), 3, 1);
+        g->setRowStretch(4, 1);
+    }
+    // 7: the reminder.
+    {
+        QWidget *p = NewPage(pgReminder, "TabReminder");
+        auto *v = new QVBoxLayout(p);
+        v->addWidget(label(p, "LblReminder", true));
+        v->addStretch();
+    }
+    // 8: the progress of the close.
+    {
+        QWidget *p = NewPage(pgProgress, "TabProgress");
+        auto *g = new QGridLayout(p);
+        const char *names[3][3] = {{"LblMain", "PbMain", "LblMainCount"},
+                                   {"LblModule", "PbModule", "LblModuleCount"},
+                                   {"LblSub", "PbSub", "LblSubCount"}};
+        for (int i = 0; i < 3; ++i) {
+            g->addWidget(LblProgress[i] = label(p, names[i][0]), i * 2, 0, 1, 2);
+            PbProgress[i] = new QProgressBar(p);
+            PbProgress[i]->setObjectName(QString::fromLatin1(names[i][1]));
+            PbProgress[i]->setRange(0, 100);
+            g->addWidget(PbProgress[i], i * 2 + 1, 0);
+            g->addWidget(LblCounter[i] = label(p, names[i][2]), i * 2 + 1, 1);
+            LblProgress[i]->hide();
+            PbProgress[i]->hide();
+            LblCounter[i]->hide();
+        }
+        g->addWidget(LblWillClose = label(p, "LblWillClose", true), 6, 0, 1, 2);
+        g->setRowStretch(7, 1);
+        g->setColumnStretch(0, 1);
+    }
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(LblStep = label(ClientArea(), "LblStep"));
+    bar->addStretch();
+    bar->addWidget(btnBack = button(ClientArea(), "btnBack"));
+    bar->addWidget(btnNext = button(ClientArea(), "btnNext"));
+    bar->addWidget(btnCancel = button(ClientArea(), "btnCancel"));
+    root->addLayout(bar);
+    QObject::connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
+    QObject::connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
+    QObject::connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (!FRunning)
+            close();
+    });
+    resize(720, 480);
+}
+
+TJoin_FrmEndInterval::~TJoin_FrmEndInterval() = default;
+
+QWidget *TJoin_FrmEndInterval::NewPage(int Page, const char *Name)
+{
+    auto *p = new QWidget(MyTabs);
+    p->setObjectName(QString::fromLatin1(Name));
+    const int at = MyTabs->addWidget(p);
+    Q_ASSERT(at == Page);
+    (void)at;
+    (void)Page;
+    return p;
+}
+
+void TJoin_FrmEndInterval::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9099;
+    ADesignLang = loLatin;
+}
+
+QString TJoin_FrmEndInterval::Text(const char *Key, const char *Latin, const char *Arabic)
+{
+    return FormMsg(this, QLatin1String(Key), Latin, Arabic);
+}
+
+void TJoin_FrmEndInterval::Refuse(bool &Cancel, const char *Key, const char *Latin, const char *Arabic)
+{
+    Cancel = true;
+    MsgError(Text(Key, Latin, Arabic).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+}
+
+void TJoin_FrmEndInterval::FormCreate()
+{
+    TBaseForm::FormCreate();
+    FYearCloser = std::make_unique<TYearCloser>();
+    FYearCloser->OnJobProgress = [this](TJobProgress *p) { OnJobNotify(p); };
+    FYearCloser->OnNotifyError = [this](const QString &t) { OnJobError(t); };
+    FUseAcc = Setting(QStringLiteral("HasAccounts")) == QStringLiteral("1");
+    FLinkAcc = Setting(QStringLiteral("LinkedWithAccount")) == QStringLiteral("1");
+    EdtOldDb->setText(WithoutPrefix(FYearCloser->GetWorkDb()));
+    // The period as the working database keeps it (the close reads the same end date).
+    FEndDate = FYearCloser->GetEndDate();
+    QString start;
+    if (FYearCloser->ReadSetting(QStringLiteral("StartDate"), start, false))
+        FStartDate = start.trimmed().toInt();
+    dpStartDate->SetMyDate(FStartDate);
+    dpStartDateH->SetMyDate(FStartDate);
+    dpEndDate->SetMyDate(FEndDate);
+    dpEndDateH->SetMyDate(FEndDate);
+    int newStart = 0, newEnd = 0;
+    NewPeriodOf(FEndDate, newStart, newEnd);
+    dpNewStart->SetMyDate(newStart);
+    dpNewEnd->SetMyDate(newEnd);
+
+    FWizard = std::make_unique<TWizard>(MyTabs);
+    FWizard->SetOnGoNext([this](int, int StepIndex, TNextState, bool &Cancel) { GoNext(StepIndex, Cancel); });
+    FWizard->SetOnGoPrev([](int, int, bool &Cancel) { Cancel = false; });
+    FWizard->SetOnFinish([this] { DoYearClose(); });
+    FWizard->SetOnStepDone([this](int n, int Count) { StepDone(n, Count); });
+    SetUpRepObjects();
+    LoadPicture();
+}
+
+void TJoin_FrmEndInterval::SetUpRepObjects()
+{
+    FCountOutRange = FYearCloser->CountOutOfRangeDocuments();
+    FCountNotPosted = FYearCloser->CountNotPostedDocuments();
+    FCountOutRangeAcc = FYearCloser->CountOutOfRangeDocumentsAcc();
+    FCountNotPostedAcc = FYearCloser->CountNotPostedDocumentsAcc();
+    const std::pair<QLabel *, qint64> counts[] = {{LblCountOutRange, FCountOutRange},
+                                                  {LblCountNotPosted, FCountNotPosted},
+                                                  {LblCountOutRangeAcc, FCountOutRangeAcc},
+                                                  {LblCountNotPostedAcc, FCountNotPostedAcc}};
+    for (const auto &[l, n] : counts)
+        l->setText(QString::number(n));
+    BtnOutRange->setEnabled(FCountOutRange > 0);
+    BtnNotPosted->setEnabled(FCountNotPosted > 0);
+    BtnOutRangeAcc->setEnabled(FCountOutRangeAcc > 0);
+    BtnNotPostedAcc->setEnabled(FCountNotPostedAcc > 0);
+
+    TFlowSequance flow = TWizard::ConstArrayToSequance({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    // Highest first, so that each index still names its page.
+    if (FUseAcc || FLinkAcc) {
+        if (FCountNotPostedAcc == 0)
+            TWizard::RemoveFlowSequanceElement(flow, pgNotPostedAcc);
+        if (FCountOutRangeAcc == 0)
+            TWizard::RemoveFlowSequanceElement(flow, pgOutRangeAcc);
+    } else {
+        for (int p : {pgCloseAcc, pgNotPostedAcc, pgOutRangeAcc})
+            TWizard::RemoveFlowSequanceElement(flow, p);
+    }
+    if (!FLinkAcc || FCountNotPosted == 0)
+        TWizard::RemoveFlowSequanceElement(flow, pgNotPosted);
+    if (FCountOutRange == 0)
+        TWizard::RemoveFlowSequanceElement(flow, pgOutRange);
+    FFlow = flow;
+    FWizard->SetSequances({flow});
+}
+
+int TJoin_FrmEndInterval::CurrentPage() const
+{
+    return MyTabs->currentIndex();
+}
+
+void TJoin_FrmEndInterval::LoadFormStrings()
+{
+    ApplyFormTexts(
+        this, FLang,
+        {{"", "End Work Period", "إنهاء فترة العمل"},
+         {"LblStartDate", "Period start", "بداية الفترة"},
+         {"LblEndDate", "Period end", "نهاية الفترة"},
+         {"LblOldDb", "Working database", "قاعدة البيانات الحالية"},
+         {"LblWarnUsers", "All users must close the program and stop using this database until the close has ended.",
+          "يجب على جميع المستخدمين إغلاق البرنامج والتوقف عن استخدام قاعدة البيانات حتى انتهاء الإغلاق."},
+         {"LblOutRange", "Documents after the end of the period:", "مستندات بعد نهاية الفترة:"},
+         {"LblOutRangeNote", "These documents will be moved to the new period.", "سيتم نقل هذه المستندات إلى الفترة الجديدة."},
+         {"ChkOutRange", "I confirm that these documents lie outside the period", "أؤكد أن هذه المستندات خارج الفترة"},
+         {"LblNotPosted", "Unposted documents of the period:", "مستندات الفترة غير المرحلة:"},
+         {"LblNotPostedNote", "All documents of the period must be posted; Ignore takes a document out of the accounts.",
+          "يجب ترحيل جميع مستندات الفترة؛ التجاهل يخرج المستند من الحسابات."},
+         {"BtnIgnore", "Ignore", "تجاهل"},
+         {"LblOutRangeAcc", "Journal entries after the end of the period:", "قيود بعد نهاية الفترة:"},
+         {"LblOutRangeAccNote", "These entries will be moved to the new period.", "سيتم نقل هذه القيود إلى الفترة الجديدة."},
+         {"ChkOutRangeAcc", "I confirm that these entries lie outside the period", "أؤكد أن هذه القيود خارج الفترة"},
+         {"LblNotPostedAcc", "Unposted journal entries of the period:", "قيود الفترة غير المرحلة:"},
+         {"LblNotPostedAccNote", "All journal entries of the period must be posted.", "يجب ترحيل جميع قيود الفترة."},
+         {"BtnPost", "Post", "ترحيل"},
+         {"BtnOutRange", "List", "عرض"},
+         {"BtnNotPosted", "List", "عرض"},
+         {"BtnOutRangeAcc", "List", "عرض"},
+         {"BtnNotPostedAcc", "List", "عرض"},
+         {"LblCloseAcc", "Closing account", "حساب الإقفال"},
+         {"BtnSelAcc", "...", "..."},
+         {"LblCloseAccNote",
+          "The closing account takes the period's result (profit or loss). Review the final reports before the close, "
+          "and close the cost centres that are finished.",
+          "يأخذ حساب الإقفال نتيجة الفترة (ربح أو خسارة). راجع التقارير الختامية قبل الإغلاق، وأغلق مراكز التكلفة "
+          "المنتهية."},
+         {"ChkFinalRep", "I have reviewed the final reports", "قمت بمراجعة التقارير الختامية"},
+         {"LblNewDb", "New database name", "اسم قاعدة البيانات الجديدة"},
+         {"LblNewDbNote",
+          "You need the right to create databases. A database of the same name will be deleted.",
+          "يلزمك صلاحية إنشاء قواعد البيانات. سيتم حذف أي قاعدة بيانات بنفس الاسم."},
+         {"LblNewStart", "New period start", "بداية الفترة الجديدة"},
+         {"LblNewEnd", "New period end", "نهاية الفترة الجديدة"},
+         {"LblReminder",
+          "After the close no changes can be made in the closed database; it stays available for the reports of past "
+          "periods.",
+          "بعد الإغلاق لا يمكن التعديل في قاعدة البيانات المغلقة؛ وتبقى متاحة لتقارير الفترات السابقة."},
+         {"LblWillClose", "The period will now be closed. Press Finish to start.", "سيتم الآن إغلاق الفترة. اضغط إنهاء للبدء."},
+         {"btnBack", "< Back", "السابق"},
+         {"btnCancel", "Cancel", "إلغاء"}});
+    for (QTableWidget *g : {RepOutRange, RepNotPosted, RepOutRangeAcc, RepNotPostedAcc})
+        g->setHorizontalHeaderLabels({Text("ColDate", "Date", "التاريخ"), Text("ColNumber", "Number", "الرقم"),
+                                      Text("ColType", "Document type", "نوع المستند"),
+                                      Text("ColPosted", "Posted", "مرحل")});
+    TBaseForm::LoadFormStrings();
+    if (FWizard)
+        StepDone(FWizard->StepIndex() + 1, int(FFlow.size()));
+}
+
+void TJoin_FrmEndInterval::LangChanged()
+{
+    TBaseForm::LangChanged();
+    LoadPicture();
+}
+
+void TJoin_FrmEndInterval::LoadPicture()
+{
+    QImage img = AppBaseEngine ? AppBaseEngine->GetResourceJpg(QStringLiteral("JPG_WIZARD")) : QImage();
+    if (img.isNull()) {
+        FPicture = QPixmap();
+        ImgSide->clear();
+        return;
+    }
+    // The picture's background (the colour at one of its pixels) is left out.
+    if (img.width() > 182 && img.height() > 214) {
+        const QColor bg = img.pixelColor(182, 214);
+        QPixmap p = QPixmap::fromImage(img);
+        p.setMask(p.createMaskFromColor(bg, Qt::MaskInColor));
+        img = p.toImage();
+    }
+    if (FLang == loArabic)
+        img = img.mirrored(true, false);
+    FPicture = QPixmap::fromImage(img);
+    ImgSide->setPixmap(FPicture);
+}
+
+void TJoin_FrmEndInterval::StepDone(int StepNo, int StepCount)
+{
+    QString text = Text("StepXofY", "Step %d of %d", "الخطوة %d من %d");
+    const qsizetype a = text.indexOf(QLatin1String("%d"));
+    if (a >= 0)
+        text.replace(a, 2, QString::number(StepNo));
+    const qsizetype b = text.indexOf(QLatin1String("%d"));
+    if (b >= 0)
+        text.replace(b, 2, QString::number(StepCount));
+    LblStep->setText(text);
+    btnBack->setEnabled(StepNo >= 2);
+    btnNext->setText(StepNo < StepCount ? Text("Next", "Next >", "التالي") : Text("Finish", "Finish", "إنهاء"));
+}
+
+void TJoin_FrmEndInterval::btnNextClick()
+{
+    // While the close runs, the window's message processing must not start a second one.
+    if (FCanNotGoNext || FRunning || !FWizard)
+        return;
+    FWizard->GotoNext();
+}
+
+void TJoin_FrmEndInterval::btnBackClick()
+{
+    if (FRunning || !FWizard)
+        return;
+    FWizard->GotoPrev();
+}
+
+void TJoin_FrmEndInterval::closeEvent(QCloseEvent *e)
+{
+    // The closer works under the window: it is not freed while it runs.
+    if (FRunning) {
+        e->ignore();
+        return;
+    }
+    TBaseForm::closeEvent(e);
+}
+
+void TJoin_FrmEndInterval::GoNext(int StepIndex, bool &Cancel)
+{
+    if (StepIndex < 0 || StepIndex >= int(FFlow.size()))
+        return;
+    switch (FFlow[size_t(StepIndex)]) {
+    case pgOutRange:
+        if (!ChkOutRange->isChecked())
+            Refuse(Cancel, "eyValidatOutRange", "Confirm that the listed documents lie outside the period.",
+                   "أكد أن المستندات المعروضة خارج الفترة.");
+        break;
+    case pgNotPosted:
+        if (FYearCloser->CountNotPostedDocuments() > 0)
+            Refuse(Cancel, "eyPostDocuments", "Post every document of the period first.", "قم بترحيل جميع مستندات الفترة أولا.");
+        break;
+    case pgOutRangeAcc:
+        if (!ChkOutRangeAcc->isChecked())
+            Refuse(Cancel, "eyValidatOutRangeAcc", "Confirm that the listed entries lie outside the period.",
+                   "أكد أن القيود المعروضة خارج الفترة.");
+        break;
+    case pgNotPostedAcc:
+        if (FYearCloser->CountNotPostedDocumentsAcc() > 0)
+            Refuse(Cancel, "eyPostDocumentsAcc", "Post every journal entry of the period first.",
+                   "قم بترحيل جميع قيود الفترة أولا.");
+        break;
+    case pgCloseAcc:
+        if (FCloseAccId == 0)
+            Refuse(Cancel, "eyCloseAcc", "Choose the closing account.", "اختر حساب الإقفال.");
+        else if (!ChkFinalRep->isChecked())
+            Refuse(Cancel, "eyFinalRep", "Confirm that you have reviewed the final reports.",
+                   "أكد أنك راجعت التقارير الختامية.");
+        break;
+    case pgNewDb:
+        Cancel = !CheckNewDb();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TJoin_FrmEndInterval::CheckNewDb()
+{
+    bool cancel = false;
+    QString name = EdtNewDb->text().trimmed().toLower();
+    if (name.isEmpty()) {
+        Refuse(cancel, "eySupplyDbName", "Type the new database's name.", "أدخل اسم قاعدة البيانات الجديدة.");
+        return false;
+    }
+    if (!name.startsWith(AppConsts::DbId))
+        name = AppConsts::DbId + name;
+    // The name goes into statements as a name: the prefix, then letters, digits and "_".
+    if (name.size() <= AppConsts::DbId.size() || !IsSafeIdentifier(name)) {
+        Refuse(cancel, "eyBadDbName", "The database name may hold Latin letters, digits and _ only.",
+               "اسم قاعدة البيانات يقبل الحروف اللاتينية والأرقام و _ فقط.");
+        return false;
+    }
+    // The working database is never the target of a close.
+    if (name.compare(FYearCloser->GetWorkDb(), Qt::CaseInsensitive) == 0) {
+        Refuse(cancel, "eySameDb", "The new database cannot be the working database.",
+               "لا يمكن أن تكون قاعدة البيانات الجديدة هي قاعدة البيانات الحالية.");
+        return false;
+    }
+    int newStart = 0, newEnd = 0;
+    NewPeriodOf(FEndDate, newStart, newEnd);
+    if (FEndDate <= 0 || newStart >= newEnd) {
+        Refuse(cancel, "eyEndDateError", "The new period's dates are not valid.", "تواريخ الفترة الجديدة غير صحيحة.");
+        return false;
+    }
+    // An existing other database of the name is replaced only when the user agrees.
+    QString like = name;
+    like.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QVariant found = FYearCloser->GetValue(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(like));
+    if (found.isValid() && !found.toString().isEmpty()
+        && MsgBox(Text("eyDbExists", "A database of this name exists; it will be deleted and made anew. Continue?",
+                       "توجد قاعدة بيانات بهذا الاسم؛ سيتم حذفها وإنشاؤها من جديد. هل تريد الاستمرار؟"),
+                  {msbYes, msbNo}, msiWarning)
+               != msbYes)
+        return false;
+    FNewDb = name;
+    EdtNewDb->setText(name);
+    return true;
+}
+
+bool TJoin_FrmEndInterval::DoYearClose()
+{
+    if (FRunning || !FYearCloser)
+        return false;
+    FRunning = true;
+    LblWillClose->hide();
+    // Every close starts at step 0.
+    const bool ok = FYearCloser->EndYear(FYearCloser->GetWorkDb(), FNewDb, int(FCloseAccId), 0);
+    FRunning = false;
+    if (!ok) {
+        LblWillClose->show();
+        return false;
+    }
+    MsgBox(Text("eyJobDone", "The period was closed.", "تم إغلاق الفترة."), {msbOk}, msiInformation);
+    close();
+    return true;
+}
+
+void TJoin_FrmEndInterval::OnJobNotify(TJobProgress *Progress)
+{
+    if (!Progress)
+        return;
+    const int row = int(Progress->Level());
+    if (row < 0 || row > 2)
+        return;
+    // The close runs on this thread: the window stays alive only through this.
+    QApplication::processEvents();
+    const bool show = Progress->Count() > 0;
+    if (show) {
+        LblProgress[row]->setText(Progress->Msg());
+        LblCounter[row]->setText(QString::number(Progress->Done()) + QStringLiteral(" / ")
+                                 + QString::number(Progress->Count()));
+        PbProgress[row]->setValue(int(qBound(qint64(0), (Progress->Done() * 100 + Progress->Count() / 2) / Progress->Count(), qint64(100))));
+    }
+    LblProgress[row]->setVisible(show);
+    LblCounter[row]->setVisible(show);
+    PbProgress[row]->setVisible(show);
+    QApplication::processEvents();
+}
+
+void TJoin_FrmEndInterval::OnJobError(const QString &Msg)
+{
+    MsgError(QString(Msg).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+}
+
+void TJoin_FrmEndInterval::FillList(QTableWidget *Grid, const QString &Sql)
+{
+    Grid->setRowCount(0);
+    auto rs = FYearCloser->CreateRecordSet(Sql);
+    if (!rs)
+        return;
+    // Date, number, document type, posted state.
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const int row = Grid->rowCount();
+        Grid->insertRow(row);
+        const bool posted = rs->GetFieldValue(3).toInt() == 1;
+        const QString cells[4] = {DateToStr(rs->GetFieldValue(0).toInt()), rs->GetFieldValue(1).toString(),
+                                  rs->GetFieldValue(2).toString(),
+                                  posted ? Text("Yes", "Yes", "نعم") : Text("No", "No", "لا")};
+        for (int c = 0; c < 4; ++c)
+            Grid->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+void TJoin_FrmEndInterval::IgnoreClick(bool Accounts)
+{
+    if (!(Accounts ? FYearCloser->FakePostDocumentsAcc() : FYearCloser->FakePostDocuments()))
+        return;
+    QTableWidget *g = Accounts ? RepNotPostedAcc : RepNotPosted;
+    g->setRowCount(0);
+    (Accounts ? LblCountNotPostedAcc : LblCountNotPosted)->setText(QStringLiteral("0"));
+    (Accounts ? BtnNotPostedAcc : BtnNotPosted)->setEnabled(false);
+}
+
+void TJoin_FrmEndInterval::SelAccClick()
+{
+    DoSelectTreeAccount(false, false, false, [this](quint32 Id, const QString &Code, const QString &Name, bool &KeepOpen) {
+        AccDlg(Id, Code, Name, KeepOpen);
+    });
+}
+
+void TJoin_FrmEndInterval::AccDlg(quint32 AccountId, const QString &Code, const QString &Name, bool &KeepOpen)
+{
+    QString order;
+    TAccountsEngine().AccGetOrderCode(AccountId, order);
+    // The result of the period goes to an account of the owners' equity.
+    if (AccountId != 0 && order.startsWith(QStringLiteral("0102"))) {
+        KeepOpen = false;
+        FCloseAccId = AccountId;
+        FCloseAccCode = Code;
+        EdtAccCode->setText(Code);
+        EdtAccName->setText(Name);
+        return;
+    }
+    if (!Code.isEmpty()) {
+        KeepOpen = true;
+        return;
+    }
+    MsgError(Text("ErrCloseAccount", "Choose an account of the owners' equity (0102).",
+                  "اختر حسابا من حقوق الملكية (0102)."));
+}
+
+void RegisterEndIntervalForm()
+{
+    RegisterFormClass<TJoin_FrmEndInterval>(QStringLiteral("TJoin_FrmEndInterval"), true);
+}

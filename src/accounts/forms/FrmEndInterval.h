@@ -1,0 +1,123 @@
+#pragma once
+
+// The window that closes the financial period: it walks the user through the checks that
+// must hold before a close (documents after the end of the period, unposted documents, the
+// closing account, the new database's name), then runs the year closer and shows its
+// progress on three levels.
+
+#include <QPixmap>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "appcore/forms/BaseForm.h"
+
+class QCheckBox;
+class QCloseEvent;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class TDateEdit;
+class TJobProgress;
+class TMyEdit;
+class TWizard;
+class TYearCloser;
+
+class TJoin_FrmEndInterval : public TBaseForm
+{
+public:
+    explicit TJoin_FrmEndInterval(QWidget *AOwner = nullptr);
+    ~TJoin_FrmEndInterval() override;
+
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    void LoadFormStrings() override;
+    void LangChanged() override;
+
+    // The pages, by their numbers in a flow.
+    enum TPage { pgOldDb, pgOutRange, pgNotPosted, pgOutRangeAcc, pgNotPostedAcc, pgCloseAcc, pgNewDb, pgReminder,
+                 pgProgress, pgCount };
+
+    // The flow of this run (page numbers) and the page on screen.
+    const std::vector<quint8> &Flow() const { return FFlow; }
+    int CurrentPage() const;
+    // The closing account's callback of the account chooser.
+    void AccDlg(quint32 AccountId, const QString &Code, const QString &Name, bool &KeepOpen);
+    // The finish action: the close itself; true when it succeeded.
+    bool DoYearClose();
+    bool Running() const { return FRunning; }
+    TYearCloser *YearCloser() const { return FYearCloser.get(); }
+    int CloseAccId() const { return FCloseAccId; }
+    const QString &NewDb() const { return FNewDb; }
+    const QPixmap &SidePicture() const { return FPicture; }
+
+    void btnNextClick();
+    void btnBackClick();
+
+    QStackedWidget *MyTabs = nullptr;
+    QLabel *ImgSide = nullptr, *LblStep = nullptr;
+    QPushButton *btnNext = nullptr, *btnBack = nullptr, *btnCancel = nullptr;
+    // Page 0.
+    TDateEdit *dpStartDate = nullptr, *dpStartDateH = nullptr, *dpEndDate = nullptr, *dpEndDateH = nullptr;
+    TMyEdit *EdtOldDb = nullptr;
+    // Pages 1 to 4: counts, list buttons, lists, the confirmations and actions.
+    QLabel *LblCountOutRange = nullptr, *LblCountNotPosted = nullptr, *LblCountOutRangeAcc = nullptr,
+           *LblCountNotPostedAcc = nullptr;
+    QPushButton *BtnOutRange = nullptr, *BtnNotPosted = nullptr, *BtnOutRangeAcc = nullptr, *BtnNotPostedAcc = nullptr,
+                *BtnIgnore = nullptr, *BtnPost = nullptr;
+    QTableWidget *RepOutRange = nullptr, *RepNotPosted = nullptr, *RepOutRangeAcc = nullptr, *RepNotPostedAcc = nullptr;
+    QCheckBox *ChkOutRange = nullptr, *ChkOutRangeAcc = nullptr;
+    // Page 5.
+    TMyEdit *EdtAccCode = nullptr, *EdtAccName = nullptr;
+    QPushButton *BtnSelAcc = nullptr;
+    QCheckBox *ChkFinalRep = nullptr;
+    // Page 6.
+    TMyEdit *EdtNewDb = nullptr;
+    TDateEdit *dpNewStart = nullptr, *dpNewEnd = nullptr;
+    // Page 8: main, module and sub level.
+    QLabel *LblProgress[3] = {}, *LblCounter[3] = {}, *LblWillClose = nullptr;
+    QProgressBar *PbProgress[3] = {};
+
+protected:
+    void FormCreate() override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    QWidget *NewPage(int Page, const char *Name);
+    void SetUpRepObjects();
+    void GoNext(int StepIndex, bool &Cancel);
+    void StepDone(int StepNo, int StepCount);
+    bool CheckNewDb();
+    void OnJobNotify(TJobProgress *Progress);
+    void OnJobError(const QString &Text);
+    void FillList(QTableWidget *Grid, const QString &Sql);
+    void IgnoreClick(bool Accounts);
+    void SelAccClick();
+    void LoadPicture();
+    QString Text(const char *Key, const char *Latin, const char *Arabic);
+    // Refuses Next with the window text of Key.
+    void Refuse(bool &Cancel, const char *Key, const char *Latin, const char *Arabic);
+
+    std::unique_ptr<TWizard> FWizard;
+    std::unique_ptr<TYearCloser> FYearCloser;
+    std::vector<quint8> FFlow;
+    bool FCanNotGoNext = false;
+    bool FRunning = false;
+    bool FUseAcc = false;
+    bool FLinkAcc = false;
+    quint32 FCloseAccId = 0;
+    QString FCloseAccCode;
+    QString FNewDb;
+    int FStartDate = 0;
+    int FEndDate = 0;
+    qint64 FCountOutRange = 0, FCountNotPosted = 0, FCountOutRangeAcc = 0, FCountNotPostedAcc = 0;
+    QPixmap FPicture;
+};
+
+// The new period of a closed one: it starts the day after End and ends the day before the
+// same date one year later (day numbers).
+void NewPeriodOf(int End, int &NewStart, int &NewEnd);
+
+// Registers the window class (called by registerAccounts).
+void RegisterEndIntervalForm();
