@@ -1,6 +1,11 @@
 #include "appcore/Wizard.h"
 
+#include <QBitmap>
+#include <QColor>
+#include <QImage>
 #include <algorithm>
+
+#include "appcore/AppBaseEngine.h"
 
 TWizard::TWizard(QStackedWidget *TabsControl) : FTabs(TabsControl)
 {
@@ -109,4 +114,31 @@ void TWizard::RemoveFlowSequanceElement(TFlowSequance &A, int Idx)
         return;
     Idx = std::clamp(Idx, 0, int(A.size()) - 1);
     A.erase(A.begin() + Idx);
+}
+
+QPixmap WizardSidePicture(bool Mirrored)
+{
+    QImage img = AppBaseEngine ? AppBaseEngine->GetResourceJpg(QStringLiteral("JPG_WIZARD")) : QImage();
+    if (img.isNull())
+        return QPixmap();
+    if (img.width() > 182 && img.height() > 214) {
+        const QColor bg = img.pixelColor(182, 214);
+        QPixmap p = QPixmap::fromImage(img);
+        p.setMask(p.createMaskFromColor(bg, Qt::MaskInColor));
+        img = p.toImage();
+    }
+    if (Mirrored)
+        img = img.mirrored(true, false);
+    return QPixmap::fromImage(img);
+}
+
+QString WizardStepText(QString Text, int StepNo, int StepCount)
+{
+    const qsizetype a = Text.indexOf(QLatin1String("%d"));
+    if (a >= 0)
+        Text.replace(a, 2, QString::number(StepNo));
+    const qsizetype b = Text.indexOf(QLatin1String("%d"));
+    if (b >= 0)
+        Text.replace(b, 2, QString::number(StepCount));
+    return Text;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
+#include <QString>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <functional>
@@ -69,3 +71,10 @@ private:
     int FFlowIndex = 0;
     int FStepIndex = 0;
 };
+
+// The side picture of the wizard windows: the resource "JPG_WIZARD" with its background
+// (the colour at one of its pixels) left out, mirrored for a right-to-left window; null
+// when the resource is missing.
+QPixmap WizardSidePicture(bool Mirrored);
+// A step text such as "Step %d of %d" with the step and the number of steps in its two "%d".
+QString WizardStepText(QString Text, int StepNo, int StepCount);

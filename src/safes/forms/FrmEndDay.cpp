@@ -497,23 +497,11 @@ void TSale_FrmEndDayBranch::LangChanged()
 
 void TSale_FrmEndDayBranch::LoadPicture()
 {
-    QImage img = AppBaseEngine ? AppBaseEngine->GetResourceJpg(QStringLiteral("JPG_WIZARD")) : QImage();
-    if (img.isNull()) {
-        FPicture = QPixmap();
+    FPicture = WizardSidePicture(FLang == loArabic);
+    if (FPicture.isNull())
         ImgSide->clear();
-        return;
-    }
-    // The picture's background (the colour at one of its pixels) is left out.
-    if (img.width() > 182 && img.height() > 214) {
-        const QColor bg = img.pixelColor(182, 214);
-        QPixmap p = QPixmap::fromImage(img);
-        p.setMask(p.createMaskFromColor(bg, Qt::MaskInColor));
-        img = p.toImage();
-    }
-    if (FLang == loArabic)
-        img = img.mirrored(true, false);
-    FPicture = QPixmap::fromImage(img);
-    ImgSide->setPixmap(FPicture);
+    else
+        ImgSide->setPixmap(FPicture);
 }
 
 void TSale_FrmEndDayBranch::SetListHooks(int Rep, TVStringGrid *Grid, QGroupBox *Box)
@@ -702,14 +690,8 @@ void TSale_FrmEndDayBranch::GoNext(int StepIndex, bool &Cancel)
 
 void TSale_FrmEndDayBranch::StepDone(int StepNo, int StepCount)
 {
-    QString text = Text("StepXofY", "Step %d of %d", "الخطوة %d من %d");
-    const qsizetype a = text.indexOf(QLatin1String("%d"));
-    if (a >= 0)
-        text.replace(a, 2, QString::number(StepNo));
-    const qsizetype b = text.indexOf(QLatin1String("%d"));
-    if (b >= 0)
-        text.replace(b, 2, QString::number(StepCount));
-    LblStep->setText(text);
+    const QString text = Text("StepXofY", "Step %d of %d", "الخطوة %d من %d");
+    LblStep->setText(WizardStepText(text, StepNo, StepCount));
     btnBack->setEnabled(StepNo > 1);
     btnNext->setText(StepNo < StepCount ? Text("Next", "Next >", "التالي >") : Text("Approve", "Approve", "اعتماد"));
     BtnPreview->setVisible(StepNo == 2 || StepNo == 3);
