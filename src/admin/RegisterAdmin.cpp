@@ -1,11 +1,21 @@
 #include "admin/RegisterAdmin.h"
 
 #include "admin/settings/SettingsForm.h"
+#include "admin/settings/SettingsFtp.h"
 #include "admin/settings/SettingsLocals.h"
+#include "admin/settings/SettingsSafesAcc.h"
+#include "admin/settings/SettingsSales.h"
+#include "admin/settings/SettingsStores.h"
+#include "admin/settings/SettingsTaxPurch.h"
 
 void registerAdmin()
 {
     // The settings window and its sheets, in the order the window lists them.
     RegisterSettingsForm();
     RegisterLocalSettingsSheets();
+    RegisterStoresSettingsSheet();
+    RegisterSalesSettingsSheets();
+    RegisterTaxPurchaseSettingsSheets();
+    RegisterSafesAccountsSettingsSheets();
+    RegisterFtpSettingsSheet();
 }

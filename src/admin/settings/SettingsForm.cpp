@@ -25,6 +25,7 @@
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/db/TransactionGuard.h"
 
@@ -588,6 +589,13 @@ void TAdmin_FrmSettings::DoSaveFormStrings()
     for (const TSettingData &d : FDataList)
         if (d.FForm)
             d.FForm->DoSaveFormStrings();
+}
+
+int SettingsMoneyDecimals()
+{
+    if (FDocHelper)
+        return FDocHelper->Decimals();
+    return AppBaseHelper ? AppBaseHelper->GetDecimals() : 2;
 }
 
 void RegisterSettingsForm()

@@ -262,4 +262,7 @@ private:
     bool FSyncingList = false;
 };
 
+// The money decimals the documents work with ("CurrencyDigits", 2 by default).
+int SettingsMoneyDecimals();
+
 void RegisterSettingsForm();
