@@ -6,6 +6,7 @@
 #include "accounts/AccountsModule.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
+#include "accounts/forms/FrmAccLink.h"
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
@@ -44,8 +45,9 @@ void registerAccounts()
     RegisterPreviewEntryForm();
     RegisterEntrySearchForm();
     RegisterCentAccForm();
-    // The chart of accounts.
+    // The chart of accounts and the account links.
     RegisterChartForms();
+    RegisterAccLinkForm();
     // The errors of a posting run.
     RegisterPostErrorsForm();
     // The ledger's step of the year close.
