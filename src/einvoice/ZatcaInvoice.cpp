@@ -20,9 +20,11 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
 #include "stores/StoreConsts.h"
 #include "trade/Customer.h"
 #include "trade/PurchSalesData.h"
+#include "trade/SaleModule.h"
 #include "trade/SalePurchDoc.h"
 #include "trade/TradeSql.h"
 
@@ -705,6 +707,54 @@ TDocZatcaSender::~TDocZatcaSender() = default;
 
 bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
 {
+    Message.clear();
+    FZatcaInvoice->SetDoc(nullptr);
+    TDbObject db(FZatcaInvoice->SendEngine());
+    const QVariant stored =
+        db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
+    if (!stored.isValid()) {
+        Message = QStringLiteral("Error loading invoice data");
+        return false;
+    }
+    // A document saved without its e-invoice (in test mode, or before the workstation had
+    // its unit) is loaded and gets it now: checked in test mode, else stored in the chain.
+    if (stored.toLongLong() == 0 || FZatcaInvoice->GetTestMode())
+        return sendFromDocument(Message, DocId);
+    return FZatcaInvoice->SendStored(DocId, Message);
+}
+
+bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
+{
+    TDbObject db(FZatcaInvoice->SendEngine());
+    TAbstractDbEngine *engine = db.DbEngine();
+    const int type = db.GetValue(QStringLiteral("SELECT DocTypeId FROM docs WHERE DocId=%1 AND MainType=3").arg(DocId))
+                         .toInt();
+    std::unique_ptr<TSaleModule> m;
+    if (type > 0 && engine) {
+        m = MakeModule<TSaleModule>(qint16(type), engine);
+        if (!m->DocLoad(DocId) || !m->Doc())
+            m.reset();
+    }
+    if (!m) {
+        Message = QStringLiteral("Error loading invoice data");
+        return false;
+    }
+    FZatcaInvoice->SetDoc(m->Doc());
+    struct Forget
+    {
+        TZatcaInvoice *Z;
+        ~Forget() { Z->SetDoc(nullptr); }
+    } forget{FZatcaInvoice.get()};
+    if (FZatcaInvoice->GetTestMode())
+        return FZatcaInvoice->ZatcaCheckCompliance(Message);
+    {
+        TTransactionGuard guard(engine);
+        if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message) || !guard.Commit()) {
+            if (Message.isEmpty())
+                Message = db.DbErrorMsg();
+            return false;
+        }
+    }
     FZatcaInvoice->SetDoc(nullptr);
     return FZatcaInvoice->SendStored(DocId, Message);
 }

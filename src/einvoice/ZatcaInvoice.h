@@ -130,6 +130,9 @@ class TDocZatcaSender
 public:
     TDocZatcaSender();
     virtual ~TDocZatcaSender();
+    // Sends the document's stored e-invoice unchanged. A document without one (saved in
+    // test mode or before the workstation had its unit) is loaded and its e-invoice stored
+    // in the chain first; in test mode only its compliance check runs.
     bool SendDoc(QString &Message, qint64 DocId);
     // Every pending invoice of the workstation's unit in counter order (only the simplified
     // ones with OnlySimplified), on the invoice's send engine; an unanswered one stays
@@ -139,6 +142,8 @@ public:
     TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
 
 private:
+    bool sendFromDocument(QString &Message, qint64 DocId);
+
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
 };
 

@@ -3,13 +3,18 @@
 // and connection), the answer kept on the stored row; notes and returns name the invoice
 // they correct; several workstations share one chain without gap or repeat.
 
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "../controls/GuiFixture.h"
 #include "../trade/TradeTestDb.h"
 #include "EgsUnitFixture.h"
 #include "EinvoiceFixtures.h"
@@ -19,6 +24,11 @@
 #include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
+#include "einvoice/forms/ZatcaRepForms.h"
+#include "appcore/forms/FormClasses.h"
+#include "controls/MsgBox.h"
+#include "controls/grid/VStringGrid.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/DbObject.h"
 #include "foundation/buffers/MyBuffer.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -538,4 +548,90 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash) FROM zatca_egs_chain")),
               QStringLiteral("200:") + prev);
+}
+
+// The not-sent documents window: the branch's documents without an accepted e-invoice; one
+// sent from its row, all sent in the list's order (a refused one shown by its code and kept
+// in the list), the stop button ending the run after the document under way; a document
+// saved in test mode gets its e-invoice in the chain when it is sent.
+TEST_F(SaleEinvoice, TheNotSentDocumentsWindowSendsOneOrAllAndStops)
+{
+    guitest::ensureControlsRegistered();
+    QStringList shown;
+    ScopedHook<TMsgBox> answers;
+    answers.Install(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                          TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        shown << Msg;
+        return msbOk;
+    });
+    SetUnit(true, true);
+    TSaleDoc *t = CashInvoice();
+    ASSERT_TRUE(t->Save());
+    SetUnit(false, false);
+    QList<TSaleDoc *> docs{t};
+    for (int i = 0; i < 3; ++i) {
+        docs << CashInvoice();
+        ASSERT_TRUE(docs.last()->Save());
+    }
+    const QString refused = ExtractGuid(docs.at(3)->Data()->DocGUID());
+    Handler = [&](const TestHttpRequest &R) {
+        return SentUuid(R) == refused ? jsonAnswer(400, {{"reportingStatus", "NOT_REPORTED"}})
+                                      : jsonAnswer(200, TJsonDoc::object());
+    };
+    auto codes = [](TFrm_ZatcaNotSentDocs *W) {
+        QStringList c;
+        for (int r = 1; r < W->Grid1->RowCount(); ++r)
+            c << W->Grid1->CellText(1, r);
+        return c;
+    };
+    auto code = [&](int I) { return docs.at(I)->Data()->DocCode(); };
+
+    for (TLangOption lang : {loLatin, loArabic}) {
+        Helper->SetLang(lang);
+        Helper->LoadDbStrings();
+        auto *w = MakeForm<TFrm_ZatcaNotSentDocs>();
+        w->resize(900, 420);
+        w->show();
+        EXPECT_EQ(w->BId, 1);
+        EXPECT_FALSE(w->CmbBranches->isVisible());
+        EXPECT_FALSE(w->btnStopSend->isEnabled());
+        QTest::mouseClick(w->BtnDisplayReport, Qt::LeftButton);
+        EXPECT_EQ(codes(w), QStringList({code(0), code(1), code(2), code(3)}));
+        EXPECT_EQ(w->Grid1->CellText(0, 4), QStringLiteral("4"));
+        QCoreApplication::processEvents();
+        guitest::saveScreenshot(w, lang == loArabic ? QStringLiteral("zatca-not-sent-docs-ar")
+                                                    : QStringLiteral("zatca-not-sent-docs-en"));
+        delete w;
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
+    std::unique_ptr<TFrm_ZatcaNotSentDocs> w(MakeForm<TFrm_ZatcaNotSentDocs>());
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->FSendPauseMs = 0;
+    QTest::mouseClick(w->BtnDisplayReport, Qt::LeftButton);
+
+    // One document from its row.
+    w->Grid1->FocusCell(1, 2, true);
+    QTest::mouseClick(w->BtnSendNow, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Result : Ok")}));
+    EXPECT_TRUE(w->EdtResponse->toPlainText().startsWith(code(1)));
+    EXPECT_EQ(Row(docs.at(1)->DocId(), QStringLiteral("State")), QStringLiteral("1"));
+
+    // Stopped at once: the document under way (saved in test mode, so made now) is sent.
+    shown.clear();
+    QTimer::singleShot(0, w->btnStopSend, [&] { QTest::mouseClick(w->btnStopSend, Qt::LeftButton); });
+    QTest::mouseClick(w->btnSendAll, Qt::LeftButton);
+    EXPECT_EQ(Row(t->DocId(), QStringLiteral("State, Icv")), QStringLiteral("1:4"));
+    EXPECT_EQ(Log(t->DocId()), QStringLiteral("K200,R200"));
+    EXPECT_EQ(codes(w.get()), QStringList({code(2), code(3)}));
+    EXPECT_TRUE(w->btnSendAll->isEnabled());
+    EXPECT_FALSE(w->btnStopSend->isEnabled());
+    EXPECT_TRUE(shown.isEmpty());
+
+    // All the rest: the refused one is named and stays listed.
+    QTest::mouseClick(w->btnSendAll, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Error\\n Invoice No : ") + code(3)}));
+    EXPECT_EQ(Row(docs.at(2)->DocId(), QStringLiteral("State")), QStringLiteral("1"));
+    EXPECT_EQ(Row(docs.at(3)->DocId(), QStringLiteral("State")), QStringLiteral("2"));
+    EXPECT_EQ(codes(w.get()), QStringList({code(3)}));
 }

@@ -3,18 +3,25 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/ComboValues.h"
+#include "controls/MsgBox.h"
 #include "controls/grid/VStringGrid.h"
+#include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/VarConvert.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -262,7 +269,234 @@ QString TFrm_ZatcaReportingStatus::RepReadTextField(int FieldCode)
     return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
 }
 
+// ---- TFrm_ZatcaNotSentDocs ---------------------------------------------------------------
+
+TFrm_ZatcaNotSentDocs::TFrm_ZatcaNotSentDocs(QWidget *AOwner) : TGnrl_FrmBaseRepGrid(AOwner)
+{
+    setObjectName(QStringLiteral("Frm_ZatcaNotSentDocs"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *outer = new QVBoxLayout(ClientArea());
+    auto *row = new QHBoxLayout;
+    LblBranch = named(new QLabel(ClientArea()), "LblBranch");
+    CmbBranches = named(new QComboBox(ClientArea()), "CmbBranches");
+    LblEgs = named(new QLabel(ClientArea()), "LblEgs");
+    CmbEgs = named(new QComboBox(ClientArea()), "CmbEgs");
+    // The branch is the user's own and the unit is not part of the statement.
+    for (QWidget *w : std::initializer_list<QWidget *>{LblBranch, CmbBranches, LblEgs, CmbEgs}) {
+        row->addWidget(w);
+        w->setVisible(false);
+    }
+    Period = new TRepPeriodBox(ClientArea());
+    BtnDisplayReport = named(new QPushButton(ClientArea()), "BtnDisplayReport");
+    BtnPreview = named(new QPushButton(ClientArea()), "BtnPreview");
+    row->addWidget(Period);
+    row->addStretch(1);
+    row->addWidget(BtnDisplayReport);
+    row->addWidget(BtnPreview);
+    outer->addLayout(row);
+
+    PanAction = named(new QFrame(ClientArea()), "PanAction");
+    auto *actions = new QHBoxLayout(PanAction);
+    actions->setContentsMargins(0, 0, 0, 0);
+    BtnSendNow = named(new QPushButton(PanAction), "BtnSendNow");
+    btnSendAll = named(new QPushButton(PanAction), "btnSendAll");
+    btnStopSend = named(new QPushButton(PanAction), "btnStopSend");
+    btnStopSend->setEnabled(false);
+    for (QPushButton *b : {BtnSendNow, btnSendAll, btnStopSend})
+        actions->addWidget(b);
+    actions->addStretch(1);
+    outer->addWidget(PanAction);
+
+    auto *body = new QHBoxLayout;
+    Grid1 = NewRepGrid(ClientArea(), QStringLiteral("Grid1"), {40, 110, 150, 130, 200});
+    Grid1->setMinimumSize(560, 280);
+    EdtResponse = named(new QPlainTextEdit(ClientArea()), "EdtResponse");
+    EdtResponse->setReadOnly(true);
+    body->addWidget(Grid1, 3);
+    body->addWidget(EdtResponse, 2);
+    outer->addLayout(body, 1);
+
+    connect(BtnDisplayReport, &QPushButton::clicked, this, [this] { DoDisplay(); });
+    connect(BtnPreview, &QPushButton::clicked, this, [this] { PreviewReport(); });
+    connect(BtnSendNow, &QPushButton::clicked, this, [this] { SendNow(); });
+    connect(btnSendAll, &QPushButton::clicked, this, [this] { SendAll(); });
+    connect(btnStopSend, &QPushButton::clicked, this, [this] { StopSend(); });
+}
+
+TFrm_ZatcaNotSentDocs::~TFrm_ZatcaNotSentDocs() = default;
+
+void TFrm_ZatcaNotSentDocs::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9073;
+    ADesignLang = loLatin;
+}
+
+void TFrm_ZatcaNotSentDocs::FormCreate()
+{
+    SetRepGrid(Grid1);
+    Grid1->OnRowChange = [this](QObject *, int, int) { RowChanged(); };
+    BId = 0;
+    try {
+        FZatcaSender = std::make_unique<TDocZatcaSender>();
+    } catch (const std::exception &) {
+        // The workstation has no e-invoicing unit: the window shows, nothing can be sent.
+        FZatcaSender.reset();
+    }
+    if (!FZatcaSender)
+        for (QPushButton *b : {BtnDisplayReport, BtnPreview, BtnSendNow, btnSendAll})
+            b->setEnabled(false);
+    if (AppBaseHelper)
+        AppBaseHelper->FillUserBranch(CmbBranches);
+    if (CmbBranches->count() > 0)
+        CmbBranches->setCurrentIndex(0);
+    BId = int(GetComboValue(CmbBranches));
+}
+
+void TFrm_ZatcaNotSentDocs::LangChanged()
+{
+    TGnrl_FrmBaseRepGrid::LangChanged();
+    const TLangOption l = Lang();
+    setWindowTitle(text2(l, "Documents not sent", "مستندات لم ارسالها"));
+    LblBranch->setText(text2(l, "Branch", "الفرع"));
+    LblEgs->setText(text2(l, "Unit", "وحدة العمل"));
+    Period->SetCaptions(text2(l, "From :", "من :"), text2(l, "To :", "إلى :"));
+    BtnDisplayReport->setText(text2(l, "Display Resulte", "عرض النتائج"));
+    BtnPreview->setText(text2(l, "Print Preview", "معاينة الطباعة"));
+    BtnSendNow->setText(text2(l, "Send the invoice", "ارسال الفاتورة"));
+    btnSendAll->setText(text2(l, "Send all", "ارسال الكل"));
+    btnStopSend->setText(text2(l, "Stop sending", "ايقاف الارسال"));
+    Grid1->SetColsCaptions({text2(l, "No.", "م"), text2(l, "Document no.", "رقم المستند"),
+                            text2(l, "Document type", "نوع المستند"), text2(l, "Document time", "وقت المستند"),
+                            text2(l, "Customer", "العميل")});
+}
+
+void TFrm_ZatcaNotSentDocs::DoDisplay()
+{
+    if (BId <= 0)
+        return;
+    EgsId = int(GetComboValue(CmbEgs));
+    Period->GetRange(Fd, Td);
+    DisplayReport();
+    RowChanged();
+}
+
+QString TFrm_ZatcaNotSentDocs::GetSql() { return GetEgsNotSentDocsSql(BId, Fd, Td); }
+
+QString TFrm_ZatcaNotSentDocs::GetGridColText(int ACol, int ARow, const QVariant &Value)
+{
+    if (ACol == 0)
+        return QString::number(ARow + 1);
+    return Value.toString();
+}
+
+void TFrm_ZatcaNotSentDocs::RowChanged()
+{
+    if (BId <= 0)
+        return;
+    FDocId = 0;
+    FDocCode.clear();
+    EdtResponse->clear();
+    TAbstractRecordSet *data = GetData();
+    const int row = Grid1->CurrentRow() - 1;
+    if (!data || row < 0 || row >= data->RowCount())
+        return;
+    FDocId = data->GetValue(row, 0).toLongLong();
+    FDocCode = data->GetValue(row, 1).toString();
+}
+
+bool TFrm_ZatcaNotSentDocs::DoSendDoc()
+{
+    if (FDocId == 0 || !FZatcaSender)
+        return false;
+    QString msg;
+    bool ok = false;
+    try {
+        ok = FZatcaSender->SendDoc(msg, FDocId);
+    } catch (const std::exception &e) {
+        ok = false;
+        msg = QString::fromUtf8(e.what());
+    }
+    // The row's code as the document has it (the invoice keeps a form fit for file names).
+    const QString code = FDocCode.isEmpty() ? FZatcaSender->ZatcaInvoice()->LastDocCode() : FDocCode;
+    EdtResponse->setPlainText(code + QStringLiteral("\r\n") + (ok && msg.isEmpty() ? QStringLiteral("Result : Ok") : msg));
+    return ok;
+}
+
+void TFrm_ZatcaNotSentDocs::SendNow()
+{
+    RowChanged();
+    TAbstractRecordSet *data = GetData();
+    if (BId <= 0 || !data || data->RowCount() == 0 || FDocId == 0)
+        return;
+    if (DoSendDoc())
+        MsgBox(QStringLiteral("Result : Ok"), {msbOk}, msiInformation);
+    else
+        MsgError(QStringLiteral("Result : Error"));
+}
+
+void TFrm_ZatcaNotSentDocs::SendAll()
+{
+    TAbstractRecordSet *data = GetData();
+    if (BId <= 0 || !data || data->RowCount() == 0)
+        return;
+    FStopSend = false;
+    btnSendAll->setEnabled(false);
+    btnStopSend->setEnabled(true);
+    // Also when a send raises: the buttons come back and the sent documents leave the list.
+    struct Done
+    {
+        TFrm_ZatcaNotSentDocs *W;
+        ~Done()
+        {
+            W->btnSendAll->setEnabled(true);
+            W->btnStopSend->setEnabled(false);
+            W->DisplayReport();
+            W->RowChanged();
+        }
+    } done{this};
+    const int rows = int(data->RowCount());
+    for (int r = 1; r <= rows && !FStopSend; ++r) {
+        Grid1->FocusCell(1, r, true);
+        RowChanged();
+        if (!DoSendDoc())
+            MsgError(QStringLiteral("Error\\n Invoice No : ") + FDocCode);
+        // The window stays responsive (the stop button acts) while the requests are spaced.
+        QCoreApplication::processEvents();
+        if (FSendPauseMs > 0 && !FStopSend) {
+            QEventLoop pause;
+            QTimer::singleShot(FSendPauseMs, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+    }
+}
+
+void TFrm_ZatcaNotSentDocs::SetRepStyle(TRepStyle &RepStyle)
+{
+    TGnrl_FrmBaseRepGrid::SetRepStyle(RepStyle);
+    RepStyle.DetHeaderHeight = float(2 * rowHeightMm(Grid1) + 2);
+}
+
+void TFrm_ZatcaNotSentDocs::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
+{
+    TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);
+    if (SecId == rsTableHeader && Sec)
+        AddTitleAndPeriodFields(Sec, rowHeightMm(Grid1));
+}
+
+QString TFrm_ZatcaNotSentDocs::RepReadTextField(int FieldCode)
+{
+    if (FieldCode == 10) {
+        const int i = CmbBranches->findData(BId);
+        return ac(LblBranch->text()) + (i >= 0 ? CmbBranches->itemText(i) : QString());
+    }
+    if (FieldCode == 11)
+        return GetDateInfo(Fd, Td);
+    return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
+}
+
 void RegisterZatcaRepForms()
 {
     RegisterFormClass<TFrm_ZatcaReportingStatus>(QStringLiteral("TFrm_ZatcaReportingStatus"), true);
+    RegisterFormClass<TFrm_ZatcaNotSentDocs>(QStringLiteral("TFrm_ZatcaNotSentDocs"), true);
 }

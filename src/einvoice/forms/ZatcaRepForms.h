@@ -2,9 +2,15 @@
 
 // The reporting status window: a unit's logged actions (compliance checks, reporting,
 // clearance) with their HTTP status, filtered by period and outcome; the stored answer of a
-// row; deleting log rows and compressing old stored rows.
+// row; deleting log rows and compressing old stored rows. The not-sent documents window:
+// the branch's sales documents without an accepted e-invoice, sent one by one or all.
+
+#include <memory>
 
 #include "reportengine/forms/RepFormBases.h"
+
+class TDocZatcaSender;
+class QFrame;
 
 class QCheckBox;
 class QComboBox;
@@ -62,5 +68,53 @@ protected:
     void FormCreate() override;
 };
 
-// Registers the reporting status window by its class name.
+class TFrm_ZatcaNotSentDocs : public report::TGnrl_FrmBaseRepGrid
+{
+public:
+    explicit TFrm_ZatcaNotSentDocs(QWidget *AOwner = nullptr);
+    ~TFrm_ZatcaNotSentDocs() override;
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    void LangChanged() override;
+
+    void DoDisplay();
+    // The current row's document into FDocId and FDocCode.
+    void RowChanged();
+    // Sends the current document; its code and the message go to EdtResponse.
+    bool DoSendDoc();
+    void SendNow();
+    void SendAll();
+    void StopSend() { FStopSend = true; }
+
+    QString GetSql() override;
+    QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
+    void SetRepStyle(TRepStyle &RepStyle) override;
+    void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
+    QString RepReadTextField(int FieldCode) override;
+
+    TDocZatcaSender *ZatcaSender() const { return FZatcaSender.get(); }
+
+    QLabel *LblBranch = nullptr, *LblEgs = nullptr;
+    QComboBox *CmbBranches = nullptr, *CmbEgs = nullptr;
+    report::TRepPeriodBox *Period = nullptr;
+    QPushButton *BtnDisplayReport = nullptr, *BtnPreview = nullptr;
+    QFrame *PanAction = nullptr;
+    QPushButton *BtnSendNow = nullptr, *btnSendAll = nullptr, *btnStopSend = nullptr;
+    QPlainTextEdit *EdtResponse = nullptr;
+    TCustomVStringGrid *Grid1 = nullptr;
+
+    int Fd = 0, Td = 0, BId = 0, EgsId = 0;
+    qint64 FDocId = 0;
+    QString FDocCode;
+    bool FStopSend = false;
+    // The pause between two documents of "send all", the window kept responsive meanwhile.
+    int FSendPauseMs = 100;
+
+protected:
+    void FormCreate() override;
+
+private:
+    std::unique_ptr<TDocZatcaSender> FZatcaSender;
+};
+
+// Registers the two windows by their class names.
 void RegisterZatcaRepForms();
