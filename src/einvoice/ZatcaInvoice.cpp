@@ -25,6 +25,7 @@
 #include "trade/Customer.h"
 #include "trade/PurchSalesData.h"
 #include "trade/SaleModule.h"
+#include "trade/SalePurchDocRep.h"
 #include "trade/SalePurchDoc.h"
 #include "trade/TradeSql.h"
 
@@ -785,5 +786,13 @@ void RegisterZatcaDocIntegration()
     SaleZatcaHooks::FMachineCanUseZatca = [] { return TEgsDocIntegration::MachineCanUseZatca(); };
     SaleZatcaHooks::FCreateZatcaIntegration = [](TSaleDoc *Doc) -> std::unique_ptr<TZatcaDocIntegration> {
         return std::make_unique<TEgsDocIntegration>(Doc);
+    };
+    // A printed document prints the QR of its e-invoice, pending or accepted (the text sent
+    // is the one stored); a refused one prints the plain QR.
+    StoredInvoiceQrSlot() = [](qint64 DocId, TAbstractDbEngine *Engine) {
+        TDbObject db(Engine);
+        return db.GetValue(SFormat(QStringLiteral("SELECT InvQr FROM doc_tax_invoices WHERE DocId=$D AND State<>$R"),
+                                   QStringLiteral("$D,$R"), {DocId, int(zssRefused)}))
+            .toString();
     };
 }

@@ -185,9 +185,10 @@ QString GetEgsNotSentDocsSql(int BranchId, int FromDate, int ToDate)
         QStringLiteral("INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId ") + tab +
         QStringLiteral("INNER JOIN sal_customers AS sc ON ds.CustId = sc.CustId ") + tab +
         QStringLiteral("LEFT JOIN doc_tax_invoices AS tx ON tx.DocId = d.DocId WHERE   (d.MainType=3) AND (d.DocEffect <> "
-                       "0) AND (d.DocTypeId <> 300)   AND (d.BranchId=$BId) AND (tx.DocId IS NULL OR tx.State <> 1) $DCond");
+                       "0) AND (d.DocTypeId <> 300)   AND (d.BranchId=$BId) AND (tx.DocId IS NULL OR tx.State <> 1) $DCond "
+                       "ORDER BY d.DocId");
     // The days are written into the conditions here: a value's text is not searched for
-    // later names.
+    // later names. In the documents' order: "send all" sends them so.
     return SFormat(sql, QStringLiteral("$BId,$LangChar,$DCond"),
                    {BranchId, langChar(), dateCond(QStringLiteral("d.DocDate"), FromDate, ToDate, false)});
 }

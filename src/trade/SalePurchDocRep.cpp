@@ -92,12 +92,23 @@ void TSalePurchDocRep::ModifyReportDesign()
     AutoExpandRepDbField(2132);
 }
 
+TStoredInvoiceQr &StoredInvoiceQrSlot()
+{
+    static TStoredInvoiceQr slot;
+    return slot;
+}
+
 QString TSalePurchDocRep::MakeQR()
 {
     TSalePurchDoc *d = Doc();
     TPurchSalesData *h = d ? d->SalesData() : nullptr;
     if (!h || !d->Data())
         return QString();
+    if (d->MainType() == 3 && d->DocId() > 0 && StoredInvoiceQrSlot()) {
+        const QString signedQr = StoredInvoiceQrSlot()(d->DocId(), d->DbEngine());
+        if (!signedQr.isEmpty())
+            return signedQr;
+    }
     QString company, vatNo;
     RepReadTextField(1601, company);
     RepReadTextField(1615, vatNo);

@@ -2,10 +2,17 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "stores/docs/StoreDocReader.h"
 
+class TAbstractDbEngine;
 class TSalePurchDoc;
+
+// The QR text of a sales document's signed e-invoice (empty when it has none to print). The
+// e-invoicing library, which this one cannot link, installs it.
+using TStoredInvoiceQr = std::function<QString(qint64 DocId, TAbstractDbEngine *Engine)>;
+TStoredInvoiceQr &StoredInvoiceQrSlot();
 
 // The line reader of sale and purchase documents: the store line columns, and the prices
 // and values with and without VAT, the consumer price and the reserved and received
@@ -30,7 +37,8 @@ public:
     TSalePurchDoc *Doc() const;
     void ModifyReportDesign() override;
     void RepReadTextField(int FieldCode, QString &Text) override;
-    // The tag-length-value text of the printed QR code of a simplified invoice; empty when
-    // no encoder is installed.
+    // The tag-length-value text of the printed QR code: a sales document with an e-invoice
+    // prints the invoice's own (nine tags, as signed); else the five tags of the seller,
+    // VAT number, time, total and VAT; empty when no encoder is installed.
     virtual QString MakeQR();
 };

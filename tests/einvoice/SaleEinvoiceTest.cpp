@@ -21,6 +21,7 @@
 #include "LocalServers.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaBackgroundSender.h"
+#include "einvoice/QrTLV.h"
 #include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
@@ -38,6 +39,8 @@
 #include "foundation/http/HttpIntf.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
+#include "trade/SalePurchDocRep.h"
+#include "reportengine/QrPayload.h"
 
 using namespace tradetest;
 using namespace einv_test;
@@ -103,6 +106,7 @@ protected:
         Sales.clear();
         SaleZatcaHooks::FMachineCanUseZatca = nullptr;
         SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
+        StoredInvoiceQrSlot() = nullptr;
         FreeEGS_Machine();
         WorkDbEngine = FOldWork;
         TradeDbTest::TearDown();
@@ -634,4 +638,26 @@ TEST_F(SaleEinvoice, TheNotSentDocumentsWindowSendsOneOrAllAndStops)
     EXPECT_EQ(Row(docs.at(2)->DocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Row(docs.at(3)->DocId(), QStringLiteral("State")), QStringLiteral("2"));
     EXPECT_EQ(codes(w.get()), QStringList({code(3)}));
+}
+
+// A printed document with an e-invoice prints the invoice's own QR (nine tags, the text
+// stored and sent); a refused e-invoice, or none, prints the five plain tags.
+TEST_F(SaleEinvoice, APrintedDocumentPrintsTheQrOfItsEInvoice)
+{
+    ScopedHook<report::TQrPayloadEncoder> encoder;
+    encoder.Install(report::QrPayloadEncoderSlot(), QrPayloadEncoder());
+    SetUnit(false, false);
+    TSaleDoc *d = CashInvoice();
+    ASSERT_TRUE(d->Save());
+    std::unique_ptr<TBaseDocRep> base = d->Module()->GetDocRepClass();
+    auto *rep = dynamic_cast<TSalePurchDocRep *>(base.get());
+    ASSERT_NE(rep, nullptr);
+    const QString stored = Row(d->DocId(), QStringLiteral("InvQr"));
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(rep->MakeQR(), stored);
+    EXPECT_EQ(decodeQr(rep->MakeQR()).size(), 9);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE doc_tax_invoices SET State=2")), 1);
+    EXPECT_EQ(decodeQr(rep->MakeQR()).size(), 5);
+    ASSERT_EQ(Exec(QStringLiteral("DELETE FROM doc_tax_invoices")), 1);
+    EXPECT_EQ(decodeQr(rep->MakeQR()).size(), 5);
 }
