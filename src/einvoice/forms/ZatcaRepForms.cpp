@@ -48,7 +48,33 @@ QString text2(TLangOption Lang, const char *Latin, const char *Arabic)
 
 } // namespace
 
-TFrm_ZatcaReportingStatus::TFrm_ZatcaReportingStatus(QWidget *AOwner) : TGnrl_FrmBaseRepGrid(AOwner)
+// ---- TZatcaRepGridForm ----------------------------------------------------------------------
+
+void TZatcaRepGridForm::SetRepStyle(TRepStyle &RepStyle)
+{
+    TGnrl_FrmBaseRepGrid::SetRepStyle(RepStyle);
+    RepStyle.DetHeaderHeight = float(2 * rowHeightMm(Grid1) + 2);
+}
+
+void TZatcaRepGridForm::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
+{
+    TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);
+    if (SecId == rsTableHeader && Sec)
+        AddTitleAndPeriodFields(Sec, rowHeightMm(Grid1));
+}
+
+QString TZatcaRepGridForm::RepReadTextField(int FieldCode)
+{
+    if (FieldCode == 10)
+        return HeaderName();
+    if (FieldCode == 11)
+        return GetDateInfo(Fd, Td);
+    return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
+}
+
+// ---- TFrm_ZatcaReportingStatus --------------------------------------------------------------
+
+TFrm_ZatcaReportingStatus::TFrm_ZatcaReportingStatus(QWidget *AOwner) : TZatcaRepGridForm(AOwner)
 {
     setObjectName(QStringLiteral("Frm_ZatcaReportingStatus"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -245,33 +271,15 @@ void TFrm_ZatcaReportingStatus::CheckCompression()
         AppBaseHelper->Msg_Done();
 }
 
-void TFrm_ZatcaReportingStatus::SetRepStyle(TRepStyle &RepStyle)
+QString TFrm_ZatcaReportingStatus::HeaderName()
 {
-    TGnrl_FrmBaseRepGrid::SetRepStyle(RepStyle);
-    RepStyle.DetHeaderHeight = float(2 * rowHeightMm(Grid1) + 2);
-}
-
-void TFrm_ZatcaReportingStatus::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
-{
-    TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);
-    if (SecId == rsTableHeader && Sec)
-        AddTitleAndPeriodFields(Sec, rowHeightMm(Grid1));
-}
-
-QString TFrm_ZatcaReportingStatus::RepReadTextField(int FieldCode)
-{
-    if (FieldCode == 10) {
-        const int i = CmbEgs->findData(EgsId);
-        return ac(LblEgs->text()) + (i >= 0 ? CmbEgs->itemText(i) : QString());
-    }
-    if (FieldCode == 11)
-        return GetDateInfo(Fd, Td);
-    return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
+    const int i = CmbEgs->findData(EgsId);
+    return ac(LblEgs->text()) + (i >= 0 ? CmbEgs->itemText(i) : QString());
 }
 
 // ---- TFrm_ZatcaNotSentDocs ---------------------------------------------------------------
 
-TFrm_ZatcaNotSentDocs::TFrm_ZatcaNotSentDocs(QWidget *AOwner) : TGnrl_FrmBaseRepGrid(AOwner)
+TFrm_ZatcaNotSentDocs::TFrm_ZatcaNotSentDocs(QWidget *AOwner) : TZatcaRepGridForm(AOwner)
 {
     setObjectName(QStringLiteral("Frm_ZatcaNotSentDocs"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -471,28 +479,10 @@ void TFrm_ZatcaNotSentDocs::SendAll()
     }
 }
 
-void TFrm_ZatcaNotSentDocs::SetRepStyle(TRepStyle &RepStyle)
+QString TFrm_ZatcaNotSentDocs::HeaderName()
 {
-    TGnrl_FrmBaseRepGrid::SetRepStyle(RepStyle);
-    RepStyle.DetHeaderHeight = float(2 * rowHeightMm(Grid1) + 2);
-}
-
-void TFrm_ZatcaNotSentDocs::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
-{
-    TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);
-    if (SecId == rsTableHeader && Sec)
-        AddTitleAndPeriodFields(Sec, rowHeightMm(Grid1));
-}
-
-QString TFrm_ZatcaNotSentDocs::RepReadTextField(int FieldCode)
-{
-    if (FieldCode == 10) {
-        const int i = CmbBranches->findData(BId);
-        return ac(LblBranch->text()) + (i >= 0 ? CmbBranches->itemText(i) : QString());
-    }
-    if (FieldCode == 11)
-        return GetDateInfo(Fd, Td);
-    return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
+    const int i = CmbBranches->findData(BId);
+    return ac(LblBranch->text()) + (i >= 0 ? CmbBranches->itemText(i) : QString());
 }
 
 void RegisterZatcaRepForms()

@@ -24,7 +24,25 @@ namespace report {
 class TRepPeriodBox;
 }
 
-class TFrm_ZatcaReportingStatus : public report::TGnrl_FrmBaseRepGrid
+// What the two windows print above their table: the label and name of the shown unit or
+// branch, and the period.
+class TZatcaRepGridForm : public report::TGnrl_FrmBaseRepGrid
+{
+public:
+    using report::TGnrl_FrmBaseRepGrid::TGnrl_FrmBaseRepGrid;
+    void SetRepStyle(TRepStyle &RepStyle) override;
+    void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
+    QString RepReadTextField(int FieldCode) override;
+
+    TCustomVStringGrid *Grid1 = nullptr;
+    int Fd = 0, Td = 0;
+
+protected:
+    // The label's caption and the shown name (field 10).
+    virtual QString HeaderName() = 0;
+};
+
+class TFrm_ZatcaReportingStatus : public TZatcaRepGridForm
 {
 public:
     // The outcomes, as the status code bits of the statement.
@@ -46,9 +64,6 @@ public:
 
     QString GetSql() override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
-    void SetRepStyle(TRepStyle &RepStyle) override;
-    void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
-    QString RepReadTextField(int FieldCode) override;
 
     QLabel *LblBranch = nullptr, *LblEgs = nullptr;
     QComboBox *CmbBranches = nullptr, *CmbEgs = nullptr;
@@ -59,16 +74,16 @@ public:
                  *RadAll = nullptr;
     QCheckBox *ChkResponce = nullptr;
     QPlainTextEdit *EdtJSON = nullptr;
-    TCustomVStringGrid *Grid1 = nullptr;
 
-    int Fd = 0, Td = 0, BId = 0, EgsId = 0;
+    int BId = 0, EgsId = 0;
     int FStatus = 1;
 
 protected:
     void FormCreate() override;
+    QString HeaderName() override;
 };
 
-class TFrm_ZatcaNotSentDocs : public report::TGnrl_FrmBaseRepGrid
+class TFrm_ZatcaNotSentDocs : public TZatcaRepGridForm
 {
 public:
     explicit TFrm_ZatcaNotSentDocs(QWidget *AOwner = nullptr);
@@ -87,9 +102,6 @@ public:
 
     QString GetSql() override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
-    void SetRepStyle(TRepStyle &RepStyle) override;
-    void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
-    QString RepReadTextField(int FieldCode) override;
 
     TDocZatcaSender *ZatcaSender() const { return FZatcaSender.get(); }
 
@@ -100,9 +112,8 @@ public:
     QFrame *PanAction = nullptr;
     QPushButton *BtnSendNow = nullptr, *btnSendAll = nullptr, *btnStopSend = nullptr;
     QPlainTextEdit *EdtResponse = nullptr;
-    TCustomVStringGrid *Grid1 = nullptr;
 
-    int Fd = 0, Td = 0, BId = 0, EgsId = 0;
+    int BId = 0, EgsId = 0;
     qint64 FDocId = 0;
     QString FDocCode;
     bool FStopSend = false;
@@ -111,6 +122,7 @@ public:
 
 protected:
     void FormCreate() override;
+    QString HeaderName() override;
 
 private:
     std::unique_ptr<TDocZatcaSender> FZatcaSender;
