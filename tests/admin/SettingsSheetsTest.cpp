@@ -397,6 +397,8 @@ TEST_F(SettingsSheets, AccountDatesMissingShowEmptyAndAreKept)
 
 TEST_F(SettingsSheets, AGregorianDateLeftFillsItsHijriTwinAndIsWhatIsSaved)
 {
+    ScopedHook<bool> can;
+    can.Install(CanHijriDate, true);
     ScopedHook<bool> hijri;
     hijri.Install(IsHijriDate, false);
     Store(QStringLiteral("StartDate"), QStringLiteral("45000"));
@@ -405,17 +407,33 @@ TEST_F(SettingsSheets, AGregorianDateLeftFillsItsHijriTwinAndIsWhatIsSaved)
     EXPECT_EQ(s->EdtStartDateG->GetMyDate(), 45000);
     EXPECT_FALSE(s->EdtStartDateG->ReadOnly());
     EXPECT_TRUE(s->EdtStartDateH->ReadOnly());
-    if (CanHijriDate) {
-        EXPECT_EQ(s->EdtStartDateH->GetMyDate(), int(GregToHijri(45000)));
-    }
+    EXPECT_EQ(s->EdtStartDateH->CalendarType(), ctHijri);
+    EXPECT_EQ(s->EdtStartDateH->GetMyDate(), int(GregToHijri(45000)));
     s->EdtEndDateG->SetMyDate(45364);
     s->DateLeft(s->EdtEndDateG);
-    if (CanHijriDate) {
-        EXPECT_EQ(s->EdtEndDateH->GetMyDate(), int(GregToHijri(45364)));
-    }
+    EXPECT_EQ(s->EdtEndDateH->GetMyDate(), int(GregToHijri(45364)));
     ASSERT_TRUE(Save());
     EXPECT_EQ(Stored(QStringLiteral("StartDate")), QStringLiteral("45000"));
     EXPECT_EQ(Stored(QStringLiteral("EndDate")), QStringLiteral("45364"));
+}
+
+TEST_F(SettingsSheets, AHijriDateLeftFillsTheGregorianOneWhichIsSaved)
+{
+    ScopedHook<bool> can;
+    can.Install(CanHijriDate, true);
+    Unstore(QStringLiteral("StartDate"));
+    ScopedHook<bool> hijri;
+    hijri.Install(IsHijriDate, true);
+    auto *s = Sheet<TAdmin_FrmSettingsAccounts>("TAdmin_FrmSettingsAccounts");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->EdtStartDateG->ReadOnly());
+    EXPECT_FALSE(s->EdtStartDateH->ReadOnly());
+    const int h = int(GregToHijri(45100));
+    s->EdtStartDateH->SetMyDate(h);
+    s->DateLeft(s->EdtStartDateH);
+    EXPECT_EQ(s->EdtStartDateG->GetMyDate(), 45100);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Stored(QStringLiteral("StartDate")), QStringLiteral("45100"));
 }
 
 // --- file server ---
@@ -495,6 +513,57 @@ TEST_F(SettingsSheets, TheConnectionTestRunsOnlyWithTheServerEnabled)
     s->BtnTest->click();
     EXPECT_EQ(Shown.last(), QStringLiteral("Connected successfully"));
     EXPECT_EQ(Stored(QStringLiteral("EnableFtp")), QStringLiteral("0")); // the test saves nothing
+}
+
+// --- every sheet ---
+
+TEST_F(SettingsSheets, ArabicGoesIntoEveryTextFieldOfEverySheet)
+{
+    auto *f = Open<TAdmin_FrmSettings>();
+    const QString arabic = QStringLiteral("نص عربي");
+    int typed = 0;
+    for (int i = 0; i < f->SheetCount(); ++i) {
+        f->ChooseSheet(i);
+        TAdmin_SettingTab *s = f->Sheet(i);
+        ASSERT_TRUE(s) << i;
+        for (TMyEdit *e : s->findChildren<TMyEdit *>()) {
+            // Number edits are filtered, read-only ones are filled by buttons.
+            if (e->isReadOnly() || !e->isEnabled() || e->metaObject() != &TMyEdit::staticMetaObject)
+                continue;
+            SCOPED_TRACE(e->objectName().toStdString());
+            e->clear();
+            e->setFocus();
+            apptest::TypeText(e, arabic, true);
+            EXPECT_EQ(e->text(), e->maxLength() < arabic.size() ? arabic.left(e->maxLength()) : arabic);
+            ++typed;
+        }
+    }
+    EXPECT_GE(typed, 10);
+    ASSERT_TRUE(f->BtnSaveClick());
+    EXPECT_EQ(Stored(QStringLiteral("CurrNameL")), arabic);
+    EXPECT_EQ(Stored(QStringLiteral("Cd1Line")), QString()); // the display page is off: its edit stays empty
+}
+
+TEST_F(SettingsSheets, WithTheServerStoppedEverySheetOpensAndTheSaveSaysSo)
+{
+    Store(QStringLiteral("SearchListCount"), QStringLiteral("50"));
+    ServerDown();
+    auto *f = Open<TAdmin_FrmSettings>();
+    for (int i = 0; i < f->SheetCount(); ++i) {
+        f->ChooseSheet(i);
+        EXPECT_TRUE(f->Sheet(i)) << i;
+    }
+    auto *l = qobject_cast<TAdmin_FrmSettingsLocals *>(f->Sheet(0));
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->EdtSearchListCount->text(), QStringLiteral("50"));
+    l->EdtSearchListCount->setText(QStringLiteral("80"));
+    Shown.clear();
+    EXPECT_FALSE(f->BtnSaveClick());
+    EXPECT_FALSE(Shown.isEmpty());
+    EXPECT_TRUE(f->isVisible());
+    ServerBack();
+    EXPECT_TRUE(f->BtnSaveClick());
+    EXPECT_EQ(Stored(QStringLiteral("SearchListCount")), QStringLiteral("80"));
 }
 
 // --- the picture of the window ---
