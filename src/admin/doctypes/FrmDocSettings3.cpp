@@ -467,6 +467,9 @@ void TAdmin_FrmDocSettings3::LoadFormStrings()
 
 void TAdmin_FrmDocSettings3::FormCreate()
 {
+    // Enter moves on between the fields; it must not press a button of the window.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     LoadLists();
     Pgc->setCurrentIndex(0);
     ClearEditor();
