@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -73,7 +74,17 @@ protected:
         W->setFocus();
         guitest::typeText(W, Text);
     }
-    QString Text(const char *Key) { return Helper->GlobalTexts_(QString::fromLatin1(Key)); }
+    QString Text(const char *Key)
+    {
+        // The window's own sentence where the database has no general text of the key.
+        static const QMap<QString, QString> own{
+            {QStringLiteral("NoMobile"), QStringLiteral("The recipient has no mobile number or is already in the list.")},
+            {QStringLiteral("NoSMSText"), QStringLiteral("Type the message first.")},
+            {QStringLiteral("NoSMSRecivers"), QStringLiteral("Choose the recipients first.")}};
+        const QString key = QString::fromLatin1(Key);
+        const int i = Helper->GlobalTexts().IndexOfName(key);
+        return i >= 0 ? Helper->GlobalTexts().ValueFromIndex(i) : own.value(key, key);
+    }
 
     TCustomer_FrmSendGroupSms *Group = nullptr;
     TSms_FrmSmsFreeMsgs *Free = nullptr;

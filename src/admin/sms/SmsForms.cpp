@@ -236,6 +236,20 @@ void TSms_FrmSendGroupSms::FormCreate()
 
 void TSms_FrmSendGroupSms::ShowErrMsg(const QString &Key)
 {
+    // The general text of the key; a database without it gets the window's own sentence
+    // rather than the bare key.
+    static const struct
+    {
+        const char *Key, *Latin, *Arabic;
+    } builtIn[] = {{"NoMobile", "The recipient has no mobile number or is already in the list.",
+                    "المستلم ليس له رقم جوال أو موجود في القائمة"},
+                   {"NoSMSText", "Type the message first.", "اكتب نص الرسالة أولا"},
+                   {"NoSMSRecivers", "Choose the recipients first.", "اختر المستلمين أولا"}};
+    for (const auto &b : builtIn)
+        if (Key == QLatin1String(b.Key)) {
+            MsgError(FormMsg(this, Key, b.Latin, b.Arabic));
+            return;
+        }
     QString text = Key;
     if (AppBaseHelper) {
         const int i = AppBaseHelper->GlobalTexts().IndexOfName(Key);
