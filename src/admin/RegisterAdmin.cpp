@@ -1,5 +1,6 @@
 #include "admin/RegisterAdmin.h"
 
+#include "admin/RegisterSmsAdmin.h"
 #include "admin/settings/SettingsForm.h"
 #include "admin/settings/SettingsFtp.h"
 #include "admin/settings/SettingsLocals.h"
@@ -18,4 +19,6 @@ void registerAdmin()
     RegisterTaxPurchaseSettingsSheets();
     RegisterSafesAccountsSettingsSheets();
     RegisterFtpSettingsSheet();
+    // The document types editor, then SMS: composers, sheets, windows.
+    registerSmsAdmin();
 }

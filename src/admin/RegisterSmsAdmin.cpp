@@ -1,0 +1,21 @@
+#include "admin/RegisterSmsAdmin.h"
+
+#include <QString>
+
+#include "admin/doctypes/FrmDocSettings3.h"
+#include "admin/settings/SettingsForm.h"
+#include "admin/sms/SmsForms.h"
+#include "admin/sms/SmsSalesComposer.h"
+#include "admin/sms/SmsSettings.h"
+#include "appcore/forms/FormClasses.h"
+
+void registerSmsAdmin()
+{
+    RegisterDocSettingsForms();
+    RegisterSmsDocComposer<TSmsSalesDocMsgComposer>();
+    RegisterSmsSettingsSheet<TSMS_FrmSettings>(0, QStringLiteral("TSMS_FrmSettings"));
+    RegisterSmsSettingsSheet<TSMS_FrmDocSettings>(1, QStringLiteral("TSMS_FrmDocSettings"));
+    RegisterFormClass<TSMS_MainFrmSettings>(QStringLiteral("TSMS_MainFrmSettings"), true,
+                                            QStringLiteral("TAdmin_FrmSettings"));
+    RegisterSmsForms();
+}
