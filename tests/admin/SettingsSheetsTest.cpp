@@ -528,7 +528,7 @@ TEST_F(SettingsSheets, ArabicGoesIntoEveryTextFieldOfEverySheet)
         ASSERT_TRUE(s) << i;
         for (TMyEdit *e : s->findChildren<TMyEdit *>()) {
             // Number edits are filtered, read-only ones are filled by buttons.
-            if (e->isReadOnly() || !e->isEnabled() || e->metaObject() != &TMyEdit::staticMetaObject)
+            if (e->isReadOnly() || !e->isEnabled() || e->metaObject() != &TMyEdit::staticMetaObject || e->validator())
                 continue;
             SCOPED_TRACE(e->objectName().toStdString());
             e->clear();

@@ -239,6 +239,7 @@ TEST_F(LocalSettings, MissingKeysGetTheirDefaultsAndArabicNamesAreSaved)
 {
     Unstore(QStringLiteral("DateType"));
     Unstore(QStringLiteral("DateFormat"));
+    Unstore(QStringLiteral("SearchListCount"));
     Store(QStringLiteral("CurrencyName"), QStringLiteral("ريال"));
     Store(QStringLiteral("FormsCash"), QStringLiteral("1"));
     TAdmin_FrmSettings *f = nullptr;
@@ -252,6 +253,8 @@ TEST_F(LocalSettings, MissingKeysGetTheirDefaultsAndArabicNamesAreSaved)
     s->EdtCurrencyName->clear();
     ASSERT_TRUE(f->BtnSaveClick());
     EXPECT_EQ(Stored(QStringLiteral("DateType")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_settings WHERE SettingName='SearchListCount'")),
+              QStringLiteral("0"));
     EXPECT_EQ(Stored(QStringLiteral("FractCurrencyName")), QStringLiteral("هللة"));
     EXPECT_EQ(Stored(QStringLiteral("CurrencyName")), QStringLiteral("ريال"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_settings WHERE SettingName='DateFormat'")),

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -69,9 +71,10 @@ TAdmin_FrmSettingsLocals::TAdmin_FrmSettingsLocals(QWidget *AOwner) : TAdmin_Set
 
     QGroupBox *g2 = AddGroup(Groups, QStringLiteral("GrpOthers"), {"Other options", "خيارات أخرى"});
     Groups->addWidget(g2);
-    EdtSearchListCount = new TMyIntEdit(g2);
-    AddEdit(g2, QStringLiteral("EdtSearchListCount"), {"Number of search results", "عدد نتائج البحث"},
-            EdtSearchListCount);
+    // A number edit would show 0 for a missing key and save it; this one stays empty.
+    EdtSearchListCount = AddEdit(g2, QStringLiteral("EdtSearchListCount"), {"Number of search results", "عدد نتائج البحث"});
+    EdtSearchListCount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EdtSearchListCount));
     AddLabel(g2, QStringLiteral("LblSearchListNote"),
              {"Large values slow down remote networks", "القيم الكبيرة تبطئ الشبكات البعيدة"});
     ChkFormsCash = AddCheck(g2, QStringLiteral("ChkFormsCash"),

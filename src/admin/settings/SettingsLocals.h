@@ -11,7 +11,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class TMyIntEdit;
 
 class TAdmin_FrmSettingsLocals : public TAdmin_SettingTab
 {
@@ -34,7 +33,7 @@ public:
     QLineEdit *EdtFractCurrencyName = nullptr;
     QLineEdit *EdtCurrNameL = nullptr;
     QLineEdit *EdtFractCurrNameL = nullptr;
-    TMyIntEdit *EdtSearchListCount = nullptr;
+    QLineEdit *EdtSearchListCount = nullptr; // digits only; may stay empty
     QCheckBox *ChkFormsCash = nullptr;
     QCheckBox *ChkUseThousandsSep = nullptr;
     QCheckBox *ChkAddNewDocAtOpen = nullptr;
