@@ -8,10 +8,28 @@ INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocType
 (503, '503', 'سند قبض مجمع', 'Compound receipt voucher', 5, 1, '#####', 0, 0, 1),
 (504, '504', 'سند صرف مجمع', 'Compound payment voucher', 5, -1, '#####', 0, 0, 1);
 
+-- Settlement types (main type 6): a discount allowed raises a customer's balance (credit
+-- minus debit), a discount gained lowers a supplier's.
+-- Their headers show the notes, the flag and the paper number.
+INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, StoreEffect,
+                                   CustEffect, ShowOptions, DocNoFormat, DocCounter, CounterType, IsSystem) VALUES
+(320, '320', 'خصم مسموح به', 'Discount allowed', 6, 0, 1, 208, '#####', 0, 0, 1),
+(420, '420', 'خصم مكتسب', 'Discount gained', 6, 0, -1, 208, '#####', 0, 0, 1);
+
+-- The captions of the settlement windows (601 discount gained, 602 discount allowed).
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(601, 'LblOwner', 0, 'المورد'), (601, 'LblOwner', 1, 'Supplier'),
+(602, 'LblOwner', 0, 'العميل'), (602, 'LblOwner', 1, 'Customer'),
+(601, 'LblTotal', 0, 'المبلغ'), (601, 'LblTotal', 1, 'Amount'),
+(602, 'LblTotal', 0, 'المبلغ'), (602, 'LblTotal', 1, 'Amount'),
+(601, 'BtnShowFund', 0, 'عرض الرصيد'), (601, 'BtnShowFund', 1, 'Show balance'),
+(602, 'BtnShowFund', 0, 'عرض الرصيد'), (602, 'BtnShowFund', 1, 'Show balance');
+
 -- Post types of the posting wizard: the vouchers of a safe and of a bank account.
 INSERT IGNORE INTO acc_post_type (PostTypeId, PostTypeNameA, PostTypeNameL, PostFiltersA, PostFiltersL, EntryTypeId) VALUES
 (4, 'سندات الخزائن', 'Safe vouchers', 'الخزينة', 'Safe', 0),
-(5, 'سندات البنوك', 'Bank vouchers', 'الحساب البنكي', 'Bank account', 0);
+(5, 'سندات البنوك', 'Bank vouchers', 'الحساب البنكي', 'Bank account', 0),
+(3, 'التسويات', 'Settlements', '', '', 0);
 
 INSERT IGNORE INTO bnk_bacc_types (Id, NameA, NameL) VALUES
 (1, 'حساب جاري', 'Current account'),

@@ -459,7 +459,8 @@ void RegisterSafeClientsLink()
 
 void RegisterAdjustmentsLink()
 {
-    RegisterAccLink(11, QStringLiteral("التسويات"), QStringLiteral("Adjustments"), QStringLiteral("admn_acc_docs"),
+    // Its own id: link 11 is the expense clients' (one id never holds two kinds).
+    RegisterAccLink(12, QStringLiteral("التسويات"), QStringLiteral("Adjustments"), QStringLiteral("admn_acc_docs"),
                     QStringLiteral("AccountId"), QStringLiteral("DocTypeId"), QStringLiteral("admn_doc_types"),
                     QStringLiteral("DocTypeId"), QStringLiteral("DocTypeNameA"), QStringLiteral("DocTypeNameL"),
                     QStringLiteral("(MainType=6) AND (CustEffect<>0)"), QStringLiteral("DocTypeCode"), true, false,

@@ -5,10 +5,12 @@
 #include "foundation/DbObject.h"
 #include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
+#include "safes/Settlement.h"
 #include "safes/forms/FrmCheck.h"
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
+#include "safes/forms/FrmSettlement.h"
 
 void registerSafes()
 {
@@ -16,6 +18,8 @@ void registerSafes()
         return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
     };
     RegisterSafesEngine();
+    RegisterSettlements();
+    RegisterSettlForms();
     RegisterCheckForm();
     RegisterPaymentMethodsForm();
     RegisterPaymentsSafesForm();

@@ -72,6 +72,24 @@ QString SafesNamedSql(const QString &Name)
     return TradeRawSql(Name);
 }
 
+QString SafesDateCond(int &FromDate, int &ToDate, bool Convert)
+{
+    if (Convert && IsHijriDate) {
+        if (FromDate > 0)
+            FromDate = Date_H2J(FromDate);
+        if (ToDate > 0)
+            ToDate = Date_H2J(ToDate);
+    }
+    if (FromDate > 0 && FromDate == ToDate)
+        return QStringLiteral(" AND (d.DocDate = $FromDate)");
+    QString cond;
+    if (FromDate > 0)
+        cond = QStringLiteral(" AND (d.DocDate >= $FromDate)");
+    if (ToDate > 0)
+        cond += QStringLiteral(" AND (d.DocDate <= $ToDate)");
+    return cond;
+}
+
 bool IsThereSafesDocs()
 {
     const QVariant v =
@@ -470,21 +488,7 @@ namespace {
 QString fillSafesSql(const QString &Text, int FromDate, int ToDate, int SafeId, int PayId, int FlagId, bool Convert,
                      const QString &ExtraIds = QString(), const TConstArray &ExtraVals = {})
 {
-    if (Convert && IsHijriDate) {
-        if (FromDate > 0)
-            FromDate = Date_H2J(FromDate);
-        if (ToDate > 0)
-            ToDate = Date_H2J(ToDate);
-    }
-    QString dateCond;
-    if (FromDate > 0 && FromDate == ToDate)
-        dateCond = QStringLiteral(" AND (d.DocDate = $FromDate)");
-    else {
-        if (FromDate > 0)
-            dateCond = QStringLiteral(" AND (d.DocDate >= $FromDate)");
-        if (ToDate > 0)
-            dateCond += QStringLiteral(" AND (d.DocDate <= $ToDate)");
-    }
+    const QString dateCond = SafesDateCond(FromDate, ToDate, Convert);
     const QString payCond = PayId > 0 ? QStringLiteral(" AND (dsf.PmId=$PayId)") : QString();
     const QString flagCond = FlagId > 0 ? QStringLiteral(" AND (d.FlagId=$FlagId)") : QString();
     QString sql = SFormat(Text, QStringLiteral("$DateCond,$PayCond,$SafeId,$FlagCond"),

@@ -138,6 +138,9 @@ public:
 
 // The named statement of the safes area (from the named-SQL library).
 QString SafesNamedSql(const QString &Name);
+// The date condition of a report statement over docs "d" ("$FromDate", "$ToDate" left for
+// the caller); with Convert the Hijri dates of a Hijri installation become Gregorian first.
+QString SafesDateCond(int &FromDate, int &ToDate, bool Convert);
 
 // Account links of safes (9), bank accounts (10) and expense clients (11), and the post
 // types 4 and 5.

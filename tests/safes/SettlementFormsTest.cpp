@@ -1,0 +1,204 @@
+// The settlement windows: a party typed by code among the window's own kind, the amount
+// typed and saved, a stored settlement opened from anywhere, Arabic typed into the text
+// fields, the pictures people look at, and a window whose server went away.
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "../controls/GuiFixture.h"
+#include "SafesWinTest.h"
+#include "controls/MultiColComboBox.h"
+#include "controls/MyEdit.h"
+#include "documents/CacheLists.h"
+#include "documents/forms/BasicDataManager.h"
+#include "documents/forms/DocForm.h"
+#include "foundation/ScopedHook.h"
+#include "safes/Settlement.h"
+#include "safes/forms/FrmSettlement.h"
+#include "stores/StoreCacheLists.h"
+#include "support/TestEnv.h"
+#include "trade/Customer.h"
+
+namespace safestest {
+namespace {
+
+class SettlementFormsTest : public SafesWinTest
+{
+protected:
+    void SetUp() override
+    {
+        SafesWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        WorkEngine.Install(WorkDbEngine, Engine.get());
+        TOpenDocList::Reset();
+        RegisterSettlements();
+        RegisterSettlForms();
+    }
+    void TearDown() override
+    {
+        TOpenDocList::Reset();
+        WorkEngine.Reset();
+        SafesWinTest::TearDown();
+    }
+    static void Enter(QWidget *W, const QString &Text)
+    {
+        auto *e = qobject_cast<QLineEdit *>(W);
+        W->setFocus();
+        if (e)
+            e->setText(Text);
+        QTest::keyPress(W, Qt::Key_Return);
+        QTest::keyRelease(W, Qt::Key_Return);
+    }
+    static void TypeAmount(TSettl_FrmDocFormBase *F, const QString &Text)
+    {
+        F->EdtTotal->setFocus();
+        F->EdtTotal->selectAll();
+        QTest::keyClicks(F->EdtTotal, Text);
+    }
+    void UseLanguage(TLangOption Lang)
+    {
+        Helper->SetLang(Lang);
+        WorkLang = Lang;
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+    }
+    ScopedHook<TAbstractDbEngine *> WorkEngine;
+};
+
+TEST_F(SettlementFormsTest, EachWindowLooksForItsOwnKindOfParty)
+{
+    struct Case {
+        const char *Name;
+        int Type, FormId;
+        const char *Own, *Other;
+        quint32 OwnId;
+        int Effect;
+    };
+    const Case cases[] = {{"allowed", 320, 602, "C101", "S103", CustAll, 1},
+                          {"gained", 420, 601, "S103", "C101", Supplier, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSettl_FrmDocFormBase *f = c.Type == 320 ? static_cast<TSettl_FrmDocFormBase *>(Open<TSettl_FrmAllowed>())
+                                                 : Open<TSettl_FrmGained>();
+        ASSERT_TRUE(f->Settlement());
+        EXPECT_EQ(int(f->FormId()), c.FormId);
+        EXPECT_EQ(int(f->ModuleId()), 6);
+        // The other kind's code is not found: said, and the party stays empty.
+        Shown.clear();
+        Enter(f->EdtOwnerCode, QString::fromLatin1(c.Other));
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_EQ(Shown.at(0), QStringLiteral("Not found : ") + QString::fromLatin1(c.Other));
+        EXPECT_EQ(f->Settlement()->CustId(), 0u);
+        EXPECT_EQ(f->EdtOwnerCode->selectedText(), QString::fromLatin1(c.Other));
+        // Its own kind's code: the party, and the amount takes the focus.
+        Enter(f->EdtOwnerCode, QString::fromLatin1(c.Own));
+        EXPECT_EQ(f->Settlement()->CustId(), c.OwnId);
+        EXPECT_TRUE(f->EdtTotal->hasFocus());
+        TypeAmount(f, QStringLiteral("50"));
+        EXPECT_EQ(f->Settlement()->Value(), M("50"));
+        f->DoCtrlKey('S');
+        const qint64 id = f->SettlDoc()->DocId();
+        ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ROUND(DocTotal, 2), '/', Effect, '/', CustId) FROM docs_sales "
+                                        "WHERE DocId=%1")
+                             .arg(id)),
+                  QStringLiteral("50.00/%1/%2").arg(c.Effect).arg(c.OwnId));
+        // The balance on demand.
+        f->BtnShowFund->click();
+        EXPECT_FALSE(f->LblFund->text().isEmpty());
+    }
+}
+
+TEST_F(SettlementFormsTest, AStoredSettlementOpensFromAnywhere)
+{
+    auto *f = Open<TSettl_FrmAllowed>();
+    Enter(f->EdtOwnerCode, QStringLiteral("C101"));
+    TypeAmount(f, QStringLiteral("25.5"));
+    f->DoCtrlKey('S');
+    const qint64 id = f->SettlDoc()->DocId();
+    ASSERT_GT(id, 0);
+    f->close();
+    ASSERT_TRUE(OpenDoc(0, {}, id));
+    TSettl_FrmAllowed *opened = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<TSettl_FrmAllowed *>(w); s && s->isVisible() && s != f)
+            opened = s;
+    ASSERT_NE(opened, nullptr);
+    Forms.emplace_back(opened);
+    EXPECT_EQ(opened->SettlDoc()->DocId(), id);
+    EXPECT_EQ(opened->EdtOwnerCode->text(), QStringLiteral("C101"));
+    EXPECT_EQ(opened->EdtTotal->GetValue(), 25.5);
+    EXPECT_TRUE(TDocOpenerSettlments::FormClassOfType(321).isEmpty());
+}
+
+TEST_F(SettlementFormsTest, ArabicIsTypedIntoTheTextFields)
+{
+    auto *f = Open<TSettl_FrmGained>();
+    QLineEdit *name = f->CmbOwnerName->lineEdit();
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->clear();
+    guitest::typeText(name, QStringLiteral("مؤسسة الفجر"));
+    EXPECT_EQ(f->CmbOwnerName->currentText(), QStringLiteral("مؤسسة الفجر"));
+    QPlainTextEdit *notes = f->DataManager()->FEdtNotes;
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus();
+    guitest::typeText(notes, QStringLiteral("خصم تسوية نهاية الشهر"));
+    EXPECT_EQ(f->SettlDoc()->Data()->DocNotes(), QStringLiteral("خصم تسوية نهاية الشهر"));
+}
+
+TEST_F(SettlementFormsTest, ASettlementInEnglishAndArabic)
+{
+    struct Case {
+        TLangOption Lang;
+        const char *File;
+    } cases[] = {{loLatin, "settlement-en.png"}, {loArabic, "settlement-ar.png"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        UseLanguage(c.Lang);
+        auto *f = Open<TSettl_FrmAllowed>();
+        f->resize(760, 360);
+        Enter(f->EdtOwnerCode, QStringLiteral("C101"));
+        TypeAmount(f, QStringLiteral("50"));
+        f->DataManager()->FEdtNotes->setPlainText(c.Lang == loArabic ? QStringLiteral("خصم تعجيل سداد")
+                                                                     : QStringLiteral("Early payment discount"));
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SettlDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->BtnShowFund->click();
+        EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(f->LblOwner->text(), c.Lang == loArabic ? QStringLiteral("العميل") : QStringLiteral("Customer"));
+        QCoreApplication::processEvents();
+        const QImage img = f->grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(c.File));
+        f->close();
+    }
+}
+
+TEST_F(SettlementFormsTest, AWindowWhoseServerWentAwayKeepsWhatWasTyped)
+{
+    auto *f = Open<TSettl_FrmAllowed>();
+    Enter(f->EdtOwnerCode, QStringLiteral("C101"));
+    TypeAmount(f, QStringLiteral("40"));
+    ServerDown();
+    f->DoCtrlKey('S');
+    EXPECT_EQ(f->SettlDoc()->DocId(), 0);
+    EXPECT_EQ(f->Settlement()->CustId(), quint32(CustAll));
+    EXPECT_EQ(f->Settlement()->Value(), M("40"));
+    ServerBack();
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    f->DoCtrlKey('S');
+    EXPECT_GT(f->SettlDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("docs_sales")), 1);
+}
+
+} // namespace
+} // namespace safestest
