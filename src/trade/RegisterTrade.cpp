@@ -13,6 +13,7 @@
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
+#include "trade/forms/SaleTouchPOS2Forms.h"
 #include "trade/forms/SaleProfitForms.h"
 #include "trade/forms/SaleReturnForms.h"
 #include "trade/tools/DocPopupForm.h"
@@ -36,6 +37,7 @@ void registerTrade()
     RegisterDayPosting();
     RegisterSalePOSForms();
     RegisterSaleTouchPOSForms();
+    RegisterSaleTouchPOS2Forms();
     RegisterCustomerSafeTypes();
     // The quantity windows of document lines (over any the stores library put there).
     RegisterQtyDialogs();

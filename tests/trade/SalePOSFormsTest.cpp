@@ -38,6 +38,7 @@
 #include "stores/forms/StoreDocGrid.h"
 #include "trade/DocParkingList.h"
 #include "trade/SaleDoc.h"
+#include "trade/forms/SaleTouchPOS2Forms.h"
 #include "trade/SaleModule.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
@@ -92,6 +93,7 @@ protected:
         PrintErrors.Install(TBaseDocRep::FOnPrintError, [this](const QString &Msg) { Shown << Msg; });
         RegisterSalePOSForms();
         RegisterSaleTouchPOSForms();
+        RegisterSaleTouchPOS2Forms();
     }
     void TearDown() override
     {
@@ -805,3 +807,189 @@ TEST(TouchButtonPage, AGridHasAtLeastOneColumnAndOneRow)
 
 } // namespace
 
+
+// ---------------------------------------------------------------- the second touch window
+
+namespace {
+
+class Touch2Test : public TouchPosTest
+{
+protected:
+    TSale_FrmSalesPOSTouch2 *OpenTouch2() { return OpenPos<TSale_FrmSalesPOSTouch2>(); }
+    // The texts of a panel's entry buttons in entry order.
+    static QStringList Texts(TSale_FrmPOSTouch2 *F, QWidget *Panel)
+    {
+        QStringList l;
+        for (QToolButton *b : F->PageButtons(Panel))
+            l << b->text();
+        return l;
+    }
+    // The entry button of an item or category by its id.
+    static QToolButton *Button(TSale_FrmPOSTouch2 *F, QWidget *Panel, quint32 Id)
+    {
+        for (QToolButton *b : F->PageButtons(Panel))
+            if (b->property("Tag").toUInt() == Id)
+                return b;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// Twenty categories on three by three buttons: 0-7 with the next key, 8-14 with both, 15-19
+// with the previous key; previous of 8 is 0 and of 15 is 4. A category without items shows
+// no item button and no paging key; a column count of 0 still gives one column.
+TEST_F(Touch2Test, PagesOfCategoriesAndItems)
+{
+    const int have = ItemCatsList()->Count();
+    ASSERT_LE(have, 19);
+    for (int i = have; i < 19; ++i)
+        Category(QStringLiteral("P%1").arg(i), {});
+    const quint32 empty = Category(QStringLiteral("PE"), {});
+    ASSERT_EQ(ItemCatsList()->Count(), 20);
+    Setting(QStringLiteral("POS_ColG"), QStringLiteral("3"));
+    Setting(QStringLiteral("POS_HeightG"), QStringLiteral("60"));
+    auto *f = OpenTouch2();
+    f->PanCats->setFixedSize(300, 180);
+    QCoreApplication::processEvents();
+    struct Page {
+        int First, Shown;
+        bool Prev, Next;
+    } pages[] = {{0, 8, false, true}, {8, 7, true, true}, {15, 5, true, false}};
+    f->CreateCatButtons(0);
+    for (const Page &p : pages) {
+        SCOPED_TRACE(p.First);
+        EXPECT_EQ(f->CatsLastIndex, p.First);
+        EXPECT_EQ(f->PageButtons(f->PanCats).size(), p.Shown);
+        EXPECT_EQ(f->CatsLastCount, p.Shown - 1);
+        EXPECT_EQ(f->BtnPrevCat->isVisibleTo(f->PanCats), p.Prev);
+        EXPECT_EQ(f->BtnNexCat->isVisibleTo(f->PanCats), p.Next);
+        EXPECT_EQ(Texts(f, f->PanCats).first(), ItemCatsList()->GetItems(p.First)->GetAL(loLatin));
+        if (p.Next) {
+            // The next key takes the last cell, the previous key the first.
+            EXPECT_EQ(f->BtnNexCat->geometry().topLeft(), QPoint(200, 120));
+            f->BtnNexCat->click();
+        }
+    }
+    f->BtnPrevCat->click();
+    EXPECT_EQ(f->CatsLastIndex, 4);
+    f->CreateCatButtons(8);
+    f->BtnPrevCat->click();
+    EXPECT_EQ(f->CatsLastIndex, 0);
+
+    f->CreateCatButtons(f->CatsLastIndex + 16);
+    ASSERT_NE(Button(f, f->PanCats, empty), nullptr);
+    Button(f, f->PanCats, empty)->click();
+    EXPECT_TRUE(f->PageButtons(f->PanItems).isEmpty());
+    EXPECT_FALSE(f->BtnPrevItem->isVisibleTo(f->PanItems));
+    EXPECT_FALSE(f->BtnNexItem->isVisibleTo(f->PanItems));
+
+    Setting(QStringLiteral("POS_ColG"), QStringLiteral("0"));
+    f->CreateCatButtons(0);
+    EXPECT_EQ(TouchButtonsDim().CatCols, 1);
+    EXPECT_FALSE(f->PageButtons(f->PanCats).isEmpty());
+}
+
+// An item touched twice is one line of 2; "+" raises and "-" lowers the current line, "-" at
+// 1 removes it; seven invoices are held (slots 6 and 7 included, green), an eighth hold does
+// nothing; "POS_HidNum" hides the keypad and the amount due.
+TEST_F(Touch2Test, LinesAndSevenHeldInvoices)
+{
+    const quint32 cat = Category(QStringLiteral("Q1"), {{"Q100", 2.5}, {"Q101", 4}});
+    auto *f = OpenTouch2();
+    ASSERT_NE(Button(f, f->PanCats, cat), nullptr);
+    Button(f, f->PanCats, cat)->click();
+    ASSERT_EQ(Texts(f, f->PanItems).size(), 2);
+    const quint32 item = f->PageButtons(f->PanItems).first()->property("Tag").toUInt();
+    QToolButton *b = Button(f, f->PanItems, item);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(LineQtys(f), QStringLiteral("2"));
+    EXPECT_EQ(f->EdtNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->EdtQtyTotal->text(), QStringLiteral("2"));
+    f->GridItems->SetRow(1);
+    QTest::mouseClick(f->LblQtyPlus, Qt::LeftButton);
+    EXPECT_EQ(LineQtys(f), QStringLiteral("3"));
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(f->LblQtyMinus, Qt::LeftButton);
+    EXPECT_EQ(LineQtys(f), QStringLiteral("1"));
+    f->GridItems->SetRow(1);
+    QTest::mouseClick(f->LblQtyMinus, Qt::LeftButton);
+    EXPECT_EQ(Lines(f)->Count(), 0);
+    QTest::mouseClick(f->LblQtyMinus, Qt::LeftButton);
+    EXPECT_EQ(Lines(f)->Count(), 0) << "no line, nothing to do";
+
+    for (int i = 0; i < 8; ++i) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(f->LblSuspend, Qt::LeftButton);
+    }
+    EXPECT_EQ(f->SaleModule()->DocParkingList()->Count(), 7);
+    EXPECT_EQ(Lines(f)->Count(), 1) << "the eighth hold keeps its invoice";
+    EXPECT_EQ(f->LblRetrive[5]->text(), QStringLiteral("6"));
+    EXPECT_EQ(f->LblRetrive[6]->objectName(), QStringLiteral("btnLblRetrive7"));
+    for (QToolButton *s : f->LblRetrive)
+        EXPECT_EQ(TSale_FormPOS::SlotColor(s), 0x8000u) << s->objectName().toStdString();
+    Lines(f)->Remove(0);
+    f->LblRetrive[6]->click();
+    EXPECT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(TSale_FormPOS::SlotColor(f->LblRetrive[6]), 0xD5u);
+
+    Setting(QStringLiteral("POS_HidNum"), QStringLiteral("1"));
+    auto *g = OpenTouch2();
+    EXPECT_FALSE(g->GrpItemsHolder->isVisible());
+    EXPECT_FALSE(g->LblCustomerDue->isVisible());
+    EXPECT_TRUE(f->GrpItemsHolder->isVisible());
+    f->btnTogal->click();
+    EXPECT_FALSE(f->GrpItemsHolder->isVisible());
+}
+
+// A stored invoice opens in the second touch window when it is the chosen one; both
+// languages with three lines and Arabic typed in, as people see them.
+TEST_F(Touch2Test, StoredInvoiceAndBothLanguages)
+{
+    const quint32 a = Item(QStringLiteral("T2A"), 3), b = Item(QStringLiteral("T2B"), 4);
+    const qint64 id = StoreSale(304, {{a, 1, 3}, {b, 2, 4}});
+    ASSERT_GT(id, 0);
+    Setting(QStringLiteral("SalesPOSTouch"), QStringLiteral("2"));
+    auto *opened = qobject_cast<TSale_FrmSalesPOSTouch2 *>(OpenStored(QStringLiteral("TSale_FrmSalesPOSTouch2"), id));
+    ASSERT_NE(opened, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Lines(opened)->Count(), 2);
+    EXPECT_EQ(opened->EdtNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(opened->EdtQtyTotal->text(), QStringLiteral("3"));
+    opened->close();
+
+    const quint32 cat = Category(QStringLiteral("C2"), {{"T600", 6.5}, {"T601", 3.25}, {"T602", 4.75}});
+    Exec(QStringLiteral("UPDATE stor_cats SET ItemCatNameA='مخبوزات', ItemCatNameL='Bakery' WHERE ItemCatId=%1")
+             .arg(cat));
+    const char *namesA[] = {"حليب طازج", "خبز أسمر", "عصير برتقال"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1' WHERE ItemCode='T60%2'")
+                           .arg(QString::fromUtf8(namesA[i]), QString::number(i))),
+                  1);
+    struct Case {
+        TLangOption Lang;
+        const char *File;
+    } cases[] = {{loLatin, "pos-touch2-en"}, {loArabic, "pos-touch2-ar"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        UseLanguage(c.Lang);
+        auto *f = OpenTouch2();
+        f->resize(1280, 800);
+        QCoreApplication::processEvents();
+        ASSERT_NE(Button(f, f->PanCats, cat), nullptr);
+        Button(f, f->PanCats, cat)->click();
+        ASSERT_EQ(f->PageButtons(f->PanItems).size(), 3);
+        for (QToolButton *ib : f->PageButtons(f->PanItems))
+            ib->click();
+        ASSERT_EQ(Lines(f)->Count(), 3);
+        f->EdtNotes->setFocus();
+        guitest::typeText(f->EdtNotes, QStringLiteral("بيع نقدي"));
+        EXPECT_EQ(f->EdtNotes->toPlainText(), QStringLiteral("بيع نقدي"));
+        EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        // The first button stands where the window starts reading.
+        const QToolButton *first = f->PageButtons(f->PanCats).first();
+        EXPECT_EQ(first->x() + first->width() / 2 > f->PanCats->width() / 2, c.Lang == loArabic);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo(guitest::saveScreenshot(f, QString::fromLatin1(c.File))).size() > 0);
+    }
+}

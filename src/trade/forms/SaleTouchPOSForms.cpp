@@ -39,23 +39,6 @@ namespace {
 constexpr int ItemIdRole = Qt::UserRole + 1;
 constexpr int MaxHeld = 5;
 
-QToolButton *touchButton(QWidget *Parent, const QString &Name, const QString &Text, int MinHeight = 44)
-{
-    auto *b = new QToolButton(Parent);
-    b->setObjectName(Name);
-    b->setText(Text);
-    // Touching a key must not take the focus from the field it types into.
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setMinimumHeight(MinHeight);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(12);
-    b->setFont(f);
-    return b;
-}
-
 // A rounded skin picture for the rows: a light one, or a deep one for the selected row.
 QImage rowSkin(bool Selected)
 {
@@ -159,9 +142,170 @@ void TTouchRowDelegate::paint(QPainter *P, const QStyleOptionViewItem &Opt, cons
     P->restore();
 }
 
+// ---------------------------------------------------------------- the keys both windows share
+
+TSale_FrmPOSTouchKeys::TSale_FrmPOSTouchKeys(QWidget *AOwner) : TSale_FormBasePOS(AOwner) {}
+
+QToolButton *TSale_FrmPOSTouchKeys::TouchButton(QWidget *Parent, const QString &Name, const QString &Text, int MinHeight)
+{
+    auto *b = new QToolButton(Parent);
+    b->setObjectName(Name);
+    b->setText(Text);
+    // Touching a key must not take the focus from the field it types into.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(MinHeight);
+    QFont f = b->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    b->setFont(f);
+    return b;
+}
+
+
+QGridLayout *TSale_FrmPOSTouchKeys::MakeKeypad(QWidget *Parent, int KeyHeight)
+{
+    auto *pad = new QGridLayout;
+    static const std::array<std::pair<const char *, int>, 13> padKeys{{{"BtnNumeric7", 55},
+                                                                      {"BtnNumeric8", 56},
+                                                                      {"BtnNumeric9", 57},
+                                                                      {"BtnNumeric4", 52},
+                                                                      {"BtnNumeric5", 53},
+                                                                      {"BtnNumeric6", 54},
+                                                                      {"BtnNumeric1", 49},
+                                                                      {"BtnNumeric2", 50},
+                                                                      {"BtnNumeric3", 51},
+                                                                      {"BtnNumeric0", 48},
+                                                                      {"BtnNumericDot", 46},
+                                                                      {"BtnBackSpace", 8},
+                                                                      {"BtnReturn", 13}}};
+    for (size_t i = 0; i < padKeys.size(); ++i) {
+        const int tag = padKeys[i].second;
+        const QString text = tag >= 46 ? QString(QChar(tag)) : QString();
+        QToolButton *b = TouchButton(Parent, QString::fromLatin1(padKeys[i].first), text, KeyHeight);
+        b->setProperty("Tag", tag);
+        Keypad[i] = b;
+        pad->addWidget(b, int(i) / 3, int(i) % 3, 1, i == 12 ? 2 : 1);
+        connect(b, &QToolButton::clicked, this, [this, b] { GfxButtonClick(b); });
+    }
+    return pad;
+}
+
+void TSale_FrmPOSTouchKeys::MakeDocKeys(QWidget *Parent, QBoxLayout *Into)
+{
+    ImgSave = TouchButton(Parent, QStringLiteral("ImgSave"), QStringLiteral("Save"), 50);
+    ImgFirst = TouchButton(Parent, QStringLiteral("ImgFirst"), QString(), 50);
+    ImgPrevious = TouchButton(Parent, QStringLiteral("ImgPrevious"), QString(), 50);
+    ImgNext = TouchButton(Parent, QStringLiteral("ImgNext"), QString(), 50);
+    ImgLast = TouchButton(Parent, QStringLiteral("ImgLast"), QString(), 50);
+    ImgNew = TouchButton(Parent, QStringLiteral("ImgNew"), QStringLiteral("+"), 50);
+    ImgUndo = TouchButton(Parent, QStringLiteral("ImgUndo"), QStringLiteral("\u21B6"), 50);
+    ImgDelete = TouchButton(Parent, QStringLiteral("ImgDelete"), QStringLiteral("\u2716"), 50);
+    ImgPrint = TouchButton(Parent, QStringLiteral("ImgPrint"), QStringLiteral("\u2399"), 50);
+    ImgClose = TouchButton(Parent, QStringLiteral("ImgClose"), QStringLiteral("\u2715"), 50);
+    BtnFlags = TouchButton(Parent, QStringLiteral("BtnFlags"), QString(), 50);
+    PopFlags = new QMenu(this);
+    PopFlags->setObjectName(QStringLiteral("PopFlags"));
+    for (QToolButton *b : {ImgSave, ImgFirst, ImgPrevious, ImgNext, ImgLast, ImgNew, ImgUndo, ImgDelete, ImgPrint,
+                           ImgClose, BtnFlags})
+        if (Into)
+            Into->addWidget(b);
+    connect(ImgSave, &QToolButton::clicked, this, [this] { DoSaveDoc(); });
+    connect(ImgPrint, &QToolButton::clicked, this, [this] { DoSilentPrint(); });
+    connect(ImgFirst, &QToolButton::clicked, this, [this] { DoMove(mvTypeFirst); });
+    connect(ImgPrevious, &QToolButton::clicked, this, [this] { DoMove(mvTypePrevious); });
+    connect(ImgNext, &QToolButton::clicked, this, [this] { DoMove(mvTypeNext); });
+    connect(ImgLast, &QToolButton::clicked, this, [this] { DoMove(mvTypeLast); });
+    connect(ImgNew, &QToolButton::clicked, this, [this] { DoNewDoc(); });
+    connect(ImgUndo, &QToolButton::clicked, this, [this] { DoReloadDoc(); });
+    connect(ImgDelete, &QToolButton::clicked, this, [this] { DoDeleteDoc(); });
+    connect(ImgClose, &QToolButton::clicked, this, [this] { close(); });
+    connect(BtnFlags, &QToolButton::clicked, this,
+            [this] { PopFlags->popup(BtnFlags->mapToGlobal(QPoint(0, 0))); });
+}
+
+void TSale_FrmPOSTouchKeys::SetKeyGlyphs()
+{
+    findChild<QToolButton *>(QStringLiteral("BtnReturn"))->setText(QStringLiteral("\u2714"));
+    findChild<QToolButton *>(QStringLiteral("BtnBackSpace"))->setText(QStringLiteral("\u232B"));
+    const bool rtl = FLang == loArabic;
+    ImgFirst->setText(rtl ? QStringLiteral("\u23ED") : QStringLiteral("\u23EE"));
+    ImgLast->setText(rtl ? QStringLiteral("\u23EE") : QStringLiteral("\u23ED"));
+    ImgPrevious->setText(rtl ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
+    ImgNext->setText(rtl ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"));
+}
+
+QString TSale_FrmPOSTouchKeys::FlagCaption() const
+{
+    TSaleDoc *d = GetPOSDoc();
+    if (d && d->Data() && FModule && FModule->CacheLstDocFlags())
+        if (TBiRecord *r = FModule->CacheLstDocFlags()->GetItemById(d->Data()->FlagId()))
+            return r->GetAL(FLang);
+    return QString();
+}
+
+void TSale_FrmPOSTouchKeys::GfxButtonClick(QToolButton *Button)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || !Button)
+        return;
+    const int tag = Button->property("Tag").toInt();
+    int key = 0;
+    QString text;
+    if (tag >= 48 && tag <= 57) {
+        key = Qt::Key_0 + (tag - 48);
+        text = QString(QChar(tag));
+    } else if (tag == 46) {
+        key = Qt::Key_Period;
+        text = QStringLiteral(".");
+    } else if (tag == 8) {
+        key = Qt::Key_Backspace;
+    } else if (tag == 13) {
+        key = Qt::Key_Return;
+    } else {
+        return;
+    }
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    // The press may have moved the focus (Enter); the release goes where the press went.
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+void TSale_FrmPOSTouchKeys::BuildFlagsMenu(int MinHeight)
+{
+    PopFlags->clear();
+    TCacheList *flags = FModule ? FModule->CacheLstDocFlags() : nullptr;
+    if (!flags)
+        return;
+    if (flags->Count() == 0)
+        flags->Load();
+    for (int i = 0; i < flags->Count(); ++i) {
+        TBiRecord *f = flags->GetItems(i);
+        QAction *a = PopFlags->addAction(f->GetAL(FLang));
+        a->setObjectName(QStringLiteral("PopFlags_%1").arg(i));
+        a->setData(f->Id());
+        const quint32 id = f->Id();
+        const QString caption = a->text();
+        connect(a, &QAction::triggered, this, [this, id, caption] { MnuFlagsItemClick(id, caption); });
+    }
+    PopFlags->setMinimumWidth(100);
+    PopFlags->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(MinHeight));
+}
+
+void TSale_FrmPOSTouchKeys::MnuFlagsItemClick(quint32 FlagId, const QString &Caption)
+{
+    TSaleDoc *d = GetPOSDoc();
+    if (!d || !d->Data())
+        return;
+    BtnFlags->setText(Caption);
+    d->Data()->SetFlagId(FlagId);
+}
+
 // ---------------------------------------------------------------- the controls
 
-TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FormBasePOS(AOwner)
+TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(AOwner)
 {
     // What the touch window does not use of the keyboard window's controls.
     for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
@@ -200,18 +344,18 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FormBasePOS(AOwn
     auto *catCol = new QVBoxLayout;
     catCol->addWidget(LstCats, 1);
     auto *catBtns = new QHBoxLayout;
-    BtnListCatUp = touchButton(lists, QStringLiteral("BtnListCatUp"), QString());
-    BtnListCatDn = touchButton(lists, QStringLiteral("BtnListCatDn"), QString());
+    BtnListCatUp = TouchButton(lists, QStringLiteral("BtnListCatUp"), QString());
+    BtnListCatDn = TouchButton(lists, QStringLiteral("BtnListCatDn"), QString());
     catBtns->addWidget(BtnListCatUp);
     catBtns->addWidget(BtnListCatDn);
     catCol->addLayout(catBtns);
     auto *itemCol = new QVBoxLayout;
     itemCol->addWidget(LstCatItems, 1);
     auto *itemBtns = new QHBoxLayout;
-    BtnListItemsFrst = touchButton(lists, QStringLiteral("BtnListItemsFrst"), QString());
-    BtnListItemsUp = touchButton(lists, QStringLiteral("BtnListItemsUp"), QString());
-    BtnListItemsDn = touchButton(lists, QStringLiteral("BtnListItemsDn"), QString());
-    BtnListItemsEnd = touchButton(lists, QStringLiteral("BtnListItemsEnd"), QString());
+    BtnListItemsFrst = TouchButton(lists, QStringLiteral("BtnListItemsFrst"), QString());
+    BtnListItemsUp = TouchButton(lists, QStringLiteral("BtnListItemsUp"), QString());
+    BtnListItemsDn = TouchButton(lists, QStringLiteral("BtnListItemsDn"), QString());
+    BtnListItemsEnd = TouchButton(lists, QStringLiteral("BtnListItemsEnd"), QString());
     for (QToolButton *b : {BtnListItemsFrst, BtnListItemsUp, BtnListItemsDn, BtnListItemsEnd})
         itemBtns->addWidget(b);
     itemCol->addLayout(itemBtns);
@@ -227,45 +371,23 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FormBasePOS(AOwn
     keys->setObjectName(QStringLiteral("PanTouchKeys"));
     auto *kl = new QHBoxLayout(keys);
     kl->setContentsMargins(4, 2, 4, 2);
-    LblQtyMinus = touchButton(keys, QStringLiteral("LblQtyMinus"), QStringLiteral("-"));
+    LblQtyMinus = TouchButton(keys, QStringLiteral("LblQtyMinus"), QStringLiteral("-"));
     LblQtyToAdd = new QLabel(keys);
     LblQtyToAdd->setObjectName(QStringLiteral("LblQtyToAdd"));
     LblQtyToAdd->setAlignment(Qt::AlignCenter);
     LblQtyToAdd->setMinimumWidth(60);
     LblQtyToAdd->setFrameShape(QFrame::Panel);
-    LblQtyPlus = touchButton(keys, QStringLiteral("LblQtyPlus"), QStringLiteral("+"));
-    LblAddItem = touchButton(keys, QStringLiteral("LblAddItem"), QStringLiteral("اضافة"));
-    BtnDelRow = touchButton(keys, QStringLiteral("BtnDelRow"), QStringLiteral("حذف سطر"));
+    LblQtyPlus = TouchButton(keys, QStringLiteral("LblQtyPlus"), QStringLiteral("+"));
+    LblAddItem = TouchButton(keys, QStringLiteral("LblAddItem"), QStringLiteral("اضافة"));
+    BtnDelRow = TouchButton(keys, QStringLiteral("BtnDelRow"), QStringLiteral("حذف سطر"));
     for (QWidget *w : std::initializer_list<QWidget *>{LblQtyMinus, LblQtyToAdd, LblQtyPlus, LblAddItem, BtnDelRow})
         kl->addWidget(w);
-    auto *pad = new QGridLayout;
-    static const std::array<std::pair<const char *, int>, 13> padKeys{{{"BtnNumeric7", 55},
-                                                                      {"BtnNumeric8", 56},
-                                                                      {"BtnNumeric9", 57},
-                                                                      {"BtnNumeric4", 52},
-                                                                      {"BtnNumeric5", 53},
-                                                                      {"BtnNumeric6", 54},
-                                                                      {"BtnNumeric1", 49},
-                                                                      {"BtnNumeric2", 50},
-                                                                      {"BtnNumeric3", 51},
-                                                                      {"BtnNumeric0", 48},
-                                                                      {"BtnNumericDot", 46},
-                                                                      {"BtnBackSpace", 8},
-                                                                      {"BtnReturn", 13}}};
-    for (size_t i = 0; i < padKeys.size(); ++i) {
-        const int tag = padKeys[i].second;
-        const QString text = tag >= 46 ? QString(QChar(tag)) : QString();
-        QToolButton *b = touchButton(keys, QString::fromLatin1(padKeys[i].first), text, 36);
-        b->setProperty("Tag", tag);
-        Keypad[i] = b;
-        pad->addWidget(b, int(i) / 3, int(i) % 3, 1, i == 12 ? 2 : 1);
-        connect(b, &QToolButton::clicked, this, [this, b] { GfxButtonClick(b); });
-    }
+    QGridLayout *pad = MakeKeypad(keys, 36);
     kl->addLayout(pad);
-    LblSuspend = touchButton(keys, QStringLiteral("LblSuspend"), QStringLiteral("تعليق"));
+    LblSuspend = TouchButton(keys, QStringLiteral("LblSuspend"), QStringLiteral("تعليق"));
     kl->addWidget(LblSuspend);
     for (int i = 0; i < MaxHeld; ++i) {
-        QToolButton *b = touchButton(keys, QStringLiteral("LblRetrive%1").arg(i + 1), QString());
+        QToolButton *b = TouchButton(keys, QStringLiteral("LblRetrive%1").arg(i + 1), QString());
         LblRetrive[size_t(i)] = b;
         SetSlot(b, 0);
         kl->addWidget(b);
@@ -275,24 +397,7 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FormBasePOS(AOwn
         back->insertWidget(back->indexOf(PanButtons), keys);
 
     // The document's keys beside the payment keys.
-    auto *hb = qobject_cast<QBoxLayout *>(PanButtons->layout());
-    ImgSave = touchButton(PanButtons, QStringLiteral("ImgSave"), QStringLiteral("Save"), 50);
-    ImgFirst = touchButton(PanButtons, QStringLiteral("ImgFirst"), QString(), 50);
-    ImgPrevious = touchButton(PanButtons, QStringLiteral("ImgPrevious"), QString(), 50);
-    ImgNext = touchButton(PanButtons, QStringLiteral("ImgNext"), QString(), 50);
-    ImgLast = touchButton(PanButtons, QStringLiteral("ImgLast"), QString(), 50);
-    ImgNew = touchButton(PanButtons, QStringLiteral("ImgNew"), QStringLiteral("+"), 50);
-    ImgUndo = touchButton(PanButtons, QStringLiteral("ImgUndo"), QStringLiteral("\u21B6"), 50);
-    ImgDelete = touchButton(PanButtons, QStringLiteral("ImgDelete"), QStringLiteral("\u2716"), 50);
-    ImgPrint = touchButton(PanButtons, QStringLiteral("ImgPrint"), QStringLiteral("\u2399"), 50);
-    ImgClose = touchButton(PanButtons, QStringLiteral("ImgClose"), QStringLiteral("\u2715"), 50);
-    BtnFlags = touchButton(PanButtons, QStringLiteral("BtnFlags"), QString(), 50);
-    PopFlags = new QMenu(this);
-    PopFlags->setObjectName(QStringLiteral("PopFlags"));
-    for (QToolButton *b : {ImgSave, ImgFirst, ImgPrevious, ImgNext, ImgLast, ImgNew, ImgUndo, ImgDelete, ImgPrint,
-                           ImgClose, BtnFlags})
-        if (hb)
-            hb->addWidget(b);
+    MakeDocKeys(PanButtons, qobject_cast<QBoxLayout *>(PanButtons->layout()));
 
     connect(LstCats, &QListView::clicked, this, [this] { LstCatsClick(); });
     connect(LstCatItems, &QListView::clicked, this, [this] { LstCatItemsClick(); });
@@ -308,18 +413,6 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FormBasePOS(AOwn
     connect(LblAddItem, &QToolButton::clicked, this, [this] { LblAddItem1Click(); });
     connect(BtnDelRow, &QToolButton::clicked, this, [this] { BtnDelRowClick(); });
     connect(LblSuspend, &QToolButton::clicked, this, [this] { LblSuspendClick(); });
-    connect(ImgSave, &QToolButton::clicked, this, [this] { DoSaveDoc(); });
-    connect(ImgPrint, &QToolButton::clicked, this, [this] { DoSilentPrint(); });
-    connect(ImgFirst, &QToolButton::clicked, this, [this] { DoMove(mvTypeFirst); });
-    connect(ImgPrevious, &QToolButton::clicked, this, [this] { DoMove(mvTypePrevious); });
-    connect(ImgNext, &QToolButton::clicked, this, [this] { DoMove(mvTypeNext); });
-    connect(ImgLast, &QToolButton::clicked, this, [this] { DoMove(mvTypeLast); });
-    connect(ImgNew, &QToolButton::clicked, this, [this] { DoNewDoc(); });
-    connect(ImgUndo, &QToolButton::clicked, this, [this] { DoReloadDoc(); });
-    connect(ImgDelete, &QToolButton::clicked, this, [this] { DoDeleteDoc(); });
-    connect(ImgClose, &QToolButton::clicked, this, [this] { close(); });
-    connect(BtnFlags, &QToolButton::clicked, this,
-            [this] { PopFlags->popup(BtnFlags->mapToGlobal(QPoint(0, 0))); });
     EdtPaidCash->OnChange = [this](QObject *) { EdtPaidChange(); };
     EdtPaidNet->OnChange = [this](QObject *) { EdtPaidChange(); };
     SetQtyToAdd(1);
@@ -354,7 +447,7 @@ void TSale_FrmPOSTouch1::InitializeWorkControls()
         }
     }
     BuildTouchControls();
-    BuildFlagsMenu();
+    BuildFlagsMenu(LblRetrive[0]->sizeHint().height());
 }
 
 void TSale_FrmPOSTouch1::BuildTouchControls()
@@ -366,14 +459,7 @@ void TSale_FrmPOSTouch1::BuildTouchControls()
     BtnListCatUp->setText(QStringLiteral("\u25B2"));
     BtnListItemsDn->setText(QStringLiteral("\u25BC"));
     BtnListCatDn->setText(QStringLiteral("\u25BC"));
-    findChild<QToolButton *>(QStringLiteral("BtnReturn"))->setText(QStringLiteral("\u2714"));
-    findChild<QToolButton *>(QStringLiteral("BtnBackSpace"))->setText(QStringLiteral("\u232B"));
-    // The document arrows point the way the window reads.
-    const bool rtl = FLang == loArabic;
-    ImgFirst->setText(rtl ? QStringLiteral("\u23ED") : QStringLiteral("\u23EE"));
-    ImgLast->setText(rtl ? QStringLiteral("\u23EE") : QStringLiteral("\u23ED"));
-    ImgPrevious->setText(rtl ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
-    ImgNext->setText(rtl ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"));
+    SetKeyGlyphs();
     for (QToolButton *b : LblRetrive)
         SetSlot(b, SlotKey(b));
 }
@@ -559,65 +645,6 @@ void TSale_FrmPOSTouch1::LblRetriveClick(QToolButton *Slot)
 
 // ---- keypad, flags, payments
 
-void TSale_FrmPOSTouch1::GfxButtonClick(QToolButton *Button)
-{
-    QWidget *target = QApplication::focusWidget();
-    if (!target || !Button)
-        return;
-    const int tag = Button->property("Tag").toInt();
-    int key = 0;
-    QString text;
-    if (tag >= 48 && tag <= 57) {
-        key = Qt::Key_0 + (tag - 48);
-        text = QString(QChar(tag));
-    } else if (tag == 46) {
-        key = Qt::Key_Period;
-        text = QStringLiteral(".");
-    } else if (tag == 8) {
-        key = Qt::Key_Backspace;
-    } else if (tag == 13) {
-        key = Qt::Key_Return;
-    } else {
-        return;
-    }
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &down);
-    // The press may have moved the focus (Enter); the release goes where the press went.
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &up);
-}
-
-void TSale_FrmPOSTouch1::BuildFlagsMenu()
-{
-    PopFlags->clear();
-    TCacheList *flags = FModule ? FModule->CacheLstDocFlags() : nullptr;
-    if (!flags)
-        return;
-    if (flags->Count() == 0)
-        flags->Load();
-    const int minH = LblRetrive[0]->sizeHint().height();
-    for (int i = 0; i < flags->Count(); ++i) {
-        TBiRecord *f = flags->GetItems(i);
-        QAction *a = PopFlags->addAction(f->GetAL(FLang));
-        a->setObjectName(QStringLiteral("PopFlags_%1").arg(i));
-        a->setData(f->Id());
-        const quint32 id = f->Id();
-        const QString caption = a->text();
-        connect(a, &QAction::triggered, this, [this, id, caption] { MnuFlagsItemClick(id, caption); });
-    }
-    PopFlags->setMinimumWidth(100);
-    PopFlags->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(minH));
-}
-
-void TSale_FrmPOSTouch1::MnuFlagsItemClick(quint32 FlagId, const QString &Caption)
-{
-    TSaleDoc *d = GetPOSDoc();
-    if (!d || !d->Data())
-        return;
-    BtnFlags->setText(Caption);
-    d->Data()->SetFlagId(FlagId);
-}
-
 void TSale_FrmPOSTouch1::EdtPaidChange()
 {
     TDocSalesData *sd = GetDocSalesData();
@@ -676,13 +703,8 @@ void TSale_FormBaseTouchPOS1::PutData()
     FPutting = true;
     TSale_FrmPOSTouch1::PutData();
     FPutting = false;
-    TSaleDoc *d = GetPOSDoc();
-    QString flag;
-    if (d && d->Data() && FModule && FModule->CacheLstDocFlags())
-        if (TBiRecord *r = FModule->CacheLstDocFlags()->GetItemById(d->Data()->FlagId()))
-            flag = r->GetAL(FLang);
     if (BtnFlags)
-        BtnFlags->setText(flag);
+        BtnFlags->setText(FlagCaption());
 }
 
 void TSale_FormBaseTouchPOS1::ReArrangeControls()

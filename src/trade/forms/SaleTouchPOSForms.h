@@ -12,6 +12,8 @@
 
 #include "trade/forms/SalePOSForms.h"
 
+class QBoxLayout;
+class QGridLayout;
 class QListView;
 class QMenu;
 class QStandardItemModel;
@@ -40,8 +42,43 @@ private:
     mutable QImage FBmpUp, FBmpFc;
 };
 
+// What both touch windows share: the on-screen keypad that types into the focused field, the
+// document's keys and the menu of control flags.
+class TSale_FrmPOSTouchKeys : public TSale_FormBasePOS
+{
+    Q_OBJECT
+public:
+    explicit TSale_FrmPOSTouchKeys(QWidget *AOwner = nullptr);
+
+    std::array<QToolButton *, 13> Keypad{};
+    QToolButton *ImgSave = nullptr, *ImgFirst = nullptr, *ImgPrevious = nullptr, *ImgNext = nullptr,
+                *ImgLast = nullptr, *ImgNew = nullptr, *ImgUndo = nullptr, *ImgDelete = nullptr,
+                *ImgPrint = nullptr, *ImgClose = nullptr, *BtnFlags = nullptr;
+    QMenu *PopFlags = nullptr;
+
+    // Sends the key of a keypad button ("Tag": a digit, ".", backspace or return) down and
+    // up to the focused widget.
+    void GfxButtonClick(QToolButton *Button);
+    // One entry per control flag, each at least MinHeight high.
+    void BuildFlagsMenu(int MinHeight);
+    void MnuFlagsItemClick(quint32 FlagId, const QString &Caption);
+
+    // A large key that never takes the focus.
+    static QToolButton *TouchButton(QWidget *Parent, const QString &Name, const QString &Text, int MinHeight = 44);
+
+protected:
+    // The keypad's thirteen keys in four rows of three (return two cells wide).
+    QGridLayout *MakeKeypad(QWidget *Parent, int KeyHeight);
+    // The document's keys (save, moves, new, undo, delete, print, close, flags) into Into.
+    void MakeDocKeys(QWidget *Parent, QBoxLayout *Into);
+    // Return and backspace as characters; the document arrows point the way the window reads.
+    void SetKeyGlyphs();
+    // The name of the document's control flag (empty when it has none).
+    QString FlagCaption() const;
+};
+
 // The controls and handlers of the touch window.
-class TSale_FrmPOSTouch1 : public TSale_FormBasePOS
+class TSale_FrmPOSTouch1 : public TSale_FrmPOSTouchKeys
 {
     Q_OBJECT
 public:
@@ -59,11 +96,6 @@ public:
     QToolButton *LblQtyPlus = nullptr, *LblQtyMinus = nullptr, *LblAddItem = nullptr, *BtnDelRow = nullptr,
                 *LblSuspend = nullptr;
     std::array<QToolButton *, 5> LblRetrive{};
-    std::array<QToolButton *, 13> Keypad{};
-    QToolButton *ImgSave = nullptr, *ImgFirst = nullptr, *ImgPrevious = nullptr, *ImgNext = nullptr,
-                *ImgLast = nullptr, *ImgNew = nullptr, *ImgUndo = nullptr, *ImgDelete = nullptr,
-                *ImgPrint = nullptr, *ImgClose = nullptr, *BtnFlags = nullptr;
-    QMenu *PopFlags = nullptr;
 
     // The quantity the next add takes (kept in LblQtyToAdd's "Tag").
     int QtyToAdd() const;
@@ -80,9 +112,6 @@ public:
     void BtnDelRowClick();
     void LblSuspendClick();
     void LblRetriveClick(QToolButton *Slot);
-    void GfxButtonClick(QToolButton *Button);
-    void BuildFlagsMenu();
-    void MnuFlagsItemClick(quint32 FlagId, const QString &Caption);
     // Sets the payments from the cash and card edits.
     void EdtPaidChange();
 
