@@ -509,24 +509,7 @@ void TSale_FrmPOSTouch2::SetSlot(QToolButton *Slot, quint32 Key)
 
 void TSale_FrmPOSTouch2::LblSuspendClick()
 {
-    TSaleModule *m = SaleModule();
-    TSaleDoc *d = GetPOSDoc();
-    TDocParkingList *held = m ? m->DocParkingList() : nullptr;
-    if (!held || !d || GetReadOnly() || !d->Modified() || held->Count() >= MaxHeldTouch2)
-        return;
-    QToolButton *free = nullptr;
-    for (QToolButton *b : LblRetrive)
-        if (SlotKey(b) == 0) {
-            free = b;
-            break;
-        }
-    if (!free)
-        return;
-    const quint32 key = held->Put(d);
-    if (key == 0)
-        return;
-    SetSlot(free, key);
-    RefreshGrid();
+    HoldInvoice(QList<QToolButton *>(LblRetrive.begin(), LblRetrive.end()));
 }
 
 void TSale_FrmPOSTouch2::LblRetriveClick(QToolButton *Slot)
@@ -569,23 +552,9 @@ void TSale_FormBaseTouchPOS2::ReArrangeControls()
 
 // ---------------------------------------------------------------- the windows
 
-void TSale_FrmSalesPOSTouch2::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
-{
-    AModuleId = 3;
-    AFormId = 3045;
-    ADesignLang = loLatin;
-}
-
 TSale_FrmPOSTouch2User::TSale_FrmPOSTouch2User(QWidget *AOwner)
     : TSale_FormBaseTouchPOS2(AOwner), FUserType(DocTypeUser)
 {
-}
-
-void TSale_FrmPOSTouch2User::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
-{
-    AModuleId = 3;
-    AFormId = 3045;
-    ADesignLang = loLatin;
 }
 
 void RegisterSaleTouchPOS2Forms()

@@ -112,7 +112,6 @@ public:
     using TSale_FormBaseTouchPOS2::TSale_FormBaseTouchPOS2;
     static int ClassDocTypeId() { return 304; }
     int GetDocTypeId() const override { return 304; }
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 };
 
 // The second touch window of a user-defined sales type, the type the menu chose last.
@@ -122,7 +121,6 @@ class TSale_FrmPOSTouch2User : public TSale_FormBaseTouchPOS2
 public:
     explicit TSale_FrmPOSTouch2User(QWidget *AOwner = nullptr);
     int GetDocTypeId() const override { return FUserType; }
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
 private:
     int FUserType = 0;

@@ -146,6 +146,14 @@ void TTouchRowDelegate::paint(QPainter *P, const QStyleOptionViewItem &Opt, cons
 
 TSale_FrmPOSTouchKeys::TSale_FrmPOSTouchKeys(QWidget *AOwner) : TSale_FormBasePOS(AOwner) {}
 
+void TSale_FrmPOSTouchKeys::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    // Both touch windows are one window of the sales module for rights and texts.
+    AModuleId = 3;
+    AFormId = 3045;
+    ADesignLang = loLatin;
+}
+
 QToolButton *TSale_FrmPOSTouchKeys::TouchButton(QWidget *Parent, const QString &Name, const QString &Text, int MinHeight)
 {
     auto *b = new QToolButton(Parent);
@@ -234,6 +242,29 @@ void TSale_FrmPOSTouchKeys::SetKeyGlyphs()
     ImgLast->setText(rtl ? QStringLiteral("\u23EE") : QStringLiteral("\u23ED"));
     ImgPrevious->setText(rtl ? QStringLiteral("\u25B6") : QStringLiteral("\u25C0"));
     ImgNext->setText(rtl ? QStringLiteral("\u25C0") : QStringLiteral("\u25B6"));
+}
+
+void TSale_FrmPOSTouchKeys::HoldInvoice(const QList<QToolButton *> &Slots)
+{
+    TSaleModule *m = SaleModule();
+    TSaleDoc *d = GetPOSDoc();
+    TDocParkingList *held = m ? m->DocParkingList() : nullptr;
+    if (!held || !d || GetReadOnly() || !d->Modified() || held->Count() >= Slots.size())
+        return;
+    // The first free slot, in their order.
+    QToolButton *free = nullptr;
+    for (QToolButton *b : Slots)
+        if (SlotKey(b) == 0) {
+            free = b;
+            break;
+        }
+    if (!free)
+        return;
+    const quint32 key = held->Put(d);
+    if (key == 0)
+        return;
+    SetSlot(free, key);
+    RefreshGrid();
 }
 
 QString TSale_FrmPOSTouchKeys::FlagCaption() const
@@ -618,24 +649,7 @@ void TSale_FrmPOSTouch1::BtnDelRowClick()
 
 void TSale_FrmPOSTouch1::LblSuspendClick()
 {
-    TSaleModule *m = SaleModule();
-    TSaleDoc *d = GetPOSDoc();
-    TDocParkingList *held = m ? m->DocParkingList() : nullptr;
-    if (!held || !d || GetReadOnly() || !d->Modified() || held->Count() >= MaxHeld)
-        return;
-    QToolButton *free = nullptr;
-    for (QToolButton *b : LblRetrive)
-        if (SlotKey(b) == 0) {
-            free = b;
-            break;
-        }
-    if (!free)
-        return;
-    const quint32 key = held->Put(d);
-    if (key == 0)
-        return;
-    SetSlot(free, key);
-    RefreshGrid();
+    HoldInvoice(QList<QToolButton *>(LblRetrive.begin(), LblRetrive.end()));
 }
 
 void TSale_FrmPOSTouch1::LblRetriveClick(QToolButton *Slot)
@@ -768,23 +782,9 @@ int TouchGridRows(int PanelHeight, const QString &RowHeightSetting, int MinRowHe
 
 // ---------------------------------------------------------------- the windows
 
-void TSale_FrmSalesPOSTouch::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
-{
-    AModuleId = 3;
-    AFormId = 3045;
-    ADesignLang = loLatin;
-}
-
 TSale_FrmPOSTouchUser::TSale_FrmPOSTouchUser(QWidget *AOwner)
     : TSale_FormBaseTouchPOS1(AOwner), FUserType(DocTypeUser)
 {
-}
-
-void TSale_FrmPOSTouchUser::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
-{
-    AModuleId = 3;
-    AFormId = 3045;
-    ADesignLang = loLatin;
 }
 
 void RegisterSaleTouchPOSForms()

@@ -49,6 +49,7 @@ class TSale_FrmPOSTouchKeys : public TSale_FormBasePOS
     Q_OBJECT
 public:
     explicit TSale_FrmPOSTouchKeys(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
     std::array<QToolButton *, 13> Keypad{};
     QToolButton *ImgSave = nullptr, *ImgFirst = nullptr, *ImgPrevious = nullptr, *ImgNext = nullptr,
@@ -73,6 +74,8 @@ protected:
     void MakeDocKeys(QWidget *Parent, QBoxLayout *Into);
     // Return and backspace as characters; the document arrows point the way the window reads.
     void SetKeyGlyphs();
+    // Sets the invoice aside into the first free of Slots (at most as many as there are slots).
+    void HoldInvoice(const QList<QToolButton *> &Slots);
     // The name of the document's control flag (empty when it has none).
     QString FlagCaption() const;
 };
@@ -151,7 +154,6 @@ public:
     using TSale_FormBaseTouchPOS1::TSale_FormBaseTouchPOS1;
     static int ClassDocTypeId() { return 304; }
     int GetDocTypeId() const override { return 304; }
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 };
 
 // The touch point of sale of a user-defined sales type, the type the menu chose last.
@@ -161,7 +163,6 @@ class TSale_FrmPOSTouchUser : public TSale_FormBaseTouchPOS1
 public:
     explicit TSale_FrmPOSTouchUser(QWidget *AOwner = nullptr);
     int GetDocTypeId() const override { return FUserType; }
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
 private:
     int FUserType = 0;
