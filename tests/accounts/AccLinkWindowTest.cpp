@@ -16,6 +16,8 @@
 
 #include "../controls/GuiFixture.h"
 #include "EntryTestDb.h"
+#include "support/TestDb.h"
+#include "accounts/AccForward.h"
 #include "accounts/AccLinks.h"
 #include "accounts/forms/FrmAccLink.h"
 #include "appcore/AppBaseHelper.h"
@@ -210,6 +212,66 @@ TEST_F(AccLinkWindowTest, WithoutBranchEntriesTheBranchControlsAreHidden)
     EXPECT_FALSE(F->CmbBranches->isVisible());
     EXPECT_FALSE(F->LblBranch->isVisible());
     EXPECT_EQ(F->BranchId(), 0);
+}
+
+TEST_F(AccLinkWindowTest, TheAccountTreeFillsTheEditorOrTheDefault)
+{
+    QList<bool> folders;
+    ScopedHook<TSelectTreeAccount> tree(
+        FSelectTreeAccount, [&](bool AllowStocks, bool AllowFolders, bool AllowSystem, const TSelTreeAccountCallBack &CallBack) {
+            EXPECT_FALSE(AllowStocks || AllowSystem);
+            folders << AllowFolders;
+            bool keep = false;
+            CallBack(Bank, QStringLiteral("1102"), QStringLiteral("Bank"), keep);
+        });
+    Open();
+    Choose(QStringLiteral("Safes"));
+    // F2 does nothing while no code is being typed.
+    F->DoFindBasic();
+    EXPECT_TRUE(folders.isEmpty());
+    F->Grid1->setFocus();
+    F->Grid1->SetCol(TAdmin_FrmAccLink::gcCode);
+    F->Grid1->SetRow(2);
+    F->Grid1->SetEditorMode(true);
+    ASSERT_TRUE(F->EdtAccCode->isVisible());
+    F->DoFindBasic();
+    EXPECT_EQ(folders, QList<bool>{false});
+    EXPECT_EQ(F->EdtAccCode->text(), QStringLiteral("1102"));
+    QTest::keyClick(F->EdtAccCode, Qt::Key_Return);
+    EXPECT_EQ(LinkOf(2), QStringLiteral("%1/1").arg(Bank));
+
+    // "...": a main account is allowed when the new items get sub-accounts under it.
+    Choose(QStringLiteral("Customers"));
+    F->ChkDefault->setChecked(true);
+    F->RbAddSub->setChecked(true);
+    F->BtnDefAcc->click();
+    EXPECT_EQ(folders, (QList<bool>{false, true}));
+    EXPECT_EQ(F->DefAccId(), Bank);
+    EXPECT_EQ(F->EdtDefCode->text(), QStringLiteral("1102"));
+    EXPECT_TRUE(F->RbUseAcc->isChecked());
+}
+
+TEST_F(AccLinkWindowTest, WithTheServerStoppedASaveFailsAndIsTold)
+{
+    Open();
+    Choose(QStringLiteral("Safes"));
+    const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
+    Engine->SetPort(1);
+    auto killer = testdb::serverEngine();
+    killer->Connect();
+    ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+    Shown.clear();
+    EXPECT_FALSE(F->SetRowCode(1, QStringLiteral("1101")));
+    EXPECT_FALSE(Shown.isEmpty()) << "the failure is told";
+    EXPECT_TRUE(F->Grid1->CellText(TAdmin_FrmAccLink::gcCode, 1).isEmpty()) << "the row keeps what is stored";
+    // Opened without a server, the window lists nothing.
+    QPointer<TAdmin_FrmAccLink> g(MakeForm<TAdmin_FrmAccLink>());
+    EXPECT_EQ(g->CmbLinkTypes->count(), F->CmbLinkTypes->count());
+    g->CmbLinkTypes->setCurrentIndex(g->CmbLinkTypes->findText(QStringLiteral("Safes")));
+    g->KindChosen();
+    EXPECT_TRUE(g->Links().empty());
+    delete g;
+    Engine->SetPort(testdb::port());
 }
 
 TEST_F(AccLinkWindowTest, TheLinksInBothLanguages)

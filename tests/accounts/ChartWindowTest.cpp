@@ -16,11 +16,15 @@
 
 #include "../controls/GuiFixture.h"
 #include "EntryTestDb.h"
+#include "support/TestDb.h"
 #include "accounts/RegisterAccounts.h"
 #include "accounts/forms/FrmDalil.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/masterdata/MasterForms.h"
 #include "documents/DocHelper.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportModel.h"
 
 namespace acctest {
 namespace {
@@ -369,6 +373,56 @@ TEST_F(ChartWindowTest, WithTheServerStoppedTheSaveFailsAndTheChangesStay)
     EXPECT_EQ(g->Tree1->topLevelItemCount(), 0);
     delete g;
     Engine->SetPort(testdb::port());
+}
+
+TEST_F(ChartWindowTest, ThePrintoutListsTheChartInTreeOrder)
+{
+    // The engine's own field classes, as the program registers them (put back at the end).
+    struct Fields
+    {
+        QList<const report::TVR_FieldClass *> Saved = report::FieldTypeRegistrar().Classes();
+        Fields()
+        {
+            report::FieldTypeRegistrar().Clear();
+            registerReportEngine();
+        }
+        ~Fields()
+        {
+            report::FieldTypeRegistrar().Clear();
+            report::FieldTypeRegistrar().RegisterClasses(Saved);
+        }
+    } fields;
+    Open();
+    F->SetPremissions(1 | 2 | 4 | 8);
+    EXPECT_FALSE(F->DoPrint()) << "the print right is needed";
+    F->SetPremissions(1 | 2 | 4 | 8 | 16);
+    ASSERT_TRUE(F->DoPrint());
+    auto held = std::static_pointer_cast<std::pair<std::shared_ptr<report::TReportCore>,
+                                                   std::shared_ptr<report::TRepPropsData>>>(F->MyRep);
+    ASSERT_TRUE(held && held->first);
+    report::TVReport *rep = held->first->GetReport();
+    const QList<TDalilNode *> all = F->Dalil().AllNodes();
+    EXPECT_EQ(rep->GetRowCount(), all.size());
+    const int row = int(all.indexOf(Node(A)));
+    QString text;
+    rep->ReportReadTextField(row, 0, text);
+    EXPECT_EQ(text, QStringLiteral("A"));
+    rep->ReportReadTextField(row, 1, text);
+    EXPECT_EQ(text.trimmed(), Node(A)->Item.AccName.AL[loLatin]);
+    EXPECT_GT(text.size(), text.trimmed().size()) << "the name is indented by its level";
+    rep->ReportReadTextField(-1, 10001, text);
+    EXPECT_EQ(text, F->windowTitle());
+    // Code, name and currency share the printable width one fifth, three fifths, one fifth.
+    report::TVR_SectionMain *main = rep->Page()->GetMainDetails();
+    QList<double> widths;
+    for (int i = 0; i < main->GetDetailsBand()->GetCount(); ++i)
+        if (main->GetDetailsBand()->GetFields(i)->GetFieldType() == report::vrftDbText)
+            widths << main->GetDetailsBand()->GetFields(i)->GetWidth() + 2;
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_NEAR(widths[1], 3 * widths[0], 1e-6);
+    EXPECT_NEAR(widths[2], widths[0], 1e-6);
+    F->MyRep.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The chart window in both languages, for the pictures in docs/.
