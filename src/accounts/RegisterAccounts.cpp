@@ -10,6 +10,7 @@
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
+#include "accounts/forms/FrmEntry.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmEntrySearch.h"
 #include "accounts/forms/FrmPostErrors.h"
@@ -48,6 +49,8 @@ void registerAccounts()
     // The chart of accounts and the account links.
     RegisterChartForms();
     RegisterAccLinkForm();
+    // The entry windows, the opener of stored entries and the report windows' entry hooks.
+    RegisterEntryForms();
     // The errors of a posting run.
     RegisterPostErrorsForm();
     // The ledger's step of the year close.
