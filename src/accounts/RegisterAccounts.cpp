@@ -13,7 +13,9 @@
 #include "accounts/forms/FrmEntry.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmEntrySearch.h"
+#include "accounts/forms/FrmPostEntries.h"
 #include "accounts/forms/FrmPostErrors.h"
+#include "accounts/forms/FrmPostWizard.h"
 #include "accounts/forms/FrmPreviewEntry.h"
 #include "accounts/forms/FrmStartUp.h"
 #include "accounts/yearclose/AccountsCloser.h"
@@ -51,6 +53,10 @@ void registerAccounts()
     RegisterAccLinkForm();
     // The entry windows, the opener of stored entries and the report windows' entry hooks.
     RegisterEntryForms();
+    // The posting of entries typed by hand.
+    RegisterPostEntriesForm();
+    // The posting wizard of the documents of every area.
+    RegisterPostWizardForm();
     // The errors of a posting run.
     RegisterPostErrorsForm();
     // The ledger's step of the year close.
