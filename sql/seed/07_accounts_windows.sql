@@ -28,3 +28,18 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('AccRem4',     101, 'يجمع أرصدة فروعه ولا تسجل عليه قيود', 'Sums its branch; takes no entry lines'),
 ('AccDisc5',    101, 'حساب فرعي', 'A sub-account'),
 ('AccRem5',     101, 'تسجل عليه القيود', 'Takes entry lines');
+
+-- The journal entry windows: templates, the cost-centre menu of the lines, the header.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NewFromTemplete',        0, 'جديد من نموذج', 'New from a template'),
+('SaveAsTemplete',         0, 'حفظ في نموذج', 'Save to a template'),
+('SaveAsNewTemplete',      0, 'حفظ كنموذج جديد', 'Save as a new template'),
+('TemplateData',           0, 'بيانات النموذج', 'Template data'),
+('Templates',              0, 'النماذج', 'Templates'),
+('LblEntryType',           0, 'نوع القيد', 'Entry type'),
+('LblCurrency',            0, 'العملة', 'Currency'),
+('MnuOneCostCenter',       0, 'مركز تكلفة واحد للسطر', 'One cost centre for the line'),
+('MnuSomeCostCenters',     0, 'عدة مراكز تكلفة للسطر', 'Several cost centres for the line'),
+('MnuEntryCostCenter',     0, 'مركز تكلفة واحد للقيد كله', 'One cost centre for the whole entry'),
+('MnuClearCostCenters',    0, 'مسح مراكز تكلفة السطر', 'Clear the line''s cost centres'),
+('MnuClearAllCostCenters', 0, 'مسح كل مراكز التكلفة', 'Clear all cost centres');

@@ -47,11 +47,7 @@ protected:
         if (HasFatalFailure())
             return;
         RegisterDocCacheLists();
-        Helper->LoadDbStrings();
-        Helper->WorkUser().UserId = 1;
-        Helper->WorkUser().SetUserName(QStringLiteral("admin"));
-        Helper->WorkUser().Premission = 31;
-        Helper->WorkUser().RuleId = 1;
+        UseWindowUser();
         registerMasterData();
         DocLang.Install(FAppLang, loLatin);
         TOpenDocList::Reset();

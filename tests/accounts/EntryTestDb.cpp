@@ -50,6 +50,15 @@ void EntryDbTest::TearDown()
     Answers.Reset();
 }
 
+void EntryDbTest::UseWindowUser()
+{
+    Helper->LoadDbStrings();
+    Helper->WorkUser().UserId = 1;
+    Helper->WorkUser().SetUserName(QStringLiteral("admin"));
+    Helper->WorkUser().RuleId = 1;
+    Helper->WorkUser().Premission = 31;
+}
+
 quint32 EntryDbTest::AddCostCenter(const QString &Code)
 {
     EXPECT_GE(Exec(QStringLiteral("INSERT INTO acc_ccenters (CostCode, CostNameA, CostNameL) VALUES ('%1', 'مركز "

@@ -54,6 +54,8 @@ public:
     TEntryDetItem *Line(TAccDoc *Doc, quint32 Account, const char *Value, const QString &Discrip = QString());
     static Money M(const char *Text) { return Money::fromString(QString::fromLatin1(Text)); }
     quint32 AddCostCenter(const QString &Code);
+    // The windows' texts, and user 1 of the administrator role with every right on them.
+    void UseWindowUser();
 
     quint32 A = 0, B = 0, C = 0, D = 0, E = 0, Parent = 0, Sys = 0, Foreign = 0;
     quint32 CC1 = 0, CC2 = 0;

@@ -1,6 +1,5 @@
 #include "accounts/forms/FrmPostWizard.h"
 
-#include <QBitmap>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/Wizard.h"
 #include "appcore/forms/FormClasses.h"
@@ -317,21 +315,11 @@ void TJoin_FrmPost::FormCreate()
 
 void TJoin_FrmPost::LoadPicture()
 {
-    QImage img = AppBaseEngine ? AppBaseEngine->GetResourceJpg(QStringLiteral("JPG_WIZARD")) : QImage();
-    if (img.isNull()) {
+    const QPixmap p = WizardSidePicture(FLang == loArabic);
+    if (p.isNull())
         ImgSide->clear();
-        return;
-    }
-    // The picture's background (the colour of one of its pixels) is left out.
-    if (img.width() > 182 && img.height() > 214) {
-        const QColor bg = img.pixelColor(182, 214);
-        QPixmap p = QPixmap::fromImage(img);
-        p.setMask(p.createMaskFromColor(bg, Qt::MaskInColor));
-        img = p.toImage();
-    }
-    if (FLang == loArabic)
-        img = img.mirrored(true, false);
-    ImgSide->setPixmap(QPixmap::fromImage(img));
+    else
+        ImgSide->setPixmap(p);
 }
 
 int TJoin_FrmPost::Page() const
@@ -342,7 +330,7 @@ int TJoin_FrmPost::Page() const
 void TJoin_FrmPost::StepDone(int StepNo, int StepCount)
 {
     QString caption = Text("StepCaption", "Step", "الخطوة");
-    LblStep->setText(caption + QStringLiteral(" %1 / %2").arg(StepNo).arg(StepCount));
+    LblStep->setText(caption + QStringLiteral(" %1 / %2").arg(QString::number(StepNo), QString::number(StepCount)));
     BtnBack->setEnabled(StepNo > 1);
     BtnNext->setEnabled(StepNo < StepCount);
     BtnPost->setEnabled(StepNo == StepCount);
