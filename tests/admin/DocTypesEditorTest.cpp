@@ -277,13 +277,14 @@ TEST_F(DocTypesEditor, AddSaveAndDelete)
     ASSERT_EQ(Form->LstDocTypes->count(), rows + 1);
     EXPECT_EQ(Form->LstDocTypes->item(rows)->text(), QStringLiteral("000 - New"));
     EXPECT_EQ(Form->EdtCode->text(), QStringLiteral("000"));
-    Type(Form->EdtCode, QStringLiteral("S9"));
+    Type(Form->EdtCode, QStringLiteral("ع٩"));
     Type(Form->EdtNameA, QStringLiteral("عرض سعر"));
     QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
     const quint32 id = Form->DocType()->Id();
     EXPECT_EQ(id, 305u); // after the last sales type
     EXPECT_EQ(Column("DocTypeNameA", int(id)), QStringLiteral("عرض سعر"));
     EXPECT_EQ(Column("MainType", int(id)), QStringLiteral("3"));
+    EXPECT_EQ(Column("DocTypeCode", int(id)), QStringLiteral("ع٩"));
 
     // A type without documents goes after the question.
     Msgs->Shown.clear();
@@ -338,6 +339,29 @@ TEST_F(DocTypesEditor, TheModuleDecidesWhatIsOfferedAndCustomFieldsAreSaved)
     const TJsonDoc flds = TJsonDoc::parse(Column("CustomFlds", 401).toStdString(), nullptr, false);
     EXPECT_EQ(flds["count"], 1);
     EXPECT_EQ(Column("StoreEffect", 401), QStringLiteral("0"));
+}
+
+TEST_F(DocTypesEditor, WithTheServerStoppedTheEditorOpensAndASaveSaysItFailed)
+{
+    Open();
+    Choose(3, 301);
+    Type(Form->EdtNameL, QStringLiteral("Later"));
+    ServerDown();
+    Msgs->Shown.clear();
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    ASSERT_FALSE(Msgs->Shown.isEmpty());
+    EXPECT_NE(Msgs->LastText(), Helper->GlobalTexts_(QStringLiteral("MsgSaved")));
+    EXPECT_EQ(Form->EdtNameL->text(), QStringLiteral("Later")); // what was typed stays
+    // A second window opens without its lists.
+    auto *second = MakeForm<TAdmin_FrmDocSettings3>();
+    second->show();
+    QCoreApplication::processEvents();
+    delete second;
+    ServerBack();
+    Msgs->Shown.clear();
+    QTest::mouseClick(Form->BtnSave, Qt::LeftButton);
+    EXPECT_EQ(Msgs->LastText(), Helper->GlobalTexts_(QStringLiteral("MsgSaved")));
+    EXPECT_EQ(Column("DocTypeNameL", 301), QStringLiteral("Later"));
 }
 
 TEST_F(DocTypesEditor, Screenshots)

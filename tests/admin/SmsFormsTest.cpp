@@ -209,3 +209,29 @@ TEST_F(SmsWindows, TheFreeWindowQueuesTypedNumbers)
     QTest::mouseClick(Free->BtnClear, Qt::LeftButton);
     EXPECT_EQ(Free->LstNumbers->count(), 0);
 }
+
+TEST_F(SmsWindows, WithTheServerStoppedTheWindowsOpenAndASendSaysItFailed)
+{
+    Customer(QStringLiteral("K1"), QStringLiteral("0501"));
+    OpenGroup();
+    ChooseCode(QStringLiteral("K1"));
+    ASSERT_EQ(Group->Receivers().Count(), 1);
+    Type(Group->Memo1, QStringLiteral("رسالة"));
+    // Arabic goes into the recipient's code and name as typed.
+    Type(Group->EdtCode, QStringLiteral("ع١"));
+    EXPECT_EQ(Group->EdtCode->text(), QStringLiteral("ع١"));
+    Group->EdtCode->clear();
+
+    ServerDown();
+    OpenFree();
+    Msgs->Shown.clear();
+    QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
+    ASSERT_FALSE(Msgs->Shown.isEmpty());
+    EXPECT_NE(Msgs->Shown.last().Text, Text("MsgDone"));
+    EXPECT_EQ(Group->ProgressBar1->value(), 0);
+    ServerBack();
+    Msgs->Shown.clear();
+    QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
+    EXPECT_EQ(Msgs->LastText(), Text("MsgDone"));
+    EXPECT_EQ(Queue().size(), 1);
+}

@@ -167,3 +167,22 @@ TEST_F(SmsSettings, WithoutAnSmsDatabaseNoTemplateCanBeChosen)
     QTest::mouseClick(s->BtnAdd, Qt::LeftButton);
     EXPECT_EQ(s->Items().Count(), 0);
 }
+
+TEST_F(SmsSettings, WithTheServerStoppedBothSheetsOpen)
+{
+    Store(QStringLiteral("SMS_DB"), SmsDb);
+    Store(QStringLiteral("SMS_Docs"), QStringLiteral(R"({"items":[{"d":301,"t":2}]})"));
+    ServerDown();
+    Open();
+    ASSERT_EQ(Form->SheetCount(), 2);
+    Form->ChooseSheet(0);
+    ASSERT_NE(Form->Sheet(0), nullptr);
+    TSMS_FrmDocSettings *s = DocSheet();
+    ASSERT_NE(s, nullptr);
+    // The stored list is kept although no type can be read: a later save writes it back whole.
+    EXPECT_EQ(s->Items().Count(), 1);
+    Msgs->Shown.clear();
+    EXPECT_FALSE(Form->BtnSaveClick());
+    EXPECT_FALSE(Msgs->Shown.isEmpty());
+    ServerBack();
+}

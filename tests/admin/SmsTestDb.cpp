@@ -4,6 +4,7 @@
 #include "admin/sms/SmsSalesComposer.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "support/TestDb.h"
+#include "support/TestDbEngine.h"
 
 namespace admintest {
 
@@ -43,12 +44,28 @@ void SmsDbTest::SetUp()
 
 void SmsDbTest::TearDown()
 {
+    ServerBack();
     FreeManager();
     ClearSmsDocComposers();
     if (Engine && !SmsDbFull.isEmpty())
         Exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(SmsDbFull));
     Msgs.reset();
     TradeDbTest::TearDown();
+}
+
+void SmsDbTest::ServerDown()
+{
+    const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
+    Engine->SetPort(1);
+    auto killer = testdb::serverEngine();
+    killer->Connect();
+    ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+}
+
+void SmsDbTest::ServerBack()
+{
+    if (Engine)
+        Engine->SetPort(testdb::port());
 }
 
 QList<SmsDbTest::QueueRow> SmsDbTest::Queue()

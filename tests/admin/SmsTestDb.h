@@ -28,6 +28,9 @@ protected:
         QString Text, Number;
     };
     QList<QueueRow> Queue();
+    // The work connection is cut and cannot be made again until ServerBack.
+    void ServerDown();
+    void ServerBack();
 
     QString SmsDb;     // the setting "SMS_DB"
     QString SmsDbFull; // "qxsms_" + SmsDb
