@@ -15,6 +15,7 @@
 #include "appcore/AppBaseEngine.h"
 #include "support/PrintQString.h"
 #include "support/TestDb.h"
+#include "support/TestDbEngine.h"
 
 using namespace admintest;
 
@@ -29,6 +30,7 @@ protected:
         SmsDbTest::SetUp();
         if (HasFatalFailure())
             return;
+        ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/11_admin_sms.sql")));
         AppBaseEngine->SetWorkDb(DbName);
         FSmsSheets = SmsSettingsSheets();
         SmsSettingsSheets().Clear();
@@ -89,7 +91,9 @@ TEST_F(SmsSettings, TheSmsSheetOffersTheServersSmsDatabasesAndWritesBothKeys)
     Open();
     EXPECT_EQ(Form->FormId(), 9017);
     ASSERT_EQ(Form->SheetCount(), 2);
-    EXPECT_EQ(Form->CmbTabs->count(), 2);
+    ASSERT_EQ(Form->CmbTabs->count(), 2);
+    EXPECT_EQ(Form->CmbTabs->item(0)->text(), QStringLiteral("Message Settings"));
+    EXPECT_EQ(Form->CmbTabs->item(1)->text(), QStringLiteral("Document Messages"));
     auto *s = qobject_cast<TSMS_FrmSettings *>(Form->Sheet(0));
     ASSERT_NE(s, nullptr);
     EXPECT_GE(s->CmbSmsDb->findText(SmsDb), 0);
