@@ -126,6 +126,15 @@ TEST_F(AccLinkWindowTest, TypedCodesAreSavedAtOnceAndAClearedCodeDeletesTheLink)
     EXPECT_EQ(LinkOf(2), QString());
     F->Grid1->SetEditorMode(false);
 
+    // The code editor takes whole numbers only: Arabic letters typed go nowhere.
+    F->Grid1->SetRow(3);
+    F->Grid1->SetEditorMode(true);
+    ASSERT_TRUE(F->EdtAccCode->isVisible());
+    F->EdtAccCode->clear();
+    guitest::typeText(F->EdtAccCode, QStringLiteral("حساب"));
+    EXPECT_TRUE(F->EdtAccCode->text().isEmpty());
+    F->Grid1->SetEditorMode(false);
+
     // Clearing the code deletes the link row.
     Type(1, QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_acc_safe WHERE SafeId=1")), QStringLiteral("0"));

@@ -213,6 +213,41 @@ TEST_F(ChartWindowTest, RenamingInTheTreeAsksOnClosingAndYesStoresTheName)
     EXPECT_EQ(Name(A, 'A'), QStringLiteral("النقدية بالصندوق"));
 }
 
+TEST_F(ChartWindowTest, ArabicTypedIntoEveryTextFieldIsKept)
+{
+    Open();
+    Focus(A);
+    // The tree's own name editor (the window works in Latin: the Latin name is typed).
+    ASSERT_TRUE(F->DoModify());
+    auto *editor = F->Tree1->findChild<QLineEdit *>();
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->selectAll();
+    editor->del();
+    guitest::typeText(editor, QStringLiteral("صندوق المبيعات"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Node(A)->Item.AccName.AL[loLatin], QStringLiteral("صندوق المبيعات"));
+    // The side panel's Latin name and code.
+    const struct {
+        QLineEdit *Edit;
+        const char *Text;
+    } fields[] = {{F->Edt_NameL, "اسم لاتيني"}, {F->Edt_Code, "ح١٢"}};
+    for (const auto &f : fields) {
+        f.Edit->setFocus();
+        f.Edit->selectAll();
+        f.Edit->del();
+        guitest::typeText(f.Edit, QString::fromUtf8(f.Text));
+        QTest::keyClick(f.Edit, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Node(A)->Item.AccName.AL[loLatin], QStringLiteral("اسم لاتيني"));
+    EXPECT_EQ(Node(A)->Item.Code, QStringLiteral("ح١٢"));
+    EXPECT_EQ(F->Tree1->currentItem()->text(0), QStringLiteral("اسم لاتيني"));
+    // The code search finds the Arabic code.
+    Focus(B);
+    guitest::typeText(F->EdtAccCode, QStringLiteral("ح١٢"));
+    EXPECT_EQ(F->CurrentNode(), Node(A));
+}
+
 TEST_F(ChartWindowTest, AddingTakesTheChosenDigitsAndStopsAtTheLargestCount)
 {
     Open();
