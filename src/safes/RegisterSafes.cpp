@@ -11,9 +11,12 @@
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
 #include "safes/forms/FrmSettlement.h"
+#include "safes/yearclose/SafesCloser.h"
 
 void registerSafes()
 {
+    // The safes' step of the year close.
+    RegisterSafesCloser();
     FMakeSafeDocSales = [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows, const QString &Notes) {
         return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
     };

@@ -20,9 +20,12 @@
 #include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
 #include "trade/tools/SideListForms.h"
+#include "trade/yearclose/SalesCloser.h"
 
 void registerTrade()
 {
+    // The sales and purchases steps of the year close.
+    RegisterSalesClosers();
     RegisterCustomers();
     RegisterSalePurchModule();
     RegisterSaleModule();

@@ -1,0 +1,175 @@
+#include "safes/yearclose/SafesCloser.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <exception>
+#include <vector>
+
+#include "appcore/AppBaseHelper.h"
+#include "documents/CacheLists.h"
+#include "documents/CurrencyValue.h"
+#include "documents/SafeCacheLists.h"
+#include "foundation/Money.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/EngineMySql.h"
+#include "foundation/db/TransactionGuard.h"
+#include "safes/SafeDoc.h"
+#include "safes/SafesModule.h"
+
+void TMYCloserSafes::FillTablesFullCopy()
+{
+    LoadTableList(QStringLiteral("saf\\_%"), false);
+    LoadTableList(QStringLiteral("bnk\\_%"), false);
+}
+
+void TMYCloserSafes::FillTablesTransCopy()
+{
+    LoadTableList(QStringLiteral("docs\\_Safes%"), true);
+    LoadTableList(QStringLiteral("docs\\_5%"), true);
+    // Only the card payments and cheques that a voucher kept refers to.
+    const std::pair<QString, QString> papers[] = {{QStringLiteral("bnk_cards_payments"), QStringLiteral("CrdPaymentId")},
+                                                  {QStringLiteral("bnk_checks"), QStringLiteral("CheckId")}};
+    for (const auto &[table, fld] : papers)
+        if (FTableList.Find(table))
+            ModifyTableData(table,
+                            QStringLiteral("INNER JOIN $OldDb.docs_safes AS ds ON t.%1=ds.%1 INNER JOIN $NDocs AS d ON "
+                                           "d.DocId=ds.DocId")
+                                .arg(fld),
+                            QString());
+}
+
+bool TMYCloserSafes::MakePrev_Safes()
+{
+    const QStringList steps = {
+        QStringLiteral("DROP TEMPORARY TABLE IF EXISTS saf_temp"),
+        QStringLiteral("CREATE TEMPORARY TABLE saf_temp(KEY SafeId(SafeId), KEY PmId(PmId)) SELECT SafeId, PmId, "
+                       "CurrencyId, -ValueL AS VL, -ValueL AS VF FROM $OldDb.docs_safes WHERE 1<>1"),
+        // Safes: cheques apart, every other method as cash.
+        QStringLiteral("INSERT INTO saf_temp SELECT   ds.SafeId, IF(ds.PmId=2, 2, 1) AS ii, ds.CurrencyId,   "
+                       "SUM(ds.ValueL*ds.Effect) AS l, SUM(ds.ValueF*ds.Effect) AS f FROM   $OldDb.docs_safes AS ds "
+                       "INNER JOIN $OldDb.docs AS d ON d.DocId=ds.DocId INNER JOIN $OldDb.saf_safes AS ss ON "
+                       "ss.SafeId=ds.SafeId WHERE (d.Deleted=0) AND (ss.SafeType=0) AND (d.DocDate<=$EndDate) GROUP BY "
+                       "ds.SafeId, ds.CurrencyId, ii"),
+        // Bank accounts: by their own payment methods.
+        QStringLiteral("INSERT INTO saf_temp SELECT   ds.SafeId, ds.PmId, ds.CurrencyId,   SUM(ds.ValueL*ds.Effect) AS l, "
+                       "SUM(ds.ValueF*ds.Effect) AS f FROM   $OldDb.docs_safes AS ds INNER JOIN $OldDb.docs AS d ON "
+                       "d.DocId=ds.DocId INNER JOIN $OldDb.saf_safes AS ss ON ss.SafeId=ds.SafeId WHERE (d.Deleted=0) AND "
+                       "(ss.SafeType=1) AND (d.DocDate<=$EndDate) GROUP BY ds.SafeId, ds.CurrencyId, ds.PmId"),
+        QStringLiteral("DELETE FROM saf_temp WHERE VL=0"),
+    };
+    for (const QString &sql : steps)
+        if (ExecSql(sql) < 0)
+            return false;
+    return true;
+}
+
+bool TMYCloserSafes::CloseJobPrepare()
+{
+    return MakePrev_Safes();
+}
+
+int TMYCloserSafes::CalcDocCount()
+{
+    const QVariant v = FYearCloser->GetValue(QStringLiteral("SELECT COUNT(*) FROM saf_temp WHERE VL <> 0"));
+    return v.isValid() ? v.toInt() : 0;
+}
+
+bool TMYCloserSafes::CloseJobExecute()
+{
+    struct TRow
+    {
+        quint32 SafeId, PmId, CurrencyId;
+        Money VL, VF;
+    };
+    std::vector<TRow> rows;
+    {
+        auto rs = FYearCloser->CreateRecordSet(QStringLiteral("SELECT SafeId, PmId, CurrencyId, VL, VF FROM saf_temp WHERE (VL<>0)"));
+        if (!rs)
+            return false;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            rows.push_back({rs->GetFieldValue(0).toUInt(), rs->GetFieldValue(1).toUInt(), rs->GetFieldValue(2).toUInt(),
+                            Money::fromString(rs->GetFieldValue(3).toString()),
+                            Money::fromString(rs->GetFieldValue(4).toString())});
+    }
+    if (rows.empty())
+        return true;
+    TAbstractDbEngine *engine = FYearCloser->CloserEngine();
+    TTransactionGuard trans(engine);
+    // The safes of the new database (copied whole from the old one).
+    if (auto *all = CacheManager().FindList<TAllSafesBankCacheList>(ckAllSafesBank))
+        all->Load();
+    TJobProgress &main = GetJobsState(plMain), &mod = GetJobsState(plModule), &sub = GetJobsState(plSubModule);
+    const int endDate = FYearCloser->GetEndDate();
+    for (const TRow &row : rows) {
+        sub.Initialize(1, QString());
+        TCacheSafe *safe = SafeOfId(row.SafeId);
+        if (!safe) {
+            QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("NotifyNotifySafeNotFound")) : QString();
+            if (text.isEmpty())
+                text = QStringLiteral("NotifyNotifySafeNotFound");
+            FYearCloser->NotifyUserForError(text + QStringLiteral("  (") + QString::number(row.SafeId) + QLatin1Char(')'));
+            continue;
+        }
+        bool ok = false;
+        try {
+            auto doc = MakeSafeDocOn<TSafeDoc>(engine, nullptr, dtSafeStartUp);
+            ok = doc->New();
+            if (ok) {
+                TSafeDocBasicData *h = doc->Header();
+                h->SetDocDate(endDate);
+                h->SetIsSystem(true);
+                h->SetDocBranchId(safe->BranchId());
+                doc->Details()->UseOtherSideType(5);
+                if (doc->Details()->SafeOtherSide())
+                    doc->Details()->SafeOtherSide()->Clear();
+                TSafeData *line = doc->Line();
+                line->UseSafe(safe);
+                // Saved as cash, the row's method written after: a cheque or card kind here is
+                // a balance, not a paper of its own.
+                line->UsePayment(1);
+                line->SetEffect(row.VL < Money() ? deDecrease : deIncrease);
+                const Money vl = row.VL < Money() ? -row.VL : row.VL;
+                const Money vf = row.VF < Money() ? -row.VF : row.VF;
+                // The balance keeps its local value as the old year closed it; the factor is
+                // the one that gives its amount in the currency.
+                const Money factor = vf == Money() ? TCurrencyValue::DefaultFactor(row.CurrencyId)
+                                                   : TCurrencyValue::Divide(vl, vf);
+                line->Value()->UseCurrency(row.CurrencyId, factor);
+                line->SetLocalValue(vl);
+                doc->SetDocId(0);
+                ok = doc->SaveSimple();
+                if (!ok)
+                    FYearCloser->NotifyUserForError(doc->GetDbErrorMsg());
+                if (ok && row.PmId != 1)
+                    ok = ExecSql(QStringLiteral("UPDATE $NewDb.docs_safes SET PmId=%1 WHERE DocId=%2")
+                                     .arg(QString::number(row.PmId), QString::number(doc->DocId())))
+                         >= 0;
+            }
+        } catch (const std::exception &e) {
+            FYearCloser->NotifyUserForError(QString::fromUtf8(e.what()));
+            ok = false;
+        }
+        // A balance that does not arrive would open the new year wrong: the step fails and
+        // its vouchers are rolled back.
+        if (!ok) {
+            FYearCloser->NotifyUserForError(QStringLiteral("Error :\\n") + safe->GetAL(loArabic) + QStringLiteral(" - ")
+                                            + QString::number(row.PmId));
+            return false;
+        }
+        sub.Update(1);
+        mod.Inc(1);
+        main.Inc(1);
+    }
+    return trans.Commit();
+}
+
+bool TMYCloserSafes::CloseJobFinalize()
+{
+    return ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_temp")) >= 0
+           && FYearCloser->SetModuleStartedUp(CloserModules::Safes);
+}
+
+void RegisterSafesCloser()
+{
+    RegisterCloserModule<TMYCloserSafes>(CloserModules::Safes);
+}

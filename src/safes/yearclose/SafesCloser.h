@@ -1,0 +1,30 @@
+#pragma once
+
+// The safes' step of the year close: the safes' and banks' tables go to the new database,
+// with the vouchers the new year keeps and the cheques and card payments they use; every
+// safe or bank account opens the new year with one voucher per payment kind and currency
+// holding its balance at the end date.
+
+#include <QString>
+
+#include "documents/yearclose/YearCloser.h"
+
+class TMYCloserSafes : public TCloserModule
+{
+public:
+    using TCloserModule::TCloserModule;
+    int CalcDocCount() override;
+    void FillTablesFullCopy() override;
+    void FillTablesTransCopy() override;
+    bool CloseJobExecute() override;
+    bool CloseJobFinalize() override;
+    bool CloseJobPrepare() override;
+    QString ModuleName() const override { return QStringLiteral("Safes/Banks"); }
+    int ModuleNumber() const override { return CloserModules::Safes; }
+
+    // The balances at the end date into the temporary table saf_temp.
+    bool MakePrev_Safes();
+};
+
+// Registers the step with the year closer (called by registerSafes).
+void RegisterSafesCloser();
