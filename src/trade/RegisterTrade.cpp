@@ -19,6 +19,7 @@
 #include "trade/tools/DocPopupForm.h"
 #include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
+#include "trade/tools/ReviewBadInvoices.h"
 #include "trade/tools/SideListForms.h"
 #include "trade/yearclose/SalesCloser.h"
 
@@ -50,6 +51,8 @@ void registerTrade()
     RegisterDocSearchForms();
     // The pop-up that ticks the lines taken over from a source document.
     RegisterDocPopup();
+    // The maintenance window that recomputes stored invoices.
+    RegisterReviewBadInvoices();
     // The repair of an unbalanced document offered by the posting errors window.
     FReviewAndFixDoc = [](qint64 DocId) { return TSalePurchModule::ReviewAndFixDoc(DocId); };
 }
