@@ -250,7 +250,7 @@ bool CheckCustomerQuery(const QStringList &Args, const std::function<void()> &Cr
         if (FShowPriceChecker)
             FShowPriceChecker();
         else
-            ShowNotAvailableMsg(QStringLiteral("TSale_FrmPriceChecker"));
+            ShowNotAvailableMsg(QStringLiteral("TSale_FrmCustomerQuery"));
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
+#include "trade/forms/PriceCheckForms.h"
 #include "trade/forms/SaleTouchPOS2Forms.h"
 #include "trade/forms/SaleProfitForms.h"
 #include "trade/forms/SaleReturnForms.h"
@@ -42,6 +43,7 @@ void registerTrade()
     RegisterSalePOSForms();
     RegisterSaleTouchPOSForms();
     RegisterSaleTouchPOS2Forms();
+    RegisterPriceCheckForms();
     RegisterCustomerSafeTypes();
     // The quantity windows of document lines (over any the stores library put there).
     RegisterQtyDialogs();

@@ -39,6 +39,9 @@
 #include "trade/DocParkingList.h"
 #include "trade/SaleDoc.h"
 #include "trade/forms/SaleTouchPOS2Forms.h"
+#include "trade/forms/PriceCheckForms.h"
+#include "appcore/StartUp.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "trade/SaleModule.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
@@ -992,4 +995,75 @@ TEST_F(Touch2Test, StoredInvoiceAndBothLanguages)
         QCoreApplication::processEvents();
         EXPECT_TRUE(QFileInfo(guitest::saveScreenshot(f, QString::fromLatin1(c.File))).size() > 0);
     }
+}
+
+// ---------------------------------------------------------------- the price checker
+
+// "-price" runs the checker alone (after the log-in); a code shows code, names, unit and
+// price; typing without Enter shows nothing; an unknown code clears; two codes in a row show
+// only the second; sixty ticks after the last change of the code the window clears; in
+// Arabic and English as people see it. Nothing is written.
+TEST_F(PosWinTest, PriceChecker)
+{
+    int shown = 0;
+    {
+        ScopedHook<std::function<void()>> hook(FShowPriceChecker, [&shown] { ++shown; });
+        Helper->WorkUser().LogedIn = true;
+        SetStartUpArgs({QStringLiteral("-price")});
+        EXPECT_TRUE(CheckCustomerQuery({QStringLiteral("-price")}, {}));
+        SetStartUpArgs({});
+    }
+    EXPECT_EQ(shown, 1);
+
+    Item(QStringLiteral("6281000002001"), 12.5);
+    Item(QStringLiteral("6281000002002"), 7.25);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='قهوة عربية' WHERE ItemCode='6281000002001'")), 1);
+    const int docs = Count(QStringLiteral("docs"));
+    struct Case {
+        TLangOption Lang;
+        const char *File;
+    } cases[] = {{loLatin, "price-checker-en"}, {loArabic, "price-checker-ar"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        UseLanguage(c.Lang);
+        auto *f = Open<TSale_FrmCustomerQuery>();
+        f->resize(1100, 640);
+        QCoreApplication::processEvents();
+        f->EdtItemCode->setFocus();
+        guitest::typeText(f->EdtItemCode, QStringLiteral("6281000002002"));
+        EXPECT_TRUE(f->lblCode->text().isEmpty()) << "no Enter, nothing shown";
+        QTest::keyClick(f->EdtItemCode, Qt::Key_Return);
+        EXPECT_EQ(f->lblCode->text(), QStringLiteral("6281000002002"));
+        EXPECT_EQ(f->lblPrice->text(), QStringLiteral("7.25"));
+        f->EdtItemCode->clear();
+        guitest::typeText(f->EdtItemCode, QStringLiteral("6281000002001"));
+        QTest::keyClick(f->EdtItemCode, Qt::Key_Return);
+        EXPECT_EQ(QStringList({f->lblCode->text(), f->lblNameA->text(), f->lblNameL->text(), f->lblPrice->text()}),
+                  QStringList({QStringLiteral("6281000002001"), QStringLiteral("قهوة عربية"),
+                               QStringLiteral("Item 6281000002001"), QStringLiteral("12.50")}));
+        EXPECT_FALSE(f->lblUnit->text().isEmpty());
+        EXPECT_EQ(f->Module()->Doc()->Items()->Count(), 1) << "only the last code's line";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFileInfo(guitest::saveScreenshot(f, QString::fromLatin1(c.File))).size() > 0);
+
+        for (int i = 0; i < 59; ++i)
+            f->DoTimeUpdate();
+        EXPECT_FALSE(f->lblPrice->text().isEmpty()) << "59 ticks keep the price";
+        guitest::typeText(f->EdtItemCode, QStringLiteral("0"));
+        f->DoTimeUpdate();
+        EXPECT_FALSE(f->lblPrice->text().isEmpty()) << "a change of the code starts the count again";
+        for (int i = 0; i < 59; ++i)
+            f->DoTimeUpdate();
+        EXPECT_TRUE(f->lblPrice->text().isEmpty());
+        EXPECT_TRUE(f->EdtItemCode->text().isEmpty());
+
+        f->SearchForItem(QStringLiteral("6281000002002"));
+        ASSERT_FALSE(f->lblCode->text().isEmpty());
+        f->EdtItemCode->setText(QStringLiteral("NOSUCH"));
+        f->NumBadCallBack(13);
+        EXPECT_TRUE(f->lblCode->text().isEmpty());
+        EXPECT_TRUE(f->lblPrice->text().isEmpty());
+        f->close();
+    }
+    EXPECT_EQ(Count(QStringLiteral("docs")), docs);
 }
