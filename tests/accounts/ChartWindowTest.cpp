@@ -332,6 +332,42 @@ TEST_F(ChartWindowTest, ACodeTakenByAnotherAccountIsRefused)
     EXPECT_TRUE(Node(A)->Item.Modified);
 }
 
+TEST_F(ChartWindowTest, ACurrencyUsedInForeignEntriesStays)
+{
+    registerMasterData(); // the currencies
+    // C has a line of an entry in dollars.
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocDate, Deleted) VALUES "
+                                  "(6, 101, 1, 46030, 0)")),
+              1);
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_acc_entry (EntryId, EntryTypeId, IsForegin, CurrencyId, Factor, "
+                                  "DocId) VALUES (8, 2, 1, 3, 3.75, 6)")),
+              1);
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_entry_det (EntryId, AccountId, Discrip, ValueL, OrderIdx, DocId) "
+                                  "VALUES (8, %1, 'x', -10, 0, 6), (8, %2, 'y', 10, 1, 6)")
+                       .arg(QString::number(C), QString::number(D))),
+              2);
+    Open();
+    const int dollar = F->CmbCurrency->findData(3);
+    ASSERT_GE(dollar, 0);
+    for (quint32 acc : {C, E}) {
+        Focus(acc);
+        const quint32 before = Node(acc)->Item.CurrencyId;
+        Shown.clear();
+        F->CmbCurrency->setCurrentIndex(dollar);
+        emit F->CmbCurrency->activated(dollar);
+        if (acc == C) {
+            ASSERT_EQ(Shown.size(), 1);
+            EXPECT_EQ(Shown[0], QStringLiteral("This account is used in entries with foreign currency"));
+            EXPECT_EQ(Node(acc)->Item.CurrencyId, before);
+            EXPECT_EQ(F->CmbCurrency->currentIndex(), F->CmbCurrency->findData(before)) << "the old one is shown again";
+        } else {
+            EXPECT_TRUE(Shown.isEmpty());
+            EXPECT_EQ(Node(acc)->Item.CurrencyId, 3u);
+            EXPECT_TRUE(Node(acc)->Item.Modified);
+        }
+    }
+}
+
 TEST_F(ChartWindowTest, MovingNeedsTheMoveButtonAndReleasesIt)
 {
     Open();
@@ -403,6 +439,15 @@ TEST_F(ChartWindowTest, WithTheServerStoppedTheSaveFailsAndTheChangesStay)
     EXPECT_FALSE(Shown.isEmpty()) << "the failure is told";
     EXPECT_TRUE(F->Modified());
     EXPECT_TRUE(Node(A)->Item.AccName.AL[loLatin].endsWith(QLatin1Char('z')));
+    {
+        // Yes on closing saves, and a failed save keeps the window open.
+        ScopedHook<TMsgBox> yes(MsgBoxHookSlot(), [](const QString &, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                     TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            return msbYes;
+        });
+        F->close();
+        EXPECT_TRUE(F->isVisible());
+    }
     // Reopening the chart with no server shows an empty tree.
     QPointer<TAcc_FrmDalil> g(MakeForm<TAcc_FrmDalil>());
     EXPECT_EQ(g->Tree1->topLevelItemCount(), 0);
