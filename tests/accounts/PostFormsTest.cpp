@@ -24,6 +24,8 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/Gregorian.h"
 #include "foundation/ScopedHook.h"
+#include "accounts/forms/FrmEntry.h"
+#include "support/TestDb.h"
 
 namespace acctest {
 namespace {
@@ -212,6 +214,48 @@ TEST_F(PostFormsTest, TheWizardDrivesAKindToItsEntries)
     EXPECT_EQ(dates, (std::vector<int>{Day, Day + 1, Day + 2})) << "one entry per day of the documents";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=301 AND Posted=1")), QStringLiteral("10"));
     EXPECT_EQ(W->Page(), TJoin_FrmPost::pgFilter) << "back to the filters for the next run";
+}
+
+// With the server gone: the entry window keeps what was typed, the posting window lists and
+// posts nothing; once the server is back the entry saves.
+TEST_F(PostFormsTest, WithTheServerStopped)
+{
+    const qint64 waiting = Entry(2, Day);
+    F = MakeForm<TAcc_FrmPost>();
+    F->show();
+    F->BtnShowClick();
+    ASSERT_EQ(F->RowCount(), 1);
+    F->BtnSelectAll->click();
+    QPointer<TAcc_FrmEntry> e(MakeForm<TAcc_FrmEntry>());
+    e->show();
+    e->Doc()->Data()->SetDocDate(Day);
+    Line(e->AccDoc(), A, "-25", QStringLiteral("نقدية"));
+    Line(e->AccDoc(), B, "25");
+
+    const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
+    Engine->SetPort(1);
+    auto killer = testdb::serverEngine();
+    killer->Connect();
+    ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+    Shown.clear();
+
+    e->DoSaveDoc();
+    EXPECT_EQ(e->Doc()->DocId(), 0);
+    EXPECT_EQ(e->AccDoc()->Items()->Count(), 2) << "what was typed stays";
+    EXPECT_EQ(e->AccDoc()->Items()->Items(0)->Discrip(), QStringLiteral("نقدية"));
+    EXPECT_EQ(F->BtnPostClick(), 0);
+    F->BtnShowClick();
+    EXPECT_EQ(F->RowCount(), 0);
+
+    // The server back: nothing was posted, and the typed entry saves.
+    Engine->SetPort(testdb::port());
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=%1").arg(waiting)), QStringLiteral("0"));
+    e->DoSaveDoc();
+    EXPECT_GT(e->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    delete e.data();
 }
 
 } // namespace
