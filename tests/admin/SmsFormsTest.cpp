@@ -14,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "SmsTestDb.h"
+#include "admin/doctypes/FrmDocSettings3.h"
 #include "admin/sms/SmsForms.h"
+#include "admin/sms/SmsSettings.h"
+#include "appcore/forms/FormClasses.h"
+#include "support/TestDbEngine.h"
 #include "foundation/dates/Gregorian.h"
 #include "support/PrintQString.h"
 
@@ -234,4 +238,21 @@ TEST_F(SmsWindows, WithTheServerStoppedTheWindowsOpenAndASendSaysItFailed)
     QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
     EXPECT_EQ(Msgs->LastText(), Text("MsgDone"));
     EXPECT_EQ(Queue().size(), 1);
+}
+
+TEST_F(SmsWindows, TheMenusClassNamesOpenTheWindows)
+{
+    ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/11_admin_sms.sql")));
+    RegisterSmsForms();
+    RegisterDocSettingsForms();
+    RegisterFormClass<TSMS_MainFrmSettings>(QStringLiteral("TSMS_MainFrmSettings"), true,
+                                            QStringLiteral("TAdmin_FrmSettings"));
+    Helper->WorkUser().RuleId = AdminRuleId; // the administrator opens every window
+    for (const char *name :
+         {"TAdmin_FrmDocSettings3", "TSMS_MainFrmSettings", "TCustomer_FrmSendGroupSms", "TSms_FrmSmsFreeMsgs"}) {
+        QWidget *w = Helper->ShowFormX(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(w, nullptr) << name << " " << Msgs->LastText().toStdString();
+        EXPECT_EQ(FormClassNameOf(w), QString::fromLatin1(name));
+        delete w;
+    }
 }
