@@ -1,5 +1,6 @@
 #include "admin/RegisterAdmin.h"
 
+#include "admin/RegisterAdminTools.h"
 #include "admin/RegisterSmsAdmin.h"
 #include "admin/settings/SettingsForm.h"
 #include "admin/settings/SettingsFtp.h"
@@ -21,4 +22,6 @@ void registerAdmin()
     RegisterFtpSettingsSheet();
     // The document types editor, then SMS: composers, sheets, windows.
     registerSmsAdmin();
+    // The administrator's tools: database, company and branches, configuration, flags.
+    registerAdminTools();
 }

@@ -402,6 +402,11 @@ bool ExecLongScript(TAbstractDbEngine *Engine, const QString &Caption, const QSt
     return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(Engine, Caption, Script); }, Transaction);
 }
 
+QString CreatingDbCaption()
+{
+    return LongText(kCreating);
+}
+
 void ExecuteQueryDlg(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script)
 {
     ExecLongScript(Engine, Caption, Script, false);

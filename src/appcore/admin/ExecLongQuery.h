@@ -114,6 +114,8 @@ bool MakeDbRestoreStream();
 // Runs a script in the progress window (inside one transaction when Transaction); true when
 // every statement ran (and the transaction was committed).
 bool ExecLongScript(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script, bool Transaction);
+// The progress window's caption while a new database is made, in the working language.
+QString CreatingDbCaption();
 // Runs a script in the progress window.
 void ExecuteQueryDlg(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script);
 // Writes the working database as an SQL dump into FileName (NewDb: the database it will

@@ -17,6 +17,7 @@
 #include "appcore/AppRecordSets.h"
 #include "appcore/DataModule.h"
 #include "appcore/UserPassword.h"
+#include "appcore/admin/ExecLongQuery.h"
 #include "controls/AppMessage.h"
 #include "appcore/forms/BaseForm.h"
 #include "appcore/login/Login.h"
@@ -646,10 +647,12 @@ bool TAppBaseHelper::CreateCompanyDb(const QString &FullName)
     if (script.trimmed().isEmpty())
         return false;
     const QString kept = DbEngine->CurrentDb();
-    const int n = DbEngine->ExecuteScript(SFormat(script, QStringLiteral("$DbName"), {FullName}));
+    // A new database takes a while: the user sees how far it has come and may stop it.
+    const bool ok = ExecLongScript(DbEngine, CreatingDbCaption(), SFormat(script, QStringLiteral("$DbName"), {FullName}),
+                                   false);
     if (!kept.isEmpty())
         DbEngine->OpenDatabase(kept);
-    return n >= 0;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------

@@ -1,0 +1,8 @@
+#include "admin/RegisterAdminTools.h"
+
+#include "admin/db/DbToolForms.h"
+
+void registerAdminTools()
+{
+    RegisterDbToolForms();
+}

@@ -1,0 +1,570 @@
+#include "admin/db/DbToolForms.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/ComponentProps.h"
+#include "appcore/admin/ExecLongQuery.h"
+#include "appcore/admin/PatchData.h"
+#include "appcore/forms/FormClasses.h"
+#include "controls/MsgBox.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/files/FileUtils.h"
+
+namespace {
+
+struct TToolText
+{
+    const char *Latin;
+    const char *Arabic;
+};
+
+// The texts of the tools, Latin and Arabic; "\n" in a message becomes a line break.
+const TToolText kExecBefore{"This will execute the patch\\nAre you sure?",
+                            "سوف يتم تنفيذ التحديث\\n هل تريد الاستمرار؟"};
+const TToolText kExecDone{"The Patch was executed successfully", "تم تنفيذ التحديث بنجاح"};
+const TToolText kExecError{"Error while executing the patch", "خطأ أثناء تنفيذ التحديث"};
+const TToolText kDelBefore{"This will delte the patch\\nAre you sure?", "سوف يتم حذف التحديث\\n هل تريد الاستمرار؟"};
+const TToolText kDelDone{"The Patch was deleted successfully", "تم حذف التحديث بنجاح"};
+const TToolText kDelError{"Error while deleting the patch", "خطأ أثناء حذف التحديث"};
+const TToolText kRestoreDone{"Database Restore completed", "تم استرجاع النسخة الاحتياطية بنجاح"};
+const TToolText kRestoreFail{"Database Restore failed", "فشل استرجاع النسخة الاحتياطية"};
+const TToolText kBackupDone{"Database Backup completed", "تم عمل نسخة احتياطية بنجاح"};
+const TToolText kBackupFail{"Database Backup failed", "فشل عمل النسخة الاحتياطية"};
+const TToolText kCreateWarn{"This will make a new database. If a database with the same name exists you will lose it",
+                            "هذه العملية ستقوم بانشاء قاعدة بيانات جديدة و في حالة وجود واحدة أخرى سيتم فقدها"};
+const TToolText kBackupWarn{"This will make a database backup (script file)",
+                            "هذه العملية ستؤدي لانشاء نسخة احتياطية من قاعدة البيانات"};
+const TToolText kRestoreWarn{"This will make a new database. If a database with the same name exists you will lose it",
+                             "هذه العملية ستقوم باسترجاع قاعدة البيانات و في حالة وجود واحدة أخرى بنفس الاسم سيتم فقدها"};
+const TToolText kAskNewDb{"Create new database?", "هل تريد انشاء قاعدة بيانات؟"};
+const TToolText kDbNames{"Database Name", "اسم قاعدة البيانات"};
+
+QString ToolText(TLangOption Lang, const TToolText &T)
+{
+    return QString::fromUtf8(Lang == loArabic ? T.Arabic : T.Latin);
+}
+
+QPushButton *NewButton(QWidget *Parent, const char *Name)
+{
+    auto *b = new QPushButton(Parent);
+    b->setObjectName(QLatin1String(Name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The busy flag of the application for the time of one long operation.
+struct TLongQueryFlag
+{
+    TLongQueryFlag()
+    {
+        if (AppBaseHelper)
+            AppBaseHelper->SetInExecLongQuery(true);
+    }
+    ~TLongQueryFlag()
+    {
+        if (AppBaseHelper)
+            AppBaseHelper->SetInExecLongQuery(false);
+    }
+    TLongQueryFlag(const TLongQueryFlag &) = delete;
+    TLongQueryFlag &operator=(const TLongQueryFlag &) = delete;
+};
+
+} // namespace
+
+TAdminSaveFileFunc &AdminSaveFileDialog()
+{
+    static TAdminSaveFileFunc f = [](const QString &Caption, const QString &ProposedFile, const QString &Filter) {
+        QFileDialog d(nullptr, Caption, ProposedFile, Filter);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setDefaultSuffix(QStringLiteral("Sql"));
+        d.setOption(QFileDialog::ReadOnly, false);
+        d.selectFile(ProposedFile);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    };
+    return f;
+}
+
+// ---------------------------------------------------------------------------------
+// Patches
+
+TAdmin_FrmPatches::TAdmin_FrmPatches(QWidget *AOwner) : TBaseForm(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmPatches"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *h = new QHBoxLayout(ClientArea());
+    auto *left = new QWidget(ClientArea());
+    left->setObjectName(QStringLiteral("PanLeft"));
+    auto *lv = new QVBoxLayout(left);
+    lv->setContentsMargins(0, 0, 0, 0);
+    auto *buttons = new QHBoxLayout();
+    BtnImportFile = NewButton(left, "BtnImportFile");
+    BtnDelete = NewButton(left, "BtnDelete");
+    buttons->addWidget(BtnImportFile);
+    buttons->addWidget(BtnDelete);
+    buttons->addStretch(1);
+    lv->addLayout(buttons);
+    Grid1 = new QTableWidget(left);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setColumnCount(4);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->verticalHeader()->hide();
+    Grid1->horizontalHeader()->setStretchLastSection(true);
+    lv->addWidget(Grid1, 1);
+    h->addWidget(left, 3);
+    FRight = new QWidget(ClientArea());
+    FRight->setObjectName(QStringLiteral("PanRight"));
+    GroupBox1 = new QGroupBox(FRight);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    LblDisc = new QLabel(GroupBox1);
+    LblDisc->setObjectName(QStringLiteral("LblDisc"));
+    LblDisc->setWordWrap(true);
+    LblDisc->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    BtnExecute = NewButton(FRight, "BtnExecute");
+    h->addWidget(FRight, 2);
+    resize(760, 420);
+}
+
+TAdmin_FrmPatches::~TAdmin_FrmPatches() = default;
+
+void TAdmin_FrmPatches::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9009;
+    ADesignLang = loLatin;
+}
+
+void TAdmin_FrmPatches::FormCreate()
+{
+    connect(BtnImportFile, &QPushButton::clicked, this, [this] { BtnImportFileClick(); });
+    connect(BtnDelete, &QPushButton::clicked, this, [this] { BtnDeleteClick(); });
+    connect(BtnExecute, &QPushButton::clicked, this, [this] { BtnExecuteClick(); });
+    connect(Grid1, &QTableWidget::currentCellChanged, this, [this](int Row, int, int, int) { RowChanged(Row); });
+    ApplyTexts();
+    FList = std::make_unique<TPatchDataList>();
+    FList->Load();
+    SizeGrid();
+    Grid1->setCurrentCell(0, 0);
+    RowChanged(0);
+}
+
+void TAdmin_FrmPatches::LangChanged()
+{
+    ApplyTexts();
+    RowChanged(Grid1->currentRow());
+}
+
+void TAdmin_FrmPatches::ApplyTexts()
+{
+    setWindowTitle(FLang == loArabic ? QStringLiteral("تحديثات قاعدة البيانات") : QStringLiteral("Database Patches"));
+    SetCaption(BtnImportFile, QStringLiteral("Import Patch"));
+    SetCaption(BtnDelete, QStringLiteral("Delete Patch"));
+    SetCaption(BtnExecute, QStringLiteral("Execute Patch"));
+    SetCaption(GroupBox1, QStringLiteral("Explain"));
+    Grid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Data Version"), QStringLiteral("Date")});
+}
+
+void TAdmin_FrmPatches::SizeGrid()
+{
+    const int n = FList ? FList->Count() : 0;
+    {
+        const QSignalBlocker quiet(Grid1);
+        Grid1->setRowCount(std::max(1, n));
+        for (int r = 0; r < Grid1->rowCount(); ++r) {
+            const TAppPatchData *p = r < n ? FList->Items(r) : nullptr;
+            const QStringList cells = p ? QStringList{p->Data().PName, p->Data().PatchVer, p->Data().DataVer,
+                                                      p->PatchDate > 0 ? DateToStr(p->PatchDate) : QString()}
+                                        : QStringList{QString(), QString(), QString(), QString()};
+            for (int c = 0; c < 4; ++c)
+                Grid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+        }
+    }
+    // The patch shown is the one of the selected row, never one that left the list.
+    RowChanged(Grid1->currentRow());
+}
+
+void TAdmin_FrmPatches::RowChanged(int Row)
+{
+    FCurrentPatch = nullptr;
+    if (!FList || Row < 0 || Row >= FList->Count())
+        return;
+    TAppPatchData *p = FList->Items(Row);
+    LblDisc->setText(FLang == loLatin ? p->DescriptionL : p->DescriptionA);
+    FCurrentPatch = p;
+}
+
+void TAdmin_FrmPatches::BtnImportFileClick()
+{
+    const QString file =
+        AdminOpenFileDialog()(BtnImportFile->text(), ProgramDataDir(), QStringLiteral("Qorvex Database Patch (*.dp)"));
+    if (file.isEmpty())
+        return;
+    if (FList->ImportPatchFromFile(file))
+        SizeGrid();
+}
+
+void TAdmin_FrmPatches::BtnDeleteClick()
+{
+    if (!FCurrentPatch)
+        return;
+    if (MsgBox(ToolText(FLang, kDelBefore), {msbYes, msbNo}, msiQuestion) != msbYes)
+        return;
+    if (FList->RemovePatch(FCurrentPatch)) {
+        // The removed patch's row is gone; until a row is chosen no patch is current.
+        FCurrentPatch = nullptr;
+        {
+            const QSignalBlocker quiet(Grid1);
+            Grid1->setCurrentCell(-1, -1);
+        }
+        SizeGrid();
+        MsgBox(ToolText(FLang, kDelDone), {msbOk}, msiInformation);
+    } else {
+        MsgBox(ToolText(FLang, kDelError), {msbOk}, msiError);
+    }
+}
+
+void TAdmin_FrmPatches::BtnExecuteClick()
+{
+    if (!FCurrentPatch)
+        return;
+    if (MsgBox(ToolText(FLang, kExecBefore), {msbYes, msbNo}, msiQuestion) != msbYes)
+        return;
+    if (FCurrentPatch->Execute())
+        MsgBox(ToolText(FLang, kExecDone), {msbOk}, msiInformation);
+    else
+        MsgBox(ToolText(FLang, kExecError), {msbOk}, msiError);
+}
+
+void TAdmin_FrmPatches::resizeEvent(QResizeEvent *e)
+{
+    TBaseForm::resizeEvent(e);
+    PlaceExplain();
+}
+
+void TAdmin_FrmPatches::PlaceExplain()
+{
+    if (!FRight)
+        return;
+    // The box takes most of the panel; the button sits centred in the space under it.
+    const int w = FRight->width();
+    const int h = FRight->height();
+    const int boxW = w * 94 / 100;
+    const int boxH = h * 80 / 100;
+    const int btnH = BtnExecute->sizeHint().height();
+    const int btnW = std::max(BtnExecute->sizeHint().width(), 120);
+    const int top = std::max(0, (h - boxH - btnH) / 3);
+    GroupBox1->setGeometry((w - boxW) / 2, top, boxW, boxH);
+    const int under = top + boxH;
+    BtnExecute->setGeometry((w - btnW) / 2, under + std::max(0, (h - under - btnH) / 2), btnW, btnH);
+    LblDisc->setGeometry(boxW * 5 / 100, boxH * 5 / 100, boxW * 90 / 100, boxH * 90 / 100);
+}
+
+// ---------------------------------------------------------------------------------
+// Backup, restore and new database: the shell
+
+TAdmin_FrmDbBack_Restore::TAdmin_FrmDbBack_Restore(QWidget *AOwner) : TBaseForm(AOwner)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *v = new QVBoxLayout(ClientArea());
+    Memo1 = new QPlainTextEdit(ClientArea());
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    v->addWidget(Memo1, 1);
+    LblCurrentDb = new QLabel(ClientArea());
+    LblCurrentDb->setObjectName(QStringLiteral("LblCurrentDb"));
+    EdtCurrentDb = new QLineEdit(ClientArea());
+    EdtCurrentDb->setObjectName(QStringLiteral("EdtCurrentDb"));
+    EdtCurrentDb->setReadOnly(true);
+    LblCurrentDb->setBuddy(EdtCurrentDb);
+    v->addWidget(LblCurrentDb);
+    v->addWidget(EdtCurrentDb);
+    GrpDbName = new QGroupBox(ClientArea());
+    GrpDbName->setObjectName(QStringLiteral("GrpDbName"));
+    auto *g = new QHBoxLayout(GrpDbName);
+    LblDbName = new QLabel(GrpDbName);
+    LblDbName->setObjectName(QStringLiteral("LblDbName"));
+    EdtDbName = new QLineEdit(GrpDbName);
+    EdtDbName->setObjectName(QStringLiteral("EdtDbName"));
+    LblDbName->setBuddy(EdtDbName);
+    g->addWidget(LblDbName);
+    g->addWidget(EdtDbName, 1);
+    GrpDbName->hide();
+    v->addWidget(GrpDbName);
+    auto *row = new QHBoxLayout();
+    row->addStretch(1);
+    BtnOk = NewButton(ClientArea(), "BtnOk");
+    BtnCancel = NewButton(ClientArea(), "BtnCancel");
+    BtnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    row->addWidget(BtnOk);
+    row->addWidget(BtnCancel);
+    row->addStretch(1);
+    v->addLayout(row);
+    resize(460, 260);
+}
+
+void TAdmin_FrmDbBack_Restore::FormCreate()
+{
+    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
+    QString warn = GetWarnMsg();
+    warn.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(warn);
+    if (AppBaseHelper)
+        EdtCurrentDb->setText(AppBaseHelper->GetWorkDbName().toLower());
+    ApplyTexts();
+}
+
+void TAdmin_FrmDbBack_Restore::LangChanged()
+{
+    QString warn = GetWarnMsg();
+    warn.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(warn);
+    ApplyTexts();
+}
+
+void TAdmin_FrmDbBack_Restore::ApplyTexts()
+{
+    SetCaption(LblCurrentDb, Tr("Current database", "قاعدة البيانات الحالية"));
+    SetCaption(BtnOk, Tr("OK", "موافق"));
+    SetCaption(BtnCancel, Tr("Cancel", "الغاء الأمر"));
+}
+
+QString TAdmin_FrmDbBack_Restore::Tr(const char *Latin, const char *Arabic) const
+{
+    return ToolText(FLang, {Latin, Arabic});
+}
+
+void TAdmin_FrmDbBack_Restore::BtnOkClick()
+{
+    if (DoAction())
+        close();
+}
+
+// ---------------------------------------------------------------------------------
+// Backup
+
+TAdmin_FrmDbBackup::TAdmin_FrmDbBackup(QWidget *AOwner) : TAdmin_FrmDbBack_Restore(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmDbBackup"));
+}
+
+void TAdmin_FrmDbBackup::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9012;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmDbBackup::GetWarnMsg()
+{
+    return ToolText(FLang, kBackupWarn);
+}
+
+bool TAdmin_FrmDbBackup::DoAction()
+{
+    const QString proposed = QDir(ProgramDataDir()).filePath(EdtCurrentDb->text());
+    const QString file = AdminSaveFileDialog()(windowTitle(), proposed, QStringLiteral("SQL Script (*.sql)"));
+    if (file.isEmpty())
+        return false;
+    if (DoBackup(file)) {
+        MsgBox(ToolText(FLang, kBackupDone), {msbOk}, msiInformation);
+        return true;
+    }
+    MsgBox(ToolText(FLang, kBackupFail), {msbOk}, msiError);
+    return false;
+}
+
+bool TAdmin_FrmDbBackup::DoBackup(const QString &FileName)
+{
+    TLongQueryFlag busy;
+    QStringList lines;
+    std::unique_ptr<TFrm_ExecLongQuery> f(MakeForm<TFrm_ExecLongQuery>());
+    const QString caption = AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("MsgBackup")) : QString();
+    f->SetBackupData(AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr, caption, lines);
+    while (f->isVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!f->Succeeded())
+        return false;
+    // Written whole or not at all: an old file of the name stays until the new one is complete.
+    QSaveFile out(FileName);
+    if (!out.open(QIODevice::WriteOnly)) {
+        MsgError(out.errorString());
+        return false;
+    }
+    for (const QString &l : lines) {
+        out.write(l.toUtf8());
+        out.write("\n", 1);
+    }
+    if (!out.commit()) {
+        MsgError(out.errorString());
+        return false;
+    }
+    return true;
+}
+
+TAdmin_FrmDbBackupStream::TAdmin_FrmDbBackupStream(QWidget *AOwner) : TAdmin_FrmDbBackup(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmDbBackupStream"));
+}
+
+bool TAdmin_FrmDbBackupStream::DoBackup(const QString &FileName)
+{
+    return MakeDbBackupToFile(FileName);
+}
+
+// ---------------------------------------------------------------------------------
+// Restore
+
+TAdmin_FrmDbRestore::TAdmin_FrmDbRestore(QWidget *AOwner) : TAdmin_FrmDbBack_Restore(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmDbRestore"));
+}
+
+void TAdmin_FrmDbRestore::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9013;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmDbRestore::GetWarnMsg()
+{
+    return ToolText(FLang, kRestoreWarn);
+}
+
+bool TAdmin_FrmDbRestore::DoAction()
+{
+    bool ok = false;
+    try {
+        ok = FUseStream ? MakeDbRestoreStream() : MakeDbRestore();
+    } catch (const std::exception &) {
+        ok = false;
+    }
+    if (ok)
+        MsgBox(ToolText(FLang, kRestoreDone), {msbOk}, msiInformation);
+    else
+        MsgBox(ToolText(FLang, kRestoreFail), {msbOk}, msiError);
+    return ok;
+}
+
+TAdmin_FrmDbRestoreStram::TAdmin_FrmDbRestoreStram(QWidget *AOwner) : TAdmin_FrmDbRestore(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmDbRestoreStram"));
+    FUseStream = true;
+}
+
+// ---------------------------------------------------------------------------------
+// New database
+
+TAdmin_FrmDbCreate::TAdmin_FrmDbCreate(QWidget *AOwner) : TAdmin_FrmDbBack_Restore(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmDbCreate"));
+}
+
+void TAdmin_FrmDbCreate::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9014;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmDbCreate::GetWarnMsg()
+{
+    return ToolText(FLang, kCreateWarn);
+}
+
+void TAdmin_FrmDbCreate::FormCreate()
+{
+    TAdmin_FrmDbBack_Restore::FormCreate();
+    GrpDbName->show();
+    resize(width(), height() + 48);
+    EdtDbName->setText(QStringLiteral("%1").arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0')));
+    AddLangControl(EdtDbName, loLatin);
+    EdtDbName->installEventFilter(this);
+}
+
+void TAdmin_FrmDbCreate::ApplyTexts()
+{
+    TAdmin_FrmDbBack_Restore::ApplyTexts();
+    SetCaption(LblDbName, ToolText(FLang, kDbNames));
+}
+
+QString TAdmin_FrmDbCreate::CleanDbName(const QString &Text)
+{
+    QString out;
+    for (const QChar c : Text.toLower())
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            out.append(c);
+    return out;
+}
+
+bool TAdmin_FrmDbCreate::eventFilter(QObject *Watched, QEvent *e)
+{
+    if (Watched == EdtDbName) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Space)
+            return true;
+        if (e->type() == QEvent::FocusOut)
+            EdtDbName->setText(CleanDbName(EdtDbName->text()));
+    }
+    return TAdmin_FrmDbBack_Restore::eventFilter(Watched, e);
+}
+
+bool TAdmin_FrmDbCreate::DoAction()
+{
+    if (MsgBox(ToolText(FLang, kAskNewDb), {msbYes, msbNo}, msiQuestion) != msbYes)
+        return false;
+    // The name as leaving the field leaves it, also when OK is pressed from the keyboard.
+    QString name = CleanDbName(EdtDbName->text().trimmed());
+    EdtDbName->setText(name);
+    if (name.isEmpty() || !AppBaseHelper)
+        return false;
+    const QString prefix = AppBaseHelper->GetDatabaseId();
+    const QString cleanPrefix = CleanDbName(prefix);
+    if (name.startsWith(prefix, Qt::CaseInsensitive))
+        name = name.mid(prefix.size());
+    else if (!cleanPrefix.isEmpty() && name.startsWith(cleanPrefix))
+        name = name.mid(cleanPrefix.size());
+    if (name.isEmpty())
+        return false;
+    // The creation reports its own failures (a refused name, a failed statement) once.
+    return CreateDb(prefix + name);
+}
+
+// ---------------------------------------------------------------------------------
+
+void RegisterDbToolForms()
+{
+    RegisterFormClass<TAdmin_FrmPatches>(QStringLiteral("TAdmin_FrmPatches"), false);
+    RegisterFormClass<TAdmin_FrmDbBackup>(QStringLiteral("TAdmin_FrmDbBackup"), false);
+    RegisterFormClass<TAdmin_FrmDbBackupStream>(QStringLiteral("TAdmin_FrmDbBackupStream"), false,
+                                                QStringLiteral("TAdmin_FrmDbBackup"));
+    RegisterFormClass<TAdmin_FrmDbRestore>(QStringLiteral("TAdmin_FrmDbRestore"), false);
+    RegisterFormClass<TAdmin_FrmDbRestoreStram>(QStringLiteral("TAdmin_FrmDbRestoreStram"), false,
+                                                QStringLiteral("TAdmin_FrmDbRestore"));
+    RegisterFormClass<TAdmin_FrmDbCreate>(QStringLiteral("TAdmin_FrmDbCreate"), false);
+}
