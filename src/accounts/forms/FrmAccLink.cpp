@@ -182,7 +182,14 @@ TAdmin_FrmAccLink::TAdmin_FrmAccLink(QWidget *AOwner) : TBaseForm(AOwner)
     connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
 }
 
-TAdmin_FrmAccLink::~TAdmin_FrmAccLink() = default;
+TAdmin_FrmAccLink::~TAdmin_FrmAccLink()
+{
+    // The children are deleted after the lists they show: nothing of theirs reaches the
+    // window any more.
+    for (QObject *o : findChildren<QObject *>())
+        QObject::disconnect(o, nullptr, this, nullptr);
+    Grid1->OnGetCellText = nullptr;
+}
 
 void TAdmin_FrmAccLink::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
 {

@@ -313,6 +313,10 @@ TAcc_FrmDalil::TAcc_FrmDalil(QWidget *AOwner) : TBaseForm(AOwner), FDalil(std::m
 
 TAcc_FrmDalil::~TAcc_FrmDalil()
 {
+    // Children outlive this part of the window: a focused edit left while they are deleted
+    // must not reach the chart any more.
+    for (QObject *o : findChildren<QObject *>())
+        QObject::disconnect(o, nullptr, this, nullptr);
     // The view's items point into the chart: they go first.
     FItems.clear();
     Tree1->clear();
