@@ -273,6 +273,15 @@ double Median(std::vector<double> Values)
     return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
 }
 
+QString SharedEinvoiceFile(const QString &Rel)
+{
+    QString dir = qEnvironmentVariable("DUKANOR_SHARED_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(DUKANOR_SOURCE_DIR "/../shared");
+    QFile f(dir + QStringLiteral("/testdata/einvoice/") + Rel);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+}
+
 QString LoadAverage()
 {
     QFile f(QStringLiteral("/proc/loadavg"));

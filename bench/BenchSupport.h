@@ -79,6 +79,10 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode);
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price);
 
+// A reference file of the e-invoicing tests (testdata/einvoice/ under the shared folder,
+// DUKANOR_SHARED_DIR or ../shared beside the sources), trimmed; empty when missing.
+QString SharedEinvoiceFile(const QString &Rel);
+
 double Median(std::vector<double> Values);
 QString LoadAverage();
 

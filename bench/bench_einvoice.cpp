@@ -4,25 +4,18 @@
 // text and one ECDSA signature over the digest, straight through OpenSSL. Each figure is
 // given as the median and the 95th percentile of its repetitions.
 
-#include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "einvoice/UblInvoiceBase.h"
 
 namespace {
 
-QString sharedFile(const QString &Name)
-{
-    QString dir = qEnvironmentVariable("DUKANOR_SHARED_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(DUKANOR_SOURCE_DIR "/../shared");
-    QFile f(dir + QStringLiteral("/testdata/einvoice/") + Name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
-}
+QString sharedFile(const QString &Name) { return bench::SharedEinvoiceFile(Name); }
 
 class TBenchInvoice : public TUBlInvoiceBase
 {

@@ -250,6 +250,9 @@ bool CheckZatcaCompression(int BranchId)
     // Base64 rows are decoded first.
     auto compress = [&](const QString &Select, const QString &Update, bool FromBase64) {
         auto rows = db.CreateRecordSet(Select.arg(quint32(BranchId)));
+        // Rows that could not be read are not taken for none to compress.
+        if (!rows)
+            return false;
         for (qint64 r = 0; rows && r < rows->RowCount() && rows->MoveTo(r); ++r) {
             const char *raw = rows->GetRawData(1);
             QByteArray data = raw ? QByteArray(raw, rows->GetRawDataLength(1)) : QByteArray();

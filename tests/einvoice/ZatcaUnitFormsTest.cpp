@@ -13,13 +13,18 @@
 
 #include "../controls/GuiFixture.h"
 #include "EgsUnitFixture.h"
+#include "appcore/DataModule.h"
 #include "appcore/admin/CompanyData.h"
+#include "appcore/login/Login.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/forms/ZatcaRepForms.h"
 #include "einvoice/forms/ZatcaUnitForms.h"
+#include "foundation/DbObject.h"
 #include "foundation/JsonObjects.h"
+#include "support/PrivateServer.h"
+#include "support/TestDb.h"
 
 using namespace einv_test;
 
@@ -341,4 +346,82 @@ TEST_F(UnitWindows, TheReportingStatusWindowShowsFiltersAndDeletesTheLog)
     QTest::mouseClick(f->BtnCheckComp, Qt::LeftButton);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT LEFT(Data,2)='ey' FROM doc_tax_rep_result WHERE HttpCode=200")),
               QStringLiteral("0"));
+}
+
+// With the database server stopped: the report windows show the lost connection and no
+// rows, delete nothing and say no "done"; the unit editor keeps what was typed (in Arabic)
+// and stays open; the not-sent documents window opens without its sender and sends nothing.
+TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
+{
+    testdb::PrivateServer server(QStringLiteral("einv-stopped"));
+    ASSERT_TRUE(server.Ok);
+    TDataModule1 dm;
+    TEngineMySql *e = dm.Engine1();
+    e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
+    e->SetPort(server.Port);
+    e->Connect();
+    ASSERT_TRUE(e->Connected());
+    e->SetMltiStatements(true);
+    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE dukanor1_einvstop")), 0);
+    ASSERT_TRUE(e->UseDatabase(QStringLiteral("dukanor1_einvstop")));
+    for (const QString &f : SchemaFiles())
+        ASSERT_TRUE(apptest::RunSqlFile(*e, f)) << f.toStdString();
+    e->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };
+    TAbstractDbEngine *oldWork = WorkDbEngine;
+    Helper->SetDbEngine(e);
+    Helper->SetWorkDb(QStringLiteral("dukanor1_einvstop"));
+    WorkDbEngine = e;
+    struct Back
+    {
+        std::function<void()> F;
+        ~Back() { F(); }
+    } back{[&] {
+        for (QWidget *f : Forms)
+            delete f;
+        Forms.clear();
+        FreeEGS_Machine();
+        WorkDbEngine = oldWork;
+        Helper->SetDbEngine(Engine.get());
+        AppTerminateRequested = false;
+    }};
+    FreeEGS_Machine();
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    ASSERT_TRUE(unit.DoSave());
+    auto *status = Keep(MakeForm<TFrm_ZatcaReportingStatus>());
+    ASSERT_EQ(status->CmbEgs->count(), 1);
+    TFrm_ZatcaDataEdit *editor = Editor(unit.Idx());
+
+    ASSERT_TRUE(server.Stop());
+    AppTerminateRequested = false;
+    Msgs->Answer = msbNo; // do not try to connect again
+    Msgs->Shown.clear();
+    status->RadAll->setChecked(true);
+    QTest::mouseClick(status->BtnDisplayReport, Qt::LeftButton);
+    EXPECT_EQ(status->Grid1->RowCount(), 2) << "no rows";
+    EXPECT_FALSE(Msgs->Shown.isEmpty()) << "the lost connection is shown";
+    Msgs->Shown.clear();
+    QTest::mouseClick(status->BtnDelData, Qt::LeftButton);
+    QTest::mouseClick(status->BtnCheckComp, Qt::LeftButton);
+    for (const apptest::ShownMsg &m : Msgs->Shown)
+        EXPECT_NE(m.Icon, msiInformation) << m.Text.toStdString();
+
+    editor->EdVatName->clear();
+    Type(editor->EdVatName, QStringLiteral("شركة الخادم المتوقف"));
+    Msgs->Shown.clear();
+    QTest::mouseClick(editor->btnSave, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->EdVatName->text(), QStringLiteral("شركة الخادم المتوقف"));
+    EXPECT_TRUE(editor->Unit()->GetModified()) << "still to be saved";
+    ASSERT_FALSE(Msgs->Shown.isEmpty());
+    EXPECT_NE(Msgs->Shown.last().Icon, msiInformation) << Msgs->LastText().toStdString();
+
+    FreeEGS_Machine();
+    auto *notSent = Keep(MakeForm<TFrm_ZatcaNotSentDocs>());
+    EXPECT_EQ(notSent->ZatcaSender(), nullptr);
+    EXPECT_FALSE(notSent->BtnSendNow->isEnabled());
+    EXPECT_FALSE(notSent->btnSendAll->isEnabled());
+    QTest::mouseClick(notSent->BtnSendNow, Qt::LeftButton);
+    EXPECT_EQ(notSent->FDocId, 0);
 }

@@ -1,0 +1,214 @@
+// Saving a new 20-line simplified cash invoice with its e-invoice against the same save
+// without one, each against the same raw baseline in the same run: one transaction of
+// hand-written Connector/C statements writing the invoice's rows (bench/BenchSupport).
+//
+// With the e-invoice the save also builds the UBL invoice, hashes and signs it (ECDSA on
+// secp256k1 with the tests' reference key and certificate), locks and advances the unit's
+// chain row and stores the invoice compressed, pending; nothing is sent (the unit sends by
+// hand), so the figure is the save's own cost.
+
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "documents/BaseModule.h"
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "documents/MoneyLists.h"
+#include "documents/SalesCacheLists.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaSettings.h"
+#include "foundation/DbObject.h"
+#include "foundation/config/LocalConfig.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/docs/StoreModule.h"
+#include "trade/PurchSalesData.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr int Lines = 20;
+constexpr qint16 CashInvoice = 302;
+
+TBenchServer g_server;
+std::unique_ptr<TDocHelper> g_helper;
+TSettingsList g_settings;
+TLocalConfig g_config;
+
+bool makeUnit()
+{
+    const QString key = SharedEinvoiceFile(QStringLiteral("certificates/ec-secp256k1-priv-key.pem"));
+    const QString cert = SharedEinvoiceFile(QStringLiteral("certificates/cert.pem"));
+    if (key.isEmpty() || cert.isEmpty()) {
+        std::fprintf(stderr, "the reference key and certificate are not found\n");
+        return false;
+    }
+    TEgsUnitEdit u;
+    u.SetValueS(TEgsUnit::Machine, QStringLiteral("POS-1"));
+    u.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
+    u.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
+    u.SetValueS(TEgsUnit::VAT_name, QStringLiteral("شركة التوريد المحدودة"));
+    u.SetValueS(TEgsUnit::VAT_number, QStringLiteral("399999999900003"));
+    u.SetValueS(TEgsUnit::branch_name, QStringLiteral("الفرع الرئيسي"));
+    u.SetValueS(TEgsUnit::branch_industry, QStringLiteral("Supply activities"));
+    u.SetBranchId(1);
+    u.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
+    u.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
+    u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
+    u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+    u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+    u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+    u.SetPhaseIndex(zpSimulation);
+    const QString cert64 = QString::fromLatin1(cert.toLatin1().toBase64());
+    u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, key);
+    u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert64);
+    u.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, QStringLiteral("secret"));
+    u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert64);
+    u.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, QStringLiteral("secret"));
+    u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+    u.Settings().SetValueB(TEgsUnitSettings::AutoSend, false);
+    u.Settings().SetValueB(TEgsUnitSettings::TestMode, false);
+    if (!u.DoSave()) {
+        std::fprintf(stderr, "the e-invoicing unit was not saved\n");
+        return false;
+    }
+    g_config.SetValue(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey), QString::number(u.Idx()));
+    return true;
+}
+
+bool setup(TBenchServer &s)
+{
+    for (const char *f :
+         {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/03_appcore_masterdata.sql",
+          "sql/schema/05_documents.sql", "sql/schema/05_documents_money.sql", "sql/schema/06_stores.sql",
+          "sql/schema/06_stores_docs.sql", "sql/schema/06_stores_docs_costing.sql", "sql/schema/08_trade.sql",
+          "sql/schema/10_einvoice.sql", "sql/seed/03_appcore.sql", "sql/seed/03_appcore_company.sql",
+          "sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_money.sql", "sql/seed/06_stores.sql",
+          "sql/seed/06_stores_docs.sql", "sql/seed/08_trade.sql"})
+        if (!s.RunSqlFile(QString::fromLatin1(f))) {
+            std::fprintf(stderr, "schema %s failed\n", f);
+            return false;
+        }
+    s.Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1' WHERE StoreId=1"));
+    s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                          "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES (302, "
+                          "'302', 'فاتورة نقدية', 'Cash invoice', 3, -1, -1, '#####', 12, 393222, 0)"));
+    MakeCatalogue(s, 1000);
+    s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
+                          "1000000, 1 FROM seq_1_to_20"));
+    WorkDbEngine = s.Engine();
+    AppSettings = &g_settings;
+    AppLocalConfig = &g_config;
+    g_helper = std::make_unique<TDocHelper>(s.Engine());
+    FDocHelper = g_helper.get();
+    g_settings.SetValues(QStringLiteral("CurrencyDigits"), QStringLiteral("2"));
+    RegisterDocCacheLists();
+    RegisterStoreCacheLists();
+    RegisterMoneyLists();
+    RegisterStoreDocs();
+    SalePurchHooks::FSelectWorkMan = [](TUserDataType) -> TCacheSalesMan * {
+        auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
+        return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(2)) : nullptr;
+    };
+    return makeUnit();
+}
+
+void teardown()
+{
+    SaleZatcaHooks::FMachineCanUseZatca = nullptr;
+    SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
+    FreeEGS_Machine();
+    SalePurchHooks::FSelectWorkMan = nullptr;
+    CacheManager().Reset();
+    FDocHelper = nullptr;
+    g_helper.reset();
+    AppLocalConfig = nullptr;
+    AppSettings = nullptr;
+    WorkDbEngine = nullptr;
+}
+
+// A module of cash invoices; its documents carry the e-invoice component when asked.
+std::unique_ptr<TSaleModule> makeModule(bool EInvoice)
+{
+    if (EInvoice)
+        RegisterZatcaDocIntegration();
+    else {
+        SaleZatcaHooks::FMachineCanUseZatca = nullptr;
+        SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
+    }
+    auto m = MakeModule<TSaleModule>(CashInvoice, g_server.Engine());
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(1);
+    if (!m->Doc() || !m->Doc()->TypeData()->IsReady() || (EInvoice != (m->Doc()->ZatcaIntegration() != nullptr)))
+        return nullptr;
+    return m;
+}
+
+double qtyOf(int Iteration)
+{
+    return 2 + (Iteration % 3);
+}
+
+double priceOf(int Line)
+{
+    return 4.0 + Line * 0.25;
+}
+
+bool enterLines(TSaleModule &M, int Iteration)
+{
+    TSaleDoc *d = M.Doc();
+    if (!d->New())
+        return false;
+    for (int i = 0; i < Lines; ++i) {
+        TStoreDetItem *l = d->Items()->Add(quint32(1 + i));
+        if (!l)
+            return false;
+        l->SetUnitQty(Money::fromDouble(qtyOf(Iteration)));
+        l->SetUnitPrice(priceOf(i));
+    }
+    d->SalesData()->SimplePaymentCash();
+    return true;
+}
+
+void saveInvoices(benchmark::State &State, bool EInvoice)
+{
+    auto m = makeModule(EInvoice);
+    if (!m) {
+        State.SkipWithError("the module was not made as asked");
+        return;
+    }
+    const qint64 storedBefore = TDbObject().GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices")).toLongLong();
+    TPair p;
+    int it = 0;
+    bool ok = true;
+    p.Iterate(
+        State, [&] { RawSaleInvoice(g_server.Raw(), CashInvoice, 2, Lines, qtyOf(it), priceOf); },
+        [&] { ok = m->Doc()->Save() && ok; },
+        [&] {
+            ++it;
+            ok = enterLines(*m, it) && ok;
+        });
+    const qint64 stored =
+        TDbObject().GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices")).toLongLong() - storedBefore;
+    if (!ok || (EInvoice && stored == 0) || (!EInvoice && stored != 0))
+        State.SkipWithError("a save failed or stored the wrong e-invoices");
+    State.counters["einvoices_stored"] = double(stored);
+}
+
+void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }
+void BM_SaveSimplifiedInvoice20_WithEInvoice(benchmark::State &State) { saveInvoices(State, true); }
+
+BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSimplifiedInvoice20_WithEInvoice)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Main(argc, argv, g_server, setup, teardown);
+}
