@@ -18,6 +18,7 @@
 #include "documents/MoneyLists.h"
 #include "documents/SalesCacheLists.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"

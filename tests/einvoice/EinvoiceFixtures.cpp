@@ -1,7 +1,9 @@
 #include "EinvoiceFixtures.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -10,6 +12,7 @@
 
 #include "appcore/WebHelper.h"
 #include "einvoice/SimpleSSL.h"
+#include "einvoice/UblModel.h"
 #include "foundation/config/LocalConfig.h"
 
 #include "support/TestEnv.h"
@@ -38,6 +41,81 @@ QString firstElementText(const QString &Xml, const QString &Tag)
 }
 
 Money money(const char *Text) { return Money::fromString(QString::fromLatin1(Text)); }
+
+QStringList authorityRuleErrors(const QString &Xml)
+{
+    QStringList errors;
+    QXmlStreamReader r(Xml);
+    QStringList path;
+    QString docRef, icv, pih, sellerVat;
+    QHash<QString, qint64> legal;
+    qint64 lines = 0, subtotalTax = 0;
+    QList<qint64> taxTotals;
+    int icvCount = 0, pihCount = 0;
+    auto cents = [](const QString &T) { return qRound64(T.trimmed().toDouble() * 100); };
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            path << r.qualifiedName().toString();
+            continue;
+        }
+        if (r.isEndElement()) {
+            if (path.last() == QLatin1String("cac:AdditionalDocumentReference"))
+                docRef.clear();
+            path.removeLast();
+            continue;
+        }
+        if (!r.isCharacters() || r.isWhitespace() || path.size() < 2)
+            continue;
+        const QString text = r.text().toString();
+        const QString tag = path.last(), parent = path.at(path.size() - 2);
+        const QString where = path.join(QLatin1Char('/'));
+        if (parent == QLatin1String("cac:AdditionalDocumentReference") && tag == QLatin1String("cbc:ID"))
+            docRef = text;
+        else if (docRef == QLatin1String("ICV") && tag == QLatin1String("cbc:UUID")) {
+            icv = text;
+            ++icvCount;
+        } else if (docRef == QLatin1String("PIH") && tag == QLatin1String("cbc:EmbeddedDocumentBinaryObject")) {
+            pih = text;
+            ++pihCount;
+        } else if (where.contains(QLatin1String("cac:AccountingSupplierParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID")))
+            sellerVat = text;
+        else if (parent == QLatin1String("cac:InvoiceLine") && tag == QLatin1String("cbc:LineExtensionAmount"))
+            lines += cents(text);
+        else if (path.size() == 3 && parent == QLatin1String("cac:LegalMonetaryTotal"))
+            legal[tag] = cents(text);
+        else if (path.size() == 3 && parent == QLatin1String("cac:TaxTotal") && tag == QLatin1String("cbc:TaxAmount"))
+            taxTotals << cents(text);
+        else if (path.size() == 4 && parent == QLatin1String("cac:TaxSubtotal") && tag == QLatin1String("cbc:TaxAmount"))
+            subtotalTax += cents(text);
+    }
+    if (r.hasError())
+        return {QStringLiteral("not well formed: ") + r.errorString()};
+    if (icvCount != 1 || !QRegularExpression(QStringLiteral("^[0-9]+$")).match(icv).hasMatch())
+        errors << QStringLiteral("ICV not digits: ") + icv;
+    if (pihCount != 1 ||
+        (pih != ZatcaInitialPIH && !QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{43}=$")).match(pih).hasMatch()))
+        errors << QStringLiteral("PIH neither the initial value nor a hash: ") + pih;
+    if (!QRegularExpression(QStringLiteral("^3[0-9]{13}3$")).match(sellerVat).hasMatch())
+        errors << QStringLiteral("seller VAT number: ") + sellerVat;
+    const qint64 lineExt = legal.value(QStringLiteral("cbc:LineExtensionAmount"));
+    const qint64 exclusive = legal.value(QStringLiteral("cbc:TaxExclusiveAmount"));
+    const qint64 inclusive = legal.value(QStringLiteral("cbc:TaxInclusiveAmount"));
+    const qint64 tax = taxTotals.isEmpty() ? -1 : taxTotals.first();
+    if (lineExt != lines)
+        errors << QStringLiteral("line amounts %1 against %2").arg(QString::number(lines), QString::number(lineExt));
+    if (exclusive != lineExt - legal.value(QStringLiteral("cbc:AllowanceTotalAmount")) +
+                         legal.value(QStringLiteral("cbc:ChargeTotalAmount")))
+        errors << QStringLiteral("amount without VAT ") + QString::number(exclusive);
+    if (taxTotals.size() != 2 || taxTotals.at(0) != taxTotals.at(1) || subtotalTax != tax)
+        errors << QStringLiteral("VAT totals");
+    if (inclusive != exclusive + tax)
+        errors << QStringLiteral("amount with VAT ") + QString::number(inclusive);
+    if (legal.value(QStringLiteral("cbc:PayableAmount")) !=
+        inclusive - legal.value(QStringLiteral("cbc:PrepaidAmount")) + legal.value(QStringLiteral("cbc:PayableRoundingAmount")))
+        errors << QStringLiteral("payable amount");
+    return errors;
+}
 
 QStringList schemaErrors(const QString &Xml)
 {

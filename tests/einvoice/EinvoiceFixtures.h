@@ -31,6 +31,11 @@ Money money(const char *Text);
 // becomes a Base64 text. libxml2 cannot hold a certificate serial number as an integer, so
 // its message on "X509SerialNumber" is left out.
 QStringList schemaErrors(const QString &Xml);
+// The tax authority's business rules an invoice text breaks: the ICV is digits, the PIH is
+// the initial value or a 44-character Base64 hash, the seller's VAT number has 15 digits
+// beginning and ending with 3, and the totals add up (lines, allowances and charges, VAT
+// subtotals, amount with VAT, payable amount).
+QStringList authorityRuleErrors(const QString &Xml);
 
 // ECDSA over SHA-256 of Data checked with a DER public key.
 bool verifies(const QByteArray &PublicKeyDer, const QByteArray &Data, const QByteArray &Signature);

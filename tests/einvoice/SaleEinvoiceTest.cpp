@@ -284,6 +284,7 @@ TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
     EXPECT_TRUE(xml.contains(QStringLiteral("name=\"0200000\">388<")));
     EXPECT_EQ(TZatcaInvoice::ExtractQR(xml), Row(id, QStringLiteral("InvQr")));
     EXPECT_EQ(schemaErrors(xml), QStringList());
+    EXPECT_EQ(authorityRuleErrors(xml), QStringList());
 
     // Saved again: refused, nothing sent.
     d->Data()->SetDocNotes(QStringLiteral("ملاحظة"));
@@ -428,6 +429,7 @@ TEST_F(SaleEinvoice, AStandardInvoiceIsClearedAfterCommit)
         EXPECT_TRUE(sent.contains(QStringLiteral("name=\"0100000\">388<")));
         EXPECT_TRUE(sent.contains(QStringLiteral("300000000000003")));
         EXPECT_EQ(schemaErrors(sent), QStringList());
+        EXPECT_EQ(authorityRuleErrors(sent), QStringList());
         EXPECT_EQ(Row(id, QStringLiteral("State")), QString::number(c.State));
         EXPECT_EQ(StoredXml(id), c.ClearedText ? QString::fromUtf8(cleared) : sent);
         if (c.ClearedText) {
@@ -481,6 +483,11 @@ TEST_F(SaleEinvoice, AReturnNamesTheInvoiceItCorrects)
         Line(ret, Item(QStringLiteral("R%1").arg(FItems), 10, 15), 1, 10);
         ret->SalesData()->SimplePaymentCash();
         TZatcaInvoice *z = Z(ret)->ZatcaInvoice();
+        ASSERT_TRUE(ret->Save()) << Why(ret);
+        const QString stored = StoredXml(ret->DocId());
+        EXPECT_TRUE(stored.contains(QStringLiteral(">381<")));
+        EXPECT_EQ(schemaErrors(stored), QStringList());
+        EXPECT_EQ(authorityRuleErrors(stored), QStringList());
         z->SetDoc(ret);
         ASSERT_TRUE(z->LoadFromDoc(ret));
         EXPECT_EQ(z->Data().FInvData->FInvType, uitCreditNote);
@@ -548,6 +555,7 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
                                    QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
                   prev)
             << r;
+        ASSERT_EQ(authorityRuleErrors(xml), QStringList()) << r;
         prev = rs->GetFieldValue(1).toString();
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash) FROM zatca_egs_chain")),
@@ -660,4 +668,37 @@ TEST_F(SaleEinvoice, APrintedDocumentPrintsTheQrOfItsEInvoice)
     EXPECT_EQ(decodeQr(rep->MakeQR()).size(), 5);
     ASSERT_EQ(Exec(QStringLiteral("DELETE FROM doc_tax_invoices")), 1);
     EXPECT_EQ(decodeQr(rep->MakeQR()).size(), 5);
+}
+
+// Lines at 15 %, exempt lines (with their reason) and discounts, on the line or on the
+// whole document: the stored invoice passes the schema and the authority's rules.
+TEST_F(SaleEinvoice, ExemptAndDiscountedLinesPassTheSchemaAndTheRules)
+{
+    SetUnit(false, false);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE glob_vat_slices SET VatSlicCode='E', ReasonCode='VATEX-SA-29', "
+                                  "ReasonText='Financial services' WHERE VatSlicPercent=0")),
+              1);
+    TCacheList *vats = CacheManager().GetListByKey(ckVat);
+    ASSERT_TRUE(vats);
+    vats->Clear();
+    vats->Load();
+    for (bool onTotal : {false, true}) {
+        SCOPED_TRACE(onTotal);
+        TSaleDoc *d = Sale(TypeSale)->Doc();
+        ++FItems;
+        Line(d, Item(QStringLiteral("S%1").arg(FItems), 8, 15), 3, 10);
+        Line(d, Item(QStringLiteral("E%1").arg(FItems), 15, 0), 2, 20);
+        TSalePurchDetItem *discounted = Line(d, Item(QStringLiteral("D%1").arg(FItems), 5, 15), 4, 7.5);
+        if (onTotal)
+            d->SalesData()->ApplyDiscountPercent(Money::fromDouble(5));
+        else
+            discounted->SetDirDisc1(Money::fromDouble(3));
+        d->SalesData()->SimplePaymentCash();
+        ASSERT_TRUE(d->Save()) << Why(d);
+        const QString xml = StoredXml(d->DocId());
+        EXPECT_TRUE(xml.contains(QStringLiteral("VATEX-SA-29")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:ChargeIndicator>false</cbc:ChargeIndicator>")));
+        EXPECT_EQ(schemaErrors(xml), QStringList());
+        EXPECT_EQ(authorityRuleErrors(xml), QStringList());
+    }
 }

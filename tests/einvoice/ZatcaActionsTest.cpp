@@ -218,6 +218,7 @@ TEST_F(ZatcaActions, TheComplianceRunnerSendsSixDocumentsAndNotesReferToTheirInv
         const QString xml = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(body["invoice"].get<std::string>())));
         EXPECT_EQ(CalcInvoiceHashBase64Encode(xml), QString::fromStdString(body["invoiceHash"].get<std::string>()));
         EXPECT_TRUE(schemaErrors(xml).isEmpty()) << schemaErrors(xml).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(authorityRuleErrors(xml), QStringList());
         const QString head = xml.mid(xml.indexOf(QLatin1String("</ext:UBLExtensions>")));
         EXPECT_EQ(firstElementText(head, QStringLiteral("cbc:ID")), QString::asprintf("1/%6.6d", 500 + i));
         hashes << QString::fromStdString(body["invoiceHash"].get<std::string>());
