@@ -9,6 +9,11 @@
 //    line's default price) against one joined read of the same.
 // Every save also reports the statements it sent (the server's own count) beside those of
 // the hand-written form.
+//  - saving the same invoice (simplified: the cash customer has no VAT number) with its
+//    e-invoice, against the same save without one, each against the same raw baseline: the
+//    save then also builds the UBL invoice, hashes and signs it (ECDSA on secp256k1 with the
+//    tests' reference key and certificate), locks and advances the unit's chain row and
+//    stores the invoice compressed, pending; nothing is sent (the unit sends by hand).
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
@@ -21,6 +26,12 @@
 #include "documents/DocHelper.h"
 #include "documents/MoneyLists.h"
 #include "documents/SalesCacheLists.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaCsr.h"
+#include "einvoice/ZatcaInvoice.h"
+#include "einvoice/ZatcaSettings.h"
+#include "foundation/DbObject.h"
+#include "foundation/config/LocalConfig.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
@@ -40,10 +51,52 @@ constexpr qint16 CashInvoice = 302;
 TBenchServer g_server;
 std::unique_ptr<TDocHelper> g_helper;
 TSettingsList g_settings;
+TLocalConfig g_config;
 
 MYSQL *raw()
 {
     return g_server.Raw();
+}
+
+bool makeUnit()
+{
+    const QString key = SharedEinvoiceFile(QStringLiteral("certificates/ec-secp256k1-priv-key.pem"));
+    const QString cert = SharedEinvoiceFile(QStringLiteral("certificates/cert.pem"));
+    if (key.isEmpty() || cert.isEmpty()) {
+        std::fprintf(stderr, "the reference key and certificate are not found\n");
+        return false;
+    }
+    TEgsUnitEdit u;
+    u.SetValueS(TEgsUnit::Machine, QStringLiteral("POS-1"));
+    u.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
+    u.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
+    u.SetValueS(TEgsUnit::VAT_name, QStringLiteral("شركة التوريد المحدودة"));
+    u.SetValueS(TEgsUnit::VAT_number, QStringLiteral("399999999900003"));
+    u.SetValueS(TEgsUnit::branch_name, QStringLiteral("الفرع الرئيسي"));
+    u.SetValueS(TEgsUnit::branch_industry, QStringLiteral("Supply activities"));
+    u.SetBranchId(1);
+    u.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
+    u.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
+    u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
+    u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+    u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+    u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+    u.SetPhaseIndex(zpSimulation);
+    const QString cert64 = QString::fromLatin1(cert.toLatin1().toBase64());
+    u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, key);
+    u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert64);
+    u.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, QStringLiteral("secret"));
+    u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert64);
+    u.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, QStringLiteral("secret"));
+    u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+    u.Settings().SetValueB(TEgsUnitSettings::AutoSend, false);
+    u.Settings().SetValueB(TEgsUnitSettings::TestMode, false);
+    if (!u.DoSave()) {
+        std::fprintf(stderr, "the e-invoicing unit was not saved\n");
+        return false;
+    }
+    g_config.SetValue(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey), QString::number(u.Idx()));
+    return true;
 }
 
 bool setup(TBenchServer &s)
@@ -52,7 +105,7 @@ bool setup(TBenchServer &s)
          {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/03_appcore_masterdata.sql",
           "sql/schema/05_documents.sql", "sql/schema/05_documents_money.sql", "sql/schema/06_stores.sql",
           "sql/schema/06_stores_docs.sql", "sql/schema/06_stores_docs_costing.sql",
-          "sql/schema/08_trade.sql", "sql/seed/03_appcore.sql",
+          "sql/schema/08_trade.sql", "sql/schema/10_einvoice.sql", "sql/seed/03_appcore.sql",
           "sql/seed/03_appcore_company.sql", "sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_money.sql",
           "sql/seed/06_stores.sql", "sql/seed/06_stores_docs.sql", "sql/seed/08_trade.sql"})
         if (!s.RunSqlFile(QString::fromLatin1(f))) {
@@ -70,6 +123,7 @@ bool setup(TBenchServer &s)
                           "1000000, 1 FROM seq_1_to_20"));
     WorkDbEngine = s.Engine();
     AppSettings = &g_settings;
+    AppLocalConfig = &g_config;
     g_helper = std::make_unique<TDocHelper>(s.Engine());
     FDocHelper = g_helper.get();
     g_settings.SetValues(QStringLiteral("CurrencyDigits"), QStringLiteral("2"));
@@ -82,11 +136,15 @@ bool setup(TBenchServer &s)
         auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
         return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(2)) : nullptr;
     };
-    return true;
+    return makeUnit();
 }
 
 void teardown()
 {
+    SaleZatcaHooks::FMachineCanUseZatca = nullptr;
+    SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
+    FreeEGS_Machine();
+    AppLocalConfig = nullptr;
     SalePurchHooks::FSelectWorkMan = nullptr;
     CacheManager().Reset();
     FDocHelper = nullptr;
@@ -95,12 +153,19 @@ void teardown()
     WorkDbEngine = nullptr;
 }
 
-std::unique_ptr<TSaleModule> makeModule()
+// A module of cash invoices; its documents carry the e-invoice component when asked.
+std::unique_ptr<TSaleModule> makeModule(bool EInvoice = false)
 {
+    if (EInvoice)
+        RegisterZatcaDocIntegration();
+    else {
+        SaleZatcaHooks::FMachineCanUseZatca = nullptr;
+        SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
+    }
     auto m = MakeModule<TSaleModule>(CashInvoice, g_server.Engine());
     m->SetPremissions(1 | 2 | 4 | 8 | 16);
     m->UseStore(1);
-    if (!m->Doc() || !m->Doc()->TypeData()->IsReady())
+    if (!m->Doc() || !m->Doc()->TypeData()->IsReady() || (EInvoice != (m->Doc()->ZatcaIntegration() != nullptr)))
         return nullptr;
     return m;
 }
@@ -236,9 +301,39 @@ void BM_ScanStoreLine(benchmark::State &State)
         });
 }
 
+void saveInvoices(benchmark::State &State, bool EInvoice)
+{
+    auto m = makeModule(EInvoice);
+    if (!m) {
+        State.SkipWithError("the module was not made as asked");
+        return;
+    }
+    const qint64 storedBefore = TDbObject().GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices")).toLongLong();
+    TPair p;
+    int it = 0;
+    bool ok = true;
+    p.Iterate(
+        State, [&] { RawSaleInvoice(g_server.Raw(), CashInvoice, 2, Lines, qtyOf(it), priceOf); },
+        [&] { ok = m->Doc()->Save() && ok; },
+        [&] {
+            ++it;
+            ok = enterLines(*m, it) && ok;
+        });
+    const qint64 stored =
+        TDbObject().GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices")).toLongLong() - storedBefore;
+    if (!ok || (EInvoice && stored == 0) || (!EInvoice && stored != 0))
+        State.SkipWithError("a save failed or stored the wrong e-invoices");
+    State.counters["einvoices_stored"] = double(stored);
+}
+
+void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }
+void BM_SaveSimplifiedInvoice20_WithEInvoice(benchmark::State &State) { saveInvoices(State, true); }
+
 BENCHMARK(BM_SaveCashInvoice20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanStoreLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveSimplifiedInvoice20_WithEInvoice)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
