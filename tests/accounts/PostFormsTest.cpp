@@ -24,6 +24,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/Gregorian.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/SimpleStringList.h"
 #include "accounts/forms/FrmEntry.h"
 #include "support/TestDb.h"
 
@@ -136,6 +137,71 @@ private:
     quint32 FA, FB;
 };
 
+// A kind with two filters, the second listing the men of the kind chosen in the first.
+class TTestFilteredPostData : public TTestDocsPostData
+{
+public:
+    using TTestDocsPostData::TTestDocsPostData;
+    bool CheckFilterValue(int Index, const QVariant &Value) override
+    {
+        const bool changed = Values[Index] != Value.toInt();
+        Values[Index] = Value.toInt();
+        return changed;
+    }
+    void DoLoadFilter(int Index, const QVariant &) override
+    {
+        TSimpleStringList *l = FilterValues(Index);
+        if (!l)
+            return;
+        if (Index == 0) {
+            l->AddData(QStringLiteral("مندوبون"), 1);
+            l->AddData(QStringLiteral("Cashiers"), 2);
+        } else if (Values[0] > 0) {
+            for (int m = 1; m <= 2; ++m)
+                l->AddData(QStringLiteral("Man %1").arg(Values[0] * 10 + m), Values[0] * 10 + m);
+        }
+    }
+    void RefreshFilters(int Index) override
+    {
+        if (Index == 0)
+            NotifyDoLoadFilter(1, QVariant());
+    }
+    int Values[2] = {0, 0};
+};
+
+TEST_F(PostFormsTest, TheWizardShowsTheFiltersOfTheKind)
+{
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO acc_post_type (PostTypeId, PostTypeNameA, PostTypeNameL, PostFiltersA, "
+                                  "PostFiltersL, EntryTypeId) VALUES (99, 'مستندات', 'Test documents', 'النوع\nالمندوب', "
+                                  "'Kind\nMan', 3)")),
+              1);
+    TTestFilteredPostData *kind = nullptr;
+    RegisterModulePostData([this, &kind] {
+        auto k = std::make_unique<TTestFilteredPostData>(Engine.get(), A, B);
+        kind = k.get();
+        return k;
+    });
+    W = MakeForm<TJoin_FrmPost>();
+    W->show();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_FALSE(W->cmbFilter00->isHidden());
+    EXPECT_FALSE(W->cmbFilter01->isHidden());
+    EXPECT_EQ(W->lblFilter00->text(), QStringLiteral("Kind"));
+    EXPECT_EQ(W->lblFilter01->text(), QStringLiteral("Man"));
+    ASSERT_EQ(W->cmbFilter00->count(), 2);
+    EXPECT_EQ(W->cmbFilter01->count(), 0) << "no men before a kind of men is chosen";
+    // Choosing the second kind passes its id and fills the men of that kind.
+    W->cmbFilter00->setCurrentIndex(1);
+    emit W->cmbFilter00->activated(1);
+    EXPECT_EQ(kind->Values[0], 2);
+    ASSERT_EQ(W->cmbFilter01->count(), 2);
+    EXPECT_EQ(W->cmbFilter01->itemText(0), QStringLiteral("Man 21"));
+    EXPECT_EQ(W->cmbFilter01->currentIndex(), -1);
+    W->cmbFilter01->setCurrentIndex(1);
+    emit W->cmbFilter01->activated(1);
+    EXPECT_EQ(kind->Values[1], 22);
+}
+
 TEST_F(PostFormsTest, TheWizardDrivesAKindToItsEntries)
 {
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
@@ -168,7 +234,7 @@ TEST_F(PostFormsTest, TheWizardDrivesAKindToItsEntries)
     EXPECT_FALSE(W->BtnPost->isEnabled());
     ASSERT_EQ(W->cmbTransType->count(), 1);
     EXPECT_EQ(W->cmbTransType->currentText(), QStringLiteral("Test documents"));
-    EXPECT_FALSE(W->cmbFilter00->isVisibleTo(W)) << "a kind without filters shows none";
+    EXPECT_TRUE(W->cmbFilter00->isHidden() && W->cmbFilter01->isHidden()) << "a kind without filters shows none";
     W->GoNext();
     ASSERT_EQ(W->Page(), TJoin_FrmPost::pgFilter);
     W->dpToDate->SetMyDate(Day + 5);

@@ -372,7 +372,7 @@ void TJoin_FrmPost::TransTypeChanged()
         BindPostBranchControl(*FPostData, nullptr);
     }
     FPostData = FDataList->Items(index);
-    FPostData->OnFilterNeedLoad = [this](int Index, const QVariant &) { ReloadFilterList(Index); };
+    FPostData->OnFilterNeedLoad = [this](int Index, const QVariant &Value) { ReloadFilterList(Index, Value); };
     BindPostBranchControl(*FPostData, CmbBranches);
     FPostData->OnBranch = [this] { LblHeader->setText(CmbBranches->currentText()); };
     for (int i = 0; i < 2; ++i) {
@@ -381,16 +381,18 @@ void TJoin_FrmPost::TransTypeChanged()
     }
     for (int i = 0; i < std::min(2, FPostData->FilterCount()); ++i) {
         LblFilter[i]->setText(FPostData->FilterName(i));
-        ReloadFilterList(i);
+        ReloadFilterList(i, QVariant());
         LblFilter[i]->show();
         CmbFilter[i]->show();
     }
 }
 
-void TJoin_FrmPost::ReloadFilterList(int Index)
+void TJoin_FrmPost::ReloadFilterList(int Index, const QVariant &Value)
 {
     if (!FPostData || Index < 0 || Index > 1)
         return;
+    // The kind fills its list again (a list may depend on another filter's value).
+    FPostData->ReLoadFilterList(Index, Value);
     QComboBox *c = CmbFilter[Index];
     c->clear();
     if (TSimpleStringList *values = FPostData->FilterValues(Index))

@@ -6,6 +6,7 @@
 // dated, then the posting. The kinds, their lists and the posting itself are the posting
 // engine's; the wizard only drives them.
 
+#include <QVariant>
 #include <memory>
 
 #include "appcore/forms/BaseForm.h"
@@ -73,7 +74,7 @@ private:
     void StepDone(int StepNo, int StepCount);
     void OnGoNext(int StepIndex, bool &Cancel);
     void LoadPicture();
-    void ReloadFilterList(int Index);
+    void ReloadFilterList(int Index, const QVariant &Value);
     void Detach();
     QString Text(const char *Key, const char *Latin, const char *Arabic);
 
