@@ -17,6 +17,7 @@
 #include "appcore/AppRecordSets.h"
 #include "appcore/admin/AdminEngine.h"
 #include "controls/ComboValues.h"
+#include "trade/display/CustomerDisplay.h"
 #include "controls/MyEdit.h"
 #include "foundation/Money.h"
 #include "foundation/ValueHelpers.h"
@@ -386,8 +387,9 @@ TAdmin_FrmSettingsPOS::TAdmin_FrmSettingsPOS(QWidget *AOwner) : TAdmin_SettingTa
 
     TsDisplay = AddPage(Tabs, QStringLiteral("TsDisplay"), {"Customer display", "شاشة العميل"});
     EdtCd1Line = AddEdit(TsDisplay, QStringLiteral("EdtCd1Line"), {"First line", "السطر الأول"});
-    // The pole display's own settings: silent until the program has a display to ask.
+    // The pole display's own settings, kept by the display library.
     BtnDisplaySettings = AddButton(TsDisplay, QStringLiteral("BtnDisplaySettings"), {"Display settings", "اعدادات الشاشة"});
+    connect(BtnDisplaySettings, &QAbstractButton::clicked, this, [] { ShowCustomerDisplaySettings(); });
     for (int i = 0; i < Tabs->count(); ++i)
         qobject_cast<QVBoxLayout *>(Tabs->widget(i)->layout())->addStretch(1);
 
