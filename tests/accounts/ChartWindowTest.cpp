@@ -373,9 +373,21 @@ TEST_F(ChartWindowTest, MovingNeedsTheMoveButtonAndReleasesIt)
     Open();
     // E goes under the main account P; D, after it, keeps its place.
     EXPECT_FALSE(F->DoMove(Node(E), Node(Parent), dpOnto));
+    // The tree asks the window before a drag and a drop.
+    EXPECT_FALSE(F->Tree1->CanDragItem(F->ItemOf(Node(C))));
+    EXPECT_FALSE(F->Tree1->CanDropItem(F->ItemOf(Node(C)), F->ItemOf(Node(Parent)), dpOnto));
     F->BtnMove->setChecked(true);
+    EXPECT_TRUE(F->Tree1->CanDragItem(F->ItemOf(Node(C))));
+    EXPECT_FALSE(F->Tree1->CanDragItem(F->ItemOf(Node(Parent)))) << "level 1 stays";
+    EXPECT_TRUE(F->Tree1->CanDropItem(F->ItemOf(Node(C)), F->ItemOf(Node(Parent)), dpOnto));
+    // The drop position by the quarter of the target row.
+    F->ExpandAll();
+    const QRect r = F->Tree1->visualItemRect(F->ItemOf(Node(D)));
+    EXPECT_EQ(F->Tree1->DropPosAt(QPoint(r.center().x(), r.top()), F->ItemOf(Node(D))), dpAbove);
+    EXPECT_EQ(F->Tree1->DropPosAt(r.center(), F->ItemOf(Node(D))), dpOnto);
+    EXPECT_EQ(F->Tree1->DropPosAt(QPoint(r.center().x(), r.bottom()), F->ItemOf(Node(D))), dpBelow);
     EXPECT_FALSE(F->DoMove(Node(F->Dalil().Top(0)->Item.Id), Node(Parent), dpOnto)) << "a top account stays";
-    ASSERT_TRUE(F->DoMove(Node(C), Node(Parent), dpOnto));
+    F->Tree1->DropItem(F->ItemOf(Node(C)), F->ItemOf(Node(Parent)), dpOnto);
     EXPECT_FALSE(F->BtnMove->isChecked());
     EXPECT_EQ(Node(C)->Parent(), Node(Parent));
     EXPECT_EQ(Node(C)->Item.OrdCode, QStringLiteral("0102002"));
