@@ -1,10 +1,24 @@
 // The sales, purchases and safes steps of the year close: the parties' and safes' balances
 // at the end date become the new year's opening balances and opening documents.
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include "SafesTestDb.h"
+#include "accounts/RegisterAccounts.h"
+#include "accounts/yearclose/AccountsCloser.h"
+#include "appcore/AppBaseEngine.h"
+#include "documents/BaseModule.h"
+#include "documents/CacheLists.h"
+#include "documents/MoneyLists.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/yearclose/StoresCloser.h"
+#include "support/TestDbEngine.h"
+#include "support/TestEnv.h"
+#include "trade/Customer.h"
+#include "trade/SafeOtherSideCustomer.h"
 #include "documents/yearclose/YearCloser.h"
 #include "safes/yearclose/SafesCloser.h"
 #include "support/TestDb.h"
@@ -183,6 +197,115 @@ TEST_F(YearCloseSteps, AVoucherThatCannotBeSavedFailsTheStepAndLeavesNoneOfIt)
     EXPECT_TRUE(errors.join(QLatin1Char('|')).contains(QStringLiteral("Safes/Banks"))) << errors.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM $N.docs WHERE DocTypeId=500")), QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='Closed'")), QStringLiteral("0"));
+}
+
+// ---- every step together, as the program registers them, on the whole schema -----------------
+
+class WholeYearClose : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testdb::available()) << "the test database server is not running";
+        const QDir src(testenv::sourceDir());
+        QStringList files;
+        for (const QString &f : QDir(src.filePath(QStringLiteral("sql/schema")))
+                                    .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            files << QStringLiteral("sql/schema/") + f;
+        for (const char *f : {"sql/seed/03_appcore.sql", "sql/seed/03_appcore_company.sql",
+                              "sql/seed/03_appcore_masterdata.sql", "sql/seed/05_documents_modules.sql", "sql/seed/05_documents_money.sql",
+                              "sql/seed/06_stores.sql", "sql/seed/06_stores_transfers.sql", "sql/seed/07_accounts_entries.sql",
+                              "sql/seed/08_trade.sql", "sql/seed/09_safes.sql"})
+            files << QString::fromLatin1(f);
+        Engine = testdb::connectRecipeDb({QStringLiteral("wholeclose"), files}, &DbName);
+        ASSERT_TRUE(Engine && Engine->Connected());
+        Work.Install(WorkDbEngine, Engine.get());
+        Helper = std::make_unique<TAppHelper>();
+        Helper->SetDbEngine(Engine.get());
+        if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
+            AppEngine->SetQueryDll(testenv::sqlLibraryFile());
+        Helper->SetLang(loLatin);
+        Helper->GetSettings();
+        DocHelper = std::make_unique<TDocHelper>(Engine.get());
+        Doc.Install(FDocHelper, DocHelper.get());
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+        RegisterMoneyLists();
+        RegisterCustomers();
+        RegisterCustomerSafeTypes();
+        registerAccounts();
+        TBaseModule::ResetExeVerId();
+        // Every step, in the order the libraries register them.
+        CloserModuleClasses() = TCloserModuleClassList();
+        RegisterCloserModule<TMYCloseDocs>(CloserModules::Documents);
+        RegisterCloserModule<TMYCloseAdmin>(CloserModules::Administration);
+        RegisterStoresCloser();
+        RegisterAccountsCloser();
+        RegisterSalesClosers();
+        RegisterSafesCloser();
+        New = testdb::uniqueName(QStringLiteral("ycwhole"));
+    }
+    void TearDown() override
+    {
+        if (Engine)
+            Engine->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(New));
+        TBaseModule::ResetExeVerId();
+        CacheManager().Reset();
+        Doc.Reset();
+        DocHelper.reset();
+        Helper.reset();
+        Work.Reset();
+        Engine.reset();
+    }
+
+    SavedCloserClasses Saved;
+    std::unique_ptr<TEngineMySql> Engine;
+    QString DbName, New;
+    std::unique_ptr<TAppHelper> Helper;
+    std::unique_ptr<TDocHelper> DocHelper;
+    ScopedHook<TAbstractDbEngine *> Work;
+    ScopedHook<TDocHelper *> Doc;
+};
+
+TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
+{
+    const QString script = QStringLiteral(
+        "INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('StartDate', '%1'), ('EndDate', '%2'), "
+        "('Closed', '0') ON DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue);"
+        "REPLACE INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL, BranchId) VALUES (1, 'M1', 'مستودع', 'Main', 1);"
+        "REPLACE INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL) VALUES (1, 'I1', 'صنف', 'Item');"
+        "REPLACE INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, PPrice) VALUES (1, 1, 1, 1, 7, 2);"
+        "REPLACE INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) VALUES (1, 1, 5, 5, 2);"
+        "REPLACE INTO acc_dalil (AccountId, AccountCode, AccountNameA, AccountNameL, OrderCode, CodeLen, SubCount) VALUES "
+        "(1, '1', 'أصول', 'Assets', '01', 2, 1), (2, '11', 'نقدية', 'Cash', '010101', 2, 0), (3, '2', 'مبيعات', 'Sales', "
+        "'02', 2, 0), (4, '12', 'أرباح', 'Profit', '010201', 2, 0);"
+        "INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, DocIntegrationResult, DocCustomData) "
+        "VALUES (11, 101, 1, '11', %3, 1, '', ''), (12, 301, 3, '12', %3, 1, '', ''), (13, 501, 5, '13', %3, 1, '', '');"
+        "INSERT INTO docs_acc_entry (EntryId, EntryTypeId, DocId) VALUES (2, 2, 11);"
+        "INSERT INTO acc_entry_det (EntryId, AccountId, ValueL, DocId) VALUES (2, 2, -25, 11), (2, 3, 25, 11);"
+        "REPLACE INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, CustTypeId, CustMainType, BranchId) VALUES "
+        "(101, 'C1', 'عميل', 'Customer', 1, 1, 0);"
+        "INSERT INTO docs_sales (DocId, CustId, Effect, CustomerDue, DocTotal, DocNet) VALUES (12, 101, -1, 25, 25, 25);"
+        "REPLACE INTO saf_safes (SafeId, SafeCode, SafeNameA, SafeNameL, SafeType, BranchId) VALUES (1, '01', 'خزينة', "
+        "'Safe', 0, 1);"
+        "INSERT INTO docs_safes (DocId, SafeId, OtherSideType, PmId, Effect, CurrencyId, ValueL, ValueF) VALUES (13, 1, 5, "
+        "1, 1, 1, 25, 25)")
+                               .arg(QString::number(StartDate), QString::number(StartDate + 364),
+                                    QString::number(StartDate + 10));
+    for (const QString &sql : script.split(QLatin1Char(';')))
+        ASSERT_GE(Engine->ExecuteSimpleQuery(sql), 0) << sql.toStdString() << Engine->ErrorMsg().toStdString();
+    TYearCloser c(Engine.get());
+    QStringList errors;
+    c.OnNotifyError = [&](const QString &t) { errors << t; };
+    ASSERT_TRUE(c.EndYear(DbName, New, 4)) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    // Every module went through all its steps, each table was listed once.
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='CloseState'")).toString(),
+              QStringLiteral("0=5\r\n9=5\r\n2=5\r\n3=5\r\n4=3\r\n1=5\r\n5=5\r\n"));
+    // The opening documents of each module are there.
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(DocTypeId ORDER BY DocTypeId) FROM `%1`.docs").arg(New)).toString(),
+              QStringLiteral("101,202,300,500"));
 }
 
 } // namespace
