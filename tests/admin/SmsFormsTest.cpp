@@ -225,6 +225,10 @@ TEST_F(SmsWindows, WithTheServerStoppedTheWindowsOpenAndASendSaysItFailed)
     Type(Group->EdtCode, QStringLiteral("ع١"));
     EXPECT_EQ(Group->EdtCode->text(), QStringLiteral("ع١"));
     Group->EdtCode->clear();
+    ASSERT_NE(Group->CmbName->lineEdit(), nullptr);
+    Type(Group->CmbName->lineEdit(), QStringLiteral("طرف"));
+    EXPECT_EQ(Group->CmbName->currentText(), QStringLiteral("طرف"));
+    Group->CmbName->setEditText(QString());
 
     ServerDown();
     OpenFree();
