@@ -116,12 +116,20 @@ TEST_F(SmsWindows, TheGroupWindowQueuesItsReceiversOnceEachWithTheDelay)
     EXPECT_TRUE(Group->EdtCode->text().isEmpty());
 
     QList<int> progress;
-    QObject::connect(Group->ProgressBar1, &QProgressBar::valueChanged, [&](int v) { progress << v; });
+    bool stayed = false;
+    QObject::connect(Group->ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+        progress << v;
+        // Closing while the send runs is refused: the send still reports into the window.
+        if (v == 50)
+            stayed = !Group->close();
+    });
     Group->EdtDays->setValue(2);
     Type(Group->Memo1, QStringLiteral("تخفيضات نهاية الأسبوع"));
     Msgs->Shown.clear();
     QTest::mouseClick(Group->BtnOk, Qt::LeftButton);
     EXPECT_EQ(progress, (QList<int>{25, 50, 75, 100, 0}));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(Group->isVisible());
     ASSERT_EQ(Msgs->Shown.size(), 1);
     EXPECT_EQ(Msgs->LastText(), Text("MsgDone"));
     const int d = TodayDayNumber();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -336,6 +337,15 @@ bool TSms_FrmSendGroupSms::eventFilter(QObject *Watched, QEvent *e)
     return TBaseForm::eventFilter(Watched, e);
 }
 
+void TSms_FrmSendGroupSms::closeEvent(QCloseEvent *e)
+{
+    if (FSending) {
+        e->ignore();
+        return;
+    }
+    TBaseForm::closeEvent(e);
+}
+
 void TSms_FrmSendGroupSms::BtnOkClick()
 {
     const QString text = Memo1->toPlainText();
@@ -452,6 +462,15 @@ void TSms_FrmSmsFreeMsgs::AddNumber()
         return;
     LstNumbers->addItem(number);
     EdtNumber->clear();
+}
+
+void TSms_FrmSmsFreeMsgs::closeEvent(QCloseEvent *e)
+{
+    if (FSending) {
+        e->ignore();
+        return;
+    }
+    TBaseForm::closeEvent(e);
 }
 
 void TSms_FrmSmsFreeMsgs::BtnOkClick()

@@ -12,6 +12,7 @@
 #include "appcore/forms/BaseForm.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -91,6 +92,8 @@ protected:
     void LoadFormStrings() override;
     void FormCreate() override;
     bool eventFilter(QObject *Watched, QEvent *e) override;
+    // Not while a send runs: the send reports into the window.
+    void closeEvent(QCloseEvent *e) override;
     // The general text of a key in the window's language (the key itself without one),
     // shown as an error.
     void ShowErrMsg(const QString &Key);
@@ -138,6 +141,7 @@ protected:
     void LoadFormStrings() override;
     void FormCreate() override;
     bool eventFilter(QObject *Watched, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     TClientSMS_Manager *FManager = nullptr;
