@@ -107,6 +107,34 @@ TEST_F(PostFormsTest, EntriesAfterTheYearsEndStayUnposted)
     EXPECT_NE(first, late);
 }
 
+// A closed year, or a user without the modify right: refused with the rights message, nothing
+// posted.
+TEST_F(PostFormsTest, AClosedYearOrNoModifyRightPostsNothing)
+{
+    Entry(2, Day);
+    struct Case
+    {
+        const char *Closed;
+        quint8 Rights;
+    };
+    for (const Case &c : {Case{"1", 31}, Case{"0", 1 | 2 | 8 | 16}}) {
+        SCOPED_TRACE(c.Closed);
+        SetSetting(QStringLiteral("Closed"), QString::fromLatin1(c.Closed));
+        Helper->GetSettings();
+        Helper->WorkUser().Premission = c.Rights;
+        F = MakeForm<TAcc_FrmPost>();
+        F->show();
+        F->BtnShowClick();
+        ASSERT_EQ(F->RowCount(), 1);
+        F->BtnSelectAll->click();
+        Shown.clear();
+        EXPECT_EQ(F->BtnPostClick(), 0);
+        EXPECT_EQ(Posted(), QStringLiteral("0"));
+        EXPECT_EQ(Shown.size(), 1);
+        delete F.data();
+    }
+}
+
 // A kind of the posting engine over ten documents of type 301: each document makes a debit
 // of A and a credit of B.
 class TTestDocsPostData : public TModulePostData
