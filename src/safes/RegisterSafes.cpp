@@ -10,6 +10,7 @@
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
+#include "safes/forms/FrmRepSettlTrans.h"
 #include "safes/forms/FrmSettlement.h"
 #include "safes/yearclose/SafesCloser.h"
 
@@ -23,6 +24,7 @@ void registerSafes()
     RegisterSafesEngine();
     RegisterSettlements();
     RegisterSettlForms();
+    RegisterSettlRepForms();
     RegisterCheckForm();
     RegisterPaymentMethodsForm();
     RegisterPaymentsSafesForm();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
+#include "controls/grid/VStringGrid.h"
 #include "SafesWinTest.h"
 #include "controls/MultiColComboBox.h"
 #include "controls/MyEdit.h"
@@ -17,6 +18,7 @@
 #include "documents/forms/DocForm.h"
 #include "foundation/ScopedHook.h"
 #include "safes/Settlement.h"
+#include "safes/forms/FrmRepSettlTrans.h"
 #include "safes/forms/FrmSettlement.h"
 #include "stores/StoreCacheLists.h"
 #include "support/TestEnv.h"
@@ -37,6 +39,7 @@ protected:
         TOpenDocList::Reset();
         RegisterSettlements();
         RegisterSettlForms();
+        RegisterSettlRepForms();
     }
     void TearDown() override
     {
@@ -135,6 +138,56 @@ TEST_F(SettlementFormsTest, AStoredSettlementOpensFromAnywhere)
     EXPECT_EQ(opened->EdtOwnerCode->text(), QStringLiteral("C101"));
     EXPECT_EQ(opened->EdtTotal->GetValue(), 25.5);
     EXPECT_TRUE(TDocOpenerSettlments::FormClassOfType(321).isEmpty());
+}
+
+// Each report lists its own kind, optionally of one party, with the total; a double click
+// opens the row's settlement.
+TEST_F(SettlementFormsTest, TheReportsListTheirKindWithItsTotal)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, CustTypeId, "
+                                  "CustMainType, BranchId, IsCustomer, IsSupplier) VALUES (104, 'C104', 'عميل ٤', "
+                                  "'Customer 4', 1, 1, 0, 1, 0)")),
+              1);
+    for (const auto &[type, code, amount] : {std::tuple{320, "C101", "50"}, std::tuple{320, "C104", "20"},
+                                             std::tuple{420, "S103", "7"}}) {
+        TSettl_FrmDocFormBase *f = type == 320 ? static_cast<TSettl_FrmDocFormBase *>(Open<TSettl_FrmAllowed>())
+                                               : Open<TSettl_FrmGained>();
+        Enter(f->EdtOwnerCode, QString::fromLatin1(code));
+        TypeAmount(f, QString::fromLatin1(amount));
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SettlDoc()->DocId(), 0) << code << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    auto *allowed = Open<TSettl_FrmRepBaseSettlTransAllowed>();
+    EXPECT_EQ(int(allowed->FormId()), 605);
+    allowed->btnDisplayReportClick();
+    ASSERT_TRUE(allowed->GetData());
+    EXPECT_EQ(allowed->GetData()->RowCount(), 2);
+    EXPECT_EQ(allowed->FooterTotal(), QStringLiteral("70.00"));
+    EXPECT_EQ(allowed->Grid1->CellText(3, 1), QStringLiteral("50.00"));
+    // One customer chosen by code.
+    Enter(allowed->EdtCustCode, QStringLiteral("C104"));
+    EXPECT_EQ(allowed->CustId, 104u);
+    allowed->btnDisplayReportClick();
+    EXPECT_EQ(allowed->GetData()->RowCount(), 1);
+    EXPECT_EQ(allowed->FooterTotal(), QStringLiteral("20.00"));
+    // Opened from its row.
+    allowed->Grid1->setFocus();
+    allowed->Grid1DblClick();
+    bool opened = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<TSettl_FrmAllowed *>(w); s && s->isVisible()) {
+            Forms.emplace_back(s);
+            opened = opened || s->EdtOwnerCode->text() == QStringLiteral("C104");
+        }
+    EXPECT_TRUE(opened);
+
+    auto *gained = Open<TSettl_FrmRepBaseSettlTransGained>();
+    EXPECT_EQ(int(gained->FormId()), 604);
+    gained->btnDisplayReportClick();
+    ASSERT_TRUE(gained->GetData());
+    EXPECT_EQ(gained->GetData()->RowCount(), 1);
+    EXPECT_EQ(gained->FooterTotal(), QStringLiteral("7.00"));
 }
 
 TEST_F(SettlementFormsTest, ArabicIsTypedIntoTheTextFields)
