@@ -441,15 +441,15 @@ void TAdmin_FrmDocSettings3::LoadFormStrings()
                     {"RbCustCredit", "Credit", "دائن"},
                     {"GrpCuts", "Initial deductions", "الاستقطاعات المبدئية"},
                     {"GrpAdds", "Initial additions", "الإضافات المبدئية"}});
-    for (const auto *table : {ShowTexts, MoneyTexts, GridTexts, OtherTexts}) {
-        const size_t n = table == ShowTexts    ? std::size(ShowTexts)
-                         : table == MoneyTexts ? std::size(MoneyTexts)
-                         : table == GridTexts  ? std::size(GridTexts)
-                                               : std::size(OtherTexts);
-        for (size_t i = 0; i < n; ++i)
-            if (QCheckBox *c = OptionBox(table[i].Set, table[i].Bit))
-                c->setText(Text(table[i].Latin, table[i].Arabic));
-    }
+    auto captions = [this](const auto &Table) {
+        for (const TOptionText &t : Table)
+            if (QCheckBox *c = OptionBox(t.Set, t.Bit))
+                c->setText(Text(t.Latin, t.Arabic));
+    };
+    captions(ShowTexts);
+    captions(MoneyTexts);
+    captions(GridTexts);
+    captions(OtherTexts);
     const char *const pages[][2] = {{"Basic data", "البيانات الأساسية"}, {"Numbering", "الترقيم"},
                                     {"Contents", "المحتويات"},         {"Items grid", "جدول الأصناف"},
                                     {"Options", "خيارات"},             {"Effects", "التأثيرات"},
@@ -484,7 +484,6 @@ void TAdmin_FrmDocSettings3::LoadLists()
     CmbModules->setCurrentIndex(-1);
     fillCheckList(LstCuts, ckCuts);
     fillCheckList(LstAdds, ckAdds);
-    cachedList(ckDocTypes);
 }
 
 void TAdmin_FrmDocSettings3::FillReportLists(int MainType)
