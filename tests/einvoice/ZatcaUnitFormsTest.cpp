@@ -19,6 +19,7 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaSettings.h"
 #include "einvoice/forms/ZatcaRepForms.h"
 #include "einvoice/forms/ZatcaUnitForms.h"
 #include "foundation/DbObject.h"
