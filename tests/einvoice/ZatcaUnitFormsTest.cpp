@@ -351,7 +351,8 @@ TEST_F(UnitWindows, TheReportingStatusWindowShowsFiltersAndDeletesTheLog)
 
 // With the database server stopped: the report windows show the lost connection and no
 // rows, delete nothing and say no "done"; the unit editor keeps what was typed (in Arabic)
-// and stays open; the not-sent documents window opens without its sender and sends nothing.
+// and stays open; the units list keeps its unit; the not-sent documents window opens
+// without its sender and sends nothing.
 TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
 {
     testdb::PrivateServer server(QStringLiteral("einv-stopped"));
@@ -391,6 +392,9 @@ TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
     ASSERT_TRUE(unit.DoSave());
     auto *status = Keep(MakeForm<TFrm_ZatcaReportingStatus>());
     ASSERT_EQ(status->CmbEgs->count(), 1);
+    auto *list = Keep(MakeForm<TFrmZatcaEgsDataList>());
+    ASSERT_EQ(list->DataList()->Count(), 1);
+    // The editor is the window the user types in.
     TFrm_ZatcaDataEdit *editor = Editor(unit.Idx());
 
     ASSERT_TRUE(server.Stop());
@@ -417,6 +421,15 @@ TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
     EXPECT_TRUE(editor->Unit()->GetModified()) << "still to be saved";
     ASSERT_FALSE(Msgs->Shown.isEmpty());
     EXPECT_NE(Msgs->Shown.last().Icon, msiInformation) << Msgs->LastText().toStdString();
+
+    // The units list deletes nothing it cannot delete and says so.
+    Msgs->Shown.clear();
+    list->GrdPOS->FocusCell(1, 1, true);
+    list->DoDelete();
+    EXPECT_EQ(list->DataList()->Count(), 1);
+    ASSERT_FALSE(Msgs->Shown.isEmpty());
+    for (const apptest::ShownMsg &m : Msgs->Shown)
+        EXPECT_NE(m.Icon, msiInformation) << m.Text.toStdString();
 
     FreeEGS_Machine();
     auto *notSent = Keep(MakeForm<TFrm_ZatcaNotSentDocs>());
