@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccConsts.h"
