@@ -206,6 +206,27 @@ TEST_F(DocTypesEditor, LeavingAChangedTypeAsksAndNoDropsTheChanges)
     EXPECT_EQ(Msgs->LastText(), Helper->GlobalTexts_(QStringLiteral("ErrNotSaved")));
 }
 
+TEST_F(DocTypesEditor, ChoosingAnotherModuleAsksForTheChangesToo)
+{
+    Open();
+    Choose(3, 301);
+    Type(Form->EdtNameL, QStringLiteral("Kept"));
+    Msgs->Answer = msbYes;
+    Form->SelectModule(4);
+    ASSERT_EQ(Msgs->Shown.size(), 2); // the question, then "saved"
+    EXPECT_EQ(Msgs->Shown[0].Text, Helper->GlobalTexts_(QStringLiteral("SaveMsg")));
+    EXPECT_EQ(Column("DocTypeNameL", 301), QStringLiteral("Kept"));
+    EXPECT_EQ(Form->DocType(), nullptr);
+    EXPECT_EQ(Form->CmbModules->currentData().toInt(), 4);
+
+    Choose(4, 401);
+    Type(Form->EdtNameL, QStringLiteral("Dropped"));
+    Msgs->Answer = msbNo;
+    Form->SelectModule(3);
+    EXPECT_EQ(Column("DocTypeNameL", 401), QStringLiteral("Purchase invoice"));
+    EXPECT_EQ(Form->CmbModules->currentData().toInt(), 3);
+}
+
 TEST_F(DocTypesEditor, FollowingAnotherTypeAsksForItsCode)
 {
     Open();
