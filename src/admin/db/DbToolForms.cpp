@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "admin/ToolWidgets.h"
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/ComponentProps.h"
@@ -64,14 +65,6 @@ const TToolText kDbNames{"Database Name", "اسم قاعدة البيانات"};
 QString ToolText(TLangOption Lang, const TToolText &T)
 {
     return QString::fromUtf8(Lang == loArabic ? T.Arabic : T.Latin);
-}
-
-QPushButton *NewButton(QWidget *Parent, const char *Name)
-{
-    auto *b = new QPushButton(Parent);
-    b->setObjectName(QLatin1String(Name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The busy flag of the application for the time of one long operation.
@@ -120,8 +113,8 @@ TAdmin_FrmPatches::TAdmin_FrmPatches(QWidget *AOwner) : TBaseForm(AOwner)
     auto *lv = new QVBoxLayout(left);
     lv->setContentsMargins(0, 0, 0, 0);
     auto *buttons = new QHBoxLayout();
-    BtnImportFile = NewButton(left, "BtnImportFile");
-    BtnDelete = NewButton(left, "BtnDelete");
+    BtnImportFile = AdminButton(left, "BtnImportFile");
+    BtnDelete = AdminButton(left, "BtnDelete");
     buttons->addWidget(BtnImportFile);
     buttons->addWidget(BtnDelete);
     buttons->addStretch(1);
@@ -144,7 +137,7 @@ TAdmin_FrmPatches::TAdmin_FrmPatches(QWidget *AOwner) : TBaseForm(AOwner)
     LblDisc->setObjectName(QStringLiteral("LblDisc"));
     LblDisc->setWordWrap(true);
     LblDisc->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-    BtnExecute = NewButton(FRight, "BtnExecute");
+    BtnExecute = AdminButton(FRight, "BtnExecute");
     h->addWidget(FRight, 2);
     resize(760, 420);
 }
@@ -317,8 +310,8 @@ TAdmin_FrmDbBack_Restore::TAdmin_FrmDbBack_Restore(QWidget *AOwner) : TBaseForm(
     v->addWidget(GrpDbName);
     auto *row = new QHBoxLayout();
     row->addStretch(1);
-    BtnOk = NewButton(ClientArea(), "BtnOk");
-    BtnCancel = NewButton(ClientArea(), "BtnCancel");
+    BtnOk = AdminButton(ClientArea(), "BtnOk");
+    BtnCancel = AdminButton(ClientArea(), "BtnCancel");
     BtnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
     row->addWidget(BtnOk);
     row->addWidget(BtnCancel);
