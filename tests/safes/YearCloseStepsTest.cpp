@@ -303,6 +303,15 @@ TEST_F(WholeYearClose, EveryStepRunsOnceOnTheWholeSchema)
     // Every module went through all its steps, each table was listed once.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='CloseState'")).toString(),
               QStringLiteral("0=5\r\n9=5\r\n2=5\r\n3=5\r\n4=3\r\n1=5\r\n5=5\r\n"));
+    // Every base table of the old database is in the new one.
+    EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES AS o WHERE "
+                                              "o.TABLE_SCHEMA='%1' AND o.TABLE_TYPE='BASE TABLE' AND o.TABLE_NAME NOT IN "
+                                              "('ey_docs', 'docs_commit_marks') AND NOT EXISTS (SELECT 1 FROM "
+                                              "information_schema.TABLES AS n WHERE n.TABLE_SCHEMA='%2' AND "
+                                              "n.TABLE_NAME=o.TABLE_NAME)")
+                                   .arg(DbName, New))
+                  .toString(),
+              QString());
     // The opening documents of each module are there.
     EXPECT_EQ(Engine->GetValue(QStringLiteral("SELECT GROUP_CONCAT(DocTypeId ORDER BY DocTypeId) FROM `%1`.docs").arg(New)).toString(),
               QStringLiteral("101,202,300,500"));

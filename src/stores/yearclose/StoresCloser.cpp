@@ -133,6 +133,8 @@ void TMYCloserStores::FillTablesTransCopy()
     LoadTableList(QStringLiteral("docs\\_stores%"), true);
     LoadTableList(QStringLiteral("doc\\_trans\\_deviance"), true);
     LoadTableList(QStringLiteral("doc\\_inventory"), true);
+    // The work rows of the counts kept (a count open over the end date goes on in the new year).
+    LoadTableList(QStringLiteral("doc\\_inventory\\_%"), true);
     LoadTableList(QStringLiteral("doc\\_det"), true);
     // The lines removed from the documents kept: the new period can still show and
     // restore them.

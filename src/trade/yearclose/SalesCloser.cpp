@@ -30,6 +30,8 @@ void TMYCloserSales::FillTablesTransCopy()
     LoadTableList(QStringLiteral("docs\\_sales%"), true);
     LoadTableList(QStringLiteral("docs\\_3%"), true);
     LoadTableList(QStringLiteral("docs\\_4%"), true);
+    // The commissions collected on the documents kept.
+    LoadTableList(QStringLiteral("docs\\_comm\\_collect"), true);
     if (TableExists(QStringLiteral("doc_purchase_foreign")))
         FTableList.AddItem(QStringLiteral("doc_purchase_foreign"),
                            QStringLiteral("INNER JOIN $OldDb.docs_sales AS ds ON t.Idx=ds.Idx INNER JOIN $NDocs AS d ON "
