@@ -311,7 +311,7 @@ TEST_F(PostFormsTest, TheWizardDrivesAKindToItsEntries)
 }
 
 // With the server gone: the entry window keeps what was typed, the posting window lists and
-// posts nothing; once the server is back the entry saves.
+// posts nothing, the wizard stays on its filters; once the server is back the entry saves.
 TEST_F(PostFormsTest, WithTheServerStopped)
 {
     const qint64 waiting = Entry(2, Day);
@@ -320,6 +320,11 @@ TEST_F(PostFormsTest, WithTheServerStopped)
     F->BtnShowClick();
     ASSERT_EQ(F->RowCount(), 1);
     F->BtnSelectAll->click();
+    RegisterModulePostData([this] { return std::make_unique<TTestDocsPostData>(Engine.get(), A, B); });
+    W = MakeForm<TJoin_FrmPost>();
+    W->show();
+    W->GoNext();
+    ASSERT_EQ(W->Page(), TJoin_FrmPost::pgFilter);
     QPointer<TAcc_FrmEntry> e(MakeForm<TAcc_FrmEntry>());
     e->show();
     e->Doc()->Data()->SetDocDate(Day);
@@ -340,6 +345,11 @@ TEST_F(PostFormsTest, WithTheServerStopped)
     EXPECT_EQ(F->BtnPostClick(), 0);
     F->BtnShowClick();
     EXPECT_EQ(F->RowCount(), 0);
+    // The wizard cannot list the documents: it says so and stays on the filters.
+    Shown.clear();
+    W->GoNext();
+    EXPECT_EQ(W->Page(), TJoin_FrmPost::pgFilter);
+    EXPECT_FALSE(Shown.isEmpty());
 
     // The server back: nothing was posted, and the typed entry saves.
     Engine->SetPort(testdb::port());
