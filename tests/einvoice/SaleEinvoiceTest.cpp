@@ -702,3 +702,36 @@ TEST_F(SaleEinvoice, ExemptAndDiscountedLinesPassTheSchemaAndTheRules)
         EXPECT_EQ(authorityRuleErrors(xml), QStringList());
     }
 }
+
+// An invoice left pending is tried again after the retry interval without a new save; the
+// sender stopped during that send lets it finish.
+TEST_F(SaleEinvoice, ThePendingInvoiceIsTriedAgainAndStoppingLetsTheSendFinish)
+{
+    SetUnit(false, false);
+    std::mutex lock;
+    std::condition_variable seen;
+    int requests = 0;
+    Handler = [&](const TestHttpRequest &) {
+        std::lock_guard<std::mutex> g(lock);
+        ++requests;
+        seen.notify_all();
+        return jsonAnswer(requests == 1 ? 503 : 200, TJsonDoc::object());
+    };
+    TSaleDoc *d = CashInvoice();
+    ASSERT_TRUE(d->Save());
+    QString msg;
+    struct RetryBack
+    {
+        ~RetryBack() { ZatcaBackgroundSender().SetRetryMs(60000); }
+    } retryBack;
+    ZatcaBackgroundSender().SetRetryMs(20);
+    ASSERT_TRUE(ZatcaBackgroundSender().Start(Engine.get(), msg)) << msg.toStdString();
+    ZatcaBackgroundSender().Wake();
+    {
+        std::unique_lock<std::mutex> lk(lock);
+        ASSERT_TRUE(seen.wait_for(lk, std::chrono::seconds(60), [&] { return requests >= 2; }));
+    }
+    ZatcaBackgroundSender().Stop();
+    EXPECT_EQ(Row(d->DocId(), QStringLiteral("State")), QStringLiteral("1"));
+    EXPECT_EQ(Log(d->DocId()), QStringLiteral("R503,R200"));
+}
