@@ -122,12 +122,15 @@ TEST_F(SettingsWindow, SaveWritesTheListReloadsBeforeTheCallbackAndAnnouncesIt)
     QString seen;
     f->SetDoneCallback([&] { seen = Helper->SettingValue(QStringLiteral("TestKey")); });
     ASSERT_TRUE(f->BtnSaveClick());
+    // The saved window closes and deletes itself later: it is looked at only before the
+    // events run (processing them may free it).
+    EXPECT_TRUE(Sheet(f, 0));
+    f = nullptr;
     QCoreApplication::processEvents();
     EXPECT_EQ(seen, QStringLiteral("جديد"));
     EXPECT_EQ(Stored(QStringLiteral("TestKey")), QStringLiteral("جديد"));
     EXPECT_EQ(Stored(QStringLiteral("NewKey")), QStringLiteral("first"));
     EXPECT_EQ(Stored(QStringLiteral("OtherKey")), QStringLiteral("kept"));
-    EXPECT_EQ(Sheet(f, 0) ? 0 : 1, 0);
     EXPECT_EQ(posted.Count, 1);
     EXPECT_FALSE(Shown.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
