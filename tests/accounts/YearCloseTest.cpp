@@ -528,7 +528,9 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
     OnBox = [&](const QString &) {
         if (!f)
             return;
-        EXPECT_TRUE(f->PbProgress[0]->isVisible() || f->LblProgress[0]->text().size() > 0);
+        EXPECT_TRUE(f->PbProgress[0]->isVisible());
+        // The closer's step in the window's language.
+        EXPECT_EQ(f->LblProgress[0]->text(), Lang == loArabic ? QStringLiteral("إنهاء العمل") : QStringLiteral("Finalizing"));
         guitest::saveScreenshot(f, QStringLiteral("year-close-progress-") + tag);
     };
     int notices = 0;

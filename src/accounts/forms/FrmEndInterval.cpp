@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/AccForward.h"
 #include "accounts/AccountsEngine.h"
@@ -42,6 +43,34 @@ QString Setting(const QString &Name)
 QString WithoutPrefix(const QString &Db)
 {
     return Db.startsWith(AppConsts::DbId, Qt::CaseInsensitive) ? Db.mid(AppConsts::DbId.size()) : Db;
+}
+
+// The closer's own texts of its steps and modules as an Arabic window shows them.
+QString ArabicProgressText(const QString &Msg)
+{
+    static const std::pair<const char *, const char *> texts[] = {
+        {"Preparing the documents kept", "تجهيز المستندات المنقولة"},
+        {"Gathering tables data", "تجميع بيانات الجداول"},
+        {"Calculating tables records", "حساب سجلات الجداول"},
+        {"Creating new database", "إنشاء قاعدة البيانات الجديدة"},
+        {"Creating database tables", "إنشاء جداول قاعدة البيانات"},
+        {"Creating database routines", "إنشاء إجراءات قاعدة البيانات"},
+        {"Copying tables data", "نسخ بيانات الجداول"},
+        {"Perpare close docs", "تجهيز مستندات الإقفال"},
+        {"Making close documents", "إنشاء مستندات الإقفال"},
+        {"Finalizing", "إنهاء العمل"},
+        {"Documents data", "بيانات المستندات"},
+        {"Administration data", "بيانات الإدارة"},
+        {"Stores", "المخازن"},
+        {"Sales", "المبيعات"},
+        {"Purchases", "المشتريات"},
+        {"Accounts", "الحسابات"},
+        {"Safes/Banks", "الخزائن والبنوك"},
+    };
+    for (const auto &[latin, arabic] : texts)
+        if (Msg == QLatin1String(latin))
+            return QString::fromUtf8(arabic);
+    return Msg;
 }
 
 } // namespace
@@ -572,7 +601,7 @@ void TJoin_FrmEndInterval::OnJobNotify(TJobProgress *Progress)
     QApplication::processEvents();
     const bool show = Progress->Count() > 0;
     if (show) {
-        LblProgress[row]->setText(Progress->Msg());
+        LblProgress[row]->setText(FLang == loArabic ? ArabicProgressText(Progress->Msg()) : Progress->Msg());
         LblCounter[row]->setText(QString::number(Progress->Done()) + QStringLiteral(" / ")
                                  + QString::number(Progress->Count()));
         PbProgress[row]->setValue(int(qBound(qint64(0), (Progress->Done() * 100 + Progress->Count() / 2) / Progress->Count(), qint64(100))));
