@@ -22,6 +22,7 @@
 #include "documents/forms/BasicDataManager.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/dates/DateUtils.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/docs/StoreModule.h"
 #include "support/TestEnv.h"

@@ -1,5 +1,6 @@
 #include "safes/forms/FrmRepSettlTrans.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
