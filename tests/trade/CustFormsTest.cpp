@@ -319,3 +319,4 @@ TEST_F(CustWinTest, ArabicTypedInBothLanguages)
         Close(f);
     }
 }
+

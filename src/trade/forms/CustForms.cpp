@@ -744,8 +744,22 @@ bool TSale_FrmCusts::ValidateTaxNo()
 
 bool TSale_FrmCusts::DoSave()
 {
-    if (!Table1->Active() || !ValidateIdenty() || !ValidatePhone() || !ValidateTaxNo() || !CheckTextLengths())
+    if (!Table1->Active())
         return false;
+    // The checks may read from the server: a connection lost and made again there closes the
+    // table and empties the controls, so what was typed is kept first and put back.
+    KeepEdit(IsNewRecord());
+    const bool checked = ValidateIdenty() && ValidatePhone() && ValidateTaxNo() && CheckTextLengths();
+    if (!Table1->Active()) {
+        RestoreEdit();
+        if (AppBaseHelper)
+            MsgError(AppBaseHelper->SaveLostText(QString()));
+        return false;
+    }
+    if (!checked) {
+        FPendingEdit = TPendingEdit();
+        return false;
+    }
     ChkCust->setChecked(true);
     for (QComboBox *c : {cmbPriceList, CmbPriceList2, CmbTypes, CmbBranches, CmbMan})
         FirstIfEmpty(c);
