@@ -1067,3 +1067,36 @@ TEST_F(PosWinTest, PriceChecker)
     }
     EXPECT_EQ(Count(QStringLiteral("docs")), docs);
 }
+
+// With the server stopped a touched item and a checked code break nothing (no line, an empty
+// display); once it is back both work again.
+TEST_F(Touch2Test, WithTheServerStoppedNothingBreaks)
+{
+    const quint32 cat = Category(QStringLiteral("S1"), {{"S100", 5}});
+    const quint32 item = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='S100'")).toUInt();
+    auto *f = OpenTouch2();
+    auto *q = Open<TSale_FrmCustomerQuery>();
+    Button(f, f->PanCats, cat)->click();
+    ASSERT_NE(Button(f, f->PanItems, item), nullptr);
+
+    const int port = Engine->Port();
+    Engine->DisConnect();
+    Engine->SetPort(1);
+    Answer = msbNo;
+    f->AddItemToInvoice(item);
+    EXPECT_EQ(Lines(f)->Count(), 0);
+    q->SearchForItem(QStringLiteral("S100"));
+    EXPECT_TRUE(q->lblPrice->text().isEmpty());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(q->isVisible());
+
+    Engine->SetPort(port);
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    Answer = msbYes;
+    f->AddItemToInvoice(item);
+    EXPECT_EQ(Lines(f)->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    q->SearchForItem(QStringLiteral("S100"));
+    EXPECT_EQ(q->lblPrice->text(), QStringLiteral("5.00"));
+}
