@@ -635,6 +635,7 @@ bool TEgsDocIntegration::DoSave()
     const qint64 id = doc->DocId();
     FLastSendMessage.clear();
     FLastSendOk = false;
+    FSendAnswered = false;
     const bool testMode = FZatcaInvoice->GetTestMode();
     if (!testMode) {
         QString msg;
@@ -665,11 +666,21 @@ void TEgsDocIntegration::sendAfterCommit(qint64 DocId, bool TestMode, bool Simpl
             msg = QString::fromUtf8(e.what());
         }
         FLastSendMessage = FLastSendOk ? QStringLiteral("Result : Ok") : msg;
+        FSendAnswered = true;
     };
     if (TAbstractDbEngine *e = DbEngine())
         e->AfterCommit(this, work);
     else
         work();
+}
+
+QString TEgsDocIntegration::TakeSendAnswer(bool &Ok)
+{
+    Ok = FLastSendOk;
+    if (!FSendAnswered)
+        return QString();
+    FSendAnswered = false;
+    return FLastSendMessage;
 }
 
 bool TEgsDocIntegration::CheckCompliance(QString &Msg)

@@ -115,6 +115,9 @@ public:
     // The message of the last send after a save (empty when nothing was sent).
     QString LastSendMessage() const { return FLastSendMessage; }
     bool LastSendOk() const { return FLastSendOk; }
+    // The answer of a clearance (or test-mode check) run after the last save's COMMIT, once;
+    // a simplified invoice is the background sender's, so nothing here.
+    QString TakeSendAnswer(bool &Ok) override;
 
 private:
     void sendAfterCommit(qint64 DocId, bool TestMode, bool Simplified);
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
     QString FLastSendMessage;
     bool FLastSendOk = false;
+    bool FSendAnswered = false;
 };
 
 // Sends stored e-invoices that are not accepted yet, one by one, unchanged.

@@ -122,6 +122,13 @@ public:
     QString ClassName() const override { return QStringLiteral("TZatcaDocIntegration"); }
     virtual bool CheckCompliance(QString &Msg) = 0;
     virtual bool ReportingOrClearance(QString &Msg) = 0;
+    // The answer to the sending that followed the last save, given once (empty when nothing
+    // was sent there).
+    virtual QString TakeSendAnswer(bool &Ok)
+    {
+        Ok = false;
+        return QString();
+    }
 };
 
 namespace SaleZatcaHooks {

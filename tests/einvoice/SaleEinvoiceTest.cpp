@@ -257,6 +257,8 @@ TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
     const qint64 id = d->DocId();
     EXPECT_EQ(Row(id, QStringLiteral("State, Icv")), QStringLiteral("0:1"));
     EXPECT_TRUE(Z(d)->LastSendMessage().isEmpty());
+    bool answered = true;
+    EXPECT_TRUE(Z(d)->TakeSendAnswer(answered).isEmpty()) << "the window waits for no answer";
     EXPECT_TRUE(ZatcaBackgroundSender().Running());
     release();
     WaitSender();
@@ -436,6 +438,12 @@ TEST_F(SaleEinvoice, AStandardInvoiceIsClearedAfterCommit)
             EXPECT_EQ(Row(id, QStringLiteral("InvQr")), QStringLiteral("QVVUSA=="));
         }
         EXPECT_EQ(Log(id), QStringLiteral("C%1").arg(c.Status));
+        // The window shows the answer once.
+        bool ok = false;
+        const QString answer = Z(d)->TakeSendAnswer(ok);
+        EXPECT_EQ(ok, c.State == 1);
+        EXPECT_EQ(answer.isEmpty(), false);
+        EXPECT_TRUE(Z(d)->TakeSendAnswer(ok).isEmpty());
         EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocId=%1").arg(id)), 1);
         EXPECT_EQ(IsDocReportedToZatca(id), c.State == 1);
     }

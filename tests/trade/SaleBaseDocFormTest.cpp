@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "SaleWinFixture.h"
 #include "trade/forms/SaleBaseDocForm.h"
@@ -43,8 +44,14 @@ public:
         Msg = FMsg;
         return FOk;
     }
+    QString TakeSendAnswer(bool &Ok) override
+    {
+        Ok = FOk;
+        return std::exchange(FAnswer, QString());
+    }
     bool FOk;
     QString FMsg;
+    QString FAnswer;
 };
 
 class SaleBaseDocFormTest : public SaleWinTest
@@ -117,6 +124,41 @@ TEST_F(SaleBaseDocFormTest, EInvoicingCommandsTellTheirResult)
                 EXPECT_NE(Icons.value(0), msiInformation);
             }
         }
+    }
+}
+
+// The answer of the clearance that followed a save is shown once, as an error when refused.
+TEST_F(SaleBaseDocFormTest, TheWindowShowsTheAnswerOfTheSendingAfterASave)
+{
+    const quint32 item = Item(QStringLiteral("Q1"), 10);
+    ScopedHook<std::function<bool()>> must;
+    must.Install(SaleZatcaHooks::FMachineCanUseZatca, [] { return true; });
+    for (bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted);
+        TTestZatca *z = nullptr;
+        ScopedHook<std::function<std::unique_ptr<TZatcaDocIntegration>(TSaleDoc *)>> make;
+        make.Install(SaleZatcaHooks::FCreateZatcaIntegration, [&](TSaleDoc *Doc) {
+            auto c = std::make_unique<TTestZatca>(Doc, accepted, QString());
+            z = c.get();
+            return c;
+        });
+        auto *f = Open<TTestSaleWin<301>>();
+        ASSERT_TRUE(z);
+        Line(f->SaleDoc(), item, 1, 10);
+        z->FAnswer = accepted ? QStringLiteral("Result : Ok") : QStringLiteral("Invalid VAT number");
+        Shown.clear();
+        Icons.clear();
+        f->DoSaveDoc();
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        const qsizetype at = Shown.indexOf(accepted ? QStringLiteral("Result : Ok") : QStringLiteral("Invalid VAT number"));
+        ASSERT_GE(at, 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Icons.value(int(at)) == msiInformation, accepted);
+        // Given once: the next save of the window shows no old answer.
+        Shown.clear();
+        Line(f->SaleDoc(), item, 1, 10);
+        f->DoSaveDoc();
+        EXPECT_FALSE(Shown.contains(QStringLiteral("Invalid VAT number")));
+        EXPECT_FALSE(Shown.contains(QStringLiteral("Result : Ok")));
     }
 }
 

@@ -242,6 +242,15 @@ void TSale_BaseDocForm::DoSaveDoc()
         return;
     }
     TFrm_DocForm::DoSaveDoc();
+    // A standard invoice is cleared after the save: its answer is shown here (a refusal
+    // leaves the document saved).
+    d = SaleDoc();
+    if (TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr) {
+        bool ok = false;
+        const QString answer = z->TakeSendAnswer(ok);
+        if (!answer.isEmpty())
+            ok ? void(MsgBox(answer, {msbOk}, msiInformation)) : MsgError(answer);
+    }
 }
 
 void TSale_BaseDocForm::DoDeleteDoc()
