@@ -2,9 +2,11 @@
 
 #include "admin/company/CompanyForms.h"
 #include "admin/db/DbToolForms.h"
+#include "admin/startup/EndStartupForms.h"
 
 void registerAdminTools()
 {
     RegisterDbToolForms();
     RegisterCompanyForms();
+    RegisterEndStartupForms();
 }

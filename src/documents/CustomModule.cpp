@@ -294,8 +294,10 @@ bool TCustomModule::UnPrintStoredDoc(int DocTypeId, const QString &DocCode, quin
 
 bool TCustomModule::UpdateStartupFlag(int N)
 {
-    const bool ok = ExecuteSimpleQuery(QStringLiteral("UPDATE admn_settings SET SettingValue='1' WHERE "
-                                                      "(SettingName='StartedUp%1')")
+    // Written whether or not the row is there yet: a flag left unset would let the
+    // opening documents be made a second time.
+    const bool ok = ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES "
+                                                      "('StartedUp%1', '1') ON DUPLICATE KEY UPDATE SettingValue='1'")
                                            .arg(N, 2, 10, QLatin1Char('0'))) >= 0;
     if (AppHelper)
         AppHelper->GetSettings();

@@ -1,0 +1,315 @@
+#include "admin/startup/EndStartupForms.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/ComponentProps.h"
+#include "appcore/admin/AdminEngine.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/Bounder.h"
+#include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/AbstractQuery.h"
+#include "safes/SafesModule.h"
+#include "stores/StoreEngine.h"
+#include "trade/PurchaseModule.h"
+#include "trade/SaleModule.h"
+
+namespace {
+
+QString StartDay()
+{
+    return AppHelper ? QString::number(AppHelper->StartDate()) : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+// Ending the opening balances
+
+TAdmin_FrmEndArea::TAdmin_FrmEndArea(int MainType, QWidget *AOwner) : TAdmin_FrmEndSartup(AOwner), FMainType(MainType)
+{
+    BtnOk->setDefault(true);
+    BtnCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+QString TAdmin_FrmEndArea::Tr(const char *Latin, const char *Arabic) const
+{
+    return QString::fromUtf8(Lang() == loArabic ? Arabic : Latin);
+}
+
+void TAdmin_FrmEndArea::FormCreate()
+{
+    TAdmin_FrmEndSartup::FormCreate();
+    ApplyTexts();
+}
+
+void TAdmin_FrmEndArea::LangChanged()
+{
+    Memo1->setPlainText(GetWarnMsg().replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    ApplyTexts();
+}
+
+void TAdmin_FrmEndArea::ApplyTexts()
+{
+    SetCaption(BtnOk, Tr("OK", "موافق"));
+    SetCaption(BtnCancel, Tr("Cancel", "الغاء الأمر"));
+}
+
+bool TAdmin_FrmEndArea::AreaEnded() const
+{
+    // The stored setting, not the list read at log-in: another workstation may have ended
+    // the area meanwhile.
+    QString v;
+    ReadSettingValue(QStringLiteral("StartedUp%1").arg(FMainType, 2, 10, QLatin1Char('0')), v);
+    return v == QLatin1String("1");
+}
+
+void TAdmin_FrmEndArea::DoEndStartup()
+{
+    if (AreaEnded())
+        return;
+    if (RunStep()) {
+        if (AppBaseHelper)
+            AppBaseHelper->GetSettings();
+        ShowDone();
+        close();
+    } else if (AppBaseHelper) {
+        // The error the step met; a step that failed without a database error still says
+        // that nothing was done.
+        TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
+        if (e && e->LastErrorNo() != 0)
+            AppBaseHelper->DbMsgError();
+        else if (AppBaseHelper->FLastDbErrorNo != 0)
+            AppBaseHelper->DbMsgLastError();
+        else
+            AppBaseHelper->Msg_NotSaved();
+    }
+}
+
+TAdmin_FrmEndStores::TAdmin_FrmEndStores(QWidget *AOwner) : TAdmin_FrmEndArea(2, AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmEndStores"));
+}
+
+void TAdmin_FrmEndStores::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9051;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmEndStores::GetWarnMsg()
+{
+    return Tr("This will end entring stores startup stocks\\nAre you sure?",
+              "سوف يتم الانتهاء من ادخال أرصدة المخازن لأول المدة\\n هل تريد الاستمرار؟");
+}
+
+bool TAdmin_FrmEndStores::RunStep()
+{
+    return StoreEngine::Stores_EndStartup();
+}
+
+void TAdmin_FrmEndStores::ShowDone()
+{
+    MsgBox(Tr("Entring stores startup stocks ended\\nNow you can use different stores documents",
+              "تم الانتهاء من ادخال أرصدة أول المدة\\nيمكنك الأن التعامل مع مستندات المخازن المختلفة"),
+           {msbOk}, msiInformation);
+}
+
+TAdmin_FrmEndSales::TAdmin_FrmEndSales(QWidget *AOwner) : TAdmin_FrmEndArea(3, AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmEndSales"));
+}
+
+void TAdmin_FrmEndSales::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9053;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmEndSales::GetWarnMsg()
+{
+    return Tr("This will end entring customers startup funds\\nAre you sure?",
+              "سوف يتم الانتهاء من ادخال أرصدة العملاء أول المدة\\n هل تريد الاستمرار؟");
+}
+
+bool TAdmin_FrmEndSales::RunStep()
+{
+    return TSaleModule::EndCustomers_StartUp(StartDay().toInt(), nullptr);
+}
+
+void TAdmin_FrmEndSales::ShowDone()
+{
+    if (AppBaseHelper)
+        AppBaseHelper->Msg_Done();
+}
+
+TAdmin_FrmEndPurchases::TAdmin_FrmEndPurchases(QWidget *AOwner) : TAdmin_FrmEndArea(4, AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmEndPurchases"));
+}
+
+void TAdmin_FrmEndPurchases::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9052;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmEndPurchases::GetWarnMsg()
+{
+    return Tr("This will end entring suppliers startup funds\\nAre you sure?",
+              "سوف يتم الانتهاء من ادخال أرصدة أول المدة للموردين\\n هل تريد الاستمرار؟");
+}
+
+bool TAdmin_FrmEndPurchases::RunStep()
+{
+    return TPurchaseModule::EndSuppliers_StartUp(StartDay().toInt(), nullptr);
+}
+
+void TAdmin_FrmEndPurchases::ShowDone()
+{
+    MsgBox(Tr("End entring suppliers startup funds was done successfully", "تم الانتهاء من ادخال أرصدة الموردين لأول المدة"),
+           {msbOk}, msiInformation);
+}
+
+TAdmin_FrmEndSafes::TAdmin_FrmEndSafes(QWidget *AOwner) : TAdmin_FrmEndArea(5, AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmEndSafes"));
+}
+
+void TAdmin_FrmEndSafes::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9054;
+    ADesignLang = loLatin;
+}
+
+QString TAdmin_FrmEndSafes::GetWarnMsg()
+{
+    return Tr("This will end entring safes startup funds\\nAre you sure?",
+              "سوف يتم الانتهاء من ادخال أرصدة أول المدة للخزائن\\n هل تريد الاستمرار؟");
+}
+
+bool TAdmin_FrmEndSafes::RunStep()
+{
+    return TSafesModule::End_StartUp();
+}
+
+void TAdmin_FrmEndSafes::ShowDone()
+{
+    MsgBox(Tr("End entring safes startup funds was done successfully",
+              "تم الانتهاء من أرصدة أول المدة للخزائن\\n يمكنك الأن التعامل مع سندات القبض/الصرف"),
+           {msbOk}, msiInformation);
+}
+
+// ---------------------------------------------------------------------------------
+// Flags
+
+TAdmin_FrmFlags::TAdmin_FrmFlags(QWidget *AOwner) : TFrmSingleTable(AOwner)
+{
+    setObjectName(QStringLiteral("Admin_FrmFlags"));
+    auto *outer = new QHBoxLayout(Body());
+    GroupBox1 = new QGroupBox(Body());
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    outer->addStretch(1);
+    outer->addWidget(GroupBox1);
+    outer->addStretch(1);
+    auto *g = new QGridLayout(GroupBox1);
+    const struct
+    {
+        const char *Name;
+        TMyEdit **Edit;
+        int Max;
+    } fields[] = {{"EdtCode", &EdtCode, 10}, {"EdtNameA", &EdtNameA, 30}, {"EdtNameL", &EdtNameL, 30}};
+    int row = 0;
+    for (const auto &f : fields) {
+        auto *e = new TMyEdit(GroupBox1);
+        e->setObjectName(QLatin1String(f.Name));
+        e->setMaxLength(f.Max);
+        auto *l = new QLabel(GroupBox1);
+        l->setObjectName(QStringLiteral("Lbl") + QLatin1String(f.Name).mid(3));
+        l->setBuddy(e);
+        g->addWidget(l, row, 0);
+        g->addWidget(e, row, 1);
+        *f.Edit = e;
+        ++row;
+    }
+    Table1 = new TAbstractTable(this);
+    Bounder1 = new TBounder(this);
+    Bounder1->AddItem(EdtCode, 1);
+    Bounder1->AddItem(EdtNameA, 2);
+    Bounder1->AddItem(EdtNameL, 3);
+    SetBounder(Bounder1);
+}
+
+void TAdmin_FrmFlags::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 9;
+    AFormId = 9035;
+    ADesignLang = loLatin;
+}
+
+void TAdmin_FrmFlags::FormCreate()
+{
+    TFrmSingleTable::FormCreate();
+    SetNotifyMsgId(1236);
+    SetBasicData(Table1, EdtCode, 0);
+    Bounder1->SetRecordSet(Table1);
+    ApplyTexts();
+    if (AppEngine && AppEngine->OpenTable_Flags(Table1)) {
+        Bounder1->SetEnabled(true);
+        if (Table1->GetRowCount() > 0) {
+            DoMove(3); // the last flag
+        } else {
+            DoNew();
+        }
+    }
+    AddTabControls({EdtCode, EdtNameA, EdtNameL});
+    AddLangControl(EdtCode, loLatin);
+    AddLangControl(EdtNameA, loArabic);
+    AddLangControl(EdtNameL, loLatin);
+    ShowRecordStatus();
+}
+
+void TAdmin_FrmFlags::LangChanged()
+{
+    TFrmSingleTable::LangChanged();
+    ApplyTexts();
+}
+
+void TAdmin_FrmFlags::ApplyTexts()
+{
+    const bool ar = Lang() == loArabic;
+    setWindowTitle(ar ? QStringLiteral("أكواد الانتقاء") : QStringLiteral("Flags"));
+    const struct
+    {
+        const char *Name;
+        const char *Latin;
+        const char *Arabic;
+    } texts[] = {{"LblCode", "Code", "الكــود"}, {"LblNameA", "Arabic name", "الاسم العربي"},
+                 {"LblNameL", "Latin name", "الاسم اللاتيني"}};
+    for (const auto &t : texts)
+        if (auto *l = findChild<QLabel *>(QLatin1String(t.Name)))
+            l->setText(QString::fromUtf8(ar ? t.Arabic : t.Latin));
+}
+
+// ---------------------------------------------------------------------------------
+
+void RegisterEndStartupForms()
+{
+    RegisterFormClass<TAdmin_FrmEndStores>(QStringLiteral("TAdmin_FrmEndStores"), false);
+    RegisterFormClass<TAdmin_FrmEndSales>(QStringLiteral("TAdmin_FrmEndSales"), false);
+    RegisterFormClass<TAdmin_FrmEndPurchases>(QStringLiteral("TAdmin_FrmEndPurchases"), false);
+    RegisterFormClass<TAdmin_FrmEndSafes>(QStringLiteral("TAdmin_FrmEndSafes"), false);
+    RegisterFormClass<TAdmin_FrmFlags>(QStringLiteral("TAdmin_FrmFlags"), true);
+}

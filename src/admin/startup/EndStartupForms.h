@@ -1,0 +1,119 @@
+#pragma once
+
+// The windows that end the entry of opening balances, one area at a time (stores,
+// customers, suppliers, safes), and the flags window.
+
+#include <QString>
+
+#include "accounts/forms/FrmEndStartUp.h"
+#include "appcore/masterdata/SingleTable.h"
+
+class QGroupBox;
+class TAbstractTable;
+class TBounder;
+class TMyEdit;
+
+// The shared part: the area's main type names its start-up setting; OK runs the area's
+// closing step once.
+class TAdmin_FrmEndArea : public TAdmin_FrmEndSartup
+{
+    Q_OBJECT
+public:
+    explicit TAdmin_FrmEndArea(int MainType, QWidget *AOwner = nullptr);
+
+    void DoEndStartup() override;
+    int MainType() const { return FMainType; }
+    // The area's start-up has ended (read from the database as it stands).
+    bool AreaEnded() const;
+
+protected:
+    void FormCreate() override;
+    void LangChanged() override;
+    // The area's closing step.
+    virtual bool RunStep() = 0;
+    // Shown after the step succeeded.
+    virtual void ShowDone() = 0;
+    QString Tr(const char *Latin, const char *Arabic) const;
+
+private:
+    void ApplyTexts();
+    int FMainType;
+};
+
+class TAdmin_FrmEndStores : public TAdmin_FrmEndArea
+{
+    Q_OBJECT
+public:
+    explicit TAdmin_FrmEndStores(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    QString GetWarnMsg() override;
+
+protected:
+    bool RunStep() override;
+    void ShowDone() override;
+};
+
+class TAdmin_FrmEndSales : public TAdmin_FrmEndArea
+{
+    Q_OBJECT
+public:
+    explicit TAdmin_FrmEndSales(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    QString GetWarnMsg() override;
+
+protected:
+    bool RunStep() override;
+    void ShowDone() override;
+};
+
+class TAdmin_FrmEndPurchases : public TAdmin_FrmEndArea
+{
+    Q_OBJECT
+public:
+    explicit TAdmin_FrmEndPurchases(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    QString GetWarnMsg() override;
+
+protected:
+    bool RunStep() override;
+    void ShowDone() override;
+};
+
+class TAdmin_FrmEndSafes : public TAdmin_FrmEndArea
+{
+    Q_OBJECT
+public:
+    explicit TAdmin_FrmEndSafes(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    QString GetWarnMsg() override;
+
+protected:
+    bool RunStep() override;
+    void ShowDone() override;
+};
+
+// The flags (selection codes) documents and items are tagged with; every change is told to
+// the open windows as message 1236 (1 deleted, 2 added, 3 changed) with the flag's id.
+class TAdmin_FrmFlags : public TFrmSingleTable
+{
+    Q_OBJECT
+public:
+    explicit TAdmin_FrmFlags(QWidget *AOwner = nullptr);
+    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    void LangChanged() override;
+
+    QGroupBox *GroupBox1 = nullptr;
+    TMyEdit *EdtCode = nullptr;
+    TMyEdit *EdtNameA = nullptr;
+    TMyEdit *EdtNameL = nullptr;
+    TAbstractTable *Table1 = nullptr;
+    TBounder *Bounder1 = nullptr;
+
+protected:
+    void FormCreate() override;
+
+private:
+    void ApplyTexts();
+};
+
+void RegisterEndStartupForms();
