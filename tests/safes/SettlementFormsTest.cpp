@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -181,6 +182,13 @@ TEST_F(SettlementFormsTest, TheReportsListTheirKindWithItsTotal)
             opened = opened || s->EdtOwnerCode->text() == QStringLiteral("C104");
         }
     EXPECT_TRUE(opened);
+
+    // Delete in the flag choice clears it.
+    allowed->cmbFlags->addItem(QStringLiteral("flag"), 9);
+    allowed->cmbFlags->setCurrentIndex(allowed->cmbFlags->count() - 1);
+    allowed->cmbFlags->setFocus();
+    QTest::keyClick(allowed->cmbFlags, Qt::Key_Delete);
+    EXPECT_EQ(allowed->cmbFlags->currentIndex(), 0);
 
     auto *gained = Open<TSettl_FrmRepBaseSettlTransGained>();
     EXPECT_EQ(int(gained->FormId()), 604);

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,27 @@ void TSettl_FrmRepBaseSettlTrans::FormCreate()
             cmbFlags->addItem(e.Text, int(e.Record->Id()));
     cmbFlags->setCurrentIndex(0);
     Grid1->OnDblClick = [this](QObject *) { Grid1DblClick(); };
+    cmbFlags->installEventFilter(this);
+    // A party name is typed in the window's language.
+    AddLangControl(CmbCustName, FLang);
+}
+
+bool TSettl_FrmRepBaseSettlTrans::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == cmbFlags && Event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete)
+        cmbFlags->setCurrentIndex(0);
+    return TGnrl_FrmBaseRepGrid::eventFilter(Watched, Event);
+}
+
+void TSettl_FrmRepBaseSettlTrans::DoFindBasic()
+{
+    QWidget *f = focusWidget();
+    if (FCustGui && f && (f == EdtCustCode || IsChildOrSameComponent(CmbCustName, f))) {
+        FCustGui->Search();
+        return;
+    }
+    TGnrl_FrmBaseRepGrid::DoFindBasic();
 }
 
 void TSettl_FrmRepBaseSettlTrans::LoadFormStrings()

@@ -54,6 +54,8 @@ public:
     // The total of the shown rows, as the footer shows it.
     QString FooterTotal() const { return FTotal; }
 
+    // F2 in the party fields opens the party search, elsewhere the base search.
+    void DoFindBasic() override;
     QString GetSql() override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     void OnGetDataComplete() override;
@@ -62,6 +64,8 @@ public:
 
 protected:
     void FormCreate() override;
+    // Delete in the flag choice clears it.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     std::unique_ptr<TOwnerSearchGUI> FCustGui;
     QString FTotal;
