@@ -351,7 +351,8 @@ TEST_F(UnitWindows, TheReportingStatusWindowShowsFiltersAndDeletesTheLog)
 
 // With the database server stopped: the report windows show the lost connection and no
 // rows, delete nothing and say no "done"; the unit editor keeps what was typed (in Arabic)
-// and stays open; the units list keeps its unit; the not-sent documents window opens
+// and stays open; the unit's settings are not taken for saved; the units list keeps its
+// unit; the not-sent documents window opens
 // without its sender and sends nothing.
 TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
 {
@@ -421,6 +422,16 @@ TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
     EXPECT_TRUE(editor->Unit()->GetModified()) << "still to be saved";
     ASSERT_FALSE(Msgs->Shown.isEmpty());
     EXPECT_NE(Msgs->Shown.last().Icon, msiInformation) << Msgs->LastText().toStdString();
+
+    // The unit's settings are not taken for saved.
+    auto *settings = Keep(MakeForm<TFrmZatcaEgsSettings>());
+    settings->SetUnit(list->DataList(), list->DataList()->Items(0));
+    settings->rbPhase[1]->click();
+    Msgs->Shown.clear();
+    QTest::mouseClick(settings->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(Msgs->Shown.isEmpty());
+    EXPECT_NE(Msgs->Shown.last().Icon, msiInformation) << Msgs->LastText().toStdString();
+    EXPECT_TRUE(list->DataList()->Items(0)->Settings().Modified());
 
     // The units list deletes nothing it cannot delete and says so.
     Msgs->Shown.clear();
