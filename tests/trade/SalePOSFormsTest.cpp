@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QListView>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -1099,4 +1100,18 @@ TEST_F(Touch2Test, WithTheServerStoppedNothingBreaks)
     EXPECT_EQ(Lines(f)->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     q->SearchForItem(QStringLiteral("S100"));
     EXPECT_EQ(q->lblPrice->text(), QStringLiteral("5.00"));
+}
+
+// On a screen narrower than 1150 pixels the amount due stands under the lines; the active
+// window moves to the top left of the screen with the lines focused.
+TEST_F(TouchPosTest, NarrowScreenAndActivation)
+{
+    auto *f = OpenTouch();
+    QScreen *s = f->screen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(f->LblCustomerDue->parentWidget() == f->PanGridItems, s->geometry().width() < 1150);
+    EXPECT_TRUE(f->LblCustomerDue->isVisibleTo(f));
+    f->move(50, 40);
+    f->FormActivate();
+    EXPECT_EQ(f->pos(), s->availableGeometry().topLeft());
 }

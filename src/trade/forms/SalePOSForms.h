@@ -102,7 +102,7 @@ public:
     void EdtPaidNetDblClick();
     void EdtPaidExit();
     void EdtRecivedChange();
-    void FormActivate();
+    virtual void FormActivate();
     // Leaving the lines: an empty code cell sends the cashier on to the discount.
     void GridItemsValidateEditor(QWidget *Editor, int ACol, bool &Done);
 

@@ -10,6 +10,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QToolButton>
 
@@ -726,6 +728,26 @@ void TSale_FormBaseTouchPOS1::ReArrangeControls()
     TSale_FrmPOSTouch1::ReArrangeControls();
     EdtOwnerName->setEnabled(true);
     EdtOwnerCode->hide();
+    // On a narrow screen the amount due goes under the lines, where it stays in sight.
+    QScreen *s = screen();
+    auto *lines = qobject_cast<QBoxLayout *>(PanGridItems->layout());
+    if (s && s->geometry().width() < 1150 && lines && LblCustomerDue->parentWidget() != PanGridItems) {
+        LblCustomerDue->setParent(PanGridItems);
+        const int h = qMax(LblCustomerDue->height(), QFontMetrics(LblCustomerDue->font()).height() + 8);
+        LblCustomerDue->setFixedHeight(h + 2);
+        lines->addWidget(LblCustomerDue);
+        LblCustomerDue->show();
+    }
+}
+
+void TSale_FormBaseTouchPOS1::FormActivate()
+{
+    if (isWindow())
+        if (QScreen *s = screen())
+            move(s->availableGeometry().topLeft());
+    TSale_FrmPOSTouch1::FormActivate();
+    for (QToolButton *b : {ImgSave, BtnFlags})
+        b->update();
 }
 
 // ---------------------------------------------------------------- button pages

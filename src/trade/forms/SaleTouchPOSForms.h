@@ -144,6 +144,8 @@ public:
     using TSale_FrmPOSTouch1::TSale_FrmPOSTouch1;
     void PutData() override;
     void ReArrangeControls() override;
+    // The window at the top left of the screen, the lines focused.
+    void FormActivate() override;
 };
 
 // The touch point-of-sale invoice (type 304).
