@@ -37,3 +37,11 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotfiyCustTaxNo',       0, 'الرقم الضريبي غير صحيح: 15 رقما تبدأ وتنتهي بالرقم 3', 'The VAT number is not valid: 15 digits, the first and the last 3'),
 ('NotfiyCustTaxNoDup',    0, 'الرقم الضريبي مسجل لعميل آخر', 'Another party has this VAT number'),
 ('MsgPartyAccLinkFailed', 0, 'تم الحفظ، ولكن تعذر إنشاء الحساب المرتبط في دليل الحسابات:', 'The record was saved, but its ledger account could not be made:');
+
+-- The windows of customers, suppliers, the touch points of sale and the price checker under
+-- their names in both languages (a role gains its rights on them in the roles window).
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3004, 3, 'TSale_FrmCusts', 'ملف العملاء', 'Customers', '', 1, 0),
+(404, 4, 'TPurch_FrmSuppliers', 'بيانات الموردون', 'Suppliers', '', 1, 0),
+(3045, 3, 'TSale_FrmSalesPOSTouch', 'نقطة البيع باللمس', 'Touch Point of Sale', '', 1, 0),
+(3046, 3, 'TSale_FrmCustomerQuery', 'استعلام الأسعار', 'Price Check', '', 0, 0);
