@@ -46,3 +46,33 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyInvalidOtherSide',     0, 'حدد الجهة', 'Choose the other side'),
 ('NotifyInvalidCheckData',     0, 'بيانات الشيك غير مكتملة', 'The cheque data is incomplete'),
 ('NotifyInvalidSupplierTaxNo', 0, 'الرقم الضريبي للمورد غير صحيح', 'The supplier''s tax number is not valid');
+
+-- The voucher windows (module 5): receipt 507, payment 508 and VAT payment 532 of a safe;
+-- deposit 633 and withdrawal 634 of a bank account (its VAT window shares 634); the
+-- compound vouchers 503, 504 and 536 of a safe, 635 and 636 of a bank account.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(507, 5, 'TSafe_FrmDocFormRecive', 'سند قبض', 'Receipt Voucher', '', 1, 0),
+(508, 5, 'TSafe_FrmDocFormPay', 'سند صرف', 'Payment Voucher', '', 1, 0),
+(532, 5, 'TSafe_FrmDocFormPayVat', 'سند صرف ضريبي', 'Payment Voucher with VAT', '', 1, 0),
+(633, 5, 'TBank_FrmDocFormRecive', 'إيداع بنكي', 'Bank Deposit', '', 1, 0),
+(634, 5, 'TBank_FrmDocFormPay', 'سحب بنكي', 'Bank Withdrawal', '', 1, 0),
+(503, 5, 'TSafe_FrmCompDocRecive', 'سند قبض مركب', 'Compound Receipt', '', 1, 0),
+(504, 5, 'TSafe_FrmCompDocPay', 'سند صرف مركب', 'Compound Payment', '', 1, 0),
+(536, 5, 'TSafe_FrmCompDocPayVat', 'سند صرف مركب ضريبي', 'Compound Payment with VAT', '', 1, 0),
+(635, 5, 'TBank_FrmCompDocRecive', 'إيداع بنكي مركب', 'Compound Bank Deposit', '', 1, 0),
+(636, 5, 'TBank_FrmCompDocPay', 'سحب بنكي مركب', 'Compound Bank Payment', '', 1, 0);
+
+-- The captions of the voucher windows.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue FROM
+(SELECT 507 AS FormId UNION ALL SELECT 508 UNION ALL SELECT 532 UNION ALL SELECT 633 UNION ALL SELECT 634) f,
+(SELECT 'LblPartyType' AS CtrlName, 0 AS Lang, 'نوع الجهة' AS CtrlValue
+ UNION ALL SELECT 'LblPartyType', 1, 'Other side kind'
+ UNION ALL SELECT 'LblOwner', 0, 'الجهة' UNION ALL SELECT 'LblOwner', 1, 'Other side'
+ UNION ALL SELECT 'LblTotal', 0, 'المبلغ' UNION ALL SELECT 'LblTotal', 1, 'Amount'
+ UNION ALL SELECT 'btnShowFund', 0, 'عرض الرصيد' UNION ALL SELECT 'btnShowFund', 1, 'Show balance'
+ UNION ALL SELECT 'LblPaymentType', 0, 'طريقة الدفع' UNION ALL SELECT 'LblPaymentType', 1, 'Payment method'
+ UNION ALL SELECT 'LblBenefit', 0, 'المستفيد' UNION ALL SELECT 'LblBenefit', 1, 'Beneficiary'
+ UNION ALL SELECT 'LblTaxNo', 0, 'الرقم الضريبي للمورد' UNION ALL SELECT 'LblTaxNo', 1, 'Supplier tax number'
+ UNION ALL SELECT 'LblVatPrc', 0, 'نسبة الضريبة' UNION ALL SELECT 'LblVatPrc', 1, 'VAT %'
+ UNION ALL SELECT 'LblVatValue', 0, 'قيمة الضريبة' UNION ALL SELECT 'LblVatValue', 1, 'VAT') t;

@@ -11,6 +11,7 @@
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
 #include "safes/forms/FrmRepSettlTrans.h"
+#include "safes/forms/FrmSafeDoc.h"
 #include "safes/forms/FrmSettlement.h"
 #include "safes/yearclose/SafesCloser.h"
 
@@ -29,6 +30,7 @@ void registerSafes()
     RegisterPaymentMethodsForm();
     RegisterPaymentsSafesForm();
     RegisterEndDayForms();
+    RegisterSafeDocForms();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
