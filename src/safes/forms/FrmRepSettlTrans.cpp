@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/RepStyle.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/masterdata/BaseSearch.h"
 #include "controls/MultiColComboBox.h"
@@ -254,6 +255,15 @@ QString TSettl_FrmRepBaseSettlTrans::RepReadTextField(int FieldCode)
     if (FieldCode >= 5000 && FieldCode <= 6000)
         return FieldCode == 5001 ? FTotal : QString();
     return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
+}
+
+void TSettl_FrmRepBaseSettlTrans::SetRepStyle(TRepStyle &RepStyle)
+{
+    TGnrl_FrmBaseRepGrid::SetRepStyle(RepStyle);
+    const double row = rowHeightMm(Grid1);
+    RepStyle.DetHeaderHeight = float(3 * row + 2);
+    RepStyle.FooterHeight = float(5 * row + 2);
+    RepStyle.ExpandColIndex = 4;
 }
 
 void TSettl_FrmRepBaseSettlTrans::Grid1DblClick()

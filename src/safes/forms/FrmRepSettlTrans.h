@@ -60,6 +60,9 @@ public:
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     void OnGetDataComplete() override;
     QString RepReadTextField(int FieldCode) override;
+    // Printed: a detail header of three rows and a footer of five (each with 2 mm more), the
+    // party name column taking the page's spare width.
+    void SetRepStyle(TRepStyle &RepStyle) override;
     void LoadFormStrings() override;
 
 protected:
