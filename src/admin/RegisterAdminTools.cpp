@@ -2,6 +2,7 @@
 
 #include "admin/company/CompanyForms.h"
 #include "admin/db/DbToolForms.h"
+#include "admin/localcfg/LocalCfgEditor.h"
 #include "admin/startup/EndStartupForms.h"
 
 void registerAdminTools()
@@ -9,4 +10,5 @@ void registerAdminTools()
     RegisterDbToolForms();
     RegisterCompanyForms();
     RegisterEndStartupForms();
+    RegisterLocalCfgEditor();
 }
