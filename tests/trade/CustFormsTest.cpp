@@ -20,6 +20,8 @@
 #include "trade/Customer.h"
 #include "trade/PurchaseDoc.h"
 #include "trade/forms/CustForms.h"
+#include "accounts/AccLinks.h"
+#include <algorithm>
 
 using namespace tradetest;
 
@@ -320,3 +322,24 @@ TEST_F(CustWinTest, ArabicTypedInBothLanguages)
     }
 }
 
+
+// With "LinkedWithAccount" and the customers' default link on, the save makes the ledger
+// account; where that fails (this company has no ledger tables) the failure is shown and the
+// customer stays saved.
+TEST_F(CustWinTest, AFailedLedgerLinkIsShownAndTheSaveKept)
+{
+    if (!LinkIdToLinkObject(1))
+        RegisterCustomersLink();
+    Set(QStringLiteral("LinkedWithAccount"), QStringLiteral("1"));
+    Set(QStringLiteral("CUST/0$0"), QStringLiteral("1"));
+    auto *f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    Type(f, QStringLiteral("G1"), QStringLiteral("عميل بحساب"));
+    Shown.clear();
+    EXPECT_TRUE(f->DoSave());
+    EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='G1'")), 1);
+    const QString failed = Helper->GlobalTexts().Values(QStringLiteral("MsgPartyAccLinkFailed"));
+    ASSERT_FALSE(failed.isEmpty());
+    EXPECT_TRUE(std::any_of(Shown.begin(), Shown.end(), [&](const QString &m) { return m.startsWith(failed); }))
+        << Shown.join(QLatin1Char('|')).toStdString();
+}

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 
+#include "accounts/AccLinks.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/StartUp.h"
 #include "appcore/admin/AddressEdit.h"
@@ -338,24 +339,32 @@ void TSale_FrmPartyBase::LinkAccount(int MainType)
         return;
     const qint64 id = LastAddNewId_ != 0 ? LastAddNewId_ : Table1->GetFieldValue(fCustId).toLongLong();
     TAbstractDbEngine *e = Table1->DbEngine();
+    bool failed = false;
     QString failure;
     try {
-        if (MainType == 1)
-            SalesEngine::CheckCustLink(id, EdtCode->text(), EdtNameA->text(), EdtNameL->text(), 1);
-        else
-            SalesEngine::CheckSuppLink(id, EdtCode->text(), EdtNameA->text(), EdtNameL->text());
-        if (e && e->ErrorNo() != 0)
+        if (MainType == 1) {
+            // False also means "nothing new to link": the account is looked for afterwards.
+            const bool linked = SalesEngine::CheckCustLink(id, EdtCode->text(), EdtNameA->text(), EdtNameL->text(), 1);
+            bool enabled = false;
+            int defAcc = 0, mode = 0;
+            GetCustAccLinkData(enabled, defAcc, mode, 1);
+            failed = enabled && !linked && GetCustLinkedAcc(id, 1) == 0;
+        } else {
+            failed = !SalesEngine::CheckSuppLink(id, EdtCode->text(), EdtNameA->text(), EdtNameL->text());
+        }
+        if (failed && e)
             failure = e->ErrorMsg();
     } catch (const std::exception &ex) {
+        failed = true;
         failure = QString::fromUtf8(ex.what());
     }
-    if (failure.isNull())
+    if (!failed)
         return;
     // The party is saved; the user learns that its ledger account still needs attention.
     MsgError(masterdata::GText(QStringLiteral("MsgPartyAccLinkFailed"),
                                QStringLiteral("The record was saved, but its ledger account could not be made:"),
                                QStringLiteral("تم الحفظ، ولكن تعذر إنشاء الحساب المرتبط في دليل الحسابات:"))
-             + QLatin1Char('\n') + failure);
+             + (failure.isEmpty() ? QString() : QLatin1Char('\n') + failure));
 }
 
 void TSale_FrmPartyBase::AfterSaved()
