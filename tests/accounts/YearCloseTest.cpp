@@ -10,8 +10,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "../controls/GuiFixture.h"
 #include "AccountsTestDb.h"
@@ -22,6 +23,13 @@
 #include "appcore/forms/BaseForm.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
+#include "controls/grid/VStringGrid.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/MemoryRecordSet.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportGrid.h"
 #include "foundation/ScopedHook.h"
 #include "documents/yearclose/YearCloser.h"
 #include "stores/yearclose/StoresCloser.h"
@@ -387,6 +395,11 @@ TEST_F(EndIntervalWindow, WithoutDocumentsOrAccountsAsksOnlyForTheNewDatabase)
     QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
     f->show();
     EXPECT_EQ(f->Flow(), (std::vector<quint8>{0, 6, 7, 8}));
+    // Only the documents after the end can be listed without the accounts.
+    EXPECT_NE(f->RepOutRange, nullptr);
+    EXPECT_EQ(f->RepNotPosted, nullptr);
+    EXPECT_EQ(f->RepOutRangeAcc, nullptr);
+    EXPECT_EQ(f->RepNotPostedAcc, nullptr);
     EXPECT_EQ(f->CurrentPage(), 0);
     EXPECT_FALSE(f->btnBack->isEnabled());
     ASSERT_TRUE(Next(f));
@@ -411,6 +424,59 @@ TEST_F(EndIntervalWindow, WithoutDocumentsOrAccountsAsksOnlyForTheNewDatabase)
     EXPECT_EQ(f->btnNext->text(), QStringLiteral("Finish"));
     f->btnCancel->click();
     QCoreApplication::processEvents();
+}
+
+TEST_F(EndIntervalWindow, AListPrintsAndIgnoreEmptiesTheUnpostedList)
+{
+    Stock();
+    if (HasFatalFailure())
+        return;
+    // Document 500 lies after the end; 501 is an unposted document of the period.
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, BranchId, "
+                                  "Posted) VALUES (501, 203, 2, 'R2', %1, 1, 1, 0)")
+                       .arg(DayNo(2024, 5, 3))),
+              1);
+    SetSetting(QStringLiteral("HasAccounts"), QStringLiteral("0"));
+    SetSetting(QStringLiteral("LinkedWithAccount"), QStringLiteral("1"));
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    EXPECT_EQ(f->Flow(), (std::vector<quint8>{0, 1, 2, 5, 6, 7, 8}));
+    ASSERT_NE(f->RepOutRange, nullptr);
+    ASSERT_NE(f->RepNotPosted, nullptr);
+
+    // The list prints its rows as the grid shows them (the report engine's fields), the date
+    // as a date text.
+    registerReportEngine();
+    f->BtnOutRange->click();
+    ASSERT_EQ(f->GrdOutRange->RowCount(), 2);
+    EXPECT_EQ(f->GrdOutRange->CellText(1, 1), QStringLiteral("R1"));
+    QTemporaryDir dir;
+    auto pdf = report::CreateRender_Pdf(false, nullptr);
+    pdf->SetFileName(dir.filePath(QStringLiteral("list.pdf")));
+    f->RepOutRange->PrintReport(pdf);
+    ASSERT_TRUE(pdf->LastSaveSucceeded());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("list.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("R1"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(DateToStr(DayNo(2025, 1, 10)))) << printed.toStdString();
+
+    // Ignore posts the document and empties the list held in memory without reading it again.
+    f->BtnNotPosted->click();
+    auto *rows = dynamic_cast<TMemoryRecordSet *>(f->RepNotPosted->GetData());
+    ASSERT_NE(rows, nullptr) << "the unposted rows are held in memory";
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(f->GrdNotPosted->CellText(1, 1), QStringLiteral("R2"));
+    f->BtnIgnore->click();
+    EXPECT_EQ(f->RepNotPosted->GetData(), rows);
+    EXPECT_EQ(rows->RowCount(), 0);
+    EXPECT_EQ(f->GrdNotPosted->RowCount(), 2);
+    EXPECT_EQ(f->GrdNotPosted->CellText(1, 1), QString());
+    EXPECT_EQ(f->LblCountNotPosted->text(), QStringLiteral("0"));
+    EXPECT_FALSE(f->BtnNotPosted->isEnabled());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=501")), QStringLiteral("1"));
+    f->close();
 }
 
 TEST_F(EndIntervalWindow, AClosingAccountOutsideTheOwnersEquityCannotBeChosen)
@@ -487,16 +553,25 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
         {TJoin_FrmEndInterval::pgOutRangeAcc,
          [&] {
              f->BtnOutRangeAcc->click();
-             EXPECT_EQ(f->RepOutRangeAcc->rowCount(), 1);
+             // One caption row and the entry: its date as a date text, its number.
+             ASSERT_EQ(f->GrdOutRangeAcc->RowCount(), 2);
+             EXPECT_EQ(f->GrdOutRangeAcc->CellText(0, 1), DateToStr(DayNo(2025, 1, 5)));
+             EXPECT_EQ(f->GrdOutRangeAcc->CellText(1, 1), QStringLiteral("16"));
+             QCoreApplication::processEvents();
+             guitest::saveScreenshot(f, QStringLiteral("year-close-list-") + tag);
              f->ChkOutRangeAcc->setChecked(true);
          }},
         {TJoin_FrmEndInterval::pgNotPostedAcc,
          [&] {
              f->BtnNotPostedAcc->click();
-             EXPECT_EQ(f->RepNotPostedAcc->rowCount(), 1);
+             ASSERT_NE(f->RepNotPostedAcc->GetData(), nullptr);
+             EXPECT_EQ(f->RepNotPostedAcc->GetData()->RowCount(), 1);
+             EXPECT_EQ(f->GrdNotPostedAcc->CellText(1, 1), QStringLiteral("12"));
              f->BtnPost->click();
              EXPECT_EQ(f->LblCountNotPostedAcc->text(), QStringLiteral("0"));
-             EXPECT_EQ(f->RepNotPostedAcc->rowCount(), 0);
+             EXPECT_EQ(f->RepNotPostedAcc->GetData()->RowCount(), 0);
+             EXPECT_EQ(f->GrdNotPostedAcc->RowCount(), 2) << "a caption row and one empty row";
+             EXPECT_EQ(f->GrdNotPostedAcc->CellText(1, 1), QString());
          }},
         {TJoin_FrmEndInterval::pgCloseAcc,
          [&] {

@@ -12,8 +12,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include "accounts/AccForward.h"
@@ -26,10 +28,16 @@
 #include "controls/DateEdit.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
+#include "controls/grid/VStringGrid.h"
 #include "documents/yearclose/YearCloser.h"
 #include "foundation/SqlIdent.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/EngineMySql.h"
+#include "foundation/db/MemoryRecordSet.h"
+#include "reportengine/ReportGrid.h"
+#include "reportengine/forms/RepFormParts.h"
 #include "stores/forms/StoreFormTexts.h"
 
 namespace {
@@ -126,13 +134,9 @@ TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
         e->setReadOnly(ReadOnly);
         return e;
     };
+    // Date, number, document type, posted state.
     auto grid = [](QWidget *Parent, const char *Name) {
-        auto *g = new QTableWidget(0, 4, Parent);
-        g->setObjectName(QString::fromLatin1(Name));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
-        g->horizontalHeader()->setStretchLastSection(true);
-        return g;
+        return report::NewRepGrid(Parent, QString::fromLatin1(Name), {90, 90, 200, 80});
     };
 
     // 0: the period being closed.
@@ -154,20 +158,22 @@ TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
     struct ListPage
     {
         int Page;
-        const char *Tab, *Title, *CountLbl, *ListBtn, *Grid, *Note;
+        const char *Tab, *Title, *CountLbl, *ListBtn, *PrintBtn, *Grid, *Note;
         QLabel **Count;
-        QPushButton **Btn;
-        QTableWidget **Rep;
+        QPushButton **Btn, **Print;
+        TCustomVStringGrid **Grd;
     };
     const ListPage lists[] = {
-        {pgOutRange, "TabOutRange", "LblOutRange", "LblCountOutRange", "BtnOutRange", "RepOutRange", "LblOutRangeNote",
-         &LblCountOutRange, &BtnOutRange, &RepOutRange},
-        {pgNotPosted, "TabNotPosted", "LblNotPosted", "LblCountNotPosted", "BtnNotPosted", "RepNotPosted",
-         "LblNotPostedNote", &LblCountNotPosted, &BtnNotPosted, &RepNotPosted},
-        {pgOutRangeAcc, "TabOutRangeAcc", "LblOutRangeAcc", "LblCountOutRangeAcc", "BtnOutRangeAcc", "RepOutRangeAcc",
-         "LblOutRangeAccNote", &LblCountOutRangeAcc, &BtnOutRangeAcc, &RepOutRangeAcc},
+        {pgOutRange, "TabOutRange", "LblOutRange", "LblCountOutRange", "BtnOutRange", "BtnPrintOutRange", "GrdOutRange",
+         "LblOutRangeNote", &LblCountOutRange, &BtnOutRange, &BtnPrintOutRange, &GrdOutRange},
+        {pgNotPosted, "TabNotPosted", "LblNotPosted", "LblCountNotPosted", "BtnNotPosted", "BtnPrintNotPosted",
+         "GrdNotPosted", "LblNotPostedNote", &LblCountNotPosted, &BtnNotPosted, &BtnPrintNotPosted, &GrdNotPosted},
+        {pgOutRangeAcc, "TabOutRangeAcc", "LblOutRangeAcc", "LblCountOutRangeAcc", "BtnOutRangeAcc",
+         "BtnPrintOutRangeAcc", "GrdOutRangeAcc", "LblOutRangeAccNote", &LblCountOutRangeAcc, &BtnOutRangeAcc,
+         &BtnPrintOutRangeAcc, &GrdOutRangeAcc},
         {pgNotPostedAcc, "TabNotPostedAcc", "LblNotPostedAcc", "LblCountNotPostedAcc", "BtnNotPostedAcc",
-         "RepNotPostedAcc", "LblNotPostedAccNote", &LblCountNotPostedAcc, &BtnNotPostedAcc, &RepNotPostedAcc},
+         "BtnPrintNotPostedAcc", "GrdNotPostedAcc", "LblNotPostedAccNote", &LblCountNotPostedAcc, &BtnNotPostedAcc,
+         &BtnPrintNotPostedAcc, &GrdNotPostedAcc},
     };
     for (const ListPage &l : lists) {
         QWidget *p = NewPage(l.Page, l.Tab);
@@ -177,23 +183,23 @@ TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
         top->addWidget(*l.Count = label(p, l.CountLbl));
         top->addStretch();
         top->addWidget(*l.Btn = button(p, l.ListBtn));
+        top->addWidget(*l.Print = button(p, l.PrintBtn));
         v->addLayout(top);
-        v->addWidget(*l.Rep = grid(p, l.Grid), 1);
+        v->addWidget(*l.Grd = grid(p, l.Grid), 1);
         v->addWidget(label(p, l.Note, true));
-        QWidget *rep = *l.Rep;
-        QObject::connect(*l.Btn, &QPushButton::clicked, this, [this, rep] {
-            auto *g = static_cast<QTableWidget *>(rep);
-            if (!FYearCloser)
-                return;
-            if (g == RepOutRange)
-                FillList(g, FYearCloser->GetSqlOutOfRangeDocuments());
-            else if (g == RepNotPosted)
-                FillList(g, FYearCloser->GetSqlNotPostedDocuments());
-            else if (g == RepOutRangeAcc)
-                FillList(g, FYearCloser->GetSqlOutOfRangeDocumentsAcc());
-            else
-                FillList(g, FYearCloser->GetSqlNotPostedDocumentsAcc());
-        });
+        // The report grids are made later (only those this run shows): the buttons find
+        // theirs when pressed.
+        const int page = l.Page;
+        auto repOf = [this, page]() -> report::TGnrlBaseRepGrid * {
+            switch (page) {
+            case pgOutRange: return RepOutRange.get();
+            case pgNotPosted: return RepNotPosted.get();
+            case pgOutRangeAcc: return RepOutRangeAcc.get();
+            default: return RepNotPostedAcc.get();
+            }
+        };
+        QObject::connect(*l.Btn, &QPushButton::clicked, this, [this, repOf] { ListClick(repOf()); });
+        QObject::connect(*l.Print, &QPushButton::clicked, this, [this, repOf] { PrintClick(repOf()); });
         if (l.Page == pgOutRange)
             v->addWidget(ChkOutRange = check(p, "ChkOutRange"));
         if (l.Page == pgOutRangeAcc)
@@ -281,7 +287,14 @@ TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
     resize(720, 480);
 }
 
-TJoin_FrmEndInterval::~TJoin_FrmEndInterval() = default;
+TJoin_FrmEndInterval::~TJoin_FrmEndInterval()
+{
+    // The reports let go of their grids while the grids still exist.
+    RepOutRange.reset();
+    RepNotPosted.reset();
+    RepOutRangeAcc.reset();
+    RepNotPostedAcc.reset();
+}
 
 QWidget *TJoin_FrmEndInterval::NewPage(int Page, const char *Name)
 {
@@ -378,6 +391,73 @@ void TJoin_FrmEndInterval::SetUpRepObjects()
         TWizard::RemoveFlowSequanceElement(flow, pgOutRange);
     FFlow = flow;
     FWizard->SetSequances({flow});
+    MakeRepGrids();
+}
+
+void TJoin_FrmEndInterval::MakeRepGrids()
+{
+    using report::TGnrlBaseRepGrid;
+    using report::TGnrlBaseRepGridMem;
+    using report::TReportCore;
+    RepPropsData.POnGetGridColText = [this](int ACol, int, const QVariant &Value) { return GetGridColText(ACol, Value); };
+    // The lists read the working database through the closer's own connection, as its
+    // counts do.
+    auto make = [this](std::function<QString()> Sql, bool Mem) {
+        report::TRepPropsData props = RepPropsData;
+        props.POnGetSql = std::move(Sql);
+        props.POnCreateRepDataFunc = [this, Mem](const QString &Q) -> std::unique_ptr<TAbstractRecordSet> {
+            if (!FYearCloser || !FYearCloser->CloserEngine())
+                return nullptr;
+            if (Mem)
+                return FYearCloser->CloserEngine()->CreateMemRecordSet(FYearCloser->GetWorkDb(), Q);
+            return FYearCloser->CreateRecordSet(Q);
+        };
+        return props;
+    };
+    {
+        const auto props = make([this] { return GetSqlOutRange(); }, false);
+        RepOutRange = TReportCore::Make<TGnrlBaseRepGrid>(GrdOutRange, &props);
+    }
+    if (FLinkAcc) {
+        const auto props = make([this] { return GetSqlNotPosted(); }, true);
+        RepNotPosted = TReportCore::Make<TGnrlBaseRepGridMem>(GrdNotPosted, &props);
+    }
+    if (FUseAcc || FLinkAcc) {
+        const auto out = make([this] { return GetSqlOutRangeAcc(); }, false);
+        RepOutRangeAcc = TReportCore::Make<TGnrlBaseRepGrid>(GrdOutRangeAcc, &out);
+        const auto notPosted = make([this] { return GetSqlNotPostedAcc(); }, true);
+        RepNotPostedAcc = TReportCore::Make<TGnrlBaseRepGridMem>(GrdNotPostedAcc, &notPosted);
+    }
+}
+
+QString TJoin_FrmEndInterval::GetSqlNotPosted() const
+{
+    return FYearCloser ? FYearCloser->GetSqlNotPostedDocuments() : QString();
+}
+
+QString TJoin_FrmEndInterval::GetSqlOutRange() const
+{
+    return FYearCloser ? FYearCloser->GetSqlOutOfRangeDocuments() : QString();
+}
+
+QString TJoin_FrmEndInterval::GetSqlNotPostedAcc() const
+{
+    return FYearCloser ? FYearCloser->GetSqlNotPostedDocumentsAcc() : QString();
+}
+
+QString TJoin_FrmEndInterval::GetSqlOutRangeAcc() const
+{
+    return FYearCloser ? FYearCloser->GetSqlOutOfRangeDocumentsAcc() : QString();
+}
+
+QString TJoin_FrmEndInterval::GetGridColText(int ACol, const QVariant &Value)
+{
+    if (ACol == 0)
+        return DateToStr(Value.toInt());
+    // The fourth column shows the posted state.
+    if (ACol == 3)
+        return Value.toInt() == 1 ? Text("Yes", "Yes", "نعم") : Text("No", "No", "لا");
+    return Value.toString();
 }
 
 int TJoin_FrmEndInterval::CurrentPage() const
@@ -412,6 +492,10 @@ void TJoin_FrmEndInterval::LoadFormStrings()
          {"BtnNotPosted", "List", "عرض"},
          {"BtnOutRangeAcc", "List", "عرض"},
          {"BtnNotPostedAcc", "List", "عرض"},
+         {"BtnPrintOutRange", "Print", "طباعة"},
+         {"BtnPrintNotPosted", "Print", "طباعة"},
+         {"BtnPrintOutRangeAcc", "Print", "طباعة"},
+         {"BtnPrintNotPostedAcc", "Print", "طباعة"},
          {"LblCloseAcc", "Closing account", "حساب الإقفال"},
          {"BtnSelAcc", "...", "..."},
          {"LblCloseAccNote",
@@ -433,10 +517,15 @@ void TJoin_FrmEndInterval::LoadFormStrings()
          {"LblWillClose", "The period will now be closed. Press Finish to start.", "سيتم الآن إغلاق الفترة. اضغط إنهاء للبدء."},
          {"btnBack", "< Back", "السابق"},
          {"btnCancel", "Cancel", "إلغاء"}});
-    for (QTableWidget *g : {RepOutRange, RepNotPosted, RepOutRangeAcc, RepNotPostedAcc})
-        g->setHorizontalHeaderLabels({Text("ColDate", "Date", "التاريخ"), Text("ColNumber", "Number", "الرقم"),
-                                      Text("ColType", "Document type", "نوع المستند"),
-                                      Text("ColPosted", "Posted", "مرحل")});
+    for (const char *g : {"GrdOutRange", "GrdNotPosted", "GrdOutRangeAcc", "GrdNotPostedAcc"}) {
+        const QByteArray n(g);
+        const QByteArray cols[4] = {n + ".0", n + ".1", n + ".2", n + ".3"};
+        ApplyFormTexts(this, FLang,
+                       {{cols[0].constData(), "Date", "التاريخ"},
+                        {cols[1].constData(), "Number", "الرقم"},
+                        {cols[2].constData(), "Document type", "نوع المستند"},
+                        {cols[3].constData(), "Posted", "مرحل"}});
+    }
     TBaseForm::LoadFormStrings();
     if (FWizard)
         StepDone(FWizard->StepIndex() + 1, int(FFlow.size()));
@@ -617,31 +706,29 @@ void TJoin_FrmEndInterval::OnJobError(const QString &Msg)
     MsgError(QString(Msg).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
 }
 
-void TJoin_FrmEndInterval::FillList(QTableWidget *Grid, const QString &Sql)
+void TJoin_FrmEndInterval::ListClick(report::TGnrlBaseRepGrid *Rep)
 {
-    Grid->setRowCount(0);
-    auto rs = FYearCloser->CreateRecordSet(Sql);
-    if (!rs)
-        return;
-    // Date, number, document type, posted state.
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        const int row = Grid->rowCount();
-        Grid->insertRow(row);
-        const bool posted = rs->GetFieldValue(3).toInt() == 1;
-        const QString cells[4] = {DateToStr(rs->GetFieldValue(0).toInt()), rs->GetFieldValue(1).toString(),
-                                  rs->GetFieldValue(2).toString(),
-                                  posted ? Text("Yes", "Yes", "نعم") : Text("No", "No", "لا")};
-        for (int c = 0; c < 4; ++c)
-            Grid->setItem(row, c, new QTableWidgetItem(cells[c]));
-    }
+    if (Rep)
+        Rep->DisplayReport();
+}
+
+void TJoin_FrmEndInterval::PrintClick(report::TGnrlBaseRepGrid *Rep)
+{
+    if (Rep)
+        Rep->PreviewReport();
 }
 
 void TJoin_FrmEndInterval::IgnoreClick(bool Accounts)
 {
     if (!(Accounts ? FYearCloser->FakePostDocumentsAcc() : FYearCloser->FakePostDocuments()))
         return;
-    QTableWidget *g = Accounts ? RepNotPostedAcc : RepNotPosted;
-    g->setRowCount(0);
+    // The documents are posted now: the list held in memory is emptied, not read again.
+    if (report::TGnrlBaseRepGridMem *rep = Accounts ? RepNotPostedAcc.get() : RepNotPosted.get()) {
+        if (TAbstractRecordSet *d = rep->GetData())
+            d->ClearRows();
+        rep->SetDisplayRows(0);
+        rep->RefreshDisplayObject();
+    }
     (Accounts ? LblCountNotPostedAcc : LblCountNotPosted)->setText(QStringLiteral("0"));
     (Accounts ? BtnNotPostedAcc : BtnNotPosted)->setEnabled(false);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appcore/forms/BaseForm.h"
+#include "reportengine/ReportCore.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -18,12 +19,18 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
+class QVariant;
+class TCustomVStringGrid;
 class TDateEdit;
 class TJobProgress;
 class TMyEdit;
 class TWizard;
 class TYearCloser;
+
+namespace report {
+class TGnrlBaseRepGrid;
+class TGnrlBaseRepGridMem;
+}
 
 class TJoin_FrmEndInterval : public TBaseForm
 {
@@ -52,6 +59,13 @@ public:
     const QString &NewDb() const { return FNewDb; }
     const QPixmap &SidePicture() const { return FPicture; }
 
+    // The statements of the four lists and the text of a list's cell (column 0 a date).
+    QString GetSqlNotPosted() const;
+    QString GetSqlOutRange() const;
+    QString GetSqlNotPostedAcc() const;
+    QString GetSqlOutRangeAcc() const;
+    QString GetGridColText(int ACol, const QVariant &Value);
+
     void btnNextClick();
     void btnBackClick();
 
@@ -61,12 +75,20 @@ public:
     // Page 0.
     TDateEdit *dpStartDate = nullptr, *dpStartDateH = nullptr, *dpEndDate = nullptr, *dpEndDateH = nullptr;
     TMyEdit *EdtOldDb = nullptr;
-    // Pages 1 to 4: counts, list buttons, lists, the confirmations and actions.
+    // Pages 1 to 4: counts, list and preview buttons, lists, the confirmations and actions.
     QLabel *LblCountOutRange = nullptr, *LblCountNotPosted = nullptr, *LblCountOutRangeAcc = nullptr,
            *LblCountNotPostedAcc = nullptr;
     QPushButton *BtnOutRange = nullptr, *BtnNotPosted = nullptr, *BtnOutRangeAcc = nullptr, *BtnNotPostedAcc = nullptr,
                 *BtnIgnore = nullptr, *BtnPost = nullptr;
-    QTableWidget *RepOutRange = nullptr, *RepNotPosted = nullptr, *RepOutRangeAcc = nullptr, *RepNotPostedAcc = nullptr;
+    QPushButton *BtnPrintOutRange = nullptr, *BtnPrintNotPosted = nullptr, *BtnPrintOutRangeAcc = nullptr,
+                *BtnPrintNotPostedAcc = nullptr;
+    TCustomVStringGrid *GrdOutRange = nullptr, *GrdNotPosted = nullptr, *GrdOutRangeAcc = nullptr,
+                       *GrdNotPostedAcc = nullptr;
+    // The report grids on them, made only for the lists this run can show; the unposted
+    // lists hold their rows in memory so that Ignore and Post can empty them.
+    report::TRepPropsData RepPropsData;
+    std::shared_ptr<report::TGnrlBaseRepGrid> RepOutRange, RepOutRangeAcc;
+    std::shared_ptr<report::TGnrlBaseRepGridMem> RepNotPosted, RepNotPostedAcc;
     QCheckBox *ChkOutRange = nullptr, *ChkOutRangeAcc = nullptr;
     // Page 5.
     TMyEdit *EdtAccCode = nullptr, *EdtAccName = nullptr;
@@ -91,7 +113,9 @@ private:
     bool CheckNewDb();
     void OnJobNotify(TJobProgress *Progress);
     void OnJobError(const QString &Text);
-    void FillList(QTableWidget *Grid, const QString &Sql);
+    void MakeRepGrids();
+    void ListClick(report::TGnrlBaseRepGrid *Rep);
+    void PrintClick(report::TGnrlBaseRepGrid *Rep);
     void IgnoreClick(bool Accounts);
     void SelAccClick();
     void LoadPicture();
