@@ -134,6 +134,11 @@ TEST_F(CompanyWindows, UserOfOneBranchSeesOnlyItAndNoAddOrDeleteWithoutManagerMo
     emit g->cmbSallRegion->activated(1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SalRegionId FROM admn_branches WHERE BranchId=3")), QStringLiteral("2"));
     EXPECT_FALSE(g->Data()->Modified());
+    // The customer the search hands over becomes the branch's cash customer at once.
+    ASSERT_TRUE(g->SetCashCustomer(101, QStringLiteral("عميل عام"), QStringLiteral("Customer of all")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DefCustomer FROM admn_branches WHERE BranchId=3")), QStringLiteral("101"));
+    EXPECT_EQ(g->EdtDefCustomer->text(), QStringLiteral("Customer of all"));
+    EXPECT_FALSE(g->Data()->Modified());
 }
 
 TEST_F(CompanyWindows, AddSaveAndDeleteBranches)
