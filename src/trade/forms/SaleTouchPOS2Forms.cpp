@@ -16,6 +16,7 @@
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
+#include "documents/forms/BasicDataManager.h"
 #include "documents/forms/FrmTouchNumInput.h"
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
