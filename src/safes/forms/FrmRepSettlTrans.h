@@ -61,7 +61,7 @@ public:
     void OnGetDataComplete() override;
     QString RepReadTextField(int FieldCode) override;
     // Printed: a detail header of three rows and a footer of five (each with 2 mm more), the
-    // party name column taking the page's spare width.
+    // fifth column taking the page's spare width.
     void SetRepStyle(TRepStyle &RepStyle) override;
     void LoadFormStrings() override;
 
