@@ -9,6 +9,9 @@
 #include "admin/settings/SettingsSales.h"
 #include "admin/settings/SettingsStores.h"
 #include "admin/settings/SettingsTaxPurch.h"
+#include "admin/texts/TextForms.h"
+#include "admin/rules/RuleForms.h"
+#include "admin/users/UserForms.h"
 
 void registerAdmin()
 {
@@ -24,4 +27,10 @@ void registerAdmin()
     registerSmsAdmin();
     // The administrator's tools: database, company and branches, configuration, flags.
     registerAdminTools();
+    // Users with their data sheets, and the authorising prompt.
+    registerUsersAdmin();
+    // Roles and their window rights.
+    registerRuleForms();
+    // Window names, fixed names, window texts and messages.
+    registerTextForms();
 }

@@ -276,16 +276,18 @@ std::unique_ptr<TMemoryRecordSet> LoadList_Names(int MainType)
 
 bool SaveList_Names(TMemoryRecordSet *RecordSet, int MainType)
 {
-    if (!RecordSet)
+    TAbstractDbEngine *e = AdmDb();
+    if (!RecordSet || !e)
         return false;
-    bool ok = true;
+    // Every row or none: a failed row is reported, not hidden behind the rows after it.
+    TTransactionGuard trans(e);
     for (qint64 r = 0; r < RecordSet->RowCount(); ++r) {
-        ok = AdmExec(QStringLiteral("UPDATE admn_names SET NameL='%1', NameA='%2' WHERE (Id=%3) AND (MainType=%4)")
+        if (!AdmExec(QStringLiteral("UPDATE admn_names SET NameL='%1', NameA='%2' WHERE (Id=%3) AND (MainType=%4)")
                          .arg(Esc(CellText(RecordSet, r, 0)), Esc(CellText(RecordSet, r, 1)),
-                              QString::number(CellInt(RecordSet, r, 2)), QString::number(MainType)))
-             && ok;
+                              QString::number(CellInt(RecordSet, r, 2)), QString::number(MainType))))
+            return false;
     }
-    return ok;
+    return trans.Commit();
 }
 
 std::unique_ptr<TMemoryRecordSet> LoadFormsData(int ModuleId)
@@ -299,16 +301,17 @@ std::unique_ptr<TMemoryRecordSet> LoadFormsData(int ModuleId)
 
 bool SaveFormsData(TMemoryRecordSet *RecordSet)
 {
-    if (!RecordSet)
+    TAbstractDbEngine *e = AdmDb();
+    if (!RecordSet || !e)
         return false;
-    bool ok = true;
+    TTransactionGuard trans(e);
     for (qint64 r = 0; r < RecordSet->RowCount(); ++r) {
-        ok = AdmExec(QStringLiteral("UPDATE admn_forms SET FormNameL='%1', FormNameA='%2' WHERE (FormId=%3)")
+        if (!AdmExec(QStringLiteral("UPDATE admn_forms SET FormNameL='%1', FormNameA='%2' WHERE (FormId=%3)")
                          .arg(Esc(CellText(RecordSet, r, 0)), Esc(CellText(RecordSet, r, 1)),
-                              QString::number(CellInt(RecordSet, r, 2))))
-             && ok;
+                              QString::number(CellInt(RecordSet, r, 2)))))
+            return false;
     }
-    return ok;
+    return trans.Commit();
 }
 
 std::unique_ptr<TMemoryRecordSet> LoadMsgsData(int FormId)
@@ -319,18 +322,28 @@ std::unique_ptr<TMemoryRecordSet> LoadMsgsData(int FormId)
         QStringLiteral("SELECT MsgTextL, MsgTextA, MsgId FROM admn_msgs WHERE (FormId=%1)").arg(FormId));
 }
 
-void SaveMsgsData(TMemoryRecordSet *RecordSet, int FormId)
+bool SaveMsgsData(TMemoryRecordSet *RecordSet, int FormId)
 {
-    if (!RecordSet)
-        return;
+    TAbstractDbEngine *e = AdmDb();
+    if (!RecordSet || !e)
+        return false;
+    TTransactionGuard trans(e);
+    std::vector<qint64> written;
     for (qint64 r = 0; r < RecordSet->RowCount(); ++r) {
         if (!RecordSet->GetChanged(r))
             continue;
         const QString cond =
             QStringLiteral("(FormId=%1) AND (MsgId='%2')").arg(QString::number(FormId), Esc(CellText(RecordSet, r, 2)));
-        AdmExec(MakeUpdateSql(QStringLiteral("admn_msgs"), QStringLiteral("MsgTextL,MsgTextA"), QStringLiteral("1,1"),
-                              cond, {CellText(RecordSet, r, 0), CellText(RecordSet, r, 1)}));
+        if (!AdmExec(MakeUpdateSql(QStringLiteral("admn_msgs"), QStringLiteral("MsgTextL,MsgTextA"),
+                                   QStringLiteral("1,1"), cond, {CellText(RecordSet, r, 0), CellText(RecordSet, r, 1)})))
+            return false;
+        written.push_back(r);
     }
+    if (!trans.Commit())
+        return false;
+    for (qint64 r : written)
+        RecordSet->SetChanged(r, false);
+    return true;
 }
 
 void LoadFormCtrlText(int FormId, TSimpleStringList &Names, TSimpleStringList &ArabicTexts,
@@ -418,16 +431,23 @@ int LoadList_FormPrems(TFormPremList &List, int ModuleId)
 
 bool UpdateFormPrems(TFormPremList &List)
 {
+    TAbstractDbEngine *e = AdmDb();
+    if (!e)
+        return false;
+    // All the role's windows or none; the loaded texts follow only a committed save.
+    TTransactionGuard trans(e);
     for (TFormPrem &p : List) {
         if (p.Prem == p.OldPrem)
             continue;
-        if (!AdmEng()
-            || AdmEng()->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_forms SET Rules='%1' WHERE FormId=%2;")
-                                                .arg(Esc(p.Prem), QString::number(p.FormId)))
-                   < 1)
+        if (AdmEng()->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_forms SET Rules='%1' WHERE FormId=%2;")
+                                             .arg(Esc(p.Prem), QString::number(p.FormId)))
+            < 1)
             return false;
-        p.OldPrem = p.Prem;
     }
+    if (!trans.Commit())
+        return false;
+    for (TFormPrem &p : List)
+        p.OldPrem = p.Prem;
     return true;
 }
 
@@ -450,7 +470,15 @@ bool SaveUsersData(TMemoryRecordSet *RecordSet, int BranchId)
     TAbstractDbEngine *e = AdmDb();
     if (!RecordSet || !e)
         return false;
-    bool result = false;
+    // Every changed row or none; the first failure is the result. The rows keep their typed
+    // passwords, ids and flags until the commit, so a failed save can be made again.
+    TTransactionGuard trans(e);
+    struct TDone
+    {
+        qint64 Row;
+        qint64 NewId;
+    };
+    std::vector<TDone> done;
     for (qint64 r = 0; r < RecordSet->RowCount(); ++r) {
         if (!RecordSet->GetChanged(r))
             continue;
@@ -471,28 +499,43 @@ bool SaveUsersData(TMemoryRecordSet *RecordSet, int BranchId)
             values.emplace_back(TUserPassword::Hash(password, salt));
             values.emplace_back(salt);
         }
-        bool ok = false;
+        qint64 newId = 0;
         if (userId != 0) {
-            ok = AdmExec(MakeUpdateSql(QStringLiteral("admn_users"), fields, flags,
-                                       QStringLiteral("(UserId=%1)").arg(userId), values));
-        } else if (AdmExec(MakeInsertSql(QStringLiteral("admn_users"), fields, flags, values))) {
-            const qint64 id = e->LastInsertId();
-            ok = id > 0;
-            if (ok)
-                RecordSet->SetValue(r, 4, id);
+            if (!AdmExec(MakeUpdateSql(QStringLiteral("admn_users"), fields, flags,
+                                       QStringLiteral("(UserId=%1)").arg(userId), values)))
+                return false;
+        } else {
+            if (!AdmExec(MakeInsertSql(QStringLiteral("admn_users"), fields, flags, values)))
+                return false;
+            newId = e->LastInsertId();
+            if (newId <= 0)
+                return false;
         }
-        if (ok) {
-            RecordSet->SetValue(r, 1, QString());
-            RecordSet->SetChanged(r, false);
-        }
-        result = ok;
+        done.push_back({r, newId});
     }
-    return result;
+    if (done.empty() || !trans.Commit())
+        return false;
+    for (const TDone &d : done) {
+        if (d.NewId > 0)
+            RecordSet->SetValue(d.Row, 4, d.NewId);
+        RecordSet->SetValue(d.Row, 1, QString());
+        RecordSet->SetChanged(d.Row, false);
+    }
+    return true;
 }
 
 bool DeleteUser(int UserId)
 {
-    return AdmExec(QStringLiteral("DELETE FROM admn_users WHERE (UserId=%1)").arg(UserId));
+    TAbstractDbEngine *e = AdmDb();
+    if (!e)
+        return false;
+    // The user's data rights go with the user: a later user given the same id must not
+    // inherit them.
+    TTransactionGuard trans(e);
+    if (!AdmExec(QStringLiteral("DELETE FROM admn_users_data WHERE (UserId=%1)").arg(UserId))
+        || !AdmExec(QStringLiteral("DELETE FROM admn_users WHERE (UserId=%1)").arg(UserId)))
+        return false;
+    return trans.Commit();
 }
 
 // ---------------------------------------------------------------------------------
@@ -507,8 +550,9 @@ bool SetUserPremited(int UserId, TUserDataType DataType, const std::vector<int> 
     TTransactionGuard trans(e);
     QString sql = QStringLiteral("DELETE FROM admn_users_data WHERE (DataTypeId=%1) AND (UserId=%2)")
                       .arg(QString::number(int(DataType)), QString::number(UserId));
+    // Bracketed, so that an OR in the condition cannot reach other users' rows.
     if (!Condition.isEmpty())
-        sql += QStringLiteral(" AND ") + Condition;
+        sql += QStringLiteral(" AND (") + Condition + QLatin1Char(')');
     if (!AdmExec(sql))
         return false;
     for (int id : Ids) {

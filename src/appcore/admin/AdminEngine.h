@@ -57,15 +57,16 @@ void LoadList_DocMainType(TSimpleStringList &Strings);
 void GetUserDataName(TUserDataType DataType, QString &Name);
 
 // --- texts of names, windows, messages and controls ---
-// Columns: Latin name, Arabic name, id. Saving writes every row; false when one failed
-// (the others are still written).
+// Columns: Latin name, Arabic name, id. Saving writes every row in one transaction;
+// false, with nothing written, when one failed.
 std::unique_ptr<TMemoryRecordSet> LoadList_Names(int MainType);
 bool SaveList_Names(TMemoryRecordSet *RecordSet, int MainType);
 std::unique_ptr<TMemoryRecordSet> LoadFormsData(int ModuleId);
 bool SaveFormsData(TMemoryRecordSet *RecordSet);
-// Columns: Latin text, Arabic text, message id. Only changed rows are written.
+// Columns: Latin text, Arabic text, message id. Only changed rows are written, in one
+// transaction; false, with nothing written, when one failed.
 std::unique_ptr<TMemoryRecordSet> LoadMsgsData(int FormId);
-void SaveMsgsData(TMemoryRecordSet *RecordSet, int FormId);
+bool SaveMsgsData(TMemoryRecordSet *RecordSet, int FormId);
 void LoadFormCtrlText(int FormId, TSimpleStringList &Names, TSimpleStringList &ArabicTexts,
                       TSimpleStringList &LatinTexts);
 // Replaces every control text of the window in one transaction.
@@ -86,17 +87,20 @@ struct TFormPrem
 };
 using TFormPremList = std::vector<TFormPrem>;
 int LoadList_FormPrems(TFormPremList &List, int ModuleId);
-// Writes the changed rights; stops with false at the first one that changed no row.
+// Writes the changed rights in one transaction; false, with nothing written, at the first
+// one that changed no row.
 bool UpdateFormPrems(TFormPremList &List);
 
 // --- users ---
 // Columns: user name, password, role id, real name, user id. The password column is
 // empty: stored hashes never leave the database.
 std::unique_ptr<TMemoryRecordSet> LoadUsersData(int BranchId);
-// Writes the changed rows. A password typed into a row is stored as a salted hash; an
-// empty one keeps the stored password. New users get their id written into column 4.
-// The result is the success of the last changed row (false when none changed).
+// Writes the changed rows in one transaction. A password typed into a row is stored as a
+// salted hash; an empty one keeps the stored password. New users get their id written
+// into column 4. False (nothing written, the rows as they were) when a row failed or none
+// changed.
 bool SaveUsersData(TMemoryRecordSet *RecordSet, int BranchId);
+// Deletes the user with its data rights (admn_users_data), in one transaction.
 bool DeleteUser(int UserId);
 
 // --- user data rights ---
