@@ -6,12 +6,15 @@
 #include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/Settlement.h"
+#include "safes/forms/FrmBanks.h"
 #include "safes/forms/FrmCheck.h"
 #include "safes/forms/FrmEndDay.h"
+#include "safes/forms/FrmExpenses.h"
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
 #include "safes/forms/FrmRepSettlTrans.h"
 #include "safes/forms/FrmSafeDoc.h"
+#include "safes/forms/FrmSafes.h"
 #include "safes/forms/FrmSettlement.h"
 #include "safes/yearclose/SafesCloser.h"
 
@@ -31,6 +34,9 @@ void registerSafes()
     RegisterPaymentsSafesForm();
     RegisterEndDayForms();
     RegisterSafeDocForms();
+    RegisterSafesForms();
+    RegisterBanksForms();
+    RegisterExpenseForms();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);

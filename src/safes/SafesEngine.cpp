@@ -261,12 +261,15 @@ void getSafeAcc(int SafeId, int &AccId, QString &Code, QString &Name)
 
 bool usedSafe(int Id)
 {
-    if (Id == 0 || !db())
+    if (Id == 0)
         return false;
+    if (!db())
+        return true;
     const QVariant v = db()->GetValue(
         SFormat(QStringLiteral("SELECT COUNT(*) FROM docs_safes WHERE (SafeId=$Id)"), QStringLiteral("$Id"), {Id}));
     // One line is already a use: the safe has moved money (an opening balance, a voucher).
-    return v.isValid() && v.toLongLong() > 0;
+    // A count that cannot be read counts as a use, so that nothing is deleted on a guess.
+    return !v.isValid() || v.toLongLong() > 0;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "safes/SafesEngine.h"
+#include "safes/forms/SafesFormMsgs.h"
 #include "stores/forms/StoreFormTexts.h"
 
 TSaf_FrmPaymentsSafes::TSaf_FrmPaymentsSafes(QWidget *AOwner) : TBaseForm(AOwner)
@@ -174,14 +175,7 @@ bool TSaf_FrmPaymentsSafes::BtnSaveClick()
         return true;
     }
     // Nothing was stored: say so and keep the choices in the window, to be saved again.
-    TAbstractDbEngine *e = FDocHelper ? FDocHelper->DbEngine() : nullptr;
-    const int no = e ? e->ErrorNo() : 0;
-    const QString msg = e ? e->ErrorMsg() : QString();
-    if (AppBaseHelper && (!e || !e->Connected() || TAppBaseHelper::IsConnectionError(no)))
-        MsgError(AppBaseHelper->SaveLostText(msg));
-    else
-        MsgError(FormMsg(this, QStringLiteral("ErrNotSaved"), "Not saved", "لم يتم الحفظ") +
-                 (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg));
+    ReportNotSaved(this);
     return false;
 }
 
