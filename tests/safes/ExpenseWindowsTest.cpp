@@ -152,7 +152,8 @@ TEST_F(ExpenseWindowsTest, WorkerPicker)
     EXPECT_EQ(picker.Result->Id(), 62u);
 }
 
-// With the server stopped a client's save says so and keeps what was typed.
+// With the server stopped a client's save says so; what was typed is saved once the
+// connection is made again.
 TEST_F(ExpenseWindowsTest, ClientSaveWithTheServerStopped)
 {
     auto *f = Open<TSaf_FrmClients>();
@@ -166,8 +167,17 @@ TEST_F(ExpenseWindowsTest, ClientSaveWithTheServerStopped)
     EXPECT_TRUE(Shown[0].contains(QStringLiteral("server"), Qt::CaseInsensitive) ||
                 Shown[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive))
         << Shown[0].toStdString();
-    EXPECT_EQ(f->EdtNameA->text(), QStringLiteral("جهة"));
     ServerBack();
+    // The program's connection is made again (here by the next statement) and the open
+    // windows are told so.
+    EXPECT_EQ(Count(QStringLiteral("saf_clients"), QStringLiteral("ClientCode='99'")), 0);
+    f->DbReconnected();
+    EXPECT_EQ(f->EdtNameA->text(), QStringLiteral("جهة"));
+    EXPECT_EQ(f->CmbType->currentData().toInt(), 2);
+    Shown.clear();
+    ASSERT_TRUE(f->DoSave()) << Shown.join('|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ClientNameA,'|',CTypeId) FROM saf_clients WHERE ClientCode='99'")),
+              QStringLiteral("جهة|2"));
 }
 
 } // namespace

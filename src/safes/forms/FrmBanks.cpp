@@ -17,36 +17,8 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/db/AbstractQuery.h"
-#include "safes/forms/SafesFormMsgs.h"
+#include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
-
-namespace {
-
-template <class E>
-E *bkAddEdit(QGridLayout *G, QWidget *Parent, int Row, int Col, const char *Name, QLabel *&Label,
-             const char *LabelName, int MaxLen)
-{
-    Label = new QLabel(Parent);
-    Label->setObjectName(QLatin1String(LabelName));
-    auto *e = new E(Parent);
-    e->setObjectName(QLatin1String(Name));
-    if (MaxLen > 0)
-        e->setMaxLength(MaxLen);
-    e->setMinimumWidth(160);
-    Label->setBuddy(e);
-    G->addWidget(Label, Row, Col);
-    G->addWidget(e, Row, Col + 1);
-    return e;
-}
-
-QPushButton *bkButton(QWidget *Parent, const char *Name)
-{
-    auto *b = new QPushButton(Parent);
-    b->setObjectName(QLatin1String(Name));
-    return b;
-}
-
-} // namespace
 
 // ---- the bank account dialog ---------------------------------------------------------------------
 
@@ -56,8 +28,8 @@ TBnk_FrmBankAcc::TBnk_FrmBankAcc(QWidget *AOwner) : TBaseForm(AOwner)
     setWindowTitle(QStringLiteral("الحساب البنكي"));
     auto *l = new QVBoxLayout(ClientArea());
     auto *g = new QGridLayout;
-    EdtCode = bkAddEdit<TMyEdit>(g, ClientArea(), 0, 0, "EdtCode", Label1, "Label1", 2);
-    EdtNo = bkAddEdit<TMyEdit>(g, ClientArea(), 1, 0, "EdtNo", Label2, "Label2", 30);
+    EdtCode = AddLabeledEdit<TMyEdit>(g, ClientArea(), 0, 0, "EdtCode", Label1, "Label1", 2, 160);
+    EdtNo = AddLabeledEdit<TMyEdit>(g, ClientArea(), 1, 0, "EdtNo", Label2, "Label2", 30, 160);
     Label3 = new QLabel(ClientArea());
     Label3->setObjectName(QStringLiteral("Label3"));
     CmbType = new QComboBox(ClientArea());
@@ -65,7 +37,7 @@ TBnk_FrmBankAcc::TBnk_FrmBankAcc(QWidget *AOwner) : TBaseForm(AOwner)
     Label3->setBuddy(CmbType);
     g->addWidget(Label3, 2, 0);
     g->addWidget(CmbType, 2, 1);
-    EdtLimit = bkAddEdit<TMyFloatEdit>(g, ClientArea(), 3, 0, "EdtLimit", Label4, "Label4", 0);
+    EdtLimit = AddLabeledEdit<TMyFloatEdit>(g, ClientArea(), 3, 0, "EdtLimit", Label4, "Label4", 0, 160);
     EdtLimit->SetDecimals(3);
     Label5 = new QLabel(ClientArea());
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -96,8 +68,8 @@ TBnk_FrmBankAcc::TBnk_FrmBankAcc(QWidget *AOwner) : TBaseForm(AOwner)
     CmbBranches->hide();
     l->addLayout(g);
     auto *b = new QHBoxLayout;
-    BtnSave = bkButton(ClientArea(), "BtnSave");
-    BtnCancel = bkButton(ClientArea(), "BtnCancel");
+    BtnSave = AddNamedButton(ClientArea(), "BtnSave");
+    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
     BtnSave->setDefault(true);
     b->addStretch(1);
     b->addWidget(BtnSave);
@@ -230,15 +202,15 @@ TBnk_FrmBanks::TBnk_FrmBanks(QWidget *AOwner) : TFrmSingleTable(AOwner)
     setWindowTitle(QStringLiteral("البنوك"));
     auto *l = new QVBoxLayout(Body());
     auto *g = new QGridLayout;
-    EdtCode = bkAddEdit<TMyEdit>(g, Body(), 0, 0, "EdtCode", Label1, "Label1", 15);
-    EdtNameA = bkAddEdit<TMyEdit>(g, Body(), 1, 0, "EdtNameA", Label2, "Label2", 30);
-    EdtNameL = bkAddEdit<TMyEdit>(g, Body(), 1, 2, "EdtNameL", Label3, "Label3", 30);
-    EdtAddressA = bkAddEdit<TMyEdit>(g, Body(), 2, 0, "EdtAddressA", Label4, "Label4", 50);
-    EdtAddressL = bkAddEdit<TMyEdit>(g, Body(), 2, 2, "EdtAddressL", Label5, "Label5", 50);
-    EdtPhone = bkAddEdit<TMyEdit>(g, Body(), 3, 0, "EdtPhone", Label6, "Label6", 15);
-    EdtFax = bkAddEdit<TMyEdit>(g, Body(), 3, 2, "EdtFax", Label7, "Label7", 15);
-    EdtEmail = bkAddEdit<TMyEdit>(g, Body(), 4, 0, "EdtEmail", Label8, "Label8", 60);
-    EdtWeb = bkAddEdit<TMyEdit>(g, Body(), 4, 2, "EdtWeb", Label9, "Label9", 60);
+    EdtCode = AddLabeledEdit<TMyEdit>(g, Body(), 0, 0, "EdtCode", Label1, "Label1", 15, 160);
+    EdtNameA = AddLabeledEdit<TMyEdit>(g, Body(), 1, 0, "EdtNameA", Label2, "Label2", 30, 160);
+    EdtNameL = AddLabeledEdit<TMyEdit>(g, Body(), 1, 2, "EdtNameL", Label3, "Label3", 30, 160);
+    EdtAddressA = AddLabeledEdit<TMyEdit>(g, Body(), 2, 0, "EdtAddressA", Label4, "Label4", 50, 160);
+    EdtAddressL = AddLabeledEdit<TMyEdit>(g, Body(), 2, 2, "EdtAddressL", Label5, "Label5", 50, 160);
+    EdtPhone = AddLabeledEdit<TMyEdit>(g, Body(), 3, 0, "EdtPhone", Label6, "Label6", 15, 160);
+    EdtFax = AddLabeledEdit<TMyEdit>(g, Body(), 3, 2, "EdtFax", Label7, "Label7", 15, 160);
+    EdtEmail = AddLabeledEdit<TMyEdit>(g, Body(), 4, 0, "EdtEmail", Label8, "Label8", 60, 160);
+    EdtWeb = AddLabeledEdit<TMyEdit>(g, Body(), 4, 2, "EdtWeb", Label9, "Label9", 60, 160);
     l->addLayout(g);
     BGrid = new TVStringGrid(Body());
     BGrid->setObjectName(QStringLiteral("BGrid"));
@@ -252,8 +224,8 @@ TBnk_FrmBanks::TBnk_FrmBanks(QWidget *AOwner) : TFrmSingleTable(AOwner)
         BGrid->Columns()->Items(i)->SetWidth(widths[i]);
     l->addWidget(BGrid, 1);
     auto *b = new QHBoxLayout;
-    BtnAdd = bkButton(Body(), "BtnAdd");
-    BtnDel = bkButton(Body(), "BtnDel");
+    BtnAdd = AddNamedButton(Body(), "BtnAdd");
+    BtnDel = AddNamedButton(Body(), "BtnDel");
     b->addWidget(BtnAdd);
     b->addWidget(BtnDel);
     b->addStretch(1);
@@ -417,18 +389,8 @@ bool TBnk_FrmBanks::BtnDelClick()
     const int row = BGrid->CurrentRow();
     if (row < 1 || row > int(FBAccounts.size()))
         return false;
-    const int id = FBAccounts[size_t(row - 1)].Id;
-    if (IsBAccountUsed(id)) {
-        MsgWarn(FormMsg(this, QStringLiteral("MsgCantDelUsed"), "The record is used and cannot be deleted",
-                        "لا يمكن حذف السجل لأنه مستخدم"));
+    if (!DeleteUnusedSafe(this, FBAccounts[size_t(row - 1)].Id, &IsBAccountUsed, &DeleteBankAccount))
         return false;
-    }
-    if (!AppBaseHelper || !AppBaseHelper->Ask_Delete())
-        return false;
-    if (!DeleteBankAccount(id)) {
-        AppBaseHelper->DbMsgError();
-        return false;
-    }
     FBAccounts.erase(FBAccounts.begin() + (row - 1));
     RefreshGrid();
     return true;

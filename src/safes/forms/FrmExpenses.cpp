@@ -17,24 +17,10 @@
 #include "documents/SafeCacheLists.h"
 #include "foundation/db/AbstractQuery.h"
 #include "safes/SafesEngine.h"
+#include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
 
 namespace {
-
-TMyEdit *exAddEdit(QGridLayout *G, QWidget *Parent, int Row, const char *Name, QLabel *&Label, const char *LabelName,
-                   int MaxLen)
-{
-    Label = new QLabel(Parent);
-    Label->setObjectName(QLatin1String(LabelName));
-    auto *e = new TMyEdit(Parent);
-    e->setObjectName(QLatin1String(Name));
-    e->setMaxLength(MaxLen);
-    e->setMinimumWidth(240);
-    Label->setBuddy(e);
-    G->addWidget(Label, Row, 0);
-    G->addWidget(e, Row, 1);
-    return e;
-}
 
 template <class T>
 T *exList(quint32 Key)
@@ -79,20 +65,14 @@ void fillListBox(QListWidget *Box, TBiRecordList *L, TLangOption Lang)
         }
 }
 
-QPushButton *exButton(QWidget *Parent, const char *Name)
-{
-    auto *b = new QPushButton(Parent);
-    b->setObjectName(QLatin1String(Name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The OK and Cancel row of a picker.
 void addPickerButtons(QVBoxLayout *L, QWidget *Parent, QPushButton *&Ok, QPushButton *&Cancel)
 {
     auto *b = new QHBoxLayout;
-    Ok = exButton(Parent, "btnOk");
-    Cancel = exButton(Parent, "btnCancel");
+    Ok = AddNamedButton(Parent, "btnOk");
+    Cancel = AddNamedButton(Parent, "btnCancel");
+    Ok->setAutoDefault(false);
+    Cancel->setAutoDefault(false);
     b->addStretch(1);
     b->addWidget(Ok);
     b->addWidget(Cancel);
@@ -135,9 +115,9 @@ TSaf_FrmExpenseBase::TSaf_FrmExpenseBase(QWidget *AOwner) : TFrmSingleTable(AOwn
     outer->addWidget(box);
     outer->addStretch(1);
     FGrid = new QGridLayout(box);
-    EdtCode = exAddEdit(FGrid, box, 0, "EdtCode", Label1, "Label1", 10);
-    EdtNameA = exAddEdit(FGrid, box, 1, "EdtNameA", Label2, "Label2", 30);
-    EdtNameL = exAddEdit(FGrid, box, 2, "EdtNameL", Label3, "Label3", 30);
+    EdtCode = AddLabeledEdit<TMyEdit>(FGrid, box, 0, 0, "EdtCode", Label1, "Label1", 10, 240);
+    EdtNameA = AddLabeledEdit<TMyEdit>(FGrid, box, 1, 0, "EdtNameA", Label2, "Label2", 30, 240);
+    EdtNameL = AddLabeledEdit<TMyEdit>(FGrid, box, 2, 0, "EdtNameL", Label3, "Label3", 30, 240);
     Table1 = new TAbstractTable(this);
     Bounder1 = new TBounder(this);
     Bounder1->AddItem(EdtCode, 1);
@@ -242,7 +222,7 @@ TSaf_FrmClients::TSaf_FrmClients(QWidget *AOwner) : TSaf_FrmExpenseBase(AOwner)
     Label4->setBuddy(CmbType);
     Grid()->addWidget(Label4, 3, 0);
     Grid()->addWidget(CmbType, 3, 1);
-    EdVatNo = exAddEdit(Grid(), box, 4, "EdVatNo", Label5, "Label5", 30);
+    EdVatNo = AddLabeledEdit<TMyEdit>(Grid(), box, 4, 0, "EdVatNo", Label5, "Label5", 30, 240);
     ChkSystem = new QCheckBox(box);
     ChkSystem->setObjectName(QStringLiteral("ChkSystem"));
     ChkSystem->hide();

@@ -13,24 +13,10 @@
 #include "documents/PaymentData.h"
 #include "foundation/db/AbstractQuery.h"
 #include "safes/SafesEngine.h"
+#include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
 
 namespace {
-
-TMyEdit *pmAddEdit(QGridLayout *G, QWidget *Parent, int Row, const char *Name, QLabel *&Label, const char *LabelName,
-                 int MaxLen)
-{
-    Label = new QLabel(Parent);
-    Label->setObjectName(QLatin1String(LabelName));
-    auto *e = new TMyEdit(Parent);
-    e->setObjectName(QLatin1String(Name));
-    e->setMaxLength(MaxLen);
-    e->setMinimumWidth(240);
-    Label->setBuddy(e);
-    G->addWidget(Label, Row, 0);
-    G->addWidget(e, Row, 1);
-    return e;
-}
 
 QCheckBox *pmAddCheck(QWidget *Parent, const char *Name)
 {
@@ -53,9 +39,9 @@ TSale_FrmPaymentMethods::TSale_FrmPaymentMethods(QWidget *AOwner) : TFrmSingleTa
     outer->addWidget(GroupBox1);
     outer->addStretch(1);
     auto *g = new QGridLayout(GroupBox1);
-    EdtCode = pmAddEdit(g, GroupBox1, 0, "EdtCode", Label1, "Label1", 15);
-    EdtNameA = pmAddEdit(g, GroupBox1, 1, "EdtNameA", Label2, "Label2", 60);
-    EdtNameL = pmAddEdit(g, GroupBox1, 2, "EdtNameL", Label3, "Label3", 60);
+    EdtCode = AddLabeledEdit<TMyEdit>(g, GroupBox1, 0, 0, "EdtCode", Label1, "Label1", 15, 240);
+    EdtNameA = AddLabeledEdit<TMyEdit>(g, GroupBox1, 1, 0, "EdtNameA", Label2, "Label2", 60, 240);
+    EdtNameL = AddLabeledEdit<TMyEdit>(g, GroupBox1, 2, 0, "EdtNameL", Label3, "Label3", 60, 240);
     Panel1 = new QWidget(GroupBox1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *p = new QHBoxLayout(Panel1);

@@ -14,7 +14,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "safes/SafesEngine.h"
-#include "safes/forms/SafesFormMsgs.h"
+#include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
 
 TSaf_FrmPaymentsSafes::TSaf_FrmPaymentsSafes(QWidget *AOwner) : TBaseForm(AOwner)

@@ -13,34 +13,8 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
-#include "safes/forms/SafesFormMsgs.h"
+#include "safes/forms/SafesFormUtils.h"
 #include "stores/forms/StoreFormTexts.h"
-
-namespace {
-
-TMyEdit *spAddEdit(QGridLayout *G, QWidget *Parent, int Row, const char *Name, QLabel *&Label, const char *LabelName,
-                   int MaxLen)
-{
-    Label = new QLabel(Parent);
-    Label->setObjectName(QLatin1String(LabelName));
-    auto *e = new TMyEdit(Parent);
-    e->setObjectName(QLatin1String(Name));
-    e->setMaxLength(MaxLen);
-    e->setMinimumWidth(220);
-    Label->setBuddy(e);
-    G->addWidget(Label, Row, 0);
-    G->addWidget(e, Row, 1);
-    return e;
-}
-
-QPushButton *spButton(QWidget *Parent, const char *Name)
-{
-    auto *b = new QPushButton(Parent);
-    b->setObjectName(QLatin1String(Name));
-    return b;
-}
-
-} // namespace
 
 // ---- the safe dialog -----------------------------------------------------------------------------
 
@@ -50,13 +24,13 @@ TSaf_FrmSafeProp::TSaf_FrmSafeProp(QWidget *AOwner) : TBaseForm(AOwner)
     setWindowTitle(QStringLiteral("بيانات الخزينة"));
     auto *l = new QVBoxLayout(ClientArea());
     auto *g = new QGridLayout;
-    EdtCode = spAddEdit(g, ClientArea(), 0, "EdtCode", Label1, "Label1", 2);
-    EdtNameA = spAddEdit(g, ClientArea(), 1, "EdtNameA", Label2, "Label2", 30);
-    EdtNameL = spAddEdit(g, ClientArea(), 2, "EdtNameL", Label3, "Label3", 30);
+    EdtCode = AddLabeledEdit<TMyEdit>(g, ClientArea(), 0, 0, "EdtCode", Label1, "Label1", 2);
+    EdtNameA = AddLabeledEdit<TMyEdit>(g, ClientArea(), 1, 0, "EdtNameA", Label2, "Label2", 30);
+    EdtNameL = AddLabeledEdit<TMyEdit>(g, ClientArea(), 2, 0, "EdtNameL", Label3, "Label3", 30);
     l->addLayout(g);
     auto *b = new QHBoxLayout;
-    BtnSave = spButton(ClientArea(), "BtnSave");
-    BtnCancel = spButton(ClientArea(), "BtnCancel");
+    BtnSave = AddNamedButton(ClientArea(), "BtnSave");
+    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
     BtnSave->setDefault(true);
     b->addStretch(1);
     b->addWidget(BtnSave);
@@ -166,9 +140,9 @@ TFrm_Safes::TFrm_Safes(QWidget *AOwner) : TBaseForm(AOwner)
     lblSales_L->hide();
 
     auto *b = new QHBoxLayout;
-    BtnAdd = spButton(ClientArea(), "BtnAdd");
-    BtnDel = spButton(ClientArea(), "BtnDel");
-    BtnCancel = spButton(ClientArea(), "BtnCancel");
+    BtnAdd = AddNamedButton(ClientArea(), "BtnAdd");
+    BtnDel = AddNamedButton(ClientArea(), "BtnDel");
+    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
     b->addWidget(BtnAdd);
     b->addWidget(BtnDel);
     b->addStretch(1);
@@ -290,19 +264,8 @@ bool TFrm_Safes::BtnDelClick()
     const int row = BGrid->CurrentRow();
     if (row < 1 || row > int(FSafesList.size()))
         return false;
-    const int id = FSafesList[size_t(row - 1)].Id;
-    // A safe that has moved money keeps its vouchers' place: it is never deleted.
-    if (IsSafeUsed(id)) {
-        MsgWarn(FormMsg(this, QStringLiteral("MsgCantDelUsed"), "The record is used and cannot be deleted",
-                        "لا يمكن حذف السجل لأنه مستخدم"));
+    if (!DeleteUnusedSafe(this, FSafesList[size_t(row - 1)].Id, &IsSafeUsed, &DeleteSafe))
         return false;
-    }
-    if (!AppBaseHelper || !AppBaseHelper->Ask_Delete())
-        return false;
-    if (!DeleteSafe(id)) {
-        AppBaseHelper->DbMsgError();
-        return false;
-    }
     FSafesList.erase(FSafesList.begin() + (row - 1));
     RefreshGrid();
     return true;

@@ -1,0 +1,52 @@
+#include "safes/forms/SafesFormUtils.h"
+
+#include <QPushButton>
+#include <QString>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/BaseForm.h"
+#include "controls/MsgBox.h"
+#include "documents/DocHelper.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "stores/forms/StoreFormTexts.h"
+
+QPushButton *AddNamedButton(QWidget *Parent, const char *Name)
+{
+    auto *b = new QPushButton(Parent);
+    b->setObjectName(QLatin1String(Name));
+    return b;
+}
+
+void ReportNotSaved(TSimpleBaseForm *Form)
+{
+    TAbstractDbEngine *e = FDocHelper ? FDocHelper->DbEngine() : nullptr;
+    const int no = e ? e->ErrorNo() : 0;
+    const QString msg = e ? e->ErrorMsg() : QString();
+    if (AppBaseHelper && (!e || !e->Connected() || TAppBaseHelper::IsConnectionError(no)))
+        MsgError(AppBaseHelper->SaveLostText(msg));
+    else
+        MsgError(FormMsg(Form, QStringLiteral("ErrNotSaved"), "Not saved", "لم يتم الحفظ") +
+                 (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg));
+}
+
+void WarnRecordUsed(TSimpleBaseForm *Form)
+{
+    MsgWarn(FormMsg(Form, QStringLiteral("MsgCantDelUsed"), "The record is used and cannot be deleted",
+                    "لا يمكن حذف السجل لأنه مستخدم"));
+}
+
+bool DeleteUnusedSafe(TSimpleBaseForm *Form, int Id, bool (*Used)(int), bool (*Delete)(int))
+{
+    // A safe or account that has moved money keeps its vouchers' place: it is never deleted.
+    if (Used(Id)) {
+        WarnRecordUsed(Form);
+        return false;
+    }
+    if (!AppBaseHelper || !AppBaseHelper->Ask_Delete())
+        return false;
+    if (!Delete(Id)) {
+        AppBaseHelper->DbMsgError();
+        return false;
+    }
+    return true;
+}
