@@ -13,7 +13,7 @@
 
 TAdmin_FrmEndSartup::TAdmin_FrmEndSartup(QWidget *AOwner) : TBaseForm(AOwner)
 {
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = new QVBoxLayout(ClientArea());
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

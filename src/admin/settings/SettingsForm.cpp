@@ -257,7 +257,9 @@ QGroupBox *TAdmin_SettingTab::AddGroup(QWidget *Parent, const QString &Name, TBi
     auto *g = new QGroupBox(Parent);
     g->setObjectName(Name);
     new QVBoxLayout(g);
-    BoxOf(Parent)->addWidget(g);
+    // A stack of pages takes its groups through its own addWidget (its layout is not a box).
+    if (!qobject_cast<QStackedWidget *>(Parent))
+        BoxOf(Parent)->addWidget(g);
     AddText(g, Caption);
     return g;
 }
