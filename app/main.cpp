@@ -188,6 +188,18 @@ void reportAndClose(TGnrl_FrmBaseMain *Main)
     Main->close();
 }
 
+// A mode that is a window of its own (the local configuration editor of "CFG"): once it is
+// up its class is printed and it is closed, so that the unattended run ends.
+void reportAndCloseShownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+            print(QStringLiteral("WINDOW: %1").arg(FormClassNameOf(w)));
+            w->close();
+            return;
+        }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -325,6 +337,8 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments().mid(1);
     SetStartUpArgs(args);
 
+    if (automated && IsSwitchOrCommand(args, QStringLiteral("CFG")))
+        QTimer::singleShot(0, [] { reportAndCloseShownWindow(); });
     if (CheckCfgEditor(args))
         return 0;
     std::unique_ptr<TDataModule1> dataModule;
