@@ -76,3 +76,11 @@ SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue FROM
  UNION ALL SELECT 'LblTaxNo', 0, 'الرقم الضريبي للمورد' UNION ALL SELECT 'LblTaxNo', 1, 'Supplier tax number'
  UNION ALL SELECT 'LblVatPrc', 0, 'نسبة الضريبة' UNION ALL SELECT 'LblVatPrc', 1, 'VAT %'
  UNION ALL SELECT 'LblVatValue', 0, 'قيمة الضريبة' UNION ALL SELECT 'LblVatValue', 1, 'VAT') t;
+
+-- The footer captions of the compound voucher windows.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue FROM
+(SELECT 503 AS FormId UNION ALL SELECT 504 UNION ALL SELECT 536 UNION ALL SELECT 635 UNION ALL SELECT 636) f,
+(SELECT 'LblCount' AS CtrlName, 0 AS Lang, 'عدد السطور' AS CtrlValue
+ UNION ALL SELECT 'LblCount', 1, 'Lines'
+ UNION ALL SELECT 'LblTotal', 0, 'الإجمالي' UNION ALL SELECT 'LblTotal', 1, 'Total') t;

@@ -8,6 +8,7 @@
 #include "safes/Settlement.h"
 #include "safes/forms/FrmBanks.h"
 #include "safes/forms/FrmCheck.h"
+#include "safes/forms/FrmCompDoc.h"
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmExpenses.h"
 #include "safes/forms/FrmPaymentMethods.h"
@@ -34,6 +35,7 @@ void registerSafes()
     RegisterPaymentsSafesForm();
     RegisterEndDayForms();
     RegisterSafeDocForms();
+    RegisterCompDocForms();
     RegisterSafesForms();
     RegisterBanksForms();
     RegisterExpenseForms();

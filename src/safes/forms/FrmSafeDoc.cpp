@@ -576,6 +576,8 @@ QString TDocOpenerSafes::FormClassOf(int DocTypeId, bool IsBank, bool HasVat)
         if (HasVat)
             return IsBank ? QStringLiteral("TBank_FrmDocFormPayVat") : QStringLiteral("TSafe_FrmDocFormPayVat");
         return IsBank ? QStringLiteral("TBank_FrmDocFormPay") : QStringLiteral("TSafe_FrmDocFormPay");
+    case dtSafeCollReceipt: return IsBank ? QStringLiteral("TBank_FrmCompDocRecive") : QStringLiteral("TSafe_FrmCompDocRecive");
+    case dtSafeCollPayment: return IsBank ? QStringLiteral("TBank_FrmCompDocPay") : QStringLiteral("TSafe_FrmCompDocPay");
     default: return QString();
     }
 }
@@ -594,8 +596,8 @@ void RegisterSafeDocForms()
                                               QStringLiteral("TBank_FrmDocFormBase"));
     RegisterDocFormClass<TBank_FrmDocFormPayVat>(QStringLiteral("TBank_FrmDocFormPayVat"), true,
                                                  QStringLiteral("TBank_FrmDocFormPay"));
-    // The plain receipt and payment windows registered their types above; the opening and
-    // compound vouchers go through the same opener.
+    // The plain receipt and payment windows registered their types above, the compound
+    // windows register theirs; the opening vouchers go through the same opener.
     for (qint16 type : {qint16(dtSafeStartUp), qint16(dtSafeCollReceipt), qint16(dtSafeCollPayment)})
         TOpenDocList::RegisterDocOpenFormClass(type, [] { return std::make_unique<TDocOpenerSafes>(); });
 }
