@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
-#include "SafesWinTest.h"
+#include "VoucherWinTest.h"
 #include "controls/ComboBoxSearch.h"
 #include "controls/DateEdit.h"
 #include "controls/MultiColComboBox.h"
@@ -37,31 +37,9 @@ namespace {
 
 using F = TSaf_FrmCompDocForm;
 
-class CompVoucherWindowsTest : public SafesWinTest
+class CompVoucherWindowsTest : public VoucherWinTest
 {
 protected:
-    void SetUp() override
-    {
-        SafesWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        WorkEngine.Install(WorkDbEngine, Engine.get());
-        Helper->SetSelectedSafe(int(Safe1));
-        Helper->SetSelectedBank(int(Bank7));
-        Set(QStringLiteral("VatPercentage"), QStringLiteral("15"));
-        DocHelper->ResetDefaultVat();
-        TOpenDocList::Reset();
-        RegisterSafeDocForms();
-        RegisterCompDocForms();
-        Notices.Install(UserPrompts().Notify, [this](TUserNoticeKind, const QString &Text) { Shown << Text; });
-    }
-    void TearDown() override
-    {
-        TOpenDocList::Reset();
-        Notices.Reset();
-        WorkEngine.Reset();
-        SafesWinTest::TearDown();
-    }
     // Opens the cell's editor as a click does; whether it opened.
     static bool Edit(F *W, int Col, int Row)
     {
@@ -98,31 +76,6 @@ protected:
         ASSERT_TRUE(Type(W, F::gcCode, Row, QString::fromLatin1(Code)));
         ASSERT_TRUE(Type(W, F::gcValue, Row, QString::fromLatin1(Amount)));
     }
-    template <class T>
-    T *Opened()
-    {
-        T *found = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<T *>(w); f && f->isVisible() && f->ExternalOpen())
-                found = f;
-        if (found)
-            Forms.emplace_back(found);
-        return found;
-    }
-    void UseLanguage(TLangOption Lang)
-    {
-        Helper->SetLang(Lang);
-        WorkLang = Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
-        RegisterMoneyLists();
-        RegisterCustomers();
-        RegisterCustomerSafeTypes();
-    }
-    ScopedHook<TAbstractDbEngine *> WorkEngine;
-    ScopedHook<std::function<void(TUserNoticeKind, const QString &)>> Notices;
 };
 
 TEST_F(CompVoucherWindowsTest, EachWindowHasItsFormTypeAndColumns)

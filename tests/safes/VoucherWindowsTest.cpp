@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
-#include "SafesWinTest.h"
+#include "VoucherWinTest.h"
 #include "controls/ComboBoxSearch.h"
 #include "controls/MultiColComboBox.h"
 #include "controls/MyEdit.h"
@@ -35,31 +35,9 @@
 namespace safestest {
 namespace {
 
-class VoucherWindowsTest : public SafesWinTest
+class VoucherWindowsTest : public VoucherWinTest
 {
 protected:
-    void SetUp() override
-    {
-        SafesWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        WorkEngine.Install(WorkDbEngine, Engine.get());
-        Helper->SetSelectedSafe(int(Safe1));
-        Helper->SetSelectedBank(int(Bank7));
-        Set(QStringLiteral("VatPercentage"), QStringLiteral("15"));
-        ASSERT_GE(Exec(QStringLiteral("UPDATE saf_clients SET VatNo='300000000000003' WHERE ClientId=5")), 0);
-        DocHelper->ResetDefaultVat();
-        TOpenDocList::Reset();
-        RegisterSafeDocForms();
-        Notices.Install(UserPrompts().Notify, [this](TUserNoticeKind, const QString &Text) { Shown << Text; });
-    }
-    void TearDown() override
-    {
-        TOpenDocList::Reset();
-        Notices.Reset();
-        WorkEngine.Reset();
-        SafesWinTest::TearDown();
-    }
     // Chooses the kind in the kinds combo as a user would.
     static void ChooseKind(TSafe_FrmDocFormBase *F, quint32 Kind)
     {
@@ -96,39 +74,6 @@ protected:
         EXPECT_TRUE(m->DocSave()) << m->Notified.size();
         return m->Doc()->DocId();
     }
-    // The window an opener opened (windows of earlier cases may still be open).
-    template <class T>
-    T *Opened()
-    {
-        T *found = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<T *>(w); f && f->isVisible() && f->ExternalOpen() && !isOurs(f))
-                found = f;
-        if (found)
-            Forms.emplace_back(found);
-        return found;
-    }
-    bool isOurs(QWidget *W) const
-    {
-        for (const auto &f : Forms)
-            if (f == W)
-                return true;
-        return false;
-    }
-    void UseLanguage(TLangOption Lang)
-    {
-        Helper->SetLang(Lang);
-        WorkLang = Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
-        RegisterMoneyLists();
-        RegisterCustomers();
-        RegisterCustomerSafeTypes();
-    }
-    ScopedHook<TAbstractDbEngine *> WorkEngine;
-    ScopedHook<std::function<void(TUserNoticeKind, const QString &)>> Notices;
 };
 
 TEST_F(VoucherWindowsTest, EachWindowHasItsFormTypeAndSafe)

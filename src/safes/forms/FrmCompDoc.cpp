@@ -237,10 +237,7 @@ TSafe_FrmCompDocFormBase::~TSafe_FrmCompDocFormBase()
 
 TDocModuleClass TSafe_FrmCompDocFormBase::GetModuleClass() const
 {
-    const bool bank = IsBankForm();
-    return [bank](qint16 Type) -> std::unique_ptr<TCustomModule> {
-        return MakeModule<TSafesModule>(Type, nullptr, bank);
-    };
+    return SafesModuleClass(IsBankForm());
 }
 
 TDocOpenerClass TSafe_FrmCompDocFormBase::ClassOpenerClass(const QString &FormClassName)
@@ -473,20 +470,12 @@ void TSafe_FrmCompDocFormBase::DoSaveDoc()
 
 QString TSafe_FrmCompDocFormBase::GetFormCaption()
 {
-    QString caption = TSaf_FrmCompDocForm::GetFormCaption();
-    TSafesModule *m = SafesModule();
-    if (TCacheSafe *s = m ? m->WorkSafeIfSet() : nullptr)
-        caption += QStringLiteral(" - ") + s->GetAL(FLang);
-    return caption;
+    return SafeWindowCaption(TSaf_FrmCompDocForm::GetFormCaption(), SafesModule(), FLang);
 }
 
 void TSafe_FrmCompDocFormBase::NotifyModuleForExternalDoc()
 {
-    TOpenDocList *openers = TOpenDocList::Instance();
-    auto *opener = openers ? dynamic_cast<TDocOpenerSafes *>(openers->LastOpener()) : nullptr;
-    if (FModule && opener)
-        FModule->SetAsExternalDoc(opener->DocId(), opener->SafeId());
-    else
+    if (!SetSafesExternalDoc(FModule.get()))
         TSaf_FrmCompDocForm::NotifyModuleForExternalDoc();
 }
 

@@ -9,6 +9,7 @@
 
 #include "documents/forms/DocForm.h"
 #include "documents/forms/FrmDocForm.h"
+#include "safes/forms/FrmSafeDoc.h"
 
 class QComboBox;
 class QWidget;
@@ -124,33 +125,18 @@ public:
     bool IsBankForm() const override { return true; }
 };
 
-template <class Base, int Type, int WindowId>
-class TSafe_FrmCompDocTyped : public Base
-{
-public:
-    using Base::Base;
-    static int ClassDocTypeId() { return Type; }
-    int GetDocTypeId() const override { return Type; }
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override
-    {
-        AModuleId = 5;
-        AFormId = quint32(WindowId);
-        ADesignLang = loLatin;
-    }
-};
-
-class TSafe_FrmCompDocRecive : public TSafe_FrmCompDocTyped<TSafe_FrmCompDocFormBase, 503, 503>
+class TSafe_FrmCompDocRecive : public TSafe_FrmDocTyped<TSafe_FrmCompDocFormBase, 503, 503>
 {
     Q_OBJECT
 public:
-    using TSafe_FrmCompDocTyped::TSafe_FrmCompDocTyped;
+    using TSafe_FrmDocTyped::TSafe_FrmDocTyped;
 };
 
-class TSafe_FrmCompDocPay : public TSafe_FrmCompDocTyped<TSafe_FrmCompDocFormBase, 504, 504>
+class TSafe_FrmCompDocPay : public TSafe_FrmDocTyped<TSafe_FrmCompDocFormBase, 504, 504>
 {
     Q_OBJECT
 public:
-    using TSafe_FrmCompDocTyped::TSafe_FrmCompDocTyped;
+    using TSafe_FrmDocTyped::TSafe_FrmDocTyped;
 };
 
 class TSafe_FrmCompDocPayVat : public TSafe_FrmCompDocPay
@@ -162,18 +148,18 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 };
 
-class TBank_FrmCompDocRecive : public TSafe_FrmCompDocTyped<TBank_FrmCompDocFormBase, 503, 635>
+class TBank_FrmCompDocRecive : public TSafe_FrmDocTyped<TBank_FrmCompDocFormBase, 503, 635>
 {
     Q_OBJECT
 public:
-    using TSafe_FrmCompDocTyped::TSafe_FrmCompDocTyped;
+    using TSafe_FrmDocTyped::TSafe_FrmDocTyped;
 };
 
-class TBank_FrmCompDocPay : public TSafe_FrmCompDocTyped<TBank_FrmCompDocFormBase, 504, 636>
+class TBank_FrmCompDocPay : public TSafe_FrmDocTyped<TBank_FrmCompDocFormBase, 504, 636>
 {
     Q_OBJECT
 public:
-    using TSafe_FrmCompDocTyped::TSafe_FrmCompDocTyped;
+    using TSafe_FrmDocTyped::TSafe_FrmDocTyped;
 };
 
 // Registers the five compound voucher windows by name.

@@ -217,12 +217,32 @@ TSafe_FrmDocFormBase::~TSafe_FrmDocFormBase()
     FOtherSideGui.reset();
 }
 
+TDocModuleClass SafesModuleClass(bool IsBank)
+{
+    return [IsBank](qint16 Type) -> std::unique_ptr<TCustomModule> {
+        return MakeModule<TSafesModule>(Type, nullptr, IsBank);
+    };
+}
+
+QString SafeWindowCaption(const QString &TypeCaption, TSafesModule *Module, TLangOption Lang)
+{
+    TCacheSafe *s = Module ? Module->WorkSafeIfSet() : nullptr;
+    return s ? TypeCaption + QStringLiteral(" - ") + s->GetAL(Lang) : TypeCaption;
+}
+
+bool SetSafesExternalDoc(TCustomModule *Module)
+{
+    TOpenDocList *openers = TOpenDocList::Instance();
+    auto *opener = openers ? dynamic_cast<TDocOpenerSafes *>(openers->LastOpener()) : nullptr;
+    if (!Module || !opener)
+        return false;
+    Module->SetAsExternalDoc(opener->DocId(), opener->SafeId());
+    return true;
+}
+
 TDocModuleClass TSafe_FrmDocFormBase::GetModuleClass() const
 {
-    const bool bank = IsBankForm();
-    return [bank](qint16 Type) -> std::unique_ptr<TCustomModule> {
-        return MakeModule<TSafesModule>(Type, nullptr, bank);
-    };
+    return SafesModuleClass(IsBankForm());
 }
 
 TDocOpenerClass TSafe_FrmDocFormBase::ClassOpenerClass(const QString &FormClassName)
@@ -488,20 +508,12 @@ void TSafe_FrmDocFormBase::DoSaveDoc()
 
 QString TSafe_FrmDocFormBase::GetFormCaption()
 {
-    QString caption = TSaf_FrmDocForm::GetFormCaption();
-    TSafesModule *m = SafesModule();
-    if (TCacheSafe *s = m ? m->WorkSafeIfSet() : nullptr)
-        caption += QStringLiteral(" - ") + s->GetAL(FLang);
-    return caption;
+    return SafeWindowCaption(TSaf_FrmDocForm::GetFormCaption(), SafesModule(), FLang);
 }
 
 void TSafe_FrmDocFormBase::NotifyModuleForExternalDoc()
 {
-    TOpenDocList *openers = TOpenDocList::Instance();
-    auto *opener = openers ? dynamic_cast<TDocOpenerSafes *>(openers->LastOpener()) : nullptr;
-    if (FModule && opener)
-        FModule->SetAsExternalDoc(opener->DocId(), opener->SafeId());
-    else
+    if (!SetSafesExternalDoc(FModule.get()))
         TSaf_FrmDocForm::NotifyModuleForExternalDoc();
 }
 

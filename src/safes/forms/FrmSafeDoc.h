@@ -113,6 +113,7 @@ public:
     bool IsBankForm() const override { return true; }
 };
 
+// A window class of one document type and form id (module 5).
 template <class Base, int Type, int WindowId>
 class TSafe_FrmDocTyped : public Base
 {
@@ -192,6 +193,14 @@ private:
     bool FIsBank = false;
     bool FHasVat = false;
 };
+
+// The caption of a voucher window: the type's caption, " - " and the work safe's name.
+QString SafeWindowCaption(const QString &TypeCaption, TSafesModule *Module, TLangOption Lang);
+// Hands the last opener's voucher and safe to the module; false when that opener is not a
+// voucher opener.
+bool SetSafesExternalDoc(TCustomModule *Module);
+// The module maker of voucher windows of a safe or of a bank account.
+TDocModuleClass SafesModuleClass(bool IsBank);
 
 // Registers the six voucher windows with their opener, and the opener for the opening and
 // compound vouchers.
