@@ -10,6 +10,7 @@
 #include "admin/settings/SettingsStores.h"
 #include "admin/settings/SettingsTaxPurch.h"
 #include "admin/texts/TextForms.h"
+#include "admin/imports/ImportForms.h"
 #include "admin/rules/RuleForms.h"
 #include "admin/users/UserForms.h"
 
@@ -33,4 +34,6 @@ void registerAdmin()
     registerRuleForms();
     // Window names, fixed names, window texts and messages.
     registerTextForms();
+    // The items import (the customer and supplier ones come with the sales master data).
+    registerImportForms();
 }
