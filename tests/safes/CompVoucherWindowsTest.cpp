@@ -268,3 +268,38 @@ TEST_F(CompVoucherWindowsTest, AWindowWhoseServerWentAwayKeepsItsLines)
 
 } // namespace
 } // namespace safestest
+
+namespace safestest {
+namespace {
+
+// The main menu opens a window by its class name.
+TEST_F(CompVoucherWindowsTest, EachMenuClassNameOpensItsWindow)
+{
+    const char *const names[] = {"TSafe_FrmDocFormRecive", "TSafe_FrmDocFormPay",    "TSafe_FrmDocFormPayVat",
+                                 "TBank_FrmDocFormRecive", "TBank_FrmDocFormPay",    "TBank_FrmDocFormPayVat",
+                                 "TSafe_FrmCompDocRecive", "TSafe_FrmCompDocPay",    "TSafe_FrmCompDocPayVat",
+                                 "TBank_FrmCompDocRecive", "TBank_FrmCompDocPay"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        QWidget *w = Helper->ShowFormX(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(w, nullptr);
+        Forms.emplace_back(w);
+        EXPECT_EQ(FormClassNameOf(w), QString::fromLatin1(name));
+        w->close();
+    }
+}
+
+// Tab out of a code that found its party goes straight to the amount.
+TEST_F(CompVoucherWindowsTest, TabFromAFoundCodeSkipsTheName)
+{
+    auto *f = Open<TSafe_FrmCompDocPay>();
+    ASSERT_TRUE(Type(f, F::gcKind, 1, QStringLiteral("4")));
+    ASSERT_TRUE(Edit(f, F::gcCode, 1));
+    f->EdtOwnerCode->setText(QStringLiteral("E5"));
+    QTest::keyClick(f->EdtOwnerCode, Qt::Key_Tab);
+    EXPECT_EQ(f->SubDocs()->Items(0)->Line()->SafeOtherSideId(), quint32(Client));
+    EXPECT_EQ(f->Grid1->CurrentCol(), int(F::gcValue));
+}
+
+} // namespace
+} // namespace safestest
