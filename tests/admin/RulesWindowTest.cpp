@@ -144,4 +144,15 @@ TEST_F(RulesWindow, ModuleWithoutWindowsShowsAnEmptyGrid)
     EXPECT_EQ(f->GridForms->rowCount(), 0);
 }
 
+TEST_F(RulesWindow, SaveWithTheServerStoppedReportsAndKeepsTheEdits)
+{
+    auto *f = OpenOn(2);
+    f->ClickRight(1, 1);
+    ServerDown();
+    EXPECT_FALSE(f->BtnSaveClick());
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(f->Forms()[1].Prem, QStringLiteral("_A"));
+    ServerBack();
+}
+
 } // namespace

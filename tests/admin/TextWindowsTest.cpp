@@ -161,4 +161,23 @@ TEST_F(TextWindows, MessagesOfAWindowAndTheGeneralOnesAreStoredAsTyped)
     EXPECT_FALSE(Engine->InTransaction());
 }
 
+TEST_F(TextWindows, SavesWithTheServerStoppedReportAFailure)
+{
+    auto *names = Open<TAdmin_FrmForms>();
+    Choose(names->cmbModuls, 77);
+    auto *texts = Open<TAdmin_FrmControls>();
+    Choose(texts->cmbModuls, 77);
+    Choose(texts->cmbForms, 9901);
+    auto *msgs = Open<TAdmin_FrmMessages>();
+    Choose(msgs->cmbModuls, 77);
+    Choose(msgs->cmbForms, 9901);
+    Type(msgs->GridForms, 0, 0, QStringLiteral("رسالة أخرى"));
+    ServerDown();
+    EXPECT_FALSE(names->BtnSaveClick());
+    EXPECT_FALSE(texts->BtnSaveClick());
+    EXPECT_FALSE(msgs->BtnSaveClick());
+    EXPECT_EQ(Shown.size(), 3);
+    ServerBack();
+}
+
 } // namespace
