@@ -17,6 +17,7 @@
 #include "safes/forms/FrmSafeDoc.h"
 #include "safes/forms/FrmSafes.h"
 #include "safes/forms/FrmSettlement.h"
+#include "safes/forms/FrmTransfer.h"
 #include "safes/yearclose/SafesCloser.h"
 
 void registerSafes()
@@ -39,6 +40,7 @@ void registerSafes()
     RegisterSafesForms();
     RegisterBanksForms();
     RegisterExpenseForms();
+    RegisterSafeTransferForms();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
