@@ -40,14 +40,14 @@ void reloadList(TBiRecordList *L)
 }
 
 // Fills a combo with the names of a list in Lang, each entry carrying the record's id.
-void fillCombo(QComboBox *Combo, TBiRecordList *L, TLangOption Lang, const TBiRecordList::TFilterFunc &Keep = {})
+void fillCombo(QComboBox *Combo, TBiRecordList *L, TLangOption Lang)
 {
     Combo->clear();
     if (!L)
         return;
     for (int i = 0; i < L->Count(); ++i) {
         TBiRecord *r = L->GetItems(i);
-        if (r && (!Keep || Keep(r)))
+        if (r)
             Combo->addItem(r->AL(Lang), r->Id());
     }
 }
@@ -268,15 +268,8 @@ void TSaf_FrmClients::LangChanged()
 
 void TSaf_FrmClients::LoadTypeList(bool Reload)
 {
-    auto *types = CacheManager().FindList<TCacheExpenseTypeList>(ckExpenseTypes);
-    if (Reload)
-        reloadList(types);
-    else if (types)
-        types->EnsureLoaded();
-    const QVariant keep = CmbType->currentData();
     // Types 0 and 1 are reserved: no client is given them.
-    fillCombo(CmbType, types, FLang, [](TBiRecord *R) { return R->Id() > 1; });
-    CmbType->setCurrentIndex(keep.isValid() ? CmbType->findData(keep) : -1);
+    FillExpenseTypeCombo(CmbType, FLang, true, Reload, false);
 }
 
 void TSaf_FrmClients::TypeChange()
@@ -350,9 +343,7 @@ void TFrm_ExpensesDlg::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLan
 void TFrm_ExpensesDlg::FormCreate()
 {
     TBaseForm::FormCreate();
-    fillCombo(CmbExpenseType, exList<TCacheExpenseTypeList>(ckExpenseTypes), FLang);
-    if (CmbExpenseType->count() > 0)
-        CmbExpenseType->setCurrentIndex(0);
+    FillExpenseTypeCombo(CmbExpenseType, FLang, false, false, true);
 }
 
 void TFrm_ExpensesDlg::LoadFormStrings()

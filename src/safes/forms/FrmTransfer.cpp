@@ -402,15 +402,7 @@ void TSaf_FrmExpensesStartup::DoMyInitialize(quint32 &AModuleId, quint32 &AFormI
 void TSaf_FrmExpensesStartup::FormCreate()
 {
     TBaseForm::FormCreate();
-    CmbExpenseType->clear();
-    if (auto *types = CacheManager().FindList<TCacheExpenseTypeList>(ckExpenseTypes)) {
-        types->EnsureLoaded();
-        for (int i = 0; i < types->Count(); ++i)
-            if (TBiRecord *r = types->GetItems(i))
-                CmbExpenseType->addItem(r->AL(FLang), r->Id());
-    }
-    if (CmbExpenseType->count() > 0)
-        CmbExpenseType->setCurrentIndex(0);
+    FillExpenseTypeCombo(CmbExpenseType, FLang, false, false, true);
 }
 
 void TSaf_FrmExpensesStartup::LoadFormStrings()

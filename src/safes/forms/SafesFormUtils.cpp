@@ -1,5 +1,6 @@
 #include "safes/forms/SafesFormUtils.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QString>
 
@@ -7,6 +8,7 @@
 #include "appcore/forms/BaseForm.h"
 #include "controls/MsgBox.h"
 #include "documents/DocHelper.h"
+#include "documents/SafeCacheLists.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "stores/forms/StoreFormTexts.h"
 
@@ -49,4 +51,23 @@ bool DeleteUnusedSafe(TSimpleBaseForm *Form, int Id, bool (*Used)(int), bool (*D
         return false;
     }
     return true;
+}
+
+void FillExpenseTypeCombo(QComboBox *Combo, TLangOption Lang, bool OwnOnly, bool Reload, bool First)
+{
+    const QVariant keep = Combo->currentData();
+    Combo->clear();
+    auto *types = CacheManager().FindList<TCacheExpenseTypeList>(ckExpenseTypes);
+    if (types) {
+        if (Reload) {
+            types->Clear();
+            types->Load();
+        } else {
+            types->EnsureLoaded();
+        }
+        for (int i = 0; i < types->Count(); ++i)
+            if (TBiRecord *r = types->GetItems(i); r && (!OwnOnly || r->Id() > 1))
+                Combo->addItem(r->AL(Lang), r->Id());
+    }
+    Combo->setCurrentIndex(keep.isValid() ? Combo->findData(keep) : (First && Combo->count() > 0 ? 0 : -1));
 }

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLatin1String>
 
+#include "foundation/BiRecords.h"
+
+class QComboBox;
 class QPushButton;
 class QWidget;
 class TSimpleBaseForm;
@@ -44,3 +47,9 @@ void WarnRecordUsed(TSimpleBaseForm *Form);
 // (Used) is refused, a delete that removed nothing shows the database's error. True when
 // it was deleted.
 bool DeleteUnusedSafe(TSimpleBaseForm *Form, int Id, bool (*Used)(int), bool (*Delete)(int));
+
+// Fills Combo with the cached expense types (loaded when empty) by name in Lang, each entry
+// carrying the type id; OwnOnly leaves out the reserved types 0 and 1. Reload reads the
+// types from the database first. The type selected before stays selected when it is still
+// there; without one, First selects the first entry.
+void FillExpenseTypeCombo(QComboBox *Combo, TLangOption Lang, bool OwnOnly, bool Reload, bool First);
