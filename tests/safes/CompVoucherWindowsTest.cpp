@@ -16,10 +16,13 @@
 #include "controls/DateEdit.h"
 #include "controls/MultiColComboBox.h"
 #include "controls/MyEdit.h"
+#include "controls/VirtualKeys.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
 #include "documents/MoneyLists.h"
+#include "documents/SafeCacheLists.h"
+#include "documents/SafeOtherSide.h"
 #include "documents/UserPrompts.h"
 #include "documents/forms/BasicDataManager.h"
 #include "documents/forms/DocForm.h"
@@ -299,6 +302,37 @@ TEST_F(CompVoucherWindowsTest, TabFromAFoundCodeSkipsTheName)
     QTest::keyClick(f->EdtOwnerCode, Qt::Key_Tab);
     EXPECT_EQ(f->SubDocs()->Items(0)->Line()->SafeOtherSideId(), quint32(Client));
     EXPECT_EQ(f->Grid1->CurrentCol(), int(F::gcValue));
+}
+
+} // namespace
+} // namespace safestest
+
+namespace safestest {
+namespace {
+
+// A picker that answers one expense client.
+class TPickClient : public TDlgSelectBiRecord
+{
+public:
+    bool Execute() override
+    {
+        auto *clients = CacheManager().FindList<TCacheExpensesList>(ckExpenses);
+        Result = clients ? clients->ItemById(Client) : nullptr;
+        return Result != nullptr;
+    }
+};
+
+TEST_F(CompVoucherWindowsTest, F2OnACodeSearchesTheLinesKind)
+{
+    TPickClient picker;
+    ScopedHook<TDlgSelectBiRecord *> pick(FSelectExpense, &picker);
+    auto *f = Open<TSafe_FrmCompDocPay>();
+    ASSERT_TRUE(Type(f, F::gcKind, 1, QStringLiteral("4")));
+    ASSERT_TRUE(Edit(f, F::gcCode, 1));
+    f->DoFunctionKey(VK::F1 + 1);
+    EXPECT_EQ(f->SubDocs()->Items(0)->Line()->SafeOtherSideId(), quint32(Client));
+    EXPECT_EQ(f->Grid1->CellText(F::gcCode, 1), QStringLiteral("E5"));
+    EXPECT_EQ(f->SubDocs()->Items(0)->VatData()->VatPercent(), M("15"));
 }
 
 } // namespace

@@ -176,7 +176,9 @@ void TSaf_FrmCompDocForm::AddChild()
     // F2 on the code of a line: the search of the line's kind.
     TSafeCollectionDocItem *item = RowItem(Grid1->CurrentRow());
     TSafeOtherSideType *kind = item ? item->Details()->SafeOtherSideType() : nullptr;
-    if (!kind || QApplication::focusWidget() != EdtOwnerCode || !kind->SearchDlg())
+    const bool onCode = QApplication::focusWidget() == EdtOwnerCode
+                        || (Grid1->EditorMode() && Grid1->CurrentCol() == gcCode);
+    if (!kind || !onCode || !kind->SearchDlg())
         return;
     TBiRecord *rec = kind->GetSafeOtherSide();
     EdtOwnerCode->setText(rec ? rec->Code() : QString());
@@ -184,7 +186,10 @@ void TSaf_FrmCompDocForm::AddChild()
     if (FDocHelper && item->VatData())
         item->VatData()->SetVatPercent(FDocHelper->DefaultVat());
     Grid1->SetCol(gcValue);
-    Grid1->InvalidateGrid();
+    if (auto *base = dynamic_cast<TSafe_FrmCompDocFormBase *>(this))
+        base->PutData();
+    else
+        Grid1->InvalidateGrid();
 }
 
 // ---------------------------------------------------------------- behaviour
