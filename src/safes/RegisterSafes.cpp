@@ -8,6 +8,7 @@
 #include "safes/Settlement.h"
 #include "safes/forms/FrmBanks.h"
 #include "safes/forms/FrmCheck.h"
+#include "safes/forms/FrmDocSearch.h"
 #include "safes/forms/FrmCompDoc.h"
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmExpenses.h"
@@ -41,6 +42,7 @@ void registerSafes()
     RegisterBanksForms();
     RegisterExpenseForms();
     RegisterSafeTransferForms();
+    RegisterDocSearchForm();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
