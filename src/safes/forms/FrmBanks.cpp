@@ -67,14 +67,8 @@ TBnk_FrmBankAcc::TBnk_FrmBankAcc(QWidget *AOwner) : TBaseForm(AOwner)
     LblBranch->hide();
     CmbBranches->hide();
     l->addLayout(g);
-    auto *b = new QHBoxLayout;
-    BtnSave = AddNamedButton(ClientArea(), "BtnSave");
-    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
+    AddButtonRow(l, ClientArea(), BtnSave, "BtnSave", BtnCancel, "BtnCancel");
     BtnSave->setDefault(true);
-    b->addStretch(1);
-    b->addWidget(BtnSave);
-    b->addWidget(BtnCancel);
-    l->addLayout(b);
     connect(BtnTree, &QToolButton::clicked, this, [this] { BtnTreeClick(); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });

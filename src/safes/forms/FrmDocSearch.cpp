@@ -33,19 +33,6 @@
 
 namespace {
 
-QComboBox *dsCombo(QGridLayout *G, QWidget *Parent, int Row, int Col, const char *Name, QLabel *&Label,
-                   const char *LabelName)
-{
-    Label = new QLabel(Parent);
-    Label->setObjectName(QLatin1String(LabelName));
-    auto *c = new QComboBox(Parent);
-    c->setObjectName(QLatin1String(Name));
-    Label->setBuddy(c);
-    G->addWidget(Label, Row, Col);
-    G->addWidget(c, Row, Col + 1);
-    return c;
-}
-
 TDateEdit *dsDate(QWidget *Parent, const char *Name)
 {
     auto *d = new TDateEdit(Parent);
@@ -69,8 +56,8 @@ TSaf_FrmDocSearch::TSaf_FrmDocSearch(QWidget *AOwner) : TBaseForm(AOwner)
     auto *g = new QGridLayout;
     EdtDocCode = AddLabeledEdit<TMyEdit>(g, ClientArea(), 0, 0, "EdtDocCode", Label1, "Label1", 15, 120);
     EdtDocPaperNo = AddLabeledEdit<TMyEdit>(g, ClientArea(), 0, 2, "EdtDocPaperNo", Label2, "Label2", 30, 120);
-    CmbFlags = dsCombo(g, ClientArea(), 1, 0, "CmbFlags", Label3, "Label3");
-    CmbPayment = dsCombo(g, ClientArea(), 1, 2, "CmbPayment", Label4, "Label4");
+    CmbFlags = AddLabeledCombo(g, ClientArea(), 1, 0, "CmbFlags", Label3, "Label3");
+    CmbPayment = AddLabeledCombo(g, ClientArea(), 1, 2, "CmbPayment", Label4, "Label4");
     ChkFrom = new QCheckBox(ClientArea());
     ChkFrom->setObjectName(QStringLiteral("ChkFrom"));
     EdtFromDate = dsDate(ClientArea(), "EdtFromDate");
@@ -88,7 +75,7 @@ TSaf_FrmDocSearch::TSaf_FrmDocSearch(QWidget *AOwner) : TBaseForm(AOwner)
     EdtBenefit = AddLabeledEdit<TMyEdit>(g, ClientArea(), 4, 0, "EdtBenefit", Label5, "Label5", 30, 120);
     EdtTotal = AddLabeledEdit<TMyFloatEdit>(g, ClientArea(), 4, 2, "EdtTotal", Label6, "Label6", 0, 120);
     EdtTotal->SetDecimals(3);
-    CmbPartyType = dsCombo(g, ClientArea(), 5, 0, "CmbPartyType", Label7, "Label7");
+    CmbPartyType = AddLabeledCombo(g, ClientArea(), 5, 0, "CmbPartyType", Label7, "Label7");
     EdtOwnerCode = AddLabeledEdit<TMyEdit>(g, ClientArea(), 6, 0, "EdtOwnerCode", Label8, "Label8", 30, 120);
     auto *owner = new QHBoxLayout;
     EdtOwnerName = new TMyEdit(ClientArea());
@@ -114,13 +101,7 @@ TSaf_FrmDocSearch::TSaf_FrmDocSearch(QWidget *AOwner) : TBaseForm(AOwner)
     for (int i = 0; i < 4; ++i)
         Grid1->Columns()->Items(i)->SetWidth(widths[i]);
     l->addWidget(Grid1, 1);
-    auto *b = new QHBoxLayout;
-    BtnOk = AddNamedButton(ClientArea(), "BtnOk");
-    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
-    b->addStretch(1);
-    b->addWidget(BtnOk);
-    b->addWidget(BtnCancel);
-    l->addLayout(b);
+    AddButtonRow(l, ClientArea(), BtnOk, "BtnOk", BtnCancel, "BtnCancel");
     resize(700, 560);
 
     Grid1->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {

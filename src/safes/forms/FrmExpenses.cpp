@@ -65,20 +65,6 @@ void fillListBox(QListWidget *Box, TBiRecordList *L, TLangOption Lang)
         }
 }
 
-// The OK and Cancel row of a picker.
-void addPickerButtons(QVBoxLayout *L, QWidget *Parent, QPushButton *&Ok, QPushButton *&Cancel)
-{
-    auto *b = new QHBoxLayout;
-    Ok = AddNamedButton(Parent, "btnOk");
-    Cancel = AddNamedButton(Parent, "btnCancel");
-    Ok->setAutoDefault(false);
-    Cancel->setAutoDefault(false);
-    b->addStretch(1);
-    b->addWidget(Ok);
-    b->addWidget(Cancel);
-    L->addLayout(b);
-}
-
 // Runs a picker modally; the record chosen with OK, else none.
 template <class F>
 TBiRecord *runPicker()
@@ -325,7 +311,9 @@ TFrm_ExpensesDlg::TFrm_ExpensesDlg(QWidget *AOwner) : TBaseForm(AOwner)
     lstItems = new QListWidget(ClientArea());
     lstItems->setObjectName(QStringLiteral("lstItems"));
     l->addWidget(lstItems, 1);
-    addPickerButtons(l, ClientArea(), btnOk, btnCancel);
+    AddButtonRow(l, ClientArea(), btnOk, "btnOk", btnCancel, "btnCancel");
+    btnOk->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
     resize(360, 420);
     connect(CmbExpenseType, qOverload<int>(&QComboBox::activated), this, [this](int) { CmbExpenseTypeClick(); });
     connect(lstItems, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
@@ -409,7 +397,9 @@ TSaf_FrmWorkersDlg::TSaf_FrmWorkersDlg(QWidget *AOwner) : TBaseForm(AOwner)
     lstItems = new QListWidget(ClientArea());
     lstItems->setObjectName(QStringLiteral("lstItems"));
     l->addWidget(lstItems, 1);
-    addPickerButtons(l, ClientArea(), btnOk, btnCancel);
+    AddButtonRow(l, ClientArea(), btnOk, "btnOk", btnCancel, "btnCancel");
+    btnOk->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
     resize(360, 440);
     for (QComboBox *c : {CmbWorkerType, CmbBranch})
         connect(c, qOverload<int>(&QComboBox::activated), this, [this](int) { FilterChanged(); });

@@ -28,14 +28,8 @@ TSaf_FrmSafeProp::TSaf_FrmSafeProp(QWidget *AOwner) : TBaseForm(AOwner)
     EdtNameA = AddLabeledEdit<TMyEdit>(g, ClientArea(), 1, 0, "EdtNameA", Label2, "Label2", 30);
     EdtNameL = AddLabeledEdit<TMyEdit>(g, ClientArea(), 2, 0, "EdtNameL", Label3, "Label3", 30);
     l->addLayout(g);
-    auto *b = new QHBoxLayout;
-    BtnSave = AddNamedButton(ClientArea(), "BtnSave");
-    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
+    AddButtonRow(l, ClientArea(), BtnSave, "BtnSave", BtnCancel, "BtnCancel");
     BtnSave->setDefault(true);
-    b->addStretch(1);
-    b->addWidget(BtnSave);
-    b->addWidget(BtnCancel);
-    l->addLayout(b);
     connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { reject(); });
 }

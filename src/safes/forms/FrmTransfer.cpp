@@ -23,19 +23,6 @@
 
 namespace {
 
-QComboBox *trCombo(QGridLayout *G, QWidget *Parent, int Row, const char *Name, QLabel *&Label, const char *LabelName)
-{
-    Label = new QLabel(Parent);
-    Label->setObjectName(QLatin1String(LabelName));
-    auto *c = new QComboBox(Parent);
-    c->setObjectName(QLatin1String(Name));
-    c->setMinimumWidth(240);
-    Label->setBuddy(c);
-    G->addWidget(Label, Row, 0);
-    G->addWidget(c, Row, 1);
-    return c;
-}
-
 TMyFloatEdit *trGridEdit(const char *Name, int Decimals)
 {
     auto *e = new TMyFloatEdit;
@@ -72,8 +59,8 @@ TSaf_FrmTransfare::TSaf_FrmTransfare(QWidget *AOwner) : TBaseForm(AOwner)
     setWindowTitle(QStringLiteral("تحويل بين الخزائن"));
     auto *l = new QVBoxLayout(ClientArea());
     auto *g = new QGridLayout;
-    CmSrc = trCombo(g, ClientArea(), 0, "CmSrc", Label1, "Label1");
-    CmbDst = trCombo(g, ClientArea(), 1, "CmbDst", Label2, "Label2");
+    CmSrc = AddLabeledCombo(g, ClientArea(), 0, 0, "CmSrc", Label1, "Label1");
+    CmbDst = AddLabeledCombo(g, ClientArea(), 1, 0, "CmbDst", Label2, "Label2");
     EdtAmount = AddLabeledEdit<TMyFloatEdit>(g, ClientArea(), 2, 0, "EdtAmount", Label3, "Label3", 0);
     EdtAmount->SetDecimals(2);
     Label4 = new QLabel(ClientArea());
@@ -92,13 +79,7 @@ TSaf_FrmTransfare::TSaf_FrmTransfare(QWidget *AOwner) : TBaseForm(AOwner)
     g->addWidget(Label5, 4, 0);
     g->addWidget(EdtNotes, 4, 1);
     l->addLayout(g);
-    auto *b = new QHBoxLayout;
-    BtnOk = AddNamedButton(ClientArea(), "BtnOk");
-    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
-    b->addStretch(1);
-    b->addWidget(BtnOk);
-    b->addWidget(BtnCancel);
-    l->addLayout(b);
+    AddButtonRow(l, ClientArea(), BtnOk, "BtnOk", BtnCancel, "BtnCancel");
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -194,13 +175,7 @@ TSaf_FrmSafesStartup::TSaf_FrmSafesStartup(QWidget *AOwner) : TBaseForm(AOwner)
     EdtFund = trGridEdit("EdtFund", 2);
     BGrid->Columns()->Items(3)->SetEditor(EdtFund);
     l->addWidget(BGrid, 1);
-    auto *b = new QHBoxLayout;
-    BtnSave = AddNamedButton(ClientArea(), "BtnSave");
-    BtnCancel = AddNamedButton(ClientArea(), "BtnCancel");
-    b->addStretch(1);
-    b->addWidget(BtnSave);
-    b->addWidget(BtnCancel);
-    l->addLayout(b);
+    AddButtonRow(l, ClientArea(), BtnSave, "BtnSave", BtnCancel, "BtnCancel");
     resize(640, 420);
 
     BGrid->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {

@@ -1,6 +1,7 @@
 #include "safes/forms/SafesFormUtils.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
 
@@ -70,4 +71,30 @@ void FillExpenseTypeCombo(QComboBox *Combo, TLangOption Lang, bool OwnOnly, bool
                 Combo->addItem(r->AL(Lang), r->Id());
     }
     Combo->setCurrentIndex(keep.isValid() ? Combo->findData(keep) : (First && Combo->count() > 0 ? 0 : -1));
+}
+
+QComboBox *AddLabeledCombo(QGridLayout *G, QWidget *Parent, int Row, int Col, const char *Name, QLabel *&Label,
+                           const char *LabelName)
+{
+    Label = new QLabel(Parent);
+    Label->setObjectName(QLatin1String(LabelName));
+    auto *c = new QComboBox(Parent);
+    c->setObjectName(QLatin1String(Name));
+    c->setMinimumWidth(200);
+    Label->setBuddy(c);
+    G->addWidget(Label, Row, Col);
+    G->addWidget(c, Row, Col + 1);
+    return c;
+}
+
+void AddButtonRow(QBoxLayout *L, QWidget *Parent, QPushButton *&First, const char *FirstName, QPushButton *&Second,
+                  const char *SecondName)
+{
+    auto *b = new QHBoxLayout;
+    First = AddNamedButton(Parent, FirstName);
+    Second = AddNamedButton(Parent, SecondName);
+    b->addStretch(1);
+    b->addWidget(First);
+    b->addWidget(Second);
+    L->addLayout(b);
 }

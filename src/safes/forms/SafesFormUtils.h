@@ -9,6 +9,7 @@
 
 #include "foundation/BiRecords.h"
 
+class QBoxLayout;
 class QComboBox;
 class QPushButton;
 class QWidget;
@@ -53,3 +54,11 @@ bool DeleteUnusedSafe(TSimpleBaseForm *Form, int Id, bool (*Used)(int), bool (*D
 // types from the database first. The type selected before stays selected when it is still
 // there; without one, First selects the first entry.
 void FillExpenseTypeCombo(QComboBox *Combo, TLangOption Lang, bool OwnOnly, bool Reload, bool First);
+
+// A combo named Name with its label named LabelName in row Row, columns Col and Col + 1 of G.
+QComboBox *AddLabeledCombo(QGridLayout *G, QWidget *Parent, int Row, int Col, const char *Name, QLabel *&Label,
+                           const char *LabelName);
+
+// A row at the end of L: room, then the two buttons named FirstName and SecondName.
+void AddButtonRow(QBoxLayout *L, QWidget *Parent, QPushButton *&First, const char *FirstName, QPushButton *&Second,
+                  const char *SecondName);
