@@ -3,13 +3,17 @@
 // fields, the pictures people look at, and a window whose server went away.
 
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../controls/GuiFixture.h"
+#include "appcore/AppBaseHelper.h"
 #include "controls/grid/VStringGrid.h"
 #include "SafesWinTest.h"
 #include "controls/MultiColComboBox.h"
@@ -18,6 +22,9 @@
 #include "documents/forms/BasicDataManager.h"
 #include "documents/forms/DocForm.h"
 #include "foundation/ScopedHook.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportFields.h"
+#include "reportengine/Renderer.h"
 #include "safes/Settlement.h"
 #include "safes/forms/FrmRepSettlTrans.h"
 #include "safes/forms/FrmSettlement.h"
@@ -27,6 +34,29 @@
 
 namespace safestest {
 namespace {
+
+using report::TVR_Field;
+using report::TVR_Font;
+using report::TVR_FText;
+using report::TVR_Rect;
+
+// Records the text fields a report draws: code, text, font and place.
+class FieldRecorder : public report::TVR_Renderer
+{
+public:
+    struct Drawn {
+        QString Text;
+        TVR_Font Font;
+        TVR_Rect Rect;
+    };
+    QMap<int, Drawn> byCode;
+    double DoRenderField(TVR_Field *field, const TVR_Rect &rect) override
+    {
+        if (auto *t = dynamic_cast<TVR_FText *>(field))
+            byCode.insert(field->GetFieldCode(), {t->GetFormatedText(), t->GetFont(), rect});
+        return rect.Bottom - rect.Top;
+    }
+};
 
 class SettlementFormsTest : public SafesWinTest
 {
@@ -196,6 +226,50 @@ TEST_F(SettlementFormsTest, TheReportsListTheirKindWithItsTotal)
     ASSERT_TRUE(gained->GetData());
     EXPECT_EQ(gained->GetData()->RowCount(), 1);
     EXPECT_EQ(gained->FooterTotal(), QStringLiteral("7.00"));
+}
+
+TEST_F(SettlementFormsTest, ThePrintedFooterHoldsTheTotalRowTheCountAndTheWords)
+{
+    registerReportEngine();
+    for (const auto &[code, amount] : {std::pair{"C101", "50"}, std::pair{"C101", "20.5"}}) {
+        auto *f = Open<TSettl_FrmAllowed>();
+        Enter(f->EdtOwnerCode, QString::fromLatin1(code));
+        TypeAmount(f, QString::fromLatin1(amount));
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SettlDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    auto *rep = Open<TSettl_FrmRepBaseSettlTransAllowed>();
+    rep->btnDisplayReportClick();
+    ASSERT_TRUE(rep->GetData());
+    auto printer = std::make_shared<FieldRecorder>();
+    rep->PrintReport(printer);
+    const auto &f = printer->byCode;
+    ASSERT_TRUE(f.contains(5000) && f.contains(5001) && f.contains(5002));
+    EXPECT_EQ(f[5000].Text, QStringLiteral("Total"));
+    EXPECT_EQ(f[5001].Text, QStringLiteral("70.50"));
+    EXPECT_TRUE(f[5002].Text.isEmpty()) << "the footer grid has no third column";
+    // The three cells lie side by side under the column groups 0-2 (330 px on screen), 3
+    // (110 px) and 4-6 (510 px, the expanding column among them).
+    const auto width = [&](int c) { return f[c].Rect.Right - f[c].Rect.Left; };
+    EXPECT_LT(f[5000].Rect.Right, f[5001].Rect.Left + 0.01 * width(5001) + 2);
+    EXPECT_LT(f[5001].Rect.Right, f[5002].Rect.Left + 0.01 * width(5002) + 2);
+    EXPECT_NEAR(width(5000) / width(5001), 3.0, 0.35);
+    EXPECT_GT(width(5002), width(5000));
+    // All in 12 pt (the engine draws its table cells bold), the pairs regular.
+    for (int c : {5000, 5001, 12, 13})
+        EXPECT_EQ(f[c].Font.Size, 12) << c;
+    EXPECT_EQ(f[13].Font.Style, 0);
+    EXPECT_EQ(f[12].Text, QStringLiteral("Settlements :"));
+    EXPECT_EQ(f[13].Text, QStringLiteral("2"));
+    EXPECT_LT(f[12].Rect.Right, f[13].Rect.Left + 2) << "label, then value";
+    ASSERT_TRUE(f.contains(18));
+    EXPECT_EQ(f[18].Font.Size, 14);
+    EXPECT_EQ(f[18].Font.Style, 1);
+    EXPECT_FALSE(f[18].Text.isEmpty());
+    EXPECT_NE(f[18].Text, QStringLiteral("70.50")) << "the total in words";
+    EXPECT_EQ(f[18].Text, MySayMoneyValue(QStringLiteral("70.5")));
+    EXPECT_GT(f[18].Rect.Top, f[13].Rect.Top);
 }
 
 TEST_F(SettlementFormsTest, ArabicIsTypedIntoTheTextFields)

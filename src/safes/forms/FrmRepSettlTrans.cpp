@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/RepStyle.h"
@@ -21,6 +22,9 @@
 #include "foundation/BiRecords.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
+#include "reportengine/ReportTable.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "safes/Settlement.h"
 #include "stores/forms/StoreFormTexts.h"
@@ -98,7 +102,7 @@ TSettl_FrmRepBaseSettlTrans::TSettl_FrmRepBaseSettlTrans(QWidget *AOwner) : TGnr
     FooterGrid->SetRowCount(1);
     FooterGrid->setFixedHeight(30);
     FooterGrid->OnGetCellText = [this](QObject *, int ACol, int, QString &Text) {
-        Text = ACol == 1 ? FTotal : QString();
+        Text = ACol == 1 ? FTotal : FTotalCaption;
     };
     outer->addWidget(FooterGrid);
 
@@ -180,6 +184,7 @@ void TSettl_FrmRepBaseSettlTrans::LoadFormStrings()
                     {"Grid1.4", "Party No.", "رقم الجهة"},
                     {"Grid1.5", "Party name", "اسم الجهة"},
                     {"Grid1.6", "Notes", "ملاحظات"}});
+    FTotalCaption = FLang == loArabic ? QStringLiteral("الاجمالي") : QStringLiteral("Total");
 }
 
 void TSettl_FrmRepBaseSettlTrans::SelectCustCallBack(TBaseSearchResult *Item, bool &Accept)
@@ -224,9 +229,13 @@ void TSettl_FrmRepBaseSettlTrans::OnGetDataComplete()
 {
     TGnrl_FrmBaseRepGrid::OnGetDataComplete();
     Money sum;
-    if (TAbstractRecordSet *d = GetData())
+    FRows = 0;
+    if (TAbstractRecordSet *d = GetData()) {
+        FRows = d->RowCount();
         for (qint64 r = 0; r < d->RowCount(); ++r)
             sum = sum + Money::fromString(d->GetValue(r, 3).toString());
+    }
+    FSum = sum;
     FTotal = MoneyFmt(sum);
     FooterGrid->InvalidateGrid();
 }
@@ -250,10 +259,24 @@ QString TSettl_FrmRepBaseSettlTrans::RepReadTextField(int FieldCode)
                     DateToStr(Td);
         return text;
     }
+    case 12: return FLang == loArabic ? QStringLiteral("عدد التسويات :") : QStringLiteral("Settlements :");
+    case 13: return QString::number(FRows);
+    // 14 to 17 hold nothing of their own: the report has no further totals.
+    case 14:
+    case 15:
+    case 16:
+    case 17: return QString();
+    case 18: return MySayMoneyValue(FSum.toString());
     default: break;
     }
-    if (FieldCode >= 5000 && FieldCode <= 6000)
-        return FieldCode == 5001 ? FTotal : QString();
+    // The footer grid's captions, column by column.
+    if (FieldCode >= 5000 && FieldCode <= 6000) {
+        switch (FieldCode) {
+        case 5000: return FTotalCaption;
+        case 5001: return FTotal;
+        default: return QString();
+        }
+    }
     return TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
 }
 
@@ -264,6 +287,30 @@ void TSettl_FrmRepBaseSettlTrans::SetRepStyle(TRepStyle &RepStyle)
     RepStyle.DetHeaderHeight = float(3 * row + 2);
     RepStyle.FooterHeight = float(5 * row + 2);
     RepStyle.ExpandColIndex = 4;
+}
+
+void TSettl_FrmRepBaseSettlTrans::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
+{
+    TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);
+    if (!Sec || SecId != rsTableFooter)
+        return;
+    const double h = rowHeightMm(Grid1);
+    SectionFont font(Sec, 12, false);
+    // One row of three cells under the column groups: the caption, the amounts' total and
+    // the party and notes columns.
+    const std::vector<float> widths{float(SumOfDetailsWidths(0, 2)), float(SumOfDetailsWidths(3, 3)),
+                                    float(SumOfDetailsWidths(4, 6))};
+    CreateArrayText(Sec, rsTableFooter, 5000, widths, {0, 1, 2}, 0, 2, 0, h, GetRep()->Page_NetWidth(), nullptr,
+                    0xDFDFDF);
+    const double first = widths[0];
+    double y = h + 1;
+    for (int code = 12; code <= 16; code += 2) {
+        textField(Sec, code, 1, y, first - 1, h, build::taBidi, vrhfaNone);
+        textField(Sec, code + 1, first, y, 80, h, build::taBidi, vrhfaNone);
+        y += h;
+    }
+    SectionFont words(Sec, 14, true);
+    textField(Sec, 18, 0, y, 180, h, build::taBidi, vrhfaWidth);
 }
 
 void TSettl_FrmRepBaseSettlTrans::Grid1DblClick()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "foundation/Money.h"
 #include "reportengine/forms/RepFormBases.h"
 
 class QCheckBox;
@@ -63,6 +64,9 @@ public:
     // Printed: a detail header of three rows and a footer of five (each with 2 mm more), the
     // fifth column taking the page's spare width.
     void SetRepStyle(TRepStyle &RepStyle) override;
+    // The printed footer: the total row over the column groups 0-2, 3 and 4-6, then the
+    // count of settlements (label and value) and the total in words.
+    void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     void LoadFormStrings() override;
 
 protected:
@@ -71,7 +75,9 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     std::unique_ptr<TOwnerSearchGUI> FCustGui;
-    QString FTotal;
+    QString FTotal, FTotalCaption;
+    Money FSum;
+    qint64 FRows = 0;
 };
 
 // The discounts allowed to customers (effect +1).
