@@ -424,13 +424,7 @@ void TJoin_FrmRepFlagDocs::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &R
                                         float(SumOfDetailsWidths(4, 4))};
         CreateArrayText(Sec, rsTableFooter, 5000, widths, {0, 1, 2}, 0, 2, 0, h, GetRep()->Page_NetWidth(), nullptr,
                         0xDFDFDF);
-        const double first = SumOfDetailsWidths(0, 0);
-        double y = h + 1;
-        for (int code = 12; code <= 16; code += 2) {
-            textField(Sec, code, 1, y, first - 1, h, build::taBidi, vrhfaNone);
-            textField(Sec, code + 1, first, y, 80, h, build::taBidi, vrhfaNone);
-            y += h;
-        }
+        const double y = AddLabelValueLines(Sec, h + 1, SumOfDetailsWidths(0, 0), h);
         SectionFont words(Sec, 14, true);
         textField(Sec, 18, 0, y, 80, h, build::taCenter, vrhfaWidth, {{"TextFmtType", "1"}});
     }

@@ -90,4 +90,14 @@ void AddTitleAndPeriodFields(TVR_Section *Sec, double H)
     Sec->SetDefFont(f);
 }
 
+double AddLabelValueLines(TVR_Section *Sec, double Top, double LabelWidth, double H)
+{
+    for (int code = 12; code <= 16; code += 2) {
+        textField(Sec, code, 1, Top, LabelWidth - 1, H, build::taBidi, vrhfaNone);
+        textField(Sec, code + 1, LabelWidth, Top, 80, H, build::taBidi, vrhfaNone);
+        Top += H;
+    }
+    return Top;
+}
+
 } // namespace report

@@ -58,4 +58,8 @@ std::shared_ptr<TVR_Field> textField(TVR_Section *Sec, int Code, double l, doubl
 // section's font is then 10 pt regular.
 void AddTitleAndPeriodFields(TVR_Section *Sec, double H);
 
+// Fields 12 to 17 as three lines of a label (LabelWidth wide) and its value, H millimetres
+// each, from Top; answers the top of the line under them.
+double AddLabelValueLines(TVR_Section *Sec, double Top, double LabelWidth, double H);
+
 } // namespace report
