@@ -109,9 +109,59 @@ bool PrintSingleTableList(TFrmSingleTable *Form)
     return core->PreviewReport() != nullptr;
 }
 
+namespace {
+
+// The window's report object when it holds a stored design (a list report is one too).
+TReportCore *windowReport(TFrmSingleTable *Form)
+{
+    return Form ? static_cast<TReportCore *>(Form->MyBaseReport.get()) : nullptr;
+}
+
+// A stored design prints the window's current record: text fields the window answers take
+// its value, an empty answer keeps the design's own text; data fields read the table's rows.
+bool LoadWindowDesign(TFrmSingleTable *Form, int RepId)
+{
+    if (!Form || RepId == 0)
+        return false;
+    QPointer<TFrmSingleTable> form(Form);
+    TRepPropsData props;
+    props.POnGetRowsCount = [form] { return form ? int(form->GetRepTableRowCount()) : 0; };
+    props.POnReadDataField = [form](int row, int field, QString &text) {
+        if (form)
+            form->RepReadDataField(row, field, text);
+    };
+    props.POnReadTextField = [form](int code, QString &text) {
+        if (!form || code == 0)
+            return;
+        const QString own = form->RepReadTextField(code);
+        if (!own.isEmpty())
+            text = own;
+    };
+    auto core = TReportCore::Make<TReportCore>(Form, &props);
+    if (!core->DoLoadReportDesign(RepId))
+        return false;
+    // The design starts over on the window's rows, whatever it printed before.
+    core->GetReport()->SetRowCount(int(Form->GetRepTableRowCount()));
+    Form->MyBaseReport = core;
+    return true;
+}
+
+} // namespace
+
 void InstallListReport()
 {
     TFrmSingleTable::ListPrintHook = [](TFrmSingleTable *f) { return PrintSingleTableList(f); };
+    TFrmSingleTable::DesignPrintHooks.Load = [](TFrmSingleTable *f, int repId, bool) {
+        return LoadWindowDesign(f, repId);
+    };
+    TFrmSingleTable::DesignPrintHooks.SetDirection = [](TFrmSingleTable *f, bool rtl) {
+        if (TReportCore *core = windowReport(f))
+            core->GetReport()->SetPrintLang(rtl ? vrdRightToLeft : vrdLeftToRight);
+    };
+    TFrmSingleTable::DesignPrintHooks.Display = [](TFrmSingleTable *f) {
+        TReportCore *core = windowReport(f);
+        return core && core->GetReport()->DisplayReport(f->parentWidget(), f->windowTitle()) != nullptr;
+    };
 }
 
 } // namespace report

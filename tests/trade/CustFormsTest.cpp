@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +23,10 @@
 #include "trade/PurchaseDoc.h"
 #include "trade/forms/CustForms.h"
 #include "accounts/AccLinks.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportModel.h"
 #include <algorithm>
 
 using namespace tradetest;
@@ -342,4 +348,107 @@ TEST_F(CustWinTest, AFailedLedgerLinkIsShownAndTheSaveKept)
     ASSERT_FALSE(failed.isEmpty());
     EXPECT_TRUE(std::any_of(Shown.begin(), Shown.end(), [&](const QString &m) { return m.startsWith(failed); }))
         << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// The customers window prints its stored design 1 with the current customer's values; the
+// suppliers window, which has no design of its own, still prints its list.
+TEST_F(CustWinTest, CustomersPrintTheirDesignSuppliersTheirList)
+{
+    using namespace report;
+    const auto savedFields = FieldTypeRegistrar().Classes();
+    ScopedHook<std::function<bool(TFrmSingleTable *)>> list(TFrmSingleTable::ListPrintHook,
+                                                            TFrmSingleTable::ListPrintHook);
+    const TFrmSingleTable::TDesignPrintHooks savedDesign = TFrmSingleTable::DesignPrintHooks;
+    FieldTypeRegistrar().Clear();
+    registerReportEngine();
+    struct PutBack {
+        decltype(savedFields) Fields;
+        TFrmSingleTable::TDesignPrintHooks Design;
+        ~PutBack()
+        {
+            FieldTypeRegistrar().Clear();
+            FieldTypeRegistrar().RegisterClasses(Fields);
+            TFrmSingleTable::DesignPrintHooks = Design;
+        }
+    } putBack{savedFields, savedDesign};
+
+    // Design 1: a heading of its own and the customer's code, Latin name and identity number.
+    Exec(QStringLiteral("DELETE FROM admn_rep WHERE RepId=1"));
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_rep (RepId, RepCode, RepNameA, RepNameL) "
+                                  "VALUES (1, 'C1', 'بطاقة عميل', 'Customer card')")),
+              1);
+    {
+        TVReport design;
+        TVR_Section *head = design.Page()->GetHeader();
+        head->SetHeight(60);
+        const struct {
+            int Code;
+            const char *Text;
+            double Top;
+        } fields[] = {{0, "Customer card", 2}, {1101, "#code", 12}, {1102, "#name", 22}, {1111, "#identity", 32}};
+        for (const auto &fl : fields)
+            AddRepField(head, vrftText, 10, fl.Top, 120, 8, {{QStringLiteral("Text"), QString::fromUtf8(fl.Text)}},
+                        fl.Code);
+        ASSERT_TRUE(SaveRepById(&design, 1));
+    }
+
+    auto *f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    Type(f, QStringLiteral("P7"), QStringLiteral("عميل مطبوع"));
+    f->EdtIdentityNo->setText(QStringLiteral("4455"));
+    ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(f->GetCustomPrintId(), 1);
+    ASSERT_TRUE(f->DoPrint());
+    auto core = std::static_pointer_cast<TReportCore>(f->MyBaseReport);
+    ASSERT_TRUE(core);
+    TVReport *rep = core->GetReport();
+    EXPECT_EQ(rep->DisplayFormsCount(), 1);
+    EXPECT_EQ(rep->Page()->GetHeader()->GetCount(), 4) << "the stored design, not the list";
+    const struct {
+        int Code;
+        const char *Printed;
+    } reads[] = {{1101, "P7"}, {1102, "Customer P7"}, {1103, "عميل مطبوع"}, {1111, "4455"}};
+    for (const auto &r : reads) {
+        QString text;
+        rep->ReportReadTextField(-1, r.Code, text);
+        EXPECT_EQ(text, QString::fromUtf8(r.Printed)) << r.Code;
+    }
+
+    // The design as it prints.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("customer.pdf"));
+    auto pdf = CreateRender_Pdf(false, nullptr);
+    pdf->SetFileName(file);
+    const auto kept = rep->GetRenderEngine();
+    rep->SetRenderEngine(pdf);
+    rep->Render();
+    rep->SetRenderEngine(kept);
+    ASSERT_TRUE(pdf->LastSaveSucceeded());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *s : {"Customer card", "P7", "Customer P7", "4455"})
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(s))) << s << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("#name"))) << printed.toStdString();
+
+    // Without the print right nothing is printed.
+    f->SetPremissions(0);
+    EXPECT_FALSE(f->DoPrint());
+    Close(f);
+
+    auto *s = dynamic_cast<TFrmSingleTable *>(OpenByName(QStringLiteral("TPurch_FrmSuppliers")));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetCustomPrintId(), 0);
+    ASSERT_TRUE(s->DoPrint());
+    auto listCore = std::static_pointer_cast<TReportCore>(s->MyBaseReport);
+    ASSERT_TRUE(listCore);
+    TVR_SectionMain *main = listCore->GetReport()->Page()->GetMainDetails();
+    ASSERT_NE(main, nullptr);
+    int dataFields = 0;
+    for (int i = 0; i < main->GetDetailsBand()->GetCount(); ++i)
+        dataFields += main->GetDetailsBand()->GetFields(i)->GetFieldType() == vrftDbText ? 1 : 0;
+    EXPECT_EQ(dataFields, 3) << "the list's three columns";
+    EXPECT_EQ(listCore->GetReport()->GetRowCount(), int(s->WorkTable()->RowCount()));
+    Close(s);
 }

@@ -26,6 +26,7 @@
 using namespace masterdata;
 
 std::function<bool(TFrmSingleTable *Form)> TFrmSingleTable::ListPrintHook;
+TFrmSingleTable::TDesignPrintHooks TFrmSingleTable::DesignPrintHooks;
 
 // ---- TFrm_GotoRecord -------------------------------------------------------------------
 
@@ -543,7 +544,47 @@ bool TFrmSingleTable::DoPrint()
 {
     if (!IsPremPrint() || !CanPrintTable())
         return false;
+    if (const int id = GetCustomPrintId())
+        return CustomPrint(id);
     return ListPrintHook ? ListPrintHook(this) : false;
+}
+
+bool TFrmSingleTable::CustomPrint(int Id)
+{
+    if (Id == 0 || !MyActualDoPrint(Id))
+        return false;
+    PrintPrepare();
+    const bool shown = DoDisplayReport();
+    RefreshStatus();
+    return shown;
+}
+
+bool TFrmSingleTable::MyActualDoPrint(int RepId)
+{
+    if (RepId == 0 || !IsPremPrint() || !CanPrintTable() || !DesignPrintHooks.Load)
+        return false;
+    if (!DesignPrintHooks.Load(this, RepId, GetPrintOption()))
+        return false;
+    BeforeActualPrint();
+    PrintPrepare();
+    return true;
+}
+
+void TFrmSingleTable::PrintPrepare()
+{
+    if (MyBaseReport && DesignPrintHooks.SetDirection)
+        DesignPrintHooks.SetDirection(this, Lang() == loArabic);
+}
+
+bool TFrmSingleTable::DoDisplayReport()
+{
+    return MyBaseReport && DesignPrintHooks.Display && DesignPrintHooks.Display(this);
+}
+
+QString TFrmSingleTable::RepReadTextField(int FieldCode)
+{
+    Q_UNUSED(FieldCode);
+    return {};
 }
 
 void TFrmSingleTable::GetRepPageData(int &Kind, double &Width, double &Height, double &HeaderHeight, double &FooterHeight)

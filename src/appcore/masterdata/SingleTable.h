@@ -78,8 +78,8 @@ public:
     virtual qint64 DefaultNewId() { return 0; }
     virtual void DoUndo();
     virtual bool DoPrint();
-    virtual void DoSilentPrint() {}
-    virtual void DoNormalPrinterPrint() {}
+    virtual void DoSilentPrint() { PrintPrepare(); }
+    virtual void DoNormalPrinterPrint() { PrintPrepare(); }
     virtual void DoGoto();
     virtual void GotoRecord(qint64 Index);
     virtual bool ValidateData();
@@ -100,7 +100,20 @@ public:
     virtual void NewCode(QString &Code) { Code.clear(); }
     virtual qint64 NewId() { return 0; }
     virtual QLineEdit *GetIdControl() { return nullptr; }
+    // The stored report design the window prints instead of its list; 0 prints the list.
     virtual int GetCustomPrintId() { return 0; }
+    // Loads the design Id into the window's report object and shows it; false when nothing
+    // was shown (no design of that id, no right, no open table).
+    virtual bool CustomPrint(int Id);
+    virtual bool MyActualDoPrint(int RepId);
+    // The report prints right to left in an Arabic window.
+    virtual void PrintPrepare();
+    virtual void BeforeActualPrint() {}
+    virtual bool GetPrintOption() { return true; }
+    virtual bool DoDisplayReport();
+    bool DoPrintRep(int Id) { return CustomPrint(Id); }
+    // The printed value of a text field of the window's design; empty keeps the report's own.
+    virtual QString RepReadTextField(int FieldCode);
     // The list report: its columns (relative width, field index, text alignment 0 left,
     // 1 right, 2 centre, 3 reading direction, heading), its page (kind, mm) and rows.
     struct TRepColumn
@@ -121,6 +134,16 @@ public:
     // Builds and previews the list report; the report engine installs it when it registers
     // (this library comes before it). Answers whether the list was shown.
     static std::function<bool(TFrmSingleTable *Form)> ListPrintHook;
+    // What the report engine does for a window's stored design (installed with the list
+    // report): load the design into MyBaseReport and make it ready for this window, set its
+    // print direction, and show it in a preview window owned by the window.
+    struct TDesignPrintHooks
+    {
+        std::function<bool(TFrmSingleTable *Form, int RepId, bool PrintOption)> Load;
+        std::function<void(TFrmSingleTable *Form, bool RightToLeft)> SetDirection;
+        std::function<bool(TFrmSingleTable *Form)> Display;
+    };
+    static TDesignPrintHooks DesignPrintHooks;
     // The report object of the list report, kept while the window lives.
     std::shared_ptr<void> MyBaseReport;
     virtual void RefreshStatus();

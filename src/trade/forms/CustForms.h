@@ -35,7 +35,7 @@ public:
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;
     // The printed value of a field of the party's report design; empty for codes it has not.
-    virtual QString RepReadTextField(int FieldId);
+    QString RepReadTextField(int FieldId) override;
 
     // The pop-up that adds one party: opened empty, closed after a save.
     bool IsPopup() const { return FPopup; }
