@@ -68,6 +68,19 @@ void BuildListTable(TReportCore *core, const QList<TFrmSingleTable::TRepColumn> 
     LineH(closing, 2, psSolid, 0, 0, pw);
 }
 
+// A window's report reads its rows from the window's table.
+TRepPropsData windowRows(TFrmSingleTable *Form)
+{
+    QPointer<TFrmSingleTable> form(Form);
+    TRepPropsData props;
+    props.POnGetRowsCount = [form] { return form ? int(form->GetRepTableRowCount()) : 0; };
+    props.POnReadDataField = [form](int row, int field, QString &text) {
+        if (form)
+            form->RepReadDataField(row, field, text);
+    };
+    return props;
+}
+
 } // namespace
 
 bool PrintSingleTableList(TFrmSingleTable *Form)
@@ -83,12 +96,7 @@ bool PrintSingleTableList(TFrmSingleTable *Form)
     Form->GetRepData(cols);
 
     QPointer<TFrmSingleTable> form(Form);
-    TRepPropsData props;
-    props.POnGetRowsCount = [form] { return form ? int(form->GetRepTableRowCount()) : 0; };
-    props.POnReadDataField = [form](int row, int field, QString &text) {
-        if (form)
-            form->RepReadDataField(row, field, text);
-    };
+    TRepPropsData props = windowRows(Form);
     props.POnSetRepStyle = [form](TRepStyle &rs) {
         if (!form)
             return;
@@ -124,12 +132,7 @@ bool LoadWindowDesign(TFrmSingleTable *Form, int RepId)
     if (!Form || RepId == 0)
         return false;
     QPointer<TFrmSingleTable> form(Form);
-    TRepPropsData props;
-    props.POnGetRowsCount = [form] { return form ? int(form->GetRepTableRowCount()) : 0; };
-    props.POnReadDataField = [form](int row, int field, QString &text) {
-        if (form)
-            form->RepReadDataField(row, field, text);
-    };
+    TRepPropsData props = windowRows(Form);
     props.POnReadTextField = [form](int code, QString &text) {
         if (!form || code == 0)
             return;
