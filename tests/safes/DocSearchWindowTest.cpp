@@ -178,6 +178,21 @@ TEST_F(DocSearchWindowTest, TheModulesFind)
     DoFindSafeDocFunc = nullptr;
 }
 
+// Arabic typed into the text fields is searched as typed.
+TEST_F(DocSearchWindowTest, ArabicTyped)
+{
+    auto *f = Window();
+    guitest::typeText(f->EdtBenefit, QStringLiteral("محمد ع"));
+    EXPECT_EQ(Found(f), QStringList{QStringLiteral("312")});
+    f->EdtBenefit->clear();
+    for (TMyEdit *e : {f->EdtDocCode, f->EdtDocPaperNo, f->EdtOwnerCode}) {
+        guitest::typeText(e, QStringLiteral("١٢"));
+        EXPECT_EQ(e->text(), QStringLiteral("١٢")) << e->objectName().toStdString();
+    }
+    Shown.clear();
+    EXPECT_EQ(Found(f), QStringList{});
+}
+
 // With the server stopped the search finds nothing and says so; OK answers nothing.
 TEST_F(DocSearchWindowTest, StoppedServer)
 {

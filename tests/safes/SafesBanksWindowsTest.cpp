@@ -11,6 +11,7 @@
 #include "../controls/GridDriver.h"
 #include "SafesWinTest.h"
 #include "accounts/AccForward.h"
+#include "appcore/forms/FormClasses.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "safes/forms/FrmBanks.h"
@@ -286,6 +287,55 @@ TEST_F(BanksWindowTest, NewBanksAndDeletingAccounts)
     EXPECT_TRUE(f->BtnDelClick());
     EXPECT_EQ(Count(QStringLiteral("saf_safes"), QStringLiteral("SafeId=%1").arg(fresh)), 0);
     EXPECT_EQ(f->BAccounts().size(), 0u);
+}
+
+} // namespace
+} // namespace safestest
+
+namespace safestest {
+namespace {
+
+// Each menu entry of these windows opens its window by class name.
+TEST_F(SafesBanksWindowsTest, EachMenuClassNameOpensItsWindow)
+{
+    RegisterSafesForms();
+    RegisterBanksForms();
+    const char *const names[] = {"TFrm_Safes", "TBnk_FrmBanks"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        QWidget *w = Helper->ShowFormX(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(w, nullptr);
+        Forms.emplace_back(w);
+        EXPECT_EQ(FormClassNameOf(w), QString::fromLatin1(name));
+        w->close();
+    }
+}
+
+// With the server stopped the account dialog says so and stays open; nothing is stored.
+TEST_F(BanksWindowTest, AccountSaveWithTheServerStopped)
+{
+    auto *f = Open<TBnk_FrmBanks>();
+    ASSERT_EQ(f->CurrentBankId(), 3);
+    bool open = false;
+    guitest::onNextModal([&](QWidget *w) {
+        auto *d = static_cast<TBnk_FrmBankAcc *>(w);
+        guitest::typeText(d->EdtCode, QStringLiteral("٥"));
+        guitest::typeText(d->EdtNo, QStringLiteral("حساب ٥٥"));
+        ServerDown();
+        d->BtnSave->click();
+        open = d->isVisible();
+        EXPECT_EQ(d->EdtNo->text(), QStringLiteral("حساب ٥٥"));
+        d->BtnCancel->click();
+    });
+    f->BtnAdd->click();
+    EXPECT_TRUE(open);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join('|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("server"), Qt::CaseInsensitive) ||
+                Shown[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive))
+        << Shown[0].toStdString();
+    ServerBack();
+    EXPECT_EQ(Count(QStringLiteral("saf_safes"), QStringLiteral("SafeCode='٥'")), 0);
+    EXPECT_EQ(f->BAccounts().size(), 1u);
 }
 
 } // namespace

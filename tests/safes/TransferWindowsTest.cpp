@@ -10,7 +10,9 @@
 
 #include "../controls/GridDriver.h"
 #include "SafesWinTest.h"
+#include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
+#include "safes/forms/FrmExpenses.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "safes/forms/FrmTransfer.h"
@@ -167,6 +169,52 @@ TEST_F(TransferWindowsTest, OpeningBalancesOfExpenseClients)
     Pick(f->CmbExpenseType, 3);
     EXPECT_EQ(f->TypeShown(), 3u);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrevFund FROM saf_clients WHERE ClientId=5")), QStringLiteral("80.0000"));
+}
+
+} // namespace
+} // namespace safestest
+
+namespace safestest {
+namespace {
+
+// Each menu entry of these windows opens its window by class name.
+TEST_F(TransferWindowsTest, EachMenuClassNameOpensItsWindow)
+{
+    RegisterSafeTransferForms();
+    RegisterExpenseForms();
+    const char *const names[] = {"TSaf_FrmTransfare", "TSaf_FrmStartup", "TBnk_FrmStartup", "TSaf_FrmExpensesStartup",
+                                 "TSaf_FrmClientsTypes", "TSaf_FrmClients"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        QWidget *w = Helper->ShowFormX(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(w, nullptr);
+        Forms.emplace_back(w);
+        EXPECT_EQ(FormClassNameOf(w), QString::fromLatin1(name));
+        w->close();
+    }
+}
+
+// Balances typed while the server is stopped are reported as not saved and stay in the
+// window, to be saved once it is back.
+TEST_F(TransferWindowsTest, OpeningBalancesWithTheServerStopped)
+{
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO saf_clients_types (CTypeId, CTypeCode, CTypeNameA, CTypeNameL) VALUES "
+                                  "(2, '2', 'خدمات', 'Utilities')")),
+              0);
+    auto *e = Open<TSaf_FrmExpensesStartup>();
+    Pick(e->CmbExpenseType, 2);
+    TypeCell(e->Grid1, 4, 1, QStringLiteral("12.5"));
+    ServerDown();
+    EXPECT_FALSE(e->DoSave());
+    ASSERT_EQ(Shown.size(), 1) << Shown.join('|').toStdString();
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("server"), Qt::CaseInsensitive) ||
+                Shown[0].contains(QStringLiteral("connection"), Qt::CaseInsensitive))
+        << Shown[0].toStdString();
+    EXPECT_EQ(e->Grid1->CellText(4, 1), QStringLiteral("12.50"));
+    ServerBack();
+    Shown.clear();
+    ASSERT_TRUE(e->DoSave()) << Shown.join('|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PrevFund FROM saf_clients WHERE ClientId=5")), QStringLiteral("12.5000"));
 }
 
 } // namespace
