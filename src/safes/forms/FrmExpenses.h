@@ -9,6 +9,7 @@
 #include "documents/SafeOtherSide.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
