@@ -1,5 +1,11 @@
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include "SafesTestDb.h"
 #include "controls/MsgBox.h"
@@ -38,8 +44,12 @@ protected:
             // Cards go into safe 2; cash into the safe the approval names.
             "INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 4, 2)",
         };
-        for (const char *sql : rows)
-            ASSERT_GT(Exec(QString::fromUtf8(sql)), 0) << sql;
+        // A further workstation finds these rows in the database of the test that started it.
+        if (!InSharedDb()) {
+            for (const char *sql : rows) {
+                ASSERT_GT(Exec(QString::fromUtf8(sql)), 0) << sql;
+            }
+        }
         VoucherMaker.Install(FMakeSafeDocSales, [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows,
                                                const QString &Notes) {
             return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
@@ -240,6 +250,80 @@ TEST_F(DayPostingTest, ListsApprovedMeanwhileElsewhereApproveNothing)
     empty.LastDate = Day;
     EXPECT_FALSE(SalesEngine::PostBranchSales(empty, dvdCustom));
     EXPECT_EQ(DayRecords(), 1);
+}
+
+// A second workstation for the test below, run as a process of its own: it reads the
+// cashier's lists as the wizard shows them, says so, and approves when told to.
+TEST_F(DayPostingTest, DISABLED_WorkstationApprovesWhenTold)
+{
+    if (!InSharedDb())
+        GTEST_SKIP() << "started only by another test";
+    const TLists lists = Lists(Cashier, Day);
+    std::printf("\nWORKSTATION ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    const bool approved = SalesEngine::PostBranchSales(Request(lists, Cashier, Day), dvdCustom);
+    std::printf("\nWORKSTATION approved %d\n", approved ? 1 : 0);
+    std::fflush(stdout);
+}
+
+// Two workstations approve the same cashier's day at the same moment, each on its own
+// connection in its own process: one approves it, the other approves nothing, and no
+// document is marked or paid twice whichever of them reaches the server first.
+TEST_F(DayPostingTest, TwoWorkstationsApprovingAtOnceMarkAndPayEachDocumentOnce)
+{
+    int payments = 0;
+    for (int i = 0; i < 12; ++i, ++payments)
+        Doc(304, -1, Cashier, Day, "30", {{1, "30"}});
+    Doc(308, 1, Cashier, Day, "10", {{1, "10"}});
+    Doc(304, -1, Cashier, Day, "50", {{1, "20"}, {4, "30"}});
+    payments += 3;
+    const int documents = 14;
+
+    QProcess stations[2];
+    QByteArray said[2];
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(SharedDbVariable), DbName);
+    env.remove(QStringLiteral("GTEST_FILTER"));
+    for (QProcess &p : stations) {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=DayPostingTest.DISABLED_WorkstationApprovesWhenTold")});
+        ASSERT_TRUE(p.waitForStarted(30000));
+    }
+    // Both have read their lists before either approves.
+    for (int i = 0; i < 2; ++i) {
+        while (!said[i].contains("WORKSTATION ready")) {
+            ASSERT_TRUE(stations[i].waitForReadyRead(60000)) << said[i].toStdString();
+            said[i] += stations[i].readAllStandardOutput();
+        }
+    }
+    for (QProcess &p : stations) {
+        p.write("go\n");
+        p.closeWriteChannel();
+    }
+    int approvedBy = 0;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(stations[i].waitForFinished(120000)) << said[i].toStdString();
+        said[i] += stations[i].readAllStandardOutput();
+        EXPECT_EQ(stations[i].exitCode(), 0) << said[i].toStdString();
+        const bool approved = said[i].contains("WORKSTATION approved 1");
+        EXPECT_TRUE(approved || said[i].contains("WORKSTATION approved 0")) << said[i].toStdString();
+        approvedBy += approved ? 1 : 0;
+    }
+
+    EXPECT_EQ(approvedBy, 1);
+    EXPECT_EQ(DayRecords(), 1);
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("MainType=3 AND Posted=2")), documents);
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("MainType=3 AND Posted<>2")), 0);
+    // Each payment has exactly one voucher row.
+    EXPECT_EQ(Count(QStringLiteral("docs_safes"), QStringLiteral("IsSales=1")), payments);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT SourceDoc, PmId FROM docs_safes WHERE IsSales=1 "
+                                    "GROUP BY SourceDoc, PmId HAVING COUNT(*) > 1) AS twice")),
+              QStringLiteral("0"));
 }
 
 TEST_F(DayPostingTest, TheQuickApprovalMarksFirstThenPaysWhatItMarked)

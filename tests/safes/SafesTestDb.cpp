@@ -67,7 +67,14 @@ void SafesDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
     guitest::ensureControlsRegistered();
-    Engine = testdb::connectRecipeDb(safesRecipe(), &DbName);
+    // A process started by a test to play a second workstation works in that test's database.
+    const QString shared = qEnvironmentVariable(SharedDbVariable);
+    if (shared.isEmpty()) {
+        Engine = testdb::connectRecipeDb(safesRecipe(), &DbName);
+    } else {
+        DbName = shared;
+        Engine = SecondEngine();
+    }
     ASSERT_TRUE(Engine && Engine->Connected());
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,6 +42,11 @@ enum : quint32 {
     Client = 5,      // an expense client
     StartDate = 45000,
 };
+
+// Names the database of another test process to work in instead of a fixture database of
+// this process's own (set for the processes a test starts as further workstations).
+inline constexpr char SharedDbVariable[] = "DUKANOR_TEST_SHARED_SAFES_DB";
+inline bool InSharedDb() { return !qEnvironmentVariableIsEmpty(SharedDbVariable); }
 
 // A module that records what its document tells the user.
 class TTestSafesModule : public TSafesModule
