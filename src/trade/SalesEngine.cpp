@@ -77,19 +77,6 @@ qint64 WholeNumber(const QString &Text)
     return ok ? qint64(std::llround(d)) : 0;
 }
 
-// A comma list of whole numbers ("12, 15,7") as it may stand in an IN list; empty for
-// anything else.
-QString IdList(const QString &Ids)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*\\d+(\\s*,\\s*\\d+)*\\s*$"));
-    if (!re.match(Ids).hasMatch())
-        return QString();
-    QStringList parts = Ids.split(QLatin1Char(','));
-    for (QString &p : parts)
-        p = p.trimmed();
-    return parts.join(QLatin1Char(','));
-}
-
 // A general text of the document helper, or the English fallback.
 QString GeneralText(const QString &Key, const QString &Fallback)
 {
@@ -136,6 +123,19 @@ bool ReplaceRows(const QString &Table, const QString &Cond, const QStringList &I
 }
 
 } // namespace
+
+// A comma list of whole numbers ("12, 15,7") as it may stand in an IN list; empty for
+// anything else.
+QString IdList(const QString &Ids)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*\\d+(\\s*,\\s*\\d+)*\\s*$"));
+    if (!re.match(Ids).hasMatch())
+        return QString();
+    QStringList parts = Ids.split(QLatin1Char(','));
+    for (QString &p : parts)
+        p = p.trimmed();
+    return parts.join(QLatin1Char(','));
+}
 
 // ---------------------------------------------------------------- codes and ids
 

@@ -56,6 +56,10 @@ namespace SalesEngine {
 // Slice names are at most this long; a longer one is refused by the saves.
 constexpr int SliceNameLen = 40;
 
+// A comma list of whole numbers ("12, 15,7") as it may stand in an IN list ("12,15,7");
+// empty for anything else.
+QString IdList(const QString &Ids);
+
 // --- new codes and ids ---
 // One more than the largest numeric code of the column ("1" for an empty table; "9" and
 // "10" give "11"). Empty for a table or column name that is not a plain name.
