@@ -43,3 +43,17 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MnuEntryCostCenter',     0, 'مركز تكلفة واحد للقيد كله', 'One cost centre for the whole entry'),
 ('MnuClearCostCenters',    0, 'مسح مراكز تكلفة السطر', 'Clear the line''s cost centres'),
 ('MnuClearAllCostCenters', 0, 'مسح كل مراكز التكلفة', 'Clear all cost centres');
+
+-- The cost-centre and projects windows (module 11): their rights and names. The projects
+-- form of the cost-centre window shares its number.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(111, 11, 'TAcc_FrmCostCenters', 'مراكز التكلفة', 'Cost Centres', '', 1, 0),
+(150, 11, 'TAcc_FrmCCContractors', 'بيانات المقاولين', 'Contractors', '', 1, 0),
+(151, 11, 'TAcc_FrmCCAction', 'تسجيل الأعمال المنفذة للمشروعات', 'Executed Project Works', '', 1, 0);
+
+-- The texts of the cost-centre windows (general: both forms of the window read them).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NewCC',           0, 'مركز تكلفة جديد', 'New cost centre'),
+('CloseCenterMsg',  0, 'هل تريد إغلاق مركز التكلفة وكل المراكز التابعة له؟ لن تسجل عليها حركات بعد الإغلاق', 'Close this cost centre and every centre under it? No lines can be entered on them once closed'),
+('RemoveCenterMsg', 0, 'هل تريد إزالة مركز التكلفة المغلق؟', 'Remove this closed cost centre?'),
+('CCSaveMsg',       0, 'هل تريد حفظ التغييرات؟', 'Save the changes?');

@@ -4,10 +4,12 @@
 #include "accounts/AccLinks.h"
 #include "accounts/AccSearch.h"
 #include "accounts/AccountsModule.h"
+#include "accounts/ProjectsEngine.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
 #include "accounts/forms/FrmAccLink.h"
 #include "accounts/forms/FrmCentAcc.h"
+#include "accounts/forms/FrmCostCenters.h"
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEntry.h"
@@ -61,5 +63,9 @@ void registerAccounts()
     RegisterPostErrorsForm();
     // The ledger's step of the year close.
     RegisterAccountsCloser();
+    // The projects' schema step, run at start when the workstation uses projects.
+    RegisterProjectsEngine();
+    // The cost-centre tree and its projects form.
+    RegisterCostCentersForms();
     RegisterEndIntervalForm();
 }

@@ -180,6 +180,14 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
     Ledger();
     if (HasFatalFailure())
         return;
+    // A project action with its line and contractor.
+    ASSERT_GE(Engine->ExecuteScript(
+                  QStringLiteral("INSERT INTO cc_contractors (ContractorId, ContractorCode, ContractorNameA) VALUES (3, 'K1', "
+                                 "'مقاول'); INSERT INTO cc_actions (HistoryId, HistoryCode, HistoryDate) VALUES (4, 'W1', %1); "
+                                 "INSERT INTO cc_actions_details (HistoryId, CCId, Qty, ContractorId, Notes) VALUES (4, 1, 12.5, "
+                                 "3, 'سقف')")
+                      .arg(End)),
+              0);
     TYearCloser c(Engine.get());
     QStringList errors;
     c.OnNotifyError = [&](const QString &t) { errors << t; };
@@ -257,6 +265,11 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
     EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CostCode, ':', CAST(PrevFund AS DOUBLE), ':', Used) ORDER BY "
                                     "CostCode) FROM $N.acc_ccenters")),
               QStringLiteral("1:-100:1,10:0:0"));
+    // The projects' tables come along whole.
+    EXPECT_EQ(NewVal(QStringLiteral("SELECT CONCAT(a.HistoryCode, ' ', CAST(d.Qty AS DOUBLE), ' ', k.ContractorNameA, ' ', "
+                                    "d.Notes) FROM $N.cc_actions AS a JOIN $N.cc_actions_details AS d USING (HistoryId) JOIN "
+                                    "$N.cc_contractors AS k ON k.ContractorId=d.ContractorId")),
+              QStringLiteral("W1 12.5 مقاول سقف"));
 
     // The opening entry: number 1, type 1, at the end date, with the lines of the leaf
     // accounts of "01" longer than four characters; the next entry gets a later number.

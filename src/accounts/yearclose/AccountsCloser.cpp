@@ -9,6 +9,9 @@
 void TMYCloserAccounts::FillTablesFullCopy()
 {
     LoadTableList(QStringLiteral("acc\\_%"), false);
+    // The projects' actions, their lines and the contractors go on into the new period
+    // with the cost centres they name.
+    LoadTableList(QStringLiteral("cc\\_%"), false);
 }
 
 void TMYCloserAccounts::FillTablesTransCopy()
