@@ -302,7 +302,12 @@ bool TAccountsEngine::LoadCostCenter(TDalilItems &List, int Kind)
     if (sql.isEmpty())
         return false;
     sql.replace(QStringLiteral("$WhereCond"), Kind == 1 ? QStringLiteral("WHERE (Closed=0)") : QString());
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
+    return LoadCostCenterFrom(List, sql, false);
+}
+
+bool TAccountsEngine::LoadCostCenterFrom(TDalilItems &List, const QString &Sql, bool WithProjectFields)
+{
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(Sql);
     if (!rs)
         return false;
     int n = 0;
@@ -319,6 +324,12 @@ bool TAccountsEngine::LoadCostCenter(TDalilItems &List, int Kind)
         c->CodeLen = quint8(engineCellInt(rs.get(), 6));
         c->Count = quint16(engineCellInt(rs.get(), 7));
         c->Closed = engineCellInt(rs.get(), 8) != 0;
+        if (WithProjectFields) {
+            c->prcnt = quint32(qMax(0, engineCellInt(rs.get(), 9)));
+            c->qty = quint32(qMax(0, engineCellInt(rs.get(), 10)));
+            c->StDate = quint32(qMax(0, engineCellInt(rs.get(), 11)));
+            c->EdDate = engineCellInt(rs.get(), 12);
+        }
         List.push_back(std::move(c));
         ++n;
     }
@@ -326,6 +337,13 @@ bool TAccountsEngine::LoadCostCenter(TDalilItems &List, int Kind)
 }
 
 bool TAccountsEngine::SaveCostCenter(const QList<TDalilItem *> &Centers, const QList<quint32> &DelIds)
+{
+    return SaveCostCenterWith(Centers, DelIds, CostFields, CostFlags, CostValues);
+}
+
+bool TAccountsEngine::SaveCostCenterWith(const QList<TDalilItem *> &Centers, const QList<quint32> &DelIds,
+                                         const QString &Fields, const QString &Flags,
+                                         const std::function<TConstArray(const TDalilItem &)> &Values)
 {
     bool ok = true;
     {
@@ -335,14 +353,13 @@ bool TAccountsEngine::SaveCostCenter(const QList<TDalilItem *> &Centers, const Q
         for (int i = 0; ok && i < Centers.size(); ++i) {
             TDalilItem *c = Centers[i];
             if (c->Id) {
-                ok = ExecuteSimpleQuery(MakeUpdateSql(QStringLiteral("acc_ccenters"), CostFields, CostFlags,
-                                                      QStringLiteral("CostId=%1").arg(c->Id), CostValues(*c)))
+                ok = ExecuteSimpleQuery(MakeUpdateSql(QStringLiteral("acc_ccenters"), Fields, Flags,
+                                                      QStringLiteral("CostId=%1").arg(c->Id), Values(*c)))
                      >= 0;
             } else {
                 bool inserted = false;
                 quint32 id = 0;
-                CheckInsertResult(MakeInsertSql(QStringLiteral("acc_ccenters"), CostFields, CostFlags, CostValues(*c)),
-                                  inserted, id);
+                CheckInsertResult(MakeInsertSql(QStringLiteral("acc_ccenters"), Fields, Flags, Values(*c)), inserted, id);
                 ok = inserted && id > 0;
                 if (ok) {
                     c->IsNew = true;

@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/BiRecords.h"
 #include "foundation/DbObject.h"
 #include "foundation/Money.h"
+#include "foundation/VarRec.h"
 
 class TSimpleStringList;
 
@@ -92,6 +94,14 @@ public:
     // changed at least one row.
     bool CloseCostCenter(const QString &Code);
     bool RemoveCostCenter(const QString &Code);
+
+protected:
+    // The load and the save of the cost centres with the statement, fields, flags and values
+    // given (the projects engine adds its fields). WithProjectFields reads columns 9 to 12 as
+    // percentage, quantity, start and end.
+    bool LoadCostCenterFrom(TDalilItems &List, const QString &Sql, bool WithProjectFields);
+    bool SaveCostCenterWith(const QList<TDalilItem *> &Centers, const QList<quint32> &DelIds, const QString &Fields,
+                            const QString &Flags, const std::function<TConstArray(const TDalilItem &)> &Values);
 
 private:
     int LoadList(TSimpleStringList &List, const QString &Sql);

@@ -25,13 +25,6 @@ QString pjCellText(TAbstractRecordSet *Rs, int Col)
     return TBiRecord::CellText(Rs, Col);
 }
 
-int pjCellInt(TAbstractRecordSet *Rs, int Col)
-{
-    bool ok = false;
-    const int v = pjCellText(Rs, Col).toInt(&ok);
-    return ok ? v : 0;
-}
-
 Money pjCellMoney(TAbstractRecordSet *Rs, int Col)
 {
     bool ok = false;
@@ -91,64 +84,12 @@ bool TProjectsEngine::LoadCostCenter(TDalilItems &List, int Kind)
     QString sql = QStringLiteral(" SELECT    CostId, CostCode, CostNameA, CostNameL, `Value`, Used,    CodeLen, SubCount, "
                                  "Closed, Prcnt, Qty, StDate, EdDate FROM    acc_ccenters  $WhereCond ORDER BY    CostCode");
     sql.replace(QStringLiteral("$WhereCond"), Kind == 1 ? QStringLiteral("WHERE (Closed=0)") : QString());
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
-    if (!rs)
-        return false;
-    int n = 0;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        auto c = std::make_unique<TDalilItem>();
-        c->Id = TBiRecord::CellId(rs.get(), 0);
-        c->SetCode(pjCellText(rs.get(), 1));
-        c->AccName.SetAL(loArabic, pjCellText(rs.get(), 2));
-        c->AccName.SetAL(loLatin, pjCellText(rs.get(), 3));
-        c->AccValue = pjCellMoney(rs.get(), 4);
-        c->IsUsed = quint8(pjCellInt(rs.get(), 5));
-        c->CodeLen = quint8(pjCellInt(rs.get(), 6));
-        c->Count = quint16(pjCellInt(rs.get(), 7));
-        c->Closed = pjCellInt(rs.get(), 8) != 0;
-        c->prcnt = quint32(qMax(0, pjCellInt(rs.get(), 9)));
-        c->qty = quint32(qMax(0, pjCellInt(rs.get(), 10)));
-        c->StDate = quint32(qMax(0, pjCellInt(rs.get(), 11)));
-        c->EdDate = pjCellInt(rs.get(), 12);
-        List.push_back(std::move(c));
-        ++n;
-    }
-    return n > 0;
+    return LoadCostCenterFrom(List, sql, true);
 }
 
 bool TProjectsEngine::SaveCostCenter(const QList<TDalilItem *> &Centers, const QList<quint32> &DelIds)
 {
-    bool ok = true;
-    {
-        TTransactionGuard trans(DbEngine());
-        for (int i = 0; ok && i < DelIds.size(); ++i)
-            ok = ExecuteSimpleQuery(MakeDeleteSql(QStringLiteral("acc_ccenters"), QStringLiteral("CostId=%1").arg(DelIds[i])))
-                 >= 0;
-        for (int i = 0; ok && i < Centers.size(); ++i) {
-            TDalilItem *c = Centers[i];
-            if (c->Id) {
-                ok = ExecuteSimpleQuery(MakeUpdateSql(QStringLiteral("acc_ccenters"), PjCostFields, PjCostFlags,
-                                                      QStringLiteral("CostId=%1").arg(c->Id), pjCostValues(*c)))
-                     >= 0;
-            } else {
-                bool inserted = false;
-                quint32 id = 0;
-                CheckInsertResult(MakeInsertSql(QStringLiteral("acc_ccenters"), PjCostFields, PjCostFlags, pjCostValues(*c)),
-                                  inserted, id);
-                ok = inserted && id > 0;
-                if (ok) {
-                    c->IsNew = true;
-                    c->Id = id;
-                }
-            }
-        }
-        ok = ok && trans.Commit();
-    }
-    if (!ok)
-        for (TDalilItem *c : Centers)
-            if (c->IsNew)
-                c->Id = 0;
-    return ok;
+    return SaveCostCenterWith(Centers, DelIds, PjCostFields, PjCostFlags, pjCostValues);
 }
 
 // ---- the lines of the actions -----------------------------------------------------------------

@@ -26,7 +26,6 @@
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "foundation/BiRecords.h"
-#include "reportengine/ReportCore.h"
 #include "stores/forms/StoreFormTexts.h"
 
 namespace {
@@ -673,59 +672,23 @@ bool TAcc_FrmCostCenters::PreviewTree()
 {
     if (FTree.AllNodes().isEmpty())
         return false;
-    using namespace report;
-    auto props = std::make_shared<TRepPropsData>();
     QPointer<TAcc_FrmCostCenters> self(this);
-    props->POnGetRowsCount = [self] { return self ? int(self->Centers().AllNodes().size()) : 0; };
-    props->POnReadDataField = [self](int Row, int Field, QString &Out) {
-        if (!self)
-            return;
-        const QList<TCostCenterNode *> all = self->Centers().AllNodes();
-        if (Row < 0 || Row >= all.size())
-            return;
-        TCostCenterNode *n = all[Row];
-        if (Field == 0)
-            Out = n->Item.Code;
-        else if (Field == 1)
-            // Indented by its level.
-            Out = QString(n->Level() * 6, QLatin1Char(' ')) + n->Item.AccName.AL[self->Lang()];
-    };
-    props->POnSetRepStyle = [](TRepStyle &rs) {
-        rs.PaperWidth = 210;
-        rs.PaperHeight = 297;
-        rs.HeaderHeight = 22;
-        rs.FooterHeight = 16;
-        for (float &m : rs.Marg)
-            m = 10;
-    };
-    auto core = TReportCore::Make<TReportCore>(this, props.get());
-    TReportCore *raw = core.get();
-    const QStringList captions{Label3->text(), GroupBox1->title()};
-    core->FOnCreateReport = [raw, captions](TRepStyle &) {
-        using namespace build;
-        TVR_Page *page = raw->GetReport()->Page();
-        TVR_SectionMain *main = page->GetMainDetails();
-        if (!main)
-            return;
-        const double pw = page->PaperWidth() - page->GetMargins().Left - page->GetMargins().Right;
-        const double widths[2] = {pw / 4, pw * 3 / 4};
-        const double h = 7;
-        main->GetHeader()->SetHeight(h);
-        main->GetFooter()->SetHeight(1);
-        main->SetNoGap(true);
-        main->AdjustSections();
-        double x = 0;
-        for (int i = 0; i < 2; ++i) {
-            build::Text(main->GetHeader(), vrftText, 100 + i, captions[i], x + 1, 1, widths[i] - 2, h - 2, taCenter,
-                        vaMiddle, vrhfaNone, 11, true, true);
-            build::Text(main->GetDetailsBand(), vrftDbText, i, {}, x + 1, 1, widths[i] - 2, h - 2,
-                        i == 1 ? taBidi : taCenter, vaMiddle, vrhfaNone, 10, false, true);
-            x += widths[i];
-        }
-        LineH(main->GetHeader(), 2, psSolid, 0, h, pw);
-    };
-    MyRep = std::make_shared<std::pair<std::shared_ptr<TReportCore>, std::shared_ptr<TRepPropsData>>>(core, props);
-    return core->PreviewReport() != nullptr;
+    return PreviewTreeTable(
+        this, MyRep, [self] { return self ? int(self->Centers().AllNodes().size()) : 0; },
+        [self](int Row, int Field, QString &Out) {
+            if (!self)
+                return;
+            const QList<TCostCenterNode *> all = self->Centers().AllNodes();
+            if (Row < 0 || Row >= all.size())
+                return;
+            TCostCenterNode *n = all[Row];
+            if (Field == 0)
+                Out = n->Item.Code;
+            else if (Field == 1)
+                // Indented by its level.
+                Out = QString(n->Level() * 6, QLatin1Char(' ')) + n->Item.AccName.AL[self->Lang()];
+        },
+        {Label3->text(), GroupBox1->title()}, {0.25, 0.75});
 }
 
 void TAcc_FrmCostCenters::closeEvent(QCloseEvent *e)

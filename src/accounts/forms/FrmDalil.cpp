@@ -824,33 +824,42 @@ void TAcc_FrmDalil::SearchName(const QString &Text)
 
 bool TAcc_FrmDalil::DoPrint()
 {
-    const QList<TDalilNode *> nodes = FDalil->AllNodes();
-    if (!IsPremPrint() || nodes.isEmpty())
+    if (!IsPremPrint() || FDalil->AllNodes().isEmpty())
         return false;
+    QPointer<TAcc_FrmDalil> self(this);
+    return PreviewTreeTable(
+        this, MyRep, [self] { return self ? int(self->Dalil().AllNodes().size()) : 0; },
+        [self](int Row, int Field, QString &Out) {
+            if (!self)
+                return;
+            const QList<TDalilNode *> all = self->Dalil().AllNodes();
+            if (Row < 0 || Row >= all.size())
+                return;
+            TDalilNode *n = all[Row];
+            const TLangOption lang = self->Lang();
+            switch (Field) {
+            case 0: Out = n->Item.Code; break;
+            // The name is indented by its level.
+            case 1: Out = QString(n->Level() * 3, QLatin1Char(' ')) + n->Item.AccName.AL[lang]; break;
+            case 2: {
+                const int i = self->CmbCurrency->findData(n->Item.CurrencyId);
+                Out = i >= 0 ? self->CmbCurrency->itemText(i) : QString();
+                break;
+            }
+            default: break;
+            }
+        },
+        {LblCode->text(), GrpNames->title(), LblCurrency->text()}, {0.2, 0.6, 0.2});
+}
+
+bool PreviewTreeTable(QWidget *Owner, std::shared_ptr<void> &Keep, std::function<int()> Rows,
+                      std::function<void(int Row, int Field, QString &Out)> Field, const QStringList &Captions,
+                      const QList<double> &Widths)
+{
     using namespace report;
     auto props = std::make_shared<TRepPropsData>();
-    QPointer<TAcc_FrmDalil> self(this);
-    props->POnGetRowsCount = [self] { return self ? int(self->Dalil().AllNodes().size()) : 0; };
-    props->POnReadDataField = [self](int Row, int Field, QString &Out) {
-        if (!self)
-            return;
-        const QList<TDalilNode *> all = self->Dalil().AllNodes();
-        if (Row < 0 || Row >= all.size())
-            return;
-        TDalilNode *n = all[Row];
-        const TLangOption lang = self->Lang();
-        switch (Field) {
-        case 0: Out = n->Item.Code; break;
-        // The name is indented by its level.
-        case 1: Out = QString(n->Level() * 3, QLatin1Char(' ')) + n->Item.AccName.AL[lang]; break;
-        case 2: {
-            const int i = self->CmbCurrency->findData(n->Item.CurrencyId);
-            Out = i >= 0 ? self->CmbCurrency->itemText(i) : QString();
-            break;
-        }
-        default: break;
-        }
-    };
+    props->POnGetRowsCount = std::move(Rows);
+    props->POnReadDataField = std::move(Field);
     props->POnSetRepStyle = [](TRepStyle &rs) {
         rs.PaperWidth = 210;
         rs.PaperHeight = 297;
@@ -859,34 +868,34 @@ bool TAcc_FrmDalil::DoPrint()
         for (float &m : rs.Marg)
             m = 10;
     };
-    auto core = TReportCore::Make<TReportCore>(this, props.get());
+    auto core = TReportCore::Make<TReportCore>(Owner, props.get());
     TReportCore *raw = core.get();
-    const QStringList captions{LblCode->text(), GrpNames->title(), LblCurrency->text()};
-    core->FOnCreateReport = [raw, captions](TRepStyle &) {
+    core->FOnCreateReport = [raw, Captions, Widths](TRepStyle &) {
         using namespace build;
         TVR_Page *page = raw->GetReport()->Page();
         TVR_SectionMain *main = page->GetMainDetails();
         if (!main)
             return;
         const double pw = page->PaperWidth() - page->GetMargins().Left - page->GetMargins().Right;
-        const double widths[3] = {pw / 5, pw * 3 / 5, pw / 5};
         const double h = 7;
         main->GetHeader()->SetHeight(h);
         main->GetFooter()->SetHeight(1);
         main->SetNoGap(true);
         main->AdjustSections();
         double x = 0;
-        for (int i = 0; i < 3; ++i) {
-            build::Text(main->GetHeader(), vrftText, 100 + i, captions[i], x + 1, 1, widths[i] - 2, h - 2, taCenter, vaMiddle,
-                 vrhfaNone, 11, true, true);
-            build::Text(main->GetDetailsBand(), vrftDbText, i, {}, x + 1, 1, widths[i] - 2, h - 2,
-                 i == 1 ? taBidi : taCenter, vaMiddle, vrhfaNone, 10, false, true);
-            x += widths[i];
+        for (int i = 0; i < Captions.size() && i < Widths.size(); ++i) {
+            const double w = pw * Widths[i];
+            build::Text(main->GetHeader(), vrftText, 100 + i, Captions[i], x + 1, 1, w - 2, h - 2, taCenter, vaMiddle,
+                        vrhfaNone, 11, true, true);
+            // The name column (the second) reads in its own direction.
+            build::Text(main->GetDetailsBand(), vrftDbText, i, {}, x + 1, 1, w - 2, h - 2, i == 1 ? taBidi : taCenter,
+                        vaMiddle, vrhfaNone, 10, false, true);
+            x += w;
         }
         LineH(main->GetHeader(), 2, psSolid, 0, h, pw);
     };
     // The properties live as long as the report.
-    MyRep = std::make_shared<std::pair<std::shared_ptr<TReportCore>, std::shared_ptr<TRepPropsData>>>(core, props);
+    Keep = std::make_shared<std::pair<std::shared_ptr<TReportCore>, std::shared_ptr<TRepPropsData>>>(core, props);
     return core->PreviewReport() != nullptr;
 }
 

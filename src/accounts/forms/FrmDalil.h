@@ -170,4 +170,12 @@ private:
     QString FOrderCode;
 };
 
+// Previews a tree as a table on an A4 portrait page, one row per node (the chart and the
+// cost centres print this way): Rows gives the number of rows, Field the text of a column
+// of a row; the columns take the given parts of the page's width under their captions.
+// Keep holds the report while the window lives.
+bool PreviewTreeTable(QWidget *Owner, std::shared_ptr<void> &Keep, std::function<int()> Rows,
+                      std::function<void(int Row, int Field, QString &Out)> Field, const QStringList &Captions,
+                      const QList<double> &Widths);
+
 void RegisterChartForms();
