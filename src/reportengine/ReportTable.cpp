@@ -129,6 +129,9 @@ void TReportTable::DisplayReport()
         return;
     const QString sql = FOnGetSql();
     if (sql.isEmpty()) {
+        // Nothing to show: the rows of the display before go too, or the grid would still
+        // read them.
+        FRepData.reset();
         SetDisplayRows(0);
         RefreshDisplayObject();
         return;

@@ -12,6 +12,7 @@
 #include "safes/forms/FrmCompDoc.h"
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmExpenses.h"
+#include "safes/forms/FrmPartyReps.h"
 #include "safes/forms/FrmPaymentMethods.h"
 #include "safes/forms/FrmPaymentsSafes.h"
 #include "safes/forms/FrmRepSettlTrans.h"
@@ -43,6 +44,7 @@ void registerSafes()
     RegisterExpenseForms();
     RegisterSafeTransferForms();
     RegisterDocSearchForm();
+    RegisterPartyRepForms();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
