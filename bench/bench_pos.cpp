@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "PosScan.h"
 #include "appcore/AppBaseHelper.h"
 #include "controls/AppMessage.h"
 #include "controls/MsgBox.h"
@@ -137,46 +138,15 @@ void teardown()
     WorkDbEngine = nullptr;
 }
 
-double Percentile(std::vector<double> V, double P)
-{
-    if (V.empty())
-        return 0;
-    std::sort(V.begin(), V.end());
-    return V[std::min(V.size() - 1, size_t(P * double(V.size() - 1) + 0.5))];
-}
-
-QByteArray scanCode(int Line)
-{
-    return CatalogueBarcode(quint32(100 + Line * 997 % 19000), Line % 2 == 0 ? 1 : 2);
-}
-
 TSaleDocDetails *lines()
 {
     return g_form->GetPOSDoc()->Items();
 }
 
-// What a barcode reader does: the characters, then Enter, into the empty row's code cell.
 void scan(const QByteArray &Code)
 {
     TVStringGrid *g = g_form->GridItems;
-    g->setFocus();
-    g->FocusCell(g_form->GridManager()->FieldIndexToGridCol(2), lines()->Count() + g->FixedRows(), true);
-    for (char c : Code) {
-        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : g;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QLatin1Char(c)));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QLatin1Char(c)));
-        QApplication::sendEvent(w, &release);
-        // The event loop runs between the reader's keystrokes.
-        QApplication::processEvents();
-    }
-    QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : g;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
-    QApplication::processEvents();
-    g->repaint();
+    ScanIntoGrid(g, g_form->GridManager()->FieldIndexToGridCol(2), lines()->Count() + g->FixedRows(), Code);
 }
 
 // F5 pressed and released: the keyboard listener's two messages to the window (an offscreen
@@ -239,22 +209,22 @@ void BM_PosScanToLineShown(benchmark::State &State)
 {
     int it = 0;
     newInvoice();
-    scan(scanCode(0));
+    scan(PosScanCode(0));
     if (lines()->Count() != 1) {
         State.SkipWithError("a scanned code made no line");
         return;
     }
     newInvoice();
     State.counters["raw_statements"] =
-        double(g_server.StatementsOf([&] { RawRows(raw(), CatalogueScanSql(scanCode(1))); }));
-    State.counters["our_statements"] = double(g_server.StatementsOf([&] { scan(scanCode(1)); }));
+        double(g_server.StatementsOf([&] { RawRows(raw(), CatalogueScanSql(PosScanCode(1))); }));
+    State.counters["our_statements"] = double(g_server.StatementsOf([&] { scan(PosScanCode(1)); }));
     newInvoice();
     TPair p;
     p.Iterate(
-        State, [&] { RawRows(raw(), CatalogueScanSql(scanCode(it))); },
+        State, [&] { RawRows(raw(), CatalogueScanSql(PosScanCode(it))); },
         [&] {
             const int before = lines()->Count();
-            scan(scanCode(it));
+            scan(PosScanCode(it));
             if (lines()->Count() != before + 1)
                 std::fprintf(stderr, "a scan made no line\n");
         },

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "PosScan.h"
 #include "appcore/AppBaseHelper.h"
 #include "controls/MsgBox.h"
 #include "controls/RegisterControls.h"
@@ -157,45 +158,15 @@ void teardown()
     WorkDbEngine = nullptr;
 }
 
-double Percentile(std::vector<double> V, double P)
-{
-    if (V.empty())
-        return 0;
-    std::sort(V.begin(), V.end());
-    return V[std::min(V.size() - 1, size_t(P * double(V.size() - 1) + 0.5))];
-}
-
-QByteArray scanCode(int Line)
-{
-    return CatalogueBarcode(quint32(100 + Line * 997 % 19000), Line % 2 == 0 ? 1 : 2);
-}
-
 TSaleDocDetails *lines()
 {
     return g_touch1->GetPOSDoc()->Items();
 }
 
-// What a barcode reader does: the characters, then Enter, into the empty row's code cell.
 void scan(const QByteArray &Code)
 {
     TVStringGrid *g = g_touch1->GridItems;
-    g->setFocus();
-    g->FocusCell(g_touch1->GridManager()->FieldIndexToGridCol(2), lines()->Count() + g->FixedRows(), true);
-    for (char c : Code) {
-        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : g;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QLatin1Char(c)));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QLatin1Char(c)));
-        QApplication::sendEvent(w, &release);
-        QApplication::processEvents();
-    }
-    QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : g;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
-    QApplication::processEvents();
-    g->repaint();
+    ScanIntoGrid(g, g_touch1->GridManager()->FieldIndexToGridCol(2), lines()->Count() + g->FixedRows(), Code);
 }
 
 void newInvoice()
@@ -209,7 +180,7 @@ void BM_Touch1ScanToLineShown(benchmark::State &State)
 {
     int it = 0;
     newInvoice();
-    scan(scanCode(0));
+    scan(PosScanCode(0));
     if (lines()->Count() != 1) {
         State.SkipWithError("a scanned code made no line");
         return;
@@ -217,10 +188,10 @@ void BM_Touch1ScanToLineShown(benchmark::State &State)
     newInvoice();
     TPair p;
     p.Iterate(
-        State, [&] { RawRows(raw(), CatalogueScanSql(scanCode(it))); },
+        State, [&] { RawRows(raw(), CatalogueScanSql(PosScanCode(it))); },
         [&] {
             const int before = lines()->Count();
-            scan(scanCode(it));
+            scan(PosScanCode(it));
             if (lines()->Count() != before + 1)
                 std::fprintf(stderr, "a scan made no line\n");
         },
@@ -282,9 +253,9 @@ void BM_PriceCheckerCodeToPrice(benchmark::State &State)
     int it = 0;
     TPair p;
     p.Iterate(
-        State, [&] { RawRows(raw(), CatalogueScanSql(scanCode(it))); },
+        State, [&] { RawRows(raw(), CatalogueScanSql(PosScanCode(it))); },
         [&] {
-            g_checker->SearchForItem(QString::fromLatin1(scanCode(it)));
+            g_checker->SearchForItem(QString::fromLatin1(PosScanCode(it)));
             g_checker->repaint();
             if (g_checker->lblPrice->text().isEmpty())
                 std::fprintf(stderr, "no price shown\n");

@@ -848,10 +848,7 @@ TEST_F(LoginDbTest, StoppedAndRestartedServerIsNoticedAndTheNextStatementWorks)
     ASSERT_TRUE(server.Ok);
     TDataModule1 dm;
     TEngineMySql *e = dm.Engine1();
-    e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
-    e->SetPort(server.Port);
-    e->Connect();
-    ASSERT_TRUE(e->Connected());
+    ASSERT_TRUE(server.ConnectAsRoot(*e));
     ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE dukanor1_restart")), 0);
     e->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };
     Helper->SetDbEngine(e);

@@ -360,13 +360,7 @@ TEST_F(UnitWindows, WithTheServerStoppedTheWindowsSayItAndLoseNothing)
     ASSERT_TRUE(server.Ok);
     TDataModule1 dm;
     TEngineMySql *e = dm.Engine1();
-    e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
-    e->SetPort(server.Port);
-    e->Connect();
-    ASSERT_TRUE(e->Connected());
-    e->SetMltiStatements(true);
-    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE dukanor1_einvstop")), 0);
-    ASSERT_TRUE(e->UseDatabase(QStringLiteral("dukanor1_einvstop")));
+    ASSERT_TRUE(server.ConnectInNewDatabase(*e, QStringLiteral("dukanor1_einvstop")));
     for (const QString &f : SchemaFiles())
         ASSERT_TRUE(apptest::RunSqlFile(*e, f)) << f.toStdString();
     e->OnError = [this](QObject *s, int no, const QString &m, bool &c) { Helper->OnEngineError(s, no, m, c); };

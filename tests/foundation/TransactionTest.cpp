@@ -435,9 +435,7 @@ TEST(TransactionsRestart, StatementAfterAServerRestartWorksUnseenButAnOpenWriteF
     PrivateServer server(QStringLiteral("txn-server"));
     ASSERT_TRUE(server.Ok);
     TEngineMySql e;
-    e.Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
-    e.SetPort(server.Port);
-    e.Connect();
+    ASSERT_TRUE(server.ConnectAsRoot(e));
     QList<int> errors;
     e.OnError = [&errors](QObject *, int no, const QString &, bool &) { errors << no; };
     ASSERT_GE(e.ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE txn_restart")), 0);

@@ -627,13 +627,7 @@ TEST_F(RepWindowsTest, WithTheServerStoppedTheWindowShowsTheErrorAndStoresNothin
     ASSERT_TRUE(server.Ok);
     TDataModule1 dm;
     TEngineMySql *e = dm.Engine1();
-    e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
-    e->SetPort(server.Port);
-    e->Connect();
-    ASSERT_TRUE(e->Connected());
-    e->SetMltiStatements(true);
-    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE dukanor1_stopped")), 0);
-    ASSERT_TRUE(e->UseDatabase(QStringLiteral("dukanor1_stopped")));
+    ASSERT_TRUE(server.ConnectInNewDatabase(*e, QStringLiteral("dukanor1_stopped")));
     ASSERT_TRUE(apptest::RunSqlFile(*e, QStringLiteral("sql/schema/03_appcore.sql")));
     ASSERT_GE(e->ExecuteSimpleQuery(QString("INSERT INTO admn_forms (FormId, ModuleId, FormClass) VALUES (%1, 9, 'T')")
                                         .arg(TestFormId)),

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "foundation/db/EngineMySql.h"
+#include "support/TestDb.h"
 #include "support/TestEnv.h"
 
 namespace testdb {
@@ -42,6 +44,23 @@ public:
         return run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)});
     }
     bool Restart() { return Stop() && Start(); }
+
+    // Connects E to this server as root; whether it is connected.
+    bool ConnectAsRoot(TEngineMySql &E) const
+    {
+        E.Iniate(host(), QStringLiteral("root"), Password, QString());
+        E.SetPort(Port);
+        E.Connect();
+        return E.Connected();
+    }
+    // Connects E as root with multi statements on, in a new database of the name.
+    bool ConnectInNewDatabase(TEngineMySql &E, const QString &Db) const
+    {
+        if (!ConnectAsRoot(E))
+            return false;
+        E.SetMltiStatements(true);
+        return E.ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE `%1`").arg(Db)) >= 0 && E.UseDatabase(Db);
+    }
 
     QString Dir;
     int Port = 0;

@@ -72,25 +72,7 @@ protected:
     static TPurchDocDetails *Lines(TPurch_DocFormBase *F) { return F->GetPurchDoc()->Items(); }
     static void EnterCode(TPurch_DocFormBase *F, const QString &Code)
     {
-        const guitest::GridDriver d{F->GridItems};
-        d.GoTo(Col(F, sgfCode), Lines(F)->Count() + 1);
-        d.Type(Code);
-        d.Key(Qt::Key_Return);
-    }
-    static void Release(QWidget *W, Qt::Key Key)
-    {
-        W->setFocus();
-        QTest::keyPress(W, Key);
-        QTest::keyRelease(W, Key);
-    }
-    void UseLanguage(TLangOption Lang)
-    {
-        Helper->SetLang(Lang);
-        WorkLang = Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
+        SaleWinTest::EnterCode(F, Col(F, sgfCode), Lines(F)->Count(), Code);
     }
     // A stored purchase of the type from the supplier with one line of each (item,
     // quantity, price); its id (0 when it was not saved).

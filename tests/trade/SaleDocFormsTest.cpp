@@ -46,29 +46,9 @@ protected:
     }
     static int Col(TSale_DocFormBase *F, int Id) { return F->GridManager()->FieldIndexToGridCol(Id); }
     static TSaleDocDetails *Lines(TSale_DocFormBase *F) { return F->SaleDoc()->Items(); }
-    // Types a code on the empty row and confirms it.
     static void EnterCode(TSale_DocFormBase *F, const QString &Code)
     {
-        const guitest::GridDriver d{F->GridItems};
-        d.GoTo(Col(F, sgfCode), Lines(F)->Count() + 1);
-        d.Type(Code);
-        d.Key(Qt::Key_Return);
-    }
-    static void Release(QWidget *W, Qt::Key Key)
-    {
-        W->setFocus();
-        QTest::keyPress(W, Key);
-        QTest::keyRelease(W, Key);
-    }
-    // The interface in that language, with the cached lists read again in it.
-    void UseLanguage(TLangOption Lang)
-    {
-        Helper->SetLang(Lang);
-        WorkLang = Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
+        SaleWinTest::EnterCode(F, Col(F, sgfCode), Lines(F)->Count(), Code);
     }
 };
 

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <vector>
 
+#include "../controls/GridDriver.h"
 #include "../controls/GuiFixture.h"
 #include "TradeTestDb.h"
 #include "appcore/HelperUser.h"
@@ -20,6 +22,7 @@
 #include "documents/forms/DocForm.h"
 #include "documents/forms/UserPromptBoxes.h"
 #include "foundation/ScopedHook.h"
+#include "stores/StoreCacheLists.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 
@@ -105,6 +108,32 @@ protected:
                                 QString::number(ShowOptions), QString::number(MoneyOptions),
                                 QString::number(DependentOn))),
                   1);
+    }
+
+    // Types a code on the empty row of a document window's line grid and confirms it.
+    template <class TForm>
+    static void EnterCode(TForm *F, int Col, int LinesCount, const QString &Code)
+    {
+        const guitest::GridDriver d{F->GridItems};
+        d.GoTo(Col, LinesCount + 1);
+        d.Type(Code);
+        d.Key(Qt::Key_Return);
+    }
+    static void Release(QWidget *W, Qt::Key Key)
+    {
+        W->setFocus();
+        QTest::keyPress(W, Key);
+        QTest::keyRelease(W, Key);
+    }
+    // The interface in that language, with the cached lists read again in it.
+    void UseLanguage(TLangOption Lang)
+    {
+        Helper->SetLang(Lang);
+        WorkLang = Lang;
+        Helper->LoadDbStrings();
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
     }
 
     // A window of class Name made as the program makes it, shown, kept until the test ends.
