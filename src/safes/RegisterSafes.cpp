@@ -17,6 +17,7 @@
 #include "safes/forms/FrmPaymentsSafes.h"
 #include "safes/forms/FrmRepSettlTrans.h"
 #include "safes/forms/FrmSafeDoc.h"
+#include "safes/forms/FrmSafeReps.h"
 #include "safes/forms/FrmSafes.h"
 #include "safes/forms/FrmSettlement.h"
 #include "safes/forms/FrmTransfer.h"
@@ -45,6 +46,7 @@ void registerSafes()
     RegisterSafeTransferForms();
     RegisterDocSearchForm();
     RegisterPartyRepForms();
+    RegisterSafeRepForms();
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);

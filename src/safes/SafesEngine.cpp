@@ -496,8 +496,9 @@ QString fillSafesSql(const QString &Text, int FromDate, int ToDate, int SafeId, 
     const QString flagCond = FlagId > 0 ? QStringLiteral(" AND (d.FlagId=$FlagId)") : QString();
     QString sql = SFormat(Text, QStringLiteral("$DateCond,$PayCond,$SafeId,$FlagCond"),
                           {SqlRaw(dateCond), SqlRaw(payCond), SafeId, SqlRaw(flagCond)});
-    QString ids = QStringLiteral("$FromDate,$ToDate,$PayId,$FlagId");
-    TConstArray vals{FromDate, ToDate, PayId, FlagId};
+    // Names come in the language of the work ("$LangChar": A or L).
+    QString ids = QStringLiteral("$FromDate,$ToDate,$PayId,$FlagId,$LangChar");
+    TConstArray vals{FromDate, ToDate, PayId, FlagId, SqlRaw(langChar())};
     if (!ExtraIds.isEmpty()) {
         ids += QLatin1Char(',') + ExtraIds;
         for (const auto &v : ExtraVals)
@@ -522,9 +523,14 @@ void GetRepSafeStatmentSql(int FromDate, int ToDate, int SafeId, int PayId, QStr
 void GetRepSafeStatmentSql2(int FromDate, int ToDate, int SafeId, std::unique_ptr<TAbstractRecordSet> &Rs,
                             const QString &B1, const QString &B2, const QString &B3, const QString &B4, QString &Sql)
 {
+    // The summary compares stored (common-era) dates like the statement does, and its
+    // titles are texts of the window that go into quoted literals: escaped.
+    int from = FromDate, to = ToDate;
+    SafesDateCond(from, to, true);
     const QString head = SFormat(SafesNamedSql(QStringLiteral("SafeRepSafeStatment2t")),
-                                 QStringLiteral("$FromDate,$ToDate,$SafeId,$b1,$b2,$b3,$b4"),
-                                 {FromDate, ToDate, SafeId, B1, B2, B3, B4});
+                                 QStringLiteral("$FromDate,$ToDate,$SafeId,$b1,$b2,$b3,$b4,$LangChar"),
+                                 {from, to, SafeId, EscapeSqlText(B1), EscapeSqlText(B2), EscapeSqlText(B3),
+                                  EscapeSqlText(B4), SqlRaw(langChar())});
     Rs.reset();
     if (db())
         Rs = db()->CreateRecordSet(head);
@@ -583,7 +589,8 @@ void GetRepSafeBalanceSql(int Date, int SafeId, int PayId, int SafeType, QString
     const QString sql = SFormat(SafesNamedSql(QStringLiteral("SafeRepSafeBalance1")),
                                 QStringLiteral("$DateCond,$SafeCond,$PayCond,$SafeTypeCond"),
                                 {SqlRaw(dateCond), SqlRaw(safeCond), SqlRaw(payCond), SqlRaw(typeCond)});
-    Sql = SFormat(sql, QStringLiteral("$SafeId,$DocDate,$PayId,$SafeType"), {SafeId, Date, PayId, SafeType});
+    Sql = SFormat(sql, QStringLiteral("$SafeId,$DocDate,$PayId,$SafeType,$LangChar"),
+                  {SafeId, Date, PayId, SafeType, SqlRaw(langChar())});
 }
 
 // ---- posting -------------------------------------------------------------------------------------

@@ -1,0 +1,12 @@
+-- The balances of safes or bank accounts at a date, per payment kind: 0 safe, 1 payment
+-- kind, 2 balance (the sum of amount x effect of the lines of vouchers not deleted), then
+-- the safe and method ids. One safe ($SafeCond) or every safe of one kind ($SafeTypeCond);
+-- $DateCond limits the dates, $PayCond the method.
+SELECT ss.SafeName$LangChar, IFNULL(pm.PmName$LangChar, ''), SUM(ds.ValueL * ds.Effect), ss.SafeId, ds.PmId
+FROM docs_safes AS ds
+  INNER JOIN docs AS d ON d.DocId = ds.DocId
+  INNER JOIN saf_safes AS ss ON ss.SafeId = ds.SafeId
+  LEFT JOIN saf_pay_methods AS pm ON pm.PmId = ds.PmId
+WHERE (d.Deleted = 0) AND (ds.Effect <> 0) $SafeCond $SafeTypeCond $DateCond $PayCond
+GROUP BY ss.SafeId, ds.PmId
+ORDER BY ss.SafeCode, ss.SafeId, ds.PmId
