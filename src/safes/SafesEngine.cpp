@@ -496,9 +496,8 @@ QString fillSafesSql(const QString &Text, int FromDate, int ToDate, int SafeId, 
     const QString flagCond = FlagId > 0 ? QStringLiteral(" AND (d.FlagId=$FlagId)") : QString();
     QString sql = SFormat(Text, QStringLiteral("$DateCond,$PayCond,$SafeId,$FlagCond"),
                           {SqlRaw(dateCond), SqlRaw(payCond), SafeId, SqlRaw(flagCond)});
-    // Names come in the language of the work ("$LangChar": A or L).
-    QString ids = QStringLiteral("$FromDate,$ToDate,$PayId,$FlagId,$LangChar");
-    TConstArray vals{FromDate, ToDate, PayId, FlagId, SqlRaw(langChar())};
+    QString ids = QStringLiteral("$FromDate,$ToDate,$PayId,$FlagId");
+    TConstArray vals{FromDate, ToDate, PayId, FlagId};
     if (!ExtraIds.isEmpty()) {
         ids += QLatin1Char(',') + ExtraIds;
         for (const auto &v : ExtraVals)
@@ -528,9 +527,9 @@ void GetRepSafeStatmentSql2(int FromDate, int ToDate, int SafeId, std::unique_pt
     int from = FromDate, to = ToDate;
     SafesDateCond(from, to, true);
     const QString head = SFormat(SafesNamedSql(QStringLiteral("SafeRepSafeStatment2t")),
-                                 QStringLiteral("$FromDate,$ToDate,$SafeId,$b1,$b2,$b3,$b4,$LangChar"),
+                                 QStringLiteral("$FromDate,$ToDate,$SafeId,$b1,$b2,$b3,$b4"),
                                  {from, to, SafeId, EscapeSqlText(B1), EscapeSqlText(B2), EscapeSqlText(B3),
-                                  EscapeSqlText(B4), SqlRaw(langChar())});
+                                  EscapeSqlText(B4)});
     Rs.reset();
     if (db())
         Rs = db()->CreateRecordSet(head);
@@ -589,8 +588,7 @@ void GetRepSafeBalanceSql(int Date, int SafeId, int PayId, int SafeType, QString
     const QString sql = SFormat(SafesNamedSql(QStringLiteral("SafeRepSafeBalance1")),
                                 QStringLiteral("$DateCond,$SafeCond,$PayCond,$SafeTypeCond"),
                                 {SqlRaw(dateCond), SqlRaw(safeCond), SqlRaw(payCond), SqlRaw(typeCond)});
-    Sql = SFormat(sql, QStringLiteral("$SafeId,$DocDate,$PayId,$SafeType,$LangChar"),
-                  {SafeId, Date, PayId, SafeType, SqlRaw(langChar())});
+    Sql = SFormat(sql, QStringLiteral("$SafeId,$DocDate,$PayId,$SafeType"), {SafeId, Date, PayId, SafeType});
 }
 
 // ---- posting -------------------------------------------------------------------------------------

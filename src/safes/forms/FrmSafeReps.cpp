@@ -20,6 +20,7 @@
 #include "documents/forms/DocForm.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/SqlTemplates.h"
 #include "foundation/VarConvert.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractDbEngine.h"
@@ -44,6 +45,14 @@ constexpr unsigned GroupFill = 0xDFDFDF;
 QString txt(TLangOption Lang, const char *Latin, const char *Arabic)
 {
     return QString::fromUtf8(Lang == loArabic ? Arabic : Latin);
+}
+
+// The report's names in the window's language: the statements name their language
+// columns "$LangChar".
+QString inLang(const QString &Sql, TLangOption Lang)
+{
+    return SFormat(Sql, QStringLiteral("$LangChar"),
+                   {SqlRaw(Lang == loArabic ? QStringLiteral("A") : QStringLiteral("L"))});
 }
 
 Money moneyOf(const QVariant &Value)
@@ -411,7 +420,7 @@ QString TSaf_FrmRepPapersTrans::GetSql()
     const int safe = SafeId == 0 && IsBank() ? -1 : SafeId;
     QString sql;
     GetRepPapersTransSql(Fd, Td, safe, OtherSideType, PayId, FDocType, FlagId, sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 QString TSaf_FrmRepPapersTrans::GetGridColText(int ACol, int ARow, const QVariant &Value)
@@ -574,7 +583,7 @@ QString TSaf_FrmRepSafeTrans::GetSql()
 {
     QString sql;
     GetRepSafeTransSql(Fd, Td, SafeId, PayId, FlagId, TransTypeId, sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 QString TSaf_FrmRepSafeTrans::GetGridColText(int ACol, int ARow, const QVariant &Value)
@@ -665,7 +674,7 @@ QString TSaf_FrmRepSafeStatement::GetSql()
 {
     QString sql;
     GetRepSafeStatmentSql(Fd, Td, SafeId, 0, sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 QString TSaf_FrmRepSafeStatement::GetGridColText(int ACol, int ARow, const QVariant &Value)
@@ -746,7 +755,7 @@ QString TSaf_FrmRepSafe_Sale_Statement::GetSql()
 {
     QString sql;
     GetRepSafeSaleStatment_SaleSql(Fd, Td, SafeId, true, sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 void TSaf_FrmRepBank_Sale_Statement::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -765,7 +774,7 @@ QString TSaf_FrmRepBankAccSaleStatement::GetSql()
 {
     QString sql;
     GetRepSafeSaleStatment_SaleSql(Fd, Td, SafeId, false, sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -841,7 +850,7 @@ QString TSaf_FrmRepSafesBalance::GetSql()
 {
     QString sql;
     GetRepSafeBalanceSql(Td, SafeId, PayId, IsBank() ? 1 : 0, sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 QString TSaf_FrmRepSafesBalance::GetGridColText(int ACol, int ARow, const QVariant &Value)
@@ -970,7 +979,7 @@ QString TSaf_FrmRepSafeStatement2::GetSql()
     QString sql;
     GetRepSafeStatmentSql2(Fd, Td, SafeId, RSet, Titles.value(0), Titles.value(1), Titles.value(2), Titles.value(3),
                            sql);
-    return sql;
+    return inLang(sql, Lang());
 }
 
 QString TSaf_FrmRepSafeStatement2::GetGridColText(int ACol, int ARow, const QVariant &Value)
