@@ -243,3 +243,9 @@ CREATE TABLE IF NOT EXISTS docs_comm_collect (
 
 -- The documents of one day record are found by their day counter.
 CREATE INDEX IF NOT EXISTS IX_docs_day ON docs (DayCounter);
+
+-- The VAT categories the program itself relies on (no VAT, mixed, standard) are system rows:
+-- the categories window edits only the others. Runs at every start: rows 1 to 3 are always
+-- the system's.
+ALTER TABLE glob_vat_slices ADD COLUMN IF NOT EXISTS IsSystem TINYINT(1) UNSIGNED NOT NULL DEFAULT 0;
+UPDATE glob_vat_slices SET IsSystem=1 WHERE (VatSlicId IN (1, 2, 3)) AND (IsSystem=0);

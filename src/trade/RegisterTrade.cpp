@@ -11,6 +11,7 @@
 #include "trade/forms/CustSearchForms.h"
 #include "trade/forms/PurchDocForms.h"
 #include "trade/forms/SaleDocForms.h"
+#include "trade/forms/SaleMasterForms.h"
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
 #include "trade/forms/PriceCheckForms.h"
@@ -55,6 +56,9 @@ void registerTrade()
     RegisterDocPopup();
     // The maintenance window that recomputes stored invoices.
     RegisterReviewBadInvoices();
+    // The sales master-data windows: flags, additions, deductions, customer groups and types,
+    // VAT categories, the price list editor, frozen customers and salesmen settings.
+    RegisterSaleMasterForms();
     // The repair of an unbalanced document offered by the posting errors window.
     FReviewAndFixDoc = [](qint64 DocId) { return TSalePurchModule::ReviewAndFixDoc(DocId); };
 }

@@ -32,7 +32,7 @@ testdb::Recipe tradeRecipe(const QStringList &Extra)
                       QStringLiteral("sql/seed/03_appcore.sql"), QStringLiteral("sql/seed/03_appcore_company.sql"),
                       QStringLiteral("sql/seed/03_appcore_masterdata.sql"), QStringLiteral("sql/seed/05_documents_money.sql"),
                       QStringLiteral("sql/seed/06_stores.sql"), QStringLiteral("sql/seed/06_stores_docs.sql"),
-                      QStringLiteral("sql/seed/08_trade.sql")});
+                      QStringLiteral("sql/seed/08_trade.sql"), QStringLiteral("sql/seed/08_trade_sales_masters.sql")});
     r.Files << Extra;
     r.MakeKey = QStringLiteral("trade-doc-types-user");
     r.Make = [](TEngineMySql &E, const QString &) {

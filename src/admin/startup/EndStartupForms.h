@@ -6,12 +6,8 @@
 #include <QString>
 
 #include "accounts/forms/FrmEndStartUp.h"
-#include "appcore/masterdata/SingleTable.h"
+#include "appcore/masterdata/FlagsForm.h"
 
-class QGroupBox;
-class TAbstractTable;
-class TBounder;
-class TMyEdit;
 
 // The shared part: the area's main type names its start-up setting; OK runs the area's
 // closing step once.
@@ -92,28 +88,12 @@ protected:
     void ShowDone() override;
 };
 
-// The flags (selection codes) documents and items are tagged with; every change is told to
-// the open windows as message 1236 (1 deleted, 2 added, 3 changed) with the flag's id.
-class TAdmin_FrmFlags : public TFrmSingleTable
+// The flags window of the administration menu (the body is shared with the sales menu's).
+class TAdmin_FrmFlags : public TFrmFlagsBase
 {
     Q_OBJECT
 public:
     explicit TAdmin_FrmFlags(QWidget *AOwner = nullptr);
-    void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    void LangChanged() override;
-
-    QGroupBox *GroupBox1 = nullptr;
-    TMyEdit *EdtCode = nullptr;
-    TMyEdit *EdtNameA = nullptr;
-    TMyEdit *EdtNameL = nullptr;
-    TAbstractTable *Table1 = nullptr;
-    TBounder *Bounder1 = nullptr;
-
-protected:
-    void FormCreate() override;
-
-private:
-    void ApplyTexts();
 };
 
 void RegisterEndStartupForms();
