@@ -58,6 +58,23 @@ QString ValueText(double V)
 
 } // namespace
 
+void KeepStoredNumber(QVariant &Value, const QVariant &Stored, bool IsNew, int Decimals)
+{
+    bool ok = false;
+    const double typed = QLocale::c().toDouble(Value.toString().trimmed(), &ok);
+    if (!ok) {
+        // Not a number: the save's check names the field; an empty field is 0.
+        if (Value.toString().trimmed().isEmpty())
+            Value = QStringLiteral("0");
+        return;
+    }
+    const QLocale c = QLocale::c();
+    if (!IsNew && c.toString(Stored.toDouble(), 'f', Decimals) == c.toString(typed, 'f', Decimals))
+        Value = Stored;
+    else
+        Value = c.toString(typed, 'f', 4);
+}
+
 // ---------------------------------------------------------------- flags
 
 TSale_FrmFlags::TSale_FrmFlags(QWidget *AOwner) : TFrmFlagsBase(false, AOwner)
@@ -104,24 +121,9 @@ TSale_FrmAddsCutsBase::TSale_FrmAddsCutsBase(bool IsAdds, QWidget *AOwner) : TFr
         if (C == chkSystem)
             CmbValueFlag->setEnabled(V.toString().trimmed().toLongLong() == 0);
     };
-    // The value as stored stays as it is while the shown value is the same number: only a
-    // typed change marks the record changed.
     Bounder1->OnBoundGet = [this](QWidget *C, QVariant &V) {
-        if (C != EdtValue)
-            return;
-        bool ok = false;
-        const double typed = QLocale::c().toDouble(V.toString().trimmed(), &ok);
-        if (!ok) {
-            // Not a number: the save's check names the field; an empty field is 0.
-            if (V.toString().trimmed().isEmpty())
-                V = QStringLiteral("0");
-            return;
-        }
-        const QVariant stored = Table1->GetFieldValue(4);
-        if (!IsNewRecord() && ValueText(stored.toDouble()) == ValueText(typed))
-            V = stored;
-        else
-            V = QLocale::c().toString(typed, 'f', 4);
+        if (C == EdtValue)
+            KeepStoredNumber(V, Table1->GetFieldValue(4), IsNewRecord(), 3);
     };
     SetBounder(Bounder1);
 }

@@ -5,6 +5,8 @@
 // customer groups and the customer types. Each edits one table through the single-table
 // editor.
 
+#include <QVariant>
+
 #include "appcore/masterdata/FlagsForm.h"
 #include "appcore/masterdata/SingleTable.h"
 #include "stores/forms/StoreMasterForms.h"
@@ -103,5 +105,10 @@ public:
 protected:
     void FormCreate() override;
 };
+
+// A number edit bound to a stored number: while the edit shows the stored value (to the
+// edit's decimals) the field keeps its stored text, so only a typed change marks the record
+// changed; a typed number goes in with four decimals, an empty edit as 0.
+void KeepStoredNumber(QVariant &Value, const QVariant &Stored, bool IsNew, int Decimals);
 
 void RegisterSaleMasterForms();

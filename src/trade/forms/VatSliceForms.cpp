@@ -25,6 +25,7 @@
 #include "stores/forms/StoreFormTexts.h"
 #include "trade/SalesEngine.h"
 #include "trade/VatData.h"
+#include "trade/forms/SaleMasterForms.h"
 
 namespace {
 
@@ -100,22 +101,9 @@ TPurch_FrmVatSlices::TPurch_FrmVatSlices(QWidget *AOwner) : TFrmSingleTable(AOwn
         if (C == EdtPercent)
             V = PercentText(V.toString().trimmed().isEmpty() ? 0.0 : V.toDouble());
     };
-    // The stored percent stays as it is while the same number is shown.
     Bounder1->OnBoundGet = [this](QWidget *C, QVariant &V) {
-        if (C != EdtPercent)
-            return;
-        bool ok = false;
-        const double typed = QLocale::c().toDouble(V.toString().trimmed(), &ok);
-        if (!ok) {
-            if (V.toString().trimmed().isEmpty())
-                V = QStringLiteral("0");
-            return;
-        }
-        const QVariant stored = Table1->GetFieldValue(3);
-        if (!IsNewRecord() && PercentText(stored.toDouble()) == PercentText(typed))
-            V = stored;
-        else
-            V = QLocale::c().toString(typed, 'f', 4);
+        if (C == EdtPercent)
+            KeepStoredNumber(V, Table1->GetFieldValue(3), IsNewRecord(), 2);
     };
     SetBounder(Bounder1);
     connect(btnApplyItems, &QPushButton::clicked, this, [this] { ApplyVat(2); });
