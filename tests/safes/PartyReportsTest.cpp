@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -20,10 +21,15 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/CacheLists.h"
+#include "documents/SafeCacheLists.h"
+#include "documents/SafeOtherSide.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/FileRenderer.h"
+#include "reportengine/ReportFields.h"
+#include "reportengine/Renderer.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "safes/forms/FrmPartyReps.h"
@@ -31,6 +37,36 @@
 
 namespace safestest {
 namespace {
+
+// The text fields a printed report draws, by code: text and place.
+class PrintedFields : public report::TVR_Renderer
+{
+public:
+    struct Drawn {
+        QString Text;
+        report::TVR_Rect Rect;
+    };
+    QMap<int, Drawn> byCode;
+    double DoRenderField(report::TVR_Field *Field, const report::TVR_Rect &Rect) override
+    {
+        if (auto *t = dynamic_cast<report::TVR_FText *>(Field))
+            byCode.insert(Field->GetFieldCode(), {t->GetFormatedText(), Rect});
+        return Rect.Bottom - Rect.Top;
+    }
+};
+
+// A picker that chooses the expense client it was given.
+class ChoosingPicker : public TDlgSelectBiRecord
+{
+public:
+    quint32 Id = 0;
+    bool Execute() override
+    {
+        auto *l = CacheManager().FindList<TCacheExpensesList>(ckExpenses);
+        Result = l ? l->GetItemById(Id) : nullptr;
+        return Result != nullptr;
+    }
+};
 
 class PartyReportsTest : public VoucherWinTest
 {
@@ -275,6 +311,82 @@ TEST_F(PartyReportsTest, ChangingTheKindClearsThePartyAndArabicCodesFindNothing)
     EXPECT_EQ(f->EdtOwnerName->text(), QStringLiteral("Electricity"));
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f, 9).value(1).section('|', 5), QStringLiteral("200.00|0.00|200.00|0.00"));
+}
+
+// The printed page of the movements: the safe, the period and the counter-party over the grey
+// row of the groups, and the footer's label and totals under the amount columns.
+TEST_F(PartyReportsTest, PrintedMovementsCarryTheirHeaderGroupsAndTotals)
+{
+    registerReportEngine();
+    auto *f = CustomerMovements(0);
+    auto printer = std::make_shared<PrintedFields>();
+    f->PrintReport(printer);
+    const auto &p = printer->byCode;
+    const auto text = [&](int Code) { return p.value(Code).Text; };
+    EXPECT_EQ(text(10), QStringLiteral("Safe : Main safe"));
+    EXPECT_TRUE(text(11).contains(DateToStr(45008)) && text(11).contains(DateToStr(45030))) << text(11).toStdString();
+    EXPECT_EQ(text(12), QStringLiteral("Customer : C101 - Customer of all"));
+    EXPECT_EQ((QStringList{text(1000), text(1001), text(1002)}), (QStringList{"Voucher", "Movement", "Balance"}));
+    EXPECT_EQ((QStringList{text(5000), text(5005), text(5006), text(5007), text(5008)}),
+              (QStringList{"Total", "30.00", "150.00", "0.00", "120.00"}));
+    ASSERT_TRUE(p.contains(2000) && p.contains(1000) && p.contains(12));
+    // The counter-party on its own line, the groups between it and the column captions.
+    EXPECT_GT(p[12].Rect.Top, p[10].Rect.Top);
+    EXPECT_GT(p[1000].Rect.Top, p[12].Rect.Top);
+    EXPECT_GT(p[2000].Rect.Top, p[1000].Rect.Top);
+    EXPECT_NEAR(p[1001].Rect.Top, p[1000].Rect.Top, 0.01);
+    EXPECT_LT(p[1000].Rect.Left, p[1001].Rect.Left);
+}
+
+// In Arabic: the previous balance, the names and the groups in Arabic; the statement keeps
+// its client when the language changes, its list then in the new language.
+TEST_F(PartyReportsTest, InArabicAndAcrossALanguageChange)
+{
+    UseLanguage(loArabic);
+    auto *f = OpenRep<TSaf_FrmRepPartyStatement>();
+    f->CmbSafeParty->setCurrentIndex(f->CmbSafeParty->findData(int(Client)));
+    EXPECT_EQ(f->CmbSafeParty->currentText(), QStringLiteral("كهرباء"));
+    SetPeriod(f, 45008, 45030);
+    f->BtnDisplayReport->click();
+    const QStringList rows = Rows(f, 10);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].section('|', 2, 2), QStringLiteral("رصيد سابق"));
+    EXPECT_EQ(rows[1].section('|', 1, 2), QStringLiteral("الخزينة الرئيسية|سند صرف"));
+    EXPECT_EQ(f->GroupCaptions(), (QStringList{"السند", "الحركة", "الرصيد"}));
+    EXPECT_EQ(f->FooterTexts().value(0), QStringLiteral("الإجمالي"));
+
+    ASSERT_EQ(f->Lang(), loArabic);
+    // The program reloads its lists in the new language, then tells the windows.
+    UseLanguage(loLatin);
+    f->SetLang(loLatin);
+    ASSERT_EQ(f->Lang(), loLatin);
+    EXPECT_EQ(f->CmbSafeParty->count(), 3);
+    EXPECT_EQ(f->CmbSafeParty->currentText(), QStringLiteral("Electricity"));
+    EXPECT_EQ(f->CmbSafeParty->currentData().toInt(), int(Client));
+    EXPECT_EQ(f->GroupCaptions(), (QStringList{"Voucher", "Movement", "Balance"}));
+}
+
+// The movements start on the list's first safe whatever safe is current; the statement
+// shows a client chosen in the expense picker at once.
+TEST_F(PartyReportsTest, StartingSafeAndTheExpensePicker)
+{
+    Helper->SetSelectedSafe(int(Safe2));
+    auto *trans = OpenRep<TSaf_FrmRepPartyTrans>();
+    ASSERT_GE(trans->CmbSafes->count(), 2);
+    EXPECT_EQ(trans->CmbSafes->currentIndex(), 0);
+    EXPECT_EQ(trans->SafeId, trans->CmbSafes->itemData(0).toInt());
+    EXPECT_NE(trans->SafeId, int(Safe2));
+    EXPECT_EQ(trans->CmbSafes->findData(int(Bank7)), -1) << "bank accounts are not safes";
+
+    ChoosingPicker picker;
+    picker.Id = 7;
+    TDlgSelectBiRecord *saved = FSelectExpense;
+    FSelectExpense = &picker;
+    auto *st = OpenRep<TSaf_FrmRepPartyStatement>();
+    st->BtnSearch->click();
+    FSelectExpense = saved;
+    EXPECT_EQ(st->CmbSafeParty->currentText(), QStringLiteral("Rent"));
+    EXPECT_EQ(Rows(st, 10), QStringList{"||Previous balance||||0.00|80.00|0.00|80.00"});
 }
 
 // Each menu entry of these reports opens its window by class name.
