@@ -240,7 +240,7 @@ void TSaf_FrmRepPartyBase::SetRepStyle(TRepStyle &RepStyle)
     const double row = rowHeightMm(Grid1);
     // The free lines of texts, the grey row of the groups, the column captions.
     const int lines = (HeaderTextCodes().size() + 1) / 2;
-    RepStyle.DetHeaderHeight = float((lines + 2) * row + 2);
+    RepStyle.DetHeaderHeight = float((lines + 2) * row + FHeaderPadMm);
     RepStyle.DetFooterHeight = float(row + 1);
 }
 
@@ -661,6 +661,7 @@ TSaf_FrmRepPartyTot::TSaf_FrmRepPartyTot(QWidget *AOwner) : TSaf_FrmRepPartyBase
     l.FirstAmount = 2;
     l.LastAmount = 7;
     BuildLayout(l, filters);
+    FHeaderPadMm = 1;
 }
 
 void TSaf_FrmRepPartyTot::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

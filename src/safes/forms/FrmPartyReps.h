@@ -103,6 +103,8 @@ protected:
     std::unique_ptr<TSafeRepGroupGrids> FGroupGrids;
     QWidget *FFilters = nullptr;
     bool FShown = false;
+    // Millimetres added to the printed header's rows.
+    double FHeaderPadMm = 2;
 };
 
 // The movements of one counter-party in one safe.
