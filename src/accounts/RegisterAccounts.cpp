@@ -10,6 +10,7 @@
 #include "accounts/forms/FrmAccLink.h"
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmCostCenters.h"
+#include "accounts/forms/FrmProjects.h"
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEntry.h"
@@ -67,5 +68,7 @@ void registerAccounts()
     RegisterProjectsEngine();
     // The cost-centre tree and its projects form.
     RegisterCostCentersForms();
+    // The projects' actions and contractors.
+    RegisterProjectsForms();
     RegisterEndIntervalForm();
 }

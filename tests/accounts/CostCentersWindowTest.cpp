@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
-#include "AccountsTestDb.h"
+#include "AccountsWinTest.h"
 #include "accounts/AccCacheLists.h"
 #include "accounts/RegisterAccounts.h"
 #include "accounts/forms/FrmCostCenters.h"
@@ -27,18 +27,14 @@
 namespace acctest {
 namespace {
 
-class CostCentersWindow : public AccountsDbTest
+class CostCentersWindow : public AccountsWinTest
 {
 protected:
     void SetUp() override
     {
-        guitest::ensureControlsRegistered();
-        AccountsDbTest::SetUp();
+        AccountsWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        Helper->WorkUser().RuleId = 1;
-        Helper->WorkUser().Premission = 31;
-        Helper->LoadDbStrings();
         // 01 with the sites 0101 (two parts), 0102 and 0103; 02 with a used site; 03 closed.
         ASSERT_GE(Exec(QStringLiteral(
                       "INSERT INTO acc_ccenters (CostId, CostCode, CostNameA, CostNameL, CodeLen, SubCount, Used, Closed, "
@@ -48,34 +44,11 @@ protected:
                       "0, 0), (6, '02', 'مشروع ب', 'Project B', 2, 1, 0, 0, 0), (7, '0201', 'موقع ب', 'Site B', 2, 0, 1, 0, "
                       "0), (8, '03', 'مغلق', 'Closed', 2, 0, 0, 1, 0)")),
                   9);
-        Answers.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
-                                                 TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
-            Shown << Msg;
-            return Answer;
-        });
-    }
-    void TearDown() override
-    {
-        Answer = msbNo;
-        for (QPointer<QWidget> &w : Forms)
-            if (w) {
-                w->close();
-                delete w;
-            }
-        Answers.Reset();
-        ServerBack();
-        AccountsDbTest::TearDown();
     }
     template <class T = TAcc_FrmCostCenters>
-    T *Open(int Rights = 1 | 2 | 4 | 8 | 16)
+    T *Open()
     {
-        T *f = MakeForm<T>();
-        f->SetPremissions(Rights);
-        f->show();
-        f->activateWindow();
-        Forms.emplace_back(f);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        return f;
+        return AccountsWinTest::Open<T>();
     }
     static TCostCenterNode *Node(TAcc_FrmCostCenters *F, quint32 Id) { return F->Centers().FindById(Id); }
     static void Focus(TAcc_FrmCostCenters *F, quint32 Id)
@@ -90,25 +63,6 @@ protected:
             out << QStringLiteral("%1=%2").arg(QString::number(n->Item.Id), n->Item.Code);
         return out.join(QLatin1Char(' '));
     }
-    void ServerDown()
-    {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
-        Shown.clear();
-    }
-    void ServerBack()
-    {
-        if (Engine)
-            Engine->SetPort(testdb::port());
-    }
-
-    std::vector<QPointer<QWidget>> Forms;
-    QStringList Shown;
-    TMsgBoxButton Answer = msbYes;
-    ScopedHook<TMsgBox> Answers;
 };
 
 TEST_F(CostCentersWindow, ANewCentreTakesTheNextCodeAndTheSaveReloadsTheList)
