@@ -4,6 +4,7 @@
 #include "accounts/AccLinks.h"
 #include "accounts/AccSearch.h"
 #include "accounts/AccountsModule.h"
+#include "accounts/FinStatements.h"
 #include "accounts/ProjectsEngine.h"
 #include "accounts/SafeOtherSideAccount.h"
 #include "accounts/forms/AccPanelTree.h"
@@ -41,6 +42,8 @@ void registerAccounts()
     }
     // Journal entries: the module class, the posting engine's entry maker, the start-up step.
     RegisterAccEntries();
+    // The financial statements' tables on an existing database.
+    RegisterFinStatementsEngine();
     RegisterAccStartUpForms();
     // The account tree and account search dialogs.
     RegisterAccTreeForms();

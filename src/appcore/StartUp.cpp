@@ -191,6 +191,8 @@ void RunUpgradeSteps()
                               "TDocType.CheckCustomFlds"})
             run(n);
     }
+    // The financial statements' item tables and the ledger lines' account index.
+    run("TAccountsModule.UpgradeStatementTables");
     run("TZatcaInvoice.UpgradeDb");
     // Kept in memory only: the settings rows are not written.
     if (AppBaseHelper)

@@ -494,7 +494,7 @@ TEST_F(EntryDocTest, StartUpStepOnExistingTablesOnlyMendsColumnTypesAndAddsWhatI
 {
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_entry_det MODIFY COLUMN Discrip VARCHAR(40) DEFAULT NULL")), 0);
     // A database of an earlier version: no statements table, entry numbers from 1.
-    ASSERT_GE(Exec(QStringLiteral("DROP TABLE acc_statements")), 0);
+    ASSERT_GE(Exec(QStringLiteral("DROP TABLE acc_statement_sub, acc_statement_items, acc_statement, acc_statements")), 0);
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs_acc_entry AUTO_INCREMENT=1")), 0);
     TDbObject db(Engine.get());
     EXPECT_FALSE(UpgradeAccTables(&db)); // the entry tables exist: nothing new made

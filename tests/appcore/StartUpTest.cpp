@@ -63,7 +63,8 @@ const QStringList AllSteps = {
     QStringLiteral("TStoreModule.UpgradeDocDetProps"), QStringLiteral("TStoreModule.UpgradeDocTypeOptions"),
     QStringLiteral("TSalePurchModule.UpgradeCustomresRgn"), QStringLiteral("TSalePurchModule.UpgradeVat"),
     QStringLiteral("TSalePurchModule.UpgradeAddressKSA"), QStringLiteral("TSafesModule.UpgradeVatSafeDoc"),
-    QStringLiteral("TDocType.CheckCustomFlds"), QStringLiteral("TZatcaInvoice.UpgradeDb"),
+    QStringLiteral("TDocType.CheckCustomFlds"), QStringLiteral("TAccountsModule.UpgradeStatementTables"),
+    QStringLiteral("TZatcaInvoice.UpgradeDb"),
     QStringLiteral("UpgradeCCProjects"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
     QStringLiteral("TInventoryModule.UpgradeInventoryTable"), QStringLiteral("TStoreItemDrug.AddDrugType"),
     QStringLiteral("TStoreItemDrug.AddRsdDrugs"), QStringLiteral("TStoreItemDrug.FixDocDrugQR"),
@@ -199,6 +200,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
                            QStringLiteral("TSale_DocForm.UpgradeWindowTexts"),
                            QStringLiteral("TStoreModule.UpgradeMasterData"),
                            QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"),
+                           QStringLiteral("TAccountsModule.UpgradeStatementTables"),
                            QStringLiteral("TZatcaInvoice.UpgradeDb"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            QStringLiteral("TInventoryModule.UpgradeInventoryTable"),
                            QStringLiteral("TCompanyBranchImges.UpgradeData")}));
