@@ -12,6 +12,7 @@
 
 #include "../controls/GuiFixture.h"
 #include "AccountsTestDb.h"
+#include "appcore/forms/BaseForm.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/MsgBox.h"
 #include "foundation/ScopedHook.h"
