@@ -387,6 +387,16 @@ TEST_F(PartyReportsTest, StartingSafeAndTheExpensePicker)
     FSelectExpense = saved;
     EXPECT_EQ(st->CmbSafeParty->currentText(), QStringLiteral("Rent"));
     EXPECT_EQ(Rows(st, 10), QStringList{"||Previous balance||||0.00|80.00|0.00|80.00"});
+
+    // The find button of the movements asks the kind's picker, here the expense picker.
+    picker.Id = Client;
+    FSelectExpense = &picker;
+    trans->CmbPartyType->setCurrentIndex(trans->CmbPartyType->findData(4));
+    trans->PartyTypeChange();
+    trans->BtnFindCust->click();
+    FSelectExpense = saved;
+    EXPECT_EQ(trans->OtherSideId, qint64(Client));
+    EXPECT_EQ(trans->EdtOwnerCode->text() + " " + trans->EdtOwnerName->text(), QStringLiteral("E5 Electricity"));
 }
 
 // Each menu entry of these reports opens its window by class name.
