@@ -399,6 +399,23 @@ TEST_F(PartyReportsTest, StartingSafeAndTheExpensePicker)
     EXPECT_EQ(trans->EdtOwnerCode->text() + " " + trans->EdtOwnerName->text(), QStringLiteral("E5 Electricity"));
 }
 
+// The search of the movements does not reach the voucher windows that share the program's
+// cached counter-party kinds (they follow every search of those kinds).
+TEST_F(PartyReportsTest, ASearchOfTheReportLeavesTheSharedKindsAlone)
+{
+    auto *kinds = CacheManager().FindList<TSafeOtherSideTypeList>(ckOtherSideTypes);
+    ASSERT_NE(kinds, nullptr);
+    kinds->EnsureLoaded();
+    TSafeOtherSideType *shared = kinds->KindById(1);
+    ASSERT_NE(shared, nullptr);
+    int told = 0;
+    shared->OnSearchDone = [&](TSafeOtherSideType *, TBiRecord *) { ++told; };
+    auto *f = CustomerMovements(0);
+    EXPECT_EQ(f->OtherSideId, qint64(CustAll));
+    EXPECT_EQ(told, 0);
+    shared->OnSearchDone = nullptr;
+}
+
 // Each menu entry of these reports opens its window by class name.
 TEST_F(PartyReportsTest, EachMenuClassNameOpensItsWindow)
 {

@@ -336,6 +336,8 @@ TSaf_FrmRepPartyTrans::TSaf_FrmRepPartyTrans(QWidget *AOwner) : TSaf_FrmRepParty
     CmbSafes->installEventFilter(this);
 }
 
+TSaf_FrmRepPartyTrans::~TSaf_FrmRepPartyTrans() = default;
+
 void TSaf_FrmRepPartyTrans::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
 {
     AModuleId = 5;
@@ -362,6 +364,7 @@ void TSaf_FrmRepPartyTrans::FormCreate()
     if (CmbPartyType->count() > 0) {
         CmbPartyType->setCurrentIndex(0);
         FOtherSideType = CmbPartyType->currentData().toUInt();
+        UseKind();
     }
     CmbSafesOperation->clear();
     TSimpleStringList ops;
@@ -417,13 +420,22 @@ bool TSaf_FrmRepPartyTrans::eventFilter(QObject *Watched, QEvent *Event)
 
 TSafeOtherSideType *TSaf_FrmRepPartyTrans::Kind() const
 {
-    auto *kinds = CacheManager().FindList<TSafeOtherSideTypeList>(ckOtherSideTypes);
-    return kinds && FOtherSideType != 0 ? kinds->KindById(FOtherSideType) : nullptr;
+    return FKind.get();
+}
+
+void TSaf_FrmRepPartyTrans::UseKind()
+{
+    // A kind of our own: the cached kinds carry the counter-party of the voucher windows that
+    // use them and tell those windows of every search.
+    FKind.reset();
+    if (const TSafeOtherSideTypeClass *cls = SafeOtherSideTypeClassList().ClassById(FOtherSideType); cls && cls->Create)
+        FKind = cls->Create();
 }
 
 void TSaf_FrmRepPartyTrans::PartyTypeChange()
 {
     FOtherSideType = CmbPartyType->currentIndex() >= 0 ? CmbPartyType->currentData().toUInt() : 0;
+    UseKind();
     PutOtherSideData(false);
     // No counter-party: the shown rows go.
     DisplayReport();

@@ -113,6 +113,7 @@ class TSaf_FrmRepPartyTrans : public TSaf_FrmRepPartyBase
     Q_OBJECT
 public:
     explicit TSaf_FrmRepPartyTrans(QWidget *AOwner = nullptr);
+    ~TSaf_FrmRepPartyTrans() override;
 
     int SafeId = 0;
     qint64 OtherSideId = 0;
@@ -144,8 +145,11 @@ protected:
     QList<int> HeaderTextCodes() const override { return {10, 11, 12}; }
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     TSafeOtherSideType *Kind() const;
+    void UseKind();
     // Shows the counter-party the kind found, or none.
     void PutOtherSideData(bool Found);
+
+    std::unique_ptr<TSafeOtherSideType> FKind;
 };
 
 // The statement of one expense client over every safe and bank account.
