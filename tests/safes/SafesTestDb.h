@@ -22,6 +22,7 @@
 #include "foundation/db/EngineMySql.h"
 #include "foundation/resources/ResEngine.h"
 #include "safes/SafesModule.h"
+#include "support/TestDbEngine.h"
 
 namespace safestest {
 
@@ -68,6 +69,10 @@ class SafesDbTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The database of the cases: the safes' (companyfx::safesRecipe); the report tests take
+    // the fixture company (companyfx::companyRecipe), which holds the same rows and a year
+    // of documents.
+    virtual testdb::Recipe DbRecipe() const;
 
     QString Scalar(const QString &Sql);
     int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }

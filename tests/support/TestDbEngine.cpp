@@ -179,6 +179,100 @@ QString keepZeroIds()
                           "'NO_AUTO_VALUE_ON_ZERO')");
 }
 
+// Runs the files and the Make step of a recipe on an engine selected on its database.
+bool runRecipe(TEngineMySql &e, const Recipe &R, const QString &DbName)
+{
+    e.SetMltiStatements(true);
+    for (const QString &f : R.Files)
+        if (!RunSqlFile(e, f))
+            return fail(QStringLiteral("schema file failed: ") + f, e);
+    if (R.Make && !R.Make(e, DbName))
+        return fail(QStringLiteral("the recipe's own step failed for ") + DbName, e);
+    return true;
+}
+
+// The table that marks a template database as complete (it is not copied).
+const QString TemplateMark = QStringLiteral("zz_template_made");
+
+// Makes the template of a shared recipe on the server when no process has made it yet. The
+// server's named lock lets one process make it while the others wait; the mark is written
+// last, so a template left half made (a process that failed or died) is made again.
+bool ensureTemplate(const QString &Tpl, const Recipe &R)
+{
+    TEngineMySql &a = pool().admin();
+    if (a.GetValue(QStringLiteral("SELECT GET_LOCK('%1', 900)").arg(Tpl)).toInt() != 1)
+        return fail(QStringLiteral("cannot wait for the template ") + Tpl, a);
+    const QString marked = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 AND "
+                                          "TABLE_NAME=%2")
+                               .arg(quoted(Tpl), quoted(TemplateMark));
+    bool ok = a.GetValue(marked).toInt() == 1;
+    if (!ok) {
+        ok = a.ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Tpl)) >= 0
+             && a.ExecuteSimpleQuery(
+                    QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(Tpl))
+                    >= 0;
+        if (ok) {
+            auto e = serverEngine();
+            e->Connect();
+            ok = e->OpenDatabase(Tpl) && runRecipe(*e, R, Tpl)
+                 && e->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE `%1` (Made INT)").arg(TemplateMark)) >= 0;
+        } else {
+            fail(QStringLiteral("cannot create the template ") + Tpl, a);
+        }
+    }
+    a.GetValue(QStringLiteral("SELECT RELEASE_LOCK('%1')").arg(Tpl));
+    return ok;
+}
+
+// Copies a template database into an empty one: tables as the template shows them (keys,
+// foreign keys and counters included) with their rows, then views, routines and triggers.
+bool copyTemplate(const QString &Tpl, TEngineMySql &e)
+{
+    TEngineMySql &a = pool().admin();
+    const QString s = quoted(Tpl);
+    const QStringList tables = column(
+        a, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 AND TABLE_TYPE='BASE "
+                          "TABLE' AND TABLE_NAME<>%2 ORDER BY TABLE_NAME")
+               .arg(s, quoted(TemplateMark)));
+    QHash<QString, QString> cols;
+    for (const QStringList &r : rows(a, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                                                       "WHERE TABLE_SCHEMA=%1 AND IS_GENERATED='NEVER' ORDER BY "
+                                                       "TABLE_NAME, ORDINAL_POSITION")
+                                            .arg(s))) {
+        QString &c = cols[r.value(0)];
+        c += (c.isEmpty() ? QStringLiteral("`") : QStringLiteral(",`")) + r.value(1) + QLatin1Char('`');
+    }
+    QStringList script{keepZeroIds(), QStringLiteral("SET FOREIGN_KEY_CHECKS=0")};
+    for (const QString &t : tables) {
+        const QString create = a.GetValue(QStringLiteral("SHOW CREATE TABLE `%1`.`%2`").arg(Tpl, t), 1).toString();
+        if (create.isEmpty())
+            return fail(QStringLiteral("cannot read the template's table ") + t, a);
+        script << create
+               << QStringLiteral("INSERT INTO `%1` (%3) SELECT %3 FROM `%2`.`%1`").arg(t, Tpl, cols.value(t));
+    }
+    // Views name their tables with the template's name; the copy names its own.
+    const QString own = QLatin1Char('`') + Tpl + QStringLiteral("`.");
+    for (const QString &v : column(a, QStringLiteral("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE "
+                                                     "TABLE_SCHEMA=%1 ORDER BY TABLE_NAME")
+                                          .arg(s)))
+        script << a.GetValue(QStringLiteral("SHOW CREATE VIEW `%1`.`%2`").arg(Tpl, v), 1).toString().remove(own);
+    for (const QStringList &r : rows(a, QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
+                                                       "WHERE ROUTINE_SCHEMA=%1 ORDER BY ROUTINE_NAME")
+                                            .arg(s)))
+        script << a.GetValue(QStringLiteral("SHOW CREATE %1 `%2`.`%3`").arg(r.value(0), Tpl, r.value(1)), 2).toString();
+    for (const QString &t : column(a, QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
+                                                     "TRIGGER_SCHEMA=%1 ORDER BY ACTION_ORDER")
+                                          .arg(s)))
+        script << a.GetValue(QStringLiteral("SHOW CREATE TRIGGER `%1`.`%2`").arg(Tpl, t), 2).toString();
+    script << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
+    // One statement at a time: a routine's body holds semicolons of its own.
+    e.SetMltiStatements(true);
+    for (const QString &sql : std::as_const(script))
+        if (e.ExecuteSimpleQuery(sql) < 0)
+            return fail(QStringLiteral("cannot copy the template ") + Tpl, e);
+    return true;
+}
+
 // Runs the recipe into a new database and notes what it made.
 bool make(Kept &k, const Recipe &R)
 {
@@ -198,12 +292,13 @@ bool make(Kept &k, const Recipe &R)
     e->Connect();
     if (!e->OpenDatabase(k.Name))
         return fail(QStringLiteral("cannot select ") + k.Name, *e);
-    e->SetMltiStatements(true);
-    for (const QString &f : R.Files)
-        if (!RunSqlFile(*e, f))
-            return fail(QStringLiteral("schema file failed: ") + f, *e);
-    if (R.Make && !R.Make(*e, k.Name))
-        return fail(QStringLiteral("the recipe's own step failed for ") + k.Name, *e);
+    if (R.Shared) {
+        const QString tpl = QStringLiteral("tpl_") + recipeKey(R).left(20);
+        if (!ensureTemplate(tpl, R) || !copyTemplate(tpl, *e))
+            return false;
+    } else if (!runRecipe(*e, R, k.Name)) {
+        return false;
+    }
     e.reset();
 
     const QString s = quoted(k.Name);

@@ -37,6 +37,10 @@ struct Recipe
     // keys, since one database is kept per recipe.
     QString MakeKey;
     QString Prefix;
+    // Made once per server (the test run's) rather than once per process: the first process
+    // that asks runs the files and Make into a template database, the others wait for it and
+    // every process copies it. For recipes whose Make is slow (documents saved one by one).
+    bool Shared = false;
 };
 
 // The database of a recipe, ready for a test case: made (files and Make) the first time a
