@@ -49,7 +49,9 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
 (111, 11, 'TAcc_FrmCostCenters', 'مراكز التكلفة', 'Cost Centres', '', 1, 0),
 (150, 11, 'TAcc_FrmCCContractors', 'بيانات المقاولين', 'Contractors', '', 1, 0),
-(151, 11, 'TAcc_FrmCCAction', 'تسجيل الأعمال المنفذة للمشروعات', 'Executed Project Works', '', 1, 0);
+(151, 11, 'TAcc_FrmCCAction', 'تسجيل الأعمال المنفذة للمشروعات', 'Executed Project Works', '', 1, 0),
+(149, 11, 'TAcc_FrmCCProgressTree', 'شجرة إنجاز المشروعات', 'Projects Progress', '', 1, 0),
+(152, 11, 'TAcc_FrmRepCCActionsTrans', 'حركة أعمال المشروع', 'Works Movement', '', 1, 0);
 
 -- The texts of the cost-centre windows (general: both forms of the window read them).
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

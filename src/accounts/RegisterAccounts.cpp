@@ -12,6 +12,7 @@
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmCostCenters.h"
 #include "accounts/forms/FrmProjects.h"
+#include "accounts/reports/FrmRepProjects.h"
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEntry.h"
@@ -73,5 +74,7 @@ void registerAccounts()
     RegisterCostCentersForms();
     // The projects' actions and contractors.
     RegisterProjectsForms();
+    // The projects' progress tree and works movement reports.
+    RegisterProjectReports();
     RegisterEndIntervalForm();
 }

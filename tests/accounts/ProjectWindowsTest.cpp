@@ -10,7 +10,16 @@
 
 #include "../controls/GuiFixture.h"
 #include "AccountsWinTest.h"
+#include "accounts/AccCacheLists.h"
 #include "accounts/forms/FrmProjects.h"
+#include "accounts/reports/FrmRepProjects.h"
+#include "appcore/AppBaseHelper.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "reportengine/forms/RepFormParts.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
 #include "controls/MsgBox.h"
@@ -227,6 +236,92 @@ TEST_F(ProjectWindows, AStoppedServerLosesNoLine)
     g->GridClicked(TAcc_FrmCCAction::gcSite, 1);
     EXPECT_TRUE(g->LstDetails.empty());
     ServerBack();
+}
+
+} // namespace
+} // namespace acctest
+
+namespace acctest {
+namespace {
+
+// The progress tree over every date: the sites under their project, the project's execution
+// the sites' weighed by their planned percentages (60 % of 42.5 % and 40 % of 100 %).
+TEST_F(ProjectWindows, TheProgressTreeNestsTheSitesAndWeighsTheirExecution)
+{
+    auto *f = Open<TAcc_FrmCCProgressTree>();
+    f->Period->ChkFrom->setChecked(false);
+    f->Period->ChkTo->setChecked(false);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Fd, 0);
+    EXPECT_EQ(f->Td, 0);
+    ASSERT_EQ(f->Tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *top = f->Tree->topLevelItem(0);
+    ASSERT_EQ(top->childCount(), 2);
+    EXPECT_EQ(top->text(1), QStringLiteral("Tower"));
+    EXPECT_EQ(top->text(5), MoneyFmt(Money::fromString(QStringLiteral("65.5"))));
+    EXPECT_EQ(top->child(0)->text(4), MoneyFmt(Money::fromString(QStringLiteral("42.5"))));
+    EXPECT_EQ(top->child(1)->text(5), MoneyFmt(Money::fromString(QStringLiteral("100"))));
+    EXPECT_EQ(top->child(0)->text(8), DateToStr(45000));
+    EXPECT_EQ(f->TreeLevel, 1u);
+    EXPECT_EQ(f->MaxTreeLevel, 1u);
+    // Pictures: the project 0; a site that is done 7 (doubled), one that is not 5.
+    EXPECT_EQ(f->NodeImage(top), 0);
+    EXPECT_EQ(f->NodeImage(top->child(1)), 2 * ((3 - 2) % 3 != 0 ? 1 : 2));
+    // One level less hides the sites.
+    f->HideLevel();
+    EXPECT_TRUE(top->child(0)->isHidden());
+    f->ShowLevel();
+    f->ShowLevel();
+    EXPECT_EQ(f->TreeLevel, 1u);
+    EXPECT_FALSE(top->child(0)->isHidden());
+
+    // A period: what came before it is the previous quantity.
+    f->Period->ChkFrom->setChecked(true);
+    f->Period->ChkTo->setChecked(true);
+    f->Period->EdtFrom->SetMyDate(45020);
+    f->Period->EdtTo->SetMyDate(45005);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Fd, 45005); // exchanged
+    top = f->Tree->topLevelItem(0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->child(0)->text(10), MoneyFmt(Money::fromString(QStringLiteral("30"))));
+    EXPECT_EQ(top->child(0)->text(11), MoneyFmt(Money::fromString(QStringLiteral("12.5"))));
+}
+
+TEST_F(ProjectWindows, TheWorksMovementWaitsForAProjectAndTotalsNoPercentage)
+{
+    auto *f = Open<TAcc_FrmRepCCActionsTrans>();
+    f->Period->ChkFrom->setChecked(false);
+    f->Period->ChkTo->setChecked(false);
+    // Nothing chosen in the tree: nothing shown.
+    f->SelectedAccount = 0;
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->GetData(), nullptr);
+    TCacheListCostCenters *centres = CostCentersList();
+    ASSERT_NE(centres, nullptr);
+    f->TreeItemChanged(centres->AccByCode(QStringLiteral("01")));
+    EXPECT_EQ(f->SelectedAccount, 1u);
+    f->BtnDisplayReport->click();
+    ASSERT_NE(f->GetData(), nullptr);
+    ASSERT_EQ(f->GetData()->RowCount(), 2);
+    EXPECT_EQ(f->DetailsGrid->CellText(1, 1), QStringLiteral("Footings"));
+    EXPECT_EQ(f->DetailsGrid->CellText(6, 2), MoneyFmt(Money::fromString(QStringLiteral("100"))) + QStringLiteral(" %"));
+    const QString z = MoneyFmt(Money()), sum = MoneyFmt(Money::fromString(QStringLiteral("92.5")));
+    EXPECT_EQ(f->FooterTexts(), (QStringList{QStringLiteral("Total"), z, sum, sum, QStringLiteral("-")}));
+    EXPECT_EQ(f->RepReadTextField(5002), sum);
+    EXPECT_TRUE(f->RepReadTextField(10).endsWith(QStringLiteral("Tower")));
+}
+
+TEST_F(ProjectWindows, TheReportMenuClassNamesOpenTheWindows)
+{
+    for (const char *name : {"TAcc_FrmCCProgressTree", "TAcc_FrmRepCCActionsTrans"}) {
+        SCOPED_TRACE(name);
+        QWidget *w = Helper->ShowFormX(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(w, nullptr);
+        Forms.emplace_back(w);
+        EXPECT_EQ(FormClassNameOf(w), QString::fromLatin1(name));
+        w->close();
+    }
 }
 
 } // namespace
