@@ -34,6 +34,7 @@ void registerAdmin()
     registerRuleForms();
     // Window names, fixed names, window texts and messages.
     registerTextForms();
-    // The items import (the customer and supplier ones come with the sales master data).
+    // The imports of items, and of customers, suppliers and their opening balances.
     registerImportForms();
+    registerSalesImportForms();
 }

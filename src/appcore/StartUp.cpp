@@ -174,6 +174,8 @@ void RunUpgradeSteps()
     // The texts of the point of sale.
     run("TSale_FrmSalesPOS.UpgradeWindowTexts");
     run("TSale_DocForm.UpgradeWindowTexts");
+    // The slice editors and the parties' opening balances.
+    run("TSale_FrmSlices.UpgradeWindowTexts");
     // The stores master-data columns, label designs and the texts of their windows.
     run("TStoreModule.UpgradeMasterData");
     // The catalogue of field codes the designer of print layouts offers.

@@ -54,6 +54,9 @@ public:
     // customer). False for an empty text or no match (the record is then cleared).
     bool Load(const QString &Code);
     bool Validate() { return DoValidate(); }
+    // The text checks of a save: every text against its column (TooLongField names the
+    // first that is longer).
+    bool ValidateTexts();
     // Takes the values of another party; a search result or a cached item with an id makes
     // this a fully loaded party.
     void CopyFrom(const TAbstractBiNames *Src) { TAbstractBiNames::DoCopy(Src, this); }
@@ -157,8 +160,6 @@ protected:
     void CopyFields(const TAbstractBiNames *Src) override;
     // Sets the modified flag (a changed name, address or contact person).
     void OnNamesDataModified();
-    // The text checks of a save: every text against its column.
-    bool ValidateTexts();
 
     TBiNamesEdit FAdresses;
     TBiNamesEdit FContactPerson;

@@ -18,6 +18,8 @@
 #include "trade/forms/SaleTouchPOS2Forms.h"
 #include "trade/forms/SaleProfitForms.h"
 #include "trade/forms/SaleReturnForms.h"
+#include "trade/forms/CustStartUpForms.h"
+#include "trade/forms/SliceForms.h"
 #include "trade/tools/DocPopupForm.h"
 #include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
@@ -59,6 +61,10 @@ void registerTrade()
     // The sales master-data windows: flags, additions, deductions, customer groups and types,
     // VAT categories, the price list editor, frozen customers and salesmen settings.
     RegisterSaleMasterForms();
+    // The commission, debt-age and discount slices.
+    RegisterSliceForms();
+    // The opening balances of customers and suppliers.
+    RegisterCustStartUpForms();
     // The repair of an unbalanced document offered by the posting errors window.
     FReviewAndFixDoc = [](qint64 DocId) { return TSalePurchModule::ReviewAndFixDoc(DocId); };
 }

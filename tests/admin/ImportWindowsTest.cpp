@@ -1,6 +1,6 @@
 // The import windows: each window's caption and importer class, found by the class's name;
-// the mapping lists the importer's fields at order 0; the customer and supplier windows
-// stay out of the menu until their importers come.
+// the mapping lists the importer's fields at order 0; the balance windows start on the
+// parties the menu opens them for.
 
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -9,22 +9,12 @@
 #include "admin/imports/ImportForms.h"
 #include "appcore/forms/FormClasses.h"
 #include "stores/ItemsDataImporterCSV.h"
+#include "trade/CustsDataImporterCSV.h"
 #include "support/PrintQString.h"
 
 using namespace admintest;
 
 namespace {
-
-// An importer of balances standing in for the sales area's.
-class TFakeFundImporter : public TDataImporterCSV
-{
-protected:
-    void FillFieldsNames() override
-    {
-        for (const char *f : {"الكود", "الرصيد اجمالي", "الرصيد مدين", "الرصيد دائن"})
-            AddFieldName(QString::fromUtf8(f));
-    }
-};
 
 class ImportWindows : public SettingsWinTest
 {
@@ -35,11 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         registerImportForms();
-    }
-    void TearDown() override
-    {
-        UnRegisterDataImporterClass(QStringLiteral("TCustsFundImporterCSV"));
-        SettingsWinTest::TearDown();
+        registerSalesImportForms();
     }
     static QStringList Fields(TFormBaseImporter *F)
     {
@@ -62,26 +48,37 @@ TEST_F(ImportWindows, ItemsWindowIsOpenedByNameWithTheItemsImporter)
     const QStringList fields = Fields(f);
     ASSERT_EQ(fields.size(), 11);
     EXPECT_EQ(fields.first(), QStringLiteral("رقم الصنف"));
-    // Not in the menu yet: the windows whose importers the sales master data brings.
-    EXPECT_FALSE(FormClasses::Find(QStringLiteral("TSale_FormImportCustomers")));
-    EXPECT_FALSE(FormClasses::Find(QStringLiteral("TSale_FormImportSuppliers")));
 }
 
-TEST_F(ImportWindows, BalanceWindowsShareTheImporterRegisteredUnderItsName)
+TEST_F(ImportWindows, PartyAndBalanceWindowsOpenByNameWithTheirImporters)
 {
-    // Without its importer a window offers nothing to map.
-    auto *none = Open<TSale_FormImportCustomers>();
-    EXPECT_EQ(none->windowTitle(), QStringLiteral("استيراد بيانات العملاء"));
-    EXPECT_EQ(none->grd1->rowCount(), 0);
+    for (const char *name : {"TSale_FormImportCustomers", "TSale_FormImportSuppliers", "TSale_FormImportCustomersFund",
+                             "TSale_FormImportSupliersFund"})
+        EXPECT_TRUE(FormClasses::Find(QString::fromLatin1(name))) << name;
+    auto *custs = Open<TSale_FormImportCustomers>();
+    auto *supps = Open<TSale_FormImportSuppliers>();
+    EXPECT_EQ(custs->windowTitle(), QStringLiteral("استيراد بيانات العملاء"));
+    EXPECT_TRUE(dynamic_cast<TCustsDataImporterCSV *>(custs->DataList()));
+    EXPECT_TRUE(dynamic_cast<TSuppDataImporterCSV *>(supps->DataList()));
+    const QStringList fields = Fields(custs);
+    ASSERT_EQ(fields.size(), 12);
+    EXPECT_EQ(fields.at(1), QStringLiteral("الاسم عربي"));
 
-    RegisterDataImporterClass<TFakeFundImporter>(QStringLiteral("TCustsFundImporterCSV"));
     auto *cust = Open<TSale_FormImportCustomersFund>();
     auto *supp = Open<TSale_FormImportSupliersFund>();
     EXPECT_EQ(cust->windowTitle(), QStringLiteral("استيراد أرصدة العملاء"));
     EXPECT_EQ(supp->windowTitle(), QStringLiteral("استيراد أرصدة الموردين"));
-    EXPECT_TRUE(dynamic_cast<TFakeFundImporter *>(supp->DataList()));
-    EXPECT_NE(cust->DataList(), supp->DataList());
+    auto *cf = dynamic_cast<TCustsFundImporterCSV *>(cust->DataList());
+    auto *sf = dynamic_cast<TCustsFundImporterCSV *>(supp->DataList());
+    ASSERT_TRUE(cf && sf);
+    EXPECT_NE(cf, sf);
     EXPECT_EQ(Fields(supp), (QStringList{"الكود", "الرصيد اجمالي", "الرصيد مدين", "الرصيد دائن"}));
+    // From the menu: customers of type 1 of the user's branch, suppliers of type 2.
+    EXPECT_EQ(cf->MainType(), 1);
+    EXPECT_EQ(cf->CustType(), 1);
+    EXPECT_EQ(sf->MainType(), 2);
+    EXPECT_EQ(sf->CustType(), 2);
+    EXPECT_EQ(sf->BranchId(), 0u);
 }
 
 } // namespace

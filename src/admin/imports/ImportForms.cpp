@@ -2,8 +2,10 @@
 
 #include <QHash>
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "stores/ItemsDataImporterCSV.h"
+#include "trade/CustsDataImporterCSV.h"
 
 namespace {
 
@@ -62,6 +64,32 @@ void TSale_FormImportSupliersFund::GetCaption(QString &Caption)
     Caption = QStringLiteral("استيراد أرصدة الموردين");
 }
 
+void TSale_FormImportCustomersFund::FormCreate()
+{
+    TAdmin_FormImporterByName::FormCreate();
+    if (auto *fund = dynamic_cast<TCustsFundImporterCSV *>(DataList())) {
+        quint32 branch = 0;
+        int mainType = 0, type = 0;
+        DefaultParties(branch, mainType, type);
+        fund->SetCustData(branch, mainType, type);
+    }
+}
+
+void TSale_FormImportCustomersFund::DefaultParties(quint32 &BranchId, int &MainType, int &CustType)
+{
+    const int user = AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 0;
+    BranchId = quint32(qMax(0, user));
+    MainType = 1;
+    CustType = 1;
+}
+
+void TSale_FormImportSupliersFund::DefaultParties(quint32 &BranchId, int &MainType, int &CustType)
+{
+    BranchId = 0;
+    MainType = 2;
+    CustType = 2;
+}
+
 void registerImportForms()
 {
     RegisterDataImporterClass<TItemsDataImporterCSV>(QStringLiteral("TItemsDataImporterCSV"));
@@ -70,6 +98,11 @@ void registerImportForms()
 
 void registerSalesImportForms()
 {
+    RegisterDataImporterClass<TCustsDataImporterCSV>(QStringLiteral("TCustsDataImporterCSV"));
+    RegisterDataImporterClass<TSuppDataImporterCSV>(QStringLiteral("TSuppDataImporterCSV"));
+    RegisterDataImporterClass<TCustsFundImporterCSV>(QStringLiteral("TCustsFundImporterCSV"));
     RegisterFormClass<TSale_FormImportCustomers>(QStringLiteral("TSale_FormImportCustomers"), false);
     RegisterFormClass<TSale_FormImportSuppliers>(QStringLiteral("TSale_FormImportSuppliers"), false);
+    RegisterFormClass<TSale_FormImportCustomersFund>(QStringLiteral("TSale_FormImportCustomersFund"), false);
+    RegisterFormClass<TSale_FormImportSupliersFund>(QStringLiteral("TSale_FormImportSupliersFund"), false);
 }

@@ -69,7 +69,8 @@ protected:
 };
 
 // Opened by the sales opening-balance window, which sets the kind of accounts and the
-// branch on DataList() before showing it modally.
+// branch on DataList() before showing it modally. Opened from the menu it imports the
+// balances of the first customer type of the user's branch.
 class TSale_FormImportCustomersFund : public TAdmin_FormImporterByName
 {
     Q_OBJECT
@@ -79,6 +80,9 @@ public:
 
 protected:
     void GetCaption(QString &Caption) override;
+    void FormCreate() override;
+    // The branch, main type and type the window imports for until its opener sets them.
+    virtual void DefaultParties(quint32 &BranchId, int &MainType, int &CustType);
 };
 
 // The same importer as the customer balances; only the kind set on it differs.
@@ -90,10 +94,11 @@ public:
 
 protected:
     void GetCaption(QString &Caption) override;
+    // The suppliers of the first supplier type (suppliers belong to every branch).
+    void DefaultParties(quint32 &BranchId, int &MainType, int &CustType) override;
 };
 
 // Registers the items importer and its window (the menu opens it by class name).
 void registerImportForms();
-// Registers the customer and supplier import windows; left to the sales master data, which
-// brings their importers, so that the menu offers them only then.
+// Registers the customer, supplier and balance importers with their windows.
 void registerSalesImportForms();

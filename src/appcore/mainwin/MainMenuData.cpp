@@ -403,6 +403,8 @@ MnuDataImport|استيراد البيانات|Data Import
 >MnuImportItems|استيراد الأصناف|Import Items|TStore_FormImportItems
 >MnuImportCusts|استيراد العملاء|Import Customers|TSale_FormImportCustomers
 >MnuImportSuppliers|استيراد الموردين|Import Suppliers|TSale_FormImportSuppliers
+>MnuImportCustsFund|استيراد أرصدة العملاء|Import Customers Balances|TSale_FormImportCustomersFund
+>MnuImportSuppFund|استيراد أرصدة الموردين|Import Suppliers Balances|TSale_FormImportSupliersFund
 Sp1003|-
 MnuSms|الرسائل القصيرة|Short Messages
 >MnuSmsSettings|إعدادات الرسائل|Message Settings|TSMS_MainFrmSettings
