@@ -354,6 +354,16 @@ bool TListStoreItems::CopyProfits(int RowIndex)
     return true;
 }
 
+bool TListStoreItems::RemoveRow(int RowIndex)
+{
+    if (RowIndex < 0 || RowIndex >= Count())
+        return false;
+    TBiRecord *r = FItems.takeAt(RowIndex);
+    if (FOwnsObjects)
+        delete r;
+    return true;
+}
+
 void TListStoreItems::ClearSelected()
 {
     for (int i = 0; i < Count(); ++i)

@@ -101,6 +101,8 @@ public:
     bool ModifyPrices(int Source, int Target, double C, double F);
     bool ModifyProfits(int Source, int Target, double C, double F);
     bool ModifyItemsCat(quint32 Category);
+    // Takes a row out of the list (the item stays in the database); false outside the list.
+    bool RemoveRow(int RowIndex);
     // Copies the row's five profit percents to every selected row; false outside the list.
     bool CopyProfits(int RowIndex);
     void ClearSelected();

@@ -17,6 +17,7 @@
 #include "foundation/db/AbstractQuery.h"
 #include "stores/forms/StoreFormTexts.h"
 #include "trade/SalesEngine.h"
+#include "trade/forms/PriceSettingsForms.h"
 #include "trade/forms/VatSliceForms.h"
 
 namespace {
@@ -354,4 +355,5 @@ void RegisterSaleMasterForms()
     RegisterFormClass<TSale_FrmCustGroups>(QStringLiteral("TSale_FrmCustGroups"), true);
     RegisterFormClass<TSale_FrmCustTypes>(QStringLiteral("TSale_FrmCustTypes"), true);
     RegisterVatSliceForms();
+    RegisterPriceSettingsForms();
 }
