@@ -27,12 +27,14 @@
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "safes/SafeDoc.h"
+#include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/forms/FrmSafeReps.h"
 #include "support/TestEnv.h"
@@ -497,6 +499,61 @@ TEST_F(SafeRepWindowsTest, ArabicInTheFiltersAndAStoppedServer)
     st->BtnDisplayReport->click();
     ASSERT_TRUE(st->GetData());
     EXPECT_EQ(st->GetData()->RowCount(), 6);
+}
+
+
+// A language change keeps the chosen safe (and payment method) in every report window and
+// shows the names in the new language; the other lists start again.
+TEST_F(SafeRepWindowsTest, ALanguageChangeKeepsTheChosenSafe)
+{
+    std::vector<TSafeRepWindow *> windows{Open<TSaf_FrmRepSafeStatement>(), Open<TSaf_FrmRepSafeTrans>(),
+                                          Open<TSaf_FrmRepSafesBalance>(), Open<TSaf_FrmRepPapersTransIn>(),
+                                          Open<TSaf_FrmRepSafeStatement2>()};
+    auto *moves = static_cast<TSaf_FrmRepSafeTrans *>(windows[1]);
+    auto *papers = static_cast<TSaf_FrmRepPapersTrans *>(windows[3]);
+    auto *detailed = static_cast<TSaf_FrmRepSafeStatement2 *>(windows[4]);
+    for (TSafeRepWindow *w : windows)
+        ChooseSafe(w, Safe2);
+    SetComboValue(moves->CmbPayment, 2);
+    moves->CmbType->setCurrentIndex(1);
+    SetComboValue(papers->CmbPayment, 2);
+    SetComboValue(papers->cmbOtherType, 4);
+    UseLanguage(loArabic);
+    for (TSafeRepWindow *w : windows) {
+        SCOPED_TRACE(FormClassNameOf(w).toStdString());
+        w->SetLang(loArabic);
+        EXPECT_EQ(w->CmbSafes->currentData().toInt(), int(Safe2));
+        EXPECT_EQ(w->CmbSafes->currentText(), QStringLiteral("خزينة 2"));
+    }
+    EXPECT_EQ(moves->CmbPayment->currentData().toInt(), 2);
+    EXPECT_EQ(moves->CmbType->currentIndex(), 0);
+    EXPECT_EQ(moves->CmbFlags->currentIndex(), -1);
+    EXPECT_EQ(papers->CmbPayment->currentData().toInt(), 2);
+    EXPECT_EQ(papers->cmbOtherType->currentIndex(), 0);
+    EXPECT_EQ(detailed->Titles.value(3), QStringLiteral("الرصيد الحالي"));
+    UseLanguage(loLatin);
+}
+
+
+// With Hijri dates the summary compares its period with the stored dates as the rows do:
+// the period's movement in the summary is the rows' debit less their credit.
+TEST_F(SafeRepWindowsTest, TheSummaryReadsHijriDatesLikeTheRows)
+{
+    ScopedHook<bool> hijri(IsHijriDate, true);
+    std::unique_ptr<TAbstractRecordSet> summary;
+    QString sql;
+    GetRepSafeStatmentSql2(Date_J2H(int(Day1)), Date_J2H(int(Day4)), Safe1, summary, QStringLiteral("a"),
+                           QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), sql);
+    ASSERT_TRUE(summary);
+    ASSERT_EQ(summary->RowCount(), 4);
+    auto rows = Engine->CreateRecordSet(QString(), sql.replace(QStringLiteral("$LangChar"), QStringLiteral("L")));
+    ASSERT_TRUE(rows);
+    ASSERT_GT(rows->RowCount(), 0);
+    Money movement;
+    for (qint64 r = 0; r < rows->RowCount(); ++r)
+        movement = movement + Money::fromString(rows->GetValue(r, 7).toString()) -
+                   Money::fromString(rows->GetValue(r, 8).toString());
+    EXPECT_EQ(Money::fromString(summary->GetValue(1, 1).toString()), movement);
 }
 
 } // namespace
