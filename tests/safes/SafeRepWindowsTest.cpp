@@ -556,5 +556,29 @@ TEST_F(SafeRepWindowsTest, TheSummaryReadsHijriDatesLikeTheRows)
     EXPECT_EQ(Money::fromString(summary->GetValue(1, 1).toString()), movement);
 }
 
+
+// The papers print on a landscape page with their column groups and total.
+TEST_F(SafeRepWindowsTest, ThePapersPrintOnALandscapePage)
+{
+    registerReportEngine();
+    auto *f = Open<TSaf_FrmRepPapersTransIn>();
+    f->BtnDisplayReport->click();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("papers.pdf"));
+    auto pdf = report::CreateRender_Pdf(false, nullptr);
+    pdf->SetFileName(file);
+    f->PrintReport(pdf);
+    ASSERT_TRUE(pdf->LastSaveSucceeded());
+    ASSERT_NE(f->GetReport1(), nullptr);
+    EXPECT_EQ(f->GetReport1()->GetOrientation(), report::vrpoLandscape);
+    EXPECT_NEAR(f->GetRep()->Page_NetWidth() + 20, 297, 15) << "the page is turned";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *s : {"Voucher", "Party", "350.00", "Total", "Supplier"})
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(s))) << s << "\n" << printed.toStdString();
+}
+
 } // namespace
 } // namespace safestest

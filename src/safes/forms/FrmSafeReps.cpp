@@ -438,9 +438,11 @@ void TSaf_FrmRepPapersTrans::OnGetDataComplete()
 void TSaf_FrmRepPapersTrans::SetRepStyle(TRepStyle &RepStyle)
 {
     TSafeRepWindow::SetRepStyle(RepStyle);
-    if (RepStyle.PaperWidth <= 0 || RepStyle.PaperHeight <= 0) {
-        RepStyle.PaperWidth = 297;
-        RepStyle.PaperHeight = 210;
+    // Without a page of the user's own setting or stored design: A4 turned, 297 millimetres
+    // wide and 210 high (the page keeps its upright size; the orientation turns it).
+    if (!RepStyle.SetupForm && !RepStyle.LoadFromDb) {
+        RepStyle.PaperWidth = 210;
+        RepStyle.PaperHeight = 297;
         RepStyle.PaperOrient = vrpoLandscape;
     }
     const double h = rowHeightMm(Grid1);
