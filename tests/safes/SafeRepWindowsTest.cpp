@@ -219,6 +219,12 @@ TEST_F(SafeRepWindowsTest, ADoubleClickOpensTheVoucherInTheReportsSafe)
     DoubleClickRow(b, 1);
     ASSERT_EQ(Asked.size(), 2u);
     EXPECT_EQ(Asked[1].Params, (QVariantList{QStringLiteral("SID"), int(Bank7)}));
+
+    // With no opener installed nothing happens.
+    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> none;
+    none.Install(OpenDocumentFunc2, nullptr);
+    DoubleClickRow(b, 1);
+    EXPECT_EQ(Asked.size(), 2u);
 }
 
 // The papers of one direction: safes, a payment method and a counter-party kind narrow
