@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../controls/GuiFixture.h"
+#include "SafeRepTest.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
@@ -73,12 +74,7 @@ protected:
     {
         F->CmbSafes->setCurrentIndex(F->CmbSafes->findData(Safe));
         ASSERT_GE(F->CmbSafes->currentIndex(), 0) << Safe;
-        F->Period->ChkFrom->setChecked(From > 0);
-        F->Period->ChkTo->setChecked(To > 0);
-        if (From > 0)
-            F->Period->EdtFrom->SetMyDate(From);
-        if (To > 0)
-            F->Period->EdtTo->SetMyDate(To);
+        safereptest::SetPeriod(F, From, To);
         F->BtnDisplayReport->click();
         ASSERT_TRUE(F->GetData());
     }

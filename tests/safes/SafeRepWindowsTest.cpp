@@ -9,15 +9,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "../controls/GuiFixture.h"
+#include "SafeRepTest.h"
 #include "VoucherWinTest.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
@@ -29,7 +28,6 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
 #include "foundation/db/AbstractRecordSet.h"
-#include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/forms/RepFormParts.h"
@@ -86,15 +84,7 @@ protected:
         EXPECT_TRUE(m->DocSave()) << m->Notified.size();
         return m->Doc()->DocId();
     }
-    static void SetPeriod(TSafeRepWindow *F, int From, int To)
-    {
-        F->Period->ChkFrom->setChecked(From > 0);
-        F->Period->ChkTo->setChecked(To > 0);
-        if (From > 0)
-            F->Period->EdtFrom->SetMyDate(From);
-        if (To > 0)
-            F->Period->EdtTo->SetMyDate(To);
-    }
+    static void SetPeriod(TSafeRepWindow *F, int From, int To) { safereptest::SetPeriod(F, From, To); }
     static void ChooseSafe(TSafeRepWindow *F, int Id)
     {
         const int i = F->CmbSafes->findData(Id);
@@ -454,18 +444,9 @@ TEST_F(SafeRepWindowsTest, ThePrintedStatementReadBackFromAPdf)
         SetPeriod(f, Day1, Day4);
         f->BtnDisplayReport->click();
         ASSERT_EQ(f->GetData()->RowCount(), 5);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("statement.pdf"));
-        auto pdf = report::CreateRender_Pdf(false, nullptr);
-        pdf->SetFileName(file);
-        f->PrintReport(pdf);
-        ASSERT_TRUE(pdf->LastSaveSucceeded());
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        // The text layer may carry Arabic presentation forms: compare after NFKC.
-        const QString printed =
-            QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        // The text layer may carry Arabic presentation forms: compared after NFKC.
+        const QString printed = safereptest::PrintedText(f, true);
+        ASSERT_FALSE(printed.isEmpty());
         QStringList wanted = c.Texts;
         wanted << f->GetDateInfo(f->Fd, f->Td);
         for (const QString &w : wanted)
@@ -569,19 +550,11 @@ TEST_F(SafeRepWindowsTest, ThePapersPrintOnALandscapePage)
     registerReportEngine();
     auto *f = Open<TSaf_FrmRepPapersTransIn>();
     f->BtnDisplayReport->click();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("papers.pdf"));
-    auto pdf = report::CreateRender_Pdf(false, nullptr);
-    pdf->SetFileName(file);
-    f->PrintReport(pdf);
-    ASSERT_TRUE(pdf->LastSaveSucceeded());
+    const QString printed = safereptest::PrintedText(f, false);
+    ASSERT_FALSE(printed.isEmpty());
     ASSERT_NE(f->GetReport1(), nullptr);
     EXPECT_EQ(f->GetReport1()->GetOrientation(), report::vrpoLandscape);
     EXPECT_NEAR(f->GetRep()->Page_NetWidth() + 20, 297, 15) << "the page is turned";
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     for (const char *s : {"Voucher", "Party", "350.00", "Total", "Supplier"})
         EXPECT_TRUE(printed.contains(QString::fromLatin1(s))) << s << "\n" << printed.toStdString();
 }
