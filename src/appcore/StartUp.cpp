@@ -176,6 +176,8 @@ void RunUpgradeSteps()
     run("TSale_DocForm.UpgradeWindowTexts");
     // The slice editors and the parties' opening balances.
     run("TSale_FrmSlices.UpgradeWindowTexts");
+    // The levels and types of the sales structure and the windows of the sales force.
+    run("TSale_FrmSalesStructure.UpgradeTables");
     // The stores master-data columns, label designs and the texts of their windows.
     run("TStoreModule.UpgradeMasterData");
     // The catalogue of field codes the designer of print layouts offers.

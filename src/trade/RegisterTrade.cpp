@@ -20,6 +20,7 @@
 #include "trade/forms/SaleReturnForms.h"
 #include "trade/forms/CustStartUpForms.h"
 #include "trade/forms/SliceForms.h"
+#include "trade/forms/SalesForceForms.h"
 #include "trade/tools/DocPopupForm.h"
 #include "trade/tools/DocSearchForms.h"
 #include "trade/tools/QtyDialogs.h"
@@ -41,6 +42,9 @@ void registerTrade()
     RegisterSaleReturnForms();
     RegisterPurchDocForms();
     RegisterSaleProfitForms();
+    // Salesmen, cashiers, purchase men, regions, the sales structure, customers' salesmen
+    // and discount kinds.
+    RegisterSalesForceForms();
     // The end of day: post types, the activity summary and the start-up step of its rows.
     RegisterDayPosting();
     RegisterSalePOSForms();

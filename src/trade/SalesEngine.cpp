@@ -171,8 +171,17 @@ QString NewWorkerCode(int BranchId, int WtypeId)
     const QString v = Scalar(QStringLiteral("SELECT IFNULL(MAX(0 + WorkerCode),0) FROM glob_workers WHERE "
                                             "(BranchId=%1) AND (WtypeId=%2)")
                                  .arg(Num(BranchId), Num(WtypeId)));
-    const qint64 c = WholeNumber(v);
-    return Num(c != 0 ? c + 1 : qint64(BranchId) * 100 + 1);
+    qint64 code = WholeNumber(v);
+    code = code != 0 ? code + 1 : qint64(BranchId) * 100 + 1;
+    // Codes are unique over every kind and branch: a code another worker holds (branch 0's
+    // "3" is the general purchase man's) is passed over.
+    for (int tries = 0; tries < 1000; ++tries) {
+        const QString used = Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE WorkerCode='%1'").arg(Num(code)));
+        if (used.isEmpty() || WholeNumber(used) == 0)
+            break;
+        ++code;
+    }
+    return Num(code);
 }
 
 QString NewSuppCode()
@@ -232,8 +241,9 @@ bool OpenTable_SalRegions(TAbstractTable *Table)
 bool OpenTable_SalesMenByType(TAbstractTable *Table, int WType, int BranchId)
 {
     QString filter = QStringLiteral("(IsSystem=0) AND (WtypeId=%1)").arg(WType);
+    // Workers of every branch (0) work in each branch.
     if (BranchId > 0)
-        filter += QStringLiteral(" AND (BranchId=%1)").arg(BranchId);
+        filter += QStringLiteral(" AND ((BranchId=0) OR (BranchId=%1))").arg(BranchId);
     return Open(Table, QStringLiteral("glob_workers"),
                 QStringLiteral("WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin, "
                                "DiscountPerc, DeptLimit, AllowanceDays, IsSystem, WtypeId, SupervisorId, IsSupervisor"),
@@ -456,7 +466,7 @@ int LoadList_SalesSupervisorsX(TSimpleStringList &List, int BranchId)
                                  "(IsSupervisor=1) ")
                       .arg(Lang());
     if (BranchId > 0)
-        sql += QStringLiteral("AND (BranchId=%1)").arg(BranchId);
+        sql += QStringLiteral("AND ((BranchId=0) OR (BranchId=%1))").arg(BranchId);
     return LoadList(List, sql);
 }
 

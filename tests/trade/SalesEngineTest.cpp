@@ -43,6 +43,11 @@ TEST_F(SalesEngineTest, NewCodesAreOneAboveTheLargestNumber)
     EXPECT_EQ(SalesEngine::NewWorkerCode(3, 2), "302");
     EXPECT_EQ(SalesEngine::NewWorkerCode(3, 5), "351");
     EXPECT_EQ(SalesEngine::NewWorkerCode(12, 2), "1201");
+    // A code another kind or branch holds is passed over: branch 0's next salesman after the
+    // general one ("2") is not the general purchase man's "3".
+    EXPECT_EQ(SalesEngine::NewWorkerCode(0, 2), "4");
+    Worker(QStringLiteral("1201"), 5, 4);
+    EXPECT_EQ(SalesEngine::NewWorkerCode(12, 2), "1202");
 }
 
 TEST_F(SalesEngineTest, BranchConditionTakesZeroAsEveryBranch)
