@@ -12,6 +12,7 @@
 
 #include "SaleWinFixture.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "controls/ComboValues.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
@@ -134,6 +135,21 @@ TEST_F(SalesForceWinTest, EveryWindowOpensByItsClassNameWithItsStoredRow)
         EXPECT_FALSE(w->windowTitle().isEmpty()) << c.Class;
     }
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SalesForceWinTest, TheStartUpStepGivesAnOlderDatabaseTheStructure)
+{
+    Exec(QStringLiteral("DROP TABLE sale_jobs"));
+    Exec(QStringLiteral("DROP TABLE sale_structure_types"));
+    Exec(QStringLiteral("DELETE FROM admn_forms WHERE FormId IN (3101, 3102)"));
+    UpgradeSteps::Run(QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"));
+    EXPECT_EQ(Count(QStringLiteral("sale_jobs")), 5);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Id) FROM sale_structure_types WHERE IsActive=1")), "1");
+    EXPECT_EQ(Count(QStringLiteral("admn_forms"), QStringLiteral("FormId IN (3101, 3102)")), 2);
+    // Run again, it keeps what the company changed.
+    Exec(QStringLiteral("UPDATE sale_jobs SET JobNameL='Area' WHERE JobId=2"));
+    UpgradeSteps::Run(QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT JobNameL FROM sale_jobs WHERE JobId=2")), "Area");
 }
 
 TEST_F(SalesForceWinTest, SalesmenOfABranchAreNumberedFromItsHundred)
