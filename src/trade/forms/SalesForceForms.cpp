@@ -128,6 +128,29 @@ Money EditMoney(const QLineEdit *E)
     return ok ? m : Money();
 }
 
+// A system row stays: the warning is shown and true answered.
+bool RefusedAsSystem(const QCheckBox *ChkSystem)
+{
+    if (!ChkSystem->isChecked())
+        return false;
+    MsgWarn(GText(QStringLiteral("MsgCantDelSystem"), QStringLiteral("A system record cannot be deleted"),
+                  QStringLiteral("لا يمكن حذف سجل من سجلات النظام")));
+    return true;
+}
+
+// The list report of code, Arabic name and Latin name (fields 1 to 3), widths 2, 5, 5.
+void CodeNameColumns(QList<TFrmSingleTable::TRepColumn> &Cols, const QLabel *L1, const QLabel *L2, const QLabel *L3)
+{
+    const QLabel *labels[] = {L1, L2, L3};
+    const int widths[] = {2, 5, 5};
+    for (int i = 0; i < Cols.size() && i < 3; ++i) {
+        Cols[i].Width = widths[i];
+        Cols[i].FieldIndex = i + 1;
+        Cols[i].Alignment = i == 1 ? 1 : 0;
+        Cols[i].Caption = labels[i]->text();
+    }
+}
+
 } // namespace
 
 // ======================================================================== workers
@@ -268,24 +291,12 @@ bool TSale_FrmWorkersBase::DoSave()
 
 bool TSale_FrmWorkersBase::DoDelete()
 {
-    if (ChkSystem->isChecked()) {
-        MsgWarn(GText(QStringLiteral("MsgCantDelSystem"), QStringLiteral("A system record cannot be deleted"),
-                      QStringLiteral("لا يمكن حذف سجل من سجلات النظام")));
-        return false;
-    }
-    return TFrmSingleTable::DoDelete();
+    return !RefusedAsSystem(ChkSystem) && TFrmSingleTable::DoDelete();
 }
 
 void TSale_FrmWorkersBase::GetRepData(QList<TRepColumn> &Cols)
 {
-    const QLabel *labels[] = {Label1, Label2, Label3};
-    const int widths[] = {2, 5, 5};
-    for (int i = 0; i < Cols.size() && i < 3; ++i) {
-        Cols[i].Width = widths[i];
-        Cols[i].FieldIndex = i + 1;
-        Cols[i].Alignment = i == 1 ? 1 : 0;
-        Cols[i].Caption = labels[i]->text();
-    }
+    CodeNameColumns(Cols, Label1, Label2, Label3);
 }
 
 void TSale_FrmWorkersBase::LoadFormStrings()
@@ -557,24 +568,12 @@ void TSale_FrmSaleRegions::NewCode(QString &Code)
 
 bool TSale_FrmSaleRegions::DoDelete()
 {
-    if (ChkSystem->isChecked()) {
-        MsgWarn(GText(QStringLiteral("MsgCantDelSystem"), QStringLiteral("A system record cannot be deleted"),
-                      QStringLiteral("لا يمكن حذف سجل من سجلات النظام")));
-        return false;
-    }
-    return TFrmSingleTable::DoDelete();
+    return !RefusedAsSystem(ChkSystem) && TFrmSingleTable::DoDelete();
 }
 
 void TSale_FrmSaleRegions::GetRepData(QList<TRepColumn> &Cols)
 {
-    const QLabel *labels[] = {Label1, Label2, Label3};
-    const int widths[] = {2, 5, 5};
-    for (int i = 0; i < Cols.size() && i < 3; ++i) {
-        Cols[i].Width = widths[i];
-        Cols[i].FieldIndex = i + 1;
-        Cols[i].Alignment = i == 1 ? 1 : 0;
-        Cols[i].Caption = labels[i]->text();
-    }
+    CodeNameColumns(Cols, Label1, Label2, Label3);
 }
 
 void TSale_FrmSaleRegions::LoadFormStrings()
