@@ -2,14 +2,17 @@
 // the mapping lists the importer's fields at order 0; the balance windows start on the
 // parties the menu opens them for.
 
+#include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "../controls/GuiFixture.h"
 #include "SettingsWinTest.h"
 #include "admin/imports/ImportForms.h"
 #include "appcore/forms/FormClasses.h"
 #include "stores/ItemsDataImporterCSV.h"
 #include "trade/CustsDataImporterCSV.h"
+#include "trade/forms/CustStartUpForms.h"
 #include "support/PrintQString.h"
 
 using namespace admintest;
@@ -79,6 +82,32 @@ TEST_F(ImportWindows, PartyAndBalanceWindowsOpenByNameWithTheirImporters)
     EXPECT_EQ(sf->MainType(), 2);
     EXPECT_EQ(sf->CustType(), 2);
     EXPECT_EQ(sf->BranchId(), 0u);
+}
+
+// The import button of the opening balances opens the balance import of the parties shown:
+// suppliers of type 2 in branch 0 here.
+TEST_F(ImportWindows, OpeningBalancesImportTheShownParties)
+{
+    RegisterCustStartUpForms();
+    auto *f = Open<TPurch_FrmStartUp>();
+    QString cls;
+    quint32 branch = 99;
+    int mainType = 0, type = 0;
+    guitest::onNextModal([&](QWidget *w) {
+        cls = FormClassNameOf(w);
+        if (auto *imp = qobject_cast<TFormBaseImporter *>(w))
+            if (auto *fund = dynamic_cast<TCustsFundImporterCSV *>(imp->DataList())) {
+                branch = fund->BranchId();
+                mainType = fund->MainType();
+                type = fund->CustType();
+            }
+        w->close();
+    });
+    f->BtnImprot->click();
+    EXPECT_EQ(cls, QStringLiteral("TSale_FormImportSupliersFund"));
+    EXPECT_EQ(branch, 0u);
+    EXPECT_EQ(mainType, 2);
+    EXPECT_EQ(type, 2);
 }
 
 } // namespace

@@ -133,6 +133,34 @@ TEST_F(SliceFormsTest, DebtAgesMoveAndAnEmptiedListIsSaved)
     EXPECT_EQ(Count(QStringLiteral("sal_debt_life")), 0);
 }
 
+// Opened with the server stopped, the window shows no slices; what is typed there is never
+// written over the stored slices: Save reports the lost server, and once the server is back
+// it reads the stored slices again instead of saving.
+TEST_F(SliceFormsTest, SlicesNotReadAreNotSavedOver)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_debt_life (SliceNameA, SliceNameL, MinPeriod, MaxPeriod) VALUES "
+                                  "('شهر', 'Month', 0, 30), ('شهران', 'Two', 31, 60)")),
+              2);
+    ServerDown();
+    auto *f = Open<TSale_FrmDebtLifeSetting>();
+    EXPECT_EQ(f->SliceCount(), 0);
+    // Arabic typed into the Latin name too.
+    ASSERT_TRUE(TypeCell(f->Grid1, 0, 1, QStringLiteral("ربع سنة")));
+    EXPECT_EQ(f->Grid1->CellText(0, 1), QStringLiteral("ربع سنة"));
+    Shown.clear();
+    EXPECT_FALSE(f->BtnSaveClick());
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("server"), Qt::CaseInsensitive)) << Shown[0].toStdString();
+    ServerBack();
+    Shown.clear();
+    EXPECT_FALSE(f->BtnSaveClick());
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Ranges(f->Grid1, 2), QStringLiteral("0-30 31-60"));
+    EXPECT_EQ(Count(QStringLiteral("sal_debt_life")), 2);
+    ASSERT_TRUE(f->BtnSaveClick());
+    EXPECT_EQ(Count(QStringLiteral("sal_debt_life")), 2);
+}
+
 // Discount slices of branch 1 moved by a new end; with the server stopped the save is
 // reported and the slices stay to be saved once it is back; an emptied list then saves as
 // empty for the branch alone.

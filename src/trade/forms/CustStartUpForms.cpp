@@ -389,14 +389,16 @@ void TSale_FrmStartUp::BtnImprotClick()
     if (MainCustType <= 0 || CustType <= 0 || !AppBaseHelper)
         return;
     const TFormClass *cls = FormClasses::Find(ImportFormClass());
-    if (!cls)
+    if (!cls || !cls->Create)
         return;
-    QWidget *w = AppBaseHelper->CreateForm(*cls, nullptr, 0, false);
+    // A window of its own, whatever import window the menu opened: it lives for this import.
+    QWidget *w = cls->Create(nullptr);
     auto *f = qobject_cast<TFormBaseImporter *>(w);
     if (!f) {
         delete w;
         return;
     }
+    f->SetPremissions(Premissions());
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     const int branch = CmbBranch->currentIndex() >= 0 ? CmbBranch->currentData().toInt() : 0;
     if (auto *fund = dynamic_cast<TCustsFundImporterCSV *>(f->DataList()))

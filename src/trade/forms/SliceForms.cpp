@@ -7,14 +7,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/NeighbourServices.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
+#include "foundation/db/AbstractDbEngine.h"
 #include "stores/StoreDetSerials.h"
 #include "stores/forms/StoreFormTexts.h"
 #include "trade/forms/MasterFormUtils.h"
@@ -191,6 +194,13 @@ void TSale_FrmBaseSlices::Refresh()
     Grid1->update();
 }
 
+void TSale_FrmBaseSlices::AfterLoad()
+{
+    TAbstractDbEngine *e = CurrentAppEngine() ? CurrentAppEngine()->DbEngine() : nullptr;
+    FLoadFailed = !e || !e->Connected() || e->ErrorNo() != 0;
+    Refresh();
+}
+
 void TSale_FrmBaseSlices::CmbBranchesClick()
 {
     // What was not saved is dropped with the branch shown.
@@ -273,6 +283,18 @@ bool TSale_FrmBaseSlices::BtnSaveClick()
     // emptied list is written too, so that deleting every slice is kept.
     if (CmbBranches && WorkBranch == 0)
         return false;
+    if (FLoadFailed) {
+        // What is shown was never read from the database: read it now instead of writing it
+        // over the stored slices.
+        LoadData();
+        if (FLoadFailed)
+            ReportSaleNotSaved(this);
+        else
+            MsgWarn(FormMsg(this, QStringLiteral("MsgSlicesReread"),
+                            "The slices have been read again from the database: check them and save again",
+                            "تمت قراءة الشرائح من قاعدة البيانات مرة أخرى: راجعها ثم احفظ"));
+        return false;
+    }
     if (!SaveData()) {
         ReportSaleNotSaved(this);
         return false;
@@ -367,7 +389,7 @@ void TSale_FrmCollectComSlices::LoadData()
     const int branch = ChosenBranch();
     SalesEngine::LoadList_CommSlices(Slices, branch, FMainType);
     WorkBranch = branch;
-    Refresh();
+    AfterLoad();
 }
 
 bool TSale_FrmCollectComSlices::SaveData()
@@ -469,7 +491,7 @@ void TSale_FrmDebtLifeSetting::LoadOwnStrings()
 void TSale_FrmDebtLifeSetting::LoadData()
 {
     SalesEngine::LoadList_DebtLife(Slices);
-    Refresh();
+    AfterLoad();
 }
 
 bool TSale_FrmDebtLifeSetting::SaveData()
@@ -506,7 +528,7 @@ void TSale_FrmDiscountSlices::LoadData()
     const int branch = ChosenBranch();
     SalesEngine::LoadList_DiscountSlices(Slices, branch);
     WorkBranch = branch;
-    Refresh();
+    AfterLoad();
 }
 
 bool TSale_FrmDiscountSlices::SaveData()

@@ -92,6 +92,11 @@ protected:
     // The branch the load reads: the chosen one, or the user's branch for none.
     int ChosenBranch() const;
     void Refresh();
+    // After a load: notes whether the slices could be read, and shows them.
+    void AfterLoad();
+    // The stored slices could not be read (the server was away): the list shown is not
+    // theirs, and saving it would replace them.
+    bool FLoadFailed = false;
 
 private:
     bool HasName(int Index) const;
