@@ -211,7 +211,8 @@ bool UpgradeStatementTables(TDbObject *Db)
 {
     TAppBaseEngine *eng = fsAppEngine();
     const QString script = eng ? eng->GetSql(QStringLiteral("new_acc_statements")) : QString();
-    return !script.isEmpty() && Db->ExecuteScript(script) >= 0;
+    const QString texts = eng ? eng->GetSql(QStringLiteral("new_acc_statements_texts")) : QString();
+    return !script.isEmpty() && Db->ExecuteScript(script) >= 0 && !texts.isEmpty() && Db->ExecuteScript(texts) >= 0;
 }
 
 void RegisterFinStatementsEngine()

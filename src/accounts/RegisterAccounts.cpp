@@ -16,6 +16,7 @@
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEntry.h"
+#include "accounts/forms/FrmFinancialStatements.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmEntrySearch.h"
 #include "accounts/forms/FrmPostEntries.h"
@@ -45,6 +46,7 @@ void registerAccounts()
     RegisterAccEntries();
     // The financial statements' tables on an existing database.
     RegisterFinStatementsEngine();
+    RegisterFinancialStatementForms();
     RegisterAccStartUpForms();
     // The account tree and account search dialogs.
     RegisterAccTreeForms();
