@@ -307,5 +307,54 @@ TEST_F(FinStatementWindows, TheItemEditorChecksWhatItHandsBack)
     EXPECT_FALSE(f->GrpItems->isVisibleTo(f));
 }
 
+TEST_F(FinStatementWindows, ScreenshotsOfTheStatementInBothLanguages)
+{
+    struct Item
+    {
+        const char *Arabic;
+        const char *Latin;
+        int Location, Type, First, Demo;
+    };
+    const Item items[] = {{"المبيعات", "Sales", 1, 1, 0, 5000},
+                          {"مردودات المبيعات", "Sales returns", 1, 1, 0, -250},
+                          {"صافي المبيعات", "Net sales", 2, 2, 1, 4750},
+                          {"تكلفة المبيعات", "Cost of sales", 2, 1, 0, -3000},
+                          {"مجمل الربح", "Gross profit", 2, 2, 1, 1750}};
+    TFinanStatementItems list;
+    for (const Item &i : items) {
+        auto it = NewFinanStatementItem(0);
+        it->ItemIdx = quint8(list.size() + 1);
+        it->ItemNames.SetAL(loArabic, QString::fromUtf8(i.Arabic));
+        it->ItemNames.SetAL(loLatin, QString::fromLatin1(i.Latin));
+        it->ItemLocation = quint8(i.Location);
+        it->ItemType = quint8(i.Type);
+        it->FirstChildItemIdx = quint8(i.First);
+        it->DemoValue = i.Demo;
+        if (i.Type == 1)
+            it->AccList->push_back(A);
+        list.push_back(std::move(it));
+    }
+    list[1]->UnderLine = list[3]->UnderLine = 1;
+    for (int i : {2, 4})
+        for (int k : SummedItems(list, i))
+            list[i]->AccList->push_back(quint32(k));
+    ASSERT_TRUE(TFinStatements(Engine.get()).SaveStatementDetails(1, list));
+    for (TLangOption lang : {loLatin, loArabic}) {
+        Helper->SetLang(lang);
+        ScopedHook<TLangOption> work(WorkLang, lang);
+        Helper->LoadDbStrings();
+        auto *f = Open<TAcc_FrmFinancialStatement>();
+        f->SetStatementId(1);
+        EXPECT_EQ(Row(f, 5)[4], QStringLiteral("3+4"));
+        EXPECT_EQ(Row(f, 2)[1], lang == loLatin ? QStringLiteral("Sales returns") : QStringLiteral("مردودات المبيعات"));
+        EXPECT_EQ(f->BtnSave->text(), lang == loLatin ? QStringLiteral("Save") : QStringLiteral("حفظ"));
+        f->resize(760, 300);
+        QCoreApplication::processEvents();
+        guitest::saveScreenshot(f, lang == loLatin ? QStringLiteral("statement-editor-en")
+                                                   : QStringLiteral("statement-editor-ar"));
+    }
+    Helper->SetLang(loLatin);
+}
+
 } // namespace
 } // namespace acctest

@@ -252,12 +252,18 @@ void TAcc_FrmFinancialStatement::LoadFormStrings()
                     {"BtnDelete", "Delete last item", "حذف آخر بند"},
                     {"BtnSave", "Save", "حفظ"},
                     {"BtnClose", "Close", "إغلاق"}});
+    SetCaptions();
     TBaseForm::LoadFormStrings();
 }
 
 void TAcc_FrmFinancialStatement::LangChanged()
 {
     TBaseForm::LangChanged();
+    RefreshGrid();
+}
+
+void TAcc_FrmFinancialStatement::SetCaptions()
+{
     const bool ar = FLang == loArabic;
     Grid1->SetColsCaptions(ar ? QStringList{QStringLiteral("م"), QStringLiteral("البند"), QStringLiteral("جزئي"),
                                             QStringLiteral("كلي"), QStringLiteral("الوصف")}

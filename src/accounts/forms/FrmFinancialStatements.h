@@ -75,6 +75,7 @@ public:
 
 private:
     void RefreshGrid();
+    void SetCaptions();
     void RebuildSums();
     void GetCellText(int ACol, int ARow, QString &Text);
 
