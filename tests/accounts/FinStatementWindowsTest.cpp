@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
@@ -354,6 +355,42 @@ TEST_F(FinStatementWindows, ScreenshotsOfTheStatementInBothLanguages)
                                                    : QStringLiteral("statement-editor-ar"));
     }
     Helper->SetLang(loLatin);
+}
+
+TEST_F(FinStatementWindows, OpenedWithTheServerStoppedAndTheModalEditors)
+{
+    SaveFour();
+    ServerDown();
+    auto *f = Open<TAcc_FrmFinancialStatements>();
+    EXPECT_TRUE(f->EdtCode->text().isEmpty());
+    quint32 opened = 0;
+    ScopedHook<std::function<void(QWidget *, quint32)>> show(FShowStatementDetails,
+                                                               [&](QWidget *, quint32 Id) { opened = Id; });
+    QTest::mouseClick(f->BtnDetails, Qt::LeftButton);
+    EXPECT_EQ(opened, 0u);
+    auto *g = OpenStatement(1);
+    EXPECT_TRUE(g->Items().empty());
+    EXPECT_EQ(g->Grid1->RowCount(), 2);
+    ServerBack();
+
+    // The item editor as a modal window: Cancel hands nothing back, Save does.
+    auto item = NewFinanStatementItem(0);
+    item->ItemIdx = 2;
+    item->ItemType = 1;
+    item->AccList->push_back(A);
+    for (const char *button : {"BtnCancel", "BtnOk"}) {
+        QTimer::singleShot(0, [button] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dt = dynamic_cast<TAcc_FrmFinancialStatementDt *>(w); dt && dt->isVisible()) {
+                    dt->EdtNameL->setText(QStringLiteral("Typed"));
+                    QTest::mouseClick(dt->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+                }
+        });
+        const bool ok = ShowFinancialStatementItem(nullptr, *item, {QStringLiteral("Item 1")});
+        EXPECT_EQ(ok, QByteArray(button) == "BtnOk");
+        EXPECT_EQ(item->ItemNames.L(), ok ? QStringLiteral("Typed") : QString());
+    }
+    EXPECT_EQ(*item->AccList, (std::vector<quint32>{A}));
 }
 
 } // namespace
