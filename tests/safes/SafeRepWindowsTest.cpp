@@ -486,6 +486,13 @@ TEST_F(SafeRepWindowsTest, ArabicInTheFiltersAndAStoppedServer)
     st->BtnDisplayReport->click();
     ASSERT_TRUE(st->GetData());
     EXPECT_EQ(st->GetData()->RowCount(), 6);
+    // A Display that fails after one that showed rows leaves no rows of the earlier one.
+    ServerDown();
+    st->BtnDisplayReport->click();
+    EXPECT_TRUE(!st->GetData() || st->GetData()->RowCount() == 0);
+    EXPECT_TRUE(st->Grid1->CellText(4, 1).isEmpty()) << st->Grid1->CellText(4, 1).toStdString();
+    EXPECT_EQ(st->FooterTexts().value(3), QStringLiteral("0.00"));
+    ServerBack();
 }
 
 

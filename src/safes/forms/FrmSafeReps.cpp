@@ -226,6 +226,14 @@ void TSafeRepWindow::BtnDisplayReportClick()
     DisplayReport();
 }
 
+void TSafeRepWindow::DisplayReport()
+{
+    TGnrl_FrmBaseRepGrid::DisplayReport();
+    TAbstractRecordSet *d = GetData();
+    if (!d || d->FieldsCount() == 0)
+        OnGetDataComplete();
+}
+
 void TSafeRepWindow::Grid1DblClick()
 {
     TAbstractRecordSet *d = GetData();

@@ -49,6 +49,9 @@ public:
     virtual void LoadPayments() {}
     // Takes the filters and shows the rows.
     virtual void BtnDisplayReportClick();
+    // A report that brought nothing (a failed statement) shows totals of nothing, not the
+    // totals of the report before.
+    void DisplayReport() override;
     // Opens the voucher of the current row (none for the opening row).
     virtual void Grid1DblClick();
     void LangChanged() override;
