@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -367,6 +368,13 @@ TEST_F(SafeRepWindowsTest, EachMenuEntryOpensItsWindow)
             ++inMenu;
     }
     EXPECT_EQ(inMenu, 9);
+    // The stored rows as seeded (opening a window may learn rows of its own).
+    QMap<int, QString> seeded;
+    if (auto rs = Engine->CreateRecordSet(QString(), QStringLiteral("SELECT FormId, FormClass FROM admn_forms WHERE "
+                                                                    "ModuleId=5 AND FormClass LIKE 'T%Rep%'")))
+        for (qint64 r = 0; r < rs->RowCount(); ++r)
+            seeded.insert(rs->GetValue(r, 0).toInt(), rs->GetValue(r, 1).toString());
+    EXPECT_EQ(seeded.size(), 14);
     for (const QString &cls : mine) {
         SCOPED_TRACE(cls.toStdString());
         QWidget *w = Helper->ShowFormX(cls, nullptr);
@@ -375,7 +383,9 @@ TEST_F(SafeRepWindowsTest, EachMenuEntryOpensItsWindow)
         EXPECT_EQ(FormClassNameOf(w), cls);
         auto *f = dynamic_cast<TSafeRepWindow *>(w);
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls)
+        // The second bank statement class shares the first one's form.
+        EXPECT_EQ(seeded.value(f->FormId()),
+                  cls == QStringLiteral("TBank_FrmRepBAccStatement") ? QStringLiteral("TSaf_FrmRepBankAccStatement") : cls)
             << f->FormId();
         EXPECT_FALSE(f->windowTitle().isEmpty());
         w->close();
