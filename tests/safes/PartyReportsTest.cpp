@@ -416,6 +416,34 @@ TEST_F(PartyReportsTest, ASearchOfTheReportLeavesTheSharedKindsAlone)
     shared->OnSearchDone = nullptr;
 }
 
+// The group row and the footer line up with the grid's columns, also after a column is
+// widened: groups 0-4, 5-6 and 7-8; the footer's label over 0-4, then one cell a column.
+TEST_F(PartyReportsTest, GroupAndFooterRowsFollowTheColumns)
+{
+    auto *f = CustomerMovements(0);
+    const auto sum = [f](int First, int Last) {
+        int w = 0;
+        for (int c = First; c <= Last; ++c)
+            w += f->Grid1->ColWidths(c);
+        return w;
+    };
+    const auto check = [&] {
+        EXPECT_EQ(f->HeaderGrid->ColWidths(0), sum(0, 4));
+        EXPECT_EQ(f->HeaderGrid->ColWidths(1), sum(5, 6));
+        EXPECT_EQ(f->HeaderGrid->ColWidths(2), sum(7, 8));
+        EXPECT_EQ(f->FooterGrid->ColWidths(0), sum(0, 4));
+        for (int c = 5; c <= 8; ++c)
+            EXPECT_EQ(f->FooterGrid->ColWidths(c - 4), sum(c, c)) << c;
+    };
+    check();
+    const int wider = f->Grid1->ColWidths(6) + 40;
+    f->Grid1->Columns()->Items(6)->SetWidth(wider);
+    ASSERT_TRUE(f->Grid1->OnColWidthChanged);
+    f->Grid1->OnColWidthChanged(f->Grid1, 6, wider);
+    EXPECT_EQ(f->FooterGrid->ColWidths(2), wider);
+    check();
+}
+
 // Each menu entry of these reports opens its window by class name.
 TEST_F(PartyReportsTest, EachMenuClassNameOpensItsWindow)
 {
