@@ -8,13 +8,16 @@
 #include <QTest>
 
 #include "VoucherWinTest.h"
+#include "appcore/AppBaseHelper.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/CompanyDb.h"
 #include "fixture/CompanyTotals.h"
+#include "foundation/Money.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "safes/forms/FrmPartyReps.h"
+#include "support/TestDbEngine.h"
 
 namespace safestest {
 namespace {

@@ -27,11 +27,13 @@
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/FileRenderer.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "safes/SafeDoc.h"
 #include "safes/forms/FrmPartyReps.h"
 #include "safes/forms/FrmSafeDoc.h"
 
