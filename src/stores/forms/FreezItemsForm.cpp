@@ -12,6 +12,7 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "reportengine/forms/RepGridTicks.h"
 #include "stores/ItemSearch.h"
 #include "stores/StoreEngine.h"
 #include "stores/forms/ItemSearchForms.h"
@@ -104,14 +105,9 @@ void TStore_FrmFreezItems::FormCreate()
     SetRepGrid(Grid1);
     for (int c = 0; c < Grid1->ColCount(); ++c)
         Grid1->Columns()->Items(c)->SetPopupMenu(PopupMenu1);
-    Grid1->OnDblClick = [this](QObject *) { ToggleRow(Grid1->CurrentRow()); };
-    // A selected row reads maroon with yellow letters.
-    Grid1->OnDrawCell = [this](QObject *, int, int ARow, TVGridDrawState, QString &, PDrawCellAttribute Attr, bool &) {
-        if (ARow >= Grid1->FixedRows() && Flag(ARow - Grid1->FixedRows()) == 1) {
-            Attr->Color = QColor(128, 0, 0);
-            Attr->FontColor = QColor(Qt::yellow);
-        }
-    };
+    // Double-click flips a row; a ticked row reads yellow on maroon.
+    Ticks = std::make_unique<TRepGridTicks>(Grid1, [this] { return GetData(); });
+    Ticks->Attach(nullptr);
     DisplayReport();
 }
 
@@ -143,19 +139,6 @@ QString TStore_FrmFreezItems::GetGridColText(int ACol, int ARow, const QVariant 
     return ACol == 0 ? QString::number(ARow + 1) : Value.toString();
 }
 
-int TStore_FrmFreezItems::Flag(int DataRow)
-{
-    TAbstractRecordSet *d = GetData();
-    return d && DataRow >= 0 && DataRow < d->RowCount() ? d->GetValue(DataRow, 0).toInt() : 0;
-}
-
-void TStore_FrmFreezItems::SetFlag(int DataRow, int Value)
-{
-    TAbstractRecordSet *d = GetData();
-    if (d && DataRow >= 0 && DataRow < d->RowCount())
-        d->SetValue(DataRow, 0, Value);
-}
-
 void TStore_FrmFreezItems::FreezItem()
 {
     if (ItemId == 0)
@@ -166,57 +149,31 @@ void TStore_FrmFreezItems::FreezItem()
 
 void TStore_FrmFreezItems::UnFreezItems()
 {
-    TAbstractRecordSet *d = GetData();
-    if (!d || Grid1->SelectedRowsCount() == 0)
-        return;
-    QString ids;
-    for (int r = Grid1->FixedRows(); r < Grid1->RowCount(); ++r) {
-        const int dr = r - Grid1->FixedRows();
-        if (Grid1->IsRowSelected(r) && dr < d->RowCount())
-            ids += QString::number(d->GetValue(dr, 4).toLongLong()) + QLatin1Char(',');
-    }
+    const QString ids = Ticks ? Ticks->TickedIds(4) : QString();
     if (ids.isEmpty())
         return;
-    ids[ids.size() - 1] = QLatin1Char(' ');
     if (StoreEngine::ItemUnFreez(ids))
         DisplayReport();
 }
 
 void TStore_FrmFreezItems::SelectAll()
 {
-    TAbstractRecordSet *d = GetData();
-    Grid1->ClearSelectedRows();
-    Grid1->SellectAllRows();
-    for (qint64 r = 0; d && r < d->RowCount(); ++r)
-        SetFlag(int(r), 1);
-    Grid1->InvalidateGrid();
+    Ticks->SelectAll();
 }
 
 void TStore_FrmFreezItems::SelectNone()
 {
-    TAbstractRecordSet *d = GetData();
-    for (qint64 r = 0; d && r < d->RowCount(); ++r)
-        SetFlag(int(r), 0);
-    Grid1->ClearSelectedRows();
+    Ticks->SelectNone();
 }
 
 void TStore_FrmFreezItems::InvertSelection()
 {
-    TAbstractRecordSet *d = GetData();
-    Grid1->TogalAllRowSelection();
-    for (qint64 r = 0; d && r < d->RowCount(); ++r)
-        SetFlag(int(r), 1 - Flag(int(r)));
-    Grid1->InvalidateGrid();
+    Ticks->Invert();
 }
 
 void TStore_FrmFreezItems::ToggleRow(int GridRow)
 {
-    const int dr = GridRow - Grid1->FixedRows();
-    TAbstractRecordSet *d = GetData();
-    if (!d || dr < 0 || dr >= d->RowCount())
-        return;
-    SetFlag(dr, 1 - Flag(dr));
-    Grid1->TogalRowSelection(GridRow);
+    Ticks->Toggle(GridRow);
 }
 
 void RegisterFreezItemsForm()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "reportengine/forms/RepFormBases.h"
+#include "reportengine/forms/RepGridTicks.h"
 
 class QComboBox;
 class QLineEdit;
@@ -40,13 +41,10 @@ public:
     QMenu *PopupMenu1 = nullptr;
     quint32 ItemId = 0;
     std::unique_ptr<TItemSearchGUI> ItemGui;
+    std::unique_ptr<report::TRepGridTicks> Ticks;
 
 protected:
     void FormCreate() override;
-
-private:
-    int Flag(int DataRow);
-    void SetFlag(int DataRow, int Value);
 };
 
 void RegisterFreezItemsForm();

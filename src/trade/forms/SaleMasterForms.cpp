@@ -17,6 +17,7 @@
 #include "foundation/db/AbstractQuery.h"
 #include "stores/forms/StoreFormTexts.h"
 #include "trade/SalesEngine.h"
+#include "trade/forms/FreezCustForms.h"
 #include "trade/forms/PriceSettingsForms.h"
 #include "trade/forms/VatSliceForms.h"
 
@@ -356,4 +357,5 @@ void RegisterSaleMasterForms()
     RegisterFormClass<TSale_FrmCustTypes>(QStringLiteral("TSale_FrmCustTypes"), true);
     RegisterVatSliceForms();
     RegisterPriceSettingsForms();
+    RegisterFreezCustForms();
 }
