@@ -308,6 +308,48 @@ TEST_F(SalesForceWinTest, TheStructureTypeWindowShowsAndAppliesATypesLevels)
     EXPECT_EQ(Shown.size(), 1);
 }
 
+TEST_F(SalesForceWinTest, WithNoActiveTypeTheTreeShowsAndAppliesTheFlatType)
+{
+    Exec(QStringLiteral("UPDATE sale_structure_types SET IsActive=0"));
+    auto *f = OpenAs<TSale_FrmSalesStructure>("TSale_FrmSalesStructure");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Id) FROM sale_structure_types WHERE IsActive=1")), "1");
+    // Every salesman straight under the company.
+    QTreeWidgetItem *root = f->Tree1->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(f->Tree1->topLevelItemCount(), 1);
+    ASSERT_GT(root->childCount(), 0);
+    for (int i = 0; i < root->childCount(); ++i)
+        EXPECT_EQ(f->NodeItem(root->child(i))->JobId, sjSalesman);
+}
+
+TEST_F(SalesForceWinTest, ArabicTypedIntoEveryTextFieldStaysAsTyped)
+{
+    // Short enough for a worker's code too.
+    const QString arabic = QStringLiteral("شمال ١");
+    for (const char *cls : {"TSale_FrmSalesMen", "TSale_FrmCashiers", "TSale_FrmPurchaseMan", "TSale_FrmSaleRegions",
+                            "TSale_FrmSalesStructure"}) {
+        QWidget *w = OpenByName(QLatin1String(cls));
+        ASSERT_NE(w, nullptr) << cls;
+        // The tree's fields are open on a worker's node.
+        if (auto *t = dynamic_cast<TSale_FrmSalesStructure *>(w)) {
+            ASSERT_GT(t->Tree1->topLevelItem(0)->childCount(), 0);
+            t->Tree1->setCurrentItem(t->Tree1->topLevelItem(0)->child(0));
+        }
+        int typed = 0;
+        for (TMyEdit *e : w->findChildren<TMyEdit *>()) {
+            if (!e->isVisibleTo(w) || !e->isEnabled())
+                continue;
+            e->clear();
+            e->setFocus();
+            guitest::typeText(e, arabic);
+            EXPECT_EQ(e->text(), arabic) << cls << " " << e->objectName().toStdString();
+            ++typed;
+        }
+        EXPECT_EQ(typed, 3) << cls; // code, Arabic name, Latin name
+    }
+}
+
 TEST_F(SalesForceWinTest, TheStructureTreeAddsAndSavesNodes)
 {
     ASSERT_TRUE(SalesEngine::SetCurrentStructureType(4));
