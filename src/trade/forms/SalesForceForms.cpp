@@ -1328,6 +1328,10 @@ bool UpgradeSalesStructureTables(TDbObject *Db)
 
 void RegisterSalesForceForms()
 {
+    // The kept structure type belongs to one database: read again once a database is opened.
+    static const bool resetOnConnect =
+        DbReadyNotifier().RegisterListner([] { SalesEngine::ResetStructureTypeCache(); });
+    Q_UNUSED(resetOnConnect);
     UpgradeSteps::Register(QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"), [] {
         TDbObject db(nullptr);
         UpgradeSalesStructureTables(&db);
