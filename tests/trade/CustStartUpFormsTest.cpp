@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "controls/MyEdit.h"
@@ -73,6 +74,29 @@ TEST_F(CustStartUpFormsTest, DebitAndCreditTypedSaveTheirDifference)
     EXPECT_FALSE(f->Modified());
 }
 
+// Closing with typed balances asks: Cancel keeps the window and the balances, Yes saves and
+// closes.
+TEST_F(CustStartUpFormsTest, ClosingAsksAboutTypedBalances)
+{
+    const quint32 c = Party(QStringLiteral("A1"), 1, 1, 0);
+    auto *f = Open<TSale_FrmStartUp>();
+    f->BtnDisplayReport->click();
+    ASSERT_TRUE(TypeCell(Grid(f), 3, RowOf(f, QStringLiteral("A1")), QStringLiteral("12")));
+    QPointer<QWidget> alive(f);
+    Answer = msbCancel;
+    Shown.clear();
+    f->close();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Fund(c), QStringLiteral("0"));
+    Answer = msbYes;
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive && alive->isVisible());
+    EXPECT_EQ(Fund(c), QStringLiteral("-12"));
+}
+
 // Once the opening balances are closed the grid opens no editor, Save is gone and the
 // window says why.
 TEST_F(CustStartUpFormsTest, ReadOnlyOnceTheOpeningBalancesAreClosed)
@@ -85,6 +109,7 @@ TEST_F(CustStartUpFormsTest, ReadOnlyOnceTheOpeningBalancesAreClosed)
     ASSERT_GT(r, 0);
     EXPECT_FALSE(TypeCell(Grid(f), 4, r, QStringLiteral("100")));
     EXPECT_FALSE(f->BtnSave->isVisible());
+    EXPECT_FALSE(f->BtnImprot->isEnabled());
     EXPECT_TRUE(f->LblStartUpEnded->isVisible());
     EXPECT_FALSE(f->LblStartUpEnded->text().isEmpty());
     EXPECT_FALSE(f->SaveData());

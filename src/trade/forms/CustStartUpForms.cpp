@@ -154,6 +154,8 @@ void TSale_FrmStartUp::FormCreate()
                                          "The opening balances are closed: they can only be viewed",
                                          "تم إنهاء أرصدة أول المدة: الأرصدة للعرض فقط"));
         LblStartUpEnded->show();
+        // An import would change the closed balances as much as typing them.
+        BtnImprot->setEnabled(false);
     } else {
         Grid1->SetOptions(Include(Grid1->Options(), vgoEditing));
         Grid1->Columns()->Items(ColDebit)->SetEditor(EdtDebit);
@@ -386,8 +388,16 @@ void TSale_FrmStartUp::SelectCustomerCallBack(TBaseSearchResult *Item, bool &Fla
 
 void TSale_FrmStartUp::BtnImprotClick()
 {
-    if (MainCustType <= 0 || CustType <= 0 || !AppBaseHelper)
+    if (FReadOnly || MainCustType <= 0 || CustType <= 0 || !AppBaseHelper)
         return;
+    // The grid is read again after the import: balances typed and not saved are asked about
+    // first.
+    FinishEdit();
+    if (Modified()) {
+        const int answer = AppBaseHelper->Ask_Save2();
+        if (answer == msbCancel || (answer == msbYes && !SaveData()))
+            return;
+    }
     const TFormClass *cls = FormClasses::Find(ImportFormClass());
     if (!cls || !cls->Create)
         return;
