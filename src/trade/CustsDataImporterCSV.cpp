@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "appcore/AppBaseEngine.h"
 #include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -91,7 +92,11 @@ void TCustsDataImporterCSV::Import(int StartLine)
             for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
                 FBranchList.insert(rs->GetFieldValue(1).toString().trimmed(), rs->GetFieldValue(0).toUInt());
     }
+    const int typesBefore = int(FTypeList.size());
     TDataImporterCSVExtLog::Import(StartLine);
+    // Windows that list the party types read them again.
+    if (int(FTypeList.size()) > typesBefore)
+        TAppBaseEngine::SendAppMsg(1046, 0, 0);
 }
 
 quint32 TCustsDataImporterCSV::GetTypeId(const QString &Name)

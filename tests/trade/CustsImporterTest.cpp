@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "TradeTestDb.h"
+#include "MasterWinTest.h"
 #include "trade/CustsDataImporterCSV.h"
 
 namespace tradetest {
 namespace {
 
-class CustsImporterTest : public TradeDbTest
+class CustsImporterTest : public MasterWinTest
 {
 protected:
     // An importer of class T over the comma-separated Csv, field f (from 1) read from
@@ -123,6 +123,20 @@ TEST_F(CustsImporterTest, FundImportTouchesOnlyItsBranchAndType)
     const QString log = imp->Log().join('|');
     EXPECT_TRUE(log.contains(QStringLiteral("K1' OR '1'='1 : "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("K9 : "))) << log.toStdString();
+}
+
+// With the server stopped the balances import says so in its log and changes nothing.
+TEST_F(CustsImporterTest, FundImportWithTheServerStopped)
+{
+    Party(QStringLiteral("K1"), 1, 1, 50);
+    auto imp = Importer<TCustsFundImporterCSV>(QStringLiteral("K1,,100,0"), {1, 0, 3, 4});
+    imp->SetCustData(1, 1, 1);
+    ServerDown();
+    imp->Import(1);
+    EXPECT_FALSE(imp->Committed());
+    EXPECT_FALSE(imp->Log().isEmpty());
+    ServerBack();
+    EXPECT_EQ(Customers(QStringLiteral("CustCode='K1'")), QStringLiteral("K1:طرف K1:1:1:1:50"));
 }
 
 // Stopped on its first line, the import leaves every balance as it was (the reset too).
