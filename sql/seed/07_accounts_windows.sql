@@ -51,7 +51,11 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 (150, 11, 'TAcc_FrmCCContractors', 'بيانات المقاولين', 'Contractors', '', 1, 0),
 (151, 11, 'TAcc_FrmCCAction', 'تسجيل الأعمال المنفذة للمشروعات', 'Executed Project Works', '', 1, 0),
 (149, 11, 'TAcc_FrmCCProgressTree', 'شجرة إنجاز المشروعات', 'Projects Progress', '', 1, 0),
-(152, 11, 'TAcc_FrmRepCCActionsTrans', 'حركة أعمال المشروع', 'Works Movement', '', 1, 0);
+(152, 11, 'TAcc_FrmRepCCActionsTrans', 'حركة أعمال المشروع', 'Works Movement', '', 1, 0),
+(141, 11, 'TAcc_FrmRepCostStatement', 'كشف مركز تكلفة', 'Cost Centre Statement', '', 1, 0),
+(142, 11, 'TAcc_FrmRepCostTotalTrans', 'إجمالي حركة مراكز التكلفة', 'Cost Centres Totals', '', 1, 0),
+(146, 11, 'TAcc_FrmRepCostAccTotalTrans', 'حركة حسابات مركز تكلفة', 'Cost Centre Accounts Totals', '', 1, 0),
+(147, 11, 'TAcc_FrmRepAccCostsStatement', 'كشف مراكز تكلفة حساب', 'Account Cost Centres Statement', '', 1, 0);
 
 -- The texts of the cost-centre windows (general: both forms of the window read them).
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
@@ -59,3 +63,7 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CloseCenterMsg',  0, 'هل تريد إغلاق مركز التكلفة وكل المراكز التابعة له؟ لن تسجل عليها حركات بعد الإغلاق', 'Close this cost centre and every centre under it? No lines can be entered on them once closed'),
 ('RemoveCenterMsg', 0, 'هل تريد إزالة مركز التكلفة المغلق؟', 'Remove this closed cost centre?'),
 ('CCSaveMsg',       0, 'هل تريد حفظ التغييرات؟', 'Save the changes?');
+
+-- The description of a statement's row of the balance before its period.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('pFundAccs', 0, 'رصيد سابق', 'Previous balance');

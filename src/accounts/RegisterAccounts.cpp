@@ -12,6 +12,7 @@
 #include "accounts/forms/FrmCentAcc.h"
 #include "accounts/forms/FrmCostCenters.h"
 #include "accounts/forms/FrmProjects.h"
+#include "accounts/reports/FrmRepCost.h"
 #include "accounts/reports/FrmRepProjects.h"
 #include "accounts/forms/FrmDalil.h"
 #include "accounts/forms/FrmEndInterval.h"
@@ -78,5 +79,7 @@ void registerAccounts()
     RegisterProjectsForms();
     // The projects' progress tree and works movement reports.
     RegisterProjectReports();
+    // The cost-centre statements and totals; the ledger's hook that opens a centre's statement.
+    RegisterCostReports();
     RegisterEndIntervalForm();
 }

@@ -1,7 +1,6 @@
 #include "accounts/reports/FrmRepProjects.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,13 +8,9 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include "accounts/AccCacheLists.h"
-#include "accounts/AccConsts.h"
 #include "accounts/ProjectsEngine.h"
-#include "accounts/forms/AccPanelTree.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
-#include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -25,40 +20,14 @@
 #include "foundation/db/MemoryRecordSet.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/forms/RepFormParts.h"
-#include "stores/forms/StoreFormTexts.h"
 
 using namespace report;
 
 namespace {
 
-// The grey of the printed captions (red, green and blue 223).
-constexpr unsigned PjGroupFill = 0xDFDFDF;
-
 QString pjTxt(TLangOption Lang, const char *Latin, const char *Arabic)
 {
     return QString::fromUtf8(Lang == loArabic ? Arabic : Latin);
-}
-
-QPushButton *pjButton(QWidget *Parent, const char *Name)
-{
-    auto *b = new QPushButton(Parent);
-    b->setObjectName(QLatin1String(Name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A grid of one caption row over or under the report rows.
-TCustomVStringGrid *pjBandGrid(QWidget *Parent, const char *Name, int Cols)
-{
-    QList<int> widths;
-    for (int i = 0; i < Cols; ++i)
-        widths << 100;
-    TCustomVStringGrid *g = NewRepGrid(Parent, QString::fromLatin1(Name), widths);
-    g->SetRowCount(1);
-    g->SetScrollBars(TCustomVGrid::ssNone);
-    g->setFixedHeight(g->RowHeights(0) + 4);
-    g->setFocusPolicy(Qt::NoFocus);
-    return g;
 }
 
 Money pjMoney(const QVariant &Value)
@@ -92,17 +61,17 @@ TAcc_FrmCCProgressTree::TAcc_FrmCCProgressTree(QWidget *AOwner) : TAcc_FrmRepTre
     Period->EdtFrom->setObjectName(QStringLiteral("dpFromDate"));
     Period->EdtTo->setObjectName(QStringLiteral("dpToDate"));
     row->addWidget(Period, 1);
-    BtnDisplayReport = pjButton(ClientArea(), "BtnDisplayReport");
+    BtnDisplayReport = CostRepButton(ClientArea(), "BtnDisplayReport");
     BtnDisplayReport->setDefault(true);
-    BtnPreview = pjButton(ClientArea(), "BtnPreview");
-    BtnShowLevel = pjButton(ClientArea(), "BtnShowLevel");
-    BtnHideLevel = pjButton(ClientArea(), "BtnHideLevel");
-    BtnExpand = pjButton(ClientArea(), "BtnExpand");
-    BtnCollapse = pjButton(ClientArea(), "BtnCollapse");
+    BtnPreview = CostRepButton(ClientArea(), "BtnPreview");
+    BtnShowLevel = CostRepButton(ClientArea(), "BtnShowLevel");
+    BtnHideLevel = CostRepButton(ClientArea(), "BtnHideLevel");
+    BtnExpand = CostRepButton(ClientArea(), "BtnExpand");
+    BtnCollapse = CostRepButton(ClientArea(), "BtnCollapse");
     for (QPushButton *b : {BtnDisplayReport, BtnPreview, BtnShowLevel, BtnHideLevel, BtnExpand, BtnCollapse})
         row->addWidget(b);
     outer->addLayout(row);
-    HeaderGrid = pjBandGrid(ClientArea(), "HeaderGrid", 11);
+    HeaderGrid = CostRepBandGrid(ClientArea(), "HeaderGrid", 11);
     outer->addWidget(HeaderGrid);
     Tree = new QTreeWidget(ClientArea());
     Tree->setObjectName(QStringLiteral("Tree"));
@@ -319,40 +288,9 @@ void TAcc_FrmCCProgressTree::SetRepStyle(TRepStyle &RepStyle)
 
 // ---- the works of a project's sites ---------------------------------------------------------
 
-TAcc_FrmRepCCActionsTrans::TAcc_FrmRepCCActionsTrans(QWidget *AOwner) : TAcc_FrmRepGrid(AOwner)
+TAcc_FrmRepCCActionsTrans::TAcc_FrmRepCCActionsTrans(QWidget *AOwner) : TAccCostRepWindow(AOwner, 7, 5, 5)
 {
     setObjectName(QStringLiteral("Acc_FrmRepCCActionsTrans"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto *outer = new QHBoxLayout(ClientArea());
-    Tree = new TAccPanelTree(ClientArea());
-    Tree->setObjectName(QStringLiteral("Tree"));
-    Tree->SetPnelsLayout(plVertical);
-    Tree->setMinimumWidth(240);
-    outer->addWidget(Tree);
-    auto *right = new QVBoxLayout;
-    auto *row = new QHBoxLayout;
-    Period = new TRepPeriodBox(ClientArea());
-    Period->EdtFrom->setObjectName(QStringLiteral("dpFromDate"));
-    Period->EdtTo->setObjectName(QStringLiteral("dpToDate"));
-    row->addWidget(Period, 1);
-    BtnDisplayReport = pjButton(ClientArea(), "BtnDisplayReport");
-    BtnDisplayReport->setDefault(true);
-    BtnPreview = pjButton(ClientArea(), "BtnPreview");
-    row->addWidget(BtnDisplayReport);
-    row->addWidget(BtnPreview);
-    right->addLayout(row);
-    HeaderGrid = pjBandGrid(ClientArea(), "HeaderGrid", 5);
-    right->addWidget(HeaderGrid);
-    DetailsGrid = NewRepGrid(ClientArea(), QStringLiteral("DetailsGrid"), {80, 200, 90, 90, 90, 90, 90});
-    right->addWidget(DetailsGrid, 1);
-    FooterGrid = pjBandGrid(ClientArea(), "FooterGrid", 5);
-    right->addWidget(FooterGrid);
-    outer->addLayout(right, 1);
-    FFooter = QStringList(QList<QString>(5));
-    resize(1000, 600);
-    connect(BtnDisplayReport, &QPushButton::clicked, this, [this] { BtnDisplayReportClick(); });
-    connect(BtnPreview, &QPushButton::clicked, this, [this] { PreviewReport(); });
-    Tree->OnTreeItemChanged = [this](QTreeWidget *, TCustomAccount *Item) { TreeItemChanged(Item); };
 }
 
 void TAcc_FrmRepCCActionsTrans::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -362,74 +300,24 @@ void TAcc_FrmRepCCActionsTrans::DoMyInitialize(quint32 &AModuleId, quint32 &AFor
     ADesignLang = loLatin;
 }
 
-void TAcc_FrmRepCCActionsTrans::FormCreate()
+QString TAcc_FrmRepCCActionsTrans::ReportTitle() const
 {
-    SetRepGrid(DetailsGrid);
-    Tree->SetContentsType(taCostCenters);
-    Tree->LoadTree();
-    for (TDateEdit *d : {Period->EdtFrom, Period->EdtTo}) {
-        d->SetAllowNullDate(true);
-        d->SetDate(0);
-    }
-    Period->ChkFrom->setChecked(true);
-    Period->ChkTo->setChecked(true);
-    RepGridColsChanged();
+    return pjTxt(Lang(), "Works Movement", "حركة الأعمال");
 }
 
-void TAcc_FrmRepCCActionsTrans::LoadFormStrings()
+QStringList TAcc_FrmRepCCActionsTrans::HeaderCaptions() const
 {
     const TLangOption l = Lang();
-    setWindowTitle(pjTxt(l, "Works Movement", "حركة الأعمال"));
-    Period->SetCaptions(pjTxt(l, "From", "من"), pjTxt(l, "To", "إلى"));
-    BtnDisplayReport->setText(pjTxt(l, "Show", "عرض"));
-    BtnPreview->setText(pjTxt(l, "Preview", "معاينة"));
-    HeaderGrid->SetColsCaptions({pjTxt(l, "Project", "المشروع"), pjTxt(l, "Works", "الأعمال"), pjTxt(l, "Works", "الأعمال"),
-                                 pjTxt(l, "Executed quantity", "الكمية المنفذة"), pjTxt(l, "Percentage", "النسبة")});
-    DetailsGrid->SetColsCaptions({pjTxt(l, "Code", "الرقم"), pjTxt(l, "Name", "الاسم"), pjTxt(l, "Quantity", "الكمية"),
-                                  pjTxt(l, "Previous", "السابق"), pjTxt(l, "Executed", "المنفذ"),
-                                  pjTxt(l, "After the movement", "بعد الحركة"), pjTxt(l, "Execution", "التنفيذ")});
-    FFooter[0] = pjTxt(l, "Total", "الإجمالي");
-    FooterGrid->SetColsCaptions(FFooter);
-    TAcc_FrmRepGrid::LoadFormStrings();
+    return {pjTxt(l, "Project", "المشروع"), pjTxt(l, "Works", "الأعمال"), pjTxt(l, "Works", "الأعمال"),
+            pjTxt(l, "Executed quantity", "الكمية المنفذة"), pjTxt(l, "Percentage", "النسبة")};
 }
 
-void TAcc_FrmRepCCActionsTrans::LangChanged()
+QStringList TAcc_FrmRepCCActionsTrans::DetailCaptions() const
 {
-    TAcc_FrmRepGrid::LangChanged();
-    if (GetData())
-        DisplayReport();
-}
-
-bool TAcc_FrmRepCCActionsTrans::event(QEvent *e)
-{
-    // The cost centres changed: the tree reads them again.
-    if (e->type() == AppMessageEvent::eventType() && static_cast<AppMessageEvent *>(e)->msg() == MsgAccountsChanged) {
-        Tree->ReLoad();
-        return true;
-    }
-    return TAcc_FrmRepGrid::event(e);
-}
-
-void TAcc_FrmRepCCActionsTrans::TreeItemChanged(TCustomAccount *Item)
-{
-    if (!Item)
-        return;
-    sAccCode = Item->Code();
-    sAccName = Item->GetAL(Lang());
-    sAccCodeOrder = Item->OrdCode().isEmpty() ? Item->Code() : Item->OrdCode();
-    SelectedAccount = Item->GetId();
-}
-
-void TAcc_FrmRepCCActionsTrans::BtnDisplayReportClick()
-{
-    if (SelectedAccount == 0)
-        return;
-    rAccCode = sAccCode;
-    rAccName = sAccName;
-    rAccCodeOrder = sAccCodeOrder;
-    RepAccount = SelectedAccount;
-    Period->GetRange(Fd, Td);
-    DisplayReport();
+    const TLangOption l = Lang();
+    return {pjTxt(l, "Code", "الرقم"),       pjTxt(l, "Name", "الاسم"),   pjTxt(l, "Quantity", "الكمية"),
+            pjTxt(l, "Previous", "السابق"), pjTxt(l, "Executed", "المنفذ"), pjTxt(l, "After the movement", "بعد الحركة"),
+            pjTxt(l, "Execution", "التنفيذ")};
 }
 
 QString TAcc_FrmRepCCActionsTrans::GetSql()
@@ -456,81 +344,18 @@ QString TAcc_FrmRepCCActionsTrans::GetGridColText(int ACol, int ARow, const QVar
 
 void TAcc_FrmRepCCActionsTrans::OnGetDataComplete()
 {
-    TAcc_FrmRepGrid::OnGetDataComplete();
+    TAccCostRepWindow::OnGetDataComplete();
     TAbstractRecordSet *d = GetData();
+    QStringList footer{pjTxt(Lang(), "Total", "الإجمالي")};
     for (int c = 3; c <= 6; ++c) {
         Money sum;
         for (qint64 r = 0; d && r < d->RowCount(); ++r)
             sum = sum + pjMoney(d->GetValue(r, c));
-        FFooter[c - 2] = MoneyFmt(sum);
+        footer << MoneyFmt(sum);
     }
     // A sum of percentages means nothing.
-    FFooter[4] = QStringLiteral("-");
-    FooterGrid->SetColsCaptions(FFooter);
-}
-
-void TAcc_FrmRepCCActionsTrans::RepGridColsChanged()
-{
-    if (!DetailsGrid || DetailsGrid->ColCount() < 7)
-        return;
-    auto width = [this](int From, int To) {
-        int w = 0;
-        for (int c = From; c <= To; ++c)
-            w += DetailsGrid->Columns()->Items(c)->Width();
-        return qMax(1, w);
-    };
-    for (TCustomVStringGrid *g : {HeaderGrid, FooterGrid}) {
-        g->Columns()->Items(0)->SetWidth(width(0, 2));
-        for (int c = 1; c <= 4; ++c)
-            g->Columns()->Items(c)->SetWidth(width(c + 2, c + 2));
-    }
-}
-
-QString TAcc_FrmRepCCActionsTrans::RepReadTextField(int FieldCode)
-{
-    if (FieldCode == 10)
-        return FormMsg(this, QStringLiteral("LblAccName"), "Account: ", "الحساب: ") + rAccName;
-    if (FieldCode == 11)
-        return GetDateInfo(Fd, Td);
-    if (FieldCode >= 1000 && FieldCode <= 1999 && FieldCode - 1000 < HeaderGrid->ColCount())
-        return HeaderGrid->ColsCaptions().value(FieldCode - 1000);
-    if (FieldCode >= 5000 && FieldCode <= 6000 && FieldCode - 5000 < FFooter.size())
-        return FFooter.value(FieldCode - 5000);
-    return TAcc_FrmRepGrid::RepReadTextField(FieldCode);
-}
-
-void TAcc_FrmRepCCActionsTrans::SetRepStyle(TRepStyle &RepStyle)
-{
-    TAcc_FrmRepGrid::SetRepStyle(RepStyle);
-    const double h = rowHeightMm(DetailsGrid);
-    RepStyle.DetHeaderHeight = float(3 * h + 1);
-    RepStyle.DetFooterHeight = float(h + 2);
-}
-
-void TAcc_FrmRepCCActionsTrans::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
-{
-    TAcc_FrmRepGrid::OnCreateSec(Sec, SecId, RepStyle);
-    if (!Sec)
-        return;
-    const double h = rowHeightMm(DetailsGrid);
-    const QList<int> firsts{0, 3, 4, 5, 6};
-    std::vector<float> widths;
-    std::vector<int> maps;
-    for (int i = 0; i < firsts.size(); ++i) {
-        const int to = (i + 1 < firsts.size() ? firsts[i + 1] : 7) - 1;
-        widths.push_back(float(SumOfDetailsWidths(firsts[i], to)));
-        maps.push_back(i);
-    }
-    if (SecId == rsTableHeader) {
-        AddTitleAndPeriodFields(Sec, h);
-        SectionFont font(Sec, 12, true);
-        CreateArrayText(Sec, rsTableHeader, 1000, widths, maps, 0, int(maps.size()) - 1, 2 * h, h,
-                        GetRep()->Page_NetWidth(), nullptr, PjGroupFill);
-    } else if (SecId == rsTableFooter) {
-        SectionFont font(Sec, 11, true);
-        CreateArrayText(Sec, rsTableFooter, 5000, widths, maps, 0, int(maps.size()) - 1, 0, h,
-                        GetRep()->Page_NetWidth(), nullptr, PjGroupFill);
-    }
+    footer[4] = QStringLiteral("-");
+    SetFooter(footer);
 }
 
 void RegisterProjectReports()

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "accounts/reports/FrmRepCost.h"
 #include "accounts/reports/FrmRepGrid.h"
 #include "accounts/reports/FrmRepTree.h"
 
@@ -66,43 +67,24 @@ private:
     void HeaderWidths();
 };
 
-class TAcc_FrmRepCCActionsTrans : public TAcc_FrmRepGrid
+// The executed works of the sites of the project chosen in the cost-centre tree.
+class TAcc_FrmRepCCActionsTrans : public TAccCostRepWindow
 {
 public:
     explicit TAcc_FrmRepCCActionsTrans(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
-    void LoadFormStrings() override;
-    void LangChanged() override;
 
     QString GetSql() override;
     std::unique_ptr<TAbstractRecordSet> CreatRepData(const QString &Sql) override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     void OnGetDataComplete() override;
-    void RepGridColsChanged() override;
-    QString RepReadTextField(int FieldCode) override;
-    void SetRepStyle(TRepStyle &RepStyle) override;
-    void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
-
-    void TreeItemChanged(TCustomAccount *Item);
-    // Show results: nothing until a cost centre is chosen.
-    void BtnDisplayReportClick();
-    QStringList FooterTexts() const { return FFooter; }
-
-    TAccPanelTree *Tree = nullptr;
-    quint32 SelectedAccount = 0, RepAccount = 0;
-    QString sAccCode, sAccName, sAccCodeOrder, rAccCode, rAccName, rAccCodeOrder;
-    int Fd = 0, Td = 0;
-
-    report::TRepPeriodBox *Period = nullptr;
-    QPushButton *BtnDisplayReport = nullptr, *BtnPreview = nullptr;
-    TCustomVStringGrid *HeaderGrid = nullptr, *DetailsGrid = nullptr, *FooterGrid = nullptr;
 
 protected:
-    void FormCreate() override;
-    bool event(QEvent *e) override;
-
-private:
-    QStringList FFooter;
+    QList<int> HeaderFirsts() const override { return {0, 3, 4, 5, 6}; }
+    QList<int> FooterFirsts() const override { return {0, 3, 4, 5, 6}; }
+    QStringList HeaderCaptions() const override;
+    QStringList DetailCaptions() const override;
+    QString ReportTitle() const override;
 };
 
 void RegisterProjectReports();
