@@ -246,8 +246,12 @@ void TSafeRepWindow::Grid1DblClick()
     OpenDocByFldIdx(-1, -1, {QStringLiteral("SID"), qMax(0, SafeId)});
 }
 
-QString TSafeRepWindow::CellText(int ACol, const QVariant &Value, int DateCol, int TypeCol, int FirstAmount,
-                                 int LastAmount) const
+int TSafeRepWindow::GetColAlignment(int ACol)
+{
+    return IsAmountCol(ACol) ? build::taRight : TGnrl_FrmBaseRepGrid::GetColAlignment(ACol);
+}
+
+QString TSafeRepWindow::CellText(int ACol, const QVariant &Value, int DateCol, int TypeCol) const
 {
     if (ACol == DateCol) {
         const int day = VarToInt(Value, 0);
@@ -255,7 +259,7 @@ QString TSafeRepWindow::CellText(int ACol, const QVariant &Value, int DateCol, i
     }
     if (ACol == TypeCol && Value.toString() == QStringLiteral("<=>"))
         return FormMsg(const_cast<TSafeRepWindow *>(this), QStringLiteral("LblPrev"), "Previous balance", "رصيد سابق");
-    if (ACol >= FirstAmount && ACol <= LastAmount)
+    if (IsAmountCol(ACol))
         return MoneyFmt(moneyOf(Value));
     return Value.toString();
 }
@@ -434,7 +438,7 @@ QString TSaf_FrmRepPapersTrans::GetSql()
 QString TSaf_FrmRepPapersTrans::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    return CellText(ACol, Value, 3, -1, 0, 0);
+    return CellText(ACol, Value, 3, -1);
 }
 
 void TSaf_FrmRepPapersTrans::OnGetDataComplete()
@@ -599,7 +603,7 @@ QString TSaf_FrmRepSafeTrans::GetSql()
 QString TSaf_FrmRepSafeTrans::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    return CellText(ACol, Value, 0, -1, 4, 5);
+    return CellText(ACol, Value, 0, -1);
 }
 
 void TSaf_FrmRepSafeTrans::SetRepStyle(TRepStyle &RepStyle)
@@ -690,7 +694,7 @@ QString TSaf_FrmRepSafeStatement::GetSql()
 QString TSaf_FrmRepSafeStatement::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    return CellText(ACol, Value, 0, 2, 5, 8);
+    return CellText(ACol, Value, 0, 2);
 }
 
 void TSaf_FrmRepSafeStatement::OnGetDataComplete()
@@ -866,7 +870,7 @@ QString TSaf_FrmRepSafesBalance::GetSql()
 QString TSaf_FrmRepSafesBalance::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    return CellText(ACol, Value, -1, -1, 2, 2);
+    return CellText(ACol, Value, -1, -1);
 }
 
 void TSaf_FrmRepSafesBalance::OnGetDataComplete()
@@ -995,7 +999,7 @@ QString TSaf_FrmRepSafeStatement2::GetSql()
 QString TSaf_FrmRepSafeStatement2::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    return CellText(ACol, Value, 1, -1, 7, 8);
+    return CellText(ACol, Value, 1, -1);
 }
 
 void TSaf_FrmRepSafeStatement2::OnGetDataComplete()

@@ -67,8 +67,11 @@ protected:
     // The user's safes (or bank accounts) by name in the window's language, each carrying
     // its id, after the entries already in the combo.
     void AddUserSafes();
+    // The columns shown as amounts (with the money decimals, printed flush right).
+    virtual bool IsAmountCol(int ACol) const { Q_UNUSED(ACol) return false; }
+    int GetColAlignment(int ACol) override;
     // Column texts: dates, amounts and the "<=>" of an opening row.
-    QString CellText(int ACol, const QVariant &Value, int DateCol, int TypeCol, int FirstAmount, int LastAmount) const;
+    QString CellText(int ACol, const QVariant &Value, int DateCol, int TypeCol) const;
     // The header and footer grids of the window (group captions and total cells) with that
     // many cells; HeaderGroups and FooterCells give the first column of each over Grid1.
     void AddHeaderFooter(int HeaderCells, int FooterCells);
@@ -125,6 +128,7 @@ protected:
     virtual bool HasAllEntry() const { return true; }
     QList<int> HeaderGroups() const override { return {0, 5}; }
     QList<int> FooterCells() const override { return {0, 1}; }
+    bool IsAmountCol(int ACol) const override { return ACol == 0; }
 };
 
 class TSaf_FrmRepPapersTransIn : public TSaf_FrmRepPapersTrans
@@ -190,6 +194,9 @@ public:
     void SetRepStyle(TRepStyle &RepStyle) override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     QString RepReadTextField(int FieldCode) override;
+
+protected:
+    bool IsAmountCol(int ACol) const override { return ACol == 4 || ACol == 5; }
 };
 
 class TSaf_FrmRepBankAccTrans : public TSaf_FrmRepSafeTrans
@@ -223,6 +230,7 @@ public:
 protected:
     QList<int> HeaderGroups() const override { return {0, 5, 7}; }
     QList<int> FooterCells() const override { return {0, 5, 6, 7, 8}; }
+    bool IsAmountCol(int ACol) const override { return ACol >= 5 && ACol <= 8; }
 };
 
 class TSaf_FrmRepBankAccStatement : public TSaf_FrmRepSafeStatement
@@ -302,6 +310,9 @@ public:
     QString RepReadTextField(int FieldCode) override;
     // What the bottom panel shows: the sum of the balances.
     QString TotalText() const;
+
+protected:
+    bool IsAmountCol(int ACol) const override { return ACol == 2; }
 };
 
 class TBank_FrmRepBAccBalance : public TSaf_FrmRepSafesBalance
@@ -350,6 +361,7 @@ public:
 protected:
     QList<int> HeaderGroups() const override { return {0, 7}; }
     QList<int> FooterCells() const override { return {0, 7, 8}; }
+    bool IsAmountCol(int ACol) const override { return ACol == 7 || ACol == 8; }
 };
 
 // Registers the report windows by their class names.
