@@ -1,7 +1,7 @@
 -- The papers received (document type $DocTypeId 501) or paid (502) in the period, with the
--- compound vouchers of the same direction (503, 504): one row per voucher line. Safe
--- $SafeId: one safe or bank account; 0 every safe, -1 every bank account. $OtherTypeId 0
--- every counter-party kind. Columns: 0 amount, 1 safe, 2 voucher number, 3 voucher date,
+-- compound vouchers of the same direction (503, 504): one row per voucher line, of one safe
+-- or bank account, or with no safe (0) of every safe the window lists ($UserSafes, a list of
+-- ids in brackets). $OtherTypeId 0: every counter-party kind. Columns: 0 amount, 1 safe, 2 voucher number, 3 voucher date,
 -- 4 explanation, 5 counter-party number, 6 counter-party name, 7 counter-party kind, then
 -- the document type and id.
 SELECT dsf.ValueL, IFNULL(ss.SafeName$LangChar, ''), d.DocCode, d.DocDate, IFNULL(d.DocNotes, ''),
@@ -31,7 +31,6 @@ FROM docs_safes AS dsf
   LEFT JOIN acc_dalil AS a ON (dsf.OtherSideType = 5) AND (a.AccountId = dsf.OtherSideId)
   LEFT JOIN glob_workers AS w ON (dsf.OtherSideType = 9) AND (w.WorkerId = dsf.OtherSideId)
 WHERE (d.DocTypeId IN ($DocTypeId, $DocTypeId + 2)) AND (d.Deleted = 0) AND (dsf.Effect <> 0)
-  AND (($SafeId > 0 AND dsf.SafeId = $SafeId) OR ($SafeId = 0 AND ss.SafeType <> 1)
-       OR ($SafeId < 0 AND ss.SafeType = 1))
+  AND (($SafeId > 0 AND dsf.SafeId = $SafeId) OR ($SafeId = 0 AND dsf.SafeId IN $UserSafes))
   AND (($OtherTypeId = 0) OR (dsf.OtherSideType = $OtherTypeId)) $DateCond $PayCond $FlagCond
 ORDER BY d.DocDate, d.DocId, dsf.Idx

@@ -252,6 +252,16 @@ TEST_F(SafeRepWindowsTest, PapersReceivedAndPaid)
     auto *bankOut = Open<TBank_FrmRepPapersTransOut>();
     EXPECT_EQ(bankOut->CmbSafes->findData(0), -1) << "no \"All\" entry";
     EXPECT_EQ(bankOut->CmbSafes->currentData().toInt(), int(Bank7));
+
+    // "All" is every safe the user may use: the clerk limited to safe 1 and bank account 7.
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_users_data (UserId, DataTypeId, DataId) VALUES (50, 1, 1), "
+                                  "(50, 2, 7)")),
+              2);
+    Helper->LogOffDone();
+    auto *mine = Open<TSaf_FrmRepPapersTransOut>();
+    EXPECT_EQ(mine->CmbSafes->count(), 2);
+    mine->BtnDisplayReport->click();
+    EXPECT_EQ(mine->FooterTexts().value(0), QStringLiteral("55.00"));
 }
 
 TEST_F(SafeRepWindowsTest, MovementsAndBalances)

@@ -428,10 +428,17 @@ void TSaf_FrmRepPapersTrans::LangChanged()
 
 QString TSaf_FrmRepPapersTrans::GetSql()
 {
-    // "All" in a bank window means every bank account, in a safe window every safe.
-    const int safe = SafeId == 0 && IsBank() ? -1 : SafeId;
     QString sql;
-    GetRepPapersTransSql(Fd, Td, safe, OtherSideType, PayId, FDocType, FlagId, sql);
+    GetRepPapersTransSql(Fd, Td, SafeId, OtherSideType, PayId, FDocType, FlagId, sql);
+    // "All" is every safe (or bank account) of the list: the ones the user may use.
+    QStringList ids;
+    for (int i = 0; i < CmbSafes->count(); ++i)
+        if (const int id = CmbSafes->itemData(i).toInt(); id > 0)
+            ids << QString::number(id);
+    if (ids.isEmpty())
+        ids << QStringLiteral("0");
+    const QString list = QLatin1Char('(') + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    sql = SFormat(sql, QStringLiteral("$UserSafes"), {SqlRaw(list)});
     return inLang(sql, Lang());
 }
 
