@@ -424,7 +424,8 @@ TEST_F(PartyReportsTest, GroupAndFooterRowsFollowTheColumns)
 {
     auto *f = CustomerMovements(0);
     const auto sum = [f](int First, int Last) {
-        int w = 0;
+        // The lines between the columns of a span are part of it.
+        int w = (Last - First) * f->Grid1->GridLineWidth();
         for (int c = First; c <= Last; ++c)
             w += f->Grid1->ColWidths(c);
         return w;

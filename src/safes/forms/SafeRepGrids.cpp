@@ -9,16 +9,18 @@
 
 namespace {
 
+// One caption row drawn like the grid's own captions; the data row under it is never seen.
 TVStringGrid *bandGrid(QWidget *Parent, const char *Name)
 {
     auto *g = new TVStringGrid(Parent);
     g->setObjectName(QString::fromLatin1(Name));
     g->SetFixedCols(0);
     g->SetColCount(1);
-    g->SetRowCount(1);
-    g->SetFixedRows(0);
+    g->SetRowCount(2);
+    g->SetFixedRows(1);
     g->SetScrollBars(TCustomVGrid::ssNone);
-    g->setFixedHeight(g->RowHeights(0) + 4);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->setFixedHeight(g->RowHeights(0) + 2 * g->frameWidth() + g->GridLineWidth());
     return g;
 }
 
@@ -28,8 +30,19 @@ TSafeRepGroupGrids::TSafeRepGroupGrids(QWidget *Parent, TCustomVStringGrid *Grid
 {
     HeaderGrid = bandGrid(Parent, "HeaderGrid");
     FooterGrid = bandGrid(Parent, "FooterGrid");
-    HeaderGrid->OnGetCellText = [this](QObject *, int ACol, int, QString &Text) { Text = FCaptions.value(ACol); };
-    FooterGrid->OnGetCellText = [this](QObject *, int ACol, int, QString &Text) { Text = FFooter.value(ACol); };
+}
+
+void TSafeRepGroupGrids::ShowTexts()
+{
+    QStringList captions, footer;
+    for (int i = 0; i < HeaderGrid->ColCount(); ++i)
+        captions << FCaptions.value(i);
+    for (int i = 0; i < FooterGrid->ColCount(); ++i)
+        footer << FFooter.value(i);
+    HeaderGrid->SetColsCaptions(captions);
+    FooterGrid->SetColsCaptions(footer);
+    HeaderGrid->InvalidateGrid();
+    FooterGrid->InvalidateGrid();
 }
 
 void TSafeRepGroupGrids::SetGroups(const std::vector<TGroup> &Groups)
@@ -50,22 +63,23 @@ void TSafeRepGroupGrids::SetFooterCols(int FirstAmount, int LastAmount)
 void TSafeRepGroupGrids::SetCaptions(const QStringList &Captions)
 {
     FCaptions = Captions;
-    HeaderGrid->InvalidateGrid();
+    ShowTexts();
 }
 
 void TSafeRepGroupGrids::SetFooterTexts(const QStringList &Texts)
 {
     FFooter = Texts;
-    FooterGrid->InvalidateGrid();
+    ShowTexts();
 }
 
 int TSafeRepGroupGrids::SumOfWidths(int First, int Last) const
 {
-    int w = 0;
+    // The lines between the columns belong to the span too; the span's own line closes it.
+    int w = 0, n = 0;
     if (FGrid)
-        for (int c = qMax(0, First); c <= Last && c < FGrid->ColCount(); ++c)
+        for (int c = qMax(0, First); c <= Last && c < FGrid->ColCount(); ++c, ++n)
             w += FGrid->ColWidths(c);
-    return w;
+    return n > 1 ? w + (n - 1) * FGrid->GridLineWidth() : w;
 }
 
 void TSafeRepGroupGrids::ColsChanged()
@@ -77,8 +91,7 @@ void TSafeRepGroupGrids::ColsChanged()
         for (int c = FFirstAmount; c <= FLastAmount; ++c)
             FooterGrid->SetColWidths(c - FFirstAmount + 1, qMax(1, SumOfWidths(c, c)));
     }
-    HeaderGrid->InvalidateGrid();
-    FooterGrid->InvalidateGrid();
+    ShowTexts();
 }
 
 int FillUserSafesCombo(QComboBox *Combo, TUserDataType Kind, TLangOption Lang)

@@ -49,6 +49,8 @@ public:
 
 private:
     int SumOfWidths(int First, int Last) const;
+    // The captions and footer texts into the two rows.
+    void ShowTexts();
 
     TCustomVStringGrid *FGrid = nullptr;
     std::vector<TGroup> FGroups;
