@@ -12,6 +12,7 @@
 
 #include "SaleWinFixture.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/MainForm.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/ComboValues.h"
 #include "controls/MyEdit.h"
@@ -121,17 +122,29 @@ TEST_F(SalesForceWinTest, EveryWindowOpensByItsClassNameWithItsStoredRow)
                  {"TSale_FrmPurchaseMan", 403},     {"TSale_FrmSaleRegions", 3116},
                  {"TSale_FrmStructureType", 3101},  {"TSale_FrmSalesStructure", 3102},
                  {"TSale_FrmCustsMen", 3114},       {"TSale_FrmApplyDiscountSlices", 3113}};
-    for (const Case &c : cases) {
-        QWidget *w = OpenByName(QLatin1String(c.Class));
-        ASSERT_NE(w, nullptr) << c.Class;
-        EXPECT_EQ(FormClassNameOf(w), QLatin1String(c.Class));
-        auto *f = dynamic_cast<TSimpleBaseForm *>(w);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->FormId(), c.FormId) << c.Class;
+    // The menu names every one of them but the purchase men's.
+    QStringList inMenu;
+    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n')))
+        for (const Case &c : cases)
+            if (line.section(QLatin1Char('|'), 3, 3) == QLatin1String(c.Class))
+                inMenu << QLatin1String(c.Class);
+    EXPECT_EQ(inMenu.size(), 7) << inMenu.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(inMenu.contains(QStringLiteral("TSale_FrmPurchaseMan")));
+    // The stored rows as seeded (opening a window may learn its caption into its row).
+    for (const Case &c : cases)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(FormClass, '|', ModuleId, '|', FormNameA <> '', FormNameL <> '') "
                                         "FROM admn_forms WHERE FormId=%1")
                              .arg(c.FormId)),
                   QLatin1String(c.Class) + QStringLiteral("|3|11"));
+    for (const Case &c : cases) {
+        // As the menu opens it: the class looked up, the user's right tested, the window shown.
+        QWidget *w = Helper->ShowFormX(QLatin1String(c.Class), nullptr);
+        ASSERT_NE(w, nullptr) << c.Class;
+        Forms.emplace_back(w);
+        EXPECT_EQ(FormClassNameOf(w), QLatin1String(c.Class));
+        auto *f = dynamic_cast<TSimpleBaseForm *>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->FormId(), c.FormId) << c.Class;
         EXPECT_FALSE(w->windowTitle().isEmpty()) << c.Class;
     }
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
