@@ -13,6 +13,7 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/db/AbstractQuery.h"
+#include "documents/SalesCacheLists.h"
 #include "trade/VatData.h"
 #include "trade/forms/VatSliceForms.h"
 
@@ -117,11 +118,26 @@ TEST_F(VatSlicesTest, GridOpensOnlyTheCellsThatMayChange)
     ASSERT_TRUE(d.EditorOpen());
     d.Type(QStringLiteral("خدمات مالية"));
     d.Key(Qt::Key_Return);
+    // With the server stopped the save says so and keeps the edits for the next save.
+    ServerDown();
+    f->BtnSave->click();
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(f->List()->Modified());
+    ServerBack();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VatSlicPercent FROM glob_vat_slices WHERE VatSlicId=3")),
+              QStringLiteral("15.0190"));
+    auto *cached = dynamic_cast<TCacheListVAT *>(CacheManager().GetListByKey(ckVat));
+    ASSERT_NE(cached, nullptr);
+    cached->EnsureLoaded();
     Shown.clear();
     f->BtnSave->click();
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VatSlicPercent FROM glob_vat_slices WHERE VatSlicId=3")),
               QStringLiteral("16.5000"));
+    // Documents take the new standard rate from the cached list.
+    auto *standard = dynamic_cast<TCacheVAT *>(cached->ItemById(3));
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->Percent(), Money::fromString(QStringLiteral("16.5")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ReasonText FROM glob_vat_slices WHERE VatSlicId=5")),
               QStringLiteral("خدمات مالية"));
 }

@@ -20,6 +20,8 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VInplaceEdit.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/SalesCacheLists.h"
+#include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 #include "foundation/db/AbstractQuery.h"
 #include "stores/forms/StoreFormTexts.h"
@@ -328,6 +330,10 @@ bool TPurch_FrmVatSlices2::DoSave()
 {
     const bool ok = FList->Save();
     if (ok) {
+        // Documents read the categories from the cached list: it is read again on next use,
+        // so a new invoice takes the new percent.
+        if (TCacheList *cached = CacheManager().GetListByKey(ckVat))
+            cached->Clear();
         if (AppBaseHelper)
             AppBaseHelper->Msg_Saved();
     } else if (AppBaseHelper) {
