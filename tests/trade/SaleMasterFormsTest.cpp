@@ -240,6 +240,19 @@ TEST_F(SalesMasterWinTest, NewCustomerTypeIsACustomersType)
               QStringLiteral("عملاء التجزئة|1|0"));
     ASSERT_EQ(log.Seen.size(), 1);
     EXPECT_EQ(log.Seen[0], qMakePair(qint64(2), id));
+
+    // A name longer than the window types (stored by an import) is shown and saved whole.
+    const QString longName = QStringLiteral("عملاء الجملة في المنطقة الشرقية والوسطى");
+    ASSERT_GT(longName.size(), 30);
+    Exec(QStringLiteral("UPDATE sal_custs_types SET CustTypeNameA='%1' WHERE CustTypeId=%2").arg(longName).arg(id));
+    Close(f);
+    auto *g = OpenAs<TSale_FrmCustTypes>("TSale_FrmCustTypes");
+    ASSERT_NE(g, nullptr);
+    g->DoMove(3);
+    EXPECT_EQ(g->Box.EdtNameA->text(), longName);
+    g->Box.EdtNameL->setText(QStringLiteral("Retail customers"));
+    ASSERT_TRUE(g->DoSave());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CustTypeNameA FROM sal_custs_types WHERE CustTypeId=%1").arg(id)), longName);
 }
 
 } // namespace

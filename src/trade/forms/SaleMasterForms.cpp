@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <cmath>
 
@@ -59,6 +60,14 @@ QString ValueText(double V)
 }
 
 } // namespace
+
+void KeepStoredText(QWidget *Control, const QVariant &Value)
+{
+    auto *e = qobject_cast<QLineEdit *>(Control);
+    const qsizetype n = Value.toString().size();
+    if (e && n > e->maxLength())
+        e->setMaxLength(int(n));
+}
 
 void KeepStoredNumber(QVariant &Value, const QVariant &Stored, bool IsNew, int Decimals)
 {
@@ -116,6 +125,7 @@ TSale_FrmAddsCutsBase::TSale_FrmAddsCutsBase(bool IsAdds, QWidget *AOwner) : TFr
     if (cmbEffect)
         Bounder1->AddItem(cmbEffect, 7);
     Bounder1->OnBoundPut = [this](QWidget *C, QVariant &V) {
+        KeepStoredText(C, V);
         if (C == EdtValue)
             V = ValueText(V.toString().trimmed().isEmpty() ? 0.0 : V.toDouble());
         // After every move (and on a new record, whose flag is 0) the value type is open only
@@ -246,6 +256,7 @@ TSale_FrmCustGroups::TSale_FrmCustGroups(QWidget *AOwner) : TFrmSingleTable(AOwn
     Bounder1 = new TBounder(this);
     Box.BindNames(Bounder1);
     Bounder1->AddItem(ChkDeleted, 4);
+    Bounder1->OnBoundPut = [](QWidget *C, QVariant &V) { KeepStoredText(C, V); };
     SetBounder(Bounder1);
 }
 
@@ -294,6 +305,7 @@ TSale_FrmCustTypes::TSale_FrmCustTypes(QWidget *AOwner) : TFrmSingleTable(AOwner
     Bounder1 = new TBounder(this);
     Box.BindNames(Bounder1);
     Bounder1->AddItem(ChkSystem, 4);
+    Bounder1->OnBoundPut = [](QWidget *C, QVariant &V) { KeepStoredText(C, V); };
     SetBounder(Bounder1);
 }
 

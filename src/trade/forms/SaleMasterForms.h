@@ -12,6 +12,7 @@
 #include "stores/forms/StoreMasterForms.h"
 
 class QCheckBox;
+class QWidget;
 class QComboBox;
 class TAbstractTable;
 class TBounder;
@@ -105,6 +106,10 @@ public:
 protected:
     void FormCreate() override;
 };
+
+// An edit shows a stored text whole: one longer than the edit's limit for typing (a record
+// imported or made elsewhere) widens the limit rather than being cut on the way back.
+void KeepStoredText(QWidget *Control, const QVariant &Value);
 
 // A number edit bound to a stored number: while the edit shows the stored value (to the
 // edit's decimals) the field keeps its stored text, so only a typed change marks the record

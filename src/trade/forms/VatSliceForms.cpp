@@ -100,6 +100,7 @@ TPurch_FrmVatSlices::TPurch_FrmVatSlices(QWidget *AOwner) : TFrmSingleTable(AOwn
     Bounder1->AddItem(chkUsed, 4);
     Bounder1->AddItem(ChkSystem, 5);
     Bounder1->OnBoundPut = [this](QWidget *C, QVariant &V) {
+        KeepStoredText(C, V);
         if (C == EdtPercent)
             V = PercentText(V.toString().trimmed().isEmpty() ? 0.0 : V.toDouble());
     };
