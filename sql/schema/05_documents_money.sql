@@ -118,7 +118,7 @@ CREATE TABLE IF NOT EXISTS docs_safes (
   WorkerId      INT NOT NULL DEFAULT 0,
   PRIMARY KEY (Idx),
   KEY IX_docs_safes_doc (DocId),
-  KEY IX_docs_safes_safe (SafeId),
+  KEY IX_docs_safes_safe_doc (SafeId, DocId),
   KEY IX_docs_safes_other (OtherSideType, OtherSideId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -164,6 +164,8 @@ void RunUpgradeSteps()
     run("TSalePurchModule.UpgradeTables");
     // Cheques, the VAT records of vouchers, banks and the voucher types.
     run("TSafesModule.UpgradeTables");
+    // A safe's statement and balances read its voucher lines by safe and document.
+    run("TSafesModule.UpgradeSafeIndexes");
     // The sales and purchases post types and the texts of the branch's end of day.
     run("TSaleModule.UpgradeDayEnd");
     run("TStoreModule.UpgradeDocDetVatSlice");

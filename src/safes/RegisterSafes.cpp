@@ -55,4 +55,5 @@ void registerSafes()
     };
     step("TSafesModule.UpgradeTables", &TSafesModule::UpgradeTables);
     step("TSafesModule.UpgradeVatSafeDoc", &TSafesModule::UpgradeVatSafeDoc);
+    step("TSafesModule.UpgradeSafeIndexes", &TSafesModule::UpgradeSafeIndexes);
 }

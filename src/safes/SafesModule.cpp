@@ -544,6 +544,15 @@ bool TSafesModule::UpgradeVatSafeDoc(TDbObject *Db)
     return true;
 }
 
+bool TSafesModule::UpgradeSafeIndexes(TDbObject *Db)
+{
+    return Db
+           && Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE docs_safes ADD INDEX IF NOT EXISTS "
+                                                    "IX_docs_safes_safe_doc (SafeId, DocId), DROP INDEX IF EXISTS "
+                                                    "IX_docs_safes_safe"))
+                  >= 0;
+}
+
 bool TSafesModule::UpgradeTables(TDbObject *Db)
 {
     if (!Db)

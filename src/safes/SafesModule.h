@@ -98,6 +98,9 @@ public:
     // Start-up schema steps; false when a statement failed.
     static bool UpgradeVatSafeDoc(TDbObject *Db);
     static bool UpgradeTables(TDbObject *Db);
+    // The voucher lines' index by safe and document, in place of the one by safe alone (a
+    // database made before it); running it again changes nothing.
+    static bool UpgradeSafeIndexes(TDbObject *Db);
 
 protected:
     bool FIsBank = false;

@@ -48,7 +48,8 @@ protected:
 const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
     QStringLiteral("TSalePurchModule.UpgradeTables"), QStringLiteral("TSafesModule.UpgradeTables"),
-    QStringLiteral("TSaleModule.UpgradeDayEnd"), QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+    QStringLiteral("TSafesModule.UpgradeSafeIndexes"), QStringLiteral("TSaleModule.UpgradeDayEnd"),
+    QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TSale_FrmSalesPOS.UpgradeWindowTexts"),
     QStringLiteral("TSale_DocForm.UpgradeWindowTexts"), QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"),
@@ -192,6 +193,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
               (QStringList{QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
                            QStringLiteral("TSalePurchModule.UpgradeTables"),
                            QStringLiteral("TSafesModule.UpgradeTables"),
+                           QStringLiteral("TSafesModule.UpgradeSafeIndexes"),
                            QStringLiteral("TSaleModule.UpgradeDayEnd"),
                            QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),

@@ -4,6 +4,8 @@
 #include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/resources/ResEngine.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "safes/RegisterSafes.h"
 #include "safes/SafeDoc.h"
 #include "safes/SafesModule.h"
 #include "support/TestDb.h"
@@ -66,6 +68,33 @@ TEST(SafesUpgradeTest, AnOlderDatabaseGainsTheSafesTablesOnce)
     ASSERT_GE(engine->ExecuteSimpleQuery(QStringLiteral("DELETE FROM bnk_bacc_types WHERE Id=2")), 1);
     ASSERT_TRUE(TSafesModule::UpgradeTables(&db));
     EXPECT_EQ(engine->GetValue(QStringLiteral("SELECT COUNT(*) FROM bnk_bacc_types")).toInt(), 1);
+}
+
+// A database made before the index by safe and document gets it, in place of the one by safe
+// alone, from the step the start-up runs by name; a second run changes nothing.
+TEST(SafesUpgradeTest, TheVoucherLinesGainTheirIndexBySafeAndDocument)
+{
+    ASSERT_TRUE(testdb::available());
+    QString name;
+    auto engine = testdb::connectRecipeDb(oldRecipe(), &name);
+    ASSERT_TRUE(engine && engine->Connected());
+    ASSERT_GE(engine->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE docs_safes DROP INDEX IX_docs_safes_safe_doc, ADD "
+                                                        "INDEX IX_docs_safes_safe (SafeId)")),
+              0);
+    const QString indexes = QStringLiteral(
+        "SELECT GROUP_CONCAT(CONCAT(INDEX_NAME, ':', COLUMN_NAME) ORDER BY INDEX_NAME, SEQ_IN_INDEX) FROM "
+        "information_schema.STATISTICS WHERE TABLE_SCHEMA='%1' AND TABLE_NAME='docs_safes' AND INDEX_NAME LIKE "
+        "'IX_docs_safes_safe%'")
+                                .arg(name);
+    registerSafes();
+    EXPECT_TRUE(UpgradeSteps::IsRegistered(QStringLiteral("TSafesModule.UpgradeSafeIndexes")));
+    TDbObject db(engine.get());
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(TSafesModule::UpgradeSafeIndexes(&db)) << run;
+        EXPECT_EQ(engine->GetValue(indexes).toString(),
+                  QStringLiteral("IX_docs_safes_safe_doc:SafeId,IX_docs_safes_safe_doc:DocId"))
+            << run;
+    }
 }
 
 } // namespace
