@@ -1,0 +1,164 @@
+// The statement of a safe with 200,000 vouchers (the large company of bench/SafeCompany.h,
+// 50,000 more in another safe) as the statement window gets it: the safes' report builder
+// reads the named statement and fills it, the window puts its language in, the engine runs
+// it and every cell of the result is read; against one hand-written statement over the same
+// rows (the running balance of the safe's lines up to the end of the period, those of the
+// period kept) run and read through raw Connector/C on the same connection in the same run.
+// Periods: one month, and the whole year. Before the clock, each statement's plan is read
+// (EXPLAIN) and the index the safe's lines are found by is reported; the statement's last
+// balance is checked against the balance the generator's rule gives.
+
+#include <QFile>
+#include <QString>
+#include <cstdio>
+
+#include "BenchSupport.h"
+#include "SafeCompany.h"
+#include "appcore/AppBaseHelper.h"
+#include "documents/DocHelper.h"
+#include "foundation/BiRecords.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "safes/SafesEngine.h"
+#include "trade/TradeSql.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr int Safe = 1;
+constexpr int Vouchers = 200000;
+
+TBenchServer g_server;
+std::unique_ptr<TAppHelper> g_app;
+std::unique_ptr<TDocHelper> g_helper;
+
+MYSQL *raw()
+{
+    return g_server.Raw();
+}
+
+bool setup(TBenchServer &s)
+{
+    TSafeCompany company;
+    company.Safe1Vouchers = Vouchers;
+    if (!MakeSafeCompany(s, company))
+        return false;
+    g_app = std::make_unique<TAppHelper>();
+    g_app->SetDbEngine(s.Engine());
+    g_app->SetLang(loLatin);
+    WorkLang = loLatin;
+    g_app->GetSettings();
+    g_helper = std::make_unique<TDocHelper>(s.Engine());
+    FDocHelper = g_helper.get();
+    // The named statements as the source tree holds them.
+    FTradeSqlReader = [](const QString &Name) {
+        QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/Query/") + Name + QStringLiteral(".sql"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    return true;
+}
+
+void teardown()
+{
+    FTradeSqlReader = nullptr;
+    FDocHelper = nullptr;
+    g_helper.reset();
+    g_app.reset();
+}
+
+// The statement as the window asks for it (English names).
+QString ourSql(int From, int To)
+{
+    QString sql;
+    GetRepSafeStatmentSql(From, To, Safe, 0, sql);
+    return SFormat(sql, QStringLiteral("$LangChar"), {SqlRaw(QStringLiteral("L"))});
+}
+
+// The same rows written by hand: the safe's lines up to the end of the period with their
+// running balance, those of the period kept.
+QByteArray rawSql(int From, int To)
+{
+    return QStringLiteral(
+               "SELECT r.DocDate, r.DocCode, r.DocTypeNameL, r.PmNameL, r.DocNotes, r.Debit, r.Credit, IF(r.Bal > 0, "
+               "r.Bal, 0), IF(r.Bal < 0, -r.Bal, 0), r.DocTypeId, r.DocId FROM (SELECT d.DocDate, d.DocCode, "
+               "t.DocTypeNameL, pm.PmNameL, d.DocNotes, IF(ds.Effect > 0, ds.ValueL, 0) AS Debit, IF(ds.Effect < 0, "
+               "ds.ValueL, 0) AS Credit, SUM(ds.ValueL * ds.Effect) OVER (ORDER BY d.DocDate, d.DocId, ds.Idx) AS "
+               "Bal, d.DocTypeId, d.DocId, ds.Idx FROM docs_safes AS ds INNER JOIN docs AS d ON d.DocId = ds.DocId "
+               "LEFT JOIN admn_doc_types AS t ON t.DocTypeId = d.DocTypeId LEFT JOIN saf_pay_methods AS pm ON "
+               "pm.PmId = ds.PmId WHERE (ds.SafeId = %1) AND (d.Deleted = 0) AND (ds.Effect <> 0) AND (d.DocDate <= "
+               "%2)) AS r WHERE r.DocDate >= %3 ORDER BY r.DocDate, r.DocId, r.Idx")
+        .arg(QString::number(Safe), QString::number(To), QString::number(From))
+        .toUtf8();
+}
+
+// Every row of our statement read as the grid reads it; the rows and the last balance.
+int readOurs(const QString &Sql, double *LastBalance = nullptr)
+{
+    auto rs = g_server.Engine()->CreateRecordSet(QString(), Sql);
+    if (!rs)
+        return -1;
+    qint64 bytes = 0;
+    const qint64 n = rs->RowCount();
+    for (qint64 r = 0; r < n; ++r)
+        for (int f = 0; f < rs->FieldsCount(); ++f)
+            bytes += rs->GetValue(r, f).toString().size();
+    benchmark::DoNotOptimize(bytes);
+    if (LastBalance && n > 0)
+        *LastBalance = rs->GetValue(n - 1, 7).toDouble() - rs->GetValue(n - 1, 8).toDouble();
+    return int(n);
+}
+
+// The index the plan finds the safe's lines by.
+QString safeIndexOf(const QString &Sql)
+{
+    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
+    QString keys;
+    if (!rs)
+        return keys;
+    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, ...
+    const int table = 2, key = 5;
+    for (qint64 r = 0; r < rs->RowCount(); ++r)
+        if (rs->GetValue(r, table).toString() == QLatin1String("dsf")
+            || rs->GetValue(r, table).toString() == QLatin1String("ds"))
+            keys += (keys.isEmpty() ? QString() : QStringLiteral(",")) + rs->GetValue(r, key).toString();
+    return keys;
+}
+
+void BM_SafeStatement(benchmark::State &State)
+{
+    // Argument 0: one month (the fourth); 1: the whole year.
+    const bool year = State.range(0) == 1;
+    const int from = year ? 45000 : 45090;
+    const int to = year ? 45359 : 45119;
+    const QString ours = ourSql(from, to);
+    const QByteArray hand = rawSql(from, to);
+    const QString ourIndex = safeIndexOf(ours), rawIndex = safeIndexOf(QString::fromUtf8(hand));
+    std::printf("statement %s: index of the safe's lines: ours %s, hand-written %s\n", year ? "year" : "month",
+                qPrintable(ourIndex), qPrintable(rawIndex));
+    double balance = 0;
+    const int rows = readOurs(ours, &balance);
+    const int rawRows = RawRows(raw(), hand);
+    // Ours has the opening row first.
+    if (rows != rawRows + 1 || qAbs(balance - SafeCompanyBalance(Vouchers, to)) > 0.005) {
+        State.SkipWithError("the statement does not give the generated rows");
+        return;
+    }
+    TPair p;
+    p.Iterate(State, [&] { RawRows(raw(), hand); },
+              [&] {
+                  // The builder runs each time, as each Display asks it again.
+                  readOurs(ourSql(from, to));
+              });
+    State.counters["rows"] = rows;
+    State.counters["uses_safe_doc_index"] = ourIndex.contains(QLatin1String("IX_docs_safes_safe_doc")) ? 1 : 0;
+}
+
+BENCHMARK(BM_SafeStatement)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::Main(argc, argv, g_server, setup, teardown);
+}
