@@ -81,6 +81,8 @@ bool MakeSafeCompany(TBenchServer &S, const TSafeCompany &Company)
         }
     writeSafe(S, 1, 1, QStringLiteral("01"), 0, 41, Company.Safe1Vouchers);
     writeSafe(S, 9, 3, QStringLiteral("09"), Company.Safe1Vouchers, 0, Company.Safe9Vouchers);
+    writeSafe(S, 2, 1, QStringLiteral("02"), qint64(Company.Safe1Vouchers) + Company.Safe9Vouchers, 0,
+              Company.Safe2Vouchers);
     S.Exec(QStringLiteral("ANALYZE TABLE docs, docs_safes"));
     return true;
 }

@@ -17,10 +17,13 @@ namespace bench {
 
 class TBenchServer;
 
+// The vouchers of each safe; their documents are numbered safe 1's first, then safe 9's, then
+// safe 2's.
 struct TSafeCompany
 {
     int Safe1Vouchers = 200000; // in safe 1 (branch 1)
     int Safe9Vouchers = 50000;  // in safe 9 (branch 3), so that one safe is not the whole table
+    int Safe2Vouchers = 2000;   // in safe 2 (branch 1): a safe of few lines among many
 };
 
 // The schema, the master rows and the vouchers on the server's database; false (said on

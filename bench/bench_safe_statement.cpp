@@ -26,7 +26,6 @@ namespace {
 
 using namespace bench;
 
-constexpr int Safe = 1;
 constexpr int Vouchers = 200000;
 
 TBenchServer g_server;
@@ -68,26 +67,27 @@ void teardown()
 }
 
 // The statement as the window asks for it (English names).
-QString ourSql(int From, int To)
+QString ourSql(int Safe, int From, int To)
 {
     QString sql;
     GetRepSafeStatmentSql(From, To, Safe, 0, sql);
     return SFormat(sql, QStringLiteral("$LangChar"), {SqlRaw(QStringLiteral("L"))});
 }
 
-// The same rows written by hand: the safe's lines up to the end of the period with their
-// running balance, those of the period kept.
-QByteArray rawSql(int From, int To)
+// The same rows written by hand: the safe's lines of the period with their running balance
+// on top of the balance before it.
+QByteArray rawSql(int Safe, int From, int To)
 {
     return QStringLiteral(
-               "SELECT r.DocDate, r.DocCode, r.DocTypeNameL, r.PmNameL, r.DocNotes, r.Debit, r.Credit, IF(r.Bal > 0, "
-               "r.Bal, 0), IF(r.Bal < 0, -r.Bal, 0), r.DocTypeId, r.DocId FROM (SELECT d.DocDate, d.DocCode, "
-               "t.DocTypeNameL, pm.PmNameL, d.DocNotes, IF(ds.Effect > 0, ds.ValueL, 0) AS Debit, IF(ds.Effect < 0, "
-               "ds.ValueL, 0) AS Credit, SUM(ds.ValueL * ds.Effect) OVER (ORDER BY d.DocDate, d.DocId, ds.Idx) AS "
-               "Bal, d.DocTypeId, d.DocId, ds.Idx FROM docs_safes AS ds INNER JOIN docs AS d ON d.DocId = ds.DocId "
-               "LEFT JOIN admn_doc_types AS t ON t.DocTypeId = d.DocTypeId LEFT JOIN saf_pay_methods AS pm ON "
-               "pm.PmId = ds.PmId WHERE (ds.SafeId = %1) AND (d.Deleted = 0) AND (ds.Effect <> 0) AND (d.DocDate <= "
-               "%2)) AS r WHERE r.DocDate >= %3 ORDER BY r.DocDate, r.DocId, r.Idx")
+               "SELECT d.DocDate, d.DocCode, t.DocTypeNameL, pm.PmNameL, d.DocNotes, IF(ds.Effect > 0, ds.ValueL, 0), "
+               "IF(ds.Effect < 0, ds.ValueL, 0), GREATEST(o.Bal + SUM(ds.ValueL * ds.Effect) OVER w, 0), GREATEST(-(o.Bal "
+               "+ SUM(ds.ValueL * ds.Effect) OVER w), 0), d.DocTypeId, d.DocId FROM docs_safes AS ds INNER JOIN docs AS "
+               "d ON d.DocId = ds.DocId LEFT JOIN admn_doc_types AS t ON t.DocTypeId = d.DocTypeId LEFT JOIN "
+               "saf_pay_methods AS pm ON pm.PmId = ds.PmId CROSS JOIN (SELECT IFNULL(SUM(b.ValueL * b.Effect), 0) AS "
+               "Bal FROM docs_safes AS b INNER JOIN docs AS bd ON bd.DocId = b.DocId WHERE (b.SafeId = %1) AND "
+               "(bd.Deleted = 0) AND (bd.DocDate < %3)) AS o WHERE (ds.SafeId = %1) AND (d.Deleted = 0) AND (ds.Effect "
+               "<> 0) AND (d.DocDate BETWEEN %3 AND %2) WINDOW w AS (ORDER BY d.DocDate, d.DocId, ds.Idx) ORDER BY "
+               "d.DocDate, d.DocId, ds.Idx")
         .arg(QString::number(Safe), QString::number(To), QString::number(From))
         .toUtf8();
 }
@@ -109,38 +109,46 @@ int readOurs(const QString &Sql, double *LastBalance = nullptr)
     return int(n);
 }
 
-// The index the plan finds the safe's lines by.
-QString safeIndexOf(const QString &Sql)
+// The plan of a statement, a line per table ("table type key rows"), and the indexes the
+// safe's lines are found by.
+QString planOf(const QString &Sql, QString &SafeKeys)
 {
     auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    QString keys;
+    QString plan;
+    SafeKeys.clear();
     if (!rs)
-        return keys;
-    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, ...
-    const int table = 2, key = 5;
-    for (qint64 r = 0; r < rs->RowCount(); ++r)
-        if (rs->GetValue(r, table).toString() == QLatin1String("dsf")
-            || rs->GetValue(r, table).toString() == QLatin1String("ds"))
-            keys += (keys.isEmpty() ? QString() : QStringLiteral(",")) + rs->GetValue(r, key).toString();
-    return keys;
+        return plan;
+    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        const QString table = rs->GetValue(r, 2).toString(), key = rs->GetValue(r, 5).toString();
+        plan += QStringLiteral("  %1 %2 %3 %4\n")
+                    .arg(table, rs->GetValue(r, 3).toString(), key.isEmpty() ? QStringLiteral("-") : key,
+                         rs->GetValue(r, 8).toString());
+        if (table == QLatin1String("dsf") || table == QLatin1String("ds") || table == QLatin1String("b"))
+            SafeKeys += (SafeKeys.isEmpty() ? QString() : QStringLiteral(",")) + (key.isEmpty() ? QStringLiteral("-") : key);
+    }
+    return plan;
 }
 
 void BM_SafeStatement(benchmark::State &State)
 {
-    // Argument 0: one month (the fourth); 1: the whole year.
-    const bool year = State.range(0) == 1;
+    // Argument 0: the safe; 1: one month (the fourth, 0) or the whole year (1).
+    const int safe = int(State.range(0));
+    const bool year = State.range(1) == 1;
+    const int count = safe == 1 ? Vouchers : TSafeCompany().Safe2Vouchers;
     const int from = year ? 45000 : 45090;
     const int to = year ? 45359 : 45119;
-    const QString ours = ourSql(from, to);
-    const QByteArray hand = rawSql(from, to);
-    const QString ourIndex = safeIndexOf(ours), rawIndex = safeIndexOf(QString::fromUtf8(hand));
-    std::printf("statement %s: index of the safe's lines: ours %s, hand-written %s\n", year ? "year" : "month",
-                qPrintable(ourIndex), qPrintable(rawIndex));
+    const QString ours = ourSql(safe, from, to);
+    const QByteArray hand = rawSql(safe, from, to);
+    QString ourIndex, rawIndex;
+    const QString ourPlan = planOf(ours, ourIndex), rawPlan = planOf(QString::fromUtf8(hand), rawIndex);
+    std::printf("statement of safe %d, %s, plan (table type key rows):\n ours:\n%s hand-written:\n%s", safe,
+                year ? "the year" : "a month", qPrintable(ourPlan), qPrintable(rawPlan));
     double balance = 0;
     const int rows = readOurs(ours, &balance);
     const int rawRows = RawRows(raw(), hand);
     // Ours has the opening row first.
-    if (rows != rawRows + 1 || qAbs(balance - SafeCompanyBalance(Vouchers, to)) > 0.005) {
+    if (rows != rawRows + 1 || qAbs(balance - SafeCompanyBalance(count, to)) > 0.005) {
         State.SkipWithError("the statement does not give the generated rows");
         return;
     }
@@ -148,14 +156,19 @@ void BM_SafeStatement(benchmark::State &State)
     p.Iterate(State, [&] { RawRows(raw(), hand); },
               [&] {
                   // The builder runs each time, as each Display asks it again.
-                  readOurs(ourSql(from, to));
+                  readOurs(ourSql(safe, from, to));
               });
     State.counters["rows"] = rows;
     State.counters["uses_safe_doc_index"] = ourIndex.contains(QLatin1String("IX_docs_safes_safe_doc")) ? 1 : 0;
 }
 
-BENCHMARK(BM_SafeStatement)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-
+BENCHMARK(BM_SafeStatement)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)
