@@ -194,6 +194,37 @@ TEST_F(SliceFormsTest, DiscountSlicesFailedSaveIsReportedAndEmptiedListSaved)
     EXPECT_EQ(Count(QStringLiteral("sal_disc_slices"), QStringLiteral("BranchId=2")), 1);
 }
 
+// A branches manager's language change gives the window its texts in the new language and keeps the branch
+// chosen and the slices shown.
+TEST_F(SliceFormsTest, LanguageChangeKeepsTheBranchAndTheSlices)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
+                                  "(2, '2', 'فرع جدة', 'Jeddah')")),
+              1);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_disc_slices (SliceNameA, SliceNameL, SliceMinValue, SliceMaxValue, "
+                                  "Perc, BranchId) VALUES ('د', 'D', 0, 50, 5, 2)")),
+              1);
+    // A user of every branch chooses among them.
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE admn_users SET BranchId=0 WHERE UserId=50")), 1);
+    Helper->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmDiscountSlices>();
+    const int i = f->CmbBranches->findData(2);
+    ASSERT_GE(i, 0);
+    f->CmbBranches->setCurrentIndex(i);
+    emit f->CmbBranches->activated(i);
+    ASSERT_EQ(f->SliceCount(), 1);
+    Helper->SetLang(loArabic);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Lang(), loArabic);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("شرائح الخصم حسب المبيعات"));
+    EXPECT_EQ(f->CmbBranches->currentData().toInt(), 2);
+    EXPECT_EQ(f->WorkBranch, 2);
+    EXPECT_EQ(Ranges(f->Grid1, 1), QStringLiteral("0-50"));
+    // The next tests start in English, left to right.
+    Helper->SetLang(loLatin);
+    QCoreApplication::processEvents();
+}
+
 // Each menu entry of these windows opens its window, which has its row under its id.
 TEST_F(SliceFormsTest, EachMenuClassNameOpensItsWindow)
 {
