@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <zip.h>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
+#include "reportengine/FileRenderer.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/forms/RepFormParts.h"
@@ -192,6 +196,54 @@ TEST_F(CostReports, ThePrintedStatementReadBackFromAPdf)
         f->close();
     }
     Helper->SetLang(loLatin);
+}
+
+// The totals exported to XLSX hold the rows shown.
+TEST_F(CostReports, TheTotalsExportedToXlsxHoldTheRows)
+{
+    registerReportEngine();
+    auto *f = Show<TAcc_FrmRepCostTotalTrans>(1);
+    ASSERT_NE(f->GetData(), nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("totals.xlsx"));
+    auto xlsx = report::CreateRender_ExcelN();
+    xlsx->SetFileName(file);
+    f->PrintReport(xlsx);
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr) << "no workbook written";
+    QByteArray shared;
+    zip_stat_t st;
+    if (zip_stat(z, "xl/sharedStrings.xml", 0, &st) == 0) {
+        shared.resize(qsizetype(st.size));
+        zip_file_t *e = zip_fopen(z, "xl/sharedStrings.xml", 0);
+        zip_fread(e, shared.data(), st.size);
+        zip_fclose(e);
+    }
+    zip_close(z);
+    QStringList strings;
+    for (QXmlStreamReader r(shared); !r.atEnd();)
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("t"))
+            strings << r.readElementText();
+    for (const char *t : {"0101", "Site A", "0102", "Site B"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t << " " << strings.join(QLatin1Char('|')).toStdString();
+}
+
+// With the server stopped the windows show nothing and stay usable.
+TEST_F(CostReports, AStoppedServerShowsNoRows)
+{
+    auto *f = Show<TAcc_FrmRepCostStatement>(2);
+    auto *t = Show<TAcc_FrmRepCostTotalTrans>(1);
+    ServerDown();
+    f->BtnDisplayReport->click();
+    t->BtnDisplayReport->click();
+    EXPECT_TRUE(!f->GetData() || f->GetData()->RowCount() == 0);
+    EXPECT_TRUE(!t->GetData() || t->GetData()->RowCount() == 0);
+    ServerBack();
+    t->BtnDisplayReport->click();
+    ASSERT_NE(t->GetData(), nullptr);
+    EXPECT_EQ(t->GetData()->RowCount(), 2);
 }
 
 TEST_F(CostReports, TheMenuClassNamesOpenTheWindows)

@@ -326,3 +326,38 @@ TEST_F(ProjectWindows, TheReportMenuClassNamesOpenTheWindows)
 
 } // namespace
 } // namespace acctest
+
+namespace acctest {
+namespace {
+
+// With the server stopped the progress tree shows nothing, and a contractor's save says so
+// and keeps what was typed (an Arabic code too) until the server is back.
+TEST_F(ProjectWindows, AStoppedServerInTheProgressTreeAndTheContractors)
+{
+    auto *t = Open<TAcc_FrmCCProgressTree>();
+    auto *c = Open<TAcc_FrmCCContractors>();
+    ASSERT_TRUE(c->DoNew());
+    c->EdtCode->setFocus();
+    guitest::typeText(c->EdtCode, QStringLiteral("م٥"));
+    c->EdtNameA->setFocus();
+    guitest::typeText(c->EdtNameA, QStringLiteral("مقاول الكهرباء"));
+    ServerDown();
+    EXPECT_FALSE(c->DoSave());
+    EXPECT_FALSE(Shown.isEmpty());
+    t->BtnDisplayReport->click();
+    EXPECT_EQ(t->Tree->topLevelItemCount(), 0);
+    ServerBack();
+    // The connection is made again (here by the next statement) and the windows are told.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM cc_contractors")), QStringLiteral("2"));
+    c->DbReconnected();
+    EXPECT_EQ(c->EdtNameA->text(), QStringLiteral("مقاول الكهرباء"));
+    Shown.clear();
+    ASSERT_TRUE(c->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ContractorNameL FROM cc_contractors WHERE ContractorCode='م٥'")),
+              QStringLiteral("مقاول الكهرباء"));
+    t->BtnDisplayReport->click();
+    EXPECT_EQ(t->Tree->topLevelItemCount(), 1);
+}
+
+} // namespace
+} // namespace acctest
