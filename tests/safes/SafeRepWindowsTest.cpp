@@ -152,7 +152,9 @@ TEST_F(SafeRepWindowsTest, TheStatementShowsTheRowsAndTheFooterWorkedOutByHand)
     EXPECT_EQ(rows[0].split('|').value(2), QStringLiteral("Previous balance"));
     // The period's debit and credit, and the balance of the last row (not a sum).
     EXPECT_EQ(f->FooterTexts(), (QStringList{"Total", "150.00", "55.00", "295.00", "0.00"}));
-    EXPECT_EQ(f->FooterGrid->ColsCaptions(), f->FooterTexts());
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(f->FooterGrid->CellText(c, 0), f->FooterTexts().value(c)) << c;
+    EXPECT_EQ(f->HeaderGrid->CellText(2, 0), QStringLiteral("Balance"));
 }
 
 TEST_F(SafeRepWindowsTest, ThePeriodRulesOfTheStatement)

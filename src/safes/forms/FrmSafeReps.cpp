@@ -98,17 +98,19 @@ QComboBox *namedCombo(QWidget *Parent, const char *Name, int Width)
     return c;
 }
 
-// A grid of one caption row over or under the report rows.
-TCustomVStringGrid *bandGrid(QWidget *Parent, const char *Name, int Cols)
+// A grid of one row over or under the report rows, showing Texts cell by cell.
+TCustomVStringGrid *bandGrid(QWidget *Parent, const char *Name, int Cols, const QStringList *Texts)
 {
-    QList<int> widths;
-    for (int i = 0; i < Cols; ++i)
-        widths << 100;
-    TCustomVStringGrid *g = NewRepGrid(Parent, QString::fromLatin1(Name), widths);
+    auto *g = new TVStringGrid(Parent);
+    g->setObjectName(QString::fromLatin1(Name));
+    g->SetFixedCols(0);
+    g->SetColCount(Cols);
     g->SetRowCount(1);
+    g->SetFixedRows(0);
     g->SetScrollBars(TCustomVGrid::ssNone);
     g->setFixedHeight(g->RowHeights(0) + 4);
     g->setFocusPolicy(Qt::NoFocus);
+    g->OnGetCellText = [Texts](QObject *, int ACol, int, QString &Text) { Text = Texts->value(ACol); };
     return g;
 }
 
@@ -147,14 +149,15 @@ void TSafeRepWindow::AddHeaderFooter(int HeaderCells, int FooterCells)
 {
     auto *outer = static_cast<QVBoxLayout *>(ClientArea()->layout());
     if (HeaderCells > 0) {
-        HeaderGrid = bandGrid(ClientArea(), "HeaderGrid", HeaderCells);
+        FHeader = QStringList(QList<QString>(HeaderCells));
+        HeaderGrid = bandGrid(ClientArea(), "HeaderGrid", HeaderCells, &FHeader);
         outer->addWidget(HeaderGrid);
     }
     outer->addWidget(Grid1, 1);
     if (FooterCells > 0) {
-        FooterGrid = bandGrid(ClientArea(), "FooterGrid", FooterCells);
-        outer->addWidget(FooterGrid);
         FFooter = QStringList(QList<QString>(FooterCells));
+        FooterGrid = bandGrid(ClientArea(), "FooterGrid", FooterCells, &FFooter);
+        outer->addWidget(FooterGrid);
     }
 }
 
@@ -290,7 +293,14 @@ void TSafeRepWindow::SetFooter(const QStringList &Texts)
 {
     FFooter = Texts;
     if (FooterGrid)
-        FooterGrid->SetColsCaptions(Texts);
+        FooterGrid->InvalidateGrid();
+}
+
+void TSafeRepWindow::SetHeader(const QStringList &Texts)
+{
+    FHeader = Texts;
+    if (HeaderGrid)
+        HeaderGrid->InvalidateGrid();
 }
 
 Money TSafeRepWindow::ColSum(int Col) const
@@ -422,7 +432,7 @@ void TSaf_FrmRepPapersTrans::LangChanged()
                             txt(l, "Voucher no.", "رقم السند"), txt(l, "Date", "التاريخ"),
                             txt(l, "Explanation", "البيان"), txt(l, "Party no.", "رقم الجهة"),
                             txt(l, "Party name", "اسم الجهة"), txt(l, "Party type", "نوع الجهة")});
-    HeaderGrid->SetColsCaptions({txt(l, "Voucher", "السند"), txt(l, "Party", "الجهة")});
+    SetHeader({txt(l, "Voucher", "السند"), txt(l, "Party", "الجهة")});
     SetFooter({FFooter.value(0), txt(l, "Total", "الإجمالي")});
 }
 
@@ -493,7 +503,7 @@ QString TSaf_FrmRepPapersTrans::RepReadTextField(int FieldCode)
                     CmbPayment->currentText();
     case 13: return CmbFlags->currentText().isEmpty() ? QString() : ac(LblFlag->text()) + CmbFlags->currentText();
     case 1000:
-    case 1001: return HeaderGrid->ColsCaptions().value(FieldCode - 1000);
+    case 1001: return FHeader.value(FieldCode - 1000);
     case 5000:
     case 5001: return FFooter.value(FieldCode - 5000);
     default: return TSafeRepWindow::RepReadTextField(FieldCode);
@@ -684,7 +694,7 @@ void TSaf_FrmRepSafeStatement::LangChanged()
                             txt(l, "Payment", "طريقة الدفع"), txt(l, "Explanation", "البيان"),
                             txt(l, "Debit", "مدين"), txt(l, "Credit", "دائن"), txt(l, "Debit", "مدين"),
                             txt(l, "Credit", "دائن")});
-    HeaderGrid->SetColsCaptions(
+    SetHeader(
         {txt(l, "Document", "المستند"), txt(l, "Movement", "الحركة"), txt(l, "Balance", "الرصيد")});
     QStringList foot = FFooter;
     foot[0] = txt(l, "Total", "الإجمالي");
@@ -748,7 +758,7 @@ QString TSaf_FrmRepSafeStatement::RepReadTextField(int FieldCode)
     default: break;
     }
     if (FieldCode >= 1000 && FieldCode < 1003)
-        return HeaderGrid->ColsCaptions().value(FieldCode - 1000);
+        return FHeader.value(FieldCode - 1000);
     if (FieldCode >= 5004 && FieldCode <= 5008)
         return FFooter.value(FieldCode - 5004);
     return TSafeRepWindow::RepReadTextField(FieldCode);
@@ -968,7 +978,7 @@ void TSaf_FrmRepSafeStatement2::LangChanged()
                             txt(l, "Document type", "نوع المستند"), txt(l, "Kind", "النوع"),
                             txt(l, "Party", "الجهة"), txt(l, "Explanation", "البيان"), txt(l, "Debit", "مدين"),
                             txt(l, "Credit", "دائن")});
-    HeaderGrid->SetColsCaptions({txt(l, "Document", "المستند"), txt(l, "Movement", "الحركة")});
+    SetHeader({txt(l, "Document", "المستند"), txt(l, "Movement", "الحركة")});
     GridSummary->SetColsCaptions({QString(), txt(l, "Cash", "نقدي"), txt(l, "Cheques", "شيكات"),
                                   txt(l, "Other", "أخرى")});
     QStringList foot = FFooter;
@@ -1066,7 +1076,7 @@ QString TSaf_FrmRepSafeStatement2::RepReadTextField(int FieldCode)
     default: break;
     }
     if (FieldCode >= 1000 && FieldCode < 1002)
-        return HeaderGrid->ColsCaptions().value(FieldCode - 1000);
+        return FHeader.value(FieldCode - 1000);
     if (FieldCode >= 6000 && FieldCode <= 6002)
         return FFooter.value(FieldCode - 6000);
     if (FieldCode >= 5000 && FieldCode < 5016)

@@ -57,7 +57,8 @@ public:
     void LangChanged() override;
     // The safe id of the selected entry; 0 for none.
     int SelectedSafeId() const;
-    // The texts the footer grid shows, cell by cell.
+    // The texts the header and footer grids show, cell by cell.
+    QStringList HeaderTexts() const { return FHeader; }
     QStringList FooterTexts() const { return FFooter; }
 
 protected:
@@ -77,6 +78,7 @@ protected:
     void AddHeaderFooter(int HeaderCells, int FooterCells);
     void SpanCols(TCustomVStringGrid *Grid, const QList<int> &FirstCols);
     void SetFooter(const QStringList &Texts);
+    void SetHeader(const QStringList &Texts);
     // The sum of a column of the rows and the value of a column on the last row.
     Money ColSum(int Col) const;
     Money LastValue(int Col) const;
@@ -92,7 +94,7 @@ protected:
     // 85), and 12 and 13 on the second when Lines is 2; 12-point bold.
     void PrintTitles(report::TVR_Section *Sec, double h, int Lines);
 
-    QStringList FFooter;
+    QStringList FHeader, FFooter;
     bool FCreated = false;
 };
 
