@@ -20,6 +20,7 @@
 #include "VoucherWinTest.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/GridTypes.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
 #include "documents/SafeCacheLists.h"
@@ -338,6 +339,9 @@ TEST_F(PartyReportsTest, PrintedMovementsCarryTheirHeaderGroupsAndTotals)
     EXPECT_GT(p[2000].Rect.Top, p[1000].Rect.Top);
     EXPECT_NEAR(p[1001].Rect.Top, p[1000].Rect.Top, 0.01);
     EXPECT_LT(p[1000].Rect.Left, p[1001].Rect.Left);
+    // Amounts flush right on screen and on paper.
+    EXPECT_EQ(f->GetRep()->GetColAlignment(5), int(vcaRightJustify));
+    EXPECT_NE(f->GetRep()->GetColAlignment(4), int(vcaRightJustify));
 }
 
 // In Arabic: the previous balance, the names and the groups in Arabic; the statement keeps

@@ -17,6 +17,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
 #include "documents/SafeCacheLists.h"
@@ -95,11 +96,16 @@ void TSaf_FrmRepPartyBase::BuildLayout(const TLayout &Layout, QWidget *Filters)
 
     Grid1 = NewRepGrid(ClientArea(), QStringLiteral("Grid1"), Layout.Widths);
     Grid1->setMinimumSize(720, 260);
+    // Amounts flush right, on screen and printed (the printed table takes the grid's columns).
+    for (int c = Layout.FirstAmount; c <= Layout.LastAmount && c < Grid1->ColCount(); ++c)
+        Grid1->Columns()->Items(c)->SetAlignment(vcaRightJustify);
     FGroupGrids = std::make_unique<TSafeRepGroupGrids>(ClientArea(), Grid1);
     HeaderGrid = FGroupGrids->HeaderGrid;
     FooterGrid = FGroupGrids->FooterGrid;
     FGroupGrids->SetGroups(Layout.Groups);
     FGroupGrids->SetFooterCols(Layout.FirstAmount, Layout.LastAmount);
+    for (int c = 1; c < FooterGrid->ColCount(); ++c)
+        FooterGrid->Columns()->Items(c)->SetHeadAlignment(vcaRightJustify);
     outer->addWidget(HeaderGrid);
     outer->addWidget(Grid1, 1);
     outer->addWidget(FooterGrid);
