@@ -224,5 +224,25 @@ TEST_F(FinStatementsTest, ReportSqlSumsAccountsThenItemsWithTheStockBroughtIn)
               QStringLiteral("1:1000.0000/ 2:300.0000/ 3:/700.0000 4:1050.0000/ 5:/1750.0000"));
 }
 
+TEST_F(FinStatementsTest, StartUpStepAddsTheTablesTextsAndIndexToAnExistingDatabase)
+{
+    ASSERT_GE(Exec(QStringLiteral("DROP TABLE acc_statement_sub, acc_statement_items, acc_statement")), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_entry_det DROP INDEX IX_acc_entry_det_acc_entry")), 0);
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_forms WHERE FormId IN (115, 116)")), 0);
+    TDbObject db(Engine.get());
+    // Twice: a step that ran can run again.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(UpgradeStatementTables(&db)) << db.ErrorMsg().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
+                                    "TABLE_NAME IN ('acc_statement', 'acc_statement_items', 'acc_statement_sub')")),
+              QStringLiteral("3"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                    "information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() AND "
+                                    "TABLE_NAME='acc_entry_det' AND INDEX_NAME='IX_acc_entry_det_acc_entry'")),
+              QStringLiteral("AccountId,EntryId"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=115")),
+              QStringLiteral("TAcc_FrmFinancialStatements"));
+}
+
 } // namespace
 } // namespace acctest
