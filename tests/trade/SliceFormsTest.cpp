@@ -9,6 +9,7 @@
 
 #include "MasterWinTest.h"
 #include "controls/grid/VStringGrid.h"
+#include "foundation/DbObject.h"
 #include "trade/forms/SliceForms.h"
 
 namespace tradetest {
@@ -223,6 +224,18 @@ TEST_F(SliceFormsTest, LanguageChangeKeepsTheBranchAndTheSlices)
     // The next tests start in English, left to right.
     Helper->SetLang(loLatin);
     QCoreApplication::processEvents();
+}
+
+// A company database that lacks the rows of these windows gets them from the start-up step,
+// and keeps a name it has edited.
+TEST_F(SliceFormsTest, StartUpStepAddsTheWindowRows)
+{
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_forms WHERE FormId IN (3007, 3008)")), 1);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE admn_forms SET FormNameL='Ages' WHERE FormId=3019")), 1);
+    TDbObject db(Engine.get());
+    ASSERT_TRUE(UpgradeSliceWindowTexts(&db));
+    EXPECT_EQ(Count(QStringLiteral("admn_forms"), QStringLiteral("FormId IN (3007, 3008)")), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormNameL FROM admn_forms WHERE FormId=3019")), QStringLiteral("Ages"));
 }
 
 // Each menu entry of these windows opens its window, which has its row under its id.
