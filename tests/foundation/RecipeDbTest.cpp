@@ -164,4 +164,41 @@ TEST(RecipeDatabase, ARecipeWithTriggersIsMadeAgainSoTheyNeverFireOnItsOwnRows)
               QStringLiteral("1"));
 }
 
+// A shared recipe is made once into a template on the server and copied: each copy has the
+// template's rows, counters, foreign keys, generated column, view, routine and trigger, and its
+// trigger did not fire on the copied rows. The trigger makes the database be made again for the
+// next case: from the template, not by running the recipe again.
+TEST(RecipeDatabase, ASharedRecipeIsMadeOnceAndCopied)
+{
+    static int made = 0;
+    testdb::Recipe r(QStringLiteral("shared"), {});
+    r.MakeKey = QStringLiteral("shared-tables");
+    r.Shared = true;
+    r.Make = [](TEngineMySql &E, const QString &) {
+        ++made;
+        return MakeTables(E, true)
+               && RunAll(E, {QStringLiteral("CREATE VIEW seeded_v AS SELECT Id, Name FROM seeded"),
+                             QStringLiteral("CREATE PROCEDURE seeded_p() SELECT COUNT(*) FROM seeded")});
+    };
+    const QString shape = QStringLiteral(
+        "SELECT CONCAT_WS('/', (SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE "
+        "CONSTRAINT_SCHEMA = DATABASE()), (SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = "
+        "DATABASE()), (SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()), (SELECT "
+        "COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()), (SELECT COUNT(*) FROM "
+        "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'))");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        auto e = testdb::connectRecipeDb(r);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(Seeded(*e), QStringLiteral("1:أحمر:2,2:blue:4"));
+        EXPECT_EQ(Rows(*e, shape), QStringLiteral("1/1/1/1/2"));
+        EXPECT_EQ(Rows(*e, QStringLiteral("SELECT COUNT(*) FROM seeded_v")), QStringLiteral("2"));
+        ASSERT_TRUE(RunAll(*e, {QStringLiteral("INSERT INTO seeded (Name) VALUES ('next')")}));
+        EXPECT_EQ(Rows(*e, QStringLiteral("SELECT Id, Name FROM seeded WHERE Id > 2")), QStringLiteral("4:NEXT"));
+        // The foreign key holds in the copy.
+        EXPECT_LT(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO lines_t (SeedId) VALUES (99)")), 0);
+    }
+    EXPECT_EQ(made, 1);
+}
+
 } // namespace
