@@ -39,6 +39,7 @@
 #include "safes/RegisterSafes.h"
 #include "einvoice/RegisterEinvoice.h"
 #include "admin/RegisterAdmin.h"
+#include "variants/RegisterVariants.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/resources/ResEngine.h"
@@ -323,6 +324,9 @@ int main(int argc, char *argv[])
     registerUserPickers();
     // The helper exists only now: its work-store question is installed into it here.
     RegisterUserStoreForms();
+    // The trades read their keys from the local configuration, read by now, and replace
+    // what every library registered above installed.
+    registerVariants();
 
     // The main block.
     RegisterFeaters();
