@@ -17,6 +17,7 @@
 #include "controls/ComboValues.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/SalesCacheLists.h"
 #include "trade/forms/FreezCustForms.h"
 
 using namespace tradetest;
@@ -173,6 +174,36 @@ TEST_F(TickWindowsTest, UnfreezeWithTheServerStopped)
     EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("Deleted=1")), 1);
     EXPECT_EQ(f->Grid1->RowCount(), 2);
     Engine->OnError = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Switching the language reads the branch and price list names again, keeps the choices and
+// shows the salesmen again.
+TEST_F(TickWindowsTest, SalesmenSettingsFollowTheLanguage)
+{
+    Exec(QStringLiteral("DELETE FROM glob_workers"));
+    Worker(QStringLiteral("101"), 2, 1);
+    Exec(QStringLiteral("UPDATE glob_workers SET PListId=2"));
+    auto *f = OpenAs<TSale_FrmSalesmenSettings>("TSale_FrmSalesmenSettings");
+    ASSERT_NE(f, nullptr);
+    f->CmbBranches->setCurrentIndex(f->CmbBranches->findData(1));
+    SetComboValue(f->cmbPriceList, 3);
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(f->Grid1->CellText(3, 1), QStringLiteral("Price 2"));
+    UseLanguage(loArabic);
+    // The sales lists (price lists among them) are made again in the new language.
+    RegisterSalesCacheLists();
+    f->SetLang(loArabic);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->CmbBranches->currentText(), QStringLiteral("الفرع الرئيسي"));
+    EXPECT_EQ(GetComboValue(f->cmbPriceList), 3);
+    EXPECT_EQ(f->Grid1->CellText(3, 1), QStringLiteral("سعر 2"));
+    EXPECT_EQ(f->Grid1->CellText(1, 1), QStringLiteral("101"));
+    UseLanguage(loLatin);
+    RegisterSalesCacheLists();
 }
 
 } // namespace
