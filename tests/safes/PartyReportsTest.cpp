@@ -235,6 +235,24 @@ TEST_F(PartyReportsTest, ExpenseStatementOverEverySafeAndItsDrillDown)
     EXPECT_EQ(std::get<2>(opened[0]), Ids[6]);
 }
 
+// A double click on a movement opens its voucher in the shown safe; the opening row opens nothing.
+TEST_F(PartyReportsTest, PartyMovementOpensItsVoucherInTheShownSafe)
+{
+    auto *f = CustomerMovements(0);
+    std::vector<std::tuple<int, QVariantList, qint64>> opened;
+    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> opener;
+    opener.Install(OpenDocumentFunc2, [&](int Type, const QVariantList &Params, qint64 Id) {
+        opened.emplace_back(Type, Params, Id);
+        return true;
+    });
+    for (int row : {1, 3}) {
+        f->Grid1->SetRow(row);
+        f->Grid1DblClick();
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_tuple(int(dtSafePayment), QVariantList{QStringLiteral("SID"), int(Safe1)}, Ids[2]));
+}
+
 // The totals of the clients: every type or one, with or without the zero balances; a double
 // click on a client opens its statement for the same period.
 TEST_F(PartyReportsTest, ExpenseTotalsMatchTheHandTotalsAndOpenTheStatement)
