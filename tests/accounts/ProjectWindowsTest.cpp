@@ -361,3 +361,34 @@ TEST_F(ProjectWindows, AStoppedServerInTheProgressTreeAndTheContractors)
 
 } // namespace
 } // namespace acctest
+
+namespace acctest {
+namespace {
+
+// The mouse: a click in the site column of the row after the last line adds a line with the
+// chosen site; a double click on a line's site chooses again.
+TEST_F(ProjectWindows, TheMouseAddsALineAndChoosesItsSite)
+{
+    quint32 site = 3;
+    auto *f = OpenActions(&site);
+    ASSERT_EQ(f->LstDetails.size(), 2u);
+    const QRect add = f->Grid1->CellRect(TAcc_FrmCCAction::gcSite, 3);
+    ASSERT_FALSE(add.isEmpty());
+    QTest::mouseClick(f->Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, add.center());
+    ASSERT_EQ(f->LstDetails.size(), 3u);
+    EXPECT_EQ(f->LstDetails[2]->CCId, 3u);
+    EXPECT_EQ(f->CellText(TAcc_FrmCCAction::gcSite, 3), QStringLiteral("Roof"));
+    site = 3;
+    const QRect first = f->Grid1->CellRect(TAcc_FrmCCAction::gcSite, 1);
+    // A real double click begins with a click, which moves to the cell.
+    QTest::mouseClick(f->Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    QTest::mouseDClick(f->Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    EXPECT_EQ(f->LstDetails[0]->CCId, 3u);
+    // A click on another column of the adding row adds nothing.
+    const QRect other = f->Grid1->CellRect(TAcc_FrmCCAction::gcNotes, 4);
+    QTest::mouseClick(f->Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, other.center());
+    EXPECT_EQ(f->LstDetails.size(), 3u);
+}
+
+} // namespace
+} // namespace acctest
