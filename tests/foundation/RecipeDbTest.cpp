@@ -120,6 +120,8 @@ TEST(RecipeDatabase, ACaseThatChangedTheShapeLeavesItToBeMadeAgain)
         {"CREATE INDEX by_name ON seeded (Name)",
          "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME = "
          "'by_name'"},
+        {"ALTER TABLE seeded ADD CONSTRAINT seeded_c CHECK (Name <> 'x')",
+         "SELECT COUNT(*) FROM information_schema.CHECK_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE()"},
         {"CREATE VIEW seeded_v AS SELECT Id FROM seeded",
          "SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE()"},
         {"CREATE PROCEDURE seeded_p() SELECT 1",

@@ -107,7 +107,7 @@ QStringList column(TAbstractDbEngine &e, const QString &Sql)
 }
 
 // What the shape of a database is made of, as one hash: tables, columns, indexes, foreign
-// keys, views, routines and triggers. The rows are hashed here: the server crashed now and
+// keys, check constraints, views, routines and triggers. The rows are hashed here: the server crashed now and
 // then (10.11) in GROUP_CONCAT over these tables while other sessions made and dropped
 // databases.
 QString shapeOf(TAbstractDbEngine &e, const QString &Db)
@@ -125,6 +125,8 @@ QString shapeOf(TAbstractDbEngine &e, const QString &Db)
         QStringLiteral("SELECT CONSTRAINT_NAME, TABLE_NAME, REFERENCED_TABLE_NAME, UPDATE_RULE, DELETE_RULE FROM "
                        "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA=%1 ORDER BY "
                        "CONSTRAINT_NAME"),
+        QStringLiteral("SELECT TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE FROM information_schema.CHECK_CONSTRAINTS "
+                       "WHERE CONSTRAINT_SCHEMA=%1 ORDER BY TABLE_NAME, CONSTRAINT_NAME"),
         QStringLiteral("SELECT TABLE_NAME, VIEW_DEFINITION FROM information_schema.VIEWS WHERE TABLE_SCHEMA=%1 "
                        "ORDER BY TABLE_NAME"),
         QStringLiteral("SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED, ROUTINE_DEFINITION FROM "
