@@ -3,9 +3,14 @@
 #include <memory>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "documents/DocHelper.h"
+#include "foundation/DbObject.h"
+#include "stores/StoreConsts.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreModule.h"
 #include "variants/cars/CarStoreDetProps.h"
+#include "variants/pharma/StoreItemDrug.h"
 
 namespace {
 bool tradeSet(const char *Key)
@@ -16,6 +21,26 @@ bool tradeSet(const char *Key)
 
 void registerVariants()
 {
+    // Pharmacy: the start-up jobs the start-up order runs by name, each under its own key.
+    if (tradeSet("IsPharma")) {
+        UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.AddDrugType"), [] {
+            TDbObject db(StoresDbEngine());
+            TStoreItemDrug::AddDrugType(&db, [](const QString &Name) {
+                QString sql;
+                if (FDocHelper)
+                    FDocHelper->GetSql(Name, sql);
+                return sql;
+            });
+        });
+        UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.AddRsdDrugs"), [] {
+            TDbObject db(StoresDbEngine());
+            TStoreItemDrug::AddRsdDrugs(&db);
+        });
+        UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.FixDocDrugQR"), [] {
+            TDbObject db(StoresDbEngine());
+            TStoreItemDrug::FixDocDrugQR(&db);
+        });
+    }
     // Cars: a line without values of its own shows the car's chassis number.
     if (tradeSet("IsCars"))
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
