@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "StoreDocsTestDb.h"
 #include "appcore/AppBaseHelper.h"
