@@ -1,24 +1,19 @@
 // The safe and bank account reports on the shared fixture company: the statements' rows and
 // footers against the company's hand totals, and the vouchers of the posted day once each.
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QSet>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "../controls/GuiFixture.h"
 #include "SafeRepTest.h"
 #include "appcore/AppBaseHelper.h"
-#include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
-#include "controls/MsgBox.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/CompanyDb.h"
+#include "fixture/CompanyWinTest.h"
 #include "foundation/DbObject.h"
 #include "foundation/Money.h"
-#include "foundation/ScopedHook.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "safes/forms/FrmSafeReps.h"
@@ -31,43 +26,15 @@ namespace {
 
 using namespace companyfx;
 
-class SafeRepCompanyTest : public CompanyDbTest
+class SafeRepCompanyTest : public CompanyWinTest
 {
 protected:
     void SetUp() override
     {
-        guitest::ensureControlsRegistered();
-        CompanyDbTest::SetUp();
+        CompanyWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        Env->Helper()->LoadDbStrings();
-        WorkEngine.Install(WorkDbEngine, Engine.get());
-        Answers.Install(MsgBoxHookSlot(), [](const QString &, TMsgBoxButtons, TMsgBoxIcon, const QString &,
-                                             TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
-            return msbOk;
-        });
         RegisterSafeRepForms();
-    }
-    void TearDown() override
-    {
-        for (auto &f : Forms)
-            if (f)
-                f->close();
-        Forms.clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Answers.Reset();
-        WorkEngine.Reset();
-        CompanyDbTest::TearDown();
-    }
-    template <class T>
-    T *Open()
-    {
-        T *f = MakeForm<T>();
-        f->SetPremissions(31);
-        f->resize(900, 500);
-        f->show();
-        Forms.emplace_back(f);
-        return f;
     }
     // Shows the statement of a safe over a period (0: not limited).
     static void Show(TSafeRepWindow *F, int Safe, int From, int To)
@@ -79,10 +46,6 @@ protected:
         ASSERT_TRUE(F->GetData());
     }
     static QString Fmt(double Value) { return MoneyFmt(Money::fromDouble(Value)); }
-
-    ScopedHook<TAbstractDbEngine *> WorkEngine;
-    ScopedHook<TMsgBox> Answers;
-    std::vector<QPointer<QWidget>> Forms;
 };
 
 TEST_F(SafeRepCompanyTest, TheStatementsMatchTheHandTotals)
