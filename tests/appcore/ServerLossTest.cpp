@@ -30,48 +30,78 @@ bool hasLatinWord(const QString &s)
     return false;
 }
 
-TEST(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
+// A company database on a server of the test's own, the application helper answering the
+// engine's errors in Arabic. Messages are recorded; a question, once the server is stopped,
+// starts it again and is answered Yes.
+class ServerLoss : public ::testing::Test
 {
-    guitest::ensureControlsRegistered();
-    testdb::PrivateServer server(QStringLiteral("server-loss"));
-    ASSERT_TRUE(server.Ok);
-    // Messages are recorded; a question, once the server is stopped, starts it again and
-    // is answered Yes.
+protected:
+    testdb::PrivateServer server{QStringLiteral("server-loss")};
     QList<apptest::ShownMsg> shown;
     bool serverStopped = false, restarted = false;
     ScopedHook<TMsgBox> hook;
-    hook.Install(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
-                                       TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
-        shown.append({Msg, Icon});
-        if (Icon == msiQuestion && serverStopped && !restarted)
-            restarted = server.Start();
-        return Icon == msiQuestion ? msbYes : msbOk;
-    });
     TDataModule1 dm;
-    TEngineMySql *e = dm.Engine1();
-    e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
-    e->SetPort(server.Port);
-    e->SetMltiStatements(true);
-    e->Connect();
-    ASSERT_TRUE(e->Connected());
+    TEngineMySql *e = nullptr;
     const QString db = QStringLiteral("dukanor1_loss");
-    ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE ") + db), 0);
-    ASSERT_TRUE(e->OpenDatabase(db));
-    for (const char *f : {"sql/schema/03_appcore.sql", "sql/seed/03_appcore.sql", "sql/schema/03_appcore_masterdata.sql",
-                          "sql/seed/03_appcore_masterdata.sql"})
-        ASSERT_TRUE(apptest::RunSqlFile(*e, QLatin1String(f))) << f;
     TAppHelper helper;
-    helper.SetDbEngine(e);
-    helper.SetWorkDb(db);
-    e->OnError = [&helper](QObject *s, int no, const QString &m, bool &c) { helper.OnEngineError(s, no, m, c); };
-    helper.SetLang(loArabic);
-    WorkLang = loArabic;
-    helper.GetSettings();
-    helper.LoadDbStrings();
-    OnAppException = &TBaseDataModule::AppException;
-    CacheManager().Reset();
-    registerMasterData();
 
+    void SetUp() override
+    {
+        guitest::ensureControlsRegistered();
+        ASSERT_TRUE(server.Ok);
+        hook.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
+                                              TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            shown.append({Msg, Icon});
+            if (Icon == msiQuestion && serverStopped && !restarted)
+                restarted = server.Start();
+            return Icon == msiQuestion ? msbYes : msbOk;
+        });
+        e = dm.Engine1();
+        e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
+        e->SetPort(server.Port);
+        e->SetMltiStatements(true);
+        e->Connect();
+        ASSERT_TRUE(e->Connected());
+        ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE ") + db), 0);
+        ASSERT_TRUE(e->OpenDatabase(db));
+        for (const char *f : {"sql/schema/03_appcore.sql", "sql/seed/03_appcore.sql",
+                              "sql/schema/03_appcore_masterdata.sql", "sql/seed/03_appcore_masterdata.sql"})
+            ASSERT_TRUE(apptest::RunSqlFile(*e, QLatin1String(f))) << f;
+        helper.SetDbEngine(e);
+        helper.SetWorkDb(db);
+        e->OnError = [this](QObject *s, int no, const QString &m, bool &c) { helper.OnEngineError(s, no, m, c); };
+        helper.SetLang(loArabic);
+        WorkLang = loArabic;
+        helper.GetSettings();
+        helper.LoadDbStrings();
+        OnAppException = &TBaseDataModule::AppException;
+        CacheManager().Reset();
+        registerMasterData();
+    }
+
+    void TearDown() override
+    {
+        OnAppException = nullptr;
+        if (e && e->Connected())
+            e->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE ") + db);
+        helper.SetDbEngine(nullptr);
+        WorkLang = loLatin;
+        CacheManager().Reset();
+    }
+
+    template <class F>
+    std::unique_ptr<F> OpenWindow()
+    {
+        std::unique_ptr<F> f(MakeForm<F>());
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->SetPremissions(31);
+        f->show();
+        return f;
+    }
+};
+
+TEST_F(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
+{
     // Another window open meanwhile: the connection made again closes its table too.
     std::unique_ptr<TGnrl_FrmWorkerTypes> types(MakeForm<TGnrl_FrmWorkerTypes>());
     types->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,11 +191,40 @@ TEST(ServerLoss, AnEditSavedWhileTheServerIsAwayStaysAndIsSavedOnceItIsBack)
 
     f.reset();
     types.reset();
-    OnAppException = nullptr;
-    e->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE ") + db);
-    helper.SetDbEngine(nullptr);
-    WorkLang = loLatin;
-    CacheManager().Reset();
+}
+
+// What is typed into one window and not saved yet outlives a connection made again for
+// another window's statement, and its own Save then writes it.
+TEST_F(ServerLoss, AnUnsavedEditOutlivesAConnectionMadeAgainForAnotherWindow)
+{
+    auto types = OpenWindow<TGnrl_FrmWorkerTypes>();
+    auto *nameL = types->findChild<TMyEdit *>(QStringLiteral("EdtNameL"));
+    ASSERT_TRUE(nameL);
+    const QString code = types->findChild<QLineEdit *>(QStringLiteral("EdtCode"))->text();
+    nameL->selectAll();
+    guitest::typeText(nameL, QStringLiteral("Driver"));
+    auto cur = OpenWindow<TGnrl_FrmCurrency>();
+    cur->DoCtrlKey('N');
+    guitest::typeText(cur->EdtCode, QStringLiteral("2"));
+    guitest::typeText(cur->EdtNameA, QStringLiteral("دولار"));
+    guitest::typeText(cur->EdtNameL, QStringLiteral("Dollar"));
+
+    ASSERT_TRUE(server.Stop());
+    serverStopped = true;
+    QTest::mouseClick(cur->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    ASSERT_TRUE(restarted);
+    QCoreApplication::sendPostedEvents(nullptr, AppMessageEvent::eventType());
+    EXPECT_EQ(nameL->text(), QStringLiteral("Driver"));
+    EXPECT_EQ(types->findChild<QLineEdit *>(QStringLiteral("EdtCode"))->text(), code);
+
+    shown.clear();
+    QTest::mouseClick(types->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+    QStringList texts;
+    for (const auto &m : shown)
+        texts << m.Text;
+    EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM glob_wtypes WHERE WtypeNameL='Driver'")).toString(),
+              QStringLiteral("1"))
+        << texts.join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolButton>
@@ -192,6 +193,7 @@ TFrmSingleTable::~TFrmSingleTable()
 {
     if (FWorkTable) {
         FWorkTable->OnError = TableOldOnError;
+        FWorkTable->OnBeforeDeActivate = nullptr;
         // Detached both ways: the table and the bounder may go in either order after this.
         if (FBounder && FBounder->RecordSet() == FWorkTable)
             FBounder->SetRecordSet(nullptr);
@@ -259,6 +261,9 @@ void TFrmSingleTable::SetBasicData(TAbstractTable *Table, QLineEdit *KeyControl,
         Table->OnError = [this](QObject *, int ErrNo, const QString &ErrMsg, bool &Cancel) {
             TableError(ErrNo, ErrMsg, Cancel);
         };
+        // Another window's statement may meet the server gone: the connection made again
+        // closes this table too, and with it would empty what was typed here and not saved.
+        Table->OnBeforeDeActivate = [this](QObject *) { KeepEditOnConnectionLoss(); };
     }
     FirstMove = true;
 }
@@ -392,6 +397,7 @@ bool TFrmSingleTable::DoSave()
     // What was typed is kept before the first statement: a connection lost on the way closes
     // the table, and with it empties the controls.
     KeepEdit(isNew);
+    const QScopedValueRollback<bool> saving(FSaving, true);
     if (!ValidateData()) {
         if (!FWorkTable->Active())
             RestoreEdit();
@@ -730,6 +736,18 @@ void TFrmSingleTable::KeepEdit(bool IsNew)
             FBounder->GetControlData(i.BoundControl, v);
         FPendingEdit.Values.push_back(v);
     }
+}
+
+void TFrmSingleTable::KeepEditOnConnectionLoss()
+{
+    // A save under way keeps its own edit first; a table closed on purpose keeps nothing.
+    if (FSaving || !FWorkTable || !FWorkTable->DbEngine() || FWorkTable->DbEngine()->Connected())
+        return;
+    if (!FWorkTable->DataModified())
+        return;
+    KeepEdit(IsNewRecord());
+    // Put back by DbReconnected once the table can be read again.
+    FPendingEdit.Active = true;
 }
 
 bool TFrmSingleTable::RestoreEdit()

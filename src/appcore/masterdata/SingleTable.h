@@ -196,12 +196,15 @@ protected:
     // Opens the table again when it was closed, goes back to the kept record (or a new one)
     // and puts the kept values into the controls; false while the table cannot be opened.
     bool RestoreEdit();
+    // Keeps the unsaved edit when a lost connection closes the table outside a save.
+    void KeepEditOnConnectionLoss();
 
 private:
     QWidget *FButtonsPanel = nullptr;
     QWidget *FBody = nullptr;
     std::vector<QToolButton *> FButtons;
     bool FLeaveHandled = false;
+    bool FSaving = false;
 };
 
 // The same window that also has the cached list of its table reloaded after each change.

@@ -586,6 +586,8 @@ void TAbstractTable::PrepareRowBuffers()
 
 void TAbstractTable::DeActivate()
 {
+    if (OnBeforeDeActivate && Active())
+        OnBeforeDeActivate(this);
     UpdatedRow.clear();
     Changes.clear();
     FTableState = tsNormal;

@@ -173,6 +173,9 @@ public:
     TNotifyEvent RecordDeleted;
     TNotifyEvent RecordUpdated;
     TValueEvent OnSetValue;
+    // Before the table closes, while the edit copy of the current row is still there
+    // (a window keeps what was typed when a lost connection closes its table).
+    TNotifyEvent OnBeforeDeActivate;
 
     explicit TAbstractTable(QObject *AOwner = nullptr);
 
