@@ -39,6 +39,7 @@
 #include "safes/RegisterSafes.h"
 #include "einvoice/RegisterEinvoice.h"
 #include "admin/RegisterAdmin.h"
+#include "reports/RegisterReports.h"
 #include "variants/RegisterVariants.h"
 #include "foundation/files/FileUtils.h"
 #include "foundation/ValueHelpers.h"
@@ -230,6 +231,7 @@ int main(int argc, char *argv[])
     registerSafes();
     registerEinvoice();
     registerAdmin();
+    registerReports();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));

@@ -1,0 +1,12 @@
+#include "reports/RegisterReports.h"
+
+#include "reports/ReportAreas.h"
+
+void registerReports()
+{
+    registerSalesReports();
+    registerPartyReports();
+    registerStockReports();
+    registerSalesmanReports();
+    registerAccountReports();
+}

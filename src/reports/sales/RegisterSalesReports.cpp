@@ -1,0 +1,5 @@
+#include "reports/ReportAreas.h"
+
+void registerSalesReports()
+{
+}
