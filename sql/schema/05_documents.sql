@@ -53,7 +53,8 @@ CREATE TABLE IF NOT EXISTS admn_exe (
 
 -- The header row of every document. DocDate is a day number (day 0 = 1899-12-30), DocTime
 -- the day number with the time of day as fraction; Posted: 0 open, 2 semi-posted (the day
--- record in DayCounter), 1 posted. A posted or deleted row is never updated.
+-- record in DayCounter), 1 posted. A posted or deleted row is never updated. The reports
+-- of a kind of document in a branch and period read IX_docs_main_branch_date.
 CREATE TABLE IF NOT EXISTS docs (
   DocId                BIGINT(20) UNSIGNED NOT NULL AUTO_INCREMENT,
   DocTypeId            SMALLINT(5) UNSIGNED NOT NULL DEFAULT 0,
@@ -85,6 +86,7 @@ CREATE TABLE IF NOT EXISTS docs (
   PRIMARY KEY (DocId),
   KEY IX_docs_type_branch (DocTypeId, BranchId, DocId),
   KEY IX_docs_date (DocDate),
+  KEY IX_docs_main_branch_date (MainType, BranchId, DocDate),
   KEY IX_docs_other (OtherDocId),
   KEY IX_docs_guid (DocGUID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

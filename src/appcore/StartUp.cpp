@@ -166,6 +166,8 @@ void RunUpgradeSteps()
     run("TSafesModule.UpgradeTables");
     // A safe's statement and balances read its voucher lines by safe and document.
     run("TSafesModule.UpgradeSafeIndexes");
+    // The sales reports read the documents of a kind by branch and period.
+    run("TSaleReports.UpgradeIndexes");
     // The sales and purchases post types and the texts of the branch's end of day.
     run("TSaleModule.UpgradeDayEnd");
     run("TStoreModule.UpgradeDocDetVatSlice");

@@ -48,7 +48,8 @@ protected:
 const QStringList AllSteps = {
     QStringLiteral("TDoc.UpgradeCommitMarks"), QStringLiteral("TAllSafesBankCacheList.UpgradeTables"),
     QStringLiteral("TSalePurchModule.UpgradeTables"), QStringLiteral("TSafesModule.UpgradeTables"),
-    QStringLiteral("TSafesModule.UpgradeSafeIndexes"), QStringLiteral("TSaleModule.UpgradeDayEnd"),
+    QStringLiteral("TSafesModule.UpgradeSafeIndexes"), QStringLiteral("TSaleReports.UpgradeIndexes"),
+    QStringLiteral("TSaleModule.UpgradeDayEnd"),
     QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TSale_FrmSalesPOS.UpgradeWindowTexts"),
@@ -194,6 +195,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
                            QStringLiteral("TSalePurchModule.UpgradeTables"),
                            QStringLiteral("TSafesModule.UpgradeTables"),
                            QStringLiteral("TSafesModule.UpgradeSafeIndexes"),
+                           QStringLiteral("TSaleReports.UpgradeIndexes"),
                            QStringLiteral("TSaleModule.UpgradeDayEnd"),
                            QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
                            QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),

@@ -1,5 +1,14 @@
 #include "reports/ReportAreas.h"
 
+#include "appcore/mainwin/NeighbourServices.h"
+#include "foundation/DbObject.h"
+#include "reports/sales/SalesRepIndexes.h"
+
 void registerSalesReports()
 {
+    // Profit and price lists: the indexes of the sales reports, run by the start-up.
+    UpgradeSteps::Register(QStringLiteral("TSaleReports.UpgradeIndexes"), [] {
+        TDbObject db(nullptr);
+        UpgradeSalesRepIndexes(&db);
+    });
 }
