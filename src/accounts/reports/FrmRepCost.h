@@ -37,23 +37,14 @@ public:
     void LoadFormStrings() override;
     void LangChanged() override;
 
-    void TreeItemChanged(TCustomAccount *Item);
+    void TreeItemChanged(TCustomAccount *Item) override;
     // Show results: nothing until an item is chosen in the tree.
-    void BtnDisplayReportClick();
+    void BtnDisplayReportClick() override;
     QString RepReadTextField(int FieldCode) override;
     void SetRepStyle(TRepStyle &RepStyle) override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     void RepGridColsChanged() override;
     QStringList FooterTexts() const { return FFooter; }
-
-    TAccPanelTree *Tree = nullptr;
-    quint32 SelectedAccount = 0, RepAccount = 0;
-    QString sAccCode, sAccName, sAccCodeOrder, rAccCode, rAccName, rAccCodeOrder;
-    int Fd = 0, Td = 0;
-
-    report::TRepPeriodBox *Period = nullptr;
-    QPushButton *BtnDisplayReport = nullptr, *BtnPreview = nullptr;
-    TCustomVStringGrid *HeaderGrid = nullptr, *DetailsGrid = nullptr, *FooterGrid = nullptr;
 
 protected:
     void FormCreate() override;
@@ -69,8 +60,6 @@ protected:
     void SetFooter(const QStringList &Texts);
     // The rows of a ledger statement (its $LangChar filled by the ledger's library).
     std::unique_ptr<TAbstractRecordSet> OpenRows(const QString &Sql);
-
-    QStringList FFooter;
 };
 
 class TAcc_FrmRepCostStatement : public TAccCostRepWindow
