@@ -1,5 +1,12 @@
 #include "reports/ReportAreas.h"
 
+#include "reports/accounts/FrmRepAnalytic.h"
+#include "reports/accounts/FrmRepOstaz.h"
+
 void registerAccountReports()
 {
+    // The general ledger and the entries review; the analyses of an account's other sides
+    // and of a main account's children.
+    RegisterLedgerReportForms();
+    RegisterAnalyticReportForms();
 }

@@ -1,0 +1,302 @@
+#include "reports/accounts/FrmRepOstaz.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <cmath>
+
+#include "accounts/LedgerQueries.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
+#include "controls/ComboValues.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
+#include "foundation/Money.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/MemoryRecordSet.h"
+#include "reportengine/forms/RepFormParts.h"
+#include "stores/forms/StoreFormTexts.h"
+
+namespace {
+
+QString olTxt(TLangOption Lang, const char *Latin, const char *Arabic)
+{
+    return QString::fromUtf8(Lang == loArabic ? Arabic : Latin);
+}
+
+// Columns of both windows: the entry (number, date), the description, debit and credit,
+// the account.
+const QList<QPair<int, int>> OlHeader = {{0, 1}, {2, 2}, {3, 4}, {5, 5}};
+const QList<QPair<int, int>> OlFooter = {{0, 2}, {3, 3}, {4, 4}, {5, 5}};
+
+QStringList olHeaderCaptions(TLangOption l)
+{
+    return {olTxt(l, "Entry", "القيد"), olTxt(l, "Description", "الشرح"), olTxt(l, "Movement", "حركة"),
+            olTxt(l, "Account", "الحساب")};
+}
+
+QStringList olDetailCaptions(TLangOption l)
+{
+    return {olTxt(l, "Entry No.", "رقم القيد"), olTxt(l, "Entry date", "تاريخ القيد"), QString(),
+            olTxt(l, "Debit", "مدين"), olTxt(l, "Credit", "دائن"), QString()};
+}
+
+void olAlign(TCustomVStringGrid *G)
+{
+    for (int c : {0, 1, 2})
+        G->Columns()->Items(c)->SetAlignment(vcaCenter);
+    for (int c : {3, 4})
+        G->Columns()->Items(c)->SetAlignment(vcaRightJustify);
+}
+
+QString olCell(TAcc_FrmRepGrid *F, int ACol, const QVariant &Value, TAccSpecials Specials, int SpecialCol)
+{
+    if (ACol == 1) {
+        const int day = Value.toInt();
+        return day > 0 ? DateToStr(day, 0) : QString();
+    }
+    if (ACol == 3 || ACol == 4)
+        return MoneyFmt(Money::fromString(Value.toString()));
+    if (ACol == SpecialCol)
+        return AccSpecialText(F, Value.toString(), Specials);
+    return Value.toString();
+}
+
+} // namespace
+
+std::unique_ptr<TAbstractRecordSet> AccLedgerRows(const QString &Sql, bool LedgerRows)
+{
+    if (Sql.isEmpty() || !AppBaseEngine)
+        return nullptr;
+    std::unique_ptr<TMemoryRecordSet> src = AppBaseEngine->CreateMemRecordSet(Sql);
+    if (!src || src->FieldsCount() < (LedgerRows ? 12 : 9))
+        return src;
+    auto out = std::make_unique<TMemoryRecordSet>();
+    out->SetFieldsCount(8);
+    for (int c : {1})
+        out->SetFieldType(c, ftInteger);
+    for (int c : {3, 4})
+        out->SetFieldType(c, ftNumeric);
+    for (int c : {6, 7})
+        out->SetFieldType(c, ftInt64);
+    for (int c : {0, 2, 5})
+        out->SetFieldType(c, ftString);
+    const qint64 n = src->RowCount();
+    out->SetRowCount(n);
+    for (qint64 r = 0; r < n; ++r) {
+        if (LedgerRows) {
+            out->SetValue(r, 0, src->GetValue(r, 3));
+            out->SetValue(r, 1, src->GetValue(r, 4));
+            out->SetValue(r, 2, src->GetValue(r, 5));
+            out->SetValue(r, 3, src->GetValue(r, 6));
+            out->SetValue(r, 4, src->GetValue(r, 7));
+            // Without one other account (0 or -1) the line's other side is several accounts.
+            const qint64 other = src->GetValue(r, 9).toLongLong();
+            out->SetValue(r, 5, other > 0 ? src->GetValue(r, 11) : QVariant(QStringLiteral("<-10>")));
+            out->SetValue(r, 6, src->GetValue(r, 2));
+            out->SetValue(r, 7, src->GetValue(r, 1));
+        } else {
+            const QString discrip = src->GetValue(r, 6).toString();
+            out->SetValue(r, 0, src->GetValue(r, 1));
+            out->SetValue(r, 1, src->GetValue(r, 2));
+            out->SetValue(r, 2, discrip.isEmpty() ? src->GetValue(r, 3) : QVariant(discrip));
+            out->SetValue(r, 3, src->GetValue(r, 7));
+            out->SetValue(r, 4, src->GetValue(r, 8));
+            out->SetValue(r, 5, src->GetValue(r, 5));
+            out->SetValue(r, 6, src->GetValue(r, 4));
+            out->SetValue(r, 7, src->GetValue(r, 0));
+        }
+    }
+    return out;
+}
+
+// ---- the general ledger ----------------------------------------------------------------------
+
+TAcc_FrmRepOstaz::TAcc_FrmRepOstaz(QWidget *AOwner) : TAcc_FrmRepGrid(AOwner)
+{
+    setObjectName(QStringLiteral("Acc_FrmRepOstaz"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateAccRepControls(6, OlHeader, OlFooter);
+    olAlign(DetailsGrid);
+    RadCredit = new QRadioButton(ClientArea());
+    RadCredit->setObjectName(QStringLiteral("RadCredit"));
+    RadDebit = new QRadioButton(ClientArea());
+    RadDebit->setObjectName(QStringLiteral("RadDebit"));
+    RadAll = new QRadioButton(ClientArea());
+    RadAll->setObjectName(QStringLiteral("RadAll"));
+    RadAll->setChecked(true);
+    int at = 1;
+    for (QRadioButton *b : {RadCredit, RadDebit, RadAll})
+        FilterLayout->insertWidget(at++, b);
+    // Only the to-date is ticked at first.
+    Period->ChkTo->setChecked(true);
+}
+
+void TAcc_FrmRepOstaz::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 1;
+    AFormId = 121;
+    ADesignLang = loLatin;
+}
+
+void TAcc_FrmRepOstaz::LoadFormStrings()
+{
+    const TLangOption l = Lang();
+    setWindowTitle(olTxt(l, "Account Ledger", "أستاذ حساب"));
+    RadCredit->setText(olTxt(l, "Debit", "مدين"));
+    RadDebit->setText(olTxt(l, "Credit", "دائن"));
+    RadAll->setText(olTxt(l, "All", "الكل"));
+    HeaderGrid->SetColsCaptions(olHeaderCaptions(l));
+    DetailsGrid->SetColsCaptions(olDetailCaptions(l));
+    SetFooterText(0, olTxt(l, "Total", "الاجمـــالي"));
+    TAcc_FrmRepGrid::LoadFormStrings();
+}
+
+void TAcc_FrmRepOstaz::LangChanged()
+{
+    TAcc_FrmRepGrid::LangChanged();
+    // The report is shown again for the account chosen now.
+    BtnDisplayReportClick();
+}
+
+void TAcc_FrmRepOstaz::BtnDisplayReportClick()
+{
+    if (!TakeReportedAccount())
+        return;
+    TransType = 0;
+    if (RadCredit->isChecked())
+        TransType = 1;
+    else if (RadDebit->isChecked())
+        TransType = 2;
+    ReadPeriod();
+    DisplayReport();
+}
+
+QString TAcc_FrmRepOstaz::GetSql()
+{
+    return RepAccount ? GetRepAccTrans(Fd, Td, RepAccount, TransType) : QString();
+}
+
+std::unique_ptr<TAbstractRecordSet> TAcc_FrmRepOstaz::CreatRepData(const QString &Sql)
+{
+    return AccLedgerRows(Sql, true);
+}
+
+QString TAcc_FrmRepOstaz::GetGridColText(int ACol, int ARow, const QVariant &Value)
+{
+    Q_UNUSED(ARow)
+    return olCell(this, ACol, Value, TAccSpecials::OtherAccounts, 5);
+}
+
+void TAcc_FrmRepOstaz::OnGetDataComplete()
+{
+    TAcc_FrmRepGrid::OnGetDataComplete();
+    // Four-decimal amounts: the balance is taken from the rounded totals.
+    const qint64 debit = std::llround(DataColSum(3) * 10000), credit = std::llround(DataColSum(4) * 10000);
+    SetFooterText(1, AccMoneyText(double(debit) / 10000));
+    SetFooterText(2, AccMoneyText(double(credit) / 10000));
+    SetFooterText(3, AccMoneyText(double(credit - debit) / 10000));
+    RepGridColsChanged();
+}
+
+// ---- the entries review ----------------------------------------------------------------------
+
+TAcc_FrmRepEntryReview::TAcc_FrmRepEntryReview(QWidget *AOwner) : TAcc_FrmRepGrid(AOwner)
+{
+    setObjectName(QStringLiteral("Acc_FrmRepEntryReview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateAccRepControls(6, OlHeader, OlFooter, false);
+    olAlign(DetailsGrid);
+    LblJournal = new QLabel(ClientArea());
+    LblJournal->setObjectName(QStringLiteral("LblJournal"));
+    CmbEntryTypes = new QComboBox(ClientArea());
+    CmbEntryTypes->setObjectName(QStringLiteral("CmbEntryTypes"));
+    CmbEntryTypes->setEditable(false);
+    CmbEntryTypes->setMinimumWidth(160);
+    FilterLayout->insertWidget(0, LblJournal);
+    FilterLayout->insertWidget(1, CmbEntryTypes);
+    Period->ChkTo->setChecked(true);
+}
+
+void TAcc_FrmRepEntryReview::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
+{
+    AModuleId = 1;
+    AFormId = 136;
+    ADesignLang = loLatin;
+}
+
+void TAcc_FrmRepEntryReview::FormCreate()
+{
+    TAcc_FrmRepGrid::FormCreate();
+    TransType = 0;
+    TSimpleStringList types;
+    LoadList_EntryTypes(types);
+    types.InsertData(0, FormMsg(this, QStringLiteral("All"), "All", "الكل"), 0);
+    FillComboValues(CmbEntryTypes, types);
+    // Nothing chosen counts as every type.
+    CmbEntryTypes->setCurrentIndex(-1);
+}
+
+void TAcc_FrmRepEntryReview::LoadFormStrings()
+{
+    const TLangOption l = Lang();
+    setWindowTitle(olTxt(l, "Entries Review", "مراجعة القيود"));
+    LblJournal->setText(olTxt(l, "Journal", "اليومية"));
+    HeaderGrid->SetColsCaptions(olHeaderCaptions(l));
+    DetailsGrid->SetColsCaptions(olDetailCaptions(l));
+    SetFooterText(0, olTxt(l, "Total", "الاجمـــالي"));
+    TAcc_FrmRepGrid::LoadFormStrings();
+}
+
+void TAcc_FrmRepEntryReview::BtnDisplayReportClick()
+{
+    TransType = int(GetComboValue(CmbEntryTypes));
+    TransName = CmbEntryTypes->currentText();
+    ReadPeriod();
+    DisplayReport();
+}
+
+QString TAcc_FrmRepEntryReview::GetSql()
+{
+    return GetRepEntryReviewSql(Fd, Td, TransType);
+}
+
+std::unique_ptr<TAbstractRecordSet> TAcc_FrmRepEntryReview::CreatRepData(const QString &Sql)
+{
+    return AccLedgerRows(Sql, false);
+}
+
+QString TAcc_FrmRepEntryReview::GetGridColText(int ACol, int ARow, const QVariant &Value)
+{
+    Q_UNUSED(ARow)
+    return olCell(this, ACol, Value, TAccSpecials::Funds, 2);
+}
+
+void TAcc_FrmRepEntryReview::OnGetDataComplete()
+{
+    TAcc_FrmRepGrid::OnGetDataComplete();
+    SetFooterText(1, AccMoneyText(DataColSum(3)));
+    SetFooterText(2, AccMoneyText(DataColSum(4)));
+    RepGridColsChanged();
+}
+
+QString TAcc_FrmRepEntryReview::RepReadTextField(int FieldCode)
+{
+    if (FieldCode == 10)
+        return ac(LblJournal->text()) + QLatin1Char(' ') + TransName;
+    if (FieldCode == 11)
+        return GetDateInfo(Fd, Td);
+    return TAcc_FrmRepGrid::RepReadTextField(FieldCode);
+}
+
+void RegisterLedgerReportForms()
+{
+    RegisterFormClass<TAcc_FrmRepOstaz>(QStringLiteral("TAcc_FrmRepOstaz"), true);
+    RegisterFormClass<TAcc_FrmRepEntryReview>(QStringLiteral("TAcc_FrmRepEntryReview"), true);
+}
