@@ -1,0 +1,102 @@
+#pragma once
+
+// What the stock report tests share: the company's windows with the stock report windows
+// registered, the period set as a user sets it, and a report printed to a PDF as pdftotext
+// reads it back.
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "controls/DateEdit.h"
+#include "documents/CacheLists.h"
+#include "documents/MoneyLists.h"
+#include "stores/StoreCacheLists.h"
+#include "trade/Customer.h"
+#include "trade/SafeOtherSideCustomer.h"
+#include "fixture/CompanyWinTest.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/forms/RepFormBases.h"
+#include "reportengine/forms/RepFormParts.h"
+#include "reports/ReportAreas.h"
+#include "stores/forms/ItemSearchForms.h"
+
+namespace stockreptest {
+
+class StockRepTest : public companyfx::CompanyWinTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerReportEngine();
+        RegisterItemSearchForms();
+        registerStockReports();
+    }
+    void TearDown() override
+    {
+        UseLanguage(loLatin);
+        CompanyWinTest::TearDown();
+    }
+    // The program's working language (windows opened afterwards take it).
+    void UseLanguage(TLangOption Lang)
+    {
+        Env->Helper()->SetLang(Lang);
+        WorkLang = Lang;
+        Env->Helper()->LoadDbStrings();
+        // The cached lists hold their names in the language they were read in.
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+        RegisterMoneyLists();
+        RegisterCustomers();
+        RegisterCustomerSafeTypes();
+    }
+    // The statements the work engine runs while Work runs.
+    template <class F>
+    int StatementsDuring(F Work)
+    {
+        int n = 0;
+        auto old = Engine->OnExecuteQuery;
+        Engine->OnExecuteQuery = [&n](QObject *, bool &) { ++n; };
+        Work();
+        Engine->OnExecuteQuery = old;
+        return n;
+    }
+};
+
+// Ticks the dates given (0: not limited) and sets them.
+inline void SetPeriod(report::TRepPeriodBox *P, int From, int To)
+{
+    P->ChkFrom->setChecked(From > 0);
+    P->ChkTo->setChecked(To > 0);
+    if (From > 0)
+        P->EdtFrom->SetMyDate(From);
+    if (To > 0)
+        P->EdtTo->SetMyDate(To);
+}
+
+// The report printed to a PDF, as pdftotext reads it (NFKC: the text layer may carry Arabic
+// presentation forms); empty when no PDF was written.
+inline QString PrintedText(report::TBaseRepFormCore *F)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    auto pdf = report::CreateRender_Pdf(false, nullptr);
+    pdf->SetFileName(file);
+    F->PrintReport(pdf);
+    if (!pdf->LastSaveSucceeded())
+        return QString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!text.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace stockreptest
