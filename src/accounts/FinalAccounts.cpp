@@ -258,7 +258,7 @@ bool TFinalAccounts::SetCurrrentStock(Money Value)
     return ok;
 }
 
-bool TFinalAccounts::UpdateStoreStock()
+bool TFinalAccounts::UpdateStoreStock(const QString &Caption, const QString &Prompt)
 {
     if (AppBaseHelper && AppBaseHelper->Closed())
         return false;
@@ -266,7 +266,8 @@ bool TFinalAccounts::UpdateStoreStock()
     if (value < Money()) {
         const Money current = GetCurrentStock();
         const QString shown = MoneyFmt(current);
-        const QString answer = FAskStockValue ? FAskStockValue(QStringLiteral("Stock Value"), QStringLiteral("Stock Value"), shown)
+        const QString answer = FAskStockValue ? FAskStockValue(Caption.isEmpty() ? QStringLiteral("Stock Value") : Caption,
+                                                             Prompt.isEmpty() ? QStringLiteral("Stock Value") : Prompt, shown)
                                               : shown;
         // A cancelled question answers the value shown: the goods accounts keep it. An
         // answer that is no number changes nothing (rather than writing 0 over the stock).

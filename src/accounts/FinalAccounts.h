@@ -75,8 +75,9 @@ public:
     bool SetCurrrentStock(Money Value);
     // Brings the stock value into the goods accounts before statements are computed: from
     // the stores, else from the user. Nothing in a closed year, and nothing when the user's
-    // answer is no number. False when nothing was written.
-    bool UpdateStoreStock();
+    // answer is no number. False when nothing was written. The question is asked with the
+    // caption and prompt given (both "Stock Value" when empty).
+    bool UpdateStoreStock(const QString &Caption = QString(), const QString &Prompt = QString());
 
 private:
     void GetMainAccountsNames(QString (&Codes)[4], TBiNamesRec &Names);

@@ -1,6 +1,7 @@
 #include "reports/ReportAreas.h"
 
 #include "reports/accounts/FrmRepAnalytic.h"
+#include "reports/accounts/FrmRepFinal.h"
 #include "reports/accounts/FrmRepOstaz.h"
 
 void registerAccountReports()
@@ -9,4 +10,6 @@ void registerAccountReports()
     // and of a main account's children.
     RegisterLedgerReportForms();
     RegisterAnalyticReportForms();
+    // The final accounts of the year and of a period.
+    RegisterFinalAccountsReports();
 }
