@@ -1,14 +1,22 @@
 #include "reports/ReportAreas.h"
 
+#include "reports/stock/ItemStocksForms.h"
 #include "reports/stock/ItemTransForm.h"
+#include "reports/stock/StockListForms.h"
 #include "stores/StoreConsts.h"
 
 void registerStockReports()
 {
     RegisterItemTransForm();
+    RegisterStockListForms();
+    RegisterItemStocksForms();
+    DoShowItemStocks = [](quint32 ItemId, const QString &Code, const QString &Name) {
+        TStore_FrmRepItemStocksX::ShowItemStocks(ItemId, Code, Name);
+    };
     // Other windows open an item's movement here: the line grid hands the line's store, the
     // report windows store 0 and their period.
     DoShowItemTrans = [](quint32 ItemId, const QString &Code, const QString &Name, int StoreId, int Fd, int Td) {
         TStore_FrmItemTrans::ShowItemTrans(ItemId, Code, Name, Fd, Td, StoreId);
     };
+    FItemsReorderNotify = [] { TStore_FrmReorderNotify::ShowReorderNotify(); };
 }

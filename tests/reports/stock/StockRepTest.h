@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "../controls/GuiFixture.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/VStringGrid.h"
 #include "documents/CacheLists.h"
 #include "documents/MoneyLists.h"
 #include "stores/StoreCacheLists.h"
@@ -97,6 +99,43 @@ inline QString PrintedText(report::TBaseRepFormCore *F)
     if (!text.waitForFinished(30000))
         return QString();
     return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace stockreptest
+
+namespace stockreptest {
+
+// Answers the next item search window with the items whose code begins with Code (empty:
+// cancels it).
+inline void AnswerItemSearch(const QString &Code)
+{
+    guitest::onNextModal([Code](QWidget *w) {
+        auto *f = qobject_cast<TStore_FrmItemSearch *>(w);
+        ASSERT_NE(f, nullptr) << "not the item search";
+        if (Code.isEmpty()) {
+            f->BtnCancel->click();
+            if (f->isVisible())
+                f->close();
+            return;
+        }
+        guitest::typeText(f->EdtCode, Code);
+        f->BtnDisplay->click();
+        if (f->isVisible())
+            f->close();
+    });
+}
+
+// The texts of a grid's data rows, column by column.
+inline QList<QStringList> GridRows(TCustomVStringGrid *Grid)
+{
+    QList<QStringList> rows;
+    for (int r = Grid->FixedRows(); r < Grid->RowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < Grid->ColCount(); ++c)
+            row << Grid->CellText(c, r);
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace stockreptest
