@@ -1,5 +1,6 @@
 #include "reportengine/DeviceRenderers.h"
 
+#include "reportengine/PdfTextLayer.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportBase.h"
 
@@ -473,6 +474,8 @@ void TVR_PdfRenderer::EndDoc()
         FPainter.end();
     FPDFDocument.reset();
     FOutputStream.reset();
+    // Copying or searching the document's Arabic finds the letters as they were typed.
+    FOutput = RestoreLogicalText(FOutput);
     FLastSaveOk = SaveToFile(FFileName);
 }
 

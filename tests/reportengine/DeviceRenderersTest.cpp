@@ -107,10 +107,12 @@ TEST(DeviceRenderers, PdfHoldsArabicAndLatinTextOnPagesOfTheRightSize)
     const QString file = dir.filePath("out.pdf");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
-    // The page holds the shaped Arabic glyphs; compatibility normalisation gives the letters back.
-    QString text = runTool("pdftotext", {file, "-"}).normalized(QString::NormalizationForm_KC);
+    // The page draws the shaped glyphs; its text gives the letters as they were typed, with
+    // no presentation form left (a search for the typed word finds it).
+    QString text = runTool("pdftotext", {file, "-"});
     text.remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-    EXPECT_TRUE(text.contains(QString::fromUtf8("فاتورة"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("فاتورة مبيعات رقم"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("[\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"))) << text.toStdString();
     EXPECT_TRUE(text.contains("Sales invoice")) << text.toStdString();
     EXPECT_EQ(pageSizes(file), (QStringList{"595 x 842", "595 x 842"}));
 
