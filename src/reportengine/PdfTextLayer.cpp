@@ -16,16 +16,23 @@ bool isPresentationForm(char16_t c)
     return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// The letters a presentation form stands for (a ligature gives several), in logical order.
+// The letters a presentation form stands for. A page's glyphs stand in drawing order, left
+// to right, and readers of the text turn a right-to-left run around as a whole, the letters
+// of a ligature among them: so a ligature's letters go in drawing order too (lam-alef as
+// alef, lam) and read back as typed.
 QString logicalText(const QString &s)
 {
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
-        if (isPresentationForm(c.unicode()))
-            out += QString(c).normalized(QString::NormalizationForm_KC);
-        else
+        if (!isPresentationForm(c.unicode())) {
             out += c;
+            continue;
+        }
+        QString letters = QString(c).normalized(QString::NormalizationForm_KC);
+        if (letters.size() > 1 && letters.isRightToLeft())
+            std::reverse(letters.begin(), letters.end());
+        out += letters;
     }
     return out;
 }

@@ -66,7 +66,7 @@ TEST(PdfTextLayer, PresentationFormsMapToTheLettersTheyStandFor)
     expectOffsetsHold(out);
     const QList<std::pair<QByteArray, QByteArray>> expected{
         {"0005", "0645"}, {"0006", "0645"}, // FEE2 and FEE3 are both meem
-        {"0008", "06440627"},               // lam-alef gives both letters in reading order
+        {"0008", "06270644"},               // lam-alef: both letters, in drawing order
         {"0009", "0642"}, {"000A", "0645"}, {"000B", "0041"},
     };
     for (const auto &[code, text] : expected)
