@@ -36,6 +36,7 @@ ALTER TABLE doc_det
   ADD COLUMN IF NOT EXISTS Dose CHAR(150) NOT NULL DEFAULT '',
   ADD COLUMN IF NOT EXISTS IntegrationResults TEXT NOT NULL DEFAULT '',
   ADD INDEX IF NOT EXISTS IX_doc_det_store_item (StoreId, ItemId, DetId),
+  ADD INDEX IF NOT EXISTS IX_doc_det_item_store (ItemId, StoreId, DetId),
   ADD INDEX IF NOT EXISTS IX_doc_det_src (SrcDetId),
   ADD INDEX IF NOT EXISTS IsDirty (IsDirty),
   ADD INDEX IF NOT EXISTS IX_doc_det_dirty (StoreId, ItemId, IsDirty),

@@ -1,12 +1,20 @@
 #include "reports/ReportAreas.h"
 
+#include "appcore/mainwin/NeighbourServices.h"
+#include "foundation/DbObject.h"
 #include "reports/stock/ItemStocksForms.h"
 #include "reports/stock/ItemTransForm.h"
 #include "reports/stock/StockListForms.h"
+#include "reports/stock/StockRepUpgrade.h"
 #include "stores/StoreConsts.h"
 
 void registerStockReports()
 {
+    // The index of the item movement and the windows' rows, run by the start-up.
+    UpgradeSteps::Register(QStringLiteral("TStoreReports.UpgradeStockReports"), [] {
+        TDbObject db(nullptr);
+        UpgradeStockReports(&db);
+    });
     RegisterItemTransForm();
     RegisterStockListForms();
     RegisterItemStocksForms();

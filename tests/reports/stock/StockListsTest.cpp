@@ -15,6 +15,7 @@
 #include "appcore/HelperUser.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "fixture/CompanyTotals.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reports/stock/ItemTransForm.h"
@@ -177,6 +178,29 @@ TEST_F(StockListsTest, EachMenuEntryOpensItsWindow)
         w->close();
     }
     EXPECT_EQ(inMenu, 8);
+}
+
+} // namespace
+
+namespace {
+
+// An older company database gets the movement's index and the windows' rows from the
+// start-up step; running it again changes nothing.
+TEST_F(StockListsTest, TheStartUpStepAddsTheIndexAndTheWindowRows)
+{
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_det DROP INDEX IX_doc_det_item_store")), 0);
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_forms WHERE FormId IN (220, 221)")), 1);
+    const QString index = QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                         "information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() AND "
+                                         "TABLE_NAME='doc_det' AND INDEX_NAME='IX_doc_det_item_store'");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TStoreReports.UpgradeStockReports")));
+        EXPECT_EQ(Scalar(index), QStringLiteral("ItemId,StoreId,DetId"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(FormClass ORDER BY FormId) FROM admn_forms WHERE FormId "
+                                        "IN (220, 221)")),
+                  QStringLiteral("TStore_FrmItemTrans,TStore_FrmItemsTrans"));
+    }
 }
 
 } // namespace
