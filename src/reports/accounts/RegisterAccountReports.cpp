@@ -2,6 +2,7 @@
 
 #include "reports/accounts/FrmRepAnalytic.h"
 #include "reports/accounts/FrmRepFinal.h"
+#include "reports/accounts/FrmRepFinanStatements.h"
 #include "reports/accounts/FrmRepOstaz.h"
 
 void registerAccountReports()
@@ -10,6 +11,7 @@ void registerAccountReports()
     // and of a main account's children.
     RegisterLedgerReportForms();
     RegisterAnalyticReportForms();
-    // The final accounts of the year and of a period.
+    // The final accounts of the year and of a period; the financial statements report.
     RegisterFinalAccountsReports();
+    RegisterFinanStatementsReport();
 }

@@ -33,6 +33,7 @@
 #include "reportengine/ReportUnits.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/accounts/FrmRepFinal.h"
+#include "reports/accounts/FrmRepFinanStatements.h"
 
 namespace {
 
@@ -344,7 +345,8 @@ TEST_F(FinalAccountsWindow, BeforeTheOpeningBalancesAreEndedOnlyTheButtonsShow)
 
 TEST_F(FinalAccountsWindow, EveryMenuEntryOpensItsWindow)
 {
-    const QStringList mine{QStringLiteral("TAcc_FrmRepFinal"), QStringLiteral("TAcc_FrmRepFinalPeriod")};
+    const QStringList mine{QStringLiteral("TAcc_FrmRepFinal"), QStringLiteral("TAcc_FrmRepFinalPeriod"),
+                           QStringLiteral("TAcc_FrmRepFinanStatements")};
     QStringList entries;
     for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
         const QString cls = line.section(QLatin1Char('|'), 3, 3);
@@ -352,7 +354,7 @@ TEST_F(FinalAccountsWindow, EveryMenuEntryOpensItsWindow)
             entries << cls;
     }
     // The final accounts are on two menus.
-    EXPECT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries.size(), 4);
     for (const QString &cls : entries) {
         SCOPED_TRACE(cls.toStdString());
         QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);

@@ -5,7 +5,6 @@
 // answered with the value offered (and counted), a chart of four stages on demand, the
 // text of a printout read back from a PDF, and the server stopped and brought back.
 
-#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,7 +22,6 @@
 #include "reports/ReportAreas.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
-#include "support/TestEnv.h"
 
 namespace finalrep {
 
@@ -39,9 +37,7 @@ protected:
             return;
         registerReportEngine();
         registerAccountReports();
-        QFile seed(testenv::sourceDir() + QStringLiteral("/sql/seed/12_reports_final_accounts.sql"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        ASSERT_GE(Engine->ExecuteScript(QString::fromUtf8(seed.readAll())), 0) << Engine->ErrorMsg().toStdString();
+        ASSERT_TRUE(testdb::RunSqlFile(*Engine, QStringLiteral("sql/seed/12_reports_accounts.sql")));
         Set(QStringLiteral("StartedUp01"), QStringLiteral("1"));
         Ask.Install(FAskStockValue, [this](const QString &, const QString &, const QString &Default) {
             ++Asked;
