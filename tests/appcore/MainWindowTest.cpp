@@ -204,7 +204,9 @@ TEST_F(MainWindowTest, EntriesOpenTheirWindowClassOrSayItIsNotAvailableYet)
     Click(QStringLiteral("MnuStoreIn"));
     EXPECT_TRUE(OpenClasses(Main).contains(QStringLiteral("TStore_FrmDocAdd")));
 
-    // Sales invoices: one window, or one per click with "SalesMoreInv".
+    // Sales invoices: one window, or one per click with "SalesMoreInv". A replacement whose
+    // class this program does not have opens the window replaced.
+    Helper->AddFormMapping(QStringLiteral("TSale_FrmSalesInv"), QStringLiteral("TSale_FrmSalesInv_NotBuilt"));
     Click(QStringLiteral("MnuSalesInv"));
     Click(QStringLiteral("MnuSalesInv"));
     EXPECT_EQ(OpenClasses(Main).count(QStringLiteral("TSale_FrmSalesInv")), 1);

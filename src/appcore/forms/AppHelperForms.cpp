@@ -215,8 +215,9 @@ QWidget *TAppBaseHelper::ShowForm(const TFormClass &FS, QWidget *AOwner, int For
 
 QWidget *TAppBaseHelper::ShowFormX(const QString &FormClassName, QWidget *AOwner, int FormId)
 {
+    // A replacement whose class this workstation does not have opens the window replaced.
     QString name = FFormsMapping.Values(FormClassName);
-    if (name.isEmpty())
+    if (name.isEmpty() || !(FormClasses::Find(name) || GetRegFormClass(name)))
         name = FormClassName;
     const TFormClass *c = FormClasses::Find(name);
     if (!c)

@@ -78,13 +78,17 @@ int pickStore()
     return AppHelper && AppHelper->SelectUserStore ? AppHelper->SelectUserStore() : 0;
 }
 
-// Whether a class (after the replacements) is in the class registry.
+// The class a menu entry opens: its replacement when this workstation has that class, else
+// the class itself.
 QString mappedName(const QString &ClassName)
 {
-    QString name = AppBaseHelper ? AppBaseHelper->FormsMapping().Values(ClassName) : QString();
-    return name.isEmpty() ? ClassName : name;
+    const QString name = AppBaseHelper ? AppBaseHelper->FormsMapping().Values(ClassName) : QString();
+    if (name.isEmpty() || !(FormClasses::Find(name) || AppBaseHelper->GetRegFormClass(name)))
+        return ClassName;
+    return name;
 }
 
+// Whether a class (after the replacements) is in the class registry.
 bool registered(const QString &ClassName)
 {
     const QString name = mappedName(ClassName);
