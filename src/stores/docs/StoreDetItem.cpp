@@ -1369,7 +1369,7 @@ TConstArray TStoreDetItem::DocDetInsertValues(int Effect)
     TStoreDoc *doc = Doc();
     const double price = UnitFactor() > 0 ? GetUnitPrice() / UnitFactor() : GetUnitPrice();
     return {0, doc ? doc->DocId() : qint64(0), StoreId(), FItemId, UnitId(), GetUnitPrice(), GetUnitQty().toString(),
-            UnitFactor(), GetDirDiscTot().toString(), price, FPPrice.toDouble(), FSPrice.toString(), Effect, GetVat(),
+            UnitFactor(), GetStoredDiscount().toString(), price, FPPrice.toDouble(), FSPrice.toString(), Effect, GetVat(),
             VatValue().toString(), int(FVatSlicId), GetUnitCost(), FSpecifications, FNotes, FMemo, FBatchNo, FSrcDetId,
             FBonusQty.toString(), FCostCenter, FExpireDate, FInvintQty, FActualQty.toString(), FDirDisc1.toString(),
             FDirDisc2.toString(), FItemCuts.toString(), FItemAdds.toString(), FRoundDisc.toString(), GetUnitPriceVAT(),
@@ -1403,7 +1403,7 @@ bool TStoreDetItem::SaveDocDetData(int Effect)
                            "UnitPriceVAT, LineProps, SrNo, Dose"),
             QStringLiteral("0,0,0,0,0, 0,0,0,0,0,0,0, 0,1,1,1,1, 0,0,0,0,0, 0,0,0,0,0, 0,1,1,1"),
             QStringLiteral("DetId=%1").arg(FDetId),
-            {1, UnitId(), GetUnitPrice(), GetUnitQty().toString(), UnitFactor(), GetDirDiscTot().toString(), price,
+            {1, UnitId(), GetUnitPrice(), GetUnitQty().toString(), UnitFactor(), GetStoredDiscount().toString(), price,
              FPPrice.toDouble(), FSPrice.toString(), GetVat(), VatValue().toString(), int(FVatSlicId), GetUnitCost(),
              FSpecifications, FNotes, FMemo, FBatchNo, FBonusQty.toString(), FCostCenter, FExpireDate, FInvintQty,
              FActualQty.toString(), GetDirDisc1().toString(), GetDirDisc2().toString(), FItemCuts.toString(),

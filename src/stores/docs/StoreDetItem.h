@@ -222,6 +222,9 @@ public:
     virtual Money GetDirDisc2() const { return FDirDisc2; }
     virtual Money GetDirDisc2P() const { return FDirDisc2P; }
     virtual Money GetDirDiscTot() const { return GetDirDisc1() + GetDirDisc2(); }
+    // What comes off UnitPrice x UnitQty, written as the row's Discount: the stock costing
+    // takes it off the line's value.
+    virtual Money GetStoredDiscount() const { return GetDirDiscTot(); }
     virtual bool MyUseVat() const;
     virtual void DoCopy(const TStoreDetItem *Source);
     // The quantity calculator of the line's item nature; nullptr when none serves it.

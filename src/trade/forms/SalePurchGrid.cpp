@@ -137,7 +137,8 @@ bool TDetItemValue::CanEdit()
 {
     TSalePurchDetItem *line = SLine();
     TSalePurchDoc *doc = SDoc();
-    return line && doc && line->UnitQty() > Money() && doc->DocOptions().CanEditItemValue;
+    // The document decides (its type's option, unless its kind always lets the value be typed).
+    return line && doc && line->UnitQty() > Money() && doc->CanEditItemValue();
 }
 
 Money TDetItemValue::Shown(TSalePurchDetItem *Line)
@@ -168,7 +169,8 @@ void TDetItemValueAfterVat::Write(TSalePurchDetItem *Line, Money Value)
 bool TDetConsumerPrice::CanEdit()
 {
     TSalePurchDoc *doc = SDoc();
-    return SLine() && doc && doc->CanEditProp(spfConsumerPrice);
+    // The consumer price is a column of the grid, not one of the property columns.
+    return SLine() && doc && doc->CanEditField(spfConsumerPrice);
 }
 
 Money TDetConsumerPrice::Shown(TSalePurchDetItem *Line)
