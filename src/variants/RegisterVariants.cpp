@@ -10,6 +10,7 @@
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreModule.h"
 #include "variants/cars/CarStoreDetProps.h"
+#include "variants/pharma/PharmaDocForms.h"
 #include "variants/pharma/StoreItemDrug.h"
 
 namespace {
@@ -21,7 +22,15 @@ bool tradeSet(const char *Key)
 
 void registerVariants()
 {
+    // Each trade registers its windows and replaces the hooks of the libraries before it in
+    // this order, so that where two trades on one workstation replace the same hook the
+    // later one wins: cars over jewellery over pharmacy.
+
+    // Pharmacy: its document windows, each the opener of its type.
+    if (tradeSet("IsPharma"))
+        RegisterPharmaDocForms();
     // Pharmacy: the start-up jobs the start-up order runs by name, each under its own key.
+    // (The medicine item window and its item hooks follow here with the trade item windows.)
     if (tradeSet("IsPharma")) {
         UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.AddDrugType"), [] {
             TDbObject db(StoresDbEngine());
@@ -41,9 +50,14 @@ void registerVariants()
             TStoreItemDrug::FixDocDrugQR(&db);
         });
     }
+    // Every workstation: the medicine import dialog of the store windows comes here.
+    // Jewellery: its line properties, document windows, item window and item hooks, and
+    // (on every workstation) its item sales report come here.
     // Cars: a line without values of its own shows the car's chassis number.
     if (tradeSet("IsCars"))
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
             return std::make_unique<TCarStoreDetProps>(Line);
         };
+    // Cars: the item window and its item hooks come here. Optics: its order window, customer
+    // class, customers windows and pop-up come last.
 }

@@ -1,0 +1,407 @@
+// The pharmacy's sales and document windows: the doctor's name typed in Arabic, saved,
+// printed as text field 10101 and shown again when the invoice is opened; the dose column on
+// invoices and point-of-sale invoices only; the RSD menu item in the window's language,
+// cancelled and used; the menu entries of the trade keys opening the trade windows; and a
+// window whose server went away.
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "SaleWinFixture.h"
+#include "appcore/StartUp.h"
+#include "appcore/mainwin/MainForm.h"
+#include "controls/MyEdit.h"
+#include "documents/Module.h"
+#include "documents/print/BaseDocRep.h"
+#include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/config/LocalConfig.h"
+#include "stores/docs/StoreDetItem.h"
+#include "stores/forms/AssemblyForms.h"
+#include "stores/forms/StoreDocForms.h"
+#include "support/TestEnv.h"
+#include "trade/PurchaseModule.h"
+#include "trade/SaleModule.h"
+#include "trade/forms/PurchDocForms.h"
+#include "trade/forms/SaleDocForms.h"
+#include "trade/forms/SalePOSForms.h"
+#include "trade/forms/SalePurchGrid.h"
+#include "variants/RegisterVariants.h"
+#include "variants/pharma/PharmaDocForms.h"
+#include "variants/pharma/PharmaPurchaseDoc.h"
+#include "variants/pharma/PharmaSaleDoc.h"
+
+namespace {
+
+using namespace tradetest;
+
+class PharmaWindowsTest : public SaleWinTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The purchase and store types the windows open, beside the fixture's.
+        ASSERT_GT(Exec(QStringLiteral(
+                      "INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                      "MainType, StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES "
+                      "(402, '402', 'مرتجع مشتريات', 'Purchase return', 4, -1, -1, '#####', 4, 393222, 0), "
+                      "(406, '406', 'فاتورة من أمر', 'Invoice from order', 4, 1, 1, '#####', 0, 393222, 0), "
+                      "(202, '202', 'بضاعة أول المدة', 'Opening stock', 2, 1, 0, '#####', 0, 393222, 0), "
+                      "(204, '204', 'إذن صرف', 'Issue', 2, -1, 0, '{S}/#####', 4, 393222, 0)")),
+                  0);
+        AddType(305, QStringLiteral("Sales return"), 1, 1);
+        RegisterSaleModule();
+        RegisterPurchaseModule();
+        RegisterSaleDocForms();
+        RegisterSalePOSForms();
+        RegisterPurchDocForms();
+        RegisterStoreDocForms();
+        RegisterAssemblyForms();
+        Trades(QStringLiteral("IsPharma"));
+        FileAnswer.Install(PharmaHooks::FOpenRSDFile, [this](QWidget *, TLangOption) {
+            ++FileAsked;
+            return FileToGive;
+        });
+    }
+    void TearDown() override
+    {
+        FileAnswer.Reset();
+        Pharma.Reset();
+        SetKeys(QString());
+        for (const char *c : PharmaClasses)
+            FormClasses::Unregister(QLatin1String(c));
+        if (AppBaseHelper)
+            AppBaseHelper->FormsMapping().Clear();
+        ResetStartUpValues();
+        SaleWinTest::TearDown();
+    }
+    static void SetKeys(const QString &Keys)
+    {
+        for (const char *k : {"IsPharma", "IsJewellery", "IsCars", "IsOptics"})
+            AppLocalConfig->SetValue(QLatin1String(k), Keys.split(QLatin1Char(' ')).contains(QLatin1String(k))
+                                                           ? QStringLiteral("1")
+                                                           : QString());
+    }
+    // A workstation started with these trade keys: the trades registered and the window
+    // replacements made as the program does.
+    void Trades(const QString &Keys)
+    {
+        for (const char *c : PharmaClasses)
+            FormClasses::Unregister(QLatin1String(c));
+        Helper->FormsMapping().Clear();
+        SetKeys(Keys);
+        registerVariants();
+        ApplyTradeFlags();
+        // The trade windows are the same wherever the program runs; this test's starts with
+        // the trade key read once.
+        Pharma.Install(FAppUsePharma, Keys.contains(QLatin1String("IsPharma")));
+    }
+    static constexpr const char *PharmaClasses[] = {
+        "TPurch_FrmPurchasesInv_Pharma", "TPurch_FrmPurchasesInvOrder_Pharma", "TPurch_FrmInvReturn_Pharma",
+        "TSale_FrmSalesInv_Pharma",      "TSale_FormPOS_Pharma",               "TStore_FrmDocAdd_Pharma",
+        "TStore_FrmDocOut_Pharma",       "TStore_FrmDocStart_Pharma"};
+    static int Col(TSale_DocFormBase *F, int Id) { return F->GridManager()->FieldIndexToGridCol(Id); }
+    static TSaleDocDetails *Lines(TSale_DocFormBase *F) { return F->SaleDoc()->Items(); }
+    static void EnterCode(TSale_DocFormBase *F, const QString &Code)
+    {
+        SaleWinTest::EnterCode(F, Col(F, sgfCode), Lines(F)->Count(), Code);
+    }
+    // An invoice in the window with one line of the item and the doctor typed in.
+    void FillInvoice(TSale_FrmSalesInv_Pharma *F, const QString &Code, const QString &Doctor)
+    {
+        F->Sd()->SetDocMan(ManId);
+        EnterCode(F, Code);
+        ASSERT_EQ(Lines(F)->Count(), 1);
+        Lines(F)->Items(0)->SetUnitQty(M("2"));
+        F->EdtDoctor->setFocus();
+        F->EdtDoctor->clear();
+        guitest::typeText(F->EdtDoctor, Doctor);
+        // Leaving the edit hands the name to the invoice.
+        F->GridItems->setFocus();
+        QCoreApplication::processEvents();
+    }
+    static QAction *RSDItem(TFrm_DocForm *F)
+    {
+        for (QAction *a : F->PopMenuNew->actions())
+            if (a->objectName() == QLatin1String("MnuRSDFile"))
+                return a;
+        return nullptr;
+    }
+
+    ScopedHook<bool> Pharma;
+    ScopedHook<std::function<QString(QWidget *, TLangOption)>> FileAnswer;
+    QString FileToGive;
+    int FileAsked = 0;
+};
+
+TEST_F(PharmaWindowsTest, TheDoctorsNameIsSavedPrintedAndShownAgain)
+{
+    Item(QStringLiteral("D1"), 12);
+    auto *f = Open<TSale_FrmSalesInv_Pharma>();
+    ASSERT_NE(f->EdtDoctor, nullptr);
+    EXPECT_TRUE(f->GrpDoctor->isVisible());
+    EXPECT_EQ(f->LblDoctor->text(), QStringLiteral("Doctor : "));
+    const QString doctor = QStringLiteral("د. سارة القحطاني");
+    FillInvoice(f, QStringLiteral("D1"), doctor);
+    EXPECT_EQ(f->PharmaDoc()->DoctorName(), doctor);
+    f->Sd()->SimplePaymentCash();
+    f->DoCtrlKey('S');
+    const qint64 id = f->SaleDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCustomData FROM docs WHERE DocId=%1").arg(id)), doctor);
+    // The printed invoice's text field 10101; other custom fields stay empty.
+    QString printed, other = QStringLiteral("x");
+    ASSERT_TRUE(f->SaleModule()->Report());
+    f->SaleModule()->Report()->RepReadTextField(TPharmaSaleDoc::DoctorNameField, printed);
+    f->SaleModule()->Report()->RepReadTextField(10102, other);
+    EXPECT_EQ(printed, doctor);
+    EXPECT_EQ(other, QString());
+
+    // A new invoice starts without a doctor; the stored one shows its doctor again.
+    f->DoNewDoc();
+    EXPECT_EQ(f->EdtDoctor->text(), QString());
+    auto *stored = qobject_cast<TSale_FrmSalesInv_Pharma *>(OpenStored(QStringLiteral("TSale_FrmSalesInv_Pharma"), id));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->SaleDoc()->DocId(), id);
+    EXPECT_EQ(stored->EdtDoctor->text(), doctor);
+}
+
+TEST_F(PharmaWindowsTest, TheDoseColumnBelongsToInvoicesAndPointOfSaleInvoicesOnly)
+{
+    struct Case
+    {
+        int Type;
+        bool Pharma, Dose;
+    };
+    const Case cases[] = {{301, true, true}, {304, true, true}, {302, true, false},
+                          {305, true, false}, {301, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Type << (c.Pharma ? " pharmacy" : " general"));
+        Pharma.Install(FAppUsePharma, c.Pharma);
+        auto m = MakeModule<TPharmaSaleModule>(qint16(c.Type), Engine.get());
+        ASSERT_TRUE(m->Doc());
+        EXPECT_EQ(m->Doc()->CanUseField(46), c.Dose);
+        // Returns keep their own kind of document.
+        EXPECT_EQ(m->Doc()->IsReturnDoc(), c.Type == 305);
+    }
+    Pharma.Install(FAppUsePharma, true);
+    // What a person sees: the column in the pharmacy's invoice, not in the general one.
+    auto *pharma = Open<TSale_FrmSalesInv_Pharma>();
+    auto *general = Open<TSale_FrmSalesInv>();
+    EXPECT_GE(Col(pharma, 46), 0);
+    EXPECT_LT(Col(general, 46), 0);
+}
+
+TEST_F(PharmaWindowsTest, TheRSDItemSpeaksTheWindowsLanguageAndCancelChangesNothing)
+{
+    const quint32 item = Item(QStringLiteral("R1"), 20, 0, 13);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("rsd.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Code;Serial;Batch;Expiry\nR1;SN1;B7;31/12/2027\nNOPE;SN2;B8;31/12/2027\nR1;SN3;B7;31/12/2027\n");
+    }
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        UseLanguage(lang);
+        auto *store = Open<TStore_FrmDocAdd_Pharma>();
+        auto *purch = Open<TPurch_FrmPurchasesInv_Pharma>();
+        auto *sale = Open<TSale_FrmSalesInv_Pharma>();
+        auto *pos = Open<TSale_FormPOS_Pharma>();
+        const QString caption =
+            lang == loArabic ? QStringLiteral("جديد من ملف رصد ...") : QStringLiteral("New from RSD file ...");
+        for (TFrm_DocForm *w : std::initializer_list<TFrm_DocForm *>{store, purch, sale}) {
+            QAction *a = RSDItem(w);
+            ASSERT_NE(a, nullptr) << FormClassNameOf(w).toStdString();
+            EXPECT_EQ(a->text(), caption);
+        }
+        // The point of sale has the doctor but no RSD item.
+        EXPECT_EQ(RSDItem(pos), nullptr);
+        EXPECT_NE(pos->EdtDoctor, nullptr);
+        EXPECT_EQ(pos->LblDoctor->text(), lang == loArabic ? QStringLiteral("الطبيب : ") : QStringLiteral("Doctor : "));
+    }
+    auto *store = Open<TStore_FrmDocAdd_Pharma>();
+    TStoreDocDetails *lines = store->StoreDoc()->Items();
+    // Cancelled: nothing is read.
+    FileToGive.clear();
+    RSDItem(store)->trigger();
+    EXPECT_EQ(FileAsked, 1);
+    EXPECT_EQ(lines->Count(), 0);
+    EXPECT_FALSE(store->StoreDoc()->GetModified());
+    // Chosen: a line of one pack for each known code, the unknown one told.
+    FileToGive = file;
+    RSDItem(store)->trigger();
+    ASSERT_EQ(lines->Count(), 2);
+    EXPECT_EQ(lines->Items(0)->ItemIdValue(), item);
+    EXPECT_EQ(lines->Items(0)->MedicineSN(), QStringLiteral("SN1"));
+    EXPECT_EQ(lines->Items(1)->MedicineSN(), QStringLiteral("SN3"));
+    EXPECT_EQ(lines->Items(1)->BatchNo(), QStringLiteral("B7"));
+    EXPECT_EQ(store->GridItems->RowCount() >= 2, true);
+}
+
+TEST_F(PharmaWindowsTest, MenuEntriesOfTheTradeKeysOpenTheTradeWindows)
+{
+    // The pairs the start-up adds for the keys; an entry whose trade window is not part of
+    // this program yet opens the general one.
+    struct Case
+    {
+        const char *Keys;
+        std::vector<std::pair<const char *, const char *>> Opens;
+    };
+    const Case cases[] = {
+        {"IsPharma",
+         {{"TStore_FrmDocAdd", "TStore_FrmDocAdd_Pharma"},
+          {"TStore_FrmDocOut", "TStore_FrmDocOut_Pharma"},
+          {"TStore_FrmDocStart", "TStore_FrmDocStart_Pharma"},
+          {"TPurch_FrmPurchasesInv", "TPurch_FrmPurchasesInv_Pharma"},
+          {"TPurch_FrmPurchasesInvOrder", "TPurch_FrmPurchasesInvOrder_Pharma"},
+          {"TPurch_FrmInvReturn", "TPurch_FrmInvReturn_Pharma"},
+          {"TSale_FrmSalesInv", "TSale_FrmSalesInv_Pharma"},
+          {"TSale_FrmSalesPOS", "TSale_FormPOS_Pharma"}}},
+        // The jewellery pairs come later and win where they replace the same window.
+        {"IsPharma IsJewellery",
+         {{"TStore_FrmDocAdd", "TStore_FrmDocAdd_Jewellery"},
+          {"TStore_FrmDocOut", "TStore_FrmDocOut_Pharma"},
+          {"TPurch_FrmPurchasesInv", "TPurch_FrmPurchasesInv_Pharma"},
+          {"TSale_FrmSalesInv", "TSale_FrmSalesInv_Jewellery"},
+          {"TSale_FrmSalesPOS", "TSale_FormPOS_Pharma"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Keys);
+        Trades(QLatin1String(c.Keys));
+        for (const auto &[base, trade] : c.Opens) {
+            SCOPED_TRACE(base);
+            const QString expected =
+                FormClasses::Find(QLatin1String(trade)) ? QLatin1String(trade) : QLatin1String(base);
+            QWidget *w = OpenFormClass(QLatin1String(base), nullptr);
+            ASSERT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+            Forms.emplace_back(w);
+            EXPECT_EQ(FormClassNameOf(w), expected);
+        }
+        for (auto &f : Forms)
+            if (f)
+                f->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(PharmaWindowsTest, WithoutTheKeyNoPharmacyWindowIsRegistered)
+{
+    for (const char *keys : {"", "IsJewellery IsCars", "IsOptics"}) {
+        SCOPED_TRACE(keys);
+        Trades(QLatin1String(keys));
+        for (const char *c : PharmaClasses)
+            EXPECT_EQ(FormClasses::Find(QLatin1String(c)), nullptr) << c;
+        EXPECT_EQ(FormClassNameOf(OpenFormClass(QStringLiteral("TSale_FrmSalesInv"), nullptr)),
+                  QStringLiteral("TSale_FrmSalesInv"));
+    }
+    for (QWidget *w : OpenWindows(QStringLiteral("TSale_FrmSalesInv")))
+        Forms.emplace_back(w);
+}
+
+TEST_F(PharmaWindowsTest, ADoctorTypedWhileTheServerIsAwayIsSavedOnceItIsBack)
+{
+    Item(QStringLiteral("S1"), 10);
+    auto *f = Open<TSale_FrmSalesInv_Pharma>();
+    const QString doctor = QStringLiteral("د. خالد");
+    FillInvoice(f, QStringLiteral("S1"), doctor);
+    f->Sd()->SimplePaymentCash();
+
+    const int port = Engine->Port();
+    Engine->DisConnect();
+    Engine->SetPort(1);
+    f->DoCtrlKey('S');
+    EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+    EXPECT_EQ(f->EdtDoctor->text(), doctor) << "nothing typed is lost";
+    EXPECT_EQ(f->PharmaDoc()->DoctorName(), doctor);
+
+    Engine->SetPort(port);
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    f->DoCtrlKey('S');
+    const qint64 id = f->SaleDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCustomData FROM docs WHERE DocId=%1").arg(id)), doctor);
+}
+
+TEST_F(PharmaWindowsTest, APharmacyInvoiceInEnglishAndArabic)
+{
+    // The texts of the store and sales windows a company starts with.
+    for (const char *seed : {"/sql/seed/06_stores_windows.sql", "/sql/seed/08_trade_sales_windows.sql"}) {
+        QFile f(testenv::sourceDir() + QLatin1String(seed));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << seed;
+        TDbObject db(Engine.get());
+        ASSERT_GE(db.ExecuteScript(QString::fromUtf8(f.readAll())), 0) << seed;
+    }
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET ShowOptions=474, MoneyOptions=255 WHERE DocTypeId=301")), 0);
+    const struct
+    {
+        const char *Code, *NameA, *NameL;
+        double Qty;
+    } items[] = {{"M100", "باراسيتامول ٥٠٠ ملجم", "Paracetamol 500 mg", 2},
+                 {"M200", "أموكسيسيلين ٢٥٠ ملجم", "Amoxicillin 250 mg", 1},
+                 {"M300", "فيتامين د ١٠٠٠", "Vitamin D 1000", 3}};
+    for (const auto &it : items) {
+        const quint32 id = Item(QString::fromLatin1(it.Code), 18.5, 0, 13);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='%2' WHERE ItemId=%3")
+                           .arg(QString::fromUtf8(it.NameA), QString::fromLatin1(it.NameL), QString::number(id))),
+                  1);
+    }
+    Party(QStringLiteral("C300"), 1, 1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET CustNameA='صيدلية الشفاء', CustNameL='Al Shifa Clinic' "
+                                  "WHERE CustCode='C300'")),
+              1);
+    struct Case
+    {
+        TLangOption Lang;
+        const char *File, *Doctor, *Label;
+    } cases[] = {{loLatin, "pharmacy-sales-invoice-en.png", "Dr. Sara Al-Qahtani", "Doctor : "},
+                 {loArabic, "pharmacy-sales-invoice-ar.png", "د. سارة القحطاني", "الطبيب : "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.File);
+        UseLanguage(c.Lang);
+        auto *f = Open<TSale_FrmSalesInv_Pharma>();
+        f->resize(1100, 640);
+        f->Sd()->SetDocMan(ManId);
+        f->EdtOwnerCode->setText(QStringLiteral("C300"));
+        Release(f->EdtOwnerCode, Qt::Key_Return);
+        for (const auto &it : items) {
+            EnterCode(f, QString::fromLatin1(it.Code));
+            Lines(f)->Items(Lines(f)->Count() - 1)->SetUnitQty(Money::fromDouble(it.Qty));
+            TStoreDetItem *l = Lines(f)->Items(Lines(f)->Count() - 1);
+            l->SetDose(QStringLiteral("1x3"));
+            // A medicine leaves with the serial number and batch of its pack.
+            l->SetMedicineSN(QStringLiteral("SN") + QString::fromLatin1(it.Code));
+            l->SetBatchNo(QStringLiteral("B24"));
+            l->SetExpireDate(47000);
+        }
+        f->EdtDoctor->setText(QString::fromUtf8(c.Doctor));
+        f->EdtDoctorExit();
+        f->Sd()->SimplePaymentCash();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString() << " lines "
+                                            << Lines(f)->Count() << " errors "
+                                            << f->SaleDoc()->ErrorMsg().toStdString();
+        EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(f->LblDoctor->text(), QString::fromUtf8(c.Label));
+        EXPECT_EQ(f->EdtDoctor->text(), QString::fromUtf8(c.Doctor));
+        QCoreApplication::processEvents();
+        const QImage img = f->grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(c.File));
+        f->close();
+    }
+}
+
+} // namespace
