@@ -180,6 +180,8 @@ void RunUpgradeSteps()
     // The texts of the point of sale.
     run("TSale_FrmSalesPOS.UpgradeWindowTexts");
     run("TSale_DocForm.UpgradeWindowTexts");
+    // The report windows' rights, names and texts.
+    run("TGnrl_FrmBaseRepGrid.UpgradeWindowTexts");
     // The slice editors and the parties' opening balances.
     run("TSale_FrmSlices.UpgradeWindowTexts");
     // The levels and types of the sales structure and the windows of the sales force.

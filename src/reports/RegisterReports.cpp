@@ -1,9 +1,11 @@
 #include "reports/RegisterReports.h"
 
 #include "reports/ReportAreas.h"
+#include "reports/common/ReportTexts.h"
 
 void registerReports()
 {
+    RegisterReportTextsStep();
     registerSalesReports();
     registerPartyReports();
     registerStockReports();

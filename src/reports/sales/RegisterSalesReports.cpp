@@ -2,6 +2,8 @@
 
 #include "appcore/mainwin/NeighbourServices.h"
 #include "foundation/DbObject.h"
+#include "reports/common/RepGridWindow.h"
+#include "reports/sales/FrmRepSalesTrans.h"
 #include "reports/sales/SalesRepIndexes.h"
 
 void registerSalesReports()
@@ -11,4 +13,7 @@ void registerSalesReports()
         TDbObject db(nullptr);
         UpgradeSalesRepIndexes(&db);
     });
+    RegisterReportWindow<TSale_FrmRepSalesTrans>(QStringLiteral("TSale_FrmRepSalesTrans"));
+    RegisterReportWindow<TSale_FrmRepSalesTransB>(QStringLiteral("TSale_FrmRepSalesTransB"),
+                                                  QStringLiteral("TSale_FrmRepSalesTrans"));
 }
