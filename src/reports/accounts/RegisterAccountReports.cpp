@@ -1,5 +1,9 @@
 #include "reports/ReportAreas.h"
 
+#include "appcore/mainwin/NeighbourServices.h"
+#include "foundation/DbObject.h"
+#include "reports/accounts/AccRepUpgrade.h"
+
 #include "reports/accounts/FrmRepAnalytic.h"
 #include "reports/accounts/FrmRepFinal.h"
 #include "reports/accounts/FrmRepFinanStatements.h"
@@ -7,6 +11,11 @@
 
 void registerAccountReports()
 {
+    // The windows' rows and texts on an older database, run by the start-up.
+    UpgradeSteps::Register(QStringLiteral("TAccReports.UpgradeAccountReports"), [] {
+        TDbObject db(nullptr);
+        UpgradeAccountReports(&db);
+    });
     // The general ledger and the entries review; the analyses of an account's other sides
     // and of a main account's children.
     RegisterLedgerReportForms();

@@ -24,6 +24,7 @@
 #include "FinalRepFixture.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "controls/DateEdit.h"
 #include "controls/MyEdit.h"
 #include "foundation/dates/DateUtils.h"
@@ -367,6 +368,28 @@ TEST_F(FinalAccountsWindow, EveryMenuEntryOpensItsWindow)
                       .toString(),
                   cls);
         EXPECT_FALSE(w->windowTitle().isEmpty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An older company database gets the accounting report windows' rows and texts from the
+// start-up step; running it again changes nothing.
+TEST_F(FinalAccountsWindow, TheStartUpStepAddsTheWindowRowsAndTexts)
+{
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_forms WHERE FormId IN (129, 130, 135)")), 1);
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_ctrls WHERE FormId=129")), 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TAccReports.UpgradeAccountReports")));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(FormClass ORDER BY FormId) FROM admn_forms WHERE FormId "
+                                        "IN (129, 130, 135)")),
+                  QStringLiteral("TAcc_FrmRepFinal,TAcc_FrmRepFinalPeriod,TAcc_FrmRepFinanStatements"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CtrlValue FROM admn_ctrls WHERE FormId=129 AND CtrlName='LblInterval' "
+                                        "AND Lang=0")),
+                  QStringLiteral("من %1 إلى %2"));
     }
 }
 
