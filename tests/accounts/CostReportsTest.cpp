@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <zip.h>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "support/PdfText.h"
 
 namespace acctest {
 namespace {
@@ -178,21 +178,12 @@ TEST_F(CostReports, ThePrintedStatementReadBackFromAPdf)
         Helper->LoadDbStrings();
         auto *f = Show<TAcc_FrmRepCostStatement>(2);
         ASSERT_NE(f->GetData(), nullptr);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("cost.pdf"));
-        auto pdf = report::CreateRender_Pdf(false, nullptr);
-        pdf->SetFileName(file);
-        f->PrintReport(pdf);
-        ASSERT_TRUE(pdf->LastSaveSucceeded());
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        // The Arabic reads back as typed.
+        const QString printed = testpdf::PrintedText([f](const auto &pdf) { f->PrintReport(pdf); }, true);
         QStringList wanted = c.Texts;
         wanted << f->GetDateInfo(f->Fd, f->Td);
         for (const QString &w : wanted)
-            EXPECT_TRUE(printed.contains(w.normalized(QString::NormalizationForm_KC)))
-                << w.toStdString() << "\n" << printed.toStdString();
+            EXPECT_TRUE(printed.contains(w)) << w.toStdString() << "\n" << printed.toStdString();
         f->close();
     }
     Helper->SetLang(loLatin);

@@ -10,9 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "../controls/GuiFixture.h"
 #include "AccountsTestDb.h"
@@ -33,6 +31,7 @@
 #include "foundation/ScopedHook.h"
 #include "documents/yearclose/YearCloser.h"
 #include "stores/yearclose/StoresCloser.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 
 namespace acctest {
@@ -463,15 +462,7 @@ TEST_F(EndIntervalWindow, AListPrintsAndIgnoreEmptiesTheUnpostedList)
     f->BtnOutRange->click();
     ASSERT_EQ(f->GrdOutRange->RowCount(), 2);
     EXPECT_EQ(f->GrdOutRange->CellText(1, 1), QStringLiteral("R1"));
-    QTemporaryDir dir;
-    auto pdf = report::CreateRender_Pdf(false, nullptr);
-    pdf->SetFileName(dir.filePath(QStringLiteral("list.pdf")));
-    f->RepOutRange->PrintReport(pdf);
-    ASSERT_TRUE(pdf->LastSaveSucceeded());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("list.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = testpdf::PrintedText([f](const auto &pdf) { f->RepOutRange->PrintReport(pdf); });
     EXPECT_TRUE(printed.contains(QStringLiteral("R1"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(DateToStr(DayNo(2025, 1, 10)))) << printed.toStdString();
 

@@ -4,13 +4,11 @@
 // the text of a report printed to a PDF as pdftotext reads it back.
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "controls/DateEdit.h"
-#include "reportengine/DeviceRenderers.h"
+#include "support/PdfText.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "safes/forms/FrmSafeReps.h"
 
@@ -28,25 +26,11 @@ inline void SetPeriod(TSafeRepWindow *F, int From, int To)
 }
 
 // Prints the report to a PDF and answers its text (in reading layout when Layout), after
-// NFKC normalisation (the text layer may carry Arabic presentation forms); empty when no
-// PDF was written.
+// NFKC normalisation; empty when no PDF was written.
 inline QString PrintedText(TSafeRepWindow *F, bool Layout)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    auto pdf = report::CreateRender_Pdf(false, nullptr);
-    pdf->SetFileName(file);
-    F->PrintReport(pdf);
-    if (!pdf->LastSaveSucceeded())
-        return QString();
-    QProcess text;
-    QStringList args{file, QStringLiteral("-")};
-    if (Layout)
-        args.prepend(QStringLiteral("-layout"));
-    text.start(QStringLiteral("pdftotext"), args);
-    if (!text.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return testpdf::PrintedText([F](const auto &pdf) { F->PrintReport(pdf); }, Layout)
+        .normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace safereptest

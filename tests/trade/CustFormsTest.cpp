@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportModel.h"
+#include "support/PdfText.h"
 #include <algorithm>
 
 using namespace tradetest;
@@ -424,10 +424,7 @@ TEST_F(CustWinTest, CustomersPrintTheirDesignSuppliersTheirList)
     rep->Render();
     rep->SetRenderEngine(kept);
     ASSERT_TRUE(pdf->LastSaveSucceeded());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = testpdf::FileText(file);
     for (const char *s : {"Customer card", "P7", "Customer P7", "4455"})
         EXPECT_TRUE(printed.contains(QString::fromLatin1(s))) << s << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("#name"))) << printed.toStdString();

@@ -1,0 +1,46 @@
+#pragma once
+
+// What a printout says: a report printed to a PDF and read back by pdftotext, as a person
+// copying its text would get it. Arabic comes back as typed (no presentation forms).
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "reportengine/DeviceRenderers.h"
+
+namespace testpdf {
+
+// The text of a PDF file (in reading layout when Layout); empty when pdftotext fails.
+inline QString FileText(const QString &File, bool Layout = false)
+{
+    QProcess text;
+    QStringList args{File, QStringLiteral("-")};
+    if (Layout)
+        args.prepend(QStringLiteral("-layout"));
+    text.start(QStringLiteral("pdftotext"), args);
+    if (!text.waitForFinished(30000) || text.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Print hands the renderer to the window (e.g. `F->PrintReport(pdf)`); the text of what it
+// printed, empty when no PDF was written.
+inline QString PrintedText(const std::function<void(const std::shared_ptr<report::TVR_PdfRenderer> &)> &Print,
+                           bool Layout = false)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    auto pdf = report::CreateRender_Pdf(false, nullptr);
+    pdf->SetFileName(file);
+    Print(pdf);
+    if (!pdf->LastSaveSucceeded() || !QFileInfo::exists(file))
+        return QString();
+    return FileText(file, Layout);
+}
+
+} // namespace testpdf
