@@ -336,6 +336,13 @@ void TAcc_FrmRepGrid::resizeEvent(QResizeEvent *e)
     }
 }
 
+void TAcc_FrmRepGrid::DisplayReport()
+{
+    report::TGnrl_FrmBaseRepGrid::DisplayReport();
+    if (FAccControls && !GetData())
+        OnGetDataComplete();
+}
+
 void TAcc_FrmRepGrid::N1Click()
 {
     if (DetailsGrid)

@@ -156,6 +156,9 @@ public:
     // "Account: <name>" of the reported account and the period line.
     QString AccountLine();
 
+    // A display whose rows could not be read (the server gone) leaves the footer and the
+    // columns as for an empty result, not those of the display before.
+    void DisplayReport() override;
     void RepGridColsChanged() override;
     void SetRepStyle(TRepStyle &RepStyle) override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;

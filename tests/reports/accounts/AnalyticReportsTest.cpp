@@ -10,6 +10,7 @@
 
 #include "AccountReportsTest.h"
 #include "accounts/LedgerQueries.h"
+#include "controls/DateEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -122,6 +123,32 @@ TEST_F(AnalyticReports, TwoAnalysesOnTwoConnectionsKeepTheirOwnRows)
     EXPECT_EQ(rows->RowCount(), Entries);
     // Date, number, five amounts, the document.
     EXPECT_EQ(rows->FieldsCount(), 8);
+}
+
+// A reversed period is swapped; with the server stopped the analysis shows nothing and keeps
+// no column of the last display.
+TEST_F(AnalyticReports, AReversedPeriodAndAStoppedServer)
+{
+    auto *f = Open<TAcc_FrmRepAccOthersAnalytic>();
+    f->Period->ChkFrom->setChecked(true);
+    f->Period->ChkTo->setChecked(true);
+    f->Period->EdtFrom->SetMyDate(EntryDay5);
+    f->Period->EdtTo->SetMyDate(EntryDay2);
+    ASSERT_TRUE(Pick(f->Tree, QStringLiteral("11")));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Fd, EntryDay2);
+    EXPECT_EQ(f->Td, EntryDay5);
+    ASSERT_NE(f->GetData(), nullptr);
+    // J2 to J5.
+    EXPECT_EQ(f->GetData()->RowCount(), 4);
+    ServerDown();
+    f->BtnDisplayReport->click();
+    EXPECT_TRUE(!f->GetData() || f->GetData()->RowCount() == 0);
+    EXPECT_EQ(f->DetailsGrid->ColCount(), 2);
+    ServerBack();
+    f->BtnDisplayReport->click();
+    ASSERT_NE(f->GetData(), nullptr);
+    EXPECT_EQ(f->GetData()->RowCount(), 4);
 }
 
 } // namespace

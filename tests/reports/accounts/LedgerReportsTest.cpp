@@ -297,6 +297,8 @@ TEST_F(LedgerReports, AStoppedServerShowsNoRowsAndTheWindowsStayUsable)
     r->BtnDisplayReport->click();
     EXPECT_TRUE(!f->GetData() || f->GetData()->RowCount() == 0);
     EXPECT_TRUE(!r->GetData() || r->GetData()->RowCount() == 0);
+    // No total of the display before stays beside the empty rows.
+    EXPECT_EQ(f->FooterText(2), M(0));
     ServerBack();
     f->BtnDisplayReport->click();
     ASSERT_NE(f->GetData(), nullptr);
