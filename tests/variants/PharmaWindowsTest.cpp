@@ -174,6 +174,34 @@ TEST_F(PharmaWindowsTest, TheDoctorsNameIsSavedPrintedAndShownAgain)
     EXPECT_EQ(stored->EdtDoctor->text(), doctor);
 }
 
+TEST_F(PharmaWindowsTest, ThePointOfSaleKeepsTheDoctorOfEachSale)
+{
+    const quint32 item = Item(QStringLiteral("P1"), 7.5);
+    // The point of sale's man is a cashier.
+    ManId = Worker(QStringLiteral("C1"), 5, 1);
+    auto *f = Open<TSale_FormPOS_Pharma>();
+    ASSERT_NE(f->PharmaDoc(), nullptr);
+    EXPECT_TRUE(f->GetPOSDoc()->IsPOSDoc());
+    EXPECT_EQ(f->GetDocSalesData()->ClassName(), QStringLiteral("TDocSalesDataPOS"));
+    EXPECT_TRUE(f->GrpDoctor->isVisible());
+    EXPECT_EQ(f->GrpDoctor->width(), 500);
+    f->Sd()->SetDocMan(ManId);
+    TStoreDetItem *line = f->GetPOSDoc()->Items()->Add(item);
+    ASSERT_NE(line, nullptr);
+    line->SetUnitQty(M("2"));
+    const QString doctor = QStringLiteral("د. منى الحربي");
+    f->EdtDoctor->setFocus();
+    guitest::typeText(f->EdtDoctor, doctor);
+    // F5 straight from the edit: the cash sale is saved with its doctor.
+    f->btnF5Click();
+    const QString id = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304"));
+    ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCustomData FROM docs WHERE DocId=%1").arg(id)), doctor);
+    // The next sale starts without one.
+    EXPECT_EQ(f->GetPOSDoc()->DocId(), 0);
+    EXPECT_EQ(f->EdtDoctor->text(), QString());
+}
+
 TEST_F(PharmaWindowsTest, TheDoseColumnBelongsToInvoicesAndPointOfSaleInvoicesOnly)
 {
     struct Case

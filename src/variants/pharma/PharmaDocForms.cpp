@@ -148,6 +148,9 @@ void TSale_FrmSalesInv_Pharma::MyCreate()
     EdtDoctor = FDoctor.EdtDoctor;
     if (auto *l = qobject_cast<QBoxLayout *>(parent->layout()))
         l->addWidget(GrpDoctor);
+    // The name reaches the invoice as it is typed: a change of the totals shows the invoice
+    // again (PutData) before the edit is left.
+    connect(EdtDoctor, &QLineEdit::textEdited, this, [this] { EdtDoctorExit(); });
     connect(EdtDoctor, &QLineEdit::editingFinished, this, [this] { EdtDoctorExit(); });
     MnuRSDFile = AddPopMenuItem(PopMenuNew, FLang, [this] { RSD_ItemClick(); }, this);
     // The doctor's box stays when the type shows neither party nor dates.
@@ -183,7 +186,9 @@ void TSale_FrmSalesInv_Pharma::PutData()
     if (!EdtDoctor)
         return;
     TPharmaSaleDoc *d = PharmaDoc();
-    EdtDoctor->setText(d ? d->DoctorName() : QString());
+    const QString name = d ? d->DoctorName() : QString();
+    if (EdtDoctor->text() != name)
+        EdtDoctor->setText(name);
 }
 
 void TSale_FrmSalesInv_Pharma::ReArrangeControls()
@@ -223,6 +228,9 @@ void TSale_FormPOS_Pharma::MyCreate()
     GrpDoctor->setFixedWidth(500);
     if (auto *l = qobject_cast<QBoxLayout *>(PanItemsInfo->layout()))
         l->insertWidget(0, GrpDoctor);
+    // The name reaches the invoice as it is typed: a change of the totals shows the invoice
+    // again (PutData) before the edit is left.
+    connect(EdtDoctor, &QLineEdit::textEdited, this, [this] { EdtDoctorExit(); });
     connect(EdtDoctor, &QLineEdit::editingFinished, this, [this] { EdtDoctorExit(); });
     PutData();
 }
@@ -245,7 +253,9 @@ void TSale_FormPOS_Pharma::PutData()
     if (!EdtDoctor)
         return;
     TPharmaSaleDoc *d = PharmaDoc();
-    EdtDoctor->setText(d ? d->DoctorName() : QString());
+    const QString name = d ? d->DoctorName() : QString();
+    if (EdtDoctor->text() != name)
+        EdtDoctor->setText(name);
 }
 
 void TSale_FormPOS_Pharma::DoSaveDoc()
