@@ -291,6 +291,15 @@ void TRepGridWindow::fillFooter(bool Zero)
 
 void TRepGridWindow::OnGetDataComplete() { fillFooter(false); }
 
+void TRepGridWindow::SetFooterText(int Cell, const QString &Text)
+{
+    if (Cell < 0 || Cell >= FFooter.size())
+        return;
+    FFooter[Cell] = Text;
+    if (FooterGrid)
+        FooterGrid->InvalidateGrid();
+}
+
 QString TRepGridWindow::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)

@@ -104,6 +104,9 @@ protected:
     // The footer: cell 0 under the columns before First, cell i under column First + i - 1,
     // up to Last.
     void SetFooterCols(int First, int Last);
+    // One footer cell set apart from the column sums (a window whose cell is not a total sets
+    // it after OnGetDataComplete).
+    void SetFooterText(int Cell, const QString &Text);
     // Rows whose column Col is below 0 are drawn in Style (the underline from FromCol on).
     void SetNegativeRow(int Col, TRepRowStyle Style, int FromCol = 0);
     // The rows are kept in memory (the window may change them).
