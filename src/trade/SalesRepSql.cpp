@@ -720,8 +720,9 @@ QString GetRepVatTransSql(int FromDate, int ToDate, int Kind, bool NoPrev)
 
 QString GetRepVatTrans2Sql(int FromDate, int ToDate, int MainType, bool Returns, bool ZeroVat)
 {
-    // Sales move stock out (-1), their returns in; purchases the other way round.
-    const int effect = (MainType == 3 ? -1 : 1) * (Returns ? -1 : 1);
+    // Sales and vouchers are stored with effect -1, sales returns +1; purchases the other way
+    // round.
+    const int effect = (MainType == 4 ? 1 : -1) * (Returns ? -1 : 1);
     const QString sql = SFormat(
         TradeNamedSql(QStringLiteral("PurchRepVAT2")), QStringLiteral("$TypeCond,$EffectCond,$VATCond,$IsPharma"),
         {SqlRaw(QStringLiteral("(d.MainType=%1) AND (d.DocTypeId<>%2)").arg(QString::number(MainType), QString::number(MainType * 100))),

@@ -92,6 +92,18 @@ TEST_F(SalesRepSqlTest, BuildersFillTheirOwnPlaceholders)
     EXPECT_EQ(PurchEngine::GetRepVatTransSql(0, 0, 1, false), QStringLiteral("(1=0) (1=0) (1=0) (1=0)"));
     EXPECT_EQ(PurchEngine::GetRepVatTransSql(0, 0, 0, true), QStringLiteral("(1=1) (1=1) (1=1) (1=1)"));
     EXPECT_EQ(PurchEngine::GetRepVatTransSql(0, 0, 4, false), QStringLiteral("(1=0) (d.MainType=4) (1=0) (1=0)"));
+    // The details' effect: -1 for sales and vouchers, +1 for sales returns and purchases.
+    Texts[QStringLiteral("PurchRepVAT2")] = QStringLiteral("$EffectCond");
+    const struct
+    {
+        int MainType;
+        bool Returns;
+        const char *Effect;
+    } effects[] = {{3, false, "(d.DocEffect=-1)"}, {3, true, "(d.DocEffect=1)"}, {4, false, "(d.DocEffect=1)"},
+                   {4, true, "(d.DocEffect=-1)"}, {5, false, "(d.DocEffect=-1)"}};
+    for (const auto &e : effects)
+        EXPECT_EQ(PurchEngine::GetRepVatTrans2Sql(0, 0, e.MainType, e.Returns, false), QString::fromLatin1(e.Effect))
+            << e.MainType << " " << e.Returns;
     // A missing statement gives an empty text, never a failure.
     EXPECT_EQ(SalesEngine::GetRepCustPaymentsSql(0, 0, 1, 1), QString());
 }

@@ -4,6 +4,7 @@
 #include "foundation/DbObject.h"
 #include "reports/common/RepGridWindow.h"
 #include "reports/sales/FrmRepSalesTrans.h"
+#include "reports/sales/FrmRepVat.h"
 #include "reports/sales/SalesRepIndexes.h"
 
 void registerSalesReports()
@@ -16,4 +17,8 @@ void registerSalesReports()
     RegisterReportWindow<TSale_FrmRepSalesTrans>(QStringLiteral("TSale_FrmRepSalesTrans"));
     RegisterReportWindow<TSale_FrmRepSalesTransB>(QStringLiteral("TSale_FrmRepSalesTransB"),
                                                   QStringLiteral("TSale_FrmRepSalesTrans"));
+    // VAT.
+    RegisterReportWindow<TPurch_FrmRepVatTrans>(QStringLiteral("TPurch_FrmRepVatTrans"));
+    RegisterReportWindow<TPurch_FrmRepVat2Trans>(QStringLiteral("TPurch_FrmRepVat2Trans"));
+    RegisterReportWindow<TPurch_FrmRepTotalVAT>(QStringLiteral("TPurch_FrmRepTotalVAT"));
 }

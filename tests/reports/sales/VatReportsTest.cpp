@@ -1,0 +1,326 @@
+// The VAT reports on the fixture company's trade: the VAT account with its running and last
+// balance, its opening row and kinds; the VAT details by filter type with and without VAT;
+// the VAT totals by rate; the first day of VAT; empty results; the account exported to XLSX;
+// the menu entries and a stopped server.
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/MainForm.h"
+#include "controls/grid/VStringGrid.h"
+#include "fixture/ReportWinTest.h"
+#include "foundation/dates/DateUtils.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/FileRenderer.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportCore.h"
+#include "reports/ReportAreas.h"
+#include "reports/sales/FrmRepVat.h"
+
+namespace {
+
+using namespace companyfx;
+
+class VatReportsTest : public ReportWinTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerSalesReports();
+    }
+    template <class T>
+    T *Show(int From, int To)
+    {
+        auto *f = Open<T>();
+        SetPeriod(f, From, To);
+        f->BtnDisplayReport->click();
+        return f;
+    }
+    static int Rows(TRepGridWindow *F) { return F->GetData() ? int(F->GetData()->RowCount()) : -1; }
+    // The grid's texts of the given columns of every row, "|" between cells.
+    static QStringList Cells(TRepGridWindow *F, std::initializer_list<int> Cols)
+    {
+        QStringList rows;
+        for (int r = 0; r < Rows(F); ++r) {
+            QStringList cells;
+            for (int c : Cols)
+                cells << F->Grid1->CellText(c, r + F->Grid1->FixedRows());
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // An expense voucher of the company (month 10's payment of 40 to client 5) carries 6.00
+    // of VAT at 15 %.
+    qint64 VoucherWithVat()
+    {
+        const qint64 doc = Scalar(QStringLiteral("SELECT ds.DocId FROM docs_safes AS ds INNER JOIN docs AS d ON d.DocId = "
+                                                 "ds.DocId WHERE ds.OtherSideType = 4 AND d.DocDate = %1")
+                                      .arg(dayOf(10, 10)))
+                               .toLongLong();
+        EXPECT_GT(doc, 0);
+        EXPECT_EQ(Exec(QStringLiteral("INSERT INTO docs_safes_vat (DocId, VatPercent, VatValue, SupplierTaxNo) VALUES (%1, "
+                                      "15, 6, '300000000000003')")
+                           .arg(doc)),
+                  1);
+        return doc;
+    }
+};
+
+// Every document with VAT in date order, credit for sales and purchase returns, debit for
+// purchases and sales returns, the running balance and the footer (CompanyTotals.h).
+TEST_F(VatReportsTest, TheAccountRunsItsBalanceAndShowsTheLastOneSigned)
+{
+    auto *f = Show<TPurch_FrmRepVatTrans>(0, 0);
+    EXPECT_EQ(f->Fd, VatFirstDay) << "an unticked first day starts at the first day of VAT";
+    EXPECT_EQ(f->RepReadTextField(11), f->GetDateInfo(VatFirstDay, 0));
+    const QStringList want{
+        "105.00|0.00|(105.00)", "0.00|35.20|(69.80)", "0.00|48.00|(21.80)", "0.00|3.00|(18.80)",
+        "45.00|0.00|(63.80)",   "0.00|11.00|(52.80)", "0.00|16.50|(36.30)", "15.00|0.00|(51.30)",
+    };
+    EXPECT_EQ(Cells(f, {6, 5, 7}), want);
+    EXPECT_EQ(Cells(f, {0, 3, 4}).value(1),
+              DateToStr(SaleDay1, 0) + QStringLiteral("|240.00|275.20"));
+    EXPECT_EQ(f->Grid1->CellText(1, 1), QStringLiteral("Purchase invoice"));
+    EXPECT_EQ(f->FooterTexts(),
+              (QStringList{QStringLiteral("Total"), QStringLiteral("113.70"), QStringLiteral("165.00"),
+                           QStringLiteral("(51.30)")}));
+    EXPECT_EQ(TPurch_FrmRepVatTrans::SignedMoney(Money::fromDouble(VatBalance)), QStringLiteral("(51.30)"));
+    // The printed totals are the footer's, the balance too; the title names the kind.
+    EXPECT_EQ(f->RepReadTextField(5005), QStringLiteral("113.70"));
+    EXPECT_EQ(f->RepReadTextField(5007), QStringLiteral("(51.30)"));
+    EXPECT_EQ(f->RepReadTextField(10), QStringLiteral("Movement kind: All"));
+
+    // A first day in 2017 starts at the first day of VAT too.
+    SetPeriod(f, 42800, 0);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Fd, VatFirstDay);
+    EXPECT_EQ(Rows(f), 8);
+}
+
+// From a later first day the VAT before it opens the account as one row, unless only the
+// movements are asked for.
+TEST_F(VatReportsTest, TheEarlierVatOpensTheAccount)
+{
+    auto *f = Show<TPurch_FrmRepVatTrans>(dayOf(5, 1), 0);
+    ASSERT_EQ(Rows(f), 6);
+    // Before: P1 -105, S1 +35.20, S2 +48.00: -21.80.
+    EXPECT_EQ(Cells(f, {0, 1, 5, 6, 7}).value(0), DateToStr(dayOf(5, 1), 0) + QStringLiteral("|Previous balance|0.00|21.80|(21.80)"));
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("(51.30)"));
+    f->ChkTransOnly->setChecked(true);
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(Rows(f), 5);
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"30.50", "60.00", "(29.50)"}));
+}
+
+// A kind keeps its own rows and hides the balance; vouchers with VAT are payments or
+// expenses by their other side; a kind chosen while a report is shown shows it again.
+TEST_F(VatReportsTest, KindsChooseTheirRows)
+{
+    VoucherWithVat();
+    auto *f = Show<TPurch_FrmRepVatTrans>(0, 0);
+    ASSERT_EQ(Rows(f), 9);
+    EXPECT_TRUE(f->Grid1->Columns()->Items(TPurch_FrmRepVatTrans::ColBalance)->Visible());
+    const struct
+    {
+        QRadioButton *Button;
+        int Kind, Rows;
+        const char *Credit, *Debit;
+    } cases[] = {{f->RadSales, 3, 5, "110.70", "15.00"},
+                 {f->RadPurchase, 4, 3, "3.00", "150.00"},
+                 {f->RadPayments, 5, 0, "0.00", "0.00"},
+                 {f->RadioButton1, 6, 1, "0.00", "6.00"},
+                 {f->RadAll, 0, 9, "113.70", "171.00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Button->objectName().toStdString());
+        c.Button->click();
+        EXPECT_EQ(f->FlagId, c.Kind);
+        EXPECT_EQ(Rows(f), c.Rows);
+        EXPECT_EQ(f->FooterText(1), QString::fromLatin1(c.Credit));
+        EXPECT_EQ(f->FooterText(2), QString::fromLatin1(c.Debit));
+        EXPECT_EQ(f->Grid1->Columns()->Items(TPurch_FrmRepVatTrans::ColBalance)->Visible(), c.Button == f->RadAll);
+        EXPECT_EQ(f->RepReadTextField(10), QStringLiteral("Movement kind: ") + c.Button->text());
+    }
+    // The expense voucher: net 34.00, 40.00 with VAT, 6.00 paid.
+    f->RadioButton1->click();
+    EXPECT_EQ(Cells(f, {0, 3, 4, 5, 6}),
+              QStringList{DateToStr(dayOf(10, 10), 0) + QStringLiteral("|34.00|40.00|0.00|6.00")});
+}
+
+// An empty result shows totals of zero, not those of the report before.
+TEST_F(VatReportsTest, AnEmptyResultShowsZeroTotals)
+{
+    auto *account = Show<TPurch_FrmRepVatTrans>(0, 0);
+    auto *details = Show<TPurch_FrmRepVat2Trans>(0, 0);
+    ASSERT_EQ(account->FooterText(1), QStringLiteral("113.70"));
+    ASSERT_EQ(details->FooterText(3), QStringLiteral("150.00"));
+    // A period that ends before the first day of VAT holds nothing.
+    for (TRepGridWindow *f : std::initializer_list<TRepGridWindow *>{account, details}) {
+        SetPeriod(f, 42800, 43000);
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(Rows(f), 0);
+        for (int cell = 1; cell < f->FooterTexts().size(); ++cell)
+            EXPECT_EQ(f->FooterText(cell), QStringLiteral("0.00")) << cell;
+    }
+    auto *totals = Show<TPurch_FrmRepTotalVAT>(42800, 43000);
+    EXPECT_EQ(Rows(totals), 0);
+    EXPECT_EQ(totals->FooterText(4), QStringLiteral("0.00"));
+    EXPECT_EQ(totals->RepReadTextField(5005), QStringLiteral("0.00"));
+}
+
+// The details by filter type: the main type and effect each gives, the documents with VAT
+// or, with "No  VAT", their lines without; a change while shown shows it again; the title
+// names the filter type.
+TEST_F(VatReportsTest, TheDetailsFollowTheFilterType)
+{
+    VoucherWithVat();
+    auto *f = Show<TPurch_FrmRepVat2Trans>(0, 0);
+    EXPECT_EQ(f->Fd, VatFirstDay);
+    const struct
+    {
+        int Index, MainType;
+        bool Return, NoVat;
+        QStringList Rows;
+        const char *Title;
+    } cases[] = {
+        {0, 4, false, false, {"900.00|900.00|105.00|1005.00", "300.00|300.00|45.00|345.00"}, "Purchase"},
+        {1, 4, true, false, {"60.00|60.00|3.00|63.00"}, "Purchase Return"},
+        {2, 3, false, false,
+         {"264.00|264.00|35.20|299.20", "320.00|320.00|48.00|368.00", "220.00|220.00|11.00|231.00",
+          "110.00|110.00|16.50|126.50"},
+         "Sales"},
+        {3, 3, true, false, {"100.00|100.00|15.00|115.00"}, "Sales Return"},
+        {2, 3, false, true, {"30.00|0.00|0.00|30.00", "20.00|0.00|0.00|20.00", "50.00|0.00|0.00|50.00",
+                             "44.00|0.00|0.00|44.00"},
+         "Sales - No VAT"},
+        {4, 5, false, false, {"34.00|34.00|6.00|40.00"}, "Safes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Title);
+        f->SetFilterIndex(c.Index);
+        // Ticking or unticking "No  VAT" while a report is shown runs it again.
+        if (f->ChkNoVAT->isChecked() != c.NoVat)
+            f->ChkNoVAT->click();
+        else
+            f->BtnDisplayReport->click();
+        EXPECT_EQ(f->DocMainTypeId, c.MainType);
+        EXPECT_EQ(f->IsReturn, c.Return);
+        EXPECT_EQ(f->NoVAT, c.NoVat);
+        const QString sql = f->GetSql();
+        EXPECT_TRUE(sql.contains(QStringLiteral("(d.MainType=%1)").arg(c.MainType))) << sql.toStdString();
+        EXPECT_TRUE(sql.contains(c.NoVat ? QStringLiteral("(dd.VAT=0)") : QStringLiteral("(dd.VAT>0)")));
+        EXPECT_EQ(Cells(f, {5, 6, 7, 8}), c.Rows);
+        EXPECT_EQ(f->RepReadTextField(10), report::TReportCore::ac(f->windowTitle()) + QString::fromLatin1(c.Title));
+    }
+    // The party and its VAT number; the voucher's number is its own.
+    f->SetFilterIndex(4);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Cells(f, {3, 4}), QStringList{QStringLiteral("Electricity|300000000000003")});
+    f->SetFilterIndex(3);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Cells(f, {0, 3}), QStringList{DateToStr(ReturnDay1, 0) + QStringLiteral("|Customer of all")});
+}
+
+// The totals by rate: sales and purchases, their returns, the net and its VAT (paid VAT
+// below zero), the total the VAT owed for the period.
+TEST_F(VatReportsTest, TheTotalsByRate)
+{
+    auto *f = Show<TPurch_FrmRepTotalVAT>(0, 0);
+    EXPECT_EQ(f->Fd, 0) << "the totals keep the period as given";
+    EXPECT_EQ(Cells(f, {0, 1, 2, 3, 4, 5}),
+              (QStringList{"15.00|Sales|650.00|100.00|550.00|82.50", "5.00|Sales|264.00|0.00|264.00|13.20",
+                           "0.00|Sales|144.00|0.00|144.00|0.00", "15.00|Purchases|900.00|0.00|900.00|-135.00",
+                           "5.00|Purchases|300.00|60.00|240.00|-12.00"}));
+    EXPECT_EQ(f->FooterText(4), QStringLiteral("-51.30"));
+    EXPECT_TRUE(f->FooterText(1).isEmpty());
+    EXPECT_EQ(f->RepReadTextField(5005), QStringLiteral("-51.30"));
+    EXPECT_TRUE(f->RepReadTextField(5004).isEmpty());
+    EXPECT_EQ(f->RepReadTextField(10), f->GetDateInfo(0, 0));
+    EXPECT_FALSE(f->IsColHaveTotal(4));
+    EXPECT_TRUE(f->IsColHaveTotal(5));
+}
+
+// The VAT account exported to XLSX holds its rows.
+TEST_F(VatReportsTest, TheAccountExportedToXlsxHoldsItsRows)
+{
+    registerReportEngine();
+    auto *f = Show<TPurch_FrmRepVatTrans>(0, 0);
+    ASSERT_EQ(Rows(f), 8);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("vat.xlsx"));
+    auto xlsx = report::CreateRender_ExcelN();
+    xlsx->SetFileName(file);
+    f->PrintReport(xlsx);
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr) << "no workbook written";
+    QByteArray xml;
+    for (const char *part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+        zip_stat_t st;
+        if (zip_stat(z, part, 0, &st) != 0)
+            continue;
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t *e = zip_fopen(z, part, 0);
+        zip_fread(e, data.data(), st.size);
+        zip_fclose(e);
+        xml += data;
+    }
+    zip_close(z);
+    QStringList texts;
+    for (QXmlStreamReader r(xml); !r.atEnd();)
+        if (r.readNext() == QXmlStreamReader::StartElement && (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")))
+            texts << r.readElementText();
+    const QString all = texts.join(QLatin1Char('|'));
+    for (const QString &w : {QStringLiteral("Purchase invoice"), QStringLiteral("Sales invoice"),
+                             QStringLiteral("Sales return"), QStringLiteral("(51.30)"), QStringLiteral("35.20")})
+        EXPECT_TRUE(all.contains(w)) << w.toStdString() << "\n" << all.toStdString();
+}
+
+// Each menu entry of the VAT reports opens its window; with the server stopped a display
+// shows no rows and zero totals, and the window works again once the server is back.
+TEST_F(VatReportsTest, MenuEntriesAndAStoppedServer)
+{
+    QStringList seen;
+    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
+        const QString cls = line.section(QLatin1Char('|'), 3, 3);
+        if (!cls.startsWith(QLatin1String("TPurch_FrmRepVat")) && cls != QLatin1String("TPurch_FrmRepTotalVAT"))
+            continue;
+        seen << cls;
+        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
+        ASSERT_NE(w, nullptr) << cls.toStdString();
+        Forms.emplace_back(w);
+        auto *f = dynamic_cast<TRepGridWindow *>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(FormClassNameOf(w), cls);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
+        EXPECT_FALSE(f->windowTitle().isEmpty());
+    }
+    EXPECT_EQ(seen.size(), 3);
+
+    auto *f = Show<TPurch_FrmRepVatTrans>(0, 0);
+    ASSERT_EQ(Rows(f), 8);
+    ServerDown();
+    f->BtnDisplayReport->click();
+    EXPECT_TRUE(!f->GetData() || f->GetData()->RowCount() == 0);
+    EXPECT_EQ(f->FooterText(1), QStringLiteral("0.00"));
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("0.00"));
+    ServerBack();
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 8);
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("(51.30)"));
+}
+
+} // namespace
