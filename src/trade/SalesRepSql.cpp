@@ -681,11 +681,12 @@ QString GetRepAddTransSql(int FromDate, int ToDate, int AddId)
                    QStringLiteral("$AddId"), {AddId});
 }
 
-QString GetRepDocAddsSql()
+QString GetRepDocAddsSql(int FromDate, int ToDate)
 {
     TAppBaseEngine *e = CurrentAppEngine();
     const QString cols = e ? e->EvaluateSql(TradeNamedSql(QStringLiteral("PurchRepAddsDetCols"))) : QString();
-    return SFormat(TradeNamedSql(QStringLiteral("PurchRepAddsDet")), QStringLiteral("$Cols"), {SqlRaw(cols)});
+    const QString sql = SFormat(TradeNamedSql(QStringLiteral("PurchRepAddsDet")), QStringLiteral("$Cols"), {SqlRaw(cols)});
+    return SalesEngine::MakePurchasesSqlX(sql, FromDate, ToDate, 0, 0, 0, 0, true);
 }
 
 QString GetRepVatTransSql(int FromDate, int ToDate, int Kind, bool NoPrev)

@@ -131,7 +131,8 @@ QString GetRepSuppPurchsSql(int FromDate, int ToDate, int BranchId, int PayType,
 QString GetRepPurchaseOrdersSql(int FromDate, int ToDate, int BranchId, int FlagId, qint64 SuppId);
 QString GetRepAddsSql(int FromDate, int ToDate);
 QString GetRepAddTransSql(int FromDate, int ToDate, int AddId);
-QString GetRepDocAddsSql();
+// The documents of the period with one amount field per addition type in use.
+QString GetRepDocAddsSql(int FromDate, int ToDate);
 // Kind: 0 all, 1 and 2 nothing, 3 sales, 4 purchases, 5 safes, 6 expenses.
 QString GetRepVatTransSql(int FromDate, int ToDate, int Kind, bool NoPrev);
 QString GetRepVatTrans2Sql(int FromDate, int ToDate, int MainType, bool Returns, bool ZeroVat);

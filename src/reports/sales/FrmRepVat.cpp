@@ -28,7 +28,7 @@ QRadioButton *radio(QWidget *Parent, const char *Name, const char *Text)
     return b;
 }
 
-Money moneyOf(const QVariant &Value)
+Money vatMoneyOf(const QVariant &Value)
 {
     if (!Value.isValid())
         return Money();
@@ -148,7 +148,7 @@ QString TPurch_FrmRepVatTrans::SignedMoney(const Money &Value)
 QString TPurch_FrmRepVatTrans::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     if (ACol == ColBalance)
-        return SignedMoney(moneyOf(Value));
+        return SignedMoney(vatMoneyOf(Value));
     return TRepGridWindow::GetGridColText(ACol, ARow, Value);
 }
 
@@ -158,7 +158,7 @@ void TPurch_FrmRepVatTrans::OnGetDataComplete()
     // The third cell is the balance after the last row, not a sum.
     TAbstractRecordSet *d = GetData();
     const qint64 rows = d ? d->RowCount() : 0;
-    SetFooterText(3, SignedMoney(rows > 0 && d->FieldsCount() > ColBalance ? moneyOf(d->GetValue(rows - 1, ColBalance))
+    SetFooterText(3, SignedMoney(rows > 0 && d->FieldsCount() > ColBalance ? vatMoneyOf(d->GetValue(rows - 1, ColBalance))
                                                                            : Money()));
 }
 

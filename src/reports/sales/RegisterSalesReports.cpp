@@ -3,6 +3,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "foundation/DbObject.h"
 #include "reports/common/RepGridWindow.h"
+#include "reports/sales/FrmRepAdds.h"
 #include "reports/sales/FrmRepSalesTrans.h"
 #include "reports/sales/FrmRepVat.h"
 #include "reports/sales/SalesRepIndexes.h"
@@ -21,4 +22,8 @@ void registerSalesReports()
     RegisterReportWindow<TPurch_FrmRepVatTrans>(QStringLiteral("TPurch_FrmRepVatTrans"));
     RegisterReportWindow<TPurch_FrmRepVat2Trans>(QStringLiteral("TPurch_FrmRepVat2Trans"));
     RegisterReportWindow<TPurch_FrmRepTotalVAT>(QStringLiteral("TPurch_FrmRepTotalVAT"));
+    // Additions.
+    RegisterReportWindow<TPurch_FrmRepAddTrans>(QStringLiteral("TPurch_FrmRepAddTrans"));
+    RegisterReportWindow<TPurch_FrmRepAdds>(QStringLiteral("TPurch_FrmRepAdds"));
+    RegisterReportWindow<TPurch_FrmRepInvAdds>(QStringLiteral("TPurch_FrmRepInvAdds"));
 }
