@@ -134,6 +134,14 @@ TEST_F(FinalAccountsWindow, StagesCarryTheirResultIntoTheNextTab)
     EXPECT_EQ(profit->text(0), M("75"));
     EXPECT_NE(profit->foreground(0).color(), QColor(255, 0, 0));
 
+    // The language switched: the same tab, its names in Arabic.
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->TabControl1->currentIndex(), 1);
+    EXPECT_EQ(f->TabControl1->tabText(1), QStringLiteral("الأرباح والخسائر"));
+    EXPECT_EQ(f->R_Panel_T->text(), QStringLiteral("مصروفات"));
+    EXPECT_NE(FindRow(f->R_Tree, QStringLiteral("إيجار")), nullptr);
+    f->SetLang(loLatin);
+
     // The balance sheet takes the net profit and carries nothing out.
     f->TabControl1->setCurrentIndex(3);
     EXPECT_EQ(TreeRows(f->L_Tree), (QStringList{QStringLiteral("Net Profit ") + M("75")}));
