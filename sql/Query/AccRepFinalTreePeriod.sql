@@ -1,11 +1,12 @@
 -- One side of the final accounts of a period ($MainTreeBranch: the side's order code):
--- first the side's own account with its total, then the accounts one level below it that
--- have a value. A value is the sum of the ledger lines of the period ($DateCond on
--- dc.DocDate, between $FromDate and $ToDate) of the account and of every account under it;
--- the goods accounts take the stock instead of their opening funds: the goods at the start
--- (nature -20) $Q1 (the stock at the start as a debit), the goods at the end (nature -30)
--- $Q2 and the goods in stock (nature -10) its negation. The first side shows debits as
--- positive values, the second side credits.
+-- first the side's own account with its total, then every account under it that has a
+-- value, in order code order (an account before the accounts under it). A value is the sum
+-- of the ledger lines of the period ($DateCond on dc.DocDate, between $FromDate and
+-- $ToDate) of the account and of every account under it; the goods accounts take the stock
+-- instead of their opening funds: the goods at the start (nature -20) $Q1 (the stock at the
+-- start as a debit), the goods at the end (nature -30) $Q2 and the goods in stock (nature
+-- -10) its negation. The first side shows debits as positive values, the second side
+-- credits.
 SELECT p.OrderCode, p.AccountNameA, p.AccountNameL,
        IF(RIGHT('$MainTreeBranch', 2) = '01', -1, 1) * IFNULL(SUM(b.Balance), 0) AS AccValue, p.Lvl
 FROM (SELECT s.OrderCode, s.AccountNameA, s.AccountNameL, 0 AS Lvl
@@ -14,10 +15,7 @@ FROM (SELECT s.OrderCode, s.AccountNameA, s.AccountNameL, 0 AS Lvl
       UNION ALL
       SELECT c.OrderCode, c.AccountNameA, c.AccountNameL, 1
       FROM acc_dalil AS c
-      WHERE (c.OrderCode LIKE CONCAT('$MainTreeBranch', '_%'))
-        AND NOT EXISTS (SELECT 1 FROM acc_dalil AS m
-                        WHERE (m.OrderCode LIKE CONCAT('$MainTreeBranch', '_%'))
-                          AND (c.OrderCode LIKE CONCAT(m.OrderCode, '_%')))) AS p
+      WHERE c.OrderCode LIKE CONCAT('$MainTreeBranch', '_%')) AS p
 LEFT JOIN (SELECT a.OrderCode,
                   CASE a.Nature WHEN -20 THEN ($Q1) WHEN -30 THEN ($Q2) WHEN -10 THEN -($Q2) ELSE 0 END
                     + IFNULL(x.LineSum, 0) AS Balance

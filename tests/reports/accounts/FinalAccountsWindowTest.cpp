@@ -119,10 +119,19 @@ TEST_F(FinalAccountsWindow, StagesCarryTheirResultIntoTheNextTab)
     // The totals are the larger side's, without the carried row.
     EXPECT_EQ(f->R_Panel_B->text(), M("150"));
     EXPECT_EQ(f->L_Panel_B->text(), M("150"));
+    // The imports under purchases show one level down.
+    EXPECT_EQ(f->MaxLevel, 1);
+    QTest::mouseClick(f->Btn_ShowLevel, Qt::LeftButton);
+    EXPECT_EQ(TreeRows(f->R_Tree), (QStringList{QStringLiteral("Purchases ") + M("100"),
+                                                 QStringLiteral("Imports ") + M("100"),
+                                                 QStringLiteral("Net of Running ") + M("50")}));
+    EXPECT_EQ(TAccFinalRepForm::NodeLevel(FindRow(f->R_Tree, QStringLiteral("Imports"))), 1);
 
     // Profit and loss: the 50 comes in on the credit side; rent credited by 20 is a negative
     // debit, in brackets and red; 50 + 5 + 20 = 75 is carried on as the gross profit.
+    // A flat tab: the level drops to its depth.
     f->TabControl1->setCurrentIndex(1);
+    EXPECT_EQ(f->TreeLevel, 0);
     EXPECT_EQ(TreeRows(f->L_Tree), (QStringList{QStringLiteral("Other income ") + M("5"),
                                                  QStringLiteral("Net of Running ") + M("50")}));
     QTreeWidgetItem *rent = FindRow(f->R_Tree, QStringLiteral("Rent"));

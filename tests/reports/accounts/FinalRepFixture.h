@@ -56,7 +56,8 @@ protected:
         Env->Helper()->Settings().SetValues(Name, Value);
     }
     // Four stages over the fixture's chart (02 Expenses and 01 Assets, whose sides are
-    // empty): 04 Trading with purchases 100 debit and sales 150 credit, 03 Profit and loss
+    // empty): 04 Trading with purchases 100 debit (all of it imports, an account under
+    // purchases) and sales 150 credit, 03 Profit and loss
     // with rent credited by 20 and other income of 5, all as opening funds; the closing
     // goods (nature -30) on trading's credit side. The stock is asked of the user.
     void FourStages()
@@ -67,7 +68,8 @@ protected:
                       "SubCount, Nature, PrevFund) VALUES "
                       "(401, '4', 'المتاجرة', 'Trading', '04', 2, 2, 0, 0), "
                       "(402, '41', 'مدين المتاجرة', 'Trading debit', '0401', 2, 1, 0, 0), "
-                      "(403, '411', 'مشتريات', 'Purchases', '040101', 2, 0, 0, -100), "
+                      "(403, '411', 'مشتريات', 'Purchases', '040101', 2, 1, 0, 0), "
+                      "(412, '4111', 'واردات', 'Imports', '04010101', 2, 0, 0, -100), "
                       "(404, '42', 'دائن المتاجرة', 'Trading credit', '0402', 2, 2, 0, 0), "
                       "(405, '421', 'مبيعات', 'Sales', '040201', 2, 0, 0, 150), "
                       "(406, '422', 'بضاعة آخر المدة', 'Closing goods', '040202', 2, 0, -30, 0), "
@@ -76,7 +78,7 @@ protected:
                       "(409, '311', 'إيجار', 'Rent', '030101', 2, 0, 0, 20), "
                       "(410, '32', 'إيرادات', 'Revenues', '0302', 2, 1, 0, 0), "
                       "(411, '321', 'إيرادات أخرى', 'Other income', '030201', 2, 0, 0, 5)")),
-                  11);
+                  12);
     }
     static QString M(const char *V) { return MoneyFmt(Money::fromString(QString::fromLatin1(V))); }
 
