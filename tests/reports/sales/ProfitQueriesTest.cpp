@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "ProfitRows.h"
 #include "fixture/CompanyDb.h"
 #include "foundation/DbObject.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -15,28 +16,15 @@
 namespace {
 
 using namespace companyfx;
-
-constexpr int Day = 47000;
+using profitfx::Day;
 
 class ProfitQueries : public CompanyDbTest
 {
 protected:
-    // A sales header: DocNet and VatValue as stored, Effect -1 a sale, 1 a return, 0 a
-    // quotation.
     void Doc(qint64 DocId, int TypeId, int Branch, int DocDate, double Net, double Vat, double Cost, int Effect,
              int CustId = CustAll, int PayType = 1, int Deleted = 0)
     {
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, Deleted, "
-                                      "DocIntegrationResult, DocCustomData) VALUES (%1, %2, 3, 'P%1', %3, %4, %5, '', '')")
-                           .arg(QString::number(DocId), QString::number(TypeId), QString::number(DocDate),
-                                QString::number(Branch), QString::number(Deleted))),
-                  0);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocNet, VatValue, DocCost, Effect, CustId, PayType) "
-                                      "VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                           .arg(QString::number(DocId), QString::number(Net), QString::number(Vat),
-                                QString::number(Cost), QString::number(Effect), QString::number(CustId),
-                                QString::number(PayType))),
-                  0);
+        ASSERT_TRUE(profitfx::Doc(*Engine, DocId, TypeId, Branch, DocDate, Net, Vat, Cost, Effect, CustId, PayType, Deleted));
     }
     // Every row of a statement, its cells as texts joined by "|".
     QStringList Rows(const QString &Sql)
@@ -60,12 +48,12 @@ protected:
 
 TEST_F(ProfitQueries, SalesProfitGivesNetCostProfitAndRatiosPerDocumentInOrder)
 {
-    Doc(900001, 301, Branch1, Day + 2, 1150, 150, 750, -1);           // net 1000, cost 750
-    Doc(900002, 305, Branch1, Day + 1, 115, 15, 80, 1, CustAll, 2);   // a return: net -100, cost -80
+    Doc(900001, 301, Branch1, Day + 2, 1000, 150, 750, -1);           // net 1000, cost 750
+    Doc(900002, 305, Branch1, Day + 1, 100, 15, 80, 1, CustAll, 2);   // a return: net -100, cost -80
     Doc(900003, 301, Branch1, Day + 3, 0, 0, 40, -1);                 // net 0: sold at a loss
     Doc(900004, 309, Branch1, Day + 3, 500, 0, 0, 0);                 // a quotation: not a sale
     Doc(900005, 301, Branch1, Day + 3, 500, 0, 100, -1, CustAll, 1, 1); // deleted
-    Doc(900006, 301, Branch3, Day + 3, 230, 30, 100, -1, CustBranch3, 3);
+    Doc(900006, 301, Branch3, Day + 3, 200, 30, 100, -1, CustBranch3, 3);
     Doc(900007, 301, Branch1, Day + 20, 230, 30, 100, -1);            // after the period
 
     const QStringList rows = Rows(SalesEngine::GetRepSalesProfitSql(Day, Day + 10, Branch1, 0, 0));
