@@ -34,3 +34,16 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (130, 'LblInt', 1, 'At %1'),
 (130, 'LblInterval', 0, 'من %1 إلى %2'),
 (130, 'LblInterval', 1, 'From %1 to %2');
+
+-- The account statements, account totals and trial balances.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(122, 1, 'TAcc_FrmRepAccStatement', 'كشف حساب', 'Account Statement', '', 1, 0),
+(143, 11, 'TAcc_FrmRepAccStatementCost', 'كشف حساب بمراكز التكلفة', 'Statement with Cost Centres', '', 1, 0),
+(131, 11, 'TAcc_FrmRepAccStatementFor', 'كشف حساب بعملة أجنبية', 'Foreign Currency Statement', '', 1, 0),
+(132, 11, 'TAcc_FrmRepAccStatementMix', 'كشف حساب مجمع', 'Combined Statement', '', 1, 0),
+(124, 1, 'TAcc_FrmRepAccTotalTrans', 'إجمالي حركة الحسابات', 'Accounts Movement Totals', '', 1, 0),
+(144, 11, 'TAcc_FrmRepAccTotalTransCost', 'إجمالي الحسابات بمراكز التكلفة', 'Totals with Cost Centres', '', 1, 0),
+(148, 11, 'TAcc_FrmRepAccCostsTotalTrans', 'إجمالي الحساب لكل مركز تكلفة', 'Account Totals by Cost Centre', '', 1, 0),
+(126, 1, 'TAcc_FrmRepAccBalance', 'ميزان المراجعة', 'Trial Balance', '', 1, 0),
+(127, 1, 'TAcc_FrmRepBalancTotal', 'ميزان المراجعة الشجري', 'Trial Balance Tree', '', 1, 0),
+(145, 11, 'TAcc_FrmRepCostBalancTree', 'ميزان مراكز التكلفة', 'Cost Centres Balance', '', 1, 0);

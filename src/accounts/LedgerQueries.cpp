@@ -133,9 +133,14 @@ QString GetRepAccTransTotal(int FromDate, int ToDate, const QString &AccOrderCod
 
 QString GetRepAccTrialBalance(int FromDate, int ToDate, const QString &AccOrderCode)
 {
-    Q_UNUSED(AccOrderCode);
+    // An order code keeps the report to that account's branch of the chart: the accounts
+    // whose order code begins with it (compared as text, so no character of the code acts
+    // as a pattern).
+    QString cond;
+    if (!AccOrderCode.isEmpty())
+        cond = QStringLiteral("AND (LEFT(a.OrderCode, CHAR_LENGTH('%1')) = '%1')").arg(ledgerText(AccOrderCode));
     return SFormat(MakeAccSql(QStringLiteral("AccRepTrialBalance"), FromDate, ToDate, 0),
-                   QStringLiteral("$AccCondtion"), {SqlRaw(QString())});
+                   QStringLiteral("$AccCondtion"), {SqlRaw(cond)});
 }
 
 QString GetRepAccTrialBalanceTree(int FromDate, int ToDate)

@@ -41,7 +41,7 @@ QString GetRepAccStatement(int FromDate, int ToDate, quint32 AccountId);
 QString GetRepAccStatementFor(int FromDate, int ToDate, quint32 AccountId);
 QString GetRepAccStatementMix(int FromDate, int ToDate, quint32 AccountId);
 QString GetRepAccTransTotal(int FromDate, int ToDate, const QString &AccOrderCode);
-// The order code argument is not applied: the whole chart is listed.
+// An empty order code lists the whole chart; another the accounts under that order code.
 QString GetRepAccTrialBalance(int FromDate, int ToDate, const QString &AccOrderCode = QString());
 QString GetRepAccTrialBalanceTree(int FromDate, int ToDate);
 QString GetRepCostStatement(int FromDate, int ToDate, quint32 CostId);

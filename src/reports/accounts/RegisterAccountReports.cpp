@@ -3,8 +3,10 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "foundation/DbObject.h"
 #include "reports/accounts/AccRepUpgrade.h"
-
+#include "reports/accounts/FrmRepAccStatement.h"
+#include "reports/accounts/FrmRepAccTotalTrans.h"
 #include "reports/accounts/FrmRepAnalytic.h"
+#include "reports/accounts/FrmRepBalancTotal.h"
 #include "reports/accounts/FrmRepFinal.h"
 #include "reports/accounts/FrmRepFinanStatements.h"
 #include "reports/accounts/FrmRepOstaz.h"
@@ -23,4 +25,8 @@ void registerAccountReports()
     // The final accounts of the year and of a period; the financial statements report.
     RegisterFinalAccountsReports();
     RegisterFinanStatementsReport();
+    // Statements, account totals and trial balances.
+    RegisterAccStatementReports();
+    RegisterAccTotalReports();
+    RegisterBalanceTreeReports();
 }
