@@ -4,6 +4,9 @@
 #include "foundation/DbObject.h"
 #include "reports/common/RepGridWindow.h"
 #include "reports/sales/FrmRepAdds.h"
+#include "reports/sales/FrmRepOrders.h"
+#include "reports/sales/FrmRepPurchsTrans.h"
+#include "reports/sales/FrmRepSalesTotal.h"
 #include "reports/sales/FrmRepSalesTrans.h"
 #include "reports/sales/FrmRepVat.h"
 #include "reports/sales/SalesRepIndexes.h"
@@ -26,4 +29,13 @@ void registerSalesReports()
     RegisterReportWindow<TPurch_FrmRepAddTrans>(QStringLiteral("TPurch_FrmRepAddTrans"));
     RegisterReportWindow<TPurch_FrmRepAdds>(QStringLiteral("TPurch_FrmRepAdds"));
     RegisterReportWindow<TPurch_FrmRepInvAdds>(QStringLiteral("TPurch_FrmRepInvAdds"));
+    RegisterReportWindow<TPurch_FrmRepPurchsTrans>(QStringLiteral("TPurch_FrmRepPurchsTrans"));
+    RegisterReportWindow<TSale_FrmRepSalesTotal>(QStringLiteral("TSale_FrmRepSalesTotal"));
+    RegisterReportWindow<TSale_FrmRepSalesTotalB>(QStringLiteral("TSale_FrmRepSalesTotalB"),
+                                                  QStringLiteral("TSale_FrmRepSalesTotal"));
+    RegisterReportWindow<TSale_FrmRepSalesBranches>(QStringLiteral("TSale_FrmRepSalesBranches"));
+    RegisterReportWindow<TSale_FrmRepSaleOrders>(QStringLiteral("TSale_FrmRepSaleOrders"));
+    RegisterReportWindow<TPurch_FrmRepPurchaseOrders>(QStringLiteral("TPurch_FrmRepPurchaseOrders"),
+                                                      QStringLiteral("TSale_FrmRepSaleOrders"));
+    RegisterReportWindow<TSale_FrmRepDelDocs>(QStringLiteral("TSale_FrmRepDelDocs"));
 }

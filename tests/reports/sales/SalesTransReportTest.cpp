@@ -60,7 +60,6 @@ protected:
         f->BtnDisplayReport->click();
         return f;
     }
-    static int Rows(TRepGridWindow *F) { return F->GetData() ? int(F->GetData()->RowCount()) : -1; }
 
     struct Ask {
         int Type;
