@@ -202,6 +202,48 @@ TEST_F(PharmaWindowsTest, ThePointOfSaleKeepsTheDoctorOfEachSale)
     EXPECT_EQ(f->EdtDoctor->text(), QString());
 }
 
+TEST_F(PharmaWindowsTest, APurchaseLineIsTypedAsConsumerPriceDiscountAndQuantity)
+{
+    // The purchase invoice shows both first discount columns.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET GridOptions=%1 WHERE DocTypeId=401")
+                       .arg(393222 | (1 << 3) | (1 << 8))),
+              0);
+    const quint32 med = Item(QStringLiteral("C1"), 95, 0, 13);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_it_units SET PPrice=70 WHERE ItemId=%1").arg(med)), 1);
+    auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
+    auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+    ASSERT_NE(doc, nullptr);
+    const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+    SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("C1"));
+    ASSERT_EQ(doc->Items()->Count(), 1);
+    auto *line = dynamic_cast<TPharmaPurchDetItem *>(doc->Items()->Items(0));
+    ASSERT_NE(line, nullptr);
+    ASSERT_GE(col(16), 0) << "the consumer price column";
+    const guitest::GridDriver d{f->GridItems};
+    const struct
+    {
+        int Field;
+        const char *Text;
+    } typed[] = {{sgfQty, "3"}, {16, "100"}, {18, "20"}};
+    for (const auto &t : typed) {
+        d.GoTo(col(t.Field), 1);
+        d.Type(QString::fromLatin1(t.Text));
+        d.Key(Qt::Key_Return);
+    }
+    EXPECT_EQ(line->ConsumerPrice(), M("100"));
+    EXPECT_DOUBLE_EQ(line->UnitPrice(), 80);
+    EXPECT_EQ(line->UnitQty(), M("3"));
+    EXPECT_EQ(line->DirDisc1(), M("60"));
+    EXPECT_EQ(doc->SalesData()->ItemsTotal(), M("300"));
+    EXPECT_EQ(doc->SalesData()->GetDocNet(), M("240"));
+    // The value typed instead: the price follows it.
+    d.GoTo(col(sgfNetValue), 1);
+    d.Type(QStringLiteral("270"));
+    d.Key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(line->UnitPrice(), 90);
+    EXPECT_EQ(line->DirDisc1(), M("30"));
+}
+
 TEST_F(PharmaWindowsTest, TheDoseColumnBelongsToInvoicesAndPointOfSaleInvoicesOnly)
 {
     struct Case
