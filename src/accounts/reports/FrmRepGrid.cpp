@@ -60,8 +60,10 @@ TCustomVStringGrid *bandGrid(QWidget *Parent, const char *Name, int Cols)
     for (int i = 0; i < Cols; ++i)
         widths << 100;
     TCustomVStringGrid *g = NewRepGrid(Parent, QString::fromLatin1(Name), widths);
-    // Only the caption row shows.
-    g->SetRowCount(1);
+    // Only the caption row shows: the row under it has no height.
+    g->SetRowCount(2);
+    g->SetFixedRows(1);
+    g->SetRowHeights(1, 0);
     g->SetScrollBars(TCustomVGrid::ssNone);
     g->setFixedHeight(g->RowHeights(0) + 4);
     g->setFocusPolicy(Qt::NoFocus);

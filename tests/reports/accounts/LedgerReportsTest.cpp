@@ -137,8 +137,8 @@ TEST_F(LedgerReports, APrintAfterPickingAnotherAccountNamesTheFirst)
     registerReportEngine();
     const struct {
         TLangOption Lang;
-        const char *Shown, *Picked;
-    } cases[] = {{loLatin, "Cash", "Expenses"}, {loArabic, "الصندوق", "المصروفات"}};
+        const char *Shown, *Picked, *Header;
+    } cases[] = {{loLatin, "Cash", "Expenses", "Movement"}, {loArabic, "الصندوق", "المصروفات", "حركة"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));
         Env->Helper()->SetLang(c.Lang);
@@ -165,7 +165,7 @@ TEST_F(LedgerReports, APrintAfterPickingAnotherAccountNamesTheFirst)
         ASSERT_TRUE(text.waitForFinished(30000));
         const QString printed =
             QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-        for (const QString &w : {QString::fromUtf8(c.Shown), f->GetDateInfo(StartDate, YearEnd), M(100),
+        for (const QString &w : {QString::fromUtf8(c.Shown), QString::fromUtf8(c.Header), f->GetDateInfo(StartDate, YearEnd), M(100),
                                  M(CashPaidNet + 100), M(CashPaidNet)})
             EXPECT_TRUE(printed.contains(w.normalized(QString::NormalizationForm_KC)))
                 << w.toStdString() << "\n" << printed.toStdString();
@@ -303,6 +303,22 @@ TEST_F(LedgerReports, AStoppedServerShowsNoRowsAndTheWindowsStayUsable)
     f->BtnDisplayReport->click();
     ASSERT_NE(f->GetData(), nullptr);
     EXPECT_EQ(f->GetData()->RowCount(), 6);
+}
+
+// The cost-centre panel keeps the centre the dialog hands back and closes it; clearing
+// forgets it.
+TEST_F(LedgerReports, TheCostPanelKeepsAndClearsTheCentre)
+{
+    auto *f = Open<TAcc_FrmRepOstaz>();
+    EXPECT_FALSE(f->PanCost->isVisible());
+    bool keepOpen = true;
+    f->PanCost->SelectCost(CostSiteA, QStringLiteral("0101"), QStringLiteral("موقع أ"), keepOpen);
+    EXPECT_FALSE(keepOpen);
+    EXPECT_EQ(f->WorkCostCenter(), CostSiteA);
+    EXPECT_EQ(f->PanCost->EdtCostName->text(), QStringLiteral("موقع أ"));
+    f->PanCost->BtnClear->click();
+    EXPECT_EQ(f->WorkCostCenter(), 0u);
+    EXPECT_TRUE(f->PanCost->EdtCostName->text().isEmpty());
 }
 
 } // namespace
