@@ -275,9 +275,12 @@ void TPurch_FrmRepInvAdds::BuildGridCols()
     TSimpleStringList used;
     SalesEngine::LoadList_UsedAdds(used);
     TVGridColumns *cols = Grid1->Columns();
-    const int width = cols->Items(FixedCols - 1)->Width();
+    TVGridColumn *total = cols->Items(FixedCols - 1);
+    const int width = total->Width();
     for (int i = 0; i < used.Count(); ++i) {
         TVGridColumn *c = cols->Add();
+        // The cells look like those of the additions' total.
+        c->Attributes().Assign(total->Attributes());
         c->SetWidth(width);
         c->SetCaption(used.Strings(i));
         c->SetAlignment(vcaCenter);

@@ -131,6 +131,9 @@ void TPurch_FrmRepVatTrans::ReadFilters()
 {
     vatPeriod(Fd);
     FlagId = qMax(0, FKinds->checkedId());
+    // The caption in the window's language of the moment (it may have changed since).
+    if (QAbstractButton *b = FKinds->checkedButton())
+        FlterName = b->text();
 }
 
 QString TPurch_FrmRepVatTrans::GetSql()

@@ -22,6 +22,7 @@
 #include "fixture/ReportWinTest.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
+#include "reportengine/RegisterReportEngine.h"
 #include "reports/ReportAreas.h"
 #include "reports/sales/FrmRepAdds.h"
 
@@ -183,6 +184,46 @@ TEST_F(AddsReportsTest, TheDocumentsWithOneColumnPerAddition)
         EXPECT_EQ(Rows(f), c.Rows);
         EXPECT_EQ(f->RepReadTextField(12), f->GetDateInfo(c.Fd, c.Td));
     }
+}
+
+// Printed in each language: the chosen type or the period, the captions and the totals.
+TEST_F(AddsReportsTest, ThePrintedReports)
+{
+    registerReportEngine();
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(int(lang));
+        UseLanguage(lang);
+        const bool ar = lang == loArabic;
+        auto *moves = Open<TPurch_FrmRepAddTrans>();
+        SetPeriod(moves, 0, 0);
+        moves->CmbAdds->setCurrentIndex(0);
+        moves->BtnDisplayReport->click();
+        auto *totals = Open<TPurch_FrmRepAdds>();
+        SetPeriod(totals, 0, 0);
+        totals->BtnDisplayReport->click();
+        auto *docs = Open<TPurch_FrmRepInvAdds>();
+        docs->BtnDisplayReport->click();
+        const struct
+        {
+            TRepGridWindow *Window;
+            int Field;
+            QStringList Wanted;
+        } cases[] = {
+            {moves, 10, ar ? QStringList{"شحن", "القيمة", "48.00"} : QStringList{"Freight", "Amount", "48.00"}},
+            {totals, 10, ar ? QStringList{"العدد", "تأمين", "78.00"} : QStringList{"Count", "Insurance", "78.00"}},
+            {docs, 12, ar ? QStringList{"الكود", "275.20"} : QStringList{"Code", "Total Additions", "275.20"}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Window->objectName().toStdString());
+            ASSERT_GT(Rows(c.Window), 0);
+            const QString printed = PdfText(c.Window);
+            ASSERT_FALSE(printed.isEmpty());
+            for (const QString &w : c.Wanted + QStringList{c.Window->RepReadTextField(c.Field)})
+                EXPECT_TRUE(Flat(printed).contains(Flat(w))) << w.toStdString() << "\n" << printed.toStdString();
+            c.Window->close();
+        }
+    }
+    UseLanguage(loLatin);
 }
 
 // Each menu entry of the additions reports opens its window; Arabic typed into the list

@@ -252,6 +252,48 @@ TEST_F(VatReportsTest, TheTotalsByRate)
     EXPECT_TRUE(f->IsColHaveTotal(5));
 }
 
+// Printed in each language: the title line with the kind or filter type, the period, the
+// captions and the totals of the window's language.
+TEST_F(VatReportsTest, ThePrintedReports)
+{
+    registerReportEngine();
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(int(lang));
+        UseLanguage(lang);
+        const bool ar = lang == loArabic;
+        auto *account = Show<TPurch_FrmRepVatTrans>(0, 0);
+        auto *details = Open<TPurch_FrmRepVat2Trans>();
+        details->SetFilterIndex(3);
+        SetPeriod(details, 0, 0);
+        details->BtnDisplayReport->click();
+        auto *totals = Show<TPurch_FrmRepTotalVAT>(0, 0);
+        const struct
+        {
+            TRepGridWindow *Window;
+            QStringList Wanted;
+        } cases[] = {
+            // In a right-to-left line the signs around a number are mirrored in the text
+            // layer: the Arabic printouts are searched for the number.
+            {account, ar ? QStringList{"نوع العملية", "الكل", "الرصيد", "113.70", "165.00", "51.30"}
+                         : QStringList{"Movement kind", "All", "Balance", "113.70", "165.00", "(51.30)"}},
+            {details, ar ? QStringList{"مرتجع مبيعات", "الضريبة", "115.00"}
+                         : QStringList{"Sales Return", "VAT", "Customer of all", "115.00"}},
+            {totals, ar ? QStringList{"النسبة", "مبيعات", "82.50", "51.30"}
+                        : QStringList{"Rate", "Purchases", "82.50", "-51.30"}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Window->objectName().toStdString());
+            ASSERT_GT(Rows(c.Window), 0);
+            const QString printed = PdfText(c.Window);
+            ASSERT_FALSE(printed.isEmpty());
+            for (const QString &w : c.Wanted + QStringList{c.Window->RepReadTextField(10)})
+                EXPECT_TRUE(Flat(printed).contains(Flat(w))) << w.toStdString() << "\n" << printed.toStdString();
+            c.Window->close();
+        }
+    }
+    UseLanguage(loLatin);
+}
+
 // The VAT account exported to XLSX holds its rows.
 TEST_F(VatReportsTest, TheAccountExportedToXlsxHoldsItsRows)
 {
