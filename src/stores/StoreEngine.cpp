@@ -498,18 +498,19 @@ QString MakeStoresSqlX(const QString &Sql, quint32 ItemId, int StoreId, int From
         if (ToDate > 0)
             dateCond += QStringLiteral(" AND (d.DocDate <= $ToDate)");
     }
-    const QString flagCond = FlagId > 0 ? QStringLiteral(" AND (d.FlagId=$FlagId)") : QString();
+    dateCond = SFormat(dateCond, QStringLiteral("$FromDate,$ToDate"), {FromDate, ToDate});
+    const QString flagCond =
+        FlagId > 0 ? SFormat(QStringLiteral(" AND (d.FlagId=$FlagId)"), QStringLiteral("$FlagId"), {FlagId}) : QString();
     const QString storeCond =
         StoreId > 0 ? SFormat(QStringLiteral(" AND (dd.StoreId=$StoreId)"), QStringLiteral("$StoreId"), {StoreId})
                     : QString();
     const QString itemCond =
         ItemId != 0 ? SFormat(QStringLiteral(" AND (dd.ItemId=$ItemId)"), QStringLiteral("$ItemId"), {ItemId})
                     : QString();
-    // The store condition's place is marked "SCond" in the scripts.
-    const QString s = SFormat(Sql, QStringLiteral("$DateCond,$FlagCond,SCond,$ICond"),
-                              {dateCond, flagCond, storeCond, itemCond});
-    return SFormat(s, QStringLiteral("$FromDate,$ToDate,$StoreId,$ItemId,$FlagId"),
-                   {FromDate, ToDate, StoreId, ItemId, FlagId});
+    // The store condition's place is marked "SCond" in the scripts. One pass: what goes in
+    // is never searched for a later name.
+    return SFormat(Sql, QStringLiteral("$DateCond,$FlagCond,SCond,$ICond,$FromDate,$ToDate,$StoreId,$ItemId,$FlagId"),
+                   {dateCond, flagCond, storeCond, itemCond, FromDate, ToDate, StoreId, ItemId, FlagId});
 }
 
 QString MakeStoresSql(const QString &ScriptName, quint32 ItemId, int StoreId, int FromDate, int ToDate, int FlagId,
@@ -571,9 +572,11 @@ QString GetItemsTransSql(const QString &ItemCond, int StoreId, int FromDate, int
     const QString storeCond =
         StoreId >= 1 ? SFormat(QStringLiteral("AND (dd.StoreId=$StoreId)"), QStringLiteral("$StoreId"), {StoreId})
                      : QStringLiteral("AND (dd.StoreId IN (SELECT StoreId FROM stor_stores WHERE CustId=1))");
-    const QString s = SFormat(GetScript(QStringLiteral("StoreRepItemsTrans")), QStringLiteral("$StoreCond,$ItemCond,$AllItems"),
-                              {storeCond, SqlRaw(ItemCond), AllItems ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)")});
-    return SFormat(s, QStringLiteral("$FromDate,$ToDate,$Sort"), {FromDate, ToDate, SqlRaw(GetItemSort(QStringLiteral("si")))});
+    // One pass: the item condition (typed text inside) is never searched for a later name.
+    return SFormat(GetScript(QStringLiteral("StoreRepItemsTrans")),
+                   QStringLiteral("$StoreCond,$ItemCond,$AllItems,$FromDate,$ToDate,$Sort"),
+                   {storeCond, SqlRaw(ItemCond), SqlRaw(AllItems ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)")),
+                    FromDate, ToDate, SqlRaw(GetItemSort(QStringLiteral("si")))});
 }
 
 QString GetItemsTransSqlConsig(const QString &ItemIds, int StoreId)

@@ -1,5 +1,6 @@
 #include "reports/stock/StockRepParts.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +77,11 @@ TCustomVStringGrid *bandGrid(QWidget *Parent, const char *Name, int Cols, const 
     g->setFixedHeight(g->RowHeights(0) + 4);
     g->setFocusPolicy(Qt::NoFocus);
     g->OnGetCellText = [Texts](QObject *, int ACol, int, QString &Text) { Text = Texts->value(ACol); };
+    // Captions and totals, never a selection: grey as they print.
+    g->OnDrawCell = [](QObject *, int, int, TVGridDrawState, QString &, PDrawCellAttribute Attr, bool &) {
+        Attr->Color = QColor(0xDF, 0xDF, 0xDF);
+        Attr->FontColor = Qt::black;
+    };
     return g;
 }
 

@@ -113,6 +113,27 @@ TEST_F(ItemTransTest, NoItemOrNoStoreFetchesNothing)
     EXPECT_EQ(msgs.calls[0].Msg, QStringLiteral("Please select a store"));
 }
 
+// A display with the server stopped shows no rows (none of the display before) and leaves the
+// window usable; the unit can still be changed.
+TEST_F(ItemTransTest, AStoppedServerLeavesNoRowsOfTheDisplayBefore)
+{
+    guitest::ScriptedMsgBox msgs({msbOk, msbOk, msbOk});
+    auto *f = OpenOnTea();
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(f->Grid1->CellText(8, 6), QStringLiteral("13"));
+    ServerDown();
+    f->BtnDisplayReport->click();
+    EXPECT_TRUE(!f->GetData() || f->GetData()->RowCount() == 0);
+    EXPECT_TRUE(f->Grid1->CellText(8, 1).isEmpty()) << f->Grid1->CellText(8, 1).toStdString();
+    const int box = f->CmbUnits->findText(QStringLiteral("Box"));
+    f->CmbUnits->setCurrentIndex(box);
+    emit f->CmbUnits->activated(box);
+    ServerBack();
+    f->BtnDisplayReport->click();
+    ASSERT_TRUE(f->GetData());
+    EXPECT_EQ(Column(f, 8).value(5), QStringLiteral("1.0833"));
+}
+
 TEST_F(ItemTransTest, TheOpenerShowsTheItemInTheStoreOverThePeriod)
 {
     ASSERT_TRUE(DoShowItemTrans);

@@ -21,6 +21,7 @@
 #include "reports/stock/ItemTransForm.h"
 #include "reports/stock/StockListForms.h"
 #include "stores/StoreConsts.h"
+#include "stores/StoreEngine.h"
 
 namespace {
 
@@ -201,6 +202,25 @@ TEST_F(StockListsTest, TheStartUpStepAddsTheIndexAndTheWindowRows)
                                         "IN (220, 221)")),
                   QStringLiteral("TStore_FrmItemTrans,TStore_FrmItemsTrans"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The item search's condition carries typed text: the statement is filled in one pass, so a
+// name that looks like a placeholder stays as typed.
+TEST_F(StockListsTest, TypedTextInTheItemConditionIsNotFilledAgain)
+{
+    ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameL='$FromDate $Sort' WHERE ItemId=%1").arg(ItemBatch)), 1);
+    const QString cond =
+        QStringLiteral("SELECT si.ItemId FROM stor_items AS si WHERE (si.ItemNameL = '$FromDate $Sort')");
+    const QString sql = StoreEngine::GetItemsTransSql(cond, int(Store1), StockDayI1, StockDayI2, false);
+    EXPECT_TRUE(sql.contains(QStringLiteral("'$FromDate $Sort'"))) << sql.toStdString();
+    auto rs = Engine->CreateRecordSet(QString(), sql);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RowCount(), 1);
+    EXPECT_EQ(rs->GetValue(0, 0).toString(), QStringLiteral("I204"));
 }
 
 } // namespace

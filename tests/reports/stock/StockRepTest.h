@@ -19,6 +19,8 @@
 #include "trade/Customer.h"
 #include "trade/SafeOtherSideCustomer.h"
 #include "fixture/CompanyWinTest.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/forms/RepFormBases.h"
@@ -59,6 +61,17 @@ protected:
         RegisterCustomers();
         RegisterCustomerSafeTypes();
     }
+    // The server gone from under the work engine (its connection killed, the port unusable),
+    // and back.
+    void ServerDown()
+    {
+        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
+        Engine->SetPort(1);
+        auto killer = testdb::serverEngine();
+        killer->Connect();
+        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+    }
+    void ServerBack() { Engine->SetPort(testdb::port()); }
     // The statements the work engine runs while Work runs.
     template <class F>
     int StatementsDuring(F Work)
