@@ -171,8 +171,12 @@ void TRepGridWindow::MakeGrid(const QList<int> &Widths, const QStringList &Capti
 
 void TRepGridWindow::SetColKind(int Col, TRepColKind Kind)
 {
-    if (Col >= 0 && size_t(Col) < FKinds.size())
-        FKinds[size_t(Col)] = Kind;
+    if (Col < 0 || size_t(Col) >= FKinds.size())
+        return;
+    FKinds[size_t(Col)] = Kind;
+    // Amounts stand flush right, on screen and (the printed table asks the grid) on paper.
+    if (Kind == rkMoney && Grid1 && Col < Grid1->ColCount())
+        Grid1->Columns()->Items(Col)->SetAlignment(vcaRightJustify);
 }
 
 void TRepGridWindow::SetMoneyCols(int First, int Last)
@@ -198,6 +202,15 @@ void TRepGridWindow::SetFooterCols(int First, int Last)
     FooterGrid->setFixedHeight(FooterGrid->RowHeights(0) + 4);
     FooterGrid->setFocusPolicy(Qt::NoFocus);
     FooterGrid->OnGetCellText = [this](QObject *, int ACol, int, QString &Text) { Text = FFooter.value(ACol); };
+    // The footer is read, not worked in: no cell shows as chosen; the totals stand right.
+    FooterGrid->OnDrawCell = [this](QObject *, int ACol, int, TVGridDrawState, QString &, PDrawCellAttribute Attr,
+                                    bool &) {
+        Attr->Color = FooterGrid->palette().color(QPalette::Base);
+        Attr->FontColor = FooterGrid->palette().color(QPalette::Text);
+        Attr->Font.setBold(true);
+        if (ACol > 0)
+            Attr->Alignment = vcaRightJustify;
+    };
     static_cast<QVBoxLayout *>(PanBack->layout())->addWidget(FooterGrid);
     fillFooter(true);
 }

@@ -30,7 +30,7 @@ TPurch_FrmRepPurchsTrans::TPurch_FrmRepPurchsTrans(QWidget *AOwner) : TRepGridWi
     Lbl_Flags->setText(QStringLiteral("Monitoring centre"));
     lblStore->setText(QStringLiteral("Store :"));
 
-    MakeGrid({70, 80, 110, 70, 160, 70, 80, 70, 70, 80, 70, 80, 80, 80, 80},
+    MakeGrid({72, 92, 104, 62, 134, 62, 80, 66, 66, 80, 70, 80, 80, 80, 80},
              {"Code.", "Date", "Document Type", "Cust. Code", "Customer Name", "Payment", "Total", "Disc.", "Adds", "Net",
               "VAT", "Due", "Paid", "More Adds", "Tot. Adds"});
     SetColKind(1, rkDate);

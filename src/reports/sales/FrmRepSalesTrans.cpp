@@ -40,7 +40,7 @@ TSale_FrmRepSalesTrans::TSale_FrmRepSalesTrans(QWidget *AOwner) : TRepGridWindow
     Label1->setText(QStringLiteral("Salesman"));
     lblStore->setText(QStringLiteral("Store :"));
 
-    MakeGrid({70, 80, 110, 70, 160, 70, 80, 70, 70, 80, 70, 80, 80, 70, 70, 70},
+    MakeGrid({72, 92, 104, 62, 134, 62, 80, 66, 66, 80, 70, 80, 80, 74, 70, 66},
              {"Code.", "Date", "Document Type", "Cust. Code", "Customer Name", "Payment", "Total", "Disc.", "Adds", "Net",
               "Vat", "Req", "Paid", "Cahs", "Cards", "Other"});
     SetColKind(1, rkDate);
