@@ -68,7 +68,10 @@ TCustomVStringGrid *CostRepBandGrid(QWidget *Parent, const char *Name, int Cols)
     for (int i = 0; i < Cols; ++i)
         widths << 100;
     TCustomVStringGrid *g = NewRepGrid(Parent, QString::fromLatin1(Name), widths);
-    g->SetRowCount(1);
+    // Only the caption row shows: a second row of no height keeps it a fixed (caption) row,
+    // which a grid of one row cannot have.
+    g->SetRowCount(2);
+    g->SetRowHeights(1, 0);
     g->SetScrollBars(TCustomVGrid::ssNone);
     g->setFixedHeight(g->RowHeights(0) + 4);
     g->setFocusPolicy(Qt::NoFocus);

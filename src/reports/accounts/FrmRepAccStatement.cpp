@@ -15,6 +15,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/GridTypes.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
@@ -130,6 +131,10 @@ TAccStatementBase::TAccStatementBase(QWidget *AOwner, int DetailCols, const QLis
 {
     setAttribute(Qt::WA_DeleteOnClose);
     CreateAccRepControls(DetailCols, Header, Footer);
+    // Amounts to the right; the description, date and number centred.
+    const int money = DetailCols - 3;
+    for (int c = 0; c < DetailCols; ++c)
+        DetailsGrid->Columns()->Items(c)->SetAlignment(c < money ? vcaRightJustify : vcaCenter);
 }
 
 void TAccStatementBase::FormCreate()

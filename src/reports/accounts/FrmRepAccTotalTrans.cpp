@@ -21,6 +21,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/GridTypes.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
@@ -173,6 +174,8 @@ TAcc_FrmRepAccTotalTrans::TAcc_FrmRepAccTotalTrans(QWidget *AOwner) : TAcc_FrmRe
     setObjectName(QStringLiteral("Acc_FrmRepAccTotalTrans"));
     setAttribute(Qt::WA_DeleteOnClose);
     CreateAccRepControls(8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}}, {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}});
+    for (int c = 2; c < 8; ++c)
+        DetailsGrid->Columns()->Items(c)->SetAlignment(vcaRightJustify);
     ChkNoZero = new QCheckBox(ClientArea());
     ChkNoZero->setObjectName(QStringLiteral("ChkNoZero"));
     FilterLayout->insertWidget(1, ChkNoZero);
@@ -411,6 +414,8 @@ TAcc_FrmRepAccBalance::TAcc_FrmRepAccBalance(QWidget *AOwner) : TAcc_FrmRepGrid(
     setAttribute(Qt::WA_DeleteOnClose);
     CreateAccRepControls(10, {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}},
                          {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});
+    for (int c = 2; c < 10; ++c)
+        DetailsGrid->Columns()->Items(c)->SetAlignment(vcaRightJustify);
     // The tree's panel is "Panel3" in this window.
     Panel6->setObjectName(QStringLiteral("Panel3"));
     N1->setVisible(false);

@@ -103,6 +103,10 @@ TEST_F(AccStatements, TheStatementFooterIsTheLastBalanceAndTheMovementSums)
     EXPECT_FALSE(f->DetailsGrid->CellText(6, 2).isEmpty());
     EXPECT_EQ(f->FooterTexts(), (QStringList{M(0), M(CashBalance4To9), M(CashDebit4To9), M(CashCredit4To9),
                                              QStringLiteral("Total")}));
+    // The captions over and under the rows show: each band's row is a caption row.
+    EXPECT_EQ(f->HeaderGrid->FixedRows(), 1);
+    EXPECT_EQ(f->FooterGrid->FixedRows(), 1);
+    EXPECT_EQ(f->HeaderGrid->RowHeights(1), 0);
 
     // The whole year, both ends open.
     f->Period->ChkFrom->setChecked(false);
@@ -411,6 +415,7 @@ TEST_F(AccStatements, TheTreeShowsTopNodesThenRevealsLevels)
     EXPECT_EQ(f->FooterTexts().value(3), M(TrialTotalYear));
     EXPECT_EQ(f->FooterTexts().value(7), M(TrialBalanceYear));
     EXPECT_EQ(f->FooterTexts().value(8), M(TrialBalanceYear));
+    EXPECT_EQ(f->FooterGrid->FixedRows(), 1);
 
     // One more level (there is none deeper): every node shows, expanded.
     f->Btn_ShowLevel->click();
