@@ -294,3 +294,57 @@ TEST_F(SalesPurchReportsTest, EachMenuEntryOpensItsWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A language change keeps the chosen branch, payment and flag entries by their index and
+// names them in the new language; the payment column follows after the next display.
+TEST_F(SalesPurchReportsTest, ALanguageChangeKeepsTheChosenEntries)
+{
+    MultiBranch = true;
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepSalesTransB>();
+    SetComboValue(f->CmbBranches, Branch3);
+    f->CmbPayment->setCurrentIndex(1);
+    SetComboValue(f->CmbFlags, Flag2);
+    const int branch = f->CmbBranches->currentIndex(), flag = f->CmbFlags->currentIndex();
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(Rows(f), 1);
+    EXPECT_EQ(f->Grid1->CellText(5, 1), QStringLiteral("Cash"));
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->CmbBranches->currentIndex(), branch);
+    EXPECT_EQ(f->CmbPayment->currentIndex(), 1);
+    EXPECT_EQ(f->CmbFlags->currentIndex(), flag);
+    EXPECT_EQ(f->CmbPayment->currentText(), QStringLiteral("نقدي"));
+    EXPECT_EQ(f->CmbBranches->currentText(), QStringLiteral("فرع 3"));
+    EXPECT_EQ(f->LblBranch->text(), QStringLiteral("الفرع :"));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Grid1->CellText(5, 1), QStringLiteral("نقدي"));
+    UseLanguage(loLatin);
+}
+
+// Arabic typed as a party code names no party: the message repeats it and the filter is
+// cleared; with the server stopped the purchase transactions show no rows and zero totals.
+TEST_F(SalesPurchReportsTest, ArabicCodeAndAStoppedServer)
+{
+    auto *q = Open<TSale_FrmRepSaleOrders>();
+    q->EdtCustCode->setFocus();
+    guitest::typeText(q->EdtCustCode, QStringLiteral("عميل'؛"));
+    QTest::keyClick(q->EdtCustCode, Qt::Key_Return);
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Not found : عميل'؛"))) << Shown.join('\n').toStdString();
+    EXPECT_EQ(q->CustId, 0);
+
+    auto *f = Open<TPurch_FrmRepPurchsTrans>();
+    SetPeriod(f, 0, 0);
+    ServerDown();
+    f->BtnDisplayReport->click();
+    EXPECT_TRUE(Rows(f) <= 0);
+    EXPECT_EQ(f->FooterText(1), QStringLiteral("0.00"));
+    ServerBack();
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 2);
+}
+
+} // namespace
