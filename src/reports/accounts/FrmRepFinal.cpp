@@ -477,11 +477,11 @@ QString TAccFinalRepForm::MyRepReadDataField(int Row, int Code) const
     return QString();
 }
 
-void TAccFinalRepForm::BtnPreviewClick()
+TRepDisplay *TAccFinalRepForm::BtnPreviewClick()
 {
     if (!IsPremPrint() || RepRowsCount() <= 0)
-        return;
-    FRep->PreviewReport();
+        return nullptr;
+    return FRep->PreviewReport();
 }
 
 bool TAccFinalRepForm::PrintReport(const std::shared_ptr<TVR_Renderer> &Renderer)

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 class TMyFloatEdit;
 
 namespace report {
+class TRepDisplay;
 class TRepPeriodBox;
 class TVR_Renderer;
 } // namespace report
@@ -65,7 +66,8 @@ public:
     void TabControl1Change();
     void Btn_ShowLevelClick();
     void Btn_HideLevelClick();
-    void BtnPreviewClick();
+    // The preview of the current tab; none without the print right or without a row.
+    report::TRepDisplay *BtnPreviewClick();
     // Prints the current tab through Renderer (the printer when none); nothing without the
     // print right or without a row to print.
     bool PrintReport(const std::shared_ptr<report::TVR_Renderer> &Renderer = nullptr);

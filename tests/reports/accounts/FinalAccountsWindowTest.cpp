@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
@@ -29,6 +30,7 @@
 #include "controls/MyEdit.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/DeviceRenderers.h"
+#include "reportengine/RepDisplay.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/ReportBase.h"
 #include "reportengine/ReportUnits.h"
@@ -314,9 +316,14 @@ TEST_F(FinalAccountsWindow, PrintedTabInTheWindowsLanguage)
     }
     Env->Helper()->SetLang(loLatin);
 
-    // Without the print right nothing prints.
+    // The preview shows the tab; without the print right nothing previews or prints.
     auto *g = Open<TAcc_FrmRepFinal>();
+    QPointer<report::TRepDisplay> shown = g->BtnPreviewClick();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown->windowTitle(), g->windowTitle());
+    delete shown.data();
     g->SetPremissions(1);
+    EXPECT_EQ(g->BtnPreviewClick(), nullptr);
     EXPECT_FALSE(g->PrintReport(report::CreateRender_Pdf(false, nullptr)));
 }
 
