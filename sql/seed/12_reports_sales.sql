@@ -316,3 +316,128 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.4', 0, 'العميل'
   UNION ALL SELECT 'Grid1.4', 1, 'Customer'
 ) t;
+
+-- The profit and price-list windows.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3057, 3, 'TSale_FrmRepSalesProfit', 'ربحية المبيعات', 'Sales Profit', '', 1, 0),
+(3058, 3, 'TSale_FrmRepSalesProfitB', 'ربحية مبيعات الفروع', 'Branches Sales Profit', '', 1, 0),
+(3157, 3, 'TSale_FrmRepSalesProfitCust', 'ربحيه فواتير عميل', 'Customer Invoices Profit', '', 1, 0),
+(3186, 3, 'TSale_FrmRevItemProfit', 'مراجعة ربحية صنف', 'Item Profit Review', '', 1, 0),
+(3051, 3, 'TSale_FrmRepPList', 'قوائم الأسعار', 'Price Lists', '', 1, 0);
+
+-- The three sales profit windows share their texts.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3057 AS FormId UNION ALL SELECT 3058 UNION ALL SELECT 3157) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'Label1', 0, 'السداد :'
+  UNION ALL SELECT 'Label1', 1, 'Payment :'
+  UNION ALL SELECT 'lblCustName', 0, 'العميل :'
+  UNION ALL SELECT 'lblCustName', 1, 'Customer :'
+  UNION ALL SELECT 'LblCustName', 0, 'العميل :'
+  UNION ALL SELECT 'LblCustName', 1, 'Customer :'
+  UNION ALL SELECT 'Grid1.0', 0, 'الرقم'
+  UNION ALL SELECT 'Grid1.0', 1, 'No.'
+  UNION ALL SELECT 'Grid1.1', 0, 'التاريخ'
+  UNION ALL SELECT 'Grid1.1', 1, 'Date'
+  UNION ALL SELECT 'Grid1.2', 0, 'المستند'
+  UNION ALL SELECT 'Grid1.2', 1, 'Document'
+  UNION ALL SELECT 'Grid1.3', 0, 'كود العميل'
+  UNION ALL SELECT 'Grid1.3', 1, 'Cust. Code'
+  UNION ALL SELECT 'Grid1.4', 0, 'اسم العميل'
+  UNION ALL SELECT 'Grid1.4', 1, 'Customer Name'
+  UNION ALL SELECT 'Grid1.5', 0, 'السداد'
+  UNION ALL SELECT 'Grid1.5', 1, 'Payment'
+  UNION ALL SELECT 'Grid1.6', 0, 'الصافي'
+  UNION ALL SELECT 'Grid1.6', 1, 'Net'
+  UNION ALL SELECT 'Grid1.7', 0, 'التكلفة'
+  UNION ALL SELECT 'Grid1.7', 1, 'Cost'
+  UNION ALL SELECT 'Grid1.8', 0, 'الربح'
+  UNION ALL SELECT 'Grid1.8', 1, 'Profit'
+  UNION ALL SELECT 'Grid1.9', 0, 'ر/م %'
+  UNION ALL SELECT 'Grid1.9', 1, 'P/S %'
+  UNION ALL SELECT 'Grid1.10', 0, 'ر/ت %'
+  UNION ALL SELECT 'Grid1.10', 1, 'P/C %'
+) t;
+
+-- The item profit review.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT 3186, t.CtrlName, t.Lang, t.CtrlValue
+FROM (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblItem', 0, 'الصنف :'
+  UNION ALL SELECT 'LblItem', 1, 'Item  :'
+  UNION ALL SELECT 'LblStore', 0, 'المستودع :'
+  UNION ALL SELECT 'LblStore', 1, 'Store :'
+  UNION ALL SELECT 'HeaderGrid.0', 0, 'المستند'
+  UNION ALL SELECT 'HeaderGrid.0', 1, 'Document'
+  UNION ALL SELECT 'HeaderGrid.1', 0, 'المخزون'
+  UNION ALL SELECT 'HeaderGrid.1', 1, 'Stock'
+  UNION ALL SELECT 'Grid1.0', 0, 'التاريخ'
+  UNION ALL SELECT 'Grid1.0', 1, 'Date'
+  UNION ALL SELECT 'Grid1.1', 0, 'النوع'
+  UNION ALL SELECT 'Grid1.1', 1, 'Type'
+  UNION ALL SELECT 'Grid1.2', 0, 'الرقم'
+  UNION ALL SELECT 'Grid1.2', 1, 'Code'
+  UNION ALL SELECT 'Grid1.3', 0, 'مبيعات'
+  UNION ALL SELECT 'Grid1.3', 1, 'IsSales'
+  UNION ALL SELECT 'Grid1.4', 0, 'الوحدة'
+  UNION ALL SELECT 'Grid1.4', 1, 'Unit'
+  UNION ALL SELECT 'Grid1.5', 0, 'الكمية'
+  UNION ALL SELECT 'Grid1.5', 1, 'Unit Qty'
+  UNION ALL SELECT 'Grid1.6', 0, 'البونص'
+  UNION ALL SELECT 'Grid1.6', 1, 'Bonus'
+  UNION ALL SELECT 'Grid1.7', 0, 'اجمالي الكمية'
+  UNION ALL SELECT 'Grid1.7', 1, 'Tot Qty.'
+  UNION ALL SELECT 'Grid1.8', 0, 'سعر الوحدة'
+  UNION ALL SELECT 'Grid1.8', 1, 'Unit Price'
+  UNION ALL SELECT 'Grid1.9', 0, 'الخصم'
+  UNION ALL SELECT 'Grid1.9', 1, 'Disc.'
+  UNION ALL SELECT 'Grid1.10', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.10', 1, 'Value'
+  UNION ALL SELECT 'Grid1.11', 0, 'تكلفة الوحدة'
+  UNION ALL SELECT 'Grid1.11', 1, 'Unit Cost'
+  UNION ALL SELECT 'Grid1.12', 0, 'تكلفة المخزون'
+  UNION ALL SELECT 'Grid1.12', 1, 'Stock Cost'
+  UNION ALL SELECT 'Grid1.13', 0, 'الربح'
+  UNION ALL SELECT 'Grid1.13', 1, 'Profit'
+) t;
+
+-- The price lists.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT 3051, t.CtrlName, t.Lang, t.CtrlValue
+FROM (
+  SELECT 'BtnDisplayReport' AS CtrlName, 0 AS Lang, 'عرض النتيجة' AS CtrlValue
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblPriceList', 0, 'قائمة الأسعار :'
+  UNION ALL SELECT 'LblPriceList', 1, 'Price List :'
+  UNION ALL SELECT 'Label1', 0, 'رقم الوحدة :'
+  UNION ALL SELECT 'Label1', 1, 'Unit No. :'
+  UNION ALL SELECT 'Grid1.0', 0, 'كود الصنف'
+  UNION ALL SELECT 'Grid1.0', 1, 'Item code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
+  UNION ALL SELECT 'Grid1.1', 1, 'Item name'
+  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
+  UNION ALL SELECT 'Grid1.2', 1, 'Model'
+  UNION ALL SELECT 'Grid1.3', 0, 'السعر'
+  UNION ALL SELECT 'Grid1.3', 1, 'Price'
+) t;

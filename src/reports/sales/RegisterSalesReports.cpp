@@ -5,6 +5,7 @@
 #include "reports/common/RepGridWindow.h"
 #include "reports/sales/FrmRepAdds.h"
 #include "reports/sales/FrmRepOrders.h"
+#include "reports/sales/FrmRepProfit.h"
 #include "reports/sales/FrmRepPurchsTrans.h"
 #include "reports/sales/FrmRepSalesTotal.h"
 #include "reports/sales/FrmRepSalesTrans.h"
@@ -13,11 +14,12 @@
 
 void registerSalesReports()
 {
-    // Profit and price lists: the indexes of the sales reports, run by the start-up.
+    // Profit and price lists, and the indexes of the sales reports (run by the start-up).
     UpgradeSteps::Register(QStringLiteral("TSaleReports.UpgradeIndexes"), [] {
         TDbObject db(nullptr);
         UpgradeSalesRepIndexes(&db);
     });
+    RegisterProfitReports();
     RegisterReportWindow<TSale_FrmRepSalesTrans>(QStringLiteral("TSale_FrmRepSalesTrans"));
     RegisterReportWindow<TSale_FrmRepSalesTransB>(QStringLiteral("TSale_FrmRepSalesTransB"),
                                                   QStringLiteral("TSale_FrmRepSalesTrans"));
