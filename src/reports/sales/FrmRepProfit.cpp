@@ -1,5 +1,6 @@
 #include "reports/sales/FrmRepProfit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/ComboValues.h"
+#include "controls/DateEdit.h"
 #include "controls/MultiColComboBox.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
