@@ -74,7 +74,8 @@ std::unique_ptr<TAbstractRecordSet> AccLedgerRows(const QString &Sql, bool Ledge
 {
     if (Sql.isEmpty() || !AppBaseEngine)
         return nullptr;
-    std::unique_ptr<TMemoryRecordSet> src = AppBaseEngine->CreateMemRecordSet(Sql);
+    // Read once from the server's result straight into the window's rows.
+    std::unique_ptr<TAbstractRecordSet> src = AppBaseEngine->CreateRecordSet(Sql);
     if (!src || src->FieldsCount() < (LedgerRows ? 12 : 9))
         return src;
     auto out = std::make_unique<TMemoryRecordSet>();
@@ -89,28 +90,28 @@ std::unique_ptr<TAbstractRecordSet> AccLedgerRows(const QString &Sql, bool Ledge
         out->SetFieldType(c, ftString);
     const qint64 n = src->RowCount();
     out->SetRowCount(n);
-    for (qint64 r = 0; r < n; ++r) {
+    for (qint64 r = 0; r < n && src->MoveTo(r); ++r) {
+        const auto f = [&src](int Field) { return src->GetFieldValue(Field); };
         if (LedgerRows) {
-            out->SetValue(r, 0, src->GetValue(r, 3));
-            out->SetValue(r, 1, src->GetValue(r, 4));
-            out->SetValue(r, 2, src->GetValue(r, 5));
-            out->SetValue(r, 3, src->GetValue(r, 6));
-            out->SetValue(r, 4, src->GetValue(r, 7));
+            out->SetValue(r, 0, f(3));
+            out->SetValue(r, 1, f(4));
+            out->SetValue(r, 2, f(5));
+            out->SetValue(r, 3, f(6));
+            out->SetValue(r, 4, f(7));
             // Without one other account (0 or -1) the line's other side is several accounts.
-            const qint64 other = src->GetValue(r, 9).toLongLong();
-            out->SetValue(r, 5, other > 0 ? src->GetValue(r, 11) : QVariant(QStringLiteral("<-10>")));
-            out->SetValue(r, 6, src->GetValue(r, 2));
-            out->SetValue(r, 7, src->GetValue(r, 1));
+            out->SetValue(r, 5, f(9).toLongLong() > 0 ? f(11) : QVariant(QStringLiteral("<-10>")));
+            out->SetValue(r, 6, f(2));
+            out->SetValue(r, 7, f(1));
         } else {
-            const QString discrip = src->GetValue(r, 6).toString();
-            out->SetValue(r, 0, src->GetValue(r, 1));
-            out->SetValue(r, 1, src->GetValue(r, 2));
-            out->SetValue(r, 2, discrip.isEmpty() ? src->GetValue(r, 3) : QVariant(discrip));
-            out->SetValue(r, 3, src->GetValue(r, 7));
-            out->SetValue(r, 4, src->GetValue(r, 8));
-            out->SetValue(r, 5, src->GetValue(r, 5));
-            out->SetValue(r, 6, src->GetValue(r, 4));
-            out->SetValue(r, 7, src->GetValue(r, 0));
+            const QString discrip = f(6).toString();
+            out->SetValue(r, 0, f(1));
+            out->SetValue(r, 1, f(2));
+            out->SetValue(r, 2, discrip.isEmpty() ? f(3) : QVariant(discrip));
+            out->SetValue(r, 3, f(7));
+            out->SetValue(r, 4, f(8));
+            out->SetValue(r, 5, f(5));
+            out->SetValue(r, 6, f(4));
+            out->SetValue(r, 7, f(0));
         }
     }
     return out;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "AccountReportsTest.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "support/PdfText.h"
 #include "accounts/LedgerQueries.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VStringGrid.h"
@@ -149,6 +151,20 @@ TEST_F(AnalyticReports, AReversedPeriodAndAStoppedServer)
     f->BtnDisplayReport->click();
     ASSERT_NE(f->GetData(), nullptr);
     EXPECT_EQ(f->GetData()->RowCount(), 4);
+}
+
+// Printed: the period, the account, the side captions and the total under every amount
+// column.
+TEST_F(AnalyticReports, ThePrintedAnalysisTotalsEveryAmountColumn)
+{
+    registerReportEngine();
+    auto *f = Show(Open<TAcc_FrmRepAccOthersAnalytic>(), "11");
+    ASSERT_NE(f->GetData(), nullptr);
+    const QString printed = testpdf::PrintedText([f](const auto &pdf) { f->PrintReport(pdf); }, true);
+    for (const QString &w : {QStringLiteral("Cash"), f->GetDateInfo(0, 0), QStringLiteral("Debit"),
+                             QStringLiteral("Credit"), QStringLiteral("Total debit"), M(830), M(500),
+                             M(CashPaidNet + 100)})
+        EXPECT_TRUE(printed.contains(w)) << w.toStdString() << "\n" << printed.toStdString();
 }
 
 } // namespace

@@ -9,10 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,11 +25,10 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
-#include "reportengine/FileRenderer.h"
 #include "reportengine/RegisterReportEngine.h"
-#include "reportengine/Renderer.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/accounts/FrmRepOstaz.h"
+#include "support/PdfText.h"
 
 namespace accrep {
 namespace {
@@ -154,22 +151,13 @@ TEST_F(LedgerReports, APrintAfterPickingAnotherAccountNamesTheFirst)
         ASSERT_TRUE(Pick(f->Tree, QStringLiteral("2")));
         EXPECT_EQ(f->SelectedAccount, AccExpenses);
         EXPECT_EQ(f->RepAccount, AccCash);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("ledger.pdf"));
-        auto pdf = report::CreateRender_Pdf(false, nullptr);
-        pdf->SetFileName(file);
-        f->PrintReport(pdf);
-        ASSERT_TRUE(pdf->LastSaveSucceeded());
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        const QString printed =
-            QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        // The Arabic reads back as typed.
+        const QString printed = testpdf::PrintedText([f](const auto &pdf) { f->PrintReport(pdf); }, true);
         for (const QString &w : {QString::fromUtf8(c.Shown), QString::fromUtf8(c.Header), f->GetDateInfo(StartDate, YearEnd), M(100),
                                  M(CashPaidNet + 100), M(CashPaidNet)})
-            EXPECT_TRUE(printed.contains(w.normalized(QString::NormalizationForm_KC)))
+            EXPECT_TRUE(printed.contains(w))
                 << w.toStdString() << "\n" << printed.toStdString();
-        EXPECT_FALSE(printed.contains(QString::fromUtf8(c.Picked).normalized(QString::NormalizationForm_KC)));
+        EXPECT_FALSE(printed.contains(QString::fromUtf8(c.Picked)));
         f->close();
     }
     Env->Helper()->SetLang(loLatin);
