@@ -3,7 +3,9 @@
 // stock in another unit without a new statement, the refusals, the opener other windows use,
 // and the printed report.
 
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include "../controls/GuiFixture.h"
 #include "StockRepTest.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/CompanyTotals.h"
 #include "foundation/dates/DateUtils.h"
@@ -178,6 +181,53 @@ TEST_F(ItemTransTest, ThePrintedReportNamesStorePeriodItemAndGroups)
         for (const QString &part : parts)
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// A running stock below zero turns its whole row white on red; other rows stay as they are.
+TEST_F(ItemTransTest, ANegativeBalanceTurnsItsRowRed)
+{
+    auto *f = Open<TStore_FrmItemTrans>();
+    f->CmbStores->setCurrentIndex(f->CmbStores->findData(int(Store1)));
+    // Item 201 is sold from store 1 without a receipt before.
+    QTest::keyClicks(f->EdtItemCode, QStringLiteral("I201"));
+    QTest::keyClick(f->EdtItemCode, Qt::Key_Return);
+    f->BtnDisplayReport->click();
+    int negative = -1;
+    for (int r = 1; r < f->Grid1->RowCount() && negative < 0; ++r)
+        if (f->Grid1->CellText(8, r).startsWith(QLatin1Char('-')))
+            negative = r;
+    ASSERT_GT(negative, 1) << "no row below zero after the opening row";
+    const QImage shot = f->Grid1->grab().toImage();
+    const auto colourAt = [&](int Col, int Row) {
+        const QRect cell = f->Grid1->CellRect(Col, Row);
+        return QColor(shot.pixel(cell.left() + 3, cell.top() + 3));
+    };
+    for (int col : {0, 3, 8})
+        EXPECT_EQ(colourAt(col, negative), QColor(255, 0, 0)) << col;
+    // The opening row of 0 is not red.
+    EXPECT_NE(colourAt(3, 1), QColor(255, 0, 0));
+}
+
+// A language change keeps the chosen unit as the stock column's caption, the other captions
+// and the item's name follow the language; typing Arabic picks a store by its name.
+TEST_F(ItemTransTest, ALanguageChangeKeepsTheChosenUnit)
+{
+    auto *f = OpenOnTea();
+    f->BtnDisplayReport->click();
+    const int box = f->CmbUnits->findData(int(UnitBox));
+    f->CmbUnits->setCurrentIndex(box);
+    emit f->CmbUnits->activated(box);
+    // The program changes its language, then its windows'.
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->CmbUnits->currentData().toInt(), int(UnitBox));
+    EXPECT_EQ(f->Grid1->Columns()->Items(8)->Caption(), QStringLiteral("كرتون"));
+    EXPECT_EQ(f->Grid1->Columns()->Items(7)->Caption(), QStringLiteral("الوحدة"));
+    EXPECT_EQ(f->CmbItemName->currentText(), QStringLiteral("شاي"));
+    EXPECT_EQ(Column(f, 8).value(5), QStringLiteral("1.0833"));
+    f->CmbStores->setFocus();
+    guitest::typeText(f->CmbStores, QStringLiteral("المستودع الث"));
+    EXPECT_EQ(f->CmbStores->currentData().toInt(), int(Store2));
 }
 
 } // namespace

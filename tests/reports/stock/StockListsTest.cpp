@@ -210,6 +210,46 @@ namespace {
 
 // The item search's condition carries typed text: the statement is filled in one pass, so a
 // name that looks like a placeholder stays as typed.
+// Arabic typed into the filters: the store by its Arabic name, the items by theirs.
+TEST_F(StockListsTest, ArabicTypedIntoTheFilters)
+{
+    UseLanguage(loArabic);
+    auto *f = Open<TStore_FrmItemsTrans>();
+    f->CmbStores->setFocus();
+    guitest::typeText(f->CmbStores, QStringLiteral("المستودع الث"));
+    ASSERT_EQ(f->CmbStores->currentData().toInt(), int(Store2));
+    AnswerItemSearch(QString(), QStringLiteral("شاي"));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(GridRows(f->Grid1), (QList<QStringList>{{"I202", "شاي", "T-1", "0", "6", "0", "6", "حبة"}}));
+
+    auto *r = Open<TStore_FrmItemsReorder>();
+    r->CmbStores->setFocus();
+    guitest::typeText(r->CmbStores, QStringLiteral("المستودع الر"));
+    ASSERT_EQ(r->CmbStores->currentData().toInt(), int(Store1));
+    r->BtnDisplayReport->click();
+    EXPECT_EQ(GridRows(r->Grid1).value(0).value(1), QStringLiteral("شاي"));
+}
+
+// A display with the server stopped leaves neither the rows nor the totals of the one before.
+TEST_F(StockListsTest, AStoppedServerLeavesNoTotalsOfTheDisplayBefore)
+{
+    guitest::ScriptedMsgBox msgs({msbOk, msbOk, msbOk});
+    auto *f = Open<TStore_FrmItemsTrans>();
+    f->CmbStores->setCurrentIndex(f->CmbStores->findData(int(Store1)));
+    SetPeriod(f->Period, StockDayI1, StockDayI2);
+    AnswerItemSearch(QStringLiteral("I202"));
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(f->FooterTexts().value(3), QStringLiteral("23"));
+    ServerDown();
+    // The item search itself cannot list from a stopped server: the condition is kept.
+    f->SearchTmpSql = QStringLiteral("SELECT si.ItemId FROM stor_items AS si WHERE (si.ItemCode = 'I202')");
+    f->DisplayReport();
+    EXPECT_TRUE(!f->GetData() || f->GetData()->RowCount() == 0);
+    EXPECT_TRUE(f->Grid1->CellText(0, 1).isEmpty());
+    EXPECT_EQ(f->FooterTexts().mid(1, 4), (QStringList{"0", "0", "0", "0"}));
+    ServerBack();
+}
+
 TEST_F(StockListsTest, TypedTextInTheItemConditionIsNotFilledAgain)
 {
     ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameL='$FromDate $Sort' WHERE ItemId=%1").arg(ItemBatch)), 1);

@@ -118,20 +118,21 @@ inline QString PrintedText(report::TBaseRepFormCore *F)
 
 namespace stockreptest {
 
-// Answers the next item search window with the items whose code begins with Code (empty:
-// cancels it).
-inline void AnswerItemSearch(const QString &Code)
+// Answers the next item search window with the items whose code begins with Code, or whose
+// name holds Name (both empty: cancels it).
+inline void AnswerItemSearch(const QString &Code, const QString &Name = QString())
 {
-    guitest::onNextModal([Code](QWidget *w) {
+    guitest::onNextModal([Code, Name](QWidget *w) {
         auto *f = qobject_cast<TStore_FrmItemSearch *>(w);
         ASSERT_NE(f, nullptr) << "not the item search";
-        if (Code.isEmpty()) {
+        if (Code.isEmpty() && Name.isEmpty()) {
             f->BtnCancel->click();
             if (f->isVisible())
                 f->close();
             return;
         }
         guitest::typeText(f->EdtCode, Code);
+        guitest::typeText(f->EdtName, Name);
         f->BtnDisplay->click();
         if (f->isVisible())
             f->close();
