@@ -170,8 +170,6 @@ void RunUpgradeSteps()
     run("TSaleReports.UpgradeIndexes");
     // The stock reports read an item's lines in a store; their windows' rows and texts.
     run("TStoreReports.UpgradeStockReports");
-    // The accounting report windows' rows and texts.
-    run("TAccReports.UpgradeAccountReports");
     // The sales and purchases post types and the texts of the branch's end of day.
     run("TSaleModule.UpgradeDayEnd");
     run("TStoreModule.UpgradeDocDetVatSlice");

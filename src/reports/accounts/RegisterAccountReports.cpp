@@ -1,8 +1,5 @@
 #include "reports/ReportAreas.h"
 
-#include "appcore/mainwin/NeighbourServices.h"
-#include "foundation/DbObject.h"
-#include "reports/accounts/AccRepUpgrade.h"
 #include "reports/accounts/FrmRepAccStatement.h"
 #include "reports/accounts/FrmRepAccTotalTrans.h"
 #include "reports/accounts/FrmRepAnalytic.h"
@@ -13,11 +10,6 @@
 
 void registerAccountReports()
 {
-    // The windows' rows and texts on an older database, run by the start-up.
-    UpgradeSteps::Register(QStringLiteral("TAccReports.UpgradeAccountReports"), [] {
-        TDbObject db(nullptr);
-        UpgradeAccountReports(&db);
-    });
     // The general ledger and the entries review; the analyses of an account's other sides
     // and of a main account's children.
     RegisterLedgerReportForms();

@@ -36,6 +36,7 @@
 #include "reportengine/ReportUnits.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/accounts/FrmRepFinal.h"
+#include "reports/common/ReportTexts.h"
 #include "reports/accounts/FrmRepFinanStatements.h"
 
 namespace {
@@ -400,14 +401,15 @@ TEST_F(FinalAccountsWindow, EveryMenuEntryOpensItsWindow)
 namespace {
 
 // An older company database gets the accounting report windows' rows and texts from the
-// start-up step; running it again changes nothing.
+// report windows' start-up step; running it again changes nothing.
 TEST_F(FinalAccountsWindow, TheStartUpStepAddsTheWindowRowsAndTexts)
 {
+    RegisterReportTextsStep();
     ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_forms WHERE FormId IN (129, 130, 135)")), 1);
     ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_ctrls WHERE FormId=129")), 1);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TAccReports.UpgradeAccountReports")));
+        ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TGnrl_FrmBaseRepGrid.UpgradeWindowTexts")));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(FormClass ORDER BY FormId) FROM admn_forms WHERE FormId "
                                         "IN (129, 130, 135)")),
                   QStringLiteral("TAcc_FrmRepFinal,TAcc_FrmRepFinalPeriod,TAcc_FrmRepFinanStatements"));
