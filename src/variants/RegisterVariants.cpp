@@ -10,6 +10,7 @@
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreModule.h"
 #include "variants/cars/CarStoreDetProps.h"
+#include "variants/pharma/DrugItemsForm.h"
 #include "variants/pharma/PharmaDocForms.h"
 #include "variants/pharma/StoreItemDrug.h"
 
@@ -30,7 +31,6 @@ void registerVariants()
     if (tradeSet("IsPharma"))
         RegisterPharmaDocForms();
     // Pharmacy: the start-up jobs the start-up order runs by name, each under its own key.
-    // (The medicine item window and its item hooks follow here with the trade item windows.)
     if (tradeSet("IsPharma")) {
         UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.AddDrugType"), [] {
             TDbObject db(StoresDbEngine());
@@ -50,6 +50,9 @@ void registerVariants()
             TStoreItemDrug::FixDocDrugQR(&db);
         });
     }
+    // Pharmacy: the medicine items window and pop-up, which the item hooks open.
+    if (tradeSet("IsPharma"))
+        RegisterDrugItemsForms();
     // Every workstation: the medicine import dialog of the store windows comes here.
     // Jewellery: its line properties, document windows, item window and item hooks, and
     // (on every workstation) its item sales report come here.

@@ -399,7 +399,7 @@ void TStore_FrmItemsNew::FormCreate()
     PageControl1->setCurrentIndex(0);
     PageControl1->setTabVisible(5, AppBaseHelper && AppBaseHelper->IsSet(QStringLiteral("UseItemImages")));
 
-    Item = TStoreItem::Make<TStoreItem>();
+    Item = MakeItem();
     Item->FOnValidateError = [this](int Code) { OnItemError(Code); };
     Item->FOnDataChange = [this](int Code) {
         if (FShowing)
@@ -549,6 +549,11 @@ void TStore_FrmItemsNew::FormCreate()
 
 // ---------------------------------------------------------------- lists and choices
 
+std::unique_ptr<TStoreItem> TStore_FrmItemsNew::MakeItem()
+{
+    return TStoreItem::Make<TStoreItem>();
+}
+
 void TStore_FrmItemsNew::SetCombo(QComboBox *C, int Value)
 {
     C->setCurrentIndex(C->findData(Value));
@@ -569,7 +574,8 @@ void TStore_FrmItemsNew::FillEnumCombos()
         TSimpleStringList s;
         names->FillGlobNamesList(s, FLang, l.MainType);
         for (int i = 0; i < s.Count(); ++i)
-            l.C->addItem(s.Strings(i), int(s.GetData(i)));
+            if (l.C != CmbNature || NatureOffered(int(s.GetData(i))))
+                l.C->addItem(s.Strings(i), int(s.GetData(i)));
     }
 }
 

@@ -63,8 +63,8 @@ public:
     // Shows the item of that id (its position among all items); false when there is none.
     bool MoveToId(quint32 Id);
     // What the window shows of the item, again.
-    void ShowItem();
-    void ApplyNatureRules();
+    virtual void ShowItem();
+    virtual void ApplyNatureRules();
     void ShowItemStatus();
 
     TStoreItem *ItemObj() const { return Item.get(); }
@@ -107,6 +107,12 @@ protected:
     bool SaveItem(bool &WasNew);
     virtual void AfterItemSaved(bool WasNew);
     void OnItemError(int Code);
+    // The item object the window edits (a trade's window edits its own kind of item).
+    virtual std::unique_ptr<TStoreItem> MakeItem();
+    // Whether the nature combo offers the nature of that id.
+    virtual bool NatureOffered(int /*NatureId*/) const { return true; }
+    virtual bool CanEditUnitCell(int ACol, int ARow);
+    void FillEnumCombos();
 
     std::unique_ptr<TItemIdsList> ItemsList;
     std::unique_ptr<TStoreItem> Item;
@@ -123,7 +129,6 @@ private:
     void SetupUnitsGrid();
     void SetupStoresGrid(TVStringGrid *Grid, bool Reorder);
     void SetupComponentsGrid();
-    void FillEnumCombos();
     void FillCategories();
     void FillUnitsChoice();
     void FillGroups();
@@ -132,7 +137,6 @@ private:
     void ShowPicture();
     void SetCombo(QComboBox *C, int Value);
     QString UnitsCellText(int ACol, int ARow);
-    bool CanEditUnitCell(int ACol, int ARow);
     void UnitCellEntered(int ACol, int ARow);
     void EditBarcodes(int Row);
     void AddComponentsFromSearch();
