@@ -344,7 +344,8 @@ TSale_FrmRevItemProfit::TSale_FrmRevItemProfit(QWidget *AOwner) : TRepGridWindow
 
     // The captions of the column groups, over the grid.
     HeaderGrid = NewRepGrid(PanBack, QStringLiteral("HeaderGrid"), {100, 100});
-    HeaderGrid->SetRowCount(1);
+    // Only the caption row shows: the row under it has no height.
+    HeaderGrid->SetRowHeights(1, 0);
     HeaderGrid->SetColsCaptions({QStringLiteral("Document"), QStringLiteral("Stock")});
     HeaderGrid->SetScrollBars(TCustomVGrid::ssNone);
     HeaderGrid->setFixedHeight(HeaderGrid->RowHeights(0) + 4);

@@ -228,6 +228,12 @@ TEST_F(ProfitReportTest, ItemReviewAsksForTheStoreThenTheItem)
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|40.00|6.00||16.00"))) << qPrintable(rows[1]);
     EXPECT_TRUE(f->RepReadTextField(12).contains(QStringLiteral("I201")));
     EXPECT_EQ(f->RepReadTextField(1001), f->HeaderGrid->Columns()->Items(1)->Caption());
+    // Printed: the store and item lines and the group captions over the columns.
+    registerReportEngine();
+    const QString printed = PdfText(f);
+    for (const QString &w : {QStringLiteral("Store"), QStringLiteral("I201"), QStringLiteral("Document"),
+                             QStringLiteral("Stock"), QStringLiteral("16.00")})
+        EXPECT_TRUE(printed.contains(w)) << w.toStdString() << "\n" << printed.toStdString();
     DoubleClickRow(f, 1);
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0].Id, 934002);
