@@ -26,10 +26,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('RepUntil', 0, 'حتى ', 'until '),
 ('RepTillNow', 0, 'حتى الآن', 'till now');
 
--- The sales transactions window and its branches variant share their texts.
+-- The period, the buttons and the common filters of every window (a window without the control ignores its text).
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
-FROM (SELECT 3052 AS FormId UNION ALL SELECT 3053) f
+FROM (SELECT 3052 AS FormId UNION ALL SELECT 3053 UNION ALL SELECT 452 UNION ALL SELECT 3054 UNION ALL SELECT 3055 UNION ALL SELECT 3056 UNION ALL SELECT 3154 UNION ALL SELECT 440 UNION ALL SELECT 3093) f
 CROSS JOIN (
   SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
   UNION ALL SELECT 'lblFrom', 1, 'From :'
@@ -43,14 +43,21 @@ CROSS JOIN (
   UNION ALL SELECT 'LblBranch', 1, 'Branch :'
   UNION ALL SELECT 'LblPayment', 0, 'السداد :'
   UNION ALL SELECT 'LblPayment', 1, 'Payment :'
-  UNION ALL SELECT 'LblInvType', 0, 'النوع :'
-  UNION ALL SELECT 'LblInvType', 1, 'Type :'
   UNION ALL SELECT 'Lbl_Flags', 0, 'مركز مراقبة'
   UNION ALL SELECT 'Lbl_Flags', 1, 'Monitoring centre'
-  UNION ALL SELECT 'Label1', 0, 'رجل البيع'
-  UNION ALL SELECT 'Label1', 1, 'Salesman'
   UNION ALL SELECT 'lblStore', 0, 'المستودع:'
   UNION ALL SELECT 'lblStore', 1, 'Store :'
+) t;
+
+-- The sales transactions window and its branches variant.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3052 AS FormId UNION ALL SELECT 3053) f
+CROSS JOIN (
+  SELECT 'LblInvType' AS CtrlName, 0 AS Lang, 'النوع :' AS CtrlValue
+  UNION ALL SELECT 'LblInvType', 1, 'Type :'
+  UNION ALL SELECT 'Label1', 0, 'رجل البيع'
+  UNION ALL SELECT 'Label1', 1, 'Salesman'
   UNION ALL SELECT 'LblAll', 0, 'الكل'
   UNION ALL SELECT 'LblAll', 1, 'All'
   UNION ALL SELECT 'LblSalesmen', 0, 'مندوبين'
@@ -96,24 +103,8 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
 FROM (SELECT 452 AS FormId) f
 CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
-  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
-  UNION ALL SELECT 'LblPayment', 0, 'السداد :'
-  UNION ALL SELECT 'LblPayment', 1, 'Payment :'
-  UNION ALL SELECT 'LblType', 0, 'النوع :'
+  SELECT 'LblType' AS CtrlName, 0 AS Lang, 'النوع :' AS CtrlValue
   UNION ALL SELECT 'LblType', 1, 'Type :'
-  UNION ALL SELECT 'Lbl_Flags', 0, 'مركز مراقبة'
-  UNION ALL SELECT 'Lbl_Flags', 1, 'Monitoring centre'
-  UNION ALL SELECT 'lblStore', 0, 'المستودع:'
-  UNION ALL SELECT 'lblStore', 1, 'Store :'
   UNION ALL SELECT 'Grid1.0', 0, 'الرقم'
   UNION ALL SELECT 'Grid1.0', 1, 'Code.'
   UNION ALL SELECT 'Grid1.1', 0, 'التاريخ'
@@ -151,19 +142,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
 FROM (SELECT 3054 AS FormId UNION ALL SELECT 3055) f
 CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
-  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
-  UNION ALL SELECT 'LblPayment', 0, 'السداد :'
-  UNION ALL SELECT 'LblPayment', 1, 'Payment :'
-  UNION ALL SELECT 'Grid1.0', 0, 'كود العميل'
+  SELECT 'Grid1.0' AS CtrlName, 0 AS Lang, 'كود العميل' AS CtrlValue
   UNION ALL SELECT 'Grid1.0', 1, 'Cust. Code'
   UNION ALL SELECT 'Grid1.1', 0, 'اسم العميل'
   UNION ALL SELECT 'Grid1.1', 1, 'Customer Name'
@@ -184,17 +163,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
 FROM (SELECT 3056 AS FormId) f
 CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'LblPayment', 0, 'السداد :'
-  UNION ALL SELECT 'LblPayment', 1, 'Payment :'
-  UNION ALL SELECT 'Grid1.0', 0, 'كود الفرع'
+  SELECT 'Grid1.0' AS CtrlName, 0 AS Lang, 'كود الفرع' AS CtrlValue
   UNION ALL SELECT 'Grid1.0', 1, 'Branch Code'
   UNION ALL SELECT 'Grid1.1', 0, 'اسم الفرع'
   UNION ALL SELECT 'Grid1.1', 1, 'Branch Name'
@@ -215,18 +184,8 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
 FROM (SELECT 3154 AS FormId) f
 CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
-  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
-  UNION ALL SELECT 'Lbl_Flags', 0, 'مركز مراقبة'
-  UNION ALL SELECT 'Lbl_Flags', 1, 'Monitoring centre'
+  SELECT 'LblCustName' AS CtrlName, 0 AS Lang, 'العميل:' AS CtrlValue
+  UNION ALL SELECT 'LblCustName', 1, 'Customer:'
   UNION ALL SELECT 'Grid1.0', 0, 'الرقم'
   UNION ALL SELECT 'Grid1.0', 1, 'Code'
   UNION ALL SELECT 'Grid1.1', 0, 'التاريخ'
@@ -245,8 +204,6 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.7', 1, 'VAT'
   UNION ALL SELECT 'Grid1.8', 0, 'الاجمالي'
   UNION ALL SELECT 'Grid1.8', 1, 'Total'
-  UNION ALL SELECT 'LblCustName', 0, 'العميل:'
-  UNION ALL SELECT 'LblCustName', 1, 'Customer:'
 ) t;
 
 -- The purchase orders.
@@ -254,18 +211,8 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
 FROM (SELECT 440 AS FormId) f
 CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
-  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
-  UNION ALL SELECT 'Lbl_Flags', 0, 'مركز مراقبة'
-  UNION ALL SELECT 'Lbl_Flags', 1, 'Monitoring centre'
+  SELECT 'LblCustName' AS CtrlName, 0 AS Lang, 'المورد' AS CtrlValue
+  UNION ALL SELECT 'LblCustName', 1, 'Supplier'
   UNION ALL SELECT 'Grid1.0', 0, 'الرقم'
   UNION ALL SELECT 'Grid1.0', 1, 'Code'
   UNION ALL SELECT 'Grid1.1', 0, 'التاريخ'
@@ -284,8 +231,6 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.7', 1, 'VAT'
   UNION ALL SELECT 'Grid1.8', 0, 'الاجمالي'
   UNION ALL SELECT 'Grid1.8', 1, 'Total'
-  UNION ALL SELECT 'LblCustName', 0, 'المورد'
-  UNION ALL SELECT 'LblCustName', 1, 'Supplier'
 ) t;
 
 -- The deleted documents.
@@ -293,17 +238,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
 FROM (SELECT 3093 AS FormId) f
 CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
-  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
-  UNION ALL SELECT 'Label1', 0, 'الكاشير'
+  SELECT 'Label1' AS CtrlName, 0 AS Lang, 'الكاشير' AS CtrlValue
   UNION ALL SELECT 'Label1', 1, 'Cashier'
   UNION ALL SELECT 'Grid1.0', 0, 'التاريخ'
   UNION ALL SELECT 'Grid1.0', 1, 'Date'

@@ -378,6 +378,13 @@ void TRepGridWindow::AddHeaderFields(TVR_Section *Sec, double H)
     textField(Sec, 12, 0, H, 180, H, build::taBidi, vrhfaWidth);
 }
 
+void TRepGridWindow::AddPeriodFirstFields(TVR_Section *Sec, double H)
+{
+    textField(Sec, 10, 105, 0, 60, H, build::taBidiX, vrhfaRight);
+    textField(Sec, 11, 0, 0, 80, H, build::taBidi, vrhfaLeft);
+    textField(Sec, 12, 0, H, 80, H, build::taBidi, vrhfaLeft);
+}
+
 void TRepGridWindow::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
 {
     TGnrl_FrmBaseRepGrid::OnCreateSec(Sec, SecId, RepStyle);

@@ -134,6 +134,9 @@ protected:
     // The printed header fields; by default 10 (what is shown) at the left, 11 (the period)
     // at the right, and 12 (the other filters) on the second line.
     virtual void AddHeaderFields(report::TVR_Section *Sec, double H);
+    // The header of the totals windows: 10 (the period) at the right of the first line, 11 at
+    // its left and 12 under it.
+    void AddPeriodFirstFields(report::TVR_Section *Sec, double H);
     // The texts of the header fields; 11 is the period of the last display.
     virtual QString HeaderText(int Code);
     // The height in millimetres of a printed row.

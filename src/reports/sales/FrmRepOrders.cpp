@@ -127,12 +127,7 @@ QString TSale_FrmRepSaleOrders::GetSql()
     return SalesEngine::GetRepSaleOrdersSql(Fd, Td, BranchId, FlagId, CustId);
 }
 
-void TSale_FrmRepSaleOrders::AddHeaderFields(TVR_Section *Sec, double H)
-{
-    textField(Sec, 10, 105, 0, 60, H, build::taBidiX, vrhfaRight);
-    textField(Sec, 11, 0, 0, 80, H, build::taBidi, vrhfaLeft);
-    textField(Sec, 12, 0, H, 80, H, build::taBidi, vrhfaLeft);
-}
+void TSale_FrmRepSaleOrders::AddHeaderFields(TVR_Section *Sec, double H) { AddPeriodFirstFields(Sec, H); }
 
 QString TSale_FrmRepSaleOrders::HeaderText(int Code)
 {

@@ -80,12 +80,7 @@ QString TSale_FrmRepSalesTotal::GetGridColText(int ACol, int ARow, const QVarian
     return ACol == 2 ? totalsPayName(CmbPayment, Value) : TRepGridWindow::GetGridColText(ACol, ARow, Value);
 }
 
-void TSale_FrmRepSalesTotal::AddHeaderFields(TVR_Section *Sec, double H)
-{
-    textField(Sec, 10, 105, 0, 60, H, build::taBidiX, vrhfaRight);
-    textField(Sec, 11, 0, 0, 80, H, build::taBidi, vrhfaLeft);
-    textField(Sec, 12, 0, H, 80, H, build::taBidi, vrhfaLeft);
-}
+void TSale_FrmRepSalesTotal::AddHeaderFields(TVR_Section *Sec, double H) { AddPeriodFirstFields(Sec, H); }
 
 QString TSale_FrmRepSalesTotal::HeaderText(int Code)
 {

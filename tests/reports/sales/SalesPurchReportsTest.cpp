@@ -38,53 +38,14 @@ protected:
     void SetUp() override
     {
         ReportWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerSalesReports();
-        Opens.Install(OpenDocumentFunc2, [this](int Type, const QVariantList &Params, qint64 Id) {
-            Asked.push_back({Type, Params, Id});
-            return true;
-        });
-        Messages.Install(MsgBoxHookSlot(), [this](const QString &Text, TMsgBoxButtons, TMsgBoxIcon, const QString &,
-                                                  TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
-            Shown << Text;
-            return msbOk;
-        });
-    }
-    void TearDown() override
-    {
-        Messages.Reset();
-        Opens.Reset();
-        MultiBranch = false;
-        ReportWinTest::TearDown();
-    }
-    // The cells of columns From..To of every row, joined by "|".
-    static QStringList Cells(TRepGridWindow *F, int From, int To)
-    {
-        QStringList rows;
-        for (qint64 r = 0; F->GetData() && r < F->GetData()->RowCount(); ++r) {
-            QStringList cells;
-            for (int c = From; c <= To; ++c)
-                cells << F->Grid1->CellText(c, int(r) + 1);
-            rows << cells.join('|');
-        }
-        return rows;
+        if (!HasFatalFailure())
+            registerSalesReports();
     }
     static void Display(TRepGridWindow *F)
     {
         SetPeriod(F, 0, 0);
         F->BtnDisplayReport->click();
     }
-
-    struct Ask {
-        int Type;
-        QVariantList Params;
-        qint64 Id;
-    };
-    std::vector<Ask> Asked;
-    QStringList Shown;
-    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> Opens;
-    ScopedHook<TMsgBox> Messages;
 };
 
 // Purchases P1 (credit, 900 + VAT 105) and P2 (branch 3, cash, 300 + 45), the return PR1

@@ -39,35 +39,12 @@ protected:
     void SetUp() override
     {
         ReportWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerSalesReports();
-        Opens.Install(OpenDocumentFunc2, [this](int Type, const QVariantList &Params, qint64 Id) {
-            Asked.push_back({Type, Params, Id});
-            return true;
-        });
+        if (!HasFatalFailure())
+            registerSalesReports();
     }
-    void TearDown() override
-    {
-        Opens.Reset();
-        MultiBranch = false;
-        ReportWinTest::TearDown();
-    }
-    TSale_FrmRepSalesTrans *Show(int From, int To)
-    {
-        auto *f = Open<TSale_FrmRepSalesTrans>();
-        SetPeriod(f, From, To);
-        f->BtnDisplayReport->click();
-        return f;
-    }
-
-    struct Ask {
-        int Type;
-        QVariantList Params;
-        qint64 Id;
-    };
-    std::vector<Ask> Asked;
-    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> Opens;
+    TSale_FrmRepSalesTrans *Show(int From, int To) { return ReportWinTest::Show<TSale_FrmRepSalesTrans>(From, To); }
+    // The amounts of every row (columns 6 to 15).
+    static QStringList moneyRows(TRepGridWindow *F) { return Cells(F, 6, 15); }
 };
 
 // The amounts of each sales document (columns 6 to 15: total, disc., adds, net, VAT,
@@ -81,18 +58,6 @@ const char *const RowP3 = "50.00|0.00|0.00|50.00|0.00|50.00|50.00|30.00|20.00|0.
 const char *const RowS3 = "200.00|0.00|20.00|200.00|11.00|211.00|211.00|211.00|0.00|0.00";
 const char *const RowS4 = "140.00|0.00|14.00|140.00|16.50|156.50|0.00|0.00|0.00|0.00";
 const char *const RowR1 = "-100.00|0.00|0.00|-100.00|-15.00|-115.00|0.00|0.00|0.00|0.00";
-
-QStringList moneyRows(TRepGridWindow *F)
-{
-    QStringList rows;
-    for (qint64 r = 0; F->GetData() && r < F->GetData()->RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 6; c <= 15; ++c)
-            cells << F->Grid1->CellText(c, int(r) + 1);
-        rows << cells.join('|');
-    }
-    return rows;
-}
 
 // Every sales document of the year in the all-branches report, in date order, and the
 // footer: total 240 + 300 + 100 + 200 + 140 - 100 = 880; adds 24 + 20 + 20 + 14 = 78; VAT
@@ -366,27 +331,6 @@ TEST_F(SalesTransReportTest, ThePrintedReport)
         f->close();
     }
     UseLanguage(loLatin);
-}
-
-// Each menu entry of these reports opens its window, whose stored row names its class.
-TEST_F(SalesTransReportTest, EachMenuEntryOpensItsWindow)
-{
-    QStringList seen;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
-        const QString cls = line.section(QLatin1Char('|'), 3, 3);
-        if (cls != QLatin1String("TSale_FrmRepSalesTrans") && cls != QLatin1String("TSale_FrmRepSalesTransB"))
-            continue;
-        seen << cls;
-        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
-        ASSERT_NE(w, nullptr) << cls.toStdString();
-        Forms.emplace_back(w);
-        auto *f = dynamic_cast<TSale_FrmRepSalesTrans *>(w);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(FormClassNameOf(w), cls);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
-        EXPECT_FALSE(f->windowTitle().isEmpty());
-    }
-    EXPECT_EQ(seen.size(), 2);
 }
 
 // The lists take Arabic typed into them (an entry is found by its Arabic name), the report
