@@ -455,8 +455,9 @@ std::vector<float> TAcc_FrmRepGrid::SpanWidthsMm(const QList<QPair<int, int>> &S
 void TAcc_FrmRepGrid::CreateHeaderBand(TVR_Section *Sec, double H)
 {
     SectionFont font(Sec, 12, true);
-    textField(Sec, 10, 0, 0, 80, H, build::taBidi, vrhfaNone);
-    textField(Sec, 11, 85, 0, 100, H, build::taBidi, vrhfaNone);
+    const double th = TitleHeightMm(H);
+    textField(Sec, 10, 0, 0, 80, th, build::taBidi, vrhfaNone);
+    textField(Sec, 11, 85, 0, 100, th, build::taBidi, vrhfaNone);
     const std::vector<float> widths = SpanWidthsMm(HeaderSpans);
     if (widths.empty())
         return;

@@ -174,8 +174,10 @@ protected:
     virtual double HeaderExtraMm() const { return 1; }
     // Landscape A4 unless a style was set or loaded.
     virtual bool LandscapeByDefault() const { return false; }
-    // Fields 10 and 11: the account line first (else the period line first).
+    // Fields 10 and 11: the account line first (else the period line first), each TitleHeightMm
+    // high (H: the height of a grid row).
     virtual bool AccountLineFirst() const { return true; }
+    virtual double TitleHeightMm(double H) const { return H; }
     // The row of cells of the footer band (windows that print the caption cell themselves
     // override the band).
     virtual void CreateFooterBand(report::TVR_Section *Sec, double H);

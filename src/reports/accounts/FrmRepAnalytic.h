@@ -58,6 +58,7 @@ public:
 
 protected:
     QString ReportTitle() const override;
+    double TitleHeightMm(double H) const override { return H - 1; }
 };
 
 void RegisterAnalyticReportForms();

@@ -97,6 +97,10 @@ TEST_F(AnalyticReports, AMainAccountSpreadsOverItsChildren)
     EXPECT_EQ(Captions(f->FooterGrid), (QStringList{QStringLiteral("Total"), M(830), M(500), M(CashPaidNet + 100),
                                                     M(100), M(100)}));
     EXPECT_EQ(Captions(f->HeaderGrid).size(), 3);
+    // A leaf after the main account leaves nothing chosen; the report stays.
+    ASSERT_TRUE(Pick(f->Tree, QStringLiteral("22")));
+    EXPECT_EQ(f->SelectedAccount, 0u);
+    EXPECT_EQ(f->RepAccount, AccExpenses);
 }
 
 // The work tables belong to each connection: another connection preparing the analysis of
