@@ -168,7 +168,7 @@ void RunUpgradeSteps()
     run("TSafesModule.UpgradeSafeIndexes");
     // The sales reports read the documents of a kind by branch and period.
     run("TSaleReports.UpgradeIndexes");
-    // The stock reports read an item's lines in a store; their windows' rows and texts.
+    // The stock reports read an item's lines in a store.
     run("TStoreReports.UpgradeStockReports");
     // The sales and purchases post types and the texts of the branch's end of day.
     run("TSaleModule.UpgradeDayEnd");

@@ -27,6 +27,7 @@
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportTable.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"
 #include "stores/ItemUnits.h"
 #include "stores/StoreConsts.h"
@@ -250,7 +251,7 @@ void TStore_FrmItemTrans::BtnDisplayReportClick()
                msiInformation);
         return;
     }
-    StoreId = stockrep::comboId(CmbStores);
+    StoreId = repfilt::ComboId(CmbStores);
     Period->GetRange(Fd, Td);
     DisplayReport();
 }

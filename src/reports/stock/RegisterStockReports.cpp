@@ -10,7 +10,7 @@
 
 void registerStockReports()
 {
-    // The index of the item movement and the windows' rows, run by the start-up.
+    // The index of the item movement, run by the start-up.
     UpgradeSteps::Register(QStringLiteral("TStoreReports.UpgradeStockReports"), [] {
         TDbObject db(nullptr);
         UpgradeStockReports(&db);

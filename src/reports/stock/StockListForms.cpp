@@ -23,6 +23,7 @@
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportTable.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"
 #include "stores/ItemSearch.h"
 #include "stores/StoreConsts.h"
@@ -159,7 +160,7 @@ void TStore_FrmItemsTrans::BtnDisplayReportClick()
         return;
     }
     SearchTmpSql = cond;
-    StoreId = stockrep::comboId(CmbStores);
+    StoreId = repfilt::ComboId(CmbStores);
     DisplayReport();
 }
 
@@ -456,7 +457,7 @@ void TStore_FrmItemsReorder::BtnDisplayReportClick()
 
 QString TStore_FrmItemsReorder::GetSql()
 {
-    const int store = stockrep::comboId(CmbStores);
+    const int store = repfilt::ComboId(CmbStores);
     return store != 0 ? StoreEngine::GetReorderSql(store) : QString();
 }
 

@@ -15,6 +15,7 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
 #include "reportengine/ReportTable.h"
+#include "reports/common/RepFilters.h"
 
 namespace stockrep {
 
@@ -104,21 +105,9 @@ void spanCols(TCustomVStringGrid *Band, TCustomVStringGrid *Grid, const QList<in
 void loadUserStores(QComboBox *Combo, TLangOption Lang, bool SelectFirst)
 {
     const bool had = Combo->currentIndex() >= 0;
-    const int kept = comboId(Combo);
-    Combo->clear();
-    TBiRecordStrings stores;
-    if (AppHelper)
-        AppHelper->PutUserStoresToList(stores);
-    for (const TBiRecordEntry &e : stores)
-        if (e.Record)
-            Combo->addItem(e.Record->GetAL(Lang).isEmpty() ? e.Text : e.Record->GetAL(Lang), int(e.Record->Id()));
-    const int i = had ? Combo->findData(kept) : -1;
-    Combo->setCurrentIndex(i >= 0 ? i : (SelectFirst && Combo->count() > 0 ? 0 : -1));
-}
-
-int comboId(const QComboBox *Combo)
-{
-    return Combo && Combo->currentIndex() >= 0 ? Combo->currentData().toInt() : 0;
+    repfilt::ReloadKeepIndex(Combo, [&] { repfilt::FillUserStores(Combo, Lang); });
+    if (!had && SelectFirst && Combo->count() > 0)
+        Combo->setCurrentIndex(0);
 }
 
 QString qtyText(const QVariant &Value)

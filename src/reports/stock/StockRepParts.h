@@ -43,10 +43,9 @@ TCustomVStringGrid *bandGrid(QWidget *Parent, const char *Name, int Cols, const 
 // next cell's first column.
 void spanCols(TCustomVStringGrid *Band, TCustomVStringGrid *Grid, const QList<int> &FirstCols);
 
-// The stores the user may use in the language, each with its store id, after the entries
-// already in the combo; the store chosen before stays chosen when it is still there.
+// The stores the user may use in the language (the report filters' list); the entry chosen
+// before stays chosen, and with SelectFirst the first is chosen when none was.
 void loadUserStores(QComboBox *Combo, TLangOption Lang, bool SelectFirst);
-int comboId(const QComboBox *Combo);
 
 // A stock quantity as a plain decimal number without trailing zeros ("4.25", "-3", "0");
 // empty for NULL. Quantities keep three decimals.

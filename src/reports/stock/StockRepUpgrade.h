@@ -1,9 +1,8 @@
 #pragma once
 
-// What the stock reports need on a company database made by an older version: the index by
-// which the movement of an item in a store reads its lines, and the report windows' rows and
-// general texts. A new database has them from its schema and seed; this adds what is missing
-// and changes nothing else. False when the server refused.
+// The index by which the movement of an item in a store reads its lines, added to a company
+// database made by an older version (a new one has it from its schema; the windows' rows
+// come with the report windows' texts step). False when the server refused.
 
 class TDbObject;
 

@@ -185,8 +185,8 @@ TEST_F(StockListsTest, EachMenuEntryOpensItsWindow)
 
 namespace {
 
-// An older company database gets the movement's index and the windows' rows from the
-// start-up step; running it again changes nothing.
+// An older company database gets the movement's index from its start-up step and the
+// windows' rows from the report texts' step; running them again changes nothing.
 TEST_F(StockListsTest, TheStartUpStepAddsTheIndexAndTheWindowRows)
 {
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_det DROP INDEX IX_doc_det_item_store")), 0);
@@ -197,6 +197,7 @@ TEST_F(StockListsTest, TheStartUpStepAddsTheIndexAndTheWindowRows)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TStoreReports.UpgradeStockReports")));
+        ASSERT_TRUE(UpgradeSteps::Run(QStringLiteral("TGnrl_FrmBaseRepGrid.UpgradeWindowTexts")));
         EXPECT_EQ(Scalar(index), QStringLiteral("ItemId,StoreId,DetId"));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(FormClass ORDER BY FormId) FROM admn_forms WHERE FormId "
                                         "IN (220, 221)")),

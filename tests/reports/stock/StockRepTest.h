@@ -26,6 +26,7 @@
 #include "reportengine/forms/RepFormBases.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/ReportAreas.h"
+#include "reports/common/ReportTexts.h"
 #include "stores/forms/ItemSearchForms.h"
 
 namespace stockreptest {
@@ -41,6 +42,7 @@ protected:
         registerReportEngine();
         RegisterItemSearchForms();
         registerStockReports();
+        RegisterReportTextsStep();
     }
     void TearDown() override
     {
