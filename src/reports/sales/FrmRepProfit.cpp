@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <exception>
+#include <initializer_list>
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/ComboValues.h"

@@ -11,8 +11,10 @@
 // double click opens the document of a row.
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
+#include "foundation/Money.h"
 #include "reports/common/RepGridWindow.h"
 
 class QSpinBox;
