@@ -10,6 +10,7 @@
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreModule.h"
 #include "variants/cars/CarStoreDetProps.h"
+#include "variants/pharma/DrugImportForm.h"
 #include "variants/pharma/DrugItemsForm.h"
 #include "variants/pharma/PharmaDocForms.h"
 #include "variants/pharma/StoreItemDrug.h"
@@ -53,7 +54,8 @@ void registerVariants()
     // Pharmacy: the medicine items window and pop-up, which the item hooks open.
     if (tradeSet("IsPharma"))
         RegisterDrugItemsForms();
-    // Every workstation: the medicine import dialog of the store windows comes here.
+    // Every workstation: the medicine import window of the store documents.
+    RegisterDrugImportForm();
     // Jewellery: its line properties, document windows, item window and item hooks, and
     // (on every workstation) its item sales report come here.
     // Cars: a line without values of its own shows the car's chassis number.

@@ -138,7 +138,7 @@ public:
     // Reads the rows of the data terminal on the chosen port.
     void ReadDevice();
     // Hands the rows to the callback; the rows not taken stay, and the window closes.
-    void ImportRows();
+    virtual void ImportRows();
     // The record count shown and a cell of it.
     int RecordCount() const;
     QString RecordText(int Row, int Field) const;
@@ -148,13 +148,14 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void FormCreate() override;
 
-private:
     // Reads the column and row numbers; false, with the application's error shown, when one
     // is not a whole number.
     bool ReadSettings();
+    void UpdateGrid();
+
+private:
     void ClearData();
     void AddDataRow(const QString &Line);
-    void UpdateGrid();
     void SourceChanged();
     void GridGetCellText(int ACol, int ARow, QString &Text);
 };
