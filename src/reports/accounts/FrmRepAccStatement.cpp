@@ -1,6 +1,8 @@
 #include "reports/accounts/FrmRepAccStatement.h"
 
 #include <QCheckBox>
+#include <QMetaType>
+#include <QVariant>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +41,18 @@ QString stTxt(TLangOption Lang, const char *Latin, const char *Arabic)
     return QString::fromUtf8(Lang == loArabic ? Arabic : Latin);
 }
 
+// An amount of a row: the rows keep amounts as whole numbers of the smallest unit; the
+// scripts give them as numbers (or text).
 Money stMoney(const QVariant &Value)
 {
-    return Money::fromString(Value.toString());
+    switch (Value.typeId()) {
+    case QMetaType::LongLong:
+        return Money::fromRaw(Value.toLongLong());
+    case QMetaType::Double:
+        return Money::fromDouble(Value.toDouble());
+    default:
+        return Money::fromString(Value.toString());
+    }
 }
 
 // A balance as its debit and credit sides (a debit is negative).
@@ -63,14 +74,23 @@ void stPutValue(TMemoryRecordSet &Out, qint64 Row, int At, Money &Running, Money
     Running += Value;
     Money d, c;
     stSides(Running, d, c);
-    Out.SetValue(Row, At, d.toString());
-    Out.SetValue(Row, At + 1, c.toString());
+    Out.SetInt64Value(Row, At, d.raw());
+    Out.SetInt64Value(Row, At + 1, c.raw());
     // The row before the period carries the balance, not a movement of the period.
     Money md, mc;
     if (!Opening)
         stSides(Value, md, mc);
-    Out.SetValue(Row, At + 2, md.toString());
-    Out.SetValue(Row, At + 3, mc.toString());
+    Out.SetInt64Value(Row, At + 2, md.raw());
+    Out.SetInt64Value(Row, At + 3, mc.raw());
+}
+
+// An amount of the current row of the script: read from the server's text when the set has
+// it (exact, and no conversion on the way), else from the value.
+Money stField(TAbstractRecordSet *Lines, int Field)
+{
+    if (const char *p = Lines->GetRawData(Field))
+        return Money::fromString(QString::fromLatin1(p, Lines->GetRawDataLength(Field)));
+    return stMoney(Lines->GetFieldValue(Field));
 }
 
 std::unique_ptr<TAbstractRecordSet> stRows(TAbstractRecordSet *Lines, const StCols &C, int ForeignValue)
@@ -83,20 +103,27 @@ std::unique_ptr<TAbstractRecordSet> stRows(TAbstractRecordSet *Lines, const StCo
     const int money = ForeignValue >= 0 ? 8 : 4;
     auto out = std::make_unique<TMemoryRecordSet>();
     out->SetFieldsCount(money + 4);
-    out->SetRowCount(Lines->RowCount());
+    for (int c = 0; c < money; ++c)
+        out->SetFieldType(c, ftInt64);
+    out->SetFieldType(money + 1, ftInteger);
+    out->SetFieldType(money + 3, ftInt64);
+    const qint64 rows = Lines->RowCount();
+    out->SetRowCount(rows);
     Money running, runningLocal;
-    for (qint64 r = 0; r < Lines->RowCount(); ++r) {
-        const bool opening = Lines->GetValue(r, C.DocId).toLongLong() == 0 && Lines->GetValue(r, C.EntryId).toLongLong() == 0;
+    // The rows are walked forward once.
+    for (qint64 r = 0; r < rows && Lines->MoveTo(r); ++r) {
+        const qint64 doc = Lines->GetFieldValue(C.DocId).toLongLong();
+        const bool opening = doc == 0 && Lines->GetFieldValue(C.EntryId).toLongLong() == 0;
         if (ForeignValue >= 0) {
-            stPutValue(*out, r, 0, running, stMoney(Lines->GetValue(r, ForeignValue)), opening);
-            stPutValue(*out, r, 4, runningLocal, stMoney(Lines->GetValue(r, C.Value)), opening);
+            stPutValue(*out, r, 0, running, stField(Lines, ForeignValue), opening);
+            stPutValue(*out, r, 4, runningLocal, stField(Lines, C.Value), opening);
         } else {
-            stPutValue(*out, r, 0, running, stMoney(Lines->GetValue(r, C.Value)), opening);
+            stPutValue(*out, r, 0, running, stField(Lines, C.Value), opening);
         }
-        out->SetValue(r, money, Lines->GetValue(r, C.Discrip));
-        out->SetValue(r, money + 1, Lines->GetValue(r, C.Date));
-        out->SetValue(r, money + 2, Lines->GetValue(r, C.Code));
-        out->SetValue(r, money + 3, Lines->GetValue(r, C.DocId));
+        out->SetStringValue(r, money, Lines->GetFieldValue(C.Discrip).toString());
+        out->SetIntegerValue(r, money + 1, Lines->GetFieldValue(C.Date).toInt());
+        out->SetStringValue(r, money + 2, Lines->GetFieldValue(C.Code).toString());
+        out->SetInt64Value(r, money + 3, doc);
     }
     return out;
 }
@@ -177,7 +204,8 @@ std::unique_ptr<TAbstractRecordSet> TAccStatementBase::CreatRepData(const QStrin
 {
     if (Sql.isEmpty() || !AppBaseEngine)
         return nullptr;
-    std::unique_ptr<TAbstractRecordSet> lines = AppBaseEngine->CreateMemRecordSet(Sql);
+    // The script's rows straight from the server; only the window's rows are kept.
+    std::unique_ptr<TAbstractRecordSet> lines = AppBaseEngine->CreateRecordSet(Sql);
     return lines ? Reshape(lines.get()) : nullptr;
 }
 

@@ -452,6 +452,45 @@ TEST_F(AccStatements, TheTreeBuildsLevelsFromItsKeys)
     EXPECT_EQ(out->GetValue(2, 10).toString(), QStringLiteral("01001001"));
 }
 
+TEST_F(AccStatements, TheMixedRowsRunBothCurrenciesApart)
+{
+    // The mixed script's columns: DocId, EntryId, DocCode, DocDate, Discrip, CurrencyId,
+    // CurrencyName, Factor, ValueL, ValueF, OrderIdx. An opening of 30 credit, then a line
+    // of 100 debit at a factor of 4 (25 foreign) and one of 40 credit (10 foreign).
+    TMemoryRecordSet lines;
+    lines.SetFieldsCount(11);
+    const char *rows[][11] = {{"0", "0", "", "45000", "<-0>", "1", "", "1", "30", "30", "-1"},
+                              {"7", "3", "Q3", "45001", "a", "2", "USD", "4", "-100", "-25", "0"},
+                              {"8", "4", "Q4", "45002", "b", "2", "USD", "4", "40", "10", "0"}};
+    lines.SetRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 11; ++c)
+            lines.SetValue(r, c, QString::fromLatin1(rows[r][c]));
+    std::unique_ptr<TAbstractRecordSet> out = AccStatementMixRows(&lines);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->FieldsCount(), 12);
+    auto m = [&out](int r, int c) { return Money::fromRaw(out->GetValue(r, c).toLongLong()); };
+    const Money z, v30 = Money::fromDouble(30);
+    // The opening: a balance, no movement.
+    EXPECT_EQ(m(0, 1), v30);
+    EXPECT_EQ(m(0, 5), v30);
+    EXPECT_EQ(m(0, 2), z);
+    EXPECT_EQ(m(0, 7), z);
+    // After the debit: foreign 30 - 25 = 5 credit, local 30 - 100 = 70 debit.
+    EXPECT_EQ(m(1, 1), Money::fromDouble(5));
+    EXPECT_EQ(m(1, 2), Money::fromDouble(25));
+    EXPECT_EQ(m(1, 4), Money::fromDouble(70));
+    EXPECT_EQ(m(1, 6), Money::fromDouble(100));
+    // After the credit: foreign 15 credit, local 30 debit; description, date, number, document.
+    EXPECT_EQ(m(2, 1), Money::fromDouble(15));
+    EXPECT_EQ(m(2, 4), v30);
+    EXPECT_EQ(m(2, 7), Money::fromDouble(40));
+    EXPECT_EQ(out->GetValue(2, 8).toString(), QStringLiteral("b"));
+    EXPECT_EQ(out->GetValue(2, 9).toInt(), 45002);
+    EXPECT_EQ(out->GetValue(2, 10).toString(), QStringLiteral("Q4"));
+    EXPECT_EQ(out->GetValue(2, 11).toLongLong(), 8);
+}
+
 // ---- every window --------------------------------------------------------------------------------
 
 TEST_F(AccStatements, TheMenuClassNamesOpenTheWindows)
