@@ -379,6 +379,13 @@ QString GetRepCustStatmentSql2(int FromDate, int ToDate, qint64 CustId, bool Wit
     return MakeSalesSqlX(sql, FromDate, ToDate, BranchId, 0, 0, 0, true);
 }
 
+QString GetRepCustOpeningSql(int FromDate, qint64 CustId, bool WithCash, int BranchId)
+{
+    const QString sql = fill(named(QStringLiteral("SaleRepCustOpening")), QStringLiteral("$CustId,$CashCond"),
+                             {CustId, SqlRaw(cashCond(WithCash))});
+    return MakeSalesSqlX(sql, FromDate, 0, BranchId, 0, 0, 0, true);
+}
+
 QString GetRepCustTransSql(int FromDate, int ToDate, qint64 CustId, int RepType, int BranchId, int FlagId)
 {
     QString sql = fill(named(QStringLiteral("SaleRepCustTrans")), QStringLiteral("$BranchCond"),
@@ -448,7 +455,7 @@ QString GetRepCustDebtLifeSql(qint64 CustId)
 QString GetRepDebtLifeSql(int BranchId, int ManId)
 {
     return GetRepDebtLifeSql(ManId != 0 ? QStringLiteral("(SalesmanId=%1) AND (IsCustomer=1)").arg(ManId)
-                                        : QStringLiteral("(sal_customers.BranchId=%1) AND (IsCustomer=1)").arg(BranchId));
+                                        : QStringLiteral("(sal_customers.BranchId IN (0, %1)) AND (IsCustomer=1)").arg(BranchId));
 }
 
 QString GetRepSalesmenCollectTree(int FromDate, int ToDate, int PeriodType, int Layout, int HasDet)

@@ -80,6 +80,9 @@ QString GetRepItemCustsSql(int FromDate, int ToDate, int ItemId, int PayType);
 QString GetRepCustStatmentSql(int FromDate, int ToDate, qint64 CustId, bool WithCash, int BranchId,
                               bool ByPersonalCode);
 QString GetRepCustStatmentSql2(int FromDate, int ToDate, qint64 CustId, bool WithCash, int BranchId);
+// The customer's balance before FromDate under the statement's branch and cash conditions, by
+// a statement of its own (one value).
+QString GetRepCustOpeningSql(int FromDate, qint64 CustId, bool WithCash, int BranchId);
 QString GetRepCustTransSql(int FromDate, int ToDate, qint64 CustId, int RepType, int BranchId, int FlagId);
 QString GetRepCustPaymentsSql(int FromDate, int ToDate, qint64 CustId, int BranchId);
 // CustomersCond: the program's own condition fragment.
@@ -91,6 +94,8 @@ QString GetRepCustsTransTotRgnSql(int FromDate, int ToDate, int RgnId, int ManId
 // CustCond: the program's own condition fragment.
 QString GetRepDebtLifeSql(const QString &CustCond);
 QString GetRepCustDebtLifeSql(qint64 CustId);
+// The customers of a salesman (ManId above 0, any branch) or of a branch, the customers of
+// every branch (branch 0) among them.
 QString GetRepDebtLifeSql(int BranchId, int ManId);
 // Layout 0..10 of GetRepSalesmenCollectRepType; HasDet 1 adds the order code.
 QString GetRepSalesmenCollectTree(int FromDate, int ToDate, int PeriodType, int Layout, int HasDet);

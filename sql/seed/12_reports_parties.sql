@@ -1,0 +1,87 @@
+-- The customer report windows (module 3): the account statement, the statement with its
+-- balances, the customer's payments and the debt ageing; their rights and names, the texts
+-- of their controls in Arabic (0) and English (1) and the general texts they show.
+-- INSERT IGNORE keeps what a company has already edited.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3066, 3, 'TSale_FrmRepCustStatment', 'كشف حساب عميل', 'Customer Statement', '', 1, 0),
+(3094, 3, 'TSale_FrmRepCustStatment2', 'كشف حساب عميل', 'Detailed Customer Statement', '', 1, 0),
+(3099, 3, 'TSale_FrmRepCustPayments', 'مدفوعات عميل', 'Customer Payments', '', 1, 0),
+(3088, 3, 'TSale_FrmRepDebtLife', 'أعمار الديون', 'Debt Ages', '', 1, 0);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('LblPrev', 0, 'رصيد سابق', 'Previous balance'),
+('LblOther', 0, 'أخرى', 'Other'),
+('Credit', 0, 'دائن', 'Credit'),
+('Debit', 0, 'مدين', 'Debit'),
+('All', 0, 'الكل', 'All'),
+('Total', 0, 'الإجمالي', 'Total');
+
+-- The controls every customer report has.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3066 AS FormId UNION ALL SELECT 3094 UNION ALL SELECT 3099) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'lblCustName', 0, 'العميل :'
+  UNION ALL SELECT 'lblCustName', 1, 'Customer :'
+  UNION ALL SELECT 'ChkShowCashSales', 0, 'عرض المبيعات النقدية'
+  UNION ALL SELECT 'ChkShowCashSales', 1, 'Show cash sales'
+) t;
+
+-- The account statement.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3066, 'chkGrouped', 0, 'تقرير مجمع'), (3066, 'chkGrouped', 1, 'Grouped report'),
+(3066, 'Grid1.0', 0, 'مدين'), (3066, 'Grid1.0', 1, 'Dept'),
+(3066, 'Grid1.1', 0, 'دائن'), (3066, 'Grid1.1', 1, 'Credit'),
+(3066, 'Grid1.2', 0, 'مدين'), (3066, 'Grid1.2', 1, 'Dept'),
+(3066, 'Grid1.3', 0, 'دائن'), (3066, 'Grid1.3', 1, 'Credit'),
+(3066, 'Grid1.4', 0, ''), (3066, 'Grid1.4', 1, ''),
+(3066, 'Grid1.5', 0, 'الرقم'), (3066, 'Grid1.5', 1, 'Code'),
+(3066, 'Grid1.6', 0, 'النوع'), (3066, 'Grid1.6', 1, 'Type'),
+(3066, 'Grid1.7', 0, 'التاريخ'), (3066, 'Grid1.7', 1, 'Date');
+
+-- The statement with its balances.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3094, 'Grid1.0', 0, 'التاريخ'), (3094, 'Grid1.0', 1, 'Date'),
+(3094, 'Grid1.1', 0, 'رقم المستند'), (3094, 'Grid1.1', 1, 'Document No.'),
+(3094, 'Grid1.2', 0, 'نوع المستند'), (3094, 'Grid1.2', 1, 'Document type'),
+(3094, 'Grid1.3', 0, 'مدين'), (3094, 'Grid1.3', 1, 'Debit'),
+(3094, 'Grid1.4', 0, 'دائن'), (3094, 'Grid1.4', 1, 'Credit'),
+(3094, 'Grid1.5', 0, ''), (3094, 'Grid1.5', 1, ''),
+(3094, 'LblPrevName', 0, 'رصيد سابق'), (3094, 'LblPrevName', 1, 'Previous balance'),
+(3094, 'LblTransName', 0, 'صافي الفترة'), (3094, 'LblTransName', 1, 'Net of the period'),
+(3094, 'LblNetName', 0, 'اجمالي الفترة'), (3094, 'LblNetName', 1, 'Total of the period');
+
+-- The customer's payments.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3099, 'Grid1.0', 0, 'التاريخ'), (3099, 'Grid1.0', 1, 'Date'),
+(3099, 'Grid1.1', 0, 'رقم المستند'), (3099, 'Grid1.1', 1, 'Document No.'),
+(3099, 'Grid1.2', 0, 'نوع المستند'), (3099, 'Grid1.2', 1, 'Document type'),
+(3099, 'Grid1.3', 0, 'القيمة'), (3099, 'Grid1.3', 1, 'Value'),
+(3099, 'Grid1.4', 0, ''), (3099, 'Grid1.4', 1, '');
+
+-- The debt ageing (the slice columns carry the slices' own names).
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3088, 'lblFrom', 0, 'من :'), (3088, 'lblFrom', 1, 'From :'),
+(3088, 'LblTo', 0, 'إلي :'), (3088, 'LblTo', 1, 'To :'),
+(3088, 'BtnDisplayReport', 0, 'عرض النتيجة'), (3088, 'BtnDisplayReport', 1, 'Display Resulte'),
+(3088, 'BtnPreview', 0, 'معاينة الطباعة'), (3088, 'BtnPreview', 1, 'Print Preview'),
+(3088, 'LblBranch', 0, 'الفرع :'), (3088, 'LblBranch', 1, 'Branch :'),
+(3088, 'lblSalesman', 0, 'رجل البيع :'), (3088, 'lblSalesman', 1, 'Salesman :'),
+(3088, 'Grid1.0', 0, 'كود العميل'), (3088, 'Grid1.0', 1, 'Customer code'),
+(3088, 'Grid1.1', 0, 'اسم العميل'), (3088, 'Grid1.1', 1, 'Customer name'),
+(3088, 'Grid1.2', 0, 'رجل البيع'), (3088, 'Grid1.2', 1, 'Salesman'),
+(3088, 'Grid1.3', 0, 'رصيد سابق'), (3088, 'Grid1.3', 1, 'Previous balance'),
+(3088, 'Grid1.4', 0, 'مدين'), (3088, 'Grid1.4', 1, 'Debit'),
+(3088, 'Grid1.5', 0, 'دائن'), (3088, 'Grid1.5', 1, 'Credit'),
+(3088, 'Grid1.6', 0, 'رصيد'), (3088, 'Grid1.6', 1, 'Balance'),
+(3088, 'Grid1.7', 0, 'سنة سابقة'), (3088, 'Grid1.7', 1, 'Previous year');

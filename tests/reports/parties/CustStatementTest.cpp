@@ -1,0 +1,466 @@
+// The customer reports on the fixture company: the account statement of customer 101 (its
+// monthly receipts, cheques, sales and return) with its running balance worked by hand, the
+// cash sales left out, the statement grouped by personal code, a branch filter over a
+// customer of every branch, the opening by another window; the statement with the opening
+// balance and the customer's payments; the debt ageing of customers with invoices aged 10,
+// 45 and 100 days; the printed statement with its ageing in both languages.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/mainwin/MainForm.h"
+#include "controls/ComboValues.h"
+#include "controls/MsgBox.h"
+#include "controls/grid/VStringGrid.h"
+#include "documents/DocHelper.h"
+#include "fixture/ReportWinTest.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/dates/Gregorian.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reports/ReportAreas.h"
+#include "reports/parties/FrmRepCustStatement.h"
+#include "support/PdfText.h"
+#include "trade/Customer.h"
+
+namespace {
+
+using namespace companyfx;
+
+// Customer 101 from dayOf(4, 1) to dayOf(7, 29), worked by hand. Before the period: the
+// receipts of months 1..3 (100 + 200 + 300) and the cheque of dayOf(2, 20) (300) = 900
+// credit; S1 (cash, 275.20 due and paid) nets to nothing. Then: receipt 400 -> 1300, S2
+// 348 on credit -> 952, receipts 500 -> 1452, 600 -> 2052, 700 -> 2752, S4 156.50 -> 2595.50,
+// the cheque CH-202 450 -> 3045.50 and the return R1 115 -> 3160.50 (both of dayOf(7, 20),
+// the cheque saved first). Movement: debit 348 + 156.50 = 504.50, credit 400 + 500 + 600 +
+// 700 + 450 + 115 = 2765; 900 + 2765 - 504.50 = 3160.50.
+const QStringList Months4To7 = {
+    "0.00|900.00|0.00|0.00",       "0.00|1300.00|0.00|400.00",  "0.00|952.00|348.00|0.00",
+    "0.00|1452.00|0.00|500.00",    "0.00|2052.00|0.00|600.00",  "0.00|2752.00|0.00|700.00",
+    "0.00|2595.50|156.50|0.00",    "0.00|3045.50|0.00|450.00",  "0.00|3160.50|0.00|115.00"};
+// The whole year: debit 275.20 + 348 + 156.50 = 779.70; credit the receipts 7800 + 750, S1's
+// payment 275.20 and R1 115 = 8940.20; closing 8160.50 credit. Rows: opening, 12 receipts,
+// 2 cheques, S1, S2, S4, R1.
+constexpr int YearRows = 19;
+
+class CustStatementTest : public ReportWinTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportWinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerReportEngine();
+        registerPartyReports();
+        Opens.Install(OpenDocumentFunc2, [this](int Type, const QVariantList &Params, qint64 Id) {
+            Asked.push_back({Type, Params, Id});
+            return true;
+        });
+        Messages.Install(MsgBoxHookSlot(), [this](const QString &Text, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                  TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+            Shown << Text;
+            return msbOk;
+        });
+    }
+    void TearDown() override
+    {
+        Messages.Reset();
+        Opens.Reset();
+        ReportWinTest::TearDown();
+    }
+    static QStringList Cells(TRepGridWindow *F, int From, int To)
+    {
+        QStringList rows;
+        for (qint64 r = 0; F->GetData() && r < F->GetData()->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = From; c <= To; ++c)
+                cells << F->Grid1->CellText(c, int(r) + 1);
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+    // The document id (the last field) of every row.
+    static QList<qint64> DocIds(TRepGridWindow *F)
+    {
+        QList<qint64> ids;
+        TAbstractRecordSet *d = F->GetData();
+        for (qint64 r = 0; d && r < d->RowCount(); ++r)
+            ids << d->GetValue(r, d->FieldsCount() - 1).toLongLong();
+        return ids;
+    }
+    void Choose(TCustRepWindow *F, const QString &Code)
+    {
+        F->EdtCustCode->setFocus();
+        F->EdtCustCode->setText(Code);
+        QTest::keyClick(F->EdtCustCode, Qt::Key_Return);
+    }
+    // Slices 0-30, 31-60 and 61-120 days, and customer 110 (branch 1, salesman 22 of
+    // branch 3) with invoices of 100, 200 and 400 on credit aged 10, 45 and 100 days and a
+    // receipt of 150: it owes 550, laid on the latest invoices: 100, 200 and 250.
+    void AgedInvoices()
+    {
+        ASSERT_GE(Exec("INSERT INTO sal_debt_life (sliceId, SliceNameA, SliceNameL, MinPeriod, MaxPeriod) VALUES "
+                       "(1, 'حتى 30', 'to 30', 0, 30), (2, '31 - 60', '31 - 60', 31, 60), "
+                       "(3, '61 - 120', '61 - 120', 61, 120)"), 0);
+        ASSERT_GE(Exec("INSERT INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, CustTypeId, CustMainType, "
+                       "BranchId, IsCustomer, SalesmanId) VALUES (110, 'C110', 'عميل متأخر', 'Late payer', 1, 1, 1, "
+                       "1, 22)"), 0);
+        const int today = TodayDayNumber();
+        const struct { int DocId, Age; const char *Amount; } invoices[] = {
+            {900001, 10, "100"}, {900002, 45, "200"}, {900003, 100, "400"}};
+        for (const auto &i : invoices) {
+            ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, "
+                                          "DocEffect, DocIntegrationResult, DocCustomData) VALUES (%1, 301, 3, 'A%1', "
+                                          "%2, 1, -1, '', '')").arg(QString::number(i.DocId), QString::number(today - i.Age))),
+                      0);
+            ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocTotal, DocNet, CustomerDue, Paied, Effect, "
+                                          "CustId, PayType) VALUES (%1, %2, %2, %2, 0, -1, 110, 2)")
+                               .arg(QString::number(i.DocId), QString::fromLatin1(i.Amount))),
+                      0);
+        }
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, "
+                                      "DocEffect, DocIntegrationResult, DocCustomData) VALUES (900004, 81, 8, 'R4', %1, "
+                                      "1, 1, '', '')").arg(today - 5)), 0);
+        ASSERT_GE(Exec("INSERT INTO docs_safes (DocId, SafeId, OtherSideType, OtherSideId, Effect, ValueL, IsSales) "
+                       "VALUES (900004, 1, 1, 110, 1, 150, 0)"), 0);
+    }
+
+    struct Ask {
+        int Type;
+        QVariantList Params;
+        qint64 Id;
+    };
+    std::vector<Ask> Asked;
+    QStringList Shown;
+    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> Opens;
+    ScopedHook<TMsgBox> Messages;
+};
+
+TEST_F(CustStatementTest, RunningBalancesFooterAndClosingSide)
+{
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    EXPECT_EQ(f->FormId(), 3066u);
+    // Without a customer nothing is shown.
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), -1);
+    Choose(f, "C101");
+    ASSERT_EQ(f->CustId, qint64(CustAll));
+    SetPeriod(f, dayOf(4, 1), dayOf(7, 29));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Cells(f, 0, 3), Months4To7);
+    // The opening row: "previous balance" in the note, no type, the period's first day.
+    EXPECT_EQ(f->Grid1->CellText(4, 1), QStringLiteral("Previous balance"));
+    EXPECT_EQ(f->Grid1->CellText(6, 1), QString());
+    // Footer: the last row's balance, then the movement of the period.
+    EXPECT_EQ(f->BalanceCell(0), QStringLiteral("0.00"));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3160.50"));
+    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("504.50"));
+    EXPECT_EQ(f->BalanceCell(3), QStringLiteral("2765.00"));
+    EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("2765.00"));
+    EXPECT_EQ(f->RepReadTextField(12), QStringLiteral("3160.50"));
+    EXPECT_EQ(f->RepReadTextField(10), QStringLiteral("Customer : C101 - Customer of all"));
+    // A row's document opens with "S" and its store (a voucher: its safe).
+    DoubleClickRow(f, 2);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Type, 301);
+    EXPECT_EQ(Asked[0].Params.value(0).toString(), QStringLiteral("S"));
+
+    // The whole year closes where the customer's balance stands.
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), YearRows);
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("8160.50"));
+    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("779.70"));
+    EXPECT_EQ(f->BalanceCell(3), QStringLiteral("8940.20"));
+    // Cash sales left out: S1, the only document of payment type 1, goes.
+    const qint64 s1 = Scalar("SELECT d.DocId FROM docs d JOIN docs_sales ds ON ds.DocId = d.DocId "
+                             "WHERE ds.CustId = 101 AND ds.PayType = 1").toLongLong();
+    ASSERT_GT(s1, 0);
+    EXPECT_TRUE(DocIds(f).contains(s1));
+    f->ChkShowCashSales->setChecked(false);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), YearRows - 1);
+    EXPECT_FALSE(DocIds(f).contains(s1));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("8160.50"));
+}
+
+// A zero balance prints no side; an unknown code says so and empties the report.
+TEST_F(CustStatementTest, EqualBalanceCellsPrintNothingAndAnUnknownCodeEmpties)
+{
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    // The cash customer: the day's three paid invoices, each its own payment (the day's
+    // vouchers are not counted again).
+    Choose(f, Scalar("SELECT CustCode FROM sal_customers WHERE CustId = 1"));
+    ASSERT_EQ(f->CustId, 1);
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 4);
+    EXPECT_EQ(f->BalanceCell(0), QStringLiteral("0.00"));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("0.00"));
+    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("100.00"));
+    EXPECT_EQ(f->BalanceCell(3), QStringLiteral("100.00"));
+    EXPECT_EQ(f->RepReadTextField(12), QString());
+    Choose(f, QStringLiteral("NOPE"));
+    EXPECT_TRUE(Shown.contains(QStringLiteral("Not found : NOPE")));
+    EXPECT_EQ(f->CustId, 0);
+    EXPECT_LE(Rows(f), 0);
+}
+
+// Grouped by personal code: 0 is the customer alone, 7 gathers 101 and 102 (102's receipts
+// 50 x 78 = 3900 and its cash sale S3, which nets to nothing).
+TEST_F(CustStatementTest, GroupedByPersonalCode)
+{
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    Choose(f, "C101");
+    f->chkGrouped->setChecked(true);
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), YearRows);
+    ASSERT_GE(Exec("UPDATE sal_customers SET PersonalCode = 7 WHERE CustId IN (101, 102)"), 0);
+    auto *g = Open<TSale_FrmRepCustStatment>();
+    Choose(g, "C101");
+    g->chkGrouped->setChecked(true);
+    SetPeriod(g, 0, 0);
+    g->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(g), YearRows + 12 + 1);
+    EXPECT_EQ(g->BalanceCell(1), QStringLiteral("12060.50"));
+    g->chkGrouped->setChecked(false);
+    g->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(g), YearRows);
+}
+
+// Customers shared by the branches: the branch panel shows; customer 101 (of every branch)
+// has its documents under each branch: branch 1 S1, S4, R1 and the safe 1 vouchers, branch 3
+// S2 alone.
+TEST_F(CustStatementTest, ABranchZeroCustomerUnderEveryBranch)
+{
+    ASSERT_TRUE(FDocHelper->SetAppSettings(QStringLiteral("FreeBranchCustomer"), QStringLiteral("1")));
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    EXPECT_FALSE(f->PanCondBranch->isHidden());
+    Choose(f, "C101");
+    SetPeriod(f, 0, 0);
+    SetComboValue(f->CmbBranches, Branch3);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 2);
+    EXPECT_EQ(f->BalanceCell(0), QStringLiteral("348.00"));
+    SetComboValue(f->CmbBranches, Branch1);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), YearRows - 1);
+    Env->Helper()->WorkUser().UserBranch = Branch1;
+    ASSERT_TRUE(FDocHelper->SetAppSettings(QStringLiteral("FreeBranchCustomer"), QStringLiteral("0")));
+    auto *u = Open<TSale_FrmRepCustStatment>();
+    EXPECT_TRUE(u->PanCondBranch->isHidden());
+}
+
+// Another window opens the statement with the customer id alone: code and name looked up,
+// the first end unticked, the last ticked, shown at once.
+TEST_F(CustStatementTest, OpenedByAnotherWindow)
+{
+    ASSERT_TRUE(FuncShowCustStatment);
+    FuncShowCustStatment(CustAll, QString(), QString(), 0, dayOf(7, 29));
+    TSale_FrmRepCustStatment *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<TSale_FrmRepCustStatment *>(w))
+            f = t;
+    ASSERT_NE(f, nullptr);
+    Forms.emplace_back(f);
+    EXPECT_EQ(f->EdtCustCode->text(), QStringLiteral("C101"));
+    EXPECT_EQ(f->CmbCustName->currentText(), QStringLiteral("Customer of all"));
+    EXPECT_FALSE(f->ChkFrom->isChecked());
+    EXPECT_EQ(f->dpFromDate->GetMyDate(), TodayDayNumber());
+    EXPECT_TRUE(f->ChkTo->isChecked());
+    EXPECT_EQ(f->Td, dayOf(7, 29));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3160.50"));
+}
+
+// The statement with its balances: the opening balance from the rows, or, without rows, by
+// its own statement (a value a statement before left on the connection is not read).
+TEST_F(CustStatementTest, StatementWithOpeningBalance)
+{
+    auto *f = Open<TSale_FrmRepCustStatment2>();
+    EXPECT_EQ(f->FormId(), 3094u);
+    Choose(f, "C101");
+    SetPeriod(f, dayOf(4, 1), dayOf(7, 29));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 8);
+    EXPECT_EQ(f->Opening, Money::fromString("900"));
+    EXPECT_EQ(f->Net, Money::fromString("2260.50"));
+    EXPECT_EQ(f->Fund, Money::fromString("3160.50"));
+    EXPECT_EQ(f->FooterText(1), QStringLiteral("504.50"));
+    EXPECT_EQ(f->FooterText(2), QStringLiteral("2765.00"));
+    EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("504.50"));
+    EXPECT_TRUE(f->RepReadTextField(18).startsWith(QStringLiteral("Credit : ")));
+    // A period without movement (the days after dayOf(12, 5)'s receipt up to dayOf(12, 9)):
+    // the balance before it, whatever the connection holds.
+    ASSERT_GE(Exec("SET @p = 12345"), 0);
+    SetPeriod(f, dayOf(12, 6), dayOf(12, 9));
+    f->BtnDisplayReport->click();
+    EXPECT_LE(Rows(f), 0);
+    EXPECT_EQ(f->Opening, Money::fromString("8160.50"));
+    EXPECT_EQ(f->Fund, Money::fromString("8160.50"));
+    EXPECT_EQ(f->LblPrev->text(), QStringLiteral("8160.50 Credit"));
+    // A customer who owes: 102 less its receipts is nothing; the cash customer neither.
+    // Customer 110 of the aged invoices owes 550.
+    AgedInvoices();
+    Choose(f, "C110");
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Fund, Money::fromString("-550"));
+    EXPECT_TRUE(f->RepReadTextField(18).startsWith(QStringLiteral("Debit : ")));
+}
+
+// The payments of customer 101 are the fixture's receipts; the cash customer's are the day's
+// vouchers, once.
+TEST_F(CustStatementTest, CustomerPayments)
+{
+    // A user of no branch finds the customers of every branch.
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepCustPayments>();
+    Env->Helper()->WorkUser().UserBranch = Branch1;
+    EXPECT_EQ(f->FormId(), 3099u);
+    const struct { const char *Code; int Rows; const char *Total; } cases[] = {
+        {"C101", 14, "8550.00"}, {"C102", 12, "3900.00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Code);
+        Choose(f, QString::fromLatin1(c.Code));
+        SetPeriod(f, 0, 0);
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(Rows(f), c.Rows);
+        EXPECT_EQ(f->FooterText(1), QString::fromLatin1(c.Total));
+        EXPECT_EQ(f->RepReadTextField(12), QString::fromLatin1(c.Total));
+    }
+    Choose(f, Scalar("SELECT CustCode FROM sal_customers WHERE CustId = 1"));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->Fund, Money::fromString("100"));
+}
+
+// The ageing: three slices give twelve columns with "other"; the aged invoices land in their
+// slices; a salesman chosen reaches customers of other branches; a customer of every branch
+// is among each branch's.
+TEST_F(CustStatementTest, DebtAgeing)
+{
+    {
+        auto *none = Open<TSale_FrmRepDebtLife>();
+        EXPECT_EQ(none->Grid1->ColCount(), 8);
+    }
+    AgedInvoices();
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepDebtLife>();
+    Env->Helper()->WorkUser().UserBranch = Branch1;
+    EXPECT_EQ(f->FormId(), 3088u);
+    ASSERT_EQ(f->Grid1->ColCount(), 12);
+    EXPECT_EQ(f->Grid1->ColsCaptions().value(11), QStringLiteral("Other"));
+    SetComboValue(f->CmbBranches, Branch1);
+    f->CmbBranchesClick();
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    const QStringList rows = Cells(f, 0, 11);
+    const QString late = "C110|Late payer|Salesman of 3|0.00|700.00|150.00|550.00|0.00|100.00|200.00|250.00|0.00";
+    EXPECT_TRUE(rows.contains(late)) << rows.join('\n').toStdString();
+    EXPECT_TRUE(Cells(f, 0, 0).contains(QStringLiteral("C101")));
+    // Branch 3: its customer 102 and the customer of every branch, not 110.
+    SetComboValue(f->CmbBranches, Branch3);
+    f->CmbBranchesClick();
+    f->BtnDisplayReport->click();
+    QStringList codes = Cells(f, 0, 0);
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"1", "C101", "C102"}));
+    // Salesman 22 of branch 3: customer 110 of branch 1.
+    SetComboValue(f->CmbMen, 22);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Cells(f, 0, 0), QStringList{"C110"});
+    EXPECT_EQ(f->RepReadTextField(11), QStringLiteral("Salesman : Salesman of 3"));
+}
+
+// With the ageing printed: the statement's second tab, its one row, and the printed statement
+// with the customer line, the group captions, the closing balance and the ageing in the
+// window's language.
+TEST_F(CustStatementTest, AgeingTabAndPrintedStatementInBothLanguages)
+{
+    AgedInvoices();
+    ASSERT_TRUE(FDocHelper->SetAppSettings(QStringLiteral("CustPrintDbtLife"), QStringLiteral("1")));
+    const struct {
+        TLangOption Lang;
+        QStringList Texts;
+    } cases[] = {
+        {loLatin, {"Customer : C110 - Late payer", "Fund", "Transactions", "Document", "550.00", "Previous year",
+                   "61 - 120", "Other", "250.00"}},
+        {loArabic, {"عميل متأخر", "الرصيد", "الحركة", "المستند", "550.00", "سنة سابقة", "أخرى", "250.00"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        auto *f = Open<TSale_FrmRepCustStatment>();
+        ASSERT_NE(f->pgc1, nullptr);
+        EXPECT_EQ(f->pgc1->count(), 2);
+        ASSERT_NE(f->GrdLife, nullptr);
+        EXPECT_EQ(f->GrdLife->ColCount(), 9);
+        Choose(f, "C110");
+        SetPeriod(f, 0, 0);
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(f->DebtLifeData, (QStringList{"0.00", "700.00", "150.00", "550.00", "0.00", "100.00", "200.00",
+                                                "250.00", "0.00"}));
+        EXPECT_EQ(f->BalanceCell(0), QStringLiteral("550.00"));
+        const QString text = testpdf::PrintedText([&](const auto &pdf) { f->PrintReport(pdf); });
+        ASSERT_FALSE(text.isEmpty());
+        for (const QString &t : c.Texts)
+            EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n"
+                                                                           << text.toStdString();
+    }
+}
+
+// The windows with the server out of reach: a display shows nothing and nothing breaks;
+// Arabic typed as a code names no customer.
+TEST_F(CustStatementTest, ServerStoppedAndArabicTyped)
+{
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    Choose(f, QStringLiteral("عميل'؛"));
+    EXPECT_EQ(f->CustId, 0);
+    Choose(f, "C101");
+    auto *d = Open<TSale_FrmRepDebtLife>();
+    ServerDown();
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    EXPECT_LE(Rows(f), 0);
+    SetComboValue(d->CmbBranches, Branch1);
+    d->BtnDisplayReport->click();
+    EXPECT_LE(Rows(d), 0);
+    ServerBack();
+}
+
+// Each menu entry of these reports opens its window, whose stored row names its class.
+TEST_F(CustStatementTest, EachMenuEntryOpensItsWindow)
+{
+    const QStringList mine{"TSale_FrmRepCustStatment", "TSale_FrmRepCustStatment2", "TSale_FrmRepDebtLife"};
+    QStringList seen;
+    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
+        const QString cls = line.section(QLatin1Char('|'), 3, 3);
+        if (!mine.contains(cls))
+            continue;
+        seen << cls;
+        SCOPED_TRACE(cls.toStdString());
+        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
+        ASSERT_NE(w, nullptr);
+        Forms.emplace_back(w);
+        auto *f = dynamic_cast<TRepGridWindow *>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
+        w->close();
+    }
+    seen.sort();
+    QStringList all = mine;
+    all.sort();
+    EXPECT_EQ(seen, all);
+}
+
+} // namespace
