@@ -28,6 +28,12 @@
 #include "reports/ReportAreas.h"
 #include "reports/common/RepFilters.h"
 #include "reports/sales/FrmRepSalesTrans.h"
+#include "documents/CustomDoc.h"
+#include "documents/CustomModule.h"
+#include "documents/forms/FrmDocForm.h"
+#include "trade/forms/SaleDocForms.h"
+#include "trade/forms/SaleReturnForms.h"
+#include <QApplication>
 
 namespace {
 
@@ -361,6 +367,45 @@ TEST_F(SalesTransReportTest, ArabicInTheFiltersAndAStoppedServer)
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), 3);
     EXPECT_EQ(f->FooterText(1), QStringLiteral("100.00"));
+}
+
+} // namespace
+
+namespace {
+
+// The double click opens the return in its own document window through the program's
+// document opener.
+TEST_F(SalesTransReportTest, ADoubleClickOpensTheReturnWindow)
+{
+    TOpenDocList::Reset();
+    RegisterSaleDocForms();
+    RegisterSaleReturnForms();
+    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> real;
+    bool result = false;
+    real.Install(OpenDocumentFunc2, [&result](int Type, const QVariantList &Params, qint64 Id) {
+        result = OpenDoc(Type, Params, Id);
+        return result;
+    });
+    auto *f = Show(ReturnDay1, ReturnDay1);
+    ASSERT_EQ(Rows(f), 1);
+    const auto windows = [] {
+        QList<QWidget *> l;
+        for (QWidget *w : QApplication::allWidgets())
+            if (FormClassNameOf(w) == QLatin1String("TSale_FrmInvReturn") && w->isVisible())
+                l << w;
+        return l;
+    };
+    EXPECT_TRUE(windows().isEmpty());
+    DoubleClickRow(f, 0);
+    const QList<QWidget *> opened = windows();
+    EXPECT_TRUE(result) << Shown.join('\n').toStdString();
+    ASSERT_EQ(opened.size(), 1) << Shown.join('\n').toStdString();
+    Forms.emplace_back(opened[0]);
+    auto *doc = dynamic_cast<TFrm_DocForm *>(opened[0]);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(QString::number(doc->Module()->Doc()->DocId()),
+              Scalar(QStringLiteral("SELECT DocId FROM docs WHERE DocTypeId=%1").arg(int(TypeSaleReturn))));
+    TOpenDocList::Reset();
 }
 
 } // namespace
