@@ -18,6 +18,7 @@
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportTable.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"
 #include "stores/ItemSearch.h"
 #include "stores/StoreConsts.h"
@@ -184,15 +185,16 @@ void TStore_FrmRepItemStocks::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle
         Sec->SetDefFont(f);
     } else if (SecId == rsTableFooter) {
         SectionFont font(Sec, 12, true);
-        textField(Sec, 0, 0, 1, SumOfDetailsWidths(0, 1) - 5, h, build::taBidiX, vrhfaLeft);
+        // The caption is the field's own text: code 0 asks the window nothing.
+        build::Text(Sec, vrftText, 0, repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمالي"), 0, 1,
+                    qMax(SumOfDetailsWidths(0, 1) - 5, 10.0), h, build::taBidiX, build::vaMiddle, vrhfaLeft, 12, true,
+                    true);
     }
 }
 
 QString TStore_FrmRepItemStocks::RepReadTextField(int FieldCode)
 {
     switch (FieldCode) {
-    case 0:
-        return FormMsg(this, QStringLiteral("Total"), "Total", "الاجمالي");
     case 10:
         return ac(LblItem->text()) + ItemCode + QStringLiteral("   ") + CmbItemName->currentText();
     case 11:

@@ -245,15 +245,16 @@ void TStore_FrmItemsTrans::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &R
         textField(Sec, 11, 85, 0, 85, h, build::taBidiX, vrhfaRight);
     } else if (SecId == rsTableFooter) {
         SectionFont font(Sec, 12, true);
-        textField(Sec, 0, 0, 1, SumOfDetailsWidths(0, 2) - 5, h, build::taBidiX, vrhfaLeft);
+        // The caption is the field's own text: code 0 asks the window nothing.
+        build::Text(Sec, vrftText, 0, repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمالي"), 0, 1,
+                    qMax(SumOfDetailsWidths(0, 2) - 5, 10.0), h, build::taBidiX, build::vaMiddle, vrhfaLeft, 12, true,
+                    true);
     }
 }
 
 QString TStore_FrmItemsTrans::RepReadTextField(int FieldCode)
 {
     switch (FieldCode) {
-    case 0:
-        return FormMsg(this, QStringLiteral("Total"), "Total", "الاجمالي");
     case 10:
         return ac(LblStore->text()) + CmbStores->currentText();
     case 11:

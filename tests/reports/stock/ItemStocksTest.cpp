@@ -14,6 +14,7 @@
 #include "controls/grid/VGridColumns.h"
 #include "fixture/CompanyTotals.h"
 #include "reports/stock/ItemStocksForms.h"
+#include "reports/stock/StockListForms.h"
 #include "stores/StoreConsts.h"
 
 namespace {
@@ -80,6 +81,32 @@ TEST_F(ItemStocksTest, ChosenItemsGetAColumnPerStoreRebuiltAtEachDisplay)
     AnswerItemSearch(QString());
     f->BtnDisplayReport->click();
     EXPECT_EQ(GridRows(f->Grid1), (QList<QStringList>{{"I204", "Batch medicine", "", "14"}}));
+}
+
+} // namespace
+
+namespace {
+
+// The printed reports carry their totals under their columns: the stock of an item with its
+// decimals, and the movement totals of a store.
+TEST_F(ItemStocksTest, ThePrintedTotalsAreTheFootersTotals)
+{
+    auto *f = Open<TStore_FrmRepItemStocks>();
+    QTest::keyClicks(f->EdtItemCode, QStringLiteral("I203"));
+    QTest::keyClick(f->EdtItemCode, Qt::Key_Return);
+    f->BtnDisplayReport->click();
+    const QString stocks = PrintedText(f);
+    for (const char *part : {"I203", "Weighed rice", "Main store", "Second store", "2.75", "4.250", "Total"})
+        EXPECT_TRUE(stocks.contains(QString::fromUtf8(part))) << part << "\n" << stocks.toStdString();
+
+    auto *t = Open<TStore_FrmItemsTrans>();
+    t->CmbStores->setCurrentIndex(t->CmbStores->findData(int(Store1)));
+    SetPeriod(t->Period, StockDayI1, StockDayI2);
+    AnswerItemSearch(QStringLiteral("I20"));
+    t->BtnDisplayReport->click();
+    const QString totals = PrintedText(t);
+    for (const char *part : {"Main store", "56.75", "29.75", "Batch medicine"})
+        EXPECT_TRUE(totals.contains(QString::fromUtf8(part))) << part << "\n" << totals.toStdString();
 }
 
 } // namespace
