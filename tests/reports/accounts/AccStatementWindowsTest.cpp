@@ -35,6 +35,7 @@
 #include "reportengine/FileRenderer.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/ReportGrid.h"
+#include "reportengine/ReportTable.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/ReportAreas.h"
 #include "reports/accounts/FrmRepAccStatement.h"
@@ -392,6 +393,28 @@ TEST_F(AccStatements, TheTrialBalanceExportedToXlsxHoldsItsRows)
         EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t << " " << strings.join(QLatin1Char('|')).toStdString();
 }
 
+// Printed with "totals" chosen, the balances pair and its caption stay off the page.
+TEST_F(AccStatements, ThePrintedTrialBalanceLeavesOutTheHiddenPair)
+{
+    registerReportEngine();
+    auto *f = Show<TAcc_FrmRepAccBalance>(0, 0, 0);
+    QTest::mouseClick(f->rdRepDisplay1, Qt::LeftButton);
+    f->GetRep()->ResetReport();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("trial.pdf"));
+    auto pdf = report::CreateRender_Pdf(false, nullptr);
+    pdf->SetFileName(file);
+    f->PrintReport(pdf);
+    ASSERT_TRUE(pdf->LastSaveSucceeded());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Totals Trial Balance"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Balances Trial Balance"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(M(TrialTotalYear))) << printed.toStdString();
+}
+
 // ---- the tree ------------------------------------------------------------------------------------
 
 TEST_F(AccStatements, TheTreeShowsTopNodesThenRevealsLevels)
@@ -428,6 +451,24 @@ TEST_F(AccStatements, TheTreeShowsTopNodesThenRevealsLevels)
     EXPECT_EQ(f->TreeLevel, 0u);
     for (QTreeWidgetItemIterator it(t); *it; ++it)
         EXPECT_EQ((*it)->isHidden(), (*it)->parent() != nullptr);
+}
+
+TEST_F(AccStatements, ALanguageSwitchShowsTheTreeAgainInTheNewLanguage)
+{
+    auto *f = Open<TAcc_FrmRepBalancTotal>();
+    f->Period->ChkFrom->setChecked(false);
+    f->Period->ChkTo->setChecked(false);
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(f->Tree1->topLevelItemCount(), 2);
+    EXPECT_EQ(f->Tree1->topLevelItem(0)->text(0), QStringLiteral("Assets"));
+    Env->Helper()->SetLang(loArabic);
+    ScopedHook<TLangOption> work(WorkLang, loArabic);
+    f->SetLang(loArabic);
+    ASSERT_EQ(f->Tree1->topLevelItemCount(), 2);
+    EXPECT_EQ(f->Tree1->topLevelItem(0)->text(0), QStringLiteral("الأصول"));
+    EXPECT_EQ(f->Tree1->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(f->FooterTexts().value(3), M(TrialTotalYear));
+    Env->Helper()->SetLang(loLatin);
 }
 
 TEST_F(AccStatements, TheTreeBuildsLevelsFromItsKeys)
