@@ -9,6 +9,7 @@
 #include "stores/StoreConsts.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreModule.h"
+#include "variants/cars/CarItemsForm.h"
 #include "variants/cars/CarStoreDetProps.h"
 #include "variants/pharma/DrugImportForm.h"
 #include "variants/pharma/DrugItemsForm.h"
@@ -63,6 +64,8 @@ void registerVariants()
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
             return std::make_unique<TCarStoreDetProps>(Line);
         };
-    // Cars: the item window and its item hooks come here. Optics: its order window, customer
-    // class, customers windows and pop-up come last.
+    // Cars: the item window and pop-up, which the item hooks open.
+    if (tradeSet("IsCars"))
+        RegisterCarItemsForms();
+    // Optics: its order window, customer class, customers windows and pop-up come last.
 }

@@ -19,7 +19,11 @@
 #include "foundation/ScopedHook.h"
 #include "stores/ItemSearch.h"
 #include "stores/ItemUnits.h"
+#include "foundation/DocDataHelpers.h"
+#include "foundation/ScopedHook.h"
+#include "stores/StoreConsts.h"
 #include "stores/StoreItem.h"
+#include "stores/docs/StoreModule.h"
 #include "support/TestEnv.h"
 #include "variants/pharma/DrugItemsForm.h"
 #include "variants/pharma/StoreItemDrug.h"
@@ -82,6 +86,10 @@ protected:
         }
     }
     ScopedHook<bool> Pharma;
+    // The item hooks the registrations replace come back as they were.
+    ScopedHook<std::function<void(quint32)>> FShowHook{DoShowItemData, DoShowItemData};
+    ScopedHook<std::function<bool(qint64 &, QString &, QString &)>> FAddHook{AddNewItemPopupFunc, AddNewItemPopupFunc};
+    ScopedHook<StoreHooks::TAddNewItemPopupFunc> FAddHook2{StoreHooks::AddNewItemPopupFunc2, StoreHooks::AddNewItemPopupFunc2};
 };
 
 TEST_F(DrugItemsFormTest, NaturesRuleTheExpiryBox)
