@@ -309,7 +309,8 @@ void TSale_FrmRepCustStatment::buildGridCols()
         int w = -1;
         for (int x : widths)
             w += x + 1;
-        const int each = w / int(slices.size() + 5);
+        // Not narrower than the slice names need.
+        const int each = qMax(w / int(slices.size() + 5), 90);
         for (const QString &s : slices) {
             caps << s;
             widths << each;
@@ -317,6 +318,8 @@ void TSale_FrmRepCustStatment::buildGridCols()
     }
     GrdLife = NewRepGrid(tsDebtLife, QStringLiteral("GrdLife"), widths);
     GrdLife->SetColsCaptions(caps);
+    for (int i = 0; i < GrdLife->ColCount(); ++i)
+        GrdLife->Columns()->Items(i)->SetAlignment(vcaRightJustify);
     GrdLife->SetRowCount(2);
     GrdLife->setMinimumHeight(GrdLife->RowHeights(0) * 3);
     DebtLifeData = QStringList(QList<QString>(caps.size(), MoneyFmt(Money())));
