@@ -9,13 +9,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantList>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "../controls/GuiFixture.h"
 #include "StockRepTest.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/CompanyTotals.h"
+#include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reports/stock/ItemTransForm.h"
@@ -181,6 +187,40 @@ TEST_F(ItemTransTest, ThePrintedReportNamesStorePeriodItemAndGroups)
         for (const QString &part : parts)
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// A double click opens the row's document with the store, the item and the line; the
+// previous-balance row opens nothing.
+TEST_F(ItemTransTest, ADoubleClickOpensTheRowsDocument)
+{
+    struct Call
+    {
+        int Type;
+        QVariantList Params;
+        qint64 DocId;
+    };
+    std::vector<Call> calls;
+    ScopedHook<std::function<bool(int, const QVariantList &, qint64)>> opener;
+    opener.Install(OpenDocumentFunc2, [&](int Type, const QVariantList &Params, qint64 DocId) {
+        calls.push_back({Type, Params, DocId});
+        return true;
+    });
+    auto *f = OpenOnTea();
+    f->BtnDisplayReport->click();
+    f->Grid1->FocusCell(0, 1, true);
+    emit f->Grid1->OnDblClick(f->Grid1);
+    EXPECT_TRUE(calls.empty());
+    // The third row: the late receipt of 12 pieces.
+    f->Grid1->FocusCell(0, 3, true);
+    emit f->Grid1->OnDblClick(f->Grid1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Type, 201);
+    const qint64 doc = Scalar(QStringLiteral("SELECT DocId FROM docs WHERE DocTypeId=201 AND DocDate=%1").arg(StockDayR2))
+                           .toLongLong();
+    EXPECT_EQ(calls[0].DocId, doc);
+    const qint64 line =
+        Scalar(QStringLiteral("SELECT DetId FROM doc_det WHERE DocId=%1 AND ItemId=%2").arg(doc).arg(ItemTea)).toLongLong();
+    EXPECT_EQ(calls[0].Params, (QVariantList{QStringLiteral("SID"), int(Store1), quint32(ItemTea), line}));
 }
 
 // A running stock below zero turns its whole row white on red; other rows stay as they are.
