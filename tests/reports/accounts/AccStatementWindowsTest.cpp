@@ -471,6 +471,23 @@ TEST_F(AccStatements, ALanguageSwitchShowsTheTreeAgainInTheNewLanguage)
     Env->Helper()->SetLang(loLatin);
 }
 
+TEST_F(AccStatements, TheCostCentreTreeSumsItsSites)
+{
+    auto *f = Open<TAcc_FrmRepCostBalancTree>();
+    f->Period->ChkFrom->setChecked(false);
+    f->Period->ChkTo->setChecked(false);
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(f->Tree1->topLevelItemCount(), 1);
+    QTreeWidgetItem *project = f->Tree1->topLevelItem(0);
+    EXPECT_EQ(project->text(1), QStringLiteral("01"));
+    ASSERT_EQ(project->childCount(), 2);
+    EXPECT_EQ(project->child(0)->text(8), M(SiteAYear));
+    // The project sums its sites: debit 500 + 300 + 200 + 250 + 80 = 1330, credit 100.
+    EXPECT_EQ(f->FooterTexts().value(3), M(1330));
+    EXPECT_EQ(f->FooterTexts().value(4), M(100));
+    EXPECT_EQ(f->FooterTexts().value(7), M(SiteAYear + SiteBYear));
+}
+
 TEST_F(AccStatements, TheTreeBuildsLevelsFromItsKeys)
 {
     // Three levels, a key that continues no earlier key, and an amount that is no number.
