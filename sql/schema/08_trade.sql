@@ -97,6 +97,7 @@ CREATE TABLE IF NOT EXISTS docs_sales (
   PRIMARY KEY (Idx),
   KEY IX_docs_sales_doc (DocId),
   KEY IX_docs_sales_cust (CustId),
+  KEY IX_docs_sales_cust_doc (CustId, DocId),
   KEY IX_docs_sales_man (ManId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

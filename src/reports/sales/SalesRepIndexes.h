@@ -2,7 +2,7 @@
 
 // The indexes the sales reports read on a company database made by an older version: the
 // documents of one main type in a branch over a period, and the sales header of a
-// document. A new database has them from its schema; this adds what is missing and changes
+// document, and the documents of one customer (its statement). A new database has them from its schema; this adds what is missing and changes
 // nothing else. False when the server refused.
 
 class TDbObject;

@@ -28,6 +28,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reports/ReportAreas.h"
 #include "reports/parties/FrmRepCustStatement.h"
+#include "reports/sales/SalesRepIndexes.h"
 #include "support/PdfText.h"
 #include "trade/Customer.h"
 
@@ -436,6 +437,19 @@ TEST_F(CustStatementTest, ServerStoppedAndArabicTyped)
     d->BtnDisplayReport->click();
     EXPECT_LE(Rows(d), 0);
     ServerBack();
+}
+
+// An older database gets the index of a customer's documents from the start-up step.
+TEST_F(CustStatementTest, TheCustomersDocumentsIndexReachesAnOlderDatabase)
+{
+    const QString has = QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                       "AND TABLE_NAME = 'docs_sales' AND INDEX_NAME = 'IX_docs_sales_cust_doc'");
+    EXPECT_NE(Scalar(has), QStringLiteral("0"));
+    ASSERT_GE(Exec("ALTER TABLE docs_sales DROP INDEX IX_docs_sales_cust_doc"), 0);
+    EXPECT_EQ(Scalar(has), QStringLiteral("0"));
+    TDbObject db(Engine.get());
+    ASSERT_TRUE(UpgradeSalesRepIndexes(&db));
+    EXPECT_EQ(Scalar(has), QStringLiteral("2"));
 }
 
 // Each menu entry of these reports opens its window, whose stored row names its class.
