@@ -85,3 +85,49 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3088, 'Grid1.5', 0, 'دائن'), (3088, 'Grid1.5', 1, 'Credit'),
 (3088, 'Grid1.6', 0, 'رصيد'), (3088, 'Grid1.6', 1, 'Balance'),
 (3088, 'Grid1.7', 0, 'سنة سابقة'), (3088, 'Grid1.7', 1, 'Previous year');
+
+-- The supplier statement and the item sales and purchases per party.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(466, 4, 'TPurch_FrmRepSuppStatment', 'كشف حساب مورد', 'Supplier Statement', '', 1, 0);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('SuppStFund', 0, 'الرصيد', 'Fund'),
+('SuppStTrans', 0, 'الحركة', 'Transactions'),
+('SuppStExplain', 0, 'البيان', 'Explain'),
+('SuppStDocument', 0, 'المستند', 'Document');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 466 AS FormId) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'lblCustName', 0, 'المورد :'
+  UNION ALL SELECT 'lblCustName', 1, 'Supplier :'
+  UNION ALL SELECT 'ChkShowCashSales', 0, 'عرض المشتريات النقدية'
+  UNION ALL SELECT 'ChkShowCashSales', 1, 'Show cash purchases'
+  UNION ALL SELECT 'Grid1.0', 0, 'مدين'
+  UNION ALL SELECT 'Grid1.0', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.1', 0, 'دائن'
+  UNION ALL SELECT 'Grid1.1', 1, 'Credit'
+  UNION ALL SELECT 'Grid1.2', 0, 'مدين'
+  UNION ALL SELECT 'Grid1.2', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.3', 0, 'دائن'
+  UNION ALL SELECT 'Grid1.3', 1, 'Credit'
+  UNION ALL SELECT 'Grid1.4', 0, ''
+  UNION ALL SELECT 'Grid1.4', 1, ''
+  UNION ALL SELECT 'Grid1.5', 0, 'الرقم'
+  UNION ALL SELECT 'Grid1.5', 1, 'Code'
+  UNION ALL SELECT 'Grid1.6', 0, 'النوع'
+  UNION ALL SELECT 'Grid1.6', 1, 'Type'
+  UNION ALL SELECT 'Grid1.7', 0, 'التاريخ'
+  UNION ALL SELECT 'Grid1.7', 1, 'Date'
+) t;

@@ -13,7 +13,7 @@ using namespace trademoney;
 
 namespace PurchHooks {
 std::function<bool(quint32 &Id, QString &Code, QString &Name)> FuncAddSupplier;
-std::function<void(quint32 Id, const QString &Code, const QString &Name)> FuncShowSupplierStatment;
+std::function<void(quint32 Id, const QString &Code, const QString &Name, int Fd, int Td)> FuncShowSupplierStatment;
 } // namespace PurchHooks
 
 // ---- the purchase man ------------------------------------------------------------------------

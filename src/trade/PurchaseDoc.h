@@ -14,10 +14,11 @@ class TPurchaseModule;
 
 // The windows that own these fill them: the suppliers window adds a supplier (its id, code
 // and name; true when one was added), the supplier statement report shows a supplier's
-// statement.
+// statement for a period (day numbers, 0 = open; an empty code has code and name looked up).
 namespace PurchHooks {
 extern std::function<bool(quint32 &Id, QString &Code, QString &Name)> FuncAddSupplier;
-extern std::function<void(quint32 Id, const QString &Code, const QString &Name)> FuncShowSupplierStatment;
+extern std::function<void(quint32 Id, const QString &Code, const QString &Name, int Fd, int Td)>
+    FuncShowSupplierStatment;
 } // namespace PurchHooks
 
 // The purchase man of a purchase document: a worker made in memory (id 3, purchase man);

@@ -1,7 +1,10 @@
 #include "reports/ReportAreas.h"
 
+#include "reports/common/RepGridWindow.h"
 #include "reports/parties/FrmRepCustStatement.h"
+#include "reports/parties/FrmRepSuppStatment.h"
 #include "trade/Customer.h"
+#include "trade/PurchaseDoc.h"
 
 void registerPartyReports()
 {
@@ -14,4 +17,10 @@ void registerPartyReports()
     RegisterReportWindow<TSale_FrmRepCustStatment2>(QStringLiteral("TSale_FrmRepCustStatment2"));
     RegisterReportWindow<TSale_FrmRepCustPayments>(QStringLiteral("TSale_FrmRepCustPayments"));
     RegisterReportWindow<TSale_FrmRepDebtLife>(QStringLiteral("TSale_FrmRepDebtLife"));
+
+    // Suppliers: the statement (other windows open it through the purchase layer's hook).
+    RegisterReportWindow<TPurch_FrmRepSuppStatment>(QStringLiteral("TPurch_FrmRepSuppStatment"));
+    PurchHooks::FuncShowSupplierStatment = [](quint32 Id, const QString &Code, const QString &Name, int Fd, int Td) {
+        TPurch_FrmRepSuppStatment::ShowSuppStatment(Id, Code, Name, Fd, Td);
+    };
 }

@@ -305,7 +305,7 @@ void TPurch_BaseDocForm::MnuOwnerTransClick()
     TPurchaseData *h = Sd();
     if (!h || h->CustId() == 0 || !PurchHooks::FuncShowSupplierStatment)
         return;
-    PurchHooks::FuncShowSupplierStatment(h->CustId(), h->GetCustCode(), h->GetCustName());
+    PurchHooks::FuncShowSupplierStatment(h->CustId(), h->GetCustCode(), h->GetCustName(), 0, 0);
 }
 
 void TPurch_BaseDocForm::MnuOwnerFundClick()
