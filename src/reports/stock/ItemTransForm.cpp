@@ -1,6 +1,7 @@
 #include "reports/stock/ItemTransForm.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "foundation/BiRecords.h"
 #include "reportengine/forms/RepFormBases.h"
