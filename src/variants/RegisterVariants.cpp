@@ -11,6 +11,8 @@
 #include "stores/docs/StoreModule.h"
 #include "variants/cars/CarItemsForm.h"
 #include "variants/cars/CarStoreDetProps.h"
+#include "variants/jewellery/JewelleryItem.h"
+#include "variants/jewellery/JewelleryItemsForm.h"
 #include "variants/pharma/DrugImportForm.h"
 #include "variants/pharma/DrugItemsForm.h"
 #include "variants/pharma/PharmaDocForms.h"
@@ -57,8 +59,18 @@ void registerVariants()
         RegisterDrugItemsForms();
     // Every workstation: the medicine import window of the store documents.
     RegisterDrugImportForm();
-    // Jewellery: its line properties, document windows, item window and item hooks, and
-    // (on every workstation) its item sales report come here.
+    // Jewellery: its line properties, the nature of its pieces, its item window and item hooks.
+    // (Its document windows, and on every workstation its item sales report, come here too.)
+    if (tradeSet("IsJewellery")) {
+        StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
+            return std::make_unique<TStoreDetPropsJewellery>(Line);
+        };
+        UpgradeSteps::Register(QStringLiteral("TItemPropsJewellery.AddJewelleryType"), [] {
+            TDbObject db(StoresDbEngine());
+            TItemPropsJewellery::AddJewelleryType(&db);
+        });
+        RegisterJewelleryItemsForms();
+    }
     // Cars: a line without values of its own shows the car's chassis number.
     if (tradeSet("IsCars"))
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
