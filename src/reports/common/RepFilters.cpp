@@ -2,6 +2,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <initializer_list>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
@@ -40,6 +44,25 @@ QString GenText(const QString &Key, const char *Latin, const char *Arabic)
     }
     const bool arabic = AppBaseHelper ? AppBaseHelper->Lang() == loArabic : WorkLang == loArabic;
     return QString::fromUtf8(arabic ? Arabic : Latin);
+}
+
+void AddPartyControls(QWidget *Panel, QLabel *&Label, const char *LabelName, const QString &Caption,
+                      QLineEdit *&Code, QComboBox *&Name, QToolButton *&Find)
+{
+    Label = new QLabel(Caption, Panel);
+    Label->setObjectName(QString::fromLatin1(LabelName));
+    Code = new QLineEdit(Panel);
+    Code->setObjectName(QStringLiteral("EdtCustCode"));
+    Code->setFixedWidth(90);
+    Name = new QComboBox(Panel);
+    Name->setObjectName(QStringLiteral("CmbCustName"));
+    Name->setEditable(true);
+    Name->setMinimumWidth(220);
+    Find = new QToolButton(Panel);
+    Find->setObjectName(QStringLiteral("BtnFindCust"));
+    Find->setText(QStringLiteral("..."));
+    for (QWidget *w : std::initializer_list<QWidget *>{Label, Code, Name, Find})
+        Panel->layout()->addWidget(w);
 }
 
 int ComboId(const QComboBox *Combo)

@@ -14,11 +14,19 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
 
 namespace repfilt {
 
 // The general text of Key in the working language, else the fixed text of the language.
 QString GenText(const QString &Key, const char *Latin, const char *Arabic);
+
+// A party chosen by code or name in Panel: its caption (LabelName, Caption), the code edit
+// "EdtCustCode", the editable name list "CmbCustName" and the search button "BtnFindCust".
+void AddPartyControls(QWidget *Panel, QLabel *&Label, const char *LabelName, const QString &Caption,
+                      QLineEdit *&Code, QComboBox *&Name, QToolButton *&Find);
 
 // The id of the selected entry; 0 when nothing is selected.
 int ComboId(const QComboBox *Combo);

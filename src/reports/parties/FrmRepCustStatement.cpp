@@ -91,20 +91,8 @@ QStringList DebtLifeColumnNames()
 TCustRepWindow::TCustRepWindow(QWidget *AOwner) : TRepGridWindow(AOwner)
 {
     PanCondCust = AddFilterPanel("PanCondCust");
-    lblCustName = new QLabel(QStringLiteral("Customer :"), PanCondCust);
-    lblCustName->setObjectName(QStringLiteral("lblCustName"));
-    EdtCustCode = new QLineEdit(PanCondCust);
-    EdtCustCode->setObjectName(QStringLiteral("EdtCustCode"));
-    EdtCustCode->setFixedWidth(90);
-    CmbCustName = new QComboBox(PanCondCust);
-    CmbCustName->setObjectName(QStringLiteral("CmbCustName"));
-    CmbCustName->setEditable(true);
-    CmbCustName->setMinimumWidth(220);
-    BtnFindCust = new QToolButton(PanCondCust);
-    BtnFindCust->setObjectName(QStringLiteral("BtnFindCust"));
-    BtnFindCust->setText(QStringLiteral("..."));
-    for (QWidget *w : std::initializer_list<QWidget *>{lblCustName, EdtCustCode, CmbCustName, BtnFindCust})
-        PanCondCust->layout()->addWidget(w);
+    repfilt::AddPartyControls(PanCondCust, lblCustName, "lblCustName", QStringLiteral("Customer :"), EdtCustCode,
+                              CmbCustName, BtnFindCust);
     PanCondBranch = AddFilterPanel("PanCondBranch");
     CmbBranches = AddLabelCombo(PanCondBranch, LblBranch, "LblBranch", "CmbBranches", 150);
     LblBranch->setText(QStringLiteral("Branch :"));

@@ -33,20 +33,8 @@ TSale_FrmRepSaleOrders::TSale_FrmRepSaleOrders(QWidget *AOwner) : TRepGridWindow
     PanSelector = AddFilterPanel("PanSelector");
     CmbFlags = AddLabelCombo(PanSelector, Lbl_Flags, "Lbl_Flags", "CmbFlags", 130);
     PanCondCust = AddFilterPanel("PanCondCust", 1);
-    LblCustName = new QLabel(QStringLiteral("Customer:"), PanCondCust);
-    LblCustName->setObjectName(QStringLiteral("LblCustName"));
-    EdtCustCode = new QLineEdit(PanCondCust);
-    EdtCustCode->setObjectName(QStringLiteral("EdtCustCode"));
-    EdtCustCode->setFixedWidth(90);
-    CmbCustName = new QComboBox(PanCondCust);
-    CmbCustName->setObjectName(QStringLiteral("CmbCustName"));
-    CmbCustName->setEditable(true);
-    CmbCustName->setMinimumWidth(220);
-    BtnFindCust = new QToolButton(PanCondCust);
-    BtnFindCust->setObjectName(QStringLiteral("BtnFindCust"));
-    BtnFindCust->setText(QStringLiteral("..."));
-    for (QWidget *w : std::initializer_list<QWidget *>{LblCustName, EdtCustCode, CmbCustName, BtnFindCust})
-        PanCondCust->layout()->addWidget(w);
+    repfilt::AddPartyControls(PanCondCust, LblCustName, "LblCustName", QStringLiteral("Customer:"), EdtCustCode,
+                              CmbCustName, BtnFindCust);
     LblBranch->setText(QStringLiteral("Branch :"));
     Lbl_Flags->setText(QStringLiteral("Monitoring centre"));
 
