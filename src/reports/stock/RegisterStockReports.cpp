@@ -2,6 +2,8 @@
 
 #include "appcore/mainwin/NeighbourServices.h"
 #include "foundation/DbObject.h"
+#include "reports/stock/ExpiryForms.h"
+#include "reports/stock/FlagItemsForms.h"
 #include "reports/stock/ItemStocksForms.h"
 #include "reports/stock/ItemTransForm.h"
 #include "reports/stock/StockListForms.h"
@@ -27,4 +29,9 @@ void registerStockReports()
         TStore_FrmItemTrans::ShowItemTrans(ItemId, Code, Name, Fd, Td, StoreId);
     };
     FItemsReorderNotify = [] { TStore_FrmReorderNotify::ShowReorderNotify(); };
+
+    // Expiry and flag quantities.
+    RegisterExpiryForms();
+    RegisterFlagItemsForms();
+    FItemsExpireNotify = [] { TStore_FrmExpireNotify::ShowExpireNotify(); };
 }
