@@ -117,3 +117,49 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3076, 'GridItems.1', 1, 'Quantity'),
 (3076, 'GridItems.2', 0, 'القيمة'),
 (3076, 'GridItems.2', 1, 'Value');
+
+-- The best-selling items and the items a store did not sell.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3161, 3, 'TSale_FrmRepItemTopSales', 'الأصناف الأكثر مبيعا', 'Best Selling Items', '', 1, 0),
+(3087, 3, 'TSale_FrmRepItemsNoSales', 'أصناف غير مباعة', 'Items Not Sold', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3161 AS FormId UNION ALL SELECT 3087) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'Grid1.0', 0, 'كود الصنف'
+  UNION ALL SELECT 'Grid1.0', 1, 'Item code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
+  UNION ALL SELECT 'Grid1.1', 1, 'Item name'
+  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
+  UNION ALL SELECT 'Grid1.2', 1, 'Model'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3161, 'LblBranch', 0, 'الفرع :'),
+(3161, 'LblBranch', 1, 'Branch :'),
+(3161, 'LblOrder', 0, 'الترتيب'),
+(3161, 'LblOrder', 1, 'Order'),
+(3161, 'LblCount', 0, 'العدد'),
+(3161, 'LblCount', 1, 'Count'),
+(3161, 'Grid1.0', 0, 'رقم الصنف'),
+(3161, 'Grid1.3', 0, 'الكمية'),
+(3161, 'Grid1.3', 1, 'Quantity'),
+(3161, 'Grid1.4', 0, 'الوحدة'),
+(3161, 'Grid1.4', 1, 'Unit'),
+(3161, 'Grid1.5', 0, 'صافي مبيعات'),
+(3161, 'Grid1.5', 1, 'Net sales'),
+(3161, 'Grid1.6', 0, 'الربح'),
+(3161, 'Grid1.6', 1, 'Profit'),
+(3161, 'Grid1.7', 0, 'الربح%'),
+(3161, 'Grid1.7', 1, 'Profit %'),
+(3087, 'LblStore', 0, 'المخزن:'),
+(3087, 'LblStore', 1, 'Store :');

@@ -1,10 +1,14 @@
 #include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmRepCashierSales.h"
 #include "reports/salesmen/FrmRepManSales.h"
+#include "reports/salesmen/ItemRankForms.h"
 
 void registerSalesmanReports()
 {
     RegisterReportWindow<TSale_FrmRepManSales>(QStringLiteral("TSale_FrmRepManSales"));
     RegisterReportWindow<TSale_FrmRepPosSales>(QStringLiteral("TSale_FrmRepPosSales"), QStringLiteral("TSale_FrmRepManSales"));
     RegisterReportWindow<TSale_FrmRepCashierSales>(QStringLiteral("TSale_FrmRepCashierSales"));
+
+    // The best-selling items and the items not sold.
+    RegisterItemRankReports();
 }
