@@ -131,3 +131,98 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.7', 0, 'التاريخ'
   UNION ALL SELECT 'Grid1.7', 1, 'Date'
 ) t;
+
+-- The items per customer or supplier and one item with one customer or supplier.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3059, 3, 'TSale_FrmRepCustItems', 'مبيعات أصناف لعميل', 'Items Sales to Customer', '', 1, 0),
+(459, 4, 'TPurch_FrmRepSuppItems', 'مشتريات أصناف من مورد', 'Items Purchases by Supplier', '', 1, 0),
+(3060, 3, 'TSale_FrmRepCustItem', 'مبيعات صنف لعميل', 'Item Sales to Customer', '', 1, 0),
+(460, 4, 'TPurch_FrmRepSuppItem', 'مشتريات صنف من مورد', 'Item Purchases by Supplier', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3059 AS FormId UNION ALL SELECT 459 UNION ALL SELECT 3060 UNION ALL SELECT 460) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblItemName', 0, 'الصنف :'
+  UNION ALL SELECT 'LblItemName', 1, 'Item :'
+  UNION ALL SELECT 'Label1', 0, 'السداد:'
+  UNION ALL SELECT 'Label1', 1, 'Payment :'
+  UNION ALL SELECT 'Label2', 0, 'النوع :'
+  UNION ALL SELECT 'Label2', 1, 'Type :'
+  UNION ALL SELECT 'Lbl_Flags', 0, 'مركز مراقبة'
+  UNION ALL SELECT 'Lbl_Flags', 1, 'Monitoring centre'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3059 AS FormId UNION ALL SELECT 3060) f
+CROSS JOIN (
+  SELECT 'lblCustName' AS CtrlName, 0 AS Lang, 'العميل :' AS CtrlValue
+  UNION ALL SELECT 'lblCustName', 1, 'Customer :'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 459 AS FormId UNION ALL SELECT 460) f
+CROSS JOIN (
+  SELECT 'lblCustName' AS CtrlName, 0 AS Lang, 'المورد :' AS CtrlValue
+  UNION ALL SELECT 'lblCustName', 1, 'Supplier :'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3059 AS FormId UNION ALL SELECT 459) f
+CROSS JOIN (
+  SELECT 'Grid1.0' AS CtrlName, 0 AS Lang, 'الكود' AS CtrlValue
+  UNION ALL SELECT 'Grid1.0', 1, 'Code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
+  UNION ALL SELECT 'Grid1.1', 1, 'Item name'
+  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
+  UNION ALL SELECT 'Grid1.2', 1, 'Model'
+  UNION ALL SELECT 'Grid1.3', 0, 'الكمية'
+  UNION ALL SELECT 'Grid1.3', 1, 'Quantity'
+  UNION ALL SELECT 'Grid1.4', 0, 'الوحدة'
+  UNION ALL SELECT 'Grid1.4', 1, 'Unit'
+  UNION ALL SELECT 'Grid1.5', 0, 'متوسط السعر'
+  UNION ALL SELECT 'Grid1.5', 1, 'Avg. Price'
+  UNION ALL SELECT 'Grid1.6', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.6', 1, 'Value'
+  UNION ALL SELECT 'Grid1.7', 0, 'الخصم'
+  UNION ALL SELECT 'Grid1.7', 1, 'Discount'
+  UNION ALL SELECT 'Grid1.8', 0, 'الصافي'
+  UNION ALL SELECT 'Grid1.8', 1, 'Net'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3060 AS FormId UNION ALL SELECT 460) f
+CROSS JOIN (
+  SELECT 'Grid1.0' AS CtrlName, 0 AS Lang, 'التاريخ' AS CtrlValue
+  UNION ALL SELECT 'Grid1.0', 1, 'Date'
+  UNION ALL SELECT 'Grid1.1', 0, 'نوع الحركة'
+  UNION ALL SELECT 'Grid1.1', 1, 'Type'
+  UNION ALL SELECT 'Grid1.2', 0, 'رقم المستند'
+  UNION ALL SELECT 'Grid1.2', 1, 'Document No.'
+  UNION ALL SELECT 'Grid1.3', 0, 'الكمية'
+  UNION ALL SELECT 'Grid1.3', 1, 'Quantity'
+  UNION ALL SELECT 'Grid1.4', 0, 'بونص'
+  UNION ALL SELECT 'Grid1.4', 1, 'Bonus'
+  UNION ALL SELECT 'Grid1.5', 0, 'الوحدة'
+  UNION ALL SELECT 'Grid1.5', 1, 'Unit'
+  UNION ALL SELECT 'Grid1.6', 0, 'السعر'
+  UNION ALL SELECT 'Grid1.6', 1, 'Price'
+  UNION ALL SELECT 'Grid1.7', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.7', 1, 'Value'
+  UNION ALL SELECT 'Grid1.8', 0, 'الخصم'
+  UNION ALL SELECT 'Grid1.8', 1, 'Discount'
+  UNION ALL SELECT 'Grid1.9', 0, 'الصافي'
+  UNION ALL SELECT 'Grid1.9', 1, 'Net'
+) t;

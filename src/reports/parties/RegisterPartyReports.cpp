@@ -2,6 +2,7 @@
 
 #include "reports/common/RepGridWindow.h"
 #include "reports/parties/FrmRepCustStatement.h"
+#include "reports/parties/FrmRepPartyItems.h"
 #include "reports/parties/FrmRepSuppStatment.h"
 #include "trade/Customer.h"
 #include "trade/PurchaseDoc.h"
@@ -23,4 +24,12 @@ void registerPartyReports()
     PurchHooks::FuncShowSupplierStatment = [](quint32 Id, const QString &Code, const QString &Name, int Fd, int Td) {
         TPurch_FrmRepSuppStatment::ShowSuppStatment(Id, Code, Name, Fd, Td);
     };
+    // Items per party and one item with one party (the supplier windows subclass the
+    // customer ones).
+    RegisterReportWindow<TSale_FrmRepCustItems>(QStringLiteral("TSale_FrmRepCustItems"));
+    RegisterReportWindow<TPurch_FrmRepSuppItems>(QStringLiteral("TPurch_FrmRepSuppItems"),
+                                                 QStringLiteral("TSale_FrmRepCustItems"));
+    RegisterReportWindow<TSale_FrmRepCustItem>(QStringLiteral("TSale_FrmRepCustItem"));
+    RegisterReportWindow<TPurch_FrmRepSuppItem>(QStringLiteral("TPurch_FrmRepSuppItem"),
+                                                QStringLiteral("TSale_FrmRepCustItem"));
 }
