@@ -185,6 +185,16 @@ QVariantList TCustRepWindow::DocOpenParams() const
     return openParams(GetData(), Grid1->CurrentRow() - Grid1->FixedRows());
 }
 
+void TCustRepWindow::DoFindBasic()
+{
+    QWidget *f = focusWidget();
+    if (FCustGui && f && (f == EdtCustCode || f == CmbCustName || CmbCustName->isAncestorOf(f))) {
+        FCustGui->Search();
+        return;
+    }
+    TRepGridWindow::DoFindBasic();
+}
+
 void TCustRepWindow::LangChanged()
 {
     if (FCreated)

@@ -50,6 +50,8 @@ public:
     void ReadFilters() override;
     QVariantList DocOpenParams() const override;
     void LangChanged() override;
+    // The find key in the customer's code or name opens the customer search.
+    void DoFindBasic() override;
 
 protected:
     void FormCreate() override;
