@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "ItemMasterTestDb.h"
@@ -15,7 +17,11 @@
 #include "stores/ItemProps.h"
 #include "stores/StoreConsts.h"
 #include "stores/StoreItem.h"
+#include "stores/docs/StoreDetItem.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreDocDetails.h"
 #include "stores/docs/StoreModule.h"
+#include "variants/jewellery/JewelleryImport.h"
 #include "variants/jewellery/JewelleryItem.h"
 #include "variants/jewellery/JewelleryItemsForm.h"
 
@@ -122,6 +128,51 @@ TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
     g->CmbNature->setCurrentIndex(g->CmbNature->findData(int(inService)));
     g->CmbNature->activated(g->CmbNature->currentIndex());
     EXPECT_FALSE(g->PanGold->isEnabled()) << "the gold panel is for jewellery only";
+}
+
+// A file split at ";" makes one piece and one receipt line per line, an unknown category
+// takes the first; the same file again reports each piece it cannot save while the lines of
+// the existing pieces are still added.
+TEST_F(JewelleryItemsTest, AFileOfPiecesMakesItemsAndLines)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_cats (ItemCatId, ItemCatCode, ItemCatNameA, ItemCatNameL) VALUES "
+                                  "(7, '7', 'خواتم', 'Rings')")),
+              1);
+    CacheManager().Reset();
+    RegisterDocCacheLists();
+    RegisterStoreCacheLists();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pieces.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("J10;خاتم;خواتم;4000;5200;3.2;18;0.25;1.5;2;ذهب أبيض\n"
+                               "J11;عقد;غير موجود;900;1100;5;21;;;;\n")
+                    .toUtf8());
+    }
+    const qint64 firstCat = Scalar(QStringLiteral("SELECT MIN(ItemCatId) FROM stor_cats")).toLongLong();
+    auto m = MakeModule<TTestStoreModule>(qint16(TypeReceipt), Engine.get());
+    m->SetPremissions(31);
+    m->UseStore(1);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TJewelleryItemsImport imp;
+        imp.FOpenFile = [path](QWidget *) { return path; };
+        imp.SetItems(m->Doc()->Items());
+        Answer = msbYes;
+        EXPECT_EQ(imp.Execute(), run == 0) << imp.Errors().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(imp.Errors().size(), run == 0 ? 0 : 2);
+        EXPECT_EQ(m->Doc()->Items()->Count(), 2 * (run + 1)) << "a line per piece each run";
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemCatId, '|', Nature) FROM stor_items WHERE ItemCode='J10'")),
+              QStringLiteral("7|15"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ItemCatId FROM stor_items WHERE ItemCode='J11'")).toLongLong(), firstCat);
+    TStoreDetItem *line = m->Doc()->Items()->Items(0);
+    EXPECT_EQ(line->UnitPrice(), 4000.0) << "bought at the purchase price";
+    auto item = TStoreItem::Make<TStoreItemJewellery>();
+    ASSERT_TRUE(item->Load(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='J10'")).toUInt()));
+    EXPECT_EQ(item->PropsValues()->GetValue(5), QStringLiteral("1.75"));
+    EXPECT_EQ(item->PropsValues()->Specifications(), QStringLiteral("ذهب أبيض"));
 }
 
 } // namespace
