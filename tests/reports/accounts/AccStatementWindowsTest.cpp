@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -32,6 +31,7 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
+#include "support/PdfText.h"
 #include "reportengine/FileRenderer.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/ReportGrid.h"
@@ -215,23 +215,11 @@ TEST_F(AccStatements, ThePrintedStatementNamesAccountPeriodAndTotals)
         Env->Helper()->LoadDbStrings();
         auto *f = Show<TAcc_FrmRepAccStatement>(AccCash, CostFrom, CostTo);
         ASSERT_NE(f->GetData(), nullptr);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("statement.pdf"));
-        auto pdf = report::CreateRender_Pdf(false, nullptr);
-        pdf->SetFileName(file);
-        f->PrintReport(pdf);
-        ASSERT_TRUE(pdf->LastSaveSucceeded());
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        const QString printed =
-            QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString printed = testpdf::PrintedText([f](const auto &pdf) { f->PrintReport(pdf); }, true);
         QStringList wanted = c.Texts;
         wanted << f->GetDateInfo(f->Fd, f->Td) << M(CashBalance4To9) << M(CashCredit4To9) << M(CashDebit4To9);
         for (const QString &w : wanted)
-            EXPECT_TRUE(printed.contains(w.normalized(QString::NormalizationForm_KC)))
-                << w.toStdString() << "\n"
-                << printed.toStdString();
+            EXPECT_TRUE(printed.contains(w)) << w.toStdString() << "\n" << printed.toStdString();
         f->close();
     }
     Env->Helper()->SetLang(loLatin);
@@ -400,16 +388,7 @@ TEST_F(AccStatements, ThePrintedTrialBalanceLeavesOutTheHiddenPair)
     auto *f = Show<TAcc_FrmRepAccBalance>(0, 0, 0);
     QTest::mouseClick(f->rdRepDisplay1, Qt::LeftButton);
     f->GetRep()->ResetReport();
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("trial.pdf"));
-    auto pdf = report::CreateRender_Pdf(false, nullptr);
-    pdf->SetFileName(file);
-    f->PrintReport(pdf);
-    ASSERT_TRUE(pdf->LastSaveSucceeded());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = testpdf::PrintedText([f](const auto &pdf) { f->PrintReport(pdf); }, true);
     EXPECT_TRUE(printed.contains(QStringLiteral("Totals Trial Balance"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Balances Trial Balance"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(M(TrialTotalYear))) << printed.toStdString();

@@ -47,19 +47,6 @@ protected:
     {
         return Tree && Tree->FindAccount(Code);
     }
-    void ServerDown()
-    {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
-    }
-    void ServerBack()
-    {
-        if (Engine)
-            Engine->SetPort(testdb::port());
-    }
     static QString M(double V) { return MoneyFmt(Money::fromString(QString::number(V, 'f', 4))); }
 };
 

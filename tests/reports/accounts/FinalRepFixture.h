@@ -5,9 +5,7 @@
 // answered with the value offered (and counted), a chart of four stages on demand, the
 // text of a printout read back from a PDF, and the server stopped and brought back.
 
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -20,6 +18,7 @@
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reports/ReportAreas.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 
@@ -98,40 +97,14 @@ protected:
         return out;
     }
 
-    // What a printout gives when printed to a PDF, as pdftotext reads it (made Plain: the text
-    // layer may carry Arabic presentation forms); empty when nothing was printed.
+    // What a printout gives when printed to a PDF, as pdftotext reads it, made Plain; empty
+    // when nothing was printed.
     QString PrintedText(const std::function<bool(const std::shared_ptr<report::TVR_Renderer> &)> &Print,
                         bool Layout = false)
     {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("report.pdf"));
-        auto pdf = report::CreateRender_Pdf(false, nullptr);
-        pdf->SetFileName(file);
-        if (!Print(pdf) || !pdf->LastSaveSucceeded())
-            return QString();
-        QProcess text;
-        QStringList args{file, QStringLiteral("-")};
-        if (Layout)
-            args.prepend(QStringLiteral("-layout"));
-        text.start(QStringLiteral("pdftotext"), args);
-        if (!text.waitForFinished(30000))
-            return QString();
-        return Plain(QString::fromUtf8(text.readAllStandardOutput()));
-    }
-
-    // The connection lost and every new one refused, until ServerBack.
-    void ServerDown()
-    {
-        const QVariant id = Engine->GetValue(QStringLiteral("SELECT CONNECTION_ID()"), 0);
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id.toString())), 0);
-    }
-    void ServerBack()
-    {
-        if (Engine)
-            Engine->SetPort(testdb::port());
+        bool printed = false;
+        const QString text = testpdf::PrintedText([&](const auto &pdf) { printed = Print(pdf); }, Layout);
+        return printed ? Plain(text) : QString();
     }
 
     ScopedHook<TAskHook> Ask;

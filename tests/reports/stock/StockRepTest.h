@@ -5,23 +5,16 @@
 // reads it back.
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "../controls/GuiFixture.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VStringGrid.h"
-#include "documents/CacheLists.h"
-#include "documents/MoneyLists.h"
-#include "stores/StoreCacheLists.h"
-#include "trade/Customer.h"
-#include "trade/SafeOtherSideCustomer.h"
 #include "fixture/CompanyWinTest.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
-#include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/forms/RepFormBases.h"
 #include "reportengine/forms/RepFormParts.h"
@@ -49,31 +42,6 @@ protected:
         UseLanguage(loLatin);
         CompanyWinTest::TearDown();
     }
-    // The program's working language (windows opened afterwards take it).
-    void UseLanguage(TLangOption Lang)
-    {
-        Env->Helper()->SetLang(Lang);
-        WorkLang = Lang;
-        Env->Helper()->LoadDbStrings();
-        // The cached lists hold their names in the language they were read in.
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
-        RegisterMoneyLists();
-        RegisterCustomers();
-        RegisterCustomerSafeTypes();
-    }
-    // The server gone from under the work engine (its connection killed, the port unusable),
-    // and back.
-    void ServerDown()
-    {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
-    }
-    void ServerBack() { Engine->SetPort(testdb::port()); }
     // The statements the work engine runs while Work runs.
     template <class F>
     int StatementsDuring(F Work)
@@ -98,22 +66,10 @@ inline void SetPeriod(report::TRepPeriodBox *P, int From, int To)
         P->EdtTo->SetMyDate(To);
 }
 
-// The report printed to a PDF, as pdftotext reads it (NFKC: the text layer may carry Arabic
-// presentation forms); empty when no PDF was written.
+// The report printed to a PDF, as pdftotext reads it; empty when no PDF was written.
 inline QString PrintedText(report::TBaseRepFormCore *F)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    auto pdf = report::CreateRender_Pdf(false, nullptr);
-    pdf->SetFileName(file);
-    F->PrintReport(pdf);
-    if (!pdf->LastSaveSucceeded())
-        return QString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!text.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return testpdf::PrintedText([F](const auto &pdf) { F->PrintReport(pdf); });
 }
 
 } // namespace stockreptest
