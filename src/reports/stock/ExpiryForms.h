@@ -61,6 +61,8 @@ public:
 
 protected:
     void FormCreate() override;
+    // The notice prints no filter lines.
+    void AddHeaderFields(report::TVR_Section *, double) override {}
 };
 
 void RegisterExpiryForms();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
+#include "StockReportWinTest.h"
 
 #include <QMap>
 #include <memory>
@@ -23,11 +24,8 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/MyEdit.h"
 #include "fixture/CompanyTotals.h"
-#include "fixture/ReportWinTest.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/Gregorian.h"
-#include "reportengine/RegisterReportEngine.h"
-#include "reports/ReportAreas.h"
 #include "reports/common/RepFilters.h"
 #include "reports/stock/ExpiryForms.h"
 #include "stores/StoreConsts.h"
@@ -36,22 +34,9 @@ namespace {
 
 using namespace companyfx;
 
-class ExpiryReportTest : public ReportWinTest
+class ExpiryReportTest : public stockreptest::StockReportWinTest
 {
 protected:
-    void SetUp() override
-    {
-        ReportWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerReportEngine();
-        registerStockReports();
-    }
-    void TearDown() override
-    {
-        UseLanguage(loLatin);
-        ReportWinTest::TearDown();
-    }
     void Setting(const char *Name, const char *Value)
     {
         Env->Helper()->Settings().SetValues(QLatin1String(Name), QLatin1String(Value));

@@ -9,18 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GuiFixture.h"
+#include "StockReportWinTest.h"
 
 #include <algorithm>
 
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/CompanyTotals.h"
-#include "fixture/ReportWinTest.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
-#include "reportengine/RegisterReportEngine.h"
-#include "reports/ReportAreas.h"
 #include "reports/common/RepFilters.h"
 #include "reports/stock/FlagItemsForms.h"
 
@@ -28,22 +26,9 @@ namespace {
 
 using namespace companyfx;
 
-class FlagItemsTest : public ReportWinTest
+class FlagItemsTest : public stockreptest::StockReportWinTest
 {
 protected:
-    void SetUp() override
-    {
-        ReportWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerReportEngine();
-        registerStockReports();
-    }
-    void TearDown() override
-    {
-        UseLanguage(loLatin);
-        ReportWinTest::TearDown();
-    }
     static QStringList Captions(TRepGridWindow *F)
     {
         QStringList out;
