@@ -118,34 +118,16 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3076, 'GridItems.2', 0, 'القيمة'),
 (3076, 'GridItems.2', 1, 'Value');
 
--- The best-selling items and the items a store did not sell.
+-- The best-selling items, the items a store did not sell, and the profit of the picked items
+-- and of the items of a category. A window's own texts come first: the shared ones below do
+-- not replace them.
 INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
 (3161, 3, 'TSale_FrmRepItemTopSales', 'الأصناف الأكثر مبيعا', 'Best Selling Items', '', 1, 0),
-(3087, 3, 'TSale_FrmRepItemsNoSales', 'أصناف غير مباعة', 'Items Not Sold', '', 1, 0);
-
-INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
-SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
-FROM (SELECT 3161 AS FormId UNION ALL SELECT 3087) f
-CROSS JOIN (
-  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
-  UNION ALL SELECT 'lblFrom', 1, 'From :'
-  UNION ALL SELECT 'LblTo', 0, 'إلي :'
-  UNION ALL SELECT 'LblTo', 1, 'To :'
-  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
-  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
-  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
-  UNION ALL SELECT 'Grid1.0', 0, 'كود الصنف'
-  UNION ALL SELECT 'Grid1.0', 1, 'Item code'
-  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
-  UNION ALL SELECT 'Grid1.1', 1, 'Item name'
-  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
-  UNION ALL SELECT 'Grid1.2', 1, 'Model'
-) t;
+(3087, 3, 'TSale_FrmRepItemsNoSales', 'أصناف غير مباعة', 'Items Not Sold', '', 1, 0),
+(3086, 3, 'TSale_FrmRepItemsProfits', 'ربحية الأصناف', 'Items Sales Profits', '', 1, 0),
+(3089, 3, 'TSale_FrmRepCatItemsProfits', 'ربحية مجموعات أصناف', 'Item Categories Profits', '', 1, 0);
 
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
-(3161, 'LblBranch', 0, 'الفرع :'),
-(3161, 'LblBranch', 1, 'Branch :'),
 (3161, 'LblOrder', 0, 'الترتيب'),
 (3161, 'LblOrder', 1, 'Order'),
 (3161, 'LblCount', 0, 'العدد'),
@@ -163,3 +145,53 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3161, 'Grid1.7', 1, 'Profit %'),
 (3087, 'LblStore', 0, 'المخزن:'),
 (3087, 'LblStore', 1, 'Store :');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3086 AS FormId UNION ALL SELECT 3089) f
+CROSS JOIN (
+  SELECT 'LblInvType' AS CtrlName, 0 AS Lang, 'النوع :' AS CtrlValue
+  UNION ALL SELECT 'LblInvType', 1, 'Type :'
+  UNION ALL SELECT 'LblCats', 0, 'المجموعة :'
+  UNION ALL SELECT 'LblCats', 1, 'Category :'
+  UNION ALL SELECT 'Grid1.2', 0, 'الوحدة'
+  UNION ALL SELECT 'Grid1.2', 1, 'Unit'
+  UNION ALL SELECT 'Grid1.3', 0, 'م.تكلفة'
+  UNION ALL SELECT 'Grid1.3', 1, 'Avg. cost'
+  UNION ALL SELECT 'Grid1.4', 0, 'م.بيع'
+  UNION ALL SELECT 'Grid1.4', 1, 'Avg. price'
+  UNION ALL SELECT 'Grid1.5', 0, 'الكمية'
+  UNION ALL SELECT 'Grid1.5', 1, 'Quantity'
+  UNION ALL SELECT 'Grid1.6', 0, 'ص البيع'
+  UNION ALL SELECT 'Grid1.6', 1, 'Net sales'
+  UNION ALL SELECT 'Grid1.7', 0, 'التكلفة'
+  UNION ALL SELECT 'Grid1.7', 1, 'Cost'
+  UNION ALL SELECT 'Grid1.8', 0, 'الربح'
+  UNION ALL SELECT 'Grid1.8', 1, 'Profit'
+  UNION ALL SELECT 'Grid1.9', 0, 'ن/تكلفة'
+  UNION ALL SELECT 'Grid1.9', 1, 'P/C %'
+  UNION ALL SELECT 'Grid1.10', 0, 'ن/بيع'
+  UNION ALL SELECT 'Grid1.10', 1, 'P/S %'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3161 AS FormId UNION ALL SELECT 3087 UNION ALL SELECT 3086 UNION ALL SELECT 3089) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'Grid1.0', 0, 'كود الصنف'
+  UNION ALL SELECT 'Grid1.0', 1, 'Item code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
+  UNION ALL SELECT 'Grid1.1', 1, 'Item name'
+  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
+  UNION ALL SELECT 'Grid1.2', 1, 'Model'
+) t;

@@ -2,6 +2,7 @@
 #include "reports/salesmen/FrmRepCashierSales.h"
 #include "reports/salesmen/FrmRepManSales.h"
 #include "reports/salesmen/ItemRankForms.h"
+#include "reports/salesmen/ItemsProfitForms.h"
 
 void registerSalesmanReports()
 {
@@ -11,4 +12,6 @@ void registerSalesmanReports()
 
     // The best-selling items and the items not sold.
     RegisterItemRankReports();
+    // The profit of the picked items and of the items of a category.
+    RegisterItemsProfitReports();
 }

@@ -2,7 +2,10 @@
 // gives: the ranking by quantity, net sales and profit cut at the count, the footer's totals
 // and the profit over the net (empty without sales), the branch filter, the item movement a
 // double click opens, a cancelled or missing search, the store that must be chosen, a one-day
-// period, the menu entries, Arabic typed into the filters and a stopped server.
+// period, the menu entries, Arabic typed into the filters and a stopped server. The profit of
+// the picked items and of a category's items: the rows and footer worked by hand (the ratios
+// under their captions: profit over cost, then over the net), sales or returns only, the
+// items window waiting for a branch where the category window reports every branch.
 
 #include <QComboBox>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include "foundation/ValueHelpers.h"
 #include "reports/ReportAreas.h"
 #include "reports/salesmen/ItemRankForms.h"
+#include "reports/salesmen/ItemsProfitForms.h"
 #include "stores/ItemSearch.h"
 #include "stores/StoreConsts.h"
 #include "stores/forms/ItemSearchForms.h"
@@ -268,6 +272,8 @@ TEST_F(ItemRankReportsTest, MenuArabicAndAStoppedServer)
     MultiBranch = true;
     auto *f = Open<TSale_FrmRepItemTopSales>();
     EXPECT_EQ(f->CmbOrderType->itemText(2), QStringLiteral("الربح"));
+    // The window's own caption over the shared one of the item windows.
+    EXPECT_EQ(f->Grid1->Columns()->Items(0)->Caption(), QStringLiteral("رقم الصنف"));
     for (QComboBox *c : {f->CmbBranches, f->CmbOrderType}) {
         c->setFocus();
         guitest::typeText(c, QStringLiteral("فرع' \\%"));
@@ -299,6 +305,131 @@ TEST_F(ItemRankReportsTest, MenuArabicAndAStoppedServer)
     n->BtnDisplayReport->click();
     EXPECT_LE(Rows(n), 0);
     ServerBack();
+    UseLanguage(loLatin);
+}
+
+// T901..T903 on RankDay in branch 1, and two of T903 returned:
+//   T901 10 x 1, cost 0.5: net 10, cost 5, profit 5, P/C 100.0, P/S 50.0
+//   T902 2 x 100, cost 90: net 200, cost 180, profit 20, P/C 11.1, P/S 10.0
+//   T903 5 - 2 = 3 x 20, cost 5: net 60, cost 15, profit 45, P/C 300.0, P/S 75.0
+//   total net 270, cost 200, profit 70: P/C 35.0, P/S 25.9
+// Sales only: T903 5 (net 100, cost 25): 310 / 210 / 100: 47.6, 32.3. Returns only: T903 -2
+// (net -40, cost -10): profit -30, P/C 300.0, P/S 75.0.
+TEST_F(ItemRankReportsTest, ProfitsOfThePickedItemsAsWorkedByHand)
+{
+    TwelveItems();
+    OwnSale(991003, Branch1, RankDay, 1, {{9903, 2, 20, 5}});
+    Cond = QStringLiteral("SELECT $Fields FROM stor_items AS si WHERE si.ItemId IN (9901, 9902, 9903)");
+    auto *f = Open<TSale_FrmRepItemsProfits>();
+    EXPECT_TRUE(f->CmbBranches->isHidden());
+    EXPECT_EQ(f->BranchId, int(Branch1));
+    SetPeriod(f, RankDay, RankDay);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Cells(f, 0, 10), (QStringList{"T901|Item 1||0.50|1.00|10|10.00|5.00|5.00|100.0|50.0",
+                                            "T902|Item 2||90.00|100.00|2|200.00|180.00|20.00|11.1|10.0",
+                                            "T903|Item 3||5.00|20.00|3|60.00|15.00|45.00|300.0|75.0"}));
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"270.00", "200.00", "70.0", "35.0", "25.9"}));
+    EXPECT_EQ(f->RepReadTextField(5008), QStringLiteral("70.0"));
+    struct Case
+    {
+        int Kind;
+        QStringList Footer;
+    } cases[] = {{1, {"310.00", "210.00", "100.0", "47.6", "32.3"}}, {2, {"-40.00", "-10.00", "-30.0", "300.0", "75.0"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Kind);
+        f->CmbInvType->setCurrentIndex(c.Kind);
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(f->FooterTexts().mid(1), c.Footer);
+    }
+    EXPECT_EQ(Cells(f, 0, 8), QStringList{"T903|Item 3||5.00|20.00|-2|-40.00|-10.00|-30.00"});
+    // No sales in the period: nothing, and 0.0 three times.
+    SetPeriod(f, RankDay + 1, RankDay + 1);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 0);
+    EXPECT_EQ(f->FooterTexts().mid(3), (QStringList{"0.0", "0.0", "0.0"}));
+    // A cancelled search shows nothing new.
+    const int rows = Rows(f);
+    Cond.clear();
+    SetPeriod(f, RankDay, RankDay);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), rows);
+}
+
+TEST_F(ItemRankReportsTest, TheItemsProfitWaitsForABranchTheCategoryDoesNot)
+{
+    TwelveItems();
+    OwnSale(991004, Branch3, RankDay, -1, {{9904, 3, 10, 4}});
+    MultiBranch = true;
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepItemsProfits>();
+    EXPECT_EQ(f->BranchId, 0);
+    EXPECT_EQ(f->CmbBranches->currentData().toInt(), 0);
+    SetPeriod(f, RankDay, RankDay);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Searches, 0);
+    EXPECT_EQ(Rows(f), -1);
+    SetComboValue(f->CmbBranches, Branch3);
+    EXPECT_EQ(f->BranchId, int(Branch3));
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Cells(f, 0, 0), QStringList{"T904"});
+    // A double click opens the item's movement for the period, without a store.
+    f->Grid1->SetRow(f->Grid1->FixedRows());
+    f->Grid1DblClick();
+    ASSERT_EQ(Moves.size(), 1u);
+    EXPECT_EQ(Moves[0].Item, 9904);
+    EXPECT_EQ(Moves[0].Store, 0);
+    EXPECT_EQ(Moves[0].From, RankDay);
+
+    // Every item is of category 1: both branches' sales of the day.
+    auto *c = Open<TSale_FrmRepCatItemsProfits>();
+    ASSERT_GT(c->CmbCats->count(), 0);
+    SetComboValue(c->CmbCats, 1);
+    SetPeriod(c, RankDay, RankDay);
+    c->BtnDisplayReport->click();
+    EXPECT_EQ(c->BranchId, 0);
+    EXPECT_EQ(Rows(c), 12);
+    EXPECT_EQ(c->FooterText(1), QStringLiteral("349.00"));
+    EXPECT_EQ(Searches, 1);
+    EXPECT_EQ(c->RepReadTextField(12), QStringLiteral("Category : ") + c->CmbCats->currentText());
+}
+
+TEST_F(ItemRankReportsTest, ProfitMenuArabicAndAStoppedServer)
+{
+    for (const QString &cls : {QStringLiteral("TSale_FrmRepItemsProfits"), QStringLiteral("TSale_FrmRepCatItemsProfits")}) {
+        bool inMenu = false;
+        for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n')))
+            inMenu = inMenu || line.section(QLatin1Char('|'), 3, 3) == cls;
+        EXPECT_TRUE(inMenu) << cls.toStdString();
+        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
+        ASSERT_NE(w, nullptr) << cls.toStdString();
+        Forms.emplace_back(w);
+        auto *f = dynamic_cast<TRepGridWindow *>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
+        EXPECT_FALSE(f->windowTitle().isEmpty());
+    }
+
+    TwelveItems();
+    UseLanguage(loArabic);
+    MultiBranch = true;
+    auto *f = Open<TSale_FrmRepCatItemsProfits>();
+    EXPECT_EQ(f->Grid1->Columns()->Items(9)->Caption(), QStringLiteral("ن/تكلفة"));
+    for (QComboBox *c : {f->CmbBranches, f->CmbInvType, f->CmbCats}) {
+        c->setFocus();
+        guitest::typeText(c, QStringLiteral("مجموعة' \\%"));
+    }
+    SetPeriod(f, RankDay, RankDay);
+    f->BtnDisplayReport->click();
+    EXPECT_GE(Rows(f), -1);
+    SetComboValue(f->CmbCats, 1);
+    f->CmbInvType->setCurrentIndex(0);
+    ServerDown();
+    f->BtnDisplayReport->click();
+    EXPECT_LE(Rows(f), 0);
+    ServerBack();
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(Rows(f), 12);
+    EXPECT_EQ(f->CellText(1, 0), QStringLiteral("صنف 1"));
     UseLanguage(loLatin);
 }
 
