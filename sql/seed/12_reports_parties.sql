@@ -226,3 +226,52 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.9', 0, 'الصافي'
   UNION ALL SELECT 'Grid1.9', 1, 'Net'
 ) t;
+
+-- The sales and purchases of chosen items.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3061, 3, 'TSale_FrmRepItemSales', 'مبيعات أصناف', 'Item Sales', '', 1, 0),
+(461, 4, 'TPurch_FrmRepItemPurchs', 'مشتريات أصناف', 'Items Purchases', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3061 AS FormId UNION ALL SELECT 461) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'Label1', 0, 'السداد :'
+  UNION ALL SELECT 'Label1', 1, 'Payment :'
+  UNION ALL SELECT 'Label5', 0, 'رجل البيع'
+  UNION ALL SELECT 'Label5', 1, 'Salesman'
+  UNION ALL SELECT 'Grid1.0', 0, 'الكود'
+  UNION ALL SELECT 'Grid1.0', 1, 'Code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
+  UNION ALL SELECT 'Grid1.1', 1, 'Item name'
+  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
+  UNION ALL SELECT 'Grid1.2', 1, 'Model'
+  UNION ALL SELECT 'Grid1.3', 0, 'الكمية'
+  UNION ALL SELECT 'Grid1.3', 1, 'Quantity'
+  UNION ALL SELECT 'Grid1.4', 0, 'الوحدة'
+  UNION ALL SELECT 'Grid1.4', 1, 'Unit'
+  UNION ALL SELECT 'Grid1.5', 0, 'متوسط السعر'
+  UNION ALL SELECT 'Grid1.5', 1, 'Avg. Price'
+  UNION ALL SELECT 'Grid1.6', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.6', 1, 'Value'
+  UNION ALL SELECT 'Grid1.7', 0, 'الخصم'
+  UNION ALL SELECT 'Grid1.7', 1, 'Discount'
+  UNION ALL SELECT 'Grid1.8', 0, 'الصافي'
+  UNION ALL SELECT 'Grid1.8', 1, 'Net'
+  UNION ALL SELECT 'Grid1.9', 0, 'الضريبة'
+  UNION ALL SELECT 'Grid1.9', 1, 'VAT'
+  UNION ALL SELECT 'Grid1.10', 0, 'السعر مع الضريبة'
+  UNION ALL SELECT 'Grid1.10', 1, 'Vat Price'
+  UNION ALL SELECT 'Grid1.11', 0, 'الصافي مع الضريبة'
+  UNION ALL SELECT 'Grid1.11', 1, 'Net+VAT'
+) t;

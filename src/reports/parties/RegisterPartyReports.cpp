@@ -2,6 +2,7 @@
 
 #include "reports/common/RepGridWindow.h"
 #include "reports/parties/FrmRepCustStatement.h"
+#include "reports/parties/FrmRepItemSales.h"
 #include "reports/parties/FrmRepPartyItems.h"
 #include "reports/parties/FrmRepSuppStatment.h"
 #include "trade/Customer.h"
@@ -32,4 +33,7 @@ void registerPartyReports()
     RegisterReportWindow<TSale_FrmRepCustItem>(QStringLiteral("TSale_FrmRepCustItem"));
     RegisterReportWindow<TPurch_FrmRepSuppItem>(QStringLiteral("TPurch_FrmRepSuppItem"),
                                                 QStringLiteral("TSale_FrmRepCustItem"));
+    RegisterReportWindow<TSale_FrmRepItemSales>(QStringLiteral("TSale_FrmRepItemSales"));
+    RegisterReportWindow<TPurch_FrmRepItemPurchs>(QStringLiteral("TPurch_FrmRepItemPurchs"),
+                                                  QStringLiteral("TSale_FrmRepItemSales"));
 }
