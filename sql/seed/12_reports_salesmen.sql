@@ -195,3 +195,12 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
   UNION ALL SELECT 'Grid1.2', 1, 'Model'
 ) t;
+
+-- The collections tree (its texts are the window's own, in both languages).
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3190, 3, 'TSale_FrmCollectAnalysis', 'تحليل تحصيلات رجال البيع', 'Salesmen Collections Analysis', '', 1, 0);
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('LblBranch', 0, 'الفرع', 'Branch'),
+('LblSalesman', 0, 'رجل البيع', 'Salesman'),
+('LblPeriod', 0, 'المدة', 'Period'),
+('LblCustomer', 0, 'العميل', 'Customer');

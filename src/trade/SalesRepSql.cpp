@@ -474,8 +474,8 @@ QString GetRepSalesmenCollectTree(int FromDate, int ToDate, int PeriodType, int 
             order += QStringLiteral("LPAD(%1, 6, '0'),").arg(field);
         }
     const QString sql = fill(named(QStringLiteral("SaleRepMenCollectAnalysis")),
-                             QStringLiteral("$PeriodType,$HasDet,$RepType,$OrderCode"),
-                             {PeriodType, HasDet, SqlRaw(repType), SqlRaw(order)});
+                             QStringLiteral("$PeriodType,$HasDet,$RepType,$OrderCode,$LangChar"),
+                             {PeriodType, HasDet, SqlRaw(repType), SqlRaw(order), SqlRaw(TAppBaseEngine::LangCharNow())});
     return MakeSalesSqlX(sql, FromDate, ToDate, 0, 0, 0, 0, true);
 }
 

@@ -3,6 +3,7 @@
 #include "reports/salesmen/FrmRepManSales.h"
 #include "reports/salesmen/ItemRankForms.h"
 #include "reports/salesmen/ItemsProfitForms.h"
+#include "reports/salesmen/FrmCollectAnalysis.h"
 
 void registerSalesmanReports()
 {
@@ -14,4 +15,8 @@ void registerSalesmanReports()
     RegisterItemRankReports();
     // The profit of the picked items and of the items of a category.
     RegisterItemsProfitReports();
+
+    // The collections tree.
+    RegisterReportWindow<TSale_FrmCollectAnalysis>(QStringLiteral("TSale_FrmCollectAnalysis"),
+                                                   QStringLiteral("TGnrl_FrmBaseRepTreeMem"));
 }
