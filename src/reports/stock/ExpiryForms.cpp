@@ -1,5 +1,6 @@
 #include "reports/stock/ExpiryForms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
