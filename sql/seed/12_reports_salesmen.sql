@@ -204,3 +204,25 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('LblSalesman', 0, 'رجل البيع', 'Salesman'),
 ('LblPeriod', 0, 'المدة', 'Period'),
 ('LblCustomer', 0, 'العميل', 'Customer');
+
+-- The history of a serial number.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3075, 3, 'TSale_FrmSerialHistory', 'الاستعلام عن صنف له مسلسل', 'Serial Number History', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3075, 'BtnDisplayReport', 0, 'عرض النتيجة'),
+(3075, 'BtnDisplayReport', 1, 'Display Resulte'),
+(3075, 'BtnPreview', 0, 'معاينة الطباعة'),
+(3075, 'BtnPreview', 1, 'Print Preview'),
+(3075, 'LblItemSerial', 0, 'الرقم المتسلسل'),
+(3075, 'LblItemSerial', 1, 'Serial No.'),
+(3075, 'LblItemName', 0, 'الصنف'),
+(3075, 'LblItemName', 1, 'Item'),
+(3075, 'Grid1.0', 0, 'التاريخ'),
+(3075, 'Grid1.0', 1, 'Date'),
+(3075, 'Grid1.1', 0, 'رقم السند'),
+(3075, 'Grid1.1', 1, 'Doc. No.'),
+(3075, 'Grid1.2', 0, 'نوع السند'),
+(3075, 'Grid1.2', 1, 'Doc. Type'),
+(3075, 'Grid1.3', 0, 'العميل/المورد'),
+(3075, 'Grid1.3', 1, 'Customer/Supplier');

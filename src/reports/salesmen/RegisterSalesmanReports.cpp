@@ -1,6 +1,7 @@
 #include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmRepCashierSales.h"
 #include "reports/salesmen/FrmRepManSales.h"
+#include "reports/salesmen/FrmSerialHistory.h"
 #include "reports/salesmen/ItemRankForms.h"
 #include "reports/salesmen/ItemsProfitForms.h"
 #include "reports/salesmen/FrmCollectAnalysis.h"
@@ -10,6 +11,7 @@ void registerSalesmanReports()
     RegisterReportWindow<TSale_FrmRepManSales>(QStringLiteral("TSale_FrmRepManSales"));
     RegisterReportWindow<TSale_FrmRepPosSales>(QStringLiteral("TSale_FrmRepPosSales"), QStringLiteral("TSale_FrmRepManSales"));
     RegisterReportWindow<TSale_FrmRepCashierSales>(QStringLiteral("TSale_FrmRepCashierSales"));
+    RegisterReportWindow<TSale_FrmSerialHistory>(QStringLiteral("TSale_FrmSerialHistory"));
 
     // The best-selling items and the items not sold.
     RegisterItemRankReports();
