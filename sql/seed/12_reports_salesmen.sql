@@ -226,3 +226,46 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3075, 'Grid1.2', 1, 'Doc. Type'),
 (3075, 'Grid1.3', 0, 'العميل/المورد'),
 (3075, 'Grid1.3', 1, 'Customer/Supplier');
+
+-- What a salesman or a cashier received.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3097, 3, 'TSale_FrmRepManSalesCash', 'نقدية المندوبين', 'Salesmen Cash', '', 1, 0),
+(3178, 3, 'TSale_FrmRepCashierSalesCash', 'نقدية الكاشير', 'Cashier Cash', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3097 AS FormId UNION ALL SELECT 3178) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'Grid1.0', 0, 'م'
+  UNION ALL SELECT 'Grid1.0', 1, 'No.'
+  UNION ALL SELECT 'Grid1.1', 0, 'التاريخ'
+  UNION ALL SELECT 'Grid1.1', 1, 'Date'
+  UNION ALL SELECT 'Grid1.2', 0, 'رقم المستند'
+  UNION ALL SELECT 'Grid1.2', 1, 'Doc. Code'
+  UNION ALL SELECT 'Grid1.3', 0, 'نوع المستند'
+  UNION ALL SELECT 'Grid1.3', 1, 'Doc. Type'
+  UNION ALL SELECT 'Grid1.4', 0, 'نقدا'
+  UNION ALL SELECT 'Grid1.4', 1, 'Cash'
+  UNION ALL SELECT 'Grid1.5', 0, 'شبكة'
+  UNION ALL SELECT 'Grid1.5', 1, 'Network'
+  UNION ALL SELECT 'Grid1.6', 0, 'أخرى'
+  UNION ALL SELECT 'Grid1.6', 1, 'Other'
+  UNION ALL SELECT 'Grid1.7', 0, 'اجمالي'
+  UNION ALL SELECT 'Grid1.7', 1, 'Total'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3097, 'Label1', 0, 'رجل البيع'),
+(3097, 'Label1', 1, 'Salesman'),
+(3178, 'Label1', 0, 'الكاشير'),
+(3178, 'Label1', 1, 'Cashier');

@@ -12,11 +12,11 @@
 #include "foundation/DbObject.h"
 #include "foundation/Money.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "reportengine/RepDisplay.h"
 #include "reportengine/ReportBase.h"
-#include "reportengine/ReportFields.h"
-#include "reportengine/ReportModel.h"
 #include "reports/common/RepFilters.h"
 #include "reports/sales/FrmRepProfit.h"
+#include "reports/salesmen/SalesmenRepParts.h"
 #include "trade/SalesRepSql.h"
 
 using namespace report;
@@ -25,8 +25,6 @@ namespace {
 
 // Column 4 (the total) below 0 marks a return; its code (1) and customer (3) are underlined.
 constexpr int ManTotalCol = 4, ManNetCol = 6, ManCostCol = 10, ManProfitCol = 11;
-// The underline bit of a printed text's style.
-constexpr int UnderlineStyle = 4;
 
 Money moneyOf(const QVariant &Value)
 {
@@ -191,15 +189,7 @@ void TSale_FrmRepManSales::PrintField(TVR_Field *RepField, TVR_Canvas *Canvas, d
                                       double &y2)
 {
     TRepGridWindow::PrintField(RepField, Canvas, x1, x2, y1, y2);
-    if (!RepField || RepField->GetFieldType() != vrftDbText)
-        return;
-    auto *text = dynamic_cast<TVR_FCustomText *>(RepField);
-    if (!text)
-        return;
-    // The row fields are shared by every row: the underline is set and taken off row by row.
-    TVR_Font f = text->GetFont();
-    f.Style = NeedFormats ? (f.Style | UnderlineStyle) : (f.Style & ~UnderlineStyle);
-    text->SetFont(f);
+    UnderlinePrintedRow(RepField, NeedFormats);
 }
 
 QString TSale_FrmRepManSales::HeaderText(int Code)

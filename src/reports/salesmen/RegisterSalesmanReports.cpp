@@ -1,6 +1,7 @@
 #include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmRepCashierSales.h"
 #include "reports/salesmen/FrmRepManSales.h"
+#include "reports/salesmen/FrmRepManSalesCash.h"
 #include "reports/salesmen/FrmSerialHistory.h"
 #include "reports/salesmen/ItemRankForms.h"
 #include "reports/salesmen/ItemsProfitForms.h"
@@ -10,6 +11,9 @@ void registerSalesmanReports()
 {
     RegisterReportWindow<TSale_FrmRepManSales>(QStringLiteral("TSale_FrmRepManSales"));
     RegisterReportWindow<TSale_FrmRepPosSales>(QStringLiteral("TSale_FrmRepPosSales"), QStringLiteral("TSale_FrmRepManSales"));
+    RegisterReportWindow<TSale_FrmRepManSalesCash>(QStringLiteral("TSale_FrmRepManSalesCash"));
+    RegisterReportWindow<TSale_FrmRepCashierSalesCash>(QStringLiteral("TSale_FrmRepCashierSalesCash"),
+                                                       QStringLiteral("TSale_FrmRepManSalesCash"));
     RegisterReportWindow<TSale_FrmRepCashierSales>(QStringLiteral("TSale_FrmRepCashierSales"));
     RegisterReportWindow<TSale_FrmSerialHistory>(QStringLiteral("TSale_FrmSerialHistory"));
 
