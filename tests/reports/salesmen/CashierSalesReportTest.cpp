@@ -10,16 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "appcore/AppBaseHelper.h"
-#include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "controls/grid/VStringGrid.h"
-#include "fixture/ReportWinTest.h"
+#include "SalesmenWinTest.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/RepDisplay.h"
-#include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmRepCashierSales.h"
 #include "support/PdfText.h"
 #include "trade/DayPosting.h"
@@ -29,20 +26,13 @@ namespace {
 
 using namespace companyfx;
 
-class CashierSalesReportTest : public ReportWinTest
+class CashierSalesReportTest : public SalesmenWinTest
 {
 protected:
-    void SetUp() override
-    {
-        ReportWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerSalesmanReports();
-    }
     void TearDown() override
     {
         ServerBack();
-        ReportWinTest::TearDown();
+        SalesmenWinTest::TearDown();
     }
     // Shows the tab Index (0 summary, 1 invoices, 2 items).
     static void ShowTab(TSale_FrmRepCashierSales *F, int Index)
@@ -147,15 +137,7 @@ TEST_F(CashierSalesReportTest, PrintResultNeedsThePrintRight)
 // the server stopped every tab shows nothing and the window works again once it is back.
 TEST_F(CashierSalesReportTest, MenuArabicAndAStoppedServer)
 {
-    bool listed = false;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n')))
-        listed = listed || line.section(QLatin1Char('|'), 3, 3) == QStringLiteral("TSale_FrmRepCashierSales");
-    EXPECT_TRUE(listed);
-    QWidget *w = Env->Helper()->ShowFormX(QStringLiteral("TSale_FrmRepCashierSales"), nullptr);
-    ASSERT_NE(w, nullptr);
-    Forms.emplace_back(w);
-    EXPECT_EQ(FormClassNameOf(w), QStringLiteral("TSale_FrmRepCashierSales"));
-    EXPECT_FALSE(w->windowTitle().isEmpty());
+    ExpectMenuEntriesOpen({QStringLiteral("TSale_FrmRepCashierSales")});
 
     UseLanguage(loArabic);
     auto *f = Open<TSale_FrmRepCashierSales>();

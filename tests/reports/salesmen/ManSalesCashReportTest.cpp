@@ -9,32 +9,22 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
-#include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "controls/ComboValues.h"
-#include "fixture/ReportWinTest.h"
-#include "reports/ReportAreas.h"
+#include "SalesmenWinTest.h"
 #include "reports/salesmen/FrmRepManSalesCash.h"
 
 namespace {
 
 using namespace companyfx;
 
-class ManSalesCashReportTest : public ReportWinTest
+class ManSalesCashReportTest : public SalesmenWinTest
 {
 protected:
-    void SetUp() override
-    {
-        ReportWinTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registerSalesmanReports();
-    }
     void TearDown() override
     {
         ServerBack();
         Env->Helper()->WorkUser().UserBranch = Branch1;
-        ReportWinTest::TearDown();
+        SalesmenWinTest::TearDown();
     }
     template <class T>
     T *Show(int Branch, int Man)
@@ -99,22 +89,7 @@ TEST_F(ManSalesCashReportTest, TheCashiersVariantAndALimitedUser)
 
 TEST_F(ManSalesCashReportTest, MenuArabicAndAStoppedServer)
 {
-    const QStringList classes{QStringLiteral("TSale_FrmRepManSalesCash"), QStringLiteral("TSale_FrmRepCashierSalesCash")};
-    QStringList seen;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
-        const QString cls = line.section(QLatin1Char('|'), 3, 3);
-        if (classes.contains(cls))
-            seen << cls;
-    }
-    seen.removeDuplicates();
-    EXPECT_EQ(seen.size(), classes.size());
-    for (const QString &cls : seen) {
-        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
-        ASSERT_NE(w, nullptr) << cls.toStdString();
-        Forms.emplace_back(w);
-        EXPECT_EQ(FormClassNameOf(w), cls);
-        EXPECT_FALSE(w->windowTitle().isEmpty());
-    }
+    ExpectMenuEntriesOpen({QStringLiteral("TSale_FrmRepManSalesCash"), QStringLiteral("TSale_FrmRepCashierSalesCash")});
     UseLanguage(loArabic);
     auto *f = Show<TSale_FrmRepManSalesCash>(Branch3, Salesman3);
     for (QComboBox *c : {f->CmbBranches, f->CmbMen}) {

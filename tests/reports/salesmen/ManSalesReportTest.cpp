@@ -5,22 +5,16 @@
 // by a double click, the rows exported to XLSX, the menu entries, Arabic typed into the
 // filters and a stopped server.
 
-#include <QByteArray>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "appcore/AppBaseHelper.h"
-#include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "controls/ComboValues.h"
 #include "controls/grid/VStringGrid.h"
-#include "fixture/ReportWinTest.h"
+#include "SalesmenWinTest.h"
 #include "foundation/ScopedHook.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/FileRenderer.h"
@@ -28,9 +22,9 @@
 #include "reportengine/ReportBase.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportModel.h"
-#include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmRepManSales.h"
 #include "support/PdfText.h"
+#include "support/XlsxText.h"
 
 namespace {
 
@@ -40,15 +34,14 @@ using namespace report;
 // Far after the company's year: a case's own documents only.
 constexpr int OwnDay = 47000;
 
-class ManSalesReportTest : public ReportWinTest
+class ManSalesReportTest : public SalesmenWinTest
 {
 protected:
     void SetUp() override
     {
-        ReportWinTest::SetUp();
+        SalesmenWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        registerSalesmanReports();
         Opens.Install(OpenDocumentFunc2, [this](int Type, const QVariantList &Params, qint64 Id) {
             Asked.push_back({Type, Id});
             Q_UNUSED(Params)
@@ -61,7 +54,7 @@ protected:
         MultiBranch = false;
         Env->Helper()->WorkUser().UserBranch = Branch1;
         ServerBack();
-        ReportWinTest::TearDown();
+        SalesmenWinTest::TearDown();
     }
     // A sales header of salesman 21 in branch 1: Effect -1 a sale, 1 a return.
     void OwnDoc(qint64 DocId, int TypeId, int DocDate, double Net, double Cost, int Effect)
@@ -254,27 +247,7 @@ TEST_F(ManSalesReportTest, ExportedToXlsxTheRowsAreThere)
     xlsx->SetFileName(file);
     f->PrintReport(xlsx);
     ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
-    ASSERT_NE(z, nullptr) << "no workbook written";
-    QByteArray xml;
-    for (const char *part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
-        zip_stat_t st;
-        if (zip_stat(z, part, 0, &st) != 0)
-            continue;
-        QByteArray data(qsizetype(st.size), '\0');
-        zip_file_t *e = zip_fopen(z, part, 0);
-        zip_fread(e, data.data(), st.size);
-        zip_fclose(e);
-        xml += data;
-    }
-    zip_close(z);
-    QStringList texts;
-    for (QXmlStreamReader r(xml); !r.atEnd();)
-        if (r.readNext() == QXmlStreamReader::StartElement
-            && (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")))
-            texts << r.readElementText();
-    const QString all = texts.join(QLatin1Char('|'));
+    const QString all = testxlsx::Texts(file).join(QLatin1Char('|'));
     for (const QString &w : {QStringLiteral("348.00"), QStringLiteral("211.00"), QStringLiteral("180.00"),
                              QStringLiteral("66.7"), QStringLiteral("33.3")})
         EXPECT_TRUE(all.contains(w)) << w.toStdString() << "\n" << all.toStdString();
@@ -284,25 +257,7 @@ TEST_F(ManSalesReportTest, ExportedToXlsxTheRowsAreThere)
 // with the server stopped a display shows no rows and zero totals, and works once it is back.
 TEST_F(ManSalesReportTest, MenuArabicAndAStoppedServer)
 {
-    const QStringList classes{QStringLiteral("TSale_FrmRepManSales"), QStringLiteral("TSale_FrmRepPosSales")};
-    QStringList seen;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
-        const QString cls = line.section(QLatin1Char('|'), 3, 3);
-        if (classes.contains(cls))
-            seen << cls;
-    }
-    seen.removeDuplicates();
-    EXPECT_EQ(seen.size(), classes.size());
-    for (const QString &cls : seen) {
-        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
-        ASSERT_NE(w, nullptr) << cls.toStdString();
-        Forms.emplace_back(w);
-        auto *f = dynamic_cast<TRepGridWindow *>(w);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(FormClassNameOf(w), cls);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
-        EXPECT_FALSE(f->windowTitle().isEmpty());
-    }
+    ExpectMenuEntriesOpen({QStringLiteral("TSale_FrmRepManSales"), QStringLiteral("TSale_FrmRepPosSales")});
 
     UseLanguage(loArabic);
     MultiBranch = true;

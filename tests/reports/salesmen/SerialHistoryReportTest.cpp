@@ -8,13 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "appcore/AppBaseHelper.h"
-#include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "controls/MsgBox.h"
-#include "fixture/ReportWinTest.h"
+#include "SalesmenWinTest.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
-#include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmSerialHistory.h"
 #include "stores/StoreDetSerials.h"
 
@@ -22,15 +19,14 @@ namespace {
 
 using namespace companyfx;
 
-class SerialHistoryReportTest : public ReportWinTest
+class SerialHistoryReportTest : public SalesmenWinTest
 {
 protected:
     void SetUp() override
     {
-        ReportWinTest::SetUp();
+        SalesmenWinTest::SetUp();
         if (HasFatalFailure())
             return;
-        registerSalesmanReports();
         Opens.Install(OpenDocumentFunc2, [this](int Type, const QVariantList &Params, qint64 Id) {
             Asked.push_back({Type, Params, Id});
             return true;
@@ -59,7 +55,7 @@ protected:
     {
         Opens.Reset();
         ServerBack();
-        ReportWinTest::TearDown();
+        SalesmenWinTest::TearDown();
     }
     void Exec(const QString &Sql) { ASSERT_GE(Engine->ExecuteSimpleQuery(Sql), 0) << Engine->ErrorMsg().toStdString(); }
     TSale_FrmSerialHistory *Find(const QString &Serial)
@@ -116,14 +112,7 @@ TEST_F(SerialHistoryReportTest, ASerialWithAQuoteIsFoundAndItsRowsOpenTheirLines
 
 TEST_F(SerialHistoryReportTest, MenuArabicAndAStoppedServer)
 {
-    bool listed = false;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n')))
-        listed = listed || line.section(QLatin1Char('|'), 3, 3) == QStringLiteral("TSale_FrmSerialHistory");
-    EXPECT_TRUE(listed);
-    QWidget *w = Env->Helper()->ShowFormX(QStringLiteral("TSale_FrmSerialHistory"), nullptr);
-    ASSERT_NE(w, nullptr);
-    Forms.emplace_back(w);
-    EXPECT_EQ(FormClassNameOf(w), QStringLiteral("TSale_FrmSerialHistory"));
+    ExpectMenuEntriesOpen({QStringLiteral("TSale_FrmSerialHistory")});
 
     UseLanguage(loArabic);
     auto *f = Open<TSale_FrmSerialHistory>();
