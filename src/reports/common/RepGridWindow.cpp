@@ -22,6 +22,7 @@
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportGrid.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "foundation/dates/Gregorian.h"
 #include "reports/common/RepFilters.h"
 
 using namespace report;
@@ -242,6 +243,15 @@ void TRepGridWindow::BtnDisplayReportClick()
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);
     ReadFilters();
     DisplayReport();
+}
+
+void TRepGridWindow::SetPeriodEnds(int FromDate, int ToDate)
+{
+    const int today = TodayDayNumber();
+    dpFromDate->SetMyDate(FromDate > 0 ? FromDate : today);
+    ChkFrom->setChecked(FromDate > 0);
+    dpToDate->SetMyDate(ToDate > 0 ? ToDate : today);
+    ChkTo->setChecked(ToDate > 0);
 }
 
 void TRepGridWindow::DisplayReport()

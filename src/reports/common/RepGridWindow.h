@@ -61,6 +61,9 @@ public:
     // Reads the period and the filters (ReadFilters) and shows the report.
     virtual void BtnDisplayReportClick();
     virtual void ReadFilters() {}
+    // Sets the period another window asks for: an end above 0 is ticked and set, an end of 0
+    // is unticked and shows today.
+    void SetPeriodEnds(int FromDate, int ToDate);
     // Opens the document of the current row: its type is the second-to-last field, its id
     // the last one; DocOpenParams are passed to the opener.
     virtual void Grid1DblClick();

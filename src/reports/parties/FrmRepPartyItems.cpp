@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <functional>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
@@ -13,7 +14,6 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
 #include "foundation/VarConvert.h"
-#include "foundation/dates/Gregorian.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
@@ -48,6 +48,23 @@ void addPicker(QWidget *Panel, const char *Prefix, const char *Caption, QLabel *
     for (QWidget *w : {static_cast<QWidget *>(Label), static_cast<QWidget *>(Code), static_cast<QWidget *>(Name),
                        static_cast<QWidget *>(Find)})
         Panel->layout()->addWidget(w);
+}
+
+// Binds a search object to its controls: a chosen record shows its code and its name in the
+// window's language, and Chosen takes its id.
+void bindPicker(TBaseSearchGUI *Gui, QComboBox *Name, QLineEdit *Code, QPushButton *Find, const TRepGridWindow *W,
+                const std::function<void(TBaseSearchResult *)> &Chosen)
+{
+    if (!Gui)
+        return;
+    Gui->SetWorkData(Name, Code, Find, [=](TBaseSearchResult *Item, bool &Accept) {
+        Accept = Item != nullptr;
+        if (!Item)
+            return;
+        Chosen(Item);
+        Code->setText(Item->GetCode());
+        Name->setEditText(Item->GetAL(W->Lang()));
+    });
 }
 
 // A quantity as a plain number in its shortest text.
@@ -98,15 +115,8 @@ void TSale_FrmRepCustItems::FormCreate()
 {
     TRepGridWindow::FormCreate();
     CustGui = CreateSearchGui();
-    if (CustGui)
-        CustGui->SetWorkData(CmbCustName, EdtCustCode, BtnFindCust, [this](TBaseSearchResult *Item, bool &Accept) {
-            Accept = Item != nullptr;
-            if (!Item)
-                return;
-            CustId = qint64(Item->GetId());
-            EdtCustCode->setText(Item->GetCode());
-            CmbCustName->setEditText(Item->GetAL(Lang()));
-        });
+    bindPicker(CustGui.get(), CmbCustName, EdtCustCode, BtnFindCust, this,
+               [this](TBaseSearchResult *Item) { CustId = qint64(Item->GetId()); });
     CustId = 0;
     LoadDocTypeList();
     CmbType->setCurrentIndex(0);
@@ -262,29 +272,17 @@ void TSale_FrmRepCustItem::FormCreate()
     CustId = 0;
     ItemId = 0;
     CustGui = CreateCustSearchGui();
-    if (CustGui)
-        CustGui->SetWorkData(CmbCustName, EdtCustCode, BtnFindCust, [this](TBaseSearchResult *Item, bool &Accept) {
-            Accept = Item != nullptr;
-            if (!Item)
-                return;
-            CustId = qint64(Item->GetId());
-            FCustNames[0] = Item->GetAL(loArabic);
-            FCustNames[1] = Item->GetAL(loLatin);
-            EdtCustCode->setText(Item->GetCode());
-            CmbCustName->setEditText(Item->GetAL(Lang()));
-        });
+    bindPicker(CustGui.get(), CmbCustName, EdtCustCode, BtnFindCust, this, [this](TBaseSearchResult *Item) {
+        CustId = qint64(Item->GetId());
+        FCustNames[0] = Item->GetAL(loArabic);
+        FCustNames[1] = Item->GetAL(loLatin);
+    });
     ItemGui = TItemSearchGUI::Make(this);
-    if (ItemGui)
-        ItemGui->SetWorkData(CmbItemName, EdtItemCode, BtnFindItem, [this](TBaseSearchResult *Item, bool &Accept) {
-            Accept = Item != nullptr;
-            if (!Item)
-                return;
-            ItemId = Item->GetId();
-            FItemNames[0] = Item->GetAL(loArabic);
-            FItemNames[1] = Item->GetAL(loLatin);
-            EdtItemCode->setText(Item->GetCode());
-            CmbItemName->setEditText(Item->GetAL(Lang()));
-        });
+    bindPicker(ItemGui.get(), CmbItemName, EdtItemCode, BtnFindItem, this, [this](TBaseSearchResult *Item) {
+        ItemId = Item->GetId();
+        FItemNames[0] = Item->GetAL(loArabic);
+        FItemNames[1] = Item->GetAL(loLatin);
+    });
     AddLangControl(CmbCustName, Lang());
 }
 
@@ -384,11 +382,7 @@ void TSale_FrmRepCustItem::ShowCustItems(const QString &ClassName, qint64 CustId
     f->ItemId = ItemId;
     f->EdtItemCode->setText(ItemCode);
     f->CmbItemName->setEditText(ItemName);
-    const int today = TodayDayNumber();
-    f->dpFromDate->SetMyDate(FromDate > 0 ? FromDate : today);
-    f->ChkFrom->setChecked(FromDate > 0);
-    f->dpToDate->SetMyDate(ToDate > 0 ? ToDate : today);
-    f->ChkTo->setChecked(ToDate > 0);
+    f->SetPeriodEnds(FromDate, ToDate);
     f->BtnDisplayReportClick();
 }
 

@@ -17,7 +17,6 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
 #include "foundation/VarConvert.h"
-#include "foundation/dates/Gregorian.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/forms/RepFormParts.h"
@@ -321,11 +320,7 @@ void TPurch_FrmRepSuppStatment::ShowCustStatment(quint32 SuppId, const QString &
     }
     EdtCustCode->setText(code);
     CmbCustName->setEditText(name);
-    const int today = TodayDayNumber();
-    dpFromDate->SetMyDate(FromDate > 0 ? FromDate : today);
-    ChkFrom->setChecked(FromDate > 0);
-    dpToDate->SetMyDate(ToDate > 0 ? ToDate : today);
-    ChkTo->setChecked(ToDate > 0);
+    SetPeriodEnds(FromDate, ToDate);
     BtnDisplayReportClick();
 }
 

@@ -8,7 +8,6 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "fixture/ReportWinTest.h"
 #include "foundation/ScopedHook.h"
 #include "reportengine/RegisterReportEngine.h"
@@ -113,26 +112,7 @@ TEST_F(ItemSalesTest, NoFilterArabicAndServerStopped)
 // Each menu entry of these reports opens its window, whose stored row names its class.
 TEST_F(ItemSalesTest, EachMenuEntryOpensItsWindow)
 {
-    const QStringList mine{"TSale_FrmRepItemSales", "TPurch_FrmRepItemPurchs"};
-    QStringList seen;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
-        const QString cls = line.section(QLatin1Char('|'), 3, 3);
-        if (!mine.contains(cls))
-            continue;
-        seen << cls;
-        SCOPED_TRACE(cls.toStdString());
-        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
-        ASSERT_NE(w, nullptr);
-        Forms.emplace_back(w);
-        auto *f = dynamic_cast<TRepGridWindow *>(w);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
-        w->close();
-    }
-    seen.sort();
-    QStringList all = mine;
-    all.sort();
-    EXPECT_EQ(seen, all);
+    ExpectMenuEntriesOpen({"TSale_FrmRepItemSales", "TPurch_FrmRepItemPurchs"});
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/ReportWinTest.h"
 #include "reportengine/RegisterReportEngine.h"
@@ -164,28 +163,8 @@ TEST_F(PartyItemsTest, ArabicTypedAndServerStopped)
 // Each menu entry of these reports opens its window, whose stored row names its class.
 TEST_F(PartyItemsTest, EachMenuEntryOpensItsWindow)
 {
-    const QStringList mine{"TSale_FrmRepCustItems", "TPurch_FrmRepSuppItems", "TSale_FrmRepCustItem",
-                           "TPurch_FrmRepSuppItem"};
-    QStringList seen;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
-        const QString cls = line.section(QLatin1Char('|'), 3, 3);
-        if (!mine.contains(cls))
-            continue;
-        seen << cls;
-        SCOPED_TRACE(cls.toStdString());
-        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
-        ASSERT_NE(w, nullptr);
-        Forms.emplace_back(w);
-        auto *f = dynamic_cast<TRepGridWindow *>(w);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
-        EXPECT_FALSE(f->windowTitle().isEmpty());
-        w->close();
-    }
-    seen.sort();
-    QStringList all = mine;
-    all.sort();
-    EXPECT_EQ(seen, all);
+    ExpectMenuEntriesOpen({"TSale_FrmRepCustItems", "TPurch_FrmRepSuppItems", "TSale_FrmRepCustItem",
+                          "TPurch_FrmRepSuppItem"});
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
-#include "appcore/mainwin/MainForm.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/DocHelper.h"
 #include "fixture/ReportWinTest.h"
@@ -218,22 +217,7 @@ TEST_F(SuppStatementTest, ServerStoppedAndArabicTyped)
 // The menu entry opens the window, whose stored row names its class.
 TEST_F(SuppStatementTest, MenuEntryOpensTheWindow)
 {
-    int seen = 0;
-    for (const QString &line : QString::fromUtf8(MainMenuDesign).split(QLatin1Char('\n'))) {
-        const QString cls = line.section(QLatin1Char('|'), 3, 3);
-        if (cls != QLatin1String("TPurch_FrmRepSuppStatment"))
-            continue;
-        ++seen;
-        QWidget *w = Env->Helper()->ShowFormX(cls, nullptr);
-        ASSERT_NE(w, nullptr);
-        Forms.emplace_back(w);
-        auto *f = dynamic_cast<TRepGridWindow *>(w);
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(f->FormId())), cls);
-        EXPECT_FALSE(f->windowTitle().isEmpty());
-        w->close();
-    }
-    EXPECT_EQ(seen, 1);
+    ExpectMenuEntriesOpen({"TPurch_FrmRepSuppStatment"});
 }
 
 } // namespace
