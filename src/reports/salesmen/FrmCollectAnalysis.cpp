@@ -115,10 +115,10 @@ void TSale_FrmCollectAnalysis::FormCreate()
     }
     Period->ChkFrom->setChecked(true);
     Period->ChkTo->setChecked(true);
+    Tree1->header()->setStretchLastSection(false);
     repfilt::FillUserBranches(CmbBranches);
     LoadLayouts();
-    FitTreeCols();
-    FitHeader();
+    FitCols();
 }
 
 void TSale_FrmCollectAnalysis::LoadLayouts()
@@ -248,6 +248,18 @@ void TSale_FrmCollectAnalysis::PaintNodes()
     }
 }
 
+void TSale_FrmCollectAnalysis::FitCols()
+{
+    // The design widths (the name column the widest) scaled to the tree's width; a tree not
+    // laid out yet keeps them as they are.
+    const int widths[] = {250, 50, 90, 70, 160, 90, 80, 80, 100};
+    for (int c = 0; c < 9; ++c)
+        Tree1->setColumnWidth(c, widths[c]);
+    if (Tree1->viewport()->width() > 200)
+        FitTreeCols();
+    FitHeader();
+}
+
 void TSale_FrmCollectAnalysis::FitHeader()
 {
     if (Tree1->columnCount() < 9 || HeaderGrid->ColCount() < 3)
@@ -262,10 +274,8 @@ void TSale_FrmCollectAnalysis::FitHeader()
 void TSale_FrmCollectAnalysis::resizeEvent(QResizeEvent *e)
 {
     TGnrl_FrmBaseRepTreeMem::resizeEvent(e);
-    if (GetRep()) {
-        FitTreeCols();
-        FitHeader();
-    }
+    if (GetRep())
+        FitCols();
 }
 
 QString TSale_FrmCollectAnalysis::RepReadTextField(int FieldCode)
@@ -280,11 +290,13 @@ QString TSale_FrmCollectAnalysis::RepReadTextField(int FieldCode)
 void TSale_FrmCollectAnalysis::SetRepStyle(TRepStyle &RepStyle)
 {
     TGnrl_FrmBaseRepTreeMem::SetRepStyle(RepStyle);
-    if (RepStyle.PaperWidth <= 0 || RepStyle.PaperHeight <= 0) {
+    if (!RepStyle.SetupForm && !RepStyle.LoadFromDb) {
         // A4 turned: the renderers turn an upright page.
         RepStyle.PaperWidth = 210;
         RepStyle.PaperHeight = 297;
         RepStyle.PaperOrient = vrpoLandscape;
+        // Every column is printed: the widths are scaled to the page.
+        RepStyle.ExpandToFitPage = true;
     }
     RepStyle.DetHeaderHeight = float(3 * rowHeightMm(HeaderGrid) + 1);
 }

@@ -55,6 +55,7 @@ protected:
     void FormCreate() override;
     void resizeEvent(QResizeEvent *e) override;
     void PaintNodes();
+    void FitCols();
     void FitHeader();
     void LoadLayouts();
 };

@@ -124,6 +124,9 @@ TEST_F(CollectAnalysisTest, FirstLayoutPlacesEachSalesmanUnderItsBranch)
     auto *f = ShowTree(0, 3);
     EXPECT_EQ(f->MaxTreeLevel, 2);
     EXPECT_EQ(f->RepOrder, 0);
+    // The name column stays the widest after the tree is fitted to the window.
+    for (int c = 1; c < 9; ++c)
+        EXPECT_GT(f->Tree1->columnWidth(0), f->Tree1->columnWidth(c)) << c;
     ASSERT_EQ(f->Tree1->topLevelItemCount(), 2) << Engine->ErrorMsg().toStdString();
     QTreeWidgetItem *b2 = f->Tree1->topLevelItem(1);
     ASSERT_EQ(b2->childCount(), 1);
