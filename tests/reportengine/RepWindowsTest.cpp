@@ -7,6 +7,7 @@
 #include "appcore/DataModule.h"
 #include "appcore/login/Login.h"
 #include "support/PrivateServer.h"
+#include "support/PdfText.h"
 #include "support/TestDb.h"
 
 #include "../controls/GuiFixture.h"
@@ -336,6 +337,17 @@ TEST_F(RepWindowsTest, TreeRowsPrintIndentedAndSmallerByLevel)
     const QList<int> second = printer->dataDraws(1);
     ASSERT_EQ(second.size(), 11);
     EXPECT_NEAR(printer->drawn[second[0]].rect.Left, printer->drawn[second[10]].rect.Left, 0.01);
+}
+
+TEST_F(RepWindowsTest, ATreePrintedToPdfShowsItsExpandedRows)
+{
+    auto w = open<TTestTreeWindow>();
+    w->Codes << "1" << "11" << "12";
+    w->DisplayReport();
+    w->Tree->expandAll();
+    const QString printed = testpdf::PrintedText([&](const auto &pdf) { w->PrintReport(pdf); });
+    for (const char *s : {"node 1", "node 11", "node 12"})
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(s))) << s << "\n" << printed.toStdString();
 }
 
 TEST_F(RepWindowsTest, F6StoresTheLayoutOnceAndThenIntoTheSameRow)

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <QCheckBox>
 
 #include "accounts/LedgerQueries.h"
 #include "accounts/reports/FrmRepCost.h"

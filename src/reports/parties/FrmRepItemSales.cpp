@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <exception>
+#include <QCheckBox>
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/DateEdit.h"
@@ -16,6 +17,7 @@
 #include "reports/common/RepFilters.h"
 #include "stores/ItemSearch.h"
 #include "trade/SalesRepSql.h"
+#include "foundation/dates/DateUtils.h"
 
 using namespace report;
 

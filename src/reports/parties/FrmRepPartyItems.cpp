@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <functional>
+#include <QCheckBox>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
@@ -20,6 +21,7 @@
 #include "stores/forms/ItemSearchForms.h"
 #include "trade/PartySearch.h"
 #include "trade/SalesRepSql.h"
+#include "foundation/dates/DateUtils.h"
 
 using namespace report;
 

@@ -25,6 +25,7 @@
 #include "trade/PartySearch.h"
 #include "trade/SalesRepSql.h"
 #include "trade/TradeSql.h"
+#include "foundation/dates/DateUtils.h"
 
 using namespace report;
 

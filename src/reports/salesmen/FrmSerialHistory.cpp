@@ -13,6 +13,7 @@
 #include "reports/common/RepFilters.h"
 #include "stores/StoreEngine.h"
 #include "trade/SalesEngine.h"
+#include "controls/grid/VStringGrid.h"
 
 using namespace report;
 

@@ -3,6 +3,7 @@
 // filter cancelled, no filter installed, the item's transactions opened from a row, and the
 // menu entries opening their windows.
 
+#include <QPushButton>
 #include <QComboBox>
 #include <gtest/gtest.h>
 

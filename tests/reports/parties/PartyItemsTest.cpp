@@ -4,6 +4,7 @@
 // opened from the items window for the same party, item and period, Arabic typed, the server
 // stopped, and every menu entry of these reports opening its window.
 
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 // the supplier id alone, a document opened from a row, the branch list of a one-branch user,
 // the printed statement in both languages, Arabic typed and the server stopped.
 
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
