@@ -1547,9 +1547,9 @@ void EditUnitBarcode(const QString &ItemName, TStoreItemUnit *Unit)
     dlg->FUnit = nullptr;
 }
 
-bool AddNewItemPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName)
+bool AddNewItemPopupOf(const QString &PopupClass, quint32 &ItemId, QString &ItemCode, QString &ItemName)
 {
-    const TFormClass *cls = FormClasses::Find(QStringLiteral("TStore_FrmItemsPopup"));
+    const TFormClass *cls = FormClasses::Find(PopupClass);
     if (!cls || !AppBaseHelper)
         return false;
     QWidget *w = AppBaseHelper->CreateForm(*cls, ApplicationMainForm(), 0, false);
@@ -1572,14 +1572,23 @@ bool AddNewItemPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName)
     return true;
 }
 
-void ShowItemData(quint32 ItemId)
+bool AddNewItemPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName)
+{
+    return AddNewItemPopupOf(QStringLiteral("TStore_FrmItemsPopup"), ItemId, ItemCode, ItemName);
+}
+
+void ShowItemDataIn(const QString &WindowClass, quint32 ItemId)
 {
     if (!AppBaseHelper)
         return;
-    auto *f = dynamic_cast<TStore_FrmItemsNew *>(AppBaseHelper->ShowFormX(QStringLiteral("TStore_FrmItemsNew"),
-                                                                          ApplicationMainForm()));
+    auto *f = dynamic_cast<TStore_FrmItemsNew *>(AppBaseHelper->ShowFormX(WindowClass, ApplicationMainForm()));
     if (f)
         f->MoveToId(ItemId);
+}
+
+void ShowItemData(quint32 ItemId)
+{
+    ShowItemDataIn(QStringLiteral("TStore_FrmItemsNew"), ItemId);
 }
 
 void RegisterItemsForms()

@@ -187,8 +187,13 @@ protected:
 
 // Adds a new item in the popup; true with its id, code and name in the window's language.
 bool AddNewItemPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName);
+// The same through the pop-up window registered as PopupClass (a trade's own, derived from
+// TStore_FrmItemsPopup); false when it is not registered or nothing was saved.
+bool AddNewItemPopupOf(const QString &PopupClass, quint32 &ItemId, QString &ItemCode, QString &ItemName);
 // Opens (or brings forward) the items window on the item of that id.
 void ShowItemData(quint32 ItemId);
+// The same in the items window registered as WindowClass.
+void ShowItemDataIn(const QString &WindowClass, quint32 ItemId);
 // The unit barcodes dialog for one unit (made on first use, kept to the end of the program).
 void EditUnitBarcode(const QString &ItemName, TStoreItemUnit *Unit);
 

@@ -153,37 +153,12 @@ TStore_FrmItemsCarsPopup::TStore_FrmItemsCarsPopup(QWidget *AOwner) : TCarItemsW
 
 bool AddNewItemsCarsPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName)
 {
-    const TFormClass *cls = FormClasses::Find(QStringLiteral("TStore_FrmItemsCarsPopup"));
-    if (!cls || !AppBaseHelper)
-        return false;
-    QWidget *w = AppBaseHelper->CreateForm(*cls, ApplicationMainForm(), 0, false);
-    auto *f = dynamic_cast<TStore_FrmItemsCarsPopup *>(w);
-    if (!f) {
-        delete w;
-        return false;
-    }
-    std::unique_ptr<TStore_FrmItemsCarsPopup> owner(f);
-    f->hide();
-    f->setWindowFlags(Qt::Dialog);
-    f->setModal(true);
-    f->DoNew();
-    f->exec();
-    if (!f->Done)
-        return false;
-    ItemId = f->ItemObj()->ItemId();
-    ItemCode = f->ItemObj()->Code();
-    ItemName = f->Lang() == loArabic ? f->ItemObj()->NameA() : f->ItemObj()->NameL();
-    return true;
+    return AddNewItemPopupOf(QStringLiteral("TStore_FrmItemsCarsPopup"), ItemId, ItemCode, ItemName);
 }
 
 void ShowItemsCarsData(quint32 ItemId)
 {
-    if (!AppBaseHelper)
-        return;
-    auto *f = dynamic_cast<TStore_FrmItemsNew *>(
-        AppBaseHelper->ShowFormX(QStringLiteral("TStore_FrmItemsCars"), ApplicationMainForm()));
-    if (f)
-        f->MoveToId(ItemId);
+    ShowItemDataIn(QStringLiteral("TStore_FrmItemsCars"), ItemId);
 }
 
 void RegisterCarItemsForms()

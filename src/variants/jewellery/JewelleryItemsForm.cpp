@@ -250,37 +250,12 @@ TStore_FrmItemsJewelleryPopup::TStore_FrmItemsJewelleryPopup(QWidget *AOwner)
 
 bool AddNewItemJewelleryPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName)
 {
-    const TFormClass *cls = FormClasses::Find(QStringLiteral("TStore_FrmItemsJewelleryPopup"));
-    if (!cls || !AppBaseHelper)
-        return false;
-    QWidget *w = AppBaseHelper->CreateForm(*cls, ApplicationMainForm(), 0, false);
-    auto *f = dynamic_cast<TStore_FrmItemsJewelleryPopup *>(w);
-    if (!f) {
-        delete w;
-        return false;
-    }
-    std::unique_ptr<TStore_FrmItemsJewelleryPopup> owner(f);
-    f->hide();
-    f->setWindowFlags(Qt::Dialog);
-    f->setModal(true);
-    f->DoNew();
-    f->exec();
-    if (!f->Done)
-        return false;
-    ItemId = f->ItemObj()->ItemId();
-    ItemCode = f->ItemObj()->Code();
-    ItemName = f->Lang() == loArabic ? f->ItemObj()->NameA() : f->ItemObj()->NameL();
-    return true;
+    return AddNewItemPopupOf(QStringLiteral("TStore_FrmItemsJewelleryPopup"), ItemId, ItemCode, ItemName);
 }
 
 void ShowItemJewelleryData(quint32 ItemId)
 {
-    if (!AppBaseHelper)
-        return;
-    auto *f = dynamic_cast<TStore_FrmItemsNew *>(
-        AppBaseHelper->ShowFormX(QStringLiteral("TStore_FrmItemsJewellery"), ApplicationMainForm()));
-    if (f)
-        f->MoveToId(ItemId);
+    ShowItemDataIn(QStringLiteral("TStore_FrmItemsJewellery"), ItemId);
 }
 
 void RegisterJewelleryItemsForms()

@@ -273,27 +273,7 @@ bool AddNewItemDrugPopup(quint32 &ItemId, QString &ItemCode, QString &ItemName)
 {
     if (!FAppUsePharma)
         return AddNewItemPopup(ItemId, ItemCode, ItemName);
-    const TFormClass *cls = FormClasses::Find(QStringLiteral("TStore_FrmItemsDrugPopup"));
-    if (!cls || !AppBaseHelper)
-        return false;
-    QWidget *w = AppBaseHelper->CreateForm(*cls, ApplicationMainForm(), 0, false);
-    auto *f = dynamic_cast<TStore_FrmItemsDrugPopup *>(w);
-    if (!f) {
-        delete w;
-        return false;
-    }
-    std::unique_ptr<TStore_FrmItemsDrugPopup> owner(f);
-    f->hide();
-    f->setWindowFlags(Qt::Dialog);
-    f->setModal(true);
-    f->DoNew();
-    f->exec();
-    if (!f->Done)
-        return false;
-    ItemId = f->ItemObj()->ItemId();
-    ItemCode = f->ItemObj()->Code();
-    ItemName = f->Lang() == loArabic ? f->ItemObj()->NameA() : f->ItemObj()->NameL();
-    return true;
+    return AddNewItemPopupOf(QStringLiteral("TStore_FrmItemsDrugPopup"), ItemId, ItemCode, ItemName);
 }
 
 void ShowItemDrugData(quint32 ItemId)
@@ -302,12 +282,7 @@ void ShowItemDrugData(quint32 ItemId)
         ShowItemData(ItemId);
         return;
     }
-    if (!AppBaseHelper)
-        return;
-    auto *f = dynamic_cast<TStore_FrmItemsNew *>(
-        AppBaseHelper->ShowFormX(QStringLiteral("TStore_FrmItemsDrug"), ApplicationMainForm()));
-    if (f)
-        f->MoveToId(ItemId);
+    ShowItemDataIn(QStringLiteral("TStore_FrmItemsDrug"), ItemId);
 }
 
 void RegisterDrugItemsForms()
