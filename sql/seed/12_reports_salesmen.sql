@@ -269,3 +269,116 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3097, 'Label1', 1, 'Salesman'),
 (3178, 'Label1', 0, 'الكاشير'),
 (3178, 'Label1', 1, 'Cashier');
+
+-- A salesman's discounts, item lines, collections and collection commission.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3082, 3, 'TSale_FrmRepManDiscount', 'خصومات المندوبين', 'Salesmen Discounts', '', 1, 0),
+(3180, 3, 'TSale_FrmRepManItems', 'أصناف المندوبين', 'Salesmen Items', '', 1, 0),
+(3191, 3, 'TSale_FrmRepMenColect', 'تحصيلات المندوبين', 'Salesmen Collections', '', 1, 0),
+(3084, 3, 'TSale_FrmRepManCommCollect', 'عمولة التحصيل لمندوب', 'Salesman Collection Commission', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3082 AS FormId UNION ALL SELECT 3180 UNION ALL SELECT 3191 UNION ALL SELECT 3084) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'LblMan', 0, 'رجل البيع'
+  UNION ALL SELECT 'LblMan', 1, 'Salesman'
+  UNION ALL SELECT 'Label1', 0, 'رجل البيع'
+  UNION ALL SELECT 'Label1', 1, 'Salesman'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3082, 'HeaderGrid.0', 0, 'المستند'),
+(3082, 'HeaderGrid.0', 1, 'The document'),
+(3082, 'HeaderGrid.1', 0, 'نسب الخصم'),
+(3082, 'HeaderGrid.1', 1, 'Discounts %'),
+(3082, 'HeaderGrid.2', 0, 'التجاوز'),
+(3082, 'HeaderGrid.2', 1, 'Overreached'),
+(3082, 'Grid1.0', 0, 'التاريخ'),
+(3082, 'Grid1.0', 1, 'Doc. Date'),
+(3082, 'Grid1.1', 0, 'رقم المستند'),
+(3082, 'Grid1.1', 1, 'Doc. Code'),
+(3082, 'Grid1.2', 0, 'السداد'),
+(3082, 'Grid1.2', 1, 'Payment'),
+(3082, 'Grid1.3', 0, 'العميل'),
+(3082, 'Grid1.3', 1, 'Customer'),
+(3082, 'Grid1.4', 0, 'الاجمالي'),
+(3082, 'Grid1.4', 1, 'Total'),
+(3082, 'Grid1.5', 0, 'الخصم'),
+(3082, 'Grid1.5', 1, 'Discount'),
+(3082, 'Grid1.6', 0, 'المستخدم'),
+(3082, 'Grid1.6', 1, 'Used'),
+(3082, 'Grid1.7', 0, 'المسموح'),
+(3082, 'Grid1.7', 1, 'Allawed'),
+(3082, 'Grid1.8', 0, '%'),
+(3082, 'Grid1.8', 1, '%'),
+(3082, 'Grid1.9', 0, 'القيمة'),
+(3082, 'Grid1.9', 1, 'Value'),
+(3180, 'Grid1.0', 0, 'م'),
+(3180, 'Grid1.0', 1, 'No.'),
+(3180, 'Grid1.1', 0, 'رقم الصنف'),
+(3180, 'Grid1.1', 1, 'Item Code'),
+(3180, 'Grid1.2', 0, 'اسم الصنف'),
+(3180, 'Grid1.2', 1, 'Item Name'),
+(3180, 'Grid1.3', 0, 'التكلفة'),
+(3180, 'Grid1.3', 1, 'Cost'),
+(3180, 'Grid1.4', 0, 'سعر البيع'),
+(3180, 'Grid1.4', 1, 'Sale Price'),
+(3180, 'Grid1.5', 0, 'الخصم'),
+(3180, 'Grid1.5', 1, 'Discount'),
+(3180, 'Grid1.6', 0, '% الخصم'),
+(3180, 'Grid1.6', 1, 'Discount %'),
+(3180, 'Grid1.7', 0, 'سعر البائع'),
+(3180, 'Grid1.7', 1, 'Seller''s Price'),
+(3180, 'Grid1.8', 0, 'الضريبة'),
+(3180, 'Grid1.8', 1, 'VAT'),
+(3180, 'Grid1.9', 0, 'بعد الضريبة'),
+(3180, 'Grid1.9', 1, 'With VAT'),
+(3180, 'Grid1.10', 0, 'الربح'),
+(3180, 'Grid1.10', 1, 'Profit'),
+(3180, 'Grid1.11', 0, '% الربح'),
+(3180, 'Grid1.11', 1, 'Profit %'),
+(3191, 'Grid1.0', 0, 'رقم العميل'),
+(3191, 'Grid1.0', 1, 'Cust. Code'),
+(3191, 'Grid1.1', 0, 'اسم العميل'),
+(3191, 'Grid1.1', 1, 'Customer'),
+(3191, 'Grid1.2', 0, 'القيمة'),
+(3191, 'Grid1.2', 1, 'Value'),
+(3191, 'Grid1.3', 0, 'نوع السداد'),
+(3191, 'Grid1.3', 1, 'Payment'),
+(3191, 'Grid1.4', 0, 'التاريخ'),
+(3191, 'Grid1.4', 1, 'Date'),
+(3191, 'Grid1.5', 0, 'رقم المستند'),
+(3191, 'Grid1.5', 1, 'Doc. Code'),
+(3191, 'Grid1.6', 0, 'الرقم الورقي'),
+(3191, 'Grid1.6', 1, 'Paper No.'),
+(3191, 'Grid1.7', 0, 'الخزينة'),
+(3191, 'Grid1.7', 1, 'Safe'),
+(3191, 'Grid1.8', 0, 'ملاحظات'),
+(3191, 'Grid1.8', 1, 'Notes'),
+(3084, 'Grid1.0', 0, 'ت الفاتورة'),
+(3084, 'Grid1.0', 1, 'Inv. Date'),
+(3084, 'Grid1.1', 0, 'رقم الفاتورة'),
+(3084, 'Grid1.1', 1, 'Inv. Code'),
+(3084, 'Grid1.2', 0, 'العميل'),
+(3084, 'Grid1.2', 1, 'Customer'),
+(3084, 'Grid1.3', 0, 'القيمة'),
+(3084, 'Grid1.3', 1, 'Value'),
+(3084, 'Grid1.4', 0, 'ت التحصيل'),
+(3084, 'Grid1.4', 1, 'Collected'),
+(3084, 'Grid1.5', 0, 'المدة'),
+(3084, 'Grid1.5', 1, 'Days'),
+(3084, 'Grid1.6', 0, 'الشريحة'),
+(3084, 'Grid1.6', 1, 'Slice'),
+(3084, 'Grid1.7', 0, 'العمولة'),
+(3084, 'Grid1.7', 1, 'Commission');

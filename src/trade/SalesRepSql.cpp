@@ -201,8 +201,11 @@ QString GetRepManItemsSql(int FromDate, int ToDate, int BranchId, int ManId, int
         sql = fill(sql, QStringLiteral("$BranchCond"), {SqlRaw(QStringLiteral(" AND (ds.ManId=%1)").arg(ManId))});
         BranchId = 0;
     }
-    const QString order = pick(ManItemsOrder, qBound(0, OrderField, 9))
-                          + (Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    // 10 and 11 sort by the VAT and the amount with VAT; any other index is clamped to 0..9.
+    const QString field = OrderField == 10   ? QStringLiteral("Vat")
+                          : OrderField == 11 ? QStringLiteral("SaleVat")
+                                             : pick(ManItemsOrder, qBound(0, OrderField, 9));
+    const QString order = field + (Descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     sql = fill(sql, QStringLiteral("$OrderIdFld"), {SqlRaw(order)});
     return MakeSalesSqlX(sql, FromDate, ToDate, BranchId, 0, 0, 0, true);
 }

@@ -45,7 +45,7 @@ Money GetRepCustStatmentSql2_FundOnly();
 
 QString GetRepCustsSql(int BranchId);
 // OrderField 0..9 (clamped): "DocDate", "ItemCode", "ItemName", "PPrice", "SPrice", "Discount",
-// "DiscP", "SalePrice", "Profit", "ProfitP".
+// "DiscP", "SalePrice", "Profit", "ProfitP"; 10 "Vat" and 11 "SaleVat".
 QString GetRepManItemsSql(int FromDate, int ToDate, int BranchId, int ManId, int OrderField, bool Descending);
 // ItemFilter: the stores' item filter with "$Fields", "$MoreJoins", "$MoreConds", "$LangChar".
 QString GetRepPListSql(int PriceIndex, int UnitNo, const QString &ItemFilter);

@@ -85,6 +85,9 @@ TEST_F(SalesRepSqlTest, BuildersFillTheirOwnPlaceholders)
     // Order fields clamped to the table; a man replaces the branch.
     EXPECT_EQ(SalesEngine::GetRepManItemsSql(0, 0, 3, 0, 14, true), QStringLiteral("M AND (d.BranchId=3) ORDER BY ProfitP DESC"));
     EXPECT_EQ(SalesEngine::GetRepManItemsSql(0, 0, 3, 9, -3, false), QStringLiteral("M AND (ds.ManId=9) ORDER BY DocDate ASC"));
+    // The VAT and the amount with VAT have sort fields of their own.
+    EXPECT_EQ(SalesEngine::GetRepManItemsSql(0, 0, 3, 0, 10, false), QStringLiteral("M AND (d.BranchId=3) ORDER BY Vat ASC"));
+    EXPECT_EQ(SalesEngine::GetRepManItemsSql(0, 0, 3, 0, 11, true), QStringLiteral("M AND (d.BranchId=3) ORDER BY SaleVat DESC"));
     EXPECT_EQ(SalesEngine::GetRepSalesBranchesSql(0, 0, 1), QStringLiteral("B  AND (ds.PayType=1)"));
     EXPECT_EQ(SalesEngine::GetRepCustTransSql(0, 0, 55, 2, 3, 8),
               QStringLiteral("C AND (d.BranchId=3) AND (d.FlagId=8)|55|2"));

@@ -6,6 +6,9 @@
 #include "reports/salesmen/ItemRankForms.h"
 #include "reports/salesmen/ItemsProfitForms.h"
 #include "reports/salesmen/FrmCollectAnalysis.h"
+#include "reports/salesmen/FrmRepManDiscount.h"
+#include "reports/salesmen/FrmRepManItems.h"
+#include "reports/salesmen/ManCollectForms.h"
 
 void registerSalesmanReports()
 {
@@ -25,4 +28,10 @@ void registerSalesmanReports()
     // The collections tree.
     RegisterReportWindow<TSale_FrmCollectAnalysis>(QStringLiteral("TSale_FrmCollectAnalysis"),
                                                    QStringLiteral("TGnrl_FrmBaseRepTreeMem"));
+
+    // A salesman's discounts, item lines, collections and collection commission.
+    RegisterReportWindow<TSale_FrmRepManDiscount>(QStringLiteral("TSale_FrmRepManDiscount"));
+    RegisterReportWindow<TSale_FrmRepManItems>(QStringLiteral("TSale_FrmRepManItems"));
+    RegisterReportWindow<TSale_FrmRepMenColect>(QStringLiteral("TSale_FrmRepMenColect"));
+    RegisterReportWindow<TSale_FrmRepManCommCollect>(QStringLiteral("TSale_FrmRepManCommCollect"));
 }
