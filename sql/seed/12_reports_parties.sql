@@ -275,3 +275,134 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.11', 0, 'الصافي مع الضريبة'
   UNION ALL SELECT 'Grid1.11', 1, 'Net+VAT'
 ) t;
+
+-- The balances of the customers (all, by sales region) and of the suppliers, the
+-- transactions of one customer or supplier, the suppliers' cards and the purchases per
+-- supplier.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3068, 3, 'TSale_FrmRepCustsTransTot', 'اجمالي حركة العملاء', 'Customers Balances', '', 1, 0),
+(3168, 3, 'TSale_FrmRepCustsTotRegions', 'اجمالي حركة العملاء - خطوط', 'Customers Balances by Region', '', 1, 0),
+(468, 4, 'TPurch_FrmRepSuppsTransTot', 'أرصدة الموردين', 'Suppliers Balances', '', 1, 0),
+(3121, 3, 'TSale_FrmRepCustTrans', 'حركة عميل', 'Customer Movement', '', 1, 0),
+(494, 4, 'TPurch_FrmRepSuppTrans', 'حركة مورد', 'Supplier Movement', '', 1, 0),
+(450, 4, 'TPurch_FrmRepSupps', 'بيانات الموردين', 'Suppliers List', '', 1, 0),
+(463, 4, 'TPurch_FrmRepSuppPurchs', 'مشتريات موردين', 'Suppliers Purchases', '', 1, 0);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CustTotCustomer', 0, 'العميل', 'Customer'),
+('SuppTotSupplier', 0, 'المورد', 'Supplier'),
+('CustTotPrev', 0, 'الرصيد السابق', 'Previous fund'),
+('CustTotTrans', 0, 'الحركة', 'Transaction'),
+('CustTotFund', 0, 'الرصيد', 'Fund'),
+('CustTrDocument', 0, 'بيانات المستند', 'Document'),
+('CustTrMovement', 0, 'الحركة', 'Transaction'),
+('CustTrExplain', 0, 'البيان', 'Explain');
+
+-- The kinds of a party's transactions (global names of main type 13).
+INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
+(13, 0, 'الكل', 'All'),
+(13, 1, 'الفواتير', 'Invoices'),
+(13, 2, 'المرتجعات', 'Returns'),
+(13, 3, 'السندات', 'Vouchers');
+
+-- The period and the buttons of these windows.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3068 AS FormId UNION ALL SELECT 3168 UNION ALL SELECT 468 UNION ALL SELECT 3121 UNION ALL SELECT 494
+      UNION ALL SELECT 450 UNION ALL SELECT 463) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+) t;
+
+-- The balances windows.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3068 AS FormId UNION ALL SELECT 3168 UNION ALL SELECT 468) f
+CROSS JOIN (
+  SELECT 'LblTypes' AS CtrlName, 0 AS Lang, 'النوع :' AS CtrlValue
+  UNION ALL SELECT 'LblTypes', 1, 'Type :'
+  UNION ALL SELECT 'LblSalesman', 0, 'رجل البيع :'
+  UNION ALL SELECT 'LblSalesman', 1, 'Salesman :'
+  UNION ALL SELECT 'ChkNoZero', 0, 'عدم اظهار الأرصدة الصفرية'
+  UNION ALL SELECT 'ChkNoZero', 1, 'Hide zero balances'
+  UNION ALL SELECT 'chkNoCashCust', 0, 'عدم اظهار العميل النقدي'
+  UNION ALL SELECT 'chkNoCashCust', 1, 'Hide the cash customer'
+  UNION ALL SELECT 'Grid1.0', 0, 'الكود'
+  UNION ALL SELECT 'Grid1.0', 1, 'Code'
+  UNION ALL SELECT 'Grid1.2', 0, 'مدين'
+  UNION ALL SELECT 'Grid1.2', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.3', 0, 'دائن'
+  UNION ALL SELECT 'Grid1.3', 1, 'Credit'
+  UNION ALL SELECT 'Grid1.4', 0, 'مدين'
+  UNION ALL SELECT 'Grid1.4', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.5', 0, 'دائن'
+  UNION ALL SELECT 'Grid1.5', 1, 'Credit'
+  UNION ALL SELECT 'Grid1.6', 0, 'مدين'
+  UNION ALL SELECT 'Grid1.6', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.7', 0, 'دائن'
+  UNION ALL SELECT 'Grid1.7', 1, 'Credit'
+) t;
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3068, 'Grid1.1', 0, 'اسم العميل'), (3068, 'Grid1.1', 1, 'Customer name'),
+(3168, 'Grid1.1', 0, 'اسم العميل'), (3168, 'Grid1.1', 1, 'Customer name'),
+(3168, 'LblTypes', 0, 'المنطقة :'), (3168, 'LblTypes', 1, 'Region :'),
+(468, 'Grid1.1', 0, 'اسم المورد'), (468, 'Grid1.1', 1, 'Supplier name');
+
+-- The transactions of a customer or a supplier.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3121 AS FormId UNION ALL SELECT 494) f
+CROSS JOIN (
+  SELECT 'LblTransType' AS CtrlName, 0 AS Lang, 'الحركة :' AS CtrlValue
+  UNION ALL SELECT 'LblTransType', 1, 'Transaction :'
+  UNION ALL SELECT 'lblCostCenter', 0, 'مراقبة :'
+  UNION ALL SELECT 'lblCostCenter', 1, 'Monitoring :'
+  UNION ALL SELECT 'Grid1.0', 0, 'التاريخ'
+  UNION ALL SELECT 'Grid1.0', 1, 'Date'
+  UNION ALL SELECT 'Grid1.1', 0, 'رقم المستند'
+  UNION ALL SELECT 'Grid1.1', 1, 'Document No.'
+  UNION ALL SELECT 'Grid1.2', 0, 'نوع المستند'
+  UNION ALL SELECT 'Grid1.2', 1, 'Document type'
+  UNION ALL SELECT 'Grid1.3', 0, 'مدين'
+  UNION ALL SELECT 'Grid1.3', 1, 'Debit'
+  UNION ALL SELECT 'Grid1.4', 0, 'دائن'
+  UNION ALL SELECT 'Grid1.4', 1, 'Credit'
+  UNION ALL SELECT 'Grid1.5', 0, 'البيان'
+  UNION ALL SELECT 'Grid1.5', 1, 'Statement'
+) t;
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3121, 'lblCustName', 0, 'العميل :'), (3121, 'lblCustName', 1, 'Customer :'),
+(494, 'lblCustName', 0, 'المورد :'), (494, 'lblCustName', 1, 'Supplier :');
+
+-- The suppliers' cards.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(450, 'Grid1.0', 0, 'الكود'), (450, 'Grid1.0', 1, 'Code'),
+(450, 'Grid1.1', 0, 'الاسم'), (450, 'Grid1.1', 1, 'Name'),
+(450, 'Grid1.2', 0, 'الهاتف'), (450, 'Grid1.2', 1, 'Phone'),
+(450, 'Grid1.3', 0, 'الفاكس'), (450, 'Grid1.3', 1, 'Fax'),
+(450, 'Grid1.4', 0, 'البريد الالكتروني'), (450, 'Grid1.4', 1, 'Email'),
+(450, 'Grid1.5', 0, 'العنوان'), (450, 'Grid1.5', 1, 'Address'),
+(450, 'Grid1.6', 0, 'الشخص المسؤول'), (450, 'Grid1.6', 1, 'Contact Person'),
+(450, 'Grid1.7', 0, 'رقم الهوية'), (450, 'Grid1.7', 1, 'IdentityNo'),
+(450, 'Grid1.8', 0, 'الملف الضريبي'), (450, 'Grid1.8', 1, 'TaxFile');
+
+-- The purchases per supplier.
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(463, 'LblPayment', 0, 'السداد :'), (463, 'LblPayment', 1, 'Payment :'),
+(463, 'Lbl_Flags', 0, 'مركز مراقبة'), (463, 'Lbl_Flags', 1, 'Monitoring'),
+(463, 'Grid1.0', 0, 'الكود'), (463, 'Grid1.0', 1, 'Code'),
+(463, 'Grid1.1', 0, 'اسم المورد'), (463, 'Grid1.1', 1, 'Supplier name'),
+(463, 'Grid1.2', 0, 'المشتريات'), (463, 'Grid1.2', 1, 'Purchases'),
+(463, 'Grid1.3', 0, 'القيمة'), (463, 'Grid1.3', 1, 'Value'),
+(463, 'Grid1.4', 0, 'المرتجع'), (463, 'Grid1.4', 1, 'Ret.'),
+(463, 'Grid1.5', 0, 'القيمة'), (463, 'Grid1.5', 1, 'Value'),
+(463, 'Grid1.6', 0, 'الصافي'), (463, 'Grid1.6', 1, 'Net');

@@ -406,8 +406,13 @@ QString GetRepCustPaymentsSql(int FromDate, int ToDate, qint64 CustId, int Branc
 QString GetRepCustsTransTotGeneralSql(int FromDate, int ToDate, const QString &CustomersCond, int BranchId,
                                       bool NonZero)
 {
+    // The statement joins the condition to its own with " AND "; the regions' condition comes
+    // without it.
+    QString cond = CustomersCond;
+    if (!cond.trimmed().isEmpty() && !cond.trimmed().startsWith(QStringLiteral("AND "), Qt::CaseInsensitive))
+        cond.prepend(QStringLiteral(" AND "));
     const QString sql = fill(named(QStringLiteral("SaleRepCustTransTot")), QStringLiteral("$CustomersCond,$GroupCond,$Sort"),
-                             {SqlRaw(CustomersCond), SqlRaw(NonZero ? QStringLiteral("1=1") : QStringLiteral("1=0")),
+                             {SqlRaw(cond), SqlRaw(NonZero ? QStringLiteral("1=1") : QStringLiteral("1=0")),
                               SqlRaw(custSort())});
     return MakeSalesSqlX(sql, FromDate, ToDate, BranchId, 0, 0, 0, true);
 }
@@ -418,8 +423,9 @@ QString GetRepCustsTransTotSql(int FromDate, int ToDate, int BranchId, int TypeI
     QString cond = TypeId > 0 ? QStringLiteral(" AND (CustTypeId=$TId)") : QStringLiteral(" AND (CustMainType=1)");
     if (ManId > 0)
         cond += QStringLiteral(" AND (SalesmanId=$MId)");
+    // Customers of every branch (branch 0) belong to each branch.
     if (BranchId > 0)
-        cond += QStringLiteral(" AND (BranchId=$BId)");
+        cond += QStringLiteral(" AND (BranchId IN (0, $BId))");
     if (NoCashCust)
         cond += QStringLiteral(" AND (CustId<>$CustId)");
     quint32 cash = 0;
@@ -435,6 +441,8 @@ QString GetRepCustsTransTotRgnSql(int FromDate, int ToDate, int RgnId, int ManId
     QString cond = RgnId > 0 ? QStringLiteral("(RgnId=$Id)") : QString();
     if (ManId >= 1)
         cond += QStringLiteral(" AND (SalesmanId=$ManId)");
+    // Suppliers carry a region too: the report is the customers'.
+    cond += QStringLiteral(" AND (CustMainType=1)");
     cond = fill(cond, QStringLiteral("$Id,$ManId"), {RgnId, ManId});
     return GetRepCustsTransTotGeneralSql(FromDate, ToDate, cond, 0, NonZero);
 }

@@ -111,8 +111,7 @@ void TCustRepWindow::AddCashCheck()
 void TCustRepWindow::FormCreate()
 {
     TRepGridWindow::FormCreate();
-    const quint32 branch = AppBaseHelper ? quint32(qMax(0, int(AppBaseHelper->WorkUser().UserBranch))) : 0;
-    FCustGui = TOwnerSearchGUI::Make<TCustomerSearchGUI>(this, branch);
+    FCustGui = CreateSearchGui();
     FCustGui->SetWorkData(CmbCustName, EdtCustCode, BtnFindCust, [this](TBaseSearchResult *Item, bool &Accept) {
         Accept = Item != nullptr;
         if (Item)
@@ -126,6 +125,12 @@ void TCustRepWindow::FormCreate()
     PanCondBranch->setVisible(UseFreeBranchCustomer());
     loadBranches();
     FCreated = true;
+}
+
+std::unique_ptr<TOwnerSearchGUI> TCustRepWindow::CreateSearchGui()
+{
+    const quint32 branch = AppBaseHelper ? quint32(qMax(0, int(AppBaseHelper->WorkUser().UserBranch))) : 0;
+    return TOwnerSearchGUI::Make<TCustomerSearchGUI>(this, branch);
 }
 
 void TCustRepWindow::loadBranches()

@@ -60,6 +60,8 @@ protected:
     // The customer line of the printed header: "Customer : code - name".
     QString CustomerLine() const;
     void AddCashCheck();
+    // The party search of the window: the customers of the user's branch.
+    virtual std::unique_ptr<TOwnerSearchGUI> CreateSearchGui();
 
     std::unique_ptr<TOwnerSearchGUI> FCustGui;
     std::unique_ptr<TBaseCustomer> FCustomer;

@@ -2,8 +2,11 @@
 
 #include "reports/common/RepGridWindow.h"
 #include "reports/parties/FrmRepCustStatement.h"
+#include "reports/parties/FrmRepCustsTotals.h"
 #include "reports/parties/FrmRepItemSales.h"
+#include "reports/parties/FrmRepPartyTrans.h"
 #include "reports/parties/FrmRepPartyItems.h"
+#include "reports/parties/FrmRepSuppLists.h"
 #include "reports/parties/FrmRepSuppStatment.h"
 #include "trade/Customer.h"
 #include "trade/PurchaseDoc.h"
@@ -36,4 +39,16 @@ void registerPartyReports()
     RegisterReportWindow<TSale_FrmRepItemSales>(QStringLiteral("TSale_FrmRepItemSales"));
     RegisterReportWindow<TPurch_FrmRepItemPurchs>(QStringLiteral("TPurch_FrmRepItemPurchs"),
                                                   QStringLiteral("TSale_FrmRepItemSales"));
+    // The balances of the customers (all, by region) and of the suppliers.
+    RegisterReportWindow<TSale_FrmRepCustsTransTot>(QStringLiteral("TSale_FrmRepCustsTransTot"));
+    RegisterReportWindow<TSale_FrmRepCustsTotRegions>(QStringLiteral("TSale_FrmRepCustsTotRegions"),
+                                                      QStringLiteral("TSale_FrmRepCustsTransTot"));
+    RegisterReportWindow<TPurch_FrmRepSuppsTransTot>(QStringLiteral("TPurch_FrmRepSuppsTransTot"),
+                                                     QStringLiteral("TSale_FrmRepCustsTransTot"));
+    // One party's transactions; the suppliers' cards and purchases.
+    RegisterReportWindow<TSale_FrmRepCustTrans>(QStringLiteral("TSale_FrmRepCustTrans"));
+    RegisterReportWindow<TPurch_FrmRepSuppTrans>(QStringLiteral("TPurch_FrmRepSuppTrans"),
+                                                 QStringLiteral("TSale_FrmRepCustTrans"));
+    RegisterReportWindow<TPurch_FrmRepSupps>(QStringLiteral("TPurch_FrmRepSupps"));
+    RegisterReportWindow<TPurch_FrmRepSuppPurchs>(QStringLiteral("TPurch_FrmRepSuppPurchs"));
 }
