@@ -1,0 +1,253 @@
+#include "variants/optics/OpticsEngine.h"
+
+#include <QStringList>
+
+#include "documents/DocDetAdaptor.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/VarRec.h"
+
+const std::array<const char *, OpticsPropCount> OpticsPropName = {"C_IPD", "C_ADD", "L_Sph", "L_Cyl",
+                                                                  "L_Axis", "R_Sph", "R_Cyl", "R_Axis"};
+
+namespace {
+
+bool isOpticsField(int FieldIndex)
+{
+    return FieldIndex >= OpticsFirstField && FieldIndex <= OpticsLastField;
+}
+
+QString keyOf(int Index)
+{
+    return Index >= 0 && Index < OpticsPropCount ? QLatin1String(OpticsPropName[size_t(Index)]) : QString();
+}
+
+} // namespace
+
+// ---- prescriptions ---------------------------------------------------------------------------
+
+QString TMyOpticsDataBase::GetProps(int Index) const
+{
+    const QString key = keyOf(Index);
+    return key.isEmpty() ? QString() : GetValues(key);
+}
+
+void TMyOpticsData::SetProps(int Index, const QString &Text)
+{
+    const QString key = keyOf(Index);
+    if (!key.isEmpty())
+        SetValues(key, Text);
+}
+
+void TMyOpticsDataCust::SetProps(int Index, const QString &Text)
+{
+    const QString key = keyOf(Index);
+    if (!key.isEmpty())
+        InheritedSetValues(key, Text);
+}
+
+// ---- TOpticsCustomer -------------------------------------------------------------------------
+
+void TOpticsCustomer::CreateCustomData()
+{
+    TCustomer::CreateCustomData();
+    FOptics = std::make_unique<TMyOpticsDataCust>();
+}
+
+TMyOpticsDataCust *TOpticsCustomer::OpticsData()
+{
+    if (!FOptics)
+        FOptics = std::make_unique<TMyOpticsDataCust>();
+    // The custom data is loaded, copied and cleared as lines; the object reads them as they
+    // are now.
+    FOptics->SetText(FCustomData.join(QLatin1Char('\n')));
+    return FOptics.get();
+}
+
+void TOpticsCustomer::SetPrescription(int Index, const QString &Text)
+{
+    TMyOpticsDataCust *o = OpticsData();
+    if (o->GetProps(Index) == Text)
+        return;
+    o->SetProps(Index, Text);
+    FCustomData = o->Lines().ToStringList();
+    SetModified(true);
+}
+
+void TOpticsCustomer::GetRepText(int FieldId, QString &Text)
+{
+    // Every code above the base customer's gives a prescription value (empty past the last).
+    if (FieldId >= OpticsFirstRepText) {
+        Text = Prescription(FieldId - OpticsFirstRepText);
+        return;
+    }
+    TCustomer::GetRepText(FieldId, Text);
+}
+
+std::unique_ptr<TBiRecord> TOpticsCustomer::NewInstance() const
+{
+    return Make<TOpticsCustomer>(OwnDb());
+}
+
+bool TOpticsCustomer::DoSave()
+{
+    if (!TCustomer::DoSave())
+        return false;
+    TDbObject *db = Db();
+    if (!db || FId == 0)
+        return false;
+    const QString sql = MakeUpdateSql(QStringLiteral("sal_customers"), QStringLiteral("CustomData"), QStringLiteral("1"),
+                                      QStringLiteral("CustId=%1").arg(FId), {FCustomData.join(QLatin1Char('\n'))});
+    return db->ExecuteSimpleQuery(sql) >= 0;
+}
+
+// ---- purchase order lines --------------------------------------------------------------------
+
+bool TPurchaseOrderDetItem::CanEditField(int FieldId)
+{
+    if (isOpticsField(FieldId))
+        return true;
+    return TPurchDetItem::CanEditField(FieldId);
+}
+
+std::unique_ptr<TStoreDetProps> TPurchaseOrderDetItem::CreateProps()
+{
+    return std::make_unique<TMyOpticsData>(this);
+}
+
+std::unique_ptr<TCollectionDocChild> TPurchaseOrderDocDetails::GetItemClass(const QVariantList &Values)
+{
+    return std::make_unique<TPurchaseOrderDetItem>(this, Values);
+}
+
+std::unique_ptr<TStoreDocDetails> TPurchaseOrderDoc::CreateDetails()
+{
+    return std::make_unique<TPurchaseOrderDocDetails>(this);
+}
+
+// ---- module ----------------------------------------------------------------------------------
+
+std::unique_ptr<TDoc> TPurchaseOrderModule::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TPurchaseOrderDoc>(this, DocType);
+}
+
+std::unique_ptr<TBaseDocDetAdaptor> TPurchaseOrderModule::CreateAdaptor()
+{
+    return TBaseDocDetAdaptor::Make(
+        TBaseModule::Doc(), [](TBaseDoc *D) { return std::make_unique<TPurchaseOrderGridEditors>(D); },
+        [](TBaseDoc *D) { return std::make_unique<TOpticDocDetReader>(D); });
+}
+
+// ---- grid ------------------------------------------------------------------------------------
+
+TDocColEditorClass TPurchaseOrderGridEditors::GetEditorClass(int DbIndex)
+{
+    if (isOpticsField(DbIndex))
+        return [](TBaseDocColEditors *Owner, int Index, int Col) -> std::unique_ptr<TBaseDocColEditor> {
+            return std::make_unique<TStoreGridPropEditor>(Owner, Index, Col);
+        };
+    return TSalePurchGridEditors::GetEditorClass(DbIndex);
+}
+
+void TStoreGridPropEditor::GetDataFromWorkObject()
+{
+    auto *line = dynamic_cast<TPurchaseOrderDetItem *>(Line());
+    SetValue(line ? line->Optics()->GetProps(DbIndex() - OpticsFirstField) : QString());
+}
+
+void TStoreGridPropEditor::PutDataToWorkObject()
+{
+    auto *line = dynamic_cast<TPurchaseOrderDetItem *>(Line());
+    if (line && GetModified())
+        line->Optics()->SetProps(DbIndex() - OpticsFirstField, Value().toString());
+}
+
+// Field 15 (the right eye's axis) follows the right cylinder (14), so that a row reads its
+// prescription in full.
+const std::vector<int> TPurchaseOrderGridManager::DisplayFields = {2,  3,  5,  4,  8,  9,  10, 11, 12, 13, 23, 14, 15,
+                                                                   22, 16, 6,  28, 17, 18, 7,  27, 26, 29, 24, 33};
+const std::vector<int> TPurchaseOrderGridManager::EditFields = {2,  3,  5,  4,  8,  9,  10, 11, 12, 13, 14,
+                                                                15, 6,  28, 17, 18, 7,  27, 26, 29, 24, 33};
+
+bool TPurchaseOrderGridManager::CanUseCol(int FieldIndex)
+{
+    return isOpticsField(FieldIndex) || TSalePurchGridManager::CanUseCol(FieldIndex);
+}
+
+bool TPurchaseOrderGridManager::CanEditCol(int FieldIndex)
+{
+    return isOpticsField(FieldIndex) || TSalePurchGridManager::CanEditCol(FieldIndex);
+}
+
+void TPurchaseOrderGridManager::SetDisplayFields(const std::vector<int> &Ids)
+{
+    Q_UNUSED(Ids);
+    TSalePurchGridManager::SetDisplayFields(DisplayFields);
+}
+
+void TPurchaseOrderGridManager::SetEditFields(const std::vector<int> &Ids)
+{
+    Q_UNUSED(Ids);
+    TSalePurchGridManager::SetEditFields(EditFields);
+}
+
+QString TPurchaseOrderGridManager::GetColCaption(int FieldIndex)
+{
+    if (isOpticsField(FieldIndex))
+        return OpticsColCaption(FieldIndex, GetLang());
+    return TSalePurchGridManager::GetColCaption(FieldIndex);
+}
+
+QString OpticsColCaption(int FieldIndex, TLangOption Lang)
+{
+    struct Caption
+    {
+        const char *En, *Ar;
+    };
+    static const Caption captions[OpticsPropCount] = {
+        {"IPD", "IPD"},         {"ADD", "ADD"},         {"L Sph", "Sph يسار"}, {"L Cyl", "Cyl يسار"},
+        {"L Axis", "Axis يسار"}, {"R Sph", "Sph يمين"}, {"R Cyl", "Cyl يمين"}, {"R Axis", "Axis يمين"}};
+    if (!isOpticsField(FieldIndex))
+        return QString();
+    const Caption &c = captions[FieldIndex - OpticsFirstField];
+    return Lang == loArabic ? QString::fromUtf8(c.Ar) : QString::fromLatin1(c.En);
+}
+
+// ---- reader ----------------------------------------------------------------------------------
+
+QString TOpticDocDetReader::Prescription(int Field, int Row) const
+{
+    TStoreDocDetails *lines = FDet();
+    if (!lines || Row < 0 || Row >= lines->Count())
+        return QString();
+    auto *line = dynamic_cast<TPurchaseOrderDetItem *>(lines->Items(Row));
+    return line ? line->Optics()->GetProps(Field - OpticsFirstField) : QString();
+}
+
+void TOpticDocDetReader::GetTableText(int Field, int Row, QString &Text)
+{
+    if (isOpticsField(Field)) {
+        Text = Prescription(Field, Row);
+        return;
+    }
+    TSalePurchDocDetReader::GetTableText(Field, Row, Text);
+}
+
+void TOpticDocDetReader::GetTableData(int Field, int Row, QVariant &Data)
+{
+    if (isOpticsField(Field)) {
+        Data = Prescription(Field, Row);
+        return;
+    }
+    TSalePurchDocDetReader::GetTableData(Field, Row, Data);
+}
+
+// ---- opener ----------------------------------------------------------------------------------
+
+QString TDocOpenerPurchaseOrder::GetFormClass() const
+{
+    if (FDocTypeId == 403)
+        return QStringLiteral("TOptics_FrmPurchaseOrder");
+    return TDocOpenerPurchase::GetFormClass();
+}
