@@ -13,6 +13,8 @@
 #include "variants/cars/CarStoreDetProps.h"
 #include "variants/jewellery/JewelleryItem.h"
 #include "variants/jewellery/JewelleryItemsForm.h"
+#include "variants/optics/OpticsCustForms.h"
+#include "variants/optics/OpticsPurchaseOrderForm.h"
 #include "variants/pharma/DrugImportForm.h"
 #include "variants/pharma/DrugItemsForm.h"
 #include "variants/pharma/PharmaDocForms.h"
@@ -79,5 +81,9 @@ void registerVariants()
     // Cars: the item window and pop-up, which the item hooks open.
     if (tradeSet("IsCars"))
         RegisterCarItemsForms();
-    // Optics: its order window, customer class, customers windows and pop-up come last.
+    // Optics: its order window and customer class, then its customers windows and pop-up.
+    if (tradeSet("IsOptics")) {
+        RegisterOpticsEngine();
+        RegisterOpticsCustForms();
+    }
 }

@@ -25,8 +25,10 @@
 #include "stores/forms/AssemblyForms.h"
 #include "stores/forms/StoreDocForms.h"
 #include "support/TestEnv.h"
+#include "trade/Customer.h"
 #include "trade/PurchaseModule.h"
 #include "trade/SaleModule.h"
+#include "trade/forms/CustForms.h"
 #include "trade/forms/PurchDocForms.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/forms/SalePOSForms.h"
@@ -78,6 +80,11 @@ protected:
         SetKeys(QString());
         for (const char *c : PharmaClasses)
             FormClasses::Unregister(QLatin1String(c));
+        // A case with the optics key replaced the customer classes; the next starts without.
+        for (const char *c : {"TOptics_FrmPurchaseOrder", "TOptics_FrmCusts", "TOptics_FrmCustsPopup"})
+            FormClasses::Unregister(QLatin1String(c));
+        FWorkCustomerClass = nullptr;
+        FFrmCustsPopupClass = QStringLiteral("TSale_FrmCustsPopup");
         if (AppBaseHelper)
             AppBaseHelper->FormsMapping().Clear();
         ResetStartUpValues();
