@@ -104,3 +104,79 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (267, 'Grid1.4', 1, 'Unit'),
 (267, 'Grid1.5', 0, 'الكميه'),
 (267, 'Grid1.5', 1, 'Quantity');
+
+-- The movements of a monitoring centre and of a store.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(239, 2, 'TStore_FrmRepCcTrans', 'حركة مراقبة أصناف', 'Centre movements', '', 1, 0),
+(268, 2, 'TStore_FrmRepItemOut', 'حركة اصناف مستودع', 'Store items movements', '', 1, 0);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('FlagAll', 0, 'كل المحددات', 'All flags');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 239 AS FormId UNION ALL SELECT 268) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Result'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(239, 'LblBranch', 0, 'الفرع :'),
+(239, 'LblBranch', 1, 'Branch :'),
+(239, 'Label2', 0, 'النوع :'),
+(239, 'Label2', 1, 'Type :'),
+(239, 'Lbl_Flags', 0, 'مركز مراقبة :'),
+(239, 'Lbl_Flags', 1, 'Monitoring centre :'),
+(239, 'Grid1.0', 0, 'رقم الصنف'),
+(239, 'Grid1.0', 1, 'Item Code'),
+(239, 'Grid1.1', 0, 'اسم الصنف'),
+(239, 'Grid1.1', 1, 'Item Name'),
+(239, 'Grid1.2', 0, 'الكمية'),
+(239, 'Grid1.2', 1, 'Quantity'),
+(239, 'Grid1.3', 0, 'الوحدة'),
+(239, 'Grid1.3', 1, 'Unit'),
+(239, 'Grid1.4', 0, 'القيمة'),
+(239, 'Grid1.4', 1, 'Value'),
+(268, 'LblStore', 0, 'المخزن:'),
+(268, 'LblStore', 1, 'Store:'),
+(268, 'LblFlags', 0, 'مركز المراقبة'),
+(268, 'LblFlags', 1, 'Flag'),
+(268, 'LblType', 0, 'طبيعة الحركة'),
+(268, 'LblType', 1, 'Movement'),
+(268, 'LblOutDirect', 0, 'صرف مباشر'),
+(268, 'LblOutDirect', 1, 'Direct issue'),
+(268, 'LblOutTransfare', 0, 'صرف تحويل'),
+(268, 'LblOutTransfare', 1, 'Issue by transfer'),
+(268, 'LblOutAll', 0, 'صرف الكل'),
+(268, 'LblOutAll', 1, 'All issues'),
+(268, 'LblInDirect', 0, 'اضافة مباشر'),
+(268, 'LblInDirect', 1, 'Direct receipt'),
+(268, 'LblInTransfare', 0, 'اضافة تحويل'),
+(268, 'LblInTransfare', 1, 'Receipt by transfer'),
+(268, 'LblInAll', 0, 'اضافة الكل'),
+(268, 'LblInAll', 1, 'All receipts'),
+(268, 'Grid1.0', 0, 'الكود'),
+(268, 'Grid1.0', 1, 'Code'),
+(268, 'Grid1.1', 0, 'اسم الصنف'),
+(268, 'Grid1.1', 1, 'Item Name'),
+(268, 'Grid1.2', 0, 'الموديل'),
+(268, 'Grid1.2', 1, 'Model'),
+(268, 'Grid1.3', 0, 'الكمية'),
+(268, 'Grid1.3', 1, 'Quantity'),
+(268, 'Grid1.4', 0, 'الوحدة'),
+(268, 'Grid1.4', 1, 'Unit'),
+(268, 'Grid1.5', 0, 'م سعر'),
+(268, 'Grid1.5', 1, 'Avg. Price'),
+(268, 'Grid1.6', 0, 'قيمة'),
+(268, 'Grid1.6', 1, 'Value'),
+(268, 'Grid1.7', 0, 'خصم'),
+(268, 'Grid1.7', 1, 'Discount'),
+(268, 'Grid1.8', 0, 'صافي'),
+(268, 'Grid1.8', 1, 'Net');

@@ -8,6 +8,7 @@
 #include "reports/stock/ItemTransForm.h"
 #include "reports/stock/StockListForms.h"
 #include "reports/stock/StockRepUpgrade.h"
+#include "reports/stock/StoreMovesForms.h"
 #include "stores/StoreConsts.h"
 
 void registerStockReports()
@@ -34,4 +35,7 @@ void registerStockReports()
     RegisterExpiryForms();
     RegisterFlagItemsForms();
     FItemsExpireNotify = [] { TStore_FrmExpireNotify::ShowExpireNotify(); };
+
+    // Movements by monitoring centre and by store.
+    RegisterStoreMovesForms();
 }
