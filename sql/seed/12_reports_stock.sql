@@ -180,3 +180,95 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (268, 'Grid1.7', 1, 'Discount'),
 (268, 'Grid1.8', 0, 'صافي'),
 (268, 'Grid1.8', 1, 'Net');
+
+-- The stock values of a store and of a branch, and the transfers between stores.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(232, 2, 'TStore_FrmRepStorItemsVal', 'تقييم المخزون', 'Store items values', '', 1, 0),
+(263, 2, 'TStore_FrmRepTransfares', 'تقرير تحويلات تفصيلي', 'Store transfers', '', 1, 0),
+(269, 2, 'TStore_FrmRepBranchItemsVal', 'تقييم المخزون - فروع', 'Branch items stock values', '', 1, 0);
+
+-- The valuation methods (prices the stock is valued at).
+INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
+(10, 1, 'متوسط التكلفة', 'Average cost'),
+(10, 2, 'سعر البيع', 'Sale price'),
+(10, 3, 'السعر الثاني', 'Second price'),
+(10, 4, 'السعر الثالث', 'Third price'),
+(10, 5, 'السعر الرابع', 'Fourth price'),
+(10, 6, 'السعر الخامس', 'Fifth price'),
+(10, 7, 'سعر الشراء', 'Purchase price'),
+(10, 8, 'التكلفة', 'Cost');
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('All', 0, 'الكل', 'All');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 232 AS FormId UNION ALL SELECT 263 UNION ALL SELECT 269) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من:' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي:'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Result'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 232 AS FormId UNION ALL SELECT 269) f
+CROSS JOIN (
+  SELECT 'LblMethod' AS CtrlName, 0 AS Lang, 'طريقة التقييم :' AS CtrlValue
+  UNION ALL SELECT 'LblMethod', 1, 'Method :'
+  UNION ALL SELECT 'ChkUseBarcode', 0, 'اظهار الرقم الدولي'
+  UNION ALL SELECT 'ChkUseBarcode', 1, 'Show the international barcode'
+  UNION ALL SELECT 'Grid1.0', 0, 'رقم الصنف'
+  UNION ALL SELECT 'Grid1.0', 1, 'Item Code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم الصنف'
+  UNION ALL SELECT 'Grid1.1', 1, 'Item Name'
+  UNION ALL SELECT 'Grid1.2', 0, 'الموديل'
+  UNION ALL SELECT 'Grid1.2', 1, 'Model'
+  UNION ALL SELECT 'Grid1.3', 0, 'الرصيد'
+  UNION ALL SELECT 'Grid1.3', 1, 'Stock'
+  UNION ALL SELECT 'Grid1.4', 0, 'الوحدة'
+  UNION ALL SELECT 'Grid1.4', 1, 'Unit'
+  UNION ALL SELECT 'Grid1.5', 0, 'السعر'
+  UNION ALL SELECT 'Grid1.5', 1, 'Price'
+  UNION ALL SELECT 'Grid1.6', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.6', 1, 'Value'
+) t;
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(232, 'LblStore', 0, 'المستودع :'),
+(232, 'LblStore', 1, 'Store :'),
+(269, 'LblBranch', 0, 'الفرع :'),
+(269, 'LblBranch', 1, 'Branch :'),
+(263, 'GrpKind', 0, 'نوعية المراجعة'),
+(263, 'GrpKind', 1, 'Kind of review'),
+(263, 'rbFromStore', 0, 'صادر من مستودع'),
+(263, 'rbFromStore', 1, 'Outgoing from store'),
+(263, 'rbToStore', 0, 'وارد الي مستودع'),
+(263, 'rbToStore', 1, 'Incoming to store'),
+(263, 'LblMsg1', 0, 'من فضلك اختر'),
+(263, 'LblMsg1', 1, 'Please choose'),
+(263, 'LblMsg2', 0, 'المستودع المحول منه هو نفسه المحول اليه'),
+(263, 'LblMsg2', 1, 'The source store is the destination store'),
+(263, 'Grid1.0', 0, 'التاريخ'),
+(263, 'Grid1.0', 1, 'Date'),
+(263, 'Grid1.1', 0, 'رقم المستند'),
+(263, 'Grid1.1', 1, 'Document No.'),
+(263, 'Grid1.2', 0, 'رقم الصنف'),
+(263, 'Grid1.2', 1, 'Item Code'),
+(263, 'Grid1.3', 0, 'اسم الصنف'),
+(263, 'Grid1.3', 1, 'Item Name'),
+(263, 'Grid1.4', 0, 'الموديل'),
+(263, 'Grid1.4', 1, 'Model'),
+(263, 'Grid1.5', 0, 'الكمية'),
+(263, 'Grid1.5', 1, 'Quantity'),
+(263, 'Grid1.6', 0, 'الوحدة'),
+(263, 'Grid1.6', 1, 'Unit'),
+(263, 'Grid1.7', 0, 'السعر'),
+(263, 'Grid1.7', 1, 'Price'),
+(263, 'Grid1.8', 0, 'القيمة'),
+(263, 'Grid1.8', 1, 'Value');

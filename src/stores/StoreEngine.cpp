@@ -223,12 +223,15 @@ int LoadList_Stores(TSimpleStringList &List, int Kind)
 
 int LoadList_StoresTransfared(TSimpleStringList &List, int StoreId, int Direction)
 {
-    const QString sql =
-        SFormat(QStringLiteral("SELECT DISTINCT StoreId, StoreName$LangChar FROM docs_stores AS ds  INNER JOIN "
-                               "stor_stores AS ss ON ss.StoreId = ds.Store$DstFld WHERE Store$SrcFld=$StoreId ORDER BY "
-                               "LENGTH(StoreCode), StoreCode"),
-                QStringLiteral("$LangChar,$StoreId,$SrcFld,$DstFld"),
-                {Lang(), StoreId, Direction == 0 ? 2 : 1, Direction == 0 ? 1 : 2});
+    // Only the transfer-outs' rows: a transfer-in's own row names its store first too, so
+    // reading every row would list the stores that sent to the store among those it sent to.
+    const QString sql = SFormat(
+        QStringLiteral("SELECT DISTINCT ss.StoreId, ss.StoreName$LangChar, ss.StoreCode FROM docs_stores AS ds "
+                       "INNER JOIN docs AS d ON (d.DocId = ds.DocId) AND (d.DocTypeId = 205) AND (d.Deleted = 0) "
+                       "INNER JOIN stor_stores AS ss ON ss.StoreId = ds.Store$DstFld WHERE ds.Store$SrcFld=$StoreId "
+                       "ORDER BY LENGTH(ss.StoreCode), ss.StoreCode"),
+        QStringLiteral("$LangChar,$StoreId,$SrcFld,$DstFld"),
+        {Lang(), StoreId, Direction == 0 ? 2 : 1, Direction == 0 ? 1 : 2});
     return LoadList(List, sql);
 }
 
@@ -445,6 +448,8 @@ QString GetTransReviewSql(int Store1, int Store2, int StateId)
 
 QString GetRepStoreTransfareSql(int FromStore, int ToStore, int FromDate, int ToDate)
 {
+    FromDate = ToStoredDate(FromDate);
+    ToDate = ToStoredDate(ToDate);
     QString dateCond;
     if (FromDate > 0)
         dateCond += QStringLiteral("AND (d.DocDate >= $FromDate)");
@@ -633,14 +638,17 @@ QString GetRepBranchItemsValSql(int BranchId, const QString &ItemIds, bool UseBa
 QString GetRepStoreItemsValSqlX(int StoreId, const QString &ItemCond, int ToDate, bool UseBarcode)
 {
     ToDate = ToStoredDate(ToDate);
-    const QString dateCond = ToDate > 0 ? QStringLiteral("AND (d.DocDate <= %1)").arg(ToDate) : QString();
+    const QString dateCond =
+        ToDate > 0 ? SFormat(QStringLiteral("AND (d.DocDate <= $ToDate)"), QStringLiteral("$ToDate"), {ToDate})
+                   : QString();
     const QString storeCond =
         StoreId > 0 ? SFormat(QStringLiteral("AND (dd.StoreId=$StoreId)"), QStringLiteral("$StoreId"), {StoreId})
                     : QString();
+    // The store's id is also where the statement reads the store's average cost.
     return SFormat(GetScript(QStringLiteral("StoreRepItemsValues")),
-                   QStringLiteral("$DateCond,$StoreCond,$ItemCond,$Sort,$ToDate,$UseBarcode"),
+                   QStringLiteral("$DateCond,$StoreCond,$ItemCond,$Sort,$ToDate,$UseBarcode,$StoreId"),
                    {dateCond, storeCond, SqlRaw(ItemCond), SqlRaw(GetItemSort(QStringLiteral("si"))), ToDate,
-                    UseBarcode ? 1 : 0});
+                    UseBarcode ? 1 : 0, qMax(StoreId, 0)});
 }
 
 QString GetRepItemStoresStockSql(quint32 ItemId)

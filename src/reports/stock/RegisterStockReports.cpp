@@ -8,7 +8,9 @@
 #include "reports/stock/ItemTransForm.h"
 #include "reports/stock/StockListForms.h"
 #include "reports/stock/StockRepUpgrade.h"
+#include "reports/stock/StockValueForms.h"
 #include "reports/stock/StoreMovesForms.h"
+#include "reports/stock/StoreTransferForm.h"
 #include "stores/StoreConsts.h"
 
 void registerStockReports()
@@ -38,4 +40,8 @@ void registerStockReports()
 
     // Movements by monitoring centre and by store.
     RegisterStoreMovesForms();
+
+    // Stock values and transfers between stores.
+    RegisterStockValueForms();
+    RegisterStoreTransferForm();
 }
