@@ -12,6 +12,7 @@
 #include "variants/cars/CarItemsForm.h"
 #include "variants/cars/CarStoreDetProps.h"
 #include "variants/jewellery/JewelleryItem.h"
+#include "variants/jewellery/JewelleryItemSalesReport.h"
 #include "variants/jewellery/JewelleryItemsForm.h"
 #include "variants/optics/OpticsCustForms.h"
 #include "variants/optics/OpticsPurchaseOrderForm.h"
@@ -73,6 +74,9 @@ void registerVariants()
         });
         RegisterJewelleryItemsForms();
     }
+    // Every workstation: the jewellers' item sales of the salesmen, which the "IsJewellery"
+    // key opens in place of the general one.
+    RegisterJewelleryItemSalesReport();
     // Cars: a line without values of its own shows the car's chassis number.
     if (tradeSet("IsCars"))
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {

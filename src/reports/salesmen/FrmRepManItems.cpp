@@ -142,11 +142,13 @@ void TSale_FrmRepManItems::Grid1DblClick()
             TitleClick(Grid1->Columns()->Items(cell.Col)->Position());
         return;
     }
-    // The row under the mouse; the rows carry the document id only.
+    // The row under the mouse.
     if (cell.Row >= Grid1->FixedRows() && cell.Row < Grid1->RowCount() && cell.Row != Grid1->CurrentRow())
         Grid1->SetRow(cell.Row);
-    OpenDocByFldIdx(-2, -1, DocOpenParams());
+    OpenRowDocument();
 }
+
+void TSale_FrmRepManItems::OpenRowDocument() { OpenDocByFldIdx(-2, -1, DocOpenParams()); }
 
 QString TSale_FrmRepManItems::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {

@@ -72,6 +72,9 @@ protected:
     QString HeaderText(int Code) override;
     // The sort field of a grid column for the statement builder.
     virtual int OrderFieldOf(int Col) const;
+    // Opens the document of the current row: its id is the last field (the opener finds
+    // its type).
+    virtual void OpenRowDocument();
 
     int FNoTotal = -1, FFootFirst = 0, FFootLast = 0;
     bool FCreated = false;
