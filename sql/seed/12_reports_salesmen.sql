@@ -382,3 +382,123 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3084, 'Grid1.6', 1, 'Slice'),
 (3084, 'Grid1.7', 0, 'العمولة'),
 (3084, 'Grid1.7', 1, 'Commission');
+
+-- The sales lines of the picked items, the customers of an item, the movement totals of the
+-- picked items in a store and those of the consignment stores.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3069, 3, 'TSale_FrmRepItemSalesTrans', 'حركة مبيعات الأصناف', 'Items Sales Movement', '', 1, 0),
+(3065, 3, 'TSale_FrmRepItemCusts', 'عملاء صنف', 'Customers of an Item', '', 1, 0),
+(3067, 3, 'TSale_FrmRepItemTransTot', 'إجمالي حركة الأصناف', 'Items Movement Totals', '', 1, 0),
+(3070, 3, 'TSale_FrmItemsTrans', 'حركة أصناف مخازن الأمانات', 'Consignment Items Movement', '', 1, 0);
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('PayCash', 0, 'نقدي', 'Cash'),
+('PayDept', 0, 'آجل', 'Credit');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3069, 'LblPayment', 0, 'طريقة الدفع :'),
+(3069, 'LblPayment', 1, 'Payment :'),
+(3069, 'HeaderGrid.0', 0, 'المستند'),
+(3069, 'HeaderGrid.0', 1, 'The document'),
+(3069, 'HeaderGrid.1', 0, 'الصنف'),
+(3069, 'HeaderGrid.1', 1, 'Item'),
+(3069, 'HeaderGrid.2', 0, 'المبيعات'),
+(3069, 'HeaderGrid.2', 1, 'Sales'),
+(3069, 'Grid1.0', 0, 'التاريخ'),
+(3069, 'Grid1.0', 1, 'Date'),
+(3069, 'Grid1.1', 0, 'النوع'),
+(3069, 'Grid1.1', 1, 'Type'),
+(3069, 'Grid1.2', 0, 'الرقم'),
+(3069, 'Grid1.2', 1, 'No.'),
+(3069, 'Grid1.3', 0, 'الكود'),
+(3069, 'Grid1.3', 1, 'Code'),
+(3069, 'Grid1.4', 0, 'الاسم'),
+(3069, 'Grid1.4', 1, 'Name'),
+(3069, 'Grid1.5', 0, 'الموديل'),
+(3069, 'Grid1.5', 1, 'Model'),
+(3069, 'Grid1.6', 0, 'الوحدة'),
+(3069, 'Grid1.6', 1, 'Unit'),
+(3069, 'Grid1.7', 0, 'الكمية'),
+(3069, 'Grid1.7', 1, 'Quantity'),
+(3069, 'Grid1.8', 0, 'السعر'),
+(3069, 'Grid1.8', 1, 'Price'),
+(3069, 'Grid1.9', 0, 'القيمة'),
+(3069, 'Grid1.9', 1, 'Value'),
+(3069, 'Grid1.10', 0, 'الخصم'),
+(3069, 'Grid1.10', 1, 'Discount'),
+(3069, 'Grid1.11', 0, 'الصافي'),
+(3069, 'Grid1.11', 1, 'Net'),
+(3065, 'LblItemName', 0, 'الصنف :'),
+(3065, 'LblItemName', 1, 'Item :'),
+(3065, 'LblPayment', 0, 'طريقة الدفع :'),
+(3065, 'LblPayment', 1, 'Payment :'),
+(3065, 'Grid1.0', 0, 'الكود'),
+(3065, 'Grid1.0', 1, 'Code'),
+(3065, 'Grid1.1', 0, 'اسم العميل'),
+(3065, 'Grid1.1', 1, 'Cust name'),
+(3065, 'Grid1.2', 0, 'الكمية'),
+(3065, 'Grid1.2', 1, 'Quantity'),
+(3065, 'Grid1.3', 0, 'الوحدة'),
+(3065, 'Grid1.3', 1, 'Unit'),
+(3065, 'Grid1.4', 0, 'متوسط السعر'),
+(3065, 'Grid1.4', 1, 'Avg. Price'),
+(3065, 'Grid1.5', 0, 'القيمة'),
+(3065, 'Grid1.5', 1, 'Value'),
+(3065, 'Grid1.6', 0, 'الخصم'),
+(3065, 'Grid1.6', 1, 'Discount'),
+(3065, 'Grid1.7', 0, 'الصافي'),
+(3065, 'Grid1.7', 1, 'Net'),
+(3067, 'LblStore', 0, 'المخزن :'),
+(3067, 'LblStore', 1, 'Store :'),
+(3067, 'HeaderGrid.0', 0, 'الصنف'),
+(3067, 'HeaderGrid.0', 1, 'Item'),
+(3067, 'HeaderGrid.1', 0, 'سابق'),
+(3067, 'HeaderGrid.1', 1, 'Previous'),
+(3067, 'HeaderGrid.2', 0, 'الوارد'),
+(3067, 'HeaderGrid.2', 1, 'Suplied'),
+(3067, 'HeaderGrid.3', 0, 'المنصرف'),
+(3067, 'HeaderGrid.3', 1, 'Outgoing'),
+(3067, 'HeaderGrid.4', 0, 'الرصيد'),
+(3067, 'HeaderGrid.4', 1, 'Stock'),
+(3067, 'Grid1.0', 0, 'الكود'),
+(3067, 'Grid1.0', 1, 'Code'),
+(3067, 'Grid1.1', 0, 'الاسم'),
+(3067, 'Grid1.1', 1, 'Name'),
+(3067, 'Grid1.2', 0, 'الرصيد'),
+(3067, 'Grid1.2', 1, 'Stock'),
+(3067, 'Grid1.3', 0, 'تحويل'),
+(3067, 'Grid1.3', 1, 'Transfared'),
+(3067, 'Grid1.4', 0, 'مشتريات'),
+(3067, 'Grid1.4', 1, 'Purchases'),
+(3067, 'Grid1.5', 0, 'مرتجع مبيعات'),
+(3067, 'Grid1.5', 1, 'Ret. Sales'),
+(3067, 'Grid1.6', 0, 'إضافات'),
+(3067, 'Grid1.6', 1, 'Additions'),
+(3067, 'Grid1.7', 0, 'تحويل'),
+(3067, 'Grid1.7', 1, 'Transfared'),
+(3067, 'Grid1.8', 0, 'مبيعات'),
+(3067, 'Grid1.8', 1, 'Sales'),
+(3067, 'Grid1.9', 0, 'مرتجع مشتريات'),
+(3067, 'Grid1.9', 1, 'Re. Purch.'),
+(3067, 'Grid1.10', 0, 'صرف'),
+(3067, 'Grid1.10', 1, 'Out'),
+(3067, 'Grid1.11', 0, 'الكمية'),
+(3067, 'Grid1.11', 1, 'Quantity'),
+(3067, 'Grid1.12', 0, 'الوحدة'),
+(3067, 'Grid1.12', 1, 'Unit');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3069 AS FormId UNION ALL SELECT 3065 UNION ALL SELECT 3067) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+) t;

@@ -568,30 +568,39 @@ QString GetItemsTransTotSql(const QString &Items, int FlagId, int StoreId, int F
                    {SqlRaw(Items), flagCond, StoreId, FromDate, ToDate});
 }
 
-QString GetItemsTransSql(const QString &ItemCond, int StoreId, int FromDate, int ToDate, bool AllItems)
+namespace {
+
+// The movement totals statement over the stores StoreCond names.
+QString itemsTransSql(const QString &StoreCond, const QString &ItemCond, int FromDate, int ToDate, bool AllItems)
 {
     FromDate = ToStoredDate(FromDate);
     ToDate = ToStoredDate(ToDate);
     if (ToDate == 0)
         ToDate = TodayDayNumber();
-    const QString storeCond =
-        StoreId >= 1 ? SFormat(QStringLiteral("AND (dd.StoreId=$StoreId)"), QStringLiteral("$StoreId"), {StoreId})
-                     : QStringLiteral("AND (dd.StoreId IN (SELECT StoreId FROM stor_stores WHERE CustId=1))");
     // One pass: the item condition (typed text inside) is never searched for a later name.
     return SFormat(GetScript(QStringLiteral("StoreRepItemsTrans")),
                    QStringLiteral("$StoreCond,$ItemCond,$AllItems,$FromDate,$ToDate,$Sort"),
-                   {storeCond, SqlRaw(ItemCond), SqlRaw(AllItems ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)")),
+                   {StoreCond, SqlRaw(ItemCond), SqlRaw(AllItems ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)")),
                     FromDate, ToDate, SqlRaw(GetItemSort(QStringLiteral("si")))});
 }
 
-QString GetItemsTransSqlConsig(const QString &ItemIds, int StoreId)
+} // namespace
+
+QString GetItemsTransSql(const QString &ItemCond, int StoreId, int FromDate, int ToDate, bool AllItems)
 {
     const QString storeCond =
         StoreId >= 1 ? SFormat(QStringLiteral("AND (dd.StoreId=$StoreId)"), QStringLiteral("$StoreId"), {StoreId})
+                     : QStringLiteral("AND (dd.StoreId IN (SELECT StoreId FROM stor_stores WHERE CustId=1))");
+    return itemsTransSql(storeCond, ItemCond, FromDate, ToDate, AllItems);
+}
+
+QString GetItemsTransSqlConsig(const QString &ItemCond, int StoreId, int FromDate, int ToDate, bool AllItems)
+{
+    // The statement takes the item condition whole (its item ids), as for the own stores.
+    const QString storeCond =
+        StoreId >= 1 ? SFormat(QStringLiteral("AND (dd.StoreId=$StoreId)"), QStringLiteral("$StoreId"), {StoreId})
                      : QStringLiteral("AND (dd.StoreId IN (SELECT StoreId FROM stor_stores WHERE CustId>1))");
-    const QString itemCond = QStringLiteral("AND (dd.ItemId IN (%1))").arg(ItemIds);
-    return SFormat(GetScript(QStringLiteral("StoreRepItemsTrans")), QStringLiteral("$StoreCond,$ItemCond"),
-                   {storeCond, SqlRaw(itemCond)});
+    return itemsTransSql(storeCond, ItemCond, FromDate, ToDate, AllItems);
 }
 
 QString GetRepItemsStocksSql(const QString &ItemCond, TSimpleStringList &Stores)

@@ -102,7 +102,10 @@ QString GetUnitsSql();
 QString GetGroupsSql();
 QString GetItemsTransTotSql(const QString &Items, int FlagId, int StoreId, int FromDate, int ToDate);
 QString GetItemsTransSql(const QString &ItemCond, int StoreId, int FromDate, int ToDate, bool AllItems);
-QString GetItemsTransSqlConsig(const QString &ItemIds, int StoreId);
+// The same totals over a consignment store (StoreId 0: every consignment store), on the
+// same statement; the period and "all items" as for the own stores.
+QString GetItemsTransSqlConsig(const QString &ItemCond, int StoreId, int FromDate = 0, int ToDate = 0,
+                               bool AllItems = false);
 // Fills Stores with the store columns' captions (each with its store id) and answers the
 // report's statement.
 QString GetRepItemsStocksSql(const QString &ItemCond, TSimpleStringList &Stores);

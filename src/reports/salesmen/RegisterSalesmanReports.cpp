@@ -3,7 +3,9 @@
 #include "reports/salesmen/FrmRepManSales.h"
 #include "reports/salesmen/FrmRepManSalesCash.h"
 #include "reports/salesmen/FrmSerialHistory.h"
+#include "reports/salesmen/ItemMoveForms.h"
 #include "reports/salesmen/ItemRankForms.h"
+#include "reports/salesmen/ItemSalesForms.h"
 #include "reports/salesmen/ItemsProfitForms.h"
 #include "reports/salesmen/FrmCollectAnalysis.h"
 #include "reports/salesmen/FrmRepManDiscount.h"
@@ -34,4 +36,9 @@ void registerSalesmanReports()
     RegisterReportWindow<TSale_FrmRepManItems>(QStringLiteral("TSale_FrmRepManItems"));
     RegisterReportWindow<TSale_FrmRepMenColect>(QStringLiteral("TSale_FrmRepMenColect"));
     RegisterReportWindow<TSale_FrmRepManCommCollect>(QStringLiteral("TSale_FrmRepManCommCollect"));
+
+    // The sales lines of the picked items, the customers of an item, the movement totals of
+    // the picked items and of the consignment stores.
+    RegisterItemSalesReports();
+    RegisterItemMoveReports();
 }
