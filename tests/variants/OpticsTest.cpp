@@ -330,7 +330,7 @@ TEST_F(OpticsCustomerTest, TheInvoiceOfAnOpticsCustomerPrintsThePrescription)
 TEST_F(OpticsOrderTest, APrescriptionTypedOnALineIsSavedShownAgainAndPrinted)
 {
     Item(QStringLiteral("L1"), 120);
-    Design(62, 4, {}, {2102, 2110, 2114, 2115});
+    Design(62, 4, {2214}, {2102, 2110, 2114, 2115});
     auto *f = qobject_cast<TOptics_FrmPurchaseOrder *>(OpenByName(QStringLiteral("TOptics_FrmPurchaseOrder")));
     ASSERT_NE(f, nullptr);
     ASSERT_NE(dynamic_cast<TPurchaseOrderDoc *>(f->GetPurchDoc()), nullptr);
@@ -386,7 +386,7 @@ TEST_F(OpticsOrderTest, APrescriptionTypedOnALineIsSavedShownAgainAndPrinted)
     EXPECT_EQ(past, QString());
 
     const QString printed = Printed(again->Module()->Report(), 62);
-    for (const char *s : {"L1", "-1.25", "-0.75", "180"})
+    for (const char *s : {"R Cyl", "L1", "-1.25", "-0.75", "180"})
         EXPECT_TRUE(printed.contains(QString::fromLatin1(s))) << s << "\n" << printed.toStdString();
 }
 
@@ -594,6 +594,8 @@ TEST_F(OpticsCustFormsTest, TheWindowInEnglishAndArabic)
         EXPECT_EQ(f->layoutDirection(), c.Lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
         EXPECT_EQ(f->GrpOptics->title(), QString::fromUtf8(c.Group));
         EXPECT_EQ(f->LblLeft->text(), QString::fromUtf8(c.Left));
+        // A signed value keeps its sign in front in an Arabic window too.
+        EXPECT_EQ(f->EdtSph_L->layoutDirection(), Qt::LeftToRight);
         QCoreApplication::processEvents();
         EXPECT_GT(QFileInfo(guitest::saveScreenshot(f, QString::fromLatin1(c.File))).size(), 0);
         f->close();

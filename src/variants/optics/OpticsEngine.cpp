@@ -1,6 +1,7 @@
 #include "variants/optics/OpticsEngine.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include "documents/DocDetAdaptor.h"
 #include "foundation/DbObject.h"
@@ -156,6 +157,14 @@ void TStoreGridPropEditor::GetDataFromWorkObject()
     SetValue(line ? line->Optics()->GetProps(DbIndex() - OpticsFirstField) : QString());
 }
 
+QWidget *TStoreGridPropEditor::CreateWorkControl(QWidget *Parent)
+{
+    QWidget *w = TStoreGridTextEditor::CreateWorkControl(Parent);
+    if (w)
+        w->setLayoutDirection(Qt::LeftToRight);
+    return w;
+}
+
 void TStoreGridPropEditor::PutDataToWorkObject()
 {
     auto *line = dynamic_cast<TPurchaseOrderDetItem *>(Line());
@@ -195,23 +204,22 @@ void TPurchaseOrderGridManager::SetEditFields(const std::vector<int> &Ids)
 QString TPurchaseOrderGridManager::GetColCaption(int FieldIndex)
 {
     if (isOpticsField(FieldIndex))
-        return OpticsColCaption(FieldIndex, GetLang());
+        return OpticsColCaption(FieldIndex);
     return TSalePurchGridManager::GetColCaption(FieldIndex);
 }
 
-QString OpticsColCaption(int FieldIndex, TLangOption Lang)
+std::optional<Qt::LayoutDirection> TPurchaseOrderGridManager::GetColBidiMode(int FieldIndex)
 {
-    struct Caption
-    {
-        const char *En, *Ar;
-    };
-    static const Caption captions[OpticsPropCount] = {
-        {"IPD", "IPD"},         {"ADD", "ADD"},         {"L Sph", "Sph يسار"}, {"L Cyl", "Cyl يسار"},
-        {"L Axis", "Axis يسار"}, {"R Sph", "Sph يمين"}, {"R Cyl", "Cyl يمين"}, {"R Axis", "Axis يمين"}};
-    if (!isOpticsField(FieldIndex))
-        return QString();
-    const Caption &c = captions[FieldIndex - OpticsFirstField];
-    return Lang == loArabic ? QString::fromUtf8(c.Ar) : QString::fromLatin1(c.En);
+    if (isOpticsField(FieldIndex))
+        return Qt::LeftToRight;
+    return TSalePurchGridManager::GetColBidiMode(FieldIndex);
+}
+
+QString OpticsColCaption(int FieldIndex)
+{
+    static const char *const captions[OpticsPropCount] = {"IPD",   "ADD",   "L Sph", "L Cyl",
+                                                          "L Axis", "R Sph", "R Cyl", "R Axis"};
+    return isOpticsField(FieldIndex) ? QLatin1String(captions[FieldIndex - OpticsFirstField]) : QString();
 }
 
 // ---- reader ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "stores/docs/StoreDetItem.h"
@@ -136,6 +137,8 @@ public:
     using TStoreGridTextEditor::TStoreGridTextEditor;
     void GetDataFromWorkObject() override;
     void PutDataToWorkObject() override;
+    // Signed numbers are typed with the sign first in both languages.
+    QWidget *CreateWorkControl(QWidget *Parent) override;
 };
 
 // The prescription columns come after the item, unit and quantity, in a fixed order.
@@ -151,6 +154,8 @@ public:
     // The prescription columns' own captions (the shared captions of those fields name
     // other columns); others as the base.
     QString GetColCaption(int FieldIndex) override;
+    // Every prescription value reads from left to right, the sign first.
+    std::optional<Qt::LayoutDirection> GetColBidiMode(int FieldIndex) override;
 
     static const std::vector<int> DisplayFields;
     static const std::vector<int> EditFields;
@@ -178,5 +183,6 @@ public:
     QString GetFormClass() const override;
 };
 
-// The caption of a prescription column (fields 8 to 15) in the language; empty otherwise.
-QString OpticsColCaption(int FieldIndex, TLangOption Lang);
+// The caption of a prescription column (fields 8 to 15): the abbreviations of spectacle
+// prescriptions, the same in both languages; empty for other fields.
+QString OpticsColCaption(int FieldIndex);
