@@ -267,6 +267,29 @@ TEST_F(PartyTotalsTest, PrintedAndExportedInBothLanguages)
     }
 }
 
+// Switching the language keeps the chosen branch, salesman and type, now named in the new
+// language, and the report of the last display.
+TEST_F(PartyTotalsTest, LanguageSwitchKeepsTheChosenEntries)
+{
+    ASSERT_TRUE(FDocHelper->SetAppSettings(QStringLiteral("FreeBranchCustomer"), QStringLiteral("1")));
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepCustsTransTot>();
+    SetComboValue(f->CmbBranches, Branch3);
+    const int branch = f->CmbBranches->currentIndex();
+    f->CmbSalesman->setCurrentIndex(1);
+    f->CmbTypes->setCurrentIndex(1);
+    SetPeriod(f, 0, 0);
+    f->BtnDisplayReport->click();
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->CmbBranches->currentIndex(), branch);
+    EXPECT_EQ(f->CmbSalesman->currentIndex(), 1);
+    EXPECT_EQ(f->CmbTypes->currentIndex(), 1);
+    EXPECT_EQ(f->CmbTypes->itemText(0), QStringLiteral("الكل"));
+    EXPECT_EQ(f->CmbTypes->itemText(1), QStringLiteral("عملاء عامون"));
+    EXPECT_EQ(f->RepReadTextField(1001), QStringLiteral("الرصيد السابق"));
+}
+
 // Each menu entry opens its window; with the server out of reach a display shows nothing and
 // zero totals, and works again once it is back.
 TEST_F(PartyTotalsTest, MenuEntriesAndAStoppedServer)
