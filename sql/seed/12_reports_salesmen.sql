@@ -502,3 +502,68 @@ CROSS JOIN (
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
   UNION ALL SELECT 'LblBranch', 1, 'Branch :'
 ) t;
+
+-- The salesmen's commissions by collection and by sales with their approval, and the
+-- posting of the approved collection commissions.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3085, 3, 'TSale_FrmRepMenCommCollect', 'عمولات رجال البيع حسب التحصيل', 'Salesmen Commissions by Collection', '', 1, 0),
+(3090, 3, 'TSale_FrmRepMenCommSales', 'عمولات رجال البيع حسب المبيعات', 'Salesmen Commissions by Sales', '', 1, 0),
+(3091, 3, 'TSale_FrmPostMenCommCollect', 'ترحيل العمولات على الفواتير المحصلة', 'Post Commissions of Collected Invoices', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3085, 'HeaderGrid.0', 0, 'رجل البيع'),
+(3085, 'HeaderGrid.0', 1, 'Salesman'),
+(3085, 'HeaderGrid.1', 0, 'بلا شريحة'),
+(3085, 'HeaderGrid.1', 1, 'No slice'),
+(3085, 'Grid1.0', 0, 'الرقم'),
+(3085, 'Grid1.0', 1, 'No.'),
+(3085, 'Grid1.1', 0, 'الاسم'),
+(3085, 'Grid1.1', 1, 'Name'),
+(3085, 'Grid1.2', 0, 'مج مبيعات'),
+(3085, 'Grid1.2', 1, 'Total Sales'),
+(3085, 'Grid1.3', 0, 'مج عمولات'),
+(3085, 'Grid1.3', 1, 'Total Comm.'),
+(3085, 'Grid1.4', 0, 'مبيعات'),
+(3085, 'Grid1.4', 1, 'Sales'),
+(3085, 'Grid1.5', 0, 'عمولة'),
+(3085, 'Grid1.5', 1, 'Commission'),
+(3090, 'Grid1.0', 0, 'الرقم'),
+(3090, 'Grid1.0', 1, 'No.'),
+(3090, 'Grid1.1', 0, 'رجل البيع'),
+(3090, 'Grid1.1', 1, 'Salesman'),
+(3090, 'Grid1.2', 0, 'المبيعات'),
+(3090, 'Grid1.2', 1, 'Sales'),
+(3090, 'Grid1.3', 0, 'العمولة'),
+(3090, 'Grid1.3', 1, 'Commission'),
+(3090, 'Grid1.4', 0, 'قيمة العمولة'),
+(3090, 'Grid1.4', 1, 'Comm. Value'),
+(3091, 'LblBranch', 0, 'الفرع'),
+(3091, 'LblBranch', 1, 'Branch'),
+(3091, 'LblToDate', 0, 'حتى تاريخ'),
+(3091, 'LblToDate', 1, 'To date'),
+(3091, 'BtnOk1', 0, 'ترحيل'),
+(3091, 'BtnOk1', 1, 'Post'),
+(3091, 'BtnCancel1', 0, 'الغاء الأمر'),
+(3091, 'BtnCancel1', 1, 'Close'),
+(3091, 'LblMsg', 0, 'تم الترحيل و انشاء قيد اثبات العمولة'),
+(3091, 'LblMsg', 1, 'Posted; the commission entry was made');
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3085 AS FormId UNION ALL SELECT 3090) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'BtnOk1', 0, 'اعتماد'
+  UNION ALL SELECT 'BtnOk1', 1, 'Approve'
+  UNION ALL SELECT 'BtnCancel1', 0, 'الغاء الأمر'
+  UNION ALL SELECT 'BtnCancel1', 1, 'Close'
+) t;

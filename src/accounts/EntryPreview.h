@@ -21,6 +21,11 @@ struct TEntryPreviewParams
     int EntryId = 0;        // out: the saved entry's id
     bool IsForegin = false; // on return: whether the user was already told of a failure
     bool DoSave = false;    // save on OK
+    // With DoSave: the caller's own writes that belong with the entry (the entry's id
+    // given). The preview then opens one transaction only once the user confirmed, so that
+    // nothing is locked while it waits, saves the entry, runs this, and commits when both
+    // succeeded; false undoes the entry too. The caller tells its own failure.
+    std::function<bool(quint32 EntryId)> AfterSave;
 };
 
 void ClearEntryPreviewParams(TEntryPreviewParams &Params);

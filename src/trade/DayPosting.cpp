@@ -449,7 +449,8 @@ bool checkComm(const QString &Name, int FromDate, int ToDate, int BranchId)
     return v.isValid() && v.toLongLong() > 0;
 }
 
-// Runs an approval script in a transaction of its own.
+// Runs an approval script in a transaction of its own; a failure is told with the server's
+// error and leaves nothing of the script.
 bool runApproval(const QString &Sql)
 {
     TAbstractDbEngine *engine = dayEngine();
@@ -457,9 +458,14 @@ bool runApproval(const QString &Sql)
         return false;
     TDbObject db(engine);
     TTransactionGuard trans(engine);
-    if (!trans.Ok() || db.ExecuteScript(Sql) < 0 || db.ErrorNo() != 0)
+    if (!trans.Ok() || db.ExecuteScript(Sql) < 0 || db.ErrorNo() != 0) {
+        showDbError(db);
         return false;
-    return trans.Commit();
+    }
+    if (trans.Commit())
+        return true;
+    showDbError(db);
+    return false;
 }
 
 } // namespace
@@ -518,23 +524,32 @@ bool PostSaleCollectComm(QWidget *Form, int ToDate, int BranchId)
     TAbstractDbEngine *engine = dayEngine();
     if (!engine)
         return false;
-    TDbObject db(engine);
-    TTransactionGuard trans(engine);
-    if (!trans.Ok())
-        return false;
     TEntryPreviewParams params;
     ClearEntryPreviewParams(params);
     params.DetSql = PostSaleCollectCommSql(ToDate, BranchId, 1);
     params.EntryTypeId = 3;
     params.IsForegin = false;
     params.DoSave = true;
-    // No preview installed: refused, as a cancelled preview.
-    if (!PreviewEntryFunc || !PreviewEntryFunc(Form, params))
-        return false;
+    // The posting is recorded with the entry, in the one transaction the preview opens
+    // once the user confirmed (no locks are held while the preview waits).
     const QString after = PostSaleCollectCommSql(ToDate, BranchId, 2);
-    if (after.trimmed().isEmpty() || db.ExecuteScript(after) < 0 || db.ErrorNo() != 0)
+    int errorNo = 0;
+    QString errorMsg;
+    params.AfterSave = [&](quint32) {
+        TDbObject db(engine);
+        if (!after.trimmed().isEmpty() && db.ExecuteScript(after) >= 0 && db.ErrorNo() == 0)
+            return true;
+        errorNo = db.ErrorNo();
+        errorMsg = db.ErrorMsg();
         return false;
-    return trans.Commit();
+    };
+    // No preview installed: refused, as a cancelled preview.
+    if (!PreviewEntryFunc || !PreviewEntryFunc(Form, params)) {
+        if (errorNo != 0 && AppBaseHelper)
+            AppBaseHelper->DbMsg(errorNo, errorMsg);
+        return false;
+    }
+    return true;
 }
 
 } // namespace SalesEngine

@@ -454,7 +454,8 @@ TEST_F(CommissionTest, CollectionCommissionsReachTheLedgerOnlyThroughThePreview)
         auto rs = Engine->CreateRecordSet(QString(), P.DetSql);
         for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
             lines += rs->GetFieldValue(2).toString() + QLatin1Char(';');
-        return accept;
+        // A confirmed preview saves the entry and the caller's writes together.
+        return accept && P.AfterSave && P.AfterSave(1);
     });
     EXPECT_FALSE(SalesEngine::PostSaleCollectComm(nullptr, Day, Branch));
     EXPECT_EQ(Count(QStringLiteral("docs_comm_collect"), QStringLiteral("CommPosted=1")), 0);

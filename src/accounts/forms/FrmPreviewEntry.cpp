@@ -12,8 +12,11 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/DocHelper.h"
 #include "foundation/Money.h"
+#include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "stores/forms/StoreFormTexts.h"
 
@@ -206,9 +209,24 @@ bool TAcc_FrmPreviewEntry::DoSave()
         return false;
     quint32 entryId = 0;
     bool notified = false;
-    const bool ok = MakeRecordSetEntry(d, EdtMemo->text(), quint8(FParams->EntryTypeId), FParams->DayCounter, entryId,
-                                       notified);
-    FParams->EntryId = int(entryId);
+    if (!FParams->AfterSave) {
+        const bool ok = MakeRecordSetEntry(d, EdtMemo->text(), quint8(FParams->EntryTypeId), FParams->DayCounter,
+                                           entryId, notified);
+        FParams->EntryId = int(entryId);
+        FParams->IsForegin = notified;
+        return ok;
+    }
+    // The entry and the caller's writes together or not at all (the entry's own save joins
+    // this transaction).
+    TAbstractDbEngine *engine = FDocHelper ? FDocHelper->GetDbEngine() : nullptr;
+    if (!engine)
+        return false;
+    TTransactionGuard trans(engine);
+    bool ok = trans.Ok() && MakeRecordSetEntry(d, EdtMemo->text(), quint8(FParams->EntryTypeId), FParams->DayCounter,
+                                               entryId, notified);
+    ok = ok && FParams->AfterSave(entryId);
+    ok = ok && trans.Commit();
+    FParams->EntryId = ok ? int(entryId) : 0;
     FParams->IsForegin = notified;
     return ok;
 }

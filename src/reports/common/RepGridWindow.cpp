@@ -193,6 +193,13 @@ void TRepGridWindow::SetFooterCols(int First, int Last)
 {
     FFootFirst = First;
     FFootLast = Last;
+    // Set again (a window whose columns follow its data): the same footer, cut or widened.
+    if (FooterGrid) {
+        FooterGrid->SetColCount(qMax(FooterCells(), 1));
+        fillFooter(true);
+        RepGridColsChanged();
+        return;
+    }
     FooterGrid = new TVStringGrid(PanBack);
     FooterGrid->setObjectName(QStringLiteral("FooterGrid"));
     FooterGrid->SetFixedCols(0);

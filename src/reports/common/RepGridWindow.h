@@ -105,7 +105,7 @@ protected:
     // Columns First..Last are amounts with a printed total.
     void SetMoneyCols(int First, int Last);
     // The footer: cell 0 under the columns before First, cell i under column First + i - 1,
-    // up to Last.
+    // up to Last. Called again, the footer keeps its place and takes the new cells.
     void SetFooterCols(int First, int Last);
     // One footer cell set apart from the column sums (a window whose cell is not a total sets
     // it after OnGetDataComplete).

@@ -8,6 +8,7 @@
 #include "reports/salesmen/ItemSalesForms.h"
 #include "reports/salesmen/ItemsProfitForms.h"
 #include "reports/salesmen/FrmCollectAnalysis.h"
+#include "reports/salesmen/FrmRepMenComm.h"
 #include "reports/salesmen/FrmRepManDiscount.h"
 #include "reports/salesmen/FrmRepManItems.h"
 #include "reports/salesmen/ManCollectForms.h"
@@ -41,4 +42,7 @@ void registerSalesmanReports()
     // the picked items and of the consignment stores.
     RegisterItemSalesReports();
     RegisterItemMoveReports();
+
+    // The commissions by collection and by sales with their approval, and their posting.
+    RegisterMenCommReports();
 }
