@@ -353,9 +353,10 @@ TEST_F(OpticsOrderTest, APrescriptionTypedOnALineIsSavedShownAgainAndPrinted)
     {
         int Field;
         const char *Text;
-    } typed[] = {{sgfQty, "1"}, {8, "62"}, {10, "-1.25"}, {14, "-0.75"}, {15, "180"}};
+    } typed[] = {{sgfQty, "1"}, {8, "62"}, {9, "+٢٫٠٠"}, {10, "-1.25"}, {14, "-0.75"}, {15, "180"}};
     for (const auto &t : typed)
-        TypeCell(f, t.Field, 1, QString::fromLatin1(t.Text));
+        TypeCell(f, t.Field, 1, QString::fromUtf8(t.Text));
+    EXPECT_EQ(line->Optics()->GetProps(1), QStringLiteral("+٢٫٠٠")) << "typed in Arabic, kept as typed";
     EXPECT_EQ(line->Optics()->GetProps(6), QStringLiteral("-0.75"));
     EXPECT_EQ(line->Optics()->GetProps(7), QStringLiteral("180"));
     EXPECT_EQ(f->GridItems->CellText(Col(f, 14), 1), QStringLiteral("-0.75"));
@@ -364,7 +365,7 @@ TEST_F(OpticsOrderTest, APrescriptionTypedOnALineIsSavedShownAgainAndPrinted)
     const qint64 id = f->GetPurchDoc()->DocId();
     ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT REPLACE(LineProps, '\\n', '|') FROM doc_det WHERE DocId=%1").arg(id)),
-              QStringLiteral("C_IPD=62|L_Sph=-1.25|R_Cyl=-0.75|R_Axis=180"));
+              QStringLiteral("C_IPD=62|C_ADD=+٢٫٠٠|L_Sph=-1.25|R_Cyl=-0.75|R_Axis=180"));
 
     // Opened from anywhere: the optics window with the values in their cells.
     auto *again = qobject_cast<TOptics_FrmPurchaseOrder *>(OpenStored(QStringLiteral("TOptics_FrmPurchaseOrder"), id));
