@@ -1,7 +1,9 @@
 // The stock reports on a large store: the movement of one item with 50,000 lines in a store
 // (the item movement window's statement, built by the store engine over the named query,
-// every cell read as the grid reads it) and the movement totals of a store's 20,000 items
-// over a period (likewise), each against one hand-written statement over the same rows run
+// every cell read as the grid reads it), the movement totals of a store's 20,000 items over
+// a period (likewise) and the value of a store's 20,000 items as their stock stood at the end
+// of a past day (likewise, with every row's value and the total worked out as the valuation
+// window works them), each against one hand-written statement over the same rows run
 // and read through raw Connector/C on the same connection in the same run. Before the
 // clock, each statement's plan is printed (EXPLAIN) with the index the item's lines are
 // found by, and the last running balance and the totals' sums are checked against the rule
@@ -11,7 +13,8 @@
 // dated over 360 days from 45000, each a receipt (odd) or an issue (even) with a line of
 // item 1 (quantity 3 in, 1 out: base units) and 12 lines of other items; 25,000 documents of
 // store 2 made the same way, so that the item's lines are not all in one store: 975,000
-// lines in all.
+// lines in all, each with its costing row (doc_det_qty; the average cost after the line is
+// 1 + item id mod 7).
 
 #include <QString>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/DbObject.h"
+#include "foundation/Money.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "stores/StoreEngine.h"
 
@@ -75,7 +79,11 @@ bool setup(TBenchServer &s)
                           "SELECT d.DocId, d.StoreId, 2 + (d.DocId * %1 + l.seq) MOD %2, 1, 1, 1 + l.seq, d.DocEffect, 0 "
                           "FROM docs AS d, seq_0_to_%3 AS l ORDER BY d.DocId, l.seq")
                .arg(QString::number(OtherLines), QString::number(Items - 1), QString::number(OtherLines - 1)));
-    RawExec(raw(), "ANALYZE TABLE docs, doc_det, stor_items, stor_it_units");
+    // Every line costed: its state after it, the average cost by the item.
+    s.Exec(QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost) "
+                          "SELECT dd.DetId, dd.StoreId, dd.ItemId, d.DocDate, d.DocId, SIGN(dd.Effect) * dd.UnitQty, 0, 0, "
+                          "1 + dd.ItemId MOD 7 FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId = dd.DocId"));
+    RawExec(raw(), "ANALYZE TABLE docs, doc_det, doc_det_qty, stor_items, stor_it_units");
     std::fprintf(stderr, "documents %lld, lines %lld\n", RawValue(raw(), "SELECT COUNT(*) FROM docs"),
                  RawValue(raw(), "SELECT COUNT(*) FROM doc_det"));
 
@@ -234,8 +242,85 @@ void BM_ItemsMovementTotals(benchmark::State &State)
     State.counters["uses_doc_index"] = ourIndex.contains(QLatin1String("IX_doc_det_doc")) ? 1 : 0;
 }
 
+// The stock of every item of store 1 at the end of a day with its price by each method and
+// its average cost on that day.
+QByteArray rawStoreValues(int ToDay)
+{
+    return QStringLiteral(
+               "SELECT si.ItemCode, si.ItemNameL, '', t.Stock, 'Piece', ROUND(IFNULL((SELECT q.AvgCost FROM doc_det_qty "
+               "AS q WHERE q.StoreId = 1 AND q.ItemId = t.ItemId AND q.DocDate <= %1 ORDER BY q.DocDate DESC, q.DocId "
+               "DESC, q.DetId DESC LIMIT 1), 0), 4), u.Price1, u.Price2, u.Price3, u.Price4, u.Price5, u.PPrice, "
+               "ROUND(u.Cost, 4), si.ItemId FROM (SELECT dd.ItemId, SUM(SIGN(dd.Effect) * dd.UnitQty * dd.UnitFactor) "
+               "AS Stock FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId = dd.DocId WHERE (dd.StoreId = 1) AND "
+               "(dd.Effect <> 0) AND (d.DocDate <= %1) GROUP BY dd.ItemId HAVING Stock <> 0) AS t INNER JOIN stor_items "
+               "AS si ON si.ItemId = t.ItemId LEFT JOIN stor_it_units AS u ON u.ItemId = si.ItemId AND u.UnitNo = 1 "
+               "ORDER BY LENGTH(si.ItemCode), si.ItemCode")
+        .arg(QString::number(ToDay))
+        .toUtf8();
+}
+
+// Every cell read as the grid reads it, each row's value (price by the first method x stock,
+// four decimals) summed as the window sums it; the rows.
+int readValues(const QString &Sql, Money &Total)
+{
+    auto rs = g_server.Engine()->CreateRecordSet(QString(), Sql);
+    if (!rs)
+        return -1;
+    qint64 bytes = 0;
+    Total = Money();
+    const qint64 n = rs->RowCount();
+    for (qint64 r = 0; r < n; ++r) {
+        for (int f = 0; f < rs->FieldsCount(); ++f)
+            bytes += rs->GetValue(r, f).toString().size();
+        const Money price = Money::fromString(rs->GetValue(r, 5).toString());
+        const Money stock = Money::fromString(rs->GetValue(r, 3).toString());
+        Total += Money::fromRaw(divRoundHalfEven128(__int128(price.raw()) * stock.raw(), Money::Scale));
+    }
+    benchmark::DoNotOptimize(bytes);
+    return int(n);
+}
+
+void BM_StoreValuationPastDay(benchmark::State &State)
+{
+    const int day = FirstDay + 269;
+    const QString cond = QStringLiteral("SELECT si.ItemId FROM stor_items AS si WHERE (1=1)");
+    const QString ours = StoreEngine::GetRepStoreItemsValSqlX(1, cond, day, false);
+    const QByteArray hand = rawStoreValues(day);
+    QString ourIndex, rawIndex;
+    const QString ourPlan = planOf(ours, ourIndex), rawPlan = planOf(QString::fromUtf8(hand), rawIndex);
+    std::printf("value of store 1 at the end of day %d, plan (table type key rows):\n ours:\n%s hand-written:\n%s", day,
+                qPrintable(ourPlan), qPrintable(rawPlan));
+    Money total;
+    const int rows = readValues(ours, total);
+    const int rawRows = RawRows(raw(), hand);
+    // The total by the generator's rule: the stock of each item at its cost.
+    const QByteArray check = QStringLiteral(
+                                 "SELECT CAST(SUM(t.Stock * (1 + t.ItemId MOD 7)) AS SIGNED) FROM (SELECT dd.ItemId, SUM(SIGN(dd.Effect) "
+                                 "* dd.UnitQty) AS Stock FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId = dd.DocId "
+                                 "WHERE dd.StoreId = 1 AND d.DocDate <= %1 GROUP BY dd.ItemId) AS t")
+                                 .arg(QString::number(day))
+                                 .toUtf8();
+    const qint64 expected = RawValue(raw(), check);
+    std::printf("rows %d (hand-written %d), total %s (by the rule %lld)\n", rows, rawRows, qPrintable(total.toString()),
+                expected);
+    if (rows <= 0 || rows != rawRows || total != Money::fromRaw(expected * Money::Scale)) {
+        State.SkipWithError("the values do not give the generated stock");
+        return;
+    }
+    TPair p;
+    p.Iterate(State, [&] { RawRows(raw(), hand); },
+              [&] {
+                  Money t;
+                  readValues(StoreEngine::GetRepStoreItemsValSqlX(1, cond, day, false), t);
+              });
+    State.counters["rows"] = rows;
+    // The average cost of the day is found by the costing rows' order index.
+    State.counters["uses_qty_order_index"] = ourPlan.contains(QLatin1String("IX_doc_det_qty_order")) ? 1 : 0;
+}
+
 BENCHMARK(BM_ItemMovement)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsMovementTotals)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreValuationPastDay)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/ValueHelpers.h"
@@ -62,6 +63,8 @@ TStockValueWindow::TStockValueWindow(QWidget *AOwner) : TRepGridWindow(AOwner)
     MakeGrid({90, 200, 90, 80, 70, 90, 110}, {"Item Code", "Item Name", "Model", "Stock", "Unit", "Price", "Value"});
     SetColKind(5, rkMoney);
     SetColKind(6, rkMoney);
+    // Quantities stand flush right as the amounts do.
+    Grid1->Columns()->Items(StockField)->SetAlignment(vcaRightJustify);
     SetFooterCols(6, 6);
     SetHeaderHeight(2, 0);
     SetLandscape(false);
@@ -218,6 +221,11 @@ QString TStockValueWindow::GetGridColText(int ACol, int ARow, const QVariant &Va
 }
 
 bool TStockValueWindow::IsColHaveTotal(int ACol) { return ACol == 6; }
+
+int TStockValueWindow::GetColAlignment(int ACol)
+{
+    return ACol == StockField ? build::taRight : TRepGridWindow::GetColAlignment(ACol);
+}
 
 void TStockValueWindow::AddHeaderFields(TVR_Section *Sec, double H)
 {

@@ -42,6 +42,7 @@ public:
     void BtnDisplayReportClick() override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     bool IsColHaveTotal(int ACol) override;
+    int GetColAlignment(int ACol) override;
     void OnGetDataComplete() override;
     void DisplayReport() override;
     QString RepReadTextField(int FieldCode) override;

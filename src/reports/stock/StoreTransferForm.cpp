@@ -7,6 +7,8 @@
 #include <QRadioButton>
 
 #include "appcore/AppBaseHelper.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/ValueHelpers.h"
@@ -59,6 +61,7 @@ TStore_FrmRepTransfares::TStore_FrmRepTransfares(QWidget *AOwner) : TRepGridWind
     SetColKind(0, rkDate);
     SetColKind(PriceCol, rkMoney);
     SetColKind(ValueCol, rkMoney);
+    Grid1->Columns()->Items(QtyCol)->SetAlignment(vcaRightJustify);
     SetFooterCols(ValueCol, ValueCol);
     SetTotalCaption(QtyCol - 1, 1);
     SetHeaderHeight(3, 0);
@@ -162,6 +165,11 @@ QString TStore_FrmRepTransfares::GetGridColText(int ACol, int ARow, const QVaria
 }
 
 bool TStore_FrmRepTransfares::IsColHaveTotal(int ACol) { return ACol == QtyCol || ACol == ValueCol; }
+
+int TStore_FrmRepTransfares::GetColAlignment(int ACol)
+{
+    return ACol == QtyCol ? build::taRight : TRepGridWindow::GetColAlignment(ACol);
+}
 
 QString TStore_FrmRepTransfares::RepReadTextField(int FieldCode)
 {

@@ -37,6 +37,7 @@ public:
     QString GetSql() override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     bool IsColHaveTotal(int ACol) override;
+    int GetColAlignment(int ACol) override;
     QString RepReadTextField(int FieldCode) override;
     QVariantList DocOpenParams() const override;
     void LangChanged() override;

@@ -11,7 +11,9 @@
 #include "StockReportWinTest.h"
 #include "appcore/AppBaseHelper.h"
 #include "fixture/CompanyTotals.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
 #include "reports/common/RepFilters.h"
 #include "reports/stock/StoreTransferForm.h"
 
@@ -84,6 +86,17 @@ TEST_F(StoreTransferTest, EachDirectionListsTheStoresThatTookPartInIt)
     SetPeriod(f, StockDayT1, StockDayT1);
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), 1);
+    // Days typed in the Hijri calendar select their Gregorian days.
+    {
+        ScopedHook<bool> hijri(IsHijriDate, true);
+        ScopedHook<bool> canHijri(CanHijriDate, true);
+        SetPeriod(f, Date_J2H(StockDayT1), Date_J2H(StockDayT1));
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(Rows(f), 1);
+        SetPeriod(f, Date_J2H(StockDayT1 + 1), 0);
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(Rows(f), 0);
+    }
 }
 
 // "All" on both sides, and the same store on both, are refused with their messages.
