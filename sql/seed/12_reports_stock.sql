@@ -10,7 +10,7 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 (229, 2, 'TStore_FrmRepItems', 'بيانات الأصناف', 'Items List', '', 1, 0),
 (231, 2, 'TStore_FrmRepItemStocks', 'رصيد صنف', 'Store items stocks', '', 1, 0),
 (233, 2, 'TStore_FrmRepItemsStocks', 'أرصدة الأصناف', 'Items stocks by store', '', 1, 0),
-(254, 2, 'TStore_FrmReorderNotify', 'أصناف وصلت حد الطلب', 'Items at their reorder level', '', 0, 0);
+(254, 2, 'TStore_FrmReorderNotify', 'أصناف وصلت حد الطلب', 'Items at reorder level', '', 0, 0);
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('LblPrev', 0, 'رصيد سابق', 'Previous balance'),

@@ -1,6 +1,7 @@
 #include "reports/stock/ItemStocksForms.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,11 +327,18 @@ QString TStore_FrmRepItemsStocks::GetSql()
 
 void TStore_FrmRepItemsStocks::OnGetDataComplete()
 {
-    // The store columns of this display only.
+    // The store columns of this display only. The widths are fitted to the grid from the
+    // design widths each time: fitted again from the last fit, the item columns would keep
+    // the room they took and squeeze the stores' columns below their names (on screen and
+    // on paper, which prints the grid's widths).
     Grid1->SetColCount(3 + GCaptions.Count());
+    const int fixedWidths[] = {90, 200, 90};
+    for (int i = 0; i < 3; ++i)
+        Grid1->Columns()->Items(i)->SetWidth(fixedWidths[i]);
+    const QFontMetrics fm(Grid1->font());
     for (int i = 0; i < GCaptions.Count(); ++i) {
         TVGridColumn *c = Grid1->Columns()->Items(3 + i);
-        c->SetWidth(80);
+        c->SetWidth(qMax(80, fm.horizontalAdvance(GCaptions.Strings(i)) + 16));
         c->SetAlignment(vcaCenter);
         c->SetVisible(true);
         c->SetCaption(GCaptions.Strings(i));

@@ -406,6 +406,10 @@ TStore_FrmItemsReorder::TStore_FrmItemsReorder(QWidget *AOwner)
     CmbStores = stockrep::namedCombo(ClientArea(), "CmbStores", 180);
     FilterRow->addWidget(LblStore);
     FilterRow->addWidget(CmbStores);
+    // The reorder level, the stock and what is needed stand right as numbers do, on screen
+    // and on paper (the printed table takes the grid's alignments).
+    for (int c = 3; c <= 5; ++c)
+        Grid1->Columns()->Items(c)->SetAlignment(vcaRightJustify);
 }
 
 void TStore_FrmItemsReorder::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -551,7 +555,7 @@ void TStore_FrmReorderNotify::LoadFormStrings()
 {
     TStore_FrmItemsReorder::LoadFormStrings();
     ApplyFormTexts(this, Lang(),
-                   {{"", "Items that reached the reorder level", "أصناف وصلت حد الطلب"},
+                   {{"", "Items at reorder level", "أصناف وصلت حد الطلب"},
                     {"BtnClose", "Close", "إغلاق"}});
 }
 
