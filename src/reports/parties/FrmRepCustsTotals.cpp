@@ -136,9 +136,7 @@ QString TSale_FrmRepCustsTransTot::GetSql()
 QString TSale_FrmRepCustsTransTot::GroupCaption(int Group) const
 {
     switch (Group) {
-    case 0:
-        return FormId() == 468 ? repfilt::GenText(QStringLiteral("SuppTotSupplier"), "Supplier", "المورد")
-                               : repfilt::GenText(QStringLiteral("CustTotCustomer"), "Customer", "العميل");
+    case 0: return repfilt::GenText(QStringLiteral("CustTotCustomer"), "Customer", "العميل");
     case 1: return repfilt::GenText(QStringLiteral("CustTotPrev"), "Previous fund", "الرصيد السابق");
     case 2: return repfilt::GenText(QStringLiteral("CustTotTrans"), "Transaction", "الحركة");
     case 3: return repfilt::GenText(QStringLiteral("CustTotFund"), "Fund", "الرصيد");
@@ -177,17 +175,16 @@ QString TSale_FrmRepCustsTransTot::HeaderText(int Code)
         return Panel->isVisibleTo(this) ? repfilt::LabelValue(Label, Combo) : QString();
     };
     switch (Code) {
-    case 10:
-        // The regions apply no branch; the suppliers' hidden list applies the user's branch.
-        if (FormId() == 3168)
-            return {};
-        if (FormId() == 468)
-            return BId > 0 ? repfilt::LabelValue(LblBranch, CmbBranches) : QString();
-        return line(PanFltrBranch, LblBranch, CmbBranches);
+    case 10: return BranchLine();
     case 12: return line(PanFltrSalesman, LblSalesman, CmbSalesman);
     case 13: return line(PanFltrType, LblTypes, CmbTypes);
     default: return TRepGridWindow::HeaderText(Code);
     }
+}
+
+QString TSale_FrmRepCustsTransTot::BranchLine()
+{
+    return PanFltrBranch->isVisibleTo(this) ? repfilt::LabelValue(LblBranch, CmbBranches) : QString();
 }
 
 QString TSale_FrmRepCustsTransTot::RepReadTextField(int FieldCode)
@@ -298,6 +295,18 @@ QString TPurch_FrmRepSuppsTransTot::GetSql()
     BId = repfilt::ComboId(CmbBranches);
     ManId = 0;
     return PurchEngine::GetRepSuppsTransTotSql(Fd, Td, BId, cType, 0, ChkNoZero->isChecked());
+}
+
+QString TPurch_FrmRepSuppsTransTot::GroupCaption(int Group) const
+{
+    return Group == 0 ? repfilt::GenText(QStringLiteral("SuppTotSupplier"), "Supplier", "المورد")
+                      : TSale_FrmRepCustsTransTot::GroupCaption(Group);
+}
+
+// The hidden branch list applies the user's own branch; "All" prints nothing.
+QString TPurch_FrmRepSuppsTransTot::BranchLine()
+{
+    return BId > 0 ? repfilt::LabelValue(LblBranch, CmbBranches) : QString();
 }
 
 void TPurch_FrmRepSuppsTransTot::ShowTrans(quint32 PartyId, const QString &Code, const QString &Name)

@@ -52,8 +52,12 @@ protected:
     // branches.
     static bool BranchInUse();
 
+    // The caption over a group of columns (0 the party).
+    virtual QString GroupCaption(int Group) const;
+    // The printed branch line: the branch filter in use, if any.
+    virtual QString BranchLine();
+
 private:
-    QString GroupCaption(int Group) const;
     bool FCreated = false;
 };
 
@@ -70,6 +74,8 @@ public:
 protected:
     // The cash customer is a branch's: no filter of its own here.
     void FormCreate() override;
+    // No branch applies to a region.
+    QString BranchLine() override { return {}; }
 };
 
 // The suppliers' balances: no branch, type or salesman filter is shown.
@@ -86,4 +92,6 @@ public:
 
 protected:
     void FormCreate() override;
+    QString GroupCaption(int Group) const override;
+    QString BranchLine() override;
 };

@@ -199,6 +199,7 @@ TEST_F(PartyTotalsTest, SuppliersOfEveryType)
     auto *f = Totals<TPurch_FrmRepSuppsTransTot>(0, 0);
     EXPECT_EQ(f->FormId(), 468u);
     EXPECT_EQ(f->RepReadTextField(10), QString());
+    EXPECT_EQ(f->RepReadTextField(1000), QStringLiteral("Supplier"));
     for (QWidget *w : {f->PanFltrBranch, f->PanFltrSalesman, f->PanFltrType})
         EXPECT_FALSE(w->isVisibleTo(f)) << w->objectName().toStdString();
     EXPECT_EQ(f->CmbTypes->currentIndex(), 0);

@@ -175,6 +175,16 @@ TEST_F(PartyTransTest, PurchasesPerSupplier)
         EXPECT_EQ(f->FooterTexts().mid(1), cells);
         EXPECT_EQ(f->RepReadTextField(5002), cells[0]);
     }
+    // Printed: the filter lines and the totals, the counts as whole numbers.
+    f->CmbBranches->setCurrentIndex(-1);
+    f->CmbPayment->setCurrentIndex(2);
+    f->CmbFlags->setCurrentIndex(-1);
+    f->BtnDisplayReport->click();
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"1", "1005.00", "1", "63.00", "942.00"}));
+    const QString text = PdfText(f);
+    for (const QString &t : {QStringLiteral("Payment : ") + f->CmbPayment->currentText(), QStringLiteral("Supplier"),
+                             QStringLiteral("1005.00"), QStringLiteral("942.00")})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
     MultiBranch = false;
     auto *g = Open<TPurch_FrmRepSuppPurchs>();
     EXPECT_FALSE(g->PanBranch->isVisibleTo(g));
