@@ -11,6 +11,7 @@
 #include "stores/docs/StoreModule.h"
 #include "variants/cars/CarItemsForm.h"
 #include "variants/cars/CarStoreDetProps.h"
+#include "variants/jewellery/JewelleryDocForms.h"
 #include "variants/jewellery/JewelleryItem.h"
 #include "variants/jewellery/JewelleryItemSalesReport.h"
 #include "variants/jewellery/JewelleryItemsForm.h"
@@ -62,12 +63,14 @@ void registerVariants()
         RegisterDrugItemsForms();
     // Every workstation: the medicine import window of the store documents.
     RegisterDrugImportForm();
-    // Jewellery: its line properties, the nature of its pieces, its item window and item hooks.
-    // (Its document windows, and on every workstation its item sales report, come here too.)
+    // Jewellery: its line properties, its sales invoice and receipt windows (each the opener of
+    // its type), the nature of its pieces, its item window and item hooks. (On every
+    // workstation its item sales report comes here too.)
     if (tradeSet("IsJewellery")) {
         StoreHooks::FCustomDetPropsClass = [](TStoreDetItem *Line) -> std::unique_ptr<TStoreDetProps> {
             return std::make_unique<TStoreDetPropsJewellery>(Line);
         };
+        RegisterJewelleryDocForms();
         UpgradeSteps::Register(QStringLiteral("TItemPropsJewellery.AddJewelleryType"), [] {
             TDbObject db(StoresDbEngine());
             TItemPropsJewellery::AddJewelleryType(&db);

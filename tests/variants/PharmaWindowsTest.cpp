@@ -80,6 +80,8 @@ protected:
         SetKeys(QString());
         for (const char *c : PharmaClasses)
             FormClasses::Unregister(QLatin1String(c));
+        for (const char *c : OtherTradeClasses)
+            FormClasses::Unregister(QLatin1String(c));
         // A case with the optics key replaced the customer classes; the next starts without.
         for (const char *c : {"TOptics_FrmPurchaseOrder", "TOptics_FrmCusts", "TOptics_FrmCustsPopup"})
             FormClasses::Unregister(QLatin1String(c));
@@ -103,6 +105,8 @@ protected:
     {
         for (const char *c : PharmaClasses)
             FormClasses::Unregister(QLatin1String(c));
+        for (const char *c : OtherTradeClasses)
+            FormClasses::Unregister(QLatin1String(c));
         Helper->FormsMapping().Clear();
         SetKeys(Keys);
         registerVariants();
@@ -115,6 +119,8 @@ protected:
         "TPurch_FrmPurchasesInv_Pharma", "TPurch_FrmPurchasesInvOrder_Pharma", "TPurch_FrmInvReturn_Pharma",
         "TSale_FrmSalesInv_Pharma",      "TSale_FormPOS_Pharma",               "TStore_FrmDocAdd_Pharma",
         "TStore_FrmDocOut_Pharma",       "TStore_FrmDocStart_Pharma"};
+    // The jewellery windows some cases register, gone again before the next start.
+    static constexpr const char *OtherTradeClasses[] = {"TSale_FrmSalesInv_Jewellery", "TStore_FrmDocAdd_Jewellery"};
     static int Col(TSale_DocFormBase *F, int Id) { return F->GridManager()->FieldIndexToGridCol(Id); }
     static TSaleDocDetails *Lines(TSale_DocFormBase *F) { return F->SaleDoc()->Items(); }
     static void EnterCode(TSale_DocFormBase *F, const QString &Code)
@@ -379,11 +385,47 @@ TEST_F(PharmaWindowsTest, WithoutTheKeyNoPharmacyWindowIsRegistered)
         Trades(QLatin1String(keys));
         for (const char *c : PharmaClasses)
             EXPECT_EQ(FormClasses::Find(QLatin1String(c)), nullptr) << c;
-        EXPECT_EQ(FormClassNameOf(OpenFormClass(QStringLiteral("TSale_FrmSalesInv"), nullptr)),
-                  QStringLiteral("TSale_FrmSalesInv"));
-    }
-    for (QWidget *w : OpenWindows(QStringLiteral("TSale_FrmSalesInv")))
+        // The sales invoice is the general one, or the jewellery one under its key.
+        const bool jewellery = QLatin1String(keys).contains(QLatin1String("IsJewellery"));
+        QWidget *w = OpenFormClass(QStringLiteral("TSale_FrmSalesInv"), nullptr);
         Forms.emplace_back(w);
+        EXPECT_EQ(FormClassNameOf(w),
+                  jewellery ? QStringLiteral("TSale_FrmSalesInv_Jewellery") : QStringLiteral("TSale_FrmSalesInv"));
+    }
+}
+
+// A medicine typed by its code has neither the serial number nor the batch of its pack: the
+// save tells which one is missing (it once did nothing at all), and goes through once both are
+// there.
+TEST_F(PharmaWindowsTest, AMedicineLineWithoutSerialOrBatchSaysWhatItLacks)
+{
+    Item(QStringLiteral("M1"), 12, 0, 13);
+    auto *f = Open<TSale_FrmSalesInv_Pharma>();
+    f->Sd()->SetDocMan(ManId);
+    EnterCode(f, QStringLiteral("M1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    f->Sd()->SimplePaymentCash();
+    TStoreDetItem *line = Lines(f)->Items(0);
+    line->SetUnitQty(M("1"));
+    const struct
+    {
+        const char *Serial, *Batch, *Told;
+    } steps[] = {{"", "", "The medicine serial number is not valid"},
+                 {"SN1", "", "The batch number is not valid"},
+                 {"", "B1", "The medicine serial number is not valid"}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Told);
+        line->SetMedicineSN(QLatin1String(s.Serial));
+        line->SetBatchNo(QLatin1String(s.Batch));
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QLatin1String(s.Told))) << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    line->SetMedicineSN(QStringLiteral("SN1"));
+    Shown.clear();
+    f->DoCtrlKey('S');
+    EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PharmaWindowsTest, ADoctorTypedWhileTheServerIsAwayIsSavedOnceItIsBack)

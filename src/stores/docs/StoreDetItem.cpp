@@ -1299,8 +1299,18 @@ bool TStoreDetItem::CheckExpire(TDocEffect StoreEffect, int DocDate)
 
 bool TStoreDetItem::DoValidate()
 {
-    if (IsMedicine())
-        return !FMedicineSN.isEmpty() && !FBatchNo.isEmpty();
+    if (!IsMedicine())
+        return true;
+    // A medicine moves with its pack's serial number and batch; the person is told which one
+    // the line lacks rather than the save doing nothing.
+    if (FMedicineSN.isEmpty()) {
+        Notify(seBadItemMedicSNo, {GetItemCode()});
+        return false;
+    }
+    if (FBatchNo.isEmpty()) {
+        Notify(seBadItemBatch, {GetItemCode()});
+        return false;
+    }
     return true;
 }
 

@@ -375,7 +375,10 @@ public:
     }
     QString BatchNo() const { return FBatchNo; }
     QString MedicineSN() const { return FMedicineSN; }
-    QString Dose() const { return FDose; }
+    // What the dose column shows and prints: the typed dose here; a trade's line may show
+    // a value of its own there.
+    QString Dose() const { return GetDose(); }
+    virtual QString GetDose() const { return FDose; }
     int ExpireDate() const { return FExpireDate; }
     int InvintQty() const { return FInvintQty; }
     int StoreQty() const { return FStoreQty; }

@@ -59,6 +59,7 @@ bool TJewelleryItemsImport::ImportLines(const QStringList &Lines)
     if (Lines.isEmpty())
         return true;
     const QChar sep = Lines.first().contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char(';');
+    bool all = true;
     for (const QString &line : Lines) {
         QStringList f = line.split(sep);
         while (f.size() < 11)
@@ -72,9 +73,12 @@ bool TJewelleryItemsImport::ImportLines(const QStringList &Lines)
         FRow.PPrice = Money::fromString(f.at(3), &okP);
         FRow.SPrice = Money::fromString(f.at(4), &okS);
         if (!okP || !okS) {
-            // A price that is not a number stops the import before anything of the row is made.
-            FErrorList << QStringLiteral("Error at line %1 : Invalid price : %2").arg(QString::number(FLine + 1), line);
-            return false;
+            // A price that is not a number is reported and its row skipped; the import goes on,
+            // so that running the mended file again adds only what is still missing.
+            ++FLine;
+            FErrorList << QStringLiteral("Error at line %1 : Invalid price : %2").arg(QString::number(FLine), line);
+            all = false;
+            continue;
         }
         FRow.Gold = f.at(5);
         FRow.Karat = f.at(6);
@@ -89,7 +93,7 @@ bool TJewelleryItemsImport::ImportLines(const QStringList &Lines)
         bool cont = true;
         Callback(FRow, cont);
     }
-    return true;
+    return all;
 }
 
 bool TJewelleryItemsImport::AddItem(const TImportFieldsDataEx &Row)

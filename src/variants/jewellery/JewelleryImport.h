@@ -34,7 +34,8 @@ public:
 
     // Asks, chooses the file and imports it.
     void ShowItemsImportDlg();
-    // Imports the lines of a file; false (with an error line) when a price is not a number.
+    // Imports the lines of a file; a row whose price is not a number gets an error line and is
+    // skipped. False when a row was skipped.
     bool ImportLines(const QStringList &Lines);
     // Makes and saves the piece of a row; false, with the item's error as an error line, when
     // it cannot be saved.
