@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ItemMasterTestDb.h"
@@ -101,12 +102,14 @@ TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
     guitest::typeText(f->EdtPPrice, QStringLiteral("4100"));
     guitest::typeText(f->EdtInternationalCode, QStringLiteral("6281000000017"));
     const char *gold[] = {"3.2", "18", "2", "1.5", "0.25"};
-    // Each edit shows "0" until typed over, as a Tab into it selects it.
+    // An empty measure shows a greyed "0": a click into the box and typing give the typed
+    // value alone (it once appended to a "0" in the box, "03.2").
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(f->GoldEdits[i]->text(), QStringLiteral("0"));
-        f->GoldEdits[i]->setFocus();
-        f->GoldEdits[i]->selectAll();
+        EXPECT_EQ(f->GoldEdits[i]->text(), QString());
+        EXPECT_EQ(f->GoldEdits[i]->placeholderText(), QStringLiteral("0"));
+        QTest::mouseClick(f->GoldEdits[i], Qt::LeftButton, Qt::NoModifier, f->GoldEdits[i]->rect().center());
         guitest::typeText(f->GoldEdits[i], QLatin1String(gold[i]));
+        EXPECT_EQ(f->ItemObj()->PropsValues()->GetValue(i), QLatin1String(gold[i]));
     }
     EXPECT_EQ(f->GoldEdits[5]->text(), QStringLiteral("1.75"));
     f->MemoDesc->setFocus();

@@ -89,6 +89,10 @@ TJewelleryItemsWindow<Base>::TJewelleryItemsWindow(QWidget *AOwner) : Base(AOwne
         pg->addWidget(l, i / 3, (i % 3) * 2);
         pg->addWidget(GoldEdits[i], i / 3, (i % 3) * 2 + 1);
     }
+    // An empty measure reads "0": the box shows it greyed, so that what is typed after a click
+    // into it is the whole value, not appended to a "0".
+    for (int i = 0; i < jewellery::DiamondIndex; ++i)
+        GoldEdits[i]->setPlaceholderText(QStringLiteral("0"));
     GoldEdits[jewellery::DiamondIndex]->setReadOnly(true);
     MemoDesc = new QPlainTextEdit(PanGold);
     MemoDesc->setObjectName(QStringLiteral("MemoDesc"));
@@ -195,9 +199,12 @@ template <class Base>
 void TJewelleryItemsWindow<Base>::ShowGold()
 {
     TItemProps *p = this->Item->PropsValues();
-    for (int i = 0; i < 6; ++i)
-        if (!GoldEdits[i]->hasFocus())
-            GoldEdits[i]->setText(p->GetValue(i));
+    for (int i = 0; i < 6; ++i) {
+        if (GoldEdits[i]->hasFocus())
+            continue;
+        const QString v = p->GetValue(i);
+        GoldEdits[i]->setText(i != jewellery::DiamondIndex && v == QLatin1String("0") ? QString() : v);
+    }
     if (!MemoDesc->hasFocus())
         MemoDesc->setPlainText(p->Specifications());
 }
