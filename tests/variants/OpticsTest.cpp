@@ -4,10 +4,12 @@
 // purchases opening in their windows; and windows whose server went away.
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
