@@ -158,9 +158,6 @@ void TAbstractQuery::Activate()
         FieldInfoArray[size_t(i)].fDefault = FDefaultsList[size_t(i)];
     CurrentRow.assign(size_t(FFieldCount), QVariant());
     FActive = true;
-    if (FIsReadOnly && !NoRecords && RSet->MoveTo(0))
-        for (int i = 0; i < FFieldCount; ++i)
-            CurrentRow[size_t(i)] = RSet->GetFieldValue(i);
     PrepareRowBuffers();
     if (OnActivate)
         OnActivate(this);
@@ -224,11 +221,10 @@ int TAbstractQuery::GetErrorNo() const
     return FDbEngine ? FDbEngine->ErrorNo() : 0;
 }
 
-QVariant TAbstractQuery::ApplyGetValue(int FieldIndex, QVariant Value)
+void TAbstractQuery::ApplyGetValue(int FieldIndex, QVariant &Value)
 {
     if (OnGetValue)
         OnGetValue(this, FieldIndex, Value);
-    return Value;
 }
 
 namespace {
@@ -241,15 +237,27 @@ bool cellStartsWith(const QVariant &cell, QLatin1String Prefix)
 }
 } // namespace
 
+// A read-only query keeps no copy of its current row: each cell is decoded from the record
+// set when asked, so a walk that reads every cell once pays one decode per cell and no copy.
+// Before the first move the first row answers.
+QVariant TAbstractQuery::CurrentCell(int FieldIndex)
+{
+    if (!RSet || NoRecords || FieldIndex < 0 || FieldIndex >= FFieldCount)
+        return QVariant();
+    const qint64 row = FRecordNo < 0 ? 0 : FRecordNo;
+    if (RSet->RecordNo() != row && !RSet->MoveTo(row))
+        return QVariant();
+    QVariant v = RSet->GetFieldValue(FieldIndex);
+    if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && cellStartsWith(v, QLatin1String("0000")))
+        return QVariant(QString());
+    return v;
+}
+
 QVariant TAbstractQuery::GetFieldValue(int FieldIndex)
 {
-    QVariant v;
-    if (FieldIndex >= 0 && FieldIndex < int(CurrentRow.size())) {
-        v = CurrentRow[size_t(FieldIndex)];
-        if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && cellStartsWith(v, QLatin1String("0000")))
-            v = QString();
-    }
-    return ApplyGetValue(FieldIndex, std::move(v));
+    QVariant v = CurrentCell(FieldIndex);
+    ApplyGetValue(FieldIndex, v);
+    return v;
 }
 
 QVariant TAbstractQuery::RowFieldValue(qint64 Row, int FieldIndex)
@@ -262,7 +270,8 @@ QVariant TAbstractQuery::RowFieldValue(qint64 Row, int FieldIndex)
         if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && cellStartsWith(v, QLatin1String("00")))
             v = QString();
     }
-    return ApplyGetValue(FieldIndex, std::move(v));
+    ApplyGetValue(FieldIndex, v);
+    return v;
 }
 
 const char *TAbstractQuery::GetRawData(int FieldIndex)
@@ -330,12 +339,7 @@ bool TAbstractQuery::MoveTo(qint64 RowNo)
 
 bool TAbstractQuery::DoMoveTo(qint64 RowNo)
 {
-    if (!RSet || RowNo < 0 || RowNo > FRowCount - 1 || !RSet->MoveTo(RowNo))
-        return false;
-    CurrentRow.resize(size_t(FFieldCount));
-    for (int i = 0; i < FFieldCount; ++i)
-        CurrentRow[size_t(i)] = RSet->GetFieldValue(i);
-    return true;
+    return RSet && RowNo >= 0 && RowNo <= FRowCount - 1 && RSet->MoveTo(RowNo);
 }
 
 bool TAbstractQuery::First()
@@ -554,7 +558,8 @@ QVariant TAbstractTable::GetFieldValue(int FieldIndex)
         else
             v = CurrentRow[size_t(FieldIndex)];
     }
-    return ApplyGetValue(FieldIndex, std::move(v));
+    ApplyGetValue(FieldIndex, v);
+    return v;
 }
 
 void TAbstractTable::Activate()

@@ -135,7 +135,8 @@ protected:
     // Moves even when RowNo is already the record number (the rows behind it changed).
     bool ForceMoveTo(qint64 RowNo);
     void AfterMove(qint64 RowNo);
-    QVariant ApplyGetValue(int FieldIndex, QVariant Value);
+    void ApplyGetValue(int FieldIndex, QVariant &Value);
+    QVariant CurrentCell(int FieldIndex);
 
     QString FFilter;
     QString FSort;

@@ -200,9 +200,15 @@ QVariant TRecordSetMySql::GetFieldValue(int FieldIndex)
     const char *p = RowData[FieldIndex];
     if (FBinaryCol[size_t(FieldIndex)])
         return QVariant(QByteArray(p, len));
+    // The text is made inside the variant: wrapping a finished QString would copy it (a
+    // reference count up and down per cell, which a walk of a large result feels).
+    QVariant v{QMetaType::fromType<QString>()};
+    QString &text = *static_cast<QString *>(v.data());
     if (FUtf8)
-        return QVariant(QString::fromUtf8(p, len));
-    return QVariant(QString(FDecoder(QByteArrayView(p, len))));
+        text = QString::fromUtf8(p, len);
+    else
+        text = FDecoder(QByteArrayView(p, len));
+    return v;
 }
 
 const char *TRecordSetMySql::GetRawData(int FieldIndex)
