@@ -144,6 +144,20 @@ TEST_F(CcTransTest, ALanguageChangeKeepsTheUsersBranchesAndChoices)
     EXPECT_EQ(f->Lbl_Flags->text(), QStringLiteral("مركز مراقبة :"));
 }
 
+// With the server stopped a display shows neither rows nor the totals of the one before.
+TEST_F(CcTransTest, AStoppedServerLeavesNoRowsOrTotalsOfTheDisplayBefore)
+{
+    auto *f = OpenWith(3, 1);
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(f->FooterTexts().value(3), Amount(200));
+    ServerDown();
+    f->BtnDisplayReport->click();
+    EXPECT_LE(Rows(f), 0);
+    EXPECT_TRUE(f->Grid1->CellText(0, 1).isEmpty());
+    EXPECT_EQ(f->FooterTexts().value(3), Amount(0));
+    ServerBack();
+}
+
 // Printed: branch, period, centre and type over the rows, the totals under their columns.
 TEST_F(CcTransTest, ThePrintedReportInBothLanguages)
 {
