@@ -1,5 +1,6 @@
 #include "reports/stock/StoreTransferForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 
 #include "appcore/AppBaseHelper.h"
+#include "controls/DateEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
@@ -15,6 +17,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/ReportCore.h"
+#include "reportengine/ReportUnits.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"

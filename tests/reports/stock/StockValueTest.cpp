@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,6 +119,13 @@ TEST_F(StockValueTest, AnotherMethodRepricesTheRowsAndTotalWithoutAStatement)
         EXPECT_EQ(f->Grid1->CellText(5, 2) + "|" + f->Grid1->CellText(6, 2), c.Tea);
         EXPECT_EQ(f->FooterText(1), c.Total);
     }
+    // A language change keeps the store and the method chosen, and the rows.
+    Choose(f->CmbMethod, SalePrice);
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->CmbStores->currentText(), QStringLiteral("المستودع الرئيسي"));
+    EXPECT_EQ(f->CmbMethod->currentText(), QStringLiteral("سعر البيع"));
+    EXPECT_EQ(f->FooterText(1), QStringLiteral("52.50"));
     // A cancelled item search shows nothing new and asks nothing.
     stockreptest::AnswerItemSearch(QString());
     EXPECT_EQ(StatementsDuring([&] { f->BtnDisplayReport->click(); }), 0);

@@ -12,6 +12,7 @@
 #include "StockReportWinTest.h"
 #include "appcore/AppBaseHelper.h"
 #include "fixture/CompanyTotals.h"
+#include "foundation/Money.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
@@ -78,6 +79,11 @@ TEST_F(StoreTransferTest, EachDirectionListsTheStoresThatTookPartInIt)
     f->BtnDisplayReport->click();
     EXPECT_EQ(GridRows(f, 9), (QStringList{row}));
     EXPECT_TRUE(Shown.isEmpty());
+    // Printed: both stores, the line and its value.
+    const QString pdf = Flat(PdfText(f));
+    for (const QString &w : {QStringLiteral("Incomingtostore:Secondstore"), QStringLiteral("Outgoingfromstore:Mainstore"),
+                             QStringLiteral("Tea"), QStringLiteral("15.00")})
+        EXPECT_TRUE(pdf.contains(w)) << w.toStdString() << "\n" << pdf.toStdString();
 
     // A period without the transfer.
     SetPeriod(f, StockDayT1 + 1, 0);
