@@ -216,6 +216,32 @@ TEST_F(PartyTransTest, PrintedInBothLanguages)
     }
 }
 
+// Switching the language keeps the chosen kind, monitoring centre, payment type and branch,
+// named in the new language.
+TEST_F(PartyTransTest, LanguageSwitchKeepsTheChosenEntries)
+{
+    auto *f = Trans<TSale_FrmRepCustTrans>("C101", 0, 0);
+    SetComboValue(f->CmbTransType, 2);
+    SetComboValue(f->cmbFlags, Flag2);
+    const int flag = f->cmbFlags->currentIndex();
+    MultiBranch = true;
+    auto *p = Open<TPurch_FrmRepSuppPurchs>();
+    SetComboValue(p->CmbBranches, Branch3);
+    const int branch = p->CmbBranches->currentIndex();
+    p->CmbPayment->setCurrentIndex(2);
+    p->CmbFlags->setCurrentIndex(1);
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    p->SetLang(loArabic);
+    EXPECT_EQ(f->CmbTransType->currentText(), QStringLiteral("المرتجعات"));
+    EXPECT_EQ(f->cmbFlags->currentIndex(), flag);
+    EXPECT_EQ(f->RepReadTextField(1000), QStringLiteral("بيانات المستند"));
+    EXPECT_EQ(p->CmbBranches->currentIndex(), branch);
+    EXPECT_EQ(p->CmbPayment->currentIndex(), 2);
+    EXPECT_EQ(p->CmbFlags->currentIndex(), 1);
+    EXPECT_EQ(p->CmbPayment->itemText(0), QStringLiteral("كل طرق الدفع"));
+}
+
 // Each menu entry opens its window; Arabic typed as a code (with a quote) names no party and
 // shows nothing; with the server out of reach a display shows nothing.
 TEST_F(PartyTransTest, MenuArabicAndAStoppedServer)
