@@ -406,3 +406,76 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (463, 'Grid1.4', 0, 'المرتجع'), (463, 'Grid1.4', 1, 'Ret.'),
 (463, 'Grid1.5', 0, 'القيمة'), (463, 'Grid1.5', 1, 'Value'),
 (463, 'Grid1.6', 0, 'الصافي'), (463, 'Grid1.6', 1, 'Net');
+
+-- What the customers buy: one customer's invoices, the sales per customer of a branch (and of
+-- every branch) and the customers' cards.
+INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
+(3163, 3, 'TSale_FrmRepCustSalesTrans', 'حركة مبيعات عميل', 'Customer Sales Movement', '', 1, 0),
+(3063, 3, 'TSale_FrmRepCustSales', 'مبيعات العملاء', 'Customers Sales', '', 1, 0),
+(3064, 3, 'TSale_FrmRepCustSalesB', 'مبيعات العملاء - كل الفروع', 'Customers Sales - All Branches', '', 1, 0),
+(3050, 3, 'TSale_FrmRepCusts', 'بيانات العملاء', 'Customers List', '', 1, 0);
+
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3163 AS FormId UNION ALL SELECT 3063 UNION ALL SELECT 3064 UNION ALL SELECT 3050) f
+CROSS JOIN (
+  SELECT 'lblFrom' AS CtrlName, 0 AS Lang, 'من :' AS CtrlValue
+  UNION ALL SELECT 'lblFrom', 1, 'From :'
+  UNION ALL SELECT 'LblTo', 0, 'إلي :'
+  UNION ALL SELECT 'LblTo', 1, 'To :'
+  UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
+  UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
+  UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
+  UNION ALL SELECT 'LblBranch', 1, 'Branch :'
+  UNION ALL SELECT 'LblPayment', 0, 'السداد :'
+  UNION ALL SELECT 'LblPayment', 1, 'Payment :'
+) t;
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3163, 'lblCustName', 0, 'العميل :'), (3163, 'lblCustName', 1, 'Customer :'),
+(3163, 'LblInvType', 0, 'النوع :'), (3163, 'LblInvType', 1, 'Type :'),
+(3163, 'Lbl_Flags', 0, 'مركز مراقبة'), (3163, 'Lbl_Flags', 1, 'Monitoring centre'),
+(3163, 'Grid1.0', 0, 'الكود'), (3163, 'Grid1.0', 1, 'Code.'),
+(3163, 'Grid1.1', 0, 'التاريخ'), (3163, 'Grid1.1', 1, 'Date'),
+(3163, 'Grid1.2', 0, 'نوع المستند'), (3163, 'Grid1.2', 1, 'Document Type'),
+(3163, 'Grid1.3', 0, 'السداد'), (3163, 'Grid1.3', 1, 'Payment'),
+(3163, 'Grid1.4', 0, 'الإجمالي'), (3163, 'Grid1.4', 1, 'Total'),
+(3163, 'Grid1.5', 0, 'الخصم'), (3163, 'Grid1.5', 1, 'Disc.'),
+(3163, 'Grid1.6', 0, 'الإضافات'), (3163, 'Grid1.6', 1, 'Adds'),
+(3163, 'Grid1.7', 0, 'الصافي'), (3163, 'Grid1.7', 1, 'Net'),
+(3163, 'Grid1.8', 0, 'الضريبة'), (3163, 'Grid1.8', 1, 'Vat'),
+(3163, 'Grid1.9', 0, 'المطلوب'), (3163, 'Grid1.9', 1, 'Req'),
+(3163, 'Grid1.10', 0, 'المدفوع'), (3163, 'Grid1.10', 1, 'Paid'),
+(3163, 'Grid1.11', 0, 'نقدي'), (3163, 'Grid1.11', 1, 'Cash'),
+(3163, 'Grid1.12', 0, 'بطاقات'), (3163, 'Grid1.12', 1, 'Cards'),
+(3163, 'Grid1.13', 0, 'أخرى'), (3163, 'Grid1.13', 1, 'Other');
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
+SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue
+FROM (SELECT 3063 AS FormId UNION ALL SELECT 3064) f
+CROSS JOIN (
+  SELECT 'Grid1.0' AS CtrlName, 0 AS Lang, 'الكود' AS CtrlValue
+  UNION ALL SELECT 'Grid1.0', 1, 'Code'
+  UNION ALL SELECT 'Grid1.1', 0, 'اسم العميل'
+  UNION ALL SELECT 'Grid1.1', 1, 'Customer name'
+  UNION ALL SELECT 'Grid1.2', 0, 'المبيعات'
+  UNION ALL SELECT 'Grid1.2', 1, 'Sales'
+  UNION ALL SELECT 'Grid1.3', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.3', 1, 'Value'
+  UNION ALL SELECT 'Grid1.4', 0, 'المرتجع'
+  UNION ALL SELECT 'Grid1.4', 1, 'Ret.'
+  UNION ALL SELECT 'Grid1.5', 0, 'القيمة'
+  UNION ALL SELECT 'Grid1.5', 1, 'Value'
+  UNION ALL SELECT 'Grid1.6', 0, 'الصافي'
+  UNION ALL SELECT 'Grid1.6', 1, 'Net'
+) t;
+INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
+(3050, 'Grid1.0', 0, 'كود العميل'), (3050, 'Grid1.0', 1, 'Customer Code'),
+(3050, 'Grid1.1', 0, 'اسم العميل'), (3050, 'Grid1.1', 1, 'Customer Name'),
+(3050, 'Grid1.2', 0, 'الهاتف'), (3050, 'Grid1.2', 1, 'Phone'),
+(3050, 'Grid1.3', 0, 'الفاكس'), (3050, 'Grid1.3', 1, 'Fax'),
+(3050, 'Grid1.4', 0, 'البريد الالكتروني'), (3050, 'Grid1.4', 1, 'Email'),
+(3050, 'Grid1.5', 0, 'العنوان'), (3050, 'Grid1.5', 1, 'Address'),
+(3050, 'Grid1.6', 0, 'الشخص المسؤول'), (3050, 'Grid1.6', 1, 'Contact Person'),
+(3050, 'Grid1.7', 0, 'رقم الهوية'), (3050, 'Grid1.7', 1, 'IdentityNo'),
+(3050, 'Grid1.8', 0, 'الملف الضريبي'), (3050, 'Grid1.8', 1, 'TaxFile');

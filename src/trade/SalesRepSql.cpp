@@ -189,7 +189,8 @@ QString withManId(const QString &Name, int FromDate, int ToDate, int ManId)
 
 QString GetRepCustsSql(int BranchId)
 {
-    const QString branch = BranchId != 0 ? QStringLiteral(" AND (BranchId=%1)").arg(BranchId) : QString();
+    // A customer of every branch (branch 0) belongs to each branch's list too.
+    const QString branch = BranchId != 0 ? QStringLiteral(" AND (BranchId IN (0, %1))").arg(BranchId) : QString();
     return fill(named(QStringLiteral("SaleRepCusts")), QStringLiteral("$BranchCond,$Sort,$BranchId"),
                 {SqlRaw(branch), SqlRaw(custSort()), BranchId});
 }

@@ -1,6 +1,7 @@
 #include "reports/ReportAreas.h"
 
 #include "reports/common/RepGridWindow.h"
+#include "reports/parties/FrmRepCustSales.h"
 #include "reports/parties/FrmRepCustStatement.h"
 #include "reports/parties/FrmRepCustsTotals.h"
 #include "reports/parties/FrmRepItemSales.h"
@@ -51,4 +52,10 @@ void registerPartyReports()
                                                  QStringLiteral("TSale_FrmRepCustTrans"));
     RegisterReportWindow<TPurch_FrmRepSupps>(QStringLiteral("TPurch_FrmRepSupps"));
     RegisterReportWindow<TPurch_FrmRepSuppPurchs>(QStringLiteral("TPurch_FrmRepSuppPurchs"));
+    // What the customers buy, and their cards.
+    RegisterReportWindow<TSale_FrmRepCustSalesTrans>(QStringLiteral("TSale_FrmRepCustSalesTrans"));
+    RegisterReportWindow<TSale_FrmRepCustSales>(QStringLiteral("TSale_FrmRepCustSales"));
+    RegisterReportWindow<TSale_FrmRepCustSalesB>(QStringLiteral("TSale_FrmRepCustSalesB"),
+                                                 QStringLiteral("TSale_FrmRepCustSales"));
+    RegisterReportWindow<TSale_FrmRepCusts>(QStringLiteral("TSale_FrmRepCusts"));
 }
