@@ -140,7 +140,7 @@ TEST_F(JewelleryDocsTest, BothDocumentsShowTheMeasuresAndNeverTakeATypedName)
     {
         int Field;
         bool Use, EditSale, EditStore;
-    } cases[] = {{8, true, false, false},  {12, true, false, false}, {46, true, true, true},
+    } cases[] = {{8, true, false, false},  {12, true, false, false}, {46, true, false, false},
                  {3, true, false, false},  {2, true, true, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Field);
@@ -209,7 +209,7 @@ TEST_F(JewelleryDocsTest, AReceiptShowsEachPiecesMeasuresAndKeepsThem)
         EXPECT_EQ(Cell(f, c.Field, 0), QLatin1String(c.Ring)) << c.Field;
         EXPECT_EQ(Cell(f, c.Field, 1), QLatin1String(c.Necklace)) << c.Field;
     }
-    for (int id : {3, 8, 12})
+    for (int id : {3, 8, 12, 46})
         EXPECT_FALSE(f->GridManager()->CanEditCol(id)) << id;
     EXPECT_TRUE(f->GridManager()->CanEditCol(sgfPrice));
 
@@ -288,7 +288,8 @@ TEST_F(JewelleryDocsTest, ASaleIsTypedSavedPrintedAndShownAgain)
     EXPECT_EQ(Cell(f, 8, 0), QStringLiteral("3.2"));
     EXPECT_EQ(Cell(f, 46, 0), QStringLiteral("1.75"));
     EXPECT_EQ(f->GridItems->Columns()->Items(Col(f, 9))->Caption(), QStringLiteral("Karat"));
-    EXPECT_FALSE(f->GridManager()->CanEditCol(3));
+    for (int id : {3, 46})
+        EXPECT_FALSE(f->GridManager()->CanEditCol(id)) << id;
     // The value agreed for the piece typed: its price follows.
     ASSERT_GE(Col(f, sgfNetValue), 0);
     const guitest::GridDriver d{f->GridItems};
@@ -319,6 +320,31 @@ TEST_F(JewelleryDocsTest, ASaleIsTypedSavedPrintedAndShownAgain)
     EXPECT_DOUBLE_EQ(again->SaleDoc()->Items()->Items(0)->UnitPrice(), 5450);
 }
 
+TEST_F(JewelleryDocsTest, AReceiptTypedWhileTheServerIsAwayIsSavedOnceItIsBack)
+{
+    Piece(QStringLiteral("J1"), 5200, false);
+    auto *f = Open<TStore_FrmDocAdd_Jewellery>();
+    EnterCode(f, 0, QStringLiteral("J1"));
+    ASSERT_EQ(f->StoreDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+
+    const int port = Engine->Port();
+    Engine->DisConnect();
+    Engine->SetPort(1);
+    f->DoCtrlKey('S');
+    EXPECT_EQ(f->StoreDoc()->DocId(), 0);
+    EXPECT_EQ(f->StoreDoc()->Items()->Count(), 1) << "nothing typed is lost";
+    EXPECT_EQ(Cell(f, 46, 0), QStringLiteral("1.75"));
+
+    Engine->SetPort(port);
+    Engine->Connect();
+    ASSERT_TRUE(Engine->Connected());
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName), 0);
+    f->DoCtrlKey('S');
+    const qint64 id = f->StoreDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1").arg(id)), 1) << "saved once";
+}
+
 TEST_F(JewelleryDocsTest, TheKeyOpensTheJewelleryWindowsAndWithoutItNothingIsRegistered)
 {
     const struct
@@ -344,7 +370,7 @@ TEST_F(JewelleryDocsTest, TheKeyOpensTheJewelleryWindowsAndWithoutItNothingIsReg
     }
 }
 
-TEST_F(JewelleryDocsTest, AJewelleryInvoiceInEnglishAndArabic)
+TEST_F(JewelleryDocsTest, AJewelleryInvoiceAndReceiptInEnglishAndArabic)
 {
     for (const char *seed : {"/sql/seed/06_stores_windows.sql", "/sql/seed/08_trade_sales_windows.sql"}) {
         QFile file(testenv::sourceDir() + QLatin1String(seed));
@@ -385,6 +411,29 @@ TEST_F(JewelleryDocsTest, AJewelleryInvoiceInEnglishAndArabic)
                   lang == loArabic ? QStringLiteral("وزن الماس") : QStringLiteral("Diamond weight"));
         QCoreApplication::processEvents();
         f->GridManager()->FitGridCols();
+        const QImage img = f->grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(file));
+        f->close();
+    }
+    // The same pieces received from the workshop.
+    for (const auto &[lang, file] :
+         {std::pair{loLatin, "jewellery-receipt-en.png"}, std::pair{loArabic, "jewellery-receipt-ar.png"}}) {
+        SCOPED_TRACE(file);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE stor_store_items SET Stock=0, Qty=0 WHERE StoreId=1")), 0);
+        UseLanguage(lang);
+        auto *f = Open<TStore_FrmDocAdd_Jewellery>();
+        f->resize(1200, 560);
+        int n = 0;
+        for (const char *code : {"R100", "N200", "B300"})
+            EnterCode(f, n++, QLatin1String(code));
+        ASSERT_EQ(f->StoreDoc()->Items()->Count(), 3) << Shown.join(QLatin1Char('|')).toStdString();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->StoreDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->layoutDirection(), lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QCoreApplication::processEvents();
+        f->GridManager()->FitGridCols();
+        guitest::GridDriver{f->GridItems}.GoTo(Col(f, sgfCode), 1);
         const QImage img = f->grab().toImage();
         EXPECT_FALSE(img.isNull());
         img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(file));

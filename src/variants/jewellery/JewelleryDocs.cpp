@@ -13,6 +13,13 @@ bool jewellery::NameField(int FieldId)
     return FieldId == 3;
 }
 
+bool jewellery::TypedField(int FieldId)
+{
+    // The dose column shows the diamond weight worked out from the line's measures: a dose
+    // typed there would be kept but never shown.
+    return !NameField(FieldId) && FieldId != DoseField;
+}
+
 namespace {
 QString diamondOf(const TStoreDetItem &Line)
 {
@@ -40,7 +47,7 @@ std::unique_ptr<TCollectionDocChild> TJewelleryDetSaleDetails::GetItemClass(cons
 
 bool TJewellerySaleDoc::CanEditField(int FieldId)
 {
-    return !jewellery::NameField(FieldId) && TSaleDoc::CanEditField(FieldId);
+    return jewellery::TypedField(FieldId) && TSaleDoc::CanEditField(FieldId);
 }
 
 bool TJewellerySaleDoc::CanUseField(int FieldId)
@@ -88,7 +95,7 @@ std::unique_ptr<TCollectionDocChild> TJewelleryDetStoreDetails::GetItemClass(con
 
 bool TJewelleryStoreDoc::CanEditField(int FieldId)
 {
-    return !jewellery::NameField(FieldId) && TStoreDoc::CanEditField(FieldId);
+    return jewellery::TypedField(FieldId) && TStoreDoc::CanEditField(FieldId);
 }
 
 bool TJewelleryStoreDoc::CanUseField(int FieldId)

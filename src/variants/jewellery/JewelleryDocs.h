@@ -22,9 +22,11 @@ namespace jewellery {
 // The line grid field of the dose column, where a piece's diamond weight shows.
 constexpr int DoseField = 46;
 // The answers the jewellery documents share: the five property columns and the dose
-// column are always used, the item name is never typed.
+// column are always used; neither the item name nor the diamond weight in the dose column is
+// typed.
 bool UsesField(int FieldId);
 bool NameField(int FieldId);
+bool TypedField(int FieldId);
 } // namespace jewellery
 
 // --- sales ---------------------------------------------------------------------------------
