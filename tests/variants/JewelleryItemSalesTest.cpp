@@ -276,8 +276,9 @@ TEST_F(JewelleryItemSalesTest, MenuPrintArabicAndAStoppedServer)
         Forms.emplace_back(w);
         EXPECT_EQ(FormClassNameOf(w),
                   jeweller ? QStringLiteral("TSale_FrmRepManItemsJewellery") : QStringLiteral("TSale_FrmRepManItems"));
-        if (jeweller)
+        if (jeweller) {
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Salesmen Items Sales"));
+        }
     }
 
     registerReportEngine();
