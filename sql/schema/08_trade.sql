@@ -98,7 +98,8 @@ CREATE TABLE IF NOT EXISTS docs_sales (
   KEY IX_docs_sales_doc (DocId),
   KEY IX_docs_sales_cust (CustId),
   KEY IX_docs_sales_cust_doc (CustId, DocId),
-  KEY IX_docs_sales_man (ManId)
+  KEY IX_docs_sales_man (ManId),
+  KEY IX_docs_sales_man_doc (ManId, DocId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- The side lists of a sales header: one row per master record whose value is not 0.

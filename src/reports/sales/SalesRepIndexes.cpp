@@ -11,7 +11,8 @@ bool UpgradeSalesRepIndexes(TDbObject *Db)
     for (const char *sql :
          {"ALTER TABLE docs ADD INDEX IF NOT EXISTS IX_docs_main_branch_date (MainType, BranchId, DocDate)",
           "ALTER TABLE docs_sales ADD INDEX IF NOT EXISTS IX_docs_sales_doc (DocId)",
-          "ALTER TABLE docs_sales ADD INDEX IF NOT EXISTS IX_docs_sales_cust_doc (CustId, DocId)"})
+          "ALTER TABLE docs_sales ADD INDEX IF NOT EXISTS IX_docs_sales_cust_doc (CustId, DocId)",
+          "ALTER TABLE docs_sales ADD INDEX IF NOT EXISTS IX_docs_sales_man_doc (ManId, DocId)"})
         if (Db->ExecuteSimpleQuery(QString::fromLatin1(sql)) < 0)
             return false;
     return true;

@@ -19,6 +19,10 @@
 #include "reports/salesmen/FrmRepManDiscount.h"
 #include "reports/salesmen/FrmRepManItems.h"
 #include "reports/salesmen/ManCollectForms.h"
+#include "reports/sales/SalesRepIndexes.h"
+#include "trade/SalesRepSql.h"
+#include "foundation/DbObject.h"
+#include "foundation/db/AbstractRecordSet.h"
 
 namespace mandocstest {
 
@@ -218,6 +222,31 @@ TEST_F(ManItemsReportTest, PrintedInBothLanguages)
             EXPECT_TRUE(text.contains(w)) << lang << " " << w.toStdString() << "\n" << text.toStdString();
     }
     UseLanguage(loLatin);
+}
+
+// An older database gets the index of a salesman's documents from the start-up step (run
+// twice: the second run changes nothing), and a salesman's sales of every day read it.
+TEST_F(ManItemsReportTest, TheSalesmansDocumentsIndexReachesAnOlderDatabase)
+{
+    const QString has = QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                       "AND TABLE_NAME = 'docs_sales' AND INDEX_NAME = 'IX_docs_sales_man_doc'");
+    EXPECT_EQ(Scalar(has), QStringLiteral("2"));
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs_sales DROP INDEX IX_docs_sales_man_doc")), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE docs_sales DROP INDEX IX_docs_sales_man")), 0);
+    EXPECT_EQ(Scalar(has), QStringLiteral("0"));
+    TDbObject db(Engine.get());
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(UpgradeSalesRepIndexes(&db)) << run;
+        EXPECT_EQ(Scalar(has), QStringLiteral("2")) << run;
+    }
+    Exec(QStringLiteral("ANALYZE TABLE docs, docs_sales"));
+    auto plan = Engine->CreateRecordSet(
+        QString(), QStringLiteral("EXPLAIN ") + SalesEngine::GetRepManSalesSql(0, 0, Salesman1));
+    ASSERT_TRUE(plan);
+    QStringList keys;
+    for (qint64 r = 0; r < plan->RowCount(); ++r)
+        keys << plan->GetValue(r, 2).toString() + QLatin1Char(':') + plan->GetValue(r, 5).toString();
+    EXPECT_TRUE(keys.contains(QStringLiteral("ds:IX_docs_sales_man_doc"))) << qPrintable(keys.join(QLatin1Char(' ')));
 }
 
 // ---- discounts ---------------------------------------------------------------------------
