@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>
@@ -12,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/DataModule.h"
+#include "appcore/RepStyle.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -19,6 +23,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
 #include "reportengine/ReportGrid.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
@@ -86,6 +91,11 @@ TSale_FrmCollectAnalysis::TSale_FrmCollectAnalysis(QWidget *AOwner) : TGnrl_FrmB
         row->addWidget(b);
     outer->addLayout(row);
     HeaderGrid = NewRepGrid(ClientArea(), QStringLiteral("HeaderGrid"), {300, 300, 300});
+    // Only the captions of the column groups show: no row under them, nothing to choose.
+    HeaderGrid->SetRowHeights(1, 0);
+    HeaderGrid->SetScrollBars(TCustomVGrid::ssNone);
+    HeaderGrid->setFixedHeight(HeaderGrid->RowHeights(0) + 4);
+    HeaderGrid->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(HeaderGrid);
     Tree1 = new QTreeWidget(ClientArea());
     Tree1->setObjectName(QStringLiteral("Tree1"));
@@ -97,6 +107,13 @@ TSale_FrmCollectAnalysis::TSale_FrmCollectAnalysis(QWidget *AOwner) : TGnrl_FrmB
     connect(BtnExpand, &QPushButton::clicked, this, [this] { Tree1->expandAll(); });
     connect(BtnCollapse, &QPushButton::clicked, this, [this] { Tree1->collapseAll(); });
     connect(Tree1->header(), &QHeaderView::sectionResized, this, [this] { FitHeader(); });
+    // A node's picture follows its state: opened, closed, chosen.
+    connect(Tree1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *n) { PaintNodeImage(n); });
+    connect(Tree1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *n) { PaintNodeImage(n); });
+    connect(Tree1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Now, QTreeWidgetItem *Before) {
+        PaintNodeImage(Before);
+        PaintNodeImage(Now);
+    });
 }
 
 void TSale_FrmCollectAnalysis::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -109,6 +126,8 @@ void TSale_FrmCollectAnalysis::DoMyInitialize(quint32 &AModuleId, quint32 &AForm
 void TSale_FrmCollectAnalysis::FormCreate()
 {
     SetRepTree(Tree1, CaOrderField);
+    if (AppBaseHelper && TreeImgListIndex >= 0)
+        FTreeImages = AppBaseHelper->ImgesLists(TreeImgListIndex);
     for (TDateEdit *d : {Period->EdtFrom, Period->EdtTo}) {
         d->SetAllowNullDate(true);
         d->SetMyDate(Date());
@@ -245,7 +264,31 @@ void TSale_FrmCollectAnalysis::PaintNodes()
                 n->setBackground(c, back);
             n->setForeground(c, fore);
         }
+        PaintNodeImage(n);
     }
+}
+
+int TSale_FrmCollectAnalysis::NodeImageIndex(const QTreeWidgetItem *Node, int Column, bool Selected)
+{
+    if (!Node || Column != 0)
+        return -1;
+    const int level = TreeNodeLevel(Node);
+    int k = 5;
+    if (level == 0)
+        k = 0;
+    else if (level == 1)
+        k = 1;
+    else if (Node->childCount() > 0)
+        k = Node->isExpanded() ? 4 : 3;
+    return 2 * k + (Selected ? 1 : 0);
+}
+
+void TSale_FrmCollectAnalysis::PaintNodeImage(QTreeWidgetItem *Node)
+{
+    if (!Node || FTreeImages.isEmpty())
+        return;
+    const int i = NodeImageIndex(Node, 0, Node == Tree1->currentItem());
+    Node->setIcon(0, i >= 0 && i < FTreeImages.size() ? QIcon(QPixmap::fromImage(FTreeImages[i])) : QIcon());
 }
 
 void TSale_FrmCollectAnalysis::FitCols()
@@ -303,15 +346,49 @@ void TSale_FrmCollectAnalysis::SetRepStyle(TRepStyle &RepStyle)
 
 void TSale_FrmCollectAnalysis::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
 {
+    // Every band in small Tahoma, so that nine columns fit a turned page.
+    if (Sec) {
+        TVR_Font f = Sec->GetDefFont();
+        f.Name = QStringLiteral("tahoma");
+        f.Size = 7;
+        Sec->SetDefFont(f);
+    }
     TGnrl_FrmBaseRepTreeMem::OnCreateSec(Sec, SecId, RepStyle);
     if (!Sec || SecId != rsTableHeader)
         return;
+    // Over the columns' captions: the three groups in grey (fields 1000 to 1002), and the
+    // period above them.
     const double h = rowHeightMm(HeaderGrid);
-    AddTitleAndPeriodFields(Sec, h);
-    const std::vector<float> widths{float(SumOfDetailsWidths(0, 2)), float(SumOfDetailsWidths(3, 4)),
-                                    float(SumOfDetailsWidths(5, 8))};
-    const std::vector<int> maps{0, 1, 2};
-    SectionFont font(Sec, 7, true);
-    CreateArrayText(Sec, rsTableHeader, 1000, widths, maps, 0, 2, 2 * h, h, GetRep()->Page_NetWidth(), nullptr,
-                    CaGroupFill);
+    {
+        SectionFont font(Sec, 7, true);
+        textField(Sec, 10, 0, 0, 80, h, build::taBidi, vrhfaLeft);
+        const std::vector<float> widths{float(SumOfDetailsWidths(0, 2)), float(SumOfDetailsWidths(3, 4)),
+                                        float(SumOfDetailsWidths(5, 8))};
+        const std::vector<int> maps{0, 1, 2};
+        CreateArrayText(Sec, rsTableHeader, 1000, widths, maps, 0, 2, 2 * h, h, GetRep()->Page_NetWidth(), nullptr,
+                        CaGroupFill);
+    }
+}
+
+void TSale_FrmCollectAnalysis::PrintField(TVR_Field *RepField, TVR_Canvas *Canvas, double &x1, double &x2, double &y1,
+                                          double &y2)
+{
+    TGnrl_FrmBaseRepTreeMem::PrintField(RepField, Canvas, x1, x2, y1, y2);
+    if (!RepField || RepField->GetFieldType() != vrftDbText || !GetRep())
+        return;
+    QTreeWidgetItem *node = GetRep()->RepList().value(GetRep()->CurrentRow());
+    if (!node)
+        return;
+    const int level = TreeNodeLevel(node);
+    // Levels counted from 1 here: the groups are 1 to MaxTreeLevel, the receipts below.
+    const int shown = level + 1;
+    if (auto *text = dynamic_cast<TVR_FCustomText *>(RepField)) {
+        TVR_Font f = text->GetFont();
+        f.Size = FSizes[qBound(0, level, 5)];
+        f.Style = shown < MaxTreeLevel || (shown == MaxTreeLevel && ShowDet == 1) ? 1 : 0;
+        text->SetFont(f);
+    }
+    // The name moves right by its level: 3 mm a level (the tree base gave 6).
+    if (RepField->GetFieldCode() == 0)
+        x1 -= 3.0 * level;
 }

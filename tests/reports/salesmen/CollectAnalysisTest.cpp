@@ -1,14 +1,17 @@
 // The collections tree: the statement of each layout, the rows placed under their branch and
 // salesman by order code (salesman 1 of branch 2 under branch 2, not 1), the group counts
-// and values, the period captions, the receipts as leaves, the menu entry, Arabic typed into
-// the filters and a stopped server.
+// and values, the period captions, the receipts as leaves, the printout (read back from a PDF,
+// and each level's size, boldness and indent), the node pictures, the menu entry, Arabic typed
+// into the filters and a stopped server.
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
@@ -20,6 +23,11 @@
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmCollectAnalysis.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/Renderer.h"
+#include "reportengine/ReportFields.h"
+#include "reportengine/ReportGrid.h"
+#include "reportengine/ReportModel.h"
 #include "trade/SalesRepSql.h"
 
 namespace {
@@ -172,6 +180,106 @@ TEST_F(CollectAnalysisTest, PeriodRowsNameTheirDayWeekOrMonth)
     f->BtnDisplayReport->click();
     EXPECT_EQ(Nodes(f).size(), 4);
     EXPECT_EQ(Nodes(f)[3], QStringLiteral("1:|2|160.00|"));
+}
+
+// Printed to a PDF and read back: the salesman line and the month rows, in the window's
+// language (the report engine's field kinds registered, as the program does at start).
+TEST_F(CollectAnalysisTest, PrintedToPdfInTheWindowsLanguage)
+{
+    registerReportEngine();
+    const struct
+    {
+        TLangOption Lang;
+    } cases[] = {{loLatin}, {loArabic}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        auto *f = ShowTree(1, 3); // branch / salesman / period (months)
+        f->BtnExpand->click();
+        const QString printed = Flat(testpdf::PrintedText([f](const auto &Pdf) { f->PrintReport(Pdf); }));
+        const QString month = GetMonthName(GetMonth(Day2)) + QStringLiteral(" - ") + QString::number(GetYear(Day2));
+        EXPECT_TRUE(printed.contains(Flat(Name(1, c.Lang)))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(Flat(month))) << month.toStdString() << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("R950003")));
+        EXPECT_TRUE(printed.contains(Flat(f->HeaderGrid->ColsCaptions().value(0))));
+    }
+    UseLanguage(loLatin);
+}
+
+// What each printed row's texts look like: the size of the level, bold on the groups (the
+// last group level only while the receipts are shown), the name 3 mm further in a level.
+class LevelRecorder : public report::TVR_Renderer
+{
+public:
+    int Row = -1;
+    // level -> "size/style" of its texts; level -> left of its name
+    QMap<int, QString> Looks;
+    QMap<int, double> NameLeft;
+    TSale_FrmCollectAnalysis *F = nullptr;
+    void StartRow(int row) override { Row = row; }
+    void EndRow() override { Row = -1; }
+    double DoRenderField(report::TVR_Field *Field, const report::TVR_Rect &Rect) override
+    {
+        auto *text = dynamic_cast<report::TVR_FCustomText *>(Field);
+        if (Row >= 0 && text && Field->GetFieldType() == report::vrftDbText) {
+            const int level = report::TreeNodeLevel(F->GetRep()->RepList().value(Row));
+            Looks[level] = QStringLiteral("%1/%2").arg(text->GetFont().Size).arg(text->GetFont().Style);
+            if (Field->GetFieldCode() == 0)
+                NameLeft[level] = Rect.Left;
+        }
+        return Rect.Bottom - Rect.Top;
+    }
+};
+
+TEST_F(CollectAnalysisTest, PrintedLevelsTakeTheirSizeBoldAndIndent)
+{
+    registerReportEngine();
+    for (const bool details : {true, false}) {
+        SCOPED_TRACE(details);
+        auto *f = ShowTree(0, 3, details); // branch / salesman (/ receipts)
+        f->BtnExpand->click();
+        auto rec = std::make_shared<LevelRecorder>();
+        rec->F = f;
+        f->PrintReport(rec);
+        if (details) {
+            EXPECT_EQ(rec->Looks, (QMap<int, QString>{{0, "10/1"}, {1, "10/1"}, {2, "9/0"}}));
+            EXPECT_NEAR(rec->NameLeft.value(1) - rec->NameLeft.value(0), 3.0, 0.01);
+            EXPECT_NEAR(rec->NameLeft.value(2) - rec->NameLeft.value(0), 6.0, 0.01);
+        } else {
+            EXPECT_EQ(rec->Looks, (QMap<int, QString>{{0, "10/1"}, {1, "10/0"}}));
+        }
+    }
+}
+
+// The picture of a node by its level, children, state and choice; none but in column 0.
+TEST_F(CollectAnalysisTest, NodePictures)
+{
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    auto *top = new QTreeWidgetItem(&tree);
+    auto *second = new QTreeWidgetItem(top);
+    auto *third = new QTreeWidgetItem(second);
+    auto *leaf = new QTreeWidgetItem(third);
+    auto *lone = new QTreeWidgetItem(second);
+    tree.expandAll();
+    third->setExpanded(false);
+    const struct
+    {
+        QTreeWidgetItem *Node;
+        int Column;
+        bool Selected;
+        int Index;
+    } cases[] = {
+        {top, 0, false, 0},   {top, 0, true, 1},      {second, 0, false, 2}, {second, 0, true, 3},
+        {third, 0, false, 6}, {leaf, 0, false, 10},   {lone, 0, true, 11},   {top, 1, false, -1},
+        {nullptr, 0, false, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TSale_FrmCollectAnalysis::NodeImageIndex(c.Node, c.Column, c.Selected), c.Index)
+            << c.Column << c.Selected;
+    third->setExpanded(true);
+    EXPECT_EQ(TSale_FrmCollectAnalysis::NodeImageIndex(third, 0, false), 8);
+    EXPECT_EQ(TSale_FrmCollectAnalysis::NodeImageIndex(third, 0, true), 9);
 }
 
 // The menu entry opens the window; Arabic typed into the filters picks an entry or nothing;
