@@ -227,7 +227,7 @@ TEST_F(JewelleryDocsTest, AReceiptShowsEachPiecesMeasuresAndKeepsThem)
 }
 
 // The receipt's import makes a piece and a line per row; a row whose price is not a number
-// is reported and the rows after it still come in; the importer kept by the module reports
+// or whose code does not fit an item is reported and the rows after it still come in; the importer kept by the module reports
 // each piece it cannot make again on the next run.
 TEST_F(JewelleryDocsTest, TheReceiptImportsAFileOfPieces)
 {
@@ -236,9 +236,11 @@ TEST_F(JewelleryDocsTest, TheReceiptImportsAFileOfPieces)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("J10,خاتم,,4000,5200,3.2,18,0.25,1.5,2,ذهب أبيض\n"
-                                  "J11,سوار,,abc,1100,5,21,,,,\n"
-                                  "J12,عقد,,900,1100,5,21,,,,\n")
+        file.write((QStringLiteral("J10,خاتم,,4000,5200,3.2,18,0.25,1.5,2,ذهب أبيض\n"
+                                   "J11,سوار,,abc,1100,5,21,,,,\n"
+                                   "\n")
+                    + QString(51, QLatin1Char('X')) + QStringLiteral(",قرط,,100,200,1,18,,,,\n")
+                    + QStringLiteral("J12,عقد,,900,1100,5,21,,,,\n"))
                        .toUtf8());
     }
     QStringList reported;
@@ -252,8 +254,12 @@ TEST_F(JewelleryDocsTest, TheReceiptImportsAFileOfPieces)
     f->DoImportChildren();
     TStoreDocDetails *lines = f->StoreDoc()->Items();
     ASSERT_EQ(lines->Count(), 2) << reported.join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.first().contains(QLatin1String("line 2"))) << reported.first().toStdString();
+    // The unreadable price and the code too long for an item, each with its line in the file;
+    // the blank line makes nothing.
+    ASSERT_EQ(reported.size(), 2) << reported.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reported.at(0).contains(QLatin1String("line 2 : Invalid price"))) << reported.at(0).toStdString();
+    EXPECT_TRUE(reported.at(1).contains(QLatin1String("line 4 : Invalid item code"))) << reported.at(1).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("stor_items"), QStringLiteral("ItemCode LIKE 'XXXX%'")), 0);
     EXPECT_EQ(Count(QStringLiteral("stor_items"), QStringLiteral("ItemCode IN ('J10','J12')")), 2);
     EXPECT_EQ(Count(QStringLiteral("stor_items"), QStringLiteral("ItemCode='J11'")), 0);
     EXPECT_EQ(Cell(f, 46, 0), QStringLiteral("1.75"));

@@ -60,7 +60,19 @@ bool TJewelleryItemsImport::ImportLines(const QStringList &Lines)
         return true;
     const QChar sep = Lines.first().contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char(';');
     bool all = true;
+    // A row that cannot make a piece is reported with its line number and skipped; the
+    // import goes on with the rows after it.
+    auto skip = [this, &all](const QString &Why, const QString &Line) {
+        ++FLine;
+        FErrorList << QStringLiteral("Error at line %1 : %2 : %3").arg(QString::number(FLine), Why, Line);
+        all = false;
+    };
     for (const QString &line : Lines) {
+        if (line.trimmed().isEmpty()) {
+            // A blank line makes nothing; it still counts in the line numbers told.
+            ++FLine;
+            continue;
+        }
         QStringList f = line.split(sep);
         while (f.size() < 11)
             f << QString();
@@ -72,12 +84,17 @@ bool TJewelleryItemsImport::ImportLines(const QStringList &Lines)
         FRow.ItemCat = f.at(2);
         FRow.PPrice = Money::fromString(f.at(3), &okP);
         FRow.SPrice = Money::fromString(f.at(4), &okS);
+        // The code and name must fit the item's columns.
+        if (FRow.Code.isEmpty() || FRow.Code.size() > MaxCodeLength) {
+            skip(QStringLiteral("Invalid item code"), line);
+            continue;
+        }
+        if (FRow.NameA.size() > MaxNameLength) {
+            skip(QStringLiteral("Item name too long"), line);
+            continue;
+        }
         if (!okP || !okS) {
-            // A price that is not a number is reported and its row skipped; the import goes on,
-            // so that running the mended file again adds only what is still missing.
-            ++FLine;
-            FErrorList << QStringLiteral("Error at line %1 : Invalid price : %2").arg(QString::number(FLine), line);
-            all = false;
+            skip(QStringLiteral("Invalid price"), line);
             continue;
         }
         FRow.Gold = f.at(5);

@@ -34,9 +34,13 @@ public:
 
     // Asks, chooses the file and imports it.
     void ShowItemsImportDlg();
-    // Imports the lines of a file; a row whose price is not a number gets an error line and is
-    // skipped. False when a row was skipped.
+    // Imports the lines of a file; a row whose code is empty or longer than an item code, whose
+    // name is longer than an item name or whose price is not a number gets an error line and
+    // is skipped; blank lines are passed over. False when a row was skipped.
     bool ImportLines(const QStringList &Lines);
+    // The lengths of the item's code and name columns.
+    static constexpr int MaxCodeLength = 50;
+    static constexpr int MaxNameLength = 200;
     // Makes and saves the piece of a row; false, with the item's error as an error line, when
     // it cannot be saved.
     bool AddItem(const TImportFieldsDataEx &Row);
