@@ -29,6 +29,7 @@
 #include "reportengine/ReportFields.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
+#include "reports/parties/PartyRepParts.h"
 #include "trade/Customer.h"
 #include "trade/PartySearch.h"
 #include "trade/SalesEngine.h"
@@ -70,6 +71,25 @@ std::vector<float> groupWidths(TBaseFormRepGrid *F, const QList<QPair<int, int>>
     for (const auto &g : Groups)
         w.push_back(float(F->SumOfDetailsWidths(g.first, g.second)));
     return w;
+}
+
+// The runs of columns the captions stand over: the statement (balance, movement,
+// explanation, document), the statement with its balances and the payments (document,
+// movement, explanation).
+const partyrep::TColGroups StatementGroups = {{0, 1}, {2, 3}, {4, 4}, {5, 7}};
+const partyrep::TColGroups Statement2Groups = {{0, 2}, {3, 4}, {5, 5}};
+const partyrep::TColGroups PaymentGroups = {{0, 2}, {3, 3}, {4, 4}};
+
+// Document, movement, explanation in the window's language.
+QStringList documentCaptions(TLangOption Lang)
+{
+    return {txt(Lang, "Document", "بيانات المستند"), txt(Lang, "Movement", "الحركة"), txt(Lang, "Explain", "البيان")};
+}
+
+QStringList statementCaptions(TLangOption Lang)
+{
+    return {txt(Lang, "Fund", "الرصيد"), txt(Lang, "Transactions", "الحركة"), txt(Lang, "Explain", "البيان"),
+            txt(Lang, "Document", "المستند")};
 }
 
 } // namespace
@@ -247,8 +267,9 @@ TSale_FrmRepCustStatment::TSale_FrmRepCustStatment(QWidget *AOwner) : TCustRepWi
     SetFooterCols(0, 3);
     SetLandscape(false);
     SetHeaderHeight(3, 2);
-    HeaderCaptions = QStringList{QStringLiteral("Fund"), QStringLiteral("Transactions"), QStringLiteral("Explain"),
-                                 QStringLiteral("Document")};
+    HeaderCaptions = statementCaptions(loLatin);
+    HeaderGrid = partyrep::AddGroupHeader(PanBack, Grid1, int(StatementGroups.size()),
+                                          [this](int Group) { return HeaderCaptions.value(Group); });
 }
 
 TSale_FrmRepCustStatment::~TSale_FrmRepCustStatment() = default;
@@ -264,8 +285,7 @@ void TSale_FrmRepCustStatment::FormCreate()
 {
     TCustRepWindow::FormCreate();
     const TLangOption l = Lang();
-    HeaderCaptions = {txt(l, "Fund", "الرصيد"), txt(l, "Transactions", "الحركة"), txt(l, "Explain", "البيان"),
-                      txt(l, "Document", "المستند")};
+    HeaderCaptions = statementCaptions(l);
     FDebtLife = TradeIsSet(QStringLiteral("CustPrintDbtLife"));
     if (!FDebtLife)
         return;
@@ -281,10 +301,13 @@ void TSale_FrmRepCustStatment::FormCreate()
     PanRep->setObjectName(QStringLiteral("PanRep"));
     auto *r = new QVBoxLayout(PanRep);
     r->setContentsMargins(0, 0, 0, 0);
+    back->removeWidget(HeaderGrid);
     back->removeWidget(Grid1);
     back->removeWidget(FooterGrid);
+    HeaderGrid->setParent(PanRep);
     Grid1->setParent(PanRep);
     FooterGrid->setParent(PanRep);
+    r->addWidget(HeaderGrid);
     r->addWidget(Grid1, 1);
     r->addWidget(FooterGrid);
     t->addWidget(PanRep);
@@ -394,6 +417,19 @@ void TSale_FrmRepCustStatment::DisplayDebtLife()
     GrdLife->InvalidateGrid();
 }
 
+void TSale_FrmRepCustStatment::RepGridColsChanged()
+{
+    TCustRepWindow::RepGridColsChanged();
+    partyrep::FitGroupHeader(this, HeaderGrid, StatementGroups);
+}
+
+void TSale_FrmRepCustStatment::LangChanged()
+{
+    TCustRepWindow::LangChanged();
+    HeaderCaptions = statementCaptions(Lang());
+    HeaderGrid->InvalidateGrid();
+}
+
 bool TSale_FrmRepCustStatment::NeedReCreateReport() { return FDebtLife || TCustRepWindow::NeedReCreateReport(); }
 
 void TSale_FrmRepCustStatment::SetRepStyle(TRepStyle &RepStyle)
@@ -417,7 +453,7 @@ void TSale_FrmRepCustStatment::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyl
         SectionFont font(Sec, 12, true);
         textField(Sec, 10, 0, 0, 90, h, build::taBidi, vrhfaLeft);
         textField(Sec, 11, 95, 0, 85, h, build::taBidiX, vrhfaRight);
-        CreateArrayText(Sec, rsTableHeader, 1000, groupWidths(this, {{0, 1}, {2, 3}, {4, 4}, {5, 7}}), {0, 1, 2, 3}, 0,
+        CreateArrayText(Sec, rsTableHeader, 1000, groupWidths(this, StatementGroups), {0, 1, 2, 3}, 0,
                         3, RepStyle.DetHeaderHeight - 2 * h, h, net, nullptr, GroupFill);
         return;
     }
@@ -517,7 +553,28 @@ TSale_FrmRepCustStatment2::TSale_FrmRepCustStatment2(QWidget *AOwner) : TCustRep
     pair(LblNetName, LblNet, "LblNetName", "LblNet", "Total of the period");
     row->addStretch(1);
     static_cast<QVBoxLayout *>(PanBack->layout())->addWidget(PanBottom);
-    HeaderCaptions = {QStringLiteral("Document"), QStringLiteral("Movement"), QStringLiteral("Explain")};
+    HeaderCaptions = documentCaptions(loLatin);
+    HeaderGrid = partyrep::AddGroupHeader(PanBack, Grid1, int(Statement2Groups.size()),
+                                          [this](int Group) { return HeaderCaptions.value(Group); });
+}
+
+void TSale_FrmRepCustStatment2::FormCreate()
+{
+    TCustRepWindow::FormCreate();
+    HeaderCaptions = documentCaptions(Lang());
+}
+
+void TSale_FrmRepCustStatment2::RepGridColsChanged()
+{
+    TCustRepWindow::RepGridColsChanged();
+    partyrep::FitGroupHeader(this, HeaderGrid, Statement2Groups);
+}
+
+void TSale_FrmRepCustStatment2::LangChanged()
+{
+    TCustRepWindow::LangChanged();
+    HeaderCaptions = documentCaptions(Lang());
+    HeaderGrid->InvalidateGrid();
 }
 
 void TSale_FrmRepCustStatment2::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -600,7 +657,7 @@ void TSale_FrmRepCustStatment2::OnCreateSec(TVR_Section *Sec, int SecId, TRepSty
     if (SecId == rsTableHeader) {
         textField(Sec, 10, 0, 0, 90, h, build::taBidi, vrhfaLeft);
         textField(Sec, 11, 95, 0, 85, h, build::taBidiX, vrhfaRight);
-        CreateArrayText(Sec, rsTableHeader, 1000, groupWidths(this, {{0, 2}, {3, 4}, {5, 5}}), {0, 1, 2}, 0, 2,
+        CreateArrayText(Sec, rsTableHeader, 1000, groupWidths(this, Statement2Groups), {0, 1, 2}, 0, 2,
                         RepStyle.DetHeaderHeight - 2 * h, h, net, nullptr, GroupFill);
         return;
     }
@@ -647,7 +704,28 @@ TSale_FrmRepCustPayments::TSale_FrmRepCustPayments(QWidget *AOwner) : TCustRepWi
     SetFooterCols(3, 3);
     SetLandscape(false);
     SetHeaderHeight(3, 2);
-    HeaderCaptions = {QStringLiteral("Document"), QStringLiteral("Movement"), QStringLiteral("Explain")};
+    HeaderCaptions = documentCaptions(loLatin);
+    HeaderGrid = partyrep::AddGroupHeader(PanBack, Grid1, int(PaymentGroups.size()),
+                                          [this](int Group) { return HeaderCaptions.value(Group); });
+}
+
+void TSale_FrmRepCustPayments::FormCreate()
+{
+    TCustRepWindow::FormCreate();
+    HeaderCaptions = documentCaptions(Lang());
+}
+
+void TSale_FrmRepCustPayments::RepGridColsChanged()
+{
+    TCustRepWindow::RepGridColsChanged();
+    partyrep::FitGroupHeader(this, HeaderGrid, PaymentGroups);
+}
+
+void TSale_FrmRepCustPayments::LangChanged()
+{
+    TCustRepWindow::LangChanged();
+    HeaderCaptions = documentCaptions(Lang());
+    HeaderGrid->InvalidateGrid();
 }
 
 void TSale_FrmRepCustPayments::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -673,6 +751,12 @@ void TSale_FrmRepCustPayments::OnGetDataComplete()
 void TSale_FrmRepCustPayments::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
 {
     TCustRepWindow::OnCreateSec(Sec, SecId, RepStyle);
+    if (Sec && SecId == rsTableHeader) {
+        // The captions on grey over their runs of columns, right above the columns' own.
+        SectionFont font(Sec, 12, true);
+        partyrep::PrintGroupCaptions(this, Sec, SecId, 1000, PaymentGroups, RepStyle.DetHeaderHeight - 2 * RowMm(),
+                                     RowMm());
+    }
     if (Sec && SecId == rsTableFooter) {
         SectionFont big(Sec, 14, true);
         textField(Sec, 12, 0, RowMm() + 1, 80, RowMm(), build::taCenter, vrhfaWidth);

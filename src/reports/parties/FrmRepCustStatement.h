@@ -15,6 +15,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class TBaseCustomer;
+class TCustomVStringGrid;
 class TOwnerSearchGUI;
 
 // The customer and branch filters every customer report shares.
@@ -80,6 +81,8 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
     QCheckBox *chkGrouped = nullptr;
+    // The captions over the runs of columns (balance, movement, explanation, document).
+    TCustomVStringGrid *HeaderGrid = nullptr;
     QTabWidget *pgc1 = nullptr;
     QWidget *tsTrans = nullptr, *tsDebtLife = nullptr, *PanRep = nullptr;
     TCustomVStringGrid *GrdLife = nullptr;
@@ -103,6 +106,8 @@ public:
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     QString RepReadTextField(int FieldCode) override;
     bool NeedReCreateReport() override;
+    void RepGridColsChanged() override;
+    void LangChanged() override;
 
     static void ShowCustStatment(quint32 CustId, const QString &Code, const QString &Name, int FromDate, int ToDate);
 
@@ -129,6 +134,8 @@ public:
     QLabel *LblPrevName = nullptr, *LblPrev = nullptr, *LblTransName = nullptr, *LblTrans = nullptr,
            *LblNetName = nullptr, *LblNet = nullptr;
     QStringList HeaderCaptions;
+    // The captions over the runs of columns (document, movement, explanation).
+    TCustomVStringGrid *HeaderGrid = nullptr;
 
     // "Credit" or "Debit", then the closing balance in words.
     QString FundInWords() const;
@@ -138,6 +145,11 @@ public:
     void SetRepStyle(TRepStyle &RepStyle) override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     QString RepReadTextField(int FieldCode) override;
+    void RepGridColsChanged() override;
+    void LangChanged() override;
+
+protected:
+    void FormCreate() override;
 };
 
 class TSale_FrmRepCustPayments : public TCustRepWindow
@@ -149,11 +161,18 @@ public:
 
     Money Fund;
     QStringList HeaderCaptions;
+    // The captions over the runs of columns (document, movement, explanation).
+    TCustomVStringGrid *HeaderGrid = nullptr;
 
     QString GetSql() override;
     void OnGetDataComplete() override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     QString RepReadTextField(int FieldCode) override;
+    void RepGridColsChanged() override;
+    void LangChanged() override;
+
+protected:
+    void FormCreate() override;
 };
 
 // The customers of a branch or of a salesman with their balances and the part of each

@@ -304,7 +304,7 @@ TEST_F(CustSalesTest, PrintedInBothLanguages)
     f->CmbPayment->setCurrentIndex(2);
     const QString pay = f->CmbPayment->currentText();
     UseLanguage(loArabic);
-    f->LangChanged();
+    f->SetLang(loArabic);
     EXPECT_EQ(repfilt::ComboId(f->CmbBranches), int(Branch3));
     EXPECT_EQ(f->CmbPayment->currentIndex(), 2);
     EXPECT_NE(f->CmbPayment->currentText(), pay);

@@ -20,6 +20,7 @@
 #include "appcore/mainwin/MainForm.h"
 #include "controls/ComboValues.h"
 #include "controls/MsgBox.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/DocHelper.h"
 #include "fixture/ReportWinTest.h"
@@ -418,6 +419,56 @@ TEST_F(CustStatementTest, AgeingTabAndPrintedStatementInBothLanguages)
             EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n"
                                                                            << text.toStdString();
     }
+}
+
+// The group captions stand on screen right above their runs of columns, each as wide as its
+// run (on the statement's first tab too when the ageing is shown), in the window's language
+// after a switch; the payments print theirs.
+TEST_F(CustStatementTest, GroupCaptionsOverTheirColumns)
+{
+    using Groups = QList<QPair<int, int>>;
+    auto check = [](TRepGridWindow *F, TCustomVStringGrid *Header, const Groups &Runs, const QStringList &Captions) {
+        ASSERT_NE(Header, nullptr);
+        EXPECT_TRUE(Header->isVisibleTo(F));
+        EXPECT_EQ(Header->parentWidget(), F->Grid1->parentWidget());
+        EXPECT_LE(Header->geometry().bottom(), F->Grid1->geometry().top());
+        EXPECT_LE(F->Grid1->geometry().top() - Header->geometry().bottom(), 12);
+        ASSERT_EQ(Header->ColCount(), Runs.size());
+        for (int i = 0; i < Runs.size(); ++i) {
+            EXPECT_EQ(Header->CellText(i, 0), Captions[i]) << i;
+            EXPECT_EQ(Header->Columns()->Items(i)->Width(), F->SumOfGridColWidths(Runs[i].first, Runs[i].second))
+                << i;
+        }
+    };
+    const Groups statement = {{0, 1}, {2, 3}, {4, 4}, {5, 7}};
+    auto *s = Open<TSale_FrmRepCustStatment>();
+    auto *s2 = Open<TSale_FrmRepCustStatment2>();
+    auto *p = Open<TSale_FrmRepCustPayments>();
+    QApplication::processEvents();
+    check(s, s->HeaderGrid, statement, {"Fund", "Transactions", "Explain", "Document"});
+    check(s2, s2->HeaderGrid, {{0, 2}, {3, 4}, {5, 5}}, {"Document", "Movement", "Explain"});
+    check(p, p->HeaderGrid, {{0, 2}, {3, 3}, {4, 4}}, {"Document", "Movement", "Explain"});
+
+    UseLanguage(loArabic);
+    for (TRepGridWindow *f : std::initializer_list<TRepGridWindow *>{s, s2, p})
+        f->SetLang(loArabic);
+    check(s, s->HeaderGrid, statement, {"الرصيد", "الحركة", "البيان", "المستند"});
+    check(p, p->HeaderGrid, {{0, 2}, {3, 3}, {4, 4}}, {"بيانات المستند", "الحركة", "البيان"});
+    Choose(p, "C101");
+    SetPeriod(p, 0, 0);
+    p->BtnDisplayReport->click();
+    const QString text = testpdf::PrintedText([&](const auto &pdf) { p->PrintReport(pdf); });
+    for (const QString &t : {QStringLiteral("بيانات المستند"), QStringLiteral("البيان")})
+        EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n" << text.toStdString();
+
+    // With the ageing shown the captions move onto the statement's tab with the grid.
+    UseLanguage(loLatin);
+    ASSERT_TRUE(FDocHelper->SetAppSettings(QStringLiteral("CustPrintDbtLife"), QStringLiteral("1")));
+    auto *a = Open<TSale_FrmRepCustStatment>();
+    ASSERT_NE(a->PanRep, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(a->HeaderGrid->parentWidget(), a->PanRep);
+    check(a, a->HeaderGrid, statement, {"Fund", "Transactions", "Explain", "Document"});
 }
 
 // The windows with the server out of reach: a display shows nothing and nothing breaks;
