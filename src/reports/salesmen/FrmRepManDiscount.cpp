@@ -40,8 +40,8 @@ TSale_FrmRepManDiscount::TSale_FrmRepManDiscount(QWidget *AOwner) : TRepGridWind
     LblMan->setText(QStringLiteral("Salesman"));
     connect(CmbBranches, qOverload<int>(&QComboBox::activated), this, [this](int) { CmbBranchesClick(); });
 
+    // Only its caption row shows.
     HeaderGrid = NewRepGrid(PanBack, QStringLiteral("HeaderGrid"), {300, 160, 160});
-    HeaderGrid->SetRowCount(1);
     HeaderGrid->SetColsCaptions({"The document", "Discounts %", "Overreached"});
     HeaderGrid->SetScrollBars(TCustomVGrid::ssNone);
     HeaderGrid->setFixedHeight(HeaderGrid->RowHeights(0) + 4);

@@ -281,6 +281,8 @@ TEST_F(ManDiscountReportTest, DiscountsAgainstTheAllowanceAsWorkedByHand)
     EXPECT_EQ(f->RepReadTextField(5009), QStringLiteral("30.00"));
     EXPECT_EQ(f->RepReadTextField(1001), QStringLiteral("Discounts %"));
     EXPECT_EQ(f->RepReadTextField(1003), QString());
+    // The titles show as the caption row of their grid (not as a chosen row of cells).
+    EXPECT_EQ(f->HeaderGrid->FixedRows(), 1);
     // Nothing without a salesman; an empty period gives the totals of nothing.
     f->CmbMen->setCurrentIndex(-1);
     f->BtnDisplayReport->click();
