@@ -88,6 +88,52 @@ TEST_F(ItemSalesTest, ItemsOfTheFilterWorkedByHand)
     EXPECT_EQ(p->FooterText(4), QStringLiteral("1140.00"));
 }
 
+// The VAT of each item carries the VAT of its share of the additions: I211 30 + 45 + 15 - 15
+// on the lines and 3.00 (S1) + 3.00 (S2) + 1.50 (S4) on the additions = 82.50; I212 2 + 10
+// and 0.20 (S1) + 1.00 (S3) = 13.20 (together the sales VAT less the return's, 110.70 - 15).
+// Printed in both languages with the period, the branch line and the totals; a language change
+// keeps the branch and the payment chosen.
+TEST_F(ItemSalesTest, VatPrintedAndALanguageSwitch)
+{
+    MultiBranch = true;
+    const struct {
+        TLangOption Lang;
+        QStringList Texts;
+    } cases[] = {
+        {loLatin, {"Item name", "Pen", "Notebook", "740.00", "95.70", "Branch"}},
+        {loArabic, {"اسم الصنف", "قلم", "دفتر", "740.00", "95.70", "الفرع"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        auto *f = Open<TSale_FrmRepItemSales>();
+        f->CmbBranches->insertItem(0, QStringLiteral("all"), 0);
+        f->CmbBranches->setCurrentIndex(0);
+        SetPeriod(f, 0, 0);
+        f->BtnDisplayReport->click();
+        EXPECT_EQ(Cells(f, 9, 9), (QStringList{"82.50", "13.20"}));
+        EXPECT_EQ(f->RepReadTextField(5009), QStringLiteral("95.70"));
+        const QString text = PdfText(f);
+        ASSERT_FALSE(text.isEmpty());
+        for (const QString &t : c.Texts)
+            EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n"
+                                                                           << text.toStdString();
+        f->close();
+    }
+    UseLanguage(loLatin);
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepItemSales>();
+    ASSERT_GE(f->CmbBranches->count(), 2);
+    f->CmbBranches->setCurrentIndex(1);
+    f->CmbPayment->setCurrentIndex(2);
+    const QString pay = f->CmbPayment->currentText();
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->CmbBranches->currentIndex(), 1);
+    EXPECT_EQ(f->CmbPayment->currentIndex(), 2);
+    EXPECT_NE(f->CmbPayment->currentText(), pay);
+}
+
 // Without an item filter installed the display says so; Arabic in the item condition's text
 // is matched as text; with the server stopped nothing is shown.
 TEST_F(ItemSalesTest, NoFilterArabicAndServerStopped)

@@ -137,6 +137,60 @@ TEST_F(PartyItemsTest, ItemWindowFromTheItemsAndTheReturnLine)
     EXPECT_EQ(Cells(g, 3, 3), (QStringList{"10", "5"}));
 }
 
+// Printed in both languages: the items of customer 101 with the customer line and the totals,
+// one item with one customer with the customer and item lines. A language change keeps the
+// kind and payment chosen and shows the party's and the item's names in the new language.
+TEST_F(PartyItemsTest, PrintedAndALanguageSwitch)
+{
+    const struct {
+        TLangOption Lang;
+        QStringList Items, Item;
+    } cases[] = {
+        {loLatin, {"Customer of all", "Item name", "Pen", "Notebook", "580.00"}, {"Customer of all", "Pen", "500.00"}},
+        {loArabic, {"عميل عام", "اسم الصنف", "قلم", "دفتر", "580.00"}, {"عميل عام", "قلم", "500.00"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        auto *items = Open<TSale_FrmRepCustItems>();
+        Pick(items->EdtCustCode, "C101");
+        SetPeriod(items, 0, 0);
+        items->BtnDisplayReport->click();
+        auto *item = Open<TSale_FrmRepCustItem>();
+        Pick(item->EdtCustCode, "C101");
+        Pick(item->EdtItemCode, "I211");
+        SetPeriod(item, 0, 0);
+        item->BtnDisplayReport->click();
+        ASSERT_EQ(Rows(item), 4);
+        for (const auto &[f, texts] :
+             {std::pair<TRepGridWindow *, QStringList>{items, c.Items}, {item, c.Item}}) {
+            const QString text = PdfText(f);
+            ASSERT_FALSE(text.isEmpty());
+            for (const QString &t : texts)
+                EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n"
+                                                                               << text.toStdString();
+            f->close();
+        }
+    }
+    UseLanguage(loLatin);
+    auto *items = Open<TSale_FrmRepCustItems>();
+    items->CmbType->setCurrentIndex(2);
+    items->CmbPayment->setCurrentIndex(1);
+    const QString kind = items->CmbType->currentText();
+    auto *item = Open<TSale_FrmRepCustItem>();
+    Pick(item->EdtCustCode, "C101");
+    Pick(item->EdtItemCode, "I211");
+    EXPECT_EQ(item->CmbCustName->currentText(), QStringLiteral("Customer of all"));
+    UseLanguage(loArabic);
+    items->SetLang(loArabic);
+    item->SetLang(loArabic);
+    EXPECT_EQ(items->CmbType->currentIndex(), 2);
+    EXPECT_EQ(items->CmbPayment->currentIndex(), 1);
+    EXPECT_NE(items->CmbType->currentText(), kind);
+    EXPECT_EQ(item->CmbCustName->currentText(), QStringLiteral("عميل عام"));
+    EXPECT_EQ(item->CmbItemName->currentText(), QStringLiteral("قلم"));
+}
+
 // Arabic typed into every filter names no party or item and shows nothing; with the server
 // out of reach a display shows nothing and nothing breaks.
 TEST_F(PartyItemsTest, ArabicTypedAndServerStopped)
