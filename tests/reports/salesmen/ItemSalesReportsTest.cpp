@@ -23,6 +23,7 @@
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/RegisterReportEngine.h"
+#include "reports/salesmen/ItemMoveForms.h"
 #include "reports/salesmen/ItemSalesForms.h"
 #include "stores/ItemSearch.h"
 #include "stores/forms/ItemSearchForms.h"
@@ -210,6 +211,40 @@ TEST_F(ItemSalesReportsTest, TheCustomersOfAnItem)
     for (const QString &s : {QStringLiteral("Item : I212"), QStringLiteral("Notebook"), QStringLiteral("Customer of 3"),
                              QStringLiteral("240.00"), QStringLiteral("Total")})
         EXPECT_TRUE(pdf.contains(s)) << s.toStdString() << "\n" << pdf.toStdString();
+}
+
+// The find key in the item code opens the item search; a language change refills the lists in
+// the new language and keeps what was chosen.
+TEST_F(ItemSalesReportsTest, FindKeyAndALanguageChangeKeepingTheChoices)
+{
+    int finds = 0;
+    ScopedHook<std::function<bool(QWidget *, TStoreItemSearchParams *)>> find;
+    find.Install(FDoSearchForItems2, [&finds](QWidget *, TStoreItemSearchParams *) {
+        ++finds;
+        return false;
+    });
+    auto *c = Open<TSale_FrmRepItemCusts>();
+    c->EdtItemCode->setFocus();
+    c->DoFindBasic();
+    EXPECT_EQ(finds, 1);
+    c->CmbPayment->setCurrentIndex(1);
+
+    Env->Helper()->WorkUser().UserBranch = 0;
+    auto *f = Open<TSale_FrmRepItemSalesTrans>();
+    SetComboValue(f->CmbBranches, Branch3);
+    f->CmbPayment->setCurrentIndex(2);
+    auto *t = Open<TSale_FrmRepItemTransTot>();
+    SetComboValue(t->CmbStores, Store2);
+    UseLanguage(loArabic);
+    for (TRepGridWindow *w : std::initializer_list<TRepGridWindow *>{c, f, t})
+        w->SetLang(loArabic);
+    EXPECT_EQ(c->CmbPayment->currentText(), QStringLiteral("نقدي"));
+    EXPECT_EQ(f->CmbBranches->itemText(0), QStringLiteral("كل الفروع"));
+    EXPECT_EQ(f->CmbBranches->currentData().toInt(), int(Branch3));
+    EXPECT_EQ(f->CmbPayment->currentIndex(), 2);
+    EXPECT_EQ(f->HeaderGrid->Columns()->Items(0)->Caption(), QStringLiteral("المستند"));
+    EXPECT_EQ(t->CmbStores->currentData().toInt(), int(Store2));
+    EXPECT_EQ(t->HeaderGrid->Columns()->Items(1)->Caption(), QStringLiteral("سابق"));
 }
 
 TEST_F(ItemSalesReportsTest, MenuArabicAndAStoppedServer)
