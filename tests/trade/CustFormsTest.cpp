@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "SaleWinFixture.h"
+#include "MasterWinTest.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/ComboValues.h"
 #include "controls/MyCheckListBox.h"
@@ -33,12 +33,12 @@ using namespace tradetest;
 
 namespace {
 
-class CustWinTest : public SaleWinTest
+class CustWinTest : public MasterWinTest
 {
 protected:
     void SetUp() override
     {
-        SaleWinTest::SetUp();
+        MasterWinTest::SetUp();
         if (HasFatalFailure())
             return;
         Answer = msbOk;
@@ -54,7 +54,7 @@ protected:
         FuncAddCustomer = KeptAddCustomer;
         PurchHooks::FuncAddSupplier = KeptAddSupplier;
         Multi.Reset();
-        SaleWinTest::TearDown();
+        MasterWinTest::TearDown();
     }
     TSale_FrmCusts *OpenCusts()
     {
@@ -448,4 +448,30 @@ TEST_F(CustWinTest, CustomersPrintTheirDesignSuppliersTheirList)
     EXPECT_EQ(dataFields, 3) << "the list's three columns";
     EXPECT_EQ(listCore->GetReport()->GetRowCount(), int(s->WorkTable()->RowCount()));
     Close(s);
+}
+
+// While the server is away every press of Save says that nothing was saved (the second press
+// finds the table closed by the first); once the program is told the connection is back, what
+// was typed is in the window again and saves.
+TEST_F(CustWinTest, EverySaveWhileTheServerIsAwaySaysNothingWasSaved)
+{
+    auto *f = OpenCusts();
+    ASSERT_NE(f, nullptr);
+    Type(f, QStringLiteral("L1"), QStringLiteral("عميل غائب"));
+    ServerDown();
+    const QString lost = Helper->SaveLostText(QString());
+    for (int press = 1; press <= 2; ++press) {
+        Shown.clear();
+        EXPECT_FALSE(f->DoSave());
+        EXPECT_TRUE(std::any_of(Shown.begin(), Shown.end(), [&](const QString &m) { return m.startsWith(lost); }))
+            << press << ": " << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    ServerBack();
+    EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='L1'")), 0);
+    f->DbReconnected();
+    EXPECT_EQ(f->EdtCode->text(), QStringLiteral("L1"));
+    EXPECT_EQ(f->EdtNameA->text(), QStringLiteral("عميل غائب"));
+    Shown.clear();
+    ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Field(QStringLiteral("L1"), QStringLiteral("CustNameA")), QStringLiteral("عميل غائب"));
 }

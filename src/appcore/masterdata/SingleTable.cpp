@@ -385,8 +385,22 @@ bool TFrmSingleTable::DoActualSave()
     return false;
 }
 
+bool TFrmSingleTable::SaveRefusedWhileServerAway()
+{
+    if (!FWorkTable || FWorkTable->Active())
+        return false;
+    TAbstractDbEngine *e = FWorkTable->DbEngine();
+    if (!e || e->Connected())
+        return false;
+    if (AppBaseHelper)
+        MsgError(AppBaseHelper->SaveLostText(QString()));
+    return true;
+}
+
 bool TFrmSingleTable::DoSave()
 {
+    if (SaveRefusedWhileServerAway())
+        return false;
     if (!FWorkTable || (AppBaseHelper && !AppBaseHelper->CheckPrem(poClosedDb, FPremissions)) || !IsModified())
         return false;
     const bool isNew = IsNewRecord();

@@ -198,6 +198,9 @@ protected:
     bool RestoreEdit();
     // Keeps the unsaved edit when a lost connection closes the table outside a save.
     void KeepEditOnConnectionLoss();
+    // A table closed by a lost connection cannot save: says so (the edit stays in the
+    // window) and answers true; false while the table is open.
+    bool SaveRefusedWhileServerAway();
 
 private:
     QWidget *FButtonsPanel = nullptr;

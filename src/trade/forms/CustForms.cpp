@@ -753,7 +753,7 @@ bool TSale_FrmCusts::ValidateTaxNo()
 
 bool TSale_FrmCusts::DoSave()
 {
-    if (!Table1->Active())
+    if (SaveRefusedWhileServerAway() || !Table1->Active())
         return false;
     // The checks may read from the server: a connection lost and made again there closes the
     // table and empties the controls, so what was typed is kept first and put back.
@@ -879,7 +879,7 @@ void TPurch_FrmSuppliers::NewCode(QString &Code)
 
 bool TPurch_FrmSuppliers::DoSave()
 {
-    if (!Table1->Active() || !CheckTextLengths())
+    if (SaveRefusedWhileServerAway() || !Table1->Active() || !CheckTextLengths())
         return false;
     EdtCustType->setText(QStringLiteral("2"));
     ChkSupp->setChecked(true);
