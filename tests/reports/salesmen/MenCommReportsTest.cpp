@@ -27,6 +27,7 @@
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "fixture/ReportWinTest.h"
+#include "controls/GuiFixture.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
 #include "reports/ReportAreas.h"
@@ -363,6 +364,17 @@ TEST_F(MenCommReportsTest, MenuArabicAndAStoppedServer)
     ASSERT_EQ(Rows(f), 2);
     EXPECT_EQ(f->Grid1->CellText(1, 1), QStringLiteral("مندوب أول"));
     EXPECT_EQ(f->Grid1->Columns()->Items(4)->Caption(), QStringLiteral("مبيعات"));
+
+    // Arabic typed into the branch lists picks a branch or nothing, and nothing breaks.
+    auto *post = Open<TSale_FrmPostMenCommCollect>();
+    for (QComboBox *c : {f->CmbBranches, post->CmbBranches}) {
+        c->setFocus();
+        guitest::typeText(c, QStringLiteral("فرع' \\%"));
+    }
+    f->CmbBranchesClick();
+    f->BtnDisplayReport->click();
+    f->CmbBranches->setCurrentIndex(f->CmbBranches->findData(3));
+    f->CmbBranchesClick();
 
     // The server gone: no rows, no crash; back: the rows again.
     ServerDown();
