@@ -30,6 +30,7 @@
 #include "controls/GuiFixture.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/DateUtils.h"
+#include "reportengine/RegisterReportEngine.h"
 #include "reports/ReportAreas.h"
 #include "reports/salesmen/FrmRepMenComm.h"
 #include "support/TestDbEngine.h"
@@ -161,6 +162,20 @@ TEST_F(MenCommReportsTest, CollectionSlicesAsWorkedByHand)
     none->CmbBranchesClick();
     none->BtnDisplayReport->click();
     EXPECT_EQ(Rows(none), -1);
+}
+
+// The printout: the group captions over their columns (the slices'), the branch and the rows
+// with their totals.
+TEST_F(MenCommReportsTest, PrintedWithTheSliceCaptionsAndTotals)
+{
+    registerReportEngine();
+    auto *f = ShowBranch<TSale_FrmRepMenCommCollect>(3);
+    ASSERT_EQ(Rows(f), 2);
+    const QString printed = PdfText(f);
+    for (const QString &t : {QStringLiteral("Near"), QStringLiteral("Far"), f->HeaderGrid->Columns()->Items(0)->Caption(),
+                             QStringLiteral("First man"), QStringLiteral("200.00"), QStringLiteral("15.00"),
+                             f->CmbBranches->currentText()})
+        EXPECT_TRUE(printed.contains(t)) << t.toStdString() << "\n" << printed.toStdString();
 }
 
 TEST_F(MenCommReportsTest, ApprovedOnceThenNothingToApprove)
