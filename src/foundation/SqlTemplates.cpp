@@ -310,10 +310,16 @@ QString MakeInsertValues(const QString &FldsFmts, const TConstArray &Values)
             qsizetype end = FldsFmts.indexOf(QLatin1Char(','), pos);
             if (end < 0)
                 end = FldsFmts.size();
-            bool ok = false;
-            fmt = QStringView(FldsFmts).mid(pos, end - pos).trimmed().toInt(&ok);
-            if (!ok)
-                fmt = 0;
+            const QStringView item = QStringView(FldsFmts).mid(pos, end - pos).trimmed();
+            if (item.size() == 1 && item.at(0) >= QLatin1Char('0') && item.at(0) <= QLatin1Char('9')) {
+                // The usual one-digit format, read without the number parser.
+                fmt = item.at(0).unicode() - u'0';
+            } else {
+                bool ok = false;
+                fmt = item.toInt(&ok);
+                if (!ok)
+                    fmt = 0;
+            }
             pos = end + 1;
         }
         if (!first)

@@ -1,9 +1,49 @@
 #include "foundation/VarRec.h"
 
 #include <QLocale>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// The text of v as the general form below writes it, from the shortest exact digits of
+// the standard library (the locale's converter is several times slower on the save road).
+// Only where both agree for certain: 1 <= |v| < 1e15, not a whole number ending in 0 (the
+// general form may write those as a power of ten), and at most 15 significant digits
+// (then the value lies far closer to them than half a step of the 15th digit, so that
+// rounding to 15 digits gives them back).
+bool fastFloatText(double v, QString &Out)
+{
+    if (v == 0.0 && !std::signbit(v)) {
+        Out = QStringLiteral("0");
+        return true;
+    }
+    const double a = std::fabs(v);
+    if (!(a >= 1.0 && a < 1e15))
+        return false;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return false;
+    const std::string_view text(buf, size_t(r.ptr - buf));
+    const size_t dot = text.find('.');
+    if (dot == std::string_view::npos && text.back() == '0')
+        return false;
+    const size_t digits = text.size() - (v < 0 ? 1 : 0) - (dot == std::string_view::npos ? 0 : 1);
+    if (digits > 15)
+        return false;
+    Out = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return true;
+}
+
+} // namespace
 
 QString FloatToStrC(double v)
 {
+    QString fast;
+    if (fastFloatText(v, fast))
+        return fast;
     QString s = QLocale::c().toString(v, 'g', 15);
     // Delphi-style exponent: "1E20" rather than "1e+20".
     const qsizetype e = s.indexOf(QLatin1Char('e'));

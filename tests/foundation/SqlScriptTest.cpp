@@ -144,7 +144,9 @@ TEST_F(SqlScripts, EveryCallRunsOneStatementUnlessAScriptIsMeant)
     EXPECT_FALSE(db->CreateRecordSet(QString(), QStringLiteral("SELECT 1; DROP TABLE s")));
     QByteArray blob;
     EXPECT_EQ(db->GetBlobBuffer(QStringLiteral("SELECT 1; DROP TABLE s"), blob), -1);
-    EXPECT_EQ(refused, 5);
+    // One ";" is one statement only when nothing but blanks follows it.
+    EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO s VALUES (901, 'x'); DROP TABLE s")), -1);
+    EXPECT_EQ(refused, 6);
     EXPECT_EQ(lastNo, ErrSeveralStatements);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM s")).toString(), QStringLiteral("1"));
     EXPECT_FALSE(db->MltiStatements());
@@ -162,7 +164,7 @@ TEST_F(SqlScripts, EveryCallRunsOneStatementUnlessAScriptIsMeant)
     }
     EXPECT_FALSE(db->MltiStatements());
     EXPECT_FALSE(db->GetValue(QStringLiteral("SET @k=2; SELECT v FROM s WHERE id=@k")).isValid());
-    EXPECT_EQ(refused, 6);
+    EXPECT_EQ(refused, 7);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT v FROM s WHERE id=1")).toString(), QStringLiteral("y"));
 }
 

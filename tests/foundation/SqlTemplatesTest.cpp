@@ -43,6 +43,54 @@ TEST(SqlBuilders, InsertWritesQuotedHexAndBareItems)
     EXPECT_EQ(MySqlEscapeString(QString("a\nb\r\"\x1a") + QChar(0)), "a\\nb\\r\\\"\\Z\\0");
 }
 
+#include <QLocale>
+#include <cmath>
+#include <random>
+
+#include "foundation/VarRec.h"
+
+namespace {
+
+// The general form with 15 significant digits, written by the locale's own converter.
+QString floatTextByLocale(double v)
+{
+    QString s = QLocale::c().toString(v, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return s;
+    QString exp = s.mid(e + 1);
+    const bool neg = exp.startsWith(QLatin1Char('-'));
+    if (exp.startsWith(QLatin1Char('+')) || neg)
+        exp.remove(0, 1);
+    while (exp.size() > 1 && exp.startsWith(QLatin1Char('0')))
+        exp.remove(0, 1);
+    return s.left(e) + QLatin1Char('E') + (neg ? QStringLiteral("-") : QString()) + exp;
+}
+
+} // namespace
+
+TEST(SqlBuilders, FloatsAreWrittenAsTheLocaleWritesThem)
+{
+    // Prices, costs and quantities, powers of ten, the edges of the quick form, values
+    // half-way between two 15-digit texts (the locale rounds those up), and past 15 digits.
+    const double cases[] = {4.25, 255, 250, 1000000, 1, -1, 0.5, 0.0001, 12.3456, 99.99, 1e15, 999999999999999.9,
+                            999999999999999.4, 123456789.0078125, 123456789.0078135, 100000000000000.5,
+                            2.0000000000000004, 1.1, 0.1 + 0.2, -3.0125, 1e-7, 7e22, -0.0, 0.0, 14.999999999999998,
+                            100000000000000.25};
+    for (double v : cases)
+        EXPECT_EQ(FloatToStrC(v), floatTextByLocale(v)) << v;
+    std::mt19937_64 rnd(47);
+    std::uniform_int_distribution<qint64> cents(-100000000000, 100000000000);
+    std::uniform_real_distribution<double> any(-1e16, 1e16);
+    std::uniform_int_distribution<int> scale(0, 18);
+    for (int i = 0; i < 200000; ++i) {
+        const double amount = double(cents(rnd)) / 10000.0;
+        const double wide = any(rnd) / std::pow(10.0, scale(rnd));
+        ASSERT_EQ(FloatToStrC(amount), floatTextByLocale(amount)) << amount;
+        ASSERT_EQ(FloatToStrC(wide), floatTextByLocale(wide)) << wide;
+    }
+}
+
 TEST(SqlBuilders, UpdateDeleteSelect)
 {
     EXPECT_EQ(MakeUpdateSql("t", "a", "1", "id=3", {"x", 5}), "UPDATE t SET a='x' WHERE id=3; ");

@@ -799,8 +799,18 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
 bool TEngineMySql::scriptPieces(const QString &QueryStr, QStringList &Pieces)
 {
     Pieces.clear();
-    if (!QueryStr.contains(QLatin1Char(';')))
+    const qsizetype semi = QueryStr.indexOf(QLatin1Char(';'));
+    if (semi < 0)
         return true;
+    // The builders end every statement with "; ": one ";" with only blanks after it
+    // cannot part the text in two, whatever it stands in, so the text is not lexed.
+    if (QueryStr.indexOf(QLatin1Char(';'), semi + 1) < 0) {
+        qsizetype k = semi + 1;
+        while (k < QueryStr.size() && QueryStr.at(k).isSpace())
+            ++k;
+        if (k == QueryStr.size())
+            return true;
+    }
     QStringList pieces = SqlStatements(QueryStr, true, false);
     if (pieces.size() < 2)
         return true;

@@ -1378,11 +1378,13 @@ TConstArray TStoreDetItem::DocDetInsertValues(int Effect)
     EnsureItemDetails();
     TStoreDoc *doc = Doc();
     const double price = UnitFactor() > 0 ? GetUnitPrice() / UnitFactor() : GetUnitPrice();
-    return {0, doc ? doc->DocId() : qint64(0), StoreId(), FItemId, UnitId(), GetUnitPrice(), GetUnitQty().toString(),
-            UnitFactor(), GetStoredDiscount().toString(), price, FPPrice.toDouble(), FSPrice.toString(), Effect, GetVat(),
-            VatValue().toString(), int(FVatSlicId), GetUnitCost(), FSpecifications, FNotes, FMemo, FBatchNo, FSrcDetId,
-            FBonusQty.toString(), FCostCenter, FExpireDate, FInvintQty, FActualQty.toString(), FDirDisc1.toString(),
-            FDirDisc2.toString(), FItemCuts.toString(), FItemAdds.toString(), FRoundDisc.toString(), GetUnitPriceVAT(),
+    // Amounts go as money: the same decimal text as their toString(), without reading it
+    // back as a number.
+    return {0, doc ? doc->DocId() : qint64(0), StoreId(), FItemId, UnitId(), GetUnitPrice(), GetUnitQty(),
+            UnitFactor(), GetStoredDiscount(), price, FPPrice.toDouble(), FSPrice, Effect, GetVat(),
+            VatValue(), int(FVatSlicId), GetUnitCost(), FSpecifications, FNotes, FMemo, FBatchNo, FSrcDetId,
+            FBonusQty, FCostCenter, FExpireDate, FInvintQty, FActualQty, FDirDisc1,
+            FDirDisc2, FItemCuts, FItemAdds, FRoundDisc, GetUnitPriceVAT(),
             FProps->Text(), FMedicineSN, FDose, QString(), Details() ? Details()->NewRowsDirty() : 1};
 }
 
@@ -1413,11 +1415,11 @@ bool TStoreDetItem::SaveDocDetData(int Effect)
                            "UnitPriceVAT, LineProps, SrNo, Dose"),
             QStringLiteral("0,0,0,0,0, 0,0,0,0,0,0,0, 0,1,1,1,1, 0,0,0,0,0, 0,0,0,0,0, 0,1,1,1"),
             QStringLiteral("DetId=%1").arg(FDetId),
-            {1, UnitId(), GetUnitPrice(), GetUnitQty().toString(), UnitFactor(), GetStoredDiscount().toString(), price,
-             FPPrice.toDouble(), FSPrice.toString(), GetVat(), VatValue().toString(), int(FVatSlicId), GetUnitCost(),
-             FSpecifications, FNotes, FMemo, FBatchNo, FBonusQty.toString(), FCostCenter, FExpireDate, FInvintQty,
-             FActualQty.toString(), GetDirDisc1().toString(), GetDirDisc2().toString(), FItemCuts.toString(),
-             FItemAdds.toString(), FRoundDisc.toString(), GetUnitPriceVAT(), props, FMedicineSN, FDose});
+            {1, UnitId(), GetUnitPrice(), GetUnitQty(), UnitFactor(), GetStoredDiscount(), price,
+             FPPrice.toDouble(), FSPrice, GetVat(), VatValue(), int(FVatSlicId), GetUnitCost(),
+             FSpecifications, FNotes, FMemo, FBatchNo, FBonusQty, FCostCenter, FExpireDate, FInvintQty,
+             FActualQty, GetDirDisc1(), GetDirDisc2(), FItemCuts,
+             FItemAdds, FRoundDisc, GetUnitPriceVAT(), props, FMedicineSN, FDose});
         if (db->ExecuteSimpleQuery(sql) < 0)
             return false;
     }
