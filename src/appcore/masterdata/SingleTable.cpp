@@ -389,8 +389,9 @@ bool TFrmSingleTable::SaveRefusedWhileServerAway()
 {
     if (!FWorkTable || FWorkTable->Active())
         return false;
+    // A server that is back meanwhile is reached again here, and the save goes on as usual.
     TAbstractDbEngine *e = FWorkTable->DbEngine();
-    if (!e || e->Connected())
+    if (!e || e->Connected() || e->Ping())
         return false;
     if (AppBaseHelper)
         MsgError(AppBaseHelper->SaveLostText(QString()));
