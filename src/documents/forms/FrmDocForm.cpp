@@ -29,6 +29,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/DataModule.h"
+#include "controls/MsgBox.h"
 #include "controls/VirtualKeys.h"
 #include "documents/BaseDocRep.h"
 #include "documents/CustomDoc.h"
@@ -39,6 +40,7 @@
 #include "documents/attach/DocAttachments.h"
 #include "documents/attach/ListViewUtils.h"
 #include "documents/forms/FieldsHolder.h"
+#include "foundation/db/AbstractDbEngine.h"
 #include "foundation/files/FileUtils.h"
 
 namespace {
@@ -884,9 +886,25 @@ void TFrm_DocForm::DoSaveDoc()
 {
     if (!FModule || GetReadOnly())
         return;
-    FModule->DocSave();
+    if (!FModule->DocSave())
+        SaySaveLost();
     if (FModule->UseDocList())
         ShowRecordStatus();
+}
+
+void TFrm_DocForm::SaySaveLost()
+{
+    // The save ran in its transaction and was rolled back: the document stays in the window
+    // as typed. Without the server nothing else says so (a connection closed by an earlier
+    // press fails before any statement), so the person learns here that nothing was saved.
+    TCustomDoc *doc = Doc();
+    TAbstractDbEngine *e = doc ? doc->DbEngine() : nullptr;
+    if (!e || !AppBaseHelper)
+        return;
+    const int no = e->ErrorNo();
+    if (e->Connected() && !TAppBaseHelper::IsConnectionError(no))
+        return;
+    MsgError(AppBaseHelper->SaveLostText(no != 0 ? e->ErrorMsg() : QString()));
 }
 
 void TFrm_DocForm::DoSilentPrint()

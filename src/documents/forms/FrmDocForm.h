@@ -149,6 +149,8 @@ public:
     virtual bool DontAskOnCancelNew() { return false; }
     virtual void DoReloadDoc();
     virtual void DoSaveDoc();
+    // After a save that failed: when the server is away, says that nothing was saved.
+    void SaySaveLost();
     virtual void DoSilentPrint();
     virtual void DoSilentPrint2();
     virtual void FindDocByOrder();
