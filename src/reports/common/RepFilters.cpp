@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QToolButton>
+#include <exception>
 #include <initializer_list>
 
 #include "appcore/AppBaseHelper.h"
@@ -13,7 +14,9 @@
 #include "controls/ComboValues.h"
 #include "documents/CacheLists.h"
 #include "foundation/SimpleStringList.h"
+#include "foundation/ValueHelpers.h"
 #include "reportengine/ReportCore.h"
+#include "stores/ItemSearch.h"
 #include "trade/SalesEngine.h"
 
 namespace repfilt {
@@ -232,6 +235,22 @@ QString FilterLine(const QList<QPair<bool, const QComboBox *>> &Filters)
         if (inUse && combo)
             line += QStringLiteral(" // ") + combo->currentText();
     return line;
+}
+
+bool AskItems(QWidget *Owner, QString &Cond)
+{
+    Cond.clear();
+    TStoreItemSearchParams params;
+    params.SearchSql = &Cond;
+    try {
+        SearchForItemsCond(Owner, &params);
+    } catch (const std::exception &e) {
+        // No item search installed: said to the user instead of leaving the handler.
+        ExitMsg(true, QString::fromUtf8(e.what()));
+        Cond.clear();
+        return false;
+    }
+    return !Cond.trimmed().isEmpty();
 }
 
 } // namespace repfilt

@@ -71,4 +71,8 @@ QString LabelValue(const QLabel *Label, const QComboBox *Combo);
 // The filters in use, each as " // " and the combo's text (the printed filter line).
 QString FilterLine(const QList<QPair<bool, const QComboBox *>> &Filters);
 
+// Runs the item search; Cond receives the items' condition (empty: cancelled). Without an
+// item search the user is told and false is answered.
+bool AskItems(QWidget *Owner, QString &Cond);
+
 } // namespace repfilt

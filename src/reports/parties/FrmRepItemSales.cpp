@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <exception>
 #include <QCheckBox>
 
 #include "appcore/AppBaseHelper.h"
@@ -15,7 +14,6 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
-#include "stores/ItemSearch.h"
 #include "trade/SalesRepSql.h"
 #include "foundation/dates/DateUtils.h"
 
@@ -77,20 +75,11 @@ void TSale_FrmRepItemSales::CmbBranchesClick()
 
 void TSale_FrmRepItemSales::BtnDisplayReportClick()
 {
+    // The filter cancelled or empty: nothing is shown, and the rows on show keep theirs.
     QString cond;
-    TStoreItemSearchParams params;
-    params.SearchSql = &cond;
-    try {
-        SearchForItemsCond(this, &params);
-    } catch (const std::exception &e) {
-        // No item filter installed: said to the user instead of leaving the handler.
-        ExitMsg(true, QString::fromUtf8(e.what()));
+    if (!repfilt::AskItems(this, cond))
         return;
-    }
     SearchTmpSql = cond;
-    // The filter cancelled or empty: nothing is shown.
-    if (SearchTmpSql.trimmed().isEmpty())
-        return;
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);
     BId = repfilt::ComboId(CmbBranches);
     ManId = repfilt::ComboId(CmbMan);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <exception>
 #include <initializer_list>
 
 #include "appcore/AppBaseHelper.h"
@@ -534,16 +533,7 @@ void TSale_FrmRepPList::LoadList()
 void TSale_FrmRepPList::BtnDisplayReportClick()
 {
     QString cond;
-    TStoreItemSearchParams params;
-    params.SearchSql = &cond;
-    try {
-        SearchForItemsCond(this, &params);
-    } catch (const std::exception &e) {
-        // No item search installed: said to the user instead of leaving the handler.
-        ExitMsg(true, QString::fromUtf8(e.what()));
-        return;
-    }
-    if (cond.trimmed().isEmpty())
+    if (!repfilt::AskItems(this, cond))
         return;
     SearchTmpSql = cond;
     DisplayReport();

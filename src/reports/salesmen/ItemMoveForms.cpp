@@ -77,7 +77,7 @@ void TSale_FrmRepItemTransTot::BtnDisplayReportClick()
     if (StoreId <= 0)
         return;
     QString cond;
-    if (!AskReportItems(this, cond))
+    if (!repfilt::AskItems(this, cond))
         return;
     SearchTmpSql = cond;
     FlagId = repfilt::ComboId(CmbFlags);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSpinBox>
-#include <exception>
 
 #include "appcore/AppBaseHelper.h"
 #include "controls/DateEdit.h"
@@ -21,27 +20,10 @@
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"
-#include "stores/ItemSearch.h"
 #include "stores/StoreConsts.h"
 #include "trade/SalesRepSql.h"
 
 using namespace report;
-
-bool AskReportItems(QWidget *Owner, QString &Cond)
-{
-    Cond.clear();
-    TStoreItemSearchParams params;
-    params.SearchSql = &Cond;
-    try {
-        SearchForItemsCond(Owner, &params);
-    } catch (const std::exception &e) {
-        // No item search installed: said to the user instead of leaving the handler.
-        ExitMsg(true, QString::fromUtf8(e.what()));
-        Cond.clear();
-        return false;
-    }
-    return !Cond.trimmed().isEmpty();
-}
 
 void ShowRowItemTrans(TRepGridWindow *Win)
 {
@@ -123,7 +105,7 @@ void TSale_FrmRepItemTopSales::LoadOrders()
 void TSale_FrmRepItemTopSales::BtnDisplayReportClick()
 {
     QString cond;
-    if (!AskReportItems(this, cond))
+    if (!repfilt::AskItems(this, cond))
         return;
     SearchTmpSql = cond;
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);
@@ -217,7 +199,7 @@ void TSale_FrmRepItemsNoSales::BtnDisplayReportClick()
                 repfilt::GenText(QStringLiteral("SelectStore"), "Please select a store", "الرجاء اختيار المستودع")))
         return;
     QString cond;
-    if (!AskReportItems(this, cond))
+    if (!repfilt::AskItems(this, cond))
         return;
     SearchTmpSql = cond;
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);

@@ -12,9 +12,6 @@
 
 class QSpinBox;
 
-// Runs the item search; Cond receives the items' condition (empty: cancelled). Without an
-// item search the user is told and false is answered.
-bool AskReportItems(QWidget *Owner, QString &Cond);
 // The item movement of the item in the last field of the current row, for the period.
 void ShowRowItemTrans(TRepGridWindow *Win);
 

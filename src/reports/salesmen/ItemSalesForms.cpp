@@ -95,7 +95,7 @@ void TSale_FrmRepItemSalesTrans::BtnDisplayReportClick()
 {
     QString cond;
     // Cancelled: the rows of the last display stay.
-    if (!AskReportItems(this, cond))
+    if (!repfilt::AskItems(this, cond))
         return;
     SearchTmpSql = cond;
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);

@@ -94,7 +94,7 @@ bool TSale_FrmBaseRepItemsProfits::ShowProfits()
     if (NeedItemsCond()) {
         // A cancelled search shows nothing rather than a statement over no items.
         QString cond;
-        if (!AskReportItems(this, cond))
+        if (!repfilt::AskItems(this, cond))
             return false;
         SearchTmpSql = cond;
     }

@@ -71,10 +71,16 @@ TEST_F(ItemSalesTest, ItemsOfTheFilterWorkedByHand)
                                                                      int, int, int) { shown << Id; });
     DoubleClickRow(f, 1);
     EXPECT_EQ(shown, QList<quint32>{quint32(ItemVat5)});
-    // The filter cancelled: the report stays as it was.
+    // The filter cancelled: the report stays as it was, also when a language change fetches
+    // its rows again (they were fetched with an empty item condition).
     Cond.clear();
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), 2);
+    UseLanguage(loArabic);
+    f->SetLang(loArabic);
+    EXPECT_EQ(Cells(f, 0, 0), (QStringList{"I211", "I212"}));
+    UseLanguage(loLatin);
+    f->SetLang(loLatin);
 
     Cond = QStringLiteral("SELECT $Fields FROM stor_items AS si WHERE si.ItemId IN (211, 212)");
     auto *p = Open<TPurch_FrmRepItemPurchs>();
