@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
@@ -383,6 +384,21 @@ std::unique_ptr<TEngineMySql> serverEngine()
     engine->Iniate(host(), user(), password(), QString());
     engine->SetPort(port());
     return engine;
+}
+
+void takeServerAway(TEngineMySql &Engine)
+{
+    const QVariant v = Engine.GetValue(QStringLiteral("SELECT CONNECTION_ID()"), 0);
+    const QString id = v.isValid() ? v.toString() : QString();
+    Engine.SetPort(1);
+    auto killer = serverEngine();
+    killer->Connect();
+    ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+}
+
+void bringServerBack(TEngineMySql &Engine)
+{
+    Engine.SetPort(port());
 }
 
 std::unique_ptr<TEngineMySql> connectEngine(const QString &stem, QString *dbName)

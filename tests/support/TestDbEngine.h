@@ -18,6 +18,13 @@ std::unique_ptr<TEngineMySql> connectEngine(const QString &stem, QString *dbName
 // An engine set up for the test server but not connected and in no database.
 std::unique_ptr<TEngineMySql> serverEngine();
 
+// Takes the server away from Engine as a dropped network does: Engine is pointed at a port
+// nobody listens on and its open connection is killed from another one (the calling test
+// fails when the kill does not run).
+void takeServerAway(TEngineMySql &Engine);
+// Points Engine at the test server again; it connects on its next statement.
+void bringServerBack(TEngineMySql &Engine);
+
 // Runs the statements of a file of the source tree (a path such as "sql/schema/05_documents.sql")
 // as one script on the engine's database.
 bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath);

@@ -42,14 +42,10 @@ protected:
     // The server ends the program's connection and cannot be reached until ServerBack.
     void ServerDown()
     {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+        testdb::takeServerAway(*Engine);
         Shown.clear();
     }
-    void ServerBack() { Engine->SetPort(testdb::port()); }
+    void ServerBack() { testdb::bringServerBack(*Engine); }
     // The window of class Name (opened by that name) has its row under Id with names in
     // both languages.
     void ExpectOpensByName(const char *Name, int Id)

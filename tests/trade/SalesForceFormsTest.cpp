@@ -80,11 +80,7 @@ protected:
     }
     void ServerDown()
     {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+        testdb::takeServerAway(*Engine);
         Down = true;
     }
     void ServerBack()
@@ -92,7 +88,7 @@ protected:
         if (!Down || !Engine)
             return;
         Down = false;
-        Engine->SetPort(testdb::port());
+        testdb::bringServerBack(*Engine);
         Engine->Connect();
         Engine->ExecuteSimpleQuery(QStringLiteral("USE ") + DbName);
     }

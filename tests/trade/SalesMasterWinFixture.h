@@ -59,17 +59,13 @@ protected:
     // The server ends the program's connection and cannot be reached until ServerBack.
     void ServerDown()
     {
-        const QString id = Scalar(QStringLiteral("SELECT CONNECTION_ID()"));
-        Engine->SetPort(1);
-        auto killer = testdb::serverEngine();
-        killer->Connect();
-        ASSERT_GE(killer->ExecuteSimpleQuery(QStringLiteral("KILL CONNECTION %1").arg(id)), 0);
+        testdb::takeServerAway(*Engine);
         Shown.clear();
     }
     void ServerBack()
     {
         if (Engine)
-            Engine->SetPort(testdb::port());
+            testdb::bringServerBack(*Engine);
     }
     template <class T>
     T *OpenAs(const char *ClassName)
