@@ -9,20 +9,17 @@
 // headers are found by, and the rows and net total of ours are checked against the
 // hand-written form.
 
-#include <QFile>
 #include <QString>
 #include <cmath>
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "ReportApp.h"
 #include "SalesCompany.h"
-#include "appcore/AppBaseHelper.h"
-#include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "trade/SalesRepSql.h"
-#include "trade/TradeSql.h"
 
 namespace {
 
@@ -30,8 +27,7 @@ using namespace bench;
 
 TBenchServer g_server;
 TSalesCompany g_company;
-std::unique_ptr<TAppHelper> g_app;
-std::unique_ptr<TDocHelper> g_helper;
+TReportApp g_app;
 
 MYSQL *raw()
 {
@@ -46,27 +42,13 @@ bool setup(TBenchServer &s)
     std::fprintf(stderr, "company made in %.1f s: %lld documents, %lld lines\n",
                  std::chrono::duration<double>(Clock::now() - t0).count(), RawValue(s.Raw(), "SELECT COUNT(*) FROM docs"),
                  RawValue(s.Raw(), "SELECT COUNT(*) FROM doc_det"));
-    g_app = std::make_unique<TAppHelper>();
-    g_app->SetDbEngine(s.Engine());
-    g_app->SetLang(loLatin);
-    WorkLang = loLatin;
-    g_app->GetSettings();
-    g_helper = std::make_unique<TDocHelper>(s.Engine());
-    FDocHelper = g_helper.get();
-    // The named statements as the source tree holds them.
-    FTradeSqlReader = [](const QString &Name) {
-        QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/Query/") + Name + QStringLiteral(".sql"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    g_app.Start(s.Engine());
     return true;
 }
 
 void teardown()
 {
-    FTradeSqlReader = nullptr;
-    FDocHelper = nullptr;
-    g_helper.reset();
-    g_app.reset();
+    g_app.Stop();
 }
 
 int firstDay()

@@ -8,19 +8,16 @@
 // (EXPLAIN) and the index the safe's lines are found by is reported; the statement's last
 // balance is checked against the balance the generator's rule gives.
 
-#include <QFile>
 #include <QString>
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "ReportApp.h"
 #include "SafeCompany.h"
-#include "appcore/AppBaseHelper.h"
-#include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "safes/SafesEngine.h"
-#include "trade/TradeSql.h"
 
 namespace {
 
@@ -29,8 +26,7 @@ using namespace bench;
 constexpr int Vouchers = 200000;
 
 TBenchServer g_server;
-std::unique_ptr<TAppHelper> g_app;
-std::unique_ptr<TDocHelper> g_helper;
+TReportApp g_app;
 
 MYSQL *raw()
 {
@@ -43,27 +39,13 @@ bool setup(TBenchServer &s)
     company.Safe1Vouchers = Vouchers;
     if (!MakeSafeCompany(s, company))
         return false;
-    g_app = std::make_unique<TAppHelper>();
-    g_app->SetDbEngine(s.Engine());
-    g_app->SetLang(loLatin);
-    WorkLang = loLatin;
-    g_app->GetSettings();
-    g_helper = std::make_unique<TDocHelper>(s.Engine());
-    FDocHelper = g_helper.get();
-    // The named statements as the source tree holds them.
-    FTradeSqlReader = [](const QString &Name) {
-        QFile f(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/Query/") + Name + QStringLiteral(".sql"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    };
+    g_app.Start(s.Engine());
     return true;
 }
 
 void teardown()
 {
-    FTradeSqlReader = nullptr;
-    FDocHelper = nullptr;
-    g_helper.reset();
-    g_app.reset();
+    g_app.Stop();
 }
 
 // The statement as the window asks for it (English names).
