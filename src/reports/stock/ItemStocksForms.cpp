@@ -304,16 +304,11 @@ void TStore_FrmRepItemsStocks::LoadFormStrings()
 
 void TStore_FrmRepItemsStocks::BtnDisplayReportClick()
 {
-    if (!FDoSearchForItemCond)
-        return;
-    QString cond;
-    TStoreItemSearchParams params;
-    params.SearchSql = &cond;
-    SearchForItemsCond(this, &params);
     // A cancelled search leaves the rows as they are.
-    if (cond.trimmed().isEmpty())
+    const QString cond = stockrep::askItems(this);
+    if (cond.isEmpty())
         return;
-    SearchTmpSql = cond.trimmed();
+    SearchTmpSql = cond;
     DisplayReport();
 }
 

@@ -25,7 +25,6 @@
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"
-#include "stores/ItemSearch.h"
 #include "stores/StoreConsts.h"
 #include "stores/StoreEngine.h"
 #include "stores/forms/StoreFormTexts.h"
@@ -60,17 +59,6 @@ void TStockListWindow::FormCreate()
     FilterRow->addWidget(BtnDisplayReport);
     FilterRow->addWidget(BtnPreview);
     SetRepGrid(Grid1);
-}
-
-QString TStockListWindow::AskItems()
-{
-    QString cond;
-    if (!FDoSearchForItemCond)
-        return cond;
-    TStoreItemSearchParams params;
-    params.SearchSql = &cond;
-    SearchForItemsCond(this, &params);
-    return cond.trimmed();
 }
 
 void TStockListWindow::ShowMsg(const char *Key, const char *Latin, const char *Arabic)
@@ -152,7 +140,7 @@ void TStore_FrmItemsTrans::LangChanged()
 
 void TStore_FrmItemsTrans::BtnDisplayReportClick()
 {
-    const QString cond = AskItems();
+    const QString cond = stockrep::askItems(this);
     if (cond.isEmpty())
         return;
     if (CmbStores->currentIndex() < 0) {
@@ -348,7 +336,7 @@ void TStore_FrmRepItems::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TL
 
 void TStore_FrmRepItems::BtnDisplayReportClick()
 {
-    const QString cond = AskItems();
+    const QString cond = stockrep::askItems(this);
     if (cond.isEmpty())
         return;
     SearchTmpSql = cond;

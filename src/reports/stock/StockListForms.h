@@ -37,8 +37,6 @@ public:
 
 protected:
     void FormCreate() override;
-    // Asks the item search which items; the condition, empty when cancelled.
-    QString AskItems();
     void ShowMsg(const char *Key, const char *Latin, const char *Arabic);
 };
 

@@ -16,6 +16,7 @@
 #include "foundation/Money.h"
 #include "reportengine/ReportTable.h"
 #include "reports/common/RepFilters.h"
+#include "stores/ItemSearch.h"
 
 namespace stockrep {
 
@@ -138,6 +139,17 @@ void printGroupCells(report::TBaseFormRepTable *Form, report::TVR_Section *Sec, 
     // The grey of the printed group captions (red, green and blue 223).
     Form->CreateArrayText(Sec, SecId, Offset, widths, maps, 0, int(maps.size()) - 1, y, h,
                           Form->GetRep()->Page_NetWidth(), nullptr, 0xDFDFDF);
+}
+
+QString askItems(QWidget *Owner)
+{
+    QString cond;
+    if (!FDoSearchForItemCond)
+        return cond;
+    TStoreItemSearchParams params;
+    params.SearchSql = &cond;
+    SearchForItemsCond(Owner, &params);
+    return cond.trimmed();
 }
 
 } // namespace stockrep

@@ -36,6 +36,9 @@ struct TItemField
     QPushButton *BtnFindItem = nullptr;
 };
 TItemField addItemField(QWidget *Parent, QHBoxLayout *Row, const char *BtnName);
+// Asks the item search which items; the condition, empty when cancelled or without an item
+// search installed.
+QString askItems(QWidget *Owner);
 
 // A grid of one row that shows Texts cell by cell (group captions over the report rows, the
 // totals under them).

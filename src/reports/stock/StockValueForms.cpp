@@ -23,7 +23,6 @@
 #include "reports/common/RepFilters.h"
 #include "reports/stock/StockRepParts.h"
 #include "stores/StoreConsts.h"
-#include "stores/ItemSearch.h"
 #include "stores/StoreEngine.h"
 #include "stores/StoreItem.h"
 
@@ -122,22 +121,11 @@ void TStockValueWindow::BtnDisplayReportClick()
     }
     ReadPlace();
     MethodId = repfilt::ComboId(CmbMethod);
-    const QString cond = AskItems();
+    const QString cond = stockrep::askItems(this);
     if (cond.isEmpty())
         return;
     SearchTmpSql = cond;
     DisplayReport();
-}
-
-QString TStockValueWindow::AskItems()
-{
-    QString cond;
-    if (!FDoSearchForItemCond)
-        return cond;
-    TStoreItemSearchParams params;
-    params.SearchSql = &cond;
-    SearchForItemsCond(this, &params);
-    return cond.trimmed();
 }
 
 void TStockValueWindow::CmbMethodChange()

@@ -60,8 +60,6 @@ protected:
     // Reads the place of the display.
     virtual void ReadPlace() = 0;
     void LoadMethods();
-    // Asks the item search which items; the condition, empty when cancelled.
-    QString AskItems();
 
     // Whether the sum lets the user interface work between rows.
     bool FProcessEvents = false;
