@@ -638,7 +638,8 @@ void TPurchSalesData::DoRecalcTotal()
     if (!d || !l)
         return;
     const bool onTotal = d->GetDiscountOnTotal();
-    const Money v = l->ItemsVal();
+    // From a line change the items value was summed just before, over the same lines.
+    const Money v = FFromLineChange ? FItemsTotal : l->ItemsVal();
     const Money disc = onTotal ? FItemsDisount : l->GetDirctDiscount();
     // A line change that left the items value as it was changes none of the totals (a
     // change of a deduction or an addition still spreads it into the lines).

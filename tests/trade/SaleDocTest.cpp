@@ -201,6 +201,10 @@ TEST_F(SaleDocTest, TheDefaultPriceOfASaleLine)
                                   "Price1) VALUES (%1, 2, 2, 12, 0, 100, 110)")
                        .arg(item)),
               0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT ItemId, "
+                                  "UnitId, Idx, CONCAT('DP-', UnitId) FROM stor_it_units WHERE ItemId=%1")
+                       .arg(item)),
+              2);
     // The branch's first customer is its cash customer: the one of the test comes second.
     const quint32 cash = Party(QStringLiteral("DP0"), 1, 1);
     const quint32 cust = Party(QStringLiteral("DPC"), 1, 1);
@@ -231,6 +235,16 @@ TEST_F(SaleDocTest, TheDefaultPriceOfASaleLine)
         if (c.Unit2 > 0) {
             l->SetUnitId(2);
             EXPECT_DOUBLE_EQ(l->UnitPrice(), c.Unit2);
+            // A scanned code of the dozen puts the dozen on the line with the same price,
+            // the pieces' code the piece.
+            for (const int unit : {2, 1}) {
+                TStoreDetItem *s = d->Items()->Add(QStringLiteral("DP-%1").arg(unit));
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->UnitId(), unit);
+                EXPECT_EQ(s->UnitFactor(), unit == 2 ? 12 : 1);
+                EXPECT_DOUBLE_EQ(s->UnitPrice(), unit == 2 ? c.Unit2 : c.Unit1);
+                EXPECT_EQ(s->PPrice(), Money::fromDouble(unit == 2 ? 100 : 10));
+            }
         }
     }
 }

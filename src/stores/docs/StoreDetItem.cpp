@@ -660,8 +660,10 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
         // The item, its units and its stock as the decoder read them with the item, when
         // they are for this line's store (the line reads them itself otherwise); taken once.
         FItemRows = dec->ItemRows(ItemId, FStoreId);
+        FScannedUnitId = decUnit;
         const auto taken = qScopeGuard([this, dec] {
             FItemRows = nullptr;
+            FScannedUnitId = 0;
             dec->DropItemRows();
         });
         LoadCharacteristics();
@@ -777,7 +779,9 @@ bool TStoreDetItem::LoadCharacteristics()
     FUnitIdPurchase = int(DetCellInt(rs, D::ircUnitIdPurchase));
     FUnitIdSale = int(DetCellInt(rs, D::ircUnitIdSale));
     TStoreDoc *doc = Doc();
-    const int unit = (doc && doc->MainType() == dmtSales) ? FUnitIdSale : FUnitIdPurchase;
+    const int unit = FScannedUnitId > 0   ? FScannedUnitId
+                     : (doc && doc->MainType() == dmtSales) ? FUnitIdSale
+                                                              : FUnitIdPurchase;
     FWorkUnit->Clear();
     // The unit comes from the same rows.
     TAbstractRecordSet *keep = FItemRows;

@@ -548,6 +548,9 @@ protected:
     // The unit chosen by LoadCharacteristics for sales or for the other documents.
     int FUnitIdSale = 0;
     int FUnitIdPurchase = 0;
+    // The unit a scanned code names, taken by LoadCharacteristics in place of that default
+    // (the line would load the default unit and its price only to replace them); 0: none.
+    int FScannedUnitId = 0;
 
     friend class TStoreDocDetails;
     // The medicine import puts a pack's serial number on the line without a change notice.
