@@ -4,6 +4,7 @@
 // language), the rows ordered by a clicked title, the window the "IsJewellery" key opens from
 // the menu, printed in both languages, Arabic typed into the branch list and a stopped server.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPoint>

@@ -14,6 +14,7 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/common/RepFilters.h"
+#include "stores/StoreConsts.h"
 #include "trade/SalesRepSql.h"
 #include "foundation/dates/DateUtils.h"
 

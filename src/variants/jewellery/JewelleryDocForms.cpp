@@ -1,5 +1,6 @@
 #include "variants/jewellery/JewelleryDocForms.h"
 
+#include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/CustomModule.h"
 #include "documents/Module.h"
