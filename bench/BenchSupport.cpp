@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "foundation/ValueHelpers.h"
 
 namespace bench {
@@ -351,6 +352,29 @@ int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(T
         Teardown();
     Server.Stop();
     return 0;
+}
+
+QString PlanOf(TAbstractDbEngine *Engine, const QString &Sql, QString *Keys, const QStringList &Tables)
+{
+    if (Keys)
+        Keys->clear();
+    std::unique_ptr<TAbstractRecordSet> rs = Engine ? Engine->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql)
+                                                    : nullptr;
+    if (!rs)
+        return QStringLiteral("  (no plan)\n");
+    QString plan;
+    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        const QString table = rs->GetValue(r, 2).toString();
+        QString key = rs->GetValue(r, 5).toString();
+        if (key.isEmpty())
+            key = QStringLiteral("-");
+        plan += QStringLiteral("  ") + table + QLatin1Char(' ') + rs->GetValue(r, 3).toString() + QLatin1Char(' ') + key
+                + QLatin1Char(' ') + rs->GetValue(r, 8).toString() + QLatin1Char('\n');
+        if (Keys && (Tables.isEmpty() || Tables.contains(table)))
+            *Keys += (Keys->isEmpty() ? QString() : QStringLiteral(",")) + key;
+    }
+    return plan;
 }
 
 } // namespace bench

@@ -10,6 +10,7 @@
 // ours to the raw form.
 
 #include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -113,5 +114,10 @@ struct TPair
 // (process-wide objects that hold the engine go first) and stops the server.
 int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(TBenchServer &)> &Setup,
          const std::function<void()> &Teardown = {}, bool MultiStatements = true);
+
+// The plan of Sql on Engine, a line per table ("table type key rows"; "  (no plan)" when EXPLAIN
+// fails). With Keys: the keys the tables named in Tables are read by ("-" for none), joined by
+// commas; every table's when Tables is empty.
+QString PlanOf(TAbstractDbEngine *Engine, const QString &Sql, QString *Keys = nullptr, const QStringList &Tables = {});
 
 } // namespace bench

@@ -7,6 +7,7 @@
 // same connection in the same run. Before the clock both plans are printed (EXPLAIN) and the
 // rows and the collected total compared.
 
+#include <algorithm>
 #include <QFile>
 #include <QString>
 #include <cmath>
@@ -129,19 +130,10 @@ int readOurs(const QString &Sql, double *Total = nullptr)
 // found by an index.
 QString planOf(const QString &Sql, bool &DocsByIndex)
 {
-    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    QString plan;
-    DocsByIndex = false;
-    if (!rs)
-        return QStringLiteral("  (no plan)\n");
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        const QString table = rs->GetValue(r, 2).toString(), key = rs->GetValue(r, 5).toString();
-        plan += QStringLiteral("  %1 %2 %3 %4\n")
-                    .arg(table, rs->GetValue(r, 3).toString(), key.isEmpty() ? QStringLiteral("-") : key,
-                         rs->GetValue(r, 8).toString());
-        if (table == QLatin1String("d") && !key.isEmpty())
-            DocsByIndex = true;
-    }
+    QString keys;
+    const QString plan = bench::PlanOf(g_server.Engine(), Sql, &keys, {QStringLiteral("d")});
+    const QStringList used = keys.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    DocsByIndex = std::any_of(used.begin(), used.end(), [](const QString &K) { return K != QLatin1String("-"); });
     return plan;
 }
 

@@ -123,20 +123,7 @@ double rawNet()
 // The plan of a statement, a line per table ("table type key rows"); Keys gets every key used.
 QString planOf(const QString &Sql, QString &Keys)
 {
-    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    QString plan;
-    Keys.clear();
-    if (!rs)
-        return QStringLiteral("  (no plan)\n");
-    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        const QString table = rs->GetValue(r, 2).toString(), key = rs->GetValue(r, 5).toString();
-        plan += QStringLiteral("  %1 %2 %3 %4\n")
-                    .arg(table, rs->GetValue(r, 3).toString(), key.isEmpty() ? QStringLiteral("-") : key,
-                         rs->GetValue(r, 8).toString());
-        Keys += key + QLatin1Char(',');
-    }
-    return plan;
+    return bench::PlanOf(g_server.Engine(), Sql, &Keys);
 }
 
 void BM_ItemTopSales(benchmark::State &State)

@@ -107,18 +107,7 @@ int readOurs(const QString &Sql, int Col = -1, bool Sum = false, double *Value =
 // The plan of a statement, a line per table ("table type key rows").
 QString planOf(const QString &Sql)
 {
-    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    if (!rs)
-        return QStringLiteral("  (no plan)\n");
-    QString plan;
-    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        const QString key = rs->GetValue(r, 5).toString();
-        plan += QStringLiteral("  %1 %2 %3 %4\n")
-                    .arg(rs->GetValue(r, 2).toString(), rs->GetValue(r, 3).toString(),
-                         key.isEmpty() ? QStringLiteral("-") : key, rs->GetValue(r, 8).toString());
-    }
-    return plan;
+    return bench::PlanOf(g_server.Engine(), Sql);
 }
 
 // ---- the statement of a customer -------------------------------------------------------------

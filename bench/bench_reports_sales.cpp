@@ -170,21 +170,7 @@ double rawNet(int R)
 // documents' table "d" is read by.
 QString planOf(const QString &Sql, QString &DocKeys)
 {
-    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    QString plan;
-    DocKeys.clear();
-    if (!rs)
-        return QStringLiteral("  (no plan)\n");
-    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        const QString table = rs->GetValue(r, 2).toString(), key = rs->GetValue(r, 5).toString();
-        plan += QStringLiteral("  %1 %2 %3 %4\n")
-                    .arg(table, rs->GetValue(r, 3).toString(), key.isEmpty() ? QStringLiteral("-") : key,
-                         rs->GetValue(r, 8).toString());
-        if (table == QLatin1String("d"))
-            DocKeys += (DocKeys.isEmpty() ? QString() : QStringLiteral(",")) + (key.isEmpty() ? QStringLiteral("-") : key);
-    }
-    return plan;
+    return bench::PlanOf(g_server.Engine(), Sql, &DocKeys, {QStringLiteral("d")});
 }
 
 void BM_SalesReport(benchmark::State &State)

@@ -95,21 +95,8 @@ int readOurs(const QString &Sql, double *LastBalance = nullptr)
 // safe's lines are found by.
 QString planOf(const QString &Sql, QString &SafeKeys)
 {
-    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    QString plan;
-    SafeKeys.clear();
-    if (!rs)
-        return plan;
-    // EXPLAIN's columns: id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra.
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        const QString table = rs->GetValue(r, 2).toString(), key = rs->GetValue(r, 5).toString();
-        plan += QStringLiteral("  %1 %2 %3 %4\n")
-                    .arg(table, rs->GetValue(r, 3).toString(), key.isEmpty() ? QStringLiteral("-") : key,
-                         rs->GetValue(r, 8).toString());
-        if (table == QLatin1String("dsf") || table == QLatin1String("ds") || table == QLatin1String("b"))
-            SafeKeys += (SafeKeys.isEmpty() ? QString() : QStringLiteral(",")) + (key.isEmpty() ? QStringLiteral("-") : key);
-    }
-    return plan;
+    return bench::PlanOf(g_server.Engine(), Sql, &SafeKeys,
+                         {QStringLiteral("dsf"), QStringLiteral("ds"), QStringLiteral("b")});
 }
 
 void BM_SafeStatement(benchmark::State &State)

@@ -129,20 +129,7 @@ int readOurs(const QString &Sql, int LastCol = -1, double *Last = nullptr)
 // found by.
 QString planOf(const QString &Sql, QString &LineKeys)
 {
-    auto rs = g_server.Engine()->CreateRecordSet(QString(), QStringLiteral("EXPLAIN ") + Sql);
-    QString plan;
-    LineKeys.clear();
-    if (!rs)
-        return plan;
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        const QString table = rs->GetValue(r, 2).toString(), key = rs->GetValue(r, 5).toString();
-        plan += QStringLiteral("  %1 %2 %3 %4\n")
-                    .arg(table, rs->GetValue(r, 3).toString(), key.isEmpty() ? QStringLiteral("-") : key,
-                         rs->GetValue(r, 8).toString());
-        if (table == QLatin1String("dd"))
-            LineKeys += (LineKeys.isEmpty() ? QString() : QStringLiteral(",")) + (key.isEmpty() ? QStringLiteral("-") : key);
-    }
-    return plan;
+    return bench::PlanOf(g_server.Engine(), Sql, &LineKeys, {QStringLiteral("dd")});
 }
 
 // The stock of item 1 after the documents up to a day, by the generator's rule.
