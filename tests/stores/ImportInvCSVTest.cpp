@@ -11,12 +11,12 @@
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include "StoreWinFixture.h"
+#include "TerminalLinks.h"
 #include "controls/MyEdit.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/ScopedHook.h"
@@ -94,52 +94,6 @@ TEST(ImportDates, CutByTheChosenFormat)
     hijri.Install(IsHijriDate, true);
     EXPECT_EQ(DecodeImportDate(QStringLiteral("01/09/1446"), QStringLiteral("dd/mm/yyyy")), Day(2025, 3, 1));
 }
-
-// A data terminal that answers with prepared bytes and records what it was sent.
-struct TTerminal
-{
-    QByteArray Answers;
-    QByteArray Written;
-    QString Port;
-    int Speed = 0;
-    bool RefuseState = false;
-    bool Closed = false;
-};
-
-class TFakeLink : public TCommLink
-{
-public:
-    explicit TFakeLink(TTerminal *T) : F(T) {}
-    bool Open(const QString &Port) override
-    {
-        F->Port = Port;
-        return true;
-    }
-    bool SetState(int Speed, QChar, int, int) override
-    {
-        F->Speed = Speed;
-        return !F->RefuseState;
-    }
-    bool SetTimeouts(int, int, int) override { return true; }
-    bool Write(const QByteArray &Data) override
-    {
-        F->Written += Data;
-        return true;
-    }
-    // Nothing left to read is a read that timed out.
-    bool ReadByte(char &Byte) override
-    {
-        if (F->Answers.isEmpty())
-            return false;
-        Byte = F->Answers.at(0);
-        F->Answers.remove(0, 1);
-        return true;
-    }
-    void Close() override { F->Closed = true; }
-
-private:
-    TTerminal *F;
-};
 
 class ImportWindowTest : public StoreWinTest
 {
@@ -301,38 +255,6 @@ TEST_F(ImportWindowTest, TheDataTerminalsHandshake)
     EXPECT_EQ(CommPortDevice(QStringLiteral("/dev/pts/7")), QStringLiteral("/dev/pts/7"));
 }
 
-// The serial port link on a pseudo terminal: the window's side is the real port, the test
-// answers as the terminal on the other side.
-class TPtyLink : public TCommLink
-{
-public:
-    TPtyLink(int Master, QString Slave, QByteArray Answers)
-        : FMaster(Master), FSlave(std::move(Slave)), FAnswers(std::move(Answers))
-    {
-    }
-    bool Open(const QString &) override { return FReal->Open(FSlave); }
-    bool SetState(int Speed, QChar Parity, int DataBits, int StopBits) override
-    {
-        return FReal->SetState(Speed, Parity, DataBits, StopBits);
-    }
-    bool SetTimeouts(int Interval, int PerByte, int Constant) override
-    {
-        // The terminal's answers wait on the line once the port is set up.
-        const bool ok = FReal->SetTimeouts(Interval, PerByte, Constant);
-        EXPECT_EQ(::write(FMaster, FAnswers.constData(), size_t(FAnswers.size())), FAnswers.size());
-        return ok;
-    }
-    bool Write(const QByteArray &Data) override { return FReal->Write(Data); }
-    bool ReadByte(char &Byte) override { return FReal->ReadByte(Byte); }
-    void Close() override { FReal->Close(); }
-
-private:
-    std::unique_ptr<TCommLink> FReal = MakeSerialCommLink();
-    int FMaster;
-    QString FSlave;
-    QByteArray FAnswers;
-};
-
 TEST_F(ImportWindowTest, ASerialPortOnAPseudoTerminal)
 {
     int master = -1, slave = -1;
@@ -350,10 +272,8 @@ TEST_F(ImportWindowTest, ASerialPortOnAPseudoTerminal)
     ASSERT_EQ(Win->RecordCount(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Row(0), (QStringList{QStringLiteral("A77"), QStringLiteral("3")}));
     // What the window sent, as the terminal received it.
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buf[64] = {0};
-    const ssize_t n = ::read(master, buf, sizeof buf);
-    EXPECT_EQ(QByteArray(buf, int(std::max<ssize_t>(n, 0))), QByteArray("READ\rACK\rACK\r"));
+    const QByteArray sent("READ\rACK\rACK\r");
+    EXPECT_EQ(ReceivedByTerminal(master, int(sent.size())), sent);
     ::close(slave);
     ::close(master);
 }

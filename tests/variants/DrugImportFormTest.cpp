@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include "StoreWinFixture.h"
+#include "TerminalLinks.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -33,71 +33,6 @@ int Day(int Y, int M, int D)
 {
     return int(QDate(1899, 12, 30).daysTo(QDate(Y, M, D)));
 }
-
-struct TTerminal
-{
-    QByteArray Answers;
-    QByteArray Written;
-    bool Closed = false;
-};
-
-// A terminal that answers from a script; nothing left is a read that timed out.
-class TScriptLink : public TCommLink
-{
-public:
-    explicit TScriptLink(TTerminal *T) : F(T) {}
-    bool Open(const QString &) override { return true; }
-    bool SetState(int, QChar, int, int) override { return true; }
-    bool SetTimeouts(int, int, int) override { return true; }
-    bool Write(const QByteArray &Data) override
-    {
-        F->Written += Data;
-        return true;
-    }
-    bool ReadByte(char &Byte) override
-    {
-        if (F->Answers.isEmpty())
-            return false;
-        Byte = F->Answers.at(0);
-        F->Answers.remove(0, 1);
-        return true;
-    }
-    void Close() override { F->Closed = true; }
-
-private:
-    TTerminal *F;
-};
-
-// The window's side is a real serial port on the slave of a pseudo terminal; the answers
-// wait on the master once the port is set up.
-class TPtyLink : public TCommLink
-{
-public:
-    TPtyLink(int Master, QString Slave, QByteArray Answers)
-        : FMaster(Master), FSlave(std::move(Slave)), FAnswers(std::move(Answers))
-    {
-    }
-    bool Open(const QString &) override { return FReal->Open(FSlave); }
-    bool SetState(int Speed, QChar Parity, int DataBits, int StopBits) override
-    {
-        return FReal->SetState(Speed, Parity, DataBits, StopBits);
-    }
-    bool SetTimeouts(int Interval, int PerByte, int Constant) override
-    {
-        const bool ok = FReal->SetTimeouts(Interval, PerByte, Constant);
-        EXPECT_EQ(::write(FMaster, FAnswers.constData(), size_t(FAnswers.size())), FAnswers.size());
-        return ok;
-    }
-    bool Write(const QByteArray &Data) override { return FReal->Write(Data); }
-    bool ReadByte(char &Byte) override { return FReal->ReadByte(Byte); }
-    void Close() override { FReal->Close(); }
-
-private:
-    std::unique_ptr<TCommLink> FReal = MakeSerialCommLink();
-    int FMaster;
-    QString FSlave;
-    QByteArray FAnswers;
-};
 
 struct TGot
 {
@@ -136,7 +71,7 @@ protected:
     }
     void Read(TTerminal &T)
     {
-        ScopedHook<TCommLinkFactory> link(FCreateCommLink, [&T] { return std::make_unique<TScriptLink>(&T); });
+        ScopedHook<TCommLinkFactory> link(FCreateCommLink, [&T] { return std::make_unique<TFakeLink>(&T); });
         Win->RadDevice->setChecked(true);
         Win->BtnRead->click();
     }
@@ -221,10 +156,8 @@ TEST_F(DrugImportFormTest, ASerialPortOnAPseudoTerminal)
     }
     ASSERT_EQ(Win->RecordCount(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Row(0), (QStringList{QStringLiteral("06281000000017"), QStringLiteral("B1"), QStringLiteral("S1")}));
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buf[64] = {0};
-    const ssize_t n = ::read(master, buf, sizeof buf);
-    EXPECT_EQ(QByteArray(buf, int(std::max<ssize_t>(n, 0))), QByteArray("READ\rACK\rACK\r"));
+    const QByteArray sent("READ\rACK\rACK\r");
+    EXPECT_EQ(ReceivedByTerminal(master, int(sent.size())), sent);
     ::close(slave);
     ::close(master);
 }
