@@ -135,6 +135,9 @@ QString TBiRecord::CellText(TAbstractRecordSet *Rs, int Col)
 
 quint32 TBiRecord::CellId(TAbstractRecordSet *Rs, int Col)
 {
+    qint64 fast = 0;
+    if (Rs->RawInt(Col, fast))
+        return quint32(fast);
     const QString text = CellText(Rs, Col).trimmed();
     if (text.isEmpty())
         return 0; // a NULL id loads as no id rather than stopping the whole list

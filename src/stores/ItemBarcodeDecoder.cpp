@@ -1,5 +1,7 @@
 #include "stores/ItemBarcodeDecoder.h"
 
+#include <climits>
+
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/CustomDocType.h"
@@ -15,6 +17,24 @@ quint32 ToId(const QVariant &V)
     bool ok = false;
     const qulonglong n = V.toString().toULongLong(&ok);
     return ok ? quint32(n) : 0;
+}
+
+// A small number cell of the current row (a code or a flag): 0 for NULL or other text.
+int CellInt(TAbstractRecordSet *Rs, int Col)
+{
+    qint64 v = 0;
+    if (Rs->RawInt(Col, v) && v >= INT_MIN && v <= INT_MAX)
+        return int(v);
+    return Rs->GetFieldValue(Col).toInt();
+}
+
+// An id cell of the current row: 0 for NULL or what is no id.
+quint32 CellId(TAbstractRecordSet *Rs, int Col)
+{
+    qint64 v = 0;
+    if (Rs->RawInt(Col, v) && v >= 0)
+        return quint32(v);
+    return ToId(Rs->GetFieldValue(Col));
 }
 
 int SettingInt(const QString &Name, int Default)
@@ -254,10 +274,10 @@ bool TItemBarcodeDecoder::TryCodes(const QString &Text)
     bool isScale = false;
     quint8 unit = 0;
     if (rs->RowCount() > 0 && rs->MoveTo(0)) {
-        const quint32 scaleItem = ToId(rs->GetFieldValue(ircMatch));
+        const quint32 scaleItem = CellId(rs.get(), ircMatch);
         isScale = scaleItem != 0;
-        item = isScale ? scaleItem : ToId(rs->GetFieldValue(ircItemId));
-        unit = isScale ? 0 : quint8(rs->GetFieldValue(ircMatchUnit).toUInt());
+        item = isScale ? scaleItem : CellId(rs.get(), ircItemId);
+        unit = isScale ? 0 : quint8(CellId(rs.get(), ircMatchUnit));
         if (isScale)
             rs.reset();
     } else if (scale || Text.size() <= 20) {
@@ -288,7 +308,7 @@ bool TItemBarcodeDecoder::TryCodes(const QString &Text)
     // Rows of another item too (a barcode or code that several items share): the chosen
     // item's rows alone.
     for (qint64 r = 0; rs && r < rs->RowCount(); ++r)
-        if (!rs->MoveTo(r) || ToId(rs->GetFieldValue(ircItemId)) != item)
+        if (!rs->MoveTo(r) || CellId(rs.get(), ircItemId) != item)
             rs.reset();
     if (!rs) {
         rs = CreateRecordSet(ItemRowsSql(item, store));
@@ -359,17 +379,22 @@ bool TItemBarcodeDecoder::LoadFromRecordSet(TAbstractRecordSet *Rs, int First)
     if (!Rs)
         return false;
     FUnitId = 0;
-    FItemId = ToId(Rs->GetFieldValue(First));
+    FItemId = CellId(Rs, First);
     FItemCode = Rs->GetFieldValue(First + 1).toString();
-    FNature = TItemNature(Rs->GetFieldValue(First + 2).toInt());
-    FItemType = TItemType(Rs->GetFieldValue(First + 3).toInt());
-    FItemScale = TItemScale(Rs->GetFieldValue(First + 4).toInt());
-    FBarcodeType = TLabelBarcode(Rs->GetFieldValue(First + 5).toInt());
-    bool ok = false;
-    FVat = Money::fromString(Rs->GetFieldValue(First + 6).toString(), &ok);
-    if (!ok)
-        FVat = Money();
-    FDeleted = Rs->GetFieldValue(First + 7).toInt() != 0;
+    FNature = TItemNature(CellInt(Rs, First + 2));
+    FItemType = TItemType(CellInt(Rs, First + 3));
+    FItemScale = TItemScale(CellInt(Rs, First + 4));
+    FBarcodeType = TLabelBarcode(CellInt(Rs, First + 5));
+    qint64 vat = 0;
+    if (Rs->RawAmount(First + 6, vat)) {
+        FVat = Money::fromRaw(vat);
+    } else {
+        bool ok = false;
+        FVat = Money::fromString(Rs->GetFieldValue(First + 6).toString(), &ok);
+        if (!ok)
+            FVat = Money();
+    }
+    FDeleted = CellInt(Rs, First + 7) != 0;
     return FItemId != 0;
 }
 

@@ -1,5 +1,7 @@
 #include "stores/ItemUnits.h"
 
+#include <climits>
+
 #include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
@@ -12,6 +14,9 @@ namespace {
 
 Money CellMoney(TAbstractRecordSet *Rs, int Col)
 {
+    qint64 raw = 0;
+    if (Rs->RawAmount(Col, raw))
+        return Money::fromRaw(raw);
     bool ok = false;
     const Money m = Money::fromString(TBiRecord::CellText(Rs, Col).trimmed(), &ok);
     return ok ? m : Money();
@@ -50,12 +55,14 @@ void TBaseStoreUnit::LoadFromRecordSet(TAbstractRecordSet *Rs)
     FDbId = CellId(Rs, 0);
     SetId(CellId(Rs, 1));
     FUnitNo = quint8(CellId(Rs, 2));
-    FUnitFactor = CellText(Rs, 3).toInt();
+    qint64 factor = 0;
+    FUnitFactor = Rs->RawInt(3, factor) && factor >= INT_MIN && factor <= INT_MAX ? int(factor) : CellText(Rs, 3).toInt();
     FUnitFlag = TUnitUseFlags(CellId(Rs, 4) & FullUnitFlag);
     for (int i = 0; i < 5; ++i)
         FPrices[i] = CellMoney(Rs, 5 + i);
     FPPrice = CellMoney(Rs, 10);
-    FUnitCost = CellText(Rs, 11).toDouble();
+    if (!Rs->RawDouble(11, FUnitCost))
+        FUnitCost = CellText(Rs, 11).toDouble();
 }
 
 TBiRecord *TBaseStoreUnit::UnitOfMeasure() const

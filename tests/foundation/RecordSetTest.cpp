@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QStringList>
 
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "foundation/db/RecordSetMySql.h"
 #include "foundation/Errors.h"
+#include "foundation/Money.h"
 #include "support/TestDbEngine.h"
 
 namespace {
@@ -74,6 +76,73 @@ TEST_F(ServerRecordSet, CellsAreTextAndNullIsInvalid)
     rs->LastColValue(3, last);
     EXPECT_EQ(last.toString(), QStringLiteral("c"));
     EXPECT_EQ(rs->LastColValue(2), -1.0);
+}
+
+// The number readers that skip the variant give what the variant's text gives, or step
+// aside for it: one column a text, each row read both ways.
+TEST_F(ServerRecordSet, NumbersReadFromTheBytesEqualTheVariantsNumbers)
+{
+    const QStringList texts = {
+        QStringLiteral("0"), QStringLiteral("42"), QStringLiteral("-42"), QStringLiteral("007"),
+        QStringLiteral("-0"), QStringLiteral("123456789012345678"), QStringLiteral("1234567890123456789"),
+        QStringLiteral("99999999999999999999"), QStringLiteral("12.5"), QStringLiteral("12.5000"),
+        QStringLiteral("-0.0001"), QStringLiteral("12.34567"), QStringLiteral("12."), QStringLiteral(".5"),
+        QStringLiteral("12345678901234.9999"), QStringLiteral("123456789012345.1"), QStringLiteral("1e3"),
+        QStringLiteral("1.25e-2"), QStringLiteral("+5"), QStringLiteral(" 5"), QStringLiteral("5 "),
+        QStringLiteral("-"), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("1e400"),
+        QStringLiteral("0.1"), QStringLiteral("2.675"), QStringLiteral("inf")};
+    QStringList selects;
+    for (const QString &t : texts)
+        selects << QStringLiteral("SELECT '%1'").arg(t);
+    selects << QStringLiteral("SELECT NULL");
+    auto rs = db->CreateRecordSet(QString(), selects.join(QStringLiteral(" UNION ALL ")));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RowCount(), texts.size() + 1);
+    int fastInts = 0, fastAmounts = 0, fastDoubles = 0;
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        ASSERT_TRUE(rs->MoveTo(r));
+        const QString text = rs->GetFieldValue(0).toString();
+        SCOPED_TRACE(text.toStdString());
+        qint64 i = -7;
+        if (rs->RawInt(0, i)) {
+            ++fastInts;
+            bool ok = false;
+            EXPECT_EQ(i, text.toLongLong(&ok));
+            EXPECT_TRUE(ok);
+        } else {
+            EXPECT_EQ(i, -7);
+        }
+        qint64 a = -7;
+        if (rs->RawAmount(0, a)) {
+            ++fastAmounts;
+            bool ok = false;
+            EXPECT_EQ(a, Money::fromString(text, &ok).raw());
+            EXPECT_TRUE(ok);
+        } else {
+            EXPECT_EQ(a, -7);
+        }
+        double d = -7;
+        if (rs->RawDouble(0, d)) {
+            ++fastDoubles;
+            bool ok = false;
+            EXPECT_EQ(d, text.toDouble(&ok));
+            EXPECT_TRUE(ok);
+        } else {
+            EXPECT_EQ(d, -7);
+        }
+    }
+    // Plain numbers are read fast; the odd texts above go to the variant.
+    EXPECT_EQ(fastInts, 6);
+    EXPECT_EQ(fastAmounts, 12);
+    EXPECT_EQ(fastDoubles, 20);
+    // A set without bytes (made in memory) always steps aside.
+    TMemoryRecordSet mem;
+    mem.SetFieldsCount(1);
+    mem.SetRowCount(1);
+    mem.SetValue(0, 0, QStringLiteral("5"));
+    ASSERT_TRUE(mem.MoveTo(0));
+    qint64 i = 0;
+    EXPECT_FALSE(mem.RawInt(0, i));
 }
 
 TEST_F(ServerRecordSet, ColumnDescriptionsFollowTheServerTypes)

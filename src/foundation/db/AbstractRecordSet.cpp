@@ -1,6 +1,8 @@
 #include "foundation/db/AbstractRecordSet.h"
 
 #include <QIODevice>
+#include <charconv>
+#include <cmath>
 
 #include "foundation/db/AbstractDbEngine.h"
 
@@ -43,6 +45,82 @@ void TAbstractRecordSet::SetValue(qint64, int, const QVariant &) {}
 void TAbstractRecordSet::ClearRows() {}
 const char *TAbstractRecordSet::GetRawData(int) { return nullptr; }
 int TAbstractRecordSet::GetRawDataLength(int) { return 0; }
+
+namespace {
+
+// Digits from P up to End, at most MaxDigits of them, added to V; false when there are none,
+// too many, or something else comes.
+bool readDigits(const char *&P, const char *End, int MaxDigits, qint64 &V)
+{
+    const char *start = P;
+    for (; P < End && *P >= '0' && *P <= '9'; ++P) {
+        if (P - start == MaxDigits)
+            return false;
+        V = V * 10 + (*P - '0');
+    }
+    return P > start;
+}
+
+} // namespace
+
+bool TAbstractRecordSet::RawInt(int FieldIndex, qint64 &Value)
+{
+    const char *p = GetRawData(FieldIndex);
+    if (!p)
+        return false;
+    const char *end = p + GetRawDataLength(FieldIndex);
+    const bool neg = p < end && *p == '-';
+    if (neg)
+        ++p;
+    qint64 v = 0;
+    if (!readDigits(p, end, 18, v) || p != end)
+        return false;
+    Value = neg ? -v : v;
+    return true;
+}
+
+bool TAbstractRecordSet::RawAmount(int FieldIndex, qint64 &Value)
+{
+    const char *p = GetRawData(FieldIndex);
+    if (!p)
+        return false;
+    const char *end = p + GetRawDataLength(FieldIndex);
+    const bool neg = p < end && *p == '-';
+    if (neg)
+        ++p;
+    qint64 v = 0;
+    // 14 whole digits and 4 decimals stay inside 18 digits.
+    if (!readDigits(p, end, 14, v))
+        return false;
+    int decimals = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        const char *frac = p;
+        if (p < end && !readDigits(p, end, 4, v))
+            return false;
+        decimals = int(p - frac);
+    }
+    if (p != end)
+        return false;
+    for (; decimals < 4; ++decimals)
+        v *= 10;
+    Value = neg ? -v : v;
+    return true;
+}
+
+bool TAbstractRecordSet::RawDouble(int FieldIndex, double &Value)
+{
+    const char *p = GetRawData(FieldIndex);
+    if (!p)
+        return false;
+    const char *end = p + GetRawDataLength(FieldIndex);
+    double v = 0;
+    const auto r = std::from_chars(p, end, v);
+    if (p == end || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
+}
 
 bool TAbstractRecordSet::GetRawData(int FieldIndex, QIODevice *Stream)
 {

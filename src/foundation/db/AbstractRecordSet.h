@@ -61,6 +61,15 @@ public:
     virtual const char *GetRawData(int FieldIndex);
     virtual int GetRawDataLength(int FieldIndex);
     virtual bool GetRawData(int FieldIndex, QIODevice *Stream);
+    // A number cell of the current row read straight from its bytes, without a variant or
+    // a text: plain digits with an optional "-" (RawInt; at most 18 digits), the same with
+    // at most four decimals after a "." (RawAmount, in ten-thousandths) or any finite number
+    // text (RawDouble). False, with Value untouched, for NULL, other text or a set that holds
+    // no bytes: the caller then reads the variant, which gives the same number for the texts
+    // these accept.
+    bool RawInt(int FieldIndex, qint64 &Value);
+    bool RawAmount(int FieldIndex, qint64 &Value);
+    bool RawDouble(int FieldIndex, double &Value);
     virtual double SumCol(int FieldIndex);
     // Sums per column of the flagged columns (FlagsValue 0: the numeric columns).
     virtual bool SumCols(std::vector<double> &Sums, qint64 FlagsValue);

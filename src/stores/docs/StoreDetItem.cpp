@@ -21,6 +21,9 @@ namespace sdoc {
 // A DECIMAL cell as an amount (0 for NULL or text that is no number).
 Money DetCellMoney(TAbstractRecordSet *Rs, int Col)
 {
+    qint64 raw = 0;
+    if (Rs->RawAmount(Col, raw))
+        return Money::fromRaw(raw);
     const QVariant v = Rs->GetFieldValue(Col);
     if (!v.isValid())
         return Money();
@@ -34,6 +37,9 @@ Money DetCellMoney(TAbstractRecordSet *Rs, int Col)
 
 double DetCellDouble(TAbstractRecordSet *Rs, int Col)
 {
+    double fast = 0;
+    if (Rs->RawDouble(Col, fast))
+        return fast;
     const QVariant v = Rs->GetFieldValue(Col);
     bool ok = false;
     const double d = v.isValid() ? v.toString().trimmed().toDouble(&ok) : 0;
@@ -42,6 +48,9 @@ double DetCellDouble(TAbstractRecordSet *Rs, int Col)
 
 qint64 DetCellInt(TAbstractRecordSet *Rs, int Col)
 {
+    qint64 fast = 0;
+    if (Rs->RawInt(Col, fast))
+        return fast;
     const QVariant v = Rs->GetFieldValue(Col);
     if (!v.isValid())
         return 0;
@@ -140,7 +149,8 @@ std::optional<bool> TStoreDetItemUnit::LoadFromItemRows(int Col, int Mask, int V
     qint64 best = -1;
     qint64 bestNo = 0;
     for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        if (!rs->MoveTo(r) || !rs->GetFieldValue(1).isValid() || (int(DetCellInt(rs, Col)) & Mask) != Value)
+        if (!rs->MoveTo(r) || (!rs->GetRawData(1) && !rs->GetFieldValue(1).isValid())
+            || (int(DetCellInt(rs, Col)) & Mask) != Value)
             continue;
         const qint64 no = DetCellInt(rs, 2);
         if (best < 0 || no < bestNo) {
