@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QVariant>
+#include <vector>
 
 #include "foundation/db/AbstractQuery.h"
 #include "support/TestDbEngine.h"
@@ -513,4 +515,46 @@ TEST(AbstractTable, UpdatedRowsMoveToTheirSortedPlaceAndStayCurrent)
     // A full read gives the same view.
     t->Refresh();
     EXPECT_EQ(viewKeys(*t, {1}), QStringLiteral("A/B/c/c/c/cc"));
+}
+
+TEST(AbstractQuery, ZeroDatesReadBlankAndOnGetValueSeesEveryCell)
+{
+    TableFixture f(QStringLiteral("qzd"));
+    f.exec(QStringLiteral("SET SESSION sql_mode = ''"));
+    f.exec(QStringLiteral("CREATE TABLE z (id INT PRIMARY KEY, d DATE, n VARCHAR(5))"));
+    f.exec(QStringLiteral("INSERT INTO z VALUES (1, '0000-00-00', 'a'), (2, '2024-05-01', NULL), (3, NULL, 'c')"));
+    TAbstractQuery q;
+    q.SetDbEngine(f.engine.get());
+    q.SetSql(QStringLiteral("SELECT id, d, n FROM z ORDER BY id"));
+    q.SetActive(true);
+    ASSERT_TRUE(q.Active());
+    std::vector<QStringList> rows;
+    if (q.First()) {
+        do {
+            QStringList row;
+            for (int c = 0; c < q.FieldsCount(); ++c) {
+                const QVariant v = q.GetFieldValue(c);
+                row << (v.isValid() ? v.toString() : QStringLiteral("<null>"));
+            }
+            rows.push_back(row);
+        } while (q.Next());
+    }
+    const std::vector<QStringList> want = {{QStringLiteral("1"), QString(), QStringLiteral("a")},
+                                           {QStringLiteral("2"), QStringLiteral("2024-05-01"), QStringLiteral("<null>")},
+                                           {QStringLiteral("3"), QStringLiteral("<null>"), QStringLiteral("c")}};
+    EXPECT_EQ(rows, want);
+
+    // A handler may change any value read, dates and NULLs among them.
+    std::vector<int> seen;
+    q.OnGetValue = [&seen](QObject *, int Index, QVariant &Value) {
+        seen.push_back(Index);
+        if (!Value.isValid() || Value.toString().isEmpty())
+            Value = QStringLiteral("-");
+    };
+    ASSERT_TRUE(q.First());
+    EXPECT_EQ(q.GetFieldValue(1).toString(), QStringLiteral("-"));
+    EXPECT_EQ(q.GetFieldValue(2).toString(), QStringLiteral("a"));
+    ASSERT_TRUE(q.Next());
+    EXPECT_EQ(q.GetFieldValue(2).toString(), QStringLiteral("-"));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include "foundation/db/AbstractQuery.h"
@@ -480,4 +482,65 @@ TEST_F(ServerRecordSet, RowsPutIntoTheSetStandAtTheirPlace)
     auto narrow = db->CreateRecordSet(QString(), QStringLiteral("SELECT 1"));
     EXPECT_FALSE(rs->InsertRowFrom(0, narrow.get())); // other columns
     EXPECT_EQ(rs->RowCount(), 5);
+}
+
+// Text cells are widened straight from their bytes while these are ASCII and decoded as
+// UTF-8 whole otherwise: either way the text is what QString::fromUtf8 gives.
+TEST(CellText, ReadsAsFromUtf8WhereverTheFirstNonAsciiByteIs)
+{
+    const QByteArray cases[] = {
+        QByteArray(""),
+        QByteArray("7"),
+        QByteArray("2024-01-31"),
+        QByteArray("C0123456789ABCDEF long code of many words"),
+        QByteArray("\xd8\xb5\xd9\x86\xd9\x81 12"),      // at the start
+        QByteArray("Item \xd8\xb5\xd9\x86\xd9\x81 12"), // in the middle
+        QByteArray("abcdefg\xd8\xb5"),                // the last byte of the first eight
+        QByteArray("abcdefgh\xd8\xb5"),               // the first byte after them
+        QByteArray("code 12345678 \xd8\xb5"),         // at the end, past two words
+        QByteArray("\xf0\x9f\x98\x80"),               // a 4-byte character (two UTF-16 units)
+        QByteArray("x\xf0\x9f\x98\x80y"),
+        QByteArray("\xef\xbb\xbf" "abc"),              // a byte order mark at the start
+        QByteArray("ab\xef\xbb\xbf"),                 // and after text
+        QByteArray("bad \xff byte"),
+        QByteArray("cut \xd8"),
+        QByteArray("nul\0inside", 11),
+        QByteArray("\x7f\x01"),
+    };
+    for (const QByteArray &b : cases) {
+        const QString got = Utf8CellText(b.constData(), b.size());
+        const QString want = QString::fromUtf8(b);
+        EXPECT_EQ(got, want) << b.toHex().constData();
+        EXPECT_EQ(got.size(), want.size()) << b.toHex().constData();
+        EXPECT_EQ(got.isNull(), want.isNull()) << b.toHex().constData();
+    }
+    // Every length up to three words, ASCII only and with one other byte at each place.
+    for (int len = 1; len <= 24; ++len) {
+        QByteArray ascii;
+        for (int i = 0; i < len; ++i)
+            ascii += char(0x20 + (i * 7) % 95);
+        EXPECT_EQ(Utf8CellText(ascii.constData(), len), QString::fromLatin1(ascii)) << len;
+        for (int at = 0; at < len; ++at) {
+            QByteArray b = ascii;
+            b[at] = char(0xC3);
+            EXPECT_EQ(Utf8CellText(b.constData(), len), QString::fromUtf8(b)) << len << " " << at;
+        }
+    }
+}
+
+TEST_F(ServerRecordSet, EmptyTextIsNotNullAndUnicodeCellsReadWhole)
+{
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT '', NULL, 'C-1001', 'صنف 7', 'Item صنف', "
+                                                            "'x\U0001F600', CAST('' AS BINARY)"));
+    ASSERT_TRUE(rs);
+    const QVariant empty = rs->GetFieldValue(0);
+    ASSERT_EQ(empty.typeId(), QMetaType::QString);
+    EXPECT_TRUE(empty.toString().isEmpty());
+    EXPECT_FALSE(empty.toString().isNull());
+    EXPECT_FALSE(rs->GetFieldValue(1).isValid());
+    EXPECT_EQ(rs->GetFieldValue(2), QVariant(QStringLiteral("C-1001")));
+    EXPECT_EQ(rs->GetFieldValue(3), QVariant(QStringLiteral("صنف 7")));
+    EXPECT_EQ(rs->GetFieldValue(4), QVariant(QStringLiteral("Item صنف")));
+    EXPECT_EQ(rs->GetFieldValue(5), QVariant(QString::fromUtf8("x\xf0\x9f\x98\x80")));
+    EXPECT_EQ(rs->GetFieldValue(6).typeId(), QMetaType::QByteArray);
 }

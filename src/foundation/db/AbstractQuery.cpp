@@ -247,14 +247,19 @@ QVariant TAbstractQuery::CurrentCell(int FieldIndex)
     const qint64 row = FRecordNo < 0 ? 0 : FRecordNo;
     if (RSet->RecordNo() != row && !RSet->MoveTo(row))
         return QVariant();
+    // Only date cells can be changed here; any other is handed on as the set made it.
+    if (FieldInfoArray[size_t(FieldIndex)].fType != ftDate)
+        return RSet->GetFieldValue(FieldIndex);
     QVariant v = RSet->GetFieldValue(FieldIndex);
-    if (FieldInfoArray[size_t(FieldIndex)].fType == ftDate && cellStartsWith(v, QLatin1String("0000")))
-        return QVariant(QString());
+    if (cellStartsWith(v, QLatin1String("0000")))
+        v = QVariant(QString());
     return v;
 }
 
 QVariant TAbstractQuery::GetFieldValue(int FieldIndex)
 {
+    if (!OnGetValue)
+        return CurrentCell(FieldIndex);
     QVariant v = CurrentCell(FieldIndex);
     ApplyGetValue(FieldIndex, v);
     return v;

@@ -2,8 +2,15 @@
 
 #include "foundation/db/MySqlClient.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr unsigned kBinaryCharSetNr = 63;
@@ -20,12 +27,83 @@ bool isBinaryCollation(unsigned nr)
     }
 }
 
+quint64 cellWord64(const char *P)
+{
+    quint64 w;
+    std::memcpy(&w, P, sizeof w);
+    return w;
+}
+
+quint32 cellWord32(const char *P)
+{
+    quint32 w;
+    std::memcpy(&w, P, sizeof w);
+    return w;
+}
+
+// Whether no byte has its top bit set. Words overlap at the end rather than finish byte
+// by byte: short cells are the common ones.
+bool isAsciiCell(const char *P, qsizetype Len)
+{
+    if (Len >= 8) {
+        quint64 any = cellWord64(P + Len - 8);
+        for (qsizetype i = 0; i + 8 <= Len; i += 8)
+            any |= cellWord64(P + i);
+        return (any & 0x8080808080808080ULL) == 0;
+    }
+    if (Len >= 4)
+        return ((cellWord32(P) | cellWord32(P + Len - 4)) & 0x80808080U) == 0;
+    // One to three bytes: the first, middle and last cover them all.
+    return ((static_cast<uchar>(P[0]) | static_cast<uchar>(P[Len / 2]) | static_cast<uchar>(P[Len - 1])) & 0x80) == 0;
+}
+
+// ASCII bytes to UTF-16 units, eight at a time where the processor allows.
+void widenAsciiCell(char16_t *D, const char *P, qsizetype Len)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    if (Len >= 8) {
+        auto eight = [&](qsizetype i) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(P + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(D + i), _mm_unpacklo_epi8(bytes, zero));
+        };
+        qsizetype i = 0;
+        for (; i + 8 <= Len; i += 8)
+            eight(i);
+        // The last eight again, overlapping what is done: the same units are written twice.
+        if (i < Len)
+            eight(Len - 8);
+        return;
+    }
+    if (Len >= 4) {
+        auto four = [&](qsizetype i) {
+            const __m128i bytes = _mm_cvtsi32_si128(int(cellWord32(P + i)));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(D + i), _mm_unpacklo_epi8(bytes, zero));
+        };
+        four(0);
+        four(Len - 4);
+        return;
+    }
+#endif
+    for (qsizetype k = 0; k < Len; ++k)
+        D[k] = static_cast<uchar>(P[k]);
+}
+
 bool isStringType(int t)
 {
     return t == MYSQL_TYPE_VARCHAR || t == MYSQL_TYPE_VAR_STRING || t == MYSQL_TYPE_STRING
            || (t >= MYSQL_TYPE_TINY_BLOB && t <= MYSQL_TYPE_BLOB);
 }
 } // namespace
+
+QString Utf8CellText(const char *P, qsizetype Len)
+{
+    if (Len <= 0 || !isAsciiCell(P, Len))
+        return QString::fromUtf8(P, Len);
+    QString s(Len, Qt::Uninitialized);
+    widenAsciiCell(reinterpret_cast<char16_t *>(s.data()), P, Len);
+    return s;
+}
 
 TMyFieldType MySqlFieldType(int TypeCode, unsigned CharSetNr)
 {
@@ -192,22 +270,30 @@ const st_mysql_field *TRecordSetMySql::Field(int FieldIndex) const
 
 QVariant TRecordSetMySql::GetFieldValue(int FieldIndex)
 {
+    // Every return gives its variant straight to the caller (no move and no destruction of
+    // a moved-from one per cell).
     if (!RowData || FieldIndex < 0 || FieldIndex >= FFieldsCount || !RowData[FieldIndex])
         return QVariant();
     if (!FLengths)
         FLengths = mysqlclient::api().fetch_lengths(FSQL_Result);
-    const int len = FLengths ? int(FLengths[FieldIndex]) : 0;
+    const qsizetype len = FLengths ? qsizetype(FLengths[FieldIndex]) : 0;
     const char *p = RowData[FieldIndex];
     if (FBinaryCol[size_t(FieldIndex)])
         return QVariant(QByteArray(p, len));
+    return textCell(p, len);
+}
+
+QVariant TRecordSetMySql::textCell(const char *P, qsizetype Len)
+{
     // The text is made inside the variant: wrapping a finished QString would copy it (a
-    // reference count up and down per cell, which a walk of a large result feels).
-    QVariant v{QMetaType::fromType<QString>()};
-    QString &text = *static_cast<QString *>(v.data());
+    // reference count up and down per cell, which a walk of a large result feels). A
+    // QString is held in the variant itself, so the variant owns a non-const string here.
+    QVariant v{QString()};
+    QString &text = *static_cast<QString *>(const_cast<void *>(v.constData()));
     if (FUtf8)
-        text = QString::fromUtf8(p, len);
+        text = Utf8CellText(P, Len);
     else
-        text = FDecoder(QByteArrayView(p, len));
+        text = FDecoder(QByteArrayView(P, Len));
     return v;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QStringDecoder>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -67,6 +69,8 @@ private:
     // The index covers every row, ready to be reordered.
     bool indexAll();
     std::unique_ptr<TLocalRow> copyRow(TAbstractRecordSet *Src) const;
+    // A text cell of the current row decoded in the connection's character set.
+    QVariant textCell(const char *P, qsizetype Len);
     void dropLocal(TLocalRow *Row);
 
     char **RowData = nullptr;
@@ -85,6 +89,11 @@ private:
     // The index no longer follows the client result's own order.
     bool FReordered = false;
 };
+
+// UTF-8 bytes as text, the same as QString::fromUtf8 gives. Most cells of a result are
+// digits, dates and codes: a text of ASCII bytes only is widened straight into its string,
+// without the general decoder; any other goes through fromUtf8 whole.
+QString Utf8CellText(const char *P, qsizetype Len);
 
 // The column kind of a MySQL type code; blob types are binary only with character set 63.
 TMyFieldType MySqlFieldType(int TypeCode, unsigned CharSetNr);
