@@ -252,6 +252,20 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
         RawExec(Raw, QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
                          .arg(QString::number(qty), QString::number(1 + i))
                          .toUtf8());
+    // The lines' running state (stock, what came in and the average after each) in one
+    // INSERT, and the items' unit cost from the store's average in one UPDATE, as the store
+    // documents' hand-written forms write them.
+    RawExec(Raw, QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
+                                "AvgCost) SELECT dd.DetId, 1, dd.ItemId, 46000, dd.DocId, dd.Effect * dd.UnitQty, s.Stock, "
+                                "s.Qty, s.PPrice FROM doc_det AS dd INNER JOIN stor_store_items AS s ON (s.StoreId = 1) "
+                                "AND (s.ItemId = dd.ItemId) WHERE dd.DocId = %1")
+                     .arg(doc)
+                     .toUtf8());
+    RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u INNER JOIN stor_store_items AS s ON (s.StoreId = 1) AND "
+                                "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId BETWEEN 1 "
+                                "AND %1")
+                     .arg(Lines)
+                     .toUtf8());
     const QString t = QString::number(total, 'f', 4);
     RawExec(Raw, QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
                                 "PListId, PayType, VatSlicId, CustomerDue, CustName) VALUES (0, %1, %2, %2, %2, -1, 1, "

@@ -76,7 +76,8 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode);
 // The hand-written save of a new cash sale of type DocTypeId in store 1 by man ManId: the
 // type's counter, the header, the tracking row, one line of item i + 1 (i from 0 to Lines - 1)
 // of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then one
-// statement an item, the sales header row and its cash payment, in one transaction.
+// statement an item, the lines' running state and the items' unit cost (one statement
+// each), the sales header row and its cash payment, in one transaction.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price);
 
