@@ -189,3 +189,41 @@ foreach(_lang C CXX)
                          "${CMAKE_${_lang}_FLAGS_${_cfg}}")
   endforeach()
 endforeach()
+
+# moc reads every header a class's header includes, the standard library's and Qt's too:
+# about 500 files and a second for each of the 126 classes, most of a fresh clone's warm
+# build (its moc runs are not cached). Told only of the project's own folders it reads
+# the few dozen headers of ours and writes the same code (compared class by class: the
+# only lines that differ are #includes that Qt's headers ask moc to add for its own
+# classes' properties, which our classes do not have), ten times faster. A class whose
+# metadata does need a Qt header's type fails to compile, it is not built wrong.
+# -DDUKANOR_LEAN_MOC=OFF gives moc every folder again.
+option(DUKANOR_LEAN_MOC "moc reads only the project's own headers" ON)
+
+function(_dukanor_lean_moc_in dir moc)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      set_property(TARGET ${_t} PROPERTY AUTOMOC_EXECUTABLE "${moc}")
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_d IN LISTS _subdirs)
+    _dukanor_lean_moc_in("${_d}" "${moc}")
+  endforeach()
+endfunction()
+
+function(_dukanor_lean_moc)
+  if(NOT DUKANOR_LEAN_MOC OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(QT_MOC Qt6::moc IMPORTED_LOCATION)
+  if(NOT QT_MOC)
+    return()
+  endif()
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/moc-own-headers.sh.in" "${CMAKE_BINARY_DIR}/moc-own-headers" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  _dukanor_lean_moc_in("${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/moc-own-headers")
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _dukanor_lean_moc)
