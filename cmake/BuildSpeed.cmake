@@ -44,6 +44,15 @@ elseif(NOT DUKANOR_LINKER STREQUAL "default")
   add_link_options("-fuse-ld=${DUKANOR_LINKER}")
 endif()
 
+# Static libraries: ar writes the symbol index while it archives ("s"), and the usual
+# ranlib after it, which reads every object again to write the same index, is left out
+# (about 0.4 s a library with debug information).
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcs <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_lang}_ARCHIVE_APPEND "<CMAKE_AR> qs <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${_lang}_ARCHIVE_FINISH "")
+endforeach()
+
 # Precompiled headers: the standard library and Qt headers that most files include,
 # parsed once per target instead of once per file. The project's own headers stay out
 # (they change often, and every change would rebuild the whole target), except the two
