@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -528,6 +529,51 @@ TEST(CellText, ReadsAsFromUtf8WhereverTheFirstNonAsciiByteIs)
     }
 }
 
+// The decoder of a row's text cells takes plain UTF-8 only, and gives what fromUtf8 does;
+// anything else is left to fromUtf8 (never a different text).
+TEST(CellText, DecodesPlainUtf8AsFromUtf8AndLeavesTheRest)
+{
+    const QByteArray plain[] = {
+        QByteArray("ascii"),
+        QByteArray("\xd8\xb5\xd9\x86\xd9\x81"),    // two-byte characters
+        QByteArray("\xe2\x82\xac 5"),                // three bytes
+        QByteArray("x\xf0\x9f\x98\x80y"),             // four bytes: two UTF-16 units
+        QByteArray("\xf4\x8f\xbf\xbd"),               // the last plane, U+10FFFD
+        QByteArray("\xed\x9f\xbf\xee\x80\x80"),       // either side of the surrogates
+        QByteArray("ab\xef\xbb\xbf"),                 // a byte order mark after text
+        QByteArray("\xc2\x80\xdf\xbf\xe0\xa0\x80"),   // the smallest of each length
+    };
+    const QByteArray other[] = {
+        QByteArray("\xef\xbb\xbf" "abc"), // a byte order mark at the start
+        QByteArray("\xc0\x80"),           // overlong
+        QByteArray("\xe0\x9f\xbf"),
+        QByteArray("\xf0\x8f\xbf\xbf"),
+        QByteArray("\xed\xa0\x80"),       // a surrogate
+        QByteArray("\xf4\x90\x80\x80"),   // past U+10FFFF
+        QByteArray("\xef\xbf\xbe"),       // noncharacters
+        QByteArray("\xef\xb7\x90"),
+        QByteArray("\xf0\x9f\xbf\xbf"),
+        QByteArray("cut \xd8"),           // cut short
+        QByteArray("cut \xe2\x82"),
+        QByteArray("\x80 lone"),           // a continuation byte alone
+        QByteArray("\xd8x"),
+        QByteArray("\xff"),
+        QByteArray("\xf8\x88\x80\x80\x80"),
+    };
+    for (const QByteArray &b : plain) {
+        std::vector<char16_t> out(size_t(b.size()) + 1);
+        const qsizetype n = Utf8CellDecode(out.data(), b.constData(), b.size());
+        ASSERT_GE(n, 0) << b.toHex().constData();
+        EXPECT_EQ(QString::fromUtf16(out.data(), n), QString::fromUtf8(b)) << b.toHex().constData();
+    }
+    for (const QByteArray &b : other) {
+        std::vector<char16_t> out(size_t(b.size()) + 1);
+        EXPECT_EQ(Utf8CellDecode(out.data(), b.constData(), b.size()), -1) << b.toHex().constData();
+        // Such cells read through fromUtf8 whole.
+        EXPECT_EQ(Utf8CellText(b.constData(), b.size()), QString::fromUtf8(b)) << b.toHex().constData();
+    }
+}
+
 TEST_F(ServerRecordSet, EmptyTextIsNotNullAndUnicodeCellsReadWhole)
 {
     auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT '', NULL, 'C-1001', 'صنف 7', 'Item صنف', "
@@ -543,4 +589,93 @@ TEST_F(ServerRecordSet, EmptyTextIsNotNullAndUnicodeCellsReadWhole)
     EXPECT_EQ(rs->GetFieldValue(4), QVariant(QStringLiteral("Item صنف")));
     EXPECT_EQ(rs->GetFieldValue(5), QVariant(QString::fromUtf8("x\xf0\x9f\x98\x80")));
     EXPECT_EQ(rs->GetFieldValue(6).typeId(), QMetaType::QByteArray);
+}
+
+// Short text cells of a row are read into one shared block: every cell must still read as
+// QString::fromUtf8 of its bytes, wherever its first non-ASCII byte is and however long.
+TEST_F(ServerRecordSet, TextCellsReadAsFromUtf8OfTheirBytes)
+{
+    std::vector<QByteArray> texts = {
+        QByteArray("7"),
+        QByteArray("2024-01-31"),
+        QByteArray("\xd8\xb5\xd9\x86\xd9\x81 12"),
+        QByteArray("Item \xd8\xb5\xd9\x86\xd9\x81 12"),
+        QByteArray("code 12345678 \xd8\xb5"),
+        QByteArray("x\xf0\x9f\x98\x80y"),
+        QByteArray("\xef\xbb\xbf" "abc"),
+        QByteArray("ab\xef\xbb\xbf"),
+        QByteArray("nul\0inside", 10),
+        QByteArray(300, 'x'),
+        QByteArray(200, 'x') + QByteArray("\xd8\xb5").repeated(30),
+    };
+    // Every length up to three words, with one two-byte character at each place.
+    for (int len = 1; len <= 24; ++len)
+        for (int at = 0; at < len; ++at)
+            texts.push_back(QByteArray(at, 'a') + QByteArray("\xc3\xa9") + QByteArray(len - at - 1, 'b'));
+    QString values;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Each row also carries short ASCII and non-ASCII neighbours in the same block.
+        values += QStringLiteral("%1(%2, _utf8mb4 x'%3', 'n%2', 'ص%2')")
+                      .arg(i ? QStringLiteral(",") : QString(), QString::number(i),
+                           QString::fromLatin1(texts[i].toHex()));
+    }
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE u (id INT PRIMARY KEY, t VARCHAR(400), "
+                                                    "n VARCHAR(10), a VARCHAR(10)) CHARACTER SET utf8mb4")),
+              0);
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO u VALUES ") + values), int(texts.size()));
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT id, t, n, a FROM u ORDER BY id"));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RowCount(), qint64(texts.size()));
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        ASSERT_TRUE(rs->MoveTo(r));
+        const QByteArray &b = texts[size_t(r)];
+        const QVariant t = rs->GetFieldValue(1);
+        ASSERT_EQ(t.typeId(), QMetaType::QString) << r;
+        EXPECT_EQ(t.toString(), QString::fromUtf8(b)) << b.toHex().constData();
+        EXPECT_EQ(t.toString().size(), QString::fromUtf8(b).size()) << b.toHex().constData();
+        EXPECT_EQ(rs->GetFieldValue(2).toString(), QStringLiteral("n%1").arg(r));
+        EXPECT_EQ(rs->GetFieldValue(3).toString(), QStringLiteral("ص%1").arg(r));
+        EXPECT_EQ(rs->GetFieldValue(1), t) << "read twice";
+    }
+}
+
+// The cells of a row share one block of text, yet each stays its own string: kept after
+// the set moves on, changed, or left alone to grow in place.
+TEST_F(ServerRecordSet, TextCellsOfARowStayApartWhenKeptOrChanged)
+{
+    auto rs = db->CreateRecordSet(QString(), QStringLiteral("SELECT 'abc', 'defgh', 'صنف', NULL, '' UNION ALL "
+                                                            "SELECT 'x', 'yy', 'zz', 'w', 'v'"));
+    ASSERT_TRUE(rs);
+    std::vector<QVariant> first;
+    for (int c = 0; c < 5; ++c)
+        first.push_back(rs->GetFieldValue(c));
+    QString a = first[0].toString();
+    a.append(QStringLiteral("!!")); // shared with the set and the other cells: copied first
+    EXPECT_EQ(a, QStringLiteral("abc!!"));
+    EXPECT_EQ(first[0].toString(), QStringLiteral("abc"));
+    EXPECT_EQ(first[1].toString(), QStringLiteral("defgh"));
+    EXPECT_EQ(rs->GetFieldValue(0).toString(), QStringLiteral("abc"));
+
+    ASSERT_TRUE(rs->MoveTo(1));
+    std::vector<QVariant> second;
+    for (int c = 0; c < 5; ++c)
+        second.push_back(rs->GetFieldValue(c));
+    // The last string left of the first row's block owns it and may grow over the rest.
+    QString kept = first[1].toString();
+    first.clear();
+    kept.append(QStringLiteral("-ijklmnopqrstuvwxyz-ijklmnopqrstuvwxyz"));
+    kept.prepend(QStringLiteral(">"));
+    EXPECT_EQ(kept, QStringLiteral(">defgh-ijklmnopqrstuvwxyz-ijklmnopqrstuvwxyz"));
+    kept.squeeze();
+    EXPECT_EQ(kept, QStringLiteral(">defgh-ijklmnopqrstuvwxyz-ijklmnopqrstuvwxyz"));
+    const QStringList want = {QStringLiteral("x"), QStringLiteral("yy"), QStringLiteral("zz"), QStringLiteral("w"),
+                              QStringLiteral("v")};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(second[size_t(c)].toString(), want[c]) << c;
+    ASSERT_TRUE(rs->MoveTo(0));
+    EXPECT_EQ(rs->GetFieldValue(1).toString(), QStringLiteral("defgh"));
+    EXPECT_EQ(rs->GetFieldValue(2).toString(), QStringLiteral("صنف"));
+    EXPECT_FALSE(rs->GetFieldValue(3).isValid());
+    EXPECT_TRUE(rs->GetFieldValue(4).toString().isEmpty());
+    EXPECT_EQ(QString(rs->GetFieldValue(0).toString().constData()), QStringLiteral("abc")); // NUL-terminated
 }

@@ -3,6 +3,7 @@
 #include "foundation/db/MySqlClient.h"
 
 #include <QByteArray>
+#include <QChar>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr unsigned kBinaryCharSetNr = 63;
+// Text cells up to this many bytes share their row's block of text.
+constexpr qsizetype kRowTextCellMax = 256;
 
 // Collations that compare bytes: binary, and the "_bin" ones of the character sets the
 // program meets (utf8mb4, utf8, latin1, ascii, cp1256; MySQL's utf8mb4_0900_bin).
@@ -96,6 +99,53 @@ bool isStringType(int t)
 }
 } // namespace
 
+qsizetype Utf8CellDecode(char16_t *Out, const char *P, qsizetype Len)
+{
+    const uchar *s = reinterpret_cast<const uchar *>(P);
+    const uchar *const e = s + Len;
+    char16_t *d = Out;
+    // fromUtf8 drops a byte order mark at the start.
+    if (Len >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        return -1;
+    auto follows = [](uchar c) { return (c & 0xC0) == 0x80; };
+    while (s < e) {
+        const uchar c = *s;
+        if (c < 0x80) {
+            *d++ = c;
+            ++s;
+        } else if (c < 0xC2) { // a continuation byte, or the start of an overlong form
+            return -1;
+        } else if (c < 0xE0) {
+            if (e - s < 2 || !follows(s[1]))
+                return -1;
+            *d++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c < 0xF0) {
+            if (e - s < 3 || !follows(s[1]) || !follows(s[2]))
+                return -1;
+            const char32_t u = char32_t((c & 0x0F) << 12) | char32_t((s[1] & 0x3F) << 6) | char32_t(s[2] & 0x3F);
+            // Overlong forms, surrogates and noncharacters are left to fromUtf8.
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE)
+                return -1;
+            *d++ = char16_t(u);
+            s += 3;
+        } else if (c < 0xF5) {
+            if (e - s < 4 || !follows(s[1]) || !follows(s[2]) || !follows(s[3]))
+                return -1;
+            const char32_t u = char32_t((c & 0x07) << 18) | char32_t((s[1] & 0x3F) << 12)
+                               | char32_t((s[2] & 0x3F) << 6) | char32_t(s[3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF || (u & 0xFFFE) == 0xFFFE)
+                return -1;
+            *d++ = QChar::highSurrogate(u);
+            *d++ = QChar::lowSurrogate(u);
+            s += 4;
+        } else {
+            return -1;
+        }
+    }
+    return d - Out;
+}
+
 QString Utf8CellText(const char *P, qsizetype Len)
 {
     if (Len <= 0 || !isAsciiCell(P, Len))
@@ -151,6 +201,7 @@ void TRecordSetMySql::ReleaseResult()
     Flds = nullptr;
     RowData = nullptr;
     FLengths = nullptr;
+    FRowTextReady = false;
     FRows.clear();
     FLocalRows.clear();
     FCursorRow = -1;
@@ -230,6 +281,7 @@ bool TRecordSetMySql::MoveTo(qint64 RowNo)
         return false;
     const auto &a = mysqlclient::api();
     FLengths = nullptr;
+    FRowTextReady = false;
     if (FForwardOnly) {
         RowData = a.fetch_row(FSQL_Result);
         if (!RowData) {
@@ -280,21 +332,65 @@ QVariant TRecordSetMySql::GetFieldValue(int FieldIndex)
     const char *p = RowData[FieldIndex];
     if (FBinaryCol[size_t(FieldIndex)])
         return QVariant(QByteArray(p, len));
-    return textCell(p, len);
+    return textCell(FieldIndex, p, len);
 }
 
-QVariant TRecordSetMySql::textCell(const char *P, qsizetype Len)
+QVariant TRecordSetMySql::textCell(int FieldIndex, const char *P, qsizetype Len)
 {
     // The text is made inside the variant: wrapping a finished QString would copy it (a
     // reference count up and down per cell, which a walk of a large result feels). A
     // QString is held in the variant itself, so the variant owns a non-const string here.
     QVariant v{QString()};
     QString &text = *static_cast<QString *>(const_cast<void *>(v.constData()));
-    if (FUtf8)
-        text = Utf8CellText(P, Len);
-    else
+    if (!FUtf8)
         text = FDecoder(QByteArrayView(P, Len));
+    else if (Len <= 0 || !rowText(FieldIndex, P, Len, text))
+        text = Utf8CellText(P, Len);
     return v;
+}
+
+bool TRecordSetMySql::rowText(int FieldIndex, const char *P, qsizetype Len, QString &Text)
+{
+    if (!FRowTextReady) {
+        // A slot for every short text cell of the row: its bytes and a NUL, as UTF-16 of
+        // UTF-8 never takes more units than the text has bytes. Long texts and bytes take
+        // room only when they are read, each in its own string.
+        FSlots.resize(size_t(FFieldsCount));
+        qsizetype *slot = FSlots.data();
+        char *const *row = RowData;
+        const unsigned long *lengths = FLengths;
+        const char *binary = FBinaryCol.data();
+        qsizetype total = 0;
+        for (int i = 0; i < FFieldsCount; ++i) {
+            const qsizetype len = row[i] ? qsizetype(lengths[i]) : 0;
+            if (len > 0 && len <= kRowTextCellMax && !binary[i]) {
+                slot[i] = total;
+                total += len + 1;
+            } else {
+                slot[i] = -1;
+            }
+        }
+        FRowText = total > 0 ? QString(total, Qt::Uninitialized) : QString();
+        FRowTextReady = true;
+    }
+    const qsizetype at = FSlots[size_t(FieldIndex)];
+    if (at < 0)
+        return false;
+    // The cell's string is a view of its slot holding one more reference to the block. A
+    // string that is changed later copies itself first while the block is shared (by the
+    // set on this row, or by other cells).
+    QString::DataPointer cell = FRowText.data_ptr();
+    char16_t *d = cell.data() + at;
+    qsizetype n = Len;
+    if (isAsciiCell(P, Len))
+        widenAsciiCell(d, P, Len);
+    else if ((n = Utf8CellDecode(d, P, Len)) < 0)
+        return false;
+    d[n] = u'\0';
+    cell.ptr = d;
+    cell.size = n;
+    Text = QString(std::move(cell));
+    return true;
 }
 
 const char *TRecordSetMySql::GetRawData(int FieldIndex)
@@ -357,6 +453,7 @@ void TRecordSetMySql::dropLocal(TLocalRow *Row)
     if (RowData == Row->Cells.data()) {
         RowData = nullptr;
         FLengths = nullptr;
+        FRowTextReady = false;
     }
     for (auto it = FLocalRows.begin(); it != FLocalRows.end(); ++it)
         if (it->get() == Row) {
@@ -395,6 +492,7 @@ bool TRecordSetMySql::ReplaceRowFrom(qint64 Row, TAbstractRecordSet *Src)
     if (Row == FRecordNo) {
         RowData = row->Cells.data();
         FLengths = row->Lengths.data();
+        FRowTextReady = false;
     }
     FLocalRows.push_back(std::move(row));
     FReordered = true;

@@ -70,7 +70,10 @@ private:
     bool indexAll();
     std::unique_ptr<TLocalRow> copyRow(TAbstractRecordSet *Src) const;
     // A text cell of the current row decoded in the connection's character set.
-    QVariant textCell(const char *P, qsizetype Len);
+    QVariant textCell(int FieldIndex, const char *P, qsizetype Len);
+    // A UTF-8 text cell of the current row (Len > 0) as a string sharing the row's block of
+    // text; false for a cell without a slot (long, bytes) and for bytes that are not UTF-8.
+    bool rowText(int FieldIndex, const char *P, qsizetype Len, QString &Text);
     void dropLocal(TLocalRow *Row);
 
     char **RowData = nullptr;
@@ -81,7 +84,13 @@ private:
     bool FStreaming = false;
     bool FUtf8 = true;
     QStringDecoder FDecoder;
-    std::vector<bool> FBinaryCol;
+    std::vector<char> FBinaryCol;
+    // The current row's text cells as UTF-16 in one block, each in a slot of its own followed
+    // by a NUL: the cells' strings share it instead of taking one allocation each. Made at
+    // the row's first text cell; a slot is written when its cell is read.
+    QString FRowText;
+    std::vector<qsizetype> FSlots;
+    bool FRowTextReady = false;
     std::vector<TRowRef> FRows;
     std::vector<std::unique_ptr<TLocalRow>> FLocalRows;
     // The row the client's next fetch gives (-1: not known).
@@ -94,6 +103,10 @@ private:
 // digits, dates and codes: a text of ASCII bytes only is widened straight into its string,
 // without the general decoder; any other goes through fromUtf8 whole.
 QString Utf8CellText(const char *P, qsizetype Len);
+// UTF-8 bytes written to Out as UTF-16 (at most Len units), the same units fromUtf8 gives;
+// -1, with Out undefined, for what fromUtf8 treats in its own way: bytes that are not
+// UTF-8, noncharacters, and a byte order mark at the start.
+qsizetype Utf8CellDecode(char16_t *Out, const char *P, qsizetype Len);
 
 // The column kind of a MySQL type code; blob types are binary only with character set 63.
 TMyFieldType MySqlFieldType(int TypeCode, unsigned CharSetNr);
