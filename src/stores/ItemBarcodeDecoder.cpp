@@ -214,12 +214,16 @@ const char *const ItemRowsColumns =
     "si.ItemId, si.ItemCode, si.Nature, si.ItemType, si.ScaleType, si.BarcodeType, si.Vat, si.DontUse, si.ItemNameA, "
     "si.ItemNameL, si.StoreMethod, HEX(si.ItemGroups), si.UnitsCount, si.UnitIdPurchase, si.UnitIdSale, ";
 
-// The units and their stock in store Store, joined to the item "si".
-QString itemRowsJoins(int Store)
+// The units (all of them, or the unit of barcode "b") and their stock in store Store,
+// joined to the item "si".
+QString itemRowsJoins(int Store, bool BarcodeUnit = false)
 {
-    return QStringLiteral(" LEFT JOIN stor_it_units AS siu ON siu.ItemId = si.ItemId LEFT JOIN stor_store_items AS ssi ON "
-                          "(ssi.ItemId = si.ItemId) AND (ssi.StoreId = %1)")
-        .arg(Store);
+    QString joins = BarcodeUnit ? QStringLiteral(" LEFT JOIN stor_it_units AS siu ON siu.Idx = b.UnitIdx")
+                                : QStringLiteral(" LEFT JOIN stor_it_units AS siu ON siu.ItemId = si.ItemId");
+    joins += QLatin1String(" LEFT JOIN stor_store_items AS ssi ON (ssi.ItemId = si.ItemId) AND (ssi.StoreId = ");
+    joins += QString::number(Store);
+    joins += QLatin1Char(')');
+    return joins;
 }
 
 } // namespace
@@ -241,6 +245,7 @@ void TItemBarcodeDecoder::DropItemRows()
 {
     FItemRows.reset();
     FItemRowsStore = 0;
+    FItemRowsAllUnits = true;
 }
 
 bool TItemBarcodeDecoder::TryCodes(const QString &Text)
@@ -260,18 +265,27 @@ bool TItemBarcodeDecoder::TryCodes(const QString &Text)
     const bool scale = !scaleCode.isEmpty();
     const QString text = EscapeSqlText(Text);
 
-    // A unit barcode, with the scale item that would come before it.
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-        QLatin1String(ItemRowsColumns) + (scale ? QStringLiteral("IFNULL(sc.ItemId, 0)") : QStringLiteral("0"))
-        + QStringLiteral(", b.UnitId FROM stor_items_barcode AS b INNER JOIN stor_items AS si ON si.ItemId = b.ItemId")
-        + itemRowsJoins(store)
-        + (scale ? QStringLiteral(" LEFT JOIN stor_items AS sc ON (sc.ItemCode='%1') AND (sc.ItemType=2)").arg(scaleCode)
-                 : QString())
-        + QStringLiteral(" WHERE b.Barcode='%1'").arg(text));
+    // A unit barcode with its unit, and the scale item that would come before it.
+    QString sql;
+    sql.reserve(1000);
+    sql += QLatin1String(ItemRowsColumns);
+    sql += scale ? QLatin1String("IFNULL(sc.ItemId, 0)") : QLatin1String("0");
+    sql += QLatin1String(", b.UnitId FROM stor_items_barcode AS b INNER JOIN stor_items AS si ON si.ItemId = b.ItemId");
+    sql += itemRowsJoins(store, true);
+    if (scale) {
+        sql += QLatin1String(" LEFT JOIN stor_items AS sc ON (sc.ItemCode='");
+        sql += scaleCode;
+        sql += QLatin1String("') AND (sc.ItemType=2)");
+    }
+    sql += QLatin1String(" WHERE b.Barcode='");
+    sql += text;
+    sql += QLatin1Char('\'');
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
     if (!rs)
         return false;
     quint32 item = 0;
     bool isScale = false;
+    bool allUnits = false;
     quint8 unit = 0;
     if (rs->RowCount() > 0 && rs->MoveTo(0)) {
         const quint32 scaleItem = CellId(rs.get(), ircMatch);
@@ -281,6 +295,7 @@ bool TItemBarcodeDecoder::TryCodes(const QString &Text)
         if (isScale)
             rs.reset();
     } else if (scale || Text.size() <= 20) {
+        allUnits = true;
         // The scale item, else an item code (longer texts are no item codes).
         QStringList conds;
         if (scale)
@@ -311,6 +326,7 @@ bool TItemBarcodeDecoder::TryCodes(const QString &Text)
         if (!rs->MoveTo(r) || CellId(rs.get(), ircItemId) != item)
             rs.reset();
     if (!rs) {
+        allUnits = true;
         rs = CreateRecordSet(ItemRowsSql(item, store));
         if (!rs || rs->RowCount() == 0)
             return false;
@@ -323,6 +339,7 @@ bool TItemBarcodeDecoder::TryCodes(const QString &Text)
         FFoundUnit = unit;
     FItemRows = std::move(rs);
     FItemRowsStore = store;
+    FItemRowsAllUnits = allUnits;
     return true;
 }
 

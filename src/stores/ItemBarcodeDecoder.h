@@ -19,8 +19,8 @@ class TStoreDetItemSerial;
 // unit, scale value, expiry, batch, medicine serial number and the serial piece from it.
 //
 // A unit barcode is looked up in one statement that also reads what a line needs of the
-// item (its own columns and every unit with its prices and its stock in the document's
-// store), so that a scanned barcode becomes a line in one round trip; a scale barcode or an
+// item (its own columns and the barcode's unit with its prices and its stock in the
+// document's store), so that a scanned barcode becomes a line in one round trip; a scale barcode or an
 // item code takes a second one, and reading an item by id one. What only some lines show
 // (the item's location and properties) is read when a line first needs it.
 class TItemBarcodeDecoder : public TDbObject
@@ -75,8 +75,11 @@ public:
     // unit columns for an item without units) that the last decode or LoadBarcodeData
     // read, while they are those of ItemId in StoreId; else nullptr. A line takes what it
     // needs from them and drops them, so that the next line of the item reads them afresh.
+    // A unit barcode's rows hold the barcode's unit alone (ItemRowsHaveAllUnits false):
+    // that is the unit its line takes, and the other units are read when a line asks.
     TAbstractRecordSet *ItemRows(quint32 ItemId, int StoreId) const;
     bool HasItemRows() const { return FItemRows != nullptr; }
+    bool ItemRowsHaveAllUnits() const { return FItemRowsAllUnits; }
     void DropItemRows();
     // The statement of the item rows of item ItemId with the stock in StoreId.
     static QString ItemRowsSql(quint32 ItemId, int StoreId);
@@ -154,6 +157,7 @@ private:
     TBaseDoc *FOwner = nullptr;
     std::unique_ptr<TAbstractRecordSet> FItemRows;
     int FItemRowsStore = 0;
+    bool FItemRowsAllUnits = true;
 
     // What the attempts found before the item's data is read.
     quint8 FFoundUnit = 0;

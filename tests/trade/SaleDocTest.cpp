@@ -244,9 +244,27 @@ TEST_F(SaleDocTest, TheDefaultPriceOfASaleLine)
                 EXPECT_EQ(s->UnitFactor(), unit == 2 ? 12 : 1);
                 EXPECT_DOUBLE_EQ(s->UnitPrice(), unit == 2 ? c.Unit2 : c.Unit1);
                 EXPECT_EQ(s->PPrice(), Money::fromDouble(unit == 2 ? 100 : 10));
+                // The scan brought its unit alone: the other unit comes when asked for.
+                const int other = unit == 2 ? 1 : 2;
+                s->SetUnitId(other);
+                EXPECT_EQ(s->UnitId(), other);
+                EXPECT_EQ(s->UnitFactor(), other == 2 ? 12 : 1);
+                EXPECT_DOUBLE_EQ(s->UnitPrice(), other == 2 ? c.Unit2 : c.Unit1);
             }
         }
     }
+    // A barcode whose unit key names another unit of the item still gives the barcode's unit.
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT ItemId, 2, "
+                                  "Idx, 'DP-X' FROM stor_it_units WHERE ItemId=%1 AND UnitId=1")
+                       .arg(item)),
+              1);
+    TSaleDoc *d = Sale(TypeSale)->Doc();
+    d->SalesData()->SetCustId(cash);
+    TStoreDetItem *x = d->Items()->Add(QStringLiteral("DP-X"));
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->UnitId(), 2);
+    EXPECT_EQ(x->UnitFactor(), 12);
+    EXPECT_DOUBLE_EQ(x->UnitPrice(), 110);
 }
 
 // The discount over the customer's percent, a debt invoice to the cash customer, and the

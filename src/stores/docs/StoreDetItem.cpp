@@ -145,6 +145,11 @@ std::optional<bool> TStoreDetItemUnit::LoadFromItemRows(int Col, int Mask, int V
     TAbstractRecordSet *rs = FDet ? FDet->ItemRows() : nullptr;
     if (!rs)
         return std::nullopt;
+    // Rows of some units only answer for a unit they hold, asked by its id; the query
+    // answers the rest.
+    const bool all = FDet->ItemRowsHaveAllUnits();
+    if (!all && Col != 1)
+        return std::nullopt;
     // The first matching unit by its number, as the unit queries give it.
     qint64 best = -1;
     qint64 bestNo = 0;
@@ -158,6 +163,8 @@ std::optional<bool> TStoreDetItemUnit::LoadFromItemRows(int Col, int Mask, int V
             bestNo = no;
         }
     }
+    if (best < 0 && !all)
+        return std::nullopt;
     if (best < 0 || !rs->MoveTo(best))
         return false;
     LoadFromRecordSet(rs);
@@ -670,9 +677,11 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
         // The item, its units and its stock as the decoder read them with the item, when
         // they are for this line's store (the line reads them itself otherwise); taken once.
         FItemRows = dec->ItemRows(ItemId, FStoreId);
+        FItemRowsAllUnits = dec->ItemRowsHaveAllUnits();
         FScannedUnitId = decUnit;
         const auto taken = qScopeGuard([this, dec] {
             FItemRows = nullptr;
+            FItemRowsAllUnits = true;
             FScannedUnitId = 0;
             dec->DropItemRows();
         });
@@ -795,8 +804,14 @@ bool TStoreDetItem::LoadCharacteristics()
     FWorkUnit->Clear();
     // The unit comes from the same rows.
     TAbstractRecordSet *keep = FItemRows;
+    const bool keepAll = FItemRowsAllUnits;
     FItemRows = rs;
-    const auto restore = qScopeGuard([this, keep] { FItemRows = keep; });
+    if (own)
+        FItemRowsAllUnits = true;
+    const auto restore = qScopeGuard([this, keep, keepAll] {
+        FItemRows = keep;
+        FItemRowsAllUnits = keepAll;
+    });
     SetUnitId(unit);
     return true;
 }

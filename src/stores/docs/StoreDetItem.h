@@ -386,9 +386,11 @@ public:
     bool IsLoading() const { return FIsLoading; }
     bool SaveNew() const { return FSaveNew; }
     // The item's rows read in one statement while an item is put on the line (its own
-    // columns and every unit with its stock in the line's store; see TItemBarcodeDecoder),
-    // nullptr at other times.
+    // columns and its units with their stock in the line's store; see TItemBarcodeDecoder),
+    // nullptr at other times. ItemRowsHaveAllUnits() is false when they hold only some
+    // units (a scanned unit barcode brings its unit alone).
     TAbstractRecordSet *ItemRows() const { return FItemRows; }
+    bool ItemRowsHaveAllUnits() const { return FItemRowsAllUnits; }
     TItemNature Nature() const { return FNature; }
     TItemType ItemType() const { return FItemType; }
     TStoreMethod StoreMethod() const { return FStoreMethod; }
@@ -543,6 +545,7 @@ protected:
     // The collection wrote the new row in the save under way (SetRowInserted).
     bool FRowInserted = false;
     TAbstractRecordSet *FItemRows = nullptr;
+    bool FItemRowsAllUnits = true;
     bool FDetailsPending = false;
     double FUnitManualCost = 0;
     // The unit chosen by LoadCharacteristics for sales or for the other documents.
