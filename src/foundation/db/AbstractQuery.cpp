@@ -231,9 +231,16 @@ namespace {
 // Whether a cell's text starts with Prefix, read in place (no copy of the text).
 bool cellStartsWith(const QVariant &cell, QLatin1String Prefix)
 {
-    if (cell.typeId() == QMetaType::QString)
-        return static_cast<const QString *>(cell.constData())->startsWith(Prefix);
-    return VariantToText(cell).startsWith(Prefix);
+    if (cell.typeId() != QMetaType::QString)
+        return VariantToText(cell).startsWith(Prefix);
+    // Compared here: every date cell of a walk passes this way.
+    const QString &text = *static_cast<const QString *>(cell.constData());
+    if (text.size() < Prefix.size())
+        return false;
+    for (qsizetype i = 0; i < Prefix.size(); ++i)
+        if (text.at(i) != Prefix.at(i))
+            return false;
+    return true;
 }
 } // namespace
 

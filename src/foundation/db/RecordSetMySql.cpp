@@ -389,7 +389,8 @@ bool TRecordSetMySql::rowText(int FieldIndex, const char *P, qsizetype Len, QStr
     d[n] = u'\0';
     cell.ptr = d;
     cell.size = n;
-    Text = QString(std::move(cell));
+    // Text takes the view; what it held goes with cell.
+    Text.data_ptr().swap(cell);
     return true;
 }
 
