@@ -50,6 +50,11 @@ QString TSaleDetItemUnit::GetSqlTemplate() const
     return SalesEngine::GlobalCostUnitSqlTemplate();
 }
 
+bool TSaleDetItemUnit::UsesItemRows() const
+{
+    return !TradeIsSet(QStringLiteral("SalGlobalItemCost"));
+}
+
 // ---- line ------------------------------------------------------------------------------------
 
 TSaleDoc *TSaleDetItem::Doc() const

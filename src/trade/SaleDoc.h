@@ -19,6 +19,10 @@ public:
     using TStoreDetItemUnit::TStoreDetItemUnit;
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TSaleDetItemUnit>(Det()); }
     QString GetSqlTemplate() const override;
+
+protected:
+    // With the store's cost the unit's query reads another cost than the item rows hold.
+    bool UsesItemRows() const override;
 };
 
 // One line of a sale: its default price (price list or the customer's last price), the

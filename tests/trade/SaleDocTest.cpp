@@ -557,12 +557,24 @@ TEST_F(SaleDocTest, TheStoresCostOfAUnit)
                                   "2.5)")
                        .arg(item)),
               0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT ItemId, "
+                                  "UnitId, Idx, 'G-12' FROM stor_it_units WHERE ItemId=%1 AND UnitId=2")
+                       .arg(item)),
+              1);
     Set(QStringLiteral("SalGlobalItemCost"), QStringLiteral("1"));
-    TSaleDetItem *l = SaleLine(Sale(TypeSale)->Doc(), item, 1, 120);
+    TSaleDoc *d = Sale(TypeSale)->Doc();
+    TSaleDetItem *l = SaleLine(d, item, 1, 120);
+    // The unit the line starts with, and one changed to, one scanned.
+    EXPECT_DOUBLE_EQ(l->GetUnitCost(), 2.5);
     l->SetUnitId(2);
     ASSERT_EQ(l->UnitFactor(), 12);
     EXPECT_DOUBLE_EQ(l->GetUnitCost(), 30);
     EXPECT_EQ(l->WorkUnit()->ItemStock(), Whole(3));
+    auto *s = dynamic_cast<TSaleDetItem *>(d->Items()->Add(QStringLiteral("G-12")));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->UnitFactor(), 12);
+    EXPECT_DOUBLE_EQ(s->GetUnitCost(), 30);
+    EXPECT_EQ(s->WorkUnit()->ItemStock(), Whole(3));
 }
 
 // Eight workstations sell the same item at once: every invoice gets its own number, the

@@ -143,7 +143,7 @@ void TStoreDetItemUnit::LoadFromRecordSet(TAbstractRecordSet *Rs)
 std::optional<bool> TStoreDetItemUnit::LoadFromItemRows(int Col, int Mask, int Value)
 {
     TAbstractRecordSet *rs = FDet ? FDet->ItemRows() : nullptr;
-    if (!rs)
+    if (!rs || !UsesItemRows())
         return std::nullopt;
     // Rows of some units only answer for a unit they hold, asked by its id; the query
     // answers the rest.

@@ -61,6 +61,9 @@ public:
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
+    // Whether the unit may come from the item rows read with the item (their columns are
+    // those of this class's unit query); a unit whose query reads other columns says no.
+    virtual bool UsesItemRows() const { return true; }
 
 private:
     bool LoadWhere(const QString &Cond);
