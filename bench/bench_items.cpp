@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "BenchSupport.h"
+#include "NewDocument.h"
 #include "ItemObjectLoad.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
@@ -102,7 +103,7 @@ void BM_ScanToLine(benchmark::State &State)
         // A new code each round; a new document every 20 lines, as a cashier's sales.
         code = scannedCode(seed);
         if (++lines % 20 == 0)
-            doc->New();
+            bench::NewUnsaved(*doc);
     });
     benchmark::DoNotOptimize(shown);
     State.counters["raw_statements"] = double(rawStatements);

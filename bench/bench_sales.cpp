@@ -19,22 +19,20 @@
 
 #include <QStringList>
 #include <cstdio>
-#include <functional>
 
 #include "BenchSupport.h"
+#include "NewDocument.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/MoneyLists.h"
 #include "documents/SalesCacheLists.h"
-#include "documents/UserPrompts.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
 #include "foundation/config/LocalConfig.h"
-#include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
@@ -206,16 +204,6 @@ void rawInvoice(int Iteration)
     RawSaleInvoice(raw(), CashInvoice, 2, Lines, qtyOf(Iteration), priceOf);
 }
 
-// A new document in place of one whose scanned lines are not to be saved: the question
-// whether to save them first is answered no (unanswered, it keeps the old lines).
-void newUnsaved(TDoc &Doc)
-{
-    using TConfirm = std::function<TConfirmResult(const QString &, bool, bool)>;
-    ScopedHook<TConfirm> drop(UserPrompts().Confirm, [](const QString &, bool, bool) { return crNo; });
-    if (!Doc.New())
-        std::fprintf(stderr, "no new document\n");
-}
-
 QByteArray scanCode(int Line)
 {
     return CatalogueBarcode(quint32(100 + Line * 997 % 19000), Line % 2 == 0 ? 1 : 2);
@@ -281,7 +269,7 @@ void BM_ScanSaleLine(benchmark::State &State)
             ++it;
             // A fresh invoice every twenty lines, untimed.
             if (d->Items()->Count() >= Lines)
-                newUnsaved(*d);
+                bench::NewUnsaved(*d);
         });
     State.counters["raw_statements"] = double(rawStatements);
     State.counters["our_statements"] = double(ourStatements);
@@ -310,7 +298,7 @@ void BM_ScanStoreLine(benchmark::State &State)
         [&] {
             ++it;
             if (d->Items()->Count() >= Lines)
-                newUnsaved(*d);
+                bench::NewUnsaved(*d);
         });
 }
 
