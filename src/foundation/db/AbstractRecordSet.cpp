@@ -61,17 +61,28 @@ bool readDigits(const char *&P, const char *End, int MaxDigits, qint64 &V)
     return P > start;
 }
 
+// The bytes of a cell from P to End with a leading "-" taken off into Neg; false for a NULL
+// cell or a set without bytes.
+bool signedCell(TAbstractRecordSet &Set, int FieldIndex, const char *&P, const char *&End, bool &Neg)
+{
+    P = Set.GetRawData(FieldIndex);
+    if (!P)
+        return false;
+    End = P + Set.GetRawDataLength(FieldIndex);
+    Neg = P < End && *P == '-';
+    if (Neg)
+        ++P;
+    return true;
+}
+
 } // namespace
 
 bool TAbstractRecordSet::RawInt(int FieldIndex, qint64 &Value)
 {
-    const char *p = GetRawData(FieldIndex);
-    if (!p)
+    const char *p = nullptr, *end = nullptr;
+    bool neg = false;
+    if (!signedCell(*this, FieldIndex, p, end, neg))
         return false;
-    const char *end = p + GetRawDataLength(FieldIndex);
-    const bool neg = p < end && *p == '-';
-    if (neg)
-        ++p;
     qint64 v = 0;
     if (!readDigits(p, end, 18, v) || p != end)
         return false;
@@ -81,13 +92,10 @@ bool TAbstractRecordSet::RawInt(int FieldIndex, qint64 &Value)
 
 bool TAbstractRecordSet::RawAmount(int FieldIndex, qint64 &Value)
 {
-    const char *p = GetRawData(FieldIndex);
-    if (!p)
+    const char *p = nullptr, *end = nullptr;
+    bool neg = false;
+    if (!signedCell(*this, FieldIndex, p, end, neg))
         return false;
-    const char *end = p + GetRawDataLength(FieldIndex);
-    const bool neg = p < end && *p == '-';
-    if (neg)
-        ++p;
     qint64 v = 0;
     // 14 whole digits and 4 decimals stay inside 18 digits.
     if (!readDigits(p, end, 14, v))
