@@ -202,15 +202,15 @@ void TListStoreItem::SetColumn(int Index, Money V)
         SetUnitCost(V);
 }
 
-bool TListStoreItem::ModifyPrices(int Source, int Target, double C, double F)
+bool TListStoreItem::ModifyPrices(int Source, int Target, Money C, Money F)
 {
-    SetColumn(Target, ToMoney4(C + F * Column(Source).toDouble()));
+    SetColumn(Target, C + Money::fromRaw(MulDiv(F.raw(), Column(Source).raw(), Money::Scale)));
     return true;
 }
 
-bool TListStoreItem::ModifyProfits(int Source, int Target, double C, double F)
+bool TListStoreItem::ModifyProfits(int Source, int Target, Money C, Money F)
 {
-    SetProfitPrc(Target, ToMoney4(C + F * ProfitPrc(Source).toDouble()));
+    SetProfitPrc(Target, C + Money::fromRaw(MulDiv(F.raw(), ProfitPrc(Source).raw(), Money::Scale)));
     return true;
 }
 
@@ -307,7 +307,7 @@ int TListStoreItems::LoadList(quint32 From, quint32 To)
                         .arg(QString::number(From), QString::number(To)));
 }
 
-bool TListStoreItems::ModifyPrices(int Source, int Target, double C, double F)
+bool TListStoreItems::ModifyPrices(int Source, int Target, Money C, Money F)
 {
     bool ok = true;
     for (int i = 0; i < Count(); ++i)
@@ -316,7 +316,7 @@ bool TListStoreItems::ModifyPrices(int Source, int Target, double C, double F)
     return ok;
 }
 
-bool TListStoreItems::ModifyProfits(int Source, int Target, double C, double F)
+bool TListStoreItems::ModifyProfits(int Source, int Target, Money C, Money F)
 {
     bool ok = true;
     for (int i = 0; i < Count(); ++i)

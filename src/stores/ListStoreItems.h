@@ -53,9 +53,9 @@ public:
     void SetProfitPrc(int Index, Money V);
     void SetCatId(quint32 V);
     // Target := C + F x source (0 to 4 the sale prices, 5 the purchase price, 6 the cost),
-    // to four decimals, through the setters.
-    bool ModifyPrices(int Source, int Target, double C, double F);
-    bool ModifyProfits(int Source, int Target, double C, double F);
+    // rounded once to four decimals (half to even), through the setters.
+    bool ModifyPrices(int Source, int Target, Money C, Money F);
+    bool ModifyProfits(int Source, int Target, Money C, Money F);
 
 private:
     friend class TListStoreItems;
@@ -98,8 +98,8 @@ public:
     int LoadList(quint32 From, quint32 To);
 
     TListStoreItem *Items(int Index) { return static_cast<TListStoreItem *>(MyGetItems(Index)); }
-    bool ModifyPrices(int Source, int Target, double C, double F);
-    bool ModifyProfits(int Source, int Target, double C, double F);
+    bool ModifyPrices(int Source, int Target, Money C, Money F);
+    bool ModifyProfits(int Source, int Target, Money C, Money F);
     bool ModifyItemsCat(quint32 Category);
     // Takes a row out of the list (the item stays in the database); false outside the list.
     bool RemoveRow(int RowIndex);

@@ -68,7 +68,7 @@ TEST_F(ListStoreItemsTest, FormulasApplyToTheSelectedRows)
     list.SellectAll();
     list.Items(2)->SetSelected(false);
     EXPECT_EQ(list.SelectedCount(), 2);
-    EXPECT_TRUE(list.ModifyPrices(5, 0, 0, 1.25));
+    EXPECT_TRUE(list.ModifyPrices(5, 0, Money(), M(1.25)));
     EXPECT_EQ(list.Items(0)->Prices(0), M(100));
     EXPECT_EQ(list.Items(1)->Prices(0), M(50));
     EXPECT_EQ(list.Items(2)->Prices(0), M(20)) << "not selected";

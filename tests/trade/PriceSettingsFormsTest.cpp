@@ -157,6 +157,52 @@ TEST_F(PriceEditorTest, FormulaDialogGuardsTheDivision)
     EXPECT_FALSE(f->ModForm()->isVisible()) << "the dialog is hidden, kept for the next formula";
 }
 
+// The factor and the addend are amounts of four decimals, the reciprocal of "/" too ("/3"
+// multiplies by 0.3333), and each new price is rounded once, half to even. Price 1 of every
+// row from purchase prices 100, 19.99 and 2.675.
+TEST_F(PriceEditorTest, FormulasWorkInFourDecimals)
+{
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE stor_it_units SET PPrice=ELT(ItemId-%1+1, 100, 19.99, 2.675) WHERE ItemId "
+                                  "IN (%1, %2, %3)")
+                       .arg(QString::number(Ids[0]), QString::number(Ids[1]), QString::number(Ids[2]))),
+              3);
+    auto *f = OpenEditor();
+    ASSERT_NE(f, nullptr);
+    Load(f, QStringLiteral("11"), QStringLiteral("13"));
+    ASSERT_EQ(f->List()->Count(), 3);
+    f->SelectAll();
+    struct Case {
+        const char *Mul, *Factor, *Add, *Addend, *Prices;
+    };
+    const Case cases[] = {{"/", "3", "+", "0", "33.33|6.6627|0.8916"},
+                          {"*", "1.15", "+", "0", "115|22.9885|3.0762"},
+                          {"*", "1", "+", "2.5", "102.5|22.49|5.175"},
+                          {"*", "1", "-", "0.005", "99.995|19.985|2.67"}};
+    const guitest::GridDriver d{f->GridItems};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Mul) + c.Factor + c.Add + c.Addend);
+        d.GoTo(5, 1);
+        guitest::onNextModal([&c](QWidget *w) {
+            auto *dlg = static_cast<TSale_FrmPriceModDlg *>(w);
+            dlg->CmbModCol->setCurrentIndex(dlg->CmbModCol->findData(10));
+            dlg->CmbMull->setCurrentIndex(dlg->CmbMull->findText(QString::fromLatin1(c.Mul)));
+            dlg->EdtMull->selectAll();
+            guitest::typeText(dlg->EdtMull, QString::fromLatin1(c.Factor));
+            dlg->CmbAdd->setCurrentIndex(dlg->CmbAdd->findText(QString::fromLatin1(c.Add)));
+            dlg->EdtAdd->selectAll();
+            guitest::typeText(dlg->EdtAdd, QString::fromLatin1(c.Addend));
+            dlg->BtnOk->click();
+        });
+        f->MnuModifyColumn->trigger();
+        QStringList prices;
+        for (int r = 0; r < 3; ++r)
+            prices << f->List()->Items(r)->Prices(0).toString();
+        EXPECT_EQ(prices.join(QLatin1Char('|')), QString::fromLatin1(c.Prices));
+    }
+    EXPECT_TRUE(f->BtnSaveClick());
+    EXPECT_EQ(Price1s(), QStringLiteral("99.9950|19.9850|2.6700"));
+}
+
 // Codes 0 to 0 start the item search; Ctrl+Delete takes a row out of the view and saving
 // does not delete the item; a modifying command with nothing selected warns.
 TEST_F(PriceEditorTest, SearchRemoveAndSelectionWarnings)

@@ -61,10 +61,15 @@ bool IsProfitCol(int Col)
     return Col >= pcProfit1 && Col <= pcProfit5;
 }
 
-// A typed number to the four decimals money keeps.
-double Round4(double V)
+// A typed number to the four decimals money keeps (nothing for what is no number or out of
+// range).
+Money TypedMoney(double V)
 {
-    return std::isfinite(V) ? double(std::llround(V * 10000.0)) / 10000.0 : 0.0;
+    try {
+        return std::isfinite(V) ? Money::fromDouble(V) : Money();
+    } catch (const EMoneyOverflow &) {
+        return Money();
+    }
 }
 
 } // namespace
@@ -181,18 +186,21 @@ int TSale_FrmPriceModDlg::ReadColumn() const
     return CmbModCol->currentIndex() >= 0 ? CmbModCol->currentData().toInt() : FWorkIndex;
 }
 
-double TSale_FrmPriceModDlg::Factor()
+Money TSale_FrmPriceModDlg::Factor()
 {
     EdtMullExit();
-    const double f = Round4(EdtMull->GetValue());
-    if (CmbMull->currentIndex() == 1)
-        return f == 0 ? 1.0 : 1.0 / f;
-    return f;
+    const Money f = TypedMoney(EdtMull->GetValue());
+    if (CmbMull->currentIndex() != 1)
+        return f;
+    // The reciprocal is a factor like any other: four decimals, so "/3" multiplies by 0.3333.
+    if (f == Money())
+        return Money::fromRaw(Money::Scale);
+    return Money::fromRaw(divRoundHalfEven(Money::Scale * Money::Scale, f.raw()));
 }
 
-double TSale_FrmPriceModDlg::Addend()
+Money TSale_FrmPriceModDlg::Addend()
 {
-    const double a = Round4(EdtAdd->GetValue());
+    const Money a = TypedMoney(EdtAdd->GetValue());
     return CmbAdd->currentIndex() == 1 ? -a : a;
 }
 
@@ -433,9 +441,9 @@ void TSale_FrmAdvancedPriceSettings::SetupGrid()
             if (CmbItemCats->currentIndex() >= 0)
                 it->SetCatId(quint32(GetComboValue(CmbItemCats)));
         } else if (ACol >= pcPrice1 && ACol <= pcPrice5) {
-            it->SetPrices(ACol - pcPrice1, Money::fromDouble(Round4(EdtPrice->GetValue())));
+            it->SetPrices(ACol - pcPrice1, TypedMoney(EdtPrice->GetValue()));
         } else if (IsProfitCol(ACol)) {
-            it->SetProfitPrc(ACol - pcProfit1, Money::fromDouble(Round4(EdtPrice->GetValue())));
+            it->SetProfitPrc(ACol - pcProfit1, TypedMoney(EdtPrice->GetValue()));
         }
         GridItems->InvalidateGrid();
     };
@@ -617,8 +625,8 @@ void TSale_FrmAdvancedPriceSettings::DoModifyCol(int Column)
     FModForm->SetWorkData(cols, Column);
     if (FModForm->exec() != QDialog::Accepted)
         return;
-    const double factor = FModForm->Factor();
-    const double addend = FModForm->Addend();
+    const Money factor = FModForm->Factor();
+    const Money addend = FModForm->Addend();
     const int read = FModForm->ReadColumn();
     // Changed value = addend + factor x read value, for every selected row.
     if (price)

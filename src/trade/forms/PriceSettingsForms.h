@@ -43,8 +43,8 @@ public:
     // What the dialog ended with: the read column, the factor (a reciprocal for "/") and the
     // addend (negated for "-"), each as typed, to four decimals.
     int ReadColumn() const;
-    double Factor();
-    double Addend();
+    Money Factor();
+    Money Addend();
 
     int FWorkIndex = -1;
     QComboBox *CmbSrcCol = nullptr;
