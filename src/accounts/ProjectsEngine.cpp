@@ -46,10 +46,7 @@ QString pjLangChar()
 // A piece of a script without its comments and blank lines.
 QString pjWithoutRemarks(const QString &Text)
 {
-    QStringList lines = Text.split(QLatin1Char('\n'));
-    if (!RemoveRemarks(lines))
-        return Text;
-    return lines.join(QLatin1Char('\n'));
+    return RemoveRemarks(Text);
 }
 
 const QString PjCostFields =

@@ -215,10 +215,7 @@ QString TAppBaseEngine::LoadSql(const QString &SqlCode) const
 {
     if (!FResEngine)
         return QString();
-    QStringList lines;
-    FResEngine->LoadStrings(lines, SqlCode, QStringLiteral("QUERY"));
-    RemoveRemarks(lines);
-    return lines.join(QLatin1Char('\n'));
+    return FResEngine->LoadSql(SqlCode);
 }
 
 QString TAppBaseEngine::GetSql(const QString &SqlCode) const

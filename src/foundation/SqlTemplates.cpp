@@ -191,31 +191,39 @@ QString RemoveBlock(const QString &Text, const QString &StartMarker, const QStri
     return result;
 }
 
-bool RemoveRemarks(QStringList &SqlLst)
+QString RemoveRemarks(const QString &Script, bool *Closed)
 {
-    const QString text = SqlLst.join(QLatin1Char('\n'));
     bool unclosed = false;
-    const QString stripped = SqlStripComments(text, &unclosed, true);
+    const QString stripped = SqlStripComments(Script, &unclosed, true);
+    if (Closed)
+        *Closed = !unclosed;
     if (unclosed)
-        return false;
-    // Lines are judged by the code on them: a line holding only blanks and comments goes;
-    // a line break inside quoted text does not end a line, so a value's lines (blank ones
-    // and ones that look like comments included) are never touched.
-    QStringList kept;
+        return Script;
+    // Lines are judged by the code on them: a line holding only blanks and comments goes.
+    // Only a line break in code ends a line (CR LF, LF or CR, written back as LF); quoted
+    // text is data and keeps every character, its line breaks of any kind included, so a
+    // value's lines (blank ones and ones that look like comments too) are never touched.
+    QString out;
+    out.reserve(stripped.size());
     QString line;
     bool holdsSomething = false;
     const QStringView s(stripped);
     auto endLine = [&] {
-        if (holdsSomething)
-            kept << line.split(QLatin1Char('\n'));
+        if (holdsSomething) {
+            if (!out.isEmpty())
+                out += QLatin1Char('\n');
+            out += line;
+        }
         line.clear();
         holdsSomething = false;
     };
     for (qsizetype i = 0; i < s.size();) {
         const TSqlSpan sp = SqlSpanAt(s, i);
         const QChar ch = s.at(i);
-        if (sp.Kind == TSqlSpanKind::Code && ch == QLatin1Char('\n')) {
+        if (sp.Kind == TSqlSpanKind::Code && (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))) {
             endLine();
+            if (ch == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n'))
+                ++i;
         } else {
             if (sp.Kind == TSqlSpanKind::Quoted || (sp.Kind == TSqlSpanKind::Code && !ch.isSpace()))
                 holdsSomething = true;
@@ -224,7 +232,16 @@ bool RemoveRemarks(QStringList &SqlLst)
         i += sp.Length;
     }
     endLine();
-    SqlLst = kept;
+    return out;
+}
+
+bool RemoveRemarks(QStringList &SqlLst)
+{
+    bool closed = true;
+    const QString text = RemoveRemarks(SqlLst.join(QLatin1Char('\n')), &closed);
+    if (!closed)
+        return false;
+    SqlLst = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     return true;
 }
 
@@ -467,8 +484,7 @@ QString ScriptPartSql(const QString &Script, const QString &Part)
         if (at >= 0 && at < end)
             end = at;
     }
-    QStringList lines = Script.mid(start, end - start).split(QLatin1Char('\n'));
-    if (!RemoveRemarks(lines))
-        return QString();
-    return lines.join(QLatin1Char('\n')).trimmed();
+    bool closed = true;
+    const QString sql = RemoveRemarks(Script.mid(start, end - start), &closed);
+    return closed ? sql.trimmed() : QString();
 }

@@ -66,6 +66,10 @@ QString RemoveBlock(const QString &Text, const QString &StartMarker, const QStri
 // the script as it was and gives false, so that the fault reaches the server instead of
 // the script vanishing.
 bool RemoveRemarks(QStringList &SqlLst);
+// The same for a script held as one text: lines of code end in LF, quoted text keeps its
+// characters, line breaks of every kind included. *Closed (when given) is false for a
+// block comment that is never closed; the script then comes back as it was.
+QString RemoveRemarks(const QString &Script, bool *Closed = nullptr);
 // One part of the new-database script: the text after its line "-- <Part>" (for example
 // "seed/06_stores_windows.sql") up to the next part, without remarks; empty when the
 // script has no such part.

@@ -60,10 +60,9 @@ QString StoreNamedSql(const QString &Name)
 
 QString StoreScriptSql(const QString &Name)
 {
-    QStringList lines = StoreNamedSql(Name).split(QLatin1Char('\n'));
-    if (!RemoveRemarks(lines))
-        return QString();
-    return lines.join(QLatin1Char('\n')).trimmed();
+    bool closed = true;
+    const QString sql = RemoveRemarks(StoreNamedSql(Name), &closed);
+    return closed ? sql.trimmed() : QString();
 }
 
 Money ItemDefaultVat()

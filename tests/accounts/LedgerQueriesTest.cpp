@@ -67,9 +67,7 @@ protected:
             QFile f(QDir(testenv::sourceDir()).filePath(QStringLiteral("sql/Query/%1.sql").arg(Name)));
             if (!f.open(QIODevice::ReadOnly))
                 return QString();
-            QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-            RemoveRemarks(lines);
-            return lines.join(QLatin1Char('\n')).replace(QStringLiteral("$LangChar"), QStringLiteral("L"));
+            return RemoveRemarks(QString::fromUtf8(f.readAll())).replace(QStringLiteral("$LangChar"), QStringLiteral("L"));
         });
         // Before the period: A pays B 100. In the period: B pays A and C 30 and 20 (split over
         // both centres), and a foreign entry.

@@ -103,15 +103,20 @@ TEST(ResEngine, NamedSqlScripts)
                               "SELECT ItemName$LangChar, '-- kept' FROM t -- trailing stays\r\n"
                               "\r\n"
                               "# hash comment\r\n"
-                              "WHERE x = '$langchar' AND y=$LANGCHAR;\r\n";
+                              "WHERE x = '$langchar' AND y=$LANGCHAR;\r\n"
+                              // A value written over lines is data: its CR LF, its line that
+                              // looks like a comment and its blank line stay as they are.
+                              "INSERT INTO n VALUES ('a\r\n# b\r\n\r\n c\r');\r\n";
     const QString lib = writeLibrary(QStringLiteral("res3.dll"), {{"QUERY/RepTest", script}});
     TResEngine res(lib);
     // Comments go, the trailing comment of a statement line and quoted text stay.
     EXPECT_EQ(res.LoadSql(QStringLiteral("reptest")),
               QStringLiteral("SELECT ItemName$LangChar, '-- kept' FROM t -- trailing stays\n"
-                             "WHERE x = '$langchar' AND y=$LANGCHAR;"));
+                             "WHERE x = '$langchar' AND y=$LANGCHAR;\n"
+                             "INSERT INTO n VALUES ('a\r\n# b\r\n\r\n c\r');"));
     const QString body = QStringLiteral("SELECT ItemName%1, '-- kept' FROM t -- trailing stays\n"
-                                        "WHERE x = '%1' AND y=%1;");
+                                        "WHERE x = '%1' AND y=%1;\n"
+                                        "INSERT INTO n VALUES ('a\r\n# b\r\n\r\n c\r');");
     EXPECT_EQ(res.GetSql(QStringLiteral("RepTest"), QLatin1Char('A')), body.arg(QLatin1Char('A')));
     EXPECT_EQ(res.GetSql(QStringLiteral("REPTEST"), QLatin1Char('L')), body.arg(QLatin1Char('L')));
     EXPECT_EQ(res.GetRawSql(QStringLiteral("RepTest")), QString::fromUtf8(script));

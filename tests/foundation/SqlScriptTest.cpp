@@ -116,9 +116,9 @@ TEST_F(SqlScripts, ValuesAreStoredByteExactThroughEveryScriptPath)
         } else if (path == Multi) {
             rows = db->ExecuteMultiQuery(script);
         } else {
-            QStringList lines = script.split(QLatin1Char('\n'));
-            ASSERT_TRUE(RemoveRemarks(lines));
-            rows = db->ExecuteScript(lines.join(QLatin1Char('\n')));
+            bool closed = false;
+            rows = db->ExecuteScript(RemoveRemarks(script, &closed));
+            EXPECT_TRUE(closed);
         }
         EXPECT_EQ(rows, int(values.size())) << "path " << int(path);
         for (int i = 0; i < values.size(); ++i)

@@ -373,9 +373,7 @@ bool RunSqlFile(TAbstractDbEngine &e, const QString &RelPath)
     QFile f(QDir(testenv::sourceDir()).filePath(RelPath));
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    RemoveRemarks(lines);
-    return e.ExecuteScript(lines.join(QLatin1Char('\n'))) >= 0;
+    return e.ExecuteScript(RemoveRemarks(QString::fromUtf8(f.readAll()))) >= 0;
 }
 
 std::unique_ptr<TEngineMySql> serverEngine()

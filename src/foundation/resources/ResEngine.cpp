@@ -169,10 +169,8 @@ QString TResEngine::LoadText(const QString &Code) const { return LoadString(Code
 
 QString TResEngine::LoadSql(const QString &SqlCode) const
 {
-    QStringList lines;
-    LoadStrings(lines, SqlCode, QStringLiteral("QUERY"));
-    RemoveRemarks(lines);
-    return lines.join(QLatin1Char('\n'));
+    // The text as stored, not its lines: a line break inside a quoted value is data.
+    return RemoveRemarks(LoadString(SqlCode, QStringLiteral("QUERY")));
 }
 
 QString TResEngine::GetSql(const QString &SqlCode, QChar LangChar) const

@@ -46,8 +46,8 @@ public:
     QString LoadString(const QString &Code, const QString &ResType) const;
     QString LoadText(const QString &Code) const;
 
-    // Named SQL scripts (type "QUERY"). LoadSql answers the script as lines with its
-    // comments removed, joined with line breaks; GetSql also replaces every "$LangChar"
+    // Named SQL scripts (type "QUERY"). LoadSql answers the script without its
+    // comments and blank lines (quoted values as stored); GetSql also replaces every "$LangChar"
     // (any letter case) by the language character; GetRawSql answers the script as
     // stored. A missing script reads as the empty text.
     QString LoadSql(const QString &SqlCode) const;
