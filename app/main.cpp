@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "DemoCompany.h"
+#include "ProgramStart.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
 #include "appcore/DataModule.h"
@@ -53,11 +55,54 @@ void print(const QString &s)
     std::fflush(stdout);
 }
 
+// Logs in as the demo user the way the log-in window does (the name and password checked
+// against the database, nothing written to the local configuration) and sets the demo
+// company up. Every message the program would show is printed and answered with its first
+// button; a message during the set-up fails it.
+bool setUpDemoCompany(const QString &Db, const QString &Password, TDemoCompanyIds &Ids, QString &Why)
+{
+    QStringList shown;
+    ScopedHook<TMsgBox> messages;
+    messages.Install(MsgBoxHookSlot(), [&shown](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon,
+                                                const QString &, TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang,
+                                                TMsgBoxTextAlign) {
+        shown << Msg;
+        for (TMsgBoxButton b : {msbOk, msbYes, msbRetry, msbNo, msbCancel})
+            if (Buttons.contains(b))
+                return b;
+        return msbOk;
+    });
+    ScopedHook<std::function<bool(TAppBaseHelper *)>> login;
+    login.Install(FLoginDialogFunc, [Db, Password](TAppBaseHelper *Helper) {
+        return Helper->ChkUser(Db, QStringLiteral("demo"), Password);
+    });
+    // The local configuration's own silent log-in (of another user) is not used here.
+    const QString silent = AppLocalConfig->Values(QStringLiteral("Silent"));
+    AppLocalConfig->SetValue(QStringLiteral("Silent"), QStringLiteral("0"));
+    bool ok = false;
+    {
+        TProgramSession session;
+        bool ended = false;
+        if (!session.Start(QStringList(), ended))
+            Why = QStringLiteral("the demo user could not log in");
+        else
+            ok = MakeDemoCompany(Ids, Why);
+    }
+    AppLocalConfig->SetValue(QStringLiteral("Silent"), silent);
+    if (ok && !shown.isEmpty()) {
+        Why = QStringLiteral("the set-up was told: ") + shown.join(QStringLiteral(" / "));
+        ok = false;
+    } else if (!ok && !shown.isEmpty()) {
+        Why += QStringLiteral(" (") + shown.join(QStringLiteral(" / ")) + QLatin1Char(')');
+    }
+    return ok;
+}
+
 // Makes the demo company database on a server when it is missing, with a user of the main
-// branch and a random password, and points the local configuration at it. Answers the
-// process exit code.
-int createDemo(const QString &Server, int Port, const QString &User, const QString &Password,
-               const QString &Name)
+// branch and a random password (Pw), and points the local configuration at it. Answers 0
+// when it was made, 2 when it existed, 1 on failure (said).
+int makeDemoDatabase(const QString &Server, int Port, const QString &User, const QString &Password,
+                     const QString &Name, QString &Db, QString &Pw)
 {
     const QString dll = ProgQueryDllPath();
     QString dllErr;
@@ -81,6 +126,7 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
     helper.SetDbEngine(&engine);
     helper.MyAppEngine()->SetQueryDll(dll);
     const QString db = helper.GetDatabaseId() + Name;
+    Db = db;
 
     AppLocalConfig->SetValue(QStringLiteral("SERVER"), Server);
     AppLocalConfig->SetValue(QStringLiteral("Port"), QString::number(Port));
@@ -97,7 +143,7 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
         print(QStringLiteral("The demo company database %1 exists; log in as \"demo\" with the password shown when it "
                              "was made.")
                   .arg(db));
-        return 0;
+        return 2;
     }
     if (!helper.CreateCompanyDb(db)) {
         print(QStringLiteral("Cannot create the demo company database %1: %2").arg(db, engine.LastErrorMsg()));
@@ -118,7 +164,31 @@ int createDemo(const QString &Server, int Port, const QString &User, const QStri
         print(QStringLiteral("Cannot add the demo user: %1").arg(engine.LastErrorMsg()));
         return 1;
     }
-    print(QStringLiteral("Made the demo company database %1.").arg(db));
+    Pw = pw;
+    return 0;
+}
+
+// The demo company: its database and user, then the owner's first set-up, made as the demo
+// user would make it in the program's own windows. Answers the process exit code.
+int createDemo(const QString &Server, int Port, const QString &User, const QString &Password,
+               const QString &Name)
+{
+    QString db, pw;
+    const int made = makeDemoDatabase(Server, Port, User, Password, Name, db, pw);
+    if (made != 0)
+        return made == 2 ? 0 : 1;
+    TDemoCompanyIds ids;
+    QString why;
+    if (!setUpDemoCompany(db, pw, ids, why)) {
+        print(QStringLiteral("Made the demo company database %1, but %2").arg(db, why));
+        print(QStringLiteral("Log-in name: demo"));
+        print(QStringLiteral("Password:    %1").arg(pw));
+        return 1;
+    }
+    print(QStringLiteral("Made the demo company database %1: VAT at 15 %, a point of sale, the ledger with its "
+                         "chart, a cash safe and a bank account, %2 items, a cash and a credit customer, a "
+                         "supplier.")
+              .arg(db, QString::number(ids.Items.size())));
     print(QStringLiteral("Log-in name: demo"));
     print(QStringLiteral("Password:    %1").arg(pw));
     return 0;
@@ -220,18 +290,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Dukanor 1.0"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
 
-    registerFoundation();
-    registerControls();
-    registerAppcore();
-    registerReportEngine();
-    registerDocuments();
-    registerStores();
-    registerAccounts();
-    registerTrade();
-    registerSafes();
-    registerEinvoice();
-    registerAdmin();
-    registerReports();
+    RegisterProgramSubsystems();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Dukanor trading system"));
@@ -322,63 +381,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    TAppHelper helper;
-    registerUserPickers();
-    // The helper exists only now: its work-store question is installed into it here.
-    RegisterUserStoreForms();
-    // The trades read their keys from the local configuration, read by now, and replace
-    // what every library registered above installed.
-    registerVariants();
-
-    // The main block.
-    RegisterFeaters();
-    helper.OnLoginDoneFunc = OnLoginDone;
-    helper.FShowServerDialog = ShowServerDialog;
-    helper.SetCheckDbVer(true);
-    ProductMain = QStringLiteral("Dukanor");
-    AppTitle = QStringLiteral("Dukanor ERP ");
-    ProductSub = QStringLiteral("Enterprise business edition");
-    AppTitle += QCoreApplication::applicationVersion();
-    ProductVer = GetVersion(2019);
+    TProgramSession session;
     const QStringList args = QCoreApplication::arguments().mid(1);
     SetStartUpArgs(args);
-
     if (automated && IsSwitchOrCommand(args, QStringLiteral("CFG")))
         QTimer::singleShot(0, [] { reportAndCloseShownWindow(); });
-    if (CheckCfgEditor(args))
+    bool ended = false;
+    if (!session.Start(args, ended))
         return 0;
-    std::unique_ptr<TDataModule1> dataModule;
-    auto createDataModule = [&dataModule] {
-        dataModule = std::make_unique<TDataModule1>();
-        dataModule->Create();
-    };
-    if (CheckCustomerQuery(args, createDataModule))
-        return 0;
-
-    ApplyTradeFlags();
-    createDataModule();
-    if (!helper.WorkUser().LogedIn)
-        return 0;
-
-    QApplication::setApplicationDisplayName(AppTitle);
-    WorkLang = helper.Lang();
-    if (FFtpIntailizeSettings)
-        FFtpIntailizeSettings();
-
-    TGnrl_FrmBaseMain *mainForm = nullptr;
-    if (IsPOS)
-        mainForm = MakeForm<TFrm_MainPOS>();
-    else
-        mainForm = MakeForm<TFrm_Main>();
-    mainForm->setAttribute(Qt::WA_DeleteOnClose);
+    TGnrl_FrmBaseMain *mainForm = session.ShowMainWindow();
     // The message loop runs until the main window closes.
     QObject::connect(mainForm, &QObject::destroyed, &app, [] { QCoreApplication::quit(); });
-    SetApplicationMainForm(mainForm);
-    mainForm->showMaximized();
-    if (auto *pos = qobject_cast<TFrm_MainPOS *>(mainForm))
-        pos->MnuSalesInvClick();
-
-    RunUpgradeSteps();
     if (automated)
         QTimer::singleShot(0, mainForm, [mainForm] { reportAndClose(mainForm); });
     return app.exec();

@@ -1,0 +1,485 @@
+#include "DemoCompany.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "accounts/AccLinks.h"
+#include "accounts/AccStartUp.h"
+#include "accounts/AccountsEngine.h"
+#include "accounts/DalilTree.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/admin/AdminEngine.h"
+#include "appcore/admin/CompanyData.h"
+#include "foundation/Money.h"
+#include "foundation/SimpleStringList.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/AbstractQuery.h"
+#include "foundation/db/TransactionGuard.h"
+#include "safes/SafesEngine.h"
+#include "safes/SafesModule.h"
+#include "stores/ItemUnits.h"
+#include "stores/StoreConsts.h"
+#include "stores/StoreEngine.h"
+#include "stores/StoreItem.h"
+#include "trade/Customer.h"
+#include "trade/PurchaseModule.h"
+#include "trade/SaleModule.h"
+#include "trade/SalesEngine.h"
+
+const QList<TDemoItem> &DemoItems()
+{
+    static const QList<TDemoItem> items{
+        {"1001", "قهوة عربية 250 جم", "Arabic coffee 250 g", "6281000010011", 8, 10},
+        {"1002", "تمر سكري 1 كجم", "Sukkari dates 1 kg", "6281000010028", 20, 25},
+        {"1003", "ماء معدني 330 مل", "Mineral water 330 ml", "6281000010035", 1, 2},
+        {"1004", "هيل حب 100 جم", "Cardamom pods 100 g", "6281000010042", 12, 15},
+    };
+    return items;
+}
+
+namespace {
+
+// The day number (day 0 is 1899-12-30) of a date.
+int DayOf(const QDate &D)
+{
+    return int(QDate(1899, 12, 30).daysTo(D));
+}
+
+class TDemoMaker
+{
+public:
+    explicit TDemoMaker(TDemoCompanyIds &Ids) : FIds(Ids) {}
+
+    bool Run(QString &Error)
+    {
+        const std::vector<std::pair<const char *, std::function<bool()>>> steps{
+            {"options", [this] { return Options(); }},
+            {"company", [this] { return Company(); }},
+            {"chart of accounts", [this] { return Chart(); }},
+            {"safe and bank account", [this] { return SafeAndBank(); }},
+            {"salesman and cashier", [this] { return Workers(); }},
+            {"expense client", [this] { return ExpenseClient(); }},
+            {"what the demo user uses", [this] { return UserData(); }},
+            {"account links", [this] { return Links(); }},
+            {"customers and supplier", [this] { return Parties(); }},
+            {"items", [this] { return Items(); }},
+            {"opening balances", [this] { return EndOpeningBalances(); }},
+        };
+        for (const auto &[name, step] : steps) {
+            bool ok = false;
+            QString why;
+            try {
+                ok = step();
+            } catch (const std::exception &e) {
+                why = QString::fromUtf8(e.what());
+            }
+            if (!ok) {
+                TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
+                if (why.isEmpty())
+                    why = FWhy;
+                if (why.isEmpty() && e)
+                    why = e->LastErrorMsg();
+                Error = QStringLiteral("The demo company's %1 could not be set up%2")
+                            .arg(QString::fromLatin1(name), why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    int Branch() const { return AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 1; }
+    int User() const { return AppBaseHelper ? AppBaseHelper->WorkUser().UserId : 0; }
+
+    // The options window: its sheets write the list the program holds, saved whole.
+    bool Options()
+    {
+        TSimpleStringList ws;
+        TSimpleStringList &s = AppBaseHelper->Settings();
+        for (int i = 0; i < s.Count(); ++i)
+            ws.AddData(s.Names(i) + QLatin1Char('=') + s.ValueFromIndex(i), s.GetData(i));
+        const QDate today = QDate::currentDate();
+        const std::vector<std::pair<QString, QString>> values{
+            // VAT: each item its own rate, the invoice by the items' rates, prices before VAT.
+            {QStringLiteral("UseVat"), QStringLiteral("1")},
+            {QStringLiteral("VatOptionsItem"), QStringLiteral("2")},
+            {QStringLiteral("VatOptionsInv"), QStringLiteral("0")},
+            {QStringLiteral("SalesVatInPrice"), QStringLiteral("0")},
+            // Sales: points of sale.
+            {QStringLiteral("SalesUsePOS"), QStringLiteral("1")},
+            // Accounts: the ledger linked with the other modules, this calendar year, and a
+            // year that starts without opening balances.
+            {QStringLiteral("HasAccounts"), QStringLiteral("1")},
+            {QStringLiteral("LinkedWithAccount"), QStringLiteral("1")},
+            {QStringLiteral("StartDate"), QString::number(DayOf(QDate(today.year(), 1, 1)))},
+            {QStringLiteral("EndDate"), QString::number(DayOf(QDate(today.year(), 12, 31)))},
+            {QStringLiteral("EmptyStartUp"), QStringLiteral("1")},
+            // Stores: the stock's value reaches the final accounts at its cost.
+            {QStringLiteral("StockLinkAcc"), QStringLiteral("1")},
+            {QStringLiteral("CurrencyDigits"), QStringLiteral("2")},
+        };
+        for (const auto &[k, v] : values)
+            ws.SetValues(k, v);
+        TAbstractDbEngine *e = AppBaseEngine->DbEngine();
+        TTransactionGuard trans(e);
+        if (!trans.Ok() || !SaveAppSettings(ws) || !trans.Commit())
+            return false;
+        AppBaseHelper->GetSettings();
+        return true;
+    }
+
+    // The company window: names, address and the VAT number the tax invoices print.
+    bool Company()
+    {
+        auto c = TCompanyBranchData::Make<TCompany>();
+        if (!c->Load(0))
+            return false;
+        c->Names().SetAL(loArabic, QStringLiteral("شركة دكانور التجارية"));
+        c->Names().SetAL(loLatin, QStringLiteral("Dukanor Trading Company"));
+        c->Address().SetAL(loArabic, QStringLiteral("الرياض، شارع الملك فهد"));
+        c->Address().SetAL(loLatin, QStringLiteral("King Fahd Road, Riyadh"));
+        c->SetPhone(QStringLiteral("0112345678"));
+        c->SetTaxFile(QStringLiteral("300000000000003"));
+        c->SetCRN(QStringLiteral("1010000000"));
+        if (!c->Save())
+            return false;
+        AppBaseHelper->LoadCompany();
+        return true;
+    }
+
+    // The chart window: accounts added under the frame every company starts with, named in
+    // both languages and saved in one go.
+    bool Chart()
+    {
+        TAccountsEngine engine;
+        TDalilTree tree;
+        if (!tree.Load(engine)) {
+            FWhy = QStringLiteral("the chart's frame is missing");
+            return false;
+        }
+        struct TNew
+        {
+            const char *Parent;
+            const char *NameA;
+            const char *NameL;
+            QString *Code;
+        };
+        const std::vector<TNew> accounts{
+            {"11", "الصندوق", "Cash safe", &FAccCash},
+            {"11", "البنك", "Bank", &FAccBank},
+            {"11", "العملاء", "Customers", &FAccCustomers},
+            {"12", "الموردون", "Suppliers", &FAccSuppliers},
+            {"12", "ضريبة القيمة المضافة", "Value added tax", &FAccVat},
+            {"12", "رأس المال", "Capital", &FAccCapital},
+            {"21", "مصروفات عامة", "General expenses", &FAccExpenses},
+            {"21", "خصم مسموح به", "Discount allowed", &FAccDiscAllowed},
+            {"22", "خصم مكتسب", "Discount received", &FAccDiscReceived},
+            {"31", "المشتريات", "Purchases", &FAccPurchases},
+            {"31", "مردودات المبيعات", "Sales returns", &FAccSalesReturns},
+            {"32", "المبيعات", "Sales", &FAccSales},
+            {"32", "مردودات المشتريات", "Purchase returns", &FAccPurchReturns},
+        };
+        for (const TNew &a : accounts) {
+            TDalilNode *parent = tree.FindByCode(QLatin1String(a.Parent));
+            TDalilEditResult r = derOk;
+            // Two digits for a branch's first account, as the new-branch dialog offers.
+            TDalilNode *n = parent ? tree.AddChild(parent, 2, r) : nullptr;
+            if (!n) {
+                FWhy = QStringLiteral("no account could be added under %1").arg(QLatin1String(a.Parent));
+                return false;
+            }
+            tree.SetName(n, loArabic, QString::fromUtf8(a.NameA));
+            tree.SetName(n, loLatin, QString::fromUtf8(a.NameL));
+            *a.Code = n->Item.Code;
+        }
+        if (!tree.Save(engine))
+            return false;
+        return true;
+    }
+
+    int AccountId(const QString &Code)
+    {
+        TAbstractDbEngine *e = AppBaseEngine->DbEngine();
+        const QVariant v = e->GetValue(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'")
+                                           .arg(e->EscapeString(Code)));
+        return v.isValid() ? v.toInt() : 0;
+    }
+
+    // The safes window (a cash safe of the branch, which takes its cash and cheques), the
+    // banks window (a bank and an account in it) and the payment settings (transfers and
+    // cards go into the bank account).
+    bool SafeAndBank()
+    {
+        TSafe safe;
+        safe.BranchId = Branch();
+        safe.Code = QStringLiteral("1");
+        safe.Names.AL[loArabic] = QStringLiteral("الصندوق الرئيسي");
+        safe.Names.AL[loLatin] = QStringLiteral("Main cash safe");
+        if (!SaveSafe(safe, true) || !SetSalesSafe(safe.BranchId, safe.Id))
+            return false;
+        FIds.Safe = safe.Id;
+
+        TAbstractTable banks;
+        if (!OpenBanksTable(&banks) || !banks.Append())
+            return false;
+        // Id, Code, NameL, NameA, AddressL, AddressA, RespNameL, RespNameA, Phone, Fax, Email, Web
+        banks.SetFieldValue(1, QStringLiteral("1"));
+        banks.SetFieldValue(2, QStringLiteral("National Bank"));
+        banks.SetFieldValue(3, QStringLiteral("البنك الأهلي"));
+        if (!banks.Update())
+            return false;
+        const int bankId = int(banks.LastInsertedId());
+        if (bankId <= 0)
+            return false;
+
+        TBankAccount acc;
+        acc.Code = QStringLiteral("1");
+        acc.BAccountNo = QStringLiteral("SA0380000000608010167519");
+        acc.BAccountType = 1;
+        acc.BranchId = Branch();
+        if (!SaveBankAccount(acc, bankId, {}))
+            return false;
+        FIds.BankAccount = acc.Id;
+        // Every payment method above cash and cheques lands in the bank account.
+        std::vector<std::pair<int, int>> methods;
+        LoadList_BranchPaySafes(Branch(), methods);
+        for (auto &m : methods)
+            m.second = acc.Id;
+        return SaveList_BranchSalePaySafes(Branch(), methods);
+    }
+
+    // The salesmen and cashiers windows: a salesman and a cashier of the branch, both
+    // allowed credit of 30 days up to 5,000.
+    int Worker(int Kind, const QString &Code, const QString &NameA, const QString &NameL)
+    {
+        TAbstractTable t;
+        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()) || !t.Append())
+            return 0;
+        // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
+        // DiscountPerc, DeptLimit, AllowanceDays, IsSystem, WtypeId, SupervisorId, IsSupervisor
+        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, 1, 0, 5000, 30, 0, Kind, 0, 0};
+        for (int i = 1; i < 14; ++i)
+            t.SetFieldValue(i, values[i]);
+        if (!t.Update())
+            return 0;
+        return int(t.LastInsertedId());
+    }
+
+    bool Workers()
+    {
+        FIds.Salesman = Worker(2, QStringLiteral("11"), QStringLiteral("خالد المندوب"), QStringLiteral("Khalid (salesman)"));
+        FIds.Cashier = Worker(5, QStringLiteral("51"), QStringLiteral("سارة الكاشير"), QStringLiteral("Sara (cashier)"));
+        return FIds.Salesman > 0 && FIds.Cashier > 0;
+    }
+
+    // The expense clients window: where a payment voucher for expenses goes.
+    bool ExpenseClient()
+    {
+        TAbstractTable t;
+        if (!OpenTable_Clients(&t) || !t.Append())
+            return false;
+        // ClientId, ClientCode, ClientNameA, ClientNameL, IsSystem, CTypeId, VatNo
+        t.SetFieldValue(1, QStringLiteral("1"));
+        t.SetFieldValue(2, QStringLiteral("مصروفات عامة"));
+        t.SetFieldValue(3, QStringLiteral("General expenses"));
+        t.SetFieldValue(4, 0);
+        t.SetFieldValue(5, 1);
+        if (!t.Update())
+            return false;
+        FIds.ExpenseClient = int(t.LastInsertedId());
+        return FIds.ExpenseClient > 0;
+    }
+
+    // The users window: the demo user works with the salesman, the cashier, the safe and
+    // the bank account.
+    bool UserData()
+    {
+        const int u = User();
+        return SetUserPremited(u, udtSalesmen, {FIds.Salesman}) && SetUserPremited(u, udtCashier, {FIds.Cashier})
+               && SetUserPremited(u, udtSafes, {FIds.Safe}) && SetUserPremited(u, udtBanks, {FIds.BankAccount})
+               && (AppBaseHelper->LogOffDone(), AppBaseHelper->GetHelperUser() != nullptr);
+    }
+
+    // The account links window, kind by kind, for the branch; customers and suppliers get
+    // an account of their own under Customers and Suppliers when they are saved.
+    bool LinkAll(int LinkId, const std::function<int(const TAccLink &)> &AccountOf)
+    {
+        TAccLinkType *kind = LinkIdToLinkObject(LinkId);
+        if (!kind)
+            return true;
+        TAccLinksEngine e;
+        TAccLinks list;
+        e.LoadListLinkIds(list, kind, Branch());
+        for (TAccLink &l : list) {
+            const int acc = AccountOf(l);
+            if (acc <= 0 || l.AccId == acc)
+                continue;
+            l.AccId = acc;
+            if (!e.SaveAccountLinkItem(l, kind, Branch()))
+                return false;
+            l.IsNew = false;
+        }
+        return true;
+    }
+
+    bool DefaultLink(int LinkId, int AccId, const QString &Code, const QString &Name)
+    {
+        const QString prefix = GetLinkDefSettingKey(LinkIdToLinkObject(LinkId), Branch());
+        if (prefix.isEmpty())
+            return false;
+        // The links window's default account, adding a sub-account for each new item.
+        const QStringList values{QStringLiteral("1"), QString::number(AccId), Code, Name, QStringLiteral("2")};
+        TTransactionGuard trans(AppBaseEngine->DbEngine());
+        for (int i = 0; i < values.size(); ++i)
+            if (!SaveAppSetting(prefix + QString::number(i), values[i]))
+                return false;
+        if (!trans.Commit())
+            return false;
+        AppBaseHelper->GetSettings();
+        return true;
+    }
+
+    bool Links()
+    {
+        const int sales = AccountId(FAccSales), salesReturns = AccountId(FAccSalesReturns);
+        const int purchases = AccountId(FAccPurchases), purchReturns = AccountId(FAccPurchReturns);
+        const int vat = AccountId(FAccVat), cash = AccountId(FAccCash), bank = AccountId(FAccBank);
+        const int expenses = AccountId(FAccExpenses), discAllowed = AccountId(FAccDiscAllowed);
+        const int discReceived = AccountId(FAccDiscReceived), capital = AccountId(FAccCapital);
+        auto docType = [](const TAccLink &l) { return int(l.OtherId); };
+        // Sales: invoices to Sales, returns (305-308) to Sales returns, the customers' opening
+        // balances to Capital.
+        const bool ok =
+            LinkAll(2,
+                    [&](const TAccLink &l) {
+                        const int t = docType(l);
+                        return t == 300 ? capital : (t >= 305 && t <= 308) ? salesReturns : sales;
+                    })
+            && LinkAll(6,
+                       [&](const TAccLink &l) {
+                           const int t = docType(l);
+                           return t == 400 ? capital : t == 402 ? purchReturns : purchases;
+                       })
+            && LinkAll(12, [&](const TAccLink &l) { return docType(l) == 420 ? discReceived : discAllowed; })
+            && LinkAll(14, [&](const TAccLink &) { return vat; })
+            && LinkAll(9, [&](const TAccLink &) { return cash; })
+            && LinkAll(10, [&](const TAccLink &) { return bank; })
+            && LinkAll(11, [&](const TAccLink &) { return expenses; })
+            && LinkAll(7, [&](const TAccLink &) { return discAllowed; })
+            && LinkAll(8, [&](const TAccLink &) { return purchases; })
+            && DefaultLink(1, AccountId(FAccCustomers), FAccCustomers, QStringLiteral("Customers"))
+            && DefaultLink(5, AccountId(FAccSuppliers), FAccSuppliers, QStringLiteral("Suppliers"))
+            && DefaultLink(11, expenses, FAccExpenses, QStringLiteral("General expenses"));
+        return ok;
+    }
+
+    // The customers and suppliers windows: the cash customer and supplier the company came
+    // with get their accounts, a credit customer with 30 days and 10,000 of credit, and a
+    // supplier. Each is linked to its ledger account as the window does after its save.
+    bool Parties()
+    {
+        auto link = [](TBaseCustomer &c, bool Supplier) {
+            return Supplier ? SalesEngine::CheckSuppLink(c.GetId(), c.GetCode(), c.A(), c.L())
+                            : (SalesEngine::CheckCustLink(c.GetId(), c.GetCode(), c.A(), c.L(), 1)
+                               || GetCustLinkedAcc(c.GetId(), 1) > 0);
+        };
+        auto cash = TBaseCustomer::Make<TCustomer>();
+        auto cashSupp = TBaseCustomer::Make<TSupplier>();
+        if (!cash->Load(1u) || !link(*cash, false) || !cashSupp->Load(2u) || !link(*cashSupp, true))
+            return false;
+        // The point of sale starts each invoice with the branch's cash customer.
+        if (!TCustomer::SetDefaultBranchCustomer(quint32(Branch()), cash->GetId()))
+            return false;
+
+        auto c = TBaseCustomer::Make<TCustomer>();
+        c->SetCode(QStringLiteral("1001"));
+        c->SetA(QStringLiteral("مؤسسة النخيل للتموين"));
+        c->SetL(QStringLiteral("Al Nakheel Catering"));
+        c->SetBranchId(0);
+        c->SetSalesmanId(FIds.Salesman);
+        c->SetAllowanceDays(30);
+        c->SetDeptLimit(Money::fromString(QStringLiteral("10000")));
+        c->SetPhone(QStringLiteral("0501234567"));
+        c->SetTaxFileNo(QStringLiteral("310000000000003"));
+        if (!c->Save() || !link(*c, false))
+            return false;
+        FIds.CreditCustomer = int(c->GetId());
+
+        auto s = TBaseCustomer::Make<TSupplier>();
+        s->SetCode(QStringLiteral("1"));
+        s->SetA(QStringLiteral("شركة الواحة للتوزيع"));
+        s->SetL(QStringLiteral("Al Waha Distribution"));
+        s->SetAllowanceDays(30);
+        s->SetTaxFileNo(QStringLiteral("320000000000003"));
+        if (!s->Save() || !link(*s, true))
+            return false;
+        FIds.Supplier = int(s->GetId());
+        return true;
+    }
+
+    // The items window: each item in its piece unit, with its barcode, prices and VAT.
+    bool Items()
+    {
+        for (const TDemoItem &d : DemoItems()) {
+            auto item = TStoreItem::Make<TStoreItem>();
+            item->New();
+            item->SetItemNature(inReadyProduct);
+            item->SetItemType(itNormal);
+            item->SetCode(QLatin1String(d.Code));
+            item->SetNameA(QString::fromUtf8(d.NameA));
+            item->SetNameL(QString::fromUtf8(d.NameL));
+            item->SetVat(Money::fromString(QStringLiteral("15")));
+            TStoreItemUnit *u = item->Units()->Items(0);
+            u->SetUnitId(1);
+            u->AddBarcode(QLatin1String(d.Barcode));
+            u->SetPPrice(Money::fromString(QString::number(d.PurchasePrice)));
+            u->SetPrices(0, Money::fromString(QString::number(d.SalePrice)));
+            if (!item->Save() || item->ItemId() == 0) {
+                FWhy = QStringLiteral("%1: %2").arg(QLatin1String(d.Code), item->GetErrorMsg());
+                return false;
+            }
+            FIds.Items << int(item->ItemId());
+        }
+        return true;
+    }
+
+    // The four windows that end the opening balances (stores, customers, suppliers, safes)
+    // and the accounts' opening entry (empty: the year starts without balances).
+    bool EndOpeningBalances()
+    {
+        const int start = AppHelper ? AppHelper->StartDate() : 0;
+        const bool ok = StoreEngine::Stores_EndStartup() && TSaleModule::EndCustomers_StartUp(start, nullptr)
+                        && TPurchaseModule::EndSuppliers_StartUp(start, nullptr) && TSafesModule::End_StartUp();
+        if (!ok)
+            return false;
+        AppBaseHelper->GetSettings();
+        int refusal = 0;
+        if (!MakeStartUpEntry(&refusal)) {
+            if (refusal)
+                FWhy = QStringLiteral("the opening entry was refused (%1)").arg(refusal);
+            return false;
+        }
+        AppBaseHelper->GetSettings();
+        return true;
+    }
+
+    TDemoCompanyIds &FIds;
+    QString FWhy;
+    QString FAccCash, FAccBank, FAccCustomers, FAccSuppliers, FAccVat, FAccCapital, FAccExpenses, FAccDiscAllowed,
+        FAccDiscReceived, FAccPurchases, FAccSalesReturns, FAccSales, FAccPurchReturns;
+};
+
+} // namespace
+
+bool MakeDemoCompany(TDemoCompanyIds &Ids, QString &Error)
+{
+    if (!AppBaseHelper || !AppBaseEngine || !AppBaseEngine->DbEngine() || !AppBaseHelper->WorkUser().LogedIn) {
+        Error = QStringLiteral("The demo company is set up only with its user logged in");
+        return false;
+    }
+    TDemoMaker maker(Ids);
+    return maker.Run(Error);
+}

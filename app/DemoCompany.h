@@ -1,0 +1,43 @@
+#pragma once
+
+// The demo company ready to trade on its first day, set up the way its owner would set it
+// up in the program's windows, through the same savers and engines: the options (VAT at
+// 15 %, points of sale, accounting and the financial year of today), the company's name
+// and VAT number, a starting chart under the chart's frame with the links every posting
+// needs, a cash safe and a bank account, a salesman and a cashier, what the demo user may
+// use, a few items, a cash and a credit customer, a supplier, and the opening balances
+// ended. Runs with the demo user logged in (TProgramSession).
+
+#include <QString>
+#include <QStringList>
+
+// What the set-up made, for the tests that check it and for the run's own summary.
+struct TDemoCompanyIds
+{
+    int Safe = 0;
+    int BankAccount = 0;
+    int Salesman = 0;
+    int Cashier = 0;
+    int CreditCustomer = 0;
+    int Supplier = 0;
+    int ExpenseClient = 0;
+    QList<int> Items;
+};
+
+// Runs every step in order; the first that fails stops the set-up and its reason is put
+// in Error (the steps done by then stay: the database is the user's to drop and make
+// again).
+bool MakeDemoCompany(TDemoCompanyIds &Ids, QString &Error);
+
+// The items the demo company sells (code, names, barcode, purchase and sale price), the
+// first-day walk-through and its test buy and sell them.
+struct TDemoItem
+{
+    const char *Code;
+    const char *NameA;
+    const char *NameL;
+    const char *Barcode;
+    int PurchasePrice;
+    int SalePrice;
+};
+const QList<TDemoItem> &DemoItems();
