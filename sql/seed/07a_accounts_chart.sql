@@ -4,7 +4,8 @@
 -- top-level accounts as their four stages (the greatest code first) and each one's two
 -- children as its two sides: 04 operating, 03 trading (with the goods at the start and at
 -- the end of the period), 02 profit and loss, 01 the balance sheet (with the goods in
--- stock). Written only into a company whose chart is still empty.
+-- stock). Written only into a company whose chart is still empty. (Named apart from the
+-- "07_" seeds, which the ledger's tests load under charts of their own.)
 INSERT INTO acc_dalil (AccountCode, AccountNameA, AccountNameL, OrderCode, Nature, CodeLen, SubCount)
 SELECT c.AccountCode, c.AccountNameA, c.AccountNameL, c.OrderCode, c.Nature, c.CodeLen, c.SubCount
 FROM (SELECT '1' AS AccountCode, 'الميزانية العمومية' AS AccountNameA, 'Balance sheet' AS AccountNameL,
