@@ -374,10 +374,22 @@ QAction *TGnrl_FrmBaseMain::CloneMenuItem(QAction *Src, const QString &NewName, 
     a->setIcon(Src->icon());
     a->setCheckable(Src->isCheckable());
     a->setShortcut(Src->shortcut());
-    a->setVisible(Src->isVisible());
     a->setData(Src->data());
     a->setChecked(Src->isChecked());
-    a->setEnabled(Src->isEnabled());
+    // A hidden action answers "disabled" whatever it was set to: the entry's own state is
+    // read while it is shown, so that a copy hidden now is enabled once it is shown.
+    const bool visible = Src->isVisible();
+    if (!visible) {
+        const QSignalBlocker quiet(Src);
+        Src->setVisible(true);
+    }
+    const bool enabled = Src->isEnabled();
+    if (!visible) {
+        const QSignalBlocker quiet(Src);
+        Src->setVisible(false);
+    }
+    a->setEnabled(enabled);
+    a->setVisible(visible);
     a->setToolTip(Src->toolTip());
     a->setStatusTip(Src->statusTip());
     a->setSeparator(Src->isSeparator());

@@ -269,14 +269,7 @@ QToolButton *TFrm_Main::Button(const QString &Name) const
 void TFrm_Main::MainCreate()
 {
     ShowHideMenu(QStringLiteral("MnuCompanyImages"), localSet("UseCompanyImgs"));
-    if (setting("HasAccounts") == QLatin1String("1")) {
-        ShowHideMenu(QStringLiteral("MnuAccounts"), false);
-        ShowHideMenu(QStringLiteral("MnuAccountsFull"), true);
-        ShowHideMenu(QStringLiteral("MnuProjects2"), FAppUseProjects);
-    } else {
-        ShowHideMenu(QStringLiteral("MnuAccounts"), false);
-        ShowHideMenu(QStringLiteral("MnuAccountsFull"), false);
-    }
+    ShowAccountsMenu();
     if (!MultiBranch) {
         ShowHideMenu(QStringLiteral("MnuMangSalesReports"), false);
         ShowHideMenu(QStringLiteral("MnuBranchesSalesData"), false);
@@ -396,8 +389,19 @@ void TFrm_Main::BuildPopup()
                              QStringLiteral("MnuStoreOut"), QStringLiteral("-"), QStringLiteral("MnuExit")});
 }
 
+void TFrm_Main::ShowAccountsMenu()
+{
+    const bool accounts = setting("HasAccounts") == QLatin1String("1");
+    ShowHideMenu(QStringLiteral("MnuAccounts"), false);
+    ShowHideMenu(QStringLiteral("MnuAccountsFull"), accounts);
+    if (accounts)
+        ShowHideMenu(QStringLiteral("MnuProjects2"), FAppUseProjects);
+}
+
 void TFrm_Main::OnSettingsChanged()
 {
+    // The accounting system switched on or off in Options shows or hides its menu at once.
+    ShowAccountsMenu();
     CheckStartupFlags();
     BuildPopup();
 }

@@ -55,6 +55,8 @@ public:
     void GetMainMenuData(TBuildType &BuildType) override;
     void ShowUserInfo() override;
     void OnSettingsChanged() override;
+    // The accounts menu of the setting "HasAccounts" ("MnuAccounts" itself is never shown).
+    void ShowAccountsMenu();
     void BuildPopup() override;
     void CheckStartupFlags() override;
     bool CanUseLocalSettings() override { return true; }
