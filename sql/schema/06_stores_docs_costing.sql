@@ -8,7 +8,9 @@
 --     stor_store_items_det.
 -- An incoming line costs (UnitPrice x UnitQty - Discount - ItemCuts + ItemAdds -
 -- TruncDiscount) per base unit of (UnitQty + BonusQty) x UnitFactor, or the cost of the
--- stock line it was copied from (SrcDetId). A moving average becomes the line's cost when
+-- stock line it was copied from (SrcDetId). An incoming line of a sales document (a
+-- customer's return) that names no line costs the moving average before it: its price is
+-- what the customer is paid back, not what the goods cost. A moving average becomes the line's cost when
 -- the stock before it is 0 or less, else (stock x average + q x cost) / (stock + q); an
 -- outgoing line costs the average before it, or (layered methods) the layers it consumes,
 -- the part beyond them at that average.
@@ -260,12 +262,12 @@ BEGIN
     DetId INT UNSIGNED NOT NULL, DocId BIGINT UNSIGNED NOT NULL, DocDate INT NOT NULL,
     Dir TINYINT NOT NULL, Q DECIMAL(19,3) NOT NULL, C DOUBLE NOT NULL,
     SrcDetId INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, Expire INT UNSIGNED NOT NULL,
-    BatchNo VARCHAR(30) NOT NULL, IsSales TINYINT NOT NULL,
+    BatchNo VARCHAR(30) NOT NULL, IsSales TINYINT NOT NULL, AtAvg TINYINT NOT NULL DEFAULT 0,
     PS DECIMAL(19,3) NOT NULL DEFAULT 0, PA DOUBLE NOT NULL DEFAULT 0,
     S DECIMAL(19,3) NOT NULL DEFAULT 0, InQ DECIMAL(19,3) NOT NULL DEFAULT 0, A DOUBLE NOT NULL DEFAULT 0,
     LC DOUBLE NOT NULL DEFAULT 0, X TINYINT NOT NULL DEFAULT 0,
     PRIMARY KEY USING BTREE (Seq), UNIQUE KEY USING HASH (DetId)) ENGINE=MEMORY;
-  INSERT INTO tmp_cost (DetId, DocId, DocDate, Dir, Q, C, SrcDetId, Grp, Expire, BatchNo, IsSales)
+  INSERT INTO tmp_cost (DetId, DocId, DocDate, Dir, Q, C, SrcDetId, Grp, Expire, BatchNo, IsSales, AtAvg)
     SELECT dd.DetId, dd.DocId, IFNULL(d.DocDate, 0), SIGN(dd.Effect), (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
       IF(dd.Effect < 0, 0,
          IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
@@ -274,7 +276,8 @@ BEGIN
                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE), 0))),
       IF((src.StoreId = pStoreId) AND (src.ItemId = pItemId), src.DetId, 0),
       CASE vMethod WHEN 4 THEN CAST(dd.Expire AS CHAR) WHEN 5 THEN dd.BatchNo ELSE '' END,
-      dd.Expire, dd.BatchNo, IFNULL(d.MainType = 3, 0)
+      dd.Expire, dd.BatchNo, IFNULL(d.MainType = 3, 0),
+      (dd.Effect > 0) AND (src.DetId IS NULL) AND IFNULL(d.MainType = 3, 0)
     FROM doc_det AS dd
     LEFT JOIN docs AS d ON d.DocId = dd.DocId
     LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
@@ -288,12 +291,14 @@ BEGIN
   -- Stock, what came in and the moving average, line after line in one ordered pass (the
   -- assignments of a row run left to right; the variables carry the state to the next
   -- row). A line copied from a line of this pass takes that line's new cost, and the pass
-  -- runs again while such costs change.
+  -- runs again while such costs change. A return that names no line takes the average
+  -- before it.
   pass_loop: LOOP
     SET @cs = CAST(vStock AS DECIMAL(19,3)), @ci = CAST(vIn AS DECIMAL(19,3)), @ca = CAST(vAvg AS DOUBLE);
     UPDATE tmp_cost SET
       PS = @cs,
       PA = @ca,
+      C = IF(AtAvg = 1, PA, C),
       S = PS + Dir * Q,
       InQ = @ci + IF(Dir > 0, Q, 0),
       A = IF(Dir > 0, IF(PS <= 0, C, IF(PS + Q <> 0, (CAST(PS AS DOUBLE) * PA + CAST(Q AS DOUBLE) * C)
@@ -417,7 +422,9 @@ MODIFIES SQL DATA
 BEGIN
   IF IFNULL(pNewRowsOnly, 0) = 1 THEN
     -- One row a store and item: whether it can be added at once, the document's date, the
-    -- stock before the document and after it, what came in, the average before and after.
+    -- stock before the document and after it, what came in, the average before and after,
+    -- and whether it is a sales document (whose returns naming no line come back at the
+    -- average before).
     CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
       SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
         IFNULL((s.ItemId IS NOT NULL)
@@ -454,18 +461,22 @@ BEGIN
               SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
                         CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
                           * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-                        CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
-                             AS DOUBLE)), 0))
+                        IF(h.IsSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * IFNULL(s.PPrice, 0),
+                           CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                                AS DOUBLE))), 0))
                 / CAST(SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE),
               (CAST(s.Stock AS DOUBLE) * s.PPrice
                + SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
                         CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
                           * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-                        CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
-                             AS DOUBLE)), 0)))
+                        IF(h.IsSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * s.PPrice,
+                           CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                                AS DOUBLE))), 0)))
                 / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
-          AS AvgCost
-      FROM (SELECT IFNULL(MAX(DocDate), 0) AS DocDate FROM docs WHERE DocId = pDocId) AS h
+          AS AvgCost,
+        h.IsSales
+      FROM (SELECT IFNULL(MAX(DocDate), 0) AS DocDate, IFNULL(MAX(MainType = 3), 0) AS IsSales FROM docs
+            WHERE DocId = pDocId) AS h
       STRAIGHT_JOIN doc_det AS dd
       LEFT JOIN stor_items AS i ON i.ItemId = dd.ItemId
       LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
@@ -478,7 +489,8 @@ BEGIN
     CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
       SELECT p.StoreId, p.ItemId, MIN(p.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method, 0 AS Fast,
         0 AS DocDate, CAST(0 AS DECIMAL(19,3)) AS Stock0, CAST(0 AS DECIMAL(19,3)) AS In0, CAST(0 AS DOUBLE) AS Avg0,
-        CAST(0 AS DECIMAL(19,3)) AS RemainQty, CAST(0 AS DECIMAL(19,3)) AS InQty, CAST(0 AS DOUBLE) AS AvgCost
+        CAST(0 AS DECIMAL(19,3)) AS RemainQty, CAST(0 AS DECIMAL(19,3)) AS InQty, CAST(0 AS DOUBLE) AS AvgCost,
+        0 AS IsSales
       FROM (SELECT StoreId, ItemId, DetId FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0)
             UNION ALL
             SELECT StoreId, ItemId, DetId FROM doc_det_deleted
@@ -494,7 +506,7 @@ BEGIN
       STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
       STRAIGHT_JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
       LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
-      SET dd.UnitCost = dd.UnitFactor * IF(dd.Effect < 0, t.Avg0,
+      SET dd.UnitCost = dd.UnitFactor * IF((dd.Effect < 0) OR ((t.IsSales = 1) AND (src.DetId IS NULL)), t.Avg0,
             IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
                CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))),

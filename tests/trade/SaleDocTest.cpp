@@ -1,6 +1,6 @@
 // Sale documents: the save of a point-of-sale invoice, the sale checks, the fraction
 // discount, the credit limit, sale lines, held invoices, the note and export types, and
-// several workstations selling at once.
+// several workstations selling at once; the cost at which a return comes back.
 
 #include <QThread>
 #include <atomic>
@@ -10,9 +10,13 @@
 #include "TradeTestDb.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "documents/CacheLists.h"
+#include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
+#include "stores/StockRebuilder.h"
 #include "trade/Customer.h"
 #include "trade/RegisterTrade.h"
+#include "trade/PurchaseDoc.h"
+#include "trade/PurchaseModule.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/TradeConsts.h"
@@ -628,6 +632,80 @@ TEST_F(SaleDocTest, EightWorkstationsSellAtOnce)
         for (TRecSaleModule *m : modules)
             std::erase_if(Sales, [m](const auto &p) { return p.get() == m; });
     }
+}
+
+// A sales return brings its units back at what they cost when they went out: the cost of the
+// sale line it names, or the item's cost at the return's date when it names none; never at
+// its own price. Bought 10 at 8, sold 3; a return of 1 at 9 leaves the average at 8. Then
+// 8 more bought at 11 (average 9.5): a return of the first sale's line comes back at 8.
+TEST_F(SaleDocTest, AReturnEntersStockAtTheCostOfWhatWentOut)
+{
+    // The source invoice is read by a module of the program's registry, on the work engine.
+    RegisterSaleModule();
+    ScopedHook<TAbstractDbEngine *> work(WorkDbEngine, Engine.get());
+    // 305 stands alone, 306 returns a sales invoice (301).
+    ASSERT_EQ(Exec(QStringLiteral(
+                  "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                  "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter, DependentOn) VALUES "
+                  "(305, '305', 'مرتجع مبيعات', 'Sales return', 3, 1, 1, '#####', 0, 393222, 0, 0), "
+                  "(306, '306', 'مرتجع فاتورة', 'Invoice return', 3, 1, 1, '#####', 0, 393222, 0, 301)")),
+              2);
+    const quint32 item = Item(QStringLiteral("RC"), 10);
+    const auto buy = [&](double Qty, double Price) {
+        auto m = MakeModule<TPurchaseModule>(qint16(TypePurchase), Engine.get());
+        m->SetPremissions(31);
+        m->UseStore(1);
+        Line(m->Doc(), item, Qty, Price);
+        ASSERT_TRUE(m->Doc()->Save());
+    };
+    const auto sell = [&](int Type, double Qty, double Price) -> qint64 {
+        TRecSaleModule *m = Sale(Type);
+        SaleLine(m->Doc(), item, Qty, Price);
+        m->Doc()->SalesData()->SimplePaymentCash();
+        EXPECT_TRUE(m->Doc()->Save()) << m->Notified.value(0) << m->Texts.join(QLatin1Char(';')).toStdString();
+        return LastDocId();
+    };
+    const auto average = [&] {
+        return Scalar(QStringLiteral("SELECT CAST(PPrice AS DECIMAL(19,4)) FROM stor_store_items WHERE StoreId=1 AND "
+                                     "ItemId=%1")
+                          .arg(item));
+    };
+    const auto lineCost = [&](qint64 DocId) {
+        return Scalar(QStringLiteral("SELECT CAST(UnitCost / UnitFactor AS DECIMAL(19,4)) FROM doc_det WHERE DocId=%1")
+                          .arg(DocId));
+    };
+
+    buy(10, 8);
+    const qint64 sale = sell(TypeSale, 3, 10);
+    EXPECT_EQ(lineCost(sale), QStringLiteral("8.0000"));
+    const qint64 free = sell(305, 1, 9);
+    EXPECT_EQ(lineCost(free), QStringLiteral("8.0000"));
+    EXPECT_EQ(average(), QStringLiteral("8.0000"));
+
+    buy(8, 11);
+    EXPECT_EQ(average(), QStringLiteral("9.5000"));
+    TRecSaleModule *m = Sale(306);
+    ASSERT_TRUE(m->SetSourceDoc(sale));
+    ASSERT_EQ(m->Doc()->Items()->Count(), 1);
+    TSaleDetItem *l = m->Doc()->Items()->Items(0);
+    EXPECT_NE(l->SrcDetId(), 0u);
+    l->SetUnitQty(Whole(1));
+    m->Doc()->SalesData()->SimplePaymentCash();
+    ASSERT_TRUE(m->Doc()->Save()) << m->Notified.value(0) << m->Texts.join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(lineCost(LastDocId()), QStringLiteral("8.0000"));
+    // (16 x 9.5 + 8) / 17
+    EXPECT_EQ(average(), QStringLiteral("9.4118"));
+    // And one naming no line now comes back at that average.
+    const qint64 last = sell(305, 1, 12);
+    EXPECT_EQ(lineCost(last), QStringLiteral("9.4118"));
+    EXPECT_EQ(average(), QStringLiteral("9.4118"));
+
+    // The item worked out again from its first line gives the same figures.
+    TDbObject db(Engine.get());
+    ASSERT_TRUE(RebuildItemStock(db, item, 1, false));
+    EXPECT_EQ(lineCost(free), QStringLiteral("8.0000"));
+    EXPECT_EQ(lineCost(last), QStringLiteral("9.4118"));
+    EXPECT_EQ(average(), QStringLiteral("9.4118"));
 }
 
 } // namespace
