@@ -4,8 +4,9 @@
 -- types are made on first use), and the captions of the sales invoice windows (3020,
 -- 3021, 3031, 3032, 3034, 3035, 3041, 3119, 3120), of the return and note windows
 -- (3117, 3118, 3122-3125) and of the invoice profit (3048) and credit-limit (3047)
--- dialogs, in Arabic (0) and English (1). INSERT IGNORE keeps what a company has already
--- edited; the start-up step runs this part again.
+-- dialogs, and the refusal of a price below the minimum, in Arabic (0) and English (1).
+-- INSERT IGNORE keeps what a company has already edited; the start-up step runs this part
+-- again.
 
 INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, ShowOptions,
                                    MoneyOptions, GridOptions, OtherOptions, CustEffect, StoreEffect, DependentOn,
@@ -924,3 +925,9 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3047, 'LblAfterChangeCap', 1, 'Change of the balance'),
 (3047, 'BtnOk', 0, 'موافق'),
 (3047, 'BtnOk', 1, 'OK');
+
+-- The refusal of a sale line priced below the customer's minimum price list (the line's net
+-- unit price, then the minimum), in the same kind of price as the lists hold.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('PricLimit', 0, 'السعر %s أقل من الحد الأدنى لسعر الصنف %s في قائمة أسعار العميل. للبيع بأقل منه فعّل "السماح بتجاوز أسعار البيع" في الخيارات، صفحة حدود البيع',
+ 'The price %s is below the item''s minimum price %s in the customer''s price lists. To sell below it, tick "Allow going past the sale prices" in Options, on the Sale limits page');

@@ -180,7 +180,12 @@ bool TSaleDetItem::IsValidPrice()
     // A line without quantity has no unit price to hold against the minimum.
     if (GetUnitQty() == Money())
         return true;
-    return CheckAgainstMinimum(Div(CurRound(NetValue()), GetUnitQty()));
+    // Where prices are typed with VAT the price lists hold prices with VAT: the line's net
+    // is held against them with its VAT.
+    Money net = CurRound(NetValue());
+    if (PriceIncludesVat())
+        net = CurRound(Percent(net, Whole(100) + VatPercent()));
+    return CheckAgainstMinimum(Div(net, GetUnitQty()));
 }
 
 bool TSaleDetItem::ValidatePrice(Money Price)
@@ -190,7 +195,7 @@ bool TSaleDetItem::ValidatePrice(Money Price)
 
 bool TSaleDetItem::ValidatePrice() const
 {
-    return const_cast<TSaleDetItem *>(this)->ValidatePrice(Money::fromDouble(GetUnitPrice()));
+    return const_cast<TSaleDetItem *>(this)->ValidatePrice(Money::fromDouble(TypedPrice()));
 }
 
 bool TSaleDetItem::ValidateQty(Money &Allowed, Money Qty)

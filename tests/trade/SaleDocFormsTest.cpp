@@ -245,6 +245,66 @@ TEST_F(SaleDocFormsTest, ThePriceMenuOfThePriceColumn)
     }
 }
 
+// Where sale prices include VAT the price lists hold prices with VAT: the price column shows
+// and takes the price with VAT, a line at the list price saves, and a typed price below the
+// customer's minimum is refused in words.
+TEST_F(SaleDocFormsTest, PricesWithVatAreHeldAgainstPriceListsWithVat)
+{
+    {
+        TDbObject db(Engine.get());
+        ASSERT_TRUE(UpgradeSaleWindowTexts(&db));
+    }
+    Helper->LoadDbStrings();
+    Set(QStringLiteral("SalesVatInPrice"), QStringLiteral("1"));
+    Item(QStringLiteral("V1"), 11.5, 15);
+    auto *f = Open<TSale_FrmSalesInv>();
+    f->Sd()->SetDocMan(ManId);
+    EnterCode(f, QStringLiteral("V1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    TSaleDetItem *l = Lines(f)->Items(0);
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(Col(f, sgfQty), 1);
+    d.Type(QStringLiteral("2"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(l->UnitQty(), M("2"));
+    const int price = Col(f, sgfPrice);
+    EXPECT_EQ(f->GridItems->CellText(price, 1), QStringLiteral("11.5"));
+    EXPECT_DOUBLE_EQ(l->UnitPrice(), 10);
+
+    // Below the list price: refused with the message's text.
+    Shown.clear();
+    d.GoTo(price, 1);
+    d.Type(QStringLiteral("9"));
+    d.Key(Qt::Key_Return);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown.first(), QStringLiteral("The price 9 is below the item's minimum price 11.5 in the customer's price "
+                                            "lists. To sell below it, tick \"Allow going past the sale prices\" in "
+                                            "Options, on the Sale limits page"));
+    if (d.EditorOpen())
+        d.Key(Qt::Key_Escape);
+
+    // Above it: shown as typed.
+    Shown.clear();
+    d.GoTo(price, 1);
+    d.Type(QStringLiteral("12"));
+    d.Key(Qt::Key_Return);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->GridItems->CellText(price, 1), QStringLiteral("12"));
+
+    // Back at the list price the invoice saves.
+    d.GoTo(price, 1);
+    d.Type(QStringLiteral("11.5"));
+    d.Key(Qt::Key_Return);
+    EXPECT_EQ(f->GridItems->CellText(price, 1), QStringLiteral("11.5"));
+    f->Sd()->SimplePaymentCash();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', UnitPrice, UnitPriceVAT, VatValue) FROM doc_det WHERE "
+                                    "DocId=%1")
+                         .arg(f->SaleDoc()->DocId())),
+              QStringLiteral("10|11.5|3.0000"));
+}
+
 TEST_F(SaleDocFormsTest, DiscountAndPaidAreTypedIntoTheTotals)
 {
     AddType(303, QStringLiteral("Credit invoice"), -1, -1, 0x1FE, 0xFF);

@@ -977,10 +977,15 @@ void TStoreDetItem::SetItemVatPrice(double Value)
     Changed(true);
 }
 
-void TStoreDetItem::SetUnitPrice(double Value)
+bool TStoreDetItem::PriceIncludesVat() const
 {
     TStoreDoc *doc = Doc();
-    if (MyUseVat() && doc && doc->VatInPrice())
+    return MyUseVat() && doc && doc->VatInPrice();
+}
+
+void TStoreDetItem::SetUnitPrice(double Value)
+{
+    if (PriceIncludesVat())
         SetItemVatPrice(Value);
     else
         SetItemPrice(Value);

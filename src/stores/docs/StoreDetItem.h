@@ -349,6 +349,11 @@ public:
     Money ItemCuts() const { return FItemCuts; }
     Money ItemAdds() const { return FItemAdds; }
     Money RoundDisc() const { return FRoundDisc; }
+    // The line's prices are typed and shown with VAT: it bears VAT and its document's prices
+    // include VAT (SetUnitPrice takes a typed price so).
+    bool PriceIncludesVat() const;
+    // The unit price as it is typed and shown: with VAT where PriceIncludesVat, else before VAT.
+    double TypedPrice() const { return PriceIncludesVat() ? GetUnitPriceVAT() : GetUnitPrice(); }
     Money QtyValue() const { return GetQtyValue(); }
     Money NetValue() const { return GetNetValue(); }
     Money NetDisplayValue() const { return GetNetDisplayValue(); }

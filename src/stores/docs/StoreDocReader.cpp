@@ -141,7 +141,7 @@ void TStoreDocReader::GetTableText(int Field, int Row, QString &Text)
     case fldName: Text = l->GetItemName(); break;
     case fldQty: Text = RealText(l->UnitQty()); break;
     case fldUnit: Text = l->UnitName(); break;
-    case fldPrice: Text = MoneyFmtPrice(l->UnitPrice()); break;
+    case fldPrice: Text = MoneyFmtPrice(l->TypedPrice()); break;
     case fldNetValue: Text = MoneyFmt(l->NetDisplayValue()); break;
     case fldExpire: Text = DateToStr(l->ExpireDate()); break;
     case fldBatchNo: Text = l->BatchNo(); break;
@@ -203,7 +203,7 @@ void TStoreDocReader::GetTableData(int Field, int Row, QVariant &Data)
     case fldName: Data = l->GetItemName(); break;
     case fldQty: Data = l->UnitQty().toDouble(); break;
     case fldUnit: Data = l->UnitName(); break;
-    case fldPrice: Data = l->UnitPrice(); break;
+    case fldPrice: Data = l->TypedPrice(); break;
     case fldNetValue: Data = l->NetValue().toDouble(); break;
     case fldExpire: Data = l->ExpireDate(); break;
     case fldBatchNo: Data = l->BatchNo(); break;

@@ -533,7 +533,8 @@ void TDetUnitPriceEditor::GetDataFromWorkObject()
     TStoreDetItem *line = Line();
     if (FEdit && FDocHelper)
         FEdit->SetDecimals(FDocHelper->DecimalsPrice());
-    SetValue(line ? line->UnitPrice() : 0.0);
+    // What SetUnitPrice takes: the price with VAT where the line's prices are typed so.
+    SetValue(line ? line->TypedPrice() : 0.0);
 }
 
 // ---------------------------------------------------------------- expiry date

@@ -180,7 +180,8 @@ void TSale_FrmCustomerQuery::DisplyItemData()
     lblNameA->setText(Item->GetItemNameX(loArabic));
     lblNameL->setText(Item->GetItemNameX(loLatin));
     lblUnit->setText(Item->UnitName());
-    const Money price = Money::fromDouble(Item->UnitPrice());
+    // The price as the shop states it: with VAT where prices include VAT.
+    const Money price = Money::fromDouble(Item->TypedPrice());
     lblPrice->setText(FDocHelper ? FDocHelper->MoneyFmt(FDocHelper->Decimals(), price) : price.toString());
 }
 

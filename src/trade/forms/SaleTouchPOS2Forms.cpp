@@ -472,7 +472,8 @@ void TSale_FrmPOSTouch2::btnPriceClick()
     if (!l)
         return;
     bool cancelled = true;
-    const Money v = TouchNumInput(this, cancelled, Money::fromDouble(1), Money::fromDouble(l->UnitPrice()));
+    // The price as SetUnitPrice takes it: with VAT where the prices are typed so.
+    const Money v = TouchNumInput(this, cancelled, Money::fromDouble(1), Money::fromDouble(l->TypedPrice()));
     if (cancelled)
         return;
     l->SetUnitPrice(v.toDouble());
