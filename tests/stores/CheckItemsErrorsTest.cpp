@@ -3,9 +3,12 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "ItemMasterTestDb.h"
+#include "appcore/mainwin/MainForm.h"
 #include "controls/grid/VStringGrid.h"
+#include "stores/StoreItem.h"
 #include "stores/forms/CheckItemsErrorsForm.h"
 
 using namespace storetest;
@@ -71,6 +74,52 @@ TEST_F(CheckItemsErrorsTest, LinesTakeTheirUnitsFactorAgain)
     f->BtnFix->click();
     EXPECT_EQ(f->RowCount(3), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT UnitFactor FROM doc_det WHERE ItemId=%1").arg(item)), QStringLiteral("10"));
+}
+
+// An item kept at average whose method became first in first out after it was issued: its
+// issue took from no incoming line, so the store-methods page lists it. Putting it back at
+// average runs in one transaction: when the second statement fails the method stays as it
+// was, the server's reason is shown and the line stays listed; then it succeeds.
+TEST_F(CheckItemsErrorsTest, TheStoreMethodGoesBackToAverageWholeOrNotAtAll)
+{
+    const quint32 item = Item(QStringLiteral("M1"));
+    ASSERT_GT(SaveDoc(TypeReceipt, {{item, 10, 5}}), 0);
+    ASSERT_GT(SaveDoc(TypeIssue, {{item, 4, 0}}), 0);
+    auto it = NewItem();
+    ASSERT_TRUE(it->Load(item));
+    it->SetStoreMethod(iwFifo);
+    ASSERT_TRUE(it->Save()) << it->ErrCode;
+
+    RegisterCheckItemsErrorsForm();
+    auto *f = dynamic_cast<TStore_FrmCheckItemsErros *>(OpenFormClass(QStringLiteral("TStore_FrmCheckItemsErros"), nullptr));
+    ASSERT_NE(f, nullptr);
+    Keep(f);
+    EXPECT_EQ(f->FormId(), 262);
+    QTest::mouseClick(f->BtnNext, Qt::LeftButton);
+    ASSERT_EQ(f->Page(), 1);
+    ASSERT_EQ(f->RowCount(1), 1);
+    EXPECT_EQ(f->Grid(1)->CellText(3, 1), QStringLiteral("M1"));
+    f->Grid(1)->SetRow(1);
+    f->RdoMethodAvg->setChecked(true);
+
+    // The lines cannot be marked: the method change before them is rolled back.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER doc_det_locked BEFORE UPDATE ON doc_det FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'lines locked by the test'")),
+              0);
+    Shown.clear();
+    QTest::mouseClick(f->BtnFix, Qt::LeftButton);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT StoreMethod FROM stor_items WHERE ItemId=%1").arg(item)), QStringLiteral("2"));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("lines locked by the test"))) << Shown[0].toStdString();
+    EXPECT_EQ(f->RowCount(1), 1);
+
+    ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER doc_det_locked")), 0);
+    Shown.clear();
+    QTest::mouseClick(f->BtnFix, Qt::LeftButton);
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT StoreMethod FROM stor_items WHERE ItemId=%1").arg(item)), QStringLiteral("1"));
+    EXPECT_EQ(f->RowCount(1), 0) << "the page is read again";
+    EXPECT_EQ(Stock(item).section(QLatin1Char(' '), 1, 1), QStringLiteral("6"));
 }
 
 } // namespace

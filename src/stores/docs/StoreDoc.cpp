@@ -182,6 +182,18 @@ void TStoreDoc::CreateComponents()
     }
 }
 
+bool TStoreDoc::IsAssemblyMovementType(int DocType)
+{
+    return DocType == 212 || DocType == 213 || DocType == 216 || DocType == 217;
+}
+
+bool TStoreDoc::GetUpdatable()
+{
+    if (FDocId != 0 && IsAssemblyMovementType(DocType()))
+        return false;
+    return TCustomDoc::GetUpdatable();
+}
+
 bool TStoreDoc::DoSaveLastCheck()
 {
     // The header row exists: this save inserted it (and got its id) or its update found it

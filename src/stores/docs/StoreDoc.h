@@ -88,7 +88,14 @@ public:
         FCurrentStoreTaken = true;
     }
 
+    // The materials and products movements of assemblies and disassemblies (212, 213, 216,
+    // 217): each is one half of its assembly document.
+    static bool IsAssemblyMovementType(int DocType);
+
     // --- overrides ---
+    // A stored assembly movement is shown, never changed alone: saved or deleted without its
+    // other half it would leave the assembly's materials and products apart.
+    bool GetUpdatable() override;
     bool DoSaveLastCheck() override;
     bool DoLoadFromDoc(TDoc *Source, bool AsSource) override;
     std::unique_ptr<TDocType> GetDocTypeClass(qint16 DocType) override;

@@ -152,6 +152,14 @@ TUserDataList *TStoreModule::UserLstStores() const
     return u ? u->GetData(udtStores) : nullptr;
 }
 
+bool TStoreModule::IsDocSystem()
+{
+    TCustomDoc *d = Doc();
+    if (d && d->DocId() != 0 && TStoreDoc::IsAssemblyMovementType(d->DocType()))
+        return true;
+    return TCustomModule::IsDocSystem();
+}
+
 bool TStoreModule::UserHasStore(int StoreId)
 {
     if (StoreId <= 0)

@@ -98,6 +98,8 @@ public:
     void SetCacheLists() override;
     void GetLoadDocListSql(QString &Sql) override;
     std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
+    // A stored assembly movement is the system's: saved and deleted only with its assembly.
+    bool IsDocSystem() override;
     void AfterModuleCreate() override;
     qint64 FindDoc(const QVariantList &Values) override;
     void SetAsExternalDoc(qint64 Id, quint32 SubId) override;
