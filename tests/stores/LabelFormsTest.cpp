@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "../controls/GridDriver.h"
 #include "ItemMasterTestDb.h"
+#include "appcore/mainwin/MainForm.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -15,6 +19,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportModel.h"
+#include "stores/StoreItem.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/LabelForms.h"
@@ -212,6 +217,99 @@ TEST_F(LabelFormsTest, ALabelPreviewPageInBothLanguages)
         guitest::saveScreenshot(w, name + QStringLiteral("-window"));
         w->close();
     }
+}
+
+// The barcode button of a receipt window prints a label per whole unit of its lines: the
+// popup takes the document's lines, chooses the first design and shows the page; a document
+// without lines opens no popup.
+TEST_F(LabelFormsTest, ADocumentsBarcodeButtonPrintsItsLinesLabels)
+{
+    Design(24, QStringLiteral("2;2;56;7;<NAME>;DejaVu Sans;10\r\n2;10;56;12;<CODE>;DejaVu Sans;10"));
+    // Items named in both languages whose labels carry their code, as the items window saves them.
+    for (const auto &[code, nameA, nameL] : {std::tuple{"100245", "شاي أخضر", "Green tea"},
+                                             std::tuple{"100246", "قهوة عربية", "Arabic coffee"}}) {
+        auto item = NewItem();
+        item->SetCode(QLatin1String(code));
+        item->SetNameA(QString::fromUtf8(nameA));
+        item->SetNameL(QLatin1String(nameL));
+        item->SetBarcodeType(btSimple);
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(6));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+    }
+    auto *f = dynamic_cast<TStore_FrmDocAdd *>(OpenFormClass(QStringLiteral("TStore_FrmDocAdd"), nullptr));
+    ASSERT_NE(f, nullptr);
+    Keep(f);
+    ASSERT_TRUE(f->IsButtonVisible(f->btnBarCode));
+
+    // No lines yet: nothing to print, no popup.
+    int popups = 0;
+    auto countPopups = [&popups] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = dynamic_cast<TStore_FrmBarcodePopupPrint *>(w); p && p->isVisible()) {
+                ++popups;
+                p->close();
+            }
+    };
+    QTimer::singleShot(0, countPopups);
+    QTest::mouseClick(f->btnBarCode, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popups, 0);
+
+    const guitest::GridDriver d = Driver(f);
+    const struct {
+        const char *Code, *Qty;
+    } lines[] = {{"100245", "3"}, {"100246", "2.5"}};
+    for (int i = 0; i < 2; ++i) {
+        EnterCode(f, QLatin1String(lines[i].Code));
+        d.GoTo(Col(f, 4), i + 1);
+        d.Type(QLatin1String(lines[i].Qty));
+        d.Key(Qt::Key_Return);
+    }
+    ASSERT_EQ(Lines(f)->Count(), 2);
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+
+    // The popup is modal and shows its preview at once: looked at while it is up, then closed.
+    QStringList cells;
+    int labels = 0, inkTop = 0, inkBelow = 0;
+    QTimer::singleShot(0, [&] {
+        TStore_FrmBarcodePopupPrint *p = nullptr;
+        report::TRepDisplay *w = nullptr;
+        for (QWidget *x : QApplication::topLevelWidgets()) {
+            if (auto *q = dynamic_cast<TStore_FrmBarcodePopupPrint *>(x); q && q->isVisible())
+                p = q;
+            if (auto *r = dynamic_cast<report::TRepDisplay *>(x); r && r->isVisible())
+                w = r;
+        }
+        if (!p || !w) {
+            ADD_FAILURE() << "popup " << (p != nullptr) << ", preview " << (w != nullptr);
+            if (p)
+                p->close();
+            return;
+        }
+        labels = p->BCount;
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                cells << p->GridItems->CellText(c, r);
+        w->resize(900, 1000);
+        QCoreApplication::processEvents();
+        const QImage page = w->PageImage();
+        // Two rows of the sheet's eight hold the five labels; the rest of the page is blank.
+        for (int y = 0; y < page.height(); y += 2)
+            for (int x = 0; x < page.width(); x += 2)
+                (y < page.height() / 4 ? inkTop : inkBelow) += page.pixel(x, y) != 0xffffffffu;
+        w->close();
+        p->close();
+    });
+    QTest::mouseClick(f->btnBarCode, Qt::LeftButton);
+    EXPECT_EQ(labels, 5) << "3 and the whole 2 of 2.5";
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("100245"), QStringLiteral("Green tea"), QStringLiteral("100245"),
+                                  QStringLiteral("3"), QStringLiteral("100246"), QStringLiteral("Arabic coffee"),
+                                  QStringLiteral("100246"), QStringLiteral("2")}));
+    EXPECT_GT(inkTop, 300) << "the page shows the labels";
+    EXPECT_EQ(inkBelow, 0);
+    EXPECT_EQ(Lines(f)->Count(), 2) << "the document keeps its lines";
 }
 
 } // namespace
