@@ -1,6 +1,7 @@
 #include "einvoice/UblModel.h"
 
 #include <QLocale>
+#include <cmath>
 
 #include "einvoice/UblInvoiceBase.h"
 
@@ -59,6 +60,43 @@ QString UblAmountText(Money Value)
     const QString s = QString::number(cents / 100) + QLatin1Char('.') +
                       QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
     return raw < 0 ? QLatin1Char('-') + s : s;
+}
+
+TUblPrice::TUblPrice(Money Value)
+{
+    constexpr qint64 factor = Scale / Money::Scale;
+    if (__builtin_mul_overflow(Value.raw(), factor, &FRaw))
+        throw EMoneyOverflow("Price: out of range");
+}
+
+TUblPrice TUblPrice::fromDouble(double Value)
+{
+    const double scaled = Value * double(Scale);
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+        throw EMoneyOverflow("Price: out of range");
+    // nearbyint rounds an exact half to the even neighbour.
+    return fromRaw(qint64(std::nearbyint(scaled)));
+}
+
+QString TUblPrice::Text() const
+{
+    const quint64 a = FRaw < 0 ? quint64(0) - quint64(FRaw) : quint64(FRaw);
+    QString decimals = QStringLiteral("%1").arg(a % quint64(Scale), 8, 10, QLatin1Char('0'));
+    while (decimals.size() > 2 && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    const QString s = QString::number(a / quint64(Scale)) + QLatin1Char('.') + decimals;
+    return FRaw < 0 ? QLatin1Char('-') + s : s;
+}
+
+Money TUblPrice::Times(double Qty) const
+{
+    // price (1e-8) x quantity (1e-4) is in units of 1e-12; cents are 1e-2: divide by 1e10.
+    const __int128 n = __int128(FRaw) * __int128(Money::fromDouble(Qty).raw());
+    const __int128 cents = divHalfEven(n, __int128(10000000000LL));
+    const __int128 raw = cents * 100;
+    if (raw > __int128(std::numeric_limits<qint64>::max()) || raw < __int128(std::numeric_limits<qint64>::min()))
+        throw EMoneyOverflow("Money: amount out of range");
+    return Money::fromRaw(qint64(raw));
 }
 
 QString UblQuantityText(double Qty)
@@ -216,7 +254,12 @@ Money TUblVatCatItem::TaxableAmount() const { return RoundTo2Digit(LineNetAmount
 
 Money TUblVatCatItem::Percentage() const { return FPercent < Money() ? Money() : FPercent; }
 
-Money TUblVatCatItem::VatAmount() const { return RoundedProduct(Percentage(), TaxableAmount(), 100); }
+Money TUblVatCatItem::VatAmount() const
+{
+    if (FDocVat)
+        return RoundTo2Digit(*FDocVat);
+    return RoundedProduct(Percentage(), TaxableAmount(), 100);
+}
 
 TUblVatCatItem *TUblVatCatItems::AddItem(const QString &Code, const QString &ReasonCode, Money Percent,
                                          const QString &ReasonText)
@@ -258,7 +301,11 @@ TUblVatCatItem *TUblVatCatItems::Find(const QString &Code) const
 void TUblVatCatItems::LoadFromVatItems(const TUblVatCatItems &Items)
 {
     for (const auto &item : Items.FItems)
-        AddItem(item->VatType, item->FReasonCode, item->FPercent, item->FReasonText);
+    {
+        TUblVatCatItem *used = AddItem(item->VatType, item->FReasonCode, item->FPercent, item->FReasonText);
+        if (item->FDocVat)
+            used->FDocVat = item->FDocVat;
+    }
 }
 
 void TUblVatCatItems::LoadFromInvLines(TUblInvoiceLines &Lines)
@@ -329,7 +376,7 @@ Money TUblInvoiceLine::PriceDiscount() const { return FPriceDiscounts ? RoundTo2
 
 Money TUblInvoiceLine::PriceCharge() const { return FPriceCharges ? RoundTo2Digit(FPriceCharges->Sum()) : Money(); }
 
-Money TUblInvoiceLine::NetPrice() const { return GrossPrice() - PriceDiscount() + PriceCharge(); }
+TUblPrice TUblInvoiceLine::NetPrice() const { return GrossPrice() - PriceDiscount() + PriceCharge(); }
 
 Money TUblInvoiceLine::LineAllowance() const { return FLineDiscounts ? RoundTo2Digit(FLineDiscounts->Sum()) : Money(); }
 
@@ -338,7 +385,8 @@ Money TUblInvoiceLine::LineCharge() const { return FLineCharges ? RoundTo2Digit(
 Money TUblInvoiceLine::LineExtAmount() const
 {
     // The price base quantity is always 1.
-    return RoundedProduct(NetPrice(), Money::fromDouble(FInvoicedQty)) + LineCharge() - LineAllowance();
+    const Money amount = FLineAmount ? RoundTo2Digit(*FLineAmount) : NetPrice().Times(FInvoicedQty);
+    return amount + LineCharge() - LineAllowance();
 }
 
 QString TUblInvoiceLine::VAT_Type()

@@ -3,8 +3,11 @@
 // The electronic invoice in memory: the UBL 2.1 invoice model that is written as XML for
 // the tax authority. It computes every derived amount itself (line net amounts, VAT per
 // category, invoice totals), rounding each amount to two decimals half to even as it is
-// formed. Amounts are exact four-decimal values (Money); only the invoiced quantity is a
-// double, as documents hand it over.
+// formed. Amounts are exact four-decimal values (Money); unit prices keep the decimals the
+// document computed with (TUblPrice); only the invoiced quantity is a double, as documents
+// hand it over. An invoice filled from a document may give a line's amount and a
+// category's VAT as the document computed them: the invoice then states the document's
+// own figures instead of computing them again.
 //
 // Names of the form BT_nnn are the business-term numbers of the European e-invoicing
 // standard EN 16931; they are aliases of the named value beside them.
@@ -12,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/JsonObjects.h"
@@ -32,6 +36,41 @@ Money RoundTo2Digit(Money Value);
 Money RoundedProduct(Money A, Money B, qint64 Divisor = 1);
 // The amount as the invoice writes it: two decimals, a point, no thousands separator.
 QString UblAmountText(Money Value);
+
+// A unit price as exact as the document computed it: eight decimals. Prices are not amounts
+// of the invoice: no rule limits their decimals, and cutting them to cents would state line
+// amounts the document never computed.
+class TUblPrice
+{
+public:
+    static constexpr qint64 Scale = 100000000;
+
+    constexpr TUblPrice() = default;
+    // A four-decimal value as a price (implicit: amounts are prices too).
+    TUblPrice(Money Value);
+    static constexpr TUblPrice fromRaw(qint64 Raw)
+    {
+        TUblPrice p;
+        p.FRaw = Raw;
+        return p;
+    }
+    // The nearest eight-decimal value of a price held as a double, half to even.
+    static TUblPrice fromDouble(double Value);
+
+    constexpr qint64 raw() const { return FRaw; }
+    // At least two decimals, then as many as the price has: 10.00, 7.125, 10.73478.
+    QString Text() const;
+    // The price times a quantity rounded once to two decimals, half to even.
+    Money Times(double Qty) const;
+
+    TUblPrice operator+(Money Value) const { return fromRaw(FRaw + TUblPrice(Value).FRaw); }
+    TUblPrice operator-(Money Value) const { return fromRaw(FRaw - TUblPrice(Value).FRaw); }
+    constexpr bool operator==(const TUblPrice &) const = default;
+    constexpr auto operator<=>(const TUblPrice &) const = default;
+
+private:
+    qint64 FRaw = 0;
+};
 // The invoiced quantity as the invoice writes it: the shortest decimal text with a point.
 QString UblQuantityText(double Qty);
 
@@ -260,6 +299,10 @@ public:
     Money FLineNetAmount;
     Money FDocCharge;
     Money FDocDiscount;
+    // The VAT the document booked for the category; without it the taxable amount times the
+    // percentage. A document rounds the VAT of each line, so its category VAT may differ by
+    // cents from the category's own product: the invoice states the document's.
+    std::optional<Money> FDocVat;
     bool IsItemTax = false;
     QString FReasonText;
     QString FReasonCode;
@@ -303,13 +346,13 @@ public:
     TUblInvoiceLine(bool UseLineDiscount, bool UsePriceDiscount, bool UseProps);
     _xmlNode *WriteXML(_xmlNode *Parent) override;
 
-    Money GrossPrice() const { return RoundTo2Digit(FGrossPrice); }
-    Money BT_148() const { return GrossPrice(); }
+    TUblPrice GrossPrice() const { return FGrossPrice; }
+    TUblPrice BT_148() const { return GrossPrice(); }
     Money PriceDiscount() const;
     Money BT_147() const { return PriceDiscount(); }
     Money PriceCharge() const;
-    Money NetPrice() const;
-    Money BT_146() const { return NetPrice(); }
+    TUblPrice NetPrice() const;
+    TUblPrice BT_146() const { return NetPrice(); }
     Money PriceBaseQty() const { return Money::fromRaw(Money::Scale); }
     Money BT_149() const { return PriceBaseQty(); }
     Money LineAllowance() const;
@@ -339,7 +382,10 @@ public:
     int FLineId = 0;
     QString FLineNote;
     double FInvoicedQty = 0;
-    Money FGrossPrice;
+    TUblPrice FGrossPrice;
+    // The line's amount before its allowances and charges (quantity times net price) as the
+    // document computed it; without it the net price times the quantity.
+    std::optional<Money> FLineAmount;
     Money FVAT_percent;
     QString FVAT_Type;
     QString FItemName;

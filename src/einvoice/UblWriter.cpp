@@ -61,6 +61,14 @@ xmlNode *_MyCreateNodeCurr(xmlNode *Parent, const char *Name, Money Amount)
     return node;
 }
 
+// A price element: the price with its own decimals, currency "SAR".
+xmlNode *_MyCreatePrice(xmlNode *Parent, const char *Name, TUblPrice Price)
+{
+    xmlNode *node = _MyCreateNode(Parent, Name, Price.Text());
+    setAttr(node, "currencyID", QStringLiteral("SAR"));
+    return node;
+}
+
 const char *boolText(bool b) { return b ? "true" : "false"; }
 
 // Every element without children gets an empty text, so it is written with start and end
@@ -248,8 +256,8 @@ _xmlNode *TUblVatCatItem::WriteXML(_xmlNode *Parent)
 
 _xmlNode *TUblVatCatItem::WriteTaxSubTotalXML(_xmlNode *Parent) const
 {
-    if (VatType.trimmed() == QLatin1String("O"))
-        return nullptr;
+    // Every category used has its breakdown, "not subject to VAT" too: its lines' amounts
+    // belong to the invoice's amount without VAT and must be accounted for.
     xmlNode *sub = _MyCreateElem(Parent, "cac:TaxSubtotal");
     _MyCreateNodeCurr(sub, "cbc:TaxableAmount", TaxableAmount());
     _MyCreateNodeCurr(sub, "cbc:TaxAmount", VatAmount());
@@ -289,8 +297,15 @@ _xmlNode *TUblInvoiceLine::WriteXML(_xmlNode *Parent)
     // Line charges are part of the line amount; only the allowance is written.
     const Money allowance = LineAllowance();
     if (allowance > Money()) {
+        // One allowance for the line, with the reason of its first one: every allowance
+        // says why it is given.
+        const TUblAllowanceCharge *first = FLineDiscounts && FLineDiscounts->Count() > 0 ? FLineDiscounts->Items(0) : nullptr;
         xmlNode *ac = _MyCreateElem(line, "cac:AllowanceCharge");
         _MyCreateNode(ac, "cbc:ChargeIndicator", QStringLiteral("false"));
+        if (first && !first->FReasonCode.isEmpty())
+            _MyCreateNode(ac, "cbc:AllowanceChargeReasonCode", first->FReasonCode);
+        if (first && !first->FReason.isEmpty())
+            _MyCreateNode(ac, "cbc:AllowanceChargeReason", first->FReason);
         _MyCreateNodeCurr(ac, "cbc:Amount", allowance);
     }
     xmlNode *tax = _MyCreateElem(line, "cac:TaxTotal");
@@ -301,13 +316,13 @@ _xmlNode *TUblInvoiceLine::WriteXML(_xmlNode *Parent)
     const TUblVatCatItems *used = FOwner && FOwner->FInvProps ? FOwner->FInvProps->FVatItems.get() : nullptr;
     _WriteTaxCategory(item, used, VAT_Type(), "cac:ClassifiedTaxCategory");
     xmlNode *price = _MyCreateElem(line, "cac:Price");
-    _MyCreateNodeCurr(price, "cbc:PriceAmount", NetPrice());
+    _MyCreatePrice(price, "cbc:PriceAmount", NetPrice());
     const Money discount = PriceDiscount();
     if (discount > Money()) {
         xmlNode *ac = _MyCreateElem(price, "cac:AllowanceCharge");
         _MyCreateNode(ac, "cbc:ChargeIndicator", QStringLiteral("false"));
         _MyCreateNodeCurr(ac, "cbc:Amount", discount);
-        _MyCreateNodeCurr(ac, "cbc:BaseAmount", GrossPrice());
+        _MyCreatePrice(ac, "cbc:BaseAmount", GrossPrice());
     }
     return line;
 }

@@ -10,6 +10,7 @@
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
 #include "einvoice/ZatcaBackgroundSender.h"
+#include "einvoice/ZatcaDocAmounts.h"
 #include "einvoice/UblInvoiceTests.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
@@ -261,40 +262,37 @@ void TZatcaInvoice::Fill_PrevInvData()
 
 void TZatcaInvoice::Fill_SupportedVatCategories()
 {
+    // The categories the lines use, with the VAT the document booked in each.
+    FAmounts = std::make_unique<zatcaamounts::TDocAmounts>(zatcaamounts::LoadDocAmounts(FDoc));
     TUblVatCatItems &sup = *FData->FInvData->FSupportedVatItems;
-    auto add = [&](TCacheVAT *v) {
-        if (v)
-            sup.AddItem(v->Code(), v->ReasonCode(), v->Percent(), v->ReasonText());
-    };
-    TCacheListVAT *list = vatList();
-    if (FDoc->IsExport()) {
-        if (list) {
-            quint32 id = 0;
-            Money p;
-            list->GetDataExport(id, p);
-            add(dynamic_cast<TCacheVAT *>(list->ItemById(id)));
-        }
-        return;
+    for (const zatcaamounts::TCategory &c : FAmounts->Categories) {
+        TUblVatCatItem *item = sup.AddItem(c.Code, c.ReasonCode, c.Percent, c.ReasonText);
+        item->FDocVat = item->FDocVat.value_or(Money()) + c.Vat;
     }
-    TPurchSalesDataCatList *cats = FDoc->SalesData()->GetVatCatList();
-    for (int i = 0; cats && i < cats->Count(); ++i)
-        add(cats->Items(i)->FVatItem);
 }
 
 void TZatcaInvoice::Fill_DocDiscontsAndCharges()
 {
-    if (!FDoc->DiscountOnTotal())
+    // What the document holds on its total, per category, whatever columns its type shows.
+    if (!FAmounts)
         return;
-    TPurchSalesDataCatList *cats = FDoc->SalesData()->GetVatCatList();
-    for (int i = 0; cats && i < cats->Count(); ++i) {
-        TPurchSalesDataCat *c = cats->Items(i);
-        const QString code = c->FVatItem ? c->FVatItem->Code() : QString();
-        if (c->DiscountAndCuts() > Money())
-            if (TUblAllowanceCharge *a = FData->FInvData->FInvAllowances->AddSimpleItem(c->DiscountAndCuts()))
-                a->SetVAT_Type(code);
-        if (c->FItemAdds > Money())
-            if (TUblAllowanceCharge *a = FData->FInvData->FInvCharges->AddSimpleItem(c->FItemAdds))
-                a->SetVAT_Type(code);
+    TUblAllowances &allowances = *FData->FInvData->FInvAllowances;
+    TUblCharges &charges = *FData->FInvData->FInvCharges;
+    auto add = [](TUblAllowanceCharges &List, const zatcaamounts::TCategory &C, Money Amount, const char *Code,
+                  const char *Reason) {
+        if (Amount <= Money())
+            return;
+        if (TUblAllowanceCharge *a = List.AddItem(QString::fromLatin1(Code), QString::fromLatin1(Reason), Money(),
+                                                  Amount, Money()))
+            a->SetVAT_Type(C.Code);
+    };
+    for (const zatcaamounts::TCategory &c : FAmounts->Categories) {
+        add(allowances, c, c.Discount, "95", "Discount");
+        add(allowances, c, c.Deductions, "95", "Deductions");
+        add(allowances, c, -c.Rounding, "", "Rounding");
+        add(charges, c, c.Additions, "", "Additions");
+        add(charges, c, c.SalesTax, "", "Sales tax");
+        add(charges, c, c.Rounding, "", "Rounding");
     }
 }
 
@@ -323,38 +321,24 @@ void TZatcaInvoice::Fill_InvLines()
 {
     TUblInvoiceLines &lines = *FData->FInvLines;
     lines.Clear();
-    Money exportPercent;
-    QString exportCode;
-    if (FDoc->IsExport()) {
-        if (TCacheListVAT *list = vatList()) {
-            quint32 id = 0;
-            list->GetDataExport(id, exportPercent);
-            if (auto *v = dynamic_cast<TCacheVAT *>(list->ItemById(id)))
-                exportCode = v->Code();
-        }
-    }
-    TSalePurchDocDetails *items = FDoc->Items();
-    const bool lineDiscounts = !FDoc->DiscountOnTotal();
-    for (int i = 0; items && i < items->Count(); ++i) {
-        TStoreDetItem *d = items->Items(i);
-        if (d->Nature() == inNote)
-            continue;
+    if (!FAmounts)
+        return;
+    for (const zatcaamounts::TLine &a : FAmounts->Lines) {
+        TSalePurchDetItem *d = a.Line;
         TUblInvoiceLine *l = lines.AddItem();
-        l->FLineId = i + 1;
+        l->FLineId = a.Position + 1;
         l->FLineNote = QString::number(d->DetId());
         l->FInvoicedQty = d->UnitQty().toDouble();
         l->FUnitCode = d->UnitCode();
         l->FItemName = d->GetItemNameX(FDoc->Lang());
-        l->FGrossPrice = Money::fromDouble(d->UnitPrice());
-        if (FDoc->IsExport()) {
-            l->FVAT_percent = exportPercent;
-            l->FVAT_Type = exportCode;
-        } else {
-            l->FVAT_percent = d->MyUseVat() ? d->VatPercent() : Money();
-            l->FVAT_Type.clear();
-        }
-        if (lineDiscounts && d->DirDiscTot() > Money())
-            l->GetLineDiscounts().AddSimpleItem(d->DirDiscTot());
+        // The price the line was computed with, and the line's value as the document has it.
+        l->FGrossPrice = TUblPrice::fromDouble(d->UnitPrice());
+        l->FLineAmount = a.Amount;
+        l->FVAT_percent = a.Percent;
+        l->FVAT_Type = FAmounts->Categories[size_t(a.Category)].Code;
+        if (a.Allowance > Money())
+            l->GetLineDiscounts().AddItem(QStringLiteral("95"), QStringLiteral("Discount"), Money(), a.Allowance,
+                                          Money());
     }
 }
 

@@ -18,6 +18,9 @@
 class TAbstractDbEngine;
 class TEgsUnitEdit;
 class TSalePurchDoc;
+namespace zatcaamounts {
+struct TDocAmounts;
+}
 
 // A simplified invoice: not an export and the customer has no VAT number.
 bool GetIsSimplefiedInv(TSalePurchDoc *Doc);
@@ -89,6 +92,8 @@ private:
     TSalePurchDoc *FDoc = nullptr;
     bool FIsReturn = false;
     TAbstractDbEngine *FSendEngine = nullptr;
+    // The document's amounts as the invoice states them (lines, categories, allowances).
+    std::unique_ptr<zatcaamounts::TDocAmounts> FAmounts;
 };
 
 // The e-invoice component of a sales document on a workstation with a unit.

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <QSet>
+#include <cmath>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -42,78 +45,212 @@ QString firstElementText(const QString &Xml, const QString &Tag)
 
 Money money(const char *Text) { return Money::fromString(QString::fromLatin1(Text)); }
 
+namespace {
+
+// An XPath view of an invoice text with the UBL prefixes bound.
+class TInvoiceXPath
+{
+public:
+    explicit TInvoiceXPath(const QString &Xml)
+    {
+        const QByteArray bytes = Xml.toUtf8();
+        FDoc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
+        if (!FDoc)
+            return;
+        FCtx = xmlXPathNewContext(FDoc);
+        xmlXPathRegisterNs(FCtx, BAD_CAST "inv", BAD_CAST "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
+        xmlXPathRegisterNs(FCtx, BAD_CAST "cac",
+                           BAD_CAST "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
+        xmlXPathRegisterNs(FCtx, BAD_CAST "cbc",
+                           BAD_CAST "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
+    }
+    ~TInvoiceXPath()
+    {
+        if (FCtx)
+            xmlXPathFreeContext(FCtx);
+        if (FDoc)
+            xmlFreeDoc(FDoc);
+    }
+    TInvoiceXPath(const TInvoiceXPath &) = delete;
+    TInvoiceXPath &operator=(const TInvoiceXPath &) = delete;
+    bool Ok() const { return FCtx != nullptr; }
+
+    // The nodes of Expr (under Node when one is given).
+    QList<xmlNodePtr> Nodes(const char *Expr, xmlNodePtr Node = nullptr) const
+    {
+        QList<xmlNodePtr> r;
+        FCtx->node = Node ? Node : xmlDocGetRootElement(FDoc);
+        xmlXPathObjectPtr o = xmlXPathEvalExpression(BAD_CAST Expr, FCtx);
+        if (o && o->nodesetval)
+            for (int i = 0; i < o->nodesetval->nodeNr; ++i)
+                r << o->nodesetval->nodeTab[i];
+        xmlXPathFreeObject(o);
+        return r;
+    }
+    QStringList Texts(const char *Expr, xmlNodePtr Node = nullptr) const
+    {
+        QStringList r;
+        for (xmlNodePtr n : Nodes(Expr, Node))
+            r << Text(n);
+        return r;
+    }
+    QString First(const char *Expr, xmlNodePtr Node = nullptr) const
+    {
+        const QStringList t = Texts(Expr, Node);
+        return t.isEmpty() ? QString() : t.first();
+    }
+    static QString Text(xmlNodePtr N)
+    {
+        xmlChar *c = xmlNodeGetContent(N);
+        const QString t = QString::fromUtf8(reinterpret_cast<const char *>(c)).trimmed();
+        xmlFree(c);
+        return t;
+    }
+
+private:
+    xmlDocPtr FDoc = nullptr;
+    xmlXPathContextPtr FCtx = nullptr;
+};
+
+// A decimal text as an integer of 1e-8 units (exact for what invoices hold).
+qint64 units(const QString &Text)
+{
+    return qint64(std::llround(Money::fromString(Text).raw())) * 10000;
+}
+
+qint64 priceUnits(const QString &Text)
+{
+    const QString t = Text.trimmed();
+    const int dot = t.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? t : t.left(dot);
+    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+    frac = frac.leftJustified(8, QLatin1Char('0')).left(8);
+    const bool negative = whole.startsWith(QLatin1Char('-'));
+    const qint64 v = whole.remove(QLatin1Char('-')).toLongLong() * 100000000 + frac.toLongLong();
+    return negative ? -v : v;
+}
+
+// Units of 1e-8 rounded to the cent, half away from zero as the authority's rules do.
+qint64 roundCent(__int128 Units)
+{
+    const __int128 c = 1000000;
+    const __int128 q = (Units >= 0 ? Units + c / 2 : Units - c / 2) / c;
+    return qint64(q * c);
+}
+
+QString show(qint64 Units) { return QString::number(double(Units) / 1e8, 'f', 2); }
+
+} // namespace
+
 QStringList authorityRuleErrors(const QString &Xml)
 {
     QStringList errors;
-    QXmlStreamReader r(Xml);
-    QStringList path;
-    QString docRef, icv, pih, sellerVat;
-    QHash<QString, qint64> legal;
-    qint64 lines = 0, subtotalTax = 0;
-    QList<qint64> taxTotals;
-    int icvCount = 0, pihCount = 0;
-    auto cents = [](const QString &T) { return qRound64(T.trimmed().toDouble() * 100); };
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            path << r.qualifiedName().toString();
-            continue;
-        }
-        if (r.isEndElement()) {
-            if (path.last() == QLatin1String("cac:AdditionalDocumentReference"))
-                docRef.clear();
-            path.removeLast();
-            continue;
-        }
-        if (!r.isCharacters() || r.isWhitespace() || path.size() < 2)
-            continue;
-        const QString text = r.text().toString();
-        const QString tag = path.last(), parent = path.at(path.size() - 2);
-        const QString where = path.join(QLatin1Char('/'));
-        if (parent == QLatin1String("cac:AdditionalDocumentReference") && tag == QLatin1String("cbc:ID"))
-            docRef = text;
-        else if (docRef == QLatin1String("ICV") && tag == QLatin1String("cbc:UUID")) {
-            icv = text;
-            ++icvCount;
-        } else if (docRef == QLatin1String("PIH") && tag == QLatin1String("cbc:EmbeddedDocumentBinaryObject")) {
-            pih = text;
-            ++pihCount;
-        } else if (where.contains(QLatin1String("cac:AccountingSupplierParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID")))
-            sellerVat = text;
-        else if (parent == QLatin1String("cac:InvoiceLine") && tag == QLatin1String("cbc:LineExtensionAmount"))
-            lines += cents(text);
-        else if (path.size() == 3 && parent == QLatin1String("cac:LegalMonetaryTotal"))
-            legal[tag] = cents(text);
-        else if (path.size() == 3 && parent == QLatin1String("cac:TaxTotal") && tag == QLatin1String("cbc:TaxAmount"))
-            taxTotals << cents(text);
-        else if (path.size() == 4 && parent == QLatin1String("cac:TaxSubtotal") && tag == QLatin1String("cbc:TaxAmount"))
-            subtotalTax += cents(text);
-    }
-    if (r.hasError())
-        return {QStringLiteral("not well formed: ") + r.errorString()};
-    if (icvCount != 1 || !QRegularExpression(QStringLiteral("^[0-9]+$")).match(icv).hasMatch())
+    TInvoiceXPath x(Xml);
+    if (!x.Ok())
+        return {QStringLiteral("not well formed")};
+    auto sum = [&x](const char *Expr, xmlNodePtr Node = nullptr) {
+        qint64 s = 0;
+        for (const QString &t : x.Texts(Expr, Node))
+            s += units(t);
+        return s;
+    };
+    auto expect = [&errors](const char *Rule, qint64 Got, qint64 Want) {
+        if (Got != Want)
+            errors << QStringLiteral("%1: %2 against %3").arg(QLatin1String(Rule), show(Got), show(Want));
+    };
+
+    const QString icv = x.First("/inv:Invoice/cac:AdditionalDocumentReference[cbc:ID='ICV']/cbc:UUID");
+    if (x.Nodes("/inv:Invoice/cac:AdditionalDocumentReference[cbc:ID='ICV']").size() != 1
+        || !QRegularExpression(QStringLiteral("^[0-9]+$")).match(icv).hasMatch())
         errors << QStringLiteral("ICV not digits: ") + icv;
-    if (pihCount != 1 ||
-        (pih != ZatcaInitialPIH && !QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{43}=$")).match(pih).hasMatch()))
+    const QString pih =
+        x.First("/inv:Invoice/cac:AdditionalDocumentReference[cbc:ID='PIH']/cac:Attachment/cbc:EmbeddedDocumentBinaryObject");
+    if (pih != ZatcaInitialPIH && !QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{43}=$")).match(pih).hasMatch())
         errors << QStringLiteral("PIH neither the initial value nor a hash: ") + pih;
+    const QString sellerVat =
+        x.First("/inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PartyTaxScheme/cbc:CompanyID");
     if (!QRegularExpression(QStringLiteral("^3[0-9]{13}3$")).match(sellerVat).hasMatch())
         errors << QStringLiteral("seller VAT number: ") + sellerVat;
-    const qint64 lineExt = legal.value(QStringLiteral("cbc:LineExtensionAmount"));
-    const qint64 exclusive = legal.value(QStringLiteral("cbc:TaxExclusiveAmount"));
-    const qint64 inclusive = legal.value(QStringLiteral("cbc:TaxInclusiveAmount"));
-    const qint64 tax = taxTotals.isEmpty() ? -1 : taxTotals.first();
-    if (lineExt != lines)
-        errors << QStringLiteral("line amounts %1 against %2").arg(QString::number(lines), QString::number(lineExt));
-    if (exclusive != lineExt - legal.value(QStringLiteral("cbc:AllowanceTotalAmount")) +
-                         legal.value(QStringLiteral("cbc:ChargeTotalAmount")))
-        errors << QStringLiteral("amount without VAT ") + QString::number(exclusive);
-    if (taxTotals.size() != 2 || taxTotals.at(0) != taxTotals.at(1) || subtotalTax != tax)
-        errors << QStringLiteral("VAT totals");
-    if (inclusive != exclusive + tax)
-        errors << QStringLiteral("amount with VAT ") + QString::number(inclusive);
-    if (legal.value(QStringLiteral("cbc:PayableAmount")) !=
-        inclusive - legal.value(QStringLiteral("cbc:PrepaidAmount")) + legal.value(QStringLiteral("cbc:PayableRoundingAmount")))
-        errors << QStringLiteral("payable amount");
+
+    // BR-DEC and no negative amount: every amount has at most two decimals (prices are no
+    // amounts of the invoice and keep theirs).
+    for (xmlNodePtr n : x.Nodes("//*[@currencyID][not(parent::cac:Price)][not(parent::cac:AllowanceCharge/parent::cac:Price)]")) {
+        const QString t = TInvoiceXPath::Text(n);
+        if (!QRegularExpression(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$")).match(t).hasMatch())
+            errors << QStringLiteral("BR-DEC: %1 %2").arg(QString::fromUtf8(reinterpret_cast<const char *>(n->name)), t);
+    }
+
+    const char *const lmt = "/inv:Invoice/cac:LegalMonetaryTotal/";
+    auto total = [&](const char *Name) { return sum((QByteArray(lmt) + Name).constData()); };
+    const qint64 lineExt = total("cbc:LineExtensionAmount"), exclusive = total("cbc:TaxExclusiveAmount"),
+                 inclusive = total("cbc:TaxInclusiveAmount"), allowances = total("cbc:AllowanceTotalAmount"),
+                 charges = total("cbc:ChargeTotalAmount"), payable = total("cbc:PayableAmount");
+    expect("BR-CO-10", lineExt, sum("/inv:Invoice/cac:InvoiceLine/cbc:LineExtensionAmount"));
+    expect("BR-CO-11", allowances, sum("/inv:Invoice/cac:AllowanceCharge[cbc:ChargeIndicator='false']/cbc:Amount"));
+    expect("BR-CO-12", charges, sum("/inv:Invoice/cac:AllowanceCharge[cbc:ChargeIndicator='true']/cbc:Amount"));
+    expect("BR-CO-13", exclusive, lineExt - allowances + charges);
+    const QStringList taxTotals = x.Texts("/inv:Invoice/cac:TaxTotal/cbc:TaxAmount");
+    const qint64 tax = taxTotals.isEmpty() ? -1 : units(taxTotals.first());
+    if (taxTotals.size() != 2 || taxTotals.at(0) != taxTotals.at(1))
+        errors << QStringLiteral("two equal tax totals: ") + taxTotals.join(QLatin1Char(','));
+    expect("BR-CO-14", tax, sum("/inv:Invoice/cac:TaxTotal/cac:TaxSubtotal/cbc:TaxAmount"));
+    expect("BR-CO-15", inclusive, exclusive + tax);
+    expect("BR-CO-16", payable, inclusive - total("cbc:PrepaidAmount") + total("cbc:PayableRoundingAmount"));
+    for (xmlNodePtr a : x.Nodes("/inv:Invoice/cac:AllowanceCharge"))
+        if (x.First("cbc:AllowanceChargeReason", a).isEmpty() && x.First("cbc:AllowanceChargeReasonCode", a).isEmpty())
+            errors << QStringLiteral("BR-33/38: an allowance or charge without a reason");
+
+    // The breakdown: one group per category, each the sum of what its lines, allowances and
+    // charges say (BR-S-08 and its kin), its VAT the taxable amount times the rate within
+    // the authority's tolerance of one riyal (BR-S-09), none for 0 % categories, which
+    // give their exemption reason.
+    QSet<QString> groups;
+    for (xmlNodePtr g : x.Nodes("/inv:Invoice/cac:TaxTotal/cac:TaxSubtotal")) {
+        const QString code = x.First("cac:TaxCategory/cbc:ID", g);
+        const QString percent = x.First("cac:TaxCategory/cbc:Percent", g);
+        if (groups.contains(code))
+            errors << QStringLiteral("two breakdown groups of category ") + code;
+        groups << code;
+        const QByteArray c = code.toUtf8();
+        const qint64 taxable = units(x.First("cbc:TaxableAmount", g)), vat = units(x.First("cbc:TaxAmount", g));
+        const qint64 expected =
+            sum(("/inv:Invoice/cac:InvoiceLine[cac:Item/cac:ClassifiedTaxCategory/cbc:ID='" + c + "']/cbc:LineExtensionAmount").constData())
+            - sum(("/inv:Invoice/cac:AllowanceCharge[cbc:ChargeIndicator='false'][cac:TaxCategory/cbc:ID='" + c + "']/cbc:Amount").constData())
+            + sum(("/inv:Invoice/cac:AllowanceCharge[cbc:ChargeIndicator='true'][cac:TaxCategory/cbc:ID='" + c + "']/cbc:Amount").constData());
+        expect(("BR-" + c + "-08").constData(), taxable, expected);
+        if (code == QLatin1String("S")) {
+            const qint64 product = roundCent(__int128(taxable) * priceUnits(percent) / 10000000000LL);
+            if (vat - product >= 100000000 || product - vat >= 100000000)
+                errors << QStringLiteral("BR-S-09: %1 against %2").arg(show(vat), show(product));
+        } else {
+            expect(("BR-" + c + "-09").constData(), vat, 0);
+            if (x.First("cac:TaxCategory/cbc:TaxExemptionReasonCode", g).isEmpty()
+                || x.First("cac:TaxCategory/cbc:TaxExemptionReason", g).isEmpty())
+                errors << QStringLiteral("category %1 without its exemption reason code and text").arg(code);
+        }
+    }
+    for (const QString &code : x.Texts("//cac:ClassifiedTaxCategory/cbc:ID | /inv:Invoice/cac:AllowanceCharge/cac:TaxCategory/cbc:ID"))
+        if (!groups.contains(code))
+            errors << QStringLiteral("category %1 without its breakdown").arg(code);
+
+    // The lines: amount with VAT (BR-KSA-51), the line's VAT (BR-KSA-50, to the cent) and
+    // its net from quantity and price (BR-KSA-EN16931-11, to the cent).
+    for (xmlNodePtr l : x.Nodes("/inv:Invoice/cac:InvoiceLine")) {
+        const QString id = x.First("cbc:ID", l);
+        const qint64 net = units(x.First("cbc:LineExtensionAmount", l)), vat = units(x.First("cac:TaxTotal/cbc:TaxAmount", l));
+        if (units(x.First("cac:TaxTotal/cbc:RoundingAmount", l)) != net + vat)
+            errors << QStringLiteral("BR-KSA-51 on line ") + id;
+        const qint64 lineVat =
+            roundCent(__int128(net) * priceUnits(x.First("cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", l)) / 10000000000LL);
+        if (vat != lineVat)
+            errors << QStringLiteral("BR-KSA-50 on line %1: %2 against %3").arg(id, show(vat), show(lineVat));
+        const double qty = x.First("cbc:InvoicedQuantity", l).toDouble();
+        const qint64 gross = roundCent(__int128(priceUnits(x.First("cac:Price/cbc:PriceAmount", l))) * std::llround(qty * 10000) / 10000);
+        const qint64 fromPrice = gross - sum("cac:AllowanceCharge[cbc:ChargeIndicator='false']/cbc:Amount", l)
+                                 + sum("cac:AllowanceCharge[cbc:ChargeIndicator='true']/cbc:Amount", l);
+        if (fromPrice - net > 1000000 || net - fromPrice > 1000000)
+            errors << QStringLiteral("BR-KSA-EN16931-11 on line %1: %2 against %3").arg(id, show(net), show(fromPrice));
+    }
     return errors;
 }
 

@@ -31,10 +31,14 @@ Money money(const char *Text);
 // becomes a Base64 text. libxml2 cannot hold a certificate serial number as an integer, so
 // its message on "X509SerialNumber" is left out.
 QStringList schemaErrors(const QString &Xml);
-// The tax authority's business rules an invoice text breaks: the ICV is digits, the PIH is
-// the initial value or a 44-character Base64 hash, the seller's VAT number has 15 digits
-// beginning and ending with 3, and the totals add up (lines, allowances and charges, VAT
-// subtotals, amount with VAT, payable amount).
+// The tax authority's business rules an invoice text breaks, each named by its rule: the ICV
+// is digits, the PIH is the initial value or a 44-character Base64 hash, the seller's VAT
+// number has 15 digits beginning and ending with 3; every amount has at most two decimals and
+// none is negative (BR-DEC); the totals add up (BR-CO-10 to BR-CO-16); there is one
+// breakdown group per category, each the sum of its lines, allowances and charges, its VAT
+// the product within the authority's tolerance (S) or 0 with the exemption reason (Z, E,
+// O); every category used has its group; each line's VAT, amount with VAT and net from
+// quantity and price add up; every document allowance and charge says why.
 QStringList authorityRuleErrors(const QString &Xml);
 
 // ECDSA over SHA-256 of Data checked with a DER public key.

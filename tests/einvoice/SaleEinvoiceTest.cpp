@@ -40,7 +40,18 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchDocRep.h"
+#include "trade/VatData.h"
 #include "reportengine/QrPayload.h"
+#include "documents/print/BaseDocRep.h"
+#include "documents/print/RepItems.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
+#include "support/PdfText.h"
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace tradetest;
 using namespace einv_test;
@@ -97,6 +108,17 @@ protected:
             return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(CashierId)) : nullptr;
         });
         RegisterZatcaDocIntegration();
+        // The 0 % category gives its exemption reason, as the authority asks of every e-invoice
+        // that uses it; set where the VAT categories window sets it.
+        TVatDataList vats;
+        vats.Load(true);
+        auto *zero = static_cast<TVatData *>(vats.ItemById(1));
+        ASSERT_NE(zero, nullptr);
+        zero->SetReasonCode(QStringLiteral("VATEX-SA-OOS"));
+        zero->SetReasonText(QStringLiteral("Not subject to VAT"));
+        ASSERT_TRUE(vats.Save());
+        if (TCacheList *cached = CacheManager().GetListByKey(ckVat))
+            cached->Clear();
         UnitIdx = MakeUnit(true, false);
         ASSERT_GT(UnitIdx, 0);
         Config.Set(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey), QString::number(UnitIdx));
@@ -742,4 +764,227 @@ TEST_F(SaleEinvoice, ThePendingInvoiceIsTriedAgainAndStoppingLetsTheSendFinish)
     ZatcaBackgroundSender().Stop();
     EXPECT_EQ(Row(d->DocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Log(d->DocId()), QStringLiteral("R503,R200"));
+}
+
+// ---- the e-invoice states what the invoice says --------------------------------------------
+
+namespace {
+
+// Invoices of real-world prices (three decimals, fractional quantities, discounts on a line
+// or on the total, a deduction and an addition, 0 % lines beside 15 % ones, prices with and
+// without VAT, to a customer with and without a VAT number), saved through the sales save.
+class SaleEinvoiceAmounts : public SaleEinvoice
+{
+protected:
+    void SetUp() override
+    {
+        SaleEinvoice::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetUnit(false, false);
+        Set(QStringLiteral("PriceCurrencyDigits"), QStringLiteral("3"));
+        // Discounted lines may go below the customer's minimum price.
+        Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));
+        // A deduction and an addition the customer pays, both fixed amounts.
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_inv_cuts (CutId, CutCode, CutNameA, CutNameL, ValueFlag, DefValue) "
+                                      "VALUES (1, '1', 'خصم خاص', 'Special deduction', 0, 0)")),
+                  1);
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_inv_adds (AddId, AddCode, AddNameA, AddNameL, ValueFlag, "
+                                      "DefValue, OwnerType) VALUES (1, '1', 'توصيل', 'Delivery', 0, 0, 1)")),
+                  1);
+        for (quint32 key : {quint32(ckCuts), quint32(ckAdds)})
+            if (TCacheList *l = CacheManager().GetListByKey(key))
+                l->Clear();
+        // A new sale of the branch goes to its first customer: a consumer.
+        Consumer = Party(QStringLiteral("B2C"), 1, 1);
+        Buyer = Party(QStringLiteral("B2B"), 1, 1);
+        ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003', FullAddress='{\"CityName\":"
+                                      "\"جدة\",\"StreetName\":\"شارع التحلية\",\"BuildingNumber\":\"1111\",\"PostalZone\":"
+                                      "\"22222\",\"CitySubdivisionName\":\"الروضة\",\"CountryId\":\"SA\"}' WHERE CustId=%1")
+                           .arg(Buyer)),
+                  1);
+    }
+    // The value of a column of the document's docs_sales row.
+    QString Stored(qint64 DocId, const char *Column)
+    {
+        return Scalar(QStringLiteral("SELECT %1 FROM docs_sales WHERE DocId=%2").arg(QLatin1String(Column)).arg(DocId));
+    }
+    static QString Cents(const QString &Stored) { return UblAmountText(Money::fromString(Stored)); }
+    void TearDown() override
+    {
+        if (!SavedFields.isEmpty()) {
+            report::FieldTypeRegistrar().Clear();
+            report::FieldTypeRegistrar().RegisterClasses(SavedFields);
+        }
+        SaleEinvoice::TearDown();
+    }
+    // A layout of sales invoices stored under RepId: one text field per total code.
+    void Layout(int RepId, std::initializer_list<int> Codes)
+    {
+        using namespace report;
+        SavedFields = FieldTypeRegistrar().Classes();
+        FieldTypeRegistrar().Clear();
+        registerReportEngine();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        CacheManager().GetListByKey(ckRepDesigns)->Clear();
+        TVReportBase rep;
+        TVR_Section *head = rep.Page()->GetHeader();
+        head->SetHeight(10 + 8 * int(Codes.size()));
+        double top = 2;
+        for (int code : Codes) {
+            AddRepField(head, vrftText, 10, top, 80, 7, {{QStringLiteral("Text"), QStringLiteral("#")}}, code);
+            top += 8;
+        }
+        QBuffer b;
+        b.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(ExportRep(&rep, b));
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_rep (RepId, RepCode, RepNameA, RepNameL, RepTypeId, RepData) "
+                                      "VALUES (%1, '%1', 'فاتورة', 'Invoice', 3, %2)")
+                           .arg(QString::number(RepId), Engine->EscapeBlob(b.data()))),
+                  0);
+    }
+    // The text of the document printed with layout RepId to a PDF, read back.
+    static QString Printed(TBaseDocRep *Rep, int RepId)
+    {
+        using namespace report;
+        if (!Rep || !Rep->SetRepId(quint32(RepId)))
+            return QStringLiteral("<no layout>");
+        Rep->PrintPrepare();
+        auto pdf = CreateRender_Pdf(true, Rep->Report());
+        Rep->Report()->Render(1, 1);
+        Rep->Report()->SetRenderEngine(nullptr);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("invoice.pdf"));
+        QFile out(file);
+        if (pdf->Document().isEmpty() || !out.open(QIODevice::WriteOnly))
+            return QStringLiteral("<nothing printed>");
+        out.write(pdf->Document());
+        out.close();
+        return testpdf::FileText(file);
+    }
+
+    QList<const report::TVR_FieldClass *> SavedFields;
+    quint32 Consumer = 0;
+    quint32 Buyer = 0;
+};
+
+struct TAmountLine
+{
+    const char *Price; // as typed: with VAT when the prices include it
+    const char *Qty;
+    int Vat;
+    const char *Discount; // typed on the line (types with the discount column)
+};
+
+struct TAmountCase
+{
+    const char *Name;
+    int Type; // TypeSale: discount on the total; TypeSaleDisc: discount column
+    bool VatInPrice;
+    bool B2B;
+    std::vector<TAmountLine> Lines;
+    const char *TotalDiscountPercent;
+    const char *Deduction;
+    const char *Addition;
+};
+
+} // namespace
+
+TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
+{
+    const TAmountCase cases[] = {
+        {"line discount and a deduction, 0 % beside 15 %, to a consumer",
+         TypeSaleDisc, false, false,
+         {{"7.125", "2.5", 15, "1.25"}, {"1.115", "0.75", 15, ""}, {"12.345", "1.333", 0, ""}}, "", "5", ""},
+        {"the same to a business, with an addition", TypeSaleDisc, false, true,
+         {{"7.125", "2.5", 15, "1.25"}, {"1.115", "0.75", 15, ""}, {"12.345", "1.333", 0, "0.5"}}, "", "2", "3.5"},
+        {"discount on the total, a deduction and an addition", TypeSale, false, false,
+         {{"19.999", "3", 15, ""}, {"0.375", "2.5", 15, ""}, {"4.005", "1.333", 0, ""}}, "3", "1.5", "2.25"},
+        {"prices with VAT, to a consumer", TypeSaleDisc, true, false,
+         {{"12.345", "2", 15, ""}, {"3.999", "1.333", 15, "0.4"}, {"5.555", "0.75", 0, ""}}, "", "1", ""},
+        {"prices with VAT, discount on the total, to a business", TypeSale, true, true,
+         {{"12.345", "2.5", 15, ""}, {"7.777", "0.75", 15, ""}, {"2.005", "1.333", 0, ""}}, "2", "", "2.25"},
+        {"many small lines whose VAT is rounded one by one", TypeSaleDisc, false, false,
+         {{"1.115", "0.75", 15, ""}, {"1.115", "0.75", 15, ""}, {"1.115", "0.75", 15, ""}, {"1.115", "0.75", 15, ""},
+          {"1.115", "0.75", 15, ""}, {"2.675", "1", 15, ""}, {"0.07", "1.333", 15, ""}, {"1.005", "0.75", 15, ""}},
+         "", "", ""},
+    };
+    ScopedHook<report::TQrPayloadEncoder> encoder;
+    encoder.Install(report::QrPayloadEncoderSlot(), QrPayloadEncoder());
+    // The printed totals: the amount without VAT, the VAT and the amount due.
+    Layout(71, {1132, 1133, 1134});
+    for (const TAmountCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Set(QStringLiteral("SalesVatInPrice"), c.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
+        TSaleDoc *d = Sale(c.Type)->Doc();
+        ASSERT_EQ(d->VatInPrice(), c.VatInPrice);
+        d->SalesData()->SetCustId(c.B2B ? Buyer : Consumer);
+        for (const TAmountLine &l : c.Lines) {
+            ++FItems;
+            const double price = QString::fromLatin1(l.Price).toDouble();
+            auto *line = dynamic_cast<TSalePurchDetItem *>(
+                d->Items()->Add(Item(QStringLiteral("P%1").arg(FItems), price, l.Vat)));
+            ASSERT_NE(line, nullptr);
+            line->SetUnitQty(Money::fromString(QString::fromLatin1(l.Qty)));
+            line->SetUnitPrice(price);
+            if (*l.Discount)
+                line->SetDirDisc1(Money::fromString(QString::fromLatin1(l.Discount)));
+        }
+        TPurchSalesData *h = d->SalesData();
+        if (*c.TotalDiscountPercent)
+            h->ApplyDiscountPercent(Money::fromString(QString::fromLatin1(c.TotalDiscountPercent)));
+        if (*c.Deduction)
+            h->DocCuts()->SetValueById(1, Money::fromString(QString::fromLatin1(c.Deduction)));
+        if (*c.Addition)
+            h->DocAdds()->SetValueById(1, Money::fromString(QString::fromLatin1(c.Addition)));
+        h->SimplePaymentCash();
+        ASSERT_TRUE(d->Save()) << Why(d);
+        const qint64 id = d->DocId();
+        const QString xml = StoredXml(id);
+        ASSERT_FALSE(xml.isEmpty());
+        EXPECT_EQ(schemaErrors(xml), QStringList());
+        EXPECT_EQ(authorityRuleErrors(xml), QStringList()) << xml.toStdString();
+        EXPECT_EQ(xml.contains(QStringLiteral("name=\"0100000\">388<")), c.B2B);
+
+        // The document's own figures, as the save booked them.
+        const QString due = Cents(Stored(id, "CustomerDue")), vat = Cents(Stored(id, "VatValue"));
+        const QString legal = xml.mid(xml.indexOf(QStringLiteral("<cac:LegalMonetaryTotal>")));
+        EXPECT_EQ(firstElementText(legal, QStringLiteral("cbc:PayableAmount")), due);
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cac:TaxTotal>"))), QStringLiteral("cbc:TaxAmount")),
+                  vat);
+        EXPECT_EQ(firstElementText(legal, QStringLiteral("cbc:TaxExclusiveAmount")),
+                  UblAmountText(Money::fromString(due) - Money::fromString(vat)));
+        // Each line's net as the line shows it (before a discount on the total, which the
+        // invoice gives on the document).
+        TSalePurchDocDetails *lines = d->Items();
+        for (int i = 0; i < lines->Count(); ++i) {
+            const QString block = xml.mid(xml.indexOf(QStringLiteral("<cac:InvoiceLine>\n    <cbc:ID>%1</cbc:ID>").arg(i + 1)));
+            EXPECT_EQ(firstElementText(block, QStringLiteral("cbc:LineExtensionAmount")),
+                      UblAmountText(lines->Items(i)->NetDisplayValue()))
+                << "line " << i + 1;
+        }
+        // The QR inside the invoice and the one the plain printout would carry say the same.
+        const auto qr = decodeQr(TZatcaInvoice::ExtractQR(xml));
+        ASSERT_EQ(qr.size(), 9);
+        EXPECT_EQ(qr[3].second, due.toLatin1());
+        EXPECT_EQ(qr[4].second, vat.toLatin1());
+        std::unique_ptr<TBaseDocRep> base = d->Module()->GetDocRepClass();
+        auto *rep = dynamic_cast<TSalePurchDocRep *>(base.get());
+        ASSERT_NE(rep, nullptr);
+        EXPECT_EQ(rep->MakeQR(), TZatcaInvoice::ExtractQR(xml));
+        {
+            const TStoredInvoiceQr stored = StoredInvoiceQrSlot();
+            StoredInvoiceQrSlot() = nullptr;
+            const auto plain = decodeQr(rep->MakeQR());
+            StoredInvoiceQrSlot() = stored;
+            ASSERT_EQ(plain.size(), 5);
+            EXPECT_EQ(plain[3].second, due.toLatin1());
+            EXPECT_EQ(plain[4].second, vat.toLatin1());
+        }
+        // The printed invoice says the same, line by line of its totals.
+        const QString printed = Printed(d->Module()->Report(), 71);
+        const QStringList totals = printed.simplified().split(QLatin1Char(' '));
+        EXPECT_EQ(totals, QStringList({firstElementText(legal, QStringLiteral("cbc:TaxExclusiveAmount")), vat, due}))
+            << printed.toStdString();
+    }
 }

@@ -100,8 +100,8 @@ TEST(Signing, SignedFixturesAreValidAndEveryDigestAndSignatureHolds)
         ASSERT_EQ(qr.size(), 9);
         EXPECT_EQ(QString::fromUtf8(qr[0].second), QStringLiteral("شركة التوريد المحدودة"));
         EXPECT_EQ(qr[2].second, QByteArray("2024-01-14T10:26:08"));
-        EXPECT_EQ(qr[3].second, QByteArray("0.34"));
-        EXPECT_EQ(qr[4].second, QByteArray("0.04"));
+        EXPECT_EQ(qr[3].second, QByteArray("0.36"));
+        EXPECT_EQ(qr[4].second, QByteArray("0.05"));
         EXPECT_EQ(QString::fromLatin1(qr[5].second), hash);
         EXPECT_EQ(qr[6].second, firstElementText(xml, QStringLiteral("ds:SignatureValue")).toLatin1());
         EXPECT_EQ(qr[7].second, certPublicKey());

@@ -36,24 +36,41 @@ TEST(UblModel, AmountsRoundHalfToEvenOnTheirExactValue)
     EXPECT_EQ(UblQuantityText(0.1), QStringLiteral("0.1"));
 }
 
-TEST(UblModel, LineAmountsAreRoundedAsTheyAreFormed)
+// A unit price keeps the decimals it was computed with: the line amount is the price times
+// the quantity rounded once (0.125 x 2.5 is 0.3125, not 0.12 x 2.5), or the document's own
+// amount when it gives one; the VAT of the line is rounded from that.
+TEST(UblModel, LineAmountsRoundOnceFromTheExactPrice)
 {
     TUBlInvoiceBase inv;
     struct Case
     {
         const char *qty, *price, *percent, *net, *vat, *withVat;
     } cases[] = {
-        {"2.5", "0.125", "15", "0.3", "0.04", "0.34"},    // 0.12 × 2.5; 0.045 goes to even
-        {"3", "0.375", "15", "1.14", "0.17", "1.31"},     // 0.38 × 3
-        {"0.333", "10", "15", "3.33", "0.5", "3.83"},     // 3.33 × 15 % = 0.4995
+        {"2.5", "0.125", "15", "0.31", "0.05", "0.36"},     // 0.3125; VAT 0.0465
+        {"3", "0.375", "15", "1.12", "0.17", "1.29"},       // 1.125 goes to even
+        {"0.333", "10", "15", "3.33", "0.5", "3.83"},       // 3.33 x 15 % = 0.4995
         {"1", "99999.995", "5", "100000", "5000", "105000"},
+        {"1.333", "12.345", "15", "16.46", "2.47", "18.93"}, // 16.455885
+        {"2", "10.73478", "15", "21.47", "3.22", "24.69"},   // a net price of 12.345 with VAT
     };
     for (const Case &c : cases) {
         TUblInvoiceLine *line = addLine(inv, c.qty, c.price, c.percent, QStringLiteral("S"));
+        line->FGrossPrice = TUblPrice::fromDouble(QString::fromLatin1(c.price).toDouble());
         EXPECT_EQ(line->LineExtAmount(), money(c.net)) << c.qty << " x " << c.price;
         EXPECT_EQ(line->LineVatAmount(), money(c.vat)) << c.qty << " x " << c.price;
         EXPECT_EQ(line->AmountWithVAT(), money(c.withVat)) << c.qty << " x " << c.price;
+        EXPECT_EQ(line->NetPrice().Text(), QString::fromLatin1(c.price).contains(QLatin1Char('.'))
+                                                ? QString::fromLatin1(c.price)
+                                                : QString::fromLatin1(c.price) + QStringLiteral(".00"));
     }
+    // The document's own amount of the line wins over the product, and its allowance comes off.
+    TUblInvoiceLine *given = addLine(inv, "2.5", "7.125", "15", QStringLiteral("S"));
+    given->FLineAmount = money("17.8125");
+    EXPECT_EQ(given->LineExtAmount(), money("17.81"));
+    given->GetLineDiscounts().AddSimpleItem(money("1.5"));
+    EXPECT_EQ(given->LineExtAmount(), money("16.31"));
+    EXPECT_EQ(TUblPrice::fromDouble(0.1 + 0.2).Text(), QStringLiteral("0.30"));
+    EXPECT_EQ(TUblPrice(money("-1.5")).Text(), QStringLiteral("-1.50"));
 }
 
 TEST(UblModel, LineCategoryAndPercentageDefaults)

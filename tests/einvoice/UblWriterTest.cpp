@@ -80,13 +80,15 @@ TEST(UblWriter, BuyerWithoutNumbersIsOtherAndDeliveryFallsBackToTheIssueDate)
     EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:ActualDeliveryDate>2024-01-20</cbc:ActualDeliveryDate>")));
 }
 
-TEST(UblWriter, ExemptReasonInItsSubtotalOnlyAndOutOfScopeWithoutSubtotal)
+TEST(UblWriter, ExemptReasonInItsSubtotalOnlyAndEveryCategoryHasItsSubtotal)
 {
     TUBlInvoiceBase inv;
     fillStandardInvoice(inv);
     TUblInvoiceData &data = inv.Data();
     data.FInvData->FSupportedVatItems->AddItem(QStringLiteral("E"), QStringLiteral("VATEX-SA-29"), Money(),
                                                QStringLiteral("Financial services"));
+    data.FInvData->FSupportedVatItems->AddItem(QStringLiteral("O"), QStringLiteral("VATEX-SA-OOS"), Money(),
+                                               QStringLiteral("Not subject to VAT"));
     TUblInvoiceLine *exempt = data.FInvLines->AddItem();
     exempt->FLineId = 2;
     exempt->FInvoicedQty = 1;
@@ -100,15 +102,20 @@ TEST(UblWriter, ExemptReasonInItsSubtotalOnlyAndOutOfScopeWithoutSubtotal)
     const QString xml = writeInvoice(inv);
 
     const QString taxTotal = elementBlock(xml, QStringLiteral("cac:TaxTotal"));
-    EXPECT_EQ(count(taxTotal, QStringLiteral("<cac:TaxSubtotal>")), 2); // S and E, not O
+    // One breakdown per category used, "not subject to VAT" too: every line's amount is in
+    // one of them.
+    EXPECT_EQ(count(taxTotal, QStringLiteral("<cac:TaxSubtotal>")), 3);
     EXPECT_TRUE(taxTotal.contains(QStringLiteral("<cbc:TaxExemptionReasonCode>VATEX-SA-29</cbc:TaxExemptionReasonCode>")));
     EXPECT_TRUE(taxTotal.contains(QStringLiteral("<cbc:TaxExemptionReason>Financial services</cbc:TaxExemptionReason>")));
-    EXPECT_FALSE(taxTotal.contains(QStringLiteral("<cbc:ID>O</cbc:ID>")));
-    EXPECT_EQ(count(xml, QStringLiteral("TaxExemptionReasonCode>")), 2); // start and end tag of one element
+    EXPECT_TRUE(taxTotal.contains(QStringLiteral("<cbc:ID>O</cbc:ID>")));
+    // The reasons are in the breakdown, not in the lines: two elements, start and end tags.
+    EXPECT_EQ(count(xml, QStringLiteral("TaxExemptionReasonCode>")), 4);
     // Both tax totals carry the same amount (as do the "S" subtotal and line); the
     // out-of-scope line still counts, with 0.
-    EXPECT_EQ(count(xml, QStringLiteral("<cbc:TaxAmount currencyID=\"SAR\">0.04</cbc:TaxAmount>")), 4);
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxExclusiveAmount currencyID=\"SAR\">15.30</cbc:TaxExclusiveAmount>")));
+    EXPECT_EQ(count(xml, QStringLiteral("<cbc:TaxAmount currencyID=\"SAR\">0.05</cbc:TaxAmount>")), 4);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxableAmount currencyID=\"SAR\">5.00</cbc:TaxableAmount>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:TaxExclusiveAmount currencyID=\"SAR\">15.31</cbc:TaxExclusiveAmount>")));
+    EXPECT_EQ(authorityRuleErrors(xml), QStringList());
     EXPECT_TRUE(elementBlock(xml, QStringLiteral("cac:InvoiceLine"), 2).contains(QStringLiteral("<cbc:ID>O</cbc:ID>")));
     EXPECT_TRUE(schemaErrors(xml).isEmpty()) << schemaErrors(xml).join(QLatin1Char('\n')).toStdString();
 }
