@@ -59,7 +59,6 @@ protected:
         e = dm.Engine1();
         e->Iniate(testdb::host(), QStringLiteral("root"), server.Password, QString());
         e->SetPort(server.Port);
-        e->SetMltiStatements(true);
         e->Connect();
         ASSERT_TRUE(e->Connected());
         ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE ") + db), 0);

@@ -443,7 +443,6 @@ TEST_F(PostingTest, TwoWorkstationsPostTheSameDocumentsOnce)
     auto engineB = testdb::serverEngine();
     engineB->Connect();
     ASSERT_TRUE(engineB->OpenDatabase(DbName));
-    engineB->SetMltiStatements(true);
     auto watcher = testdb::serverEngine();
     watcher->Connect();
     ASSERT_TRUE(watcher->Connected());

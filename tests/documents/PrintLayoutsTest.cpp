@@ -304,7 +304,6 @@ TEST_F(PrintLayoutsTest, WithTheServerStoppedTheDesignStaysAndIsStoredOnceItIsBa
     e->SetPort(server.Port);
     e->Connect();
     ASSERT_TRUE(e->Connected());
-    e->SetMltiStatements(true);
     ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE dukanor1_layouts")), 0);
     ASSERT_TRUE(e->UseDatabase(QStringLiteral("dukanor1_layouts")));
     ASSERT_TRUE(doctest::RunSqlFile(*e, QStringLiteral("sql/schema/03_appcore.sql")));

@@ -60,7 +60,6 @@ protected:
         if (!testdb::available())
             GTEST_SKIP() << "no test database server";
         E = testdb::connectEngine(QStringLiteral("yc"), &Old);
-        E->SetMltiStatements(true);
         New = testdb::uniqueName(QStringLiteral("ycnew"));
         const int end = DayNo(2024, 12, 31);
         const QString script = QStringLiteral(

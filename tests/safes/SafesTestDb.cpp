@@ -108,7 +108,6 @@ std::unique_ptr<TEngineMySql> SafesDbTest::SecondEngine()
     auto e = testdb::serverEngine();
     e->Connect();
     e->OpenDatabase(DbName);
-    e->SetMltiStatements(true);
     return e;
 }
 

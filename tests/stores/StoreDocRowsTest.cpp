@@ -76,7 +76,6 @@ protected:
         E.SetPort(testdb::port());
         E.Connect();
         ASSERT_TRUE(E.OpenDatabase(DbName));
-        E.SetMltiStatements(true);
     }
     // Statements this connection has sent (the server's count of this session; each of
     // them one round trip).

@@ -142,7 +142,6 @@ std::unique_ptr<TEngineMySql> StoreDocsTest::Workstation()
     EXPECT_TRUE(e->OpenDatabase(DbName));
     if (!e->Connected())
         return nullptr;
-    e->SetMltiStatements(true);
     return e;
 }
 

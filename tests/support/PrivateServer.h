@@ -53,12 +53,12 @@ public:
         E.Connect();
         return E.Connected();
     }
-    // Connects E as root with multi statements on, in a new database of the name.
+    // Connects E as root in a new database of the name, one statement per call as the
+    // program connects.
     bool ConnectInNewDatabase(TEngineMySql &E, const QString &Db) const
     {
         if (!ConnectAsRoot(E))
             return false;
-        E.SetMltiStatements(true);
         return E.ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE `%1`").arg(Db)) >= 0 && E.UseDatabase(Db);
     }
 

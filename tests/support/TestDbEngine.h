@@ -60,8 +60,9 @@ struct Recipe
 // answers an empty name) when the recipe does not run.
 QString recipeDatabase(const Recipe &R);
 
-// A new connection selected on recipeDatabase(R), with multi statements on (its name also
-// in *DbName when asked); null after a failure the calling test has been told of.
+// A new connection selected on recipeDatabase(R), one statement per call as the program
+// connects (its name also in *DbName when asked); null after a failure the calling test has
+// been told of.
 std::unique_ptr<TEngineMySql> connectRecipeDb(const Recipe &R, QString *DbName = nullptr);
 
 } // namespace testdb

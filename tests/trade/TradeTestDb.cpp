@@ -179,7 +179,6 @@ std::unique_ptr<TEngineMySql> TradeDbTest::SecondEngine()
     auto e = testdb::serverEngine();
     e->Connect();
     e->OpenDatabase(DbName);
-    e->SetMltiStatements(true);
     return e;
 }
 
