@@ -1,10 +1,12 @@
 #include "DemoCompany.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "ProgramStart.h"
 #include "accounts/AccLinks.h"
 #include "accounts/AccStartUp.h"
 #include "accounts/AccountsEngine.h"
@@ -13,6 +15,14 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/CompanyData.h"
+#include "appcore/UserPassword.h"
+#include "appcore/login/Login.h"
+#include "controls/MsgBox.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/config/LocalConfig.h"
+#include "foundation/db/EngineMySql.h"
+#include "foundation/files/FileUtils.h"
+#include "foundation/resources/ResEngine.h"
 #include "foundation/Money.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/AbstractDbEngine.h"
@@ -482,4 +492,114 @@ bool MakeDemoCompany(TDemoCompanyIds &Ids, QString &Error)
     }
     TDemoMaker maker(Ids);
     return maker.Run(Error);
+}
+
+TDemoDbResult MakeDemoDatabase(const TDemoServer &Server, const QString &Name, QString &Db, QString &Pw,
+                               QString &Message)
+{
+    const QString dll = ProgQueryDllPath();
+    QString dllErr;
+    if (!CheckQueryDll(dll, dllErr)) {
+        Message = dllErr;
+        return ddFailed;
+    }
+    TEngineMySql engine;
+    engine.SetServerName(Server.Host);
+    engine.SetPort(Server.Port);
+    engine.SetUserName(Server.User);
+    engine.SetPassward(Server.Password);
+    try {
+        engine.Connect();
+    } catch (const std::exception &e) {
+        Message = QStringLiteral("Cannot connect to %1:%2: %3")
+                      .arg(Server.Host, QString::number(Server.Port), QString::fromStdString(e.what()).trimmed());
+        return ddFailed;
+    }
+    TAppHelper helper;
+    helper.SetDbEngine(&engine);
+    helper.MyAppEngine()->SetQueryDll(dll);
+    const QString db = helper.GetDatabaseId() + Name;
+    Db = db;
+
+    AppLocalConfig->SetValue(QStringLiteral("SERVER"), Server.Host);
+    AppLocalConfig->SetValue(QStringLiteral("Port"), QString::number(Server.Port));
+    AppLocalConfig->SetValue(QStringLiteral("DbUser"), Server.User);
+    AppLocalConfig->SetValue(QStringLiteral("DbPass"), Server.Password);
+    AppLocalConfig->SetValue(QStringLiteral("LastDb"), db);
+    const QString cfgFile = AppLocalConfig->WorkFile().isEmpty()
+                                ? ProgramDataDir() + QLatin1Char('/') + ProgramBaseName() + QStringLiteral(".txt")
+                                : AppLocalConfig->WorkFile();
+    if (!AppLocalConfig->Save(cfgFile))
+        Message = QStringLiteral("Cannot write the local configuration");
+
+    if (engine.GetValue(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(db)).isValid()) {
+        Message = QStringLiteral("The demo company database %1 exists; log in as \"demo\" with the password shown "
+                                 "when it was made.")
+                      .arg(db);
+        return ddExists;
+    }
+    if (!helper.CreateCompanyDb(db)) {
+        Message = QStringLiteral("Cannot create the demo company database %1: %2").arg(db, engine.LastErrorMsg());
+        return ddFailed;
+    }
+    // A readable random password: eight characters without look-alikes.
+    const QString chars = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
+    QString pw;
+    for (int i = 0; i < 8; ++i)
+        pw += chars.at(int(QRandomGenerator::system()->bounded(chars.size())));
+    const QString salt = TUserPassword::NewSalt();
+    const int n = engine.ExecuteSimpleQueryX(
+        QStringLiteral("INSERT INTO admn_users (UserName, UserPassword, UserSalt, RuleId, BranchId, UserRealName) "
+                       "VALUES ('demo', '%1', '%2', 1, 1, 'Demo user')")
+            .arg(TUserPassword::Hash(pw, salt), salt),
+        db);
+    if (n < 0) {
+        Message = QStringLiteral("Cannot add the demo user: %1").arg(engine.LastErrorMsg());
+        return ddFailed;
+    }
+    Pw = pw;
+    return ddMade;
+}
+
+// Logs in as the demo user the way the log-in window does (the name and password checked
+// against the database, nothing written to the local configuration) and sets the demo
+// company up. Every message the program would show is printed and answered with its first
+// button; a message during the set-up fails it.
+bool SetUpDemoCompany(const QString &Db, const QString &Password, TDemoCompanyIds &Ids, QString &Why)
+{
+    QStringList shown;
+    ScopedHook<TMsgBox> messages;
+    messages.Install(MsgBoxHookSlot(), [&shown](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon,
+                                                const QString &, TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang,
+                                                TMsgBoxTextAlign) {
+        shown << Msg;
+        for (TMsgBoxButton b : {msbOk, msbYes, msbRetry, msbNo, msbCancel})
+            if (Buttons.contains(b))
+                return b;
+        return msbOk;
+    });
+    ScopedHook<std::function<bool(TAppBaseHelper *)>> login;
+    login.Install(FLoginDialogFunc, [Db, Password](TAppBaseHelper *Helper) {
+        return Helper->ChkUser(Db, QStringLiteral("demo"), Password);
+    });
+    // The local configuration's own silent log-in (of another user) is not used here.
+    const QString silent = AppLocalConfig->Values(QStringLiteral("Silent"));
+    AppLocalConfig->SetValue(QStringLiteral("Silent"), QStringLiteral("0"));
+    bool ok = false;
+    {
+        TProgramSession session;
+        bool ended = false;
+        if (!session.Start(QStringList(), ended))
+            Why = QStringLiteral("the demo user could not log in");
+        else
+            ok = MakeDemoCompany(Ids, Why);
+    }
+    AppLocalConfig->SetValue(QStringLiteral("Silent"), silent);
+    if (ok && !shown.isEmpty()) {
+        Why = QStringLiteral("the set-up was told: ") + shown.join(QStringLiteral(" / "));
+        ok = false;
+    } else if (!ok && !shown.isEmpty()) {
+        Why += QStringLiteral(" (") + shown.join(QStringLiteral(" / ")) + QLatin1Char(')');
+    }
+    return ok;
 }

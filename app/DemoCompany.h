@@ -24,6 +24,30 @@ struct TDemoCompanyIds
     QList<int> Items;
 };
 
+// Where the demo company's database is made: the server and its account.
+struct TDemoServer
+{
+    QString Host;
+    int Port = 3306;
+    QString User;
+    QString Password;
+};
+
+enum TDemoDbResult { ddMade, ddExists, ddFailed };
+
+// Makes the demo company database "<prefix><Name>" when it is missing (the new-company
+// script, as the new-company window runs it), with the user "demo" of the main branch and
+// a random password (Pw), and points the local configuration at it (saved). Message says
+// what went wrong, or that the database exists.
+TDemoDbResult MakeDemoDatabase(const TDemoServer &Server, const QString &Name, QString &Db, QString &Pw,
+                               QString &Message);
+
+// Logs in as the demo user the way the log-in window does (the name and password checked
+// against the database, nothing written to the local configuration), sets the demo company
+// up (MakeDemoCompany) and ends that session. Every message the program would show is
+// answered with its first button; a message during the set-up fails it.
+bool SetUpDemoCompany(const QString &Db, const QString &Password, TDemoCompanyIds &Ids, QString &Why);
+
 // Runs every step in order; the first that fails stops the set-up and its reason is put
 // in Error (the steps done by then stay: the database is the user's to drop and make
 // again).

@@ -55,131 +55,20 @@ void print(const QString &s)
     std::fflush(stdout);
 }
 
-// Logs in as the demo user the way the log-in window does (the name and password checked
-// against the database, nothing written to the local configuration) and sets the demo
-// company up. Every message the program would show is printed and answered with its first
-// button; a message during the set-up fails it.
-bool setUpDemoCompany(const QString &Db, const QString &Password, TDemoCompanyIds &Ids, QString &Why)
-{
-    QStringList shown;
-    ScopedHook<TMsgBox> messages;
-    messages.Install(MsgBoxHookSlot(), [&shown](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon,
-                                                const QString &, TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang,
-                                                TMsgBoxTextAlign) {
-        shown << Msg;
-        for (TMsgBoxButton b : {msbOk, msbYes, msbRetry, msbNo, msbCancel})
-            if (Buttons.contains(b))
-                return b;
-        return msbOk;
-    });
-    ScopedHook<std::function<bool(TAppBaseHelper *)>> login;
-    login.Install(FLoginDialogFunc, [Db, Password](TAppBaseHelper *Helper) {
-        return Helper->ChkUser(Db, QStringLiteral("demo"), Password);
-    });
-    // The local configuration's own silent log-in (of another user) is not used here.
-    const QString silent = AppLocalConfig->Values(QStringLiteral("Silent"));
-    AppLocalConfig->SetValue(QStringLiteral("Silent"), QStringLiteral("0"));
-    bool ok = false;
-    {
-        TProgramSession session;
-        bool ended = false;
-        if (!session.Start(QStringList(), ended))
-            Why = QStringLiteral("the demo user could not log in");
-        else
-            ok = MakeDemoCompany(Ids, Why);
-    }
-    AppLocalConfig->SetValue(QStringLiteral("Silent"), silent);
-    if (ok && !shown.isEmpty()) {
-        Why = QStringLiteral("the set-up was told: ") + shown.join(QStringLiteral(" / "));
-        ok = false;
-    } else if (!ok && !shown.isEmpty()) {
-        Why += QStringLiteral(" (") + shown.join(QStringLiteral(" / ")) + QLatin1Char(')');
-    }
-    return ok;
-}
-
-// Makes the demo company database on a server when it is missing, with a user of the main
-// branch and a random password (Pw), and points the local configuration at it. Answers 0
-// when it was made, 2 when it existed, 1 on failure (said).
-int makeDemoDatabase(const QString &Server, int Port, const QString &User, const QString &Password,
-                     const QString &Name, QString &Db, QString &Pw)
-{
-    const QString dll = ProgQueryDllPath();
-    QString dllErr;
-    if (!CheckQueryDll(dll, dllErr)) {
-        print(dllErr);
-        return 1;
-    }
-    TEngineMySql engine;
-    engine.SetServerName(Server);
-    engine.SetPort(Port);
-    engine.SetUserName(User);
-    engine.SetPassward(Password);
-    try {
-        engine.Connect();
-    } catch (const std::exception &e) {
-        print(QStringLiteral("Cannot connect to %1:%2: %3")
-                  .arg(Server, QString::number(Port), QString::fromStdString(e.what()).trimmed()));
-        return 1;
-    }
-    TAppHelper helper;
-    helper.SetDbEngine(&engine);
-    helper.MyAppEngine()->SetQueryDll(dll);
-    const QString db = helper.GetDatabaseId() + Name;
-    Db = db;
-
-    AppLocalConfig->SetValue(QStringLiteral("SERVER"), Server);
-    AppLocalConfig->SetValue(QStringLiteral("Port"), QString::number(Port));
-    AppLocalConfig->SetValue(QStringLiteral("DbUser"), User);
-    AppLocalConfig->SetValue(QStringLiteral("DbPass"), Password);
-    AppLocalConfig->SetValue(QStringLiteral("LastDb"), db);
-    const QString cfgFile = AppLocalConfig->WorkFile().isEmpty()
-                                ? ProgramDataDir() + QLatin1Char('/') + ProgramBaseName() + QStringLiteral(".txt")
-                                : AppLocalConfig->WorkFile();
-    if (!AppLocalConfig->Save(cfgFile))
-        print(QStringLiteral("Cannot write the local configuration"));
-
-    if (engine.GetValue(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(db)).isValid()) {
-        print(QStringLiteral("The demo company database %1 exists; log in as \"demo\" with the password shown when it "
-                             "was made.")
-                  .arg(db));
-        return 2;
-    }
-    if (!helper.CreateCompanyDb(db)) {
-        print(QStringLiteral("Cannot create the demo company database %1: %2").arg(db, engine.LastErrorMsg()));
-        return 1;
-    }
-    // A readable random password: eight characters without look-alikes.
-    const QString chars = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
-    QString pw;
-    for (int i = 0; i < 8; ++i)
-        pw += chars.at(int(QRandomGenerator::system()->bounded(chars.size())));
-    const QString salt = TUserPassword::NewSalt();
-    const int n = engine.ExecuteSimpleQueryX(
-        QStringLiteral("INSERT INTO admn_users (UserName, UserPassword, UserSalt, RuleId, BranchId, UserRealName) "
-                       "VALUES ('demo', '%1', '%2', 1, 1, 'Demo user')")
-            .arg(TUserPassword::Hash(pw, salt), salt),
-        db);
-    if (n < 0) {
-        print(QStringLiteral("Cannot add the demo user: %1").arg(engine.LastErrorMsg()));
-        return 1;
-    }
-    Pw = pw;
-    return 0;
-}
-
 // The demo company: its database and user, then the owner's first set-up, made as the demo
 // user would make it in the program's own windows. Answers the process exit code.
 int createDemo(const QString &Server, int Port, const QString &User, const QString &Password,
                const QString &Name)
 {
-    QString db, pw;
-    const int made = makeDemoDatabase(Server, Port, User, Password, Name, db, pw);
-    if (made != 0)
-        return made == 2 ? 0 : 1;
+    QString db, pw, message;
+    const TDemoDbResult made = MakeDemoDatabase({Server, Port, User, Password}, Name, db, pw, message);
+    if (!message.isEmpty())
+        print(message);
+    if (made != ddMade)
+        return made == ddExists ? 0 : 1;
     TDemoCompanyIds ids;
     QString why;
-    if (!setUpDemoCompany(db, pw, ids, why)) {
+    if (!SetUpDemoCompany(db, pw, ids, why)) {
         print(QStringLiteral("Made the demo company database %1, but %2").arg(db, why));
         print(QStringLiteral("Log-in name: demo"));
         print(QStringLiteral("Password:    %1").arg(pw));

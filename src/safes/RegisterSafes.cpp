@@ -1,4 +1,5 @@
 #include "safes/RegisterSafes.h"
+#include "safes/SafeDoc.h"
 
 #include "appcore/mainwin/NeighbourServices.h"
 #include "documents/SafeOtherSide.h"
@@ -25,6 +26,7 @@
 
 void registerSafes()
 {
+    RegisterVoucherLayouts();
     // The safes' step of the year close.
     RegisterSafesCloser();
     FMakeSafeDocSales = [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows, const QString &Notes) {

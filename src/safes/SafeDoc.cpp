@@ -1,5 +1,7 @@
 #include "safes/SafeDoc.h"
 
+#include "documents/print/BuiltLayouts.h"
+
 #include <QStringList>
 
 #include "documents/CacheLists.h"
@@ -1370,4 +1372,41 @@ void TSafeDocRep::RepReadTextField(int FieldCode, QString &Text)
         break;
     default: break;
     }
+}
+
+// ---- the layout built for vouchers -------------------------------------------------------------
+
+namespace {
+
+bool BuildVoucherLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
+{
+    using namespace builtlayout;
+    TDocLayout l;
+    if (DocTypeId == dtSafeReceipt)
+        l.Title = {"سند قبض", "Receipt voucher"};
+    else if (DocTypeId == dtSafePayment)
+        l.Title = {"سند صرف", "Payment voucher"};
+    else
+        l.TitleCode = 1101;
+    const bool receipt = DocTypeId == dtSafeReceipt || DocTypeId == dtSafeCollReceipt;
+    l.Header = {{{"رقم السند", "Number"}, 1102},
+                {{"التاريخ", "Date"}, 1103},
+                {receipt ? TText{"استلمنا من", "Received from"} : TText{"صرفنا إلى", "Paid to"}, 5117},
+                {{"الخزينة", "Safe"}, 5119},
+                {{"طريقة الدفع", "Payment method"}, 5111},
+                {{"رقم العملية", "Transaction"}, 5112},
+                {{"المبلغ", "Amount"}, 5120},
+                {{"البيان", "Description"}, 1105}};
+    l.AmountInWords = 1135;
+    l.Footer = {"المستلم: ....................          المحاسب: ....................",
+                "Received by: ....................          Accountant: ...................."};
+    Build(Rep, l, Lang);
+    return true;
+}
+
+} // namespace
+
+void RegisterVoucherLayouts()
+{
+    RegisterBuiltLayout(5, BuildVoucherLayout);
 }

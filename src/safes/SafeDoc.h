@@ -455,3 +455,6 @@ public:
     using TCustomDocRep::TCustomDocRep;
     void RepReadTextField(int FieldCode, QString &Text) override;
 };
+
+// The layout vouchers print when their type has none stored.
+void RegisterVoucherLayouts();

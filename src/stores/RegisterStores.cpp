@@ -1,4 +1,5 @@
 #include "stores/RegisterStores.h"
+#include "stores/docs/StoreDocReader.h"
 
 #include "appcore/mainwin/NeighbourServices.h"
 #include "stores/ItemImages.h"
@@ -31,6 +32,7 @@
 
 void registerStores()
 {
+    RegisterStoreLayouts();
     RegisterStoreCacheLists();
     // Items keep their pictures as attachments.
     if (!CreateItemImagesHook)

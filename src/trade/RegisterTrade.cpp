@@ -1,4 +1,5 @@
 #include "trade/RegisterTrade.h"
+#include "trade/SalePurchDocRep.h"
 
 #include "accounts/forms/FrmPostErrors.h"
 #include "trade/Customer.h"
@@ -30,6 +31,7 @@
 
 void registerTrade()
 {
+    RegisterSalePurchLayouts();
     // The sales and purchases steps of the year close.
     RegisterSalesClosers();
     RegisterCustomers();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "documents/DocHelper.h"
+#include "documents/print/BuiltLayouts.h"
 #include "foundation/VarRec.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/QrPayload.h"
@@ -211,4 +212,108 @@ void TSalePurchDocRep::RepReadTextField(int FieldCode, QString &Text)
             Text = h->DeductionName(FieldCode - 1186, lang);
         break;
     }
+}
+
+// ---- the layouts built for sales and purchases -------------------------------------------------
+
+namespace {
+
+using namespace builtlayout;
+
+const QList<TColumn> &InvoiceColumns()
+{
+    static const QList<TColumn> cols{
+        {{"م", "No."}, 2100, 6, true},
+        {{"الصنف", "Item"}, 2103, 48, false},
+        {{"الكمية", "Qty"}, 2104, 12, true},
+        {{"الوحدة", "Unit"}, 2105, 14, false},
+        {{"السعر", "Price"}, 2106, 16, true},
+        {{"الخصم", "Discount"}, 2117, 14, true},
+        {{"الضريبة %", "VAT %"}, 2127, 12, true},
+        {{"الضريبة", "VAT"}, 2126, 14, true},
+        {{"الإجمالي شامل الضريبة", "Total incl. VAT"}, 2129, 22, true},
+    };
+    return cols;
+}
+
+const QList<TLabelled> &InvoiceTotals()
+{
+    static const QList<TLabelled> totals{
+        {{"إجمالي الأصناف", "Items total"}, 1121},
+        {{"الخصم", "Discount"}, 1131},
+        {{"الإجمالي غير شامل الضريبة", "Total excluding VAT"}, 1132},
+        {{"ضريبة القيمة المضافة", "VAT"}, 1133},
+        {{"الإجمالي شامل الضريبة", "Total including VAT"}, 1134},
+    };
+    return totals;
+}
+
+bool BuildSaleLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
+{
+    TDocLayout l;
+    const bool pos = DocTypeId == 304 || DocTypeId == 308;
+    const bool credit = DocTypeId >= 305 && DocTypeId <= 308;
+    const bool simplified = DocTypeId == 302 || DocTypeId == 304;
+    const bool invoice = credit || simplified || DocTypeId == 301 || DocTypeId == 303 || DocTypeId == 317;
+    if (credit)
+        l.Title = {"إشعار دائن", "Credit note"};
+    else if (simplified)
+        l.Title = {"فاتورة ضريبية مبسطة", "Simplified tax invoice"};
+    else if (invoice)
+        l.Title = {"فاتورة ضريبية", "Tax invoice"};
+    else
+        l.TitleCode = 1101;
+    l.Receipt = pos;
+    l.Header = {{{"رقم المستند", "Number"}, 1102},
+                {{"التاريخ", "Date"}, 1103},
+                {{"الوقت", "Time"}, 1104},
+                {{"طريقة الدفع", "Payment"}, 1156},
+                {{"العميل", "Customer"}, 1202},
+                {{"الرقم الضريبي للعميل", "Customer VAT number"}, 1212},
+                {{"المندوب", "Salesman"}, 1111}};
+    if (pos) {
+        l.Header = {{{"رقم الفاتورة", "Invoice"}, 1102},
+                    {{"التاريخ", "Date"}, 1103},
+                    {{"الوقت", "Time"}, 1104},
+                    {{"الكاشير", "Cashier"}, 1111}};
+        l.Columns = {{{"الصنف", "Item"}, 2103, 34, false},
+                     {{"الكمية", "Qty"}, 2104, 10, true},
+                     {{"السعر", "Price"}, 2106, 12, true},
+                     {{"الإجمالي", "Total"}, 2129, 16, true}};
+        l.Footer = {"شكراً لزيارتكم", "Thank you for your visit"};
+    } else {
+        l.Columns = InvoiceColumns();
+    }
+    l.Totals = InvoiceTotals();
+    if (invoice)
+        l.QrCode = 1140;
+    l.AmountInWords = 1135;
+    Build(Rep, l, Lang);
+    return true;
+}
+
+bool BuildPurchaseLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
+{
+    Q_UNUSED(DocTypeId);
+    TDocLayout l;
+    l.TitleCode = 1101;
+    l.Header = {{{"رقم المستند", "Number"}, 1102},
+                {{"التاريخ", "Date"}, 1103},
+                {{"المورد", "Supplier"}, 1202},
+                {{"الرقم الضريبي للمورد", "Supplier VAT number"}, 1212},
+                {{"رقم فاتورة المورد", "Supplier's invoice"}, 1108},
+                {{"المخزن", "Store"}, 1116}};
+    l.Columns = InvoiceColumns();
+    l.Totals = InvoiceTotals();
+    l.AmountInWords = 1135;
+    Build(Rep, l, Lang);
+    return true;
+}
+
+} // namespace
+
+void RegisterSalePurchLayouts()
+{
+    RegisterBuiltLayout(3, BuildSaleLayout);
+    RegisterBuiltLayout(4, BuildPurchaseLayout);
 }

@@ -42,3 +42,6 @@ public:
     // VAT number, time, total and VAT; empty when no encoder is installed.
     virtual QString MakeQR();
 };
+
+// The layouts sales and purchase documents print when their type has none stored.
+void RegisterSalePurchLayouts();

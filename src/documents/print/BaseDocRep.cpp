@@ -16,6 +16,7 @@
 #include "documents/BaseModule.h"
 #include "documents/DocDetAdaptor.h"
 #include "documents/DocHelper.h"
+#include "documents/print/BuiltLayouts.h"
 #include "documents/print/RepItems.h"
 #include "foundation/config/LocalConfig.h"
 #include "foundation/dates/DateUtils.h"
@@ -151,6 +152,8 @@ bool TBaseDocRep::SetRepId(quint32 RepId)
 
 bool TBaseDocRep::LoadRepDesign()
 {
+    if (FRepId == kBuiltLayoutRepId)
+        return LoadBuiltDesign();
     if (FDocRepList && FDocRepList->Count() == 0)
         FDocRepList->Load();
     if (FRepId == 0 || !FRepObj)
@@ -175,6 +178,29 @@ bool TBaseDocRep::LoadRepDesign()
     else
         FRepObj->Page()->AdjustSections();
     return loaded && stream->size() > 100;
+}
+
+bool TBaseDocRep::LoadBuiltDesign()
+{
+    if (!FRepObj || !FDoc)
+        return false;
+    // The built layout goes through the design text, as a stored one does.
+    QBuffer stream;
+    stream.setData(BuiltLayoutDesign(GetRepType(), FDoc->DocType(), FDoc->Lang()));
+    if (!stream.open(QIODevice::ReadOnly) || stream.size() == 0)
+        return false;
+    FRepObj->SetStorageEngine(FRepStorage);
+    bool loaded = false;
+    try {
+        loaded = FRepObj->LoadFromStream(stream);
+    } catch (const std::exception &) {
+        loaded = false;
+    }
+    FRepExpanded = false;
+    FixMemoReportFields();
+    if (TVR_SectionMain *main = FRepObj->Page()->GetMainDetails())
+        main->AdjustSections();
+    return loaded;
 }
 
 void TBaseDocRep::OnRepModify(quint32 RepId)
@@ -487,7 +513,10 @@ int TBaseDocRep::GetRepType()
 quint32 TBaseDocRep::GetDefRepId()
 {
     TBaseDocType *t = FDoc ? FDoc->TypeData() : nullptr;
-    return t ? t->RepId() : 0;
+    if (t && t->RepId() != 0)
+        return t->RepId();
+    // A type without a stored layout prints the layout built for its kind of document.
+    return FDoc && HasBuiltLayout(GetRepType()) ? kBuiltLayoutRepId : 0;
 }
 
 // ---------------------------------------------------------------------------------

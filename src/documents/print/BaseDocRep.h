@@ -133,6 +133,8 @@ public:
     static std::function<void(const QString &Msg)> FOnPrintError;
 
 protected:
+    // Loads the layout built for the document's kind (the type has none stored).
+    bool LoadBuiltDesign();
     // Marks the document printed once for the print action that is ending, when a job
     // went to a printer during it.
     void FinishPrintAction();

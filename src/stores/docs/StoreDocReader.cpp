@@ -1,5 +1,7 @@
 #include "stores/docs/StoreDocReader.h"
 
+#include "documents/print/BuiltLayouts.h"
+
 #include "appcore/AppBaseHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/VarRec.h"
@@ -336,4 +338,39 @@ void TStoreDocRep::RepReadTextField(int FieldCode, QString &Text)
         break;
     default: break;
     }
+}
+
+// ---- the layout built for store documents --------------------------------------------------------
+
+namespace {
+
+bool BuildStoreLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
+{
+    Q_UNUSED(DocTypeId);
+    using namespace builtlayout;
+    TDocLayout l;
+    l.TitleCode = 1101;
+    l.Header = {{{"رقم المستند", "Number"}, 1102},
+                {{"التاريخ", "Date"}, 1103},
+                {{"المخزن", "Store"}, repStore1Name},
+                {{"المخزن الآخر", "Other store"}, repStore2Name},
+                {{"البيان", "Description"}, 1105},
+                {{"المستخدم", "User"}, 1107}};
+    l.Columns = {{{"م", "No."}, 2100, 6, true},
+                 {{"الكود", "Code"}, 2102, 18, false},
+                 {{"الصنف", "Item"}, 2103, 70, false},
+                 {{"الوحدة", "Unit"}, 2105, 18, false},
+                 {{"الكمية", "Qty"}, 2104, 16, true}};
+    l.Totals = {{{"إجمالي الكمية", "Total quantity"}, repQtySum}};
+    l.Footer = {"أمين المخزن: ....................          المستلم: ....................",
+                "Storekeeper: ....................          Received by: ...................."};
+    Build(Rep, l, Lang);
+    return true;
+}
+
+} // namespace
+
+void RegisterStoreLayouts()
+{
+    RegisterBuiltLayout(2, BuildStoreLayout);
 }

@@ -72,3 +72,6 @@ public:
 protected:
     TStoreModule *StoreModule() const;
 };
+
+// The layout store documents print when their type has none stored.
+void RegisterStoreLayouts();

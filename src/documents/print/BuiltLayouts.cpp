@@ -1,0 +1,241 @@
+#include "documents/print/BuiltLayouts.h"
+
+#include <QBuffer>
+#include <QMap>
+#include <memory>
+
+#include "reportengine/BarCodeFields.h"
+#include "reportengine/ReportBase.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
+#include "reportengine/ReportModel.h"
+
+using namespace report;
+
+namespace {
+
+QMap<int, TBuiltLayoutFn> &Builders()
+{
+    static QMap<int, TBuiltLayoutFn> builders;
+    return builders;
+}
+
+} // namespace
+
+void RegisterBuiltLayout(int MainType, const TBuiltLayoutFn &Fn)
+{
+    Builders()[MainType] = Fn;
+}
+
+bool HasBuiltLayout(int MainType)
+{
+    return Builders().contains(MainType);
+}
+
+bool BuildDocLayout(int MainType, int DocTypeId, TLangOption Lang, TVReportBase &Rep)
+{
+    const auto it = Builders().constFind(MainType);
+    return it != Builders().constEnd() && it.value() && it.value()(DocTypeId, Lang, Rep);
+}
+
+QByteArray BuiltLayoutDesign(int MainType, int DocTypeId, TLangOption Lang)
+{
+    TVReportBase rep;
+    if (!BuildDocLayout(MainType, DocTypeId, Lang, rep))
+        return {};
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    if (!ExportRep(&rep, b))
+        return {};
+    return b.data();
+}
+
+namespace builtlayout {
+
+namespace {
+
+const QString kFont = QStringLiteral("DejaVu Sans");
+
+class TComposer
+{
+public:
+    TComposer(TVReportBase &Rep, TLangOption Lang, bool Receipt) : FRep(Rep), FLang(Lang), FReceipt(Receipt)
+    {
+        if (Receipt) {
+            Rep.SetPaperWidth(80);
+            Rep.SetPaperHeight(297);
+            Rep.Page()->SetMargins({4, 4, 4, 4});
+        } else {
+            Rep.SetPaperSize(vrpsA4);
+            Rep.Page()->SetMargins({12, 10, 12, 10});
+        }
+        const TVR_Rect m = Rep.Page()->GetMargins();
+        FWidth = Rep.Page()->PaperWidth() - m.Left - m.Right;
+    }
+
+    double Width() const { return FWidth; }
+    double FontSize(double A4Size) const { return FReceipt ? A4Size - 1.5 : A4Size; }
+
+    std::shared_ptr<TVR_FText> Text(TVR_Section *Sec, double Left, double Top, double W, double H, int Code,
+                                    const QString &Text, int Align, double Size, bool Bold = false)
+    {
+        auto f = std::dynamic_pointer_cast<TVR_FText>(Sec->AddField(Code >= 2100 && Code < 2200 ? vrftDbText : vrftText));
+        if (!f)
+            return nullptr;
+        f->SetBounds({Left, Top, W, H});
+        f->SetFieldCode(Code);
+        f->SetOrgText(Text);
+        f->SetHAlignment(Align);
+        f->SetVAlignment(vrtaLeft);
+        f->SetBiDiMode(vrbdBiDi);
+        f->SetFont({kFont, FontSize(Size), Bold ? 1 : 0, 0});
+        return f;
+    }
+
+    void Rule(TVR_Section *Sec, double Top)
+    {
+        auto l = std::dynamic_pointer_cast<TVR_FLine>(Sec->AddField(vrftLine));
+        if (!l)
+            return;
+        l->SetLineType(vrltHorizontal);
+        l->SetBounds({0, Top, FWidth, 0});
+    }
+
+    TVReportBase &FRep;
+    TLangOption FLang;
+    bool FReceipt;
+    double FWidth = 186;
+};
+
+// The start and the end of a line in reading order (left and right as designed).
+constexpr int kStart = vrtaBidi;
+constexpr int kEnd = vrtaBidiX;
+
+} // namespace
+
+void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
+{
+    Rep.Page()->ClearFields();
+    Rep.SetDesignLang(vrdLeftToRight);
+    TComposer c(Rep, Lang, L.Receipt);
+    const double w = c.Width();
+    const double line = L.Receipt ? 4.2 : 5.5;
+    TVR_Page *page = Rep.Page();
+
+    // The page header: the company, the title and the header's values.
+    TVR_Section *head = page->GetHeader();
+    double y = 0;
+    c.Text(head, 0, y, w, line + 1.5, 1601, QString(), vrtaCenter, 13, true);
+    y += line + 1.5;
+    c.Text(head, 0, y, w, line, 1602, QString(), vrtaCenter, 8);
+    y += line;
+    const TText vatNo{"الرقم الضريبي", "VAT number"};
+    c.Text(head, 0, y, w * 0.5, line, 0, vatNo.In(Lang) + QStringLiteral(":"), kEnd, 8);
+    c.Text(head, w * 0.5 + 1, y, w * 0.5 - 1, line, 1615, QString(), kStart, 8);
+    y += line + 1;
+    c.Rule(head, y);
+    y += 1.5;
+    c.Text(head, 0, y, w, line + 1.5, L.TitleCode, L.TitleCode ? QString() : L.Title.In(Lang), vrtaCenter, 12, true);
+    y += line + 1.5;
+    if (L.BilingualTitle && !L.TitleCode) {
+        c.Text(head, 0, y, w, line, 0, L.Title.In(Lang == loArabic ? loLatin : loArabic), vrtaCenter, 9);
+        y += line;
+    }
+    y += 1;
+    // Labelled values: one a line on a receipt, two a line on a page.
+    const int perLine = L.Receipt ? 1 : 2;
+    const double cell = w / perLine;
+    const double labelW = L.Receipt ? cell * 0.42 : cell * 0.38;
+    for (int i = 0; i < L.Header.size(); ++i) {
+        const double x = (i % perLine) * cell;
+        c.Text(head, x, y, labelW, line, 0, L.Header[i].Label.In(Lang) + QStringLiteral(":"), kStart, 8.5, true);
+        c.Text(head, x + labelW, y, cell - labelW - 1, line, L.Header[i].Code, QString(), kStart, 8.5);
+        if (i % perLine == perLine - 1 || i == L.Header.size() - 1)
+            y += line;
+    }
+    head->SetHeight(y + 1);
+
+    // The lines: their titles over the table, one row a line.
+    TVR_SectionMain *main = page->GetMainDetails();
+    TVR_Section *titles = main->GetHeader();
+    TVR_Section *rows = main->GetDetails();
+    double total = 0;
+    for (const TColumn &col : L.Columns)
+        total += col.Width;
+    const double scale = total > 0 ? w / total : 1;
+    double x = 0;
+    if (!L.Columns.isEmpty())
+        c.Rule(titles, 0);
+    for (const TColumn &col : L.Columns) {
+        const double cw = col.Width * scale;
+        c.Text(titles, x, 0.5, cw - 0.5, line + (L.Receipt ? 3 : 0), 0, col.Title.In(Lang),
+               col.Number ? kEnd : kStart, 8, true)
+            ->SetWordWrap(L.Receipt);
+        auto cellField = c.Text(rows, x, 0.3, cw - 0.5, line, col.Code, QString(), col.Number ? kEnd : kStart, 8.5);
+        if (cellField && !col.Number)
+            cellField->SetCanExpand(true);
+        x += cw;
+    }
+    const double titleH = line + (L.Receipt ? 3.5 : 1);
+    if (!L.Columns.isEmpty()) {
+        c.Rule(titles, titleH);
+        titles->SetHeight(titleH + 0.5);
+        rows->SetHeight(line + 0.6);
+    } else {
+        titles->SetHeight(0);
+        rows->SetHeight(0);
+    }
+
+    // The totals, the amount in words and the QR code under the lines.
+    TVR_Section *foot = main->GetFooter();
+    y = 0.5;
+    if (!L.Columns.isEmpty())
+        c.Rule(foot, 0);
+    const double qr = L.QrCode ? (L.Receipt ? 30 : 32) : 0;
+    const double totalsW = L.Receipt ? w : w * 0.55;
+    const double totalsX = L.Receipt ? 0 : w - totalsW;
+    for (const TLabelled &t : L.Totals) {
+        c.Text(foot, totalsX, y, totalsW * 0.6, line, 0, t.Label.In(Lang) + QStringLiteral(":"), kStart, 9, true);
+        c.Text(foot, totalsX + totalsW * 0.6, y, totalsW * 0.4, line, t.Code, QString(), kEnd, 9, true);
+        y += line;
+    }
+    if (L.AmountInWords) {
+        c.Text(foot, 0, y + 1, w, line, L.AmountInWords, QString(), kStart, 8)->SetWordWrap(true);
+        y += line + 2;
+    }
+    double qrTop = L.Receipt ? y + 2 : 1.5;
+    if (L.QrCode) {
+        auto f = std::dynamic_pointer_cast<TVR_FQRCode>(foot->AddField(vrftQR));
+        if (f) {
+            f->SetBounds({L.Receipt ? (w - qr) / 2 : 0, qrTop, qr, qr});
+            f->SetFieldCode(L.QrCode);
+        }
+        if (L.Receipt)
+            y = qrTop + qr;
+        else
+            y = std::max(y, qrTop + qr);
+    }
+    const QString footer = L.Footer.In(Lang);
+    if (!footer.isEmpty()) {
+        c.Text(foot, 0, y + 1.5, w, line, 0, footer, vrtaCenter, 8)->SetWordWrap(true);
+        y += line + 2;
+    }
+    foot->SetHeight(y + 1);
+
+    // The page footer: the page of the pages (pages only).
+    TVR_Section *pageFoot = page->GetFooter();
+    if (!L.Receipt) {
+        auto p = std::dynamic_pointer_cast<TVR_FSystem>(pageFoot->AddField(vrftPageOfTotal));
+        if (p) {
+            p->SetBounds({0, 1, w, line});
+            p->SetHAlignment(vrtaCenter);
+            p->SetFont({kFont, 7.5, 0, 0});
+        }
+        pageFoot->SetHeight(line + 2);
+    } else {
+        pageFoot->SetHeight(0);
+    }
+    main->AdjustSections();
+}
+
+} // namespace builtlayout
