@@ -54,3 +54,38 @@ INSERT IGNORE INTO admn_rep_ids (Id, MainType, IdNameA, IdNameL) VALUES
 (10001, 1, 'عنوان التقرير', 'Report title'),
 (10002, 1, 'اسم المستخدم', 'User name'),
 (10003, 1, 'تاريخ ووقت الطباعة', 'Print date and time');
+
+-- The kinds of print layouts the layouts window offers, named in both languages: the
+-- documents of each kind are its sub-types.
+INSERT IGNORE INTO admn_rep_types (RepTypeId, RepTypeNameA, RepTypeNameL) VALUES
+(1, 'القيود اليومية', 'Journal entries'),
+(2, 'مستندات المخازن', 'Store documents'),
+(3, 'مستندات المبيعات', 'Sales documents'),
+(4, 'مستندات المشتريات', 'Purchase documents'),
+(5, 'سندات القبض', 'Receipt vouchers'),
+(6, 'سندات الصرف', 'Payment vouchers'),
+(7, 'سندات القبض المركبة', 'Compound receipt vouchers'),
+(8, 'سندات الصرف المركبة', 'Compound payment vouchers'),
+(10, 'التسويات', 'Settlements');
+
+-- The texts of the print preview and of printing failures.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('RepBtnClose', 0, 'إغلاق', 'Close'),
+('RepBtnFirst', 0, 'الصفحة الأولى', 'First Page'),
+('RepBtnPrev', 0, 'الصفحة السابقة', 'Previous Page'),
+('RepBtnPage', 0, 'الذهاب إلى صفحة', 'Go to page'),
+('RepBtnNext', 0, 'الصفحة التالية', 'Next Page'),
+('RepBtnLast', 0, 'الصفحة الأخيرة', 'Last Page'),
+('RepBtnZoomIn', 0, 'تكبير', 'Zoom In'),
+('RepBtnZoomOut', 0, 'تصغير', 'Zoom Out'),
+('RepBtnPrint', 0, 'طباعة', 'Print'),
+('RepBtnJpg', 0, 'تصدير صورة JPG', 'Export JPG'),
+('RepBtnCsv', 0, 'تصدير CSV', 'Export Excel CSV'),
+('RepBtnExcel', 0, 'تصدير إكسل', 'Export Excel'),
+('RepBtnPdf', 0, 'تصدير PDF', 'Export PDF'),
+('RepPageOf', 0, 'صفحة %1 من %2', 'Page %1 of %2'),
+('RepZoom', 0, 'تكبير %1 %', 'Zoom %1 %'),
+('MsgNoPrinters', 0, 'لا توجد طابعة معرفة على هذا الجهاز. أضف طابعة من إعدادات الطابعات في النظام، أو صدّر المستند إلى PDF من نافذة المعاينة.', 'No printer is set up on this computer. Add one in the system''s printer settings, or export the document to PDF from its preview.'),
+('MsgPrinterOffline', 0, 'لا يمكن الوصول إلى الطابعة "%1": قد تكون مطفأة أو غير متصلة.', 'The printer "%1" cannot be reached: it may be off or offline.');
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('MsgLayoutSaveFirst', 0, 'احفظ التنسيق أولاً (الكود والأسماء ونوع المستند)، ثم اضغط تعديل لتصميمه.', 'Save the layout first (its code, names and document type), then press Edit to design it.');

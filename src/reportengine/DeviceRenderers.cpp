@@ -1,5 +1,7 @@
 #include "reportengine/DeviceRenderers.h"
 
+#include "appcore/masterdata/MasterTexts.h"
+
 #include "reportengine/PdfTextLayer.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportBase.h"
@@ -250,14 +252,36 @@ QString TVR_PrinterRenderer::GetDefaultPrinter() { return FPrinterHelper.GetDefa
 
 void TVR_PrinterRenderer::RaisePrinterOffline(const QString &name) const
 {
-    throw std::runtime_error(QStringLiteral("Printer [%1] may be offline").arg(name).toStdString());
+    throw EPrinterError(QStringLiteral("Printer [%1] may be offline").arg(name), name);
+}
+
+EPrinterError::EPrinterError(const QString &Text, const QString &Printer)
+    : std::runtime_error(Text.toStdString()), FPrinter(Printer)
+{
+}
+
+QString PrinterErrorText(const std::exception &E)
+{
+    const auto *p = dynamic_cast<const EPrinterError *>(&E);
+    if (!p)
+        return QString::fromUtf8(E.what());
+    if (p->Printer().isEmpty())
+        return masterdata::GText(QStringLiteral("MsgNoPrinters"),
+                                 QStringLiteral("No printer is set up on this computer. Add one in the system's "
+                                                "printer settings, or export the document to PDF from its preview."),
+                                 QStringLiteral("لا توجد طابعة معرفة على هذا الجهاز. أضف طابعة من إعدادات الطابعات "
+                                                "في النظام، أو صدّر المستند إلى PDF من نافذة المعاينة."));
+    return masterdata::GText(QStringLiteral("MsgPrinterOffline"),
+                             QStringLiteral("The printer \"%1\" cannot be reached: it may be off or offline."),
+                             QStringLiteral("لا يمكن الوصول إلى الطابعة \"%1\": قد تكون مطفأة أو غير متصلة."))
+        .arg(p->Printer());
 }
 
 void TVR_PrinterRenderer::GetPrinterSettings(const QString &name)
 {
     // A machine without any printer says so plainly instead of naming an empty printer.
     if (TPrinterHelper::PrinterList().isEmpty())
-        throw std::runtime_error("No printers");
+        throw EPrinterError(QStringLiteral("No printers"), QString());
     const QString wanted = name.isEmpty() ? TPrinterHelper::WindowsGetDefaultPrinter() : name;
     if (!FPrinterHelper.SelectPrinter(wanted))
         RaisePrinterOffline(wanted);
@@ -528,7 +552,7 @@ void InstallDeviceRenderers()
         try {
             return CreateRender_Printer(false, report);
         } catch (const std::exception &e) {
-            MsgBox(QString::fromStdString(e.what()), {msbOk}, msiError);
+            MsgBox(PrinterErrorText(e), {msbOk}, msiError);
             return nullptr;
         }
     };

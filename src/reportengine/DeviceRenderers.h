@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 // Renderers that draw whole pages through a QPainter: page images (preview and JPEG export),
 // printers (QPrinter) and PDF files (QPdfWriter).
 
@@ -170,6 +172,18 @@ class TVReportBase;
 std::shared_ptr<TVR_BitmapRenderer> CreateRender_Bitmap(bool attach, TVReportBase *report);
 std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportBase *report);
 std::shared_ptr<TVR_PdfRenderer> CreateRender_Pdf(bool attach, TVReportBase *report);
+
+// A printer that cannot be used: none set up (Printer empty) or the named one unreachable.
+class EPrinterError : public std::runtime_error {
+public:
+    EPrinterError(const QString &Text, const QString &Printer);
+    QString Printer() const { return FPrinter; }
+
+private:
+    QString FPrinter;
+};
+// What the user is told of a printing failure, in the user's language.
+QString PrinterErrorText(const std::exception &E);
 
 // Hands the preview window its printer and PDF renderers. A printer that cannot be reached
 // is told to the user, and nothing is printed.

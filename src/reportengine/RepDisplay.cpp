@@ -2,6 +2,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "appcore/masterdata/SingleTable.h"
 #include "foundation/config/LocalConfig.h"
 #include "reportengine/FileRenderer.h"
@@ -220,25 +221,25 @@ TRepDisplay::TRepDisplay(QWidget *Owner) : QWidget(Owner, Qt::Window)
     panelLayout->addWidget(ToolBar1);
     layout->addWidget(Panel1);
 
-    addButton(QStringLiteral("BtnClose"), acClose, QStringLiteral("Close"));
+    addButton(QStringLiteral("BtnClose"), acClose, masterdata::GText(QStringLiteral("RepBtnClose"), QStringLiteral("Close"), QStringLiteral("إغلاق")));
     ToolBar1->addSeparator();
-    addButton(QStringLiteral("btnFirst"), acFirst, QStringLiteral("First Page"));
-    addButton(QStringLiteral("btnPrev"), acPrev, QStringLiteral("Previous Page"));
+    addButton(QStringLiteral("btnFirst"), acFirst, masterdata::GText(QStringLiteral("RepBtnFirst"), QStringLiteral("First Page"), QStringLiteral("الصفحة الأولى")));
+    addButton(QStringLiteral("btnPrev"), acPrev, masterdata::GText(QStringLiteral("RepBtnPrev"), QStringLiteral("Previous Page"), QStringLiteral("الصفحة السابقة")));
     ToolBar1->addSeparator();
-    addButton(QStringLiteral("BtnPage"), acPage, QStringLiteral("Go to page"));
+    addButton(QStringLiteral("BtnPage"), acPage, masterdata::GText(QStringLiteral("RepBtnPage"), QStringLiteral("Go to page"), QStringLiteral("الذهاب إلى صفحة")));
     ToolBar1->addSeparator();
-    addButton(QStringLiteral("btnNext"), acNext, QStringLiteral("Next Page"));
-    addButton(QStringLiteral("btnLast"), acLast, QStringLiteral("Last Page"));
+    addButton(QStringLiteral("btnNext"), acNext, masterdata::GText(QStringLiteral("RepBtnNext"), QStringLiteral("Next Page"), QStringLiteral("الصفحة التالية")));
+    addButton(QStringLiteral("btnLast"), acLast, masterdata::GText(QStringLiteral("RepBtnLast"), QStringLiteral("Last Page"), QStringLiteral("الصفحة الأخيرة")));
     ToolBar1->addSeparator();
-    addButton(QStringLiteral("btnZoomIn"), acZoomIn, QStringLiteral("Zoom In"));
-    addButton(QStringLiteral("btnZoomOut"), acZoomOut, QStringLiteral("Zoom Out"));
+    addButton(QStringLiteral("btnZoomIn"), acZoomIn, masterdata::GText(QStringLiteral("RepBtnZoomIn"), QStringLiteral("Zoom In"), QStringLiteral("تكبير")));
+    addButton(QStringLiteral("btnZoomOut"), acZoomOut, masterdata::GText(QStringLiteral("RepBtnZoomOut"), QStringLiteral("Zoom Out"), QStringLiteral("تصغير")));
     ToolBar1->addSeparator();
-    addButton(QStringLiteral("btnPrinter"), acPrint, QStringLiteral("Print"));
+    addButton(QStringLiteral("btnPrinter"), acPrint, masterdata::GText(QStringLiteral("RepBtnPrint"), QStringLiteral("Print"), QStringLiteral("طباعة")));
     ToolBar1->addSeparator();
-    addButton(QStringLiteral("btnExportJpg"), acExportJpg, QStringLiteral("Export JPG"));
-    addButton(QStringLiteral("btnExportCsv"), acExportCsv, QStringLiteral("Export Excel CSV"));
-    addButton(QStringLiteral("btnExportExcel"), acExportExcel, QStringLiteral("Export Excel"));
-    addButton(QStringLiteral("btnExportPdf"), acExportPdf, QStringLiteral("Export PDF"));
+    addButton(QStringLiteral("btnExportJpg"), acExportJpg, masterdata::GText(QStringLiteral("RepBtnJpg"), QStringLiteral("Export JPG"), QStringLiteral("تصدير صورة JPG")));
+    addButton(QStringLiteral("btnExportCsv"), acExportCsv, masterdata::GText(QStringLiteral("RepBtnCsv"), QStringLiteral("Export Excel CSV"), QStringLiteral("تصدير CSV")));
+    addButton(QStringLiteral("btnExportExcel"), acExportExcel, masterdata::GText(QStringLiteral("RepBtnExcel"), QStringLiteral("Export Excel"), QStringLiteral("تصدير إكسل")));
+    addButton(QStringLiteral("btnExportPdf"), acExportPdf, masterdata::GText(QStringLiteral("RepBtnPdf"), QStringLiteral("Export PDF"), QStringLiteral("تصدير PDF")));
     ToolBar1->addSeparator();
 
     pnlPreview = new QFrame(this);
@@ -370,8 +371,13 @@ void TRepDisplay::DisplayPage(int n)
     ImgDisplay->setPixmap(QPixmap::fromImage(FPageImage));
     ImgDisplay->resize(FPageImage.isNull() ? size : FPageImage.size());
     AdjustImageLocation();
-    StatusPanels[1]->setText(QStringLiteral("Page ( %1 / %2 )").arg(QString::number(n), QString::number(count)));
-    StatusPanels[2]->setText(QStringLiteral("% ") + QString::number(Zoom()));
+    // Said in the user's language: "Page 1 of 3", "Zoom 100 %".
+    StatusPanels[1]->setText(masterdata::GText(QStringLiteral("RepPageOf"), QStringLiteral("Page %1 of %2"),
+                                               QStringLiteral("صفحة %1 من %2"))
+                                 .arg(QString::number(n), QString::number(count)));
+    StatusPanels[2]->setText(
+        masterdata::GText(QStringLiteral("RepZoom"), QStringLiteral("Zoom %1 %"), QStringLiteral("تكبير %1 %"))
+            .arg(QString::number(Zoom())));
 }
 
 void TRepDisplay::AdjustImageLocation()

@@ -294,7 +294,7 @@ TEST_F(DocPrintTest, PrinterNamesAndTheOutcomeOfAJob)
             EXPECT_TRUE(Errors.isEmpty());
         } else {
             EXPECT_TRUE(Jobs.empty());
-            EXPECT_EQ(Errors, QStringList{QStringLiteral("Printer [Ghost] may be offline")});
+            EXPECT_EQ(Errors, QStringList{QStringLiteral("The printer \"Ghost\" cannot be reached: it may be off or offline.")});
         }
     }
 }

@@ -72,8 +72,8 @@ TEST_F(PreviewTest, PagingStaysInsideThePagesAndZoomInsideItsLimits)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Preview");
     EXPECT_EQ(w->CurrentPage(), 1);
-    EXPECT_EQ(w->StatusPanels[1]->text(), QString("Page ( 1 / %1 )").arg(last));
-    EXPECT_EQ(w->StatusPanels[2]->text(), "% 100");
+    EXPECT_EQ(w->StatusPanels[1]->text(), QString("Page 1 of %1").arg(last));
+    EXPECT_EQ(w->StatusPanels[2]->text(), "Zoom 100 %");
 
     struct Step {
         int code;
@@ -94,7 +94,7 @@ TEST_F(PreviewTest, PagingStaysInsideThePagesAndZoomInsideItsLimits)
     for (int i = 0; i < 20; ++i)
         w->DoZoom(TRepDisplay::acZoomIn);
     EXPECT_EQ(w->Zoom(), 250);
-    EXPECT_EQ(w->StatusPanels[2]->text(), "% 250");
+    EXPECT_EQ(w->StatusPanels[2]->text(), "Zoom 250 %");
     EXPECT_NEAR(w->ImgDisplay->width(), at100.width() * 2.5, 2);
     while (w->Zoom() > 40)
         w->DoZoom(TRepDisplay::acZoomOut);
@@ -271,7 +271,7 @@ TEST_F(PreviewTest, ALabelSheetIsPreviewedCellByCellAsItPrints)
 
     QPointer<TRepDisplay> w = sheet->DisplayReport(nullptr, "Labels");
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->StatusPanels[1]->text(), "Page ( 1 / 2 )");
+    EXPECT_EQ(w->StatusPanels[1]->text(), "Page 1 of 2");
     const double rowStep = 30 + (277.0 - 240) / 7;
     // Whether the point (mm on the page) of the shown page is part of a label.
     const auto inked = [&](double x, double y) {

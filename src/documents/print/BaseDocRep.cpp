@@ -586,10 +586,10 @@ bool TBaseDocRep::DoPrinterJob(quint32 RepId, int Copies, const QString &Printer
         FPrinterRender->Print();
         sent = FPrinterRender->SheetsPrinted() > 0;
         FIsPrinting = false;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         FIsPrinting = false;
         if (FOnPrintError)
-            FOnPrintError(QStringLiteral("Printer [%1] may be offline").arg(PrinterName));
+            FOnPrintError(PrinterErrorText(e));
         return false;
     }
     return sent;

@@ -21,6 +21,7 @@
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "documents/DocHelper.h"
+#include "documents/print/BuiltLayouts.h"
 #include "documents/print/RepItems.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -90,12 +91,26 @@ void TAdmin_FrmPrintSettings::LoadReportData(int RepId)
     if (RepId <= 0)
         return;
     auto rep = std::make_shared<TVReport>();
-    const bool loaded = LoadRepById(rep.get(), RepId);
+    bool loaded = LoadRepById(rep.get(), RepId);
     QString name;
     GetReportDesignName(RepId, name);
-    // A layout row without a design yet is designed from an empty page.
     if (!loaded && !ReportRowExists(RepId))
         return;
+    // A layout row without a design yet starts from the layout the program prints for its
+    // kind of document (its sub-type, the document type, when one is chosen).
+    if (!loaded) {
+        TDbObject db(nullptr);
+        const auto rs = db.CreateRecordSet(
+            QStringLiteral("SELECT RepTypeId, RepSubTypeId FROM admn_rep WHERE RepId=%1").arg(RepId));
+        if (rs && rs->RowCount() > 0 && rs->MoveTo(0)) {
+            const int type = rs->GetFieldValue(0).toInt();
+            const int sub = rs->GetFieldValue(1).toInt();
+            // Vouchers of every kind share one builder (their main type is 5).
+            const int mainType = type >= 5 && type <= 8 ? 5 : type;
+            const int docType = sub > 0 ? sub : (mainType == 5 ? 496 + type : 0);
+            loaded = BuildDocLayout(mainType, docType, Lang(), *rep);
+        }
+    }
     SetDesignName(name);
     ThisRepId = RepId;
     if (loaded)
@@ -328,11 +343,18 @@ void TAdmin_FrmReps::GetRepData(QList<TRepColumn> &Cols)
 
 TAdmin_FrmPrintSettings *TAdmin_FrmReps::BtnEditClick()
 {
-    if (IsNewRecord() || !Table1->Active() || Table1->GetRowCount() == 0)
+    const int repId = IsNewRecord() || !Table1->Active() || Table1->GetRowCount() == 0
+                          ? 0
+                          : Table1->GetFieldValue(0).toInt();
+    if (repId == 0) {
+        // Nothing to design yet: say what to do first.
+        MsgWarn(masterdata::GText(QStringLiteral("MsgLayoutSaveFirst"),
+                                  QStringLiteral("Save the layout first (its code, names and document type), then "
+                                                 "press Edit to design it."),
+                                  QStringLiteral("احفظ التنسيق أولاً (الكود والأسماء ونوع المستند)، ثم اضغط تعديل "
+                                                 "لتصميمه.")));
         return nullptr;
-    const int repId = Table1->GetFieldValue(0).toInt();
-    if (repId == 0)
-        return nullptr;
+    }
     auto *designer = new TAdmin_FrmPrintSettings(this);
     designer->setWindowFlag(Qt::Window);
     designer->InitBaseForm();
