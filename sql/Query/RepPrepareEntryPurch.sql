@@ -3,7 +3,7 @@
 -- branch).
 SELECT d.DocId, IFNULL(c.CustCode, ''), IF(ds.CustName <> '', ds.CustName, IFNULL(c.CustName$LangChar, '')), 5,
        t.DocTypeName$LangChar, d.DocCode, d.DocDate, IFNULL(b.BranchName$LangChar, ''), d.DocId, d.DocTypeId,
-       ds.DocNet
+       ds.CustomerDue
 FROM docs AS d
   INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId
   INNER JOIN admn_doc_types AS t ON t.DocTypeId = d.DocTypeId

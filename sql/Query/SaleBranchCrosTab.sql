@@ -3,7 +3,7 @@
 -- left on credit, then one column per sales payment method (the payment columns).
 SELECT d.DocId, d.DocDate, d.DocCode,
        IF(ds.CustName <> '', ds.CustName, IFNULL(c.CustName$LangChar, '')) AS CustName,
-       ds.DocNet, ds.DocNet - ds.Paied AS Credit
+       ds.CustomerDue AS DocNet, ds.CustomerDue - ds.Paied AS Credit
        $Payments
 FROM docs AS d
   INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId

@@ -91,8 +91,8 @@ protected:
                            .arg(Effect)
                            .arg(Type / 100)),
                   0);
-        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
-                                      "CustName) VALUES (%1, %2, %2, %2, %3, %5, %4, 'عميل نقدي')")
+        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocTotal, DocNet, CustomerDue, Paied, Effect, CustId, "
+                                      "ManId, CustName) VALUES (%1, %2, %2, %2, %2, %3, %5, %4, 'عميل نقدي')")
                            .arg(Id)
                            .arg(QLatin1String(Net))
                            .arg(Effect)

@@ -1,0 +1,781 @@
+#include "BooksCompany.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <sstream>
+
+#include "accounts/AccCacheLists.h"
+#include "accounts/AccLinks.h"
+#include "accounts/AccountsEngine.h"
+#include "accounts/AccountsModule.h"
+#include "accounts/RegisterAccounts.h"
+#include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/admin/AdminEngine.h"
+#include "appcore/admin/CompanyData.h"
+#include "appcore/masterdata/MasterForms.h"
+#include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
+#include "documents/BaseModule.h"
+#include "documents/CacheLists.h"
+#include "documents/DocHelper.h"
+#include "documents/MoneyLists.h"
+#include "documents/UserPrompts.h"
+#include "documents/posting/ModulePostData.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/resources/ResEngine.h"
+#include "safes/SafesEngine.h"
+#include "safes/SafesModule.h"
+#include "safes/Settlement.h"
+#include "safes/forms/FrmBanks.h"
+#include "safes/forms/FrmExpenses.h"
+#include "stores/StoreCacheLists.h"
+#include "stores/StoreItem.h"
+#include "stores/docs/StoreModule.h"
+#include "stores/forms/StoreMasterForms.h"
+#include "support/TestDb.h"
+#include "support/TestEnv.h"
+#include "trade/Customer.h"
+#include "trade/PostDataSale.h"
+#include "trade/SafeOtherSideCustomer.h"
+#include "trade/SalePurchModule.h"
+#include "trade/TradeSql.h"
+#include "trade/forms/SaleMasterForms.h"
+#include "trade/forms/SalesForceForms.h"
+
+namespace books {
+
+namespace {
+
+// What the windows of the making tell the user fails the making.
+class TMsgFail
+{
+public:
+    TMsgFail()
+    {
+        FHook.Install(MsgBoxHookSlot(), [](const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon,
+                                          const QString &, TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang,
+                                          TMsgBoxTextAlign) {
+            // A question of a save (keep the changes?) is answered yes, a window's "saved"
+            // read; anything else is a refusal the making did not expect.
+            if (Buttons.contains(msbYes))
+                return msbYes;
+            if (Icon == msiInformation)
+                return msbOk;
+            ADD_FAILURE() << "the company's making was told: " << Msg.toStdString();
+            return msbOk;
+        });
+    }
+
+private:
+    ScopedHook<TMsgBox> FHook;
+};
+
+bool fail(const char *What, TAbstractDbEngine &E)
+{
+    ADD_FAILURE() << What << ": " << E.ErrorMsg().toStdString();
+    return false;
+}
+
+// The registrations of the program's start that the making and the posting rely on: the
+// ledger's lists, entry maker and link kinds, the safes' and settlements' link kinds.
+void registerOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerAccounts();
+    RegisterSafesEngine();
+    RegisterSettlements();
+    RegisterDayPosting();
+}
+
+// A single-table master window of the program, made as the menu makes it, with every right.
+template <class T, class... Args>
+std::unique_ptr<T> openWindow(Args &&...A)
+{
+    std::unique_ptr<T> f(MakeForm<T>(std::forward<Args>(A)...));
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->SetPremissions(31);
+    return f;
+}
+
+void choose(QComboBox *Box, const QVariant &Data)
+{
+    const int i = Box->findData(Data);
+    EXPECT_GE(i, 0) << Box->objectName().toStdString() << " has no entry " << Data.toString().toStdString();
+    Box->setCurrentIndex(i);
+}
+
+// The chart: the five main accounts through the chart's save, their leaves through the
+// account adder (each a leaf under its main account).
+bool makeChart(TEngineMySql &E)
+{
+    struct TMain
+    {
+        const char *Code, *NameA, *NameL;
+    };
+    const TMain mains[] = {{"1", "الأصول", "Assets"},
+                           {"2", "الخصوم", "Liabilities"},
+                           {"3", "حقوق الملكية", "Equity"},
+                           {"4", "الإيرادات", "Revenue"},
+                           {"5", "المصروفات", "Expenses"}};
+    std::vector<TDalilItem> items(std::size(mains));
+    QList<TDalilItem *> list;
+    for (size_t i = 0; i < items.size(); ++i) {
+        TDalilItem &a = items[i];
+        a.SetCode(QString::fromLatin1(mains[i].Code));
+        a.AccName.SetAL(loArabic, QString::fromUtf8(mains[i].NameA));
+        a.AccName.SetAL(loLatin, QString::fromUtf8(mains[i].NameL));
+        a.SetOrdCode(QStringLiteral("0") + QString::fromLatin1(mains[i].Code));
+        a.CodeLen = 2;
+        list << &a;
+    }
+    TAccountsEngine e(&E);
+    if (!e.SaveDalil(list, {}))
+        return fail("the main accounts were not saved", E);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Id != AccAssets + i) {
+            ADD_FAILURE() << "main account " << mains[i].Code << " took id " << items[i].Id;
+            return false;
+        }
+    struct TLeaf
+    {
+        quint32 Id, Parent;
+        const char *Code, *NameA, *NameL;
+        int Nature;
+    };
+    const TLeaf leaves[] = {
+        {AccSafeMain, AccAssets, "101", "الخزينة الرئيسية", "Main safe", 0},
+        {AccSafeNorth, AccAssets, "102", "خزينة الشمال", "North safe", 0},
+        {AccBank, AccAssets, "103", "البنك", "Bank", 0},
+        {AccCashCustomer, AccAssets, "110", "العميل النقدي", "Cash customer", 0},
+        {AccCustA, AccAssets, "111", "العميل أ", "Customer A", 0},
+        {AccCustB, AccAssets, "112", "العميل ب", "Customer B", 0},
+        {AccCustC, AccAssets, "113", "العميل ج", "Customer C", 0},
+        {AccStock, AccAssets, "120", "المخزون", "Goods in stock", -10},
+        {AccCashSupplier, AccLiabilities, "210", "المورد النقدي", "Cash supplier", 0},
+        {AccSuppA, AccLiabilities, "211", "المورد أ", "Supplier A", 0},
+        {AccSuppB, AccLiabilities, "212", "المورد ب", "Supplier B", 0},
+        {AccVat, AccLiabilities, "220", "ضريبة القيمة المضافة", "VAT", 0},
+        {AccFreightDue, AccLiabilities, "230", "شحن مستحق", "Freight due", 0},
+        {AccCommDue, AccLiabilities, "240", "عمولات مستحقة", "Commissions due", 0},
+        {AccCapital, AccEquity, "301", "رأس المال", "Capital", 0},
+        {AccOpening, AccEquity, "302", "بضاعة أول المدة", "Opening stock", -20},
+        {AccClosing, AccEquity, "303", "بضاعة آخر المدة", "Closing stock", -30},
+        {AccSales, AccRevenue, "401", "المبيعات", "Sales", 0},
+        {AccSalesReturns, AccRevenue, "402", "مردودات المبيعات", "Sales returns", 0},
+        {AccDelivery, AccRevenue, "403", "رسوم التوصيل", "Delivery charged", 0},
+        {AccPurchases, AccExpenses, "501", "المشتريات", "Purchases", 0},
+        {AccPurchReturns, AccExpenses, "502", "مردودات المشتريات", "Purchase returns", 0},
+        {AccSalesDiscount, AccExpenses, "503", "خصم خاص", "Special discount", 0},
+        {AccElectricity, AccExpenses, "504", "الكهرباء", "Electricity", 0},
+        {AccCommission, AccExpenses, "505", "عمولات المندوبين", "Salesmen's commissions", 0},
+        {AccDiscAllowed, AccExpenses, "506", "خصم مسموح به", "Discount allowed", 0},
+        {AccDiscGained, AccExpenses, "507", "خصم مكتسب", "Discount gained", 0},
+    };
+    for (const TLeaf &l : leaves) {
+        const quint32 id = e.AddAccount(QString::fromLatin1(l.Code), QString::fromUtf8(l.NameA),
+                                        QString::fromUtf8(l.NameL), l.Parent, false);
+        if (id != l.Id) {
+            ADD_FAILURE() << "account " << l.Code << " took id " << id;
+            return false;
+        }
+    }
+    // The stock accounts' natures, as the chart window sets them.
+    TDalilItems chart;
+    if (!e.LoadDalil(chart))
+        return fail("the chart was not read back", E);
+    QList<TDalilItem *> natures;
+    for (auto &a : chart)
+        for (const TLeaf &l : leaves)
+            if (a->Id == l.Id && l.Nature != 0) {
+                a->Nature = l.Nature;
+                natures << a.get();
+            }
+    return e.SaveDalil(natures, {}) || fail("the stock accounts' natures were not saved", E);
+}
+
+// The links every posting path needs, for every branch, as the account-links window saves
+// them.
+bool makeLinks(TEngineMySql &E)
+{
+    TAccLinksEngine e(&E);
+    struct TLink
+    {
+        int Kind;
+        qint64 Item;
+        quint32 Account;
+    };
+    const TLink links[] = {
+        {1, CashCustomer, AccCashCustomer}, {1, CustA, AccCustA}, {1, CustB, AccCustB}, {1, CustC, AccCustC},
+        {5, CashSupplier, AccCashSupplier}, {5, SuppA, AccSuppA}, {5, SuppB, AccSuppB},
+        // Sales types: invoices to sales, returns to sales returns.
+        {2, 301, AccSales}, {2, 302, AccSales}, {2, 303, AccSales}, {2, 304, AccSales}, {2, 316, AccSales},
+        {2, 317, AccSales}, {2, 305, AccSalesReturns}, {2, 306, AccSalesReturns}, {2, 307, AccSalesReturns},
+        {2, 308, AccSalesReturns},
+        {6, 401, AccPurchases}, {6, 406, AccPurchases}, {6, 402, AccPurchReturns},
+        {7, CutSpecial, AccSalesDiscount},
+        {8, AddDelivery, AccDelivery}, {8, AddFreight, AccFreightDue},
+        {14, 1, AccVat},
+        {9, SafeMain, AccSafeMain}, {9, SafeNorth, AccSafeNorth}, {10, BankMain, AccBank},
+        {11, Electricity, AccElectricity},
+        {12, 320, AccDiscAllowed}, {12, 420, AccDiscGained},
+    };
+    for (const TLink &l : links) {
+        TAccLinkType *kind = nullptr;
+        for (const auto &k : AccLinkTypes())
+            if (k->LinkId == l.Kind)
+                kind = k.get();
+        if (!kind) {
+            ADD_FAILURE() << "no link kind " << l.Kind;
+            return false;
+        }
+        if (!e.SetLinkItemAccount(kind, int(l.Account), 0, l.Item))
+            return fail("a link was not saved", E);
+    }
+    return true;
+}
+
+// The parties, each saved as the customer and supplier windows save them.
+bool makeParties(TEngineMySql &E)
+{
+    struct TParty
+    {
+        quint32 Id;
+        bool Supplier;
+        quint32 Branch;
+        const char *Code, *NameA, *NameL;
+    };
+    const TParty parties[] = {
+        {CustA, false, 0, "C1", "العميل أ", "Customer A"},  {CustB, false, 0, "C2", "العميل ب", "Customer B"},
+        {CustC, false, Branch2, "C3", "العميل ج", "Customer C"}, {SuppA, true, 0, "S1", "المورد أ", "Supplier A"},
+        {SuppB, true, 0, "S2", "المورد ب", "Supplier B"},
+    };
+    for (const TParty &p : parties) {
+        std::unique_ptr<TBaseCustomer> c;
+        if (p.Supplier)
+            c = TBaseCustomer::Make<TSupplier>();
+        else
+            c = TBaseCustomer::Make<TCustomer>();
+        c->SetCode(QString::fromLatin1(p.Code));
+        c->SetA(QString::fromUtf8(p.NameA));
+        c->SetL(QString::fromUtf8(p.NameL));
+        if (!p.Supplier) {
+            c->SetBranchId(p.Branch);
+            c->SetCustTypeId(1);
+            // Credit within a month, up to 100,000.
+            c->SetAllowanceDays(30);
+            c->SetDeptLimit(M("100000"));
+        }
+        if (!c->Validate() || !c->Save())
+            return fail("a party was not saved", E);
+        if (c->GetId() != p.Id) {
+            ADD_FAILURE() << "party " << p.Code << " took id " << c->GetId();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool makeItems(TEngineMySql &E)
+{
+    struct TItem
+    {
+        const char *NameA, *NameL;
+        int Vat;
+        const char *Sale, *Purchase;
+    };
+    const TItem items[] = {
+        {"قلم", "Pen", 15, "10", "6"},         {"دفتر", "Notebook", 15, "25", "15"},
+        {"حقيبة", "Bag", 15, "120", "70"},     {"خبز", "Bread", 0, "2.5", "1.5"},
+        {"حليب", "Milk", 0, "6.25", "4"},      {"مصباح", "Lamp", 15, "45.5", "30"},
+        {"كرسي", "Chair", 15, "210", "140"},  {"أرز", "Rice", 0, "33.3", "25"},
+        {"سلك", "Cable", 15, "7.77", "5"},     {"مكتب", "Desk", 15, "999.99", "650"},
+    };
+    for (size_t i = 0; i < std::size(items); ++i) {
+        auto item = TCustomStoreItem::Make<TCustomStoreItem>(&E);
+        if (!item->New())
+            return fail("no new item", E);
+        item->SetCode(QStringLiteral("I%1").arg(i + 1));
+        item->SetNameA(QString::fromUtf8(items[i].NameA));
+        item->SetNameL(QString::fromUtf8(items[i].NameL));
+        item->SetVat(Money::fromString(QString::number(items[i].Vat)));
+        item->Units()->Items(0)->SetPrices(0, M(items[i].Sale));
+        item->Units()->Items(0)->SetPPrice(M(items[i].Purchase));
+        if (!item->Save()) {
+            ADD_FAILURE() << "item " << i + 1 << " was not saved: " << item->ErrCode;
+            return false;
+        }
+        if (item->ItemId() != ItemPen + i) {
+            ADD_FAILURE() << "item " << i + 1 << " took id " << item->ItemId();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A worker of a kind through its window: code, names and branch.
+template <class TWindow>
+bool saveMan(const char *Code, const char *NameA, const char *NameL, quint32 Branch, quint32 Id)
+{
+    auto f = openWindow<TWindow>();
+    if (!f->DoNew())
+        return false;
+    f->EdtCode->setText(QString::fromLatin1(Code));
+    f->EdtNameA->setText(QString::fromUtf8(NameA));
+    f->EdtNameL->setText(QString::fromUtf8(NameL));
+    choose(f->CmbBranches, int(Branch));
+    // The terms the documents that follow their man take: credit within a month.
+    f->EdtAllowanceDays->setText(QStringLiteral("30"));
+    f->EdtDeptLimit->setText(QStringLiteral("100000"));
+    if (!f->DoSave()) {
+        ADD_FAILURE() << "man " << Code << " was not saved";
+        return false;
+    }
+    if (f->LastAddNewId() != qint64(Id)) {
+        ADD_FAILURE() << "man " << Code << " took id " << f->LastAddNewId();
+        return false;
+    }
+    return true;
+}
+
+bool makeMasters(TEngineMySql &E)
+{
+    // Branch 2 as the branches window saves it.
+    {
+        auto b = TCompanyBranchData::Make<TBranchDataEdit>(&E);
+        if (!b->AddNew())
+            return fail("no new branch", E);
+        b->SetCode(QStringLiteral("2"));
+        b->Names().SetAL(loArabic, QStringLiteral("فرع الشمال"));
+        b->Names().SetAL(loLatin, QStringLiteral("North branch"));
+        if (!b->Save() || b->Id() != int(Branch2))
+            return fail("branch 2 was not saved", E);
+    }
+    CacheManager().Reset();
+    RegisterDocCacheLists();
+    RegisterStoreCacheLists();
+    RegisterMoneyLists();
+    // Its store.
+    {
+        auto f = openWindow<TStore_FrmStores>();
+        if (!f->DoNew())
+            return fail("no new store", E);
+        f->Box.EdtCode->setText(QStringLiteral("2"));
+        f->Box.EdtNameA->setText(QStringLiteral("مستودع الشمال"));
+        f->Box.EdtNameL->setText(QStringLiteral("North store"));
+        choose(f->CmbBranch, int(Branch2));
+        if (!f->DoSave() || f->LastAddNewId() != qint64(Store2))
+            return fail("the store of branch 2 was not saved", E);
+    }
+    // The cash safes of the two branches; the bank and its account of branch 1.
+    for (const auto &[code, nameA, nameL, branch, id] :
+         {std::tuple{"01", "الخزينة الرئيسية", "Main safe", Branch1, SafeMain},
+          std::tuple{"02", "خزينة الشمال", "North safe", Branch2, SafeNorth}}) {
+        TSafe s;
+        s.Code = QString::fromLatin1(code);
+        s.Names.AL[loArabic] = QString::fromUtf8(nameA);
+        s.Names.AL[loLatin] = QString::fromUtf8(nameL);
+        s.BranchId = int(branch);
+        if (!SaveSafe(s, true) || s.Id != int(id))
+            return fail("a safe was not saved", E);
+    }
+    int bankId = 0;
+    {
+        auto f = openWindow<TBnk_FrmBanks>();
+        if (!f->DoNew())
+            return fail("no new bank", E);
+        f->EdtCode->setText(QStringLiteral("1"));
+        f->EdtNameA->setText(QStringLiteral("البنك الأهلي"));
+        f->EdtNameL->setText(QStringLiteral("National bank"));
+        if (!f->DoSave())
+            return fail("the bank was not saved", E);
+        bankId = f->CurrentBankId();
+    }
+    TBankAccount acc;
+    acc.Code = QStringLiteral("B1");
+    acc.BAccountNo = QStringLiteral("SA0310000001");
+    acc.BranchId = int(Branch1);
+    if (!SaveBankAccount(acc, bankId, {}) || acc.Id != int(BankMain))
+        return fail("the bank account was not saved", E);
+    // Card payments of branch 1 go into the bank account.
+    if (!SaveList_BranchSalePaySafes(int(Branch1), {{4, int(BankMain)}}))
+        return fail("the branch's payment safes were not saved", E);
+
+    if (!saveMan<TSale_FrmCashiers>("C1", "كاشير الرئيسي", "Main cashier", Branch1, Cashier1)
+        || !saveMan<TSale_FrmSalesMen>("M1", "مندوب الرئيسي", "Main salesman", Branch1, Salesman1)
+        || !saveMan<TSale_FrmCashiers>("C2", "كاشير الشمال", "North cashier", Branch2, Cashier2))
+        return false;
+
+    // The expense client, of a type of its own.
+    {
+        auto f = openWindow<TSaf_FrmClientsTypes>();
+        if (!f->DoNew())
+            return fail("no new expense type", E);
+        f->EdtCode->setText(QStringLiteral("2"));
+        f->EdtNameA->setText(QStringLiteral("خدمات"));
+        f->EdtNameL->setText(QStringLiteral("Utilities"));
+        if (!f->DoSave() || f->LastAddNewId() != 2)
+            return fail("the expense type was not saved", E);
+    }
+    {
+        auto f = openWindow<TSaf_FrmClients>();
+        f->LoadTypeList(true);
+        if (!f->DoNew())
+            return fail("no new expense client", E);
+        f->EdtCode->setText(QStringLiteral("E1"));
+        f->EdtNameA->setText(QStringLiteral("الكهرباء"));
+        f->EdtNameL->setText(QStringLiteral("Electricity"));
+        choose(f->CmbType, 2);
+        if (!f->DoSave() || f->LastAddNewId() != qint64(Electricity))
+            return fail("the expense client was not saved", E);
+    }
+    // The deduction and the two additions.
+    {
+        auto f = openWindow<TSale_FrmCuts>();
+        if (!f->DoNew())
+            return fail("no new deduction", E);
+        f->Box.EdtCode->setText(QStringLiteral("1"));
+        f->Box.EdtNameA->setText(QStringLiteral("خصم خاص"));
+        f->Box.EdtNameL->setText(QStringLiteral("Special discount"));
+        if (!f->DoSave())
+            return fail("the deduction was not saved", E);
+    }
+    for (const auto &[code, nameA, nameL, owner] : {std::tuple{"1", "توصيل", "Delivery", 1},
+                                                    std::tuple{"2", "شحن", "Freight", 0}}) {
+        auto f = openWindow<TSale_FrmAdds>();
+        if (!f->DoNew())
+            return fail("no new addition", E);
+        f->Box.EdtCode->setText(QString::fromLatin1(code));
+        f->Box.EdtNameA->setText(QString::fromUtf8(nameA));
+        f->Box.EdtNameL->setText(QString::fromUtf8(nameL));
+        choose(f->cmbEffect, owner);
+        if (!f->DoSave())
+            return fail("an addition was not saved", E);
+    }
+    // The dollar at 3.75.
+    {
+        auto f = openWindow<TGnrl_FrmCurrency>();
+        if (!f->DoNew())
+            return fail("no new currency", E);
+        f->EdtCode->setText(QStringLiteral("2"));
+        f->EdtNameA->setText(QStringLiteral("دولار"));
+        f->EdtNameL->setText(QStringLiteral("Dollar"));
+        f->EdtValue->setText(QStringLiteral("3.75"));
+        if (!f->DoSave() || f->LastAddNewId() != qint64(Usd))
+            return fail("the currency was not saved", E);
+    }
+    return true;
+}
+
+bool makeCompany(TEngineMySql &E, const QString &DbName)
+{
+    registerOnce();
+    {
+        // The new-database script, as the new-company window runs it.
+        TAppHelper helper;
+        helper.SetDbEngine(&E);
+        helper.MyAppEngine()->SetQueryDll(testenv::sqlLibraryFile());
+        if (!helper.CreateCompanyDb(DbName))
+            return fail("the new-database script failed", E);
+    }
+    if (!E.OpenDatabase(DbName))
+        return fail("the new database cannot be opened", E);
+    // One statement per call, as in the program.
+    E.SetMltiStatements(false);
+    TBooksEnv env(&E);
+    if (!env.Ok())
+        return false;
+    TMsgFail msgs;
+    // The administrator of every branch, as he logs in.
+    env.Helper()->WorkUser().UserBranch = 0;
+    // The settings window's choices: VAT in use, two money decimals, the financial year.
+    for (const auto &[name, value] :
+         {std::pair{"UseVat", "1"}, std::pair{"CurrencyDigits", "2"},
+          std::pair{"StartDate", "45292"}, std::pair{"EndDate", "45657"}}) {
+        if (!SaveAppSetting(QString::fromLatin1(name), QString::fromLatin1(value)))
+            return fail("a setting was not saved", E);
+    }
+    env.Helper()->GetSettings();
+    if (!(makeMasters(E) && makeParties(E) && makeItems(E) && makeChart(E) && makeLinks(E)))
+        return false;
+    // The accounts of the salesmen's collection commissions (the settings window's).
+    return (SaveAppSetting(QStringLiteral("SaleCommExpenseAcc"), QString::number(AccCommission))
+            && SaveAppSetting(QStringLiteral("SaleCommPayableAcc"), QString::number(AccCommDue)))
+           || fail("the commission accounts were not saved", E);
+}
+
+} // namespace
+
+testdb::Recipe booksRecipe()
+{
+    testdb::Recipe r(QStringLiteral("books"), {});
+    r.MakeKey = QStringLiteral("books-3");
+    r.Shared = true;
+    r.Make = makeCompany;
+    return r;
+}
+
+// ---- the application around a connection ---------------------------------------------------
+
+namespace {
+TBooksEnv *activeEnv = nullptr;
+quint32 workBranch = Branch1;
+
+// The cached lists of the program, read afresh (the lists of a branch follow the user's).
+void registerLists()
+{
+    CacheManager().Reset();
+    RegisterDocCacheLists();
+    RegisterStoreCacheLists();
+    RegisterMoneyLists();
+    RegisterCustomers();
+    RegisterCustomerSafeTypes();
+    RegisterAccCacheLists();
+}
+} // namespace
+
+TBooksEnv::TBooksEnv(TAbstractDbEngine *Engine)
+{
+    if (activeEnv) {
+        ADD_FAILURE() << "two set-ups of the company at once";
+        return;
+    }
+    activeEnv = this;
+    registerOnce();
+    FHelper = std::make_unique<TAppHelper>();
+    FHelper->SetDbEngine(Engine);
+    if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
+        AppEngine->SetQueryDll(testenv::sqlLibraryFile());
+    FHelper->SetLang(loLatin);
+    WorkLang = loLatin;
+    FHelper->GetSettings();
+    FHelper->WorkUser().UserId = int(Admin);
+    FHelper->WorkUser().UserBranch = int(Branch1);
+    FHelper->WorkUser().RuleId = 1;
+    FHelper->WorkUser().Premission = 31;
+    FHelper->LoadDbStrings();
+    FDocHelper = std::make_unique<TDocHelper>(Engine);
+    ::FDocHelper = FDocHelper.get();
+    registerLists();
+    TBaseModule::ResetExeVerId();
+    RegisterStoreDocs();
+    FLib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
+    if (!FLib->IsLoaded()) {
+        ADD_FAILURE() << "the named-SQL library of the build is missing";
+        return;
+    }
+    FSqlReader.Install(FTradeSqlReader, [this](const QString &Name) { return FLib->GetRawSql(Name); });
+    FVoucherMaker.Install(FMakeSafeDocSales, [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows,
+                                                const QString &Notes) {
+        return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
+    });
+    FCashierHook.Install(SalePurchHooks::FSelectWorkMan, [this](TUserDataType) -> TCacheSalesMan * {
+        auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
+        const quint32 man = FCashier ? FCashier : workBranch == Branch2 ? quint32(Cashier2) : quint32(Cashier1);
+        return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(man)) : nullptr;
+    });
+    workBranch = Branch1;
+    FOk = true;
+}
+
+TBooksEnv::~TBooksEnv()
+{
+    if (activeEnv != this)
+        return;
+    FCashierHook.Reset();
+    FVoucherMaker.Reset();
+    FSqlReader.Reset();
+    TBaseModule::ResetExeVerId();
+    CacheManager().Reset();
+    ::FDocHelper = nullptr;
+    FDocHelper.reset();
+    FHelper.reset();
+    activeEnv = nullptr;
+}
+
+void TBooksEnv::WorkIn(quint32 Branch)
+{
+    if (workBranch == Branch && FHelper->WorkUser().UserBranch == int(Branch))
+        return;
+    workBranch = Branch;
+    FHelper->WorkUser().UserBranch = int(Branch);
+    // The user's stores, safes and men are read again for the branch, as after a new log-in.
+    FHelper->LogOffDone();
+    registerLists();
+}
+
+void TBooksEnv::Set(const QString &Name, const QString &Value)
+{
+    FHelper->Settings().SetValues(Name, Value);
+}
+
+// ---- entries -------------------------------------------------------------------------------
+
+namespace {
+// The exact amount ("152.5", "0"): hand figures and the ledger's are compared to the last
+// of its four decimals.
+QString moneyText(const Money &V)
+{
+    return V.toString();
+}
+} // namespace
+
+std::string toString(const TEntryLines &Lines)
+{
+    std::ostringstream s;
+    for (const TEntryLine &l : Lines)
+        s << l.Account << ":" << l.Debit.toStdString() << ":" << l.Credit.toStdString() << " ";
+    return s.str();
+}
+
+void PrintTo(const TEntryLine &Line, std::ostream *Os)
+{
+    *Os << Line.Account << ":" << Line.Debit.toStdString() << ":" << Line.Credit.toStdString();
+}
+
+TEntryLine Dr(quint32 Account, const char *Amount)
+{
+    return {Account, moneyText(M(Amount)), moneyText(Money())};
+}
+
+TEntryLine Cr(quint32 Account, const char *Amount)
+{
+    return {Account, moneyText(Money()), moneyText(M(Amount))};
+}
+
+// ---- the test base -------------------------------------------------------------------------
+
+void BooksTest::SetUp()
+{
+    ASSERT_TRUE(testdb::available()) << "the test database server is not running";
+    const QString shared = qEnvironmentVariable(SharedDbVariable);
+    if (shared.isEmpty()) {
+        Engine = testdb::connectRecipeDb(booksRecipe(), &DbName);
+    } else {
+        DbName = shared;
+        Engine = SecondEngine();
+    }
+    ASSERT_TRUE(Engine && Engine->Connected());
+    Engine->SetMltiStatements(false);
+    Env = std::make_unique<TBooksEnv>(Engine.get());
+    ASSERT_TRUE(Env->Ok());
+}
+
+void BooksTest::TearDown()
+{
+    Env.reset();
+    Engine.reset();
+}
+
+QString BooksTest::Scalar(const QString &Sql)
+{
+    const QVariant v = Engine->GetValue(Sql, 0);
+    return v.isValid() ? v.toString() : QString();
+}
+
+int BooksTest::Count(const QString &Table, const QString &Where)
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table, Where)).toInt();
+}
+
+std::unique_ptr<TEngineMySql> BooksTest::SecondEngine()
+{
+    auto e = testdb::serverEngine();
+    e->Connect();
+    e->OpenDatabase(DbName);
+    e->SetMltiStatements(false);
+    return e;
+}
+
+bool BooksTest::PostAll(TModulePostData &Data, QList<qint64> *Posted)
+{
+    // The ledger's own entry maker; each call noted with the document it was made for.
+    const TMakeModuleEntryFunc real = AccEntryMakerFunc();
+    ScopedHook<TMakeModuleEntryFunc> maker(
+        FMakeModuleEntry, [&](const QString &Sql, const QString &Description, int EntryDate, int X, bool &Notified,
+                              QString &EntryNo, quint32 SecondId, quint32 EntryTypeId) {
+            const bool ok = real(Sql, Description, EntryDate, X, Notified, EntryNo, SecondId, EntryTypeId);
+            static const QRegularExpression doc(QStringLiteral("WHERE DocId=(\\d+)"));
+            const auto m = doc.match(Sql);
+            if (ok)
+                MadeEntries.emplace_back(m.hasMatch() ? m.captured(1).toLongLong() : 0, EntryNo.toUInt());
+            if (ok && Posted && m.hasMatch())
+                Posted->append(m.captured(1).toLongLong());
+            return ok;
+        });
+    ScopedHook<TShowLinkErrClass> errors(FShowLinkErrClass, TShowLinkErrClass());
+    QStringList told;
+    ScopedHook<TMsgBox> msgs(MsgBoxHookSlot(), [&told](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                       TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        told << Msg;
+        return msbOk;
+    });
+    ScopedHook<std::function<void(TUserNoticeKind, const QString &)>> notices(
+        UserPrompts().Notify, [&told](TUserNoticeKind, const QString &Text) { told << Text; });
+    if (!Data.LoadReport()) {
+        ADD_FAILURE() << "the documents to post were not listed";
+        return false;
+    }
+    Data.RepList().Sel_All();
+    const bool ok = Data.PostTrans(loLatin);
+    if (!ok && Data.LastEntryMaker())
+        for (const auto &h : Data.LastEntryMaker()->ErrorList()) {
+            std::string rows;
+            if (h->FErrList)
+                for (int i = 0; i < h->FErrList->Count(); ++i)
+                    rows += " " + h->FErrList->Items(i)->ObjectName.toStdString() + "(" +
+                            std::to_string(h->FErrList->Items(i)->DocId) + ")";
+            ADD_FAILURE() << "posting error " << int(h->FErrType) << rows
+                          << (h->FSqlError ? " " + h->FSqlError->ErrMsg.toStdString() : std::string());
+        }
+    if (!ok && Data.LastEntryMaker())
+        ADD_FAILURE() << "posting failed: error bits " << Data.LastEntryMaker()->Error() << ", told the user "
+                      << Data.LastEntryMaker()->ErrNotified();
+    if (!told.isEmpty())
+        ADD_FAILURE() << "the posting told the user: " << told.join(QLatin1Char('|')).toStdString();
+    return ok;
+}
+
+TEntryLines BooksTest::EntryOf(qint64 DocId)
+{
+    TEntryLines lines;
+    for (const auto &[doc, entry] : MadeEntries) {
+        if (doc != DocId)
+            continue;
+        std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(
+            QString(), QStringLiteral("SELECT AccountId, ValueL FROM acc_entry_det WHERE EntryId=%1 ORDER BY AccountId, ValueL")
+                           .arg(entry));
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            const Money v = Money::fromString(rs->GetFieldValue(1).toString());
+            // A debit is negative in the ledger.
+            lines.push_back({rs->GetFieldValue(0).toUInt(), moneyText(v < Money() ? -v : Money()),
+                             moneyText(v > Money() ? v : Money())});
+        }
+    }
+    return lines;
+}
+
+int BooksTest::EntriesOf(qint64 DocId)
+{
+    int n = 0;
+    for (const auto &e : MadeEntries)
+        n += e.first == DocId ? 1 : 0;
+    return n;
+}
+
+QStringList BooksTest::UnbalancedEntries()
+{
+    QStringList out;
+    std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(
+        QString(), QStringLiteral("SELECT EntryId, SUM(ValueL) FROM acc_entry_det GROUP BY EntryId HAVING SUM(ValueL) <> 0"));
+    for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+        out << rs->GetFieldValue(0).toString() + QLatin1Char(':') + rs->GetFieldValue(1).toString();
+    return out;
+}
+
+} // namespace books
