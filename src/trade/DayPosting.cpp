@@ -30,6 +30,7 @@
 namespace {
 
 // Columns of the voucher rows this unit reads.
+constexpr int ColPmId = 7;
 constexpr int ColValueL = 10;
 constexpr int ColDirection = 12;
 constexpr int ColSourceDoc = 13;
@@ -181,8 +182,11 @@ private:
     quint32 FDay = 0;
 };
 
-// What the voucher rows pay per document (column 10, the local amount).
-using TPaidByDoc = QHash<qint64, Money>;
+// What the voucher rows pay per document and payment method (column 10, the local
+// amount): a payment moved from one method to another keeps the document's total but not
+// the safe its money goes into.
+using TPaidKey = QPair<qint64, qint64>;
+using TPaidByDoc = QHash<TPaidKey, Money>;
 
 // The documents the run marked (false when they could not be read; told).
 bool collectIds(TDayRun &Run, QSet<qint64> &Ids)
@@ -211,26 +215,26 @@ std::unique_ptr<TMemoryRecordSet> rowsOf(TAbstractRecordSet *Rows, const QSet<qi
         if (!Marked.contains(doc))
             copy->DeleteRow(r);
         else if (TradeCellInt(copy.get(), ColDirection) != 0)
-            Paid[doc] += TradeCellMoney(copy.get(), ColValueL);
+            Paid[TPaidKey(doc, TradeCellInt(copy.get(), ColPmId))] += TradeCellMoney(copy.get(), ColValueL);
     }
     return copy;
 }
 
-// Every payment of the documents of the day record is in the voucher rows, to the amount: a
-// payment added or changed after the lists were read would otherwise be marked without its
-// voucher.
+// Every payment of the documents of the day record is in the voucher rows, to the amount and
+// method: a payment added or changed after the lists were read would otherwise be marked
+// without its voucher, or paid into the safe of another method.
 bool everyPaymentHasItsRow(TDbObject &Db, quint32 DayCounter, const TPaidByDoc &Paid)
 {
     std::unique_ptr<TAbstractRecordSet> rs = Db.CreateRecordSet(SFormat(
-        QStringLiteral("SELECT p.DocId, SUM(p.ValueL) FROM docs AS d INNER JOIN docs_sales_payments AS p ON "
-                       "p.DocId = d.DocId WHERE (d.DayCounter = $D) AND (p.ValueL <> 0) GROUP BY p.DocId"),
+        QStringLiteral("SELECT p.DocId, p.PmId, SUM(p.ValueL) FROM docs AS d INNER JOIN docs_sales_payments AS p ON "
+                       "p.DocId = d.DocId WHERE (d.DayCounter = $D) AND (p.ValueL <> 0) GROUP BY p.DocId, p.PmId"),
         QStringLiteral("$D"), {DayCounter}));
     if (!rs)
         return false;
     qint64 found = 0;
     for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        const qint64 doc = TradeCellInt(rs.get(), 0);
-        if (!Paid.contains(doc) || Paid.value(doc) != TradeCellMoney(rs.get(), 1))
+        const TPaidKey key(TradeCellInt(rs.get(), 0), TradeCellInt(rs.get(), 1));
+        if (!Paid.contains(key) || Paid.value(key) != TradeCellMoney(rs.get(), 2))
             return false;
         ++found;
     }
