@@ -237,10 +237,12 @@ TEST_F(MenCommReportsTest, SalesCommissionsBySlice)
         {960001, 31, -1, 200, 0}, {960002, 31, -1, 90, 10}, {960003, 31, 1, 50, 0}, {960004, 32, -1, 70, 40}};
     for (const auto &s : sales) {
         Doc(s.Id, s.Effect < 0 ? 304 : 308, 3, 3, CommDay1);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, ManId, Effect, DocNet, PayDate) VALUES "
-                                      "(%1, %2, %3, %4, %5)")
+        // As the saver writes them: the amount due, paid in full for cash.
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, ManId, Effect, DocNet, CustomerDue, Paied, PayDate) "
+                                      "VALUES (%1, %2, %3, %4, %4, %5, %6)")
                            .arg(QString::number(s.Id), QString::number(s.Man), QString::number(s.Effect),
-                                QString::number(s.Net), QString::number(CommDay1 + s.PayDays))),
+                                QString::number(s.Net), QString::number(s.PayDays == 0 ? s.Net : 0),
+                                QString::number(CommDay1 + s.PayDays))),
                   0)
             << Engine->ErrorMsg().toStdString();
     }
