@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sstream>
 
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccLinks.h"
 #include "accounts/AccountsEngine.h"
+#include "accounts/DalilTree.h"
 #include "accounts/AccountsModule.h"
 #include "accounts/RegisterAccounts.h"
 #include "appcore/AppBaseEngine.h"
@@ -46,6 +48,8 @@
 #include "trade/forms/SalesForceForms.h"
 
 namespace books {
+
+TAccounts Acc;
 
 namespace {
 
@@ -110,93 +114,79 @@ void choose(QComboBox *Box, const QVariant &Data)
     Box->setCurrentIndex(i);
 }
 
-// The chart: the five main accounts through the chart's save, their leaves through the
-// account adder (each a leaf under its main account).
+// The company's accounts under the chart's frame, by their English names.
+struct TAccountName
+{
+    quint32 TAccounts::*Field;
+    const char *Parent, *NameA, *NameL;
+};
+const TAccountName AccountNames[] = {
+    {&TAccounts::SafeMain, "11", "الخزينة الرئيسية", "Main safe"},
+    {&TAccounts::SafeNorth, "11", "خزينة الشمال", "North safe"},
+    {&TAccounts::Bank, "11", "البنك", "Bank"},
+    {&TAccounts::CashCustomer, "11", "العميل النقدي", "Cash customer"},
+    {&TAccounts::CustA, "11", "العميل أ", "Customer A"},
+    {&TAccounts::CustB, "11", "العميل ب", "Customer B"},
+    {&TAccounts::CustC, "11", "العميل ج", "Customer C"},
+    {&TAccounts::CashSupplier, "12", "المورد النقدي", "Cash supplier"},
+    {&TAccounts::SuppA, "12", "المورد أ", "Supplier A"},
+    {&TAccounts::SuppB, "12", "المورد ب", "Supplier B"},
+    {&TAccounts::Vat, "12", "ضريبة القيمة المضافة", "Value added tax"},
+    {&TAccounts::FreightDue, "12", "شحن مستحق", "Freight due"},
+    {&TAccounts::CommDue, "12", "عمولات مستحقة", "Commissions due"},
+    {&TAccounts::Capital, "12", "رأس المال", "Capital"},
+    {&TAccounts::SalesDiscount, "21", "خصم خاص", "Special discount"},
+    {&TAccounts::Electricity, "21", "الكهرباء", "Electricity"},
+    {&TAccounts::Commission, "21", "عمولات المندوبين", "Salesmen's commissions"},
+    {&TAccounts::DiscAllowed, "21", "خصم مسموح به", "Discount allowed"},
+    {&TAccounts::DiscGained, "22", "خصم مكتسب", "Discount gained"},
+    {&TAccounts::Delivery, "22", "رسوم التوصيل", "Delivery charged"},
+    {&TAccounts::Purchases, "31", "المشتريات", "Purchases"},
+    {&TAccounts::SalesReturns, "31", "مردودات المبيعات", "Sales returns"},
+    {&TAccounts::Sales, "32", "المبيعات", "Sales"},
+    {&TAccounts::PurchReturns, "32", "مردودات المشتريات", "Purchase returns"},
+    {&TAccounts::Stock, nullptr, nullptr, "Goods in stock"},
+    {&TAccounts::Opening, nullptr, nullptr, "Goods at the start"},
+    {&TAccounts::Closing, nullptr, nullptr, "Goods at the end"},
+};
+
+// The accounts' ids by their names; false (told) when one is missing.
+bool readAccounts(TAbstractDbEngine &E)
+{
+    for (const TAccountName &a : AccountNames) {
+        const QVariant id = E.GetValue(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountNameL='%1'")
+                                           .arg(E.EscapeString(QString::fromUtf8(a.NameL))),
+                                       0);
+        Acc.*a.Field = id.isValid() ? id.toUInt() : 0;
+        if (Acc.*a.Field == 0) {
+            ADD_FAILURE() << "no account " << a.NameL;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The chart window: the company's accounts under the frame, saved in one go.
 bool makeChart(TEngineMySql &E)
 {
-    struct TMain
-    {
-        const char *Code, *NameA, *NameL;
-    };
-    const TMain mains[] = {{"1", "الأصول", "Assets"},
-                           {"2", "الخصوم", "Liabilities"},
-                           {"3", "حقوق الملكية", "Equity"},
-                           {"4", "الإيرادات", "Revenue"},
-                           {"5", "المصروفات", "Expenses"}};
-    std::vector<TDalilItem> items(std::size(mains));
-    QList<TDalilItem *> list;
-    for (size_t i = 0; i < items.size(); ++i) {
-        TDalilItem &a = items[i];
-        a.SetCode(QString::fromLatin1(mains[i].Code));
-        a.AccName.SetAL(loArabic, QString::fromUtf8(mains[i].NameA));
-        a.AccName.SetAL(loLatin, QString::fromUtf8(mains[i].NameL));
-        a.SetOrdCode(QStringLiteral("0") + QString::fromLatin1(mains[i].Code));
-        a.CodeLen = 2;
-        list << &a;
-    }
-    TAccountsEngine e(&E);
-    if (!e.SaveDalil(list, {}))
-        return fail("the main accounts were not saved", E);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].Id != AccAssets + i) {
-            ADD_FAILURE() << "main account " << mains[i].Code << " took id " << items[i].Id;
+    TAccountsEngine engine(&E);
+    TDalilTree tree;
+    if (!tree.Load(engine))
+        return fail("the chart's frame is missing", E);
+    for (const TAccountName &a : AccountNames) {
+        if (!a.Parent)
+            continue;
+        TDalilNode *parent = tree.FindByCode(QLatin1String(a.Parent));
+        TDalilEditResult r = derOk;
+        TDalilNode *n = parent ? tree.AddChild(parent, 2, r) : nullptr;
+        if (!n) {
+            ADD_FAILURE() << "no account could be added under " << a.Parent << ": " << int(r);
             return false;
         }
-    struct TLeaf
-    {
-        quint32 Id, Parent;
-        const char *Code, *NameA, *NameL;
-        int Nature;
-    };
-    const TLeaf leaves[] = {
-        {AccSafeMain, AccAssets, "101", "الخزينة الرئيسية", "Main safe", 0},
-        {AccSafeNorth, AccAssets, "102", "خزينة الشمال", "North safe", 0},
-        {AccBank, AccAssets, "103", "البنك", "Bank", 0},
-        {AccCashCustomer, AccAssets, "110", "العميل النقدي", "Cash customer", 0},
-        {AccCustA, AccAssets, "111", "العميل أ", "Customer A", 0},
-        {AccCustB, AccAssets, "112", "العميل ب", "Customer B", 0},
-        {AccCustC, AccAssets, "113", "العميل ج", "Customer C", 0},
-        {AccStock, AccAssets, "120", "المخزون", "Goods in stock", -10},
-        {AccCashSupplier, AccLiabilities, "210", "المورد النقدي", "Cash supplier", 0},
-        {AccSuppA, AccLiabilities, "211", "المورد أ", "Supplier A", 0},
-        {AccSuppB, AccLiabilities, "212", "المورد ب", "Supplier B", 0},
-        {AccVat, AccLiabilities, "220", "ضريبة القيمة المضافة", "VAT", 0},
-        {AccFreightDue, AccLiabilities, "230", "شحن مستحق", "Freight due", 0},
-        {AccCommDue, AccLiabilities, "240", "عمولات مستحقة", "Commissions due", 0},
-        {AccCapital, AccEquity, "301", "رأس المال", "Capital", 0},
-        {AccOpening, AccEquity, "302", "بضاعة أول المدة", "Opening stock", -20},
-        {AccClosing, AccEquity, "303", "بضاعة آخر المدة", "Closing stock", -30},
-        {AccSales, AccRevenue, "401", "المبيعات", "Sales", 0},
-        {AccSalesReturns, AccRevenue, "402", "مردودات المبيعات", "Sales returns", 0},
-        {AccDelivery, AccRevenue, "403", "رسوم التوصيل", "Delivery charged", 0},
-        {AccPurchases, AccExpenses, "501", "المشتريات", "Purchases", 0},
-        {AccPurchReturns, AccExpenses, "502", "مردودات المشتريات", "Purchase returns", 0},
-        {AccSalesDiscount, AccExpenses, "503", "خصم خاص", "Special discount", 0},
-        {AccElectricity, AccExpenses, "504", "الكهرباء", "Electricity", 0},
-        {AccCommission, AccExpenses, "505", "عمولات المندوبين", "Salesmen's commissions", 0},
-        {AccDiscAllowed, AccExpenses, "506", "خصم مسموح به", "Discount allowed", 0},
-        {AccDiscGained, AccExpenses, "507", "خصم مكتسب", "Discount gained", 0},
-    };
-    for (const TLeaf &l : leaves) {
-        const quint32 id = e.AddAccount(QString::fromLatin1(l.Code), QString::fromUtf8(l.NameA),
-                                        QString::fromUtf8(l.NameL), l.Parent, false);
-        if (id != l.Id) {
-            ADD_FAILURE() << "account " << l.Code << " took id " << id;
-            return false;
-        }
+        tree.SetName(n, loArabic, QString::fromUtf8(a.NameA));
+        tree.SetName(n, loLatin, QString::fromUtf8(a.NameL));
     }
-    // The stock accounts' natures, as the chart window sets them.
-    TDalilItems chart;
-    if (!e.LoadDalil(chart))
-        return fail("the chart was not read back", E);
-    QList<TDalilItem *> natures;
-    for (auto &a : chart)
-        for (const TLeaf &l : leaves)
-            if (a->Id == l.Id && l.Nature != 0) {
-                a->Nature = l.Nature;
-                natures << a.get();
-            }
-    return e.SaveDalil(natures, {}) || fail("the stock accounts' natures were not saved", E);
+    return (tree.Save(engine) && readAccounts(E)) || fail("the chart was not saved", E);
 }
 
 // The links every posting path needs, for every branch, as the account-links window saves
@@ -495,8 +485,9 @@ bool makeCompany(TEngineMySql &E, const QString &DbName)
     env.Helper()->WorkUser().UserBranch = 0;
     // The settings window's choices: VAT in use, two money decimals, the financial year.
     for (const auto &[name, value] :
-         {std::pair{"UseVat", "1"}, std::pair{"CurrencyDigits", "2"},
-          std::pair{"StartDate", "45292"}, std::pair{"EndDate", "45657"}}) {
+         {std::pair{"UseVat", "1"}, std::pair{"VatOptionsItem", "2"}, std::pair{"VatOptionsInv", "0"},
+          std::pair{"CurrencyDigits", "2"}, std::pair{"HasAccounts", "1"}, std::pair{"LinkedWithAccount", "1"},
+          std::pair{"StockLinkAcc", "1"}, std::pair{"StartDate", "45292"}, std::pair{"EndDate", "45657"}}) {
         if (!SaveAppSetting(QString::fromLatin1(name), QString::fromLatin1(value)))
             return fail("a setting was not saved", E);
     }
@@ -514,7 +505,7 @@ bool makeCompany(TEngineMySql &E, const QString &DbName)
 testdb::Recipe booksRecipe()
 {
     testdb::Recipe r(QStringLiteral("books"), {});
-    r.MakeKey = QStringLiteral("books-3");
+    r.MakeKey = QStringLiteral("books-4");
     r.Shared = true;
     r.Make = makeCompany;
     return r;
@@ -638,6 +629,19 @@ void PrintTo(const TEntryLine &Line, std::ostream *Os)
     *Os << Line.Account << ":" << Line.Debit.toStdString() << ":" << Line.Credit.toStdString();
 }
 
+TEntryLines Entry(TEntryLines Lines)
+{
+    std::sort(Lines.begin(), Lines.end(), [](const TEntryLine &a, const TEntryLine &b) {
+        if (a.Account != b.Account)
+            return a.Account < b.Account;
+        // A debit is negative in the ledger, so it comes first.
+        const Money va = Money::fromString(a.Credit) - Money::fromString(a.Debit);
+        const Money vb = Money::fromString(b.Credit) - Money::fromString(b.Debit);
+        return va < vb;
+    });
+    return Lines;
+}
+
 TEntryLine Dr(quint32 Account, const char *Amount)
 {
     return {Account, moneyText(M(Amount)), moneyText(Money())};
@@ -664,6 +668,7 @@ void BooksTest::SetUp()
     Engine->SetMltiStatements(false);
     Env = std::make_unique<TBooksEnv>(Engine.get());
     ASSERT_TRUE(Env->Ok());
+    ASSERT_TRUE(readAccounts(*Engine));
 }
 
 void BooksTest::TearDown()

@@ -98,41 +98,47 @@ enum : quint32 {
 // 10 desk       15 %   sale 999.99  purchase 650.00
 enum : quint32 { ItemPen = 1, ItemNotebook, ItemBag, ItemBread, ItemMilk, ItemLamp, ItemChair, ItemRice, ItemCable, ItemDesk };
 
-// The chart (acc_dalil ids in the order saved): five main accounts, then their leaves.
-enum : quint32 {
-    AccAssets = 1,
-    AccLiabilities,
-    AccEquity,
-    AccRevenue,
-    AccExpenses,
-    AccSafeMain,      // 1 / safe of branch 1
-    AccSafeNorth,     // 1 / safe of branch 2
-    AccBank,          // 1 / bank account
-    AccCashCustomer,  // 1 / the cash customer
-    AccCustA,
-    AccCustB,
-    AccCustC,
-    AccStock,         // 1 / goods in stock (nature -10)
-    AccCashSupplier,  // 2 / the cash supplier
-    AccSuppA,
-    AccSuppB,
-    AccVat,           // 2 / VAT (output and input)
-    AccFreightDue,    // 2 / freight due to the carrier (addition of owner type 0)
-    AccCommDue,       // 2 / salesmen's commissions due
-    AccCapital,       // 3 / capital
-    AccOpening,       // 3 / opening stock (nature -20)
-    AccClosing,       // 3 / closing stock (nature -30)
-    AccSales,         // 4 / sales
-    AccSalesReturns,  // 4 / sales returns
-    AccDelivery,      // 4 / delivery charged (addition of owner type 1)
-    AccPurchases,     // 5 / purchases
-    AccPurchReturns,  // 5 / purchase returns
-    AccSalesDiscount, // 5 / the special discount (deduction)
-    AccElectricity,   // 5 / electricity (expense client)
-    AccCommission,    // 5 / salesmen's commissions
-    AccDiscAllowed,   // 5 / discount allowed (settlement 320)
-    AccDiscGained,    // 4... kept under expenses as a negative expense (settlement 420)
+// The chart: the frame every new company starts with, and under it the accounts of the
+// company (added as the chart window adds them). Their ids are read by their names when a
+// case starts (BooksTest::SetUp).
+struct TAccounts
+{
+    quint32 SafeMain, SafeNorth, Bank, CashCustomer, CustA, CustB, CustC;         // under 11 Assets
+    quint32 CashSupplier, SuppA, SuppB, Vat, FreightDue, CommDue, Capital;         // under 12
+    quint32 SalesDiscount, Electricity, Commission, DiscAllowed;                     // under 21 Expenses
+    quint32 DiscGained, Delivery;                                                     // under 22 Other revenues
+    quint32 Purchases, SalesReturns;                                                  // under 31 Cost of sales
+    quint32 Sales, PurchReturns;                                                      // under 32 Sales revenues
+    quint32 Stock, Opening, Closing;                                                  // the frame's goods accounts
 };
+extern TAccounts Acc;
+#define AccSafeMain books::Acc.SafeMain
+#define AccSafeNorth books::Acc.SafeNorth
+#define AccBank books::Acc.Bank
+#define AccCashCustomer books::Acc.CashCustomer
+#define AccCustA books::Acc.CustA
+#define AccCustB books::Acc.CustB
+#define AccCustC books::Acc.CustC
+#define AccCashSupplier books::Acc.CashSupplier
+#define AccSuppA books::Acc.SuppA
+#define AccSuppB books::Acc.SuppB
+#define AccVat books::Acc.Vat
+#define AccFreightDue books::Acc.FreightDue
+#define AccCommDue books::Acc.CommDue
+#define AccCapital books::Acc.Capital
+#define AccSalesDiscount books::Acc.SalesDiscount
+#define AccElectricity books::Acc.Electricity
+#define AccCommission books::Acc.Commission
+#define AccDiscAllowed books::Acc.DiscAllowed
+#define AccDiscGained books::Acc.DiscGained
+#define AccDelivery books::Acc.Delivery
+#define AccPurchases books::Acc.Purchases
+#define AccSalesReturns books::Acc.SalesReturns
+#define AccSales books::Acc.Sales
+#define AccPurchReturns books::Acc.PurchReturns
+#define AccStock books::Acc.Stock
+#define AccOpening books::Acc.Opening
+#define AccClosing books::Acc.Closing
 
 // The company's year: the financial year runs from StartDate to EndDate.
 constexpr int StartDate = 45292; // 2024-01-01
@@ -194,6 +200,8 @@ std::string toString(const TEntryLines &Lines);
 // A debit line and a credit line of hand figures ("12.34").
 TEntryLine Dr(quint32 Account, const char *Amount);
 TEntryLine Cr(quint32 Account, const char *Amount);
+// An entry of hand figures in the order EntryOf gives the lines (by account, debit first).
+TEntryLines Entry(TEntryLines Lines);
 
 // A case on the company: Engine on it (one statement per call, as the program), the
 // application set up by TBooksEnv, and the reading of what posting wrote.

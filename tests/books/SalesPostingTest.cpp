@@ -52,9 +52,9 @@ TEST_F(SalesPostingTest, TheCustomerTakesTheAmountDue)
     EXPECT_EQ(list.RepList().Items(1)->MoneyValue, M("53.75"));
 
     ASSERT_TRUE(PostSales(Salesman1));
-    EXPECT_EQ(EntryOf(sale.DocId), (TEntryLines{Dr(AccCustA, "152.5"), Cr(AccVat, "15"), Cr(AccSales, "137.5")}))
+    EXPECT_EQ(EntryOf(sale.DocId), Entry({Dr(AccCustA, "152.5"), Cr(AccVat, "15"), Cr(AccSales, "137.5")}))
         << toString(EntryOf(sale.DocId));
-    EXPECT_EQ(EntryOf(ret.DocId), (TEntryLines{Cr(AccCustA, "53.75"), Dr(AccVat, "3.75"), Dr(AccSalesReturns, "50")}))
+    EXPECT_EQ(EntryOf(ret.DocId), Entry({Cr(AccCustA, "53.75"), Dr(AccVat, "3.75"), Dr(AccSalesReturns, "50")}))
         << toString(EntryOf(ret.DocId));
     EXPECT_TRUE(UnbalancedEntries().isEmpty()) << UnbalancedEntries().join(' ').toStdString();
 }
@@ -78,9 +78,9 @@ TEST_F(SalesPostingTest, TheSupplierTakesTheAmountDue)
 
     TPostDataPurch purchases;
     ASSERT_TRUE(PostAll(purchases));
-    EXPECT_EQ(EntryOf(buy.DocId), (TEntryLines{Cr(AccSuppA, "322"), Dr(AccVat, "42"), Dr(AccPurchases, "280")}));
+    EXPECT_EQ(EntryOf(buy.DocId), Entry({Cr(AccSuppA, "322"), Dr(AccVat, "42"), Dr(AccPurchases, "280")}));
     EXPECT_EQ(EntryOf(back.DocId),
-              (TEntryLines{Dr(AccSuppA, "161"), Cr(AccVat, "21"), Cr(AccPurchReturns, "140")}));
+              Entry({Dr(AccSuppA, "161"), Cr(AccVat, "21"), Cr(AccPurchReturns, "140")}));
 }
 
 } // namespace
