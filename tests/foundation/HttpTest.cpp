@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 
@@ -220,6 +221,29 @@ TEST_P(HttpBothKinds, ATricklingAnswerEndsAtTheCapOnTheWholeRequest)
     EXPECT_FALSE(h->Get(server.Url(QStringLiteral("/slow")), {}));
     EXPECT_TRUE(h->ResponseData()->HasException());
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// A request whose abort check answers true is given up at once as a failure of the
+// transport (what ended it told), long before the peer's hang or the request's limits end.
+TEST_P(HttpBothKinds, ARequestIsGivenUpWhenItsAbortCheckSaysSo)
+{
+    std::atomic<bool> arrived{false};
+    TestHttpServer server([&](const TestHttpRequest &) {
+        arrived = true;
+        TestHttpResponse r;
+        r.Body = "late";
+        r.HangMs = 20000;
+        return r;
+    });
+    IHttpHelperPtr h = manager(GetParam())->CreateHelper();
+    h->RequestData()->SetTimeoutRead(30000);
+    h->RequestData()->SetTimeoutTotal(30000);
+    h->RequestData()->SetAbortCheck([&] { return arrived.load(); });
+    EXPECT_FALSE(h->Get(server.Url(QStringLiteral("/hang")), {}));
+    EXPECT_TRUE(h->ResponseData()->HasException());
+    EXPECT_FALSE(h->ResponseData()->ErrorText().isEmpty());
+    ASSERT_TRUE(server.WaitHangsOver(1, 60000));
+    EXPECT_EQ(server.LeftWhileHanging(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HttpBothKinds, ::testing::Values(0, 1));

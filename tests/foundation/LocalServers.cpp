@@ -10,6 +10,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <chrono>
 #include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
@@ -110,6 +111,8 @@ TestHttpServer::~TestHttpServer()
     }
     if (FThread.joinable())
         FThread.join();
+    for (std::thread &t : FServing)
+        t.join();
     ::close(FListen);
     if (FWake[0] >= 0) {
         ::close(FWake[0]);
@@ -130,6 +133,25 @@ void TestHttpServer::LimitToTls11()
 QString TestHttpServer::Url(const QString &Path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(FCtx ? "https" : "http").arg(FPort).arg(Path);
+}
+
+int TestHttpServer::LeftWhileHanging() const
+{
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FHangsLeft;
+}
+
+int TestHttpServer::HangsOver() const
+{
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FHangsLeft + FHangsEnded;
+}
+
+bool TestHttpServer::WaitHangsOver(int Count, int TimeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(FMutex);
+    return FHangEnd.wait_for(lock, std::chrono::milliseconds(TimeoutMs),
+                             [&] { return FHangsLeft + FHangsEnded >= Count; });
 }
 
 QList<TestHttpRequest> TestHttpServer::Requests() const
@@ -159,6 +181,13 @@ void TestHttpServer::run()
         // A client that stops talking cannot hold the server for long.
         timeval tv{10, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        if (FConcurrent) {
+            FServing.emplace_back([this, fd] {
+                serve(fd);
+                ::close(fd);
+            });
+            continue;
+        }
         serve(fd);
         ::close(fd);
     }
@@ -220,11 +249,24 @@ void TestHttpServer::serve(int Fd)
             FRequests << req;
         }
         const TestHttpResponse resp = FHandler ? FHandler(req) : TestHttpResponse{};
+        // A hang ends unanswered when the server is shut down or the client leaves.
+        bool answer = true;
+        if (resp.HangMs > 0) {
+            pollfd fds[2] = {{FWake[0], POLLIN, 0}, {Fd, POLLIN, 0}};
+            const bool ended = ::poll(fds, 2, resp.HangMs) != 0;
+            answer = !ended;
+            std::lock_guard<std::mutex> lock(FMutex);
+            ++(ended && fds[1].revents ? FHangsLeft : FHangsEnded);
+            FHangEnd.notify_all();
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.Status) + ' ' + resp.Reason + "\r\n";
         for (const auto &h : resp.Headers)
             out += h.first + ": " + h.second + "\r\n";
-        out += "Content-Length: " + QByteArray::number(resp.Body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (resp.TrickleMs > 0 && req.Method != "HEAD") {
+        const qsizetype announced = resp.AnnouncedLength >= 0 ? resp.AnnouncedLength : resp.Body.size();
+        out += "Content-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n\r\n";
+        if (!answer) {
+            // Closed without a word.
+        } else if (resp.TrickleMs > 0 && req.Method != "HEAD") {
             writeAll(out);
             for (qsizetype i = 0; i < resp.Body.size(); ++i) {
                 // Waits on the wake pipe, so shutting the server down ends the pause.

@@ -39,6 +39,13 @@ size_t readBody(char *buf, size_t size, size_t n, void *ud)
     return size_t(k);
 }
 
+// Non-zero gives the transfer up (the library then answers "aborted by callback").
+int checkAbort(void *ud, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *abort = static_cast<const std::function<bool()> *>(ud);
+    return (*abort)() ? 1 : 0;
+}
+
 } // namespace
 
 TCurlSession::TCurlSession()
@@ -96,6 +103,11 @@ TCurlResult TCurlSession::Perform(const TCurlRequest &R)
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, R.MaxRedirects);
     if (R.CookieEngine)
         curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+    if (R.Abort) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &R.Abort);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &checkAbort);
+    }
     if (R.BasicAuth) {
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // One HTTP exchange as both back ends describe it to the transfer library.
 struct TCurlRequest
@@ -26,6 +27,9 @@ struct TCurlRequest
     long MaxRedirects = 10;
     // The session keeps and sends back cookies it receives.
     bool CookieEngine = false;
+    // When set, asked while the exchange runs (about once a second when nothing moves);
+    // true ends it with a failure.
+    std::function<bool()> Abort;
 };
 
 struct TCurlResult

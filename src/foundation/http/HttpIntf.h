@@ -94,6 +94,12 @@ public:
     // Adds the line only when both name and value are given.
     void AddHeader(const QString &AName, const QString &AValue);
     void ClearHeaders() { FHeaders.clear(); }
+    // Asked about once a second while a request is under way (from the thread sending it);
+    // true gives the request up at once, as a failure of the transport. Lets another
+    // thread end a request that would otherwise wait out its time-outs (a program that
+    // quits).
+    const std::function<bool()> &AbortCheck() const { return FAbortCheck; }
+    void SetAbortCheck(std::function<bool()> Value) { FAbortCheck = std::move(Value); }
 
 private:
     QString FUserAgent = QStringLiteral("Mozilla/3.0 (compatible; Indy Library)");
@@ -118,6 +124,7 @@ private:
     int FRetryCount = 1;
     QString FURL;
     int FTag = 0;
+    std::function<bool()> FAbortCheck;
 };
 
 // What came back.
@@ -133,6 +140,10 @@ public:
     DUKANOR_HTTP_PROP(bool, IsBusy)
     DUKANOR_HTTP_PROP(bool, HasException)
     DUKANOR_HTTP_PROP(int, HttpCode)
+    // What ended a request that failed in its transport, in the back end's words
+    // ("Operation timed out ...", "transfer closed with ... bytes remaining"); empty after
+    // an exchange that completed.
+    DUKANOR_HTTP_PROP(QString, ErrorText)
     // The whole body as bytes, and as text read as UTF-8.
     QByteArray GetResponseBytes() const { return FResponseContent.data(); }
     QString GetResponseString() const { return QString::fromUtf8(FResponseContent.data()); }
@@ -149,6 +160,7 @@ private:
     int FHttpCode = 0;
     bool FIsBusy = false;
     bool FHasException = false;
+    QString FErrorText;
     QString FUrl;
 };
 

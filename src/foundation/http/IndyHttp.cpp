@@ -51,6 +51,7 @@ TCurlRequest TIndyHttpSender::PrepareRequest()
     r.FollowRedirects = d->AllowRedirect();
     r.MaxRedirects = 10;
     r.CookieEngine = true;
+    r.Abort = d->AbortCheck();
     r.UserAgent = d->UserAgent();
     r.BasicAuth = d->BasicAuth();
     r.UserName = d->UserName();
@@ -76,6 +77,7 @@ TCurlRequest TIndyHttpSender::PrepareRequest()
     ResponseData->ClearContent();
     ResponseData->Headers().clear();
     ResponseData->SetHttpCode(-1);
+    ResponseData->SetErrorText(QString());
     return r;
 }
 
@@ -153,8 +155,10 @@ bool TIndyHttpSender::_DoRequest(TMyRequestType Method, const QString &AURL, con
         return false;
     }
     const TCurlResult res = FHTTP.Perform(r);
-    if (res.Code != 0)
+    if (res.Code != 0) {
+        ResponseData->SetErrorText(res.Error);
         throw EHttpError(res.Error, res.Code);
+    }
     ResponseData->GetResponse()->write(res.Body);
     ResponseData->GetResponse()->seek(0);
     THeaders h;

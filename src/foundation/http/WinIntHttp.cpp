@@ -111,6 +111,7 @@ bool THttpRequest::Request(const QString &AVerb, const QString &AUrl, TBody *ABo
     r.ConnectTimeoutMs = ConnectTimeoutMs;
     r.ReadTimeoutMs = ReadTimeoutMs;
     r.TotalTimeoutMs = TotalTimeoutMs;
+    r.Abort = AbortCheck;
     if (HandelAuthorization && !UserName.isEmpty()) {
         r.BasicAuth = true;
         r.UserName = UserName;
@@ -183,8 +184,10 @@ void TWinIntHttpSender::PrepareRequest()
     FHTTP.ConnectTimeoutMs = d->TimeOutConnect() > 0 ? long(d->TimeOutConnect()) : THttpRequest::DefConnectTimeoutMs;
     FHTTP.ReadTimeoutMs = d->TimeoutRead() > 0 ? long(d->TimeoutRead()) : THttpRequest::DefReadTimeoutMs;
     FHTTP.TotalTimeoutMs = long(d->TimeoutTotal());
+    FHTTP.AbortCheck = d->AbortCheck();
     ResponseData->ClearContent();
     ResponseData->SetHttpCode(-1);
+    ResponseData->SetErrorText(QString());
     FHTTP.Headers().Clear();
     for (const QString &l : d->Headers()) {
         const qsizetype eq = l.indexOf(QLatin1Char('='));
@@ -255,12 +258,14 @@ bool TWinIntHttpSender::_DoRequest(TMyRequestType Method, const QString &AURL, c
         ResponseData->SetHasException(false);
     } catch (const EHttpError &e) {
         ResponseData->SetHasException(true);
+        ResponseData->SetErrorText(GetErrorDescription(e.Code()));
         ResponseData->SetHttpCode(int(FHTTP.Response().StatusCode()));
         ResponseData->ClearContent();
         ResponseData->GetResponse()->write(GetErrorDescription(e.Code()).toUtf8());
         ResponseData->GetResponse()->seek(0);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ResponseData->SetHasException(true);
+        ResponseData->SetErrorText(QString::fromUtf8(e.what()));
         ResponseData->SetHttpCode(int(FHTTP.Response().StatusCode()));
         ResponseData->ClearContent();
         ResponseData->GetResponse()->write(GetErrorDescription(12004).toUtf8());

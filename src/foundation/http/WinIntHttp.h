@@ -116,6 +116,8 @@ public:
     long ReadTimeoutMs = DefReadTimeoutMs;
     long TotalTimeoutMs = 0;
     QString UserName, Password;
+    // True gives a request under way up (see THttpRequestData::AbortCheck).
+    std::function<bool()> AbortCheck;
 
 private:
     THeaders FHeaders;
