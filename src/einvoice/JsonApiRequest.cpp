@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "appcore/WebHelper.h"
 #include "einvoice/SimpleSSL.h"
@@ -106,6 +107,28 @@ TJsonDoc LoggableEnvelope(const TJsonDoc &Envelope)
     if (auto res = copy.find("res"); res != copy.end())
         maskSecrets(*res);
     return copy;
+}
+
+QString AnswerExcerpt(const QByteArray &Body, int MaxChars)
+{
+    QString text = QString::fromUtf8(Body);
+    static const QRegularExpression title(QStringLiteral("<title[^>]*>([^<]*)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = title.match(text);
+    if (m.hasMatch() && !m.captured(1).trimmed().isEmpty()) {
+        text = m.captured(1);
+    } else {
+        static const QRegularExpression hidden(QStringLiteral("<(script|style)[^>]*>.*?</\\1>"),
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        text.remove(hidden);
+        text.remove(tag);
+    }
+    text = text.simplified();
+    if (text.size() > MaxChars)
+        text = text.left(MaxChars - 1) + QChar(0x2026);
+    return text;
 }
 
 QString WriteNewFile(const QString &Folder, const QString &FileName, const QByteArray &Bytes)
@@ -245,6 +268,7 @@ std::unique_ptr<TObjectJSON> TJsonApiRequest::MakeRequest(TMyRequestType Type, c
     d->SetTimeoutTotal(TimeoutTotal());
     d->SetAccept(Accept);
     d->SetContentType(ContentType);
+    d->SetAbortCheck(AbortCheck);
     try {
         FSender->Request(Type, Url, Params, Body);
     } catch (...) {
@@ -297,9 +321,13 @@ std::unique_ptr<TObjectJSON> TJsonApiRequest::MakeResponce(TMyRequestType Type, 
         res = TJsonDoc::object({{"httpCode", status}});
     } else {
         res = parseJson(answer);
-        if (res.is_discarded())
+        if (res.is_discarded()) {
             res = nullptr;
+            doc["resText"] = toStd(AnswerExcerpt(answer));
+        }
     }
+    if (status < 0 && r && !r->ErrorText().isEmpty())
+        doc["qxTransport"] = toStd(r->ErrorText());
     doc["httpCode"] = status;
     doc["res"] = res;
     doc["req"] = req;

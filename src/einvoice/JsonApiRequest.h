@@ -7,8 +7,10 @@
 //   {"qxError": "0", "httpCode": <status>, "res": <answer>, "req": {"type", "url",
 //    "headers": [{name: value}, ...], "body": <request body>}}
 // A request that was not sent gives {"qxError": true, "qxErrorCode": 1, "httpCode": "0",
-// "res": {}, "req": {}}. A transport failure (refused, time-out, TLS) gives the status -1
-// and "res" {"httpCode": -1}.
+// "res": {}, "req": {}}. A transport failure (refused, time-out, TLS, a body cut off) gives
+// the status -1, "res" {"httpCode": -1} and "qxTransport": what ended it. An answer whose
+// body is not JSON (an error page) has "res" null and "resText": a short plain excerpt of
+// the body, so the reason is kept.
 //
 // Credentials never appear in an envelope: basic authorisation goes to the transfer
 // library as options (which writes the header itself), the envelope lists it as
@@ -50,6 +52,10 @@ QString JsonMemberTextCI(const TJsonDoc &Obj, const QString &Name);
 // answer become "***".
 TJsonDoc LoggableEnvelope(const TJsonDoc &Envelope);
 
+// A short plain text of an answer body that is not JSON: an HTML page's title (or its text
+// without tags), blanks run together, at most MaxChars characters.
+QString AnswerExcerpt(const QByteArray &Body, int MaxChars = 200);
+
 // Writes Bytes to a new file in Folder (made with its parents when missing). A file of
 // that name is never replaced: the name then gets "_2", "_3" ... before its extension.
 // Answers the path written, or empty when nothing could be written.
@@ -72,6 +78,9 @@ public:
     TLogRequest OnLogRequest;
     QString UserAgentStr;
     QString API_Ver;
+    // Given to every request: true gives the request under way up (a transport failure),
+    // so a sender that is asked to stop does not wait out the time-outs.
+    std::function<bool()> AbortCheck;
 
     void SetHttpManager(const IHttpManagerPtr &Manager) { FManagerHttp = Manager; }
     // An empty address gives the default base address (the authority's developer portal).

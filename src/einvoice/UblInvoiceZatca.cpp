@@ -19,6 +19,72 @@ QString ZatcaActionLetter(int Action)
     }
 }
 
+namespace {
+
+// The "message" (else "code") texts of one entry or a list of entries.
+void collectMessages(const TJsonDoc *Entries, QStringList &Out)
+{
+    if (!Entries)
+        return;
+    auto one = [&Out](const TJsonDoc &E) {
+        if (E.is_string()) {
+            Out << QString::fromStdString(E.get<std::string>());
+            return;
+        }
+        const QString code = JsonMemberTextCI(E, QStringLiteral("code"));
+        const QString text = JsonMemberTextCI(E, QStringLiteral("message"));
+        if (!text.isEmpty())
+            Out << (code.isEmpty() ? text : code + QStringLiteral(": ") + text);
+        else if (!code.isEmpty())
+            Out << code;
+    };
+    if (Entries->is_array())
+        for (const TJsonDoc &e : *Entries)
+            one(e);
+    else if (Entries->is_object() || Entries->is_string())
+        one(*Entries);
+}
+
+} // namespace
+
+QString ZatcaAnswerReason(const TJsonDoc &Envelope)
+{
+    const TJsonDoc *code = JsonMemberCI(Envelope, QStringLiteral("httpCode"));
+    const int status = code && code->is_number_integer() ? code->get<int>() : -1;
+    if (status <= 0) {
+        const QString transport = JsonMemberTextCI(Envelope, QStringLiteral("qxTransport"));
+        return transport.isEmpty() ? QStringLiteral("no answer") : transport;
+    }
+    QStringList reasons;
+    if (const TJsonDoc *res = JsonMemberCI(Envelope, QStringLiteral("res")); res && res->is_object()) {
+        if (const TJsonDoc *v = JsonMemberCI(*res, QStringLiteral("validationResults")))
+            collectMessages(JsonMemberCI(*v, QStringLiteral("errorMessages")), reasons);
+        collectMessages(JsonMemberCI(*res, QStringLiteral("errorMessages")), reasons);
+        collectMessages(JsonMemberCI(*res, QStringLiteral("errors")), reasons);
+        for (const char *name : {"message", "error", "detail"}) {
+            if (!reasons.isEmpty())
+                break;
+            const TJsonDoc *m = JsonMemberCI(*res, QString::fromLatin1(name));
+            if (m && m->is_string() && !m->get<std::string>().empty())
+                reasons << QString::fromStdString(m->get<std::string>());
+        }
+    }
+    if (reasons.isEmpty()) {
+        const QString excerpt = JsonMemberTextCI(Envelope, QStringLiteral("resText"));
+        if (!excerpt.isEmpty())
+            reasons << excerpt;
+    }
+    QString text = QStringLiteral("HTTP ") + QString::number(status);
+    if (!reasons.isEmpty())
+        text += QStringLiteral(": ") + reasons.join(QStringLiteral("; "));
+    // A long list of rule breaches stays readable in a message box; the stored answer
+    // keeps them all.
+    constexpr int MaxChars = 600;
+    if (text.size() > MaxChars)
+        text = text.left(MaxChars - 1) + QChar(0x2026);
+    return text;
+}
+
 TUBlInvoiceZatca::TUBlInvoiceZatca()
 {
     // The workstation unit's environment and test mode, read once for the object.
@@ -40,6 +106,20 @@ void TUBlInvoiceZatca::CreateAPI()
     FAPi = std::make_unique<TZatcaAPI>();
     FAPi->SetZatcaPhase(FZPhase);
     FAPi->SetHttpManager(HttpManager());
+    FAPi->AbortCheck = FAbortCheck;
+}
+
+void TUBlInvoiceZatca::SetAbortCheck(std::function<bool()> Value)
+{
+    FAbortCheck = std::move(Value);
+    if (FAPi)
+        FAPi->AbortCheck = FAbortCheck;
+}
+
+bool TUBlInvoiceZatca::LastActionSent() const
+{
+    const TJsonDoc *flag = JsonMemberCI(FJson.AsVarDoc(), QStringLiteral("qxError"));
+    return flag && flag->is_string() && flag->get<std::string>() == "0";
 }
 
 void TUBlInvoiceZatca::FillApiData()
@@ -213,6 +293,8 @@ bool TUBlInvoiceZatca::DoZatcaAction(int Action, QString &Message)
 {
     FZatcaLastHash.clear();
     FZatcaLastInvData.clear();
+    // The answer of an earlier action is no answer to this one.
+    FJson.SetEmpty();
     if (FData->FInvData->IsSimpleInvoice() && Action == ziaClearance) {
         Message = QStringLiteral("can not clear Simplefied Invoice");
         return false;
@@ -231,6 +313,13 @@ bool TUBlInvoiceZatca::DoZatcaAction(int Action, QString &Message)
     default:
         break;
     }
-    Message = resText(FJson);
+    // The authority's own JSON as it came; a page that is not JSON, an empty body or no
+    // answer at all by its reason (never "null").
+    const TJsonDoc *res = JsonMemberCI(FJson.AsVarDoc(), QStringLiteral("res"));
+    const bool ownJson = res && !res->is_null() && !(res->is_object() && res->size() == 1 && res->contains("httpCode"));
+    if (ownJson || !LastActionSent())
+        Message = resText(FJson);
+    else
+        Message = ZatcaAnswerReason(FJson.AsVarDoc());
     return result;
 }

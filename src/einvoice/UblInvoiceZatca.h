@@ -7,6 +7,7 @@
 // the action (LogActionToDb, empty here).
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "einvoice/UblInvoiceBase.h"
@@ -17,6 +18,11 @@ class TZatcaAPI;
 enum TZatcaInvAction { ziaCompCheck = 0, ziaReporting = 1, ziaClearance = 2 };
 // The log letters of the actions: "K", "R", "C".
 QString ZatcaActionLetter(int Action);
+// What an answer envelope says, for people: "HTTP 400: <code>: <message>; ..." from the
+// authority's error messages, "HTTP 503: <excerpt of the page>" for a body that is not
+// JSON, "HTTP 500" alone for an empty one, and without an answer what ended the request
+// (the time-out, the refused connection, the body cut off). Never "null".
+QString ZatcaAnswerReason(const TJsonDoc &Envelope);
 
 class TUBlInvoiceZatca : public TUBlInvoiceBase
 {
@@ -45,8 +51,14 @@ public:
     // The API gets the certificate and secret (when it has none yet) and the invoice's
     // uuid; whether it has a certificate.
     bool CheckApiData();
-    // Runs an action; Message is the "res" of the last answer.
+    // Runs an action; Message is the "res" of the last answer as JSON text, or, when the
+    // answer holds no JSON of the authority's, its reason (ZatcaAnswerReason).
     bool DoZatcaAction(int Action, QString &Message);
+    // Whether the last action's request went out (an answer or a failure of the transport
+    // came back); false when it could not be made (no certificate, no secret).
+    bool LastActionSent() const;
+    // Handed to the API's requests: true gives the request under way up.
+    void SetAbortCheck(std::function<bool()> Value);
 
     // A text already signed (with its hash) that the next action sends unchanged instead of
     // signing the model; empty texts go back to signing.
@@ -91,4 +103,5 @@ protected:
     QString FZatcaLastInvData;
     QString FPresignedXml;
     QString FPresignedHash;
+    std::function<bool()> FAbortCheck;
 };

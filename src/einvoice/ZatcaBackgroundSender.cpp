@@ -47,6 +47,8 @@ bool TZatcaBackgroundSender::Start(TAbstractDbEngine *Source, QString &Message)
         return false;
     }
     sender->ZatcaInvoice()->SetSendEngine(engine.get());
+    sender->ZatcaInvoice()->SetAbortCheck([this] { return FStopNow.load(); });
+    FStopNow = false;
     std::lock_guard<std::mutex> g(FLock);
     FEngine = std::move(engine);
     FSender = std::move(sender);
@@ -68,11 +70,21 @@ void TZatcaBackgroundSender::Wake()
     FWake.notify_all();
 }
 
+void TZatcaBackgroundSender::NotePending()
+{
+    std::lock_guard<std::mutex> g(FLock);
+    if (!FRunning)
+        return;
+    ++FNoted;
+    FLeftPending = true;
+}
+
 void TZatcaBackgroundSender::Stop()
 {
     {
         std::lock_guard<std::mutex> g(FLock);
         FStop = true;
+        FStopNow = true;
         FWake.notify_all();
     }
     if (FThread.joinable())
@@ -115,19 +127,24 @@ void TZatcaBackgroundSender::run()
 {
     std::unique_lock<std::mutex> lk(FLock);
     for (;;) {
-        const bool asked = FWake.wait_for(lk, std::chrono::milliseconds(FRetryMs),
-                                          [&] { return FStop || FAsked > FServed; });
+        // The retry interval is read again at every wake: a new one counts from the end of
+        // the last pass.
+        const auto since = std::chrono::steady_clock::now();
+        auto due = [&] { return since + std::chrono::milliseconds(FRetryMs); };
+        while (!FStop && FAsked <= FServed && std::chrono::steady_clock::now() < due())
+            FWake.wait_until(lk, due());
         if (FStop)
             break;
+        const bool asked = FAsked > FServed;
         if (!asked && !FLeftPending)
             continue;
-        const quint64 target = FAsked;
+        const quint64 target = FAsked, noted = FNoted;
         lk.unlock();
         int accepted = 0, left = 0;
         try {
             // A connection lost since the last pass is made again here.
             if (FEngine->Ping())
-                accepted = FSender->SendAllPending(true, &left);
+                accepted = FSender->SendAllPending(zsmBackground, &left, [this] { return FStopNow.load(); });
             else
                 left = 1;
         } catch (...) {
@@ -136,7 +153,8 @@ void TZatcaBackgroundSender::run()
         }
         lk.lock();
         FAccepted += accepted;
-        FLeftPending = left > 0;
+        // An invoice another sender left pending meanwhile is still due.
+        FLeftPending = left > 0 || FNoted != noted;
         FServed = target;
         FIdle.notify_all();
     }
@@ -157,6 +175,18 @@ bool QueueZatcaBackgroundSend(TAbstractDbEngine *Source)
             return false;
     }
     s.Wake();
+    return true;
+}
+
+bool NoteZatcaPendingSend(TAbstractDbEngine *Source)
+{
+    TZatcaBackgroundSender &s = ZatcaBackgroundSender();
+    if (!s.Running()) {
+        QString msg;
+        if (!s.Start(Source, msg))
+            return false;
+    }
+    s.NotePending();
     return true;
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
-// The background sender of simplified e-invoices: one thread of its own, on a database
-// connection of its own, sending the unit's pending simplified invoices in counter order.
+// The background sender of e-invoices: one thread of its own, on a database connection of
+// its own, sending the unit's pending invoices in counter order: every simplified one, and
+// a standard one that its till has tried to clear once without an answer.
 //
-// A save stores its invoice pending and, after COMMIT, wakes the sender; the save never
-// waits for the tax authority. An invoice that got no answer stays pending and goes again
-// at the next wake (or after the retry interval), before the invoices after it; one the
-// authority refused is not sent again (the not-sent documents window lists it).
+// A save stores its invoice pending and, after COMMIT, wakes the sender; a simplified
+// invoice's save never waits for the tax authority, a standard one's waits only for its own
+// clearance. An invoice that got no answer (or a fault of the authority) stays pending and
+// goes again at the next wake (or after the retry interval), before the invoices after it;
+// one the authority refused is not sent again (the not-sent documents window lists it).
+//
+// Stopping never waits for the authority: the pass ends before the next invoice and the
+// request under way is given up within about a second; its invoice stays pending.
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,7 +36,12 @@ public:
     bool Start(TAbstractDbEngine *Source, QString &Message);
     // New invoices are waiting: the thread makes a pass over the pending ones.
     void Wake();
-    // Lets the invoice under way finish, then ends the thread and closes its connection.
+    // Another sender left an invoice pending: it is tried again after the retry interval
+    // (or at the next wake), not at once.
+    void NotePending();
+    // Ends the pass before its next invoice and gives the request under way up (its invoice
+    // stays pending), then ends the thread and closes its connection; returns within about
+    // a second whatever the authority does.
     void Stop();
     bool Running() const;
     // Waits until every wake given so far has been followed by a whole pass; false when
@@ -49,8 +60,10 @@ private:
     std::thread FThread;
     std::unique_ptr<TAbstractDbEngine> FEngine;
     std::unique_ptr<TDocZatcaSender> FSender;
-    quint64 FAsked = 0, FServed = 0;
+    quint64 FAsked = 0, FServed = 0, FNoted = 0;
     bool FStop = false, FRunning = false, FLeftPending = false;
+    // Read by the request under way (on the sender's thread) without the lock.
+    std::atomic<bool> FStopNow{false};
     int FAccepted = 0;
     int FRetryMs = 60000;
 };
@@ -60,5 +73,8 @@ TZatcaBackgroundSender &ZatcaBackgroundSender();
 // Hands the unit's new simplified invoices to the background sender, started at first use
 // on a connection made like Source's. False when it cannot run (the caller sends itself).
 bool QueueZatcaBackgroundSend(TAbstractDbEngine *Source);
+// Gives the background sender (started like that when it is not running) an invoice that
+// another send left pending, for its next try.
+bool NoteZatcaPendingSend(TAbstractDbEngine *Source);
 // Ends the background sender (the end of the run, a change of unit or company).
 void StopZatcaBackgroundSender();

@@ -1,7 +1,9 @@
 #include "einvoice/ZatcaInvoice.h"
 
 #include <QDir>
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "documents/DocType.h"
@@ -59,13 +61,67 @@ QString textAfter(const QString &Xml, const QString &Marker, const QString &Open
     return to < 0 ? QString() : Xml.mid(from, to - from);
 }
 
-// One stored invoice of the program is sent at a time: the background sender, the
-// window's commands and a save's clearance never send the same invoice twice.
-std::mutex &sendLock()
+// The invoices being sent in this program, each by its database and document. Two
+// senders never send one invoice at once, and a send waits for nothing but a send of its
+// own invoice: a hung request holds no other invoice and no other till.
+class TInvoicesInFlight
 {
-    static std::mutex m;
-    return m;
+public:
+    // False when Wait is false and another sender has the invoice; Waited tells whether
+    // another sender had it first.
+    bool Claim(const QString &Key, bool Wait, bool &Waited)
+    {
+        std::unique_lock<std::mutex> lk(FLock);
+        Waited = FBusy.count(Key) > 0;
+        if (Waited && !Wait)
+            return false;
+        FFree.wait(lk, [&] { return FBusy.count(Key) == 0; });
+        FBusy.insert(Key);
+        return true;
+    }
+    void Release(const QString &Key)
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        FBusy.erase(Key);
+        FFree.notify_all();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FFree;
+    std::set<QString> FBusy;
+};
+
+TInvoicesInFlight &invoicesInFlight()
+{
+    static TInvoicesInFlight s;
+    return s;
 }
+
+// Holds an invoice's claim for one send.
+class TInvoiceClaim
+{
+public:
+    TInvoiceClaim(TAbstractDbEngine *Engine, qint64 DocId, bool Wait)
+        : FKey((Engine ? Engine->CurrentDb() : QString()) + QLatin1Char(':') + QString::number(DocId))
+    {
+        FHeld = invoicesInFlight().Claim(FKey, Wait, FWaited);
+    }
+    ~TInvoiceClaim()
+    {
+        if (FHeld)
+            invoicesInFlight().Release(FKey);
+    }
+    TInvoiceClaim(const TInvoiceClaim &) = delete;
+    TInvoiceClaim &operator=(const TInvoiceClaim &) = delete;
+    bool Held() const { return FHeld; }
+    bool Waited() const { return FWaited; }
+
+private:
+    QString FKey;
+    bool FHeld = false;
+    bool FWaited = false;
+};
 
 bool isSimplifiedText(const QString &Xml)
 {
@@ -499,14 +555,52 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
     return true;
 }
 
-bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, bool OnlySimplified, bool *StillPending)
+QString ZatcaSendMessage(TZatcaSendOutcome Outcome, const QString &Reason, bool AutoSend)
+{
+    QString what;
+    switch (Outcome) {
+    case zsoAccepted:
+        return QString();
+    case zsoRefused:
+        what = ZatcaUserText("ZatcaAnsRefused", "The tax authority refused the invoice");
+        break;
+    case zsoServerFault:
+        what = ZatcaUserText("ZatcaAnsServerFault",
+                             "The tax authority could not take the invoice now (a fault on its side)");
+        break;
+    case zsoNoAnswer:
+        what = ZatcaUserText("ZatcaAnsNoAnswer", "No answer came from the tax authority");
+        break;
+    case zsoNotSent:
+        what = ZatcaUserText("ZatcaAnsNotSent", "The invoice could not be sent");
+        break;
+    }
+    if (!Reason.trimmed().isEmpty())
+        what += QStringLiteral(" (") + Reason.trimmed() + QLatin1Char(')');
+    QString next;
+    if (Outcome == zsoRefused)
+        next = ZatcaUserText("ZatcaNextRefused",
+                             "The document is saved; its e-invoice is refused and listed in the window Documents not Sent.");
+    else if (AutoSend && Outcome != zsoNotSent)
+        next = ZatcaUserText("ZatcaNextAuto", "The invoice stays pending and is sent again automatically.");
+    else
+        next = ZatcaUserText("ZatcaNextManual", "The invoice stays pending: send it from the window Documents not Sent.");
+    return what + QLatin1Char('\n') + next;
+}
+
+bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mode, bool *StillPending)
 {
     Message.clear();
     if (StillPending)
         *StillPending = false;
-    std::lock_guard<std::mutex> sending(sendLock());
+    const bool background = Mode == zsmBackground;
     TDbObject db(FSendEngine);
     TAbstractDbEngine *engine = db.DbEngine();
+    // By hand a send waits for another sender of the same invoice (one request); the
+    // background sender leaves such an invoice to it.
+    TInvoiceClaim claim(engine, DocId, !background);
+    if (!claim.Held())
+        return false;
     auto rs = db.CreateRecordSet(
         QStringLiteral("SELECT Idx, State, InvData, InvHash FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
     if (!engine || !rs || rs->RowCount() == 0 || !rs->MoveTo(0)) {
@@ -514,10 +608,17 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, bool OnlySimplifi
         return false;
     }
     const qint64 idx = rs->GetFieldValue(0).toLongLong();
-    if (rs->GetFieldValue(1).toInt() == zssAccepted) {
+    const int stored = rs->GetFieldValue(1).toInt();
+    if (stored == zssAccepted) {
+        // Accepted by the sender that had it while this one waited: that is this send's
+        // outcome too.
+        if (claim.Waited())
+            return true;
         Message = QStringLiteral("Invoice already reported/cleared");
         return false;
     }
+    if (background && stored != zssPending)
+        return false;
     const char *raw = rs->GetRawData(2);
     QString xml;
     try {
@@ -531,10 +632,13 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, bool OnlySimplifi
         return false;
     }
     const bool simplified = isSimplifiedText(xml);
-    if (OnlySimplified && !simplified) {
-        Message = QStringLiteral("A standard invoice is cleared from its document.");
+    // A standard invoice is cleared first by the till that saved it (which shows the
+    // answer); the background sender takes it again only after that first try.
+    if (background && !simplified &&
+        db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_rep_result WHERE DocId=$D AND Action='C'"),
+                            QStringLiteral("$D"), {DocId}))
+                .toLongLong() == 0)
         return false;
-    }
     CheckEgsInfo();
     FData->FInvData->FInvSubType = simplified ? TUblInvSubType{uistSimplefied} : TUblInvSubType{uistTax};
     FEgs_info->uuid = textAfter(xml, QString(), QStringLiteral("<cbc:UUID>"));
@@ -542,26 +646,44 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, bool OnlySimplifi
     FLastDocCode = fileSafe(textAfter(xml, QString(), QStringLiteral("<cbc:ID>")));
     SetPresigned(xml, hash);
     bool ok = false;
+    QString answer;
     try {
-        ok = DoZatcaAction(simplified ? ziaReporting : ziaClearance, Message);
+        ok = DoZatcaAction(simplified ? ziaReporting : ziaClearance, answer);
     } catch (...) {
         SetPresigned(QString(), QString());
         throw;
     }
     SetPresigned(QString(), QString());
+    const bool sent = LastActionSent();
     const int status = statusOf(FJson);
-    int state = zssPending;
+    QString reason = sent ? ZatcaAnswerReason(FJson.AsVarDoc()) : answer;
+    if (!sent && reason.isEmpty() && FEgsDb->CanSign(reason))
+        reason = background ? QStringLiteral("no certificate or secret")
+                            : ZatcaUserText("ZatcaNoCertificate",
+                                            "The e-invoicing unit has no certificate and secret for this environment.");
+    TZatcaSendOutcome outcome = zsoNoAnswer;
     if (ok)
-        state = zssAccepted;
+        outcome = zsoAccepted;
+    else if (!sent)
+        outcome = zsoNotSent;
     else if (status > 0 && status < 500)
-        state = zssRefused; // the authority's own answer; a server fault is tried again
-    if (state == zssPending) {
+        outcome = zsoRefused; // the authority's own answer; a server fault is tried again
+    else if (status >= 500)
+        outcome = zsoServerFault;
+    const bool autoSend = FEgsDb->Settings().GetAutoSend();
+    if (outcome != zsoAccepted && outcome != zsoRefused) {
         if (StillPending)
             *StillPending = true;
-        if (Message.isEmpty())
-            Message = QStringLiteral("No answer from the tax authority; the invoice will be sent again.");
+        Message = background ? reason : ZatcaSendMessage(outcome, reason, autoSend);
+        // The background sender owns the next try of an invoice left pending (one that
+        // could not be sent at all waits for the unit to be mended).
+        if (!background && autoSend && outcome != zsoNotSent)
+            NoteZatcaPendingSend(engine);
         return false;
     }
+    const int state = outcome == zsoAccepted ? zssAccepted : zssRefused;
+    if (outcome == zsoRefused)
+        Message = background ? reason : ZatcaSendMessage(outcome, reason, autoSend);
     QString sql;
     if (ok && FZatcaLastInvData != xml && !FZatcaLastInvData.isEmpty()) {
         // The authority's cleared invoice replaces the local text.
@@ -643,14 +765,20 @@ void TEgsDocIntegration::sendAfterCommit(qint64 DocId, bool TestMode, bool Simpl
         if (!TestMode && Simplified && QueueZatcaBackgroundSend(DbEngine()))
             return;
         QString msg;
+        bool pending = false;
         try {
-            FLastSendOk = TestMode ? FZatcaInvoice->ZatcaCheckCompliance(msg) : FZatcaInvoice->SendStored(DocId, msg);
+            FLastSendOk = TestMode ? FZatcaInvoice->ZatcaCheckCompliance(msg)
+                                   : FZatcaInvoice->SendStored(DocId, msg, zsmByHand, &pending);
         } catch (const std::exception &e) {
             FLastSendOk = false;
             msg = QString::fromUtf8(e.what());
         }
         FLastSendMessage = FLastSendOk ? QStringLiteral("Result : Ok") : msg;
         FSendAnswered = true;
+        // The authority answers again: the invoices left pending go now, not a retry
+        // interval later. (One left pending by this clearance was handed to the sender.)
+        if (!TestMode && !pending)
+            QueueZatcaBackgroundSend(DbEngine());
     };
     if (TAbstractDbEngine *e = DbEngine())
         e->AfterCommit(this, work);
@@ -755,7 +883,7 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
     return FZatcaInvoice->SendStored(DocId, Message);
 }
 
-int TDocZatcaSender::SendAllPending(bool OnlySimplified, int *Left)
+int TDocZatcaSender::SendAllPending(TZatcaSendMode Mode, int *Left, const std::function<bool()> &Stopped)
 {
     if (Left)
         *Left = 0;
@@ -765,10 +893,16 @@ int TDocZatcaSender::SendAllPending(bool OnlySimplified, int *Left)
                                          QStringLiteral("$E,$P"), {FZatcaInvoice->EgsDb()->Idx(), FZatcaInvoice->ZPhase()}));
     int accepted = 0;
     for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        if (Stopped && Stopped()) {
+            // The rest stay pending for the next run.
+            if (Left)
+                ++*Left;
+            break;
+        }
         QString msg;
         bool pending = false;
         FZatcaInvoice->SetDoc(nullptr);
-        if (FZatcaInvoice->SendStored(rs->GetFieldValue(0).toLongLong(), msg, OnlySimplified, &pending))
+        if (FZatcaInvoice->SendStored(rs->GetFieldValue(0).toLongLong(), msg, Mode, &pending))
             ++accepted;
         else if (pending && Left)
             ++*Left;

@@ -10,6 +10,7 @@
 // no answer stays pending and is sent again later, unchanged.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "einvoice/UblInvoiceZatca.h"
@@ -29,6 +30,22 @@ QString ExtractGuid(const QString &Guid);
 
 // The stored e-invoice states.
 enum TZatcaStoredState { zssPending = 0, zssAccepted = 1, zssRefused = 2 };
+
+// Who sends a stored e-invoice. By hand (a save's clearance, the windows' commands) a send
+// waits while another sender sends the same invoice, then takes its outcome, and tells the
+// user in their language. The background sender leaves an invoice that another sender has,
+// and a standard invoice that its till has not tried yet, and tells nobody.
+enum TZatcaSendMode { zsmByHand, zsmBackground };
+
+// How a send ended: accepted; refused by the authority (a status below 500); a fault on
+// the authority's side (500 and above) or no answer (the invoice stays pending); not sent
+// at all (no certificate or secret to send with).
+enum TZatcaSendOutcome { zsoAccepted, zsoRefused, zsoServerFault, zsoNoAnswer, zsoNotSent };
+// The message of a send that did not end accepted, in the user's language: what happened,
+// the authority's reason in brackets (ZatcaAnswerReason), and what comes next: a refused
+// invoice is listed in the window of documents not sent; a pending one is sent again
+// automatically when the unit sends automatically, else from that window.
+QString ZatcaSendMessage(TZatcaSendOutcome Outcome, const QString &Reason, bool AutoSend);
 
 class TZatcaInvoice : public TUBlInvoiceZatca
 {
@@ -69,10 +86,11 @@ public:
     bool ZatcaCheckCompliance(QString &Message);
     // Sends the document's stored e-invoice unchanged: reported when simplified, else
     // cleared. Accepted: the row is marked (a cleared invoice replaces the text); refused
-    // with an answer: marked refused; no answer: left pending (StillPending). With
-    // OnlySimplified a standard invoice is left alone. One invoice of the program is sent
-    // at a time, so two senders never send the same one.
-    bool SendStored(qint64 DocId, QString &Message, bool OnlySimplified = false, bool *StillPending = nullptr);
+    // with an answer: marked refused; a fault of the authority or no answer: left pending
+    // (StillPending), and when the unit sends automatically the background sender is woken
+    // to send it again. Message: by hand the user's message (ZatcaSendMessage), in the
+    // background the reason alone. Only a send of the same invoice is ever waited for.
+    bool SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mode = zsmByHand, bool *StillPending = nullptr);
 
     // The QR payload of a signed (or cleared) invoice text.
     static QString ExtractQR(const QString &Xml);
@@ -143,11 +161,12 @@ public:
     // test mode or before the workstation had its unit) is loaded and its e-invoice stored
     // in the chain first; in test mode only its compliance check runs.
     bool SendDoc(QString &Message, qint64 DocId);
-    // Every pending invoice of the workstation's unit in counter order (only the simplified
-    // ones with OnlySimplified), on the invoice's send engine; an unanswered one stays
-    // pending and the later ones are still sent. The number accepted; Left counts those
-    // still pending for want of an answer.
-    int SendAllPending(bool OnlySimplified = false, int *Left = nullptr);
+    // Every pending invoice of the workstation's unit in counter order, in the given mode, on
+    // the invoice's send engine; an unanswered one stays pending and the later ones are
+    // still sent. Stopped is asked before each invoice: true ends the pass there. The number
+    // accepted; Left counts those still pending for want of an answer.
+    int SendAllPending(TZatcaSendMode Mode = zsmByHand, int *Left = nullptr,
+                       const std::function<bool()> &Stopped = nullptr);
     TZatcaInvoice *ZatcaInvoice() const { return FZatcaInvoice.get(); }
 
 private:

@@ -91,6 +91,13 @@ void FreeEGS_Machine()
     Zatca_DebugFolder_.clear();
 }
 
+QString ZatcaUserText(const char *Key, const char *Latin)
+{
+    const QString key = QString::fromLatin1(Key);
+    const QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts_(key) : key;
+    return text == key ? QString::fromUtf8(Latin) : text;
+}
+
 bool Zatca_GetTestMode()
 {
     TEgsUnitEdit *u = GetEGS_Machine();

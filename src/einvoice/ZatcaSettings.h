@@ -19,6 +19,10 @@ TEgsUnitEdit *GetEGS_Machine();
 // the run, tests).
 void FreeEGS_Machine();
 
+// A general text of the program (admn_msgs) in the user's language; Latin when the texts
+// are not loaded or the key is missing, so a key is never shown raw.
+QString ZatcaUserText(const char *Key, const char *Latin);
+
 bool Zatca_GetTestMode();
 int Zatca_GetPhase();
 bool Zatca_AutoSend();

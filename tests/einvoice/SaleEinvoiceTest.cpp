@@ -94,11 +94,15 @@ protected:
         SetHttpCaFile(Cert.PemFile);
     }
     ~SaleEinvoice() override { SetHttpCaFile(FPreviousCa); }
-    QStringList ExtraFiles() const override { return {QStringLiteral("sql/schema/10_einvoice.sql")}; }
+    QStringList ExtraFiles() const override
+    {
+        return {QStringLiteral("sql/schema/10_einvoice.sql"), QStringLiteral("sql/seed/10_einvoice_sending.sql")};
+    }
 
     void SetUp() override
     {
         TradeDbTest::SetUp();
+        Helper->LoadDbStrings();
         FOldWork = WorkDbEngine;
         WorkDbEngine = Engine.get();
         FreeEGS_Machine();
@@ -185,6 +189,17 @@ protected:
         Line(d, Item(QStringLiteral("B%1").arg(FItems), 20, 0), 1, 20);
         d->SalesData()->SimplePaymentCash();
         return d;
+    }
+    // A customer with a VAT number and a full address: its invoices are standard ones.
+    quint32 VatCustomer(const QString &Code)
+    {
+        const quint32 cust = Party(Code, 1, 1);
+        EXPECT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003', FullAddress='{\"CityName\":"
+                                      "\"جدة\",\"StreetName\":\"شارع التحلية\",\"BuildingNumber\":\"1111\",\"PostalZone\":"
+                                      "\"22222\",\"CitySubdivisionName\":\"الروضة\",\"CountryId\":\"SA\"}' WHERE CustId=%1")
+                           .arg(cust)),
+                  1);
+        return cust;
     }
     std::string Why(TSaleDoc *D)
     {
@@ -417,12 +432,7 @@ TEST_F(SaleEinvoice, TheBackgroundSenderSendsSimplifiedInvoicesInCounterOrder)
 // document saved and its e-invoice refused; 202 counts only as "CLEARED".
 TEST_F(SaleEinvoice, AStandardInvoiceIsClearedAfterCommit)
 {
-    const quint32 cust = Party(QStringLiteral("V1"), 1, 1);
-    ASSERT_EQ(Exec(QStringLiteral("UPDATE sal_customers SET TaxFile='300000000000003', FullAddress='{\"CityName\":"
-                                  "\"جدة\",\"StreetName\":\"شارع التحلية\",\"BuildingNumber\":\"1111\",\"PostalZone\":"
-                                  "\"22222\",\"CitySubdivisionName\":\"الروضة\",\"CountryId\":\"SA\"}' WHERE CustId=%1")
-                       .arg(cust)),
-              1);
+    const quint32 cust = VatCustomer(QStringLiteral("V1"));
     const QByteArray cleared = "<Invoice><cbc:ID>QR</cbc:ID><cbc:EmbeddedDocumentBinaryObject mimeCode=\"text/plain\">"
                                "QVVUSA==</cbc:EmbeddedDocumentBinaryObject></Invoice>";
     const TJsonDoc duplicate = {{"errorMessages", {{{"code", "DUPLICATE_INVOICE_ID"}}}}};
@@ -733,9 +743,8 @@ TEST_F(SaleEinvoice, ExemptAndDiscountedLinesPassTheSchemaAndTheRules)
     }
 }
 
-// An invoice left pending is tried again after the retry interval without a new save; the
-// sender stopped during that send lets it finish.
-TEST_F(SaleEinvoice, ThePendingInvoiceIsTriedAgainAndStoppingLetsTheSendFinish)
+// An invoice left pending is tried again after the retry interval without a new save.
+TEST_F(SaleEinvoice, ThePendingInvoiceIsTriedAgainAfterTheRetryInterval)
 {
     SetUnit(false, false);
     std::mutex lock;
@@ -761,6 +770,9 @@ TEST_F(SaleEinvoice, ThePendingInvoiceIsTriedAgainAndStoppingLetsTheSendFinish)
         std::unique_lock<std::mutex> lk(lock);
         ASSERT_TRUE(seen.wait_for(lk, std::chrono::seconds(60), [&] { return requests >= 2; }));
     }
+    // A pass asked for now follows the one under way: that one's answer is stored then.
+    ZatcaBackgroundSender().Wake();
+    WaitSender();
     ZatcaBackgroundSender().Stop();
     EXPECT_EQ(Row(d->DocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Log(d->DocId()), QStringLiteral("R503,R200"));
@@ -987,4 +999,297 @@ TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
         EXPECT_EQ(totals, QStringList({firstElementText(legal, QStringLiteral("cbc:TaxExclusiveAmount")), vat, due}))
             << printed.toStdString();
     }
+}
+
+// ---- When the tax authority hangs or fails ---------------------------------------------
+
+// A report that hangs past the request limit holds no other invoice: a till's standard
+// invoice is cleared and its save returns while the report still hangs.
+TEST_F(SaleEinvoice, AClearanceWaitsForNoOtherInvoicesHungRequest)
+{
+    Server.ServeConcurrently();
+    Config.Set(QStringLiteral("ZatcaTimeout"), QStringLiteral("30000"));
+    const quint32 vat = VatCustomer(QStringLiteral("V5")), plain = Party(QStringLiteral("P5"), 1, 1);
+    std::mutex lock;
+    std::condition_variable arrived;
+    int reports = 0;
+    Handler = [&](const TestHttpRequest &R) {
+        if (R.Target.endsWith("/reporting/single")) {
+            std::lock_guard<std::mutex> g(lock);
+            ++reports;
+            arrived.notify_all();
+            TestHttpResponse r = jsonAnswer(200, TJsonDoc::object());
+            r.HangMs = 60000; // longer than the limit: only the client's leaving ends it sooner
+            return r;
+        }
+        return jsonAnswer(200, {{"clearanceStatus", "CLEARED"}});
+    };
+    TSaleDoc *simple = CashInvoice(TypeSale, plain);
+    ASSERT_TRUE(simple->Save());
+    {
+        std::unique_lock<std::mutex> lk(lock);
+        ASSERT_TRUE(arrived.wait_for(lk, std::chrono::seconds(60), [&] { return reports == 1; }));
+    }
+    TSaleDoc *standard = CashInvoice(TypeSale, vat);
+    ASSERT_TRUE(standard->Save()) << Why(standard);
+    EXPECT_EQ(Server.HangsOver(), 0) << "the save waited for the hung report";
+    EXPECT_EQ(Row(standard->DocId(), QStringLiteral("State")), QStringLiteral("1"));
+    bool ok = false;
+    EXPECT_EQ(Z(standard)->TakeSendAnswer(ok), QStringLiteral("Result : Ok"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Row(simple->DocId(), QStringLiteral("State")), QStringLiteral("0"));
+}
+
+// Stopping the sender (as a change of unit or the end of the program does, on the
+// interface thread) during an outage gives the request under way up, long before the
+// authority's hang would end and well within the request limit, and sends no further
+// invoice; all stay pending and go, unchanged and in counter order, once the authority is
+// back.
+TEST_F(SaleEinvoice, StoppingDuringAnOutageGivesTheRequestUpAndLeavesTheInvoicesPending)
+{
+    Config.Set(QStringLiteral("ZatcaTimeout"), QStringLiteral("30000"));
+    SetUnit(false, false);
+    const quint32 plain = Party(QStringLiteral("P6"), 1, 1);
+    QList<TSaleDoc *> docs;
+    for (int i = 0; i < 3; ++i) {
+        docs << CashInvoice(TypeSale, plain);
+        ASSERT_TRUE(docs.last()->Save());
+    }
+    std::mutex lock;
+    std::condition_variable arrived;
+    int requests = 0;
+    bool down = true;
+    Handler = [&](const TestHttpRequest &) {
+        std::lock_guard<std::mutex> g(lock);
+        ++requests;
+        arrived.notify_all();
+        TestHttpResponse r = jsonAnswer(200, TJsonDoc::object());
+        // Within the limit: a sender that waited for the answer would get it.
+        if (down)
+            r.HangMs = 20000;
+        return r;
+    };
+    QString msg;
+    ASSERT_TRUE(ZatcaBackgroundSender().Start(Engine.get(), msg)) << msg.toStdString();
+    ZatcaBackgroundSender().Wake();
+    {
+        std::unique_lock<std::mutex> lk(lock);
+        ASSERT_TRUE(arrived.wait_for(lk, std::chrono::seconds(60), [&] { return requests == 1; }));
+    }
+    FreeEGS_Machine();
+    EXPECT_FALSE(ZatcaBackgroundSender().Running());
+    ASSERT_TRUE(Server.WaitHangsOver(1, 60000));
+    EXPECT_EQ(Server.LeftWhileHanging(), 1) << "the stop waited for the authority's answer";
+    EXPECT_EQ(Server.Requests().size(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(State ORDER BY Icv) FROM doc_tax_invoices")),
+              QStringLiteral("0,0,0"));
+    EXPECT_EQ(Log(docs.at(0)->DocId()), QStringLiteral("R-1"));
+
+    {
+        std::lock_guard<std::mutex> g(lock);
+        down = false;
+    }
+    ASSERT_TRUE(ZatcaBackgroundSender().Start(Engine.get(), msg)) << msg.toStdString();
+    ZatcaBackgroundSender().Wake();
+    WaitSender();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(State ORDER BY Icv) FROM doc_tax_invoices")),
+              QStringLiteral("1,1,1"));
+    const QList<TestHttpRequest> reqs = Server.Requests();
+    ASSERT_EQ(reqs.size(), 4);
+    EXPECT_EQ(reqs.at(1).Body, reqs.at(0).Body);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(SentUuid(reqs.at(i + 1)), ExtractGuid(docs.at(i)->Data()->DocGUID())) << i;
+}
+
+// A clearance that fails is told in the user's language with what the authority answered
+// (its reasons; the status and a short excerpt of a page that is not JSON; what ended a
+// request without an answer; never "null") and what comes next, and the stored answer
+// keeps the status and the reason.
+TEST_F(SaleEinvoice, AFailedClearanceIsToldTrulyAndItsReasonKept)
+{
+    Config.Set(QStringLiteral("ZatcaTimeout"), QStringLiteral("300"));
+    const quint32 vat = VatCustomer(QStringLiteral("V7"));
+    const QByteArray page = "<!DOCTYPE html><html><head><title>503 Service Temporarily Unavailable</title></head>"
+                            "<body><h1>Service Temporarily Unavailable</h1></body></html>";
+    const TJsonDoc refused = {
+        {"clearanceStatus", "NOT_CLEARED"},
+        {"validationResults",
+         {{"status", "ERROR"},
+          {"errorMessages",
+           {{{"code", "BR-KSA-37"}, {"message", "The seller address building number must contain 4 digits."}}}}}}};
+    const QString serverFault = QStringLiteral("The tax authority could not take the invoice now (a fault on its side)");
+    const QString noAnswer = QStringLiteral("No answer came from the tax authority");
+    const QString again = QStringLiteral("\nThe invoice stays pending and is sent again automatically.");
+    enum Kind { Page503, Empty500, CutOff200, Refused400, Hang, NoServer };
+    const struct Case
+    {
+        Kind What;
+        TLangOption Lang;
+        int State;
+        QString Log;
+        QString Says;   // the whole message, or its start when Ends is set
+        QString Ends;
+        QString Stored; // in the stored answer
+    } cases[] = {
+        {Page503, loLatin, 0, QStringLiteral("C503"),
+         serverFault + QStringLiteral(" (HTTP 503: 503 Service Temporarily Unavailable)") + again, {},
+         QStringLiteral("503 Service Temporarily Unavailable")},
+        {Page503, loArabic, 0, QStringLiteral("C503"),
+         QStringLiteral("تعذر على هيئة الزكاة والضريبة والجمارك استلام الفاتورة الآن (خلل لديها) (HTTP 503: 503 Service "
+                        "Temporarily Unavailable)\nالفاتورة معلقة وسترسل مرة أخرى تلقائياً."),
+         {}, QStringLiteral("503 Service Temporarily Unavailable")},
+        {Empty500, loLatin, 0, QStringLiteral("C500"), serverFault + QStringLiteral(" (HTTP 500)") + again, {},
+         QStringLiteral("\"httpCode\": 500")},
+        {CutOff200, loLatin, 0, QStringLiteral("C-1"), noAnswer + QStringLiteral(" (transfer closed with 50 bytes"),
+         QStringLiteral(")") + again, QStringLiteral("transfer closed with 50 bytes")},
+        {Refused400, loLatin, 2, QStringLiteral("C400"),
+         QStringLiteral("The tax authority refused the invoice (HTTP 400: BR-KSA-37: The seller address building number "
+                        "must contain 4 digits.)\nThe document is saved; its e-invoice is refused and listed in the window "
+                        "Documents not Sent."),
+         {}, QStringLiteral("BR-KSA-37")},
+        {Hang, loLatin, 0, QStringLiteral("C-1"), noAnswer + QStringLiteral(" (Operation timed out after"),
+         QStringLiteral(")") + again, QStringLiteral("Operation timed out after")},
+        {NoServer, loLatin, 0, QStringLiteral("C-1"), noAnswer + QStringLiteral(" ("), QStringLiteral(")") + again,
+         QStringLiteral("connect")},
+    };
+    // Each invoice keeps the answer of its own case when the sender tries it again.
+    std::mutex lock;
+    QHash<QString, Kind> kindOf;
+    Kind current = Page503;
+    Handler = [&](const TestHttpRequest &R) {
+        std::lock_guard<std::mutex> g(lock);
+        const QString uuid = SentUuid(R);
+        if (!kindOf.contains(uuid))
+            kindOf.insert(uuid, current);
+        TestHttpResponse r;
+        switch (kindOf.value(uuid)) {
+        case Page503:
+            r.Status = 503;
+            r.Reason = "Service Unavailable";
+            r.Headers << qMakePair(QByteArray("Content-Type"), QByteArray("text/html"));
+            r.Body = page;
+            break;
+        case Empty500:
+            r.Status = 500;
+            r.Reason = "Internal Server Error";
+            break;
+        case CutOff200:
+            r = jsonAnswer(200, {{"clearanceStatus", "CLEARED"}});
+            r.AnnouncedLength = r.Body.size() + 50;
+            break;
+        case Refused400:
+            r = jsonAnswer(400, refused);
+            break;
+        case Hang:
+        case NoServer:
+            r = jsonAnswer(200, {{"clearanceStatus", "CLEARED"}});
+            r.HangMs = 60000;
+            break;
+        }
+        return r;
+    };
+    const QString host = QStringLiteral("127.0.0.1:") + QString::number(Server.Port());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.What));
+        SCOPED_TRACE(int(c.Lang));
+        Helper->SetLang(c.Lang);
+        Helper->LoadDbStrings();
+        {
+            std::lock_guard<std::mutex> g(lock);
+            current = c.What;
+        }
+        Config.Set(QStringLiteral("ZatcaHost"),
+                   c.What == NoServer ? QStringLiteral("127.0.0.1:") + QString::number(ClosedLocalPort()) : host);
+        TSaleDoc *d = CashInvoice(TypeSale, vat);
+        ASSERT_TRUE(d->Save()) << Why(d);
+        const qint64 id = d->DocId();
+        EXPECT_EQ(Row(id, QStringLiteral("State")), QString::number(c.State));
+        EXPECT_EQ(Log(id), c.Log);
+        bool ok = true;
+        const QString answer = Z(d)->TakeSendAnswer(ok);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(answer.contains(QStringLiteral("null")));
+        if (c.Ends.isEmpty()) {
+            EXPECT_EQ(answer, c.Says);
+        } else {
+            EXPECT_TRUE(answer.startsWith(c.Says)) << answer.toStdString();
+            EXPECT_TRUE(answer.endsWith(c.Ends)) << answer.toStdString();
+        }
+        const int row = Scalar(QStringLiteral("SELECT MAX(Idx) FROM doc_tax_rep_result WHERE DocId=%1").arg(id)).toInt();
+        EXPECT_TRUE(GetEGS_StausData(row).contains(c.Stored)) << GetEGS_StausData(row).toStdString();
+        // A pass asked for by this save is over before the next case begins.
+        WaitSender();
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
+}
+
+// A save wakes the background sender: once the authority answers again, the invoices left
+// pending go at the next save of any kind, not a retry interval later; a clearance left
+// pending by its till is the sender's to send again (after the retry interval, or at that
+// next save), not at once.
+TEST_F(SaleEinvoice, ASaveWakesTheSenderForTheInvoicesLeftPending)
+{
+    const quint32 vat = VatCustomer(QStringLiteral("V8")), plain = Party(QStringLiteral("P8"), 1, 1);
+    std::mutex lock;
+    std::condition_variable seen;
+    bool down = true;
+    int answered = 0;
+    Handler = [&](const TestHttpRequest &R) {
+        std::lock_guard<std::mutex> g(lock);
+        if (down)
+            return jsonAnswer(503, TJsonDoc::object());
+        ++answered;
+        seen.notify_all();
+        return R.Target.endsWith("/clearance/single") ? jsonAnswer(200, {{"clearanceStatus", "CLEARED"}})
+                                                      : jsonAnswer(200, TJsonDoc::object());
+    };
+    TSaleDoc *simple = CashInvoice(TypeSale, plain);
+    ASSERT_TRUE(simple->Save());
+    WaitSender();
+    TSaleDoc *standard = CashInvoice(TypeSale, vat);
+    ASSERT_TRUE(standard->Save());
+    bool ok = true;
+    EXPECT_TRUE(Z(standard)->TakeSendAnswer(ok).endsWith(QStringLiteral("sent again automatically.")));
+    WaitSender();
+    EXPECT_EQ(Log(simple->DocId()), QStringLiteral("R503"));
+    EXPECT_EQ(Log(standard->DocId()), QStringLiteral("C503"));
+
+    {
+        std::lock_guard<std::mutex> g(lock);
+        down = false;
+    }
+    TSaleDoc *next = CashInvoice(TypeSale, vat);
+    ASSERT_TRUE(next->Save());
+    WaitSender();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(State ORDER BY Icv) FROM doc_tax_invoices")),
+              QStringLiteral("1,1,1"));
+    EXPECT_EQ(Log(simple->DocId()), QStringLiteral("R503,R200"));
+    EXPECT_EQ(Log(standard->DocId()), QStringLiteral("C503,C200"));
+
+    // Without a save: a clearance left pending goes after the retry interval.
+    {
+        std::lock_guard<std::mutex> g(lock);
+        down = true;
+        answered = 0;
+    }
+    TSaleDoc *late = CashInvoice(TypeSale, vat);
+    ASSERT_TRUE(late->Save());
+    struct RetryBack
+    {
+        ~RetryBack() { ZatcaBackgroundSender().SetRetryMs(60000); }
+    } retryBack;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        down = false;
+    }
+    ZatcaBackgroundSender().SetRetryMs(20);
+    {
+        std::unique_lock<std::mutex> lk(lock);
+        ASSERT_TRUE(seen.wait_for(lk, std::chrono::seconds(60), [&] { return answered == 1; }));
+    }
+    ZatcaBackgroundSender().Wake();
+    WaitSender();
+    EXPECT_EQ(Log(late->DocId()), QStringLiteral("C503,C200"));
+    EXPECT_EQ(Row(late->DocId(), QStringLiteral("State")), QStringLiteral("1"));
 }
