@@ -190,6 +190,8 @@ void RunUpgradeSteps()
     run("TStoreModule.UpgradeMasterData");
     // The catalogue of field codes the designer of print layouts offers.
     run("TAdmin_FrmReps.UpgradeFieldIds");
+    // The texts of the messages the program names.
+    run("TAdmin_FrmMessages.UpgradeMessageTexts");
     if (DoUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
                               "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",

@@ -380,6 +380,8 @@ void InstallDefaultMsgBoxHook() { g_msgBoxHook = &MsgBox2; }
 
 namespace {
 int g_msgBoxesShowing = 0;
+// Every message shown so far: an action that failed can tell whether it said why.
+int g_msgBoxesShown = 0;
 }
 
 TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Icon, const QString &Caption,
@@ -387,6 +389,7 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ico
 {
     if (!g_msgBoxHook)
         return msbCancel;
+    ++g_msgBoxesShown;
     // Counted while it is up, also when the answerer raises.
     struct Showing
     {
@@ -397,6 +400,7 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ico
 }
 
 int MsgBoxesShowing() { return g_msgBoxesShowing; }
+int MsgBoxesShown() { return g_msgBoxesShown; }
 
 void MsgError(const QString &Msg) { MsgBox(Msg, {msbOk}, msiError); }
 void MsgWarn(const QString &Msg) { MsgBox(Msg, {msbOk}, msiWarning); }

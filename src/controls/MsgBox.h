@@ -120,6 +120,9 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons = {msbOk}, TMsgB
 // The number of messages up at this moment (a message waits in its own event loop, where
 // timers go on firing: timer work that could show a message of its own waits meanwhile).
 int MsgBoxesShowing();
+// How many messages were shown since the program started (to tell a failure that said why
+// from one that said nothing).
+int MsgBoxesShown();
 void MsgError(const QString &Msg);
 void MsgWarn(const QString &Msg);
 TMsgBoxButton MsgYN(const QString &Msg);

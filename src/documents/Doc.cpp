@@ -156,6 +156,8 @@ TConfirmResult TDoc::OnCompConfirm(void *Sender, int MsgCode, bool WithCancel, c
 
 void TDoc::OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values)
 {
+    FLastNotifyCode = MsgCode;
+    FLastNotifyValues = Values;
     if (FModule)
         FModule->NotifyUser(Sender, MsgCode, Values);
 }

@@ -129,6 +129,10 @@ public:
     virtual void OnCompNotifyAction(void *Comp, TDocCompAction Action);
     virtual TConfirmResult OnCompConfirm(void *Sender, int MsgCode, bool WithCancel, const QVariantList &Values);
     virtual void OnCompNotify(void *Sender, int MsgCode, const QVariantList &Values);
+    // The last refusal a component told (its code and values; 0 when none): a document
+    // saved without a module to tell the user still has the reason to give.
+    int LastNotifyCode() const { return FLastNotifyCode; }
+    const QVariantList &LastNotifyValues() const { return FLastNotifyValues; }
     virtual std::unique_ptr<TDocBasic> CreateBasicData();
     virtual std::unique_ptr<TDocTracking> CreateDocTracking() { return nullptr; }
     virtual bool CanAddNew();
@@ -210,6 +214,8 @@ protected:
     TDocTracking *FTracking = nullptr;
     TDocComponent *FCustomFields = nullptr;
     TLangOption FLang = loArabic;
+    int FLastNotifyCode = 0;
+    QVariantList FLastNotifyValues;
 
 private:
     // Expires when the document goes: documents loaded from it see it gone.

@@ -5,6 +5,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/HelperUser.h"
 #include "documents/CacheLists.h"
+#include "documents/CustomModule.h"
 #include "documents/DocHelper.h"
 #include "documents/PaymentData.h"
 #include "documents/RecSetCells.h"
@@ -293,8 +294,16 @@ bool TSafesModule::SaveSafeDocsSales(quint32 DayCounter, int DocDate, TAbstractR
                     check->SetDueDate(check->CheckDate());
             }
         }
-        if (!doc->SaveSimple())
+        if (!doc->SaveSimple()) {
+            // The voucher has no module to tell the user why it was refused: the reason goes
+            // to the caller, which shows it once the day's work is undone.
+            if (engine && engine->LastErrorNo() == 0 && doc->LastNotifyCode() != 0)
+                throw std::runtime_error(
+                    FormatModuleMsg(TModule::AppErrorList().GetMsgByCode(doc->LastNotifyCode()),
+                                    doc->LastNotifyValues())
+                        .toStdString());
             return false;
+        }
         det->ForgetRemoved();
     }
     return true;

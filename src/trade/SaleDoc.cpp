@@ -390,7 +390,12 @@ void TDocSalesDataPOS::SetCustMan()
 
 bool TDocSalesData::CheckDocMan()
 {
-    return FManId > 0;
+    if (FManId > 0)
+        return true;
+    // Said, with where the user gets one: the sale cannot go on without it.
+    TSaleModule *m = Module();
+    NotifyParentDoc(m && m->ManDataType() == udtCashier ? seNoDocCashier : seNoDocSalesman, {});
+    return false;
 }
 
 bool TDocSalesData::CheckDocOwner()

@@ -50,7 +50,9 @@ void TSaleModule::RegisterModuleErrors()
                   {seNotifySaleReservedQty, "NotifySaleReservedQty"},
                   {seNotifySalePymentExceeded, "NotifySalePymentExceeded"},
                   {seItemFrozen, "ItemFrozen"},
-                  {seCustomerFrozen, "CustomerFrozen"}};
+                  {seCustomerFrozen, "CustomerFrozen"},
+                  {seNoDocSalesman, "NoDocSalesman"},
+                  {seNoDocCashier, "NoDocCashier"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
 }

@@ -44,6 +44,9 @@ enum : int {
     seItemFrozen = 3012,
     seNoteWithoutText = 3013,
     seCustomerFrozen = 3014,
+    // A sale without its salesman (or, at a point of sale, its cashier).
+    seNoDocSalesman = 3015,
+    seNoDocCashier = 3016,
     // This workstation must e-invoice and its e-invoice component could not be made.
     seNoZatcaComponent = 3020,
 };

@@ -153,11 +153,16 @@ TEST_F(EndDayWindowsTest, TheWizardStopsOnItsFirstPage)
 
     ChooseBranch(f, 3);
     ASSERT_EQ(Shown.size(), 1);
-    EXPECT_EQ(Shown[0], QStringLiteral("Branch 3\\n") + Warning("PaySettingsErr"));
+    const QString lacking = QStringLiteral("Branch 3\\n") + Warning("PaySettingsErr") + QStringLiteral("\\n") +
+                            Warning("PaySettingsWhere");
+    EXPECT_EQ(Shown[0], lacking);
     EXPECT_TRUE(f->CanNotGoNext());
+    // Next stays, and says again what is missing and where to set it.
+    Shown.clear();
     f->btnNextClick();
-    EXPECT_EQ(f->Step(), 0) << "Next does nothing";
+    EXPECT_EQ(f->Step(), 0);
     EXPECT_EQ(f->MyTabs->currentIndex(), 0);
+    EXPECT_EQ(Shown, QStringList{lacking});
 
     // A complete branch chosen afterwards can be approved.
     ChooseBranch(f, 1);

@@ -16,7 +16,10 @@
 #include "admin/AdminText.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "appcore/forms/FormClasses.h"
+#include "foundation/DbObject.h"
+#include "stores/StoreDetSerials.h"
 #include "foundation/db/MemoryRecordSet.h"
 
 namespace {
@@ -477,8 +480,23 @@ void TAdmin_FrmMessages::LangChanged()
     FillModules(true);
 }
 
+bool UpgradeMessageTexts(TDbObject *Db)
+{
+    const QString sql = MakeDbPartSql(QStringLiteral("seed/14_message_texts.sql"));
+    if (!Db || sql.isEmpty())
+        return false;
+    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
+}
+
 void registerTextForms()
 {
+    // The texts of the messages the program names, added to a company made before them.
+    UpgradeSteps::Register(QStringLiteral("TAdmin_FrmMessages.UpgradeMessageTexts"), [] {
+        TDbObject db(WorkDbEngine);
+        // The texts were read at log-in: read again, so that this run shows the new ones.
+        if (UpgradeMessageTexts(&db) && AppBaseHelper)
+            AppBaseHelper->LoadDbStrings();
+    });
     RegisterFormClass<TAdmin_FrmForms>(QStringLiteral("TAdmin_FrmForms"), false);
     RegisterFormClass<TAdmin_FrmAdminNames>(QStringLiteral("TAdmin_FrmAdminNames"), false,
                                             QStringLiteral("TAdmin_FrmForms"));

@@ -1,5 +1,7 @@
 #pragma once
 
+class TDbObject;
+
 // The windows that edit what users read: window names (admn_forms), fixed names
 // (admn_names), the texts of a window's controls (admn_ctrls) and messages (admn_msgs).
 // Every text is stored as typed.
@@ -126,4 +128,6 @@ private:
     bool FShowing = false;
 };
 
+// The message texts of a company made before they were named (every start).
+bool UpgradeMessageTexts(TDbObject *Db);
 void registerTextForms();

@@ -78,6 +78,17 @@ int pickStore()
     return AppHelper && AppHelper->SelectUserStore ? AppHelper->SelectUserStore() : 0;
 }
 
+// A picker that answered nothing: when the user may use no record of that kind at all, the
+// window cannot open and the user is told where to get one; a choice cancelled says nothing.
+void sayWhenNoneAllowed(const QString &MsgKey, int (TAppHelper::*List)(TBiRecordStrings &))
+{
+    if (!AppHelper)
+        return;
+    TBiRecordStrings lines;
+    if ((AppHelper->*List)(lines) == 0 && lines.isEmpty())
+        AppHelper->MsgWarn(MsgKey);
+}
+
 // The class a menu entry opens: its replacement when this workstation has that class, else
 // the class itself.
 QString mappedName(const QString &ClassName)
@@ -750,20 +761,26 @@ void TFrm_Main::OpenEntry(const TMainMenuEntry &E)
         ShowNotAvailableMsg(mappedName(cls));
         return;
     }
-    if (E.Has("store") && pickStore() == 0)
+    if (E.Has("store") && pickStore() == 0) {
+        sayWhenNoneAllowed(QStringLiteral("NoUserStore"), &TAppHelper::PutUserStoresToList);
         return;
+    }
     const bool safe = E.Has("safe") || E.Has("safe*");
     const bool bank = E.Has("bank") || E.Has("bank*");
     const bool skipPicker = (E.Has("safe*") || E.Has("bank*")) && AppHelper && AppHelper->GetSafeNumType() == 2;
     if (safe && !skipPicker) {
         const int id = AppHelper && AppHelper->SelectUserSafe ? AppHelper->SelectUserSafe() : 0;
-        if (id <= 0)
+        if (id <= 0) {
+            sayWhenNoneAllowed(QStringLiteral("NoUserSafe"), &TAppHelper::PutUserSafesToList);
             return;
+        }
     }
     if (bank && !skipPicker) {
         const int id = AppHelper && AppHelper->SelectUserBank ? AppHelper->SelectUserBank() : 0;
-        if (id <= 0)
+        if (id <= 0) {
+            sayWhenNoneAllowed(QStringLiteral("NoUserBank"), &TAppHelper::PutUserBankAccToList);
             return;
+        }
     }
     if (E.Has("id206"))
         formId = 206;

@@ -226,7 +226,10 @@ bool TEndDayBase::CheckBranchPayments()
         return true;
     MsgWarn(CmbBranches->currentText() + QStringLiteral("\\n") +
             Text("PaySettingsErr", "The payment methods of the branch have no safes",
-                 "لم يتم تحديد خزائن طرق السداد للفرع"));
+                 "لم يتم تحديد خزائن طرق السداد للفرع")
+            + QStringLiteral("\\n") +
+            Text("PaySettingsWhere", "Set them under Settings > Company Settings > Payment Safes.",
+                 "حددها من الإعدادات > إعدادات الشركة > خزائن الدفع."));
     return false;
 }
 
@@ -719,8 +722,15 @@ void TSale_FrmEndDayBranch::ShowSummary()
 
 void TSale_FrmEndDayBranch::btnNextClick()
 {
-    if (FCanNotGoNext || !FWizard)
+    if (!FWizard)
         return;
+    // Refused while the branch's payment settings lack a safe: checked again (they may have
+    // been set meanwhile in their window), and said again when they still lack one.
+    if (FCanNotGoNext) {
+        FCanNotGoNext = !CheckBranchPayments();
+        if (FCanNotGoNext)
+            return;
+    }
     FWizard->GotoNext();
 }
 
@@ -807,8 +817,14 @@ bool TSale_FrmEndDayBranch::DoPost()
     d.InData = RepData(rSafeIn);
     d.OutData = RepData(rSafeOut);
     // The vouchers carry the approval date.
-    if (!SalesEngine::PostBranchSales(d, 3))
+    const int said = MsgBoxesShown();
+    if (!SalesEngine::PostBranchSales(d, 3)) {
+        // A refusal that gave no reason of its own still says that nothing was approved.
+        if (MsgBoxesShown() == said)
+            MsgWarn(Text("DayNotApproved", "The day was not approved; nothing was changed.",
+                         "لم يتم اعتماد اليوم، ولم يتغير شيء."));
         return false;
+    }
     close();
     return true;
 }
