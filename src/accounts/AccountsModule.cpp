@@ -188,9 +188,12 @@ std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordS
     const quint32 currency = RecordSet->GetFieldValue(6).toUInt();
     const Money v1 = accRowMoney(RecordSet, 2);
     const Money v2 = accRowMoney(RecordSet, 5);
-    // A first value of 0 would leave the factor undefined; the currency's own factor is
-    // taken then (the posting engine refuses such rows before it calls).
-    const Money factor = v1 == Money() ? Money() : TCurrencyValue::Divide(v2, v1);
+    // The factor is local units per unit of the currency, as the currencies list and the
+    // entry's lines read it (a line's foreign amount is its local amount divided by it): the
+    // local amount over the amount in the currency. A value of 0 would leave it undefined;
+    // the currency's own factor is taken then (the posting engine refuses such rows before
+    // it calls).
+    const Money factor = v2 == Money() ? Money() : TCurrencyValue::Divide(v1, v2);
     doc->Entry()->SetEntryCurrency(currency == 0 ? 1 : currency, factor);
 
     TDbObject db(engine);

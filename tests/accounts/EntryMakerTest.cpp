@@ -91,7 +91,8 @@ TEST_F(EntryMakerTest, ForeignRowsMakeAForeignSystemEntryWithoutTheUsersRight)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(IsForegin, '/', CurrencyId, '/', Factor, '/', EntryTypeId, '/', "
                                     "DayCounter) FROM docs_acc_entry WHERE EntryId=%1")
                          .arg(entryId)),
-              QStringLiteral("1/3/0.2500/3/7"));
+              QStringLiteral("1/3/4.0000/3/7"))
+        << "100 local for 25 in the currency: 4 local units a unit";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(d.IsSystem, '/', d.DocNotes, '/', d.DocDate) FROM docs AS d "
                                     "INNER JOIN docs_acc_entry AS e ON e.DocId=d.DocId WHERE e.EntryId=%1")
                          .arg(entryId)),
