@@ -3,12 +3,12 @@
 -- the customer takes the amount due (CustomerDue: the net after deductions, additions
 -- charged to the customer and the fraction discount, with the taxes), the VAT account the
 -- VAT, every other tax its own account, a deduction and an addition linked to an account
--- (deductions link 7, additions link 8) that account, and the sales account of the
--- document's type the rest: the net after what is not linked and after the fraction
--- discount. An addition owned by an account (OwnerType 0) is no part of the amount due; when
--- it is linked, its account takes the customer's side for it. Payments are left out: they
--- reach the ledger through the day's vouchers. A link of the document's branch wins over
--- one of every branch; rows without an account are found by the engine's checks.
+-- (deductions link 7, additions charged to the customer link 8) that account, and the sales
+-- account of the document's type the rest: the net after what is not linked and after the
+-- fraction discount. An addition owned by an account (OwnerType 0) is a cost outside the
+-- invoice, no part of what the customer owes: the sale leaves it out. Payments are left
+-- out: they reach the ledger through the day's vouchers. A link of the document's branch
+-- wins over one of every branch; rows without an account are found by the engine's checks.
 INSERT INTO entry_records (Id, AccountId, V1, Discrip, OtherAcc, V2, CurrencyId, DocId, DocDate, FlagId, ItemId,
                            ItemCode, ItemName, ItemType)
 SELECT ds.Idx,
@@ -35,8 +35,8 @@ FROM docs_sales AS ds
            - IFNULL((SELECT SUM(x.ItemValue) FROM docs_sales_taxes AS x WHERE (x.DocId = ds2.DocId) AND (x.TaxId <> 1)), 0)
            + IFNULL((SELECT SUM(x.ItemValue) FROM docs_sales_cuts AS x WHERE (x.DocId = ds2.DocId) AND EXISTS (
                        SELECT 1 FROM admn_acc_cuts AS l WHERE (l.CutId = x.CutId) AND (l.BranchId IN (0, d2.BranchId)))), 0)
-           + IFNULL((SELECT SUM(IF(x.OwnerType = 1, -x.ItemValue, x.ItemValue)) FROM docs_sales_adds AS x
-                     WHERE (x.DocId = ds2.DocId) AND EXISTS (
+           - IFNULL((SELECT SUM(x.ItemValue) FROM docs_sales_adds AS x
+                     WHERE (x.DocId = ds2.DocId) AND (x.OwnerType = 1) AND EXISTS (
                        SELECT 1 FROM admn_acc_adds AS l WHERE (l.AddId = x.AddId) AND (l.BranchId IN (0, d2.BranchId)))), 0)
              AS Rest
     FROM docs_sales AS ds2
@@ -81,12 +81,12 @@ UNION ALL
 SELECT ds.Idx,
        (SELECT l.AccountId FROM admn_acc_adds AS l WHERE (l.AddId = x.AddId) AND (l.BranchId IN (0, d.BranchId))
         ORDER BY l.BranchId DESC LIMIT 1),
-       IF(x.OwnerType = 1, -x.ItemValue, x.ItemValue) * ds.Effect, d.DocNotes, 0,
-       IF(x.OwnerType = 1, -x.ItemValue, x.ItemValue) * ds.Effect, 1, d.DocId, d.DocDate, d.FlagId,
+       -x.ItemValue * ds.Effect, d.DocNotes, 0, -x.ItemValue * ds.Effect, 1, d.DocId, d.DocDate, d.FlagId,
        x.AddId, IFNULL(a.AddCode, ''), IFNULL(a.AddName$LangChar, ''), 8
 FROM docs_sales_adds AS x
   INNER JOIN docs_sales AS ds ON ds.DocId = x.DocId
   INNER JOIN docs AS d ON d.DocId = x.DocId
   LEFT JOIN sal_inv_adds AS a ON a.AddId = x.AddId
 WHERE (d.DocId IN ($DocFltrIds)) AND (d.MainType = 3) AND (d.Posted <> 1) AND (d.Deleted = 0) AND (x.ItemValue <> 0)
+  AND (x.OwnerType = 1)
   AND EXISTS (SELECT 1 FROM admn_acc_adds AS l WHERE (l.AddId = x.AddId) AND (l.BranchId IN (0, d.BranchId)))

@@ -1,6 +1,8 @@
 #include "BooksCompany.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/CompanyData.h"
 #include "appcore/masterdata/MasterForms.h"
+#include "admin/doctypes/FrmDocSettings3.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "documents/BaseModule.h"
@@ -260,6 +263,7 @@ bool makeParties(TEngineMySql &E)
             // Credit within a month, up to 100,000.
             c->SetAllowanceDays(30);
             c->SetDeptLimit(M("100000"));
+            c->SetPriceListMin(2);
         }
         if (!c->Validate() || !c->Save())
             return fail("a party was not saved", E);
@@ -295,6 +299,8 @@ bool makeItems(TEngineMySql &E)
         item->SetNameL(QString::fromUtf8(items[i].NameL));
         item->SetVat(Money::fromString(QString::number(items[i].Vat)));
         item->Units()->Items(0)->SetPrices(0, M(items[i].Sale));
+        // Price list 2, the lowest a salesman may sell at: a fifth less.
+        item->Units()->Items(0)->SetPrices(1, M(items[i].Sale) - Money::fromRaw(M(items[i].Sale).raw() / 5));
         item->Units()->Items(0)->SetPPrice(M(items[i].Purchase));
         if (!item->Save()) {
             ADD_FAILURE() << "item " << i + 1 << " was not saved: " << item->ErrCode;
@@ -322,6 +328,8 @@ bool saveMan(const char *Code, const char *NameA, const char *NameL, quint32 Bra
     // The terms the documents that follow their man take: credit within a month.
     f->EdtAllowanceDays->setText(QStringLiteral("30"));
     f->EdtDeptLimit->setText(QStringLiteral("100000"));
+    // The lowest price he may sell at: price list 2 (the items' price less a fifth).
+    choose(f->CmbPriceList2, 2);
     if (!f->DoSave()) {
         ADD_FAILURE() << "man " << Code << " was not saved";
         return false;
@@ -447,6 +455,20 @@ bool makeMasters(TEngineMySql &E)
         if (!f->DoSave())
             return fail("an addition was not saved", E);
     }
+    // The credit invoice shows the line's first discount (the document types window).
+    {
+        auto f = openWindow<TAdmin_FrmDocSettings3>();
+        f->SelectModule(3);
+        int row = -1;
+        for (int i = 0; i < f->LstDocTypes->count(); ++i)
+            if (f->LstDocTypes->item(i)->data(Qt::UserRole).toInt() == 303)
+                row = i;
+        if (row < 0 || !f->SelectTypeRow(row) || !f->DocType())
+            return fail("the credit invoice's type was not shown", E);
+        f->OptionBox(TAdmin_FrmDocSettings3::osGrid, 3)->setChecked(true);
+        if (!f->SaveType())
+            return fail("the credit invoice's type was not saved", E);
+    }
     // The dollar at 3.75.
     {
         auto f = openWindow<TGnrl_FrmCurrency>();
@@ -505,7 +527,7 @@ bool makeCompany(TEngineMySql &E, const QString &DbName)
 testdb::Recipe booksRecipe()
 {
     testdb::Recipe r(QStringLiteral("books"), {});
-    r.MakeKey = QStringLiteral("books-4");
+    r.MakeKey = QStringLiteral("books-6");
     r.Shared = true;
     r.Make = makeCompany;
     return r;

@@ -84,7 +84,8 @@ enum : quint32 {
     Admin = 1,
 };
 
-// Items 1..10 (stor_items), the base unit priced (sale price 1, purchase price): their codes
+// Items 1..10 (stor_items), the base unit priced (sale price 1, purchase price; price list 2,
+// the lowest the men and the customers may be sold at, a fifth below price 1): their codes
 // are "I1".."I10".
 //  1 pen        15 %   sale 10.00   purchase 6.00
 //  2 notebook   15 %   sale 25.00   purchase 15.00

@@ -194,6 +194,8 @@ qint64 TBooksDocs::Compound(int Effect, quint32 Safe, int Date, const std::vecto
     doc->Data()->SetDocDate(Date);
     for (size_t i = 0; i < Lines.size(); ++i) {
         TSafeCollectionDocItem *item = i == 0 ? doc->Details()->Items(0) : doc->Details()->AddItem();
+        // Every line is a voucher with its own date (the grid's first column).
+        item->Data()->SetDocDate(Date);
         if (!item->Details()->UseOtherSideType(Lines[i].Kind) || !item->Details()->UseOtherSide(Lines[i].Party)) {
             ADD_FAILURE() << "no party " << Lines[i].Party;
             return 0;
