@@ -212,7 +212,10 @@ bool UpgradeStatementTables(TDbObject *Db)
     TAppBaseEngine *eng = fsAppEngine();
     const QString script = eng ? eng->GetSql(QStringLiteral("new_acc_statements")) : QString();
     const QString texts = eng ? eng->GetSql(QStringLiteral("new_acc_statements_texts")) : QString();
-    return !script.isEmpty() && Db->ExecuteScript(script) >= 0 && !texts.isEmpty() && Db->ExecuteScript(texts) >= 0;
+    // Written only while the chart has no account at all (the script says so itself).
+    const QString frame = eng ? eng->GetSql(QStringLiteral("new_acc_chart_frame")) : QString();
+    return !script.isEmpty() && Db->ExecuteScript(script) >= 0 && !texts.isEmpty() && Db->ExecuteScript(texts) >= 0
+           && !frame.isEmpty() && Db->ExecuteScript(frame) >= 0;
 }
 
 void RegisterFinStatementsEngine()

@@ -48,7 +48,11 @@ public:
 };
 
 // The start-up step that adds the statement tables and the ledger lines' account index to
-// an existing database. False when a statement failed (the next start tries again).
+// an existing database, and the chart's frame (the final accounts' stages and sides, the
+// goods accounts) to a company whose chart is still empty: a company made before new
+// companies started with it could otherwise never have a chart, since the chart window adds
+// accounts only under an existing one. False when a statement failed (the next start tries
+// again).
 bool UpgradeStatementTables(TDbObject *Db);
 // Registers that step under "TAccountsModule.UpgradeStatementTables".
 void RegisterFinStatementsEngine();

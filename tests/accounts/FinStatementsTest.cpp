@@ -244,5 +244,30 @@ TEST_F(FinStatementsTest, StartUpStepAddsTheTablesTextsAndIndexToAnExistingDatab
               QStringLiteral("TAcc_FrmFinancialStatements"));
 }
 
+// A company made before new companies started with the chart's frame has an empty chart: the
+// step gives it the frame, once; a chart that holds accounts is left as it is.
+TEST_F(FinStatementsTest, StartUpStepGivesOnlyAnEmptyChartItsFrame)
+{
+    TDbObject db(Engine.get());
+    const QString chart = QStringLiteral("SELECT GROUP_CONCAT(CONCAT(AccountCode, ':', OrderCode, ':', Nature, ':', "
+                                         "SubCount) ORDER BY OrderCode SEPARATOR ' ') FROM acc_dalil");
+    const QString own = Scalar(chart);
+    ASSERT_EQ(own, QStringLiteral("31:0301:0:1 311:030101:0:0 41:0401:0:0 42:0402:0:0"));
+    ASSERT_TRUE(UpgradeStatementTables(&db)) << db.ErrorMsg().toStdString();
+    EXPECT_EQ(Scalar(chart), own);
+
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM acc_dalil")), 0);
+    const QString frame = QStringLiteral("1:01:-1:2 11:0101:-1:1 1101:010101:-10:0 12:0102:-1:0 2:02:-1:2 21:0201:-1:0 "
+                                         "22:0202:-1:0 3:03:-1:2 31:0301:-1:1 3101:030101:-20:0 32:0302:-1:1 "
+                                         "3201:030201:-30:0 4:04:-1:2 41:0401:-1:0 42:0402:-1:0");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(UpgradeStatementTables(&db)) << db.ErrorMsg().toStdString();
+        EXPECT_EQ(Scalar(chart), frame) << "run " << i + 1;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(AccountNameA, '|', AccountNameL) FROM acc_dalil WHERE "
+                                    "AccountCode='1101'")),
+              QStringLiteral("بضاعة بالمخازن|Goods in stock"));
+}
+
 } // namespace
 } // namespace acctest
