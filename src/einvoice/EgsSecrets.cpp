@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "einvoice/ZatcaSettings.h"
 #include "foundation/config/LocalConfig.h"
 #include "foundation/files/FileUtils.h"
 
@@ -24,12 +25,28 @@ QString noKeyMessage(const QString &Path)
         .arg(QDir::toNativeSeparators(Path));
 }
 
-// The key of the file; false when the file is missing or damaged.
+// A key file that other users of the computer can read is no secret any more: it is not
+// used until its owner alone can read it. The message says how to mend it.
+QString openKeyFileMessage(const QString &Path)
+{
+    const QString path = QDir::toNativeSeparators(Path);
+    return ZatcaUserText("ZatcaKeyFileOpen", "Other users of this computer can read the e-invoicing key file, so it is "
+                                             "not used:") +
+           QLatin1Char(' ') + path + QLatin1Char('\n') +
+           ZatcaUserText("ZatcaKeyFileMend", "Make it readable by its owner alone with the command:") +
+           QStringLiteral(" chmod 600 \"") + path + QLatin1Char('"');
+}
+
+// The key of the file; false when the file is missing, open to other users or damaged.
 bool readKey(const QString &Path, QByteArray &Key, QString &Error)
 {
     QFile f(Path);
     if (!f.exists()) {
         Error = noKeyMessage(Path);
+        return false;
+    }
+    if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+        Error = openKeyFileMessage(Path);
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
@@ -59,11 +76,10 @@ bool keyForSealing(QByteArray &Key, QString &Error)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     // New only: a key file that another program run made meanwhile is the one to use.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Owner-only from the moment it exists, never readable by others in between.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return readKey(path, Key, Error);
-    // Owner-only before the key is written into it.
-    const bool ok = f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                    f.write(fresh.toBase64() + '\n') > 0 && f.flush();
+    const bool ok = f.write(fresh.toBase64() + '\n') > 0 && f.flush();
     f.close();
     if (!ok) {
         QFile::remove(path);

@@ -20,11 +20,13 @@ namespace EgsSecrets {
 QString KeyFilePath();
 // Whether a stored text is a sealed value.
 bool IsSealed(const QString &Stored);
-// Seals Plain under this workstation's key, making the key file (random, owner-only) when
-// there is none. False, with Error, when no key can be had.
+// Seals Plain under this workstation's key, making the key file (random, owner-only from
+// the moment it exists) when there is none. False, with Error, when no key can be had (a
+// key file that other users can read is refused).
 bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &Error);
-// Opens a sealed value. False, with Error saying why (no key file here, or not the key the
-// value was sealed with, or a damaged value).
+// Opens a sealed value. False, with Error saying why (no key file here, a key file that
+// other users can read (refused, with how to mend it, in the user's language), not the key
+// the value was sealed with, or a damaged value).
 bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QString &Error);
 
 } // namespace EgsSecrets

@@ -144,8 +144,9 @@ QString WriteNewFile(const QString &Folder, const QString &FileName, const QByte
         const QString path =
             QDir(folder).filePath(n == 1 ? name : base + QLatin1Char('_') + QString::number(n) + ext);
         QFile f(path);
-        // NewOnly: two writers of the same minute never meet in one file.
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // NewOnly: two writers of the same minute never meet in one file. Owner-only as it
+        // is made: invoices and answers are nobody else's to read.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             const bool ok = f.write(Bytes) == Bytes.size();
             f.close();
             if (!ok) {

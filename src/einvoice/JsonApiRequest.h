@@ -56,9 +56,10 @@ TJsonDoc LoggableEnvelope(const TJsonDoc &Envelope);
 // without tags), blanks run together, at most MaxChars characters.
 QString AnswerExcerpt(const QByteArray &Body, int MaxChars = 200);
 
-// Writes Bytes to a new file in Folder (made with its parents when missing). A file of
-// that name is never replaced: the name then gets "_2", "_3" ... before its extension.
-// Answers the path written, or empty when nothing could be written.
+// Writes Bytes to a new file in Folder (made with its parents when missing), readable and
+// writable by its owner alone from the moment it exists. A file of that name is never
+// replaced: the name then gets "_2", "_3" ... before its extension. Answers the path
+// written, or empty when nothing could be written.
 QString WriteNewFile(const QString &Folder, const QString &FileName, const QByteArray &Bytes);
 
 class TJsonApiRequest

@@ -503,6 +503,11 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
         Message = QStringLiteral("Can not load data from invoice.");
         return false;
     }
+    // An invoice signed without the unit's key would carry an empty signature and still take
+    // its place in the chain: a unit that cannot sign here (no key file, one open to other
+    // users, another workstation's key) stores nothing, and says why.
+    if (!FEgsDb->CanSign(Message))
+        return false;
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
     // The row is made on first use; the upsert takes its lock at once, so two saves never
@@ -643,7 +648,9 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     FData->FInvData->FInvSubType = simplified ? TUblInvSubType{uistSimplefied} : TUblInvSubType{uistTax};
     FEgs_info->uuid = textAfter(xml, QString(), QStringLiteral("<cbc:UUID>"));
     FLastDocId = DocId;
-    FLastDocCode = fileSafe(textAfter(xml, QString(), QStringLiteral("<cbc:ID>")));
+    // Debug files are named after the invoice's own number (the first ID of the text is the
+    // signature's).
+    FLastDocCode = fileSafe(textAfter(xml, QStringLiteral("</cbc:ProfileID>"), QStringLiteral("<cbc:ID>")));
     SetPresigned(xml, hash);
     bool ok = false;
     QString answer;

@@ -1,7 +1,67 @@
 #include "einvoice/ZatcaUpgrade.h"
 
+#include "einvoice/EgsSecrets.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/JsonApiRequest.h"
 #include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "stores/StoreDetSerials.h"
+
+namespace {
+
+// Whether a phase column, as an older version wrote it, holds a private key and a key or
+// secret that is not sealed. A column without a key is left alone: nothing of it is read.
+bool holdsOpenSecrets(const QString &Column)
+{
+    const QByteArray raw = QByteArray::fromBase64(Column.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const TJsonDoc doc = TJsonDoc::parse(raw.constData(), raw.constData() + raw.size(), nullptr, false);
+    if (raw.isEmpty() || doc.is_discarded() || !doc.is_object())
+        return false;
+    auto open = [&doc](const char *Name) {
+        const QString v = JsonMemberTextCI(doc, QString::fromLatin1(Name));
+        return !v.isEmpty() && !EgsSecrets::IsSealed(v);
+    };
+    if (JsonMemberTextCI(doc, QStringLiteral("PrivateKey")).isEmpty())
+        return false;
+    // The production secret counts only beside a production certificate, as it is read.
+    return open("PrivateKey") || open("ComplianceSecret") ||
+           (open("ProdSecret") && !JsonMemberTextCI(doc, QStringLiteral("ProdCert")).isEmpty());
+}
+
+} // namespace
+
+bool ZatcaSealOlderUnitSecrets(TDbObject *Db)
+{
+    auto rs = Db->CreateRecordSet(QStringLiteral("SELECT Idx, Developer, Simulation, Production FROM zatca_egs_data"));
+    if (!rs || Db->ErrorNo() != 0)
+        return false;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        QString columns[3];
+        bool changed = false;
+        for (int i = 0; i < 3; ++i) {
+            columns[i] = rs->GetFieldValue(i + 1).toString();
+            if (!holdsOpenSecrets(columns[i]))
+                continue;
+            // Read as the unit reads it and written as a save writes it: sealed.
+            TZatcaEgsPhaseData phase(i);
+            phase.DecodeData(columns[i]);
+            QString error;
+            if (!phase.EncodeData(columns[i], error))
+                return false;
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        const QString sql = MakeUpdateSql(QStringLiteral("zatca_egs_data"), QStringLiteral("Developer, Simulation, Production"),
+                                          QStringLiteral("1,1,1"),
+                                          QStringLiteral("(Idx=%1)").arg(rs->GetFieldValue(0).toLongLong()),
+                                          {columns[0], columns[1], columns[2]});
+        if (Db->ExecuteSimpleQuery(sql) < 0 || Db->ErrorNo() != 0)
+            return false;
+    }
+    return true;
+}
 
 bool ZatcaUpgradeDb(TDbObject *Db)
 {
@@ -19,8 +79,9 @@ bool ZatcaUpgradeDb(TDbObject *Db)
         "TABLE_NAME='zatca_egs_data' AND COLUMN_NAME='UnitSettings'"));
     if (!has.isValid() || Db->ErrorNo() != 0)
         return false;
-    if (has.toInt() > 0)
-        return true;
-    return Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")) >= 0 &&
-           Db->ErrorNo() == 0;
+    if (has.toInt() == 0 &&
+        (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")) < 0 ||
+         Db->ErrorNo() != 0))
+        return false;
+    return ZatcaSealOlderUnitSecrets(Db);
 }

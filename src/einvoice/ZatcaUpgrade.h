@@ -3,7 +3,16 @@
 class TDbObject;
 
 // The e-invoicing tables of a company database, added where missing (the units' table, and
-// its settings column on an older table), and the general texts of sending. Every
-// statement is checked; nothing is dropped.
-// Runs at every start as the upgrade step "TZatcaInvoice.UpgradeDb".
+// its settings column on an older table), the general texts of sending, and the units'
+// secrets sealed (ZatcaSealOlderUnitSecrets). Every statement is checked; nothing is
+// dropped. Runs at every start as the upgrade step "TZatcaInvoice.UpgradeDb"; a step that
+// failed runs again at the next start.
 bool ZatcaUpgradeDb(TDbObject *Db);
+
+// Units written by an older version keep their private keys and secrets as they are (the
+// key only scrambled): each such phase is read as a unit reads it and written back sealed
+// under this workstation's key (the key file is made when there is none), its other values
+// unchanged. Phases already sealed are not touched, so running it again changes nothing.
+// False at the first phase that cannot be sealed (a key file open to other users) or
+// statement that fails.
+bool ZatcaSealOlderUnitSecrets(TDbObject *Db);

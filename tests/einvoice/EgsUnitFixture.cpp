@@ -47,7 +47,7 @@ QStringList EgsUnitDb::SchemaFiles() const
     return apptest::AppDbTest::SchemaFiles() +
            QStringList{QStringLiteral("sql/schema/03_appcore_company.sql"), QStringLiteral("sql/seed/03_appcore_company.sql"),
                        QStringLiteral("sql/schema/03_appcore_masterdata.sql"), QStringLiteral("sql/schema/05_documents.sql"),
-                       QStringLiteral("sql/schema/10_einvoice.sql")};
+                       QStringLiteral("sql/schema/10_einvoice.sql"), QStringLiteral("sql/seed/10_einvoice_sending.sql")};
 }
 
 void EgsUnitDb::SetUp()

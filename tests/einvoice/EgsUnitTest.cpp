@@ -25,6 +25,28 @@ namespace {
 
 class EgsUnits : public EgsUnitDb
 {
+protected:
+    // A unit with a production key, certificate and secret, saved (the secrets sealed).
+    void SaveProductionUnit(TEgsUnitEdit &Unit)
+    {
+        FillUnit(Unit);
+        Unit.SetPhaseIndex(zpProduction);
+        Unit.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
+        Unit.SetPhaseData(TZatcaEgsPhaseData::ProdCert, QStringLiteral("UFJPRA=="));
+        Unit.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
+        ASSERT_TRUE(Unit.DoSave());
+    }
+    // The unit loaded again here can sign in production with its key and secret.
+    void ExpectSignsHere(int Idx)
+    {
+        TEgsUnitEdit home;
+        ASSERT_TRUE(home.Load(Idx));
+        home.SetPhaseIndex(zpProduction);
+        QString why;
+        EXPECT_TRUE(home.CanSign(why)) << why.toStdString();
+        EXPECT_EQ(home.GetPrivateKey(), keyBody());
+        EXPECT_EQ(home.GetProdSecret(), ProductionSecretText);
+    }
 };
 
 } // namespace
@@ -210,12 +232,7 @@ TEST_F(EgsUnits, UnitsRoundTripAndAreSavedOnce)
 TEST_F(EgsUnits, AWorkstationWithoutTheKeyFileCannotSignAndLosesNothing)
 {
     TEgsUnitEdit unit;
-    FillUnit(unit);
-    unit.SetPhaseIndex(zpProduction);
-    unit.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
-    unit.SetPhaseData(TZatcaEgsPhaseData::ProdCert, QStringLiteral("UFJPRA=="));
-    unit.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
-    ASSERT_TRUE(unit.DoSave());
+    SaveProductionUnit(unit);
     const QString keyFile = EgsSecrets::KeyFilePath();
     ASSERT_TRUE(keyFile.startsWith(Config.Folder()));
     EXPECT_EQ(QFile(keyFile).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
@@ -245,14 +262,123 @@ TEST_F(EgsUnits, AWorkstationWithoutTheKeyFileCannotSignAndLosesNothing)
         EXPECT_FALSE(wrong.CanSign(why));
         EXPECT_TRUE(why.contains(QLatin1String("not the one"))) << why.toStdString();
     }
+    ExpectSignsHere(unit.Idx());
     TEgsUnitEdit home;
     ASSERT_TRUE(home.Load(unit.Idx()));
-    home.SetPhaseIndex(zpProduction);
-    QString why;
-    EXPECT_TRUE(home.CanSign(why)) << why.toStdString();
-    EXPECT_EQ(home.GetPrivateKey(), keyBody());
-    EXPECT_EQ(home.GetProdSecret(), ProductionSecretText);
     EXPECT_EQ(home.GetValueS(TEgsUnit::branch_name), QStringLiteral("فرع جدة"));
+}
+
+// The key file is made readable by its owner alone. One that other users can read is not
+// used: neither to read the sealed values (the unit cannot sign) nor to seal new ones (the
+// save is refused); the message says, in the user's language, which file and how to mend
+// it; mended, all is as it was.
+TEST_F(EgsUnits, AKeyFileOthersCanReadIsRefusedWithHowToMendIt)
+{
+    TEgsUnitEdit unit;
+    SaveProductionUnit(unit);
+    QFile key(EgsSecrets::KeyFilePath());
+    EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QString path = QDir::toNativeSeparators(key.fileName());
+    ASSERT_TRUE(key.setPermissions(key.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const struct
+    {
+        TLangOption Lang;
+        QString Says;
+    } langs[] = {
+        {loLatin, QStringLiteral("Other users of this computer can read the e-invoicing key file, so it is not used: ") +
+                      path + QStringLiteral("\nMake it readable by its owner alone with the command: chmod 600 \"") +
+                      path + QLatin1Char('"')},
+        {loArabic, QStringLiteral("يستطيع مستخدمون آخرون على هذا الجهاز قراءة ملف مفتاح الفوترة الإلكترونية، لذلك لا "
+                                  "يستخدم: ") +
+                       path + QStringLiteral("\nاجعله مقروءاً لمالكه وحده بالأمر: chmod 600 \"") + path + QLatin1Char('"')},
+    };
+    for (const auto &l : langs) {
+        SCOPED_TRACE(int(l.Lang));
+        Helper->SetLang(l.Lang);
+        Helper->LoadDbStrings();
+        TEgsUnitEdit there;
+        ASSERT_TRUE(there.Load(unit.Idx()));
+        there.SetPhaseIndex(zpProduction);
+        QString why;
+        EXPECT_FALSE(there.CanSign(why));
+        EXPECT_EQ(why, l.Says);
+        EXPECT_TRUE(there.GetPrivateKey().isEmpty());
+        Msgs->Shown.clear();
+        there.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
+        EXPECT_FALSE(there.DoSave());
+        EXPECT_EQ(Msgs->LastText(), l.Says);
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
+
+    ASSERT_TRUE(key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ExpectSignsHere(unit.Idx());
+}
+
+// A unit written by an older version (its key only scrambled, its secrets as they are) has
+// them sealed by the start-up upgrade, every other value as it was; sealed phases are not
+// touched again.
+TEST_F(EgsUnits, TheUpgradeSealsTheSecretsOfUnitsOfOlderVersions)
+{
+    ScopedHook<std::function<QString(const QString &)>> reader;
+    reader.Install(FStoreSqlReader, [](const QString &Name) { return AppEngine->GetRawSql(Name); });
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    ASSERT_TRUE(unit.DoSave());
+    // The phases as an older version wrote them.
+    const QByteArray scrambled = SimpleCipher(keyBody().toLatin1()).toBase64();
+    auto oldPhase = [&](const char *ProdCert) {
+        const TJsonDoc phase = {{"PrivateKey", scrambled.toStdString()},
+                                {"ComplianceCert", "Q0VSVA=="},
+                                {"ComplianceCertDate", "01/01/2030"},
+                                {"ComplianceRequestId", "77"},
+                                {"ComplianceSecret", ComplianceSecretText.toStdString()},
+                                {"ProdCert", ProdCert},
+                                {"ProdCertDate", "02/02/2030"},
+                                {"ProdRequestId", "88"},
+                                {"ProdSecret", ProductionSecretText.toStdString()}};
+        return QString::fromLatin1(QByteArray::fromStdString(phase.dump()).toBase64());
+    };
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE zatca_egs_data SET Simulation='%1', Production='%2' WHERE Idx=%3")
+                       .arg(oldPhase(""), oldPhase("UFJPRA=="), QString::number(unit.Idx()))),
+              1);
+    // A company of that version has none of the texts of sending either.
+    ASSERT_GT(Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId LIKE 'Zatca%'")), 0);
+
+    TDbObject db(Engine.get());
+    ASSERT_TRUE(ZatcaUpgradeDb(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT MsgTextA FROM admn_msgs WHERE MsgId='ZatcaNextAuto'")),
+              QStringLiteral("الفاتورة معلقة وسترسل مرة أخرى تلقائياً."));
+    for (const char *column : {"Simulation", "Production"}) {
+        SCOPED_TRACE(column);
+        const QString stored = QString::fromUtf8(QByteArray::fromBase64(Column(unit.Idx(), QLatin1String(column)).toLatin1()));
+        EXPECT_FALSE(stored.contains(ComplianceSecretText));
+        EXPECT_FALSE(stored.contains(QString::fromLatin1(scrambled)));
+        const TJsonDoc doc = TJsonDoc::parse(stored.toStdString(), nullptr, false);
+        EXPECT_TRUE(EgsSecrets::IsSealed(QString::fromStdString(doc.value("PrivateKey", ""))));
+        EXPECT_TRUE(EgsSecrets::IsSealed(QString::fromStdString(doc.value("ComplianceSecret", ""))));
+    }
+    EXPECT_FALSE(QString::fromUtf8(QByteArray::fromBase64(Column(unit.Idx(), QStringLiteral("Production")).toLatin1()))
+                     .contains(ProductionSecretText));
+    TEgsUnitEdit back;
+    ASSERT_TRUE(back.Load(unit.Idx()));
+    back.SetPhaseIndex(zpProduction);
+    QString why;
+    EXPECT_TRUE(back.CanSign(why)) << why.toStdString();
+    EXPECT_EQ(back.GetPrivateKey(), keyBody());
+    EXPECT_EQ(back.GetComplianceSecret(), ComplianceSecretText);
+    EXPECT_EQ(back.GetProdSecret(), ProductionSecretText);
+    EXPECT_EQ(back.GetPhaseData(TZatcaEgsPhaseData::ProdRequestId), QStringLiteral("88"));
+    EXPECT_EQ(back.GetPhaseData(TZatcaEgsPhaseData::ComplianceCertDate), QStringLiteral("01/01/2030"));
+    back.SetPhaseIndex(zpSimulation);
+    EXPECT_EQ(back.GetComplianceSecret(), ComplianceSecretText);
+    EXPECT_EQ(back.GetPhaseData(TZatcaEgsPhaseData::ComplianceRequestId), QStringLiteral("77"));
+
+    const QString sealed = Column(unit.Idx(), QStringLiteral("Production"));
+    ASSERT_TRUE(ZatcaUpgradeDb(&db));
+    EXPECT_EQ(Column(unit.Idx(), QStringLiteral("Production")), sealed);
 }
 
 TEST_F(EgsUnits, StoredPhasesOfOlderVersionsAreRead)

@@ -19,6 +19,7 @@
 #include "EgsUnitFixture.h"
 #include "EinvoiceFixtures.h"
 #include "LocalServers.h"
+#include "einvoice/EgsSecrets.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/QrTLV.h"
@@ -1292,4 +1293,71 @@ TEST_F(SaleEinvoice, ASaveWakesTheSenderForTheInvoicesLeftPending)
     WaitSender();
     EXPECT_EQ(Log(late->DocId()), QStringLiteral("C503,C200"));
     EXPECT_EQ(Row(late->DocId(), QStringLiteral("State")), QStringLiteral("1"));
+}
+
+// ---- Secrets at rest ----------------------------------------------------------------------
+
+// With the unit's debug log on, the files of a report and of a clearance are named after the
+// invoice's number, readable by their owner alone, and hold no key or secret.
+TEST_F(SaleEinvoice, DebugFilesAreNamedAfterTheInvoiceAndKeptFromOtherUsers)
+{
+    QTemporaryDir dir;
+    {
+        TEgsUnitEdit u;
+        ASSERT_TRUE(u.Load(UnitIdx));
+        u.Settings().SetValueB(TEgsUnitSettings::DebugMode, true);
+        u.Settings().SetValueS(TEgsUnitSettings::DebugPath, dir.path());
+        ASSERT_TRUE(u.SaveSettings());
+        FreeEGS_Machine();
+    }
+    Handler = [](const TestHttpRequest &R) {
+        return R.Target.endsWith("/clearance/single") ? jsonAnswer(200, {{"clearanceStatus", "CLEARED"}})
+                                                      : jsonAnswer(200, TJsonDoc::object());
+    };
+    TSaleDoc *simple = CashInvoice(TypeSale, Party(QStringLiteral("P9"), 1, 1));
+    ASSERT_TRUE(simple->Save());
+    WaitSender();
+    TSaleDoc *standard = CashInvoice(TypeSale, VatCustomer(QStringLiteral("V9")));
+    ASSERT_TRUE(standard->Save());
+    auto named = [](TSaleDoc *D) { return D->Data()->DocCode().replace(QLatin1Char('/'), QLatin1Char('-')); };
+    QStringList expected{named(simple) + QStringLiteral("_Reporting.xml"), named(simple) + QStringLiteral("_Reporting.json"),
+                         named(standard) + QStringLiteral("_Clearance.xml"),
+                         named(standard) + QStringLiteral("_Clearance.json")};
+    QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    expected.sort();
+    files.sort();
+    EXPECT_EQ(files, expected);
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(QDir(dir.path()).filePath(name));
+        EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                     QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const QString &secret : {ComplianceSecretText, ProductionSecretText, keyBody()})
+            EXPECT_FALSE(text.contains(secret.toUtf8()));
+    }
+}
+
+// A till whose key file other users can read stores no e-invoice: the save is refused and
+// says which file and how to mend it; mended, the same document saves.
+TEST_F(SaleEinvoice, ASaveWithAKeyFileOpenToOthersSaysHowToMendIt)
+{
+    SetUnit(false, false);
+    QFile key(EgsSecrets::KeyFilePath());
+    ASSERT_TRUE(key.exists());
+    ASSERT_TRUE(key.setPermissions(key.permissions() | QFileDevice::ReadOther));
+    FreeEGS_Machine();
+    TSaleDoc *d = CashInvoice();
+    EXPECT_FALSE(d->Save());
+    EXPECT_TRUE(Z(d)->LastSendMessage().endsWith(QStringLiteral("chmod 600 \"") + QDir::toNativeSeparators(key.fileName()) +
+                                                 QLatin1Char('"')))
+        << Z(d)->LastSendMessage().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 0);
+    ASSERT_TRUE(key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    FreeEGS_Machine();
+    TSaleDoc *again = CashInvoice();
+    EXPECT_TRUE(again->Save()) << Why(again);
+    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 1);
 }
