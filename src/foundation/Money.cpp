@@ -152,3 +152,82 @@ Money Money::rounded(int decimals) const
         throw EMoneyOverflow("Money: amount out of range");
     return fromRaw(r);
 }
+
+namespace prices {
+
+namespace {
+
+qint64 pow10(int N)
+{
+    qint64 p = 1;
+    for (int i = 0; i < N; ++i)
+        p *= 10;
+    return p;
+}
+
+int clampDecimals(int Decimals)
+{
+    return Decimals < 0 ? 0 : Decimals > MaxDecimals ? MaxDecimals : Decimals;
+}
+
+// A count of 10^-Decimals as a price.
+double fromCount(qint64 Count, int Decimals)
+{
+    return double(Count) / double(pow10(Decimals));
+}
+
+const __int128 Hundred = 100 * __int128(Money::Scale);
+
+} // namespace
+
+qint64 Scaled(double Price)
+{
+    if (!std::isfinite(Price))
+        return 0;
+    const double s = std::nearbyint(Price * double(Scale));
+    if (!(s >= -9223372036854775808.0 && s < 9223372036854775808.0))
+        throw EMoneyOverflow("Money: price out of range");
+    return qint64(s);
+}
+
+Money Mul(Money Qty, double Price)
+{
+    return Money::fromRaw(divRoundHalfEven128(__int128(Qty.raw()) * Scaled(Price), Scale));
+}
+
+Money ToMoney(double Price)
+{
+    return Money::fromRaw(divRoundHalfEven(Scaled(Price), Scale / Money::Scale));
+}
+
+double Round(double Price, int Decimals)
+{
+    const int d = clampDecimals(Decimals);
+    return fromCount(divRoundHalfEven(Scaled(Price), pow10(MaxDecimals - d)), d);
+}
+
+double AddPercent(double Price, Money Percent, int Decimals)
+{
+    const int d = clampDecimals(Decimals);
+    return fromCount(divRoundHalfEven128(__int128(Scaled(Price)) * (Hundred + Percent.raw()),
+                                         Hundred * pow10(MaxDecimals - d)),
+                     d);
+}
+
+double RemovePercent(double Price, Money Percent, int Decimals)
+{
+    const int d = clampDecimals(Decimals);
+    return fromCount(divRoundHalfEven128(__int128(Scaled(Price)) * Hundred,
+                                         (Hundred + Percent.raw()) * pow10(MaxDecimals - d)),
+                     d);
+}
+
+double Of(Money Value, Money Qty, int Decimals, Money Percent)
+{
+    const int d = clampDecimals(Decimals);
+    return fromCount(divRoundHalfEven128(__int128(Value.raw()) * Hundred * pow10(d),
+                                         (Hundred + Percent.raw()) * Qty.raw()),
+                     d);
+}
+
+} // namespace prices

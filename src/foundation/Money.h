@@ -76,3 +76,30 @@ qint64 divRoundHalfEven(qint64 a, qint64 b);
 // The same for a wide numerator and divisor (a product of two amounts over a scale, for
 // example); EMoneyOverflow when the quotient leaves 64 bits.
 qint64 divRoundHalfEven128(__int128 a, __int128 b);
+
+// Prices. A unit price is a real number of at most eight decimals (the price decimals, five
+// for a price worked back from one with VAT). What is stored or totalled from prices is
+// worked out on the price's decimal value, its nearest multiple of 10^-8, and rounded once,
+// half to even: a price of 1.005 is 1.005, not the binary number just below it.
+namespace prices {
+
+constexpr int MaxDecimals = 8;
+constexpr qint64 Scale = 100000000;
+
+// The price as a count of 10^-8 (0 for NaN or infinity; EMoneyOverflow past the range).
+qint64 Scaled(double Price);
+// Qty x Price rounded to four decimals.
+Money Mul(Money Qty, double Price);
+// The price to four decimals.
+Money ToMoney(double Price);
+// The price to Decimals (0..8).
+double Round(double Price, int Decimals);
+// Price x (100 + Percent) / 100, and Price x 100 / (100 + Percent), to Decimals: a price with
+// and without VAT of Percent.
+double AddPercent(double Price, Money Percent, int Decimals);
+double RemovePercent(double Price, Money Percent, int Decimals);
+// The price of one unit of a value: Value / Qty, and with the Percent of VAT taken out,
+// Value x 100 / (100 + Percent) / Qty, to Decimals; 0 for a quantity of 0.
+double Of(Money Value, Money Qty, int Decimals, Money Percent = Money());
+
+} // namespace prices

@@ -1,6 +1,7 @@
 #include "trade/PurchSalesData.h"
 
 #include <QVariant>
+#include <cmath>
 #include <stdexcept>
 
 #include "documents/CacheLists.h"
@@ -226,14 +227,20 @@ Money TPurchSalesData::DiscountPercent() const
     return Div(Mul(FItemsDisount, Hundred), FItemsTotal);
 }
 
+Money TPurchSalesData::OwnerDiscountPercent() const
+{
+    // Held as a single-precision number: its four-decimal value is the percent typed.
+    const float p = FCustomer ? FCustomer->DiscountPercent() : 0.0f;
+    return std::isfinite(p) ? Money::fromDouble(double(p)) : Money();
+}
+
 Money TPurchSalesData::DiscountOver() const
 {
     if (FItemsTotal == Money())
         return Money();
-    // The discount beyond the party's own percent.
-    const float given = float(Div(Mul(FItemsDisount, Hundred), FItemsTotal).toDouble());
-    const float own = FCustomer ? FCustomer->DiscountPercent() : 0.0f;
-    const Money over = Percent(FItemsTotal, Money::fromDouble(double(given - own)));
+    // The given discount less the party's percent of the total: the same as the difference of
+    // the two percents applied to the total, without a percent rounded on the way.
+    const Money over = CurRound(FItemsDisount - Percent(FItemsTotal, OwnerDiscountPercent()));
     return over < Money() ? Money() : over;
 }
 

@@ -219,6 +219,11 @@ public:
     Money PaidOther() const;
     Money CashReturned() const;
     Money DiscountPercent() const;
+    // The party's own discount percent (the customer's or supplier's), 0 without a party.
+    Money OwnerDiscountPercent() const;
+    // The discount on the total beyond the party's own percent of the items total, rounded
+    // to the currency's digits; 0 when the discount is within it. Stored with the document
+    // and checked by the sale.
     Money DiscountOver() const;
     Money V_ItemsTotal() const;
     Money V_ItemsNet() const;

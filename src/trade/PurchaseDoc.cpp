@@ -55,9 +55,10 @@ double TPurchDetItem::GetUnitCost() const
     TPurchaseDoc *d = Doc();
     if (d && d->UseManualCost() && FUnitManualCost > 0)
         return FUnitManualCost;
-    const Money net = Money::fromDouble(GetUnitPrice() * GetUnitQty().toDouble()) - GetDirDisc1() - GetDirDisc2()
-                      - RoundDisc() - ItemCuts() + ItemAdds();
-    return net.toDouble() / q.toDouble();
+    // The line's value as it is stored and totalled, spread over every unit that comes in
+    // (a real number, as costs are).
+    const Money net = GetQtyValue() - GetDirDisc1() - GetDirDisc2() - RoundDisc() - ItemCuts() + ItemAdds();
+    return double(net.raw()) / double(q.raw());
 }
 
 void TPurchDetItem::GetDefUnitPrice()

@@ -195,7 +195,7 @@ bool TSaleDetItem::ValidatePrice(Money Price)
 
 bool TSaleDetItem::ValidatePrice() const
 {
-    return const_cast<TSaleDetItem *>(this)->ValidatePrice(Money::fromDouble(TypedPrice()));
+    return const_cast<TSaleDetItem *>(this)->ValidatePrice(prices::ToMoney(TypedPrice()));
 }
 
 bool TSaleDetItem::ValidateQty(Money &Allowed, Money Qty)
@@ -478,22 +478,11 @@ bool TDocSalesData::CheckCustDeptLimit()
     return !m || m->CheckCustDeptLimit();
 }
 
-Money TDocSalesData::ExcessDiscount() const
-{
-    if (FItemsTotal == Money() || !FCustomer)
-        return Money();
-    // The discount's percent as a single-precision number, as the customer's percent is.
-    const float given = float(FItemsDisount.toDouble() * 100.0 / FItemsTotal.toDouble());
-    const double over = double(given - FCustomer->DiscountPercent()) * FItemsTotal.toDouble() / 100.0;
-    const Money excess = CurRound(Money::fromDouble(over));
-    return excess > Money() ? excess : Money();
-}
-
 bool TDocSalesData::ValidateDiscountPercent()
 {
     if (IsReturn() || FEffect == deNone || !FCustomer || FCustomer->DiscountPercent() == 0)
         return true;
-    const Money excess = ExcessDiscount();
+    const Money excess = DiscountOver();
     if (excess <= Money())
         return true;
     TSaleDoc *d = Doc();
@@ -598,7 +587,7 @@ void TDocSalesData::UseCustomerDiscount()
 {
     if (!FCustomer || FCustomer->DiscountPercent() == 0)
         return;
-    SetItemsDiscount(CurRound(Money::fromDouble(FItemsTotal.toDouble() * double(FCustomer->DiscountPercent()) / 100.0)));
+    SetItemsDiscount(CurRound(Percent(FItemsTotal, OwnerDiscountPercent())));
 }
 
 void TDocExportSalesData::GetNewDocVat()

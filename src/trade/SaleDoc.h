@@ -172,8 +172,6 @@ public:
     void SetFractionDiscount(Money Value);
     // The customer's discount percent as the discount on the total.
     void UseCustomerDiscount();
-    // The excess of the discount on the total over the customer's percent (0 when none).
-    Money ExcessDiscount() const;
 
 protected:
     // Steps 5 and 6 of the new document's customer and salesman: the salesman's terms on

@@ -127,7 +127,7 @@ void TSalePurchDetItem::SetItemValue(Money Value)
         SetDirDisc1(GetQtyValue() - Value);
         return;
     }
-    SetItemPrice(Div(GetDirDiscTot() + Value, GetUnitQty()).toDouble());
+    SetItemPrice(prices::Of(GetDirDiscTot() + Value, GetUnitQty(), PriceDecimals()));
 }
 
 void TSalePurchDetItem::SetItemValueAfterVat(Money Value)
@@ -141,7 +141,7 @@ void TSalePurchDetItem::SetItemValueAfterVat(Money Value)
         if (showsDiscount1(d))
             SetDirDisc1(GetQtyValue() - Value);
         else
-            SetItemPrice(Div(GetDirDiscTot() + Value, GetUnitQty()).toDouble());
+            SetItemPrice(prices::Of(GetDirDiscTot() + Value, GetUnitQty(), PriceDecimals()));
         return;
     }
     Money a = Value;
@@ -153,7 +153,7 @@ void TSalePurchDetItem::SetItemValueAfterVat(Money Value)
         SetDirDisc2(Money());
         SetDirDisc1(GetQtyValue() - a);
     } else {
-        SetItemPrice(Div(GetDirDiscTot() + a, GetUnitQty()).toDouble());
+        SetItemPrice(prices::Of(GetDirDiscTot() + a, GetUnitQty(), PriceDecimals()));
     }
     // The line's VAT is what the typed value holds beyond its value before VAT.
     const Money n = GetQtyValue() - GetDirDiscTot();

@@ -110,3 +110,34 @@ TEST(Money, SqlTextIsTheExactDecimal)
               "INSERT INTO t (a,b) VALUES (99999999999999.9999,-922337203685477.5808); ");
     EXPECT_EQ(StrConstArrayItem({Money::fromRaw(-5)}, 0), "-0.0005");
 }
+
+// Prices are taken at their decimal value: a half at the last digit goes to the even
+// neighbour even where the binary number lies a hair below or above it.
+TEST(Money, PricesRoundOnTheirDecimalValue)
+{
+    struct Case {
+        double Got, Expected;
+    };
+    const Case cases[] = {
+        {prices::Round(1.015, 2), 1.02},          // 1.015 is 1.01499999... in binary
+        {prices::Round(0.545, 2), 0.54},          // 0.545 is 0.54500000...1 in binary
+        {prices::Round(-2.675, 2), -2.68},
+        {prices::Round(7.826086956, 5), 7.82609},
+        {prices::AddPercent(1.005, Money::fromRaw(150000), 4), 1.1558},   // 1.15575
+        {prices::AddPercent(0.5, Money::fromRaw(150000), 2), 0.58},       // 0.575
+        {prices::RemovePercent(9, Money::fromRaw(150000), 5), 7.82609},
+        {prices::RemovePercent(9, Money::fromRaw(-1000000), 5), 0},       // 100 % off: nothing to divide by
+        {prices::Of(Money::fromRaw(1000000), Money::fromRaw(30000), 4), 33.3333},
+        {prices::Of(Money::fromRaw(212), Money::fromRaw(1250), 6, Money::fromRaw(150000)), 0.147478},
+        {prices::Of(Money::fromRaw(10000), Money(), 4), 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].Got, cases[i].Expected) << "case " << i;
+    EXPECT_EQ(prices::Mul(Money::fromRaw(5000), 7.82609).raw(), 39130);   // 3.913045
+    EXPECT_EQ(prices::Mul(Money::fromRaw(1250), 0.17).raw(), 212);        // 0.02125
+    EXPECT_EQ(prices::Mul(Money::fromRaw(30000), 0.1).raw(), 3000);
+    EXPECT_EQ(prices::ToMoney(1.00005).raw(), 10000);
+    EXPECT_EQ(prices::ToMoney(1.00015).raw(), 10002);
+    EXPECT_EQ(prices::Scaled(std::nan("")), 0);
+    EXPECT_THROW(prices::Scaled(1e12), EMoneyOverflow);
+}

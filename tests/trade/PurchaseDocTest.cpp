@@ -109,7 +109,8 @@ TEST_F(PurchaseDocTest, ANewPurchaseHasTheGeneralSupplierAndItsPurchaseMan)
 }
 
 // Bonus pieces lower the unit cost; with the manual cost column a typed cost wins whatever
-// the discounts; without quantity the cost is the price.
+// the discounts; without quantity the cost is the price; the cost spreads the line's value
+// as it is stored.
 TEST_F(PurchaseDocTest, TheUnitCostOfAPurchaseLine)
 {
     struct Case {
@@ -123,6 +124,9 @@ TEST_F(PurchaseDocTest, TheUnitCostOfAPurchaseLine)
         {"typed 6.00 without the column", false, 10, 5, 0, 0, 6, 5},
         {"a discount of 3.00", false, 10, 5, 0, 3, 0, 4.7},
         {"no quantity", false, 0, 5, 0, 0, 0, 5},
+        // The line's value 0.125 x 0.17 = 0.02125 is 0.0212 to four decimals (half to even),
+        // not the 0.0213 of the binary product just above the half.
+        {"0.125 at 0.17", false, 0.125, 0.17, 0, 0, 0, 0.1696},
     };
     const quint32 item = Item(QStringLiteral("C1"), 4);
     for (const Case &c : cases) {

@@ -300,7 +300,7 @@ TEST_F(SaleDocTest, DiscountDebtAndPaymentChecks)
         h->SetCustId(cust);
         SaleLine(m->Doc(), Item(QStringLiteral("DC%1").arg(++n), 100), 1, 100);
         h->SetItemsDiscount(M("10"));
-        EXPECT_EQ(h->ExcessDiscount(), M("5"));
+        EXPECT_EQ(h->DiscountOver(), M("5"));
         EXPECT_EQ(h->ValidateDiscountPercent(), c.Passes);
         EXPECT_TRUE(m->Notified.contains(c.Said) || m->Confirms.contains(c.Said));
         EXPECT_EQ(m->Doc()->Items()->DirctDiscount1(), M(c.LinesDiscount));
@@ -706,6 +706,104 @@ TEST_F(SaleDocTest, AReturnEntersStockAtTheCostOfWhatWentOut)
     EXPECT_EQ(lineCost(free), QStringLiteral("8.0000"));
     EXPECT_EQ(lineCost(last), QStringLiteral("9.4118"));
     EXPECT_EQ(average(), QStringLiteral("9.4118"));
+}
+
+// A line's money is worked out on the decimal values of its price and quantity and rounded
+// once, half to even: the price to the price digits, the price with VAT from it, the value
+// to four decimals, the VAT to the currency's digits; the saved invoice holds the same.
+// Prices of 2 or 4 digits, before VAT or with VAT (then the price before VAT has 5 digits,
+// and a quantity typed after the price works it out again from the value with VAT). The
+// last rows are prices whose binary value lies a hair off a half.
+TEST_F(SaleDocTest, LineMoneyIsWorkedOutOnDecimalValues)
+{
+    struct Case {
+        const char *Price, *Qty;
+        int Digits;
+        bool WithVat, QtyLast;
+        // the line's value, then doc_det: UnitPrice|UnitPriceVAT|VatValue; docs_sales:
+        // DocTotal|VatValue|CustomerDue
+        const char *Line, *Doc;
+    };
+    const Case cases[] = {
+        {"0.1", "3", 4, false, false, "0.3|0.1|0.115|0.0400", "0.3000|0.0400|0.3400"},
+        {"1.005", "1", 4, false, false, "1.005|1.005|1.1558|0.1500", "1.0000|0.1500|1.1500"},
+        {"2.675", "1", 4, false, false, "2.675|2.675|3.0762|0.4000", "2.6800|0.4000|3.0800"},
+        {"19.99", "3", 4, false, false, "59.97|19.99|22.9885|9.0000", "59.9700|9.0000|68.9700"},
+        {"0.07", "100", 4, false, false, "7|0.07|0.0805|1.0500", "7.0000|1.0500|8.0500"},
+        {"1.15", "100", 4, false, false, "115|1.15|1.3225|17.2500", "115.0000|17.2500|132.2500"},
+        {"1.15", "100", 4, true, false, "100|1|1.15|15.0000", "100.0000|15.0000|115.0000"},
+        {"2.675", "1", 2, false, false, "2.68|2.68|3.08|0.4000", "2.6800|0.4000|3.0800"},
+        {"1.015", "1", 2, false, false, "1.02|1.02|1.17|0.1500", "1.0200|0.1500|1.1700"},
+        {"0.5", "3", 2, false, false, "1.5|0.5|0.58|0.2200", "1.5000|0.2200|1.7200"},
+        {"0.6", "2.5", 2, true, false, "1.3044|0.52174|0.6|0.2000", "1.3000|0.2000|1.5000"},
+        {"0.17", "0.125", 2, true, true, "0.0184|0.147478|0.17|0.0000", "0.0200|0.0000|0.0200"},
+    };
+    // (Prices below the item's list price are not what is looked at here.)
+    Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Price) + " x " + c.Qty + (c.WithVat ? " with VAT" : "") + " digits " +
+                     std::to_string(c.Digits));
+        Set(QStringLiteral("PriceCurrencyDigits"), QString::number(c.Digits));
+        Set(QStringLiteral("SalesVatInPrice"), c.WithVat ? QStringLiteral("1") : QStringLiteral("0"));
+        TRecSaleModule *m = Sale(TypeSale);
+        TSaleDoc *d = m->Doc();
+        auto *l = dynamic_cast<TSaleDetItem *>(d->Items()->Add(Item(QStringLiteral("LM%1").arg(++n), 1, 15)));
+        ASSERT_NE(l, nullptr);
+        const Money qty = M(c.Qty);
+        if (!c.QtyLast)
+            l->SetUnitQty(qty);
+        l->SetUnitPrice(QString::fromLatin1(c.Price).toDouble());
+        if (c.QtyLast)
+            l->SetUnitQty(qty);
+        d->SalesData()->SimplePaymentCash();
+        ASSERT_TRUE(d->Save()) << m->Notified.value(0) << m->Texts.join(QLatin1Char(';')).toStdString();
+        const QString id = QString::number(LastDocId());
+        EXPECT_EQ(l->QtyValue().toString() + QLatin1Char('|')
+                      + Scalar(QStringLiteral("SELECT CONCAT_WS('|', UnitPrice, UnitPriceVAT, VatValue) FROM doc_det "
+                                              "WHERE DocId=%1").arg(id)),
+                  QString::fromLatin1(c.Line));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', DocTotal, VatValue, CustomerDue) FROM docs_sales WHERE "
+                                        "DocId=%1").arg(id)),
+                  QString::fromLatin1(c.Doc));
+    }
+}
+
+// The discount beyond the customer's own percent is one rule, worked out on amounts: the
+// given discount less the percent of the total, to the currency's digits. The customer's own
+// discount (double-click on the discount) is never beyond it; a cent beyond it on a large
+// total is.
+TEST_F(SaleDocTest, TheDiscountBeyondTheCustomersPercent)
+{
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=4 WHERE DocTypeId=301")), 0);
+    struct Case {
+        const char *Total, *Percent, *Own, *Given, *Over;
+    };
+    const Case cases[] = {{"100", "5", "5", "10", "5"},
+                          {"10000000", "5", "500000", "500000.01", "0.01"},
+                          {"33.35", "10", "3.34", "3.34", "0"},
+                          {"33.45", "10", "3.34", "3.36", "0.02"},
+                          {"100", "7.3", "7.3", "7.31", "0.01"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Total) + " at " + c.Percent + " %");
+        const quint32 cust = Party(QStringLiteral("DO%1").arg(++n), 1, 1);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET DiscountPerc=%1 WHERE CustId=%2")
+                           .arg(QString::fromLatin1(c.Percent), QString::number(cust))),
+                  1);
+        TRecSaleModule *m = Sale(TypeSale);
+        TDocSalesData *h = m->Doc()->SalesData();
+        h->SetCustId(cust);
+        SaleLine(m->Doc(), Item(QStringLiteral("DO%1").arg(n), 1), 1, QString::fromLatin1(c.Total).toDouble());
+        ASSERT_EQ(h->ItemsTotal(), M(c.Total));
+        h->UseCustomerDiscount();
+        EXPECT_EQ(h->ItemsDiscount(), M(c.Own));
+        EXPECT_EQ(h->DiscountOver(), Money());
+        EXPECT_TRUE(h->ValidateDiscountPercent());
+        h->SetItemsDiscount(M(c.Given));
+        EXPECT_EQ(h->DiscountOver(), M(c.Over));
+        EXPECT_EQ(h->ValidateDiscountPercent(), M(c.Over) == Money());
+    }
 }
 
 } // namespace

@@ -366,13 +366,14 @@ Money TStoreDetItem::MoneyRound(Money Value)
     return FDocHelper ? FDocHelper->MyRound(Value) : Value.rounded(2);
 }
 
+int TStoreDetItem::PriceDecimals()
+{
+    return qBound(0, FDocHelper ? FDocHelper->DecimalsPrice() : 4, prices::MaxDecimals);
+}
+
 double TStoreDetItem::PriceRound(double Value)
 {
-    int d = FDocHelper ? FDocHelper->DecimalsPrice() : 4;
-    d = qBound(0, d, 8);
-    const double f = std::pow(10.0, d);
-    // nearbyint rounds exact halves to the even neighbour.
-    return std::nearbyint(Value * f) / f;
+    return prices::Round(Value, PriceDecimals());
 }
 
 void TStoreDetItem::Changed(bool Refresh)
@@ -512,7 +513,7 @@ bool TStoreDetItem::LoadFromRecordSet(TAbstractRecordSet *Rs)
         FUnitQty = DetCellMoney(Rs, 4);
         FUnitPrice = DetCellDouble(Rs, 6);
         FWorkUnit->SetUnitCost(DetCellDouble(Rs, 7));
-        FPPrice = Money::fromDouble(DetCellDouble(Rs, 8));
+        FPPrice = prices::ToMoney(DetCellDouble(Rs, 8));
         FSPrice = DetCellMoney(Rs, 9);
         FStoreMethod = TStoreMethod(DetCellInt(Rs, 10));
         FNature = TItemNature(DetCellInt(Rs, 11));
@@ -722,7 +723,7 @@ bool TStoreDetItem::LoadById(quint32 ItemId)
         if (barcodeType == btDate && doc->StoreEffect() == deDecrease && FSrcDetId != 0)
             FUnitQty = Money::fromRaw(Money::Scale);
     } else {
-        FUnitQty = TItemBarcodeDecoder::ScaleQty(balance, TItemScale(scaleType), Money::fromDouble(FUnitPrice),
+        FUnitQty = TItemBarcodeDecoder::ScaleQty(balance, TItemScale(scaleType), prices::ToMoney(FUnitPrice),
                                                  MyUseVat() && doc->VatInPrice(), FVat);
     }
     if (useQR) {
@@ -904,7 +905,7 @@ int TStoreDetItem::FillListOfUnits(TSimpleStringList &Strings) const
 void TStoreDetItem::GetDefUnitPrice()
 {
     SetUnitPrice(FWorkUnit->PPrice().toDouble());
-    FPPrice = Money::fromDouble(FUnitPrice);
+    FPPrice = prices::ToMoney(FUnitPrice);
     FSPrice = Money();
 }
 
@@ -918,7 +919,7 @@ void TStoreDetItem::NotifyUnitError()
 
 Money TStoreDetItem::GetQtyValue() const
 {
-    return Money::fromDouble(GetUnitQty().toDouble() * GetUnitPrice());
+    return prices::Mul(GetUnitQty(), GetUnitPrice());
 }
 
 Money TStoreDetItem::GetNetValue() const
@@ -962,7 +963,7 @@ void TStoreDetItem::SetItemPrice(double Value)
     if (Value == FUnitPrice)
         return;
     FUnitPrice = PriceRound(Value);
-    FUnitPriceVAT = PriceRound(FUnitPrice * (100.0 + FVat.toDouble()) / 100.0);
+    FUnitPriceVAT = prices::AddPercent(FUnitPrice, FVat, PriceDecimals());
     if (!FIsLoading)
         Changed(true);
 }
@@ -972,8 +973,7 @@ void TStoreDetItem::SetItemVatPrice(double Value)
     if (Value == FUnitPriceVAT)
         return;
     FUnitPriceVAT = Value;
-    const double p = Value * 100.0 / (100.0 + FVat.toDouble());
-    FUnitPrice = std::nearbyint(p * 100000.0) / 100000.0;
+    FUnitPrice = prices::RemovePercent(Value, FVat, 5);
     Changed(true);
 }
 
@@ -994,7 +994,7 @@ void TStoreDetItem::SetUnitPrice(double Value)
 void TStoreDetItem::SetItemValue(Money Value)
 {
     if (GetUnitQty() != Money())
-        SetItemPrice(Value.toDouble() / GetUnitQty().toDouble());
+        SetItemPrice(prices::Of(Value, GetUnitQty(), PriceDecimals()));
 }
 
 void TStoreDetItem::RefreshVatPriceEffect()
@@ -1002,8 +1002,8 @@ void TStoreDetItem::RefreshVatPriceEffect()
     TStoreDoc *doc = Doc();
     if (!(doc && doc->VatInPrice()) || FUnitQty == Money() || FVat == Money() || FUnitPriceVAT == 0)
         return;
-    const double gross = Money::fromDouble(FUnitPriceVAT * FUnitQty.toDouble()).toDouble();
-    FUnitPrice = PriceRound(gross * 100.0 / (100.0 + FVat.toDouble()) / FUnitQty.toDouble());
+    // The value with VAT, to four decimals, is what the price before VAT must give back.
+    FUnitPrice = prices::Of(prices::Mul(FUnitQty, FUnitPriceVAT), FUnitQty, PriceDecimals(), FVat);
 }
 
 void TStoreDetItem::SetUnitQty(Money Value)
@@ -1205,8 +1205,9 @@ double TStoreDetItem::GetUnitManualCost() const
     if (FUnitManualCost > 0)
         return FUnitManualCost;
     const Money total = TotalQty();
+    // The line's value spread over the free quantity too: a real number, as costs are.
     if (total > Money())
-        return GetUnitPrice() * GetUnitQty().toDouble() / total.toDouble();
+        return double(GetQtyValue().raw()) / double(total.raw());
     return GetUnitPrice();
 }
 

@@ -480,6 +480,8 @@ protected:
     // Rounding of amounts (money decimals) and prices (price decimals).
     static Money MoneyRound(Money Value);
     static double PriceRound(double Value);
+    // The price decimals of the documents (0..8).
+    static int PriceDecimals();
 
     std::unique_ptr<TStoreDetItemUnit> FWorkUnit;
     quint32 FDetId = 0;

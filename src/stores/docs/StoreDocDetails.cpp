@@ -96,7 +96,7 @@ Money TStoreDocDetails::GetItemsVal() const
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
         if (l->ItemIdValue() != 0 && !l->IsMemo())
-            sum += Money::fromDouble(l->UnitQty().toDouble() * l->UnitPrice());
+            sum += prices::Mul(l->UnitQty(), l->UnitPrice());
     }
     return sum;
 }
@@ -107,7 +107,7 @@ Money TStoreDocDetails::GetItemsVal_Vat() const
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
         if (l->ItemIdValue() != 0 && !l->IsMemo())
-            sum += Money::fromDouble(l->UnitQty().toDouble() * l->UnitPriceVAT());
+            sum += prices::Mul(l->UnitQty(), l->UnitPriceVAT());
     }
     return sum;
 }
@@ -117,6 +117,7 @@ Money TStoreDocDetails::GetItemsCost() const
     Money sum;
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
+        // A unit cost is a real number (an average), not a price of a few decimals.
         sum += Money::fromDouble(l->TotalQty().toDouble() * l->GetUnitCost());
     }
     return sum;
