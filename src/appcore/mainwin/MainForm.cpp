@@ -124,6 +124,31 @@ QWidget *OpenFormClass(const QString &ClassName, QWidget *AOwner, int FormId, bo
     return c ? AppBaseHelper->ShowModalForm(*c, AOwner, FormId) : nullptr;
 }
 
+QString UserDocTypeFormClass(int MainType, const QString &MoreData)
+{
+    switch (MainType) {
+    case 2:
+        return QStringLiteral("TStore_FrmDocUser");
+    case 3: {
+        int pos = 0;
+        for (const QString &line : MoreData.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (t.startsWith(QLatin1String("pos="), Qt::CaseInsensitive)) {
+                bool ok = false;
+                pos = t.mid(4).trimmed().toInt(&ok);
+                if (!ok)
+                    pos = 0;
+            }
+        }
+        return pos < 0 || pos > 3 ? QString() : QString::fromLatin1(Fc[pos]);
+    }
+    case 4:
+        return QStringLiteral("TPurch_FrmPurchasesUser");
+    default:
+        return QString();
+    }
+}
+
 std::vector<TMainMenuEntry> ParseMenuDesign(const char *Design)
 {
     std::vector<TMainMenuEntry> result;
@@ -534,33 +559,9 @@ void TFrm_Main::UserDocClick(QAction *Sender)
             AppBaseHelper->MsgWarn(QStringLiteral("NoPrem"));
         return;
     }
-    QString cls;
-    switch (mainType) {
-    case 2:
-        cls = QStringLiteral("TStore_FrmDocUser");
-        break;
-    case 3: {
-        int pos = 0;
-        for (const QString &line : d[2].split(QLatin1Char('\n'))) {
-            const QString t = line.trimmed();
-            if (t.startsWith(QLatin1String("pos="), Qt::CaseInsensitive)) {
-                bool ok = false;
-                pos = t.mid(4).trimmed().toInt(&ok);
-                if (!ok)
-                    pos = 0;
-            }
-        }
-        if (pos < 0 || pos > 3)
-            return;
-        cls = QLatin1String(Fc[pos]);
-        break;
-    }
-    case 4:
-        cls = QStringLiteral("TPurch_FrmPurchasesUser");
-        break;
-    default:
+    const QString cls = UserDocTypeFormClass(mainType, d[2]);
+    if (cls.isEmpty())
         return;
-    }
     if (!registered(cls)) {
         ShowNotAvailableMsg(mappedName(cls));
         return;

@@ -121,6 +121,11 @@ extern QPointer<TFrm_MainPOS> Frm_MainPOS;
 // apply as for every window. Modal windows return after they closed.
 QWidget *OpenFormClass(const QString &ClassName, QWidget *AOwner, int FormId = 0, bool Modal = false);
 
+// The window class of a user-defined document type of the main type (2 stores, 3 sales, 4
+// purchases), a sales type's "pos" line of its extra data choosing among the sales windows;
+// empty for a main type or a "pos" value without a window.
+QString UserDocTypeFormClass(int MainType, const QString &MoreData);
+
 // The main-window classes in the class registry.
 void registerMainWindows();
 

@@ -768,6 +768,22 @@ void TSale_FormPOS::NotifyModuleForExternalDoc()
 
 TSale_FormBasePOS::TSale_FormBasePOS(QWidget *AOwner) : TSale_FormPOS(AOwner) {}
 
+namespace {
+
+class TSalePOSModule : public TSaleModule
+{
+public:
+    using TSaleModule::TSaleModule;
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override { return TDoc::Make<TSaleDocPOS>(this, DocType); }
+};
+
+} // namespace
+
+TDocModuleClass TSale_FormBasePOS::GetModuleClass() const
+{
+    return [](qint16 Type) -> std::unique_ptr<TCustomModule> { return MakeModule<TSalePOSModule>(Type); };
+}
+
 TSale_FormBasePOS::~TSale_FormBasePOS()
 {
     if (FModule)

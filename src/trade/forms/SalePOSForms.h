@@ -145,6 +145,10 @@ public:
     virtual void PutData();
     virtual void ReArrangeControls();
 
+    // Every document of a point-of-sale window is a point-of-sale invoice, of type 304 or of
+    // a type of the company's own: the cashier's man, the point of sale's printing and a new
+    // invoice after each save follow from it.
+    TDocModuleClass GetModuleClass() const override;
     void DoFunctionKey(int Key) override;
     bool CanSaveStrings(QObject *Component) const override;
     void GotoLastChild() override;
