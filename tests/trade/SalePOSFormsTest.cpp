@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QListView>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -29,6 +31,7 @@
 #include "foundation/DbObject.h"
 #include "documents/forms/BasicDataManager.h"
 #include "documents/forms/DocForm.h"
+#include "documents/forms/FrmTouchNumInput.h"
 #include "documents/forms/UserPromptBoxes.h"
 #include "documents/print/BaseDocRep.h"
 #include "documents/print/RepItems.h"
@@ -945,6 +948,89 @@ TEST_F(Touch2Test, LinesAndSevenHeldInvoices)
     EXPECT_TRUE(f->GrpItemsHolder->isVisible());
     f->btnTogal->click();
     EXPECT_FALSE(f->GrpItemsHolder->isVisible());
+}
+
+// "#" and "Prc" open the touch keypad on the current line's quantity and price: OK gives the
+// line what was typed (1 when the text is no number), Cancel leaves it; without a current
+// line they open nothing.
+TEST_F(Touch2Test, TheQuantityAndPriceKeysTypeOnTheTouchKeypad)
+{
+    const quint32 cat = Category(QStringLiteral("H1"), {{"H100", 2.5}});
+    auto *f = OpenTouch2();
+    // Keys pressed on the keypad once it is up, then OK or Cancel; what it showed first.
+    QStringList shownFirst;
+    int pads = 0;
+    auto onPad = [&](const QString &Keys, bool Ok) {
+        QTimer::singleShot(0, [&, Keys, Ok] {
+            TFrmTouchNumInput *pad = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<TFrmTouchNumInput *>(w); p && p->isVisible())
+                    pad = p;
+            if (!pad)
+                return;
+            ++pads;
+            shownFirst << pad->Label1->text();
+            for (QChar c : Keys) {
+                QPushButton *b = c == QLatin1Char('C')   ? pad->BtnClear
+                                 : c == QLatin1Char('.') ? pad->BtnNumericDot
+                                                         : pad->BtnNumeric[c.digitValue()];
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+            QTest::mouseClick(Ok ? pad->BtnOk : pad->BtnCancel, Qt::LeftButton);
+        });
+    };
+
+    // No line yet: nothing opens.
+    onPad(QString(), false);
+    QTest::mouseClick(f->LblQtyMore, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pads, 0);
+
+    ASSERT_NE(Button(f, f->PanCats, cat), nullptr);
+    Button(f, f->PanCats, cat)->click();
+    QTest::mouseClick(f->PageButtons(f->PanItems).first(), Qt::LeftButton);
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    f->GridItems->SetRow(1);
+    TSaleDetItem *l = Lines(f)->Items(0);
+
+    const struct {
+        const char *Name;
+        QToolButton *Key;
+        const char *Typed;
+        bool Ok;
+        const char *Qty, *Price;
+    } cases[] = {
+        {"# 3 OK", f->LblQtyMore, "C3", true, "3", "2.5"},
+        {"# 9 Cancel", f->LblQtyMore, "C9", false, "3", "2.5"},
+        {"# . OK: no number", f->LblQtyMore, "C.", true, "1", "2.5"},
+        {"Prc 7.25 OK", f->btnPrice, "C7.25", true, "1", "7.25"},
+        {"Prc 4 Cancel", f->btnPrice, "C4", false, "1", "7.25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        onPad(QLatin1String(c.Typed), c.Ok);
+        QTest::mouseClick(c.Key, Qt::LeftButton);
+        EXPECT_EQ(QString::number(l->UnitQty().toDouble()), QLatin1String(c.Qty));
+        EXPECT_EQ(QString::number(l->UnitPrice()), QLatin1String(c.Price));
+        EXPECT_EQ(f->GridItems->CellText(Col(f, 4), 1), QLatin1String(c.Qty)) << "the grid shows it";
+    }
+    EXPECT_EQ(pads, 5);
+    EXPECT_EQ(shownFirst.value(0), QStringLiteral("1.00")) << "the keypad starts at the line's quantity";
+    EXPECT_EQ(shownFirst.value(3), QStringLiteral("2.50")) << "and at its price";
+
+    // Sold as typed, and read back.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    Press(f, Qt::Key_F5);
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CAST(UnitQty AS DOUBLE), ' ', CAST(UnitPrice AS DOUBLE)) FROM "
+                                    "doc_det WHERE DocId=%1")
+                         .arg(LastDocId())),
+              QStringLiteral("1 7.25"));
+    EXPECT_EQ(Lines(f)->Count(), 0) << "a new invoice";
+    f->SaleModule()->DocLoad(LastDocId());
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    EXPECT_EQ(f->GridItems->CellText(Col(f, 4), 1), QStringLiteral("1"));
 }
 
 // A stored invoice opens in the second touch window when it is the chosen one; both
