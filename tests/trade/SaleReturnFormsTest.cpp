@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -16,7 +17,11 @@
 #include "SaleWinFixture.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
+#include "appcore/mainwin/MainForm.h"
 #include "documents/CustomModule.h"
+#include "foundation/DbObject.h"
+#include "support/TestEnv.h"
+#include "trade/forms/SaleMoneyPanel.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "trade/SaleModule.h"
 #include "trade/forms/SaleDocForms.h"
@@ -174,6 +179,71 @@ TEST_F(SaleReturnFormsTest, StoredReturnsOpenFromAnywhereInTheWindowOfTheirType)
     EXPECT_EQ(int(f->FormId()), 3125);
     EXPECT_EQ(TDocOpenerSalesReturn::FormClassOfType(321), QStringLiteral("TSale_FrmDebtNote"));
     EXPECT_TRUE(TDocOpenerSalesReturn::FormClassOfType(301).isEmpty());
+}
+
+// The credit return of a new company (307, standing alone) from its menu entry: the customer
+// by code, the returned line typed, saved, read back in a window of its own; the customer owes
+// what the return takes off and the goods are back in stock. Under the zakat rule the stored
+// return is not saved again, and says so.
+TEST_F(SaleReturnFormsTest, ACreditReturnIsTypedSavedAndReadBack)
+{
+    QFile seed(testenv::sourceDir() + QStringLiteral("/sql/seed/08_trade_sales_windows.sql"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    {
+        TDbObject db(Engine.get());
+        ASSERT_GE(db.ExecuteScript(QString::fromUtf8(seed.readAll())), 0);
+    }
+    Helper->LoadDbStrings();
+    CacheManager().GetListByKey(ckDocTypes)->Load();
+    const quint32 cust = Party(QStringLiteral("C500"), 1, 1);
+    const quint32 a = Item(QStringLiteral("A1"), 10);
+    ASSERT_GT(StoreSale(303, {{a, 5, 10}}, cust), 0);
+    auto owes = [&] {
+        return Scalar(QStringLiteral("SELECT CAST(SUM(s.DocNet * -d.DocEffect) AS DOUBLE) FROM docs_sales s JOIN docs d "
+                                     "ON d.DocId=s.DocId WHERE s.CustId=%1")
+                          .arg(cust));
+    };
+    ASSERT_EQ(owes(), QStringLiteral("50"));
+    const QString stock = Scalar(QStringLiteral("SELECT CAST(Stock AS DOUBLE) FROM stor_store_items WHERE ItemId=%1").arg(a));
+
+    Helper->SetSelectedStore(1);
+    auto *f = qobject_cast<TSale_FrmInvReturnDebt *>(OpenFormClass(QStringLiteral("TSale_FrmInvReturnDebt"), nullptr));
+    ASSERT_NE(f, nullptr);
+    Keep(f);
+    EXPECT_EQ(f->SaleDoc()->DocType(), 307);
+    EXPECT_EQ(int(f->FormId()), 3124);
+    EXPECT_TRUE(f->PanCustomer->isEnabled()) << "a return standing alone takes its customer by code";
+    Enter(f->EdtOwnerCode, QStringLiteral("C500"));
+    ASSERT_EQ(f->Sd()->CustId(), cust);
+    SaleWinTest::EnterCode(f, Col(f, sgfCode), 0, QStringLiteral("A1"));
+    ASSERT_EQ(Lines(f)->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(Col(f, sgfQty), 1);
+    d.Type(QStringLiteral("2"));
+    d.Key(Qt::Key_Return);
+    EXPECT_EQ(f->PanlSalesMoney->EdtCustDue->text(), QStringLiteral("20.00"));
+    f->DoCtrlKey('S');
+    const qint64 id = f->SaleDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(owes(), QStringLiteral("30")) << "50 owed, 20 returned";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(Stock AS DOUBLE) FROM stor_store_items WHERE ItemId=%1").arg(a)),
+              QString::number(stock.toDouble() + 2));
+
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *back = qobject_cast<TSale_FrmInvReturnDebt *>(OpenStored(QStringLiteral("TSale_FrmInvReturnDebt"), id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->EdtOwnerCode->text(), QStringLiteral("C500"));
+    EXPECT_EQ(back->GridItems->CellText(Col(back, sgfCode), 1), QStringLiteral("A1"));
+    EXPECT_EQ(back->GridItems->CellText(Col(back, sgfQty), 1), QStringLiteral("2"));
+
+    Set(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
+    Lines(back)->Items(0)->SetUnitQty(M("3"));
+    Shown.clear();
+    back->DoCtrlKey('S');
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0], Helper->GlobalTexts_(QStringLiteral("FeatureForbiddenByZakat")));
+    EXPECT_EQ(owes(), QStringLiteral("30"));
 }
 
 // ---------------------------------------------------------------- the dialogs
