@@ -7,6 +7,8 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/EngineMySql.h"
 #include "safes/Check.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreModule.h"
 #include "safes/SafeDoc.h"
 #include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
@@ -218,6 +220,33 @@ std::pair<qint64, qint64> TBooksDocs::Transfer(int Date, quint32 From, quint32 T
     const QVariant pay = FEngine.GetValue(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=502"), 0);
     const QVariant rec = FEngine.GetValue(QStringLiteral("SELECT OtherDocId FROM docs WHERE DocId=%1").arg(pay.toLongLong()), 0);
     return {pay.toLongLong(), rec.toLongLong()};
+}
+
+qint64 TBooksDocs::StoreDoc(int Type, quint32 Store, int Date, const std::vector<std::pair<quint32, const char *>> &Lines)
+{
+    FEnv.WorkIn(Store == Store2 ? Branch2 : Branch1);
+    auto m = MakeModule<TQuietTrade<TStoreModule>>(qint16(Type), &FEngine);
+    m->SetPremissions(1 | 2 | 4 | 8 | 16);
+    m->UseStore(int(Store));
+    TStoreDoc *d = m->Doc();
+    if (!d || !d->New()) {
+        ADD_FAILURE() << "no store document of type " << Type;
+        return 0;
+    }
+    d->Data()->SetDocDate(Date);
+    for (const auto &[item, qty] : Lines) {
+        TStoreDetItem *l = d->Items()->Add(item);
+        if (!l) {
+            ADD_FAILURE() << "no line of item " << item;
+            return 0;
+        }
+        l->SetUnitQty(M(qty));
+    }
+    const qint64 id = d->Save() ? d->DocId() : 0;
+    if (!id)
+        ADD_FAILURE() << "store document of type " << Type << " was not saved";
+    FEnv.WorkIn(Branch1);
+    return id;
 }
 
 qint64 TBooksDocs::Settlement(int Type, quint32 Party, int Date, const char *Amount)

@@ -96,6 +96,9 @@ public:
     // A transfer between two safes or bank accounts: the ids of its two vouchers (paying,
     // receiving).
     std::pair<qint64, qint64> Transfer(int Date, quint32 From, quint32 To, const char *Amount);
+    // A store document (a count's shortage 208 or surplus 207) of a store: items and
+    // quantities; its id.
+    qint64 StoreDoc(int Type, quint32 Store, int Date, const std::vector<std::pair<quint32, const char *>> &Lines);
     // A discount allowed to a customer (type 320) or gained from a supplier (420).
     qint64 Settlement(int Type, quint32 Party, int Date, const char *Amount);
     // The end of the day of a cashier or salesman through the wizard's lists (cash into
