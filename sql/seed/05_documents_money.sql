@@ -16,9 +16,11 @@ INSERT IGNORE INTO saf_pay_methods (PmId, PmCode, PmNameA, PmNameL, IsSystem, Us
 (4, '4', 'بطاقة', 'Card', 1, 5, 0, 48);
 
 -- 1 and 3 are the document-level choices "no VAT" and "standard rate"; 2, "mixed", is a
--- choice of the document and no rate of a line, so it is not offered as a slice.
+-- choice of the document and no rate of a line, so it is not offered as a slice. The codes
+-- are the ones e-invoices name: 1 is the 0 % rate of zero-rated goods ("Z"; its exemption
+-- reason is set in the VAT categories window), 3 the standard rate ("S").
 INSERT IGNORE INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, VatSlicPercent, IsUsed, UsedInSales, UsedInPurchases) VALUES
-(1, 'O', 'بدون ضريبة', 'No VAT', 0, 1, 1, 1),
+(1, 'Z', 'بدون ضريبة', 'No VAT', 0, 1, 1, 1),
 (2, 'M', 'مختلطة', 'Mixed', -2, 0, 1, 1),
 (3, 'S', 'النسبة الأساسية', 'Standard rate', 15, 1, 1, 1);
 

@@ -6,7 +6,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "documents/CustomModule.h"
 #include "documents/DocType.h"
+#include "documents/Module.h"
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "einvoice/EgsUnit.h"
@@ -327,6 +329,20 @@ void TZatcaInvoice::Fill_SupportedVatCategories()
     }
 }
 
+void TZatcaInvoice::CheckExemptionReasons()
+{
+    // The authority refuses an invoice whose 0 % category gives no exemption reason: the
+    // sale is refused here, with where to set it, instead of an invoice sure to be refused.
+    if (!FAmounts)
+        return;
+    for (const zatcaamounts::TCategory &c : FAmounts->Categories)
+        if (c.Percent == Money() && (c.ReasonCode.isEmpty() || c.ReasonText.isEmpty()))
+            throw std::runtime_error(
+                FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaVatNoReason")),
+                                {c.Record ? c.Record->GetAL(WorkLang) : c.Code})
+                    .toStdString());
+}
+
 void TZatcaInvoice::Fill_DocDiscontsAndCharges()
 {
     // What the document holds on its total, per category, whatever columns its type shows.
@@ -443,6 +459,7 @@ bool TZatcaInvoice::LoadFromDoc(TSalePurchDoc *Doc)
     h.FDiscountOnItem = !h.FDiscountOnDoc;
     Fill_PrevInvData();
     Fill_SupportedVatCategories();
+    CheckExemptionReasons();
     Fill_DocDiscontsAndCharges();
     Fill_DocPayments();
     Fill_InvLines();
@@ -499,8 +516,14 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
     }
     if (!ZatcaCanDoAction(true, Message))
         return false;
-    if (!LoadFromDoc(FDoc)) {
-        Message = QStringLiteral("Can not load data from invoice.");
+    try {
+        if (!LoadFromDoc(FDoc)) {
+            Message = QStringLiteral("Can not load data from invoice.");
+            return false;
+        }
+    } catch (const std::exception &e) {
+        // The document's save fails with the reason.
+        Message = QString::fromStdString(e.what());
         return false;
     }
     // An invoice signed without the unit's key would carry an empty signature and still take

@@ -62,12 +62,16 @@ public:
     bool Fill_EgsInfo() override;
 
     // Fills the model from the document. Raises std::runtime_error on a payment or type
-    // that fits no invoice ("Invoice payment is not suitable.", "Invoice type Error").
+    // that fits no invoice ("Invoice payment is not suitable.", "Invoice type Error") and on a
+    // 0 % category without its exemption reason (CheckExemptionReasons).
     bool LoadFromDoc(TSalePurchDoc *Doc);
     virtual void Fill_InvLines();
     virtual void Fill_Customer();
     virtual void Fill_SupportedVatCategories();
     virtual void Fill_DocDiscontsAndCharges();
+    // Raises std::runtime_error ("ZatcaVatNoReason") when a 0 % category of the invoice has
+    // no exemption reason code or text.
+    void CheckExemptionReasons();
     virtual void Fill_DocPayments();
     virtual void Fill_PrevInvData();
     virtual QString GetDocPaymentType(TSalePurchDoc *Doc);

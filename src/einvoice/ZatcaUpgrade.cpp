@@ -79,9 +79,32 @@ bool ZatcaUpgradeDb(TDbObject *Db)
         "TABLE_NAME='zatca_egs_data' AND COLUMN_NAME='UnitSettings'"));
     if (!has.isValid() || Db->ErrorNo() != 0)
         return false;
-    if (has.toInt() == 0 &&
-        (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")) < 0 ||
-         Db->ErrorNo() != 0))
+    if (has.toInt() == 0
+        && (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")) < 0
+            || Db->ErrorNo() != 0))
         return false;
-    return ZatcaSealOlderUnitSecrets(Db);
+    // Both run, whatever the other gives.
+    const bool sealed = ZatcaSealOlderUnitSecrets(Db);
+    return ZatcaUpgradeVatCodes(Db) && sealed;
+}
+
+bool ZatcaUpgradeVatCodes(TDbObject *Db)
+{
+    // Once, while the refusals' texts (written last) are missing: the shipped 0 % rate was
+    // "not subject to VAT", which cannot stand beside taxed lines on one invoice; it is the
+    // rate of zero-rated goods. No window could set that code before, so an "O" there is
+    // the shipped one; a company's own choice made later is never overwritten.
+    const QVariant done =
+        Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE (FormId=0) AND (MsgId='ZatcaVatNoReason')"));
+    if (!done.isValid() || Db->ErrorNo() != 0)
+        return false;
+    if (done.toInt() > 0)
+        return true;
+    if (Db->ExecuteSimpleQuery(QStringLiteral("UPDATE glob_vat_slices SET VatSlicCode='Z' WHERE (VatSlicId=1) AND "
+                                              "(VatSlicCode='O') AND (VatSlicPercent=0)"))
+            < 0
+        || Db->ErrorNo() != 0)
+        return false;
+    const QString rows = MakeDbPartSql(QStringLiteral("seed/10_einvoice.sql"));
+    return !rows.isEmpty() && Db->ExecuteScript(rows) >= 0 && Db->ErrorNo() == 0;
 }

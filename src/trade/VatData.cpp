@@ -36,19 +36,27 @@ void TVatData::CopyFields(const TAbstractBiNames *Src)
 QString TVatData::UpdateSql() const
 {
     return MakeUpdateSql(QStringLiteral("glob_vat_slices"),
-                         QStringLiteral("VatSlicPercent, UsedInSales, UsedInPurchases, ReasonCode, ReasonText"),
-                         QStringLiteral("0,0,0,1,1"), QStringLiteral("VatSlicId=%1").arg(GetId()),
-                         {FPercent, FUsedInSales ? 1 : 0, FUsedInPurchases ? 1 : 0, FReasonCode,
+                         QStringLiteral("VatSlicCode, VatSlicPercent, UsedInSales, UsedInPurchases, ReasonCode, ReasonText"),
+                         QStringLiteral("1,0,0,0,1,1"), QStringLiteral("VatSlicId=%1").arg(GetId()),
+                         {GetCode(), FPercent, FUsedInSales ? 1 : 0, FUsedInPurchases ? 1 : 0, FReasonCode,
                           FReasonText});
 }
 
 bool TVatData::DoSave()
 {
     // A reason longer than its column would be cut by the server without a word.
-    if (FReasonCode.size() > ReasonCodeLen || FReasonText.size() > ReasonTextLen || GetId() == 0)
+    if (GetCode().size() > CodeLen || FReasonCode.size() > ReasonCodeLen || FReasonText.size() > ReasonTextLen
+        || GetId() == 0)
         return false;
     TDbObject db(nullptr);
     return db.GetDbEngine() && db.ExecuteSimpleQuery(UpdateSql()) >= 0;
+}
+
+QStringList TVatData::CodesForPercent(Money Percent)
+{
+    if (Percent > Money())
+        return {QStringLiteral("S")};
+    return {QStringLiteral("Z"), QStringLiteral("E"), QStringLiteral("O")};
 }
 
 void TVatData::SetPercent(Money Value)

@@ -2,11 +2,13 @@
 
 // The VAT categories as the categories window edits them: an editable list of its own over
 // glob_vat_slices (everywhere else the categories are read through the cached list). A
-// category has a percent, whether sales and purchases may use it, and the exemption reason
-// (code and text) that e-invoices carry for zero-rated and exempt categories. The list
+// category has a percent, whether sales and purchases may use it, its code as e-invoices
+// name it (standard rated "S", zero rated "Z", exempt "E", not subject to VAT "O") and the
+// exemption reason (code and text) that e-invoices carry for its 0 % categories. The list
 // changes stored rows only; it never adds or deletes a category.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "foundation/BiRecords.h"
@@ -21,7 +23,7 @@ public:
     // decimals), used in sales, used in purchases, reason code and reason text.
     void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TVatData>(); }
-    // Writes the percent, the two flags and the reason; code and names stay as stored.
+    // Writes the code, the percent, the two flags and the reason; the names stay as stored.
     bool DoSave() override;
     // The record's update statement (what DoSave runs).
     QString UpdateSql() const;
@@ -37,7 +39,12 @@ public:
     void SetReasonCode(const QString &Value);
     void SetReasonText(const QString &Value);
 
-    // The reason columns' lengths: longer texts are refused, never cut.
+    // The e-invoice codes a category of that percent may have: "S" for a positive percent,
+    // "Z", "E" and "O" for 0 %.
+    static QStringList CodesForPercent(Money Percent);
+
+    // The code and reason columns' lengths: longer texts are refused, never cut.
+    static constexpr int CodeLen = 10;
     static constexpr int ReasonCodeLen = 50;
     static constexpr int ReasonTextLen = 80;
 

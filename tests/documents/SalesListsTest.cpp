@@ -20,10 +20,10 @@ protected:
         MoneyDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        // Beside the first rows: zero-rated exports, a slice of purchases only, one out of use.
+        // Beside the first rows: an exempt slice, a slice of purchases only, one out of use.
         ASSERT_GE(Exec(QStringLiteral("INSERT INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, "
-                                      "VatSlicPercent, IsUsed, UsedInSales, UsedInPurchases, ReasonCode) VALUES (4, 'Z', "
-                                      "'صفرية', 'Zero rated', 0.001, 1, 1, 1, 'VATEX-SA-32'), (5, 'P', 'مشتريات', "
+                                      "VatSlicPercent, IsUsed, UsedInSales, UsedInPurchases, ReasonCode) VALUES (4, 'E', "
+                                      "'معفاة', 'Exempt', 0.001, 1, 1, 1, 'VATEX-SA-29'), (5, 'P', 'مشتريات', "
                                       "'Purchases', 15.125, 1, 0, 1, ''), (6, 'X', 'ملغاة', 'Old', 7, 0, 1, 1, '')")),
                   3);
     }
@@ -33,11 +33,11 @@ protected:
 TEST_F(SalesListsTest, SlicesByUsageAndPercent)
 {
     TCacheListVAT *vat = Vat();
-    EXPECT_EQ(Codes(vat), (QStringList{"O", "Z", "S", "P"})) << "used slices by percent";
+    EXPECT_EQ(Codes(vat), (QStringList{"Z", "E", "S", "P"})) << "used slices by percent";
     auto *purch = static_cast<TCacheVAT *>(vat->ItemByCode(QStringLiteral("P")));
     EXPECT_EQ(purch->Percent(), M("15.12")) << "cut, not rounded";
-    EXPECT_EQ(static_cast<TCacheVAT *>(vat->ItemByCode(QStringLiteral("Z")))->Percent(), Money());
-    EXPECT_EQ(static_cast<TCacheVAT *>(vat->ItemByCode(QStringLiteral("Z")))->ReasonCode(), QStringLiteral("VATEX-SA-32"));
+    EXPECT_EQ(static_cast<TCacheVAT *>(vat->ItemByCode(QStringLiteral("E")))->Percent(), Money());
+    EXPECT_EQ(static_cast<TCacheVAT *>(vat->ItemByCode(QStringLiteral("E")))->ReasonCode(), QStringLiteral("VATEX-SA-29"));
     EXPECT_TRUE(purch->UsedInMainType(4));
     EXPECT_FALSE(purch->UsedInMainType(3));
     EXPECT_FALSE(purch->UsedInMainType(5));
@@ -47,8 +47,8 @@ TEST_F(SalesListsTest, SlicesByUsageAndPercent)
         TVatListFillFlag Flag;
         QStringList Codes;
     };
-    for (const Case &c : {Case{vffAll, {"O", "Z", "S", "P"}}, Case{vffSales, {"O", "Z", "S"}},
-                          Case{vffPurchases, {"O", "Z", "S", "P"}}}) {
+    for (const Case &c : {Case{vffAll, {"Z", "E", "S", "P"}}, Case{vffSales, {"Z", "E", "S"}},
+                          Case{vffPurchases, {"Z", "E", "S", "P"}}}) {
         SCOPED_TRACE(int(c.Flag));
         TBiRecordList l;
         vat->FillList(&l, c.Flag);
@@ -86,7 +86,7 @@ TEST_F(SalesListsTest, VatChoicesOfADocument)
         quint32 Id;
         const char *Percent;
     };
-    for (const Case &c : {Case{"", 3, "15"}, Case{"NONE", 3, "15"}, Case{"Z", 4, "0"}, Case{"X", 3, "15"}}) {
+    for (const Case &c : {Case{"", 3, "15"}, Case{"NONE", 3, "15"}, Case{"E", 4, "0"}, Case{"X", 3, "15"}}) {
         SCOPED_TRACE(c.Setting);
         SetSetting(QStringLiteral("ExportVatCode"), QString::fromLatin1(c.Setting));
         vat->GetDataExport(id, p);

@@ -505,9 +505,21 @@ TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
     Exec(QStringLiteral("CREATE TABLE zatca_egs_data (Idx int(10) NOT NULL AUTO_INCREMENT PRIMARY KEY, BranchId "
                         "smallint(6) NOT NULL DEFAULT 0, UnitName varchar(20) NOT NULL DEFAULT '', UnitAddress text NOT "
                         "NULL, UnitData text NOT NULL, Developer text, Simulation text, Production text) ENGINE=InnoDB"));
+    // The 0 % rate as it was shipped: "not subject to VAT"; the refusals' texts not there.
+    Exec(QStringLiteral("INSERT INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, "
+                        "VatSlicPercent) VALUES (1, 'O', 'بدون ضريبة', 'No VAT', 0), (3, 'S', 'أساسية', 'Standard', 15)"));
+    Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId='ZatcaVatNoReason'"));
     TDbObject db(Engine.get());
     ASSERT_TRUE(ZatcaUpgradeDb(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(VatSlicCode ORDER BY VatSlicId) FROM glob_vat_slices")),
+              QStringLiteral("Z,S"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId='ZatcaVatNoReason' AND "
+                                    "MsgTextA<>'' AND MsgTextL<>''")),
+              QStringLiteral("1"));
+    // A company's own choice made afterwards stays.
+    Exec(QStringLiteral("UPDATE glob_vat_slices SET VatSlicCode='O' WHERE VatSlicId=1"));
     ASSERT_TRUE(ZatcaUpgradeDb(&db)); // again: nothing to do
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT VatSlicCode FROM glob_vat_slices WHERE VatSlicId=1")), QStringLiteral("O"));
     TEgsUnitEdit unit;
     FillUnit(unit);
     EXPECT_TRUE(unit.DoSave());

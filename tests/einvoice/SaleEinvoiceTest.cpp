@@ -97,7 +97,8 @@ protected:
     ~SaleEinvoice() override { SetHttpCaFile(FPreviousCa); }
     QStringList ExtraFiles() const override
     {
-        return {QStringLiteral("sql/schema/10_einvoice.sql"), QStringLiteral("sql/seed/10_einvoice_sending.sql")};
+        return {QStringLiteral("sql/schema/10_einvoice.sql"), QStringLiteral("sql/seed/10_einvoice.sql"),
+                QStringLiteral("sql/seed/10_einvoice_sending.sql")};
     }
 
     void SetUp() override
@@ -113,14 +114,14 @@ protected:
             return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(CashierId)) : nullptr;
         });
         RegisterZatcaDocIntegration();
-        // The 0 % category gives its exemption reason, as the authority asks of every e-invoice
-        // that uses it; set where the VAT categories window sets it.
+        // The 0 % rate (zero rated) gives its exemption reason, as the authority asks of every
+        // e-invoice that uses it; set where the VAT categories window sets it.
         TVatDataList vats;
         vats.Load(true);
         auto *zero = static_cast<TVatData *>(vats.ItemById(1));
         ASSERT_NE(zero, nullptr);
-        zero->SetReasonCode(QStringLiteral("VATEX-SA-OOS"));
-        zero->SetReasonText(QStringLiteral("Not subject to VAT"));
+        zero->SetReasonCode(QStringLiteral("VATEX-SA-35"));
+        zero->SetReasonText(QStringLiteral("Medicines and medical equipment"));
         ASSERT_TRUE(vats.Save());
         if (TCacheList *cached = CacheManager().GetListByKey(ckVat))
             cached->Clear();
@@ -1360,4 +1361,40 @@ TEST_F(SaleEinvoice, ASaveWithAKeyFileOpenToOthersSaysHowToMendIt)
     TSaleDoc *again = CashInvoice();
     EXPECT_TRUE(again->Save()) << Why(again);
     EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 1);
+}
+
+// A 0 % line whose category gives no exemption reason: the sale is refused with the reason
+// and where to set it, nothing is stored; once the VAT categories window gives the category
+// its code (exempt here) and reason, the invoice states them.
+TEST_F(SaleEinvoiceAmounts, A0PercentLineNeedsItsReasonAndTakesItsCategorysCode)
+{
+    auto setZeroRate = [&](const QString &Code, const QString &ReasonCode, const QString &ReasonText) {
+        TVatDataList vats;
+        vats.Load(true);
+        auto *zero = static_cast<TVatData *>(vats.ItemById(1));
+        ASSERT_NE(zero, nullptr);
+        zero->SetCode(Code);
+        zero->SetReasonCode(ReasonCode);
+        zero->SetReasonText(ReasonText);
+        ASSERT_TRUE(vats.Save());
+        CacheManager().GetListByKey(ckVat)->Clear();
+    };
+    Helper->LoadDbStrings();
+    setZeroRate(QStringLiteral("Z"), QString(), QString());
+    TSaleDoc *d = CashInvoice(TypeSale, Consumer);
+    EXPECT_FALSE(d->Save());
+    EXPECT_EQ(Z(d)->LastSendMessage(), QStringLiteral("The VAT category \"No VAT\" (0 %) has no exemption reason "
+                                                      "code and text, which the e-invoice needs: set them in the VAT "
+                                                      "categories window"));
+    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 0);
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("MainType=3")), 0);
+
+    setZeroRate(QStringLiteral("E"), QStringLiteral("VATEX-SA-29"), QStringLiteral("Financial services"));
+    ASSERT_TRUE(d->Save()) << Why(d);
+    const QString xml = StoredXml(d->DocId());
+    EXPECT_EQ(authorityRuleErrors(xml), QStringList());
+    const QString breakdown = xml.mid(xml.indexOf(QStringLiteral("<cac:TaxSubtotal>")));
+    EXPECT_TRUE(breakdown.simplified().contains(QStringLiteral(
+        "<cbc:ID>E</cbc:ID> <cbc:Percent>0.00</cbc:Percent> <cbc:TaxExemptionReasonCode>VATEX-SA-29<")))
+        << xml.toStdString();
 }

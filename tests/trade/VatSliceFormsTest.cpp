@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,7 +53,8 @@ protected:
 };
 
 // 15.019 loads as 15.01; the used categories only, or every one but the mixed row; a list
-// that holds records answers them again; a save writes the five columns, not code or names.
+// that holds records answers them again; a save writes the code and the five columns, not the
+// names.
 TEST_F(VatSlicesTest, RecordsLoadCutAndSaveTheirOwnColumns)
 {
     TVatDataList used;
@@ -72,10 +74,11 @@ TEST_F(VatSlicesTest, RecordsLoadCutAndSaveTheirOwnColumns)
     z->SetReasonCode(QStringLiteral("VATEX-SA-32"));
     z->SetReasonText(QStringLiteral("صادرات"));
     z->SetUsedInPurchases(false);
+    z->SetCode(QStringLiteral("E"));
     ASSERT_TRUE(all.Modified());
     ASSERT_TRUE(all.Save());
     EXPECT_FALSE(all.Modified());
-    EXPECT_EQ(Row(4), QStringLiteral("Z|صفرية|0.0000|1|0|VATEX-SA-32|صادرات"));
+    EXPECT_EQ(Row(4), QStringLiteral("E|صفرية|0.0000|1|0|VATEX-SA-32|صادرات"));
     // A reason longer than its column is refused, nothing is stored, and the edit stays.
     z->SetReasonText(QString(TVatData::ReasonTextLen + 1, QLatin1Char('x')));
     static_cast<TVatData *>(all.ItemById(6))->SetPercent(Money::fromString(QStringLiteral("7")));
@@ -84,8 +87,8 @@ TEST_F(VatSlicesTest, RecordsLoadCutAndSaveTheirOwnColumns)
     EXPECT_EQ(Row(6), QStringLiteral("U|خاصة|5.0000|1|1||"));
 }
 
-// Only the standard rate's percent and the reasons of categories 1, 4 and 5 open an editor;
-// the typed percent is saved with the window's message.
+// Only the standard rate's percent, the code of the 0 % categories and the reasons of
+// categories 1, 4 and 5 open an editor; the typed percent is saved with the window's message.
 TEST_F(VatSlicesTest, GridOpensOnlyTheCellsThatMayChange)
 {
     auto *f = OpenAs<TPurch_FrmVatSlices2>("TPurch_FrmVatSlices2");
@@ -98,7 +101,7 @@ TEST_F(VatSlicesTest, GridOpensOnlyTheCellsThatMayChange)
         quint32 Id;
         bool Opens;
     } cases[] = {{3, 3, true},  {3, 1, false}, {3, 4, false}, {3, 6, false}, {6, 1, true},  {7, 4, true},
-                 {6, 5, true},  {7, 3, false}, {6, 6, false}};
+                 {6, 5, true},  {7, 3, false}, {6, 6, false}, {0, 1, true},  {0, 3, false}, {0, 6, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.Col << ", category " << c.Id);
         d.GoTo(c.Col, RowOf(f, c.Id));
@@ -170,6 +173,50 @@ TEST_F(VatSlicesTest, FlagsFlipByDoubleClickAndClosingAsks)
     EXPECT_TRUE(f->close());
     EXPECT_EQ(Shown.size(), 1);
     EXPECT_EQ(Row(6), before);
+}
+
+// A 0 % category's e-invoice code is chosen among zero rated, exempt and out of scope (a taxed
+// one is standard rated, whatever it is called) and saved; a 0 % category of the user's own
+// takes its exemption reason too.
+TEST_F(VatSlicesTest, EachCategoryGetsItsCodeAndA0PercentOneItsReason)
+{
+    Exec(QStringLiteral("INSERT INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, "
+                        "VatSlicPercent, IsUsed, IsSystem) VALUES (7, '', 'بلا ضريبة', 'Own zero', 0, 1, 0)"));
+    auto *f = OpenAs<TPurch_FrmVatSlices2>("TPurch_FrmVatSlices2");
+    ASSERT_NE(f, nullptr);
+    const guitest::GridDriver d{f->BGrid};
+    auto choose = [&](quint32 Id, const QString &Letter, const QStringList &Offered) {
+        SCOPED_TRACE(testing::Message() << "category " << Id);
+        d.GoTo(0, RowOf(f, Id));
+        d.Key(Qt::Key_Return);
+        ASSERT_TRUE(d.EditorOpen());
+        QStringList items;
+        for (int i = 0; i < f->CmbCode->count(); ++i)
+            items << f->CmbCode->itemText(i);
+        EXPECT_EQ(items, Offered);
+        // Walked to in the open list itself (the focus may still be on its way there): to the
+        // first code, then down.
+        QTest::keyClick(f->CmbCode, Qt::Key_Home);
+        for (int i = 0; i < Offered.indexOf(Letter); ++i)
+            QTest::keyClick(f->CmbCode, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QTest::keyClick(f->CmbCode, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->BGrid->CellText(0, RowOf(f, Id)), Letter);
+    };
+    choose(1, QStringLiteral("E"), {QStringLiteral("Z"), QStringLiteral("E"), QStringLiteral("O")});
+    choose(7, QStringLiteral("O"), {QStringLiteral("Z"), QStringLiteral("E"), QStringLiteral("O")});
+    d.GoTo(6, RowOf(f, 7));
+    d.Key(Qt::Key_Return);
+    ASSERT_TRUE(d.EditorOpen());
+    QTest::keyClicks(f->edtTextEditor, QStringLiteral("VATEX-SA-OOS"));
+    QTest::keyClick(f->edtTextEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    f->BtnSave->click();
+    EXPECT_FALSE(f->List()->Modified());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(VatSlicId, VatSlicCode, ReasonCode) ORDER BY VatSlicId) "
+                                    "FROM glob_vat_slices WHERE VatSlicId IN (1, 6, 7)")),
+              QStringLiteral("1E,6U,7OVATEX-SA-OOS"));
 }
 
 // The user's categories: only they are shown, Arabic typed in is stored, a row marked as the

@@ -1,6 +1,7 @@
 #include "trade/forms/VatSliceForms.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -211,6 +212,8 @@ TPurch_FrmVatSlices2::TPurch_FrmVatSlices2(QWidget *AOwner) : TBaseForm(AOwner),
     EdtPercent->SetDecimals(2);
     edtTextEditor = new TMyEdit;
     edtTextEditor->setObjectName(QStringLiteral("edtTextEditor"));
+    CmbCode = new QComboBox;
+    CmbCode->setObjectName(QStringLiteral("CmbCode"));
     auto *buttons = new QHBoxLayout;
     BtnSave = new QPushButton(ClientArea());
     BtnSave->setObjectName(QStringLiteral("BtnSave"));
@@ -240,19 +243,28 @@ void TPurch_FrmVatSlices2::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, 
 void TPurch_FrmVatSlices2::FormCreate()
 {
     FList->Load(true);
+    BGrid->Columns()->Items(vcCode)->SetEditor(CmbCode);
     BGrid->Columns()->Items(vcPercent)->SetEditor(EdtPercent);
     BGrid->Columns()->Items(vcReasonCode)->SetEditor(edtTextEditor);
     BGrid->Columns()->Items(vcReasonText)->SetEditor(edtTextEditor);
     BGrid->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) { Text = GetCellText(ACol, ARow); };
     BGrid->OnShowEditor = [this](QObject *, int ACol, int ARow, bool &CanShow) {
-        if (ACol == vcPercent || ACol == vcReasonCode || ACol == vcReasonText)
+        if (ACol == vcCode || ACol == vcPercent || ACol == vcReasonCode || ACol == vcReasonText)
             CanShow = CanShowEditor(ACol, ARow);
     };
     BGrid->OnPutDataToEditor = [this](QObject *, int ACol, int ARow) {
         TVatData *v = ARow >= 1 && ARow - 1 < FList->Count() ? FList->Items(ARow - 1) : nullptr;
         if (!v)
             return;
-        if (ACol == vcPercent) {
+        if (ACol == vcCode) {
+            // Only the codes of the row's percent are offered; the stored one is kept when it
+            // is one of them.
+            const QStringList codes = TVatData::CodesForPercent(v->Percent());
+            CmbCode->clear();
+            CmbCode->addItems(codes);
+            const int at = int(codes.indexOf(v->Code().trimmed().toUpper()));
+            CmbCode->setCurrentIndex(at >= 0 ? at : 0);
+        } else if (ACol == vcPercent) {
             EdtPercent->setText(PercentText(v->Percent().toDouble()));
         } else if (ACol == vcReasonCode || ACol == vcReasonText) {
             // The editor takes no more than the column holds.
@@ -265,7 +277,9 @@ void TPurch_FrmVatSlices2::FormCreate()
         TVatData *v = ARow >= 1 && ARow - 1 < FList->Count() ? FList->Items(ARow - 1) : nullptr;
         if (!v)
             return;
-        if (ACol == vcPercent)
+        if (ACol == vcCode && CmbCode->currentIndex() >= 0)
+            v->SetCode(CmbCode->currentText());
+        else if (ACol == vcPercent)
             v->SetPercent(Money::fromDouble(EdtPercent->GetValue()));
         else if (ACol == vcReasonCode)
             v->SetReasonCode(edtTextEditor->text());
@@ -305,13 +319,17 @@ bool TPurch_FrmVatSlices2::CanShowEditor(int Col, int Row)
 {
     if (Row < 1 || Row - 1 >= FList->Count())
         return false;
-    const quint32 id = FList->Items(Row - 1)->Id();
-    // Only the standard rate has a percent to set; only no VAT, zero-rated and exempt
-    // categories carry an exemption reason.
+    const TVatData *v = FList->Items(Row - 1);
+    const quint32 id = v->Id();
+    // Only the standard rate has a percent to set. A taxed category is standard rated ("S")
+    // on every e-invoice; a 0 % one (no VAT, zero rated, exempt, and the user's own) is told
+    // zero rated, exempt or out of scope here, and carries its exemption reason.
     if (Col == vcPercent)
         return id == 3;
+    if (Col == vcCode)
+        return v->Percent() == Money();
     if (Col == vcReasonCode || Col == vcReasonText)
-        return id == 1 || id == 4 || id == 5;
+        return id == 1 || id == 4 || id == 5 || v->Percent() == Money();
     return true;
 }
 

@@ -2,8 +2,9 @@
 
 // The two windows of the VAT categories: the user's own categories edited one at a time
 // (their percent can be applied to every item group or item), and every category in one grid
-// where the standard percent, where sales and purchases may use a category, and the
-// exemption reasons of the zero-rated and exempt categories are edited and saved together.
+// where the standard percent, where sales and purchases may use a category, each category's
+// e-invoice code and the exemption reasons of the 0 % categories are edited and saved
+// together.
 
 #include <QString>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "appcore/masterdata/SingleTable.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QPushButton;
 class TAbstractTable;
@@ -65,6 +67,8 @@ public:
     TVStringGrid *BGrid = nullptr;
     TMyFloatEdit *EdtPercent = nullptr;
     TMyEdit *edtTextEditor = nullptr;
+    // The editor of the code column: the codes the row's percent allows.
+    QComboBox *CmbCode = nullptr;
     QPushButton *BtnSave = nullptr;
     QPushButton *BtnCancel = nullptr;
 
