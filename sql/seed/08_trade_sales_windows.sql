@@ -5,24 +5,25 @@
 -- 3021, 3031, 3032, 3034, 3035, 3041, 3119, 3120), of the return and note windows
 -- (3117, 3118, 3122-3125) and of the invoice profit (3048) and credit-limit (3047)
 -- dialogs, and the refusal of a price below the minimum, in Arabic (0) and English (1).
--- INSERT IGNORE keeps what a company has already edited; the start-up step runs this part
--- again.
+-- The types that issue e-invoices number their documents after their own id (301-00001),
+-- so that no two of them issue one invoice number. INSERT IGNORE keeps what a company has
+-- already edited; the start-up step runs this part again.
 
 INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, ShowOptions,
                                    MoneyOptions, GridOptions, OtherOptions, CustEffect, StoreEffect, DependentOn,
                                    DocNoFormat, DocCounter, CounterType, IsSystem) VALUES
-(301, '301', 'فاتورة مبيعات', 'Sales invoice', 3, 474, 255, 393222, 132, -1, -1, 0, '#####', 0, 0, 1),
-(302, '302', 'فاتورة مبيعات نقدية', 'Cash sales invoice', 3, 218, 127, 393222, 140, -1, -1, 0, '#####', 0, 0, 1),
-(303, '303', 'فاتورة مبيعات آجلة', 'Credit sales invoice', 3, 474, 255, 393222, 132, -1, -1, 0, '#####', 0, 0, 1),
-(304, '304', 'فاتورة نقطة بيع', 'POS invoice', 3, 202, 123, 393222, 76, -1, -1, 0, '#####', 0, 0, 1),
-(305, '305', 'مرتجع مبيعات', 'Sales return', 3, 218, 255, 393222, 0, 1, 1, 0, '#####', 0, 0, 1),
-(306, '306', 'مرتجع مبيعات نقدي', 'Cash sales return', 3, 218, 127, 393222, 0, 1, 1, 0, '#####', 0, 0, 1),
-(307, '307', 'مرتجع مبيعات آجل', 'Credit sales return', 3, 218, 255, 393222, 0, 1, 1, 0, '#####', 0, 0, 1),
-(308, '308', 'مرتجع نقطة بيع', 'POS return', 3, 202, 123, 393222, 0, 1, 1, 304, '#####', 0, 0, 1),
+(301, '301', 'فاتورة مبيعات', 'Sales invoice', 3, 474, 255, 393222, 132, -1, -1, 0, '301-#####', 0, 0, 1),
+(302, '302', 'فاتورة مبيعات نقدية', 'Cash sales invoice', 3, 218, 127, 393222, 140, -1, -1, 0, '302-#####', 0, 0, 1),
+(303, '303', 'فاتورة مبيعات آجلة', 'Credit sales invoice', 3, 474, 255, 393222, 132, -1, -1, 0, '303-#####', 0, 0, 1),
+(304, '304', 'فاتورة نقطة بيع', 'POS invoice', 3, 202, 123, 393222, 76, -1, -1, 0, '304-#####', 0, 0, 1),
+(305, '305', 'مرتجع مبيعات', 'Sales return', 3, 218, 255, 393222, 0, 1, 1, 0, '305-#####', 0, 0, 1),
+(306, '306', 'مرتجع مبيعات نقدي', 'Cash sales return', 3, 218, 127, 393222, 0, 1, 1, 0, '306-#####', 0, 0, 1),
+(307, '307', 'مرتجع مبيعات آجل', 'Credit sales return', 3, 218, 255, 393222, 0, 1, 1, 0, '307-#####', 0, 0, 1),
+(308, '308', 'مرتجع نقطة بيع', 'POS return', 3, 202, 123, 393222, 0, 1, 1, 304, '308-#####', 0, 0, 1),
 (309, '309', 'عرض سعر', 'Price quotation', 3, 218, 59, 393222, 0, 0, 0, 0, '#####', 0, 0, 1),
 (315, '315', 'حجز', 'Reservation', 3, 250, 123, 393222, 0, 0, 0, 0, '#####', 0, 0, 1),
-(316, '316', 'استلام حجز', 'Reservation delivery', 3, 218, 255, 393222, 132, -1, -1, 315, '#####', 0, 0, 1),
-(317, '317', 'فاتورة من عرض سعر', 'Invoice from quotation', 3, 474, 255, 393222, 132, -1, -1, 309, '#####', 0, 0, 1);
+(316, '316', 'استلام حجز', 'Reservation delivery', 3, 218, 255, 393222, 132, -1, -1, 315, '316-#####', 0, 0, 1),
+(317, '317', 'فاتورة من عرض سعر', 'Invoice from quotation', 3, 474, 255, 393222, 132, -1, -1, 309, '317-#####', 0, 0, 1);
 
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3020, 'lblCustName', 0, 'العميل'),

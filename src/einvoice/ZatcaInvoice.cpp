@@ -551,6 +551,20 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
     }
     const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
     const QString lastHash = rs->GetFieldValue(1).toString();
+    // No two invoices of a unit carry one number (two document types numbered alike would
+    // issue it twice); the chain row's lock keeps two saves from both finding it free.
+    const QString number = FData->FInvData->FInvSerial;
+    const QVariant taken = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE (EgsId=$E) "
+                                                              "AND (Phase=$P) AND (InvNo='$N') AND (DocId<>$D)"),
+                                               QStringLiteral("$E,$P,$N,$D"), {egs, phase, EscapeSqlText(number), DocId}));
+    if (!taken.isValid()) {
+        Message = db.DbErrorMsg();
+        return false;
+    }
+    if (taken.toLongLong() > 0) {
+        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
+        return false;
+    }
     FData->FInvData->FInvCounter = icv;
     FData->FInvData->FPrevInvRefrence->FPrevInvHash = lastHash;
     QString xml;
@@ -563,9 +577,9 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
     const QByteArray packed = TMyBaseBuffer::Deflate(xml.toUtf8(), false);
     const QString insert = MakeInsertSql(
         QStringLiteral("doc_tax_invoices"),
-        QStringLiteral("DocId, EgsId, Phase, Icv, State, DataSize, InvData, InvHash, InvQr"),
-        QStringLiteral("0,0,0,0,0,0,0,1,1"),
-        {DocId, egs, phase, icv, int(zssPending), packed.size(), SqlRaw(engine->EscapeBlob(packed)), hash,
+        QStringLiteral("DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, InvHash, InvQr"),
+        QStringLiteral("0,0,0,0,1,0,0,0,1,1"),
+        {DocId, egs, phase, icv, number, int(zssPending), packed.size(), SqlRaw(engine->EscapeBlob(packed)), hash,
          ExtractQR(xml)});
     if (db.ExecuteSimpleQuery(insert) <= 0) {
         Message = db.DbErrorMsg();

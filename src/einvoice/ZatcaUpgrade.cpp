@@ -63,10 +63,31 @@ bool ZatcaSealOlderUnitSecrets(TDbObject *Db)
     return true;
 }
 
+namespace {
+
+// How many of the table's columns have that name (-1 when it cannot be told).
+int columnCount(TDbObject *Db, const char *Table, const char *Column)
+{
+    const QVariant has = Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                                     "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='%1' AND COLUMN_NAME='%2'")
+                                          .arg(QLatin1String(Table), QLatin1String(Column)));
+    return has.isValid() && Db->ErrorNo() == 0 ? has.toInt() : -1;
+}
+
+bool exec(TDbObject *Db, const QString &Sql) { return Db->ExecuteSimpleQuery(Sql) >= 0 && Db->ErrorNo() == 0; }
+
+} // namespace
+
 bool ZatcaUpgradeDb(TDbObject *Db)
 {
     if (!Db)
         return false;
+    // The invoice numbers of rows stored before the column existed are filled in once, after
+    // the script added it.
+    const int numbered = columnCount(Db, "doc_tax_invoices", "InvNo");
+    if (numbered < 0)
+        return false;
+    const bool fillNumbers = numbered == 0 && columnCount(Db, "doc_tax_invoices", "DocId") > 0;
     const QString sql = SchemaPartSql(QStringLiteral("10_einvoice.sql"));
     if (sql.isEmpty() || Db->ExecuteScript(sql) < 0 || Db->ErrorNo() != 0)
         return false;
@@ -74,14 +95,13 @@ bool ZatcaUpgradeDb(TDbObject *Db)
     const QString texts = MakeDbPartSql(QStringLiteral("seed/10_einvoice_sending.sql"));
     if (texts.isEmpty() || Db->ExecuteScript(texts) < 0 || Db->ErrorNo() != 0)
         return false;
-    const QVariant has = Db->GetValue(QStringLiteral(
-        "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=DATABASE() AND "
-        "TABLE_NAME='zatca_egs_data' AND COLUMN_NAME='UnitSettings'"));
-    if (!has.isValid() || Db->ErrorNo() != 0)
+    if (fillNumbers && !exec(Db, QStringLiteral("UPDATE doc_tax_invoices AS t INNER JOIN docs AS d ON d.DocId=t.DocId "
+                                                "SET t.InvNo=d.DocCode WHERE t.InvNo=''")))
         return false;
-    if (has.toInt() == 0
-        && (Db->ExecuteSimpleQuery(QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")) < 0
-            || Db->ErrorNo() != 0))
+    const int settings = columnCount(Db, "zatca_egs_data", "UnitSettings");
+    if (settings < 0)
+        return false;
+    if (settings == 0 && !exec(Db, QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")))
         return false;
     // Both run, whatever the other gives.
     const bool sealed = ZatcaSealOlderUnitSecrets(Db);
@@ -90,21 +110,19 @@ bool ZatcaUpgradeDb(TDbObject *Db)
 
 bool ZatcaUpgradeVatCodes(TDbObject *Db)
 {
-    // Once, while the refusals' texts (written last) are missing: the shipped 0 % rate was
-    // "not subject to VAT", which cannot stand beside taxed lines on one invoice; it is the
-    // rate of zero-rated goods. No window could set that code before, so an "O" there is
-    // the shipped one; a company's own choice made later is never overwritten.
+    // Once, while the refusal's text is missing: the shipped 0 % rate was "not subject to
+    // VAT", which cannot stand beside taxed lines on one invoice; it is the rate of
+    // zero-rated goods. No window could set that code before, so an "O" there is the shipped
+    // one; a company's own choice made later is never overwritten.
     const QVariant done =
         Db->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE (FormId=0) AND (MsgId='ZatcaVatNoReason')"));
     if (!done.isValid() || Db->ErrorNo() != 0)
         return false;
-    if (done.toInt() > 0)
-        return true;
-    if (Db->ExecuteSimpleQuery(QStringLiteral("UPDATE glob_vat_slices SET VatSlicCode='Z' WHERE (VatSlicId=1) AND "
-                                              "(VatSlicCode='O') AND (VatSlicPercent=0)"))
-            < 0
-        || Db->ErrorNo() != 0)
+    if (done.toInt() == 0
+        && !exec(Db, QStringLiteral("UPDATE glob_vat_slices SET VatSlicCode='Z' WHERE (VatSlicId=1) AND "
+                                    "(VatSlicCode='O') AND (VatSlicPercent=0)")))
         return false;
+    // The refusals' texts (a company's own edits of them stay).
     const QString rows = MakeDbPartSql(QStringLiteral("seed/10_einvoice.sql"));
     return !rows.isEmpty() && Db->ExecuteScript(rows) >= 0 && Db->ErrorNo() == 0;
 }

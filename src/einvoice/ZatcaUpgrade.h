@@ -3,10 +3,11 @@
 class TDbObject;
 
 // The e-invoicing tables of a company database, added where missing (the units' table, and
-// its settings column on an older table), the general texts of sending, the units'
-// secrets sealed (ZatcaSealOlderUnitSecrets), and ZatcaUpgradeVatCodes. Every statement is
-// checked; nothing is dropped. Runs at every start as the upgrade step
-// "TZatcaInvoice.UpgradeDb"; a step that failed runs again at the next start.
+// its settings column on an older table; the invoice number of the stored e-invoices, filled
+// in from their documents), the general texts of sending, the units' secrets sealed
+// (ZatcaSealOlderUnitSecrets), and ZatcaUpgradeVatCodes. Every statement is checked; nothing
+// is dropped. Runs at every start as the upgrade step "TZatcaInvoice.UpgradeDb"; a step that
+// failed runs again at the next start.
 bool ZatcaUpgradeDb(TDbObject *Db);
 
 // Units written by an older version keep their private keys and secrets as they are (the
@@ -18,5 +19,5 @@ bool ZatcaUpgradeDb(TDbObject *Db);
 bool ZatcaSealOlderUnitSecrets(TDbObject *Db);
 
 // Once for an older company: the shipped 0 % VAT rate gets the e-invoice code of zero-rated
-// goods ("Z"), and the texts of e-invoicing's refusals are written.
+// goods ("Z"); and the texts of e-invoicing's refusals are written where missing.
 bool ZatcaUpgradeVatCodes(TDbObject *Db);

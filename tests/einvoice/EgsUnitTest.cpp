@@ -509,8 +509,17 @@ TEST_F(EgsUnits, TheUpgradeAddsWhatAnOlderDatabaseLacks)
     Exec(QStringLiteral("INSERT INTO glob_vat_slices (VatSlicId, VatSlicCode, VatSlicNameA, VatSlicNameL, "
                         "VatSlicPercent) VALUES (1, 'O', 'بدون ضريبة', 'No VAT', 0), (3, 'S', 'أساسية', 'Standard', 15)"));
     Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId='ZatcaVatNoReason'"));
+    // A stored e-invoice of a table without the invoice number.
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE doc_tax_invoices DROP INDEX IX_doc_tax_invoices_no, DROP COLUMN InvNo")), 0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocId, DocCode, DocIntegrationResult, DocCustomData) VALUES "
+                                  "(7, '00007', '', '')")),
+              1);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvData) VALUES "
+                                  "(7, 1, 1, 1, '')")),
+              1);
     TDbObject db(Engine.get());
     ASSERT_TRUE(ZatcaUpgradeDb(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT InvNo FROM doc_tax_invoices WHERE DocId=7")), QStringLiteral("00007"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(VatSlicCode ORDER BY VatSlicId) FROM glob_vat_slices")),
               QStringLiteral("Z,S"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId='ZatcaVatNoReason' AND "

@@ -42,6 +42,9 @@
 #include "trade/SaleModule.h"
 #include "trade/SalePurchDocRep.h"
 #include "trade/VatData.h"
+#include "documents/CustomDocType.h"
+#include "stores/StoreDetSerials.h"
+#include <QRegularExpression>
 #include "reportengine/QrPayload.h"
 #include "documents/print/BaseDocRep.h"
 #include "documents/print/RepItems.h"
@@ -799,6 +802,13 @@ protected:
         Set(QStringLiteral("PriceCurrencyDigits"), QStringLiteral("3"));
         // Discounted lines may go below the customer's minimum price.
         Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));
+        // Each type numbers its invoices after its id, as the shipped types do.
+        for (int t : {int(TypeSale), int(TypeSaleDisc)}) {
+            TDocTypeEdit type(Engine.get());
+            ASSERT_TRUE(type.Load(quint32(t)));
+            type.SetDocFmt(QStringLiteral("%1-#####").arg(t));
+            ASSERT_TRUE(type.Save());
+        }
         // A deduction and an addition the customer pays, both fixed amounts.
         ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_inv_cuts (CutId, CutCode, CutNameA, CutNameL, ValueFlag, DefValue) "
                                       "VALUES (1, '1', 'خصم خاص', 'Special deduction', 0, 0)")),
@@ -1397,4 +1407,43 @@ TEST_F(SaleEinvoiceAmounts, A0PercentLineNeedsItsReasonAndTakesItsCategorysCode)
     EXPECT_TRUE(breakdown.simplified().contains(QStringLiteral(
         "<cbc:ID>E</cbc:ID> <cbc:Percent>0.00</cbc:Percent> <cbc:TaxExemptionReasonCode>VATEX-SA-29<")))
         << xml.toStdString();
+}
+
+// Two document types numbered alike (each with its counter) would give two invoices of a unit
+// one number: the second is refused, with where to mend it, and nothing of it is stored; once
+// its type has a number format of its own it is saved. The shipped sales types number after
+// their own ids.
+TEST_F(SaleEinvoice, NoTwoInvoicesOfAUnitShareANumber)
+{
+    Helper->LoadDbStrings();
+    SetUnit(false, false);
+    TSaleDoc *first = CashInvoice(TypeSale);
+    ASSERT_TRUE(first->Save()) << Why(first);
+    TSaleDoc *second = CashInvoice(TypeSaleDisc);
+    EXPECT_FALSE(second->Save());
+    EXPECT_EQ(Z(second)->LastSendMessage(),
+              QStringLiteral("The e-invoice number %1 is already used by another document of this e-invoicing unit, and "
+                             "no two invoices may share a number: give each sales document type a number format of its "
+                             "own (a prefix) in the Document types window")
+                  .arg(first->Data()->DocCode()));
+    EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT InvNo FROM doc_tax_invoices")), first->Data()->DocCode());
+
+    TDocTypeEdit type(Engine.get());
+    ASSERT_TRUE(type.Load(TypeSaleDisc));
+    type.SetDocFmt(QStringLiteral("302-#####"));
+    ASSERT_TRUE(type.Save());
+    TSaleDoc *again = CashInvoice(TypeSaleDisc);
+    ASSERT_TRUE(again->Save()) << Why(again);
+    EXPECT_EQ(again->Data()->DocCode(), QStringLiteral("302-00001"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(InvNo ORDER BY Icv) FROM doc_tax_invoices")),
+              first->Data()->DocCode() + QStringLiteral(",302-00001"));
+
+    // The types a new company starts with.
+    const QString shipped = MakeDbPartSql(QStringLiteral("seed/08_trade_sales_windows.sql"));
+    for (const char *type : {"301", "302", "303", "304", "305", "306", "307", "308", "316", "317"})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n\\(%1, '%1', [^\\n]*'%1-#####'").arg(QLatin1String(type)))
+                        .match(shipped)
+                        .hasMatch())
+            << type;
 }
