@@ -205,8 +205,10 @@ bool TModuleEntryMaker::Validate(TLangOption Lang)
     }
     RunCheck(esZeroValue, QStringLiteral(" SELECT DISTINCT ItemId, ItemCode, ItemName, ItemType $F FROM $ATable $J "
                                          "WHERE (V1=0)"));
+    // A party, safe or item without a link reads no account: the preparation writes NULL
+    // (its look-up finds no row), or 0 where a script writes one.
     RunCheck(esNoLink, QStringLiteral(" SELECT DISTINCT ItemId, ItemCode, ItemName, ItemType $F FROM $ATable $J "
-                                      "WHERE (AccountId=0)"));
+                                      "WHERE (IFNULL(AccountId, 0)=0)"));
     RunCheck(esBadLink, QStringLiteral(" SELECT p.DocId, ItemCode, ItemName, ItemType $F FROM $ATable $J GROUP BY "
                                        "p.DocId HAVING COUNT(p.DocId)< 2"));
     // A document's rows make a balanced entry when their amounts (debits positive,
