@@ -1119,7 +1119,6 @@ TEST_F(SaleEinvoice, StoppingDuringAnOutageGivesTheRequestUpAndLeavesTheInvoices
 // keeps the status and the reason.
 TEST_F(SaleEinvoice, AFailedClearanceIsToldTrulyAndItsReasonKept)
 {
-    Config.Set(QStringLiteral("ZatcaTimeout"), QStringLiteral("300"));
     const quint32 vat = VatCustomer(QStringLiteral("V7"));
     const QByteArray page = "<!DOCTYPE html><html><head><title>503 Service Temporarily Unavailable</title></head>"
                             "<body><h1>Service Temporarily Unavailable</h1></body></html>";
@@ -1212,6 +1211,8 @@ TEST_F(SaleEinvoice, AFailedClearanceIsToldTrulyAndItsReasonKept)
         }
         Config.Set(QStringLiteral("ZatcaHost"),
                    c.What == NoServer ? QStringLiteral("127.0.0.1:") + QString::number(ClosedLocalPort()) : host);
+        // A short limit only where the authority hangs: the others answer at once.
+        Config.Set(QStringLiteral("ZatcaTimeout"), c.What == Hang ? QStringLiteral("300") : QStringLiteral("30000"));
         TSaleDoc *d = CashInvoice(TypeSale, vat);
         ASSERT_TRUE(d->Save()) << Why(d);
         const qint64 id = d->DocId();
