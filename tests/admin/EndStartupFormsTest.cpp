@@ -7,12 +7,18 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "SettingsWinTest.h"
+#include "../controls/GridDriver.h"
 #include "admin/startup/EndStartupForms.h"
+#include "appcore/mainwin/MainForm.h"
+#include "controls/grid/VStringGrid.h"
+#include "fixture/CompanyTotals.h"
+#include "trade/forms/CustStartUpForms.h"
 #include "appcore/admin/AdminEngine.h"
 #include "controls/AppMessage.h"
 #include "controls/MyEdit.h"
@@ -130,6 +136,109 @@ TEST_F(EndStartupWindows, FailedStepLeavesTheStageOpen)
     EXPECT_FALSE(Shown.isEmpty());
     EXPECT_EQ(Stored(QStringLiteral("StartedUp02")), QString());
     EXPECT_TRUE(f->isVisible());
+}
+
+// The opening balances of customers and suppliers typed in their windows, then ended from the
+// menu: each branch with balances gets its opening document dated at the year's start, the
+// stage is marked ended, and the balances windows show them read-only from then on; a second
+// run makes nothing.
+TEST_F(EndStartupWindows, CustomersAndSuppliersBalancesBecomeTheirOpeningDocuments)
+{
+    Unstore(QStringLiteral("StartedUp04"));
+    // Windows closed by their own buttons go before the menu opens the next one, as between
+    // two clicks.
+    auto gone = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    auto keep = [this](QWidget *W) {
+        W->show();
+        QCoreApplication::processEvents();
+        Forms.emplace_back(W);
+    };
+    RegisterCustStartUpForms();
+    RegisterEndStartupForms();
+    // The administrator enters the balances of every branch; the areas' documents are saved
+    // on the program's work connection.
+    Helper->WorkUser().UserBranch = 0;
+    ScopedHook<TAbstractDbEngine *> work(WorkDbEngine, Engine.get());
+    ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET PrevFund=0")), 0);
+    Set(QStringLiteral("StartDate"), QString::number(companyfx::StartDate));
+    Store(QStringLiteral("StartDate"), QString::number(companyfx::StartDate));
+    const struct {
+        const char *Window, *End, *Code;
+        quint32 Party;
+        const char *Amount;
+        int Type;
+        const char *Flag;
+    } areas[] = {{"TSale_FrmStartUp", "TAdmin_FrmEndSales", "C102", companyfx::CustBranch3, "250", 300, "StartedUp03"},
+                 {"TPurch_FrmStartUp", "TAdmin_FrmEndPurchases", "S103", companyfx::Supplier, "80", 400, "StartedUp04"}};
+    for (const auto &a : areas) {
+        SCOPED_TRACE(a.Window);
+        // The balance typed as the opening balances window takes it: debit for a customer
+        // who owes, credit for a supplier owed.
+        auto *w = dynamic_cast<TSale_FrmStartUp *>(OpenFormClass(QLatin1String(a.Window), nullptr));
+        ASSERT_NE(w, nullptr);
+        keep(w);
+        if (a.Type == 300) {
+            // The customer of branch 3.
+            const int b = w->CmbBranch->findData(3);
+            ASSERT_GE(b, 0);
+            w->CmbBranch->setCurrentIndex(b);
+            emit w->CmbBranch->activated(b);
+        }
+        w->BtnDisplayReport->click();
+        auto *g = static_cast<TVStringGrid *>(w->Grid1);
+        int row = -1;
+        for (int r = 1; r < g->RowCount(); ++r)
+            if (g->CellText(1, r) == QLatin1String(a.Code))
+                row = r;
+        ASSERT_GT(row, 0) << "the party's row";
+        const guitest::GridDriver d{g};
+        d.GoTo(a.Type == 300 ? 3 : 4, row);
+        d.Key(Qt::Key_F2);
+        if (!d.EditorOpen())
+            d.Key(Qt::Key_Return);
+        ASSERT_TRUE(d.EditorOpen());
+        d.Type(QLatin1String(a.Amount));
+        d.Key(Qt::Key_Return);
+        ASSERT_TRUE(w->SaveData()) << Shown.join(QLatin1Char('|')).toStdString();
+        w->close();
+        const QString fund = Scalar(QStringLiteral("SELECT PrevFund+0e0 FROM sal_customers WHERE CustId=%1").arg(a.Party));
+        EXPECT_EQ(fund.toDouble(), a.Type == 300 ? -QString::fromLatin1(a.Amount).toDouble()
+                                                 : QString::fromLatin1(a.Amount).toDouble());
+
+        gone();
+        auto *f = dynamic_cast<TAdmin_FrmEndArea *>(OpenFormClass(QLatin1String(a.End), nullptr));
+        ASSERT_NE(f, nullptr);
+        keep(f);
+        Shown.clear();
+        f->BtnOk->click();
+        EXPECT_EQ(Stored(QLatin1String(a.Flag)), QStringLiteral("1")) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Shown.size(), 1) << "the done message";
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ' ', MIN(DocDate)) FROM docs WHERE DocTypeId=%1")
+                             .arg(a.Type)),
+                  QStringLiteral("1 %1").arg(companyfx::StartDate))
+            << "one opening document, of the branch of the party's balance";
+
+        // A second run makes nothing and says nothing.
+        Shown.clear();
+        gone();
+        auto *again = dynamic_cast<TAdmin_FrmEndArea *>(OpenFormClass(QLatin1String(a.End), nullptr));
+        ASSERT_NE(again, nullptr);
+        keep(again);
+        again->BtnOk->click();
+        EXPECT_TRUE(Shown.isEmpty());
+        EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(a.Type)), 1);
+
+        // The ended balances are shown, never changed again.
+        gone();
+        auto *closed = dynamic_cast<TSale_FrmStartUp *>(OpenFormClass(QLatin1String(a.Window), nullptr));
+        ASSERT_NE(closed, nullptr);
+        keep(closed);
+        closed->BtnDisplayReport->click();
+        EXPECT_FALSE(closed->BtnSave->isVisible());
+        EXPECT_FALSE(closed->SaveData());
+    }
+    Unstore(QStringLiteral("StartedUp04"));
+    Helper->WorkUser().UserBranch = 1;
 }
 
 TEST_F(EndStartupWindows, FlagChangesReachTheOpenWindows)

@@ -145,7 +145,10 @@ void TPurch_FrmStartUp::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLa
 void TSale_FrmStartUp::FormCreate()
 {
     SetRepGrid(Grid1);
-    FReadOnly = AppHelper && AppHelper->EndStartUp();
+    // Closed with the company's start-up, or once the parties' own opening balances were
+    // ended (their opening documents are made then: a balance changed afterwards would
+    // never reach them).
+    FReadOnly = AppHelper && (AppHelper->EndStartUp() || AppHelper->IsStartupEnded(MainCustType == 2 ? 4 : 3));
     if (FReadOnly) {
         // The opening balances are closed: shown, never edited again.
         Grid1->SetOptions(Exclude(Grid1->Options(), vgoEditing));
