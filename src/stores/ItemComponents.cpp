@@ -107,7 +107,7 @@ Money TItemComp::GetUnitCost()
     TStoreItemUnit *u = GetItemUnit();
     if (!u)
         return Money();
-    return ToMoney4(u->GoodCost() * FUnitQty.toDouble());
+    return prices::Mul(FUnitQty, u->GoodCost());
 }
 
 // ---- TItemCompList -----------------------------------------------------------------

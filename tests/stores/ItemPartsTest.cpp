@@ -52,6 +52,52 @@ TEST_F(ItemParts, ComponentsPriceTheCompoundItem)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_it_comp")), QStringLiteral("0"));
 }
 
+// A component costs its unit's price times its quantity, to four decimals, half to even on
+// the decimal values: the binary products of 1.015 x 0.25 and 0.0105 x 0.1 lie below their
+// half, that of 4.3215 x 0.3 above it. The compound item is saved at its components' cost.
+TEST_F(ItemParts, AComponentCostsItsPriceTimesItsQuantityToFourDecimals)
+{
+    struct Comp {
+        const char *PPrice, *Qty;
+    };
+    struct Case {
+        std::vector<Comp> Comps;
+        const char *Cost;
+    };
+    const Case cases[] = {
+        {{{"1.015", "0.25"}}, "0.2538"},
+        {{{"0.0105", "0.1"}}, "0.0010"},
+        {{{"4.3215", "0.3"}}, "1.2964"},
+        {{{"1.015", "0.25"}, {"2.3345", "1.5"}}, "3.7556"},
+        {{{"0.335", "3"}, {"1.005", "1"}}, "2.0100"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        auto item = NewItem();
+        const QString code = QStringLiteral("K%1").arg(++n);
+        SCOPED_TRACE(code.toStdString());
+        item->SetCode(code);
+        item->SetNameA(QStringLiteral("طقم ") + code);
+        item->SetItemNature(inProduct);
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(40));
+        int k = 0;
+        for (const Comp &x : c.Comps) {
+            const QString comp = QStringLiteral("%1C%2").arg(code).arg(++k);
+            SaveItem(comp, QStringLiteral("مكون"), QString::fromLatin1(x.PPrice).toDouble(), 50);
+            TItemComp *added = item->Components()->AddItem(comp);
+            ASSERT_NE(added, nullptr);
+            added->SetUnitQty(Money::fromString(QString::fromLatin1(x.Qty)));
+        }
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PPrice FROM stor_it_units WHERE ItemId=%1").arg(item->ItemId())),
+                  QString::fromLatin1(c.Cost));
+        auto again = NewItem();
+        ASSERT_TRUE(again->Load(item->ItemId()));
+        EXPECT_EQ(again->Components()->GetUnitCost(), Money::fromString(QString::fromLatin1(c.Cost)))
+            << again->Components()->GetUnitCost().toString().toStdString();
+    }
+}
+
 TEST_F(ItemParts, LocationsAndReorderLevelsWriteOnlyWhatChanged)
 {
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL) VALUES "

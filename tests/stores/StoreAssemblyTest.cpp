@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TransfersTestDb.h"
+#include "stores/StoreItem.h"
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDocDetails.h"
 
@@ -113,6 +114,84 @@ TEST_F(StoreAssemblyTest, FiveCompoundItemsAreMadeInOneSave)
     EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("Deleted=1")), 3);
     EXPECT_EQ(Stock(A, 1).section(QLatin1Char(' '), 1, 1), QStringLiteral("10"));
     EXPECT_EQ(Stock(P, 2).section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));
+}
+
+// The money of an assembly is worked out on decimal values and rounded once: the cost of one
+// compound item is the sum of its components' price x quantity, each to four decimals (the
+// binary products of 1.015 x 0.25 and 4.3215 x 0.3 lie a hair off their half); made several
+// times, the product takes the materials document's value (its lines' values, as saved)
+// spread over the quantity, to the price digits; made once again, its price is that cost.
+// The saved documents and the product's stock cost hold the same.
+TEST_F(StoreAssemblyTest, TheProductTakesTheMaterialsValueRoundedOnce)
+{
+    Set(QStringLiteral("PriceCurrencyDigits"), QStringLiteral("4"));
+    struct Comp {
+        const char *PPrice, *Qty;
+    };
+    struct Case {
+        std::vector<Comp> Comps;
+        int Qty;
+        // the cost of one; the materials as "qty@price=value"; the product's price
+        const char *UnitCost, *Materials, *Price;
+    };
+    const Case cases[] = {
+        // 0.76125 is a line of 0.7612: 0.7612 / 3 (it was the binary 0.76125 / 3, 0.2538)
+        {{{"1.015", "0.25"}}, 3, "0.2538", "0.75@1.015=0.7612", "0.2537"},
+        {{{"1.015", "0.25"}, {"2.3345", "1.5"}}, 3, "3.7556", "0.75@1.015=0.7612,4.5@2.3345=10.5052", "3.7555"},
+        {{{"4.3215", "0.3"}}, 2, "1.2964", "0.6@4.3215=2.5929", "1.2964"},
+        {{{"0.1", "1"}, {"0.07", "1"}}, 3, "0.17", "3@0.1=0.3,3@0.07=0.21", "0.17"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString code = QStringLiteral("K%1").arg(++n);
+        SCOPED_TRACE(code.toStdString());
+        // The compound item and its components, as the items window saves them.
+        auto item = NewItem();
+        item->SetCode(code);
+        item->SetNameA(QStringLiteral("طقم ") + code);
+        item->SetItemNature(inProduct);
+        item->Units()->Items(0)->SetPrices(0, M(40));
+        std::vector<std::tuple<quint32, double, double>> stock;
+        int k = 0;
+        for (const Comp &x : c.Comps) {
+            const QString comp = QStringLiteral("%1C%2").arg(code).arg(++k);
+            stock.emplace_back(SaveItem(comp, QStringLiteral("مكون"), QString::fromLatin1(x.PPrice).toDouble(), 50),
+                               100, 0.01);
+            TItemComp *added = item->Components()->AddItem(comp);
+            ASSERT_NE(added, nullptr);
+            added->SetUnitQty(Money::fromString(QString::fromLatin1(x.Qty)));
+        }
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        // Bought below their purchase prices: the components are priced at those.
+        ASSERT_GT(SaveDoc(TypeReceipt, stock), 0);
+
+        auto m = Assembly(210);
+        TAssemblyData *d = m->Doc()->AssemblyData();
+        d->SetMaterialsStore(1);
+        d->SetProductsStore(2);
+        d->SetProductId(item->ItemId());
+        EXPECT_EQ(d->UnitCost().toString(), QString::fromLatin1(c.UnitCost));
+        d->SetProductQty(c.Qty);
+        QStringList materials;
+        for (int i = 0; i < d->MaterialsDoc()->Items()->Count(); ++i) {
+            TStoreDetItem *l = d->MaterialsDoc()->Items()->Items(i);
+            materials << QStringLiteral("%1@%2=%3").arg(l->UnitQty().toString()).arg(l->UnitPrice()).arg(
+                l->QtyValue().toString());
+        }
+        EXPECT_EQ(materials.join(QLatin1Char(',')), QString::fromLatin1(c.Materials));
+        EXPECT_EQ(QString::number(d->Product()->UnitPrice(), 'g', 15), QString::fromLatin1(c.Price));
+        d->SetProductQty(1);
+        EXPECT_EQ(QString::number(d->Product()->UnitPrice(), 'g', 15), QString::fromLatin1(c.UnitCost));
+        d->SetProductQty(c.Qty);
+
+        ASSERT_TRUE(m->Doc()->Save()) << m->Notified.value(0);
+        const QString products = Scalar(
+            QStringLiteral("SELECT ProductsDocId FROM docs_stores_assembly WHERE DocId=%1").arg(m->Doc()->DocId()));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(UnitPrice AS DOUBLE) FROM doc_det WHERE DocId=%1").arg(products)),
+                  QString::fromLatin1(c.Price));
+        EXPECT_EQ(Stock(item->ItemId(), 2),
+                  QStringLiteral("%1 %1 %2").arg(c.Qty).arg(QString::fromLatin1(c.Price).toDouble(), 0, 'f', 4));
+    }
 }
 
 TEST_F(StoreAssemblyTest, ShortMaterialsWriteNothing)

@@ -13,7 +13,7 @@
 
 Money TMyItemComp::GetUnitCost() const
 {
-    return ToMoney4(UnitPrice * UnitQty.toDouble());
+    return prices::Mul(UnitQty, UnitPrice);
 }
 
 int TMyItemCompList::Load(quint32 ItemId, TDbObject *Db)
@@ -290,7 +290,7 @@ bool TAssemblyData::DoLoad(qint64 DocId)
         FProduct = products->Items()->Items(0);
         FProductId = FProduct->ItemIdValue();
         FProductQty = int(std::llround(FProduct->UnitQty().toDouble()));
-        FUnitCost = Money::fromDouble(FProduct->UnitPrice());
+        FUnitCost = prices::ToMoney(FProduct->UnitPrice());
     }
     return true;
 }
@@ -367,14 +367,14 @@ void TAssemblyData::SetProductQty(int Qty)
     FProductQty = Qty;
     FProduct->SetUnitQty(Money::fromDouble(Qty));
     TStoreDoc *materials = MaterialsDoc();
-    double total = 0;
     for (int i = 0; materials && i < materials->Items()->Count(); ++i) {
         TStoreDetItem *m = materials->Items()->Items(i);
         // The actual quantity holds what one compound item takes.
         m->SetUnitQty(Money::fromRaw(m->ActualQty().raw() * Qty).rounded(3));
-        total += m->UnitPrice() * m->UnitQty().toDouble();
     }
-    FProduct->SetUnitPrice(total / Qty);
+    // The products take the value the materials document holds (its lines' values, as it
+    // saves them), spread over the quantity: one rounding, to the price digits.
+    FProduct->SetItemValue(materials ? materials->Items()->GetItemsVal() : Money());
     SetModified();
 }
 

@@ -31,7 +31,7 @@ struct TMyItemComp
     Money UnitQty; // of that unit in one compound item
     int Qty = 0;
     double UnitPrice = 0;
-    // Price x quantity, rounded to the money decimals.
+    // Price x quantity, to four decimals.
     Money GetUnitCost() const;
 };
 
