@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
+#include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
 
@@ -426,6 +428,25 @@ TEST_F(DocPrintTest, ModuleLayoutsMenuAndDesignTexts)
     EXPECT_EQ(d->GetData()->data(), text);
     ::TRepDesign none; // the cached layout, not the designer's surface
     EXPECT_EQ(none.GetData()->size(), 0);
+}
+
+// Preview (F7) shows the saved document in the preview window, on its first page.
+TEST_F(DocPrintTest, ThePreviewShowsTheDocumentInItsWindow)
+{
+    auto m = Module(1);
+    m->Rep()->Lines = {QStringLiteral("first"), QStringLiteral("second")};
+    ASSERT_GT(SaveDoc(*m), 0);
+    ASSERT_TRUE(m->DocPrintPreview());
+    TRepDisplay *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = dynamic_cast<TRepDisplay *>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr) << "no preview window";
+    EXPECT_EQ(shown->MyRep(), m->Rep()->Report());
+    EXPECT_EQ(shown->CurrentPage(), 1);
+    EXPECT_FALSE(shown->PageImage().isNull());
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The page of the document's printing object as a picture at 96 dots per inch.

@@ -73,6 +73,9 @@ TBaseDocRep::~TBaseDocRep()
 void TBaseDocRep::Initialize()
 {
     FRepObj = std::make_shared<TVReport>();
+    // The preview (F7) shows the document in the program's preview window, as every report
+    // does; without its window class the preview showed nothing and said nothing.
+    FRepObj->SetRepDisplayClass(report::GetRepDisplayClass());
     try {
         FDocRepList = dynamic_cast<TCacheRepDesignList *>(CacheManager().GetListByKey(ckRepDesigns));
     } catch (const std::exception &) {
@@ -543,8 +546,7 @@ bool TBaseDocRep::DisplayReport(quint32 RepId)
     FRepObj->SetFormStyle(TBaseModule::IsMainFormMdi() ? vrfsMDIChild : vrfsNormal);
     QString title;
     GetRepTitle(title);
-    FRepObj->DisplayReport(Form(), title);
-    return true;
+    return FRepObj->DisplayReport(Form(), title) != nullptr;
 }
 
 bool TBaseDocRep::GetDocNumCopies(quint32 RepId, int &Copies, QString &PrinterName)
