@@ -16,6 +16,7 @@
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/CompanyData.h"
 #include "appcore/UserPassword.h"
+#include "documents/CustomDocType.h"
 #include "appcore/login/Login.h"
 #include "controls/MsgBox.h"
 #include "foundation/ScopedHook.h"
@@ -42,10 +43,10 @@
 const QList<TDemoItem> &DemoItems()
 {
     static const QList<TDemoItem> items{
-        {"1001", "قهوة عربية 250 جم", "Arabic coffee 250 g", "6281000010011", 8, 10},
-        {"1002", "تمر سكري 1 كجم", "Sukkari dates 1 kg", "6281000010028", 20, 25},
-        {"1003", "ماء معدني 330 مل", "Mineral water 330 ml", "6281000010035", 1, 2},
-        {"1004", "هيل حب 100 جم", "Cardamom pods 100 g", "6281000010042", 12, 15},
+        {"1001", "قهوة عربية 250 جم", "Arabic coffee 250 g", "6281000010011", 8, 10, "9"},
+        {"1002", "تمر سكري 1 كجم", "Sukkari dates 1 kg", "6281000010028", 20, 25, "22.5"},
+        {"1003", "ماء معدني 330 مل", "Mineral water 330 ml", "6281000010035", 1, 2, "1.8"},
+        {"1004", "هيل حب 100 جم", "Cardamom pods 100 g", "6281000010042", 12, 15, "13.5"},
     };
     return items;
 }
@@ -76,6 +77,7 @@ public:
             {"account links", [this] { return Links(); }},
             {"customers and supplier", [this] { return Parties(); }},
             {"items", [this] { return Items(); }},
+            {"document settings", [this] { return DocumentSettings(); }},
             {"opening balances", [this] { return EndOpeningBalances(); }},
         };
         for (const auto &[name, step] : steps) {
@@ -130,6 +132,11 @@ private:
             // Stores: the stock's value reaches the final accounts at its cost.
             {QStringLiteral("StockLinkAcc"), QStringLiteral("1")},
             {QStringLiteral("CurrencyDigits"), QStringLiteral("2")},
+            // Local settings: the currency the amounts in words name.
+            {QStringLiteral("CurrencyName"), QStringLiteral("ريال")},
+            {QStringLiteral("FractCurrencyName"), QStringLiteral("هللة")},
+            {QStringLiteral("CurrNameL"), QStringLiteral("riyal")},
+            {QStringLiteral("FractCurrNameL"), QStringLiteral("halala")},
         };
         for (const auto &[k, v] : values)
             ws.SetValues(k, v);
@@ -262,15 +269,16 @@ private:
     }
 
     // The salesmen and cashiers windows: a salesman and a cashier of the branch, both
-    // allowed credit of 30 days up to 5,000.
-    int Worker(int Kind, const QString &Code, const QString &NameA, const QString &NameL)
+    // allowed credit of 30 days up to 5,000; the salesman may go down to price 2 (a line
+    // discount down to the item's lowest price), the cashier sells at the price.
+    int Worker(int Kind, const QString &Code, const QString &NameA, const QString &NameL, int LowestList)
     {
         TAbstractTable t;
         if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()) || !t.Append())
             return 0;
         // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
         // DiscountPerc, DeptLimit, AllowanceDays, IsSystem, WtypeId, SupervisorId, IsSupervisor
-        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, 1, 0, 5000, 30, 0, Kind, 0, 0};
+        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30, 0, Kind, 0, 0};
         for (int i = 1; i < 14; ++i)
             t.SetFieldValue(i, values[i]);
         if (!t.Update())
@@ -280,8 +288,9 @@ private:
 
     bool Workers()
     {
-        FIds.Salesman = Worker(2, QStringLiteral("11"), QStringLiteral("خالد المندوب"), QStringLiteral("Khalid (salesman)"));
-        FIds.Cashier = Worker(5, QStringLiteral("51"), QStringLiteral("سارة الكاشير"), QStringLiteral("Sara (cashier)"));
+        FIds.Salesman =
+            Worker(2, QStringLiteral("11"), QStringLiteral("خالد المندوب"), QStringLiteral("Khalid (salesman)"), 2);
+        FIds.Cashier = Worker(5, QStringLiteral("51"), QStringLiteral("سارة الكاشير"), QStringLiteral("Sara (cashier)"), 1);
         return FIds.Salesman > 0 && FIds.Cashier > 0;
     }
 
@@ -412,6 +421,8 @@ private:
         c->SetSalesmanId(FIds.Salesman);
         c->SetAllowanceDays(30);
         c->SetDeptLimit(Money::fromString(QStringLiteral("10000")));
+        // A line discount may go down to the items' lowest price.
+        c->SetPriceListMin(2);
         c->SetPhone(QStringLiteral("0501234567"));
         c->SetTaxFileNo(QStringLiteral("310000000000003"));
         if (!c->Save() || !link(*c, false))
@@ -447,11 +458,31 @@ private:
             u->AddBarcode(QLatin1String(d.Barcode));
             u->SetPPrice(Money::fromString(QString::number(d.PurchasePrice)));
             u->SetPrices(0, Money::fromString(QString::number(d.SalePrice)));
+            u->SetPrices(1, Money::fromString(QLatin1String(d.LowestPrice)));
             if (!item->Save() || item->ItemId() == 0) {
                 FWhy = QStringLiteral("%1: %2").arg(QLatin1String(d.Code), item->GetErrorMsg());
                 return false;
             }
             FIds.Items << int(item->ItemId());
+        }
+        return true;
+    }
+
+    // The document settings window: the sales and purchase invoices and their returns show
+    // a line's discount in percent, its VAT and its total with VAT.
+    bool DocumentSettings()
+    {
+        for (int type : {301, 302, 303, 305, 306, 307, 317, 401, 402}) {
+            TDocTypeEdit t(AppBaseEngine->DbEngine());
+            if (!t.Load(quint32(type))) {
+                FWhy = QStringLiteral("the document type %1 is missing").arg(type);
+                return false;
+            }
+            TGridOptions grid = t.GetGridOptions();
+            for (int bit : {8, 12, 14})
+                grid.SetData(bit, true);
+            if (!t.Save())
+                return false;
         }
         return true;
     }

@@ -53,8 +53,9 @@ bool SetUpDemoCompany(const QString &Db, const QString &Password, TDemoCompanyId
 // again).
 bool MakeDemoCompany(TDemoCompanyIds &Ids, QString &Error);
 
-// The items the demo company sells (code, names, barcode, purchase and sale price), the
-// first-day walk-through and its test buy and sell them.
+// The items the demo company sells (code, names, barcode, purchase and sale price, and the
+// lowest price a salesman may give: price 2), the first-day walk-through and its test buy
+// and sell them.
 struct TDemoItem
 {
     const char *Code;
@@ -63,5 +64,6 @@ struct TDemoItem
     const char *Barcode;
     int PurchasePrice;
     int SalePrice;
+    const char *LowestPrice;
 };
 const QList<TDemoItem> &DemoItems();
