@@ -8,10 +8,15 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "ItemMasterTestDb.h"
+#include "appcore/mainwin/MainForm.h"
 #include "controls/MyEdit.h"
+#include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
 #include "foundation/DocDataHelpers.h"
 #include "foundation/ScopedHook.h"
@@ -131,6 +136,72 @@ TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
     g->CmbNature->setCurrentIndex(g->CmbNature->findData(int(inService)));
     g->CmbNature->activated(g->CmbNature->currentIndex());
     EXPECT_FALSE(g->PanGold->isEnabled()) << "the gold panel is for jewellery only";
+}
+
+// A receipt window's new-item button in the jewellery trade opens the jewellery pop-up: a
+// piece without its Arabic name is refused and the pop-up stays; typed whole, it is saved,
+// the pop-up closes and the piece becomes the receipt's line.
+TEST_F(JewelleryItemsTest, ADocumentsNewItemButtonMakesAPieceInThePopup)
+{
+    ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES "
+                                  "(5, 15, 'مجوهرات', 'Jewellery')")),
+              0);
+    CacheManager().Reset();
+    RegisterDocCacheLists();
+    RegisterStoreCacheLists();
+    auto *r = dynamic_cast<TStore_FrmDocAdd *>(OpenFormClass(QStringLiteral("TStore_FrmDocAdd"), nullptr));
+    ASSERT_NE(r, nullptr);
+    Keep(r);
+    ASSERT_TRUE(r->BtnAddItem->isVisible());
+
+    int popups = 0;
+    QStringList refused;
+    QTimer::singleShot(0, [&] {
+        TStore_FrmItemsJewelleryPopup *p = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *x = dynamic_cast<TStore_FrmItemsJewelleryPopup *>(w); x && x->isVisible())
+                p = x;
+        if (!p)
+            return;
+        ++popups;
+        EXPECT_TRUE(p->PanGold->isEnabled()) << "a new piece is jewellery";
+        p->EdtCode->setFocus();
+        guitest::typeText(p->EdtCode, QStringLiteral("J7"));
+        Shown.clear();
+        QTest::mouseClick(p->BtnPopupSave, Qt::LeftButton);
+        refused = Shown;
+        EXPECT_TRUE(p->isVisible()) << "refused, the pop-up stays";
+        p->EdtNameA->setFocus();
+        guitest::typeText(p->EdtNameA, QStringLiteral("سوار ذهب"));
+        p->EdtSPrice->setFocus();
+        guitest::typeText(p->EdtSPrice, QStringLiteral("2400"));
+        p->EdtPPrice->setFocus();
+        guitest::typeText(p->EdtPPrice, QStringLiteral("1900"));
+        p->GoldEdits[0]->setFocus();
+        guitest::typeText(p->GoldEdits[0], QStringLiteral("12.5"));
+        p->GoldEdits[1]->setFocus();
+        guitest::typeText(p->GoldEdits[1], QStringLiteral("21"));
+        QTest::mouseClick(p->BtnPopupSave, Qt::LeftButton);
+        if (p->isVisible()) {
+            ADD_FAILURE() << "the pop-up did not close: " << Shown.join(QLatin1Char('|')).toStdString();
+            p->close();
+        }
+    });
+    QTest::mouseClick(r->BtnAddItem, Qt::LeftButton);
+    EXPECT_EQ(popups, 1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0], Helper->GlobalTexts_(QStringLiteral("NoNameA")));
+
+    const QString id = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='J7'"));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(ItemNameA, '|', Nature) FROM stor_items WHERE ItemId=%1").arg(id)),
+              QStringLiteral("سوار ذهب|15"));
+    ASSERT_EQ(Lines(r)->Count(), 1) << "the new piece is the receipt's line";
+    EXPECT_EQ(r->GridItems->CellText(Col(r, 2), 1), QStringLiteral("J7"));
+    auto again = TStoreItem::Make<TStoreItemJewellery>();
+    ASSERT_TRUE(again->Load(id.toUInt()));
+    EXPECT_EQ(again->PropsValues()->GetValue(0), QStringLiteral("12.5"));
+    EXPECT_EQ(again->PropsValues()->GetValue(1), QStringLiteral("21"));
 }
 
 // A file split at ";" makes one piece and one receipt line per line, an unknown category
