@@ -192,6 +192,28 @@ TEST_F(ServerRecordSet, SumsOfColumns)
     EXPECT_EQ(sums, (std::vector<double>{6, 11.75, 0}));
     ASSERT_TRUE(db->SumRecordSetCols(rs.get(), sums, 2));
     EXPECT_EQ(sums, (std::vector<double>{0, 11.75, 0}));
+
+    // Statements whose last "select" is not the outer one (a sub-query in the list, a
+    // union) and exact decimals: the rows held are summed, the current row stays.
+    struct Case
+    {
+        const char *Sql;
+        std::vector<double> Sums;
+    } cases[] = {
+        {"SELECT id, amount, (SELECT COUNT(*) FROM r AS x WHERE x.id <= r.id) AS n FROM r", {6, 11.75, 6}},
+        {"SELECT 0.1 AS a UNION ALL SELECT 0.2 UNION ALL SELECT -0.3", {0}},
+        {"SELECT CAST('123456789012.3456' AS DECIMAL(19,4)) AS a, 1e-3 AS b UNION ALL SELECT 0.0001, 2e-3",
+         {123456789012.3457, 0.003}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Sql);
+        auto set = db->CreateRecordSet(QString(), QString::fromLatin1(c.Sql));
+        ASSERT_TRUE(set);
+        ASSERT_TRUE(set->MoveTo(1));
+        ASSERT_TRUE(set->SumCols(sums, 0)) << db->ErrorMsg().toStdString();
+        EXPECT_EQ(sums, c.Sums);
+        EXPECT_EQ(set->RecordNo(), 1);
+    }
 }
 
 TEST_F(ServerRecordSet, ForwardOnlySetsReadEachRowOnce)

@@ -154,6 +154,73 @@ double TAbstractRecordSet::SumCol(int FieldIndex)
     return sum;
 }
 
+namespace {
+
+// The sum of a column's cells kept exactly in decimal: the digits of each cell's text added
+// at the most decimals seen so far; a cell that is no plain decimal (an exponent, more than
+// 18 decimals) is added as a binary number instead.
+class TDecimalSum
+{
+public:
+    void Add(const char *P, int Len)
+    {
+        if (!P || Len <= 0)
+            return;
+        const char *end = P + Len;
+        const char *q = P;
+        bool negative = false;
+        if (q < end && (*q == '-' || *q == '+'))
+            negative = *q++ == '-';
+        __int128 digits = 0;
+        int decimals = 0, count = 0;
+        bool point = false, plain = q < end;
+        for (; q < end; ++q) {
+            if (*q == '.' && !point) {
+                point = true;
+            } else if (*q >= '0' && *q <= '9') {
+                digits = digits * 10 + (*q - '0');
+                if (point)
+                    ++decimals;
+                if (++count > 36)
+                    plain = false;
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (!plain || decimals > 18) {
+            double v = 0;
+            const auto r = std::from_chars(P, end, v);
+            if (r.ec == std::errc() && std::isfinite(v))
+                FOther += v;
+            return;
+        }
+        if (negative)
+            digits = -digits;
+        while (FDecimals < decimals) {
+            FSum *= 10;
+            ++FDecimals;
+        }
+        for (int i = decimals; i < FDecimals; ++i)
+            digits *= 10;
+        FSum += digits;
+    }
+    double Value() const
+    {
+        long double scale = 1;
+        for (int i = 0; i < FDecimals; ++i)
+            scale *= 10;
+        return double((long double)FSum / scale + FOther);
+    }
+
+private:
+    __int128 FSum = 0;
+    int FDecimals = 0;
+    long double FOther = 0;
+};
+
+} // namespace
+
 bool TAbstractRecordSet::SumCols(std::vector<double> &Sums, qint64 FlagsValue)
 {
     Sums.assign(size_t(FFieldsCount), 0.0);
@@ -161,6 +228,27 @@ bool TAbstractRecordSet::SumCols(std::vector<double> &Sums, qint64 FlagsValue)
         return false;
     TFlagsArray flags;
     flags.SetFlagsValue(FlagsValue == 0 ? GetNumericFields() : FlagsValue);
+    // The sums come from the rows the set holds, from each cell's text and exactly: the
+    // set's statement is not run again (a statement whose last "select" is a sub-query, or
+    // that is a script of several statements, cannot be turned into a table of its own).
+    if (!FForwardOnly) {
+        std::vector<TDecimalSum> sums(static_cast<size_t>(FFieldsCount));
+        const qint64 kept = FRecordNo;
+        for (qint64 r = 0; r < FRowCount; ++r) {
+            if (!MoveTo(r))
+                return false;
+            for (int i = 0; i < FFieldsCount; ++i)
+                if (flags.GetFlags(i))
+                    sums[size_t(i)].Add(GetRawData(i), GetRawDataLength(i));
+        }
+        if (kept >= 0 && kept < FRowCount)
+            MoveTo(kept);
+        for (int i = 0; i < FFieldsCount; ++i)
+            if (flags.GetFlags(i))
+                Sums[size_t(i)] = sums[size_t(i)].Value();
+        return true;
+    }
+    // A set read forward only holds its rows no more: its statement is summed by the server.
     QString list;
     for (int i = 0; i < FFieldsCount; ++i) {
         if (flags.GetFlags(i)) {
