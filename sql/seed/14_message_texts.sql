@@ -28,3 +28,53 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DayNotApproved', 0, 'لم يتم اعتماد اليوم، ولم يتغير شيء.', 'The day was not approved; nothing was changed.');
+
+-- The sales module's refusals and questions (values in "%s" and "%d" places, in order).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CustNotify', 0, 'اختر العميل قبل الحفظ.', 'Choose the customer before saving.'),
+('NoDebtCust', 0, 'لا يبيع الفرع بالآجل لعميله النقدي. اختر عميلاً آخر أو استلم المبلغ كاملاً.',
+ 'The branch does not sell on credit to its cash customer. Choose another customer or take the whole amount.'),
+('PmNotify', 0, 'هذا النوع من الفواتير يُدفع كاملاً: المدفوع أقل من المبلغ المستحق.',
+ 'This kind of invoice is paid in full: the payments are less than the amount due.'),
+('PmDay', 0,
+ 'الفاتورة الآجلة تحتاج تاريخ سداد بعد تاريخ الفاتورة. شروط العميل %s تسمح بـ %d يوماً؛ غيّر أيام السماح للعميل من المبيعات > العملاء.',
+ 'A credit invoice needs a payment date after the invoice date. The terms of the customer %s allow %d days; change the customer''s allowance days under Sales > Customers.'),
+('PmDayMan', 0,
+ 'الفاتورة الآجلة تحتاج تاريخ سداد بعد تاريخ الفاتورة. هذا النوع من الفواتير يأخذ شروط المندوب %s، وهي تسمح بـ %d يوماً؛ غيّر أيام السماح للمندوب من المبيعات > الأكواد الأساسية > المندوبون.',
+ 'A credit invoice needs a payment date after the invoice date. This kind of invoice takes the terms of the salesman %s, which allow %d days; change the salesman''s allowance days under Sales > Basic Codes > Salesmen.'),
+('NotAllowPeriod', 0,
+ 'تاريخ السداد %s بعد %s، آخر تاريخ تسمح به شروط العميل %s (%d يوماً من تاريخ الفاتورة). غيّر أيام السماح للعميل من المبيعات > العملاء.',
+ 'The payment date %s is after %s, the last date the terms of the customer %s allow (%d days from the invoice date). Change the customer''s allowance days under Sales > Customers.'),
+('NotAllowPeriodMan', 0,
+ 'تاريخ السداد %s بعد %s، آخر تاريخ تسمح به شروط المندوب %s التي يأخذها هذا النوع من الفواتير (%d يوماً من تاريخ الفاتورة). غيّر أيام السماح للمندوب من المبيعات > الأكواد الأساسية > المندوبون.',
+ 'The payment date %s is after %s, the last date the terms of the salesman %s allow, which this kind of invoice takes (%d days from the invoice date). Change the salesman''s allowance days under Sales > Basic Codes > Salesmen.'),
+('InvDiscountLimit1', 0, 'الخصم أكبر من نسبة الخصم المسموحة للعميل، ونوع المستند لا يسمح بتجاوزها.',
+ 'The discount is above the customer''s discount percent, and this document type does not allow more.'),
+('InvDiscountLimit2', 0, 'الخصم أكبر من نسبة الخصم المسموحة للعميل. هل تقبله؟',
+ 'The discount is above the customer''s discount percent. Accept it?'),
+('InvOverCreditLimit', 0, 'الفاتورة تتجاوز حد الائتمان للعميل. هل تحفظها رغم ذلك؟',
+ 'The invoice goes past the customer''s credit limit. Save it anyway?'),
+('PricLimit', 0,
+ 'السعر %s أقل من أقل سعر مسموح به %s. للبيع بأقل منه فعّل "السماح بتجاوز أسعار البيع" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
+ 'The price %s is below the lowest price allowed, %s. To sell below it, tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.'),
+('NotifySaleFractRound', 0, 'لا يمكن أخذ المبلغ المكتوب: يجب أن يقل عن المبلغ المستحق بأقل من واحد صحيح.',
+ 'The amount typed cannot be taken: it must be below the amount due by less than one.'),
+('NotifySaleReservedQty', 0, 'الكمية محجوزة لمستندات أخرى.', 'The quantity is reserved for other documents.'),
+('NotifySalePymentExceeded', 0, 'المدفوع أكبر من المبلغ المستحق.', 'The payments are more than the amount due.'),
+('ItemFrozen', 0, 'الصنف مجمّد ولا يباع؛ ألغِ تجميده من المبيعات > حدود البيع > تجميد الأصناف.',
+ 'The item is frozen and is not sold; unfreeze it under Sales > Sales Limits > Freeze Items.'),
+('CustomerFrozen', 0, 'العميل مجمّد ولا يتعامل معه؛ ألغِ تجميده من المبيعات > حدود البيع > تجميد العملاء.',
+ 'The customer is frozen and cannot be used; unfreeze the customer under Sales > Sales Limits > Freeze Customers.'),
+('MsgDueAfterFractRound', 0, 'المبلغ المستحق بعد تقريب الكسر', 'Amount due after rounding the fraction'),
+('AskPrint', 0, 'هل تريد الطباعة؟', 'Do you want to print?'),
+('NotifyNoSupplier', 0, 'اختر المورد قبل الحفظ.', 'Choose the supplier before saving.');
+
+-- Other texts the windows and engines name.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('Error', 0, 'تعذر إتمام العملية.', 'The operation could not be done.'),
+('MsgBackup', 0, 'جاري عمل نسخة احتياطية', 'Making a backup'),
+('NotifyNotifySafeNotFound', 0, 'الخزينة غير موجودة', 'The safe was not found'),
+('PostMsg05', 0, 'مستندات الخزينة أو البنك : %S', 'Documents of safe or bank : %S');
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('VatMixed', 0, 'متعددة', 'Mixed');

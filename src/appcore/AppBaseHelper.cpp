@@ -12,6 +12,9 @@
 #include <QLocale>
 #include <QWidget>
 #include <cmath>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 
 #include "appcore/AppConsts.h"
 #include "appcore/AppRecordSets.h"
@@ -324,11 +327,40 @@ TLangOption TAppBaseHelper::Lang() const
     return FLang;
 }
 
+namespace {
+// Qt's own texts (the buttons and captions of its file, colour, font and print dialogs, the
+// editing menus) in the interface language: Qt's Arabic translation while the interface is
+// Arabic, Qt's English otherwise. Only Qt's texts: numbers and dates keep their formats.
+void useQtTranslation(TLangOption Lang)
+{
+    static QPointer<QTranslator> arabic;
+    static bool tried = false;
+    if (Lang == loArabic) {
+        if (!arabic && !tried) {
+            tried = true;
+            auto *t = new QTranslator(QCoreApplication::instance());
+            if (t->load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                arabic = t;
+            else {
+                delete t;
+                qWarning("Qt's Arabic translation (qtbase_ar.qm, package qt6-translations-l10n) is missing: Qt's "
+                         "dialogs show English");
+            }
+        }
+        if (arabic)
+            QCoreApplication::installTranslator(arabic);
+    } else if (arabic) {
+        QCoreApplication::removeTranslator(arabic);
+    }
+}
+} // namespace
+
 void TAppBaseHelper::SetLang(TLangOption Value)
 {
     FLang = Value;
     FAppLang = Value;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        useQtTranslation(Value);
         for (QWidget *w : TAppBaseEngine::AppWindows())
             PostAppMessage(w, AppMsg::LangChanged, int(Value), 0);
         QGuiApplication::setLayoutDirection(Value == loArabic ? Qt::RightToLeft : Qt::LeftToRight);

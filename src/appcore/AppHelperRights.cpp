@@ -140,8 +140,11 @@ bool TAppBaseHelper::CheckFormClass(const QString &FS, int FormId)
                                              .arg(QString::number(FormId), cls))
             < 0)
             return false;
+        // A message already among the general ones keeps its window's copy: the general
+        // text wins, and the window opens without a duplicate-key error.
         if (oldId == 0
-            && DbEngine->ExecuteSimpleQuery(QStringLiteral("UPDATE admn_msgs SET FormId=0  WHERE (FormId=%1)").arg(FormId))
+            && DbEngine->ExecuteSimpleQuery(
+                   QStringLiteral("UPDATE IGNORE admn_msgs SET FormId=0  WHERE (FormId=%1)").arg(FormId))
                    < 0)
             return false;
     }

@@ -441,7 +441,7 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
     if (!saved)
         MsgError(DbEngine->LastErrorMsg());
     else
-        MsgBox(QStringLiteral("Saved"), {msbOk}, msiNone);
+        Msg_Saved();
 }
 
 void TAppBaseHelper::ReverseTreeColsOrder(QWidget *Tree)

@@ -9,6 +9,7 @@
 #include "foundation/db/ColumnSizes.h"
 #include "foundation/DbObject.h"
 #include "foundation/config/LocalConfig.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 QString ProductMain = QStringLiteral("Dukanor");
 QString AppTitle = QStringLiteral("Dukanor ERP ");
@@ -70,10 +71,12 @@ void OnLoginDone(bool &Cancel)
     if (MultiBranch)
         AppTitle += QStringLiteral(" (Manager)");
     if (MultiBranch && OneBranchUser) {
-        MsgError(QStringLiteral("A none administrator can not use this program"));
+        MsgError(masterdata::BiText(QStringLiteral("A none administrator can not use this program"),
+                                     QStringLiteral("لا يستخدم هذا البرنامج إلا مدير النظام")));
         Cancel = true;
     } else if (!MultiBranch && !OneBranchUser) {
-        MsgError(QStringLiteral("An administrator can not use this program"));
+        MsgError(masterdata::BiText(QStringLiteral("An administrator can not use this program"),
+                                     QStringLiteral("لا يستخدم مدير النظام هذا البرنامج")));
         Cancel = true;
     }
 }

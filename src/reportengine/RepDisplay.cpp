@@ -55,13 +55,15 @@ struct ExportKind {
     int action;
     const char *extension;
     const char *description;
+    const char *descriptionA;
     const char *configKey;
 };
+// The Excel export writes a workbook of today's format: its file is proposed as ".xlsx".
 const ExportKind repExportKinds[4] = {
-    {TRepDisplay::acExportJpg, ".jpg", "JPEG image", "NoExport-JPG"},
-    {TRepDisplay::acExportCsv, ".csv", "Comma Separated Values", "NoExport-CSV"},
-    {TRepDisplay::acExportExcel, ".xls", "Excel Sheet", "NoExport-XLS"},
-    {TRepDisplay::acExportPdf, ".pdf", "Portable Document Format", "NoExport-PDF"},
+    {TRepDisplay::acExportJpg, ".jpg", "JPEG image", "صورة JPEG", "NoExport-JPG"},
+    {TRepDisplay::acExportCsv, ".csv", "Comma Separated Values", "قيم مفصولة بفواصل", "NoExport-CSV"},
+    {TRepDisplay::acExportExcel, ".xlsx", "Excel Workbook", "مصنف Excel", "NoExport-XLS"},
+    {TRepDisplay::acExportPdf, ".pdf", "Portable Document Format", "مستند PDF", "NoExport-PDF"},
 };
 
 // Pictures of the tool buttons: the platform style's standard ones.
@@ -458,7 +460,9 @@ QString TRepDisplay::GetFile(int Index)
     for (QChar c : {u'*', u',', u'/', u';', u'?', u'\\'})
         name.remove(c);
     const QString ext = QString::fromLatin1(repExportKinds[Index].extension);
-    const QString filter = QString::fromLatin1(repExportKinds[Index].description) + QStringLiteral("|*") + ext;
+    const QString filter = masterdata::BiText(QString::fromLatin1(repExportKinds[Index].description),
+                                              QString::fromUtf8(repExportKinds[Index].descriptionA))
+                           + QStringLiteral("|*") + ext;
     QString chosen;
     if (!FRepSaveFileDialog || !FRepSaveFileDialog(this, name + ext, ext, filter, chosen))
         return {};

@@ -754,7 +754,9 @@ int TCustomer::GetBranchFirstSalesmanId() const
 
 void TCustomer::CopySalesmanTerms(const TCacheSalesMan *Salesman)
 {
-    if (!Salesman)
+    // The general salesman stands in where no salesman was chosen (a new customer of every
+    // branch, the opening balances): he has no terms of his own, and the customer keeps his.
+    if (!Salesman || Salesman->GetId() == DefSalesmanId)
         return;
     SetPriceList(quint8(Salesman->PListId()));
     SetPriceListMin(quint8(Salesman->PListIdMin()));

@@ -9,6 +9,7 @@
 #include "documents/SalesCacheLists.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/config/LocalConfig.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "stores/QtyCalculators.h"
 #include "trade/Customer.h"
@@ -510,12 +511,20 @@ bool TDocSalesData::CheckPaymentDate()
     }
     const int a = FCustomer ? FCustomer->AllowanceDays() : 0;
     const int docDate = d->Data() ? d->Data()->DocDate() : 0;
+    // The days are the customer's own, or the salesman's where the document type gives the
+    // customer the salesman's terms: the refusal names whose days they are, how many, and
+    // the window where they are changed.
+    TCacheSalesMan *man = d->DocOptions().DependsOnMan ? Man() : nullptr;
+    if (man && man->GetId() == DefSalesmanId)
+        man = nullptr;
+    const QString party = man ? man->GetAL(d->Lang()) : GetCustName();
     if (FPayDate - docDate > a) {
-        NotifyParentDoc(seNotAllowPeriod, {FPayDate, docDate + a});
+        NotifyParentDoc(man ? seNotAllowPeriodMan : seNotAllowPeriod,
+                        {DateToStr(FPayDate), DateToStr(docDate + a), party, a});
         return false;
     }
     if (FPayDate <= docDate) {
-        NotifyParentDoc(sePmDay, {});
+        NotifyParentDoc(man ? sePmDayMan : sePmDay, {party, a});
         return false;
     }
     return true;

@@ -52,7 +52,9 @@ void TSaleModule::RegisterModuleErrors()
                   {seItemFrozen, "ItemFrozen"},
                   {seCustomerFrozen, "CustomerFrozen"},
                   {seNoDocSalesman, "NoDocSalesman"},
-                  {seNoDocCashier, "NoDocCashier"}};
+                  {seNoDocCashier, "NoDocCashier"},
+                  {sePmDayMan, "PmDayMan"},
+                  {seNotAllowPeriodMan, "NotAllowPeriodMan"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
 }

@@ -47,6 +47,9 @@ enum : int {
     // A sale without its salesman (or, at a point of sale, its cashier).
     seNoDocSalesman = 3015,
     seNoDocCashier = 3016,
+    // The payment date refused by the salesman's terms (the document type follows them).
+    sePmDayMan = 3017,
+    seNotAllowPeriodMan = 3018,
     // This workstation must e-invoice and its e-invoice component could not be made.
     seNoZatcaComponent = 3020,
 };

@@ -201,7 +201,7 @@ TEST_F(LongQueryTest, PatchFilesAreCheckedBeforeTheyLoad)
     }
     TAppPatchData missing;
     EXPECT_FALSE(missing.LoadFromFile(Dir.filePath(QStringLiteral("none.dp"))));
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("File not found"));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("The file %1 was not found").arg(Dir.filePath(QStringLiteral("none.dp"))));
 
     // The patches folder: an imported file is copied in under a free name; removing a
     // patch deletes its copy.
@@ -355,7 +355,7 @@ TEST_F(ChangePassTest, NewPasswordsMustAgreeAndTheCurrentOneMustBeRight)
     f->Edt_Name->clear();
     guitest::typeText(f->Edt_Name, QStringLiteral("مدير"));
     Type(*f, QStringLiteral("قديمة"), QStringLiteral("جديدة"), QStringLiteral("جديدة"));
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Successfully"));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("The log-in data was changed"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT UserName FROM admn_users WHERE UserId=1")), QStringLiteral("مدير"));
     EXPECT_TRUE(Helper->ChkUserLogin(QStringLiteral("جديدة")));
     guitest::saveScreenshot(f.get(), QStringLiteral("admin-changepass-latin"));
@@ -374,7 +374,7 @@ TEST_F(ChangePassTest, EmptyCurrentPasswordOnlyForTheBuiltInAccountWithoutOne)
     Helper->LocalConfig()->SetValue(QStringLiteral("BuiltInAdmin"),
                                     QStringLiteral("admin:") + TUserPassword::MakeSecret(QStringLiteral("x")));
     Type(*f, QString(), QStringLiteral("أولى"), QStringLiteral("أولى"));
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("Successfully"));
+    EXPECT_EQ(Msgs->LastText(), QStringLiteral("The log-in data was changed"));
     EXPECT_TRUE(Helper->ChkUserLogin(QStringLiteral("أولى")));
     // Once the account has a password, it must be typed.
     Type(*f, QString(), QStringLiteral("ثانية"), QStringLiteral("ثانية"));

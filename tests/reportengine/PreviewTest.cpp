@@ -7,6 +7,7 @@
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -120,7 +121,9 @@ TEST_F(PreviewTest, ExportProposesTheDocumentNameAndCancelChangesNothing)
             return false;
         });
     w->Button("btnExportCsv")->click();
-    EXPECT_EQ(proposed, QStringList({"Stocklist.csv", "Comma Separated Values|*.csv"}));
+    EXPECT_EQ(proposed, QStringList({"Stocklist.csv", masterdata::BiText(QStringLiteral("Comma Separated Values"),
+                                                                       QStringLiteral("قيم مفصولة بفواصل")) +
+                                                          QStringLiteral("|*.csv")}));
     EXPECT_EQ(w->CurrentPage(), 2);
     EXPECT_EQ(rep->GetRenderEngine().get(), w->Renderer()) << "the preview's renderer is back";
     w->close();

@@ -26,6 +26,7 @@
 #include "foundation/resources/ResEngine.h"
 #include "stores/StoreConsts.h"
 #include "support/TestEnv.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -218,7 +219,8 @@ TEST_F(ImportWindowTest, RowsGoToTheCallbackAndTheRestStays)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].Qty, 0.0f);
     EXPECT_EQ(got[0].Price, -1);
-    EXPECT_TRUE(Shown.contains(QStringLiteral("Error :\\nDo you want to continue?")));
+    EXPECT_TRUE(Shown.contains(masterdata::BiText(QStringLiteral("A row could not be read.\\nDo you want to continue?"),
+                                                   QStringLiteral("تعذرت قراءة سطر.\\nهل تريد المتابعة؟"))));
     ASSERT_EQ(Win->RecordCount(), 1);
     EXPECT_EQ(Win->RecordText(0, 0), QStringLiteral("B2"));
 }
@@ -239,7 +241,8 @@ TEST_F(ImportWindowTest, TheDataTerminalsHandshake)
     // Silence: the time-out is said, and nothing was read.
     TTerminal quiet;
     Read(quiet);
-    EXPECT_TRUE(Shown.contains(QStringLiteral("Timeout expired!")));
+    EXPECT_TRUE(Shown.contains(masterdata::BiText(QStringLiteral("The terminal did not answer in time"),
+                                                   QStringLiteral("لم يرد الجهاز في الوقت المحدد"))));
     EXPECT_EQ(Win->RecordCount(), 0);
     EXPECT_TRUE(quiet.Closed);
 
@@ -248,7 +251,8 @@ TEST_F(ImportWindowTest, TheDataTerminalsHandshake)
     refusing.RefuseState = true;
     Win->CmbPort->setCurrentText(QStringLiteral("COM3"));
     Read(refusing);
-    EXPECT_TRUE(Shown.contains(QStringLiteral("Error Setting COM State COM3")));
+    EXPECT_TRUE(Shown.contains(
+        masterdata::BiText(QStringLiteral("The port %1 could not be set up"), QStringLiteral("تعذر ضبط المنفذ %1")).arg(QStringLiteral("COM3"))));
     EXPECT_TRUE(refusing.Written.isEmpty());
 
     EXPECT_EQ(CommPortDevice(QStringLiteral("COM3")), QStringLiteral("/dev/ttyS2"));

@@ -17,6 +17,7 @@
 #include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 #include "trade/display/CustomerDisplay.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ TEST_F(CustomerDisplayTest, AMissingLibraryIsSaidAndTriedAgain)
     CustomerDisplayLibName() = QStringLiteral("NoSuchDisplay.so");
     EXPECT_EQ(CustomerDisplay(), nullptr);
     EXPECT_EQ(CustomerDisplay(), nullptr);
-    const QString msg = QStringLiteral("Error: could not find ") + GetApplicationDirParent() + QStringLiteral("NoSuchDisplay.so");
+    const QString msg = masterdata::BiText(QStringLiteral("The customer display library %1 could not be loaded"),
+                                          QStringLiteral("تعذر تحميل مكتبة شاشة العميل %1"))
+                            .arg(GetApplicationDirParent() + QStringLiteral("NoSuchDisplay.so"));
     EXPECT_EQ(Shown, QStringList({msg, msg}));
 
     // The library the build puts beside the program makes the serial driver, once.

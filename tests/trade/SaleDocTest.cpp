@@ -21,6 +21,7 @@
 #include "trade/SaleModule.h"
 #include "trade/TradeConsts.h"
 #include "trade/TradeMoney.h"
+#include "foundation/dates/DateUtils.h"
 
 namespace {
 
@@ -186,7 +187,13 @@ TEST_F(SaleDocTest, TheSaleChecks)
     h->SetPayDate(day + 30);
     EXPECT_TRUE(h->CheckPaymentDate());
     EXPECT_EQ(m->Notified, (QList<int>{sePmDay, seNotAllowPeriod}));
-    EXPECT_EQ(m->NotifyValues.value(1), (QVariantList{day + 31, day + 30}));
+    // The dates as the user reads them, whose terms (the customer's) and their days.
+    const QVariantList refused = m->NotifyValues.value(1);
+    ASSERT_EQ(refused.size(), 4);
+    EXPECT_EQ(refused.value(0).toString(), DateToStr(day + 31));
+    EXPECT_EQ(refused.value(1).toString(), DateToStr(day + 30));
+    EXPECT_EQ(refused.value(2).toString(), h->GetCustName());
+    EXPECT_EQ(refused.value(3).toInt(), 30);
 
     ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET Deleted=1 WHERE CustId=%1").arg(cust)), 0);
     h->SetCustId(DefCustomerId);

@@ -24,6 +24,7 @@
 #include "foundation/dates/DateUtils.h"
 #include "variants/RegisterVariants.h"
 #include "variants/pharma/DrugImportForm.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ TEST_F(DrugImportFormTest, TheTerminalsLinesLoseTheirLastCharacter)
     Shown.clear();
     Read(deaf);
     EXPECT_EQ(Win->RecordCount(), 0);
-    EXPECT_TRUE(Shown.contains(QStringLiteral("Timeout expired!")));
+    EXPECT_TRUE(Shown.contains(masterdata::BiText(QStringLiteral("The terminal did not answer in time"),
+                                                   QStringLiteral("لم يرد الجهاز في الوقت المحدد"))));
 }
 
 TEST_F(DrugImportFormTest, ASerialPortOnAPseudoTerminal)
@@ -211,7 +213,8 @@ TEST_F(DrugImportFormTest, AHandlerErrorAsksWhetherToGoOn)
     Answer = msbNo;
     Win->BtnImport->click();
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(Shown.contains(QStringLiteral("Error :\nDo you want to continue?")));
+    EXPECT_TRUE(Shown.contains(masterdata::BiText(QStringLiteral("A row could not be read.\nDo you want to continue?"),
+                                                   QStringLiteral("تعذرت قراءة سطر.\nهل تريد المتابعة؟"))));
     EXPECT_EQ(Win->RecordCount(), 1) << "only the rows met before stay";
 }
 

@@ -86,7 +86,7 @@ const TCfgText kTexts[] = {
     {"LblPort", "Port", "منفذ الاتصال"},
     {"LblUser", "Server user", "مستخدم الخادم"},
     {"LblPass", "Password", "كلمة المرور"},
-    {"LblDbId", "DbId", "DbId"},
+    {"LblDbId", "Database prefix", "بادئة قواعد البيانات"},
     {"chkActiveConn", "Active connection", "الوصلة النشطة"},
     {"chkConnAuto", "Save the active connection automatically", "حفظ آلي للوصلة النشطة"},
     {"BtnConnect", "Test the data", "اختبر صحة البيانات"},
@@ -433,7 +433,8 @@ void TFrmLocalCfgEditor::ApplyTexts()
 bool TFrmLocalCfgEditor::LoadFile(const QString &FileName)
 {
     if (!FCfg->LoadFromFile(FileName)) {
-        MsgError(QStringLiteral("Error"));
+        MsgError(FLang == loArabic ? QStringLiteral("تعذرت قراءة الملف %1").arg(FileName)
+                                    : QStringLiteral("The file %1 could not be read").arg(FileName));
         return false;
     }
     FCfg->SetWorkFile(FileName);
@@ -610,7 +611,7 @@ void TFrmLocalCfgEditor::BtnConnectClick()
         error = QString::fromUtf8(ex.what());
     }
     if (engine.Connected())
-        MsgBox(QStringLiteral("Connected"), {msbOk}, msiInformation);
+        MsgBox(FLang == loArabic ? QStringLiteral("تم الاتصال") : QStringLiteral("Connected"), {msbOk}, msiInformation);
     else
         MsgError(error.isEmpty() ? engine.LastErrorMsg() : error);
     engine.DisConnect();
@@ -647,10 +648,12 @@ bool TFrmLocalCfgEditor::SaveTo(const QString &FileName)
 {
     ConnFieldLeft(focusWidget());
     const bool ok = FCfg->Save(FileName);
+    // The editor also runs before any company is reached: its own texts, in its language.
+    const bool ar = FLang == loArabic;
     if (ok)
-        MsgBox(QStringLiteral("Saved"), {msbOk}, msiInformation);
+        MsgBox(ar ? QStringLiteral("تم الحفظ") : QStringLiteral("Saved"), {msbOk}, msiInformation);
     else
-        MsgError(QStringLiteral("Error"));
+        MsgError(ar ? QStringLiteral("تعذر حفظ الملف %1").arg(FileName) : QStringLiteral("The file %1 could not be saved").arg(FileName));
     return ok;
 }
 
@@ -682,7 +685,8 @@ bool TFrmLocalCfgEditor::DoSaveAs()
 void TFrmLocalCfgEditor::closeEvent(QCloseEvent *e)
 {
     if (FCfg->Modified()) {
-        const TMsgBoxButton a = MsgYNC(QStringLiteral("Data modified. \\nDo you want to save?"));
+        const TMsgBoxButton a = MsgYNC(FLang == loArabic ? QStringLiteral("تم تعديل البيانات.\\nهل تريد الحفظ؟")
+                                                         : QStringLiteral("Data modified. \\nDo you want to save?"));
         if (a == msbCancel || (a == msbYes && !DoSave())) {
             e->ignore();
             return;

@@ -30,6 +30,7 @@
 #include "stores/forms/StoreFormTexts.h"
 #include "trade/OwnerSearchList.h"
 #include "trade/PartySearch.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void TSearchGUISMS::Initialize(QWidget *Owner)
 {
     FSearch = CreateSrchClass(Owner);
     if (FSearch)
-        FSearch->OnNotFound = [](TBaseSearchGUI *) { MsgError(QStringLiteral("Not found")); };
+        FSearch->OnNotFound = [](TBaseSearchGUI *) { MsgError(masterdata::BiText(QStringLiteral("Not found"), QStringLiteral("غير موجود"))); };
 }
 
 QString TSearchGUISMS::GetMobileNo(TBiRecord *Rec)

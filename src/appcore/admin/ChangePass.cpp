@@ -11,6 +11,7 @@
 #include "appcore/ComponentProps.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void TFrm_ChangePass::BtnOkClick()
     if (!AppBaseHelper)
         return;
     if (Edt_Name->text().isEmpty()) {
-        MsgError(QStringLiteral("Invalid user id"));
+        MsgError(masterdata::BiText(QStringLiteral("Type the log-in name"), QStringLiteral("اكتب اسم الدخول")));
         return;
     }
     if (!CurrentPasswordOk(Edt_Password->text())) {
@@ -150,7 +151,7 @@ void TFrm_ChangePass::BtnOkClick()
     }
     if (AppBaseHelper->ChangeUserLogin(Edt_Name->text(), Edt_NewPassword1->text())) {
         AppBaseHelper->WorkUser().SetUserName(Edt_Name->text());
-        MsgBox(QStringLiteral("Successfully"), {msbOk}, msiInformation);
+        MsgBox(masterdata::BiText(QStringLiteral("The log-in data was changed"), QStringLiteral("تم تغيير بيانات الدخول")), {msbOk}, msiInformation);
     } else {
         MsgError(AppBaseHelper->GlobalTexts_(QStringLiteral("ErrUpdateLogin")));
     }

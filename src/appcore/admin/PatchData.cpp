@@ -11,6 +11,7 @@
 #include "appcore/admin/ExecLongQuery.h"
 #include "controls/MsgBox.h"
 #include "foundation/files/FileUtils.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool TPatchData::SignatureOk(const QByteArray &B)
 bool TAppPatchData::LoadFromFile(const QString &AFileName)
 {
     if (!QFileInfo::exists(AFileName)) {
-        MsgBox(QStringLiteral("File not found"), {msbOk});
+        MsgBox(masterdata::BiText(QStringLiteral("The file %1 was not found"), QStringLiteral("الملف %1 غير موجود")).arg(AFileName), {msbOk});
         return false;
     }
     try {

@@ -20,6 +20,7 @@
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ void TFormBaseImporter::ImportData()
         bool ok = false;
         const int v = t.toInt(&ok);
         if (!ok) {
-            MsgError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+            MsgError(masterdata::BiText(QStringLiteral("'%1' is not a valid integer value"), QStringLiteral("'%1' ليس عدداً صحيحاً")).arg(t));
             return;
         }
         cols.push_back(v);

@@ -25,6 +25,13 @@ inline QString GText(const QString &Key, const QString &Latin, const QString &Ar
     return GText(Key, AppBaseHelper && AppBaseHelper->Lang() == loArabic ? Arabic : Latin);
 }
 
+// The text of the working language among the two the code gives (a message that has no key
+// of its own).
+inline QString BiText(const QString &Latin, const QString &Arabic)
+{
+    return AppBaseHelper && AppBaseHelper->Lang() == loLatin ? Latin : Arabic;
+}
+
 inline bool IsArabic()
 {
     return AppBaseHelper ? AppBaseHelper->Lang() == loArabic : false;

@@ -27,6 +27,7 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/forms/RepFormParts.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 using namespace report;
 
@@ -438,9 +439,9 @@ void TFrm_ZatcaNotSentDocs::SendNow()
     if (BId <= 0 || !data || data->RowCount() == 0 || FDocId == 0)
         return;
     if (DoSendDoc())
-        MsgBox(QStringLiteral("Result : Ok"), {msbOk}, msiInformation);
+        MsgBox(masterdata::BiText(QStringLiteral("Result : Ok"), QStringLiteral("النتيجة : تم")), {msbOk}, msiInformation);
     else
-        MsgError(QStringLiteral("Result : Error"));
+        MsgError(masterdata::BiText(QStringLiteral("Result : Error"), QStringLiteral("النتيجة : خطأ")));
 }
 
 void TFrm_ZatcaNotSentDocs::SendAll()
@@ -468,7 +469,7 @@ void TFrm_ZatcaNotSentDocs::SendAll()
         Grid1->FocusCell(1, r, true);
         RowChanged();
         if (!DoSendDoc())
-            MsgError(QStringLiteral("Error\\n Invoice No : ") + FDocCode);
+            MsgError(masterdata::BiText(QStringLiteral("Error\\n Invoice No : "), QStringLiteral("خطأ\\n رقم الفاتورة : ")) + FDocCode);
         // The window stays responsive (the stop button acts) while the requests are spaced.
         QCoreApplication::processEvents();
         if (FSendPauseMs > 0 && !FStopSend) {

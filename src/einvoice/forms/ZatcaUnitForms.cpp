@@ -27,6 +27,7 @@
 #include "einvoice/UblInvoiceTests.h"
 #include "einvoice/ZatcaCsr.h"
 #include "stores/forms/StoreFormTexts.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -571,7 +572,7 @@ bool TFrm_ZatcaDataEdit::Save()
 void TFrm_ZatcaDataEdit::closeEvent(QCloseEvent *e)
 {
     if (!FUserCancel && MyObj->GetModified()) {
-        const int answer = AppBaseHelper ? AppBaseHelper->Ask_Save2() : int(MsgYNC(QStringLiteral("Save changes?")));
+        const int answer = AppBaseHelper ? AppBaseHelper->Ask_Save2() : int(MsgYNC(masterdata::BiText(QStringLiteral("Save changes?"), QStringLiteral("هل تريد حفظ التغييرات؟"))));
         if (answer == int(msbCancel) || (answer == int(msbYes) && !Save())) {
             e->ignore();
             return;
@@ -725,7 +726,7 @@ void TFrmZatcaEgsSettings::closeEvent(QCloseEvent *e)
         // What the controls hold counts, whether a button took it already or not.
         Get_Data();
         if (FUnit->Settings().Modified()) {
-            const int answer = AppBaseHelper ? AppBaseHelper->Ask_Save2() : int(MsgYNC(QStringLiteral("Save changes?")));
+            const int answer = AppBaseHelper ? AppBaseHelper->Ask_Save2() : int(MsgYNC(masterdata::BiText(QStringLiteral("Save changes?"), QStringLiteral("هل تريد حفظ التغييرات؟"))));
             if (answer == int(msbCancel) || (answer == int(msbYes) && !Save())) {
                 e->ignore();
                 return;

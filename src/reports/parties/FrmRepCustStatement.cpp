@@ -35,6 +35,7 @@
 #include "trade/SalesEngine.h"
 #include "trade/SalesRepSql.h"
 #include "trade/TradeSql.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 using namespace report;
 
@@ -170,7 +171,7 @@ void TCustRepWindow::SelectCustCallBack(qint64 Id, const QString &Code, const QS
 
 void TCustRepWindow::CodeNotFound()
 {
-    MsgError(QStringLiteral("Not found : ") + EdtCustCode->text());
+    MsgError(masterdata::BiText(QStringLiteral("Not found : "), QStringLiteral("غير موجود : ")) + EdtCustCode->text());
     CmbCustName->setEditText(QString());
     CustId = 0;
     // Without a customer the statement is empty: the rows of the customer before go.

@@ -21,6 +21,7 @@
 #include "reports/common/RepFilters.h"
 #include "trade/PartySearch.h"
 #include "trade/SalesRepSql.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 using namespace report;
 
@@ -88,7 +89,7 @@ void TSale_FrmRepSaleOrders::SelectCustCallBack(qint64 Id, const QString &Code, 
 
 void TSale_FrmRepSaleOrders::CodeNotFound()
 {
-    MsgError(QStringLiteral("Not found : ") + EdtCustCode->text());
+    MsgError(masterdata::BiText(QStringLiteral("Not found : "), QStringLiteral("غير موجود : ")) + EdtCustCode->text());
     CmbCustName->setEditText(QString());
     CustId = 0;
     Grid1->InvalidateGrid();

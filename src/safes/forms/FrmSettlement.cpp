@@ -22,6 +22,7 @@
 #include "safes/Settlement.h"
 #include "trade/Customer.h"
 #include "trade/PartySearch.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void TSettl_FrmDocFormBase::SelectCustCallBack(TBaseSearchResult *Item, bool &Ha
 void TSettl_FrmDocFormBase::CodeNotFound()
 {
     const QString code = EdtOwnerCode->text().trimmed();
-    MsgError(QStringLiteral("Not found : ") + code);
+    MsgError(masterdata::BiText(QStringLiteral("Not found : "), QStringLiteral("غير موجود : ")) + code);
     EdtOwnerCode->setFocus(Qt::OtherFocusReason);
     EdtOwnerCode->selectAll();
     CmbOwnerName->setEditText(QString());

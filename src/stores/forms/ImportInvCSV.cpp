@@ -31,6 +31,7 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/MemoryRecordSet.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -215,13 +216,13 @@ std::unique_ptr<TCommLink> ConfigurePort(const QString &Port, const QString &Set
     if (!link)
         return nullptr;
     if (!link->SetState(speed, parity, dataBits, stopBits)) {
-        MsgError(QStringLiteral("Error Setting COM State ") + Port);
+        MsgError(masterdata::BiText(QStringLiteral("The port %1 could not be set up"), QStringLiteral("تعذر ضبط المنفذ %1")).arg(Port));
         link->Close();
         return nullptr;
     }
     QCoreApplication::processEvents();
     if (!link->SetTimeouts(1000, 1000, 6000)) {
-        MsgError(QStringLiteral("Error Setting COM Timeout "));
+        MsgError(masterdata::BiText(QStringLiteral("The port's waiting times could not be set"), QStringLiteral("تعذر ضبط أوقات انتظار المنفذ")));
         link->Close();
         return nullptr;
     }
@@ -642,7 +643,7 @@ void TStore_FrmImportInvCSV::LoadFile()
     ClearData();
     QFile f(AFileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgError(QStringLiteral("Cannot open file ") + AFileName);
+        MsgError(masterdata::BiText(QStringLiteral("The file %1 cannot be opened"), QStringLiteral("تعذر فتح الملف %1")).arg(AFileName));
         return;
     }
     QStringList lines = decodeFileText(f.readAll()).split(QLatin1Char('\n'));
@@ -654,7 +655,7 @@ void TStore_FrmImportInvCSV::LoadFile()
         lines.removeLast();
     const int count = int(lines.size());
     if (RowStart < 1 || RowStart > count || RowHeader > count) {
-        MsgError(QStringLiteral("List index out of bounds (%1)").arg(RowStart < 1 || RowStart > count ? RowStart : RowHeader));
+        MsgError(masterdata::BiText(QStringLiteral("The file has no row %1"), QStringLiteral("لا يوجد في الملف السطر %1")).arg(RowStart < 1 || RowStart > count ? RowStart : RowHeader));
         return;
     }
     if (RowHeader >= 1) {
@@ -686,7 +687,7 @@ void TStore_FrmImportInvCSV::ReadDevice()
     WriteCom(link.get(), QStringLiteral("READ\r"));
     if (ReadCom(link.get()) != QLatin1String("ACK")) {
         link->Close();
-        MsgWarn(QStringLiteral("Timeout expired!"));
+        MsgWarn(masterdata::BiText(QStringLiteral("The terminal did not answer in time"), QStringLiteral("لم يرد الجهاز في الوقت المحدد")));
         return;
     }
     WriteCom(link.get(), QStringLiteral("ACK\r"));
@@ -742,7 +743,7 @@ void TStore_FrmImportInvCSV::ImportRows()
             FCallBack(FItemRowData, taken);
         } catch (...) {
             taken = false;
-            stop = MsgYN(QStringLiteral("Error :\\nDo you want to continue?")) != msbYes;
+            stop = MsgYN(masterdata::BiText(QStringLiteral("A row could not be read.\\nDo you want to continue?"), QStringLiteral("تعذرت قراءة سطر.\\nهل تريد المتابعة؟"))) != msbYes;
         }
         if (!taken)
             keep(row);

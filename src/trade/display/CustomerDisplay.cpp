@@ -7,6 +7,7 @@
 
 #include "controls/MsgBox.h"
 #include "foundation/db/EngineMySql.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ std::shared_ptr<ICustomerDisplay> LoadDll()
         path = GetApplicationDirParent() + name;
     auto lib = std::make_unique<QLibrary>(path);
     if (!lib->load()) {
-        MsgError(QStringLiteral("Error: could not find ") + path);
+        MsgError(masterdata::BiText(QStringLiteral("The customer display library %1 could not be loaded"),
+                                     QStringLiteral("تعذر تحميل مكتبة شاشة العميل %1"))
+                     .arg(path));
         return nullptr;
     }
     auto create = reinterpret_cast<TCreateCustomerDisplay>(lib->resolve("CreateCustomerDisplay"));

@@ -24,6 +24,7 @@
 #include "trade/CustsDataImporterCSV.h"
 #include "trade/SalesEngine.h"
 #include "trade/forms/MasterFormUtils.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 using namespace report;
 
@@ -364,7 +365,7 @@ void TSale_FrmStartUp::BtnFindClick()
         return;
     const auto &search = MainCustType == 2 ? FDoSearchForSupplier : FDoSearchForCustomer;
     if (!search) {
-        MsgError(QStringLiteral("No Search function %1").arg(MainCustType));
+        MsgError(masterdata::BiText(QStringLiteral("The search window is not available"), QStringLiteral("نافذة البحث غير متاحة")));
         return;
     }
     Sp->ConditionOnly = false;

@@ -31,6 +31,7 @@
 #include "trade/SalePurchModule.h"
 #include "trade/SalesEngine.h"
 #include "trade/SalesStructure.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 using namespace report;
 
@@ -132,7 +133,7 @@ void TSale_FrmFreezCustomers::FormCreate()
         CmbItemName->setEditText(name.isEmpty() ? Item->GetAL(FLang == loArabic ? loLatin : loArabic) : name);
     });
     FCustGui->OnNotFound = [this](TBaseSearchGUI *) {
-        MsgError(QStringLiteral("Not found : ") + EdtItemCode->text());
+        MsgError(masterdata::BiText(QStringLiteral("Not found : "), QStringLiteral("غير موجود : ")) + EdtItemCode->text());
         CmbItemName->setEditText(QString());
         FCustId = 0;
     };
@@ -154,7 +155,7 @@ void TSale_FrmFreezCustomers::LoadFormStrings()
                     {"Grid1.1", "Code", "الكود"},
                     {"Grid1.2", "Customer", "العميل"},
                     {"Grid1.3", "Phone", "الهاتف"},
-                    {"Grid1.4", "Id", "Id"}});
+                    {"Grid1.4", "Id", "الرقم"}});
     ApplyFormTexts(this, FLang, TickMenuTexts());
     TGnrl_FrmBaseRepGridMem::LoadFormStrings();
 }
@@ -313,7 +314,7 @@ void TSale_FrmSalesmenSettings::LoadFormStrings()
                     {"Grid1.5", "Discount %", "نسبة الخصم"},
                     {"Grid1.6", "Credit limit", "حد الائتمان"},
                     {"Grid1.7", "Allowance days", "أيام السماح"},
-                    {"Grid1.8", "Id", "Id"}});
+                    {"Grid1.8", "Id", "الرقم"}});
     ApplyFormTexts(this, FLang, TickMenuTexts());
     TGnrl_FrmBaseRepGridMem::LoadFormStrings();
 }

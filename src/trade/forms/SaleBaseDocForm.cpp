@@ -18,6 +18,7 @@
 #include "trade/SaleModule.h"
 #include "trade/TradeSql.h"
 #include "trade/forms/SaleFormParts.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 const std::array<QString, 3> POS_Classes = {QStringLiteral("TSale_FrmSalesPOS"),
                                             QStringLiteral("TSale_FrmSalesPOSTouch"),
@@ -189,7 +190,7 @@ void TSale_BaseDocForm::RunZatcaCommand(const std::function<bool(TZatcaDocIntegr
     TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr;
     QString msg;
     if (z && Command(z, msg)) {
-        MsgBox(QStringLiteral("Result : Ok"), {msbOk}, msiInformation);
+        MsgBox(masterdata::BiText(QStringLiteral("Result : Ok"), QStringLiteral("النتيجة : تم")), {msbOk}, msiInformation);
         return;
     }
     // A failure is always told, also when the component gave no text.

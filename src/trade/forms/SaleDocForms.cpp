@@ -46,6 +46,7 @@
 #include "trade/forms/SaleLinesArea.h"
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalePurchGrid.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 namespace salesinvoice {
 
@@ -370,7 +371,7 @@ void TSale_DocForm::EdtOwnerCodeKeyUp(int Key)
         return;
     }
     FDontExitCode = true;
-    MsgBox(QStringLiteral("Can't find code : ") + EdtOwnerCode->text());
+    MsgBox(masterdata::BiText(QStringLiteral("Can't find code : "), QStringLiteral("لا يوجد هذا الكود : ")) + EdtOwnerCode->text());
     EdtOwnerCode->setText(h->GetCustCode());
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MyEdit.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
@@ -259,7 +260,10 @@ void TSaleMoneyPanel::PutData(TPurchSalesData *H)
     put(EdtPaid, H->Paid());
     put(EdtDebtValue, H->DebtValue());
     const Money pct = H->VatPercentRep();
-    EdtVatPrcent->setText(pct < Money() ? QStringLiteral("Mixed") : MoneyFmt(pct));
+    // Lines of several rates: said in the user's language, not as a rate.
+    EdtVatPrcent->setText(pct < Money() ? masterdata::GText(QStringLiteral("VatMixed"), QStringLiteral("Mixed"),
+                                                            QStringLiteral("متعددة"))
+                                        : MoneyFmt(pct));
     FPutting = false;
 }
 

@@ -382,8 +382,8 @@ void TPurch_FrmVatSlices2::LoadFormStrings()
                     {"BGrid.3", "Percent", "النسبة"},
                     {"BGrid.4", "Sales", "مبيعات"},
                     {"BGrid.5", "Purchases", "مشتريات"},
-                    {"BGrid.6", "Zero Code", "Zero Code"},
-                    {"BGrid.7", "ZeroText", "ZeroText"},
+                    {"BGrid.6", "Exemption code", "رمز الإعفاء"},
+                    {"BGrid.7", "Exemption reason", "سبب الإعفاء"},
                     {"BtnSave", "Save", "حفظ"},
                     {"BtnCancel", "Cancel", "الغاء الأمر"}});
     const bool ar = FLang == loArabic;

@@ -12,6 +12,7 @@
 #include "stores/StoreConsts.h"
 #include "stores/StoreItem.h"
 #include "variants/jewellery/JewelleryItem.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 TJewelleryItemsImport::TJewelleryItemsImport()
     : TStoreItemsDetImport([this](bool, const TImportRowCallback &) {
@@ -35,8 +36,10 @@ bool TJewelleryItemsImport::DoExecute()
 
 void TJewelleryItemsImport::ShowItemsImportDlg()
 {
-    if (MsgYN(QStringLiteral("Columns must be in the following format:\nCode|Name|Category|Purchase|Sale|Gold|Karat|"
-                             "Baguette|Round|GemStone|Discription\n\nDo you want to continue?"))
+    const QString columns = QStringLiteral("Code|Name|Category|Purchase|Sale|Gold|Karat|Baguette|Round|GemStone|Discription");
+    if (MsgYN(masterdata::BiText(QStringLiteral("Columns must be in the following format:\n%1\n\nDo you want to continue?"),
+                                 QStringLiteral("يجب أن تكون الأعمدة بهذا الترتيب:\n%1\n\nهل تريد المتابعة؟"))
+                  .arg(columns))
         != msbYes)
         return;
     const QString path = FOpenFile ? FOpenFile(nullptr) : QString();

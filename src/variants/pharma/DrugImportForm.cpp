@@ -13,6 +13,7 @@
 #include "controls/MyEdit.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "stores/forms/StoreFormTexts.h"
+#include "appcore/masterdata/MasterTexts.h"
 
 TStore_FrmImportInvDrug::TStore_FrmImportInvDrug(QWidget *AOwner) : TStore_FrmImportInvCSV(AOwner)
 {
@@ -125,7 +126,8 @@ void TStore_FrmImportInvDrug::ImportRows()
             FCallBack(FDrugRow, taken);
         } catch (...) {
             taken = false;
-            stop = MsgYN(QStringLiteral("Error :\nDo you want to continue?")) != msbYes;
+            stop = MsgYN(masterdata::BiText(QStringLiteral("A row could not be read.\nDo you want to continue?"),
+                                           QStringLiteral("تعذرت قراءة سطر.\nهل تريد المتابعة؟"))) != msbYes;
         }
         if (!taken)
             keep(row);

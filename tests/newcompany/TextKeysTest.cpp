@@ -1,0 +1,217 @@
+// Every message key and caption key the program names has its text in both languages in a
+// company the program makes: the keys are read from the source as the code names them (the
+// calls that look a key up among the general texts, the module error tables, the built-in
+// texts of windows), the texts from the database made by "makeDb_Dukanor".
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "fixture/NewCompany.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "stores/forms/InventoryForms.h"
+#include "stores/forms/StoreDocGrid.h"
+#include "support/TestEnv.h"
+#include "trade/forms/SalePurchGrid.h"
+
+namespace {
+
+bool hasArabic(const QString &T)
+{
+    for (QChar c : T)
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF)
+            return true;
+    return false;
+}
+
+bool hasLatinLetter(const QString &T)
+{
+    for (QChar c : T)
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return true;
+    return false;
+}
+
+struct TUse
+{
+    QString Key;
+    QString Where; // file:line
+};
+
+// The source files of the program, each with its text.
+QList<QPair<QString, QString>> sources()
+{
+    QList<QPair<QString, QString>> files;
+    const QString root = testenv::sourceDir() + QStringLiteral("/src");
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            files.append({path.mid(testenv::sourceDir().size() + 1), QString::fromUtf8(f.readAll())});
+    }
+    return files;
+}
+
+QString lineOf(const QString &Text, qsizetype Pos)
+{
+    return QString::number(Text.left(Pos).count(QLatin1Char('\n')) + 1);
+}
+
+// Keys looked up among the general texts with nothing of the code's own to show when the
+// text is missing (or only the text of one language): the key itself, or an empty or
+// English text, would reach the user.
+QList<TUse> rawLookups(const QList<QPair<QString, QString>> &Files)
+{
+    static const QString key = QStringLiteral("\"([A-Za-z][A-Za-z0-9_]*)\"");
+    static const QList<QRegularExpression> patterns = {
+        // The helper's general texts.
+        QRegularExpression(QStringLiteral("GlobalTexts_\\(\\s*QStringLiteral\\(") + key),
+        QRegularExpression(QStringLiteral("GlobalTexts\\(\\)\\.Values\\(\\s*QStringLiteral\\(") + key),
+        QRegularExpression(QStringLiteral("->Msg(?:Ok|Warn)\\(\\s*QStringLiteral\\(") + key),
+        // The windows' and engines' own readers of the general texts.
+        QRegularExpression(QStringLiteral("\\bGText\\(\\s*QStringLiteral\\(") + key + QStringLiteral("\\)\\s*\\)")),
+        QRegularExpression(QStringLiteral("\\bGText\\(\\s*QStringLiteral\\(") + key +
+                           QStringLiteral("\\),\\s*(?:QStringLiteral|tr|QLatin1String)\\([^)]*\\)\\s*\\)")),
+        QRegularExpression(QStringLiteral("\\b(?:GlobalText|storeGeneralText|globalText|generalText)\\(\\s*QStringLiteral\\(") +
+                           key),
+        QRegularExpression(QStringLiteral("\\bcoreGeneralText\\(\\s*") + key),
+        // The documents' module errors.
+        QRegularExpression(QStringLiteral("\\bRegister(?:Module)?Error\\(\\s*[^,()]+,\\s*QStringLiteral\\(") + key),
+    };
+    // The error tables of the modules: {code, "Key"} pairs in a file that registers them.
+    static const QRegularExpression table(QStringLiteral("\\{\\s*[a-z]{1,4}[A-Z][A-Za-z0-9_]*\\s*,\\s*") + key +
+                                          QStringLiteral("\\s*\\}"));
+    QList<TUse> uses;
+    for (const auto &[file, text] : Files) {
+        for (const QRegularExpression &re : patterns)
+            for (auto m = re.globalMatch(text); m.hasNext();) {
+                const auto hit = m.next();
+                uses.append({hit.captured(1), file + QLatin1Char(':') + lineOf(text, hit.capturedStart())});
+            }
+        if (text.contains(QLatin1String("RegisterModuleError(")) || text.contains(QLatin1String("RegisterError(")))
+            for (auto m = table.globalMatch(text); m.hasNext();) {
+                const auto hit = m.next();
+                uses.append({hit.captured(1), file + QLatin1Char(':') + lineOf(text, hit.capturedStart())});
+            }
+    }
+    return uses;
+}
+
+// Built-in texts of windows and messages given in both languages in the code: the Arabic
+// one must be Arabic. A window text ({"Key", "English", "Arabic"}) whose Arabic is the English
+// word again ("ZeroText", "Id") shows English in the Arabic interface; a message with its two
+// texts (FormMsg, Text) must give an Arabic one. Technical abbreviations read the same in both
+// (GTIN, IPD, the lens measures).
+QList<TUse> oneLanguageTexts(const QList<QPair<QString, QString>> &Files)
+{
+    static const QString lit = QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    static const QString key = QStringLiteral("\"([A-Za-z][A-Za-z0-9_.:]*)\"");
+    static const QRegularExpression windowText(QStringLiteral("\\{\\s*") + key + QStringLiteral(",\\s*") + lit +
+                                               QStringLiteral(",\\s*") + lit + QStringLiteral("\\s*\\}"));
+    static const QRegularExpression message(QStringLiteral("\\b(?:FormMsg\\(\\s*[A-Za-z_>\\-]+,|Text\\()\\s*(?:QStringLiteral\\()?") +
+                                            key + QStringLiteral("\\)?,\\s*") + lit + QStringLiteral(",\\s*") + lit +
+                                            QStringLiteral("\\s*\\)"));
+    // A message box given one English text: the Arabic interface shows it in English.
+    static const QRegularExpression englishBox(
+        QStringLiteral("(?<![>.\\w])(?:MsgBox|MsgError|MsgWarn|MsgYN|MsgYNC)\\(\\s*QStringLiteral\\(") + lit);
+    static const QRegularExpression abbreviation(QStringLiteral("^(?:[A-Z0-9]{2,6}|Sph|Cyl|Axis)$"));
+    QList<TUse> bad;
+    auto add = [&](const QRegularExpressionMatch &Hit, const QString &File, const QString &Text) {
+        bad.append({Hit.captured(1) + QStringLiteral(" (\"") + Hit.captured(3) + QStringLiteral("\")"),
+                    File + QLatin1Char(':') + lineOf(Text, Hit.capturedStart())});
+    };
+    for (const auto &[file, text] : Files) {
+        for (auto m = windowText.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            const QString latin = hit.captured(2), arabic = hit.captured(3);
+            if (latin == arabic && hasLatinLetter(arabic) && !abbreviation.match(arabic).hasMatch())
+                add(hit, file, text);
+        }
+        for (auto m = englishBox.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            if (hasLatinLetter(hit.captured(1)))
+                bad.append({QStringLiteral("message box \"") + hit.captured(1) + QLatin1Char('"'),
+                            file + QLatin1Char(':') + lineOf(text, hit.capturedStart())});
+        }
+        for (auto m = message.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            if (hasLatinLetter(hit.captured(2)) && !hasArabic(hit.captured(3)))
+                add(hit, file, text);
+        }
+    }
+    return bad;
+}
+
+class TextKeysTest : public newco::NewCompanyTest
+{
+protected:
+    // The general texts of the company: key -> (Arabic, English).
+    QHash<QString, QPair<QString, QString>> GeneralTexts()
+    {
+        QHash<QString, QPair<QString, QString>> texts;
+        auto rs = Engine->CreateRecordSet(Engine->CurrentDb(),
+                                          QStringLiteral("SELECT MsgId, MsgTextA, MsgTextL FROM admn_msgs WHERE FormId=0"),
+                                          false);
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+            texts.insert(rs->GetFieldValue(0).toString(),
+                         {rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toString()});
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(TextKeysTest, EveryMessageKeyTheCodeNamesHasItsTextInBothLanguages)
+{
+    const auto files = sources();
+    ASSERT_GT(files.size(), 100) << "the source tree was not found";
+    const auto texts = GeneralTexts();
+    ASSERT_GT(texts.size(), 50);
+    const QList<TUse> uses = rawLookups(files);
+    ASSERT_GT(uses.size(), 50) << "the lookups were not found";
+    QStringList missing;
+    QSet<QString> seen;
+    for (const TUse &u : uses) {
+        if (seen.contains(u.Key))
+            continue;
+        seen.insert(u.Key);
+        const auto it = texts.constFind(u.Key);
+        if (it == texts.constEnd())
+            missing << u.Key + QStringLiteral(" (") + u.Where + QStringLiteral("): no text");
+        else if (!hasArabic(it->first) || it->second.trimmed().isEmpty() || hasArabic(it->second))
+            missing << u.Key + QStringLiteral(" (") + u.Where + QStringLiteral("): not in both languages");
+    }
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys:\n" << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TextKeysTest, EveryBuiltInTextHasItsArabicText)
+{
+    QStringList bad;
+    for (const TUse &u : oneLanguageTexts(sources()))
+        bad << u.Key + QStringLiteral(" (") + u.Where + QLatin1Char(')');
+    EXPECT_TRUE(bad.isEmpty()) << bad.size() << " texts:\n" << bad.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TextKeysTest, EveryColumnOfTheLineGridsHasItsCaptionInBothLanguages)
+{
+    QSet<int> fields;
+    for (const std::vector<int> *l : {&SalesDisplayFlds, &FldsDisplay, &TStore_FrmDocFormInventory::CountFldsDisplay})
+        for (int f : *l)
+            fields.insert(f);
+    QStringList missing;
+    for (int f : fields) {
+        const QString names = Scalar(
+            QStringLiteral("SELECT CONCAT(NameA, '|', NameL) FROM admn_names WHERE MainType=8 AND Id=%1").arg(f));
+        const QString a = names.section(QLatin1Char('|'), 0, 0), l = names.section(QLatin1Char('|'), 1);
+        if (!hasArabic(a) || l.trimmed().isEmpty())
+            missing << QString::number(f);
+    }
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << "line grid columns without caption: " << missing.join(QLatin1Char(' ')).toStdString();
+}
