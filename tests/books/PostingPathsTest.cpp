@@ -3,12 +3,18 @@
 // the posting engine with the ledger's own entry maker. Every entry balances, and a document
 // posted once is never posted again.
 
+#include <QScopeGuard>
 #include <functional>
+#include <map>
 
 #include "BooksCompany.h"
 #include "BooksDocs.h"
 #include "accounts/AccDoc.h"
 #include "accounts/AccountsModule.h"
+#include "appcore/AppConsts.h"
+#include "documents/yearclose/YearCloser.h"
+#include "stores/yearclose/StoresCloser.h"
+#include "support/TestDb.h"
 #include "documents/BaseModule.h"
 #include "safes/SafesEngine.h"
 #include "safes/Settlement.h"
@@ -17,6 +23,13 @@
 
 namespace books {
 namespace {
+
+// Puts the process-wide list of closing steps back as the test found it.
+struct SavedCloserClasses
+{
+    TCloserModuleClassList Saved = CloserModuleClasses();
+    ~SavedCloserClasses() { CloserModuleClasses() = Saved; }
+};
 
 class PostingPathsTest : public BooksTest
 {
@@ -301,6 +314,75 @@ TEST_F(PostingPathsTest, VouchersTransfersAndSettlementsPostBothSides)
     TPostDataSettl again;
     ASSERT_TRUE(again.LoadReport());
     EXPECT_EQ(again.RepList().Count(), 0);
+}
+
+} // namespace
+} // namespace books
+
+namespace books {
+namespace {
+
+// The year close's opening entry: the new year opens with an entry of the balance-sheet
+// accounts' balances at the end of the closed one, the year's result on the closing account
+// the user chose, the goods' value on the goods accounts.
+TEST_F(PostingPathsTest, TheYearCloseOpensTheNewYearWithTheBalances)
+{
+    // The year, worked by hand: capital 1000.00 into the main safe; 2 pens (12.00) and a lamp
+    // (30.00) bought from supplier A on credit, 42.00 + 6.30 VAT = 48.30; the lamp sold to
+    // customer A on credit, 45.50 + 6.82 = 52.32; customer A pays 40.00.
+    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"}));
+    ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan,
+                             .Lines = {{ItemPen, "2", "6"}, {ItemLamp, "1", "30"}}}));
+    ASSERT_TRUE(Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemLamp, "1", "45.5"}}}));
+    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "40"}));
+    ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain));
+    ASSERT_TRUE(Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain));
+    ASSERT_TRUE(PostSales(Salesman1));
+    TPostDataPurch purchases;
+    ASSERT_TRUE(PostAll(purchases));
+    ASSERT_TRUE(PostSafe(SafeMain));
+
+    SavedCloserClasses saved;
+    RegisterStoresCloser();
+    const QString fresh = testdb::uniqueName(QStringLiteral("booksyear"));
+    TYearCloser closer(Engine.get());
+    QStringList errors;
+    closer.OnNotifyError = [&](const QString &t) { errors << t; };
+    const bool closed = closer.EndYear(DbName, fresh, int(AccCapital));
+    const auto drop = qScopeGuard([&] {
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(fresh));
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(AppConsts::DbId + fresh));
+    });
+    ASSERT_TRUE(closed) << errors.join(QLatin1Char('|')).toStdString();
+
+    // At the end of the year (credit positive): the main safe 1000 + 40 = 1040.00 debit,
+    // customer A 52.32 - 40 = 12.32 debit, supplier A 48.30 credit, VAT 6.82 - 6.30 = 0.52
+    // credit. The result is what the balance sheet leaves: sales 45.50 less purchases 42.00 =
+    // 3.50, onto the capital: 1003.50 credit. The stock at the end, 2 pens at 6.00 = 12.00,
+    // is the opening balance of the goods at the start (and, negated, of the goods at the
+    // end) of the new year, outside the entry.
+    const QString lines = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dt.AccountId, '=', CAST(dt.ValueL AS DOUBLE)) "
+                                                "ORDER BY dt.AccountId) FROM `%1`.docs_acc_entry AS e JOIN `%1`.acc_entry_det "
+                                                "AS dt ON dt.DocId=e.DocId WHERE e.EntryId=1 AND e.EntryTypeId=1")
+                                     .arg(fresh));
+    std::map<quint32, QString> hand = {{AccSafeMain, "-1040"}, {AccCustA, "-12.32"}, {AccSuppA, "48.3"},
+                                       {AccVat, "0.52"},       {AccCapital, "1003.5"}};
+    QStringList expected;
+    for (const auto &[acc, value] : hand)
+        expected << QStringLiteral("%1=%2").arg(acc).arg(value);
+    EXPECT_EQ(lines, expected.join(QLatin1Char(',')));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(dt.ValueL) FROM `%1`.docs_acc_entry AS e JOIN `%1`.acc_entry_det AS dt "
+                                    "ON dt.DocId=e.DocId WHERE e.EntryId=1")
+                         .arg(fresh))
+                  .toDouble(),
+              0.0)
+        << "the opening entry balances";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(AccountId, '=', CAST(PrevFund AS DOUBLE)) ORDER BY "
+                                    "AccountId) FROM `%1`.acc_dalil WHERE AccountId IN (%2, %3)")
+                         .arg(fresh)
+                         .arg(AccOpening)
+                         .arg(AccClosing)),
+              QStringLiteral("%1=12,%2=-12").arg(AccOpening).arg(AccClosing));
 }
 
 } // namespace
