@@ -166,9 +166,18 @@ std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordS
     TAbstractDbEngine *engine = accHelperEngine();
     bool useCostFlags = false;
     if (RecordSet && RecordSet->FieldsCount() > 9) {
-        TDbObject db(engine);
-        std::unique_ptr<TAbstractRecordSet> t = db.CreateRecordSet(QStringLiteral("SHOW TABLES LIKE 'admn_cost_flags'"));
-        useCostFlags = t && t->RowCount() > 0;
+        // Rows of documents without a flag take no cost centre whatever the table holds: the
+        // table is looked for only when a row has a flag (a posting makes one entry a
+        // document, most without one).
+        bool flagged = false;
+        for (qint64 r = 0; !flagged && r < RecordSet->RowCount() && RecordSet->MoveTo(r); ++r)
+            flagged = RecordSet->GetFieldValue(9).toLongLong() > 0;
+        if (flagged) {
+            TDbObject db(engine);
+            std::unique_ptr<TAbstractRecordSet> t =
+                db.CreateRecordSet(QStringLiteral("SHOW TABLES LIKE 'admn_cost_flags'"));
+            useCostFlags = t && t->RowCount() > 0;
+        }
     }
 
     auto module = MakeModule<TAccountsModuleInternal>(qint16(101), engine);
