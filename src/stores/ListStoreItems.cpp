@@ -138,7 +138,7 @@ void TListStoreItem::ProfitToPrice(int Index)
     if (base == Money())
         return;
     FOwnerList->FInternalModify = true;
-    SetPrices(Index, Money::fromRaw(MulDiv(base.raw(), Hundred + FProfitPrc[Index].raw(), Hundred)));
+    SetPrices(Index, TCustomStoreItem::ProfitPrice(base.toDouble(), FProfitPrc[Index]));
     FOwnerList->FInternalModify = false;
 }
 

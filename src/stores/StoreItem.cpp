@@ -608,7 +608,12 @@ void TCustomStoreItem::SetProfitPrc(int Index, Money V)
     if (!u)
         return;
     const double base = FProfitModifyPriceInt == 1 ? u->PPrice().toDouble() : u->GoodCost();
-    u->SetPrices(Index, ToMoney4(base * (1 + V.toDouble() / 100.0)));
+    u->SetPrices(Index, ProfitPrice(base, V));
+}
+
+Money TCustomStoreItem::ProfitPrice(double Base, Money Percent)
+{
+    return prices::ToMoney(prices::AddPercent(Base, Percent, 4));
 }
 
 bool TCustomStoreItem::HasCeramic()

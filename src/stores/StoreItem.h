@@ -142,6 +142,9 @@ public:
     static Money StringToProfitPcentValue(const QString &S, int Index);
     static void StringToProfitPcent(const QString &S, Money (&Values)[5]);
     static QString ProfitPcentToString(const Money (&Values)[5]);
+    // The sale price a profit percent gives: Base x (100 + Percent) / 100, to four decimals,
+    // half to even on the decimal values (the items window and the price list share it).
+    static Money ProfitPrice(double Base, Money Percent);
     // Start-up schema upgrades of databases made before these columns existed.
     static bool UpgradeItemUnitsData(TAbstractDbEngine *Engine);
     static bool UpgradeProfitPcent(TAbstractDbEngine *Engine);

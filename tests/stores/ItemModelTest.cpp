@@ -222,6 +222,42 @@ TEST_F(ItemModel, ProfitPercentPricesTheSaleUnit)
     EXPECT_EQ(item->Units()->Items(0)->Prices(1), Money::fromDouble(60));
 }
 
+// The price a profit percent gives is worked out on the decimal values and rounded once to
+// four decimals, half to even: 1.005 at 15 % is 1.15575 (the binary product lies below the
+// half), 0.335 at 3 % is 0.34505 (it lies above). From the purchase price or from the cost;
+// the saved unit holds it.
+TEST_F(ItemModel, AProfitPercentPricesOnDecimalValues)
+{
+    struct Case {
+        int Mode;
+        double Base; // the purchase price (mode 1) or the unit's cost (mode 2)
+        const char *Percent, *Price;
+    };
+    const Case cases[] = {
+        {1, 1.005, "15", "1.1558"},  {1, 2.675, "1", "2.7018"},   {1, 19.99, "2.5", "20.4898"},
+        {1, 0.335, "3", "0.345"},    {1, 80, "25", "100"},        {2, 2.675, "1", "2.7018"},
+        {2, 160.0 / 17, "15", "10.8235"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.Base) + " at " + c.Percent + " %");
+        auto item = NewItem();
+        item->SetCode(QStringLiteral("PP%1").arg(++n));
+        item->SetNameA(QStringLiteral("ربح"));
+        TStoreItemUnit *u = item->Units()->Items(0);
+        u->SetPPrice(c.Mode == 1 ? Money::fromDouble(c.Base) : Money::fromDouble(1));
+        if (c.Mode == 2)
+            u->SetUnitCost(c.Base);
+        item->SetProfitToPriceM(c.Mode);
+        item->SetProfitPrc(0, Money::fromString(QString::fromLatin1(c.Percent)));
+        EXPECT_EQ(u->Prices(0).toString(), QString::fromLatin1(c.Price));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(Price1 AS DOUBLE) FROM stor_it_units WHERE ItemId=%1")
+                             .arg(item->ItemId())),
+                  QString::fromLatin1(c.Price));
+    }
+}
+
 TEST_F(ItemModel, UsedItemsCannotBeDeleted)
 {
     const quint32 used = SaveItem(QStringLiteral("1"), QStringLiteral("مستخدم"));
