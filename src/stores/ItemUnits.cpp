@@ -577,27 +577,29 @@ bool TStoreUnits::Validate(int &ErrorCode)
         ErrorCode = ieNoSalePrice;
         return false;
     }
-    const double b = P->UnitFactor() > 0 ? P->PPrice().toDouble() / P->UnitFactor() : 0;
+    // A unit's price is its factor times the price per base unit, worked out on the amounts
+    // and rounded once (a box of 4 at 1.015 makes a piece of 0.25375, which is 0.2538).
+    auto perFactor = [](Money Price, int From, int To) {
+        return From > 0 ? Money::fromRaw(divRoundHalfEven128(__int128(Price.raw()) * To, From)) : Money();
+    };
     for (int i = 0; i < Count(); ++i) {
         TStoreItemUnit *u = Items(i);
         if (u == P)
             continue;
         if (u->PPrice() == Money())
-            u->SetPPrice(ToMoney4(u->UnitFactor() * b));
+            u->SetPPrice(perFactor(P->PPrice(), P->UnitFactor(), u->UnitFactor()));
         if (u->UnitCost() == 0)
             u->SetUnitCost(u->PPrice().toDouble());
     }
     for (int l = 1; l < 5; ++l)
         if (S->Prices(l) == Money())
             S->SetPrices(l, S->Prices(0));
-    for (int l = 0; l < 5; ++l) {
-        const double s = S->UnitFactor() > 0 ? S->Prices(l).toDouble() / S->UnitFactor() : 0;
+    for (int l = 0; l < 5; ++l)
         for (int i = 0; i < Count(); ++i) {
             TStoreItemUnit *u = Items(i);
             if (u != S && u->Prices(l) == Money())
-                u->SetPrices(l, ToMoney4(u->UnitFactor() * s));
+                u->SetPrices(l, perFactor(S->Prices(l), S->UnitFactor(), u->UnitFactor()));
         }
-    }
     return true;
 }
 

@@ -101,6 +101,49 @@ TEST_F(ItemUnits, MissingPricesAreCompletedPerBaseUnit)
     EXPECT_EQ(units->Items(2)->Prices(0), Money::fromDouble(45));
 }
 
+// A completed price is the unit's factor times the price per base unit, rounded once to four
+// decimals on the decimal values: a box of 4 bought at 1.015 makes a piece of 0.25375, a pack
+// of 8 sold at 19.99 a piece of 2.49875, whose binary values lie below the half; a pack of 6
+// at 0.5001 and 1.9999 spreads a third (3 of it at 0.99995).
+TEST_F(ItemUnits, CompletedPricesAreRoundedOnceOnDecimalValues)
+{
+    struct Case {
+        int Factors[2], Purch, Sale;
+        double PPrice, Price;
+        const char *PPrices, *Prices;
+    };
+    const Case cases[] = {
+        {{4, 8}, 1, 2, 1.015, 19.99, "0.2538,1.015,2.03", "2.4988,9.995,19.99"},
+        {{6, 3}, 1, 1, 0.5001, 1.9999, "0.0834,0.5001,0.25", "0.3333,1.9999,1"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        auto item = NewItem();
+        item->SetCode(QStringLiteral("U%1").arg(++n));
+        item->SetNameA(QStringLiteral("علب"));
+        TStoreUnits *units = item->Units();
+        for (int i = 0; i < 2; ++i) {
+            TStoreItemUnit *u = units->AddUnit();
+            u->SetUnitId(quint8(i + 2));
+            u->SetUnitFactor(c.Factors[i]);
+        }
+        units->ApplyFlag(c.Purch, ufPurch);
+        units->ApplyFlag(c.Sale, ufSale);
+        units->Items(c.Purch)->SetPPrice(Money::fromDouble(c.PPrice));
+        units->Items(c.Sale)->SetPrices(0, Money::fromDouble(c.Price));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(PPrice AS DOUBLE) ORDER BY UnitNo) FROM stor_it_units "
+                                        "WHERE ItemId=%1")
+                             .arg(item->ItemId())),
+                  QString::fromLatin1(c.PPrices));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(Price1 AS DOUBLE) ORDER BY UnitNo) FROM stor_it_units "
+                                        "WHERE ItemId=%1")
+                             .arg(item->ItemId())),
+                  QString::fromLatin1(c.Prices));
+    }
+}
+
 TEST_F(ItemUnits, BarcodesAreUniqueAcrossItems)
 {
     const quint32 other = SaveItem(QStringLiteral("9"), QStringLiteral("آخر"));
