@@ -23,6 +23,11 @@
 #include "documents/RegisterDocuments.h"
 #include "documents/SalesCacheLists.h"
 #include "documents/forms/DocForm.h"
+#include "documents/print/RepItems.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/RepDisplay.h"
+#include "reportengine/ReportModel.h"
+#include "trade/SalePurchDocRep.h"
 #include "foundation/DbObject.h"
 #include "support/TestEnv.h"
 #include "stores/StoreCacheLists.h"
@@ -52,11 +57,12 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_GE(Exec(QStringLiteral("UPDATE admn_users SET RuleId=1 WHERE UserId=50")), 0);
-        // The purchase types and window texts a company starts with (the fixture's invoice
-        // type stays as it is).
-        QFile seed(testenv::sourceDir() + QStringLiteral("/sql/seed/08_trade_purchase_windows.sql"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        {
+        // The purchase and sales types and window texts a company starts with (the fixture's
+        // own types stay as they are), so that a type of the company's own takes the id it takes
+        // in a company.
+        for (const char *file : {"08_trade_purchase_windows.sql", "08_trade_sales_windows.sql"}) {
+            QFile seed(testenv::sourceDir() + QStringLiteral("/sql/seed/") + QLatin1String(file));
+            ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
             TDbObject db(Engine.get());
             ASSERT_GE(db.ExecuteScript(QString::fromUtf8(seed.readAll())), 0);
         }
@@ -68,6 +74,12 @@ protected:
         RegisterSalePOSForms();
         RegisterSaleTouchPOS2Forms();
         Set(QStringLiteral("PosPrintOnSave"), QStringLiteral("0"));
+        // Printing: the report engine's fields and the layouts built for each kind of document.
+        SavedFields = report::FieldTypeRegistrar().Classes();
+        report::FieldTypeRegistrar().Clear();
+        registerReportEngine();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        RegisterSalePurchLayouts();
         Supplier = Party(QStringLiteral("S1"), 2, 0);
         Customer = Party(QStringLiteral("C1"), 1, 0);
         Cashier = Worker(QStringLiteral("K1"), 5, 1);
@@ -75,6 +87,8 @@ protected:
     void TearDown() override
     {
         delete Editor;
+        report::FieldTypeRegistrar().Clear();
+        report::FieldTypeRegistrar().RegisterClasses(SavedFields);
         SaleWinTest::TearDown();
     }
 
@@ -203,6 +217,7 @@ protected:
     }
 
     TAdmin_FrmDocSettings3 *Editor = nullptr;
+    decltype(report::FieldTypeRegistrar().Classes()) SavedFields;
     ScopedHook<int> UserType{DocTypeUser, 0};
     quint32 Supplier = 0, Customer = 0, Cashier = 0;
 };
@@ -273,6 +288,26 @@ TEST_F(UserDocTypeWindows, PurchaseAndSalesTypesOfTheCompanysOwn)
     EXPECT_EQ(s->SaleDoc()->DocId(), saved);
     EXPECT_EQ(s->GridItems->CellText(Col(s, sgfCode), 1), QStringLiteral("A1"));
     EXPECT_EQ(s->EdtOwnerCode->text(), QStringLiteral("C1"));
+
+    // Previewed with the layout built for sales documents (the type has none of its own):
+    // a page with ink on it.
+    s->DoPrintPreview();
+    report::TRepDisplay *w = nullptr;
+    for (QWidget *x : QApplication::topLevelWidgets())
+        if (auto *d = dynamic_cast<report::TRepDisplay *>(x); d && d->isVisible())
+            w = d;
+    ASSERT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    w->resize(900, 1000);
+    QCoreApplication::processEvents();
+    const QImage page = w->PageImage();
+    ASSERT_FALSE(page.isNull());
+    int ink = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            ink += page.pixel(x, y) != 0xffffffffu;
+    EXPECT_GT(ink, 1000) << "the page shows the invoice";
+    page.save(testenv::buildDir() + QStringLiteral("/screenshots-user-sales-type-preview.png"));
+    w->close();
 }
 
 // Point-of-sale types of the company's own: the keyboard window ("pos" 1) and the second
