@@ -20,6 +20,11 @@
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/AssemblyForms.h"
+#include "documents/print/RepItems.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/RepDisplay.h"
+#include "reportengine/ReportModel.h"
+#include "stores/docs/StoreDocReader.h"
 
 namespace {
 
@@ -209,6 +214,37 @@ TEST_F(AssemblyWindowsTest, TheMovementsOfAnAssemblyOpenFromAnywhereInTheirWindo
         EXPECT_EQ(Stock(K, 2), before);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(SUM(UnitQty) AS DOUBLE) FROM doc_det WHERE DocId=%1").arg(id)),
                   QString::number(c.Qtys.value(0).toDouble() + c.Qtys.value(1).toDouble()));
+    }
+
+    // A movement prints on the layout built for store documents: the preview's page.
+    {
+        const QList<const report::TVR_FieldClass *> saved = report::FieldTypeRegistrar().Classes();
+        report::FieldTypeRegistrar().Clear();
+        registerReportEngine();
+        RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
+        RegisterStoreLayouts();
+        auto *f = dynamic_cast<TStore_FrmDoc *>(OpenStored(QStringLiteral("TStore_FrmDocAssemblyOut"), inner(212)));
+        ASSERT_NE(f, nullptr);
+        f->DoPrintPreview();
+        report::TRepDisplay *w = nullptr;
+        for (QWidget *x : QApplication::topLevelWidgets())
+            if (auto *d = dynamic_cast<report::TRepDisplay *>(x); d && d->isVisible())
+                w = d;
+        EXPECT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        if (w) {
+            w->resize(900, 1000);
+            QCoreApplication::processEvents();
+            const QImage page = w->PageImage();
+            int ink = 0;
+            for (int y = 0; y < page.height(); y += 2)
+                for (int x = 0; x < page.width(); x += 2)
+                    ink += page.pixel(x, y) != 0xffffffffu;
+            EXPECT_GT(ink, 1000) << "the page shows the movement";
+            page.save(testenv::buildDir() + QStringLiteral("/screenshots-assembly-out-preview.png"));
+            w->close();
+        }
+        report::FieldTypeRegistrar().Clear();
+        report::FieldTypeRegistrar().RegisterClasses(saved);
     }
 
     // Out of the user's stores, a movement opens nowhere and says why.
