@@ -4,6 +4,8 @@
 -- every such row before the period opens the account as one row. $SaleCond picks the sales or
 -- purchase documents, $SafeCond the vouchers, $ExpenseCond the vouchers paid to an expense
 -- party (other side type 4); $NoPrev is (1=1) for movements only.
+-- A document's net and its amount with VAT are the invoice's own: the amount due and that
+-- less its taxes (after its deductions, additions and fraction discount).
 -- Columns: date, kind, number, net, with VAT, credit, debit, balance, document type, id.
 SELECT m.DocDate, m.Kind, m.DocCode, m.Net, m.Gross, m.Credit, m.Debit,
   SUM(m.Credit - m.Debit) OVER (ORDER BY m.Ord, m.DocDate, m.DocId ROWS UNBOUNDED PRECEDING) AS Balance,
@@ -16,7 +18,7 @@ FROM (
     IF(SUM(a.Credit - a.Debit) < 0, SUM(a.Debit - a.Credit), 0) AS Debit,
     0 AS DocTypeId, 0 AS DocId
   FROM (
-    SELECT ds.DocNet AS Net, ds.DocNet + ds.VatValue AS Gross,
+    SELECT ds.CustomerDue - ds.VatValue - ds.SalesTax AS Net, ds.CustomerDue AS Gross,
       IF(d.DocEffect < 0, ds.VatValue, 0) AS Credit, IF(d.DocEffect > 0, ds.VatValue, 0) AS Debit
     FROM docs AS d
       INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId
@@ -34,7 +36,8 @@ FROM (
   ) AS a
   HAVING (NOT $NoPrev) AND (COUNT(*) > 0)
   UNION ALL
-  SELECT 1, d.DocDate, dt.DocTypeName$LangChar, d.DocCode, ds.DocNet, ds.DocNet + ds.VatValue,
+  SELECT 1, d.DocDate, dt.DocTypeName$LangChar, d.DocCode, ds.CustomerDue - ds.VatValue - ds.SalesTax,
+    ds.CustomerDue,
     IF(d.DocEffect < 0, ds.VatValue, 0), IF(d.DocEffect > 0, ds.VatValue, 0), d.DocTypeId, d.DocId
   FROM docs AS d
     INNER JOIN docs_sales AS ds ON ds.DocId = d.DocId

@@ -20,6 +20,8 @@
 #include "safes/Settlement.h"
 #include "support/PrintQString.h"
 #include "trade/PostDataSale.h"
+#include "trade/SalesRepSql.h"
+#include "foundation/db/AbstractRecordSet.h"
 
 namespace books {
 namespace {
@@ -149,6 +151,23 @@ TEST_F(PostingPathsTest, SalesAndPurchasesPostWhatTheDocumentSays)
             Env->Set(QString::fromLatin1(c.Setting), QStringLiteral("1"));
         EXPECT_EQ(saved[i].Due, M(c.Due).toString());
         EXPECT_EQ(saved[i].Vat, M(c.Vat).toString());
+    }
+    // The VAT account's report lists each invoice with its own net and amount with VAT (the
+    // deductions, additions and fraction discount in them): the sale with the special
+    // discount 127.25 - 17.25 = 110.00 and 127.25; the purchase 464.50 - 64.50 = 400.00 and
+    // 464.50.
+    {
+        QString sql = PurchEngine::GetRepVatTransSql(Day1, Day1, 0, true);
+        sql.replace(QStringLiteral("$LangChar"), QStringLiteral("L"));
+        std::unique_ptr<TAbstractRecordSet> rs = Engine->CreateRecordSet(QString(), sql);
+        ASSERT_TRUE(rs) << Engine->ErrorMsg().toStdString();
+        std::map<qint64, QString> rows;
+        for (qint64 r = 0; r < rs->RowCount(); ++r)
+            rows[rs->GetValue(r, 9).toLongLong()] = Money::fromString(rs->GetValue(r, 3).toString()).toString() +
+                                                   QLatin1Char('/') +
+                                                   Money::fromString(rs->GetValue(r, 4).toString()).toString();
+        EXPECT_EQ(rows[saved[7].DocId], QStringLiteral("110/127.25")) << cases[7].Name;
+        EXPECT_EQ(rows[saved[10].DocId], QStringLiteral("400/464.5")) << cases[10].Name;
     }
     ASSERT_TRUE(Docs->ApproveDay(Branch1, Cashier1, Day1, SafeMain));
     ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain));
