@@ -29,6 +29,7 @@
 #include "reportengine/ReportModel.h"
 #include "trade/SalePurchDocRep.h"
 #include "foundation/DbObject.h"
+#include "support/PageInk.h"
 #include "support/TestEnv.h"
 #include "stores/StoreCacheLists.h"
 #include "trade/PurchaseDoc.h"
@@ -292,20 +293,13 @@ TEST_F(UserDocTypeWindows, PurchaseAndSalesTypesOfTheCompanysOwn)
     // Previewed with the layout built for sales documents (the type has none of its own):
     // a page with ink on it.
     s->DoPrintPreview();
-    report::TRepDisplay *w = nullptr;
-    for (QWidget *x : QApplication::topLevelWidgets())
-        if (auto *d = dynamic_cast<report::TRepDisplay *>(x); d && d->isVisible())
-            w = d;
+    report::TRepDisplay *w = testpage::ShownPreview();
     ASSERT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     w->resize(900, 1000);
     QCoreApplication::processEvents();
     const QImage page = w->PageImage();
     ASSERT_FALSE(page.isNull());
-    int ink = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2)
-            ink += page.pixel(x, y) != 0xffffffffu;
-    EXPECT_GT(ink, 1000) << "the page shows the invoice";
+    EXPECT_GT(testpage::InkDots(page), 1000) << "the page shows the invoice";
     page.save(testenv::buildDir() + QStringLiteral("/screenshots-user-sales-type-preview.png"));
     w->close();
 }

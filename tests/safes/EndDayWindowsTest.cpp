@@ -23,6 +23,7 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/RepDisplay.h"
+#include "support/PageInk.h"
 #include "support/TestEnv.h"
 #include "safes/forms/FrmEndDay.h"
 
@@ -344,11 +345,7 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
             QCoreApplication::processEvents();
             const QImage page = w->PageImage();
             ASSERT_FALSE(page.isNull());
-            int ink = 0;
-            for (int y = 0; y < page.height(); y += 2)
-                for (int x = 0; x < page.width(); x += 2)
-                    ink += page.pixel(x, y) != 0xffffffffu;
-            EXPECT_GT(ink, 2000) << "the page shows its header, rows and totals";
+            EXPECT_GT(testpage::InkDots(page), 2000) << "the page shows its header, rows and totals";
             const QString shot = testenv::buildDir() + QStringLiteral("/screenshots/endday-wizard-preview-") +
                                  (lang == loArabic ? QStringLiteral("ar.png") : QStringLiteral("en.png"));
             page.save(shot);

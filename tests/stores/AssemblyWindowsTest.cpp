@@ -25,6 +25,7 @@
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportModel.h"
 #include "stores/docs/StoreDocReader.h"
+#include "support/PageInk.h"
 
 namespace {
 
@@ -226,20 +227,13 @@ TEST_F(AssemblyWindowsTest, TheMovementsOfAnAssemblyOpenFromAnywhereInTheirWindo
         auto *f = dynamic_cast<TStore_FrmDoc *>(OpenStored(QStringLiteral("TStore_FrmDocAssemblyOut"), inner(212)));
         ASSERT_NE(f, nullptr);
         f->DoPrintPreview();
-        report::TRepDisplay *w = nullptr;
-        for (QWidget *x : QApplication::topLevelWidgets())
-            if (auto *d = dynamic_cast<report::TRepDisplay *>(x); d && d->isVisible())
-                w = d;
+        report::TRepDisplay *w = testpage::ShownPreview();
         EXPECT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
         if (w) {
             w->resize(900, 1000);
             QCoreApplication::processEvents();
             const QImage page = w->PageImage();
-            int ink = 0;
-            for (int y = 0; y < page.height(); y += 2)
-                for (int x = 0; x < page.width(); x += 2)
-                    ink += page.pixel(x, y) != 0xffffffffu;
-            EXPECT_GT(ink, 1000) << "the page shows the movement";
+            EXPECT_GT(testpage::InkDots(page), 1000) << "the page shows the movement";
             page.save(testenv::buildDir() + QStringLiteral("/screenshots-assembly-out-preview.png"));
             w->close();
         }

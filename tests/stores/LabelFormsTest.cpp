@@ -23,6 +23,7 @@
 #include "stores/docs/StoreDetItem.h"
 #include "stores/docs/StoreDocDetails.h"
 #include "stores/forms/LabelForms.h"
+#include "support/PageInk.h"
 
 using namespace storetest;
 
@@ -275,13 +276,10 @@ TEST_F(LabelFormsTest, ADocumentsBarcodeButtonPrintsItsLinesLabels)
     int labels = 0, inkTop = 0, inkBelow = 0;
     QTimer::singleShot(0, [&] {
         TStore_FrmBarcodePopupPrint *p = nullptr;
-        report::TRepDisplay *w = nullptr;
-        for (QWidget *x : QApplication::topLevelWidgets()) {
+        for (QWidget *x : QApplication::topLevelWidgets())
             if (auto *q = dynamic_cast<TStore_FrmBarcodePopupPrint *>(x); q && q->isVisible())
                 p = q;
-            if (auto *r = dynamic_cast<report::TRepDisplay *>(x); r && r->isVisible())
-                w = r;
-        }
+        report::TRepDisplay *w = testpage::ShownPreview();
         if (!p || !w) {
             ADD_FAILURE() << "popup " << (p != nullptr) << ", preview " << (w != nullptr);
             if (p)
@@ -296,9 +294,8 @@ TEST_F(LabelFormsTest, ADocumentsBarcodeButtonPrintsItsLinesLabels)
         QCoreApplication::processEvents();
         const QImage page = w->PageImage();
         // Two rows of the sheet's eight hold the five labels; the rest of the page is blank.
-        for (int y = 0; y < page.height(); y += 2)
-            for (int x = 0; x < page.width(); x += 2)
-                (y < page.height() / 4 ? inkTop : inkBelow) += page.pixel(x, y) != 0xffffffffu;
+        inkTop = testpage::InkDots(page, 0, page.height() / 4);
+        inkBelow = testpage::InkDots(page, page.height() / 4);
         w->close();
         p->close();
     });

@@ -46,6 +46,16 @@ protected:
         RegisterItemsForms();
         RegisterJewelleryItemsForms();
     }
+    // The jewellery nature among the item natures, with the cached lists read again.
+    void JewelleryNature()
+    {
+        ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES "
+                                      "(5, 15, 'مجوهرات', 'Jewellery')")),
+                  0);
+        CacheManager().Reset();
+        RegisterDocCacheLists();
+        RegisterStoreCacheLists();
+    }
     ScopedHook<std::function<void(quint32)>> FShowHook{DoShowItemData, DoShowItemData};
     ScopedHook<std::function<bool(qint64 &, QString &, QString &)>> FAddHook{AddNewItemPopupFunc, AddNewItemPopupFunc};
     ScopedHook<StoreHooks::TAddNewItemPopupFunc> FAddHook2{StoreHooks::AddNewItemPopupFunc2,
@@ -90,12 +100,7 @@ TEST_F(JewelleryItemsTest, TheNatureIsAddedOnce)
 
 TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
 {
-    ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES "
-                                  "(5, 15, 'مجوهرات', 'Jewellery')")),
-              0);
-    CacheManager().Reset();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
+    JewelleryNature();
     auto *f = Open<TStore_FrmItemsJewellery>();
     f->SetPremissions(31);
     f->DoCtrlKey('N');
@@ -143,12 +148,7 @@ TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
 // the pop-up closes and the piece becomes the receipt's line.
 TEST_F(JewelleryItemsTest, ADocumentsNewItemButtonMakesAPieceInThePopup)
 {
-    ASSERT_GE(Exec(QStringLiteral("INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES "
-                                  "(5, 15, 'مجوهرات', 'Jewellery')")),
-              0);
-    CacheManager().Reset();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
+    JewelleryNature();
     auto *r = dynamic_cast<TStore_FrmDocAdd *>(OpenFormClass(QStringLiteral("TStore_FrmDocAdd"), nullptr));
     ASSERT_NE(r, nullptr);
     Keep(r);
