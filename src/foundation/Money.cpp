@@ -230,4 +230,11 @@ double Of(Money Value, Money Qty, int Decimals, Money Percent)
                      d);
 }
 
+double Average(Money Qty1, double Price1, Money Qty2, double Price2, int Decimals)
+{
+    const int d = clampDecimals(Decimals);
+    const __int128 value = __int128(Qty1.raw()) * Scaled(Price1) + __int128(Qty2.raw()) * Scaled(Price2);
+    return fromCount(divRoundHalfEven128(value, __int128((Qty1 + Qty2).raw()) * pow10(MaxDecimals - d)), d);
+}
+
 } // namespace prices

@@ -101,5 +101,8 @@ double RemovePercent(double Price, Money Percent, int Decimals);
 // The price of one unit of a value: Value / Qty, and with the Percent of VAT taken out,
 // Value x 100 / (100 + Percent) / Qty, to Decimals; 0 for a quantity of 0.
 double Of(Money Value, Money Qty, int Decimals, Money Percent = Money());
+// The price of two lots taken together, (Qty1 x Price1 + Qty2 x Price2) / (Qty1 + Qty2), to
+// Decimals; 0 when the quantities add up to 0.
+double Average(Money Qty1, double Price1, Money Qty2, double Price2, int Decimals);
 
 } // namespace prices

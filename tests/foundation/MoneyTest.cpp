@@ -130,6 +130,9 @@ TEST(Money, PricesRoundOnTheirDecimalValue)
         {prices::Of(Money::fromRaw(1000000), Money::fromRaw(30000), 4), 33.3333},
         {prices::Of(Money::fromRaw(212), Money::fromRaw(1250), 6, Money::fromRaw(150000)), 0.147478},
         {prices::Of(Money::fromRaw(10000), Money(), 4), 0},
+        {prices::Average(Money::fromRaw(1000), 1.0002, Money::fromRaw(1000), 1.0003, 4), 1.0002}, // 1.00025
+        {prices::Average(Money::fromRaw(10000), 1, Money::fromRaw(20000), 1.0001, 4), 1.0001},    // 1.0000667
+        {prices::Average(Money::fromRaw(10000), 1, Money::fromRaw(-10000), 2, 4), 0},             // no quantity
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].Got, cases[i].Expected) << "case " << i;

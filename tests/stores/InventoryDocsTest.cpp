@@ -379,6 +379,58 @@ TEST_F(InventoryDocsTest, ImportedRowsAddToTheirItemsLineAndUnknownCodesAreListe
     EXPECT_EQ(importer.Errors(), QStringList{QStringLiteral("Error at line 0002 : Can not find item : ZZ ")});
 }
 
+// The price of imported counts is the average of the lots on their decimal values, rounded
+// once to the price digits, half to even: a count file's quantity 0.1 is a single-precision
+// number a hair above 0.1, which pulled a half up (0.1 at 1.005 gave 1.01 at two digits).
+// The saved sheet holds the same price.
+TEST_F(InventoryDocsTest, ImportedPricesAverageOnDecimalValues)
+{
+    struct Lot {
+        float Qty;
+        double Price;
+    };
+    struct Case {
+        int Digits;
+        std::vector<Lot> Lots;
+        const char *Price;
+    };
+    const Case cases[] = {
+        {4, {{0.1f, 1.0002}, {0.1f, 1.0003}}, "1.0002"},
+        {4, {{0.3f, 19.99}, {0.1f, 2.675}}, "15.6612"},
+        {4, {{0.7f, 2.675}, {0.7f, 1.0001}}, "1.8376"},
+        {2, {{0.1f, 1.005}}, "1"},
+        {2, {{0.125f, 2.675}, {0.125f, 2.675}}, "2.68"},
+        {4, {{1, 1}, {2, 1.0001}}, "1.0001"},
+    };
+    TTestInventoryModule *cm = NewCount();
+    ASSERT_TRUE(cm->Doc()->Save());
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString code = QStringLiteral("AV%1").arg(++n);
+        SCOPED_TRACE(code.toStdString());
+        const quint32 item = Item(code);
+        Set(QStringLiteral("PriceCurrencyDigits"), QString::number(c.Digits));
+        TTestSheetModule *s = Sheet(cm->Doc());
+        TStoreInventoryDetImport importer;
+        importer.SetItems(s->Doc()->Items());
+        for (const Lot &l : c.Lots) {
+            TImportFieldsData row;
+            row.Code = code;
+            row.Qty = l.Qty;
+            row.Price = l.Price;
+            bool more = false;
+            importer.Callback(row, more);
+        }
+        ASSERT_EQ(s->Doc()->Items()->Count(), 1);
+        EXPECT_EQ(QString::number(s->Doc()->Items()->Items(0)->GetUnitPrice(), 'g', 15), QString::fromLatin1(c.Price));
+        ASSERT_TRUE(s->Doc()->Save()) << s->Notified.value(0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(UnitPrice AS DOUBLE) FROM doc_det WHERE DocId=%1 AND ItemId=%2")
+                             .arg(s->Doc()->DocId())
+                             .arg(item)),
+                  QString::fromLatin1(c.Price));
+    }
+}
+
 TEST_F(InventoryDocsTest, TheSheetImportUsesTheCountImporterAndAddsWhatTheDataLeftOutOnRequest)
 {
     const quint32 a = Item(QStringLiteral("A1"));

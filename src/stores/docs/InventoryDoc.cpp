@@ -947,8 +947,10 @@ void TStoreInventoryDetImport::Callback(TImportFieldsData &Row, bool &Continue)
     const double oldPrice = line->GetUnitPrice();
     const Money newActual = oldActual + qty;
     line->SetActualQty(newActual);
+    // The counted lot joins what the line holds at the average of the two, worked out on the
+    // decimal quantity (not the file's single-precision number) and rounded once.
     if (Row.Price > 0 && newActual != Money())
-        line->SetUnitPrice((Row.Price * double(Row.Qty) + oldActual.toDouble() * oldPrice) / newActual.toDouble());
+        line->SetUnitPrice(prices::Average(qty, Row.Price, oldActual, oldPrice, TStoreDetItem::PriceDecimals()));
     // On a sheet the line's quantity is what the count reads: a line the import made
     // starts from nothing instead of the book stock.
     TStoreDoc *doc = FItems->StoreDoc();

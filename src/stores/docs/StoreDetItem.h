@@ -471,6 +471,8 @@ public:
 
     // Reports a message of the stores area to the document (number and arguments).
     void Notify(int MsgCode, const QVariantList &Values = {});
+    // The price decimals of the documents (0..8).
+    static int PriceDecimals();
 
 protected:
     // Notice of a change: marks the line modified and tells the collection.
@@ -480,8 +482,6 @@ protected:
     // Rounding of amounts (money decimals) and prices (price decimals).
     static Money MoneyRound(Money Value);
     static double PriceRound(double Value);
-    // The price decimals of the documents (0..8).
-    static int PriceDecimals();
 
     std::unique_ptr<TStoreDetItemUnit> FWorkUnit;
     quint32 FDetId = 0;
