@@ -51,7 +51,7 @@ void TSalePurchDocDetReader::GetTableText(int Field, int Row, QString &Text)
     case fldPriceVat: Text = price(l->PriceAfterVat()); break;
     case fldValueAfterVat: Text = money(l->ValueAfterVat()); break;
     case fldPriceB4Vat: Text = price(l->PriceBeforeVat()); break;
-    case fldValueB4Vat: Text = money(Money::fromDouble(l->PriceAfterVat())); break;
+    case fldValueB4Vat: Text = money(l->ValueBeforeVat()); break;
     case fldValueB4Disc: Text = price(l->ValueB4Discount().toDouble()); break;
     case fldReserved: Text = plain(l->ReservedQty()); break;
     case fldRecived: Text = plain(l->RecivedQty()); break;

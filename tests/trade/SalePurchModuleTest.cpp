@@ -430,6 +430,12 @@ TEST_F(SalePurchModuleTest, PrintedFields)
     EXPECT_EQ(text, d->Items()->Items(2)->GetItemName()) << "a note line without text shows its item's name";
     reader.GetTableText(29, 0, text);
     EXPECT_EQ(text, QStringLiteral("65.10")) << "57 after the discount, and its VAT of 8.10";
+    // The value before VAT prints what its data holds (it printed the price with VAT, 69.00).
+    QVariant data;
+    reader.GetTableText(31, 0, text);
+    reader.GetTableData(31, 0, data);
+    EXPECT_EQ(text, QStringLiteral("57.00"));
+    EXPECT_EQ(data.toDouble(), 57.0);
 }
 
 } // namespace
