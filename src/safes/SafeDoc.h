@@ -454,6 +454,9 @@ class TSafeDocRep : public TCustomDocRep
 public:
     using TCustomDocRep::TCustomDocRep;
     void RepReadTextField(int FieldCode, QString &Text) override;
+    // A voucher prints as one row: its fields all come from its line. A report of no rows
+    // prints nothing at all, so a voucher sent to the printer or exported came out empty.
+    int GetRowsCount() override { return 1; }
 };
 
 // The layout vouchers print when their type has none stored.

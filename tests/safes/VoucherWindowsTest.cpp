@@ -25,6 +25,10 @@
 #include "documents/UserPrompts.h"
 #include "documents/forms/SafeOtherSideGui.h"
 #include "foundation/ScopedHook.h"
+#include "reportengine/RegisterReportEngine.h"
+#include "reportengine/RepDisplay.h"
+#include "support/PdfText.h"
+#include <QTemporaryDir>
 #include "safes/SafeDoc.h"
 #include "safes/forms/FrmSafeDoc.h"
 #include "stores/StoreCacheLists.h"
@@ -252,6 +256,37 @@ TEST_F(VoucherWindowsTest, AStoredVoucherOpensInTheWindowOfItsSafe)
     EXPECT_EQ(v->EdtVatValue->GetValue(), 30.0);
     EXPECT_EQ(TDocOpenerSafes::FormClassOf(502, true, true), QStringLiteral("TBank_FrmDocFormPayVat"));
     EXPECT_TRUE(TDocOpenerSafes::FormClassOf(320, false, false).isEmpty());
+}
+
+// Preview (F7) of a stored voucher, exported to PDF from the preview: the layout the program
+// builds for vouchers prints the voucher's kind, party and amount.
+TEST_F(VoucherWindowsTest, AStoredVoucherPrintsFromItsPreview)
+{
+    registerReportEngine();
+    RegisterVoucherLayouts();
+    const qint64 receipt = Stored(dtSafeReceipt, Safe1, 1, CustAll, "12");
+    ASSERT_GT(receipt, 0);
+    ASSERT_TRUE(OpenDoc(0, {}, receipt));
+    auto *r = Opened<TSafe_FrmDocFormRecive>();
+    ASSERT_NE(r, nullptr);
+    r->DoPrintPreview();
+    report::TRepDisplay *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
+            preview = d;
+    ASSERT_NE(preview, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("voucher.pdf"));
+    ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs(
+        report::FRepSaveFileDialog, [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
+            Chosen = file;
+            return true;
+        });
+    preview->DoExport(report::TRepDisplay::acExportPdf);
+    preview->close();
+    const QString text = testpdf::FileText(file);
+    for (const char *t : {"Receipt voucher", "12.00", "twelve"})
+        EXPECT_TRUE(text.contains(QLatin1String(t), Qt::CaseInsensitive)) << t << " not in\n" << text.toStdString();
 }
 
 TEST_F(VoucherWindowsTest, AVoucherOfASafeTheUserMayNotUseOpensNoWindow)
