@@ -202,6 +202,50 @@ TEST_F(PrintLayoutsTest, ANewLayoutWithoutSubTypesStoresZeroAndArabicNames)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT RepSubTypeId FROM admn_rep WHERE RepCode='S2'")), QStringLiteral("302"));
 }
 
+// Each kind of layout offers the document types it prints, by name in the user's language:
+// the sales documents, the receipt vouchers (not the safes' opening balances).
+TEST_F(PrintLayoutsTest, EachKindOffersItsDocumentTypesInTheUsersLanguage)
+{
+    RegisterPrintLayouts();
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_rep_types (RepTypeId, RepTypeNameA, RepTypeNameL) VALUES "
+                                  "(5, 'سندات القبض', 'Receipt vouchers')")),
+              1);
+    ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                  "MainType, StoreEffect) VALUES (301, '301', 'فاتورة مبيعات', 'Sales invoice', 3, -1), "
+                                  "(305, '305', 'مرتجع مبيعات', 'Sales return', 3, 1), (500, '500', 'رصيد خزينة', "
+                                  "'Safe opening balance', 5, 1), (501, '501', 'سند قبض', 'Receipt voucher', 5, 1), "
+                                  "(502, '502', 'سند صرف', 'Payment voucher', 5, -1)")),
+              5);
+    const struct {
+        TLangOption Lang;
+        int Kind;
+        QStringList Shown;
+        QList<int> Ids;
+    } cases[] = {
+        {loLatin, 3, {QStringLiteral("Sales invoice"), QStringLiteral("Sales return")}, {301, 305}},
+        {loArabic, 3, {QStringLiteral("فاتورة مبيعات"), QStringLiteral("مرتجع مبيعات")}, {301, 305}},
+        {loArabic, 5, {QStringLiteral("سند قبض")}, {501}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Kind);
+        Helper->SetLang(c.Lang);
+        WorkLang = c.Lang;
+        auto w = OpenList();
+        ASSERT_TRUE(w->DoNew());
+        w->CmpType->setCurrentIndex(w->CmpType->findData(c.Kind));
+        w->CmpTypeClick();
+        EXPECT_TRUE(w->CmbSubType->isEnabled());
+        QStringList shown;
+        QList<int> ids;
+        for (int i = 0; i < w->CmbSubType->count(); ++i) {
+            shown << w->CmbSubType->itemText(i);
+            ids << w->CmbSubType->itemData(i).toInt();
+        }
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(ids, c.Ids);
+    }
+}
+
 TEST_F(PrintLayoutsTest, ASystemLayoutIsNotDeleted)
 {
     auto w = OpenList();

@@ -10,10 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "appcore/AppBaseEngine.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -26,6 +28,7 @@
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractQuery.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
 
@@ -284,6 +287,8 @@ void TAdmin_FrmReps::LangChanged()
 {
     TFrmSingleTable::LangChanged();
     ApplyTexts();
+    // The document types are named in the new language.
+    CmpTypeClick();
 }
 
 void TAdmin_FrmReps::ApplyTexts()
@@ -381,8 +386,47 @@ bool UpgradeReportFieldIds(TDbObject *Db)
     return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
 }
 
+void LoadDocTypesOfRepType(int RepType, TSimpleStringList &List, TLangOption Lang)
+{
+    // The document types each kind of layout prints: a kind of document by its main type,
+    // the vouchers by their direction (the opening balances of safes print none).
+    static const QMap<int, const char *> kinds{
+        {1, "MainType=1"},
+        {2, "MainType=2"},
+        {3, "MainType=3"},
+        {4, "MainType=4"},
+        {5, "MainType=5 AND StoreEffect>0 AND DocTypeId NOT IN (500, 503)"},
+        {6, "MainType=5 AND StoreEffect<0 AND DocTypeId<>504"},
+        {7, "DocTypeId=503"},
+        {8, "DocTypeId=504"},
+        {10, "MainType=6"},
+    };
+    const auto where = kinds.constFind(RepType);
+    if (where == kinds.constEnd())
+        return;
+    TDbObject db(AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr);
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
+        QStringLiteral("SELECT DocTypeId, DocTypeNameA, DocTypeNameL FROM admn_doc_types WHERE %1 ORDER BY DocTypeId")
+            .arg(QLatin1String(where.value())));
+    if (!rs)
+        return;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        QString name = rs->GetFieldValue(Lang == loArabic ? 1 : 2).toString();
+        if (name.trimmed().isEmpty())
+            name = rs->GetFieldValue(Lang == loArabic ? 2 : 1).toString();
+        List.AddData(name, rs->GetFieldValue(0).toLongLong());
+    }
+}
+
 void RegisterPrintLayouts()
 {
+    // The layouts window offers the document types of each kind of layout as its sub-types.
+    static bool subTypes = false;
+    if (!subTypes) {
+        subTypes = true;
+        for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 10})
+            LstRepSubTypes().push_back({kind, LoadDocTypesOfRepType});
+    }
     RegisterFormClass<TAdmin_FrmReps>(QStringLiteral("TAdmin_FrmReps"), true);
     RegisterFormClass<TAdmin_FrmPrintSettings>(QStringLiteral("TAdmin_FrmPrintSettings"), false);
     UpgradeSteps::Register(QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"), [] {

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class TMyEdit;
+class TSimpleStringList;
 
 class TAdmin_FrmPrintSettings : public report::TFrmReportDesign
 {
@@ -68,8 +69,12 @@ private:
     void ApplyTexts();
 };
 
-// Registers both window classes and the start-up step that adds the field-code catalogue
-// to a company database that lacks it.
+// Registers both window classes, the document types as the sub-types of each kind of
+// layout, and the start-up step that adds the field-code catalogue to a company database
+// that lacks it.
 void RegisterPrintLayouts();
+// The document types a kind of layout (report type) prints, by name in Lang with the type's
+// id; nothing for a kind that prints no document.
+void LoadDocTypesOfRepType(int RepType, TSimpleStringList &List, TLangOption Lang);
 // The catalogue of field codes of document layouts, added where missing.
 bool UpgradeReportFieldIds(TDbObject *Db);
