@@ -1,7 +1,13 @@
 #include "documents/print/BuiltLayouts.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMap>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "reportengine/BarCodeFields.h"
@@ -56,6 +62,36 @@ namespace {
 
 const QString kFont = QStringLiteral("DejaVu Sans");
 
+// The width in millimetres a text takes in the layouts' font at a size in points (measured
+// at a hundred pixels a point, so that no screen's resolution rounds it; estimated where
+// no fonts can be measured).
+double TextWidthMm(const QString &Text, double Points, bool Bold)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return Text.size() * Points * 0.62 * 25.4 / 72.0;
+    QFont f(kFont);
+    f.setPixelSize(std::max(1, int(std::lround(Points * 100))));
+    f.setBold(Bold);
+    return QFontMetricsF(f).horizontalAdvance(Text) / 100.0 * 25.4 / 72.0;
+}
+
+// The lines a text needs in a width when wrapped at its blanks (at most Max).
+int LinesNeeded(const QString &Text, double Width, double Points, bool Bold, int Max)
+{
+    int lines = 1;
+    QString current;
+    for (const QString &word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString tried = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+        if (!current.isEmpty() && TextWidthMm(tried, Points, Bold) > Width) {
+            ++lines;
+            current = word;
+        } else {
+            current = tried;
+        }
+    }
+    return std::min(lines, Max);
+}
+
 class TComposer
 {
 public:
@@ -90,6 +126,15 @@ public:
         f->SetBiDiMode(vrbdBiDi);
         f->SetFont({kFont, FontSize(Size), Bold ? 1 : 0, 0});
         return f;
+    }
+
+    // A text that wraps at its blanks onto as many lines as its height holds.
+    static void Wrap(const std::shared_ptr<TVR_FText> &F, bool On = true)
+    {
+        if (!F)
+            return;
+        F->SetMultiLine(On);
+        F->SetWordWrap(On);
     }
 
     void Rule(TVR_Section *Sec, double Top)
@@ -142,10 +187,14 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
         y += line;
     }
     y += 1;
-    // Labelled values: one a line on a receipt, two a line on a page.
+    // Labelled values: one a line on a receipt, two a line on a page; the labels as wide as
+    // the longest of them needs, so that none is cut.
     const int perLine = L.Receipt ? 1 : 2;
     const double cell = w / perLine;
-    const double labelW = L.Receipt ? cell * 0.42 : cell * 0.38;
+    double longest = 0;
+    for (const TLabelled &h : L.Header)
+        longest = std::max(longest, TextWidthMm(h.Label.In(Lang) + QStringLiteral(":"), c.FontSize(8.5), true));
+    const double labelW = std::clamp(longest + 2, cell * 0.3, cell * 0.5);
     for (int i = 0; i < L.Header.size(); ++i) {
         const double x = (i % perLine) * cell;
         c.Text(head, x, y, labelW, line, 0, L.Header[i].Label.In(Lang) + QStringLiteral(":"), kStart, 8.5, true);
@@ -163,20 +212,29 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
     for (const TColumn &col : L.Columns)
         total += col.Width;
     const double scale = total > 0 ? w / total : 1;
+    // Each cell keeps a little room on both sides, so that a number at the end of its column
+    // never touches the text at the start of the next; a title wider than its column wraps,
+    // and the titles' row is as high as the tallest title needs.
+    const double pad = L.Receipt ? 0.5 : 0.8;
+    int titleLines = 1;
+    for (const TColumn &col : L.Columns)
+        titleLines = std::max(titleLines, LinesNeeded(col.Title.In(Lang), col.Width * scale - 2 * pad,
+                                                      c.FontSize(8), true, 3));
+    const double titleTextH = line * titleLines - (titleLines - 1) * 1.2;
     double x = 0;
     if (!L.Columns.isEmpty())
         c.Rule(titles, 0);
     for (const TColumn &col : L.Columns) {
         const double cw = col.Width * scale;
-        c.Text(titles, x, 0.5, cw - 0.5, line + (L.Receipt ? 3 : 0), 0, col.Title.In(Lang),
-               col.Number ? kEnd : kStart, 8, true)
-            ->SetWordWrap(L.Receipt);
-        auto cellField = c.Text(rows, x, 0.3, cw - 0.5, line, col.Code, QString(), col.Number ? kEnd : kStart, 8.5);
+        c.Wrap(c.Text(titles, x + pad, 0.5, cw - 2 * pad, titleTextH, 0, col.Title.In(Lang), col.Number ? kEnd : kStart,
+                      8, true),
+               titleLines > 1);
+        auto cellField = c.Text(rows, x + pad, 0.3, cw - 2 * pad, line, col.Code, QString(), col.Number ? kEnd : kStart, 8.5);
         if (cellField && !col.Number)
             cellField->SetCanExpand(true);
         x += cw;
     }
-    const double titleH = line + (L.Receipt ? 3.5 : 1);
+    const double titleH = titleTextH + 1;
     if (!L.Columns.isEmpty()) {
         c.Rule(titles, titleH);
         titles->SetHeight(titleH + 0.5);
@@ -199,9 +257,11 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
         c.Text(foot, totalsX + totalsW * 0.6, y, totalsW * 0.4, line, t.Code, QString(), kEnd, 9, true);
         y += line;
     }
+    // The amount in words under the totals, in their width: the QR code of a page stands
+    // beside them, and the words must not run under it.
     if (L.AmountInWords) {
-        c.Text(foot, 0, y + 1, w, line, L.AmountInWords, QString(), kStart, 8)->SetWordWrap(true);
-        y += line + 2;
+        c.Wrap(c.Text(foot, totalsX, y + 1, totalsW, line * 2 - 1, L.AmountInWords, QString(), kStart, 8));
+        y += line * 2 + 1;
     }
     double qrTop = L.Receipt ? y + 2 : 1.5;
     if (L.QrCode) {
@@ -217,7 +277,7 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
     }
     const QString footer = L.Footer.In(Lang);
     if (!footer.isEmpty()) {
-        c.Text(foot, 0, y + 1.5, w, line, 0, footer, vrtaCenter, 8)->SetWordWrap(true);
+        c.Wrap(c.Text(foot, 0, y + 1.5, w, line, 0, footer, vrtaCenter, 8));
         y += line + 2;
     }
     foot->SetHeight(y + 1);
