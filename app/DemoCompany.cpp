@@ -235,7 +235,8 @@ private:
         safe.Code = QStringLiteral("1");
         safe.Names.AL[loArabic] = QStringLiteral("الصندوق الرئيسي");
         safe.Names.AL[loLatin] = QStringLiteral("Main cash safe");
-        if (!SaveSafe(safe, true) || !SetSalesSafe(safe.BranchId, safe.Id))
+        // The safe dialog's "the branch's cash safe" ticked: its cash and cheques, its sales.
+        if (!SaveBranchCashSafe(safe))
             return false;
         FIds.Safe = safe.Id;
 

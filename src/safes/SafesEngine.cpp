@@ -470,6 +470,31 @@ bool SaveList_BranchSalePaySafes(int BranchId, const std::vector<std::pair<int, 
     return trans.Commit();
 }
 
+int BranchCashSafe(int BranchId)
+{
+    if (!db())
+        return 0;
+    const QVariant v = db()->GetValue(
+        SFormat(QStringLiteral("SELECT SafeId FROM admn_branche_safes WHERE (BranchId=$B) AND (PmId=1) LIMIT 1"),
+                QStringLiteral("$B"), {BranchId}));
+    return v.isValid() ? v.toInt() : 0;
+}
+
+bool SaveBranchCashSafe(TSafe &Rec)
+{
+    if (!db())
+        return false;
+    const bool existed = Rec.Id != 0;
+    TTransactionGuard trans(db()->DbEngine());
+    if (trans.Ok() && SaveSafe(Rec, true) && SetSalesSafe(Rec.BranchId, Rec.Id) && trans.Commit()) {
+        Rec.IsSalesSafe = true;
+        return true;
+    }
+    if (!existed)
+        Rec.Id = 0;
+    return false;
+}
+
 bool SetSalesSafe(int BranchId, int SafeId)
 {
     return exec(SFormat(QStringLiteral("UPDATE saf_safes SET IsSales = IF(SafeId=$S,1,0) WHERE (BranchId=$B)"),

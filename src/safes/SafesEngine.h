@@ -84,6 +84,11 @@ int LoadList_Safes(TSimpleStringList &List, int Kind, int BranchId);
 int LoadList_BranchPaySafes(int BranchId, std::vector<std::pair<int, int>> &List);
 bool SaveList_BranchSalePaySafes(int BranchId, const std::vector<std::pair<int, int>> &List);
 bool SetSalesSafe(int BranchId, int SafeId);
+// The branch's cash safe (the safe that takes its cash and cheques); 0 when it has none.
+int BranchCashSafe(int BranchId);
+// Saves the safe as the cash safe of its branch (its cash and cheques, its sales safe) in one
+// transaction; a new safe's id is 0 again when it failed.
+bool SaveBranchCashSafe(TSafe &Rec);
 
 // ---- report statements ---------------------------------------------------------------------------
 

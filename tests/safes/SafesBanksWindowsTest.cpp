@@ -15,6 +15,9 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VStringGrid.h"
 #include "safes/forms/FrmBanks.h"
+#include "safes/forms/FrmPaymentsSafes.h"
+#include <QCheckBox>
+#include <QLabel>
 #include "safes/forms/FrmSafes.h"
 
 namespace safestest {
@@ -90,6 +93,61 @@ TEST_F(SafesBanksWindowsTest, SafesOfABranch)
     OnSafeDialog(QString(), QString(), QString());
     f->ShowSafeProps(1);
     EXPECT_EQ(f->SafesList()[0].Code, QStringLiteral("01"));
+}
+
+// The branch's cash safe is ticked in the safe's dialog: a branch's first safe is offered as
+// its cash safe, the cash safe keeps the mark until another of its safes takes it, and the
+// payment safes window names it. The cash safe takes the branch's cash and cheques (the
+// payments of the day go into it) and is the branch's sales safe.
+TEST_F(SafesBanksWindowsTest, TheBranchsCashSafeIsTickedInItsDialog)
+{
+    auto *f = Open<TFrm_Safes>();
+    ASSERT_EQ(f->SafesList().size(), 2u);
+    const auto cash = [this] {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(SafeId, ':', PmId) ORDER BY PmId) FROM "
+                                     "admn_branche_safes WHERE BranchId=1 AND PmId<=2"));
+    };
+    const auto sales = [this] { return Scalar(QStringLiteral("SELECT GROUP_CONCAT(SafeId) FROM saf_safes WHERE IsSales=1")); };
+    ASSERT_EQ(cash(), QString());
+    // Each time the dialog shows: whether the box is ticked and can be changed; then the
+    // box is clicked when asked, and Save pressed.
+    const auto dialog = [](bool Ticked, bool Enabled, bool Click) {
+        guitest::onNextModal([=](QWidget *w) {
+            auto *d = dynamic_cast<TSaf_FrmSafeProp *>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->ChkBranchSafe->isChecked(), Ticked);
+            EXPECT_EQ(d->ChkBranchSafe->isEnabled(), Enabled);
+            if (Click)
+                QTest::mouseClick(d->ChkBranchSafe, Qt::LeftButton, {}, QPoint(4, d->ChkBranchSafe->height() / 2));
+            d->BtnSave->click();
+            if (d->isVisible())
+                d->BtnCancel->click();
+        });
+    };
+    const int first = f->SafesList()[0].Id, second = f->SafesList()[1].Id;
+    dialog(true, true, false);
+    f->ShowSafeProps(1);
+    EXPECT_EQ(cash(), QStringLiteral("%1:1,%1:2").arg(first));
+    EXPECT_EQ(sales(), QString::number(first));
+    EXPECT_EQ(f->BGrid->CellText(3, 1), QStringLiteral("Sales safe"));
+
+    dialog(true, false, false);
+    f->ShowSafeProps(1);
+    dialog(false, true, false);
+    f->ShowSafeProps(2);
+    EXPECT_EQ(cash(), QStringLiteral("%1:1,%1:2").arg(first)) << "saved unticked";
+
+    dialog(false, true, true);
+    f->ShowSafeProps(2);
+    EXPECT_EQ(cash(), QStringLiteral("%1:1,%1:2").arg(second));
+    EXPECT_EQ(sales(), QString::number(second));
+    EXPECT_EQ(f->BGrid->CellText(3, 1), QStringLiteral("-"));
+    EXPECT_EQ(f->BGrid->CellText(3, 2), QStringLiteral("Sales safe"));
+
+    auto *p = Open<TSaf_FrmPaymentsSafes>();
+    EXPECT_TRUE(p->LblCashSafe->text().contains(f->SafesList()[1].Names.L().isEmpty() ? f->SafesList()[1].Names.A()
+                                                                                     : f->SafesList()[1].Names.L()))
+        << p->LblCashSafe->text().toStdString();
 }
 
 // A safe that has moved money is never deleted; an unused one is, after the question.

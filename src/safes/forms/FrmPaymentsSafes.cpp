@@ -36,6 +36,11 @@ TSaf_FrmPaymentsSafes::TSaf_FrmPaymentsSafes(QWidget *AOwner) : TBaseForm(AOwner
     top->addWidget(CmbBranches, 1);
     l->addWidget(GroupBox2);
 
+    LblCashSafe = new QLabel(ClientArea());
+    LblCashSafe->setObjectName(QStringLiteral("LblCashSafe"));
+    LblCashSafe->setWordWrap(true);
+    l->addWidget(LblCashSafe);
+
     GroupBox1 = new QGroupBox(QStringLiteral("اعدادت طرق السداد"), ClientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *g = new QVBoxLayout(GroupBox1);
@@ -128,7 +133,29 @@ void TSaf_FrmPaymentsSafes::LoadFormStrings()
 void TSaf_FrmPaymentsSafes::LangChanged()
 {
     TBaseForm::LangChanged();
+    ShowCashSafe();
     Grid1->update();
+}
+
+void TSaf_FrmPaymentsSafes::ShowCashSafe()
+{
+    const bool ar = FLang == loArabic;
+    const int cash = BranchCashSafe(FBranchId);
+    QString name;
+    if (cash != 0) {
+        TSimpleStringList safes;
+        LoadList_Safes(safes, 1, FBranchId);
+        const int i = safes.IndexOfData(cash);
+        name = i >= 0 ? safes.Strings(i) : QString::number(cash);
+    }
+    LblCashSafe->setText(
+        cash != 0 ? (ar ? QStringLiteral("النقدي والشيكات: %1 (الخزينة النقدية للفرع، تُختار في نافذة الخزائن)")
+                        : QStringLiteral("Cash and cheques: %1 (the branch's cash safe, chosen in the Safes window)"))
+                        .arg(name)
+                  : (ar ? QStringLiteral("النقدي والشيكات: لا توجد خزينة نقدية للفرع بعد. علّم \"الخزينة النقدية "
+                                         "للفرع\" في بيانات إحدى خزائنه في نافذة الخزائن.")
+                        : QStringLiteral("Cash and cheques: the branch has no cash safe yet. Tick \"The branch's cash "
+                                         "safe\" on one of its safes in the Safes window.")));
 }
 
 void TSaf_FrmPaymentsSafes::FillSafes()
@@ -146,6 +173,7 @@ void TSaf_FrmPaymentsSafes::CmbBranchesClick()
     FBranchId = CmbBranches->currentIndex() >= 0 ? CmbBranches->currentData().toInt() : 0;
     FillSafes();
     LoadList_BranchPaySafes(FBranchId, FSafesList);
+    ShowCashSafe();
     Grid1->SetRowCount(1 + qMax(1, int(FSafesList.size())));
     Grid1->update();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The bank account that takes each payment method above cheque (transfers, cards and the
-// like) in a branch. Cash and cheques go to the branch's safe and are not shown here.
-// Nothing is stored until Save; choosing another branch drops what was not saved.
+// like) in a branch. Cash and cheques go to the branch's cash safe, chosen in the safes
+// window: the line above the grid names it, or says where to choose one. Nothing is stored
+// until Save; choosing another branch drops what was not saved.
 
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     TVStringGrid *Grid1 = nullptr;
     QPushButton *BtnSave = nullptr, *BtnCancel = nullptr;
     QLabel *Label9 = nullptr;
+    // Where the branch's cash and cheques go.
+    QLabel *LblCashSafe = nullptr;
     QComboBox *CmbBranches = nullptr;
     QComboBox *CmbSafes = nullptr;
 
@@ -43,6 +46,7 @@ protected:
 
 private:
     void Grid1GetCellText(int ACol, int ARow, QString &Text);
+    void ShowCashSafe();
     void FillSafes();
 
     int FBranchId = 0;

@@ -1,5 +1,6 @@
 #include "safes/forms/FrmSafes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,9 @@ TSaf_FrmSafeProp::TSaf_FrmSafeProp(QWidget *AOwner) : TBaseForm(AOwner)
     EdtCode = AddLabeledEdit<TMyEdit>(g, ClientArea(), 0, 0, "EdtCode", Label1, "Label1", 2);
     EdtNameA = AddLabeledEdit<TMyEdit>(g, ClientArea(), 1, 0, "EdtNameA", Label2, "Label2", 30);
     EdtNameL = AddLabeledEdit<TMyEdit>(g, ClientArea(), 2, 0, "EdtNameL", Label3, "Label3", 30);
+    ChkBranchSafe = new QCheckBox(ClientArea());
+    ChkBranchSafe->setObjectName(QStringLiteral("ChkBranchSafe"));
+    g->addWidget(ChkBranchSafe, 3, 1);
     l->addLayout(g);
     AddButtonRow(l, ClientArea(), BtnSave, "BtnSave", BtnCancel, "BtnCancel");
     BtnSave->setDefault(true);
@@ -57,8 +61,13 @@ void TSaf_FrmSafeProp::LoadFormStrings()
                     {"Label1", "Code", "الرقم"},
                     {"Label2", "Arabic name", "الاسم العربي"},
                     {"Label3", "Latin name", "الاسم اللاتيني"},
+                    {"ChkBranchSafe", "The branch's cash safe (takes its cash and cheques)",
+                     "الخزينة النقدية للفرع (تستلم النقدي والشيكات)"},
                     {"BtnSave", "Save", "حفظ"},
                     {"BtnCancel", "Cancel", "الغاء الأمر"}});
+    ChkBranchSafe->setToolTip(FLang == loArabic
+                                  ? QStringLiteral("لتغيير الخزينة النقدية للفرع علّم خزينة أخرى من خزائنه")
+                                  : QStringLiteral("To change the branch's cash safe, tick another of its safes"));
     TBaseForm::LoadFormStrings();
 }
 
@@ -70,6 +79,12 @@ void TSaf_FrmSafeProp::showDetails(TSafe *Rec)
     EdtCode->setText(Safe.Code);
     EdtNameA->setText(Safe.Names.A());
     EdtNameL->setText(Safe.Names.L());
+    // A branch without a cash safe gets its first safe as one; the cash safe itself keeps
+    // the mark until another takes it (a branch always has one once it had one).
+    const int cash = BranchCashSafe(Safe.BranchId);
+    const bool isCash = Safe.Id != 0 && Safe.Id == cash;
+    ChkBranchSafe->setChecked(isCash || cash == 0);
+    ChkBranchSafe->setEnabled(!isCash);
 }
 
 bool TSaf_FrmSafeProp::BtnSaveClick()
@@ -82,7 +97,10 @@ bool TSaf_FrmSafeProp::BtnSaveClick()
     Safe.Names.AL[loArabic] = nameA.left(40);
     Safe.Names.AL[loLatin] = EdtNameL->text().trimmed().left(40);
     TSafe work = Safe;
-    if (!SaveSafe(work, false)) {
+    // Made the branch's cash safe: it takes the branch's cash and cheques and is its sales
+    // safe, both in one transaction with the safe itself.
+    const bool makeCash = ChkBranchSafe->isChecked() && ChkBranchSafe->isEnabled();
+    if (!(makeCash ? SaveBranchCashSafe(work) : SaveSafe(work, false))) {
         // The dialog stays open with what was typed.
         ReportNotSaved(this);
         return false;
@@ -239,10 +257,9 @@ void TFrm_Safes::BtnAddClick()
         return;
     TSafe rec;
     rec.BranchId = FBranchId;
-    if (EditSafe(rec) && rec.Id != 0) {
-        FSafesList.push_back(rec);
-        RefreshGrid();
-    }
+    // Read again after a save: the new safe may have taken the cash safe's mark.
+    if (EditSafe(rec) && rec.Id != 0)
+        CmbBranchesClick();
 }
 
 void TFrm_Safes::ShowSafeProps(int Row)
@@ -250,7 +267,7 @@ void TFrm_Safes::ShowSafeProps(int Row)
     if (Row < 1 || Row > int(FSafesList.size()))
         return;
     if (EditSafe(FSafesList[size_t(Row - 1)]))
-        RefreshGrid();
+        CmbBranchesClick();
 }
 
 bool TFrm_Safes::BtnDelClick()

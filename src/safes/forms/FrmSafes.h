@@ -8,13 +8,16 @@
 #include "appcore/forms/BaseForm.h"
 #include "safes/SafesEngine.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class TMyEdit;
 class TVStringGrid;
 
-// The code and names of one safe. The caller's record changes only after a successful save.
+// The code and names of one safe, and whether it is the branch's cash safe (the safe that
+// takes the branch's cash and cheques, its sales safe). The caller's record changes only
+// after a successful save.
 class TSaf_FrmSafeProp : public TBaseForm
 {
 public:
@@ -30,6 +33,9 @@ public:
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     TMyEdit *EdtCode = nullptr, *EdtNameA = nullptr, *EdtNameL = nullptr;
+    // Ticked for the branch's cash safe; a branch's first safe starts ticked. The cash safe
+    // stays ticked (greyed) until another safe of the branch takes its place.
+    QCheckBox *ChkBranchSafe = nullptr;
     QPushButton *BtnSave = nullptr, *BtnCancel = nullptr;
 
 protected:
