@@ -41,6 +41,7 @@
 #include "trade/PurchSalesData.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
+#include "trade/VatData.h"
 
 namespace {
 
@@ -137,6 +138,19 @@ bool setup(TBenchServer &s)
         auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
         return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(2)) : nullptr;
     };
+    // The items sell at the 0 % rate, which an e-invoice states with its exemption reason:
+    // set where the VAT categories window sets it.
+    TVatDataList vats;
+    vats.Load(true);
+    auto *zero = static_cast<TVatData *>(vats.ItemById(1));
+    if (!zero)
+        return false;
+    zero->SetReasonCode(QStringLiteral("VATEX-SA-35"));
+    zero->SetReasonText(QStringLiteral("Medicines and medical equipment"));
+    if (!vats.Save()) {
+        std::fprintf(stderr, "the 0 %% rate's exemption reason was not saved\n");
+        return false;
+    }
     return makeUnit();
 }
 
