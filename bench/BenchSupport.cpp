@@ -49,6 +49,23 @@ bool TBenchServer::Start(bool MultiStatements)
     QFile f(FDir + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         return false;
+    f.close();
+    FEngine = connect(MultiStatements);
+    if (!FEngine)
+        return false;
+    Exec(QStringLiteral("CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    FEngine->OpenDatabase(QStringLiteral("bench"));
+    // The raw forms use the engine's own connection: the same server thread answers both,
+    // so that a busy machine cannot favour one of two connections.
+    FRaw = static_cast<MYSQL *>(FEngine->InternalObj());
+    return true;
+}
+
+std::unique_ptr<TEngineMySql> TBenchServer::connect(bool MultiStatements) const
+{
+    QFile f(FDir + QStringLiteral("/port"));
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
     auto engine = std::make_unique<TEngineMySql>();
     engine->SetServerName(QStringLiteral("127.0.0.1"));
     engine->SetPort(QString::fromLatin1(f.readAll()).trimmed().toInt());
@@ -57,14 +74,16 @@ bool TBenchServer::Start(bool MultiStatements)
     engine->SetMltiStatements(MultiStatements);
     engine->Connect();
     if (!engine->Connected())
-        return false;
-    FEngine = std::move(engine);
-    Exec(QStringLiteral("CREATE DATABASE bench CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    FEngine->OpenDatabase(QStringLiteral("bench"));
-    // The raw forms use the engine's own connection: the same server thread answers both,
-    // so that a busy machine cannot favour one of two connections.
-    FRaw = static_cast<MYSQL *>(FEngine->InternalObj());
-    return true;
+        return nullptr;
+    return engine;
+}
+
+std::unique_ptr<TEngineMySql> TBenchServer::NewEngine() const
+{
+    auto engine = connect(false);
+    if (engine && !engine->OpenDatabase(QStringLiteral("bench")))
+        return nullptr;
+    return engine;
 }
 
 void TBenchServer::Stop()
@@ -203,8 +222,10 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode)
 }
 
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
-                    const std::function<double(int)> &Price)
+                    const std::function<double(int)> &Price, quint32 FirstItem,
+                    const std::function<void(qint64 DocId)> &BeforeCommit)
 {
+    const QString first = QString::number(FirstItem), last = QString::number(FirstItem + quint32(Lines) - 1);
     const auto &a = mysqlclient::api();
     RawExec(Raw, "BEGIN");
     const qint64 counter = RawValue(
@@ -224,9 +245,9 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .arg(doc)
                      .toUtf8());
     const double qty = Qty;
-    const QByteArray lock = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN 1 AND "
-                                           "%1 ORDER BY ItemId FOR UPDATE")
-                                .arg(Lines)
+    const QByteArray lock = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN %1 AND "
+                                           "%2 ORDER BY ItemId FOR UPDATE")
+                                .arg(first, last)
                                 .toUtf8();
     a.real_query(Raw, lock.constData(), (unsigned long)lock.size());
     std::vector<double> cost;
@@ -241,7 +262,8 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     for (int i = 0; i < Lines; ++i) {
         total += qty * Price(i);
         rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, -1, %5, 0)")
-                    .arg(QString::number(doc), QString::number(1 + i), QString::number(Price(i)), QString::number(qty),
+                    .arg(QString::number(doc), QString::number(FirstItem + quint32(i)), QString::number(Price(i)),
+                         QString::number(qty),
                          QString::number(cost[size_t(i)], 'g', 17));
     }
     RawExec(Raw, ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
@@ -250,7 +272,7 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .toUtf8());
     for (int i = 0; i < Lines; ++i)
         RawExec(Raw, QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
-                         .arg(QString::number(qty), QString::number(1 + i))
+                         .arg(QString::number(qty), QString::number(FirstItem + quint32(i)))
                          .toUtf8());
     // The lines' running state (stock, what came in and the average after each) in one
     // INSERT, and the items' unit cost from the store's average in one UPDATE, as the store
@@ -262,9 +284,9 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .arg(doc)
                      .toUtf8());
     RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u INNER JOIN stor_store_items AS s ON (s.StoreId = 1) AND "
-                                "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId BETWEEN 1 "
-                                "AND %1")
-                     .arg(Lines)
+                                "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId BETWEEN %1 "
+                                "AND %2")
+                     .arg(first, last)
                      .toUtf8());
     const QString t = QString::number(total, 'f', 4);
     RawExec(Raw, QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
@@ -276,6 +298,8 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                                 "DocId) VALUES (0, 1, %2, 1, 1, %2, '', %1)")
                      .arg(QString::number(doc), t)
                      .toUtf8());
+    if (BeforeCommit)
+        BeforeCommit(doc);
     RawExec(Raw, "COMMIT");
 }
 

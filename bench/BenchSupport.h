@@ -43,9 +43,13 @@ public:
     // The statements Fn sends on the engine's connection as the server counts them
     // ('Queries': those run inside stored programs included).
     qint64 StatementsOf(const std::function<void()> &Fn);
+    // One more connection to the database "bench", opened as the program opens its own
+    // (one statement per call); none when it cannot connect.
+    std::unique_ptr<TEngineMySql> NewEngine() const;
 
 private:
     bool fixture(const QStringList &Args) const;
+    std::unique_ptr<TEngineMySql> connect(bool MultiStatements) const;
 
     QString FDir;
     std::unique_ptr<TEngineMySql> FEngine;
@@ -74,12 +78,14 @@ QByteArray CatalogueBarcode(quint32 Item, int Unit);
 QByteArray CatalogueScanSql(const QByteArray &Barcode);
 
 // The hand-written save of a new cash sale of type DocTypeId in store 1 by man ManId: the
-// type's counter, the header, the tracking row, one line of item i + 1 (i from 0 to Lines - 1)
-// of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then one
-// statement an item, the lines' running state and the items' unit cost (one statement
-// each), the sales header row and its cash payment, in one transaction.
+// type's counter, the header, the tracking row, one line of item FirstItem + i (i from 0 to
+// Lines - 1) of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then
+// one statement an item, the lines' running state and the items' unit cost (one statement
+// each), the sales header row and its cash payment, in one transaction. BeforeCommit, when
+// given, runs last in the transaction with the new document's id.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
-                    const std::function<double(int)> &Price);
+                    const std::function<double(int)> &Price, quint32 FirstItem = 1,
+                    const std::function<void(qint64 DocId)> &BeforeCommit = {});
 
 // A reference file of the e-invoicing tests (testdata/einvoice/ under the shared folder,
 // DUKANOR_SHARED_DIR or ../shared beside the sources), trimmed; empty when missing.

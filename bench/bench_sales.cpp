@@ -14,11 +14,21 @@
 //    save then also builds the UBL invoice, hashes and signs it (ECDSA on secp256k1 with the
 //    tests' reference key and certificate), locks and advances the unit's chain row and
 //    stores the invoice compressed, pending; nothing is sent (the unit sends by hand).
+//  - eight tills saving e-invoiced sales on one unit's chain at once, each on a connection of
+//    its own and with 20 items of its own (the tills meet on what they must share: the
+//    unit's chain and, in the first form, the document type's counter; in the second each
+//    till has a type and counter of its own), against the same hand-written save on eight
+//    connections that also takes the chain row, hashes and signs a text of the invoice's
+//    size and stores it compressed; and against one till saving alone.
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
 #include <QStringList>
+#include <atomic>
 #include <cstdio>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <thread>
 
 #include "BenchSupport.h"
 #include "NewDocument.h"
@@ -26,6 +36,7 @@
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/MoneyLists.h"
+#include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaCsr.h"
@@ -36,6 +47,9 @@
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
+#include "foundation/buffers/MyBuffer.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/docs/StoreModule.h"
 #include "trade/PurchSalesData.h"
@@ -49,6 +63,11 @@ using namespace bench;
 
 constexpr int Lines = 20;
 constexpr qint16 CashInvoice = 302;
+constexpr int Tills = 8, TillInvoices = 25;
+// The first of the tills' own sale types.
+constexpr int TillTypes = 351;
+// The unit whose chain the hand-written form keeps (no such unit is set up).
+constexpr int RawUnit = 999;
 
 TBenchServer g_server;
 std::unique_ptr<TDocHelper> g_helper;
@@ -122,7 +141,16 @@ bool setup(TBenchServer &s)
                           "'إذن إضافة', 'Receipt', 2, 1, 0, '{S}/#####', 0, 393222, 0)"));
     MakeCatalogue(s, 20000);
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
-                          "1000000, 1 FROM seq_1_to_20"));
+                          "1000000, 1 FROM seq_1_to_%1")
+               .arg(Lines * Tills));
+    // A cash sale type of each till, each numbering on its own counter and format.
+    for (int t = 0; t < Tills; ++t)
+        s.Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                              "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES (%1, "
+                              "'%1', 'فاتورة نقدية %1', 'Cash invoice %1', 3, -1, -1, '%1-#####', 12, 393222, 0)")
+                   .arg(TillTypes + t));
+    // The chain row of the hand-written form's unit.
+    s.Exec(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (%1, 0)").arg(RawUnit));
     WorkDbEngine = s.Engine();
     AppSettings = &g_settings;
     AppLocalConfig = &g_config;
@@ -169,7 +197,8 @@ void teardown()
 }
 
 // A module of cash invoices; its documents carry the e-invoice component when asked.
-std::unique_ptr<TSaleModule> makeModule(bool EInvoice = false)
+std::unique_ptr<TSaleModule> makeModule(bool EInvoice = false, TAbstractDbEngine *Engine = nullptr,
+                                        qint16 Type = CashInvoice)
 {
     if (EInvoice)
         RegisterZatcaDocIntegration();
@@ -177,7 +206,7 @@ std::unique_ptr<TSaleModule> makeModule(bool EInvoice = false)
         SaleZatcaHooks::FMachineCanUseZatca = nullptr;
         SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
     }
-    auto m = MakeModule<TSaleModule>(CashInvoice, g_server.Engine());
+    auto m = MakeModule<TSaleModule>(Type, Engine ? Engine : g_server.Engine());
     m->SetPremissions(1 | 2 | 4 | 8 | 16);
     m->UseStore(1);
     if (!m->Doc() || !m->Doc()->TypeData()->IsReady() || (EInvoice != (m->Doc()->ZatcaIntegration() != nullptr)))
@@ -195,14 +224,14 @@ double priceOf(int Line)
     return 4.0 + Line * 0.25;
 }
 
-// A new invoice with 20 lines of the items 1.. added by id and paid in cash.
-bool enterLines(TSaleModule &M, int Iteration)
+// A new invoice with 20 lines of the items FirstItem.. added by id and paid in cash.
+bool enterLines(TSaleModule &M, int Iteration, quint32 FirstItem = 1)
 {
     TSaleDoc *d = M.Doc();
     if (!d->New())
         return false;
     for (int i = 0; i < Lines; ++i) {
-        TStoreDetItem *l = d->Items()->Add(quint32(1 + i));
+        TStoreDetItem *l = d->Items()->Add(FirstItem + quint32(i));
         if (!l)
             return false;
         l->SetUnitQty(Money::fromDouble(qtyOf(Iteration)));
@@ -316,6 +345,82 @@ void BM_ScanStoreLine(benchmark::State &State)
         });
 }
 
+// The cryptography of an e-invoice alone, straight through OpenSSL, with the tests' reference
+// key: one SHA-256 of the text and one ECDSA signature over the digest.
+class TRawCrypto
+{
+public:
+    TRawCrypto()
+    {
+        const QByteArray pem = "-----BEGIN EC PRIVATE KEY-----\n" +
+                               SharedEinvoiceFile(QStringLiteral("certificates/ec-secp256k1-priv-key.pem")).toLatin1() +
+                               "\n-----END EC PRIVATE KEY-----\n";
+        BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+        FKey = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+    }
+    ~TRawCrypto() { EVP_PKEY_free(FKey); }
+    bool Ready() const { return FKey != nullptr; }
+    // The Base64 digest; the signature is made and dropped.
+    QByteArray HashAndSign(const QByteArray &Text) const
+    {
+        unsigned char md[32];
+        unsigned int mdLen = 0;
+        EVP_Digest(Text.constData(), size_t(Text.size()), md, &mdLen, EVP_sha256(), nullptr);
+        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+        unsigned char sig[80];
+        size_t sigLen = sizeof sig;
+        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, FKey);
+        EVP_DigestSign(ctx, sig, &sigLen, md, mdLen);
+        EVP_MD_CTX_free(ctx);
+        benchmark::DoNotOptimize(sigLen);
+        return QByteArray(reinterpret_cast<const char *>(md), int(mdLen)).toBase64();
+    }
+
+private:
+    EVP_PKEY *FKey = nullptr;
+};
+
+const TRawCrypto &rawCrypto()
+{
+    static const TRawCrypto crypto;
+    return crypto;
+}
+
+// The text and stored bytes of the last e-invoice stored, for the hand-written forms.
+bool lastStoredInvoice(QByteArray &Text, QByteArray &Packed)
+{
+    TDbObject db;
+    auto rs = db.CreateRecordSet(QStringLiteral("SELECT InvData FROM doc_tax_invoices ORDER BY Idx DESC LIMIT 1"));
+    if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0))
+        return false;
+    Packed = QByteArray(rs->GetRawData(0), int(rs->GetRawDataLength(0)));
+    Text = TMyBaseBuffer::Inflate(Packed, false);
+    return !Text.isEmpty();
+}
+
+// The hand-written chain step inside the save's transaction: the unit's chain row locked,
+// the text hashed and signed, the invoice stored compressed with the next counter, the row
+// advanced.
+void rawChainStep(MYSQL *Raw, qint64 DocId, const TRawCrypto &Crypto, const QByteArray &Text, const QByteArray &Packed)
+{
+    const QByteArray unit = QByteArray::number(RawUnit);
+    const qint64 icv = RawValue(Raw, "SELECT LastIcv+1 FROM zatca_egs_chain WHERE EgsId=" + unit + " AND Phase=0 FOR UPDATE");
+    const QByteArray hash = Crypto.HashAndSign(Text);
+    QByteArray blob(Packed.size() * 2 + 1, '\0');
+    blob.resize(int(mysqlclient::api().real_escape_string(Raw, blob.data(), Packed.constData(),
+                                                         (unsigned long)Packed.size())));
+    RawExec(Raw, "INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, InvHash, "
+                 "InvQr) VALUES (" + QByteArray::number(DocId) + ", " + unit + ", 0, " + QByteArray::number(icv) +
+                     ", 'R" + QByteArray::number(icv) + "', 0, " + QByteArray::number(Packed.size()) + ", '" + blob +
+                     "', '" + hash + "', '" + hash + "')");
+    RawExec(Raw, "UPDATE zatca_egs_chain SET LastIcv=" + QByteArray::number(icv) + ", LastHash='" + hash +
+                     "' WHERE EgsId=" + unit + " AND Phase=0");
+}
+
+// The raw form of an e-invoiced sale adds the chain step to the hand-written save: the
+// chain row locked, the text of the invoice hashed and signed, stored compressed, the row
+// advanced.
 void saveInvoices(benchmark::State &State, bool EInvoice)
 {
     auto m = makeModule(EInvoice);
@@ -324,11 +429,22 @@ void saveInvoices(benchmark::State &State, bool EInvoice)
         return;
     }
     const qint64 storedBefore = TDbObject().GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices")).toLongLong();
+    QByteArray text, packed;
+    if (EInvoice) {
+        bool saved = enterLines(*m, 0) && m->Doc()->Save();
+        if (!saved || !lastStoredInvoice(text, packed)) {
+            State.SkipWithError("the first e-invoice was not stored");
+            return;
+        }
+    }
+    std::function<void(qint64)> chain;
+    if (EInvoice)
+        chain = [&](qint64 DocId) { rawChainStep(g_server.Raw(), DocId, rawCrypto(), text, packed); };
     TPair p;
     int it = 0;
     bool ok = true;
     p.Iterate(
-        State, [&] { RawSaleInvoice(g_server.Raw(), CashInvoice, 2, Lines, qtyOf(it), priceOf); },
+        State, [&] { RawSaleInvoice(g_server.Raw(), CashInvoice, 2, Lines, qtyOf(it), priceOf, 1, chain); },
         [&] { ok = m->Doc()->Save() && ok; },
         [&] {
             ++it;
@@ -341,6 +457,207 @@ void saveInvoices(benchmark::State &State, bool EInvoice)
     State.counters["einvoices_stored"] = double(stored);
 }
 
+// The e-invoice step of a save alone, in the transaction of a saved 20-line invoice: the
+// check that it has none yet, the model read from the document, the chain row locked, the
+// number checked, the UBL text, its hash, signature, signed properties and QR, the
+// compression, the stored row and the advanced chain row (rolled back after each round),
+// against the raw cryptography of the same text: its SHA-256 and one ECDSA signature.
+void BM_EInvoiceStep20(benchmark::State &State)
+{
+    auto m = makeModule(false);
+    if (!m || !enterLines(*m, 0) || !m->Doc()->Save() || !rawCrypto().Ready()) {
+        State.SkipWithError("the invoice was not saved");
+        return;
+    }
+    TZatcaInvoice z;
+    z.SetDoc(m->Doc());
+    z.SetSendEngine(g_server.Engine());
+    QByteArray text;
+    TPair p;
+    bool ok = true;
+    QString why;
+    p.Iterate(
+        State, [&] { benchmark::DoNotOptimize(rawCrypto().HashAndSign(text)); },
+        [&] {
+            TTransactionGuard guard(g_server.Engine());
+            QString msg;
+            const bool stored = z.StorePendingInChain(m->Doc()->DocId(), msg);
+            if (!stored && why.isEmpty())
+                why = msg;
+            ok = stored && ok;
+        },
+        [&] {
+            if (text.isEmpty()) {
+                // The unsigned text of the invoice, as the raw form hashes it.
+                QString unsignedText;
+                if (z.LoadFromDoc(m->Doc())) {
+                    z.Data().CalcTotals();
+                    z.GenerateInvoice(unsignedText);
+                }
+                text = unsignedText.toUtf8();
+            }
+        });
+    if (!ok || text.isEmpty())
+        State.SkipWithError(("the e-invoice was not stored: " + why.toStdString()).c_str());
+    State.counters["text_bytes"] = double(text.size());
+}
+
+// Eight tills, each on its own connection with its own 20 items, saving 25 e-invoiced sales
+// each at once on one unit's chain: all of one sale type (one counter), or each till of its
+// own type (Arg 1). The hand-written form does the same on eight connections (with the
+// chain step of rawChainStep); one till saves 25 alone. Reported: invoices a second of
+// both and their ratio, the median, 95th percentile and slowest save of the eight and the
+// median save of one till alone, and whether the chain came out gapless, each previous hash
+// the one before it.
+void BM_EightTills(benchmark::State &State)
+{
+    const bool ownTypes = State.range(0) != 0;
+    struct TTill
+    {
+        std::unique_ptr<TEngineMySql> Engine;
+        std::vector<std::unique_ptr<TSaleModule>> Invoices;
+        std::vector<double> Times;
+    };
+    std::vector<TTill> tills(Tills);
+    for (int t = 0; t < Tills; ++t) {
+        TTill &till = tills[size_t(t)];
+        till.Engine = g_server.NewEngine();
+        if (!till.Engine) {
+            State.SkipWithError("a till's connection was not opened");
+            return;
+        }
+        for (int k = 0; k < TillInvoices; ++k) {
+            till.Invoices.push_back(
+                makeModule(true, till.Engine.get(), qint16(ownTypes ? TillTypes + t : CashInvoice)));
+            if (!till.Invoices.back()) {
+                State.SkipWithError("a till's module was not made");
+                return;
+            }
+        }
+    }
+    // The cached lists the saves read are loaded before the tills start.
+    CacheManager().GetListByKey(ckPayments);
+    CacheManager().GetListByKey(ckVat);
+    QByteArray text, packed;
+    int round = 0;
+    auto enterAll = [&](int Only) {
+        bool ok = true;
+        for (int t = 0; t < Tills; ++t)
+            if (Only < 0 || Only == t)
+                for (auto &m : tills[size_t(t)].Invoices)
+                    ok = enterLines(*m, round, quint32(1 + t * Lines)) && ok;
+        return ok;
+    };
+    // Runs Work(till) on every till at once; the wall time.
+    auto atOnce = [&](const std::function<void(int)> &Work) {
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        Clock::time_point start;
+        std::atomic<bool> go{false};
+        for (int t = 0; t < Tills; ++t)
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (!go.load())
+                    std::this_thread::yield();
+                Work(t);
+            });
+        while (ready.load() < Tills)
+            std::this_thread::yield();
+        start = Clock::now();
+        go = true;
+        for (std::thread &th : threads)
+            th.join();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::atomic<int> failed{0};
+    auto ours = [&](int T) {
+        TTill &till = tills[size_t(T)];
+        for (auto &m : till.Invoices)
+            till.Times.push_back(TimeIt([&] {
+                if (!m->Doc()->Save())
+                    ++failed;
+            }));
+    };
+    auto raw = [&](int T) {
+        MYSQL *r = static_cast<MYSQL *>(tills[size_t(T)].Engine->InternalObj());
+        for (int k = 0; k < TillInvoices; ++k)
+            RawSaleInvoice(r, ownTypes ? TillTypes + T : CashInvoice, 2, Lines, qtyOf(round), priceOf,
+                           quint32(1 + T * Lines),
+                           [&](qint64 DocId) { rawChainStep(r, DocId, rawCrypto(), text, packed); });
+    };
+    // Warm: each till saves once, the stored text is the hand-written form's.
+    for (int t = 0; t < Tills; ++t)
+        if (!enterLines(*tills[size_t(t)].Invoices.front(), 0, quint32(1 + t * Lines)) ||
+            !tills[size_t(t)].Invoices.front()->Doc()->Save()) {
+            State.SkipWithError("a till's first invoice was not saved");
+            return;
+        }
+    if (!lastStoredInvoice(text, packed)) {
+        State.SkipWithError("no e-invoice was stored");
+        return;
+    }
+    std::vector<double> rawWall, ourWall, allTimes, oneTimes;
+    for (auto _ : State) {
+        ++round;
+        if (!enterAll(-1)) {
+            State.SkipWithError("the lines were not entered");
+            return;
+        }
+        for (TTill &t : tills)
+            t.Times.clear();
+        double r = 0, o = 0;
+        if (round % 2) {
+            r = atOnce(raw);
+            o = atOnce(ours);
+        } else {
+            o = atOnce(ours);
+            r = atOnce(raw);
+        }
+        rawWall.push_back(r);
+        ourWall.push_back(o);
+        for (const TTill &t : tills)
+            allTimes.insert(allTimes.end(), t.Times.begin(), t.Times.end());
+        State.SetIterationTime(o);
+        // One till alone.
+        if (!enterAll(0)) {
+            State.SkipWithError("the lines were not entered");
+            return;
+        }
+        tills[0].Times.clear();
+        ours(0);
+        oneTimes.insert(oneTimes.end(), tills[0].Times.begin(), tills[0].Times.end());
+    }
+    const double invoices = double(Tills * TillInvoices);
+    const double ips = invoices / Median(ourWall), rawIps = invoices / Median(rawWall);
+    std::sort(allTimes.begin(), allTimes.end());
+    State.counters["ips"] = ips;
+    State.counters["raw_ips"] = rawIps;
+    State.counters["ratio"] = rawIps / ips;
+    State.counters["median_ms"] = Median(allTimes) * 1e3;
+    State.counters["p95_ms"] = allTimes.empty() ? 0 : allTimes[size_t(0.95 * double(allTimes.size() - 1))] * 1e3;
+    State.counters["max_ms"] = allTimes.empty() ? 0 : allTimes.back() * 1e3;
+    State.counters["one_till_ms"] = Median(oneTimes) * 1e3;
+    State.counters["median_ratio"] = Median(allTimes) / Median(oneTimes);
+    // The chain as the tills left it: every counter once, each invoice naming the hash of
+    // the one before.
+    TDbObject db;
+    const int unit = g_config.GetValue(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey)).toInt();
+    auto rs = db.CreateRecordSet(
+        QStringLiteral("SELECT Icv, InvHash, InvData FROM doc_tax_invoices WHERE EgsId=%1 ORDER BY Icv").arg(unit));
+    bool chained = rs != nullptr && failed.load() == 0;
+    QString prev = ZatcaInitialPIH;
+    for (qint64 r = 0; chained && r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString xml =
+            QString::fromUtf8(TMyBaseBuffer::Inflate(QByteArray(rs->GetRawData(2), int(rs->GetRawDataLength(2))), false));
+        const int at = xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"));
+        chained = rs->GetFieldValue(0).toLongLong() == r + 1 && at >= 0 && xml.indexOf(prev, at) > at;
+        prev = rs->GetFieldValue(1).toString();
+    }
+    State.counters["chain_ok"] = chained ? 1 : 0;
+    if (!chained)
+        State.SkipWithError("a save failed, or the chain has a gap or a wrong previous hash");
+}
+
 void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }
 void BM_SaveSimplifiedInvoice20_WithEInvoice(benchmark::State &State) { saveInvoices(State, true); }
 
@@ -349,6 +666,8 @@ BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_ScanStoreLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSimplifiedInvoice20_WithEInvoice)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EInvoiceStep20)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EightTills)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
