@@ -258,3 +258,20 @@ QString CalcInvoiceHashBase64Encode(const QByteArray &Xml)
     const QByteArray c14n = canonicalise(doc.get(), false, false, nullptr, {});
     return TMyHashesClass(QStringLiteral("SHA-256")).HashAnsiString(c14n).GetBase64Encode();
 }
+
+QString CanonicalTextHashBase64(const QByteArray &Text, std::initializer_list<std::pair<qsizetype, qsizetype>> Parts)
+{
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        throw EInvoiceHashError(QStringLiteral("The digest cannot be taken"));
+    for (const auto &[from, to] : Parts) {
+        if (from < 0 || to < from || to > Text.size() ||
+            EVP_DigestUpdate(ctx.get(), Text.constData() + from, size_t(to - from)) != 1)
+            throw EInvoiceHashError(QStringLiteral("The digest cannot be taken"));
+    }
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1)
+        throw EInvoiceHashError(QStringLiteral("The digest cannot be taken"));
+    return TMyHashesClass::EncodeBase64(QByteArray(reinterpret_cast<const char *>(md), int(len)));
+}

@@ -8,7 +8,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 class QIODevice;
 struct evp_md_st;
@@ -101,4 +103,7 @@ QByteArray CanonicalXML(const QByteArray &Xml, bool Exclusive, bool WithComments
 // around them stays), the rest is canonicalised inclusively without comments, and the
 // SHA-256 of that is given in Base64 (44 characters). Raises EInvoiceHashError.
 QString CalcInvoiceHashBase64Encode(const QByteArray &Xml);
+// The SHA-256 in Base64 of the given parts of a text, in their order: the invoice hash of a
+// text that is its own canonical form once the cut parts are left out.
+QString CanonicalTextHashBase64(const QByteArray &Text, std::initializer_list<std::pair<qsizetype, qsizetype>> Parts);
 inline QString CalcInvoiceHashBase64Encode(const QString &Xml) { return CalcInvoiceHashBase64Encode(Xml.toUtf8()); }

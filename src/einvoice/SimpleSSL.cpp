@@ -146,6 +146,7 @@ void TSimpleSSL::FreePrivateKeyData()
 {
     EVP_PKEY_free(FPrivateKeyData);
     FPrivateKeyData = nullptr;
+    FLoadedKeyText.clear();
 }
 
 void TSimpleSSL::FreeCertData()
@@ -158,6 +159,9 @@ void TSimpleSSL::FreeCertData()
     FPublicKeyBase64.clear();
     FPublicKeyBytes.clear();
     FRawSigBytes.clear();
+    FIssuer.clear();
+    FSerialDecimal.clear();
+    FLoadedCertText.clear();
 }
 
 TEvpPKeyPtr TSimpleSSL::GenerateEccKey(const QString &CurveName)
@@ -346,16 +350,27 @@ X509 *TSimpleSSL::readCertificate(const QString &Pem)
 
 void TSimpleSSL::SetSignData(const QString &PrivateKey, const QString &Certificate, const QString &PassPhrase)
 {
-    CertPassword = PassPhrase;
     ERR_clear_error();
-    FreePrivateKeyData();
-    FreeCertData();
-    FPrivateKeyBase64.clear();
-    FCertDataBase64.clear();
-    if (!PrivateKey.isEmpty())
-        FPrivateKeyData = readPrivateKey(PrivateKey);
-    if (!Certificate.isEmpty())
-        FCertData = readCertificate(Certificate);
+    // The key and certificate already loaded from the same texts are kept: reading them
+    // again costs more than the signature they serve.
+    const bool samePass = PassPhrase == CertPassword;
+    CertPassword = PassPhrase;
+    if (!(FPrivateKeyData && samePass && !PrivateKey.isEmpty() && PrivateKey == FLoadedKeyText)) {
+        FreePrivateKeyData();
+        FPrivateKeyBase64.clear();
+        if (!PrivateKey.isEmpty())
+            FPrivateKeyData = readPrivateKey(PrivateKey);
+        if (FPrivateKeyData)
+            FLoadedKeyText = PrivateKey;
+    }
+    if (!(FCertData && samePass && !Certificate.isEmpty() && Certificate == FLoadedCertText)) {
+        FreeCertData();
+        FCertDataBase64.clear();
+        if (!Certificate.isEmpty())
+            FCertData = readCertificate(Certificate);
+        if (FCertData)
+            FLoadedCertText = Certificate;
+    }
 }
 
 namespace {
@@ -432,6 +447,8 @@ QString TSimpleSSL::GetCerificteIssure()
 {
     if (!LoadCertificateData())
         return QString();
+    if (!FIssuer.isEmpty())
+        return FIssuer;
     const X509_NAME *issuer = X509_get_issuer_name(FCertData);
     QStringList parts;
     for (int i = X509_NAME_entry_count(issuer) - 1; i >= 0; --i) {
@@ -439,7 +456,8 @@ QString TSimpleSSL::GetCerificteIssure()
         parts.append(objectName(X509_NAME_ENTRY_get_object(e)) + QLatin1Char('=') +
                      asn1Utf8(X509_NAME_ENTRY_get_data(e)));
     }
-    return parts.join(QStringLiteral(", "));
+    FIssuer = parts.join(QStringLiteral(", "));
+    return FIssuer;
 }
 
 QString TSimpleSSL::GetCerificteSerial()
@@ -455,11 +473,14 @@ QString TSimpleSSL::GetCerificteSerialDecimal()
 {
     if (!LoadCertificateData())
         return QString();
+    if (!FSerialDecimal.isEmpty())
+        return FSerialDecimal;
     BIGNUM *bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(FCertData), nullptr);
     char *dec = bn ? BN_bn2dec(bn) : nullptr;
     const QString text = dec ? QString::fromLatin1(dec) : QString();
     OPENSSL_free(dec);
     BN_free(bn);
+    FSerialDecimal = text;
     return text;
 }
 

@@ -96,7 +96,8 @@ public:
 
     // Signing
     // Loads the private key and the certificate from PEM text (armour and line breaks
-    // optional); an empty text loads nothing.
+    // optional); an empty text loads nothing. A key or certificate already loaded from the
+    // same text stays loaded.
     void SetSignData(const QString &PrivateKey, const QString &Certificate, const QString &PassPhrase);
     // ECDSA with SHA-256 over the data; the DER signature is then SignedData (and written to
     // FileName when one is given).
@@ -152,4 +153,9 @@ private:
     QString FPublicKeyBase64;
     X509 *FCertData = nullptr;
     QString FCertDataBase64;
+    // The texts the loaded key and certificate were read from, and the certificate's facts.
+    QString FLoadedKeyText;
+    QString FLoadedCertText;
+    QString FIssuer;
+    QString FSerialDecimal;
 };

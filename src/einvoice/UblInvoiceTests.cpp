@@ -103,10 +103,10 @@ QString TUBlInvoiceTests::GetResName() const
     return QStringLiteral("INV") + FData->FInvData->InvTypeStr() + QLatin1Char('_') + FData->FInvData->InvSubTypeStr();
 }
 
-bool TUBlInvoiceTests::GenerateInvoice(QString &Xml)
+bool TUBlInvoiceTests::WriteInvoiceText(TUblInvoiceText &Text)
 {
-    const bool ok = TUBlInvoiceZatca::GenerateInvoice(Xml);
-    DoDebug(Xml, GetResName() + QStringLiteral(".xml"));
+    const bool ok = TUBlInvoiceZatca::WriteInvoiceText(Text);
+    DoDebug(QString::fromUtf8(Text.Text), GetResName() + QStringLiteral(".xml"));
     return ok;
 }
 

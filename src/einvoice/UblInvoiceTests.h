@@ -73,7 +73,7 @@ public:
     // "INV" + type code + "_" + sub-type text of the current invoice.
     QString GetResName() const;
 
-    bool GenerateInvoice(QString &Xml) override;
+    bool WriteInvoiceText(TUblInvoiceText &Text) override;
     void GetSigningData(QString &Key, QString &Certificate, QString &Secret) override;
     bool Fill_EgsInfo() override;
 

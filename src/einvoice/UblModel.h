@@ -21,8 +21,7 @@
 #include "foundation/JsonObjects.h"
 #include "foundation/Money.h"
 
-struct _xmlNode;
-struct _xmlDoc;
+class TUblXmlWriter;
 
 class TUBlInvoiceBase;
 class TUblInvoiceData;
@@ -86,14 +85,12 @@ public:
     TUblBaseClass(const TUblBaseClass &) = delete;
     TUblBaseClass &operator=(const TUblBaseClass &) = delete;
 
-    // Writes the object under Parent; the element written (none in the base).
-    virtual _xmlNode *WriteXML(_xmlNode *Parent);
+    // Writes the object as the next content of the writer's open element (nothing in the
+    // base).
+    virtual void WriteXML(TUblXmlWriter &W);
     virtual void ClearData() {}
     // The object written alone, without the wrapping element: a debugging aid.
     virtual QString XMLAsString();
-
-    // A new UTF-8 document whose root is "DummyNode"; the caller frees it (xmlFreeDoc).
-    static _xmlDoc *CreatXMLDoc();
 };
 
 // A national address.
@@ -101,7 +98,7 @@ class TUblLocation : public TUblBaseClass
 {
 public:
     TUblLocation() { ClearData(); }
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
+    void WriteXML(TUblXmlWriter &W) override;
     void ClearData() override;
     // Reads the members of a national address ("CityName", "StreetName", ...); a missing
     // member reads as an empty text.
@@ -122,11 +119,11 @@ class TUblBaseCustomerInfo : public TUblBaseClass
 {
 public:
     TUblBaseCustomerInfo();
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
+    void WriteXML(TUblXmlWriter &W) override;
     // The container with the party's identification and registration name only.
-    _xmlNode *WriteNameXML(_xmlNode *Parent);
+    void WriteNameXML(TUblXmlWriter &W);
     // The container element alone.
-    _xmlNode *WriteEmptyXML(_xmlNode *Parent);
+    void WriteEmptyXML(TUblXmlWriter &W);
     void ClearData() override;
 
     virtual QString GetContainerString() const = 0;
@@ -144,7 +141,7 @@ public:
     bool FIsEmpty = false;
 
 protected:
-    _xmlNode *WritePartyIdentification(_xmlNode *Party) const;
+    void WritePartyIdentification(TUblXmlWriter &W) const;
 
     std::unique_ptr<TUblLocation> FLocation;
     QString FVAT_name;
@@ -200,7 +197,7 @@ public:
     Money GetAmount() const;
     // Writes the allowance or charge with its tax category: the supported category of its
     // code, else the used one.
-    _xmlNode *WriteItemXML(_xmlNode *Parent, const TUblVatCatItems *Supported, const TUblVatCatItems *Used) const;
+    void WriteItemXML(TUblXmlWriter &W, const TUblVatCatItems *Supported, const TUblVatCatItems *Used) const;
 
     Money Amount() const { return FAmount; }
     Money Factor() const { return FFactor; }
@@ -225,7 +222,7 @@ class TUblAllowanceCharges : public TUblBaseClass
 public:
     explicit TUblAllowanceCharges(int Count = 0);
     // Every item in order.
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
+    void WriteXML(TUblXmlWriter &W) override;
     void ClearData() override { Clear(); }
     void Clear() { FItems.clear(); }
 
@@ -275,10 +272,10 @@ public:
     // The category as "cac:TaxCategory" ("cac:ClassifiedTaxCategory" with IsItemTax).
     // WriteCategoryXML names the element: code, percentage, with WithReasons the exemption
     // reason of a 0 % category, and the tax scheme.
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
-    _xmlNode *WriteCategoryXML(_xmlNode *Parent, const char *ElementName, bool WithReasons) const;
-    // The category's "cac:TaxSubtotal"; nothing for category "O".
-    virtual _xmlNode *WriteTaxSubTotalXML(_xmlNode *Parent) const;
+    void WriteXML(TUblXmlWriter &W) override;
+    void WriteCategoryXML(TUblXmlWriter &W, const char *ElementName, bool WithReasons) const;
+    // The category's "cac:TaxSubtotal".
+    virtual void WriteTaxSubTotalXML(TUblXmlWriter &W) const;
 
     Money LineNetAmount() const { return RoundTo2Digit(FLineNetAmount); }
     Money DocAllowance() const { return RoundTo2Digit(FDocDiscount); }
@@ -311,7 +308,7 @@ public:
 class TUblVatCatItems : public TUblBaseClass
 {
 public:
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
+    void WriteXML(TUblXmlWriter &W) override;
     void ClearData() override { Clear(); }
     void Clear() { FItems.clear(); }
 
@@ -327,7 +324,7 @@ public:
     virtual void LoadFromDocAllowance(const TUblAllowanceCharges &Charges, const TUblAllowanceCharges &Allowances);
     virtual void LoadFromVatItems(const TUblVatCatItems &Items);
     // The two "cac:TaxTotal" elements: the first with a subtotal per category.
-    virtual void WriteTaxTotalsXML(_xmlNode *Parent) const;
+    virtual void WriteTaxTotalsXML(TUblXmlWriter &W) const;
     Money SumVatAmount() const;
 
     int Count() const { return int(FItems.size()); }
@@ -344,7 +341,7 @@ class TUblInvoiceLine : public TUblBaseClass
 {
 public:
     TUblInvoiceLine(bool UseLineDiscount, bool UsePriceDiscount, bool UseProps);
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
+    void WriteXML(TUblXmlWriter &W) override;
 
     TUblPrice GrossPrice() const { return FGrossPrice; }
     TUblPrice BT_148() const { return GrossPrice(); }
@@ -410,7 +407,7 @@ private:
 class TUblInvoiceLines : public TUblBaseClass
 {
 public:
-    _xmlNode *WriteXML(_xmlNode *Parent) override;
+    void WriteXML(TUblXmlWriter &W) override;
     void ClearData() override { Clear(); }
     void Clear() { FItems.clear(); }
 

@@ -4,6 +4,7 @@
 // of "$QR". The templates are texts of fixed lines: verifiers see their white space.
 
 #include <QBuffer>
+#include <algorithm>
 
 #include "einvoice/DataSigner.h"
 #include "einvoice/InvoiceHash.h"
@@ -132,6 +133,58 @@ QString fillFirst(QString Text, const QList<QPair<QString, QString>> &Values)
     return Text;
 }
 
+// The extension template cut at its five names, in their order: invoice hash, signed
+// properties digest, signature value, certificate, signed properties. Filling each name's
+// first place in that order is filling these places.
+const QList<QByteArray> &extensionPieces()
+{
+    static const QList<QByteArray> pieces = [] {
+        const QByteArray t = SignatureExtensionTemplate().toUtf8();
+        QList<QByteArray> out;
+        qsizetype at = 0;
+        for (const char *name : {"$SET_INVOICE_HASH", "$SET_SIGNED_PROPERTIES_HASH", "$SET_DIGITAL_SIGNATURE",
+                                 "$SET_CERTIFICATE", "$SET_SIGNED_PROPERTIES_XML"}) {
+            const qsizetype p = t.indexOf(name, at);
+            out.append(t.mid(at, p - at));
+            at = p + qsizetype(qstrlen(name));
+        }
+        out.append(t.mid(at));
+        return out;
+    }();
+    return pieces;
+}
+
+// A part of a text to put other bytes in place of.
+struct TTextPiece
+{
+    TTextSpan Span;
+    QList<QByteArray> With;
+};
+
+// The text with each part replaced (parts that do not overlap, in any order).
+QByteArray replacePieces(const QByteArray &Text, QList<TTextPiece> Pieces)
+{
+    std::sort(Pieces.begin(), Pieces.end(),
+              [](const TTextPiece &A, const TTextPiece &B) { return A.Span.From < B.Span.From; });
+    qsizetype size = Text.size();
+    for (const TTextPiece &p : Pieces) {
+        size -= p.Span.Size();
+        for (const QByteArray &w : p.With)
+            size += w.size();
+    }
+    QByteArray out;
+    out.reserve(size);
+    qsizetype at = 0;
+    for (const TTextPiece &p : Pieces) {
+        out.append(Text.constData() + at, p.Span.From - at);
+        for (const QByteArray &w : p.With)
+            out.append(w);
+        at = p.Span.To;
+    }
+    out.append(Text.constData() + at, Text.size() - at);
+    return out;
+}
+
 } // namespace
 
 const QString &SignedPropertiesTemplateA()
@@ -173,14 +226,11 @@ void TUBlInvoiceBase::FillSigningData()
 
 QString TUBlInvoiceBase::SigningTimeStamp() const { return ZatcaFormatDateTime(NowDateTime()); }
 
-QString TUBlInvoiceBase::GenerateSignedInvoice(const QString &Xml)
+TUblSigningParts TUBlInvoiceBase::PrepareSigning()
 {
     FillSigningData();
-    const QString h = CalcInvoiceHashBase64Encode(Xml);
-    const QByteArray digest = QByteArray::fromBase64(h.toLatin1());
-    QString s;
-    if (!FSd_Cert.isEmpty() && FDataSigner->SignData(digest.constData(), int(digest.size())))
-        s = TMyHashesClass::EncodeBase64(FDataSigner->Bytes().GetBytes());
+    TUblSigningParts parts;
+    parts.WithCertificate = !FSd_Cert.isEmpty();
     const QString c = FDataSigner->GetCertificateBase64();
     const QString ch = FDataSigner->GetCertificateHash();
     const QString ci = FDataSigner->GetCertificateIssuer();
@@ -189,24 +239,62 @@ QString TUBlInvoiceBase::GenerateSignedInvoice(const QString &Xml)
     const QString p =
         FDataSigner->HashString2(FillSignedProperties(SignedPropertiesTemplateA(), t, ch, ci, cs)).GetAsHexToBase64();
     const QString block = FillSignedProperties(SignedPropertiesTemplateB(), t, ch, ci, cs);
-    const QString extension = fillFirst(SignatureExtensionTemplate(), {{QStringLiteral("$SET_INVOICE_HASH"), h},
-                                                                       {QStringLiteral("$SET_SIGNED_PROPERTIES_HASH"), p},
-                                                                       {QStringLiteral("$SET_DIGITAL_SIGNATURE"), s},
-                                                                       {QStringLiteral("$SET_CERTIFICATE"), c},
-                                                                       {QStringLiteral("$SET_SIGNED_PROPERTIES_XML"), block}});
+    const QList<QByteArray> &e = extensionPieces();
+    parts.ExtensionHead = e.at(0);
+    parts.ExtensionMiddle = e.at(1) + p.toUtf8() + e.at(2);
+    parts.ExtensionTail = e.at(3) + c.toUtf8() + e.at(4) + block.toUtf8() + e.at(5);
+    parts.PublicKey = FDataSigner->ReadPublicKey();
+    parts.CertSignature = FDataSigner->GetSignatureP1363Bytes();
+    return parts;
+}
+
+QByteArray TUBlInvoiceBase::SignText(const TUblInvoiceText &Text, const TUblSigningParts &Parts)
+{
+    // A text already canonical is hashed as it stands, less its cut parts; any other is
+    // read and canonicalised.
+    const bool direct = Text.Canonical && Text.Root.Valid() && Text.Cuts[0].Valid() && Text.Cuts[1].Valid() &&
+                        Text.Cuts[2].Valid();
+    const QString h = direct ? CanonicalTextHashBase64(Text.Text, {{Text.Root.From, Text.Cuts[0].From},
+                                                                   {Text.Cuts[0].To, Text.Cuts[1].From},
+                                                                   {Text.Cuts[1].To, Text.Cuts[2].From},
+                                                                   {Text.Cuts[2].To, Text.Root.To}})
+                             : CalcInvoiceHashBase64Encode(Text.Text);
+    const QByteArray digest = QByteArray::fromBase64(h.toLatin1());
+    QByteArray s;
+    if (Parts.WithCertificate && FDataSigner->SignData(digest.constData(), int(digest.size())))
+        s = FDataSigner->Bytes().GetBytes().toBase64();
     const TUblInvTotals &tot = *FData->FInvTot;
     const QString qr = MakeQR(FEgs_info->VAT_name(), FEgs_info->VAT_number(), FData->FInvData->IssueTimeStamp(),
-                              UblAmountText(tot.DueAmount()), UblAmountText(tot.SumVatValue()), h, s,
-                              FDataSigner->ReadPublicKey(), FDataSigner->GetSignatureP1363Bytes());
-    QString text = fillFirst(Xml, {{QStringLiteral("$QR"), qr}});
-    const QString open = QStringLiteral("<ext:UBLExtension>");
-    const QString close = QStringLiteral("</ext:UBLExtension>");
-    const qsizetype from = text.indexOf(open);
-    const qsizetype to = from < 0 ? -1 : text.indexOf(close, from);
-    if (to >= 0)
-        text.replace(from, to + close.size() - from, extension);
+                              UblAmountText(tot.DueAmount()), UblAmountText(tot.SumVatValue()), h,
+                              QString::fromLatin1(s), Parts.PublicKey, Parts.CertSignature);
+    const QByteArray hash = h.toLatin1();
+    QList<TTextPiece> pieces;
+    if (Text.Extension.Valid())
+        pieces.append({Text.Extension, {Parts.ExtensionHead, hash, Parts.ExtensionMiddle, s, Parts.ExtensionTail}});
+    if (Text.Qr.Valid())
+        pieces.append({Text.Qr, {qr.toLatin1()}});
     FInvoiceHashBase64 = h;
-    return text;
+    FLastQr = qr;
+    return replacePieces(Text.Text, pieces);
+}
+
+QString TUBlInvoiceBase::GenerateSignedInvoice(const QString &Xml)
+{
+    // A text from elsewhere: its gaps found by their names, its hash taken on the text read.
+    TUblInvoiceText t;
+    t.Text = Xml.toUtf8();
+    const qsizetype qr = t.Text.indexOf("$QR");
+    if (qr >= 0)
+        t.Qr = {qr, qr + 3};
+    const QByteArray close = "</ext:UBLExtension>";
+    const qsizetype from = t.Text.indexOf("<ext:UBLExtension>");
+    const qsizetype to = from < 0 ? -1 : t.Text.indexOf(close, from);
+    if (to >= 0)
+        t.Extension = {from, to + close.size()};
+    if (t.Extension.Valid() && t.Qr.Valid() && t.Qr.From < t.Extension.To && t.Extension.From < t.Qr.To)
+        t.Qr = TTextSpan();
+    const TUblSigningParts parts = PrepareSigning();
+    return QString::fromUtf8(SignText(t, parts));
 }
 
 QString TUBlInvoiceBase::GetInvXML()
@@ -214,10 +302,11 @@ QString TUBlInvoiceBase::GetInvXML()
     if (!CheckEgsInfo())
         return QString();
     FData->CalcTotals();
-    QString xml;
-    if (!GenerateInvoice(xml) || xml.isEmpty())
+    TUblInvoiceText text;
+    if (!WriteInvoiceText(text) || text.Text.isEmpty())
         return QString();
-    return GenerateSignedInvoice(xml);
+    const TUblSigningParts parts = PrepareSigning();
+    return QString::fromUtf8(SignText(text, parts));
 }
 
 bool TUBlInvoiceBase::WriteToStream(QIODevice *Stream)
@@ -235,10 +324,7 @@ bool TUBlInvoiceBase::SignInvoice(QString &Text)
     FLastSignedInvoice.clear();
     if (!CheckEgsInfo())
         return false;
-    QBuffer work;
-    work.open(QIODevice::ReadWrite);
-    if (WriteToStream(&work))
-        Text = QString::fromUtf8(work.data());
+    Text = GetInvXML();
     FLastSignedInvoice = Text;
     return !Text.isEmpty();
 }

@@ -1,106 +1,45 @@
-// The UBL 2.1 text of the invoice model, written on a libxml2 document: namespaces declared
-// on the root only, every element on its own line indented by two spaces, an element
-// without children written with a start and an end tag, numbers with a point.
-
-#include <libxml/tree.h>
-#include <libxml/xmlsave.h>
+// The UBL 2.1 text of the invoice model: namespaces declared on the root only, every element
+// on its own line indented by two spaces, an element without children written with a start
+// and an end tag, numbers with a point. Written straight as text (TUblXmlWriter), with the
+// places of the parts that signing fills and that the invoice hash leaves out.
 
 #include "einvoice/UblInvoiceBase.h"
 #include "einvoice/UblModel.h"
+#include "einvoice/UblXmlWriter.h"
 
 namespace {
 
-const char *const kNsInvoice = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-const char *const kUblNsCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-const char *const kUblNsCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
-const char *const kUblNsExt = "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
-
-const xmlChar *X(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
-
-void declareNamespaces(xmlNode *Root)
-{
-    xmlNewNs(Root, X(kUblNsCac), X("cac"));
-    xmlNewNs(Root, X(kUblNsCbc), X("cbc"));
-    xmlNewNs(Root, X(kUblNsExt), X("ext"));
-}
-
-// A child element "prefix:name" in the namespace its prefix is declared for.
-xmlNode *_MyCreateElem(xmlNode *Parent, const char *Name)
-{
-    const char *colon = strchr(Name, ':');
-    xmlNs *ns = nullptr;
-    const char *local = Name;
-    if (colon) {
-        const QByteArray prefix(Name, int(colon - Name));
-        ns = xmlSearchNs(Parent->doc, Parent, X(prefix.constData()));
-        local = colon + 1;
-    }
-    xmlNode *node = xmlNewDocNode(Parent->doc, ns, X(local), nullptr);
-    return xmlAddChild(Parent, node);
-}
-
-// A child element holding a text (possibly empty).
-xmlNode *_MyCreateNode(xmlNode *Parent, const char *Name, const QString &Text)
-{
-    xmlNode *node = _MyCreateElem(Parent, Name);
-    const QByteArray utf8 = Text.toUtf8();
-    xmlAddChild(node, xmlNewDocText(Parent->doc, X(utf8.constData())));
-    return node;
-}
-
-void setAttr(xmlNode *Node, const char *Name, const QString &Value)
-{
-    xmlNewProp(Node, X(Name), X(Value.toUtf8().constData()));
-}
+const char *const kRootNamespaces =
+    "xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+    "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+    "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\" "
+    "xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\"";
 
 // An amount element: two decimals, currency "SAR" whatever the invoice currency.
-xmlNode *_MyCreateNodeCurr(xmlNode *Parent, const char *Name, Money Amount)
+void leafCurr(TUblXmlWriter &W, const char *Name, Money Amount)
 {
-    xmlNode *node = _MyCreateNode(Parent, Name, UblAmountText(Amount));
-    setAttr(node, "currencyID", QStringLiteral("SAR"));
-    return node;
+    W.Leaf(Name, UblAmountText(Amount), "currencyID", QStringLiteral("SAR"));
 }
 
 // A price element: the price with its own decimals, currency "SAR".
-xmlNode *_MyCreatePrice(xmlNode *Parent, const char *Name, TUblPrice Price)
+void leafPrice(TUblXmlWriter &W, const char *Name, TUblPrice Price)
 {
-    xmlNode *node = _MyCreateNode(Parent, Name, Price.Text());
-    setAttr(node, "currencyID", QStringLiteral("SAR"));
-    return node;
+    W.Leaf(Name, Price.Text(), "currencyID", QStringLiteral("SAR"));
 }
 
-const char *boolText(bool b) { return b ? "true" : "false"; }
-
-// Every element without children gets an empty text, so it is written with start and end
-// tags.
-void giveEmptyElementsText(xmlNode *n)
+// The tax scheme of every category: "cac:TaxScheme" holding the ID "VAT".
+void taxScheme(TUblXmlWriter &W)
 {
-    for (; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE)
-            continue;
-        if (!n->children)
-            xmlAddChild(n, xmlNewDocText(n->doc, X("")));
-        else
-            giveEmptyElementsText(n->children);
-    }
+    W.Open("cac:TaxScheme");
+    W.Leaf("cbc:ID", QStringLiteral("VAT"));
+    W.Close();
 }
 
-QString serialise(xmlDoc *Doc)
+// The category of that code among the used ones written as ElementName.
+void writeTaxCategory(TUblXmlWriter &W, const TUblVatCatItems *Used, const QString &Code, const char *ElementName)
 {
-    xmlChar *mem = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(Doc, &mem, &size, "UTF-8", 1);
-    QString text = QString::fromUtf8(reinterpret_cast<const char *>(mem), size);
-    xmlFree(mem);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
-// The category of that code among the used ones written under Parent as ElementName.
-xmlNode *_WriteTaxCategory(xmlNode *Parent, const TUblVatCatItems *Used, const QString &Code, const char *ElementName)
-{
-    const TUblVatCatItem *item = Used ? Used->Find(Code) : nullptr;
-    return item ? item->WriteCategoryXML(Parent, ElementName, false) : nullptr;
+    if (const TUblVatCatItem *item = Used ? Used->Find(Code) : nullptr)
+        item->WriteCategoryXML(W, ElementName, false);
 }
 
 } // namespace
@@ -108,291 +47,295 @@ xmlNode *_WriteTaxCategory(xmlNode *Parent, const TUblVatCatItems *Used, const Q
 // ---------------------------------------------------------------------------------------
 // Base
 
-_xmlNode *TUblBaseClass::WriteXML(_xmlNode *) { return nullptr; }
-
-_xmlDoc *TUblBaseClass::CreatXMLDoc()
-{
-    xmlDoc *doc = xmlNewDoc(X("1.0"));
-    xmlNode *root = xmlNewDocNode(doc, nullptr, X("DummyNode"), nullptr);
-    xmlDocSetRootElement(doc, root);
-    declareNamespaces(root);
-    return doc;
-}
+void TUblBaseClass::WriteXML(TUblXmlWriter &) {}
 
 QString TUblBaseClass::XMLAsString()
 {
-    xmlDoc *doc = CreatXMLDoc();
-    xmlNode *root = xmlDocGetRootElement(doc);
-    WriteXML(root);
-    giveEmptyElementsText(root->children);
-    QString text;
-    for (xmlNode *n = root->children; n; n = n->next) {
-        xmlBuffer *buf = xmlBufferCreate();
-        xmlNodeDump(buf, doc, n, 0, 1);
-        text += QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
-        xmlBufferFree(buf);
-    }
-    xmlFreeDoc(doc);
-    return text;
+    TUblXmlWriter w;
+    WriteXML(w);
+    return QString::fromUtf8(w.Text());
 }
 
 // ---------------------------------------------------------------------------------------
 // Parties
 
-_xmlNode *TUblLocation::WriteXML(_xmlNode *Parent)
+void TUblLocation::WriteXML(TUblXmlWriter &W)
 {
-    xmlNode *addr = _MyCreateElem(Parent, "cac:PostalAddress");
-    _MyCreateNode(addr, "cbc:StreetName", Street);
-    _MyCreateNode(addr, "cbc:BuildingNumber", Building);
-    _MyCreateNode(addr, "cbc:PlotIdentification", Plot_identification);
-    _MyCreateNode(addr, "cbc:CitySubdivisionName", city_subdivision);
-    _MyCreateNode(addr, "cbc:CityName", city);
-    _MyCreateNode(addr, "cbc:PostalZone", Postal_zone);
+    W.Open("cac:PostalAddress");
+    W.Leaf("cbc:StreetName", Street);
+    W.Leaf("cbc:BuildingNumber", Building);
+    W.Leaf("cbc:PlotIdentification", Plot_identification);
+    W.Leaf("cbc:CitySubdivisionName", city_subdivision);
+    W.Leaf("cbc:CityName", city);
+    W.Leaf("cbc:PostalZone", Postal_zone);
     const QString country = CountryId.trimmed();
-    _MyCreateNode(_MyCreateElem(addr, "cac:Country"), "cbc:IdentificationCode",
-                  country.isEmpty() ? QStringLiteral("SA") : country);
-    return addr;
+    W.Open("cac:Country");
+    W.Leaf("cbc:IdentificationCode", country.isEmpty() ? QStringLiteral("SA") : country);
+    W.Close();
+    W.Close();
 }
 
-_xmlNode *TUblBaseCustomerInfo::WritePartyIdentification(_xmlNode *Party) const
+void TUblBaseCustomerInfo::WritePartyIdentification(TUblXmlWriter &W) const
 {
     QString id, scheme;
     if (!GetIdTypeData(id, scheme))
         GetIdTypeDataNone(id, scheme);
-    xmlNode *ident = _MyCreateElem(Party, "cac:PartyIdentification");
-    setAttr(_MyCreateNode(ident, "cbc:ID", id), "schemeID", scheme);
-    return ident;
+    W.Open("cac:PartyIdentification");
+    W.Leaf("cbc:ID", id, "schemeID", scheme);
+    W.Close();
 }
 
-_xmlNode *TUblBaseCustomerInfo::WriteXML(_xmlNode *Parent)
+void TUblBaseCustomerInfo::WriteXML(TUblXmlWriter &W)
 {
-    xmlNode *container = _MyCreateElem(Parent, GetContainerString().toLatin1().constData());
-    if (FIsEmpty)
-        return container;
-    xmlNode *party = _MyCreateElem(container, "cac:Party");
-    WritePartyIdentification(party);
-    FLocation->WriteXML(party);
-    xmlNode *tax = _MyCreateElem(party, "cac:PartyTaxScheme");
-    _MyCreateNode(tax, "cbc:CompanyID", FVAT_number);
-    _MyCreateNode(_MyCreateElem(tax, "cac:TaxScheme"), "cbc:ID", QStringLiteral("VAT"));
-    _MyCreateNode(_MyCreateElem(party, "cac:PartyLegalEntity"), "cbc:RegistrationName", FVAT_name);
-    return container;
+    W.Open(GetContainerString().toLatin1());
+    if (!FIsEmpty) {
+        W.Open("cac:Party");
+        WritePartyIdentification(W);
+        FLocation->WriteXML(W);
+        W.Open("cac:PartyTaxScheme");
+        W.Leaf("cbc:CompanyID", FVAT_number);
+        taxScheme(W);
+        W.Close();
+        W.Open("cac:PartyLegalEntity");
+        W.Leaf("cbc:RegistrationName", FVAT_name);
+        W.Close();
+        W.Close();
+    }
+    W.Close();
 }
 
-_xmlNode *TUblBaseCustomerInfo::WriteNameXML(_xmlNode *Parent)
+void TUblBaseCustomerInfo::WriteNameXML(TUblXmlWriter &W)
 {
-    xmlNode *container = _MyCreateElem(Parent, GetContainerString().toLatin1().constData());
-    if (FIsEmpty)
-        return container;
-    xmlNode *party = _MyCreateElem(container, "cac:Party");
-    WritePartyIdentification(party);
-    _MyCreateNode(_MyCreateElem(party, "cac:PartyLegalEntity"), "cbc:RegistrationName", FVAT_name);
-    return container;
+    W.Open(GetContainerString().toLatin1());
+    if (!FIsEmpty) {
+        W.Open("cac:Party");
+        WritePartyIdentification(W);
+        W.Open("cac:PartyLegalEntity");
+        W.Leaf("cbc:RegistrationName", FVAT_name);
+        W.Close();
+        W.Close();
+    }
+    W.Close();
 }
 
-_xmlNode *TUblBaseCustomerInfo::WriteEmptyXML(_xmlNode *Parent)
+void TUblBaseCustomerInfo::WriteEmptyXML(TUblXmlWriter &W)
 {
-    return _MyCreateElem(Parent, GetContainerString().toLatin1().constData());
+    W.Open(GetContainerString().toLatin1());
+    W.Close();
 }
 
 // ---------------------------------------------------------------------------------------
 // Allowances, charges and categories
 
-_xmlNode *TUblAllowanceCharge::WriteItemXML(_xmlNode *Parent, const TUblVatCatItems *Supported,
-                                             const TUblVatCatItems *Used) const
+void TUblAllowanceCharge::WriteItemXML(TUblXmlWriter &W, const TUblVatCatItems *Supported,
+                                       const TUblVatCatItems *Used) const
 {
     // The elements in the order of the UBL schema: the factor before the amount and the
     // base amount after it.
-    xmlNode *node = _MyCreateElem(Parent, "cac:AllowanceCharge");
-    _MyCreateNode(node, "cbc:ChargeIndicator", QString::fromLatin1(boolText(IsCharge)));
+    W.Open("cac:AllowanceCharge");
+    W.Leaf("cbc:ChargeIndicator", IsCharge ? QStringLiteral("true") : QStringLiteral("false"));
     if (!FReasonCode.isEmpty())
-        _MyCreateNode(node, "cbc:AllowanceChargeReasonCode", FReasonCode);
+        W.Leaf("cbc:AllowanceChargeReasonCode", FReasonCode);
     if (!FReason.isEmpty())
-        _MyCreateNode(node, "cbc:AllowanceChargeReason", FReason);
+        W.Leaf("cbc:AllowanceChargeReason", FReason);
     if (FFactor > Money())
-        _MyCreateNode(node, "cbc:MultiplierFactorNumeric", UblAmountText(FFactor));
-    _MyCreateNodeCurr(node, "cbc:Amount", FAmount);
+        W.Leaf("cbc:MultiplierFactorNumeric", UblAmountText(FFactor));
+    leafCurr(W, "cbc:Amount", FAmount);
     if (FBaseAmount > Money())
-        _MyCreateNodeCurr(node, "cbc:BaseAmount", FBaseAmount);
+        leafCurr(W, "cbc:BaseAmount", FBaseAmount);
     const TUblVatCatItem *category = Supported ? Supported->Find(FVAT_Type) : nullptr;
     if (!category && Used)
         category = Used->Find(FVAT_Type);
     if (category) {
-        xmlNode *tc = _MyCreateElem(node, "cac:TaxCategory");
-        _MyCreateNode(tc, "cbc:ID", category->VatType);
-        _MyCreateNode(tc, "cbc:Percent", UblAmountText(category->Percentage()));
-        _MyCreateNode(_MyCreateElem(tc, "cac:TaxScheme"), "cbc:ID", QStringLiteral("VAT"));
+        W.Open("cac:TaxCategory");
+        W.Leaf("cbc:ID", category->VatType);
+        W.Leaf("cbc:Percent", UblAmountText(category->Percentage()));
+        taxScheme(W);
+        W.Close();
     }
-    return node;
+    W.Close();
 }
 
-_xmlNode *TUblAllowanceCharges::WriteXML(_xmlNode *Parent)
+void TUblAllowanceCharges::WriteXML(TUblXmlWriter &W)
 {
-    xmlNode *last = nullptr;
     for (const auto &item : FItems)
-        last = item->WriteItemXML(Parent, FSupportedVatItems, FUsedVatItems);
-    return last;
+        item->WriteItemXML(W, FSupportedVatItems, FUsedVatItems);
 }
 
-_xmlNode *TUblVatCatItem::WriteCategoryXML(_xmlNode *Parent, const char *ElementName, bool WithReasons) const
+void TUblVatCatItem::WriteCategoryXML(TUblXmlWriter &W, const char *ElementName, bool WithReasons) const
 {
-    xmlNode *node = _MyCreateElem(Parent, ElementName);
-    _MyCreateNode(node, "cbc:ID", VatType);
-    _MyCreateNode(node, "cbc:Percent", UblAmountText(Percentage()));
+    W.Open(ElementName);
+    W.Leaf("cbc:ID", VatType);
+    W.Leaf("cbc:Percent", UblAmountText(Percentage()));
     if (WithReasons && Percentage() == Money()) {
         if (!FReasonCode.isEmpty())
-            _MyCreateNode(node, "cbc:TaxExemptionReasonCode", FReasonCode);
+            W.Leaf("cbc:TaxExemptionReasonCode", FReasonCode);
         if (!FReasonText.isEmpty())
-            _MyCreateNode(node, "cbc:TaxExemptionReason", FReasonText);
+            W.Leaf("cbc:TaxExemptionReason", FReasonText);
     }
-    _MyCreateNode(_MyCreateElem(node, "cac:TaxScheme"), "cbc:ID", QStringLiteral("VAT"));
-    return node;
+    taxScheme(W);
+    W.Close();
 }
 
-_xmlNode *TUblVatCatItem::WriteXML(_xmlNode *Parent)
+void TUblVatCatItem::WriteXML(TUblXmlWriter &W)
 {
-    return WriteCategoryXML(Parent, IsItemTax ? "cac:ClassifiedTaxCategory" : "cac:TaxCategory", false);
+    WriteCategoryXML(W, IsItemTax ? "cac:ClassifiedTaxCategory" : "cac:TaxCategory", false);
 }
 
-_xmlNode *TUblVatCatItem::WriteTaxSubTotalXML(_xmlNode *Parent) const
+void TUblVatCatItem::WriteTaxSubTotalXML(TUblXmlWriter &W) const
 {
     // Every category used has its breakdown, "not subject to VAT" too: its lines' amounts
     // belong to the invoice's amount without VAT and must be accounted for.
-    xmlNode *sub = _MyCreateElem(Parent, "cac:TaxSubtotal");
-    _MyCreateNodeCurr(sub, "cbc:TaxableAmount", TaxableAmount());
-    _MyCreateNodeCurr(sub, "cbc:TaxAmount", VatAmount());
-    WriteCategoryXML(sub, "cac:TaxCategory", true);
-    return sub;
+    W.Open("cac:TaxSubtotal");
+    leafCurr(W, "cbc:TaxableAmount", TaxableAmount());
+    leafCurr(W, "cbc:TaxAmount", VatAmount());
+    WriteCategoryXML(W, "cac:TaxCategory", true);
+    W.Close();
 }
 
-_xmlNode *TUblVatCatItems::WriteXML(_xmlNode *Parent)
+void TUblVatCatItems::WriteXML(TUblXmlWriter &W)
 {
-    xmlNode *last = nullptr;
     for (const auto &item : FItems)
-        last = item->WriteXML(Parent);
-    return last;
+        item->WriteXML(W);
 }
 
-void TUblVatCatItems::WriteTaxTotalsXML(_xmlNode *Parent) const
+void TUblVatCatItems::WriteTaxTotalsXML(TUblXmlWriter &W) const
 {
     const Money sum = SumVatAmount();
-    xmlNode *first = _MyCreateElem(Parent, "cac:TaxTotal");
-    _MyCreateNodeCurr(first, "cbc:TaxAmount", sum);
+    W.Open("cac:TaxTotal");
+    leafCurr(W, "cbc:TaxAmount", sum);
     for (const auto &item : FItems)
-        item->WriteTaxSubTotalXML(first);
-    _MyCreateNodeCurr(_MyCreateElem(Parent, "cac:TaxTotal"), "cbc:TaxAmount", sum);
+        item->WriteTaxSubTotalXML(W);
+    W.Close();
+    W.Open("cac:TaxTotal");
+    leafCurr(W, "cbc:TaxAmount", sum);
+    W.Close();
 }
 
 // ---------------------------------------------------------------------------------------
 // Lines
 
-_xmlNode *TUblInvoiceLine::WriteXML(_xmlNode *Parent)
+void TUblInvoiceLine::WriteXML(TUblXmlWriter &W)
 {
-    xmlNode *line = _MyCreateElem(Parent, "cac:InvoiceLine");
-    _MyCreateNode(line, "cbc:ID", QString::number(FLineId));
+    W.Open("cac:InvoiceLine");
+    W.Leaf("cbc:ID", QString::number(FLineId));
     if (!FLineNote.trimmed().isEmpty())
-        _MyCreateNode(line, "cbc:Note", FLineNote);
-    setAttr(_MyCreateNode(line, "cbc:InvoicedQuantity", UblQuantityText(FInvoicedQty)), "unitCode", FUnitCode);
-    _MyCreateNodeCurr(line, "cbc:LineExtensionAmount", LineExtAmount());
+        W.Leaf("cbc:Note", FLineNote);
+    W.Leaf("cbc:InvoicedQuantity", UblQuantityText(FInvoicedQty), "unitCode", FUnitCode);
+    leafCurr(W, "cbc:LineExtensionAmount", LineExtAmount());
     // Line charges are part of the line amount; only the allowance is written.
     const Money allowance = LineAllowance();
     if (allowance > Money()) {
         // One allowance for the line, with the reason of its first one: every allowance
         // says why it is given.
         const TUblAllowanceCharge *first = FLineDiscounts && FLineDiscounts->Count() > 0 ? FLineDiscounts->Items(0) : nullptr;
-        xmlNode *ac = _MyCreateElem(line, "cac:AllowanceCharge");
-        _MyCreateNode(ac, "cbc:ChargeIndicator", QStringLiteral("false"));
+        W.Open("cac:AllowanceCharge");
+        W.Leaf("cbc:ChargeIndicator", QStringLiteral("false"));
         if (first && !first->FReasonCode.isEmpty())
-            _MyCreateNode(ac, "cbc:AllowanceChargeReasonCode", first->FReasonCode);
+            W.Leaf("cbc:AllowanceChargeReasonCode", first->FReasonCode);
         if (first && !first->FReason.isEmpty())
-            _MyCreateNode(ac, "cbc:AllowanceChargeReason", first->FReason);
-        _MyCreateNodeCurr(ac, "cbc:Amount", allowance);
+            W.Leaf("cbc:AllowanceChargeReason", first->FReason);
+        leafCurr(W, "cbc:Amount", allowance);
+        W.Close();
     }
-    xmlNode *tax = _MyCreateElem(line, "cac:TaxTotal");
-    _MyCreateNodeCurr(tax, "cbc:TaxAmount", LineVatAmount());
-    _MyCreateNodeCurr(tax, "cbc:RoundingAmount", AmountWithVAT());
-    xmlNode *item = _MyCreateElem(line, "cac:Item");
-    _MyCreateNode(item, "cbc:Name", FItemName);
+    W.Open("cac:TaxTotal");
+    leafCurr(W, "cbc:TaxAmount", LineVatAmount());
+    leafCurr(W, "cbc:RoundingAmount", AmountWithVAT());
+    W.Close();
+    W.Open("cac:Item");
+    W.Leaf("cbc:Name", FItemName);
     const TUblVatCatItems *used = FOwner && FOwner->FInvProps ? FOwner->FInvProps->FVatItems.get() : nullptr;
-    _WriteTaxCategory(item, used, VAT_Type(), "cac:ClassifiedTaxCategory");
-    xmlNode *price = _MyCreateElem(line, "cac:Price");
-    _MyCreatePrice(price, "cbc:PriceAmount", NetPrice());
+    writeTaxCategory(W, used, VAT_Type(), "cac:ClassifiedTaxCategory");
+    W.Close();
+    W.Open("cac:Price");
+    leafPrice(W, "cbc:PriceAmount", NetPrice());
     const Money discount = PriceDiscount();
     if (discount > Money()) {
-        xmlNode *ac = _MyCreateElem(price, "cac:AllowanceCharge");
-        _MyCreateNode(ac, "cbc:ChargeIndicator", QStringLiteral("false"));
-        _MyCreateNodeCurr(ac, "cbc:Amount", discount);
-        _MyCreatePrice(ac, "cbc:BaseAmount", GrossPrice());
+        W.Open("cac:AllowanceCharge");
+        W.Leaf("cbc:ChargeIndicator", QStringLiteral("false"));
+        leafCurr(W, "cbc:Amount", discount);
+        leafPrice(W, "cbc:BaseAmount", GrossPrice());
+        W.Close();
     }
-    return line;
+    W.Close();
+    W.Close();
 }
 
-_xmlNode *TUblInvoiceLines::WriteXML(_xmlNode *Parent)
+void TUblInvoiceLines::WriteXML(TUblXmlWriter &W)
 {
-    xmlNode *last = nullptr;
     for (const auto &line : FItems)
-        last = line->WriteXML(Parent);
-    return last;
+        line->WriteXML(W);
 }
 
 // ---------------------------------------------------------------------------------------
 // The invoice
 
-bool TUBlInvoiceBase::GenerateInvoice(QString &Xml)
+bool TUBlInvoiceBase::WriteInvoiceText(TUblInvoiceText &Out)
 {
     TUblInvoicBasicData &head = *FData->FInvData;
     TUblPrevInvoiceRefrence &prev = *head.FPrevInvRefrence;
 
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc *)> doc(xmlNewDoc(X("1.0")), xmlFreeDoc);
-    xmlNode *root = xmlNewDocNode(doc.get(), nullptr, X("Invoice"), nullptr);
-    xmlDocSetRootElement(doc.get(), root);
-    xmlSetNs(root, xmlNewNs(root, X(kNsInvoice), nullptr));
-    declareNamespaces(root);
+    TUblInvoiceText t;
+    TUblXmlWriter w;
+    w.Declaration();
+    t.Root.From = w.Open("Invoice", kRootNamespaces);
 
-    _MyCreateElem(_MyCreateElem(root, "ext:UBLExtensions"), "ext:UBLExtension");
-    _MyCreateNode(root, "cbc:ProfileID", QStringLiteral("reporting:1.0"));
-    _MyCreateNode(root, "cbc:ID", head.FInvSerial);
-    _MyCreateNode(root, "cbc:UUID", FEgs_info->uuid);
-    _MyCreateNode(root, "cbc:IssueDate", head.FIssueDate);
-    _MyCreateNode(root, "cbc:IssueTime", head.FIssueTime);
-    setAttr(_MyCreateNode(root, "cbc:InvoiceTypeCode", head.InvTypeStr()), "name", head.InvSubTypeStr());
-    _MyCreateNode(root, "cbc:DocumentCurrencyCode", head.FCurrencyId);
-    _MyCreateNode(root, "cbc:TaxCurrencyCode", head.FCurrencyId);
+    w.Open("ext:UBLExtensions");
+    w.Open("ext:UBLExtension");
+    t.Extension = w.Close();
+    t.Cuts[0] = w.Close();
+    w.Leaf("cbc:ProfileID", QStringLiteral("reporting:1.0"));
+    w.Leaf("cbc:ID", head.FInvSerial);
+    w.Leaf("cbc:UUID", FEgs_info->uuid);
+    w.Leaf("cbc:IssueDate", head.FIssueDate);
+    w.Leaf("cbc:IssueTime", head.FIssueTime);
+    w.Leaf("cbc:InvoiceTypeCode", head.InvTypeStr(), "name", head.InvSubTypeStr());
+    w.Leaf("cbc:DocumentCurrencyCode", head.FCurrencyId);
+    w.Leaf("cbc:TaxCurrencyCode", head.FCurrencyId);
     // The line count goes before the billing reference, as the UBL schema orders them.
     if (!prev.Active())
-        _MyCreateNode(root, "cbc:LineCountNumeric", QString::number(FData->FInvLines->Count()));
-    const bool billing = prev.FBillingMode == TUblPrevInvoiceRefrence::bmAlways
-                         || (prev.FBillingMode == TUblPrevInvoiceRefrence::bmByHash && !prev.FPrevInvHash.isEmpty()
-                             && prev.FPrevInvHash != QLatin1String("0"));
-    if (billing)
-        _MyCreateNode(_MyCreateElem(_MyCreateElem(root, "cac:BillingReference"), "cac:InvoiceDocumentReference"),
-                      "cbc:ID", prev.FInvoiceNumber);
+        w.Leaf("cbc:LineCountNumeric", QString::number(FData->FInvLines->Count()));
+    if (BillingReferenceWritten()) {
+        w.Open("cac:BillingReference");
+        w.Open("cac:InvoiceDocumentReference");
+        w.Leaf("cbc:ID", prev.FInvoiceNumber);
+        w.Close();
+        w.Close();
+    }
 
-    xmlNode *icv = _MyCreateElem(root, "cac:AdditionalDocumentReference");
-    _MyCreateNode(icv, "cbc:ID", QStringLiteral("ICV"));
-    _MyCreateNode(icv, "cbc:UUID", QString::number(head.FInvCounter));
-    xmlNode *pih = _MyCreateElem(root, "cac:AdditionalDocumentReference");
-    _MyCreateNode(pih, "cbc:ID", QStringLiteral("PIH"));
-    setAttr(_MyCreateNode(_MyCreateElem(pih, "cac:Attachment"), "cbc:EmbeddedDocumentBinaryObject", prev.GetPrevInvHash()),
-            "mimeCode", QStringLiteral("text/plain"));
-    xmlNode *qr = _MyCreateElem(root, "cac:AdditionalDocumentReference");
-    _MyCreateNode(qr, "cbc:ID", QStringLiteral("QR"));
-    setAttr(_MyCreateNode(_MyCreateElem(qr, "cac:Attachment"), "cbc:EmbeddedDocumentBinaryObject", QStringLiteral("$QR")),
-            "mimeCode", QStringLiteral("text/plain"));
-    xmlNode *sig = _MyCreateElem(root, "cac:Signature");
-    _MyCreateNode(sig, "cbc:ID", QStringLiteral("urn:oasis:names:specification:ubl:signature:Invoice"));
-    _MyCreateNode(sig, "cbc:SignatureMethod", QStringLiteral("urn:oasis:names:specification:ubl:dsig:enveloped:xades"));
+    w.Open("cac:AdditionalDocumentReference");
+    w.Leaf("cbc:ID", QStringLiteral("ICV"));
+    t.Icv = w.Leaf("cbc:UUID", QString::number(head.FInvCounter));
+    w.Close();
+    w.Open("cac:AdditionalDocumentReference");
+    w.Leaf("cbc:ID", QStringLiteral("PIH"));
+    w.Open("cac:Attachment");
+    t.Pih = w.Leaf("cbc:EmbeddedDocumentBinaryObject", prev.GetPrevInvHash(), "mimeCode", QStringLiteral("text/plain"));
+    w.Close();
+    w.Close();
+    w.Open("cac:AdditionalDocumentReference");
+    w.Leaf("cbc:ID", QStringLiteral("QR"));
+    w.Open("cac:Attachment");
+    t.Qr = w.Leaf("cbc:EmbeddedDocumentBinaryObject", QStringLiteral("$QR"), "mimeCode", QStringLiteral("text/plain"));
+    w.Close();
+    t.Cuts[1] = w.Close();
+    w.Open("cac:Signature");
+    w.Leaf("cbc:ID", QStringLiteral("urn:oasis:names:specification:ubl:signature:Invoice"));
+    w.Leaf("cbc:SignatureMethod", QStringLiteral("urn:oasis:names:specification:ubl:dsig:enveloped:xades"));
+    t.Cuts[2] = w.Close();
 
-    FEgs_info->WriteXML(root);
+    FEgs_info->WriteXML(w);
     if (!head.IsSimpleInvoice())
-        FData->FCustomer->WriteXML(root);
+        FData->FCustomer->WriteXML(w);
     else if (UseSimpleBuyerName())
-        FData->FCustomer->WriteNameXML(root);
+        FData->FCustomer->WriteNameXML(w);
     else
-        FData->FCustomer->WriteEmptyXML(root);
-    if (!head.IsSimpleInvoice())
-        _MyCreateNode(_MyCreateElem(root, "cac:Delivery"), "cbc:ActualDeliveryDate",
-                      head.FDeliveryDate.isEmpty() ? head.FIssueDate : head.FDeliveryDate);
+        FData->FCustomer->WriteEmptyXML(w);
+    if (!head.IsSimpleInvoice()) {
+        w.Open("cac:Delivery");
+        w.Leaf("cbc:ActualDeliveryDate", head.FDeliveryDate.isEmpty() ? head.FIssueDate : head.FDeliveryDate);
+        w.Close();
+    }
 
     TUblPayments &payments = *head.FPayments;
     if (payments.FPayments.isEmpty()) {
@@ -400,35 +343,77 @@ bool TUBlInvoiceBase::GenerateInvoice(QString &Xml)
         payments.SetPayment(0, QStringLiteral("1"));
     }
     for (const QString &code : std::as_const(payments.FPayments)) {
-        xmlNode *means = _MyCreateElem(root, "cac:PaymentMeans");
-        setAttr(_MyCreateNode(means, "cbc:PaymentMeansCode", code), "listID", QStringLiteral("UNCL4461"));
+        w.Open("cac:PaymentMeans");
+        w.Leaf("cbc:PaymentMeansCode", code, "listID", QStringLiteral("UNCL4461"));
         if (!payments.FCancelationReason.isEmpty())
-            _MyCreateNode(means, "cbc:InstructionNote", payments.FCancelationReason);
+            w.Leaf("cbc:InstructionNote", payments.FCancelationReason);
+        w.Close();
     }
 
-    head.FInvAllowances->WriteXML(root);
-    head.FInvCharges->WriteXML(root);
-    FData->FVatItems->WriteTaxTotalsXML(root);
+    head.FInvAllowances->WriteXML(w);
+    head.FInvCharges->WriteXML(w);
+    FData->FVatItems->WriteTaxTotalsXML(w);
 
     TUblInvTotals &tot = *FData->FInvTot;
     tot.BuildVatTotals(*FData->FVatItems);
-    xmlNode *legal = _MyCreateElem(root, "cac:LegalMonetaryTotal");
-    _MyCreateNodeCurr(legal, "cbc:LineExtensionAmount", tot.SumLineNetAmount());
-    _MyCreateNodeCurr(legal, "cbc:TaxExclusiveAmount", tot.SumTaxableAmount());
-    _MyCreateNodeCurr(legal, "cbc:TaxInclusiveAmount", tot.TotalAmountWithVat());
+    w.Open("cac:LegalMonetaryTotal");
+    leafCurr(w, "cbc:LineExtensionAmount", tot.SumLineNetAmount());
+    leafCurr(w, "cbc:TaxExclusiveAmount", tot.SumTaxableAmount());
+    leafCurr(w, "cbc:TaxInclusiveAmount", tot.TotalAmountWithVat());
     if (tot.SumDocAllowance() > Money())
-        _MyCreateNodeCurr(legal, "cbc:AllowanceTotalAmount", tot.SumDocAllowance());
+        leafCurr(w, "cbc:AllowanceTotalAmount", tot.SumDocAllowance());
     if (tot.SumDocCharge() > Money())
-        _MyCreateNodeCurr(legal, "cbc:ChargeTotalAmount", tot.SumDocCharge());
+        leafCurr(w, "cbc:ChargeTotalAmount", tot.SumDocCharge());
     if (tot.PrepaidAmount() > Money())
-        _MyCreateNodeCurr(legal, "cbc:PrepaidAmount", tot.PrepaidAmount());
+        leafCurr(w, "cbc:PrepaidAmount", tot.PrepaidAmount());
     if (tot.RoundingAmount() > Money())
-        _MyCreateNodeCurr(legal, "cbc:PayableRoundingAmount", tot.RoundingAmount());
-    _MyCreateNodeCurr(legal, "cbc:PayableAmount", tot.DueAmount());
+        leafCurr(w, "cbc:PayableRoundingAmount", tot.RoundingAmount());
+    leafCurr(w, "cbc:PayableAmount", tot.DueAmount());
+    w.Close();
 
-    FData->FInvLines->WriteXML(root);
+    FData->FInvLines->WriteXML(w);
 
-    giveEmptyElementsText(root->children);
-    Xml = serialise(doc.get());
+    t.Root.To = w.Close().To;
+    w.EndDocument();
+    t.Canonical = w.Canonical();
+    t.Text = w.TakeText();
+    Out = std::move(t);
+    return true;
+}
+
+bool TUBlInvoiceBase::BillingReferenceWritten() const
+{
+    const TUblPrevInvoiceRefrence &prev = *FData->FInvData->FPrevInvRefrence;
+    return prev.FBillingMode == TUblPrevInvoiceRefrence::bmAlways
+           || (prev.FBillingMode == TUblPrevInvoiceRefrence::bmByHash && !prev.FPrevInvHash.isEmpty()
+               && prev.FPrevInvHash != QLatin1String("0"));
+}
+
+bool TUBlInvoiceBase::GenerateInvoice(QString &Xml)
+{
+    TUblInvoiceText t;
+    if (!WriteInvoiceText(t))
+        return false;
+    Xml = QString::fromUtf8(t.Text);
     return !Xml.isEmpty();
+}
+
+void TUblInvoiceText::Replace(TTextSpan &Span, const QString &Value)
+{
+    if (!Span.Valid())
+        return;
+    QByteArray with;
+    Canonical = TUblXmlWriter::AppendEscaped(with, Value, false) && Canonical;
+    const qsizetype from = Span.From, to = Span.To;
+    const qsizetype moved = with.size() - (to - from);
+    Text.replace(from, to - from, with);
+    for (TTextSpan *s : {&Root, &Extension, &Qr, &Icv, &Pih, &Cuts[0], &Cuts[1], &Cuts[2]}) {
+        if (s == &Span || !s->Valid())
+            continue;
+        if (s->From >= to)
+            s->From += moved;
+        if (s->To >= to)
+            s->To += moved;
+    }
+    Span.To = from + with.size();
 }

@@ -1,7 +1,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <clocale>
+#include <functional>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include "EinvoiceFixtures.h"
 #include "einvoice/InvoiceHash.h"
@@ -27,6 +30,34 @@ QString elementBlock(const QString &Xml, const QString &Tag, int Nth = 0)
     }
     const int to = int(Xml.indexOf(QStringLiteral("</") + Tag + QLatin1Char('>'), from));
     return to < 0 ? QString() : Xml.mid(from, to - from);
+}
+
+// The text as libxml2 writes the tree it reads from it (formatted, as the invoice was
+// written before it was written as text): the same text when the writer writes as it does.
+QByteArray libxmlRewrites(const QByteArray &Text)
+{
+    xmlDoc *doc = xmlReadMemory(Text.constData(), int(Text.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc)
+        return QByteArray();
+    // As the tree was written: an element without children holds an empty text.
+    std::function<void(xmlNode *)> giveText = [&](xmlNode *N) {
+        for (; N; N = N->next)
+            if (N->type == XML_ELEMENT_NODE) {
+                if (!N->children)
+                    xmlAddChild(N, xmlNewDocText(doc, reinterpret_cast<const xmlChar *>("")));
+                else
+                    giveText(N->children);
+            }
+    };
+    giveText(xmlDocGetRootElement(doc));
+    xmlChar *mem = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &mem, &size, "UTF-8", 1);
+    const QByteArray out(reinterpret_cast<const char *>(mem), size);
+    xmlFree(mem);
+    xmlFreeDoc(doc);
+    return out;
 }
 
 } // namespace
@@ -213,4 +244,67 @@ TEST(UblWriter, ItsOwnTextHashesWithoutTheGaps)
                        QStringLiteral("<ext:UBLExtension>\n<ext:ExtensionURI>x</ext:ExtensionURI></ext:UBLExtension>"));
     EXPECT_EQ(CalcInvoiceHashBase64Encode(xml), CalcInvoiceHashBase64Encode(signedLike));
     EXPECT_EQ(CalcInvoiceHashBase64Encode(xml).size(), 44);
+}
+
+// Names, addresses and unit codes of any characters: the text escapes them as libxml2's
+// output does, and the invoice hash taken on the text as it stands (when it is already its
+// canonical form) is the hash of the text read and canonicalised.
+TEST(UblWriter, ValuesOfAnyCharactersAreEscapedAndHashedAsTheirCanonicalForm)
+{
+    const struct Case
+    {
+        const char *Name;
+        QString Text;     // an item's name, the buyer's name and street
+        QString Unit;     // a unit code (an attribute)
+        bool Canonical;   // the text is its own canonical form
+    } cases[] = {
+        {"markup characters", QStringLiteral("قلم & <ممحاة> \"x\" 'y' ]]>"), QStringLiteral("PCE"), true},
+        {"tab and line feed in a text", QStringLiteral("two\tcolumns\nand lines"), QStringLiteral("PCE"), true},
+        {"beyond the basic plane", QStringLiteral("قهوة \U0001F600 \uFDFC"), QStringLiteral("PCE"), true},
+        {"arabic unit, quote and ampersand in an attribute", QStringLiteral("قلم"), QStringLiteral("حبة \"1\" & <2>"), false},
+        {"arabic unit", QStringLiteral("قلم"), QStringLiteral("حبة"), true},
+        {"quote, ampersand and less-than in an attribute", QStringLiteral("قلم"), QStringLiteral("a\"b&c<d"), true},
+        {"tab in an attribute", QStringLiteral("قلم"), QStringLiteral("a\tb"), false},
+        {"line feed in an attribute", QStringLiteral("قلم"), QStringLiteral("a\nb"), false},
+        {"carriage return in a text", QStringLiteral("one\r\ntwo"), QStringLiteral("PCE"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUBlInvoiceBase inv;
+        fillStandardInvoice(inv);
+        // An invoice names no other: the previous hash decides nothing but its own value.
+        inv.Data().FInvData->FPrevInvRefrence->FBillingMode = TUblPrevInvoiceRefrence::bmNever;
+        inv.Data().FInvLines->Items(0)->FItemName = c.Text;
+        inv.Data().FInvLines->Items(0)->FUnitCode = c.Unit;
+        inv.Data().FCustomer->SetVAT_name(c.Text);
+        inv.Data().FCustomer->Location().Street = c.Text;
+        inv.Data().CalcTotals();
+        TUblInvoiceText text;
+        ASSERT_TRUE(inv.WriteInvoiceText(text));
+        EXPECT_EQ(text.Canonical, c.Canonical);
+        EXPECT_EQ(QString::fromUtf8(libxmlRewrites(text.Text)), QString::fromUtf8(text.Text));
+        const QByteArray signedText = inv.SignText(text, inv.PrepareSigning());
+        EXPECT_EQ(inv.InvoiceHashBase64(), CalcInvoiceHashBase64Encode(text.Text));
+        EXPECT_EQ(CalcInvoiceHashBase64Encode(signedText), inv.InvoiceHashBase64());
+        // The counter and previous hash put in later are hashed as if written at once.
+        text.Replace(text.Icv, QStringLiteral("4711"));
+        text.Replace(text.Pih, QStringLiteral("a+b/c&<d>=="));
+        inv.SignText(text, inv.PrepareSigning());
+        inv.Data().FInvData->FInvCounter = 4711;
+        inv.Data().FInvData->FPrevInvRefrence->FPrevInvHash = QStringLiteral("a+b/c&<d>==");
+        TUblInvoiceText again;
+        ASSERT_TRUE(inv.WriteInvoiceText(again));
+        EXPECT_EQ(QString::fromUtf8(text.Text), QString::fromUtf8(again.Text));
+        EXPECT_EQ(inv.InvoiceHashBase64(), CalcInvoiceHashBase64Encode(again.Text));
+    }
+
+    // A character XML does not allow leaves a text no reader takes: no hash, as before.
+    TUBlInvoiceBase inv;
+    fillStandardInvoice(inv);
+    inv.Data().FInvLines->Items(0)->FItemName = QStringLiteral("bell\x07");
+    inv.Data().CalcTotals();
+    TUblInvoiceText text;
+    ASSERT_TRUE(inv.WriteInvoiceText(text));
+    EXPECT_FALSE(text.Canonical);
+    EXPECT_THROW(inv.SignText(text, inv.PrepareSigning()), EInvoiceHashError);
 }
