@@ -457,8 +457,8 @@ void saveInvoices(benchmark::State &State, bool EInvoice)
     State.counters["einvoices_stored"] = double(stored);
 }
 
-// The e-invoice step of a save alone, in the transaction of a saved 20-line invoice: the
-// check that it has none yet, the model read from the document, the chain row locked, the
+// The e-invoice step of a save alone, in the transaction of a saved 20-line invoice (as the
+// save of a new document runs it): the model read from the document, the chain row locked, the
 // number checked, the UBL text, its hash, signature, signed properties and QR, the
 // compression, the stored row and the advanced chain row (rolled back after each round),
 // against the raw cryptography of the same text: its SHA-256 and one ECDSA signature.
@@ -481,7 +481,8 @@ void BM_EInvoiceStep20(benchmark::State &State)
         [&] {
             TTransactionGuard guard(g_server.Engine());
             QString msg;
-            const bool stored = z.StorePendingInChain(m->Doc()->DocId(), msg);
+            // As the save of a new document asks it (it knows the document has none yet).
+            const bool stored = z.StorePendingInChain(m->Doc()->DocId(), msg, true);
             if (!stored && why.isEmpty())
                 why = msg;
             ok = stored && ok;

@@ -506,7 +506,7 @@ bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
     return DoZatcaAction(ziaCompCheck, Message);
 }
 
-bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
+bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument)
 {
     TDbObject db(FDoc->DbEngine());
     TAbstractDbEngine *engine = db.DbEngine();
@@ -514,8 +514,12 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
         Message = QStringLiteral("No database connection.");
         return false;
     }
-    if (!ZatcaCanDoAction(true, Message))
+    // A document saved for the first time in this transaction has no e-invoice yet.
+    if (NewDocument ? FDoc->DocId() == 0 : !ZatcaCanDoAction(true, Message)) {
+        if (Message.isEmpty())
+            Message = QStringLiteral("Invoice must be saved first.");
         return false;
+    }
     try {
         if (!LoadFromDoc(FDoc)) {
             Message = QStringLiteral("Can not load data from invoice.");
@@ -531,58 +535,96 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
     // users, another workstation's key) stores nothing, and says why.
     if (!FEgsDb->CanSign(Message))
         return false;
-    const int egs = FEgsDb->Idx();
-    const int phase = FZPhase;
-    // The row is made on first use; the upsert takes its lock at once, so two saves never
-    // both read the same counter.
-    if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
-                                                     "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
-                                      QStringLiteral("$E,$P"), {egs, phase}))
-        < 0) {
-        Message = db.DbErrorMsg();
+    FIsCompRequest = false;
+    FLastSignedInvoice.clear();
+    if (!CheckEgsInfo()) {
+        Message = QStringLiteral("The invoice could not be signed.");
         return false;
     }
-    auto rs = db.CreateRecordSet(SFormat(
+
+    // The unit's chain row is held from the moment it is read to COMMIT, by every till of
+    // the unit: what does not depend on the counter and the previous hash is made before.
+    // The text is written with both still to come (unless the previous hash decides more
+    // of it than its own value), the signature's certificate parts and the signing time
+    // are ready, and the text after the QR payload, which the chain does not change, is
+    // compressed.
+    FData->CalcTotals();
+    const bool writeInChain = FData->FInvData->FPrevInvRefrence->FBillingMode == TUblPrevInvoiceRefrence::bmByHash;
+    TUblInvoiceText text;
+    if (!writeInChain && (!WriteInvoiceText(text) || text.Text.isEmpty())) {
+        Message = QStringLiteral("The invoice could not be signed.");
+        return false;
+    }
+    const TUblSigningParts parts = PrepareSigning();
+    // Signing fills the extension and the QR payload, both before the tail.
+    const bool tailApart = !writeInChain && text.Extension.Valid() && text.Qr.Valid() && text.Icv.Valid() &&
+                           text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&
+                           text.Pih.To <= text.Qr.From;
+    const QByteArray tail = tailApart ? text.Text.mid(text.Qr.To) : QByteArray();
+    const QByteArray packedTail = tailApart ? TMyBaseBuffer::DeflateRawPiece(tail, true) : QByteArray();
+
+    const int egs = FEgsDb->Idx();
+    const int phase = FZPhase;
+    const QString chainRow = SFormat(
         QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
-        QStringLiteral("$E,$P"), {egs, phase}));
+        QStringLiteral("$E,$P"), {egs, phase});
+    auto rs = db.CreateRecordSet(chainRow);
+    if (rs && rs->RowCount() == 0) {
+        // The row is made on first use; the upsert takes its lock at once, so two saves never
+        // both read the same counter.
+        if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
+                                                         "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
+                                          QStringLiteral("$E,$P"), {egs, phase}))
+            < 0) {
+            Message = db.DbErrorMsg();
+            return false;
+        }
+        rs = db.CreateRecordSet(chainRow);
+    }
     if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
         Message = db.DbErrorMsg();
         return false;
     }
     const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
     const QString lastHash = rs->GetFieldValue(1).toString();
-    // No two invoices of a unit carry one number (two document types numbered alike would
-    // issue it twice); the chain row's lock keeps two saves from both finding it free.
-    const QString number = FData->FInvData->FInvSerial;
-    const QVariant taken = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE (EgsId=$E) "
-                                                              "AND (Phase=$P) AND (InvNo='$N') AND (DocId<>$D)"),
-                                               QStringLiteral("$E,$P,$N,$D"), {egs, phase, EscapeSqlText(number), DocId}));
-    if (!taken.isValid()) {
-        Message = db.DbErrorMsg();
-        return false;
-    }
-    if (taken.toLongLong() > 0) {
-        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
-        return false;
-    }
     FData->FInvData->FInvCounter = icv;
     FData->FInvData->FPrevInvRefrence->FPrevInvHash = lastHash;
-    QString xml;
-    FIsCompRequest = false;
-    if (!SignInvoice(xml) || xml.isEmpty()) {
-        Message = QStringLiteral("The invoice could not be signed.");
+    if (writeInChain) {
+        if (!WriteInvoiceText(text) || text.Text.isEmpty()) {
+            Message = QStringLiteral("The invoice could not be signed.");
+            return false;
+        }
+    } else {
+        text.Replace(text.Icv, QString::number(icv));
+        text.Replace(text.Pih, FData->FInvData->FPrevInvRefrence->GetPrevInvHash());
+    }
+    const QByteArray signedText = SignText(text, parts);
+    const QString hash = FInvoiceHashBase64;
+    QByteArray packed;
+    if (tailApart && signedText.endsWith(tail))
+        packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false) + packedTail;
+    else
+        packed = TMyBaseBuffer::Deflate(signedText, false);
+    // No two invoices of a unit carry one number (two document types numbered alike would
+    // issue it twice). The chain row's lock keeps two saves from both finding it free, and
+    // the insert reads the stored rows as they are now (a plain read would see them as they
+    // were when this transaction first read).
+    const QString number = FData->FInvData->FInvSerial;
+    const QString insert = SFormat(
+        QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, "
+                       "InvHash, InvQr) SELECT $Doc, $Egs, $Phase, $Icv, '$No', $State, $Size, $Data, '$Hash', '$Qr' "
+                       "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM doc_tax_invoices WHERE (EgsId=$Egs) AND "
+                       "(Phase=$Phase) AND (InvNo='$No') AND (DocId<>$Doc))"),
+        QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Size,$Data,$Hash,$Qr"),
+        {DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), packed.size(), SqlRaw(engine->EscapeBlob(packed)),
+         EscapeSqlText(hash), EscapeSqlText(FLastQr)});
+    const int stored = db.ExecuteSimpleQuery(insert);
+    if (stored < 0) {
+        Message = db.DbErrorMsg();
         return false;
     }
-    const QString hash = FInvoiceHashBase64;
-    const QByteArray packed = TMyBaseBuffer::Deflate(xml.toUtf8(), false);
-    const QString insert = MakeInsertSql(
-        QStringLiteral("doc_tax_invoices"),
-        QStringLiteral("DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, InvHash, InvQr"),
-        QStringLiteral("0,0,0,0,1,0,0,0,1,1"),
-        {DocId, egs, phase, icv, number, int(zssPending), packed.size(), SqlRaw(engine->EscapeBlob(packed)), hash,
-         ExtractQR(xml)});
-    if (db.ExecuteSimpleQuery(insert) <= 0) {
-        Message = db.DbErrorMsg();
+    if (stored == 0) {
+        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
         return false;
     }
     if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE zatca_egs_chain SET LastIcv=$I, LastHash='$H' "
@@ -592,7 +634,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message)
         Message = db.DbErrorMsg();
         return false;
     }
-    FZatcaLastInvData = xml;
+    FZatcaLastInvData = QString::fromUtf8(signedText);
+    FLastSignedInvoice = FZatcaLastInvData;
     FZatcaLastHash = hash;
     return true;
 }
@@ -789,7 +832,7 @@ bool TEgsDocIntegration::DoSave()
     const bool testMode = FZatcaInvoice->GetTestMode();
     if (!testMode) {
         QString msg;
-        if (!FZatcaInvoice->StorePendingInChain(id, msg)) {
+        if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew())) {
             FLastSendMessage = msg;
             LogErrorText(QStringLiteral("TZatcaDocIntegration.DoSave"), 0, msg);
             NotifyParentDoc(0, {msg});

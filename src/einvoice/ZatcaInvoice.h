@@ -79,10 +79,11 @@ public:
     virtual TUblInvSubType GetUblInvSubType();
     bool ValidateInvType();
 
-    // In the document's transaction (on its engine): locks the unit's chain row, builds the
-    // invoice with the next counter and the last hash, signs it, stores it pending and
-    // advances the row. False with a message when it cannot.
-    bool StorePendingInChain(qint64 DocId, QString &Message);
+    // In the document's transaction (on its engine): builds the invoice, then locks the
+    // unit's chain row, gives the invoice the next counter and the last hash, signs it,
+    // stores it pending and advances the row. NewDocument: the document was inserted in this
+    // transaction (so it has no e-invoice yet). False with a message when it cannot.
+    bool StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument = false);
 
     // "Invoice must be saved first." / "Invoice already reported/cleared".
     bool ZatcaCanDoAction(bool MustBeSaved, QString &Message);

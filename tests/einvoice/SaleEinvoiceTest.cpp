@@ -21,6 +21,7 @@
 #include "LocalServers.h"
 #include "einvoice/EgsSecrets.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/InvoiceHash.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/QrTLV.h"
 #include "einvoice/ZatcaCsr.h"
@@ -32,6 +33,7 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/DbObject.h"
+#include "foundation/db/TransactionGuard.h"
 #include "foundation/buffers/MyBuffer.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "documents/CacheLists.h"
@@ -550,12 +552,46 @@ TEST_F(SaleEinvoice, AReturnNamesTheInvoiceItCorrects)
     }
 }
 
-// Eight workstations saving 25 invoices each on one unit: counters 1 to 200 without gap or
-// repeat, each invoice's PIH the hash of the one before.
+// Eight workstations saving 25 invoices each on one unit, while saves fail now and then at
+// three places (before the e-invoice, at its row, at the chain row once advanced): the
+// saves that failed leave nothing, the others carry the counters 1 to 191 without gap or
+// repeat, each invoice's PIH the hash of the one before, and the documents their numbers
+// without gap; saved again, the failed ones continue the chain.
 TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
 {
     SetUnit(false, false);
     constexpr int Stations = 8, Each = 25;
+    // Counters the failed statements do not take back (a MEMORY table), and a failure at
+    // the chosen counts of each place.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TABLE fault_count (Place CHAR(8) NOT NULL PRIMARY KEY, N INT NOT NULL) "
+                                  "ENGINE=MEMORY")),
+              0);
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO fault_count VALUES ('sale', 0), ('einv', 0), ('chain', 0)")), 3);
+    const struct Fault
+    {
+        const char *Name, *Place, *When, *Table, *Counts, *At;
+    } faults[] = {
+        {"f_sale", "sale", "BEFORE INSERT", "docs_sales", "TRUE", "5, 60, 130"},
+        {"f_einv", "einv", "BEFORE INSERT", "doc_tax_invoices", "TRUE", "20, 90, 150"},
+        {"f_chain", "chain", "AFTER UPDATE", "zatca_egs_chain", "NEW.LastIcv<>OLD.LastIcv", "40, 110, 170"},
+    };
+    struct DropFaults
+    {
+        TAbstractDbEngine *E;
+        ~DropFaults()
+        {
+            for (const char *n : {"f_sale", "f_einv", "f_chain"})
+                E->ExecuteSimpleQuery(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(n)));
+            E->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS fault_count"));
+        }
+    } dropFaults{Engine.get()};
+    for (const Fault &f : faults)
+        ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW BEGIN IF %4 THEN UPDATE fault_count "
+                                      "SET N=N+1 WHERE Place='%5'; IF (SELECT N FROM fault_count WHERE Place='%5') IN "
+                                      "(%6) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='injected'; END IF; END IF; END")
+                           .arg(QLatin1String(f.Name), QLatin1String(f.When), QLatin1String(f.Table),
+                                QLatin1String(f.Counts), QLatin1String(f.Place), QLatin1String(f.At))),
+                  0);
     std::vector<std::unique_ptr<TEngineMySql>> engines;
     // The invoices' modules go before the connections they work on, also when an assertion
     // ends the test early.
@@ -564,7 +600,7 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
         std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
         ~ModulesFirst() { Modules.clear(); }
     } modulesFirst{Sales};
-    std::vector<std::vector<TSaleDoc *>> docs(Stations);
+    std::vector<std::vector<TSaleDoc *>> docs(Stations), failed(Stations);
     for (int i = 0; i < Stations; ++i) {
         engines.push_back(SecondEngine());
         for (int k = 0; k < Each; ++k)
@@ -573,7 +609,7 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
     // The cached lists the invoices read are loaded before the threads start.
     CacheManager().GetListByKey(ckPayments);
     CacheManager().GetListByKey(ckVat);
-    std::atomic<int> ready{0}, failed{0};
+    std::atomic<int> ready{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < Stations; ++i)
         threads.emplace_back([&, i] {
@@ -582,29 +618,63 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
                 QThread::yieldCurrentThread();
             for (TSaleDoc *d : docs[size_t(i)])
                 if (!d->Save())
-                    ++failed;
+                    failed[size_t(i)].push_back(d);
         });
     for (std::thread &t : threads)
         t.join();
-    EXPECT_EQ(failed.load(), 0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', COUNT(DISTINCT Icv), ':', MIN(Icv), ':', MAX(Icv)) "
-                                    "FROM doc_tax_invoices")),
-              QStringLiteral("200:200:1:200"));
-    TDbObject db(Engine.get());
-    auto rs = db.CreateRecordSet(QStringLiteral("SELECT DocId, InvHash FROM doc_tax_invoices ORDER BY Icv"));
-    ASSERT_TRUE(rs);
-    QString prev = ZatcaInitialPIH;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
-        const QString xml = StoredXml(rs->GetFieldValue(0).toLongLong());
-        ASSERT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
-                                   QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
-                  prev)
-            << r;
-        ASSERT_EQ(authorityRuleErrors(xml), QStringList()) << r;
-        prev = rs->GetFieldValue(1).toString();
-    }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash) FROM zatca_egs_chain")),
-              QStringLiteral("200:") + prev);
+    std::vector<TSaleDoc *> again;
+    for (const auto &f : failed)
+        again.insert(again.end(), f.begin(), f.end());
+    ASSERT_EQ(again.size(), 9u);
+    for (TSaleDoc *d : again)
+        EXPECT_EQ(d->DocId(), 0);
+
+    // The chain and the documents as the saves left them.
+    auto checkChain = [&](int Stored) {
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', COUNT(DISTINCT Icv), ':', MIN(Icv), ':', MAX(Icv)) "
+                                        "FROM doc_tax_invoices")),
+                  QStringLiteral("%1:%1:1:%1").arg(Stored));
+        // Every document saved has its e-invoice, lines and payment; the numbers run on.
+        EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(TypeSale)), Stored);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(DISTINCT d.DocCode), ':', COUNT(DISTINCT t.DocId), ':', "
+                                        "COUNT(DISTINCT s.DocId), ':', COUNT(DISTINCT l.DocId)) FROM docs AS d LEFT JOIN "
+                                        "doc_tax_invoices AS t ON t.DocId=d.DocId LEFT JOIN docs_sales AS s ON "
+                                        "s.DocId=d.DocId LEFT JOIN doc_det AS l ON l.DocId=d.DocId WHERE d.DocTypeId=%1")
+                             .arg(TypeSale)),
+                  QStringLiteral("%1:%1:%1:%1").arg(Stored));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale)),
+                  QString::number(Stored));
+        TDbObject db(Engine.get());
+        auto rs = db.CreateRecordSet(QStringLiteral("SELECT DocId, InvHash, InvNo FROM doc_tax_invoices ORDER BY Icv"));
+        ASSERT_TRUE(rs);
+        QString prev = ZatcaInitialPIH;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            const qint64 id = rs->GetFieldValue(0).toLongLong();
+            const QString xml = StoredXml(id);
+            ASSERT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                                       QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+                      prev)
+                << r;
+            ASSERT_EQ(CalcInvoiceHashBase64Encode(xml), rs->GetFieldValue(1).toString()) << r;
+            ASSERT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("</cbc:ProfileID>"))), QStringLiteral("cbc:ID")),
+                      Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id)))
+                << r;
+            ASSERT_EQ(rs->GetFieldValue(2).toString(), Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id)));
+            ASSERT_EQ(authorityRuleErrors(xml), QStringList()) << r;
+            prev = rs->GetFieldValue(1).toString();
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash) FROM zatca_egs_chain")),
+                  QString::number(Stored) + QLatin1Char(':') + prev);
+    };
+    checkChain(Stations * Each - 9);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(N ORDER BY Place) FROM fault_count")),
+              QStringLiteral("194,197,200"));
+
+    for (const Fault &f : faults)
+        ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(f.Name))), 0);
+    for (TSaleDoc *d : again)
+        EXPECT_TRUE(d->Save()) << Why(d);
+    checkChain(Stations * Each);
 }
 
 // The not-sent documents window: the branch's documents without an accepted e-invoice; one
@@ -1447,4 +1517,40 @@ TEST_F(SaleEinvoice, NoTwoInvoicesOfAUnitShareANumber)
                         .match(shipped)
                         .hasMatch())
             << type;
+}
+
+// Two tills whose sales types number alike: the number another till stored after this
+// save's transaction first read is seen all the same (the check reads the stored rows as
+// they are now), and this save is refused.
+TEST_F(SaleEinvoice, ANumberAnotherTillStoredMeanwhileIsNotIssuedAgain)
+{
+    Helper->LoadDbStrings();
+    SetUnit(false, false);
+    TSaleDoc *first = CashInvoice(TypeSale);
+    ASSERT_TRUE(first->Save()) << Why(first);
+    // The other type's next number is the next one of the first type.
+    TDocTypeEdit type(Engine.get());
+    ASSERT_TRUE(type.Load(TypeSaleDisc));
+    type.SetDocCounter(1);
+    ASSERT_TRUE(type.Save());
+
+    auto other = SecondEngine();
+    struct ModulesFirst
+    {
+        std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
+        ~ModulesFirst() { Modules.clear(); }
+    } modulesFirst{Sales};
+    TSaleDoc *there = CashInvoice(TypeSale, 0, other.get());
+    TSaleDoc *here = CashInvoice(TypeSaleDisc);
+    {
+        // This till's transaction has read before the other till stores its invoice.
+        TTransactionGuard outer(Engine.get());
+        ASSERT_TRUE(outer.Ok());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices")), QStringLiteral("1"));
+        ASSERT_TRUE(there->Save()) << Why(there);
+        EXPECT_FALSE(here->Save());
+        EXPECT_TRUE(Z(here)->LastSendMessage().contains(there->Data()->DocCode())) << Why(here);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(InvNo ORDER BY Icv) FROM doc_tax_invoices")),
+              first->Data()->DocCode() + QLatin1Char(',') + there->Data()->DocCode());
 }

@@ -80,6 +80,26 @@ TEST(MyBuffer, UrlEncodingAndTextForms)
     EXPECT_EQ(Utf8ToString(StringToUtf8(arabic)), arabic);
 }
 
+// Pieces compressed apart and joined are one raw stream: the parts of a text that do not
+// change are compressed before the rest is known. An empty piece and a piece larger than
+// zlib's window are pieces too.
+TEST(MyBuffer, RawPiecesJoinedInflateToTheirDataJoined)
+{
+    QByteArray big;
+    for (int i = 0; i < 70000; ++i)
+        big.append(char('a' + (i * 7919) % 26));
+    const QList<QByteArray> parts = {QByteArray("<Invoice>head "), QByteArray(), big, QByteArray(" tail</Invoice>")};
+    QByteArray joined, whole;
+    for (int i = 0; i < parts.size(); ++i) {
+        joined += TMyBaseBuffer::DeflateRawPiece(parts.at(i), i == parts.size() - 1);
+        whole += parts.at(i);
+    }
+    EXPECT_EQ(TMyBaseBuffer::Inflate(joined, false), whole);
+    // A stream that does not end with its last piece is cut short.
+    const QByteArray open = TMyBaseBuffer::DeflateRawPiece(parts.at(0), false);
+    EXPECT_THROW(TMyBaseBuffer::Inflate(open, false), EZlibError);
+}
+
 TEST(MyBuffer, DeflateRoundTripsInBothFormats)
 {
     QByteArray data;

@@ -515,24 +515,42 @@ QByteArray TMyBaseBuffer::HexToBytes(const QString &S)
     return out;
 }
 
-QByteArray TMyBaseBuffer::Deflate(const QByteArray &Data, bool ZipHeader)
+namespace {
+
+// Data deflated at level 6 in one call: to its end (Z_FINISH) or flushed to a whole byte
+// with the stream left open (Z_SYNC_FLUSH).
+QByteArray deflateOnce(const QByteArray &Data, int WindowBits, int Flush)
 {
     z_stream zs{};
-    if (deflateInit2(&zs, 6, Z_DEFLATED, ZipHeader ? 15 : -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&zs, 6, Z_DEFLATED, WindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw EZlibError("Compression error: could not start deflate");
     QByteArray out;
-    out.resize(qsizetype(deflateBound(&zs, uLong(Data.size()))));
+    // The bound is that of a finished stream; a flush adds an empty block of a few bytes.
+    out.resize(qsizetype(deflateBound(&zs, uLong(Data.size()))) + 16);
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.constData()));
     zs.avail_in = uInt(Data.size());
     zs.next_out = reinterpret_cast<Bytef *>(out.data());
     zs.avail_out = uInt(out.size());
-    const int rc = deflate(&zs, Z_FINISH);
+    const int rc = deflate(&zs, Flush);
+    const bool whole = Flush == Z_FINISH ? rc == Z_STREAM_END : (rc == Z_OK && zs.avail_in == 0 && zs.avail_out > 0);
     const qsizetype produced = qsizetype(zs.total_out);
     deflateEnd(&zs);
-    if (rc != Z_STREAM_END)
+    if (!whole)
         throw EZlibError("Compression error");
     out.resize(produced);
     return out;
+}
+
+} // namespace
+
+QByteArray TMyBaseBuffer::Deflate(const QByteArray &Data, bool ZipHeader)
+{
+    return deflateOnce(Data, ZipHeader ? 15 : -15, Z_FINISH);
+}
+
+QByteArray TMyBaseBuffer::DeflateRawPiece(const QByteArray &Data, bool Last)
+{
+    return deflateOnce(Data, -15, Last ? Z_FINISH : Z_SYNC_FLUSH);
 }
 
 QByteArray TMyBaseBuffer::Inflate(const QByteArray &Data, bool ZipHeader)

@@ -169,6 +169,10 @@ public:
     static QByteArray HexToBytes(const QString &S);
     // Deflate helpers of the zip operations (level 6); Inflate raises EZlibError.
     static QByteArray Deflate(const QByteArray &Data, bool ZipHeader);
+    // A piece of a raw deflate stream (no header), compressed on its own: pieces made in
+    // order and joined are one stream that inflates to their data joined. Every piece but
+    // the Last ends flushed to a whole byte; the last ends the stream.
+    static QByteArray DeflateRawPiece(const QByteArray &Data, bool Last);
     static QByteArray Inflate(const QByteArray &Data, bool ZipHeader);
 
 protected:
