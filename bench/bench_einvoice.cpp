@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "RawCrypto.h"
 #include "einvoice/UblInvoiceBase.h"
 
 namespace {
@@ -91,29 +90,13 @@ void BM_RawHashAndSignature(benchmark::State &state)
     QString text;
     inv.GenerateInvoice(text);
     const QByteArray bytes = text.toUtf8();
-    const QByteArray pem = "-----BEGIN EC PRIVATE KEY-----\n" +
-                           sharedFile(QStringLiteral("certificates/ec-secp256k1-priv-key.pem")).toLatin1() +
-                           "\n-----END EC PRIVATE KEY-----\n";
-    BIO *bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
-    EVP_PKEY *key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-    if (!key) {
+    const bench::TRawCrypto crypto;
+    if (!crypto.Ready()) {
         state.SkipWithError("the reference key is not found");
         return;
     }
-    for (auto _ : state) {
-        unsigned char md[32];
-        unsigned int mdLen = 0;
-        EVP_Digest(bytes.constData(), size_t(bytes.size()), md, &mdLen, EVP_sha256(), nullptr);
-        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-        unsigned char sig[80];
-        size_t sigLen = sizeof sig;
-        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key);
-        EVP_DigestSign(ctx, sig, &sigLen, md, mdLen);
-        EVP_MD_CTX_free(ctx);
-        benchmark::DoNotOptimize(sigLen);
-    }
-    EVP_PKEY_free(key);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crypto.HashAndSign(bytes));
 }
 
 } // namespace

@@ -70,25 +70,18 @@ TTextSpan TUblXmlWriter::Close()
     return span;
 }
 
-TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text)
-{
-    beginChild();
-    FOut.append('<').append(Name).append('>');
-    TTextSpan span;
-    span.From = FOut.size();
-    FCanonical = AppendEscaped(FOut, Text, false) && FCanonical;
-    span.To = FOut.size();
-    FOut.append("</").append(Name).append('>');
-    endChild();
-    return span;
-}
+TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text) { return Leaf(Name, Text, nullptr, QString()); }
 
 TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text, const char *Attribute, const QString &Value)
 {
     beginChild();
-    FOut.append('<').append(Name).append(' ').append(Attribute).append("=\"");
-    FCanonical = AppendEscaped(FOut, Value, true) && FCanonical;
-    FOut.append("\">");
+    FOut.append('<').append(Name);
+    if (Attribute) {
+        FOut.append(' ').append(Attribute).append("=\"");
+        FCanonical = AppendEscaped(FOut, Value, true) && FCanonical;
+        FOut.append('"');
+    }
+    FOut.append('>');
     TTextSpan span;
     span.From = FOut.size();
     FCanonical = AppendEscaped(FOut, Text, false) && FCanonical;
