@@ -1,5 +1,6 @@
 #include "foundation/Money.h"
 
+#include <charconv>
 #include <cmath>
 
 qint64 divRoundHalfEven128(__int128 a, __int128 b)
@@ -228,6 +229,54 @@ double Of(Money Value, Money Qty, int Decimals, Money Percent)
     return fromCount(divRoundHalfEven128(__int128(Value.raw()) * Hundred * pow10(d),
                                          (Hundred + Percent.raw()) * Qty.raw()),
                      d);
+}
+
+Money MulCost(Money Qty, double Cost)
+{
+    if (!std::isfinite(Cost) || Cost == 0 || Qty == Money())
+        return Money();
+    // The shortest text that reads back as Cost, in the form d.ddddde+x: at most 17 digits.
+    char buf[40];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, Cost, std::chars_format::scientific);
+    const char *p = buf;
+    bool negative = false;
+    if (p < r.ptr && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    __int128 digits = 0;
+    int exponent = 0;
+    bool afterPoint = false;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits = digits * 10 + (*p - '0');
+        if (afterPoint)
+            --exponent;
+    }
+    if (p < r.ptr && *p == 'e') {
+        int e = 0;
+        std::from_chars(p + 1 + (p[1] == '+'), r.ptr, e);
+        exponent += e;
+    }
+    // Cost = digits x 10^exponent, and the result counts 10^-4: Qty.raw() x digits x 10^exponent.
+    __int128 product = __int128(Qty.raw()) * (negative ? -digits : digits);
+    if (exponent >= 0) {
+        for (int i = 0; i < exponent; ++i)
+            if (__builtin_mul_overflow(product, __int128(10), &product))
+                throw EMoneyOverflow("Money: amount out of range");
+        return Money::fromRaw(divRoundHalfEven128(product, 1));
+    }
+    // |product| is below 10^36 (a raw quantity below 10^19, at most 17 digits): past 10^38 it
+    // is less than half a unit.
+    if (-exponent > 38)
+        return Money();
+    __int128 divisor = 1;
+    for (int i = 0; i < -exponent; ++i)
+        divisor *= 10;
+    return Money::fromRaw(divRoundHalfEven128(product, divisor));
 }
 
 double Average(Money Qty1, double Price1, Money Qty2, double Price2, int Decimals)

@@ -101,6 +101,13 @@ double RemovePercent(double Price, Money Percent, int Decimals);
 // The price of one unit of a value: Value / Qty, and with the Percent of VAT taken out,
 // Value x 100 / (100 + Percent) / Qty, to Decimals; 0 for a quantity of 0.
 double Of(Money Value, Money Qty, int Decimals, Money Percent = Money());
+// Qty x Cost rounded to four decimals, for the costs of stock. A cost is a real number (a
+// moving average: 100,000 for 30,000 is 3.3333333333333335), so it is taken at its shortest
+// decimal form that reads back as the same double (about 15 to 17 significant digits: the
+// decimal value a person reads), not at eight decimals: a typed 1.015 stays 1.015 and the
+// average above times 30,000 stays 100,000. 0 for NaN or infinity; EMoneyOverflow past the
+// range.
+Money MulCost(Money Qty, double Cost);
 // The price of two lots taken together, (Qty1 x Price1 + Qty2 x Price2) / (Qty1 + Qty2), to
 // Decimals; 0 when the quantities add up to 0.
 double Average(Money Qty1, double Price1, Money Qty2, double Price2, int Decimals);

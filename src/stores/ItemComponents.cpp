@@ -107,7 +107,8 @@ Money TItemComp::GetUnitCost()
     TStoreItemUnit *u = GetItemUnit();
     if (!u)
         return Money();
-    return prices::Mul(FUnitQty, u->GoodCost());
+    // The cost may be an average of many digits: it is taken as it reads, not at a price's digits.
+    return prices::MulCost(FUnitQty, u->GoodCost());
 }
 
 // ---- TItemCompList -----------------------------------------------------------------

@@ -144,3 +144,37 @@ TEST(Money, PricesRoundOnTheirDecimalValue)
     EXPECT_EQ(prices::Scaled(std::nan("")), 0);
     EXPECT_THROW(prices::Scaled(1e12), EMoneyOverflow);
 }
+
+// A cost is taken at the decimal value its double reads as, however many digits that takes,
+// and the product is rounded once: typed costs at their halves, repeating averages whole.
+TEST(Money, CostsMultiplyOnTheDecimalValueTheyReadAs)
+{
+    struct Case {
+        const char *Qty;
+        double Cost;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"0.25", 1.015, "0.2538"},                  // 0.25375: the double product is 0.2537
+        {"-0.25", 1.015, "-0.2538"},
+        {"0.25", -1.015, "-0.2538"},
+        {"10000.25", 2.675, "26750.6688"},          // 26750.66875
+        {"50000.75", 1.005, "50250.7538"},          // 50250.75375
+        {"12345.5", 4.3215, "53351.0782"},          // 53351.07825: the double product is ...0783
+        {"30000", 100000.0 / 30000, "100000"},      // at eight decimals 99999.9999
+        {"7", 3.0 / 7, "3"},
+        {"3", 1.015, "3.045"},
+        {"1", 0.00005, "0"},                        // 0.00005, half to even
+        {"1", 0.00015, "0.0002"},
+        {"0.0001", 1e-300, "0"},
+        {"0.0001", 1.5e6, "150"},
+        {"2", 0, "0"},
+        {"2", std::nan(""), "0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(prices::MulCost(Money::fromString(QString::fromLatin1(c.Qty)), c.Cost).toString(),
+                  QString::fromLatin1(c.Expected))
+            << c.Qty << " x " << c.Cost;
+    EXPECT_THROW(prices::MulCost(Money::fromRaw(10000), 1e20), EMoneyOverflow);
+    EXPECT_THROW(prices::MulCost(Money::max(), 2), EMoneyOverflow);
+}

@@ -194,6 +194,43 @@ TEST_F(StoreAssemblyTest, TheProductTakesTheMaterialsValueRoundedOnce)
     }
 }
 
+// A compound item's purchase price is its components' costs times their quantities, each
+// cost taken at the decimal value it reads as: an average of thirds or sevenths bought on
+// large quantities stays whole (eight decimals of it would leave 99,999.9999 and
+// 90,000.0003), a typed cost keeps its half.
+TEST_F(StoreAssemblyTest, ACompoundItemCostsItsComponentsCostsAsTheyRead)
+{
+    Set(QStringLiteral("PriceCurrencyDigits"), QStringLiteral("4"));
+    struct Case {
+        std::vector<std::tuple<double, double>> Bought;
+        const char *Qty, *PPrice;
+    };
+    const Case cases[] = {
+        {{{10000, 3}, {20000, 3.5}}, "30000", "100000.0000"},
+        {{{30000, 1}, {40000, 1.5}}, "70000", "90000.0000"},
+        {{{4, 1.015}}, "0.25", "0.2538"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString code = QStringLiteral("K%1").arg(++n);
+        SCOPED_TRACE(code.toStdString());
+        const quint32 comp = SaveItem(code + QStringLiteral("C"), QStringLiteral("مكون"), 1, 50);
+        for (const auto &[qty, price] : c.Bought)
+            ASSERT_GT(SaveDoc(TypeReceipt, {{comp, qty, price}}), 0);
+        auto item = NewItem();
+        item->SetCode(code);
+        item->SetNameA(QStringLiteral("طقم ") + code);
+        item->SetItemNature(inProduct);
+        item->Units()->Items(0)->SetPrices(0, M(40));
+        TItemComp *added = item->Components()->AddItem(code + QStringLiteral("C"));
+        ASSERT_NE(added, nullptr);
+        added->SetUnitQty(Money::fromString(QString::fromLatin1(c.Qty)));
+        ASSERT_TRUE(item->Save()) << item->ErrCode;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PPrice FROM stor_it_units WHERE ItemId=%1").arg(item->ItemId())),
+                  QString::fromLatin1(c.PPrice));
+    }
+}
+
 TEST_F(StoreAssemblyTest, ShortMaterialsWriteNothing)
 {
     ASSERT_GT(SaveDoc(TypeReceipt, {{A, 10, 3}, {B, 4, 5}, {C, 3, 4}}), 0);

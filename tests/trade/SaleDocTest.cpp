@@ -715,6 +715,56 @@ TEST_F(SaleDocTest, AReturnEntersStockAtTheCostOfWhatWentOut)
     EXPECT_EQ(average(), QStringLiteral("9.4118"));
 }
 
+// The invoice's cost is each line's quantity times its item's cost, the cost taken at the
+// decimal value its double reads as, rounded once to four decimals. Typed costs sit at their
+// halves (1.015 x 0.25 is 0.25375, 0.2538; the double product lies below it, also on large
+// quantities), an average of an odd division too (1 + 1 + 1.045 over 3); a repeating average
+// stays whole on large quantities (100,000 for 30,000 sold whole is 100,000, where eight
+// decimals of the cost would leave 99,999.9999). The document's own figure and the saved one.
+TEST_F(SaleDocTest, TheInvoiceCostsWhatItsItemsCostAsTheyRead)
+{
+    Set(QStringLiteral("PriceCurrencyDigits"), QStringLiteral("4"));
+    struct Lot {
+        double Qty, Price;
+    };
+    struct Case {
+        const char *Name;
+        std::vector<Lot> Bought;
+        std::vector<double> Sold;
+        const char *Cost;
+    };
+    const Case cases[] = {
+        {"typed 1.015", {{4, 1.015}}, {0.25}, "0.2538"},
+        {"typed 1.015, two lines", {{4, 1.015}}, {0.25, 0.25}, "0.5076"},
+        {"typed 2.675, large", {{1, 2.675}}, {10000.25}, "26750.6688"},
+        {"typed 1.005, large", {{1, 1.005}}, {50000.75}, "50250.7538"},
+        {"average of three", {{1, 1}, {1, 1}, {1, 1.045}}, {0.25}, "0.2538"},
+        {"average of thirds, large", {{10000, 3}, {20000, 3.5}}, {30000}, "100000.0000"},
+        {"average of sevenths, large", {{30000, 1}, {40000, 1.5}}, {70000}, "90000.0000"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const quint32 item = Item(QStringLiteral("DC%1").arg(++n), 10);
+        for (const Lot &lot : c.Bought) {
+            auto m = MakeModule<TPurchaseModule>(qint16(TypePurchase), Engine.get());
+            m->SetPremissions(31);
+            m->UseStore(1);
+            Line(m->Doc(), item, lot.Qty, lot.Price);
+            ASSERT_TRUE(m->Doc()->Save());
+        }
+        TRecSaleModule *m = Sale(TypeSale);
+        TSaleDoc *d = m->Doc();
+        for (double qty : c.Sold)
+            SaleLine(d, item, qty, 10);
+        EXPECT_EQ(d->Items()->ItemsCost().toString(), Money::fromString(QString::fromLatin1(c.Cost)).toString());
+        d->SalesData()->SimplePaymentCash();
+        ASSERT_TRUE(d->Save()) << m->Notified.value(0) << m->Texts.join(QLatin1Char(';')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCost FROM docs_sales WHERE DocId=%1").arg(LastDocId())),
+                  QString::fromLatin1(c.Cost));
+    }
+}
+
 // A line's money is worked out on the decimal values of its price and quantity and rounded
 // once, half to even: the price to the price digits, the price with VAT from it, the value
 // to four decimals, the VAT to the currency's digits; the saved invoice holds the same.

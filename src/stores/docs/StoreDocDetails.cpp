@@ -118,7 +118,7 @@ Money TStoreDocDetails::GetItemsCost() const
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
         // A unit cost is a real number (an average), not a price of a few decimals.
-        sum += Money::fromDouble(l->TotalQty().toDouble() * l->GetUnitCost());
+        sum += prices::MulCost(l->TotalQty(), l->GetUnitCost());
     }
     return sum;
 }
