@@ -82,6 +82,8 @@ TEST_F(StoreAssemblyTest, FiveCompoundItemsAreMadeInOneSave)
     d->SetProductQty(5);
     EXPECT_EQ(Lines(d->MaterialsDoc()), QStringLiteral("A 10@3,B 5@6,C 2.5@4"));
     EXPECT_EQ(Lines(d->ProductsDoc()), QStringLiteral("P 5@14"));
+    // The product keeps what one cost to make as its purchase price, not P's own.
+    EXPECT_EQ(d->Product()->PPrice(), M(14));
     // The same quantity again, or 0, changes nothing.
     d->SetProductQty(0);
     EXPECT_EQ(d->ProductQty(), 5);
@@ -98,6 +100,10 @@ TEST_F(StoreAssemblyTest, FiveCompoundItemsAreMadeInOneSave)
                                     "a.ProductsDocId) WHERE a.DocId=%1")
                          .arg(id)),
               QStringLiteral("212:%1,213:%1").arg(code));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(dd.PPrice AS DECIMAL(19,4)) FROM doc_det AS dd INNER JOIN "
+                                    "docs_stores_assembly AS a ON dd.DocId=a.ProductsDocId WHERE a.DocId=%1")
+                         .arg(id)),
+              QStringLiteral("14.0000"));
     EXPECT_EQ(Stock(A, 1).section(QLatin1Char(' '), 1, 1), QStringLiteral("0"));
     EXPECT_EQ(Stock(C, 1).section(QLatin1Char(' '), 1, 1), QStringLiteral("0.5"));
     EXPECT_EQ(Stock(P, 2).section(QLatin1Char(' '), 1, 1), QStringLiteral("5"));

@@ -348,7 +348,10 @@ bool TAssemblyData::DoLoadProductsAndMaterials(quint32 ItemId, bool Flag)
         result = true;
     }
     FUnitCost = comps.GetUnitCost();
+    // The product is priced, and keeps as its purchase price, what one of it costs to make:
+    // not the compound item's own purchase price.
     FProduct->SetUnitPrice(FUnitCost.toDouble());
+    FProduct->SetPPrice(FUnitCost);
     return result;
 }
 

@@ -365,6 +365,8 @@ public:
     // The VAT percentage as written: 0 when the line does not use VAT.
     double GetVat() const;
     Money PPrice() const { return FPPrice; }
+    // The purchase price the line keeps (a made product keeps what one of it cost).
+    void SetPPrice(Money Value) { FPPrice = Value; }
     Money SPrice() const { return FSPrice; }
     int CostCenter() const { return FCostCenter; }
     int VatSlicId() const { return FVatSlicId; }
