@@ -638,6 +638,11 @@ void TPostDataSafe::GetRepSql(QString &Sql)
                   {FSafeId, GetEntryData()->ToDate(), SqlRaw(langChar())});
 }
 
+void TPostDataSafe::GetPostedWithSql(QString &Sql)
+{
+    Sql = SafesNamedSql(QStringLiteral("PostedWithEntrySafe"));
+}
+
 bool TPostDataSafe::CheckFilterValue(int Index, const QVariant &Value)
 {
     Q_UNUSED(Index);

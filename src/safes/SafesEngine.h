@@ -119,6 +119,8 @@ public:
     std::unique_ptr<TDbObject> CreateDbe() override;
     void GetPrepareSql(QString &Sql) override;
     void GetRepSql(QString &Sql) override;
+    // The receiving half of a transfer: its paying half's entry carries both sides.
+    void GetPostedWithSql(QString &Sql) override;
     bool CheckFilterValue(int Index, const QVariant &Value) override;
     void DoLoadFilter(int Index, const QVariant &Value) override;
     bool CanLoadReport() override { return FSafeId != 0; }

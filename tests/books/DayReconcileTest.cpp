@@ -130,11 +130,10 @@ TEST_F(DayReconcileTest, TheReportsAgreeToTheCent)
         data->CheckFilterValue(0, int(safe));
         ASSERT_TRUE(PostAll(*data)) << safe;
     }
-    // Every document of the day is in the ledger (the receiving half of the transfer through
-    // its paying half).
+    // Every document of the day is in the ledger and posted (the receiving half of the
+    // transfer through its paying half).
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.DocTypeId, ':', d.DocId)) FROM docs AS d WHERE "
-                                    "(d.MainType IN (3, 4, 5)) AND (d.Posted<>1) AND NOT EXISTS (SELECT 1 FROM docs_safes "
-                                    "AS s WHERE (s.DocId=d.DocId) AND (s.IsSlave=1))")),
+                                    "(d.MainType IN (3, 4, 5)) AND (d.Posted<>1)")),
               QString());
 
     // ---- the trial balance ----------------------------------------------------------------

@@ -293,8 +293,21 @@ TEST_F(PostingPathsTest, VouchersTransfersAndSettlementsPostBothSides)
         EXPECT_EQ(EntriesOf(ids[i]), 1);
         EXPECT_EQ(EntryOf(ids[i]), cases[i].Entry);
     }
-    for (qint64 half : halves)
+    // The receiving half of a transfer makes no entry of its own and is posted with its
+    // paying half: the year-end wizard does not list it among the documents left unposted.
+    TYearCloser closer(Engine.get());
+    std::unique_ptr<TAbstractRecordSet> waiting =
+        Engine->CreateRecordSet(QString(), closer.GetSqlNotPostedDocuments());
+    ASSERT_TRUE(waiting);
+    QList<qint64> unposted;
+    for (qint64 r = 0; r < waiting->RowCount() && waiting->MoveTo(r); ++r)
+        unposted << waiting->GetFieldValue(waiting->FieldsCount() - 1).toLongLong();
+    ASSERT_EQ(halves.size(), 2u);
+    for (qint64 half : halves) {
         EXPECT_EQ(EntriesOf(half), 0) << "the receiving half of a transfer";
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=%1").arg(half)), QStringLiteral("1"));
+        EXPECT_FALSE(unposted.contains(half)) << half;
+    }
     children->MoveTo(0);
     EXPECT_EQ(EntryOf(children->GetFieldValue(0).toLongLong()), Entry({Dr(AccSafeMain, "10"), Cr(AccCustA, "10")}));
     children->MoveTo(1);

@@ -395,6 +395,16 @@ bool TModuleEntryMaker::DoMakeEntry(quint32 EntryTypeId, quint32 SecondId, TLang
         IncludeDbErr(mark);
         return false;
     }
+    QString with;
+    if (FEntryData && FEntryData->Owner())
+        FEntryData->Owner()->GetPostedWithSql(with);
+    if (!with.isEmpty()) {
+        with = Fmt(with);
+        if (FDbe->ExecuteSimpleQuery(with) < 0) {
+            IncludeDbErr(with);
+            return false;
+        }
+    }
     if (!trans.Commit()) {
         IncludeDbErr(QStringLiteral("COMMIT"));
         return false;

@@ -168,6 +168,9 @@ public:
     virtual void DoBranchChanged() {}
     // The rows that the preparation script wrote.
     virtual void GetRecToPostSql(QString &Sql);
+    // A statement that marks posted, with the run's documents, the documents whose entry one
+    // of them carries ("$ATable" stands for the work table of the run's rows); empty: none.
+    virtual void GetPostedWithSql(QString &Sql) { Sql.clear(); }
     virtual std::unique_ptr<TModuleEntryData> CreateEntryData();
     // The date of a listed document (0 when it is not listed).
     virtual int GetDocDate(qint64 DocId);
