@@ -189,7 +189,12 @@ TUserDataList *THelperUser::GetData(TUserDataType DataType)
     if (FLoadFailed)
         return &FEmptyDataList;
     if (TUserDataListHolder *h = HolderOf(DataType)) {
-        if (!h->FLoaded || h->FGeneration != CacheManager().GetListByDbId(DataType)->Generation())
+        // A list reloaded since (a salesman or safe saved meanwhile) gives the user's list
+        // again: what the user may use follows the save without a new log-in.
+        TCacheList *cache = h->FLoaded ? CacheManager().GetListByDbId(DataType) : nullptr;
+        if (cache)
+            cache->Refresh();
+        if (!h->FLoaded || !cache || h->FGeneration != cache->Generation())
             LoadHolder(*h);
         return h->FList.get();
     }

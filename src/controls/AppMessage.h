@@ -18,6 +18,7 @@ constexpr int CtrlKey = 2074;       // first press of a key with Ctrl held
 constexpr int AltKey = 2075;        // repeat or release of a key with the left Alt held
 constexpr int NormalKey = 2076;     // any other key without Ctrl/Alt, press and release
 constexpr int DbReconnected = 2091; // the database connection was made again (to every window)
+constexpr int ListsChanged = 2100;  // a save changed a cached list (wParam its key; to every window)
 } // namespace AppMsg
 
 // One posted window message: its number and two parameters, as the windows expect them

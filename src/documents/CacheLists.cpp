@@ -1,9 +1,13 @@
 #include "documents/CacheLists.h"
 
+#include "appcore/AppBaseEngine.h"
+#include "controls/AppMessage.h"
 #include "documents/DocHelper.h"
 #include "documents/RecSetCells.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/ValueHelpers.h"
+#include "foundation/DbObject.h"
+#include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 
 std::unique_ptr<TAbstractRecordSet> DocListRecSet(const QString &Sql)
@@ -386,4 +390,21 @@ void RegisterDocCacheLists()
     RegisterCacheList<TCacheListMainGlobNames>(QStringLiteral("TCacheListMainGlobNames"));
     RegisterCacheList<TCacheListModules>(QStringLiteral("TCacheListModules"));
     RegisterCacheList<TCacheListForms>(QStringLiteral("TCacheListForms"));
+}
+
+void CacheListsChanged(const QList<quint32> &Keys)
+{
+    auto tell = [Keys] {
+        for (quint32 key : Keys)
+            if (TCacheList *l = CacheManager().FindListByKey(key))
+                l->Clear();
+        for (quint32 key : Keys)
+            TAppBaseEngine::SendAppMsg(AppMsg::ListsChanged, qint64(key), 0);
+    };
+    // Inside a save's transaction the lists and the windows hear of it once it is committed.
+    static const char owner = 0;
+    if (WorkDbEngine)
+        WorkDbEngine->AfterCommit(&owner, tell);
+    else
+        tell();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -387,3 +388,8 @@ protected:
 
 // Registers the list classes with the cache manager (program start).
 void RegisterDocCacheLists();
+
+// A save changed the records of these cached lists (by key): each is read again when next
+// used (the lists built on it follow), and every open window is told (AppMsg::ListsChanged
+// with the key), so that what it shows of them is read again. Call it after the COMMIT.
+void CacheListsChanged(const QList<quint32> &Keys);

@@ -1,5 +1,7 @@
 #include "foundation/BiRecords.h"
 
+#include <atomic>
+
 #include <QHash>
 
 #include "foundation/SimpleStringList.h"
@@ -452,13 +454,24 @@ bool TEditableRecordList::DoSave()
 
 TCacheList::~TCacheList() = default;
 
+namespace {
+// Generations are counted for the whole process, so that a list made anew (after a reset)
+// never takes up the number of the list it replaced: whoever compares generations sees the
+// change.
+quint64 nextGeneration()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+} // namespace
+
 void TCacheList::Clear()
 {
     if (FOwnsObjects)
         for (TBiRecord *r : std::as_const(FItems))
             FRetired.emplace_back(r);
     FItems.clear();
-    ++FGeneration;
+    FGeneration = nextGeneration();
 }
 
 int TCacheList::Load()
@@ -490,7 +503,7 @@ int TCacheList::Load()
     for (std::unique_ptr<TBiRecord> &r : pool)
         if (r)
             FRetired.push_back(std::move(r));
-    ++FGeneration;
+    FGeneration = nextGeneration();
     return Count();
 }
 

@@ -354,7 +354,11 @@ public:
     int Load() override;
     // Empties the list; its records stay alive for whoever holds them.
     void Clear() override;
+    // Changes at every reload; never the same for two lists of the process.
     quint64 Generation() const { return FGeneration; }
+    // Brings the list up to date: an emptied list, or one built on another list that was
+    // reloaded since, reads again now.
+    void Refresh() { CheckCount(); }
 
 protected:
     void CheckCount() override;

@@ -1,5 +1,8 @@
 #include "safes/SafesEngine.h"
 
+#include "documents/CacheLists.h"
+#include "documents/SafeCacheLists.h"
+
 #include "safes/SafesModule.h"
 
 #include "accounts/AccLinks.h"
@@ -315,12 +318,17 @@ bool SaveBankAccount(TBankAccount &Rec, int BankId, const QList<int> &PayMethodI
             Rec.Id = 0;
         return false;
     }
+    // The lists of safes and bank accounts (the users window's, the pickers') read it again.
+    CacheListsChanged({ckAllSafesBank});
     return true;
 }
 
 bool DeleteBankAccount(int Id)
 {
-    return exec(SFormat(QStringLiteral("DELETE FROM saf_safes WHERE SafeId=$Id"), QStringLiteral("$Id"), {Id})) > 0;
+    if (exec(SFormat(QStringLiteral("DELETE FROM saf_safes WHERE SafeId=$Id"), QStringLiteral("$Id"), {Id})) <= 0)
+        return false;
+    CacheListsChanged({ckAllSafesBank});
+    return true;
 }
 
 bool IsBAccountUsed(int Id)
@@ -380,12 +388,16 @@ bool SaveSafe(TSafe &Rec, bool SetBranchSafe)
             Rec.Id = 0;
         return false;
     }
+    CacheListsChanged({ckAllSafesBank});
     return true;
 }
 
 bool DeleteSafe(int Id)
 {
-    return exec(SFormat(QStringLiteral("DELETE FROM saf_safes WHERE (SafeId = $Id)"), QStringLiteral("$Id"), {Id})) > 0;
+    if (exec(SFormat(QStringLiteral("DELETE FROM saf_safes WHERE (SafeId = $Id)"), QStringLiteral("$Id"), {Id})) <= 0)
+        return false;
+    CacheListsChanged({ckAllSafesBank});
+    return true;
 }
 
 bool SetSafeAccount(int SafeId, int AccId)

@@ -825,6 +825,15 @@ void TPurchSalesData::GetDocDefinedAddsCuts()
     take(FDocAdds.get(), t->Adds(), ModuleList(ckAdds));
 }
 
+void TPurchSalesData::RefreshParties()
+{
+    if (FCustId == 0 || !FCustomer)
+        return;
+    // A party loads again only under another id: emptied first, it reads its row anew.
+    FCustomer->Clear();
+    FCustomer->Load(FCustId);
+}
+
 bool TPurchSalesData::DoNew()
 {
     TSalePurchDoc *d = Doc();

@@ -86,6 +86,9 @@ public:
     virtual Money GetDocVAT() const;
     virtual void SetDocVAT(Money Value);
     virtual void SetCustMan() {}
+    // The party read again from the database (its terms were changed meanwhile in its
+    // window); sales apply the salesman's terms again where the type takes them.
+    virtual void RefreshParties();
     virtual void SetDocMan(quint32 Id);
     virtual void DoLoadFromRecordSet(TAbstractRecordSet *Rs);
     virtual bool ValidateItemsZeroPrice();

@@ -318,6 +318,13 @@ void TDocSalesData::ApplyManTerms()
         FPListId = FCustomer->PriceList();
 }
 
+void TDocSalesData::RefreshParties()
+{
+    TPurchSalesData::RefreshParties();
+    // The salesman's record is the cached one, read again in place when the workers were.
+    ApplyManTerms();
+}
+
 void TDocSalesData::SetCustMan()
 {
     TSaleDoc *d = Doc();

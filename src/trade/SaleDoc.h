@@ -155,6 +155,7 @@ public:
     TSaleModule *Module() const;
 
     void SetCustMan() override;
+    void RefreshParties() override;
     bool ValidateItemsZeroPrice() override;
     bool ValidateItemsPrices() override;
     bool ValidateDiscountPercent() override;

@@ -25,6 +25,9 @@ inline constexpr int DocTypeSuppStart = 400;
 inline constexpr quint32 DefSupplierId = 2;
 inline constexpr quint32 DefCustomerId = 1;
 inline constexpr quint32 DefSalesmanId = 2;
+// The message the customers window sends every window after a save or delete (the kind of
+// change, the customer's id).
+inline constexpr int MsgCustomerSaved = 1049;
 inline constexpr quint32 DefPurchaseManId = 3;
 
 // The VAT categories of an invoice that are not a rate: no VAT and mixed.

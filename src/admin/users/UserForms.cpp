@@ -1,5 +1,7 @@
 #include "admin/users/UserForms.h"
 
+#include "controls/AppMessage.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -242,6 +244,8 @@ void TAdmin_FrmUserListPrem::LoadList()
     TCacheList *cache = nullptr;
     try {
         cache = CacheManager().GetListByDbId(DataType);
+        // Read again when the records were saved since (a list built on another follows it).
+        cache->Refresh();
         cache->EnsureLoaded();
     } catch (const std::exception &) {
         // A program without that list offers nothing to tick.
@@ -314,6 +318,25 @@ bool TAdmin_FrmUserListPrem::DeleteUser(int User)
     Q_UNUSED(User);
     // The user's rows of every kind go with the user (the engine's DeleteUser).
     return true;
+}
+
+bool TAdmin_FrmUserListPrem::event(QEvent *e)
+{
+    if (e->type() == AppMessageEvent::eventType() && static_cast<AppMessageEvent *>(e)->msg() == AppMsg::ListsChanged) {
+        // What is ticked now (saved or not) stays ticked over the list read again.
+        std::vector<int> ticked;
+        for (int i = 0; i < MyList->count(); ++i)
+            if (MyList->item(i)->checkState() == Qt::Checked)
+                ticked.push_back(MyList->item(i)->data(Qt::UserRole).toInt());
+        const bool changed = DataChanged;
+        const std::vector<int> saved = Premited;
+        Premited = ticked;
+        LoadList();
+        Premited = saved;
+        DataChanged = changed;
+        return true;
+    }
+    return TAdmin_UserSettingTab::event(e);
 }
 
 void TAdmin_FrmUserListPrem::LangChanged()

@@ -102,6 +102,9 @@ protected:
     void FormCreate() override;
     void LangChanged() override;
     void resizeEvent(QResizeEvent *e) override;
+    // A save of the list's records elsewhere (a new salesman or safe): the list is read again,
+    // the ticks as they stand kept.
+    bool event(QEvent *e) override;
     // Whether the records of the list are filtered by the sheet's branch.
     virtual bool FilterByBranch() const { return true; }
 

@@ -260,6 +260,10 @@ bool TSimpleBaseForm::event(QEvent *e)
         SetLang(TLangOption(m->wParam()));
         BroadcastMessage(this, m->msg(), m->wParam(), m->lParam());
         break;
+    case AppMsg::ListsChanged:
+        // The windows inside this one (sheets, panels) show lists of their own.
+        BroadcastMessage(this, m->msg(), m->wParam(), m->lParam());
+        break;
     default:
         break;
     }

@@ -1,5 +1,7 @@
 #include "trade/forms/CustForms.h"
 
+#include "trade/TradeConsts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -593,7 +595,7 @@ void TSale_FrmCusts::FormCreate()
     TFrmSingleTable::FormCreate();
     FillLists();
     BtnSetCash->setVisible(!MultiBranch && !FPopup);
-    SetNotifyMsgId(1049);
+    SetNotifyMsgId(MsgCustomerSaved);
     SetBasicData(Table1, EdtCode, fCustCode);
     Table1->RecordMoved = [this](QObject *) { Table1RecordMoved(); };
     Bounder1->SetRecordSet(Table1);

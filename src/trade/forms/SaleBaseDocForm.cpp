@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "appcore/AppBaseHelper.h"
+#include "controls/AppMessage.h"
 #include "controls/MsgBox.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/forms/BasicDataManager.h"
@@ -16,6 +17,7 @@
 #include "trade/Customer.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
+#include "trade/TradeConsts.h"
 #include "trade/TradeSql.h"
 #include "trade/forms/SaleFormParts.h"
 #include "appcore/masterdata/MasterTexts.h"
@@ -91,6 +93,18 @@ bool TSale_BaseDocForm::CanSaveStrings(QObject *Control) const
     if (TBasicDataManager *h = WorkDataManager(); h && !h->CanSaveStrings(Control))
         return false;
     return TFrm_DocForm::CanSaveStrings(Control);
+}
+
+bool TSale_BaseDocForm::event(QEvent *e)
+{
+    if (e->type() == AppMessageEvent::eventType()) {
+        const auto *m = static_cast<AppMessageEvent *>(e);
+        TDocSalesData *h = Sd();
+        if (h && ((m->msg() == AppMsg::ListsChanged && m->wParam() == ckWorkers)
+                  || (m->msg() == MsgCustomerSaved && quint32(m->lParam()) == h->CustId())))
+            h->RefreshParties();
+    }
+    return TFrm_DocForm::event(e);
 }
 
 void TSale_BaseDocForm::resizeEvent(QResizeEvent *e)

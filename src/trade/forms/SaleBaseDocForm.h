@@ -112,6 +112,9 @@ protected:
     void RunZatcaCommand(const std::function<bool(TZatcaDocIntegration *Z, QString &Msg)> &Command);
 
     void resizeEvent(QResizeEvent *e) override;
+    // A customer or salesman saved in its window meanwhile: the document reads its party's
+    // terms again.
+    bool event(QEvent *e) override;
     // Handler runs after a new document (of any component) and after each change of the
     // sales header; the window leaves these listeners when it goes.
     void JoinSalesDataListeners(std::function<void()> Handler);

@@ -1,5 +1,7 @@
 #include "trade/forms/SalesForceForms.h"
 
+#include "documents/CacheLists.h"
+
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -287,6 +289,12 @@ bool TSale_FrmWorkersBase::DoSave()
         if (c->currentIndex() < 0 && c->count() > 0)
             c->setCurrentIndex(0);
     return TFrmSingleTable::DoSave();
+}
+
+void TSale_FrmWorkersBase::SendAppMsg(int Code, qint64 Value)
+{
+    CacheListsChanged({ckWorkers});
+    TFrmSingleTable::SendAppMsg(Code, Value);
 }
 
 bool TSale_FrmWorkersBase::DoDelete()

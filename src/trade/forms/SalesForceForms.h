@@ -48,6 +48,9 @@ public:
     int Kind() const { return FType; }
     // The branch the rows are limited to: the branch combo's one entry, else none (0).
     int BranchFilter() const;
+    // After a save or delete: the cached workers are read again and every open window is
+    // told (a new salesman in the users window, a salesman's terms in an open invoice).
+    void SendAppMsg(int Code, qint64 Value) override;
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *LblBranch = nullptr, *LblPriceList = nullptr;
