@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +100,50 @@ TEST(RecipeDatabase, TheNextCaseGetsTheRowsAndCountersTheRecipeLeft)
     EXPECT_EQ(Rows(*e, QStringLiteral("SELECT MAX(Id) FROM lines_t")), QStringLiteral("1"));
 }
 
+// What a process leaves goes back to the server's pool: the next process of the recipe
+// takes that database instead of running the recipe again, with the recipe's rows and
+// counters back, whatever the last case of the other one did to them.
+TEST(RecipeDatabase, ADatabaseGivenBackIsTakenByTheNextProcessAsTheRecipeLeftIt)
+{
+    static int made = 0;
+    testdb::Recipe r(QStringLiteral("pooled"), {});
+    // (a key of this process's own: a server kept from an earlier run holds databases of it)
+    r.MakeKey = QStringLiteral("pooled-tables-%1").arg(QCoreApplication::applicationPid());
+    r.Make = [](TEngineMySql &E, const QString &) {
+        ++made;
+        return MakeTables(E, false);
+    };
+    QString first;
+    {
+        auto e = testdb::connectRecipeDb(r, &first);
+        ASSERT_TRUE(e);
+        Disturb(*e);
+    }
+    ASSERT_EQ(made, 1);
+    testdb::giveBackRecipeDatabases();
+    QString second;
+    auto e = testdb::connectRecipeDb(r, &second);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(made, 1) << "taken from the pool, not made again";
+    EXPECT_EQ(Seeded(*e), QStringLiteral("1:أحمر:2,2:blue:4"));
+    EXPECT_EQ(Rows(*e, QStringLiteral("SELECT COUNT(*) FROM lines_t")), QStringLiteral("0"));
+    ASSERT_TRUE(RunAll(*e, {QStringLiteral("INSERT INTO seeded (Name) VALUES ('next')")}));
+    EXPECT_EQ(Rows(*e, QStringLiteral("SELECT MAX(Id) FROM seeded")), QStringLiteral("4"));
+    // Counters set back are no change of shape: the cases after are not made again either.
+    e = testdb::connectRecipeDb(r);
+    ASSERT_TRUE(e);
+    Disturb(*e);
+    e = testdb::connectRecipeDb(r);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Seeded(*e), QStringLiteral("1:أحمر:2,2:blue:4"));
+    // While a process works in it, no other process can take it.
+    auto admin = testdb::serverEngine();
+    admin->Connect();
+    EXPECT_EQ(admin->GetValue(QStringLiteral("SELECT Owner <> '' FROM zz_testpool.kept WHERE Name='%1'").arg(second)).toInt(),
+              1);
+}
+
 TEST(RecipeDatabase, ACaseThatChangedTheShapeLeavesItToBeMadeAgain)
 {
     struct Case
@@ -117,6 +162,12 @@ TEST(RecipeDatabase, ACaseThatChangedTheShapeLeavesItToBeMadeAgain)
         {"DROP TABLE lines_t",
          "SELECT 1 - COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = "
          "'lines_t'"},
+        {"ALTER TABLE seeded ALTER COLUMN Name SET DEFAULT 'x'",
+         "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'Name' "
+         "AND COLUMN_DEFAULT = '\\'x\\''"},
+        {"ALTER TABLE lines_t ADD CONSTRAINT lines_again FOREIGN KEY (SeedId) REFERENCES seeded (Id)",
+         "SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() AND "
+         "CONSTRAINT_NAME = 'lines_again'"},
         {"CREATE INDEX by_name ON seeded (Name)",
          "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME = "
          "'by_name'"},
@@ -174,7 +225,7 @@ TEST(RecipeDatabase, ASharedRecipeIsMadeOnceAndCopied)
 {
     static int made = 0;
     testdb::Recipe r(QStringLiteral("shared"), {});
-    r.MakeKey = QStringLiteral("shared-tables");
+    r.MakeKey = QStringLiteral("shared-tables-%1").arg(QCoreApplication::applicationPid());
     r.Shared = true;
     r.Make = [](TEngineMySql &E, const QString &) {
         ++made;

@@ -42,6 +42,7 @@ QString clientOption(const QString &Key, const QString &Default)
 } // namespace
 
 bool available() { return port() > 0; }
+QString dataDir() { return serverDir() + QStringLiteral("/data"); }
 QString host() { return QStringLiteral("127.0.0.1"); }
 int port()
 {

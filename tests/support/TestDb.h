@@ -15,6 +15,9 @@ int port();
 QString user();
 QString password();
 
+// The server's data folder (DIR/data): a database's files are in a folder of its name there.
+QString dataDir();
+
 // A database name unique to this process: "t_<stem>_<pid>_<n>".
 QString uniqueName(const QString &stem);
 

@@ -1,14 +1,23 @@
 #include "support/TestDbEngine.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "foundation/SqlTemplates.h"
 #include "support/TestDb.h"
@@ -22,39 +31,72 @@ namespace {
 // had just made it.
 struct Kept
 {
+    // The database's row in the server's pool (0: not pooled).
+    qint64 PoolId = 0;
     QString Name;
     QString Snapshot;                // the tables that had rows, as they were
     QStringList Tables;              // base tables
     QStringList Seeded;              // tables with rows
     QHash<QString, QString> Columns; // columns of a seeded table that can be written
     QHash<QString, qint64> AutoInc;  // AUTO_INCREMENT counters
-    QString Shape;
+    QString Shape;                   // shapeOf() as the recipe left it
+    QString FileShape;               // fileShapeOf() after the last restore (empty: not known)
     // Triggers would fire while the rows are put back: such a database is made again.
     bool MakeAgain = false;
     bool Ready = false;
 };
 
-// The databases of this process: dropped when it ends, through a connection of its own
-// that also restores them between cases.
+QString metaOf(const Kept &k);
+
+// The databases of this process. Those made from recipes are handed back to the server's
+// pool when it ends (the next process that asks for the same recipe takes one and puts its
+// rows back, instead of making it again); the others are dropped.
 struct Pool
 {
     std::unique_ptr<TEngineMySql> Admin;
     QStringList ToDrop;
     std::map<QString, Kept> Databases;
+    // Whose the pool's rows are: unique to this process on this server.
+    const QString Owner = QStringLiteral("%1-%2-%3")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(QDateTime::currentMSecsSinceEpoch())
+                              .arg(QRandomGenerator::global()->generate());
+    bool PoolMade = false;
 
     ~Pool()
     {
-        if (ToDrop.isEmpty())
-            return;
         try {
             if (!Admin) {
+                if (ToDrop.isEmpty() && Databases.empty())
+                    return;
                 Admin = serverEngine();
                 Admin->Connect();
             }
+            giveBack();
             for (const QString &n : std::as_const(ToDrop))
                 Admin->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(n));
         } catch (...) {
         }
+    }
+
+    // The recipe databases go back to the pool; one left half made is dropped.
+    void giveBack()
+    {
+        for (const auto &[key, k] : Databases) {
+            if (k.PoolId == 0)
+                continue;
+            if (k.Ready) {
+                Admin->ExecuteSimpleQuery(QStringLiteral("UPDATE %1 SET Owner='', Meta='%4' WHERE Id=%2 AND Owner='%3'")
+                                              .arg(poolTable(), QString::number(k.PoolId), Owner,
+                                                   EscapeSqlText(metaOf(k))));
+            } else {
+                for (const QString &n : {k.Name, k.Snapshot})
+                    Admin->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(n));
+                Admin->ExecuteSimpleQuery(
+                    QStringLiteral("DELETE FROM %1 WHERE Id=%2").arg(poolTable(), QString::number(k.PoolId)));
+            }
+        }
+        Databases.clear();
     }
 
     TEngineMySql &admin()
@@ -66,6 +108,10 @@ struct Pool
         }
         return *Admin;
     }
+
+    // The server-wide list of recipe databases: which recipe made each (PoolKey), its
+    // names, who works in it now (Owner, empty when free) and what the recipe left (Meta).
+    static QString poolTable() { return QStringLiteral("zz_testpool.kept"); }
 };
 
 // Made after the client library is loaded (by a first connection), so that it ends
@@ -79,6 +125,23 @@ Pool &pool()
         return made;
     }();
     return p;
+}
+
+// DUKANOR_TEST_DB_TIMES=file: each database made or given back to a case, with the time it
+// took, one line each ("make|remake|restore <stem> <ms> <the case that asked>"), for finding
+// where the tests' time goes.
+void noteTime(const char *What, const QString &Stem, qint64 Ms)
+{
+    static const QString path = qEnvironmentVariable("DUKANOR_TEST_DB_TIMES");
+    if (path.isEmpty())
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::Append))
+        return;
+    const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = t ? QString::fromUtf8(t->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(t->name())
+                           : QStringLiteral("-");
+    f.write(QStringLiteral("%1 %2 %3 %4\n").arg(QLatin1String(What), Stem, QString::number(Ms), name).toUtf8());
 }
 
 QString quoted(const QString &Name) { return QLatin1Char('\'') + Name + QLatin1Char('\''); }
@@ -152,6 +215,51 @@ QString shapeOf(TAbstractDbEngine &e, const QString &Db)
     return QString::fromLatin1(h.result().toHex());
 }
 
+// A witness of the shape from the database's files in the server's data folder, when this
+// process can read them: a table's or a view's definition (.frm), its triggers (.TRG, .TRN),
+// partitions (.par) and the database's options (db.opt), each by name, inode, time of change
+// (nanoseconds) and size, and its routines from mysql.proc. Every statement that changes a
+// table's definition writes its .frm anew (a foreign key included), so while this stays the
+// same the shape did; it is read without opening every table on the server, which (with the
+// tests of several processes working side by side) took longer than most cases. Some
+// statements write a .frm without changing anything (a counter set, "DROP CONSTRAINT IF
+// EXISTS" of none): then shapeOf() decides. Empty when the files are out of reach.
+QString fileShapeOf(TAbstractDbEngine &e, const QString &Db)
+{
+    const QByteArray dir = QFile::encodeName(dataDir() + QLatin1Char('/') + Db);
+    QDir d(QFile::decodeName(dir));
+    if (!d.exists() || !d.isReadable())
+        return QString();
+    QStringList entries;
+    for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!f.endsWith(QLatin1String(".frm")) && !f.endsWith(QLatin1String(".TRG"))
+            && !f.endsWith(QLatin1String(".TRN")) && !f.endsWith(QLatin1String(".par")) && f != QLatin1String("db.opt"))
+            continue;
+        struct stat st;
+        if (::stat((dir + '/' + QFile::encodeName(f)).constData(), &st) != 0)
+            return QString();
+        entries << QStringLiteral("%1 %2 %3.%4 %5")
+                       .arg(f, QString::number(qulonglong(st.st_ino)), QString::number(qlonglong(st.st_mtim.tv_sec)),
+                            QString::number(qlonglong(st.st_mtim.tv_nsec)), QString::number(qlonglong(st.st_size)));
+    }
+    if (entries.isEmpty())
+        return QString();
+    auto rs = e.CreateRecordSet(QString(), QStringLiteral("SELECT name, type, MD5(body), created, modified FROM "
+                                                          "mysql.proc WHERE db=%1 ORDER BY name, type")
+                                               .arg(quoted(Db)));
+    if (!rs)
+        return QString();
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        QStringList row;
+        for (int f = 0; f < rs->FieldsCount(); ++f)
+            row << rs->GetValue(r, f).toString();
+        entries << row.join(QLatin1Char(' '));
+    }
+    return QStringLiteral("f:")
+           + QString::fromLatin1(
+               QCryptographicHash::hash(entries.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
 QString autoIncQuery(const QString &Db)
 {
     return QStringLiteral("SELECT TABLE_NAME, AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA=%1 AND "
@@ -166,6 +274,68 @@ QString recipeKey(const Recipe &R)
                + QLatin1Char('|') + R.MakeKey + (R.Make ? QStringLiteral("|make") : QString()))
                   .toUtf8());
     return QString::fromLatin1(h.result().toHex());
+}
+
+// The key of a recipe's databases in the server's pool: the recipe, what its files say now
+// and the test program that makes it (its Make step is code of that program), so that a
+// server that outlives a change of either never hands out a database of the old recipe.
+QString poolKey(const Recipe &R)
+{
+    QCryptographicHash h(QCryptographicHash::Md5);
+    h.addData(recipeKey(R).toUtf8());
+    for (const QString &f : R.Files) {
+        QFile file(QDir(testenv::sourceDir()).filePath(f));
+        if (file.open(QIODevice::ReadOnly))
+            h.addData(file.readAll());
+        h.addData(QByteArrayLiteral("\x1e"));
+    }
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    h.addData((exe.absoluteFilePath() + QString::number(exe.lastModified().toMSecsSinceEpoch())).toUtf8());
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// What make() learnt of a database, kept in the pool for the process that takes it next.
+QString metaOf(const Kept &k)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("tables"), QJsonArray::fromStringList(k.Tables));
+    o.insert(QStringLiteral("seeded"), QJsonArray::fromStringList(k.Seeded));
+    QJsonObject cols, inc;
+    for (auto it = k.Columns.cbegin(); it != k.Columns.cend(); ++it)
+        cols.insert(it.key(), it.value());
+    for (auto it = k.AutoInc.cbegin(); it != k.AutoInc.cend(); ++it)
+        inc.insert(it.key(), QString::number(it.value()));
+    o.insert(QStringLiteral("columns"), cols);
+    o.insert(QStringLiteral("autoinc"), inc);
+    o.insert(QStringLiteral("shape"), k.Shape);
+    o.insert(QStringLiteral("files"), k.FileShape);
+    o.insert(QStringLiteral("again"), k.MakeAgain);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool takeMeta(Kept &k, const QString &Meta)
+{
+    const QJsonObject o = QJsonDocument::fromJson(Meta.toUtf8()).object();
+    k.Shape = o.value(QStringLiteral("shape")).toString();
+    if (k.Shape.isEmpty())
+        return false;
+    k.Tables.clear();
+    k.Seeded.clear();
+    k.Columns.clear();
+    k.AutoInc.clear();
+    for (const QJsonValue &v : o.value(QStringLiteral("tables")).toArray())
+        k.Tables << v.toString();
+    for (const QJsonValue &v : o.value(QStringLiteral("seeded")).toArray())
+        k.Seeded << v.toString();
+    const QJsonObject cols = o.value(QStringLiteral("columns")).toObject();
+    for (auto it = cols.begin(); it != cols.end(); ++it)
+        k.Columns.insert(it.key(), it.value().toString());
+    const QJsonObject inc = o.value(QStringLiteral("autoinc")).toObject();
+    for (auto it = inc.begin(); it != inc.end(); ++it)
+        k.AutoInc.insert(it.key(), it.value().toString().toLongLong());
+    k.FileShape = o.value(QStringLiteral("files")).toString();
+    k.MakeAgain = o.value(QStringLiteral("again")).toBool();
+    return true;
 }
 
 bool fail(const QString &What, TAbstractDbEngine &e)
@@ -288,7 +458,7 @@ bool make(Kept &k, const Recipe &R)
             QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(k.Name))
         < 0)
         return fail(QStringLiteral("cannot create ") + k.Name, a);
-    if (!pool().ToDrop.contains(k.Name))
+    if (k.PoolId == 0 && !pool().ToDrop.contains(k.Name))
         pool().ToDrop << k.Name << k.Snapshot;
 
     auto e = serverEngine();
@@ -339,8 +509,29 @@ bool make(Kept &k, const Recipe &R)
                     .arg(k.Snapshot, t, k.Name, k.Columns.value(t));
     if (a.ExecuteScript(copy.join(QStringLiteral(";\n"))) < 0)
         return fail(QStringLiteral("cannot keep the rows of ") + k.Name, a);
+    // Putting the rows back is one call: every table emptied and the seeded ones filled again
+    // in one transaction on the server, instead of a statement from here for each. The
+    // procedure keeps the session's sql_mode of its making (ids of 0 stay 0).
+    QStringList body{QStringLiteral("SET FOREIGN_KEY_CHECKS=0"), QStringLiteral("START TRANSACTION")};
+    for (const QString &t : std::as_const(k.Tables))
+        body << QStringLiteral("DELETE FROM `%1`.`%2`").arg(k.Name, t);
+    for (const QString &t : std::as_const(k.Seeded))
+        body << QStringLiteral("INSERT INTO `%1`.`%2` (%4) SELECT %4 FROM `%3`.`%2`")
+                    .arg(k.Name, t, k.Snapshot, k.Columns.value(t));
+    body << QStringLiteral("COMMIT") << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
+    if (a.ExecuteSimpleQuery(keepZeroIds()) < 0
+        || a.ExecuteSimpleQuery(QStringLiteral("CREATE PROCEDURE `%1`.restore_rows() BEGIN %2; END")
+                                    .arg(k.Snapshot, body.join(QStringLiteral("; "))))
+               < 0)
+        return fail(QStringLiteral("cannot keep the rows of ") + k.Name, a);
     k.Shape = shapeOf(a, k.Name);
+    k.FileShape = fileShapeOf(a, k.Name);
     k.Ready = !k.Shape.isEmpty();
+    if (k.Ready && k.PoolId != 0
+        && a.ExecuteSimpleQuery(QStringLiteral("UPDATE %1 SET Meta='%2' WHERE Id=%3")
+                                    .arg(Pool::poolTable(), EscapeSqlText(metaOf(k)), QString::number(k.PoolId)))
+               < 0)
+        k.Ready = false;
     return k.Ready;
 }
 
@@ -348,22 +539,90 @@ bool make(Kept &k, const Recipe &R)
 bool restore(Kept &k)
 {
     TEngineMySql &a = pool().admin();
-    if (k.MakeAgain || shapeOf(a, k.Name) != k.Shape)
+    if (k.MakeAgain)
         return false;
-    QStringList script{keepZeroIds(), QStringLiteral("SET FOREIGN_KEY_CHECKS=0")};
-    for (const QString &t : std::as_const(k.Tables))
-        script << QStringLiteral("DELETE FROM `%1`.`%2`").arg(k.Name, t);
-    for (const QString &t : std::as_const(k.Seeded))
-        script << QStringLiteral("INSERT INTO `%1`.`%2` (%4) SELECT %4 FROM `%3`.`%2`")
-                      .arg(k.Name, t, k.Snapshot, k.Columns.value(t));
+    bool rewritten = false;
+    if (k.FileShape.isEmpty() || fileShapeOf(a, k.Name) != k.FileShape) {
+        if (shapeOf(a, k.Name) != k.Shape)
+            return false;
+        rewritten = true;
+    }
+    if (a.ExecuteSimpleQuery(QStringLiteral("CALL `%1`.restore_rows()").arg(k.Snapshot)) < 0) {
+        a.ExecuteSimpleQuery(QStringLiteral("ROLLBACK"));
+        a.ExecuteSimpleQuery(QStringLiteral("SET FOREIGN_KEY_CHECKS=1"));
+        return false;
+    }
     // Rows deleted leave their counter where it was; it goes back to where the recipe left it.
+    QStringList script;
     for (const QStringList &r : rows(a, autoIncQuery(k.Name))) {
         const qint64 was = k.AutoInc.value(r.value(0), 1);
         if (r.value(1).toLongLong() != was)
             script << QStringLiteral("ALTER TABLE `%1`.`%2` AUTO_INCREMENT=%3").arg(k.Name, r.value(0), QString::number(was));
     }
-    script << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
-    return a.ExecuteScript(script.join(QStringLiteral(";\n"))) >= 0;
+    if (!script.isEmpty() && a.ExecuteScript(script.join(QStringLiteral(";\n"))) < 0)
+        return false;
+    // Counters set back write their tables' definitions anew: the files to compare with next
+    // time are those the database has now.
+    if (rewritten || !script.isEmpty())
+        k.FileShape = fileShapeOf(a, k.Name);
+    return true;
+}
+
+// The pool's table, made by the first process that needs it.
+bool poolReady()
+{
+    Pool &p = pool();
+    if (p.PoolMade)
+        return true;
+    TEngineMySql &a = p.admin();
+    p.PoolMade = a.ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE IF NOT EXISTS zz_testpool")) >= 0
+                 && a.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Id BIGINT NOT NULL "
+                                                        "AUTO_INCREMENT PRIMARY KEY, PoolKey CHAR(32) NOT NULL, Name "
+                                                        "VARCHAR(64) NOT NULL DEFAULT '', Snapshot VARCHAR(64) NOT NULL "
+                                                        "DEFAULT '', Owner VARCHAR(80) NOT NULL DEFAULT '', Meta LONGTEXT, "
+                                                        "KEY (PoolKey, Owner)) ENGINE=InnoDB")
+                                                 .arg(Pool::poolTable()))
+                        >= 0;
+    return p.PoolMade || fail(QStringLiteral("cannot make the pool of test databases"), a);
+}
+
+// A database of the recipe for this process: a free one of the pool (its rows still to be put
+// back), or the names of a new one; false when the pool cannot be reached.
+bool takeFromPool(Kept &k, const Recipe &R)
+{
+    if (!poolReady())
+        return false;
+    TEngineMySql &a = pool().admin();
+    const QString owner = pool().Owner, key = poolKey(R);
+    if (a.ExecuteSimpleQuery(QStringLiteral("UPDATE %1 SET Owner='%2' WHERE PoolKey='%3' AND Owner='' ORDER BY Id LIMIT 1")
+                                 .arg(Pool::poolTable(), owner, key))
+        > 0) {
+        const QList<QStringList> r = rows(a, QStringLiteral("SELECT Id, Name, Snapshot, Meta FROM %1 WHERE Owner='%2' AND "
+                                                            "PoolKey='%3'")
+                                                 .arg(Pool::poolTable(), owner, key));
+        if (r.size() == 1) {
+            k.PoolId = r[0].value(0).toLongLong();
+            k.Name = r[0].value(1);
+            k.Snapshot = r[0].value(2);
+            k.Ready = takeMeta(k, r[0].value(3));
+            return true;
+        }
+    }
+    if (a.ExecuteSimpleQuery(QStringLiteral("INSERT INTO %1 (PoolKey, Owner) VALUES ('%2', '%3')")
+                                 .arg(Pool::poolTable(), key, owner))
+        < 0)
+        return fail(QStringLiteral("cannot add to the pool of test databases"), a);
+    k.PoolId = a.GetValue(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+    // Named after the pool's row: a process id is used again by a later process, the row's
+    // number never.
+    const QString base = QStringLiteral("t_%1_p%2").arg(R.Stem, QString::number(k.PoolId));
+    k.Name = R.Prefix + base;
+    k.Snapshot = base + QStringLiteral("_s");
+    k.Ready = false;
+    return a.ExecuteSimpleQuery(QStringLiteral("UPDATE %1 SET Name='%2', Snapshot='%3' WHERE Id=%4")
+                                    .arg(Pool::poolTable(), k.Name, k.Snapshot, QString::number(k.PoolId)))
+               >= 0
+           || fail(QStringLiteral("cannot add to the pool of test databases"), a);
 }
 
 } // namespace
@@ -426,14 +685,27 @@ QString recipeDatabase(const Recipe &R)
         return QString();
     }
     Kept &k = pool().Databases[recipeKey(R)];
-    if (k.Name.isEmpty()) {
-        k.Name = R.Prefix + uniqueName(R.Stem);
-        // Without the prefix: a copy is no company database of its own.
-        k.Snapshot = uniqueName(R.Stem) + QStringLiteral("_s");
+    if (k.Name.isEmpty() && !takeFromPool(k, R)) {
+        k = Kept();
+        return QString();
     }
-    if (k.Ready && restore(k))
+    QElapsedTimer t;
+    t.start();
+    if (k.Ready && restore(k)) {
+        noteTime("restore", R.Stem, t.elapsed());
         return k.Name;
-    return make(k, R) ? k.Name : QString();
+    }
+    const bool again = k.Ready;
+    t.restart();
+    const bool made = make(k, R);
+    noteTime(again ? "remake" : "make", R.Stem, t.elapsed());
+    return made ? k.Name : QString();
+}
+
+void giveBackRecipeDatabases()
+{
+    pool().admin();
+    pool().giveBack();
 }
 
 std::unique_ptr<TEngineMySql> connectRecipeDb(const Recipe &R, QString *DbName)

@@ -50,15 +50,22 @@ struct Recipe
     bool Shared = false;
 };
 
-// The database of a recipe, ready for a test case: made (files and Make) the first time a
-// process asks for it, and given back to every later case of the process as the recipe
-// left it. Between cases every table gets its rows and its AUTO_INCREMENT counter back; a
-// case that changed the shape of the database (a table, column, index, view, routine or
-// trigger made, changed or dropped) leaves it to be made again. So cases never see each
-// other's rows or schema changes, and the schema is run once per process rather than once
-// per case. The database is dropped when the process ends. Fails the calling test (and
-// answers an empty name) when the recipe does not run.
+// The database of a recipe, ready for a test case: made (files and Make) the first time it
+// is asked for on the server, and given back to every later case (of this process, or of a
+// later one through the server's pool) as the recipe left it. Between cases every table
+// gets its rows and its AUTO_INCREMENT counter back; a case that changed the shape of the
+// database (a table, column, index, view, routine or trigger made, changed or dropped)
+// leaves it to be made again. So cases never see each other's rows or schema changes, and
+// the schema runs once per process working side by side rather than once per case or per
+// process. The database goes back to the pool when the process ends (it stays on the
+// server until the server is stopped). Fails the calling test (and answers an empty name)
+// when the recipe does not run.
 QString recipeDatabase(const Recipe &R);
+
+// Hands the recipe databases of this process back to the server's pool, as the end of the
+// process does: a later recipeDatabase() of the same recipe, here or in another process,
+// takes one of them (putting its rows back) instead of making a new one.
+void giveBackRecipeDatabases();
 
 // A new connection selected on recipeDatabase(R), one statement per call as the program
 // connects (its name also in *DbName when asked); null after a failure the calling test has
