@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -58,6 +59,27 @@ bool TBenchServer::Start(bool MultiStatements)
     // The raw forms use the engine's own connection: the same server thread answers both,
     // so that a busy machine cannot favour one of two connections.
     FRaw = static_cast<MYSQL *>(FEngine->InternalObj());
+    // BENCH_GENERAL_LOG=file: every statement the server runs goes to that file, to check a
+    // raw form against what the program really sends.
+    const QString log = qEnvironmentVariable("BENCH_GENERAL_LOG");
+    if (!log.isEmpty()) {
+        Exec(QStringLiteral("SET GLOBAL general_log_file='%1'").arg(EscapeSqlText(QFileInfo(log).absoluteFilePath())));
+        Exec(QStringLiteral("SET GLOBAL log_output='FILE'"));
+        Exec(QStringLiteral("SET GLOBAL general_log=1"));
+    }
+    // BENCH_SLOW_LOG=file: every statement with its time, those inside stored procedures
+    // included (their Query_time counts from the start of the CALL), to see where a save's
+    // time goes on the server. Connections made later take it from the server's settings.
+    const QString slow = qEnvironmentVariable("BENCH_SLOW_LOG");
+    if (!slow.isEmpty()) {
+        Exec(QStringLiteral("SET GLOBAL slow_query_log_file='%1'").arg(EscapeSqlText(QFileInfo(slow).absoluteFilePath())));
+        Exec(QStringLiteral("SET GLOBAL log_slow_disabled_statements=''"));
+        Exec(QStringLiteral("SET GLOBAL long_query_time=0"));
+        Exec(QStringLiteral("SET GLOBAL slow_query_log=1"));
+        Exec(QStringLiteral("SET SESSION long_query_time=0"));
+        Exec(QStringLiteral("SET SESSION slow_query_log=1"));
+        Exec(QStringLiteral("SET SESSION log_slow_disabled_statements=''"));
+    }
     return true;
 }
 
