@@ -661,7 +661,11 @@ void TPurchSalesData::DoRecalcTotal()
     }
     FItemsTotal = v;
     l->SetItemsCuts(OtherDeductions(), FItemsTotal);
-    l->SetItemsAdds(TotalAdds(), FItemsTotal);
+    // A purchase's lines carry every addition: the cost of the stock includes what was paid
+    // to others for it. A sale's lines carry only the additions the customer pays: one owned
+    // by an account is a cost outside the invoice, and its lines' VAT would charge the
+    // customer VAT on it.
+    l->SetItemsAdds(d->MainType() == dmtPurchases ? TotalAdds() : EffectedAdds(), FItemsTotal);
     Money discount;
     if (onTotal && disc != Money()) {
         l->SetDirctDiscount1(FItemsDisount, FItemsTotal);

@@ -108,13 +108,14 @@ TEST_F(PostingPathsTest, SalesAndPurchasesPostWhatTheDocumentSays)
         {"line discount", {.Type = 303, .Party = CustA, .Man = Salesman1, .Lines = {{ItemNotebook, "4", "25", "10"}}},
          "103.5", "13.5", Entry({Dr(AccCustA, "103.5"), Cr(AccVat, "13.5"), Cr(AccSales, "90")})},
         // A bag of 120.00 less the special discount 20.00, plus delivery 10.00 charged to the
-        // customer and freight 5.00 paid to the carrier: the lines carry 120 - 20 + 10 + 5 =
-        // 115.00, VAT 17.25; due 120 - 20 + 10 + 17.25 = 127.25 (the freight is no part of it).
-        // The discount and the delivery post to their own accounts, sales the rest: 120.00.
+        // customer and freight 5.00 paid to the carrier: the freight is no part of the invoice,
+        // so neither of its amount nor of its VAT: the lines carry 120 - 20 + 10 = 110.00, VAT
+        // 16.50; due 110 + 16.50 = 126.50. The discount and the delivery post to their own
+        // accounts, sales the rest: 120.00.
         {"deduction and additions", {.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemBag, "1", "120"}},
                                      .Cuts = {{CutSpecial, "20"}}, .Adds = {{AddDelivery, "10"}, {AddFreight, "5"}}},
-         "127.25", "17.25",
-         Entry({Dr(AccCustA, "127.25"), Dr(AccSalesDiscount, "20"), Cr(AccVat, "17.25"), Cr(AccDelivery, "10"),
+         "126.5", "16.5",
+         Entry({Dr(AccCustA, "126.5"), Dr(AccSalesDiscount, "20"), Cr(AccVat, "16.5"), Cr(AccDelivery, "10"),
                 Cr(AccSales, "120")})},
         // The fraction discount typed at the point of sale: 3 pens 30.00 + 4.50 = 34.50 typed
         // as 34.00; the 0.50 is taken off the sales.
@@ -154,7 +155,7 @@ TEST_F(PostingPathsTest, SalesAndPurchasesPostWhatTheDocumentSays)
     }
     // The VAT account's report lists each invoice with its own net and amount with VAT (the
     // deductions, additions and fraction discount in them): the sale with the special
-    // discount 127.25 - 17.25 = 110.00 and 127.25; the purchase 464.50 - 64.50 = 400.00 and
+    // discount 126.50 - 16.50 = 110.00 and 126.50; the purchase 464.50 - 64.50 = 400.00 and
     // 464.50.
     {
         QString sql = PurchEngine::GetRepVatTransSql(Day1, Day1, 0, true);
@@ -166,7 +167,7 @@ TEST_F(PostingPathsTest, SalesAndPurchasesPostWhatTheDocumentSays)
             rows[rs->GetValue(r, 9).toLongLong()] = Money::fromString(rs->GetValue(r, 3).toString()).toString() +
                                                    QLatin1Char('/') +
                                                    Money::fromString(rs->GetValue(r, 4).toString()).toString();
-        EXPECT_EQ(rows[saved[7].DocId], QStringLiteral("110/127.25")) << cases[7].Name;
+        EXPECT_EQ(rows[saved[7].DocId], QStringLiteral("110/126.5")) << cases[7].Name;
         EXPECT_EQ(rows[saved[10].DocId], QStringLiteral("400/464.5")) << cases[10].Name;
     }
     ASSERT_TRUE(Docs->ApproveDay(Branch1, Cashier1, Day1, SafeMain));

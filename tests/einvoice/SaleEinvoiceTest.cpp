@@ -886,6 +886,11 @@ protected:
         ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_inv_adds (AddId, AddCode, AddNameA, AddNameL, ValueFlag, "
                                       "DefValue, OwnerType) VALUES (1, '1', 'توصيل', 'Delivery', 0, 0, 1)")),
                   1);
+        // Freight the company pays to a carrier: an addition owned by an account, no part of
+        // the invoice.
+        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_inv_adds (AddId, AddCode, AddNameA, AddNameL, ValueFlag, "
+                                      "DefValue, OwnerType) VALUES (2, '2', 'شحن', 'Freight', 0, 0, 0)")),
+                  1);
         for (quint32 key : {quint32(ckCuts), quint32(ckAdds)})
             if (TCacheList *l = CacheManager().GetListByKey(key))
                 l->Clear();
@@ -980,6 +985,10 @@ struct TAmountCase
     const char *TotalDiscountPercent;
     const char *Deduction;
     const char *Addition;
+    // An addition owned by an account (freight paid to a carrier), and the VAT the invoice
+    // states when the case works it out by hand.
+    const char *AccountAddition = "";
+    const char *Vat = "";
 };
 
 } // namespace
@@ -1002,6 +1011,10 @@ TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
          {{"1.115", "0.75", 15, ""}, {"1.115", "0.75", 15, ""}, {"1.115", "0.75", 15, ""}, {"1.115", "0.75", 15, ""},
           {"1.115", "0.75", 15, ""}, {"2.675", "1", 15, ""}, {"0.07", "1.333", 15, ""}, {"1.005", "0.75", 15, ""}},
          "", "", ""},
+        // Lines of 50.00 and delivery 4.00 charged to the customer: VAT 15 % of 54.00 = 8.10.
+        // The freight of 40.00 paid to the carrier is neither on the invoice nor taxed on it.
+        {"an addition the company pays to a carrier", TypeSale, false, true, {{"20", "2", 15, ""}, {"10", "1", 15, ""}},
+         "", "", "4", "40", "8.1"},
     };
     ScopedHook<report::TQrPayloadEncoder> encoder;
     encoder.Install(report::QrPayloadEncoderSlot(), QrPayloadEncoder());
@@ -1031,6 +1044,8 @@ TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
             h->DocCuts()->SetValueById(1, Money::fromString(QString::fromLatin1(c.Deduction)));
         if (*c.Addition)
             h->DocAdds()->SetValueById(1, Money::fromString(QString::fromLatin1(c.Addition)));
+        if (*c.AccountAddition)
+            h->DocAdds()->SetValueById(2, Money::fromString(QString::fromLatin1(c.AccountAddition)));
         h->SimplePaymentCash();
         ASSERT_TRUE(d->Save()) << Why(d);
         const qint64 id = d->DocId();
@@ -1042,6 +1057,9 @@ TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
 
         // The document's own figures, as the save booked them.
         const QString due = Cents(Stored(id, "CustomerDue")), vat = Cents(Stored(id, "VatValue"));
+        if (*c.Vat) {
+            EXPECT_EQ(vat, UblAmountText(Money::fromString(QString::fromLatin1(c.Vat))));
+        }
         const QString legal = xml.mid(xml.indexOf(QStringLiteral("<cac:LegalMonetaryTotal>")));
         EXPECT_EQ(firstElementText(legal, QStringLiteral("cbc:PayableAmount")), due);
         EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cac:TaxTotal>"))), QStringLiteral("cbc:TaxAmount")),

@@ -26,9 +26,9 @@ using namespace companyfx;
 
 // Customer 101's invoices of the year: code is left out; type id, adds, net, VAT, required,
 // paid (a return below zero).
-const QString RowS1 = "301|24.00|240.00|35.20|275.20|275.20";
-const QString RowS2 = "301|20.00|300.00|48.00|348.00|0.00";
-const QString RowS4 = "301|14.00|140.00|16.50|156.50|0.00";
+const QString RowS1 = "301|24.00|240.00|32.00|272.00|272.00";
+const QString RowS2 = "301|20.00|300.00|45.00|345.00|0.00";
+const QString RowS4 = "301|14.00|140.00|15.00|155.00|0.00";
 const QString RowR1 = "305|0.00|-100.00|-15.00|-115.00|0.00";
 
 class CustSalesTest : public ReportWinTest
@@ -93,10 +93,10 @@ TEST_F(CustSalesTest, OneCustomersInvoicesByKindAndPayment)
         QStringList Rows;
         QString Req;
     } cases[] = {
-        {0, 0, {RowS1, RowS2, RowS4, RowR1}, "664.70"},
-        {0, 1, {RowS1, RowS2, RowS4}, "779.70"},
+        {0, 0, {RowS1, RowS2, RowS4, RowR1}, "657.00"},
+        {0, 1, {RowS1, RowS2, RowS4}, "772.00"},
         {0, 2, {RowR1}, "-115.00"},
-        {1, 0, {RowS1}, "275.20"},
+        {1, 0, {RowS1}, "272.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Req.toStdString());
@@ -175,13 +175,13 @@ TEST_F(CustSalesTest, SalesPerCustomerOfABranchAndOfEvery)
         int Branch, PayIndex;
         QStringList Rows, Footer;
     } cases[] = {
-        {b, 0, 0, {"1|3|100.00|0|0.00|100.00", "C101|3|779.70|1|115.00|664.70", "C102|1|211.00|0|0.00|211.00"},
-         {"7", "1090.70", "1", "115.00", "975.70"}},
-        {f, int(Branch1), 0, {"1|3|100.00|0|0.00|100.00", "C101|2|431.70|1|115.00|316.70"},
-         {"5", "531.70", "1", "115.00", "416.70"}},
-        {f, int(Branch3), 0, {"C101|1|348.00|0|0.00|348.00", "C102|1|211.00|0|0.00|211.00"},
-         {"2", "559.00", "0", "0.00", "559.00"}},
-        {b, 0, 2, {"C101|2|504.50|1|115.00|389.50"}, {"2", "504.50", "1", "115.00", "389.50"}},
+        {b, 0, 0, {"1|3|100.00|0|0.00|100.00", "C101|3|772.00|1|115.00|657.00", "C102|1|210.00|0|0.00|210.00"},
+         {"7", "1082.00", "1", "115.00", "967.00"}},
+        {f, int(Branch1), 0, {"1|3|100.00|0|0.00|100.00", "C101|2|427.00|1|115.00|312.00"},
+         {"5", "527.00", "1", "115.00", "412.00"}},
+        {f, int(Branch3), 0, {"C101|1|345.00|0|0.00|345.00", "C102|1|210.00|0|0.00|210.00"},
+         {"2", "555.00", "0", "0.00", "555.00"}},
+        {b, 0, 2, {"C101|2|500.00|1|115.00|385.00"}, {"2", "500.00", "1", "115.00", "385.00"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Rows.join(' ').toStdString());
@@ -275,8 +275,8 @@ TEST_F(CustSalesTest, PrintedInBothLanguages)
         TLangOption Lang;
         QStringList Trans, Sales;
     } cases[] = {
-        {loLatin, {"C101 Customer of all", "Adds", "Req", "664.70", "Total"}, {"Customer name", "975.70", "1090.70"}},
-        {loArabic, {"C101", "عميل عام", "الإضافات", "المطلوب", "664.70"}, {"اسم العميل", "975.70", "1090.70"}},
+        {loLatin, {"C101 Customer of all", "Adds", "Req", "657.00", "Total"}, {"Customer name", "967.00", "1082.00"}},
+        {loArabic, {"C101", "عميل عام", "الإضافات", "المطلوب", "657.00"}, {"اسم العميل", "967.00", "1082.00"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));

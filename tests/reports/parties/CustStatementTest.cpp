@@ -39,17 +39,17 @@ using namespace companyfx;
 
 // Customer 101 from dayOf(4, 1) to dayOf(7, 29), worked by hand. Before the period: the
 // receipts of months 1..3 (100 + 200 + 300) and the cheque of dayOf(2, 20) (300) = 900
-// credit; S1 (cash, 275.20 due and paid) nets to nothing. Then: receipt 400 -> 1300, S2
-// 348 on credit -> 952, receipts 500 -> 1452, 600 -> 2052, 700 -> 2752, S4 156.50 -> 2595.50,
-// the cheque CH-202 450 -> 3045.50 and the return R1 115 -> 3160.50 (both of dayOf(7, 20),
-// the cheque saved first). Movement: debit 348 + 156.50 = 504.50, credit 400 + 500 + 600 +
-// 700 + 450 + 115 = 2765; 900 + 2765 - 504.50 = 3160.50.
+// credit; S1 (cash, 272.00 due and paid) nets to nothing. Then: receipt 400 -> 1300, S2
+// 345 on credit -> 955, receipts 500 -> 1455, 600 -> 2055, 700 -> 2755, S4 155 -> 2600,
+// the cheque CH-202 450 -> 3050 and the return R1 115 -> 3165 (both of dayOf(7, 20),
+// the cheque saved first). Movement: debit 345 + 155 = 500, credit 400 + 500 + 600 +
+// 700 + 450 + 115 = 2765; 900 + 2765 - 500 = 3165.
 const QStringList Months4To7 = {
-    "0.00|900.00|0.00|0.00",       "0.00|1300.00|0.00|400.00",  "0.00|952.00|348.00|0.00",
-    "0.00|1452.00|0.00|500.00",    "0.00|2052.00|0.00|600.00",  "0.00|2752.00|0.00|700.00",
-    "0.00|2595.50|156.50|0.00",    "0.00|3045.50|0.00|450.00",  "0.00|3160.50|0.00|115.00"};
-// The whole year: debit 275.20 + 348 + 156.50 = 779.70; credit the receipts 7800 + 750, S1's
-// payment 275.20 and R1 115 = 8940.20; closing 8160.50 credit. Rows: opening, 12 receipts,
+    "0.00|900.00|0.00|0.00",       "0.00|1300.00|0.00|400.00",  "0.00|955.00|345.00|0.00",
+    "0.00|1455.00|0.00|500.00",    "0.00|2055.00|0.00|600.00",  "0.00|2755.00|0.00|700.00",
+    "0.00|2600.00|155.00|0.00",    "0.00|3050.00|0.00|450.00",  "0.00|3165.00|0.00|115.00"};
+// The whole year: debit 272 + 345 + 155 = 772.00; credit the receipts 7800 + 750, S1's
+// payment 272 and R1 115 = 8937.00; closing 8165.00 credit. Rows: opening, 12 receipts,
 // 2 cheques, S1, S2, S4, R1.
 constexpr int YearRows = 19;
 
@@ -164,11 +164,11 @@ TEST_F(CustStatementTest, RunningBalancesFooterAndClosingSide)
     EXPECT_EQ(f->Grid1->CellText(6, 1), QString());
     // Footer: the last row's balance, then the movement of the period.
     EXPECT_EQ(f->BalanceCell(0), QStringLiteral("0.00"));
-    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3160.50"));
-    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("504.50"));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3165.00"));
+    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("500.00"));
     EXPECT_EQ(f->BalanceCell(3), QStringLiteral("2765.00"));
     EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("2765.00"));
-    EXPECT_EQ(f->RepReadTextField(12), QStringLiteral("3160.50"));
+    EXPECT_EQ(f->RepReadTextField(12), QStringLiteral("3165.00"));
     EXPECT_EQ(f->RepReadTextField(10), QStringLiteral("Customer : C101 - Customer of all"));
     // A row's document opens with "S" and its store (a voucher: its safe).
     DoubleClickRow(f, 2);
@@ -180,9 +180,9 @@ TEST_F(CustStatementTest, RunningBalancesFooterAndClosingSide)
     SetPeriod(f, 0, 0);
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), YearRows);
-    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("8160.50"));
-    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("779.70"));
-    EXPECT_EQ(f->BalanceCell(3), QStringLiteral("8940.20"));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("8165.00"));
+    EXPECT_EQ(f->BalanceCell(2), QStringLiteral("772.00"));
+    EXPECT_EQ(f->BalanceCell(3), QStringLiteral("8937.00"));
     // Cash sales left out: S1, the only document of payment type 1, goes.
     const qint64 s1 = Scalar("SELECT d.DocId FROM docs d JOIN docs_sales ds ON ds.DocId = d.DocId "
                              "WHERE ds.CustId = 101 AND ds.PayType = 1").toLongLong();
@@ -192,7 +192,7 @@ TEST_F(CustStatementTest, RunningBalancesFooterAndClosingSide)
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), YearRows - 1);
     EXPECT_FALSE(DocIds(f).contains(s1));
-    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("8160.50"));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("8165.00"));
 }
 
 // A zero balance prints no side; an unknown code says so and empties the report.
@@ -234,7 +234,7 @@ TEST_F(CustStatementTest, GroupedByPersonalCode)
     SetPeriod(g, 0, 0);
     g->BtnDisplayReport->click();
     EXPECT_EQ(Rows(g), YearRows + 12 + 1);
-    EXPECT_EQ(g->BalanceCell(1), QStringLiteral("12060.50"));
+    EXPECT_EQ(g->BalanceCell(1), QStringLiteral("12065.00"));
     g->chkGrouped->setChecked(false);
     g->BtnDisplayReport->click();
     EXPECT_EQ(Rows(g), YearRows);
@@ -254,7 +254,7 @@ TEST_F(CustStatementTest, ABranchZeroCustomerUnderEveryBranch)
     SetComboValue(f->CmbBranches, Branch3);
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), 2);
-    EXPECT_EQ(f->BalanceCell(0), QStringLiteral("348.00"));
+    EXPECT_EQ(f->BalanceCell(0), QStringLiteral("345.00"));
     SetComboValue(f->CmbBranches, Branch1);
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), YearRows - 1);
@@ -282,7 +282,7 @@ TEST_F(CustStatementTest, OpenedByAnotherWindow)
     EXPECT_EQ(f->dpFromDate->GetMyDate(), TodayDayNumber());
     EXPECT_TRUE(f->ChkTo->isChecked());
     EXPECT_EQ(f->Td, dayOf(7, 29));
-    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3160.50"));
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3165.00"));
 }
 
 // The statement with its balances: the opening balance from the rows, or, without rows, by
@@ -296,11 +296,11 @@ TEST_F(CustStatementTest, StatementWithOpeningBalance)
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), 8);
     EXPECT_EQ(f->Opening, Money::fromString("900"));
-    EXPECT_EQ(f->Net, Money::fromString("2260.50"));
-    EXPECT_EQ(f->Fund, Money::fromString("3160.50"));
-    EXPECT_EQ(f->FooterText(1), QStringLiteral("504.50"));
+    EXPECT_EQ(f->Net, Money::fromString("2265"));
+    EXPECT_EQ(f->Fund, Money::fromString("3165"));
+    EXPECT_EQ(f->FooterText(1), QStringLiteral("500.00"));
     EXPECT_EQ(f->FooterText(2), QStringLiteral("2765.00"));
-    EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("504.50"));
+    EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("500.00"));
     EXPECT_TRUE(f->RepReadTextField(18).startsWith(QStringLiteral("Credit : ")));
     // A period without movement (the days after dayOf(12, 5)'s receipt up to dayOf(12, 9)):
     // the balance before it, whatever the connection holds.
@@ -308,9 +308,9 @@ TEST_F(CustStatementTest, StatementWithOpeningBalance)
     SetPeriod(f, dayOf(12, 6), dayOf(12, 9));
     f->BtnDisplayReport->click();
     EXPECT_LE(Rows(f), 0);
-    EXPECT_EQ(f->Opening, Money::fromString("8160.50"));
-    EXPECT_EQ(f->Fund, Money::fromString("8160.50"));
-    EXPECT_EQ(f->LblPrev->text(), QStringLiteral("8160.50 Credit"));
+    EXPECT_EQ(f->Opening, Money::fromString("8165"));
+    EXPECT_EQ(f->Fund, Money::fromString("8165"));
+    EXPECT_EQ(f->LblPrev->text(), QStringLiteral("8165.00 Credit"));
     // A customer who owes: 102 less its receipts is nothing; the cash customer neither.
     // Customer 110 of the aged invoices owes 550.
     AgedInvoices();

@@ -94,9 +94,9 @@ TEST_F(ItemSalesTest, ItemsOfTheFilterWorkedByHand)
     EXPECT_EQ(p->FooterText(4), QStringLiteral("1140.00"));
 }
 
-// The VAT of each item carries the VAT of its share of the additions: I211 30 + 45 + 15 - 15
-// on the lines and 3.00 (S1) + 3.00 (S2) + 1.50 (S4) on the additions = 82.50; I212 2 + 10
-// and 0.20 (S1) + 1.00 (S3) = 13.20 (together the sales VAT less the return's, 110.70 - 15).
+// The VAT of each item is its lines' (the additions are charged to an account, outside the
+// invoice): I211 30 + 45 + 15 - 15 = 75.00; I212 2 + 10 = 12.00 (together the sales VAT less
+// the return's, 102 - 15).
 // Printed in both languages with the period, the branch line and the totals; a language change
 // keeps the branch and the payment chosen.
 TEST_F(ItemSalesTest, VatPrintedAndALanguageSwitch)
@@ -106,8 +106,8 @@ TEST_F(ItemSalesTest, VatPrintedAndALanguageSwitch)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Item name", "Pen", "Notebook", "740.00", "95.70", "Branch"}},
-        {loArabic, {"اسم الصنف", "قلم", "دفتر", "740.00", "95.70", "الفرع"}},
+        {loLatin, {"Item name", "Pen", "Notebook", "740.00", "87.00", "Branch"}},
+        {loArabic, {"اسم الصنف", "قلم", "دفتر", "740.00", "87.00", "الفرع"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));
@@ -117,8 +117,8 @@ TEST_F(ItemSalesTest, VatPrintedAndALanguageSwitch)
         f->CmbBranches->setCurrentIndex(0);
         SetPeriod(f, 0, 0);
         f->BtnDisplayReport->click();
-        EXPECT_EQ(Cells(f, 9, 9), (QStringList{"82.50", "13.20"}));
-        EXPECT_EQ(f->RepReadTextField(5009), QStringLiteral("95.70"));
+        EXPECT_EQ(Cells(f, 9, 9), (QStringList{"75.00", "12.00"}));
+        EXPECT_EQ(f->RepReadTextField(5009), QStringLiteral("87.00"));
         const QString text = PdfText(f);
         ASSERT_FALSE(text.isEmpty());
         for (const QString &t : c.Texts)

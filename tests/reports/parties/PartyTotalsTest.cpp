@@ -31,19 +31,19 @@ using namespace companyfx;
 
 // Columns: code, previous debit, previous credit, movement debit, movement credit, balance
 // debit, balance credit (credit minus debit, as the statements).
-// The year: customer 101 owes S1 275.20 (paid at once), S2 348, S4 156.50 = 779.70 debit and
-// pays S1's 275.20, the receipts 7800, the cheques 750 and returns R1 115 = 8940.20 credit:
-// 8160.50 credit. Customer 102: S3 211 paid at once, receipts 50 x 78 = 3900: 211 debit,
-// 4111 credit, 3900 credit. The cash customer (1): the posted day's three invoices, 100
+// The year: customer 101 owes S1 272 (paid at once), S2 345, S4 155 = 772 debit and pays
+// S1's 272, the receipts 7800, the cheques 750 and returns R1 115 = 8937 credit: 8165
+// credit. Customer 102: S3 210 paid at once, receipts 50 x 78 = 3900: 210 debit, 4110
+// credit, 3900 credit. The cash customer (1): the posted day's three invoices, 100
 // due and 100 paid: no balance.
 const QString TotCash = QStringLiteral("1|0.00|0.00|100.00|100.00|0.00|0.00");
-const QString TotC101Year = QStringLiteral("C101|0.00|0.00|779.70|8940.20|0.00|8160.50");
-const QString TotC102Year = QStringLiteral("C102|0.00|0.00|211.00|4111.00|0.00|3900.00");
-// Months 4..7: 101 as its statement (900 before, 504.50 debit, 2765 credit, 3160.50);
+const QString TotC101Year = QStringLiteral("C101|0.00|0.00|772.00|8937.00|0.00|8165.00");
+const QString TotC102Year = QStringLiteral("C102|0.00|0.00|210.00|4110.00|0.00|3900.00");
+// Months 4..7: 101 as its statement (900 before, 500 debit, 2765 credit, 3165);
 // 102: receipts of months 1..3 50 + 100 + 150 = 300 before; 200 + 250 + 300 + 350 = 1100
-// and S3 211 paid at once: 211 debit, 1311 credit, 1400 credit.
-const QString TotC101Months4To7 = QStringLiteral("C101|0.00|900.00|504.50|2765.00|0.00|3160.50");
-const QString TotC102Months4To7 = QStringLiteral("C102|0.00|300.00|211.00|1311.00|0.00|1400.00");
+// and S3 210 paid at once: 210 debit, 1310 credit, 1400 credit.
+const QString TotC101Months4To7 = QStringLiteral("C101|0.00|900.00|500.00|2765.00|0.00|3165.00");
+const QString TotC102Months4To7 = QStringLiteral("C102|0.00|300.00|210.00|1310.00|0.00|1400.00");
 
 class PartyTotalsTest : public ReportWinTest
 {
@@ -98,11 +98,11 @@ TEST_F(PartyTotalsTest, CustomersBalancesWorkedByHand)
         QStringList Rows;
         QStringList Footer;
     } cases[] = {
-        {0, 0, true, false, {TotC101Year, TotC102Year}, {"0.00", "0.00", "990.70", "13051.20", "0.00", "12060.50"}},
-        {0, 0, false, false, {TotCash, TotC101Year, TotC102Year}, {"0.00", "0.00", "1090.70", "13151.20", "0.00", "12060.50"}},
-        {0, 0, false, true, {TotC101Year, TotC102Year}, {"0.00", "0.00", "990.70", "13051.20", "0.00", "12060.50"}},
+        {0, 0, true, false, {TotC101Year, TotC102Year}, {"0.00", "0.00", "982.00", "13047.00", "0.00", "12065.00"}},
+        {0, 0, false, false, {TotCash, TotC101Year, TotC102Year}, {"0.00", "0.00", "1082.00", "13147.00", "0.00", "12065.00"}},
+        {0, 0, false, true, {TotC101Year, TotC102Year}, {"0.00", "0.00", "982.00", "13047.00", "0.00", "12065.00"}},
         {dayOf(4, 1), dayOf(7, 29), true, false, {TotC101Months4To7, TotC102Months4To7},
-         {"0.00", "1200.00", "715.50", "4076.00", "0.00", "4560.50"}},
+         {"0.00", "1200.00", "710.00", "4075.00", "0.00", "4565.00"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.From << " " << c.NoCash << " " << c.NoZero);
@@ -142,7 +142,7 @@ TEST_F(PartyTotalsTest, TheBranchFilterWhereCustomersAreShared)
     // Branch 3 names customer 102 its cash customer (its first own customer), left out; the
     // company's cash customer has nothing in branch 3.
     const QString zero1 = QStringLiteral("1|0.00|0.00|0.00|0.00|0.00|0.00");
-    const QString c101 = QStringLiteral("C101|0.00|0.00|348.00|0.00|348.00|0.00");
+    const QString c101 = QStringLiteral("C101|0.00|0.00|345.00|0.00|345.00|0.00");
     EXPECT_EQ(Balances(g), (QStringList{zero1, c101}));
     g->chkNoCashCust->setChecked(false);
     g->BtnDisplayReport->click();
@@ -169,7 +169,7 @@ TEST_F(PartyTotalsTest, DoubleClickOpensTheStatementOfThePeriod)
     EXPECT_EQ(st->CustId, CustAll);
     EXPECT_EQ(st->Fd, dayOf(4, 1));
     EXPECT_EQ(st->Td, dayOf(7, 29));
-    EXPECT_EQ(st->FooterText(2), QStringLiteral("3160.50"));
+    EXPECT_EQ(st->FooterText(2), QStringLiteral("3165.00"));
 
     auto *s = Totals<TPurch_FrmRepSuppsTransTot>(0, 0);
     ASSERT_EQ(Rows(s), 2);
@@ -239,9 +239,9 @@ TEST_F(PartyTotalsTest, PrintedAndExportedInBothLanguages)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Customer", "Previous fund", "Transaction", "Fund", "Customer of all", "8160.50", "12060.50",
+        {loLatin, {"Customer", "Previous fund", "Transaction", "Fund", "Customer of all", "8165.00", "12065.00",
                    "Type : All"}},
-        {loArabic, {"العميل", "الرصيد السابق", "الحركة", "الرصيد", "عميل عام", "8160.50", "12060.50", "الكل"}},
+        {loArabic, {"العميل", "الرصيد السابق", "الحركة", "الرصيد", "عميل عام", "8165.00", "12065.00", "الكل"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));
@@ -261,7 +261,7 @@ TEST_F(PartyTotalsTest, PrintedAndExportedInBothLanguages)
         ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
         const QStringList cells = testxlsx::Texts(file);
         const QString all = cells.join(QLatin1Char('|'));
-        for (const QString &t : {QStringLiteral("C101"), QStringLiteral("C102"), QStringLiteral("8160.50"),
+        for (const QString &t : {QStringLiteral("C101"), QStringLiteral("C102"), QStringLiteral("8165.00"),
                                  QStringLiteral("3900.00")})
             EXPECT_TRUE(all.contains(t)) << t.toStdString() << "\n" << all.toStdString();
         f->close();

@@ -25,11 +25,11 @@ namespace {
 
 using namespace companyfx;
 
-// Customer 101, months 4..7 (its statement without the opening row): receipt 400, S2 348 on
-// credit, receipts 500, 600, 700, S4 156.50 on credit, the cheque CH-202 450 and the return
-// R1 115 (same day, the cheque saved first). Debit 504.50, credit 2765. Columns debit|credit.
-const QStringList TransMonths4To7 = {"0.00|400.00", "348.00|0.00",  "0.00|500.00", "0.00|600.00",
-                                    "0.00|700.00", "156.50|0.00",  "0.00|450.00", "0.00|115.00"};
+// Customer 101, months 4..7 (its statement without the opening row): receipt 400, S2 345 on
+// credit, receipts 500, 600, 700, S4 155 on credit, the cheque CH-202 450 and the return
+// R1 115 (same day, the cheque saved first). Debit 500, credit 2765. Columns debit|credit.
+const QStringList TransMonths4To7 = {"0.00|400.00", "345.00|0.00",  "0.00|500.00", "0.00|600.00",
+                                    "0.00|700.00", "155.00|0.00",  "0.00|450.00", "0.00|115.00"};
 
 class PartyTransTest : public ReportWinTest
 {
@@ -67,15 +67,15 @@ TEST_F(PartyTransTest, CustomerTransactionsByKind)
     EXPECT_EQ(f->FormId(), 3121u);
     EXPECT_EQ(Cells(f, 3, 4), TransMonths4To7);
     EXPECT_EQ(f->CellText(0, 1), DateToStr(SaleDay2, 0));
-    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"504.50", "2765.00"}));
-    EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("504.50"));
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"500.00", "2765.00"}));
+    EXPECT_EQ(f->RepReadTextField(5003), QStringLiteral("500.00"));
     EXPECT_EQ(f->RepReadTextField(5004), QStringLiteral("2765.00"));
     ASSERT_EQ(f->CmbTransType->count(), 4);
     const struct {
         int Kind;
         QStringList Footer;
         int Rows;
-    } kinds[] = {{1, {"504.50", "0.00"}, 2}, {2, {"0.00", "115.00"}, 1}, {3, {"0.00", "2650.00"}, 5}};
+    } kinds[] = {{1, {"500.00", "0.00"}, 2}, {2, {"0.00", "115.00"}, 1}, {3, {"0.00", "2650.00"}, 5}};
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.Kind);
         SetComboValue(f->CmbTransType, k.Kind);
@@ -100,7 +100,7 @@ TEST_F(PartyTransTest, MonitoringCentreClearedByDelete)
     EXPECT_EQ(Rows(f), 18);
     SetComboValue(f->cmbFlags, Flag1);
     f->BtnDisplayReport->click();
-    EXPECT_EQ(Cells(f, 3, 4), (QStringList{"275.20|275.20"}));
+    EXPECT_EQ(Cells(f, 3, 4), (QStringList{"272.00|272.00"}));
     f->cmbFlags->setFocus();
     QTest::keyClick(f->cmbFlags, Qt::Key_Delete);
     EXPECT_EQ(f->cmbFlags->currentIndex(), -1);
@@ -199,8 +199,8 @@ TEST_F(PartyTransTest, PrintedInBothLanguages)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Customer : C101 - Customer of all", "Document", "Transaction", "Explain", "504.50", "2765.00"}},
-        {loArabic, {"العميل", "C101", "عميل عام", "بيانات المستند", "الحركة", "البيان", "504.50", "2765.00"}},
+        {loLatin, {"Customer : C101 - Customer of all", "Document", "Transaction", "Explain", "500.00", "2765.00"}},
+        {loArabic, {"العميل", "C101", "عميل عام", "بيانات المستند", "الحركة", "البيان", "500.00", "2765.00"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.Lang));

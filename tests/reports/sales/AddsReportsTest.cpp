@@ -150,10 +150,10 @@ TEST_F(AddsReportsTest, TheDocumentsWithOneColumnPerAddition)
     const QString s1 = f->Grid1->CellText(1, 1);
     EXPECT_EQ(s1, Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocTypeId=301 AND DocDate=%1").arg(SaleDay1)));
     EXPECT_EQ(Cells(f, {0, 2, 5, 6, 7, 8}),
-              (QStringList{"1|" + DateToStr(SaleDay1, 0) + "|275.20|24.00|24.00|0.00",
-                           "2|" + DateToStr(SaleDay2, 0) + "|348.00|20.00|10.00|10.00",
-                           "3|" + DateToStr(SaleDay3, 0) + "|211.00|20.00|0.00|20.00",
-                           "4|" + DateToStr(SaleDay4, 0) + "|156.50|14.00|14.00|0.00"}));
+              (QStringList{"1|" + DateToStr(SaleDay1, 0) + "|272.00|24.00|24.00|0.00",
+                           "2|" + DateToStr(SaleDay2, 0) + "|345.00|20.00|10.00|10.00",
+                           "3|" + DateToStr(SaleDay3, 0) + "|210.00|20.00|0.00|20.00",
+                           "4|" + DateToStr(SaleDay4, 0) + "|155.00|14.00|14.00|0.00"}));
     EXPECT_EQ(f->Grid1->CellText(4, 3), QStringLiteral("Customer of 3"));
     EXPECT_TRUE(f->RepReadTextField(12).isEmpty());
 
@@ -211,7 +211,7 @@ TEST_F(AddsReportsTest, ThePrintedReports)
         } cases[] = {
             {moves, 10, ar ? QStringList{"شحن", "القيمة", "48.00"} : QStringList{"Freight", "Amount", "48.00"}},
             {totals, 10, ar ? QStringList{"العدد", "تأمين", "78.00"} : QStringList{"Count", "Insurance", "78.00"}},
-            {docs, 12, ar ? QStringList{"الكود", "275.20"} : QStringList{"Code", "Total Additions", "275.20"}},
+            {docs, 12, ar ? QStringList{"الكود", "272.00"} : QStringList{"Code", "Total Additions", "272.00"}},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Window->objectName().toStdString());

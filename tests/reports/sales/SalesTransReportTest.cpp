@@ -56,19 +56,19 @@ protected:
 // The amounts of each sales document (columns 6 to 15: total, disc., adds, net, VAT,
 // required, paid, cash, cards, other), from the company's hand list: the sales S1 to S4, the
 // day's three point-of-sale invoices P1 to P3 and the return R1 (below zero).
-const char *const RowS1 = "240.00|0.00|24.00|240.00|35.20|275.20|275.20|275.20|0.00|0.00";
-const char *const RowS2 = "300.00|0.00|20.00|300.00|48.00|348.00|0.00|0.00|0.00|0.00";
+const char *const RowS1 = "240.00|0.00|24.00|240.00|32.00|272.00|272.00|272.00|0.00|0.00";
+const char *const RowS2 = "300.00|0.00|20.00|300.00|45.00|345.00|0.00|0.00|0.00|0.00";
 const char *const RowP1 = "30.00|0.00|0.00|30.00|0.00|30.00|30.00|30.00|0.00|0.00";
 const char *const RowP2 = "20.00|0.00|0.00|20.00|0.00|20.00|20.00|0.00|20.00|0.00";
 const char *const RowP3 = "50.00|0.00|0.00|50.00|0.00|50.00|50.00|30.00|20.00|0.00";
-const char *const RowS3 = "200.00|0.00|20.00|200.00|11.00|211.00|211.00|211.00|0.00|0.00";
-const char *const RowS4 = "140.00|0.00|14.00|140.00|16.50|156.50|0.00|0.00|0.00|0.00";
+const char *const RowS3 = "200.00|0.00|20.00|200.00|10.00|210.00|210.00|210.00|0.00|0.00";
+const char *const RowS4 = "140.00|0.00|14.00|140.00|15.00|155.00|0.00|0.00|0.00|0.00";
 const char *const RowR1 = "-100.00|0.00|0.00|-100.00|-15.00|-115.00|0.00|0.00|0.00|0.00";
 
 // Every sales document of the year in the all-branches report, in date order, and the
 // footer: total 240 + 300 + 100 + 200 + 140 - 100 = 880; adds 24 + 20 + 20 + 14 = 78; VAT
-// 35.20 + 48 + 11 + 16.50 - 15 = 95.70; required 275.20 + 348 + 100 + 211 + 156.50 - 115 =
-// 975.70; paid 275.20 + 100 + 211 = 586.20, of it cash 275.20 + 60 + 211 = 546.20 and cards 40.
+// 32 + 45 + 10 + 15 - 15 = 87.00; required 272 + 345 + 100 + 210 + 155 - 115 = 967.00; paid
+// 272 + 100 + 210 = 582.00, of it cash 272 + 60 + 210 = 542.00 and cards 40.
 // A branch's user sees the branch's documents (branch 1: S1, P1-P3, S4, R1).
 TEST_F(SalesTransReportTest, TheRowsAndTheFooterMatchTheHandValues)
 {
@@ -77,8 +77,8 @@ TEST_F(SalesTransReportTest, TheRowsAndTheFooterMatchTheHandValues)
     SetPeriod(all, 0, 0);
     all->BtnDisplayReport->click();
     EXPECT_EQ(moneyRows(all), (QStringList{RowS1, RowS2, RowP1, RowP2, RowP3, RowS3, RowS4, RowR1}));
-    EXPECT_EQ(all->FooterTexts(), (QStringList{"Total", "880.00", "0.00", "78.00", "880.00", "95.70", "975.70", "586.20",
-                                               "546.20", "40.00", "0.00"}));
+    EXPECT_EQ(all->FooterTexts(), (QStringList{"Total", "880.00", "0.00", "78.00", "880.00", "87.00", "967.00", "582.00",
+                                               "542.00", "40.00", "0.00"}));
     // The text columns of S1 (code, date, type, customer, payment).
     EXPECT_EQ(all->Grid1->CellText(1, 1), DateToStr(SaleDay1, 0));
     EXPECT_EQ(all->Grid1->CellText(2, 1), QStringLiteral("Sales invoice"));
@@ -86,7 +86,7 @@ TEST_F(SalesTransReportTest, TheRowsAndTheFooterMatchTheHandValues)
     EXPECT_EQ(all->Grid1->CellText(5, 2), QStringLiteral("Credit"));
     // The printed totals are the footer's texts.
     EXPECT_EQ(all->RepReadTextField(5006), QStringLiteral("880.00"));
-    EXPECT_EQ(all->RepReadTextField(5013), QStringLiteral("546.20"));
+    EXPECT_EQ(all->RepReadTextField(5013), QStringLiteral("542.00"));
     EXPECT_TRUE(all->RepReadTextField(5016).isEmpty());
     MultiBranch = false;
 
@@ -94,8 +94,8 @@ TEST_F(SalesTransReportTest, TheRowsAndTheFooterMatchTheHandValues)
     EXPECT_TRUE(f->PanBranch->isHidden());
     EXPECT_EQ(f->BranchId, int(Branch1));
     EXPECT_EQ(moneyRows(f), (QStringList{RowS1, RowP1, RowP2, RowP3, RowS4, RowR1}));
-    EXPECT_EQ(f->FooterTexts(), (QStringList{"Total", "380.00", "0.00", "38.00", "380.00", "36.70", "416.70", "375.20",
-                                             "335.20", "40.00", "0.00"}));
+    EXPECT_EQ(f->FooterTexts(), (QStringList{"Total", "380.00", "0.00", "38.00", "380.00", "32.00", "412.00", "372.00",
+                                             "332.00", "40.00", "0.00"}));
     // A line 10 names the branch the user cannot choose.
     EXPECT_EQ(f->RepReadTextField(10), QStringLiteral("Branch : Main branch"));
 

@@ -87,20 +87,20 @@ TEST_F(VatReportsTest, TheAccountRunsItsBalanceAndShowsTheLastOneSigned)
     EXPECT_EQ(f->Fd, VatFirstDay) << "an unticked first day starts at the first day of VAT";
     EXPECT_EQ(f->RepReadTextField(11), f->GetDateInfo(VatFirstDay, 0));
     const QStringList want{
-        "105.00|0.00|(105.00)", "0.00|35.20|(69.80)", "0.00|48.00|(21.80)", "0.00|3.00|(18.80)",
-        "45.00|0.00|(63.80)",   "0.00|11.00|(52.80)", "0.00|16.50|(36.30)", "15.00|0.00|(51.30)",
+        "105.00|0.00|(105.00)", "0.00|32.00|(73.00)", "0.00|45.00|(28.00)", "0.00|3.00|(25.00)",
+        "45.00|0.00|(70.00)",   "0.00|10.00|(60.00)", "0.00|15.00|(45.00)", "15.00|0.00|(60.00)",
     };
     EXPECT_EQ(Cells(f, {6, 5, 7}), want);
     EXPECT_EQ(Cells(f, {0, 3, 4}).value(1),
-              DateToStr(SaleDay1, 0) + QStringLiteral("|240.00|275.20"));
+              DateToStr(SaleDay1, 0) + QStringLiteral("|240.00|272.00"));
     EXPECT_EQ(f->Grid1->CellText(1, 1), QStringLiteral("Purchase invoice"));
     EXPECT_EQ(f->FooterTexts(),
-              (QStringList{QStringLiteral("Total"), QStringLiteral("113.70"), QStringLiteral("165.00"),
-                           QStringLiteral("(51.30)")}));
-    EXPECT_EQ(TPurch_FrmRepVatTrans::SignedMoney(Money::fromDouble(VatBalance)), QStringLiteral("(51.30)"));
+              (QStringList{QStringLiteral("Total"), QStringLiteral("105.00"), QStringLiteral("165.00"),
+                           QStringLiteral("(60.00)")}));
+    EXPECT_EQ(TPurch_FrmRepVatTrans::SignedMoney(Money::fromDouble(VatBalance)), QStringLiteral("(60.00)"));
     // The printed totals are the footer's, the balance too; the title names the kind.
-    EXPECT_EQ(f->RepReadTextField(5005), QStringLiteral("113.70"));
-    EXPECT_EQ(f->RepReadTextField(5007), QStringLiteral("(51.30)"));
+    EXPECT_EQ(f->RepReadTextField(5005), QStringLiteral("105.00"));
+    EXPECT_EQ(f->RepReadTextField(5007), QStringLiteral("(60.00)"));
     EXPECT_EQ(f->RepReadTextField(10), QStringLiteral("Movement kind: All"));
 
     // A first day in 2017 starts at the first day of VAT too.
@@ -116,13 +116,14 @@ TEST_F(VatReportsTest, TheEarlierVatOpensTheAccount)
 {
     auto *f = Show<TPurch_FrmRepVatTrans>(dayOf(5, 1), 0);
     ASSERT_EQ(Rows(f), 6);
-    // Before: P1 -105, S1 +35.20, S2 +48.00: -21.80.
-    EXPECT_EQ(Cells(f, {0, 1, 5, 6, 7}).value(0), DateToStr(dayOf(5, 1), 0) + QStringLiteral("|Previous balance|0.00|21.80|(21.80)"));
-    EXPECT_EQ(f->FooterText(3), QStringLiteral("(51.30)"));
+    // Before: P1 -105, S1 +32.00, S2 +45.00: -28.00.
+    EXPECT_EQ(Cells(f, {0, 1, 5, 6, 7}).value(0), DateToStr(dayOf(5, 1), 0) + QStringLiteral("|Previous balance|0.00|28.00|(28.00)"));
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("(60.00)"));
     f->ChkTransOnly->setChecked(true);
     f->BtnDisplayReport->click();
     ASSERT_EQ(Rows(f), 5);
-    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"30.50", "60.00", "(29.50)"}));
+    // After it: PR1 3, S3 10, S4 15 credit; P2 45, R1 15 debit.
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"28.00", "60.00", "(32.00)"}));
 }
 
 // A kind keeps its own rows and hides the balance; vouchers with VAT are payments or
@@ -138,11 +139,11 @@ TEST_F(VatReportsTest, KindsChooseTheirRows)
         QRadioButton *Button;
         int Kind, Rows;
         const char *Credit, *Debit;
-    } cases[] = {{f->RadSales, 3, 5, "110.70", "15.00"},
+    } cases[] = {{f->RadSales, 3, 5, "102.00", "15.00"},
                  {f->RadPurchase, 4, 3, "3.00", "150.00"},
                  {f->RadPayments, 5, 0, "0.00", "0.00"},
                  {f->RadioButton1, 6, 1, "0.00", "6.00"},
-                 {f->RadAll, 0, 9, "113.70", "171.00"}};
+                 {f->RadAll, 0, 9, "105.00", "171.00"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Button->objectName().toStdString());
         c.Button->click();
@@ -164,7 +165,7 @@ TEST_F(VatReportsTest, AnEmptyResultShowsZeroTotals)
 {
     auto *account = Show<TPurch_FrmRepVatTrans>(0, 0);
     auto *details = Show<TPurch_FrmRepVat2Trans>(0, 0);
-    ASSERT_EQ(account->FooterText(1), QStringLiteral("113.70"));
+    ASSERT_EQ(account->FooterText(1), QStringLiteral("105.00"));
     ASSERT_EQ(details->FooterText(3), QStringLiteral("150.00"));
     // A period that ends before the first day of VAT holds nothing.
     for (TRepGridWindow *f : std::initializer_list<TRepGridWindow *>{account, details}) {
@@ -198,12 +199,12 @@ TEST_F(VatReportsTest, TheDetailsFollowTheFilterType)
         {0, 4, false, false, {"900.00|900.00|105.00|1005.00", "300.00|300.00|45.00|345.00"}, "Purchase"},
         {1, 4, true, false, {"60.00|60.00|3.00|63.00"}, "Purchase Return"},
         {2, 3, false, false,
-         {"264.00|264.00|35.20|299.20", "320.00|320.00|48.00|368.00", "220.00|220.00|11.00|231.00",
-          "110.00|110.00|16.50|126.50"},
+         {"240.00|240.00|32.00|272.00", "300.00|300.00|45.00|345.00", "200.00|200.00|10.00|210.00",
+          "100.00|100.00|15.00|115.00"},
          "Sales"},
         {3, 3, true, false, {"100.00|100.00|15.00|115.00"}, "Sales Return"},
         {2, 3, false, true, {"30.00|0.00|0.00|30.00", "20.00|0.00|0.00|20.00", "50.00|0.00|0.00|50.00",
-                             "44.00|0.00|0.00|44.00"},
+                             "40.00|0.00|0.00|40.00"},
          "Sales - No VAT"},
         {4, 5, false, false, {"34.00|34.00|6.00|40.00"}, "Safes"},
     };
@@ -240,12 +241,12 @@ TEST_F(VatReportsTest, TheTotalsByRate)
     auto *f = Show<TPurch_FrmRepTotalVAT>(0, 0);
     EXPECT_EQ(f->Fd, 0) << "the totals keep the period as given";
     EXPECT_EQ(Cells(f, {0, 1, 2, 3, 4, 5}),
-              (QStringList{"15.00|Sales|650.00|100.00|550.00|82.50", "5.00|Sales|264.00|0.00|264.00|13.20",
-                           "0.00|Sales|144.00|0.00|144.00|0.00", "15.00|Purchases|900.00|0.00|900.00|-135.00",
+              (QStringList{"15.00|Sales|600.00|100.00|500.00|75.00", "5.00|Sales|240.00|0.00|240.00|12.00",
+                           "0.00|Sales|140.00|0.00|140.00|0.00", "15.00|Purchases|900.00|0.00|900.00|-135.00",
                            "5.00|Purchases|300.00|60.00|240.00|-12.00"}));
-    EXPECT_EQ(f->FooterText(4), QStringLiteral("-51.30"));
+    EXPECT_EQ(f->FooterText(4), QStringLiteral("-60.00"));
     EXPECT_TRUE(f->FooterText(1).isEmpty());
-    EXPECT_EQ(f->RepReadTextField(5005), QStringLiteral("-51.30"));
+    EXPECT_EQ(f->RepReadTextField(5005), QStringLiteral("-60.00"));
     EXPECT_TRUE(f->RepReadTextField(5004).isEmpty());
     EXPECT_EQ(f->RepReadTextField(10), f->GetDateInfo(0, 0));
     EXPECT_FALSE(f->IsColHaveTotal(4));
@@ -274,12 +275,12 @@ TEST_F(VatReportsTest, ThePrintedReports)
         } cases[] = {
             // In a right-to-left line the signs around a number are mirrored in the text
             // layer: the Arabic printouts are searched for the number.
-            {account, ar ? QStringList{"نوع العملية", "الكل", "الرصيد", "113.70", "165.00", "51.30"}
-                         : QStringList{"Movement kind", "All", "Balance", "113.70", "165.00", "(51.30)"}},
+            {account, ar ? QStringList{"نوع العملية", "الكل", "الرصيد", "105.00", "165.00", "60.00"}
+                         : QStringList{"Movement kind", "All", "Balance", "105.00", "165.00", "(60.00)"}},
             {details, ar ? QStringList{"مرتجع مبيعات", "الضريبة", "115.00"}
                          : QStringList{"Sales Return", "VAT", "Customer of all", "115.00"}},
-            {totals, ar ? QStringList{"النسبة", "مبيعات", "82.50", "51.30"}
-                        : QStringList{"Rate", "Purchases", "82.50", "-51.30"}},
+            {totals, ar ? QStringList{"النسبة", "مبيعات", "75.00", "60.00"}
+                        : QStringList{"Rate", "Purchases", "75.00", "-60.00"}},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Window->objectName().toStdString());
@@ -327,7 +328,7 @@ TEST_F(VatReportsTest, TheAccountExportedToXlsxHoldsItsRows)
             texts << r.readElementText();
     const QString all = texts.join(QLatin1Char('|'));
     for (const QString &w : {QStringLiteral("Purchase invoice"), QStringLiteral("Sales invoice"),
-                             QStringLiteral("Sales return"), QStringLiteral("(51.30)"), QStringLiteral("35.20")})
+                             QStringLiteral("Sales return"), QStringLiteral("(60.00)"), QStringLiteral("32.00")})
         EXPECT_TRUE(all.contains(w)) << w.toStdString() << "\n" << all.toStdString();
 }
 
@@ -362,7 +363,7 @@ TEST_F(VatReportsTest, MenuEntriesAndAStoppedServer)
     ServerBack();
     f->BtnDisplayReport->click();
     EXPECT_EQ(Rows(f), 8);
-    EXPECT_EQ(f->FooterText(3), QStringLiteral("(51.30)"));
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("(60.00)"));
 }
 
 } // namespace

@@ -53,8 +53,8 @@ protected:
     }
 };
 
-// S4 (credit: 100 + 4 x 10 = 140, due 156.50) and R1 (credit: 100, due 115): totals 140 - 100
-// = 40, net 156.50 - 115 = 41.50, no payment; the day's three invoices are posted.
+// S4 (credit: 100 + 4 x 10 = 140, due 155.00) and R1 (credit: 100, due 115): totals 140 - 100
+// = 40, net 155 - 115 = 40.00, no payment; the day's three invoices are posted.
 TEST_F(CashierSalesReportTest, TheCashiersUnpostedSalesUntilTheDayIsPosted)
 {
     auto *f = Open<TSale_FrmRepCashierSales>();
@@ -65,11 +65,11 @@ TEST_F(CashierSalesReportTest, TheCashiersUnpostedSalesUntilTheDayIsPosted)
     ShowTab(f, 1);
     ASSERT_EQ(Rows(f), 2);
     const QStringList rows = GridRows(f, 10);
-    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|140.00|0.00|156.50|0.00|0.00|0.00"))) << qPrintable(rows[0]);
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|140.00|0.00|155.00|0.00|0.00|0.00"))) << qPrintable(rows[0]);
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|-100.00|0.00|-115.00|0.00|0.00|0.00"))) << qPrintable(rows[1]);
     EXPECT_FALSE(f->IsNegativeRow(0));
     EXPECT_TRUE(f->IsNegativeRow(1));
-    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"40.00", "0.00", "41.50", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"40.00", "0.00", "40.00", "0.00", "0.00", "0.00"}));
     EXPECT_TRUE(f->RepReadTextField(10).endsWith(f->CmbMan->currentText()));
 
     ShowTab(f, 0);
@@ -77,7 +77,7 @@ TEST_F(CashierSalesReportTest, TheCashiersUnpostedSalesUntilTheDayIsPosted)
     ASSERT_NE(s, nullptr);
     const QStringList sums = Cells(f->GrdShort, s, 9);
     ASSERT_EQ(sums.size(), 2) << qPrintable(sums.join('\n'));
-    EXPECT_TRUE(sums[0].endsWith(QStringLiteral("|1|140.00|0.00|156.50|0.00|0.00|0.00|0.00"))) << qPrintable(sums[0]);
+    EXPECT_TRUE(sums[0].endsWith(QStringLiteral("|1|140.00|0.00|155.00|0.00|0.00|0.00|0.00"))) << qPrintable(sums[0]);
     EXPECT_TRUE(sums[1].endsWith(QStringLiteral("|1|-100.00|0.00|-115.00|0.00|0.00|0.00|0.00"))) << qPrintable(sums[1]);
 
     // Items: I211 sold and returned (0), four of item 201.
@@ -129,7 +129,7 @@ TEST_F(CashierSalesReportTest, PrintResultNeedsThePrintRight)
     f->BtnPrintReport->click();
     EXPECT_GT(printed, 0);
     text = testpdf::FileText(file);
-    EXPECT_TRUE(text.contains(QStringLiteral("156.50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("155.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(f->CmbMan->currentText())) << text.toStdString();
 }
 

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-// Salesman 22: S2 on credit (nothing received), S3 paid 211 in cash.
+// Salesman 22: S2 on credit (nothing received), S3 paid 210 in cash.
 TEST_F(ManSalesCashReportTest, WhatASalesmanReceived)
 {
     auto *f = Show<TSale_FrmRepManSalesCash>(Branch3, Salesman3);
@@ -50,8 +50,8 @@ TEST_F(ManSalesCashReportTest, WhatASalesmanReceived)
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("1|"))) << qPrintable(rows[0]);
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|0.00|0.00|0.00|0.00"))) << qPrintable(rows[0]);
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("2|"))) << qPrintable(rows[1]);
-    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|211.00|0.00|0.00|211.00"))) << qPrintable(rows[1]);
-    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"211.00", "0.00", "0.00", "211.00"}));
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|210.00|0.00|0.00|210.00"))) << qPrintable(rows[1]);
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"210.00", "0.00", "0.00", "210.00"}));
     EXPECT_FALSE(f->IsColHaveTotal(8));
     EXPECT_TRUE(f->RepReadTextField(10).endsWith(f->CmbMen->currentText()));
 

@@ -97,8 +97,8 @@ protected:
 
 // Salesman 22 over the year: S2 (credit: 3 x I211, cost 3 x 60) and S3 (cash: 5 x I212, cost
 // 5 x 30); the quotation Q2 has no effect.
-//   total 300 + 200 = 500, discounts 0, net 500, VAT 48 + 11 = 59, due 348 + 211 = 559,
-//   paid 0 + 211 = 211, cost 180 + 150 = 330, profit 120 + 50 = 170;
+//   total 300 + 200 = 500, discounts 0, net 500, VAT 45 + 10 = 55, due 345 + 210 = 555,
+//   paid 0 + 210 = 210, cost 180 + 150 = 330, profit 120 + 50 = 170;
 //   P/S 170 x 100 / 500 = 34.0, P/C 170 x 100 / 330 = 51.5
 TEST_F(ManSalesReportTest, RowsAndFooterOfASalesmanAsWorkedByHand)
 {
@@ -106,11 +106,11 @@ TEST_F(ManSalesReportTest, RowsAndFooterOfASalesmanAsWorkedByHand)
     ASSERT_EQ(Rows(f), 2);
     const QStringList rows = GridRows(f, 14);
     EXPECT_TRUE(rows[0].contains(QStringLiteral("|Credit|"))) << qPrintable(rows[0]);
-    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|300.00|0.00|300.00|48.00|348.00|0.00|180.00|120.00|40.0|66.7")))
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|300.00|0.00|300.00|45.00|345.00|0.00|180.00|120.00|40.0|66.7")))
         << qPrintable(rows[0]);
-    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|200.00|0.00|200.00|11.00|211.00|211.00|150.00|50.00|25.0|33.3")))
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|200.00|0.00|200.00|10.00|210.00|210.00|150.00|50.00|25.0|33.3")))
         << qPrintable(rows[1]);
-    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"500.00", "0.00", "500.00", "59.00", "559.00", "211.00", "330.00",
+    EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{"500.00", "0.00", "500.00", "55.00", "555.00", "210.00", "330.00",
                                                     "170.00", "34.0", "51.5"}));
     EXPECT_EQ(f->EdtTotalSales->text(), QStringLiteral("500.00"));
     EXPECT_EQ(f->EdtTotalRet->text(), QStringLiteral("0.00"));
@@ -248,7 +248,7 @@ TEST_F(ManSalesReportTest, ExportedToXlsxTheRowsAreThere)
     f->PrintReport(xlsx);
     ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
     const QString all = testxlsx::Texts(file).join(QLatin1Char('|'));
-    for (const QString &w : {QStringLiteral("348.00"), QStringLiteral("211.00"), QStringLiteral("180.00"),
+    for (const QString &w : {QStringLiteral("345.00"), QStringLiteral("210.00"), QStringLiteral("180.00"),
                              QStringLiteral("66.7"), QStringLiteral("33.3")})
         EXPECT_TRUE(all.contains(w)) << w.toStdString() << "\n" << all.toStdString();
 }
