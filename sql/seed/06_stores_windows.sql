@@ -5,6 +5,13 @@
 -- remaining columns and of its row menu; the stock box's general text. INSERT IGNORE
 -- keeps what a company has already edited; the start-up step runs this part again.
 
+-- The document types of the receipt and issue windows: a new company saves both from its
+-- first day, and a company made by an older version gets them from the start-up step.
+INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, StoreEffect,
+  ShowOptions, GridOptions, OtherOptions, DocNoFormat, DocCounter, CounterType, IsSystem) VALUES
+(201, '201', 'إذن إضافة', 'Receipt', 2, 1, 16, 393222, 0, '{S}/#####', 0, 0, 1),
+(204, '204', 'إذن صرف', 'Issue', 2, -1, 16, 393222, 0, '{S}/#####', 0, 0, 1);
+
 INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
 (8, 17, 'الخصم', 'Discount'),
 (8, 19, 'الكمية الفعلية', 'Actual quantity'),

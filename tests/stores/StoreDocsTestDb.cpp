@@ -27,7 +27,7 @@ void StoreDocsTest::SetUp()
     ASSERT_GE(Exec(QStringLiteral("UPDATE stor_stores SET StoreCode='M1', OutDocCounter=41 WHERE StoreId=1")), 0);
     // Receipts, opening stock (own counter), issues, and issues that may go out of stock.
     ASSERT_GT(Exec(QStringLiteral(
-                  "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                  "REPLACE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
                   "StoreEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES "
                   "(201, '201', 'إذن إضافة', 'Receipt', 2, 1, '{S}/#####', 0, 393222, 0), "
                   "(202, '202', 'رصيد افتتاحي', 'Opening stock', 2, 1, 'OP-####', 0, 393222, 7), "

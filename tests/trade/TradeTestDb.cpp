@@ -38,7 +38,7 @@ testdb::Recipe tradeRecipe(const QStringList &Extra)
     r.Make = [](TEngineMySql &E, const QString &) {
         return E.ExecuteSimpleQuery(QStringLiteral("UPDATE stor_stores SET StoreCode='M1' WHERE StoreId=1")) >= 0
                && E.ExecuteSimpleQuery(QStringLiteral(
-                      "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                      "REPLACE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
                       "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES "
                       "(301, '301', 'فاتورة مبيعات', 'Sales invoice', 3, -1, -1, '#####', 4, 393222, 0), "
                       "(302, '302', 'فاتورة بخصم', 'Invoice with discounts', 3, -1, -1, '#####', 4, 393230, 0), "

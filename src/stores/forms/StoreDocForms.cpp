@@ -472,6 +472,10 @@ bool TDocOpenerStores::CanOpenDoc(QString &Msg)
         TDbObject db(nullptr);
         FStoreId = db.GetValue(QStringLiteral("SELECT StoreId FROM docs WHERE (DocId=%1)").arg(FDocId)).toInt();
     }
+    // A document that moves no stock (an order, a quotation, a note) is kept without a
+    // store: there is no store to refuse it for.
+    if (FStoreId == 0)
+        return true;
     QString key;
     if (TStoreModule::CanUserUseStore(FStoreId, key))
         return true;
