@@ -433,8 +433,12 @@ TModulePostData::~TModulePostData()
 
 TDbObject *TModulePostData::Dbe()
 {
-    if (!FDbe)
-        FDbe = CreateDbe();
+    // The kinds live as long as the process, a session's engine only as long as its session:
+    // a later session (a new start of the program in the same process) works on an engine of
+    // its own, and the first one is gone.
+    std::unique_ptr<TDbObject> now = CreateDbe();
+    if (!FDbe || (now && FDbe->DbEngine() != now->DbEngine()))
+        FDbe = std::move(now);
     return FDbe.get();
 }
 
