@@ -40,21 +40,37 @@ void TVR_FileRenderer::FillHeaderList()
 {
     FHeaderList.clear();
     FDataList.clear();
-    if (!FReport || !FReport->Page() || !FReport->Page()->GetMainDetails())
+    if (!FReport || !FReport->Page())
         return;
-    TVR_SectionMain *main = FReport->Page()->GetMainDetails();
-    TVR_Section *header = main->GetHeader();
-    TVR_Section *rows = main->GetDetails();
-    if (!rows)
-        return;
+    // A table wider than its page is laid out as several pages of columns side by side (row
+    // pages), its own main section empty: the file takes their columns one page after the
+    // other, so that a report shown in a wide window exports whole, not as an empty file.
+    QList<TVR_SectionMain *> mains;
+    if (FReport->HasRowPages())
+        for (int i = 0; i < FReport->GetPagesRowsDataCount(); ++i)
+            mains.append(FReport->GetPagesRowsData(i));
+    else if (FReport->Page()->GetMainDetails())
+        mains.append(FReport->Page()->GetMainDetails());
+    bool anyCaption = false;
+    for (TVR_SectionMain *main : std::as_const(mains))
+        anyCaption = FillColumns(main) || anyCaption;
+    if (!anyCaption)
+        FHeaderList.clear();
+}
 
+bool TVR_FileRenderer::FillColumns(TVR_SectionMain *Main)
+{
+    TVR_Section *header = Main->GetHeader();
+    TVR_Section *rows = Main->GetDetails();
+    if (!rows)
+        return false;
+    QList<std::shared_ptr<TVR_Field>> data;
     for (int i = 0; i < rows->GetCount(); ++i) {
         const std::shared_ptr<TVR_Field> f = rows->GetFields(i);
         if (f->GetFieldType() == vrftDbText || f->GetFieldType() == vrftRowNo)
-            FDataList.append(f);
+            data.append(f);
     }
-    std::stable_sort(FDataList.begin(), FDataList.end(),
-                     [](const auto &a, const auto &b) { return a->GetLeft() < b->GetLeft(); });
+    std::stable_sort(data.begin(), data.end(), [](const auto &a, const auto &b) { return a->GetLeft() < b->GetLeft(); });
 
     QList<std::shared_ptr<TVR_Field>> texts;
     double captionTop = 0;
@@ -68,7 +84,7 @@ void TVR_FileRenderer::FillHeaderList()
         }
     }
     bool anyCaption = false;
-    for (const auto &col : FDataList) {
+    for (const auto &col : std::as_const(data)) {
         std::shared_ptr<TVR_Field> best;
         for (const auto &t : texts) {
             if (std::abs(t->GetLeft() - col->GetLeft()) <= 3 && std::abs(t->GetTop() - captionTop) <= 2 &&
@@ -76,10 +92,10 @@ void TVR_FileRenderer::FillHeaderList()
                 best = t;
         }
         anyCaption = anyCaption || best != nullptr;
+        FDataList.append(col);
         FHeaderList.append(best);
     }
-    if (!anyCaption)
-        FHeaderList.clear();
+    return anyCaption;
 }
 
 void TVR_FileRenderer::Render()
@@ -118,14 +134,17 @@ void TVR_FileRenderer::WriteTableHeader()
 
 void TVR_FileRenderer::WriteTableData()
 {
-    const auto first = std::find_if(FDataList.begin(), FDataList.end(),
-                                    [](const auto &f) { return f->GetFieldType() == vrftDbText; });
-    if (first == FDataList.end() || !(*first)->ParentSec())
+    // The lines' bands the columns come from (one per page of columns).
+    QList<TVR_Section *> sections;
+    for (const auto &f : std::as_const(FDataList))
+        if (f->GetFieldType() == vrftDbText && f->ParentSec() && !sections.contains(f->ParentSec()))
+            sections.append(f->ParentSec());
+    if (sections.isEmpty())
         return;
-    TVR_Section *section = (*first)->ParentSec();
     const int rowCount = FReport->GetRowCount();
     for (int r = 0; r < rowCount; ++r) {
-        section->SetCurrentRow(r);
+        for (TVR_Section *section : std::as_const(sections))
+            section->SetCurrentRow(r);
         ++FRow;
         StartRow(FRow);
         int column = 0;

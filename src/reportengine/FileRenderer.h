@@ -12,6 +12,7 @@
 
 namespace report {
 
+class TVR_SectionMain;
 class TXLSXCreatorIncremental;
 
 class TVR_FileRenderer : public TVR_Renderer {
@@ -44,6 +45,9 @@ public:
     int Row() const { return FRow; }
 
 protected:
+    // Appends the columns of one main section (and their captions); whether any had one.
+    bool FillColumns(TVR_SectionMain *Main);
+
     QString FFileName;
     QList<std::shared_ptr<TVR_Field>> FHeaderList; // a caption per column, or none
     QList<std::shared_ptr<TVR_Field>> FDataList;

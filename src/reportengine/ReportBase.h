@@ -78,6 +78,8 @@ public:
     TVR_SectionMain *GetPagesRowsData(int i) const { return FPagesRowsData.at(i).get(); }
     int GetPagesRowsDataCount() const;
     void ClearPagesRowsData() { FPagesRowsData.clear(); }
+    // Whether the table is laid out as pages of columns (its own main section then empty).
+    bool HasRowPages() const { return !FPagesRowsData.isEmpty(); }
 
     virtual bool CanWeRenderField(TVR_Field *field, TVR_Renderer *renderer);
     virtual void CalcPagesCount();

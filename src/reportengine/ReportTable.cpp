@@ -222,6 +222,11 @@ void TReportTable::ResetReport()
         return;
     FIsRepDisplay = false;
     Rs.Initialized = false;
+    // A preview open on the report keeps what it shows, to print and export it (a window
+    // resized under it, say by being maximised, emptied the report and its export with it);
+    // the next print or preview builds the report again.
+    if (FReport->DisplayFormsCount() > 0)
+        return;
     FReport->ClearFields();
 }
 

@@ -18,6 +18,7 @@
 #include "controls/grid/VStringGrid.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/MemoryRecordSet.h"
+#include "reportengine/RepDisplay.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/forms/FrmBaseRepGridProp.h"
 #include "reportengine/forms/GnrlFrmBaseRep.h"
@@ -34,6 +35,9 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -616,6 +620,30 @@ TEST_F(RepWindowsTest, GeneralWindowTotalsCompanyTextsAndEmptyQueries)
     EXPECT_TRUE(Msgs->LastText().contains("no_such_table"));
     EXPECT_EQ(w->RepRowsCount(), 0);
     EXPECT_EQ(w->PreviewReport(), nullptr) << "no rows, no preview";
+}
+
+// The window widened under an open preview (maximised, its columns refitted): the preview
+// still exports the rows it shows.
+TEST_F(RepWindowsTest, APreviewExportsWhatItShowsAfterItsWindowIsResized)
+{
+    auto w = open<TTestGridWindow>();
+    w->DisplayReport();
+    QPointer<TRepDisplay> preview = w->PreviewReport();
+    ASSERT_NE(preview, nullptr);
+    w->Grid1->Columns()->Items(1)->SetWidth(300);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rows.csv"));
+    ScopedHook<decltype(FRepSaveFileDialog)> saveAs(
+        FRepSaveFileDialog, [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
+            Chosen = file;
+            return true;
+        });
+    preview->DoExport(TRepDisplay::acExportCsv);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 4) << "the captions and the three rows:\n" << text.toStdString();
+    preview->close();
 }
 
 TEST_F(RepWindowsTest, GeneralWindowPrintsItsTotalsUnderTheTable)

@@ -255,6 +255,35 @@ TEST_F(TableExportTest, XlsxHoldsTheNinePartsInOrderAndTheSameCells)
     }
 }
 
+// A table wider than its page is laid out as pages of columns side by side: the workbook
+// still holds every column, the pages' columns one after the other, with their captions.
+TEST_F(TableExportTest, ATableLaidOutAsPagesOfColumnsExportsEveryColumn)
+{
+    TVReportBase rep;
+    const QList<QStringList> rows{{"a1", "b1", "c1"}, {"a2", "b2", "c2"}};
+    const QList<QList<int>> pages{{0, 1}, {2}};
+    for (const QList<int> &columns : pages) {
+        std::shared_ptr<TVR_SectionMain> page = rep.AddRowPage();
+        for (int i = 0; i < columns.size(); ++i) {
+            auto cap = std::static_pointer_cast<test::TextField>(page->GetHeader()->AddField(vrftText));
+            cap->Text = QStringLiteral("Col %1").arg(columns[i]);
+            cap->AssignBounds(10.0 * i, 1, 10, 5);
+            auto data = page->GetDetails()->AddField(vrftDbText);
+            data->AssignBounds(10.0 * i, 0, 10, 5);
+            data->SetFieldCode(columns[i]);
+        }
+    }
+    rep.OnReadDataField = [&rows](TVReportBase *, int row, int code, QString &text) { text = rows.value(row).value(code); };
+    rep.SetRowCount(int(rows.size()));
+    auto xlsx = CreateRender_ExcelN(true, &rep);
+    xlsx->SetFileName(path("wide"));
+    rep.Render();
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    const QMap<QString, QString> expected = {{"A1", "Col 0"}, {"B1", "Col 1"}, {"C1", "Col 2"}, {"A2", "a1"}, {"B2", "b1"},
+                                             {"C2", "c1"},    {"A3", "a2"},    {"B3", "b2"},    {"C3", "c2"}};
+    EXPECT_EQ(workbookCells(path("wide.xlsx")), expected);
+}
+
 TEST_F(TableExportTest, XlsxCellOfColumn28InRow2IsAB2)
 {
     QStringList captions;
