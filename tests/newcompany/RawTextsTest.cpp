@@ -30,28 +30,6 @@ class RawTextsTest : public newco::DemoCompanyTest
 {
 };
 
-QStringList keysShownBy(QWidget *W)
-{
-    QStringList keys;
-    auto check = [&](const QString &Where, const QString &Text) {
-        if (newco::IsKeyLike(Text))
-            keys << Where + QStringLiteral(" = ") + Text;
-    };
-    for (QLabel *l : W->findChildren<QLabel *>())
-        if (l->isVisibleTo(W))
-            check(l->objectName(), l->text());
-    for (QAbstractButton *b : W->findChildren<QAbstractButton *>())
-        if (b->isVisibleTo(W))
-            check(b->objectName(), b->text());
-    for (QGroupBox *g : W->findChildren<QGroupBox *>())
-        if (g->isVisibleTo(W))
-            check(g->objectName(), g->title());
-    for (TVStringGrid *g : W->findChildren<TVStringGrid *>())
-        for (int c = 0; c < g->Columns()->Count(); ++c)
-            if (g->Columns()->Items(c)->Visible())
-                check(g->objectName() + QLatin1Char('.') + QString::number(c), g->Columns()->Items(c)->Caption());
-    return keys;
-}
 
 } // namespace
 
@@ -64,7 +42,7 @@ TEST_F(RawTextsTest, EveryWindowOfTheMenuShowsTextsNotKeys)
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget *m = QApplication::activeModalWidget()) {
-            for (const QString &k : keysShownBy(m))
+            for (const QString &k : newco::KeysShownBy(m))
                 raw << entry + QStringLiteral(": ") + k;
             m->close();
         }
@@ -87,7 +65,7 @@ TEST_F(RawTextsTest, EveryWindowOfTheMenuShowsTextsNotKeys)
                 raw << e.Name + QStringLiteral(": message ") + s;
         for (QMdiSubWindow *s : Main()->MdiArea()->subWindowList()) {
             ++opened;
-            for (const QString &k : keysShownBy(s->widget()))
+            for (const QString &k : newco::KeysShownBy(s->widget()))
                 raw << e.Name + QStringLiteral(": ") + k;
         }
         CloseChildren();
