@@ -533,7 +533,15 @@ QPolygon TVR_PainterCanvas::toPix(const TVR_PointArray &points) const
     return poly;
 }
 
-void TVR_PainterCanvas::DrawPix(int x, int y, const QImage &picture) { FPainter->drawImage(QPoint(x, y), picture); }
+void TVR_PainterCanvas::DrawPix(int x, int y, const QImage &picture)
+{
+    // The pictures of bar and QR codes are kept as they are: a PDF would store them as JPEGs,
+    // whose blur around every bar and module is what a scanner then has to read.
+    const bool lossless = FPainter->testRenderHint(QPainter::LosslessImageRendering);
+    FPainter->setRenderHint(QPainter::LosslessImageRendering, true);
+    FPainter->drawImage(QPoint(x, y), picture);
+    FPainter->setRenderHint(QPainter::LosslessImageRendering, lossless);
+}
 
 void TVR_PainterCanvas::Draw(double x, double y, const QImage &picture)
 {

@@ -1,11 +1,14 @@
-// The layouts the program builds for documents without a stored one, looked at as designed:
-// in both languages no text runs over another or over the QR code, and no label, title or
-// caption is wider than its place (a text that wraps has the lines it needs).
+// The layouts the program builds for documents without a stored one: looked at as designed
+// (in both languages no text runs over another or over the QR code, and no label, title or
+// caption is wider than its place), and printed from the documents' previews in the user's
+// language and read back.
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRectF>
 #include <gtest/gtest.h>
+
+#include "DemoDayTest.h"
 
 #include "documents/print/BuiltLayouts.h"
 #include "fixture/NewCompany.h"
@@ -92,9 +95,16 @@ class BuiltLayoutsTest : public newco::NewCompanyTest
 {
 };
 
+// Documents of the demo company saved through their modules (the savers their windows use),
+// each printed in the language the demo user logged in with.
+class PrintedLayoutsTest : public demoday::DemoDayTest
+{
+};
+
 } // namespace builtlayouts
 
 using builtlayouts::BuiltLayoutsTest;
+using builtlayouts::PrintedLayoutsTest;
 
 TEST_F(BuiltLayoutsTest, NoTextOverlapsAnotherOrIsCutInEitherLanguage)
 {
@@ -115,3 +125,122 @@ TEST_F(BuiltLayoutsTest, NoTextOverlapsAnotherOrIsCutInEitherLanguage)
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
 }
+
+// Every layout the program builds for a document without a stored one, printed in the
+// user's language: the simplified tax invoice on A4 and on the point of sale's roll (with
+// their QR codes), the tax invoice, the credit note, the receipt voucher and the store
+// receipt. Each shows its title, its parties and its figures whole.
+TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    const bool ar = GetParam() == loArabic;
+    TAbstractDbEngine *e = AppBaseEngine->DbEngine();
+    const quint32 coffee = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt();
+    const quint32 customer = CustomerId().toUInt();
+    const quint32 supplier =
+        Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt();
+    const quint32 salesman = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt();
+    const quint32 cashier = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='51'")).toUInt();
+    ASSERT_TRUE(coffee > 0 && customer > 0 && supplier > 0 && salesman > 0 && cashier > 0);
+
+    // Stock first: 10 coffee received on a purchase invoice (20 x 8 = 80, VAT 12).
+    {
+        auto m = MakeModule<TPurchaseModule>(qint16(401), e);
+        m->SetPremissions(31);
+        TPurchaseDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        d->SalesData()->SetCustId(supplier);
+        auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(coffee));
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromString(QStringLiteral("10")));
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    struct Sale {
+        const char *Name;
+        int Type;
+        bool Credit;
+        const char *Title[2]; // Arabic, English
+        bool Roll;
+    } sales[] = {
+        {"simplified-invoice", 302, false, {"فاتورة ضريبية مبسطة", "Simplified tax invoice"}, false},
+        {"tax-invoice", 303, true, {"فاتورة ضريبية", "Tax invoice"}, false},
+        {"credit-note", 305, true, {"إشعار دائن", "Credit note"}, false},
+        {"pos-receipt", 304, false, {"فاتورة ضريبية مبسطة", "Simplified tax invoice"}, true},
+    };
+    for (const Sale &s : sales) {
+        SCOPED_TRACE(s.Name);
+        auto m = MakeModule<TSaleModule>(qint16(s.Type), e);
+        m->SetPremissions(31);
+        TSaleDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        // The demo user's salesman, or its cashier at the point of sale.
+        d->SalesData()->SetDocMan(s.Roll ? cashier : salesman);
+        // A credit sale's customer and its due date; a cash sale's the branch's cash customer.
+        d->SalesData()->SetCustId(s.Credit ? customer : 1);
+        if (s.Credit)
+            d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
+        auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(coffee));
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromString(QStringLiteral("2")));
+        if (!s.Credit)
+            d->SalesData()->SimplePaymentCash();
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown(s.Name, {QStringLiteral("MsgSaved")});
+        // The point of sale starts its next invoice at once: the saved one is opened again.
+        if (d->DocId() == 0) {
+            ASSERT_TRUE(d->Load(LastDoc(s.Type)));
+        }
+        const QString text = PrintedLayout(*m, s.Name);
+        ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+        ExpectShown(s.Name);
+        // 2 x 10 = 20, VAT 3, 23 with VAT; the company, the title and the QR code.
+        for (const QString &t : {ar ? QStringLiteral("شركة دكانور التجارية") : QStringLiteral("Dukanor Trading Company"),
+                                 QString::fromUtf8(s.Title[ar ? 0 : 1]), QStringLiteral("300000000000003"),
+                                 ar ? QStringLiteral("قهوة عربية 250 جم") : QStringLiteral("Arabic coffee 250 g"),
+                                 QStringLiteral("20.00"), QStringLiteral("3.00"), QStringLiteral("23.00")})
+            EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
+        if (s.Credit) {
+            EXPECT_TRUE(Holds(text, ar ? QStringLiteral("مؤسسة النخيل للتموين") : QStringLiteral("Al Nakheel Catering")))
+                << text.toStdString();
+        }
+        // The QR code, stored as drawn (not as a blurred JPEG).
+        const QStringList pictures = PicturesPrinted();
+        ASSERT_EQ(pictures.size(), 1) << pictures.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(pictures[0].endsWith(QLatin1String(" image"))) << pictures[0].toStdString();
+        // A sheet of A4, or the point of sale's roll as long as the receipt.
+        const QStringList page = PageSizePrinted().split(QLatin1Char('x'));
+        ASSERT_EQ(page.size(), 2);
+        if (s.Roll) {
+            EXPECT_EQ(page[0], QStringLiteral("80"));
+            EXPECT_LT(page[1].toInt(), 200) << "a roll as long as a sheet";
+        } else {
+            EXPECT_EQ(page.join(QLatin1Char('x')), QStringLiteral("210x297"));
+        }
+    }
+
+    // A receipt voucher: Al Nakheel pays 50 into the cash safe.
+    {
+        auto m = MakeModule<TSafesModule>(qint16(501), e);
+        m->SetPremissions(31);
+        ASSERT_TRUE(m->UseSafe(1));
+        TSafeDoc *d = m->SafeDoc();
+        ASSERT_TRUE(d && d->New());
+        ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(customer));
+        d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
+        ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("receipt-voucher", {QStringLiteral("MsgSaved")});
+        const QString text = PrintedLayout(*m, "receipt-voucher");
+        ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+        for (const QString &t : {ar ? QStringLiteral("سند قبض") : QStringLiteral("Receipt voucher"),
+                                 ar ? QStringLiteral("مؤسسة النخيل للتموين") : QStringLiteral("Al Nakheel Catering"),
+                                 ar ? QStringLiteral("الصندوق الرئيسي") : QStringLiteral("Main cash safe"),
+                                 QStringLiteral("50.00"), ar ? QStringLiteral("خمسون") : QStringLiteral("fifty riyals only")})
+            EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PrintedLayoutsTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTime>
 #include <climits>
+#include <cmath>
 
 #include "appcore/AppBaseHelper.h"
 #include "documents/UserPrompts.h"
@@ -536,6 +537,31 @@ void TBaseDocRep::PrintPrepare()
     QString title;
     GetRepTitle(title);
     FRepObj->SetDocumentName(title);
+    if (FRepId == kBuiltLayoutRepId)
+        FitRollLength();
+}
+
+void TBaseDocRep::FitRollLength()
+{
+    // A built layout narrower than a sheet is a receipt on a roll: its page is as long as the
+    // document needs (each line room for a wrapped name), not a sheet of paper fed through
+    // a receipt printer. The lines' band is stretched over the page when the design is read:
+    // a line's own height is that of its fields.
+    TVR_Page *page = FRepObj->Page();
+    TVR_SectionMain *main = page ? page->GetMainDetails() : nullptr;
+    if (!main || page->PaperWidth() > 110)
+        return;
+    const TVR_Rect m = page->GetMargins();
+    TVR_Section *lines = main->GetDetails();
+    double lineH = 0;
+    for (int i = 0; i < lines->GetCount(); ++i) {
+        const TVR_Bounds b = lines->GetFields(i)->GetBounds();
+        lineH = std::max(lineH, b.Top + b.Height);
+    }
+    const double h = m.Top + m.Bottom + page->GetHeader()->GetHeight() + page->GetFooter()->GetHeight()
+                     + main->GetHeader()->GetHeight() + main->GetFooter()->GetHeight()
+                     + 2 * (lineH + 0.5) * std::max(1, FRepObj->GetRowCount());
+    FRepObj->SetPaperHeight(std::ceil(h + 5));
 }
 
 bool TBaseDocRep::DisplayReport(quint32 RepId)

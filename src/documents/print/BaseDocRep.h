@@ -69,6 +69,8 @@ public:
     virtual int GetRowsCount() { return 0; }
     virtual void SetReportEvents();
     virtual void PrintPrepare();
+    // The page of a built receipt layout as long as the document (see PrintPrepare).
+    void FitRollLength();
     virtual void CreateDocReportsMenu();
     virtual bool GetDocNumCopies(quint32 RepId, int &Copies, QString &PrinterName);
     virtual bool DoPrinterJob(quint32 RepId, int Copies, const QString &PrinterName);

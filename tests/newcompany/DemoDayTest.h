@@ -1,0 +1,301 @@
+#pragma once
+
+// The demo company with the program running on it, its demo user logged in through the
+// log-in window in the language of the test's parameter, and what the tests of a working
+// day on it share: keys, clicks and typing as a person gives them, the messages a step may
+// show (any other fails it, as does a key shown where a sentence belongs), the texts of a
+// window checked for keys, pictures for the README, and documents printed from their
+// preview to PDF and read back.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "../controls/GridDriver.h"
+#include "../controls/GuiFixture.h"
+#include "accounts/forms/FrmPostWizard.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
+#include "appcore/login/LoginForm.h"
+#include "appcore/mainwin/BaseMainForm.h"
+#include "controls/DateEdit.h"
+#include "controls/MultiColComboBox.h"
+#include "controls/MyEdit.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
+#include "fixture/NewCompany.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/dates/DateUtils.h"
+#include "reportengine/BarCodeFields.h"
+#include "reportengine/RepDisplay.h"
+#include "reports/accounts/FrmRepAccTotalTrans.h"
+#include "reports/parties/FrmRepCustStatement.h"
+#include "safes/forms/FrmEndDay.h"
+#include "safes/forms/FrmSafeDoc.h"
+#include "stores/forms/ItemsForm.h"
+#include "stores/forms/StoreDocGrid.h"
+#include "support/PdfText.h"
+#include "support/XlsxText.h"
+#include "trade/PurchaseDoc.h"
+#include "trade/PurchSalesData.h"
+#include "trade/SaleDoc.h"
+#include "trade/SaleModule.h"
+#include "safes/SafeDoc.h"
+#include "safes/SafesModule.h"
+#include "stores/docs/StoreDoc.h"
+#include "stores/docs/StoreModule.h"
+#include "stores/docs/StoreDocDetails.h"
+#include "trade/PurchaseModule.h"
+#include "appcore/AppBaseEngine.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "trade/forms/PurchDocForms.h"
+#include "trade/forms/SaleDocForms.h"
+#include "trade/forms/SalePOSForms.h"
+#include "trade/forms/SalePurchGrid.h"
+#include "trade/forms/SaleReturnForms.h"
+
+namespace demoday {
+
+class DemoDayTest : public newco::DemoCompanyTest, public ::testing::WithParamInterface<TLangOption>
+{
+protected:
+    void SetUp() override
+    {
+        DemoCompanyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The log-in window as the program shows it: the company is the last one used, the
+        // demo user types the name and the password and presses Enter.
+        LogInWindow = [this](TAppBaseHelper *) {
+            auto *f = MakeForm<TFrm_LogIn>();
+            f->show();
+            Settle();
+            EXPECT_EQ(f->CmDbs->currentText().toLower(), DbName.mid(AppBaseHelper->GetDatabaseId().size()));
+            QRadioButton *lang = GetParam() == loArabic ? f->RadArabic : f->RadEnglish;
+            if (!lang->isChecked())
+                QTest::mouseClick(lang, Qt::LeftButton, {}, QPoint(4, lang->height() / 2));
+            EXPECT_TRUE(lang->isChecked());
+            f->Edt_Name->setFocus();
+            guitest::typeText(f->Edt_Name, newco::DemoUser);
+            f->Edt_Password->setFocus();
+            guitest::typeText(f->Edt_Password, newco::DemoPassword);
+            Picture("log-in", f);
+            QTest::keyClick(f->Edt_Password, Qt::Key_Return);
+            Settle();
+            const bool in = f->MyResult == 1;
+            delete f;
+            return in;
+        };
+    }
+
+    // The messages shown since the last look that the day expects (each by its message key,
+    // found by its text in the day's language, or by a text a window shows itself); any other
+    // fails the step.
+    void ExpectShown(const char *Step, const QStringList &Expected = {}, QStringList texts = {})
+    {
+        SCOPED_TRACE(Step);
+        for (const QString &k : Expected) {
+            texts << MsgText(k);
+            EXPECT_FALSE(texts.last().isEmpty()) << k.toStdString() << " has no text";
+        }
+        QStringList unexpected;
+        for (const QString &s : std::as_const(Shown)) {
+            EXPECT_FALSE(newco::IsKeyLike(s)) << "a raw key shown: " << s.toStdString();
+            bool known = false;
+            for (const QString &e : std::as_const(texts))
+                known = known || (!e.isEmpty() && s.contains(e));
+            if (!known)
+                unexpected << s;
+        }
+        EXPECT_TRUE(unexpected.isEmpty()) << "unexpected messages: " << unexpected.join(QStringLiteral(" | ")).toStdString();
+        All << Shown;
+        Shown.clear();
+    }
+
+    // Nothing a person reads in the window is a key: its title, tabs, labels, buttons, group
+    // titles and the captions of its grids' columns.
+    static void ExpectNoKeysIn(QWidget *W)
+    {
+        ASSERT_NE(W, nullptr);
+        SCOPED_TRACE(FormClassNameOf(W).toStdString());
+        QStringList keys = newco::KeysShownBy(W);
+        if (newco::IsKeyLike(W->windowTitle()))
+            keys << QStringLiteral("title = ") + W->windowTitle();
+        for (QTabWidget *t : W->findChildren<QTabWidget *>())
+            if (t->isVisibleTo(W))
+                for (int i = 0; i < t->count(); ++i)
+                    if (newco::IsKeyLike(t->tabText(i)))
+                        keys << t->objectName() + QStringLiteral(" = ") + t->tabText(i);
+        EXPECT_TRUE(keys.isEmpty()) << keys.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // A key pressed where the focus is, and what it causes.
+    static void Key(QWidget *W, Qt::Key K, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : W;
+        QTest::keyClick(target, K, Mods);
+        Settle();
+    }
+    // Picks an entry of a combo box with the arrow keys, as a person does without opening it.
+    static void Choose(QComboBox *C, int Index)
+    {
+        C->setFocus();
+        for (int i = 0; i < 50 && C->currentIndex() != Index; ++i)
+            QTest::keyClick(C, C->currentIndex() < Index ? Qt::Key_Down : Qt::Key_Up);
+        Settle();
+        EXPECT_EQ(C->currentIndex(), Index) << C->objectName().toStdString();
+    }
+    static void Type(QWidget *W, const QString &Text)
+    {
+        W->setFocus();
+        guitest::typeText(W, Text);
+        Settle();
+    }
+    static void Cell(TVStringGrid *G, int Col, int Row, const QString &Text)
+    {
+        const guitest::GridDriver d{G};
+        d.GoTo(Col, Row);
+        d.Type(Text);
+        d.Key(Qt::Key_Return);
+        Settle();
+    }
+
+    // With DUKANOR_FIRST_DAY_PICTURES naming a folder, a picture of the main window with the
+    // step's window in it (first-day-<language>-<name>.png), for the README's walk-through.
+    void Picture(const char *Name, QWidget *W = nullptr)
+    {
+        const QString dir = qEnvironmentVariable("DUKANOR_FIRST_DAY_PICTURES");
+        if (!W)
+            W = Main();
+        if (dir.isEmpty() || !W)
+            return;
+        // The step's window as a person works in it: maximised in the main window.
+        if (W == Main() && Main()->MdiArea())
+            if (QMdiSubWindow *sub = Main()->MdiArea()->activeSubWindow())
+                sub->showMaximized();
+        Settle();
+        const QString file = QDir(dir).filePath(QStringLiteral("first-day-%1-%2.png")
+                                                    .arg(GetParam() == loArabic ? QStringLiteral("ar") : QStringLiteral("en"),
+                                                         QLatin1String(Name)));
+        EXPECT_TRUE(W->grab().save(file)) << file.toStdString();
+    }
+
+
+    QString CustomerId() { return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1001'")); }
+    qint64 LastDoc(int Type)
+    {
+        return Scalar(QStringLiteral("SELECT IFNULL(MAX(DocId), 0) FROM docs WHERE DocTypeId=%1").arg(Type)).toLongLong();
+    }
+
+
+    // Whether a printed text holds a phrase, compared without blanks: a reader of the text
+    // places the blank beside a number in an Arabic line on either side of it.
+    static bool Holds(QString Text, QString Phrase)
+    {
+        static const QRegularExpression blanks(QStringLiteral("\\s"));
+        return Text.remove(blanks).contains(Phrase.remove(blanks));
+    }
+
+    // A saved document printed from its preview (F7) to PDF, read back as text (in layout,
+    // without direction marks, ligatures undone; empty when nothing was printed). With
+    // DUKANOR_LAYOUT_PICTURES naming a folder its pages are kept there as pictures.
+    QString PrintedLayout(TBaseModule &M, const char *Name)
+    {
+        const QString file = Layouts.filePath(QStringLiteral("layout.pdf"));
+        QFile::remove(file);
+        ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
+        saveAs.Install(report::FRepSaveFileDialog,
+                       [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
+                           Chosen = file;
+                           return true;
+                       });
+        if (!M.DocPrintPreview())
+            return QString();
+        report::TRepDisplay *p = Preview();
+        if (!p)
+            return QString();
+        QTest::mouseClick(p->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
+        Settle();
+        p->close();
+        Settle();
+        if (const QString keep = qEnvironmentVariable("DUKANOR_LAYOUT_PICTURES"); !keep.isEmpty()) {
+            QProcess pages;
+            pages.start(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
+                         QDir(keep).filePath(QStringLiteral("%1-%2").arg(QLatin1String(Name),
+                                                                            GetParam() == loArabic ? QStringLiteral("ar")
+                                                                                                   : QStringLiteral("en")))});
+            pages.waitForFinished(30000);
+        }
+        QString text = testpdf::FileText(file, true).normalized(QString::NormalizationForm_KC);
+        text.remove(QRegularExpression(QStringLiteral("[\u200e\u200f\u202a-\u202e]")));
+        return text;
+    }
+    // How many pictures the document printed last holds (the QR code is one).
+    // Each picture of the document printed last as "<width>x<height> <colour> <how it is
+    // stored>" (the QR code is one, stored as drawn: "image", never "jpeg").
+    QStringList PicturesPrinted()
+    {
+        QProcess list;
+        list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Layouts.filePath(QStringLiteral("layout.pdf"))});
+        list.waitForFinished(30000);
+        QStringList pictures;
+        const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &l : lines.mid(2)) {
+            const QStringList f = l.simplified().split(QLatin1Char(' '));
+            if (f.size() > 7)
+                pictures << QStringLiteral("%1x%2 %3 %4").arg(f[3], f[4], f[5], f[8]);
+        }
+        return pictures;
+    }
+    // The page size of the document printed last in millimetres, "<width>x<height>".
+    QString PageSizePrinted()
+    {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {Layouts.filePath(QStringLiteral("layout.pdf"))});
+        info.waitForFinished(30000);
+        static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+        const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+        if (!m.hasMatch())
+            return QString();
+        const auto mm = [](const QString &Pts) { return QString::number(qRound(Pts.toDouble() * 25.4 / 72)); };
+        return mm(m.captured(1)) + QLatin1Char('x') + mm(m.captured(2));
+    }
+    QTemporaryDir Layouts;
+
+    // The preview window shown last.
+    static report::TRepDisplay *Preview()
+    {
+        Settle();
+        report::TRepDisplay *last = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
+                last = d;
+        return last;
+    }
+
+    QStringList All;
+};
+
+} // namespace demoday
