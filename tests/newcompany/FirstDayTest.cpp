@@ -332,7 +332,7 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         QPointer<QWidget> alive(w);
         for (int step = 0; step < 10 && alive; ++step) {
             ExpectNoKeysIn(w);
-            if (step == 2 && QLatin1String(entry) == QLatin1String("MnuSalesRevew"))
+            if (step == 1 && QLatin1String(entry) == QLatin1String("MnuSalesRevew"))
                 Picture("approval");
             QTest::mouseClick(w->btnNext, Qt::LeftButton);
             Settle();
