@@ -240,6 +240,34 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
     }
 }
 
+// The layout built for store documents, on a store receipt in the main store.
+TEST_P(PrintedLayoutsTest, TheStoreReceiptPrintsInTheUsersLanguage)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    const bool ar = GetParam() == loArabic;
+    TAbstractDbEngine *e = AppBaseEngine->DbEngine();
+    const quint32 coffee = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt();
+    ASSERT_GT(coffee, 0u);
+    {
+        auto m = MakeModule<TStoreModule>(qint16(201), e);
+        m->SetPremissions(31);
+        m->UseStore(1);
+        TStoreDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        TStoreDetItem *l = d->Items()->Add(coffee);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromString(QStringLiteral("5")));
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("store-receipt", {QStringLiteral("MsgSaved")});
+        const QString text = PrintedLayout(*m, "store-receipt");
+        ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+        for (const QString &t : {ar ? QStringLiteral("إذن إضافة") : QStringLiteral("Receipt"),
+                                 ar ? QStringLiteral("قهوة عربية 250 جم") : QStringLiteral("Arabic coffee 250 g")})
+            EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PrintedLayoutsTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
