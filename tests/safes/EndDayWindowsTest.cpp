@@ -20,6 +20,7 @@
 #include "documents/CacheLists.h"
 #include "documents/MoneyLists.h"
 #include "documents/SafeOtherSide.h"
+#include "fixture/CompanyDb.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/RepDisplay.h"
@@ -37,11 +38,78 @@ enum : int {
     Salesman = 61,     // a salesman of branch 1 whose only invoice is dated after today
     CashierOf3 = 62,   // a cashier of branch 3, whose card payments have no bank account
     CashierOf4 = 63,   // a cashier of branch 4, which has no safe
+    BuyerOf3 = 64,     // a purchase man of branch 3 with a cash purchase
 };
+
+// The documents of the cases, in the order they are saved.
+enum Docs { Sale1, Sale2, Return1, LateSale, SaleOf3, SaleOf4, PurchaseOf3, DocCount };
+
+// The safes' company with the standard document types, the men and branch payment settings
+// of the cases, and their documents saved through the sales and purchase modules.
+testdb::Recipe endDayRecipe()
+{
+    testdb::Recipe r(QStringLiteral("endday"), companyfx::companyRecipe().Files);
+    r.MakeKey = QStringLiteral("endday-1");
+    r.Make = [](TEngineMySql &E, const QString &) {
+        const char *const rows[] = {
+            "INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES (4, '4', 'فرع 4', "
+            "'Branch 4')",
+            "INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL, BranchId) VALUES (3, 'M3', "
+            "'مستودع فرع 3', 'Store of branch 3', 3), (4, 'M4', 'مستودع فرع 4', 'Store of branch 4', 4)",
+            "INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL, Nature, Vat) VALUES (201, 'I201', "
+            "'صنف 201', 'Item 201', 1, 0)",
+            "INSERT INTO stor_it_units (ItemId, UnitId, UnitNo, UnitFactor, UnitFlag, PPrice, Price1) VALUES (201, 1, 1, "
+            "1, 7, 10, 10)",
+            "INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, WtypeId) VALUES "
+            "(60, 'C60', 'كاشير أحمد', 'Cashier Ahmad', 1, 5), (61, 'S61', 'مندوب سالم', 'Salesman Salem', 1, 2), "
+            "(62, 'C62', 'كاشير فرع 3', 'Cashier of 3', 3, 5), (63, 'C63', 'كاشير فرع 4', 'Cashier of 4', 4, 5), "
+            "(64, 'P64', 'مندوب مشتريات', 'Buyer', 3, 3)",
+            // The clerks of branches 3 and 4, who save their branches' documents.
+            "INSERT INTO admn_users (UserId, UserName, RuleId, BranchId, UserRealName) VALUES (51, 'clerk3', 1, 3, "
+            "'Clerk of 3'), (52, 'clerk4', 1, 4, 'Clerk of 4')",
+            // Cash and cheques to safe 1, transfers and cards to bank account 7.
+            "INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 1, 1), (1, 2, 1), (1, 3, 7), (1, 4, 7)",
+        };
+        for (const char *sql : rows)
+            if (E.ExecuteSimpleQuery(QString::fromUtf8(sql)) < 0) {
+                ADD_FAILURE() << sql << ": " << E.ErrorMsg().toStdString();
+                return false;
+            }
+        // One statement per call, as in the program.
+        E.SetMltiStatements(false);
+        companyfx::TCompanyEnv env(&E);
+        if (!env.Ok())
+            return false;
+        using companyfx::TTradeDoc;
+        const quint32 item = 201;
+        const TTradeDoc docs[DocCount] = {
+            {.Type = 304, .Date = DayDate, .Branch = 1, .Party = CustAll, .Lines = {{item, 10, 10}}, .Cash = true,
+             .Man = Cashier},
+            {.Type = 304, .Date = DayDate + 1, .Branch = 1, .Party = CustAll, .Lines = {{item, 5, 10}}, .Man = Cashier,
+             .CashPart = 20, .CardPart = 30},
+            {.Type = 308, .Date = DayDate + 1, .Branch = 1, .Party = CustAll, .Lines = {{item, 2, 10}}, .Cash = true,
+             .Man = Cashier},
+            {.Type = 301, .Date = 99999, .Branch = 1, .Party = CustAll, .Lines = {{item, 1, 10}}, .Cash = true,
+             .Man = Salesman},
+            {.Type = 304, .Date = DayDate, .Branch = 3, .Party = CustAll, .Lines = {{item, 4, 10}}, .Man = CashierOf3,
+             .CardPart = 40},
+            {.Type = 304, .Date = DayDate, .Branch = 4, .Party = CustAll, .Lines = {{item, 1, 15}}, .Cash = true,
+             .Man = CashierOf4, .Clerk = 52, .Store = 4},
+            {.Type = 401, .Date = DayDate, .Branch = 3, .Party = Supplier, .Lines = {{item, 7, 10}}, .Cash = true,
+             .Man = BuyerOf3},
+        };
+        for (const TTradeDoc &d : docs)
+            if (!companyfx::SaveTradeDoc(E, env, d))
+                return false;
+        return true;
+    };
+    return r;
+}
 
 class EndDayWindowsTest : public SafesWinTest
 {
 protected:
+    testdb::Recipe DbRecipe() const override { return endDayRecipe(); }
     void SetUp() override
     {
         SafesWinTest::SetUp();
@@ -51,63 +119,18 @@ protected:
         registerReportEngine();
         // A branches manager: every branch is offered.
         Helper->WorkUser().UserBranch = 0;
-        const char *const rows[] = {
-            "INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES (4, '4', 'فرع 4', "
-            "'Branch 4')",
-            "INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, WtypeId) VALUES "
-            "(60, 'C60', 'كاشير أحمد', 'Cashier Ahmad', 1, 5), (61, 'S61', 'مندوب سالم', 'Salesman Salem', 1, 2), "
-            "(62, 'C62', 'كاشير فرع 3', 'Cashier of 3', 3, 5), (63, 'C63', 'كاشير فرع 4', 'Cashier of 4', 4, 5)",
-            "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, DocNoFormat) "
-            "VALUES (304, '304', 'فاتورة نقاط البيع', 'POS invoice', 3, '#####'), (308, '308', 'مرتجع نقاط البيع', "
-            "'POS return', 3, '#####')",
-            // Cash and cheques to safe 1, transfers and cards to bank account 7.
-            "INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (1, 1, 1), (1, 2, 1), (1, 3, 7), (1, 4, 7)",
-        };
-        for (const char *sql : rows)
-            ASSERT_GT(Exec(QString::fromUtf8(sql)), 0) << sql;
         // The day's vouchers are made by the safes' voucher maker, as the program installs it.
         VoucherMaker.Install(FMakeSafeDocSales, [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows,
                                                    const QString &Notes) {
             return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
         });
-        // Doc id, type, branch, date, man, effect, net, then the payments (method, amount).
-        Doc(1001, 304, 1, DayDate, Cashier, -1, "100", {{1, "100"}});
-        Doc(1002, 304, 1, DayDate + 1, Cashier, -1, "50", {{4, "30"}, {1, "20"}});
-        Doc(1003, 308, 1, DayDate + 1, Cashier, 1, "20", {{1, "20"}});
-        Doc(1004, 304, 1, 99999, Salesman, -1, "10", {{1, "10"}});
-        Doc(1005, 304, 3, DayDate, CashierOf3, -1, "40", {{4, "40"}});
-        Doc(1006, 304, 4, DayDate, CashierOf4, -1, "15", {{1, "15"}});
+        std::unique_ptr<TAbstractRecordSet> ids =
+            Engine->CreateRecordSet(QString(), QStringLiteral("SELECT DocId FROM docs WHERE MainType IN (3, 4) ORDER BY DocId"));
+        ASSERT_TRUE(ids && ids->RowCount() == DocCount);
+        for (int i = 0; i < DocCount && ids->MoveTo(i); ++i)
+            Id[i] = ids->GetFieldValue(0).toLongLong();
     }
-    void Doc(int Id, int Type, int Branch, int Date, int Man, int Effect, const char *Net,
-             std::initializer_list<std::pair<int, const char *>> Payments)
-    {
-        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, StoreId, "
-                                      "DocEffect, DocIntegrationResult, DocCustomData) VALUES (%1, %2, %7, '%3', %4, %5, "
-                                      "1, %6, '', '')")
-                           .arg(Id)
-                           .arg(Type)
-                           .arg(QStringLiteral("P%1").arg(Id))
-                           .arg(Date)
-                           .arg(Branch)
-                           .arg(Effect)
-                           .arg(Type / 100)),
-                  0);
-        ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, DocTotal, DocNet, CustomerDue, Paied, Effect, CustId, "
-                                      "ManId, CustName) VALUES (%1, %2, %2, %2, %2, %3, %5, %4, 'عميل نقدي')")
-                           .arg(Id)
-                           .arg(QLatin1String(Net))
-                           .arg(Effect)
-                           .arg(Man)
-                           .arg(Type / 100 == 4 ? int(Supplier) : int(CustAll))),
-                  0);
-        for (const auto &[pm, value] : Payments)
-            ASSERT_GT(Exec(QStringLiteral("INSERT INTO docs_sales_payments (DocId, PmId, ValueL, ValueF) VALUES (%1, %2, "
-                                          "%3, %3)")
-                               .arg(Id)
-                               .arg(pm)
-                               .arg(QLatin1String(value))),
-                      0);
-    }
+    qint64 Id[DocCount] = {};
     // The wizard's first page with its fields chosen as a clerk would.
     static void ChooseBranch(TEndDayBase *F, int Branch)
     {
@@ -132,7 +155,7 @@ protected:
     }
     QString Warning(const char *Key) { return Helper->GlobalTexts_(QLatin1String(Key)); }
     ScopedHook<std::function<bool(quint32, int, TAbstractRecordSet *, const QString &)>> VoucherMaker;
-    int Posted(int DocId)
+    int Posted(qint64 DocId)
     {
         return Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=%1").arg(DocId)).toInt();
     }
@@ -237,9 +260,6 @@ TEST_F(EndDayWindowsTest, TheDatesFollowEachOther)
 // branch with some the user must pick one.
 TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
 {
-    ASSERT_GT(Exec(QStringLiteral("INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, "
-                                  "WtypeId) VALUES (64, 'P64', 'مندوب مشتريات', 'Buyer', 3, 3)")),
-              0);
     ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (3, 4, 7)")), 0);
     auto *f = Open<TPurch_FrmEndDayBranch>();
     EXPECT_EQ(f->WorkBranch(), 1);
@@ -255,7 +275,7 @@ TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
     EXPECT_EQ(Shown, QStringList{Warning("SelectSalesman")});
     f->CmbMen->setCurrentIndex(0);
     f->CmbMenClick();
-    EXPECT_EQ(f->WorkSalesMan(), 64);
+    EXPECT_EQ(f->WorkSalesMan(), int(BuyerOf3));
     EXPECT_EQ(f->LblSalesMan->text(), QStringLiteral("Buyer"));
 }
 
@@ -263,18 +283,13 @@ TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
 // and its cash payment becomes a payment voucher of the chosen safe.
 TEST_F(EndDayWindowsTest, APurchaseMansDayIsApproved)
 {
-    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
-                                  "MainType, DocNoFormat) VALUES (401, '401', 'فاتورة مشتريات', 'Purchase invoice', 4, "
-                                  "'#####')")),
-              0);
-    ASSERT_GT(Exec(QStringLiteral("INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, "
-                                  "WtypeId) VALUES (65, 'P65', 'مشتري الفرع', 'Branch buyer', 1, 3)")),
-              0);
-    Doc(2001, 401, 1, DayDate, 65, 1, "70", {{1, "70"}});
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO admn_branche_safes (BranchId, PmId, SafeId) VALUES (3, 4, 7)")), 0);
     auto *f = Open<TPurch_FrmEndDayBranch>();
+    ChooseBranch(f, 3);
     ASSERT_FALSE(f->CmbMen->isHidden());
-    f->CmbMen->setCurrentIndex(f->CmbMen->findData(65));
+    f->CmbMen->setCurrentIndex(f->CmbMen->findData(int(BuyerOf3)));
     f->CmbMenClick();
+    const int safe = f->WorkSafe();
     ApproveUpTo(f, DayDate + 5);
     for (int step = 1; step <= 5; ++step) {
         f->btnNextClick();
@@ -286,10 +301,11 @@ TEST_F(EndDayWindowsTest, APurchaseMansDayIsApproved)
     Shown.clear();
     f->btnNextClick();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible()) << Shown.join('|').toStdString();
-    EXPECT_EQ(Posted(2001), 2);
+    EXPECT_EQ(Posted(Id[PurchaseOf3]), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(d.DocTypeId, ':', ds.SafeId, ':', ROUND(ds.ValueL)) FROM docs_safes "
-                                    "AS ds INNER JOIN docs AS d ON d.DocId = ds.DocId WHERE ds.SourceDoc = 2001")),
-              QStringLiteral("502:1:70"));
+                                    "AS ds INNER JOIN docs AS d ON d.DocId = ds.DocId WHERE ds.SourceDoc = %1")
+                         .arg(Id[PurchaseOf3])),
+              QStringLiteral("502:%1:70").arg(safe));
 }
 
 // One money column per sales payment method, in the order of the methods' codes; the steps
@@ -328,7 +344,8 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
         EXPECT_TRUE(f->BtnPreview->isVisible());
         ASSERT_EQ(f->GridSales->RowCount(), 3) << "a header and two invoices";
         EXPECT_EQ(f->GridSales->CellText(0, 2), QStringLiteral("2"));
-        EXPECT_EQ(f->GridSales->CellText(2, 1), QStringLiteral("P1001"));
+        EXPECT_EQ(f->GridSales->CellText(2, 1),
+                  Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(Id[Sale1])));
         EXPECT_EQ(f->GridSales->CellText(4, 1), QStringLiteral("100.00"));
         // Footer: net, credit, then the methods in code order (deferred, cash, cheque, transfer, card).
         EXPECT_EQ(f->FooterText(0, 2), QStringLiteral("150.00"));
@@ -375,9 +392,9 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
             Shown.clear();
             f->btnNextClick();
             EXPECT_TRUE(guard.isNull() || !guard->isVisible()) << Shown.join('|').toStdString();
-            for (int id : {1001, 1002, 1003})
-                EXPECT_EQ(Posted(id), 2) << id;
-            EXPECT_EQ(Posted(1004), 0);
+            for (int d : {Sale1, Sale2, Return1})
+                EXPECT_EQ(Posted(Id[d]), 2) << d;
+            EXPECT_EQ(Posted(Id[LateSale]), 0);
             EXPECT_EQ(Count(QStringLiteral("sal_day_records")), 1);
         } else {
             f->close();
@@ -408,8 +425,8 @@ TEST_F(EndDayWindowsTest, TheQuickWindow)
     ASSERT_GE(Shown.size(), 1);
     EXPECT_EQ(Shown[0], Warning("MsgDone"));
     EXPECT_EQ(Shown.mid(1), QStringList{Warning("ErrNoDocToPost")}) << "the cashier has nothing left";
-    for (int id : {1001, 1002, 1003})
-        EXPECT_EQ(Posted(id), 2) << id;
+    for (int d : {Sale1, Sale2, Return1})
+        EXPECT_EQ(Posted(Id[d]), 2) << d;
     EXPECT_EQ(q->CmbMen->count(), 0);
 
     ChooseBranch(q, 4);
@@ -418,7 +435,7 @@ TEST_F(EndDayWindowsTest, TheQuickWindow)
     Shown.clear();
     EXPECT_FALSE(q->btnApproveClick());
     EXPECT_EQ(Shown, QStringList{Warning("Failled")});
-    EXPECT_EQ(Posted(1006), 0);
+    EXPECT_EQ(Posted(Id[SaleOf4]), 0);
 }
 
 // With the server stopped both windows open without their lists, nothing moves on and
@@ -437,8 +454,8 @@ TEST_F(EndDayWindowsTest, WithTheServerStopped)
     EXPECT_FALSE(q->btnApproveClick());
     EXPECT_EQ(Shown, QStringList{Warning("Failled")});
     ServerBack();
-    for (int id : {1001, 1002, 1003})
-        EXPECT_EQ(Posted(id), 0);
+    for (int d : {Sale1, Sale2, Return1})
+        EXPECT_EQ(Posted(Id[d]), 0) << d;
 }
 
 } // namespace enddaywindows

@@ -5,10 +5,11 @@
 // an unticked date posts up to today).
 //
 // Worked by hand, branch 3 (collection slices "Near" 0-10 days 10 %, "Far" 11-60 days a
-// fixed 5), days from the invoice paid to the receipt:
+// fixed 5), days from the invoice paid to the receipt (a receipt of a customer's voucher, or
+// the voucher of an invoice's cash that its day's approval makes):
 //   R1 customer 901 (salesman 31) 100, no invoice (0 days)  -> Near, 10
 //   R2 customer 901 (salesman 31)  60, invoice 20 days old  -> Far, 5
-//   R3 customer 902 (salesman 32)  40, invoice 100 days old -> no slice, 0
+//   R3 customer 902 (salesman 32)  40, invoice 130 days old -> no slice, 0
 //   R4 customer 901, 30, branch 1                          -> not in branch 3
 // Salesman 31: 160 collected, 15 commission (Near 100/10, Far 60/5); salesman 32: 40, 0
 // (outside any slice 40/0). Totals of columns 2..9: 200, 15, 40, 0, 100, 10, 60, 5.
@@ -55,23 +56,33 @@ protected:
         // A user bound to no branch chooses among them all.
         FBoundTo = Env->Helper()->WorkUser().UserBranch;
         Env->Helper()->WorkUser().UserBranch = 0;
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL) "
-                                      "VALUES (31, 'W31', 'مندوب أول', 'First man'), (32, 'W32', 'مندوب ثان', 'Second man')")),
+        // Salesmen 31 and 32 of branch 3, each a customer's; credit up to 60 days.
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO glob_workers (WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, "
+                                      "WtypeId, AllowanceDays) VALUES (31, 'W31', 'مندوب أول', 'First man', 3, 2, 60), "
+                                      "(32, 'W32', 'مندوب ثان', 'Second man', 3, 2, 60)")),
                   0);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, SalesmanId) "
-                                      "VALUES (901, 'C901', 'عميل 901', 'Cust 901', 31), "
-                                      "(902, 'C902', 'عميل 902', 'Cust 902', 32)")),
+        ASSERT_GE(Exec(QStringLiteral("INSERT INTO sal_customers (CustId, CustCode, CustNameA, CustNameL, SalesmanId, "
+                                      "AllowanceDays) VALUES (901, 'C901', 'عميل 901', 'Cust 901', 31, 60), "
+                                      "(902, 'C902', 'عميل 902', 'Cust 902', 32, 60)")),
                   0);
         ASSERT_GT(Exec(QStringLiteral("INSERT INTO sal_comm_slices (SliceNameA, SliceNameL, MinPeriod, MaxPeriod, Commission, "
                                       "CommType, BranchId, MainType) VALUES ('بعيد', 'Far', 11, 60, 5, 1, 3, 0), "
                                       "('قريب', 'Near', 0, 10, 10, 0, 3, 0)")),
                   0);
-        Doc(940001, 304, 3, 3, CommDay1 - 20);
-        Doc(940002, 304, 3, 3, CommDay1 - 100);
-        Receipt(950001, 3, 901, CommDay1, 100, 0);
-        Receipt(950002, 3, 901, CommDay1, 60, 940001);
-        Receipt(950003, 3, 902, CommDay2, 40, 940002);
-        Receipt(950004, 1, 901, CommDay1, 30, 0);
+        // The documents are dated after the company's year: the year is widened to hold them.
+        ASSERT_GE(Exec(QStringLiteral("REPLACE INTO admn_settings (SettingName, SettingValue) VALUES ('EndDate', '%1')")
+                           .arg(CommDay2 + 10)),
+                  0);
+        Env->Helper()->GetSettings();
+        for (auto &r : Receipts)
+            r = 0;
+        Receipts[0] = SaveVoucher(*Engine, *Env, 1, Safe9, CommDay1, KindCustomer, 901, 100);
+        Receipts[1] = PaidAtItsDay(901, 31, CommDay1 - 20, 60, CommDay1);
+        Receipts[2] = PaidAtItsDay(902, 32, CommDay1 - 100, 40, CommDay2);
+        Receipts[3] = SaveVoucher(*Engine, *Env, 1, Safe1, CommDay1, KindCustomer, 901, 30);
+        for (qint64 r : Receipts)
+            ASSERT_GT(r, 0);
+        Env->Helper()->WorkUser().UserBranch = 0;
     }
     void TearDown() override
     {
@@ -81,22 +92,29 @@ protected:
         ReportWinTest::TearDown();
     }
     int FBoundTo = 0;
-    void Doc(qint64 DocId, int Type, int MainType, int Branch, int Day)
+    // R1 to R4 (the vouchers' ids).
+    qint64 Receipts[4] = {};
+    // An invoice of Customer by Man in branch 3 paid in cash, approved by its day's end with
+    // its voucher dated VoucherDay: the voucher's id.
+    qint64 PaidAtItsDay(quint32 Customer, quint32 Man, int Day, int Amount, int VoucherDay)
     {
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, BranchId, Deleted, "
-                                      "DocIntegrationResult, DocCustomData) VALUES (%1, %2, %3, 'D%1', %4, %5, 0, '', '')")
-                           .arg(QString::number(DocId), QString::number(Type), QString::number(MainType),
-                                QString::number(Day), QString::number(Branch))),
-                  0);
+        const qint64 invoice = SaveTradeDoc(*Engine, *Env, {.Type = 301, .Date = Day, .Branch = Branch3, .Party = Customer,
+                                                             .Lines = {{ItemTen, Amount / 10, 10}}, .Cash = true, .Man = Man});
+        TSaleApproveData d;
+        d.BranchId = int(Branch3);
+        d.SalesManId = int(Man);
+        d.DstSafeId = int(Safe9);
+        d.LastDate = Day;
+        d.PostDate = VoucherDay;
+        Env->Helper()->WorkUser().UserBranch = int(Branch3);
+        EXPECT_TRUE(invoice && SalesEngine::QuickPostBranchSales(d, dvdCustom)) << "the day of " << Day;
+        Env->Helper()->WorkUser().UserBranch = 0;
+        return Scalar(QStringLiteral("SELECT DocId FROM docs_safes WHERE SourceDoc=%1").arg(invoice)).toLongLong();
     }
-    void Receipt(qint64 DocId, int Branch, int Cust, int Day, int Value, qint64 Invoice)
+    // "R1:31:100:10:0,..." of the receipts' approved commissions, as Approved() lists them.
+    QString ApprovedRows() const
     {
-        Doc(DocId, 501, 5, Branch, Day);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_safes (DocId, SafeId, OtherSideType, OtherSideId, Effect, ValueL, "
-                                      "IsSlave, SourceDoc) VALUES (%1, 1, 1, %2, 1, %3, 0, %4)")
-                           .arg(QString::number(DocId), QString::number(Cust), QString::number(Value),
-                                QString::number(Invoice))),
-                  0);
+        return QStringLiteral("%1:31:100:10:0,%2:31:60:5:0,%3:32:40:0:0").arg(Receipts[0]).arg(Receipts[1]).arg(Receipts[2]);
     }
     template <class T>
     T *ShowBranch(int Branch)
@@ -189,12 +207,12 @@ TEST_F(MenCommReportsTest, ApprovedOnceThenNothingToApprove)
     ASSERT_EQ(Rows(f), 2);
     f->BtnOk1->click();
     EXPECT_EQ(Shown, QStringList({Scalar(QStringLiteral("SELECT MsgTextL FROM admn_msgs WHERE MsgId='SaleCommApproved'"))}));
-    EXPECT_EQ(Approved(), QStringLiteral("950001:31:100:10:0,950002:31:60:5:0,950003:32:40:0:0"));
+    EXPECT_EQ(Approved(), ApprovedRows());
     Shown.clear();
     f->BtnOk1->click();
     EXPECT_EQ(Shown,
               QStringList({Scalar(QStringLiteral("SELECT MsgTextL FROM admn_msgs WHERE MsgId='NoSaleCommToApprove'"))}));
-    EXPECT_EQ(Approved(), QStringLiteral("950001:31:100:10:0,950002:31:60:5:0,950003:32:40:0:0"));
+    EXPECT_EQ(Approved(), ApprovedRows());
 }
 
 // Another workstation holds one of the receipts the approval writes: the approval's
@@ -209,7 +227,8 @@ TEST_F(MenCommReportsTest, AFailedApprovalIsToldAndLeavesNothing)
     ASSERT_TRUE(other->OpenDatabase(DbName));
     ASSERT_GE(other->ExecuteSimpleQuery(QStringLiteral("BEGIN")), 0);
     ASSERT_GT(other->ExecuteSimpleQuery(QStringLiteral("INSERT INTO docs_comm_collect (DocId, ManId, MainType) VALUES "
-                                                       "(950003, 32, 0)")),
+                                                       "(%1, 32, 0)")
+                                            .arg(Receipts[2])),
               0);
     ASSERT_GE(Exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")), 0);
     f->BtnOk1->click();
@@ -222,7 +241,7 @@ TEST_F(MenCommReportsTest, AFailedApprovalIsToldAndLeavesNothing)
     // Once the other workstation let go, the approval goes through.
     Shown.clear();
     f->BtnOk1->click();
-    EXPECT_EQ(Approved(), QStringLiteral("950001:31:100:10:0,950002:31:60:5:0,950003:32:40:0:0"));
+    EXPECT_EQ(Approved(), ApprovedRows());
 }
 
 TEST_F(MenCommReportsTest, SalesCommissionsBySlice)
@@ -233,19 +252,17 @@ TEST_F(MenCommReportsTest, SalesCommissionsBySlice)
                                   "CommType, BranchId, MainType) VALUES ('نقدي', 'Cash', 0, 0, 2, 0, 3, 1), "
                                   "('آجل', 'Credit', 1, 30, 5, 1, 3, 1)")),
               0);
-    const struct { qint64 Id; int Man, Effect, Net, PayDays; } sales[] = {
-        {960001, 31, -1, 200, 0}, {960002, 31, -1, 90, 10}, {960003, 31, 1, 50, 0}, {960004, 32, -1, 70, 40}};
-    for (const auto &s : sales) {
-        Doc(s.Id, s.Effect < 0 ? 304 : 308, 3, 3, CommDay1);
-        // As the saver writes them: the amount due, paid in full for cash.
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs_sales (DocId, ManId, Effect, DocNet, CustomerDue, Paied, PayDate) "
-                                      "VALUES (%1, %2, %3, %4, %4, %5, %6)")
-                           .arg(QString::number(s.Id), QString::number(s.Man), QString::number(s.Effect),
-                                QString::number(s.Net), QString::number(s.PayDays == 0 ? s.Net : 0),
-                                QString::number(CommDay1 + s.PayDays))),
-                  0)
-            << Engine->ErrorMsg().toStdString();
+    const struct { int Type; quint32 Man; int Qty, PayDays; } sales[] = {
+        {301, 31, 20, 0}, {301, 31, 9, 10}, {305, 31, 5, 0}, {301, 32, 7, 40}};
+    qint64 ids[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto &s = sales[i];
+        ids[i] = SaveTradeDoc(*Engine, *Env, {.Type = s.Type, .Date = CommDay1, .Branch = Branch3, .Party = 901,
+                                              .Lines = {{ItemTen, s.Qty, 10}}, .Cash = s.PayDays == 0, .Man = s.Man,
+                                              .PayDays = s.PayDays});
+        ASSERT_GT(ids[i], 0);
     }
+    Env->Helper()->WorkUser().UserBranch = 0;
     auto *f = ShowBranch<TSale_FrmRepMenCommSales>(3);
     EXPECT_EQ(GridRows(f, 5), QStringList({QStringLiteral("W31|First man|240.00|Cash : 2 % / Credit : 5|8.00"),
                                            QStringLiteral("W32|Second man|70.00||0.00")}))
@@ -256,7 +273,7 @@ TEST_F(MenCommReportsTest, SalesCommissionsBySlice)
     f->BtnOk1->click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(DocId, ':', ROUND(CommValue)) ORDER BY DocId) FROM "
                                     "docs_comm_collect WHERE MainType=1")),
-              QStringLiteral("960001:4,960002:5,960003:-1,960004:0"));
+              QStringLiteral("%1:4,%2:5,%3:-1,%4:0").arg(ids[0]).arg(ids[1]).arg(ids[2]).arg(ids[3]));
     Shown.clear();
     f->BtnOk1->click();
     EXPECT_EQ(Shown,
