@@ -35,6 +35,14 @@ protected:
                                      "DocId=%1")
                           .arg(Id));
     }
+    // Al Nakheel Catering chosen by its code, typed into a document's customer field.
+    void EnterNakheel(QLineEdit *Code)
+    {
+        Code->selectAll();
+        Type(Code, QStringLiteral("1001"));
+        Key(Code, Qt::Key_Return);
+        ExpectShown("the customer");
+    }
     // The new item's stock in the main store.
     QString Stock()
     {
@@ -232,10 +240,7 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         ASSERT_NE(f, nullptr);
         ExpectNoKeysIn(f);
         ExpectShown("the credit sale window");
-        f->EdtOwnerCode->selectAll();
-        Type(f->EdtOwnerCode, QStringLiteral("1001"));
-        Key(f->EdtOwnerCode, Qt::Key_Return);
-        ExpectShown("the customer");
+        EnterNakheel(f->EdtOwnerCode);
         EXPECT_EQ(f->CmbOwnerName->currentText(), GetParam() == loArabic ? QStringLiteral("مؤسسة النخيل للتموين")
                                                                          : QStringLiteral("Al Nakheel Catering"));
         EXPECT_EQ(f->EdtMan->text(),
@@ -272,10 +277,7 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         ASSERT_NE(f, nullptr);
         ExpectNoKeysIn(f);
         ExpectShown("the receipt window");
-        f->EdtOwnerCode->selectAll();
-        Type(f->EdtOwnerCode, QStringLiteral("1001"));
-        Key(f->EdtOwnerCode, Qt::Key_Return);
-        ExpectShown("the customer");
+        EnterNakheel(f->EdtOwnerCode);
         EXPECT_EQ(f->CmbOwnerName->currentText(), GetParam() == loArabic ? QStringLiteral("مؤسسة النخيل للتموين")
                                                                          : QStringLiteral("Al Nakheel Catering"));
         f->EdtTotal->selectAll();
@@ -298,10 +300,7 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         ASSERT_NE(f, nullptr);
         ExpectNoKeysIn(f);
         ExpectShown("the return window");
-        f->EdtOwnerCode->selectAll();
-        Type(f->EdtOwnerCode, QStringLiteral("1001"));
-        Key(f->EdtOwnerCode, Qt::Key_Return);
-        ExpectShown("the customer");
+        EnterNakheel(f->EdtOwnerCode);
         TItemsGridManager *g = f->GridManager();
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QString::fromLatin1(NewCode));
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
