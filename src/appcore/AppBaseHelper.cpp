@@ -97,6 +97,8 @@ void TAppBaseHelper::Init()
 
 TAppBaseHelper::~TAppBaseHelper()
 {
+    if (DbEngine)
+        DbEngine->SetWorkConnection(false);
     FHelperUser.reset();
     FreeCompany();
     FMyAppEngine.reset();
@@ -124,7 +126,12 @@ std::unique_ptr<TAppBaseEngine> TAppBaseHelper::CreateAppEngine()
 
 void TAppBaseHelper::SetDbEngine(TAbstractDbEngine *Engine)
 {
+    if (DbEngine && DbEngine != Engine)
+        DbEngine->SetWorkConnection(false);
     DbEngine = Engine;
+    // The windows save through this connection: no message while it holds a transaction.
+    if (DbEngine)
+        DbEngine->SetWorkConnection(true);
     if (FMyAppEngine)
         FMyAppEngine->SetDbEngine(Engine);
     FWorkDb = Engine ? Engine->CurrentDb() : QString();

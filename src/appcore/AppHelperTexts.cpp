@@ -166,7 +166,12 @@ void TAppBaseHelper::DbMsg(int ErrorNo, const QString &ErrorMsg)
         text = FGlobalTexts.Values(QStringLiteral("DbForginUsed"));
     if (text.isEmpty())
         text = ServerErrorText(ErrorNo, ErrorMsg);
-    MsgError(text);
+    // Gathered now, shown once the work connection's transaction has ended (rolled back
+    // after the error): its locks go before the error waits for the user.
+    if (TAbstractDbEngine *open = WorkTransaction::Open())
+        open->AfterTransaction([text] { MsgError(text); });
+    else
+        MsgError(text);
 }
 
 QString TAppBaseHelper::CleanServerText(const QString &Text)

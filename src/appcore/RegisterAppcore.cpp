@@ -1,12 +1,22 @@
 #include "appcore/RegisterAppcore.h"
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/admin/RegisterAdmin.h"
 #include "appcore/login/Login.h"
 #include "appcore/mainwin/MainForm.h"
 #include "appcore/masterdata/MasterForms.h"
+#include "foundation/db/AbstractDbEngine.h"
 
 void registerAppcore()
 {
+    // A message asked for while the work connection held a transaction open goes to the
+    // run log (it is shown once the transaction has ended, or asked at once when it is a
+    // question).
+    if (!WorkTransaction::ViolationSlot())
+        WorkTransaction::ViolationSlot() = [](const QString &Msg) {
+            if (AppBaseHelper)
+                AppBaseHelper->LogMsg(QStringLiteral("MsgBoxInTransaction"), Msg);
+        };
     registerLogin();
     registerMasterData();
     registerMainWindows();

@@ -1,4 +1,5 @@
 #include "controls/MsgBox.h"
+#include "foundation/db/AbstractDbEngine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -389,6 +390,17 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ico
 {
     if (!g_msgBoxHook)
         return msbCancel;
+    // Never while the work connection holds a transaction open: the caller is told (the
+    // program logs it, a test fails), and a message that asks nothing waits for the
+    // transaction's end. A question needs its answer now and is asked.
+    if (TAbstractDbEngine *open = WorkTransaction::Open()) {
+        if (const auto &told = WorkTransaction::ViolationSlot())
+            told(Msg);
+        if (Buttons == TMsgBoxButtons{msbOk}) {
+            open->AfterTransaction([=] { MsgBox(Msg, Buttons, Icon, Caption, DefButton, Modal, Lang, Align); });
+            return msbOk;
+        }
+    }
     ++g_msgBoxesShown;
     // Counted while it is up, also when the answerer raises.
     struct Showing

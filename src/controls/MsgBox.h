@@ -108,6 +108,9 @@ TMsgBoxButton MsgBox2(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ic
                       TMsgBoxDefButton DefButton, TMsgBoxModal Modal, TMsgBoxLang Lang, TMsgBoxTextAlign Align);
 
 // The hook: SetMsgBoxHook answers the previous one. With no hook MsgBox answers msbCancel.
+// No message goes to the hook while the work connection holds a transaction open
+// (WorkTransaction): the violation is told, and a message with OK alone is shown once the
+// transaction has ended (answering msbOk at once); a question is still asked.
 // Code that replaces the hook for a while installs into MsgBoxHookSlot() with a ScopedHook.
 TMsgBox SetMsgBoxHook(TMsgBox hook);
 TMsgBox &MsgBoxHookSlot();

@@ -22,5 +22,6 @@ struct TUserPrompts
 // The process-wide hooks; replace them only through a ScopedHook.
 TUserPrompts &UserPrompts();
 
+// Told at once, or once the work connection's transaction has ended when one is open.
 void UserNotify(TUserNoticeKind Kind, const QString &Text);
 TConfirmResult UserConfirm(const QString &Text, bool WithCancel, bool DefaultNo = false);

@@ -74,21 +74,35 @@ QString formatText(QString Fmt, const QStringList &Args)
     return Fmt;
 }
 
-// The engine's error as the user sees every database error.
+// A message of the approval waits for the end of its transaction (rolled back after a
+// failure): other workstations wait on the day's locks as long as a message waits for the
+// user. Outside a transaction it is shown at once.
+void showWhenDone(std::function<void()> Show)
+{
+    if (TAbstractDbEngine *e = dayEngine())
+        e->AfterTransaction(std::move(Show));
+    else
+        Show();
+}
+
+// The engine's error as the user sees every database error (taken now: the rollback
+// changes the engine's last error).
 void showDbError(TDbObject &Db)
 {
-    if (AppBaseHelper)
-        AppBaseHelper->DbMsg(Db.ErrorNo(), Db.ErrorMsg());
+    showWhenDone([no = Db.ErrorNo(), msg = Db.ErrorMsg()] {
+        if (AppBaseHelper)
+            AppBaseHelper->DbMsg(no, msg);
+    });
 }
 
 void showText(const QString &Text)
 {
-    MsgError(Text);
+    showWhenDone([Text] { MsgError(Text); });
 }
 
 void showKey(const QString &Key, const QString &Default)
 {
-    MsgWarn(generalText(Key, Default));
+    showWhenDone([Text = generalText(Key, Default)] { MsgWarn(Text); });
 }
 
 QString cachedName(quint32 Key, int Id)
@@ -277,8 +291,10 @@ bool vouchersOfMarked(TDayRun &Run, const QSet<qint64> &Marked, TAbstractRecordS
         }
         if (!makeVouchers(Run.Day(), in.get(), DateType, LastDate, CustomDate, Notes)
             || !makeVouchers(Run.Day(), out.get(), DateType, LastDate, CustomDate, Notes)) {
-            if (AppBaseHelper)
-                AppBaseHelper->DbMsg(Run.Engine()->LastErrorNo(), Run.Engine()->LastErrorMsg());
+            showWhenDone([no = Run.Engine()->LastErrorNo(), msg = Run.Engine()->LastErrorMsg()] {
+                if (AppBaseHelper)
+                    AppBaseHelper->DbMsg(no, msg);
+            });
             return false;
         }
         return true;

@@ -1,6 +1,8 @@
 #include "GuiFixture.h"
 
 #include "controls/MsgBox.h"
+#include "foundation/ScopedHook.h"
+#include "foundation/db/AbstractDbEngine.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -214,4 +216,52 @@ TEST_F(MsgBoxTest, InputBoxAnswersTheTextOrTheDefaultWhenCancelled)
     });
     EXPECT_EQ(InputBox(QStringLiteral("Copies"), QStringLiteral("Number of copies"), QStringLiteral("1")),
               QStringLiteral("1"));
+}
+
+// While the work connection holds a transaction open no message reaches the person: the
+// violation is told, a message with OK alone comes once the transaction has ended (rolled
+// back or committed), a question is asked at once; other connections' transactions and an
+// engine that is no work connection do not count.
+TEST_F(MsgBoxTest, NoMessageWhileTheWorkConnectionHoldsATransaction)
+{
+    QStringList told;
+    ScopedHook<std::function<void(const QString &)>> violations(WorkTransaction::ViolationSlot(),
+                                                                 [&](const QString &Msg) { told << Msg; });
+    ScriptedMsgBox script({msbYes, msbOk, msbYes, msbOk, msbOk, msbOk});
+    TAbstractDbEngine work, other;
+    work.SetWorkConnection(true);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        script.calls.clear();
+        told.clear();
+        ASSERT_TRUE(work.BeginTrans());
+        ASSERT_TRUE(work.BeginTrans());
+        EXPECT_EQ(MsgBox(QStringLiteral("gathered"), {msbOk}, msiError), msbOk);
+        EXPECT_TRUE(script.calls.empty()) << "shown inside the transaction";
+        EXPECT_EQ(MsgYN(QStringLiteral("asked")), msbYes);
+        ASSERT_EQ(script.calls.size(), 1u);
+        EXPECT_EQ(told, (QStringList{QStringLiteral("gathered"), QStringLiteral("asked")}));
+        // An inner level's end is not the transaction's.
+        work.Commit();
+        EXPECT_EQ(script.calls.size(), 1u);
+        if (commit)
+            EXPECT_TRUE(work.Commit());
+        else
+            work.RollBack();
+        ASSERT_EQ(script.calls.size(), 2u);
+        EXPECT_EQ(script.calls[1].Msg, QStringLiteral("gathered"));
+        EXPECT_EQ(script.calls[1].Icon, msiError);
+    }
+    told.clear();
+    script.calls.clear();
+    ASSERT_TRUE(other.BeginTrans());
+    MsgError(QStringLiteral("other"));
+    EXPECT_EQ(script.calls.size(), 1u);
+    other.RollBack();
+    work.SetWorkConnection(false);
+    ASSERT_TRUE(work.BeginTrans());
+    MsgError(QStringLiteral("no longer the work connection"));
+    EXPECT_EQ(script.calls.size(), 2u);
+    work.RollBack();
+    EXPECT_TRUE(told.isEmpty());
 }

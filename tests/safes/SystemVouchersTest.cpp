@@ -142,16 +142,20 @@ TEST_F(OpeningTest, OpeningBalancesBecomeVouchersOfTheStartDate)
               QStringLiteral("1"));
 }
 
-TEST_F(OpeningTest, ClosingRowsKeepTheirPapersAndAnUnknownSafeIsReported)
+TEST_F(OpeningTest, ClosingRowsKeepTheirPapersAndAnUnknownSafeIsReportedAfterwards)
 {
     ASSERT_GE(Exec(QStringLiteral("CREATE TABLE dtd_safes (SafeId INT, L DECIMAL(18,4), PmId INT, CrdPaymentId INT, "
                                   "CheckId INT)")),
               0);
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO dtd_safes VALUES (1, 40, 2, 0, 31), (4444, 10, 1, 0, 0), (2, 0, 1, 0, 0)")),
               1);
+    // The notice comes once the vouchers' transaction has ended (no locks held while it
+    // waits for the user).
     QStringList notices;
     ScopedHook<std::function<void(TUserNoticeKind, const QString &)>> notify(
-        UserPrompts().Notify, [&](TUserNoticeKind, const QString &Text) { notices << Text; });
+        UserPrompts().Notify, [&](TUserNoticeKind, const QString &Text) {
+            notices << (Engine->InTransaction() ? QStringLiteral("inside: ") : QString()) + Text;
+        });
     int progress = 0, one = 1;
     ASSERT_TRUE(TSafesModule::CloseDb_StartUp(45100, [&](void *Data, TSafeDoc *) { progress += *static_cast<int *>(Data); },
                                               &one, Engine.get()));

@@ -376,3 +376,23 @@ TEST_F(InventoryFormsTest, TheMenuEntriesOfCountsOpenTheirWindows)
 }
 
 } // namespace
+
+namespace {
+
+// A second count of a store whose count is still open is refused when it is saved; the
+// refusal comes once the save's transaction (which holds the store's row) has ended.
+TEST_F(InventoryFormsTest, ASecondOpenCountIsRefusedOnceTheSaveHasLetGo)
+{
+    auto *first = Open<TStore_FrmDocFormInventoryNew>();
+    first->DoCtrlKey('S');
+    ASSERT_GT(first->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    auto *second = Open<TStore_FrmDocFormInventoryNew>();
+    Shown.clear();
+    second->DoCtrlKey('S');
+    EXPECT_EQ(second->Doc()->DocId(), 0);
+    EXPECT_TRUE(Shown.contains(QStringLiteral("This store has a count that is still open")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(Engine->InTransaction());
+}
+
+} // namespace

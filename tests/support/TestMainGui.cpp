@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/MessagesInTransactions.h"
 #include "support/TestEnv.h"
 
 // Windows are tested offscreen: no display is needed, and what a person would see is
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     if (testenv::handleBatchOptions(argc, argv))
         return 0;
     testenv::prepareScratchArea();
+    testenv::failMessagesInTransactions();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

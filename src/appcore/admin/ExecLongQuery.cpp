@@ -384,14 +384,15 @@ void TFrm_ExecLongQuery::OnError(QObject *, int ErrNo, const QString &ErrMsg, bo
         return;
     EndWith(QDialog::Rejected);
     QCoreApplication::processEvents();
-    if (AppBaseHelper)
-        AppBaseHelper->DbMsg(ErrNo, ErrMsg);
-    else
-        MsgError(ErrMsg);
+    // The work is rolled back (its locks go) before the error waits for the user.
     if (FTrans) {
         FTrans->RollBack();
         FTrans.reset();
     }
+    if (AppBaseHelper)
+        AppBaseHelper->DbMsg(ErrNo, ErrMsg);
+    else
+        MsgError(ErrMsg);
 }
 
 // ---------------------------------------------------------------------------------

@@ -705,6 +705,16 @@ void TAppBaseHelper::OnEngineError(QObject *Sender, int ErrNo, const QString &Er
     }
     FLastDbErrorNo = ErrNo;
     FLastErrorMsg = ErrMsg;
+    // Inside a transaction nothing is asked: the statement's failure fails the work, which
+    // is rolled back (its locks go) before the error is shown.
+    if (e && e->InTransaction()) {
+        Cancel = true;
+        e->AfterTransaction([ErrNo, ErrMsg] {
+            if (AppBaseHelper)
+                AppBaseHelper->DbMsg(ErrNo, ErrMsg);
+        });
+        return;
+    }
     // The active base window may answer the error itself; one that does not leaves it to
     // the question below, so that no error goes unseen.
     if (TSimpleBaseForm *f = ActiveBaseForm(); f && f->DbEngineError(ErrNo, ErrMsg, Cancel))

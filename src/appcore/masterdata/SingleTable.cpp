@@ -374,14 +374,23 @@ bool TFrmSingleTable::DoActualSave()
     // made again meanwhile, which leaves no error behind) leaves the edit in the window.
     // A connection made again closed the table: that is how a lost one shows here.
     const bool lost = TAppBaseHelper::IsConnectionError(no) || (no == 0 && !FWorkTable->Active());
+    QString text;
     if (AppBaseHelper && lost)
-        MsgError(AppBaseHelper->SaveLostText(msg));
+        text = AppBaseHelper->SaveLostText(msg);
     else if (no == 0)
-        MsgError(GText(QStringLiteral("MsgNotSaved"), QStringLiteral("The record was not saved."),
-                       QStringLiteral("لم يتم حفظ السجل."))
-                 + (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg));
+        text = GText(QStringLiteral("MsgNotSaved"), QStringLiteral("The record was not saved."),
+                     QStringLiteral("لم يتم حفظ السجل."))
+               + (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg);
     else if (no != 1062)
-        MsgError(AppBaseHelper ? AppBaseHelper->ServerErrorText(no, msg) : QStringLiteral("%1 \n %2").arg(QString::number(no), msg));
+        text = AppBaseHelper ? AppBaseHelper->ServerErrorText(no, msg) : QStringLiteral("%1 \n %2").arg(QString::number(no), msg);
+    // A save inside a transaction (a window that writes more than its row) tells of its
+    // failure once the transaction has ended.
+    if (!text.isEmpty()) {
+        if (e)
+            e->AfterTransaction([text] { MsgError(text); });
+        else
+            MsgError(text);
+    }
     return false;
 }
 

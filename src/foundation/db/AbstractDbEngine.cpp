@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <algorithm>
 
+#include "foundation/DbObject.h"
 #include "foundation/SqlLexer.h"
 #include "foundation/db/MemoryRecordSet.h"
 
@@ -141,9 +142,78 @@ TAbstractDbEngine::TAbstractDbEngine(QObject *AOwner)
 {
 }
 
+namespace {
+
+// The engines marked as work connections (an engine leaves the list when it goes).
+std::vector<TAbstractDbEngine *> &workConnections()
+{
+    static std::vector<TAbstractDbEngine *> list;
+    return list;
+}
+
+} // namespace
+
+TAbstractDbEngine *WorkTransaction::Open()
+{
+    for (TAbstractDbEngine *e : {WorkDbEngine, DbReadyNotifier().DbEngine()})
+        if (e && e->InTransaction())
+            return e;
+    for (TAbstractDbEngine *e : workConnections())
+        if (e->InTransaction())
+            return e;
+    return nullptr;
+}
+
+std::function<void(const QString &Msg)> &WorkTransaction::ViolationSlot()
+{
+    static std::function<void(const QString &)> slot;
+    return slot;
+}
+
+void TAbstractDbEngine::SetWorkConnection(bool Value)
+{
+    auto &list = workConnections();
+    const auto it = std::find(list.begin(), list.end(), this);
+    if (Value && it == list.end())
+        list.push_back(this);
+    else if (!Value && it != list.end())
+        list.erase(it);
+}
+
+bool TAbstractDbEngine::IsWorkConnection() const
+{
+    const auto &list = workConnections();
+    return std::find(list.begin(), list.end(), this) != list.end();
+}
+
+void TAbstractDbEngine::AfterTransaction(std::function<void()> Work)
+{
+    if (!Work)
+        return;
+    if (FTransDepth == 0) {
+        Work();
+        return;
+    }
+    FAfterTransaction.push_back(std::move(Work));
+}
+
+void TAbstractDbEngine::RunAfterTransaction()
+{
+    std::vector<std::function<void()>> work;
+    work.swap(FAfterTransaction);
+    for (std::function<void()> &w : work) {
+        try {
+            w();
+        } catch (...) {
+            // A message that fails to show leaves the others to go out.
+        }
+    }
+}
+
 TAbstractDbEngine::~TAbstractDbEngine()
 {
     FDestroying = true;
+    SetWorkConnection(false);
     // Sets that outlive their engine no longer reach it.
     for (TAbstractRecordSet *rs : RecordSets)
         rs->FDbEngine = nullptr;
@@ -483,6 +553,7 @@ bool TAbstractDbEngine::Commit()
             SendTransCommand(scRollBack);
         } catch (...) {
         }
+        RunAfterTransaction();
         throw;
     }
     FTransDepth = 0;
@@ -524,6 +595,7 @@ bool TAbstractDbEngine::Commit()
             }
         }
     }
+    RunAfterTransaction();
     return ok;
 }
 
@@ -546,6 +618,7 @@ bool TAbstractDbEngine::RollBack()
     FAfterCommitAt.clear();
     const bool ok = SendTransCommand(scRollBack);
     DoLogCommand(QStringLiteral("RollBack"));
+    RunAfterTransaction();
     return ok;
 }
 

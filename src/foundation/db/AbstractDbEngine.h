@@ -148,6 +148,14 @@ public:
     void AfterCommit(const void *Owner, std::function<void()> Work);
     // Drops the pending work of that owner (an owner that goes before the transaction ends).
     void DropAfterCommit(const void *Owner);
+    // Work to do once the outermost transaction has ended, committed or rolled back (a
+    // message gathered inside it): run at once outside a transaction.
+    void AfterTransaction(std::function<void()> Work);
+    // The program's work connection, the one its windows save through: no message is shown
+    // while it holds a transaction open (other workstations wait on its locks as long as
+    // the message waits for the user).
+    void SetWorkConnection(bool Value);
+    bool IsWorkConnection() const;
     int TransDepth() const { return FTransDepth; }
     bool InTransaction() const { return FTransDepth > 0; }
     bool TransFailed() const { return FTransDepth > 0 && FTransFailed; }
@@ -327,10 +335,23 @@ protected:
     // without a walk over everything queued (a day's thousands of vouchers in one
     // transaction each queue and drop theirs).
     std::unordered_map<const void *, std::vector<size_t>> FAfterCommitAt;
+    std::vector<std::function<void()>> FAfterTransaction;
+    // Runs the work waiting for the end of the outermost transaction.
+    void RunAfterTransaction();
     // The open transaction cannot be saved any more (the server already rolled it back
     // or will): every level still open fails.
     virtual void TransactionLost();
 };
+
+// No question or message while the program's work connection holds a transaction open.
+namespace WorkTransaction {
+// A work connection inside a transaction now, or null: WorkDbEngine, the engine the
+// database-ready notice went out for, or an engine marked with SetWorkConnection.
+TAbstractDbEngine *Open();
+// Told of a message asked for while one was open (the program logs it; the test programs
+// fail the running test).
+std::function<void(const QString &Msg)> &ViolationSlot();
+} // namespace WorkTransaction
 
 // Reported for a statement refused because its transaction had already failed.
 constexpr int ErrTransactionFailed = 1402;
