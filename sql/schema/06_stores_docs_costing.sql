@@ -39,6 +39,8 @@ CREATE TABLE IF NOT EXISTS doc_det_qty (
 -- The dirty lines of a store, item by item (the rebuilder's next item).
 ALTER TABLE doc_det ADD INDEX IF NOT EXISTS IX_doc_det_dirty_store (IsDirty, StoreId, ItemId);
 ALTER TABLE doc_det_deleted ADD INDEX IF NOT EXISTS IX_doc_det_deleted_dirty_store (IsDirty, StoreId, ItemId);
+-- Whether any costed line stands after a document, whatever its item (a save's first look).
+ALTER TABLE doc_det_qty ADD INDEX IF NOT EXISTS IX_doc_det_qty_date (DocDate, DocId);
 
 -- LIFO: the lines of tmp_cost (see StockCostItem) consumed from the last layer back.
 CREATE OR REPLACE PROCEDURE StockCostLifo()
@@ -400,11 +402,11 @@ BEGIN
 END;
 
 -- The stock and cost of the items a document touches, brought up to date inside its save
--- (the named script "RebuildDocstock" calls it). pAllowNegativeStock is the caller's: it
--- reads RemainQty of tmp_avg_summary, which this leaves on the connection (one row per
--- store and item, the stock after the document). pNewRowsOnly 1 says that every line of
--- the document was inserted by this save, that none was removed, and that the caller
--- locked the stock rows of its items before writing them.
+-- (the named script "RebuildDocstock" calls it). It leaves tmp_avg_summary on the
+-- connection (one row per store and item, RemainQty the stock after the document); with
+-- pAllowNegativeStock 0 it answers, as its one result, how many of them are below zero.
+-- pNewRowsOnly 1 says that every line of the document was inserted by this save, that none
+-- was removed, and that the caller locked the stock rows of its items before writing them.
 --
 -- A store and item of such a save is added to the stored stock and moving average in a
 -- few statements, whatever the length of its history, when nothing of it waits for
@@ -414,43 +416,54 @@ END;
 -- each with a quantity, none copied from a line of this document, and not several incoming
 -- lines into a stock of 0 or less. Every other store and item is costed by StockCostItem
 -- from this document's first line of it on (a document dated before later lines re-costs
--- them, sales lines included). The waiting lines are looked for through the dirty-lines
--- index: every saver of an item holds its stock row before it writes lines.
+-- them, sales lines included). The waiting lines and the later ones are first looked for
+-- in the whole database (the dirty-lines indexes, the costed lines by date), and only where
+-- there are any, item by item: every saver of an item holds its stock row before it writes
+-- lines.
 CREATE OR REPLACE PROCEDURE RebuildDocstock(IN pDocId BIGINT UNSIGNED, IN pAllowNegativeStock TINYINT,
                                             IN pNewRowsOnly TINYINT)
 MODIFIES SQL DATA
 BEGIN
+  DECLARE vWaiting INT DEFAULT 0;
+  DECLARE vLater INT DEFAULT 0;
+  DECLARE vDate INT DEFAULT 0;
+  DECLARE vSales INT DEFAULT 0;
+  DECLARE vFast INT DEFAULT 0;
+  DECLARE vSlow INT DEFAULT 0;
+  DECLARE vRepeated INT DEFAULT 0;
+  -- The summary is kept on the connection from one save to the next (emptied, not made
+  -- again): making a table is a good part of a short save's time.
+  CREATE TEMPORARY TABLE IF NOT EXISTS tmp_avg_summary (
+    StoreId INT NOT NULL, ItemId INT UNSIGNED NOT NULL, FromDetId INT UNSIGNED, Method INT, Fast TINYINT,
+    DocDate INT, Stock0 DECIMAL(19,3), In0 DECIMAL(19,3), Avg0 DOUBLE, RemainQty DECIMAL(19,3), InQty DECIMAL(19,3),
+    AvgCost DOUBLE, IsSales TINYINT, LineCount INT, PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY;
+  DELETE FROM tmp_avg_summary;
   IF IFNULL(pNewRowsOnly, 0) = 1 THEN
+    SELECT IFNULL(MAX(DocDate), 0), IFNULL(MAX(MainType = 3), 0) INTO vDate, vSales FROM docs WHERE DocId = pDocId;
+    -- Whether any line waits for costing (a dirty line of another document, a dirty removed
+    -- line), and whether any costed line stands after this document in the costing order (a
+    -- later date, or the same date and a later document), anywhere: nearly always neither,
+    -- and then neither needs to be looked up item by item below.
+    SET vWaiting = EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty_store)
+                           WHERE (x.IsDirty IN (1, 2)) AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+                OR EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty_store)
+                           WHERE x.IsDirty IN (1, 2)),
+        vLater = EXISTS (SELECT 1 FROM doc_det_qty AS q FORCE INDEX (IX_doc_det_qty_date)
+                         WHERE (q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)));
     -- One row a store and item: whether it can be added at once, the document's date, the
     -- stock before the document and after it, what came in, the average before and after,
-    -- and whether it is a sales document (whose returns naming no line come back at the
-    -- average before).
-    CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
+    -- whether it is a sales document (whose returns naming no line come back at the
+    -- average before), and how many of the document's lines it has.
+    INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty, InQty,
+                                 AvgCost, IsSales, LineCount)
       SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
         IFNULL((s.ItemId IS NOT NULL)
           AND (IFNULL(MAX(i.StoreMethod), 1) NOT IN (2, 3, 4, 5))
           AND (SUM((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) = 0)
           AND (SUM(IFNULL(src.DocId = pDocId, 0)) = 0)
-          AND ((SUM(dd.Effect > 0) <= 1) OR (s.Stock > 0))
-          -- (each mark looked up on its own: the whole key of the dirty-lines index, never a
-          -- walk through the item's lines)
-          AND NOT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
-                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 1)
-                            AND (x.DocId <> pDocId) AND (x.Effect <> 0))
-          AND NOT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
-                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 2)
-                            AND (x.DocId <> pDocId) AND (x.Effect <> 0))
-          AND NOT EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
-                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 1))
-          AND NOT EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
-                          WHERE (x.StoreId = dd.StoreId) AND (x.ItemId = dd.ItemId) AND (x.IsDirty = 2))
-          -- (the item's last costed line, read backwards on the costing-order index: one entry)
-          AND (IFNULL((SELECT (q.DocDate > h.DocDate) OR ((q.DocDate = h.DocDate) AND (q.DocId > pDocId))
-                       FROM doc_det_qty AS q
-                       WHERE (q.StoreId = dd.StoreId) AND (q.ItemId = dd.ItemId)
-                       ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1), 0) = 0), 0)
+          AND ((SUM(dd.Effect > 0) <= 1) OR (s.Stock > 0)), 0)
           AS Fast,
-        h.DocDate,
+        vDate,
         IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
         CAST(IFNULL(s.Stock, 0) + SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) AS DECIMAL(19,3))
           AS RemainQty,
@@ -461,7 +474,7 @@ BEGIN
               SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
                         CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
                           * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-                        IF(h.IsSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * IFNULL(s.PPrice, 0),
+                        IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * IFNULL(s.PPrice, 0),
                            CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
                                 AS DOUBLE))), 0))
                 / CAST(SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE),
@@ -469,28 +482,49 @@ BEGIN
                + SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
                         CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
                           * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-                        IF(h.IsSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * s.PPrice,
+                        IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * s.PPrice,
                            CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
                                 AS DOUBLE))), 0)))
                 / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
           AS AvgCost,
-        h.IsSales
-      FROM (SELECT IFNULL(MAX(DocDate), 0) AS DocDate, IFNULL(MAX(MainType = 3), 0) AS IsSales FROM docs
-            WHERE DocId = pDocId) AS h
-      STRAIGHT_JOIN doc_det AS dd
+        vSales, COUNT(*)
+      FROM doc_det AS dd
       LEFT JOIN stor_items AS i ON i.ItemId = dd.ItemId
       LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
       LEFT JOIN stor_store_items AS s ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
       WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
       GROUP BY dd.StoreId, dd.ItemId;
+    IF vWaiting OR vLater THEN
+      -- Each mark looked up on its own (the whole key of the dirty-lines index, never a walk
+      -- through the item's lines), and the item's last costed line (read backwards on the
+      -- costing-order index: one entry).
+      UPDATE tmp_avg_summary AS t SET t.Fast = 0
+        WHERE (t.Fast = 1) AND (
+          (vWaiting AND (
+            EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
+                    WHERE (x.StoreId = t.StoreId) AND (x.ItemId = t.ItemId) AND (x.IsDirty = 1)
+                      AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+            OR EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
+                       WHERE (x.StoreId = t.StoreId) AND (x.ItemId = t.ItemId) AND (x.IsDirty = 2)
+                         AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+            OR EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+                       WHERE (x.StoreId = t.StoreId) AND (x.ItemId = t.ItemId) AND (x.IsDirty = 1))
+            OR EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty)
+                       WHERE (x.StoreId = t.StoreId) AND (x.ItemId = t.ItemId) AND (x.IsDirty = 2))))
+          OR (vLater AND IFNULL((SELECT (q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId))
+                                 FROM doc_det_qty AS q
+                                 WHERE (q.StoreId = t.StoreId) AND (q.ItemId = t.ItemId)
+                                 ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1), 0)));
+    END IF;
   ELSE
     -- Lines changed or removed: every store and item the document touches, or touched
     -- with a line that is gone now, from the document's first line of it on.
-    CREATE OR REPLACE TEMPORARY TABLE tmp_avg_summary (PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY
+    INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty, InQty,
+                                 AvgCost, IsSales, LineCount)
       SELECT p.StoreId, p.ItemId, MIN(p.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method, 0 AS Fast,
         0 AS DocDate, CAST(0 AS DECIMAL(19,3)) AS Stock0, CAST(0 AS DECIMAL(19,3)) AS In0, CAST(0 AS DOUBLE) AS Avg0,
         CAST(0 AS DECIMAL(19,3)) AS RemainQty, CAST(0 AS DECIMAL(19,3)) AS InQty, CAST(0 AS DOUBLE) AS AvgCost,
-        0 AS IsSales
+        0 AS IsSales, COUNT(*) AS LineCount
       FROM (SELECT StoreId, ItemId, DetId FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0)
             UNION ALL
             SELECT StoreId, ItemId, DetId FROM doc_det_deleted
@@ -499,7 +533,9 @@ BEGIN
       GROUP BY p.StoreId, p.ItemId;
   END IF;
 
-  IF EXISTS (SELECT 1 FROM tmp_avg_summary WHERE Fast = 1) THEN
+  SELECT IFNULL(SUM(Fast = 1), 0), IFNULL(SUM(Fast = 0), 0), IFNULL(SUM((Fast = 1) AND (LineCount > 1)), 0)
+    INTO vFast, vSlow, vRepeated FROM tmp_avg_summary;
+  IF vFast > 0 THEN
     -- The lines' costs and the stock rows in one statement (the document's lines first:
     -- the items' other lines are not read); the lines' running state; the items' cost.
     UPDATE doc_det AS dd
@@ -513,24 +549,47 @@ BEGIN
           dd.IsDirty = 0,
           s.Qty = t.InQty, s.Stock = t.RemainQty, s.PPrice = t.AvgCost
       WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0) AND (t.Fast = 1);
-    INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
-      SELECT l.DetId, l.StoreId, l.ItemId, t.DocDate, pDocId, l.Q, t.Stock0 + l.CumQ, t.In0 + l.CumIn,
-        IF(l.Dir < 0, t.Avg0,
-           IF(t.Stock0 <= 0, l.CumVal / CAST(l.CumIn AS DOUBLE),
-              (CAST(t.Stock0 AS DOUBLE) * t.Avg0 + l.CumVal) / CAST(t.Stock0 + l.CumIn AS DOUBLE)))
-      FROM (SELECT dd.DetId, dd.StoreId, dd.ItemId, SIGN(dd.Effect) AS Dir,
-              SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS Q,
-              SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) OVER w AS CumQ,
-              SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) OVER w AS CumIn,
-              SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost
-                                    / dd.UnitFactor, 0)) OVER w AS CumVal
-            FROM doc_det AS dd
-            WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
-            WINDOW w AS (PARTITION BY dd.StoreId, dd.ItemId ORDER BY dd.DetId ROWS UNBOUNDED PRECEDING)) AS l
-      INNER JOIN tmp_avg_summary AS t ON (t.StoreId = l.StoreId) AND (t.ItemId = l.ItemId) AND (t.Fast = 1)
-      ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
-        DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
-        AvgCost = VALUES(AvgCost);
+    IF vRepeated > 0 THEN
+      INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
+        SELECT l.DetId, l.StoreId, l.ItemId, t.DocDate, pDocId, l.Q, t.Stock0 + l.CumQ, t.In0 + l.CumIn,
+          IF(l.Dir < 0, t.Avg0,
+             IF(t.Stock0 <= 0, l.CumVal / CAST(l.CumIn AS DOUBLE),
+                (CAST(t.Stock0 AS DOUBLE) * t.Avg0 + l.CumVal) / CAST(t.Stock0 + l.CumIn AS DOUBLE)))
+        FROM (SELECT dd.DetId, dd.StoreId, dd.ItemId, SIGN(dd.Effect) AS Dir,
+                SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS Q,
+                SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) OVER w AS CumQ,
+                SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) OVER w AS CumIn,
+                SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost
+                                      / dd.UnitFactor, 0)) OVER w AS CumVal
+              FROM doc_det AS dd
+              WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
+              WINDOW w AS (PARTITION BY dd.StoreId, dd.ItemId ORDER BY dd.DetId ROWS UNBOUNDED PRECEDING)) AS l
+        INNER JOIN tmp_avg_summary AS t ON (t.StoreId = l.StoreId) AND (t.ItemId = l.ItemId) AND (t.Fast = 1)
+        ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
+          DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
+          AvgCost = VALUES(AvgCost);
+    ELSE
+      -- One line an item (nearly always): the state after it is worked out as the running
+      -- sums above work it out for an item's first line, without them.
+      INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
+        SELECT dd.DetId, dd.StoreId, dd.ItemId, t.DocDate, pDocId,
+          SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
+          t.Stock0 + SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
+          t.In0 + IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0),
+          IF(dd.Effect < 0, t.Avg0,
+             IF(t.Stock0 <= 0,
+                CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor
+                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE),
+                (CAST(t.Stock0 AS DOUBLE) * t.Avg0
+                 + CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor)
+                  / CAST(t.Stock0 + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
+        FROM doc_det AS dd
+        STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId) AND (t.Fast = 1)
+        WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
+        ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
+          DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
+          AvgCost = VALUES(AvgCost);
+    END IF;
     UPDATE stor_it_units AS u
       INNER JOIN (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
                     SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
@@ -539,8 +598,14 @@ BEGIN
                   GROUP BY t.ItemId) AS c ON c.ItemId = u.ItemId
       SET u.Cost = u.UnitFactor * IF(c.Qty > 0, c.Val / CAST(c.Qty AS DOUBLE), c.Last);
   END IF;
-  IF EXISTS (SELECT 1 FROM tmp_avg_summary WHERE Fast = 0) THEN
+  IF vSlow > 0 THEN
     CALL RebuildDocstockItems();
+  END IF;
+  -- A document that may not take the stock below zero is answered how many of its stores
+  -- and items it would (stock is summed in doubles: within the fourth decimal of zero is
+  -- zero).
+  IF IFNULL(pAllowNegativeStock, 1) = 0 THEN
+    SELECT COUNT(*) AS NegativeCount FROM tmp_avg_summary WHERE RemainQty < -0.00005;
   END IF;
 END;
 

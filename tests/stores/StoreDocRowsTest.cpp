@@ -140,8 +140,8 @@ TEST_F(StoreDocRowsTest, ASavedDocumentReadsBackLineByLineAsEntered)
 
 TEST_F(StoreDocRowsTest, AConnectionKilledInTheMiddleOfASaveLeavesTheDocumentWholeOrAbsent)
 {
-    // Where the connection dies: before the lines, before the stock, before the stock test
-    // of an issue.
+    // Where the connection dies: before the lines, before the stock (and, for an issue, its
+    // stock test, which the same call answers), before the stock rows are locked.
     struct Case
     {
         const char *at;
@@ -149,7 +149,7 @@ TEST_F(StoreDocRowsTest, AConnectionKilledInTheMiddleOfASaveLeavesTheDocumentWho
     };
     int n = 0;
     for (const Case c : {Case{"INSERT INTO doc_det", TypeReceipt}, Case{"CALL RebuildDocstock", TypeReceipt},
-                         Case{"CALL RebuildDocstock", TypeIssue}, Case{"tmp_avg_summary WHERE RemainQty", TypeIssue}}) {
+                         Case{"CALL RebuildDocstock", TypeIssue}, Case{"INSERT INTO stor_store_items", TypeIssue}}) {
         SCOPED_TRACE(c.at);
         const std::vector<quint32> items = Items(QStringLiteral("K%1-").arg(++n));
         if (c.type == TypeIssue) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
+#include "foundation/SqlLexer.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/RowInserts.h"
@@ -525,23 +527,85 @@ void TStoreDocDetails::LoadItemDetails()
     }
 }
 
+namespace {
+
+// A value the server would write by itself in a line's column that defaults to 0 or ''.
+bool isColumnDefault(const TVarRec &V)
+{
+    switch (V.kind()) {
+    case TVarRec::vkInteger:
+    case TVarRec::vkInt64:
+    case TVarRec::vkBoolean:
+    case TVarRec::vkCurrency:
+        return V.asInt64() == 0;
+    case TVarRec::vkExtended:
+        return V.asFloat() == 0;
+    case TVarRec::vkString:
+        return V.asString().isEmpty();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TStoreDocDetails::InsertNewRows()
 {
     std::vector<TStoreDetItem *> lines;
-    QStringList rows;
-    const QString &fmts = TStoreDetItem::DocDetInsertFormats();
+    std::vector<TConstArray> values;
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
         if (l->ItemIdValue() == 0 || l->DetId() != 0 || !l->GetModified() || !l->InsertsWithOthers())
             continue;
         lines.push_back(l);
-        rows << MakeInsertValues(fmts, l->DocDetInsertValues(l->RowEffect()));
+        values.push_back(l->DocDetInsertValues(l->RowEffect()));
     }
     // One line gains nothing from the statement for many.
     if (lines.size() < 2)
         return true;
+    // The columns that every line leaves at the column's default (0 or '': discounts, VAT,
+    // batch, expiry, serial ...) are left out, for the server to fill: most lines of a
+    // document use few of them, and the statement is a good deal shorter to write and to
+    // read. Texts whose column defaults to NULL are always written.
+    static const QStringList columns = [] {
+        QStringList c = TStoreDetItem::DocDetInsertColumns().split(QLatin1Char(','));
+        for (QString &n : c)
+            n = n.trimmed();
+        return c;
+    }();
+    static const QStringList formats = TStoreDetItem::DocDetInsertFormats().split(QLatin1Char(','));
+    static const QSet<QString> mayLeaveOut{
+        QStringLiteral("Discount"),     QStringLiteral("SPrice"),        QStringLiteral("Vat"),
+        QStringLiteral("VatValue"),     QStringLiteral("VatSlicId"),     QStringLiteral("BatchNo"),
+        QStringLiteral("SrcDetId"),     QStringLiteral("BonusQty"),      QStringLiteral("CostCenterId"),
+        QStringLiteral("Expire"),       QStringLiteral("InvintQty"),     QStringLiteral("ActualQty"),
+        QStringLiteral("Discount1"),    QStringLiteral("Discount2"),     QStringLiteral("ItemCuts"),
+        QStringLiteral("ItemAdds"),     QStringLiteral("TruncDiscount"), QStringLiteral("LineProps"),
+        QStringLiteral("SrNo"),         QStringLiteral("Dose"),          QStringLiteral("IntegrationResults")};
+    std::vector<size_t> kept;
+    for (size_t c = 0; c < size_t(columns.size()); ++c) {
+        bool allDefault = mayLeaveOut.contains(columns[qsizetype(c)]);
+        for (size_t r = 0; r < values.size() && allDefault; ++r)
+            allDefault = c < values[r].size() && isColumnDefault(values[r][c]);
+        if (!allDefault)
+            kept.push_back(c);
+    }
+    QStringList names, fmts;
+    for (size_t c : kept) {
+        names << columns[qsizetype(c)];
+        fmts << formats.value(qsizetype(c), QStringLiteral("0")).trimmed();
+    }
+    const QString fmt = fmts.join(QLatin1Char(','));
+    QStringList rows;
+    for (const TConstArray &v : values) {
+        TConstArray row;
+        row.reserve(kept.size());
+        for (size_t c : kept)
+            row.push_back(c < v.size() ? v[c] : TVarRec());
+        rows << MakeInsertValues(fmt, row);
+    }
     std::vector<qint64> ids;
-    if (!InsertRowsReturning(*this, QStringLiteral("doc_det"), TStoreDetItem::DocDetInsertColumns(), rows,
+    if (!InsertRowsReturning(*this, QStringLiteral("doc_det"), names.join(QStringLiteral(", ")), rows,
                              QStringLiteral("DetId"), ids))
         return false;
     for (size_t i = 0; i < lines.size(); ++i)
@@ -593,13 +657,24 @@ bool TStoreDocDetails::DoModifyDocStock(bool AllowNegative, bool NewRowsOnly)
         sql = QStringLiteral("CALL RebuildDocstock($DocId, $AllowNegativeStock, $NewRowsOnly);");
     sql = SFormat(sql, QStringLiteral("$DocId,$AllowNegativeStock,$NewRowsOnly"),
                   {doc->DocId(), AllowNegative ? 1 : 0, NewRowsOnly ? 1 : 0});
-    if (ExecuteScript(sql) < 0)
-        return false;
-    if (AllowNegative)
-        return true;
-    // Stock is summed in doubles: a remainder within the fourth decimal of zero is zero.
-    const QVariant n = GetValue(
-        QStringLiteral("SELECT @NegativeCount := COUNT(*) FROM tmp_avg_summary WHERE RemainQty < -0.00005;"));
+    QVariant n;
+    const QStringList statements = SqlStatements(RemoveRemarks(sql), true, false);
+    if (!AllowNegative && statements.size() == 1
+        && statements.first().startsWith(QLatin1String("CALL RebuildDocstock("), Qt::CaseInsensitive)) {
+        // The procedure itself answers how many items would go below zero, in the same
+        // round trip.
+        std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(statements.first());
+        if (!rs || !rs->MoveTo(0))
+            return false;
+        n = rs->GetFieldValue(0);
+    } else {
+        if (ExecuteScript(sql) < 0)
+            return false;
+        if (AllowNegative)
+            return true;
+        // Stock is summed in doubles: a remainder within the fourth decimal of zero is zero.
+        n = GetValue(QStringLiteral("SELECT COUNT(*) FROM tmp_avg_summary WHERE RemainQty < -0.00005"));
+    }
     if (!n.isValid())
         return false;
     if (n.toLongLong() != 0) {
