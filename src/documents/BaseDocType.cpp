@@ -52,27 +52,51 @@ void TBaseDocType::GetNewDocCode(QString &Code)
         GetNewDocCode_DocType(Code);
 }
 
-// The counter row is read with a lock that the saving transaction holds until it ends, so
-// a second workstation saving in the same series waits and then reads the raised counter.
+qint64 TBaseDocType::TakeCounter(const QString &RaiseSql, const QString &ReadSql)
+{
+    FCounterRaised = false;
+    TAbstractDbEngine *e = GetDbEngine();
+    if (e && e->InTransaction()) {
+        // The row stays locked until the saving transaction ends, so a second workstation
+        // saving in the same series waits and then raises the counter after this one.
+        if (ExecuteSimpleQuery(RaiseSql) <= 0)
+            return 0;
+        FCounterRaised = true;
+        return LastInsertId();
+    }
+    const QVariant v = GetValue(ReadSql);
+    return v.isValid() ? v.toLongLong() : 0;
+}
+
+bool TBaseDocType::CounterToRaise()
+{
+    const bool raised = FCounterRaised;
+    FCounterRaised = false;
+    return !raised;
+}
+
 void TBaseDocType::GetNewDocCode_DocType(QString &Code)
 {
-    const QVariant v = GetValue(
-        QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(FTypeCounter));
-    const qint64 counter = v.isValid() ? v.toLongLong() + 1 : 0;
-    FormatNewCode(Code, counter);
+    const QString type = QString::number(FTypeCounter);
+    FormatNewCode(Code, TakeCounter(QStringLiteral("UPDATE admn_doc_types SET DocCounter=LAST_INSERT_ID(DocCounter+1) "
+                                                   "WHERE DocTypeId=%1")
+                                        .arg(type),
+                                    QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE")
+                                        .arg(type)));
 }
 
 void TBaseDocType::GetNewDocCode_DocType_Branch(QString &Code)
 {
-    const quint32 branch = CounterBranchId();
-    // The row is made when missing; writing it (or finding it) locks it for the transaction.
-    ExecuteSimpleQuery(QStringLiteral("INSERT INTO admn_doc_types_branch (DocTypeId, BranchId, DocCounter) VALUES "
-                                      "(%1, %2, 0) ON DUPLICATE KEY UPDATE DocCounter=DocCounter")
-                           .arg(QString::number(FTypeCounter), QString::number(branch)));
-    const QVariant v = GetValue(QStringLiteral("SELECT DocCounter FROM admn_doc_types_branch WHERE (DocTypeId=%1) AND "
-                                               "(BranchId=%2) FOR UPDATE")
-                                    .arg(QString::number(FTypeCounter), QString::number(branch)));
-    FormatNewCode(Code, (v.isValid() ? v.toLongLong() : 0) + 1);
+    const QString type = QString::number(FTypeCounter), branch = QString::number(CounterBranchId());
+    // The row is made when missing, with its first number.
+    const qint64 counter = TakeCounter(
+        QStringLiteral("INSERT INTO admn_doc_types_branch (DocTypeId, BranchId, DocCounter) VALUES (%1, %2, "
+                       "LAST_INSERT_ID(1)) ON DUPLICATE KEY UPDATE DocCounter=LAST_INSERT_ID(DocCounter+1)")
+            .arg(type, branch),
+        QStringLiteral("SELECT IFNULL(MAX(DocCounter), 0)+1 FROM admn_doc_types_branch WHERE (DocTypeId=%1) AND "
+                       "(BranchId=%2) FOR UPDATE")
+            .arg(type, branch));
+    FormatNewCode(Code, counter);
 }
 
 bool TBaseDocType::UpdateDocCounter()
@@ -82,13 +106,16 @@ bool TBaseDocType::UpdateDocCounter()
 
 bool TBaseDocType::UpdateDocCounter_DocType()
 {
-    return ExecuteSimpleQuery(
-               QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=%1").arg(FTypeCounter))
-           >= 0;
+    return !CounterToRaise()
+           || ExecuteSimpleQuery(QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=%1")
+                                     .arg(FTypeCounter))
+                  >= 0;
 }
 
 bool TBaseDocType::UpdateDocCounter_DocType_Branch()
 {
+    if (!CounterToRaise())
+        return true;
     return ExecuteSimpleQuery(QStringLiteral("UPDATE admn_doc_types_branch SET DocCounter=DocCounter+1 WHERE "
                                              "(DocTypeId=%1) AND (BranchId=%2)")
                                   .arg(QString::number(FTypeCounter), QString::number(CounterBranchId())))

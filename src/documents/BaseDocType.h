@@ -15,9 +15,12 @@ public:
     virtual void DoFormatNewCode(QString &Code, qint64 Counter);
     // DoFormatNewCode cut to its first 15 characters.
     virtual void FormatNewCode(QString &Code, qint64 Counter);
-    // The next number for a new document; the counter is not raised yet.
+    // The next number for a new document. Inside the saving transaction the counter is raised
+    // as the number is taken (one statement that also locks its row to the end of the
+    // transaction), and UpdateDocCounter then has nothing left to do; outside a transaction
+    // the counter is only read.
     virtual void GetNewDocCode(QString &Code);
-    // Raises the counter used by GetNewDocCode by one.
+    // Raises the counter used by GetNewDocCode by one, unless GetNewDocCode did.
     virtual bool UpdateDocCounter();
 
     // The counters of the two kinds the base type keeps: per type (or shared series) and
@@ -35,4 +38,16 @@ public:
 
     void GetBranchCode(quint32 BranchId, QString &Code);
     void GetStoreCode(quint32 StoreId, QString &Code);
+
+protected:
+    // The next value of a counter: inside a transaction RaiseSql raises it (an UPDATE or
+    // INSERT that sets it through LAST_INSERT_ID(), 0 rows for a counter that is missing) and
+    // it is marked raised; else ReadSql reads it (the next value, or none).
+    qint64 TakeCounter(const QString &RaiseSql, const QString &ReadSql);
+    // Whether UpdateDocCounter still has to raise the counter: false once after TakeCounter
+    // raised it.
+    bool CounterToRaise();
+
+private:
+    bool FCounterRaised = false;
 };

@@ -1012,9 +1012,11 @@ void TSafeDocType::GetNewDocCode(QString &Code)
     }
     // The safe's row stays locked until the save ends: vouchers of one safe and direction
     // take their numbers one after the other.
-    const QVariant v = GetValue(SFormat(QStringLiteral("SELECT $Fld+1 FROM saf_safes WHERE SafeId=$Id FOR UPDATE"),
-                                        QStringLiteral("$Fld,$Id"), {SqlIdent(fld), doc->GetDocSafeId()}));
-    FormatNewCode(Code, v.isValid() ? v.toLongLong() : 0);
+    FormatNewCode(Code,
+                  TakeCounter(SFormat(QStringLiteral("UPDATE saf_safes SET $Fld=LAST_INSERT_ID($Fld+1) WHERE SafeId=$Id"),
+                                      QStringLiteral("$Fld,$Id"), {SqlIdent(fld), doc->GetDocSafeId()}),
+                              SFormat(QStringLiteral("SELECT $Fld+1 FROM saf_safes WHERE SafeId=$Id FOR UPDATE"),
+                                      QStringLiteral("$Fld,$Id"), {SqlIdent(fld), doc->GetDocSafeId()})));
 }
 
 bool TSafeDocType::UpdateDocCounter()
@@ -1023,9 +1025,10 @@ bool TSafeDocType::UpdateDocCounter()
     TSafeBaseDoc *doc = Doc();
     if (fld.isEmpty() || !doc)
         return TCustomDocType::UpdateDocCounter();
-    return ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE saf_safes SET $Fld = $Fld+1 WHERE SafeId=$Id"),
-                                      QStringLiteral("$Fld,$Id"), {SqlIdent(fld), doc->GetDocSafeId()}))
-           >= 0;
+    return !CounterToRaise()
+           || ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE saf_safes SET $Fld = $Fld+1 WHERE SafeId=$Id"),
+                                         QStringLiteral("$Fld,$Id"), {SqlIdent(fld), doc->GetDocSafeId()}))
+                  >= 0;
 }
 
 // ---- documents ---------------------------------------------------------------------------------

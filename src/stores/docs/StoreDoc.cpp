@@ -79,9 +79,11 @@ void TStoreDocType::GetNewDocCode(QString &Code)
     }
     // The store's row stays locked until the save ends: documents of one store and
     // direction take their numbers one after the other.
-    const QVariant v = GetValue(QStringLiteral("SELECT %1+1 FROM stor_stores WHERE StoreId=%2 FOR UPDATE")
-                                    .arg(fld, QString::number(GetStoreId())));
-    FormatNewCode(Code, v.isValid() ? v.toLongLong() : 0);
+    const QString store = QString::number(GetStoreId());
+    FormatNewCode(Code, TakeCounter(QStringLiteral("UPDATE stor_stores SET %1=LAST_INSERT_ID(%1+1) WHERE StoreId=%2")
+                                        .arg(fld, store),
+                                    QStringLiteral("SELECT %1+1 FROM stor_stores WHERE StoreId=%2 FOR UPDATE")
+                                        .arg(fld, store)));
 }
 
 bool TStoreDocType::UpdateDocCounter()
@@ -89,9 +91,10 @@ bool TStoreDocType::UpdateDocCounter()
     const QString fld = CounterField();
     if (fld.isEmpty())
         return UpdateDocCounter_DocType();
-    return ExecuteSimpleQuery(QStringLiteral("UPDATE stor_stores SET %1 = %1+1 WHERE StoreId=%2")
-                                  .arg(fld, QString::number(GetStoreId())))
-           >= 0;
+    return !CounterToRaise()
+           || ExecuteSimpleQuery(QStringLiteral("UPDATE stor_stores SET %1 = %1+1 WHERE StoreId=%2")
+                                     .arg(fld, QString::number(GetStoreId())))
+                  >= 0;
 }
 
 void TStoreDocType::DoFormatNewCode(QString &Code, qint64 Counter)
