@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -158,6 +159,23 @@ qint64 TBenchServer::StatementsOf(const std::function<void()> &Fn)
     return RawValue(FRaw, sql) - before - 1;
 }
 
+QString TBenchServer::RowsAddedBy(const QStringList &Tables, const std::function<void()> &Fn)
+{
+    auto counts = [&] {
+        std::vector<qint64> n;
+        for (const QString &t : Tables)
+            n.push_back(RawValue(FRaw, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t).toUtf8()));
+        return n;
+    };
+    const std::vector<qint64> before = counts();
+    Fn();
+    const std::vector<qint64> after = counts();
+    QStringList out;
+    for (qsizetype i = 0; i < Tables.size(); ++i)
+        out << QStringLiteral("%1 +%2").arg(Tables[i], QString::number(after[size_t(i)] - before[size_t(i)]));
+    return out.join(QLatin1Char(' '));
+}
+
 void RawExec(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
@@ -208,6 +226,12 @@ int RawRows(MYSQL *Raw, const QByteArray &Sql)
     a.free_result(res);
     benchmark::DoNotOptimize(sink);
     return rows;
+}
+
+void RawCommitMark(MYSQL *Raw)
+{
+    RawExec(Raw, "INSERT INTO docs_commit_marks (Token, MarkTime) VALUES ('"
+                     + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "', NOW())");
 }
 
 void MakeCatalogue(TBenchServer &Server, int Items)
@@ -322,6 +346,7 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .toUtf8());
     if (BeforeCommit)
         BeforeCommit(doc);
+    RawCommitMark(Raw);
     RawExec(Raw, "COMMIT");
 }
 

@@ -43,6 +43,9 @@ public:
     // The statements Fn sends on the engine's connection as the server counts them
     // ('Queries': those run inside stored programs included).
     qint64 StatementsOf(const std::function<void()> &Fn);
+    // The rows each of Tables gains while Fn runs ("table +n", joined by spaces), to check
+    // that a raw form writes every row the program's form writes.
+    QString RowsAddedBy(const QStringList &Tables, const std::function<void()> &Fn);
     // One more connection to the database "bench", opened as the program opens its own
     // (one statement per call); none when it cannot connect.
     std::unique_ptr<TEngineMySql> NewEngine() const;
@@ -67,6 +70,10 @@ qint64 RawValue(MYSQL *Raw, const QByteArray &Sql);
 // Every row of a result fetched and every cell's bytes touched; the number of rows.
 int RawRows(MYSQL *Raw, const QByteArray &Sql);
 
+// The mark a save writes just before its COMMIT (a lost answer to the COMMIT is settled by
+// it), as the program writes it.
+void RawCommitMark(MYSQL *Raw);
+
 // A catalogue of N items for the store benchmarks: item k has code k, names in Arabic and
 // English, 3 units (factors 1, 6 and 24; the first the sale, purchase and report unit)
 // and 2 barcodes ("628" or "629" followed by k in ten digits, for its first and second
@@ -82,7 +89,7 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode);
 // Lines - 1) of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then
 // one statement an item, the lines' running state and the items' unit cost (one statement
 // each), the sales header row and its cash payment, in one transaction. BeforeCommit, when
-// given, runs last in the transaction with the new document's id.
+// given, runs in the transaction with the new document's id, before the commit mark.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem = 1,
                     const std::function<void(qint64 DocId)> &BeforeCommit = {});

@@ -258,15 +258,29 @@ void BM_SaveCashInvoice20(benchmark::State &State)
         State.SkipWithError("the document type was not loaded");
         return;
     }
+    // The statements and the rows of the second round (the first one warms up): the raw form
+    // must write the rows the save writes.
     qint64 rawStatements = 0, ourStatements = 0;
+    QString rawRows, ourRows;
+    const QStringList tables{QStringLiteral("docs"),        QStringLiteral("docs_tracking"),
+                             QStringLiteral("doc_det"),     QStringLiteral("doc_det_qty"),
+                             QStringLiteral("docs_sales"),  QStringLiteral("docs_sales_payments"),
+                             QStringLiteral("docs_commit_marks")};
     for (int warm = 0; warm < 2; ++warm) {
-        rawStatements = g_server.StatementsOf([&] { rawInvoice(0); });
+        rawRows = g_server.RowsAddedBy(tables, [&] { rawStatements = g_server.StatementsOf([&] { rawInvoice(0); }); });
         bool saved = enterLines(*m, 0);
-        ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
+        ourRows = g_server.RowsAddedBy(tables, [&] {
+            ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
+        });
         if (!saved) {
             State.SkipWithError("the invoice was not saved");
             return;
         }
+    }
+    if (rawRows != ourRows) {
+        std::fprintf(stderr, "rows written: raw %s, ours %s\n", qPrintable(rawRows), qPrintable(ourRows));
+        State.SkipWithError("the raw form does not write the rows the save writes");
+        return;
     }
     TPair p;
     p.Warm = false;

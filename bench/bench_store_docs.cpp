@@ -40,6 +40,11 @@ constexpr quint32 LongHistoryFirst = 2001;
 constexpr int ShortHistoryLines = 100;
 constexpr int LongHistoryLines = 100000;
 
+// The tables a save adds rows to (it also changes the store's counter, the stock rows and
+// the items' unit cost, as the raw forms do).
+const QStringList WrittenTables{QStringLiteral("docs"), QStringLiteral("docs_tracking"), QStringLiteral("doc_det"),
+                                QStringLiteral("doc_det_qty"), QStringLiteral("docs_commit_marks")};
+
 TBenchServer g_server;
 std::unique_ptr<TDocHelper> g_helper;
 TSettingsList g_settings;
@@ -207,6 +212,7 @@ void rawReceipt(quint32 First, int Iteration)
                            .arg(QString::number(First + quint32(i)), QString::number(qty), QString::number(priceOf(i)))
                            .toUtf8());
     rawAfterStock(doc, First);
+    RawCommitMark(raw());
     RawExec(raw(), "COMMIT");
 }
 
@@ -235,6 +241,7 @@ void rawIssue(quint32 First, int Iteration)
                            .arg(QString::number(qty), QString::number(First + quint32(i)))
                            .toUtf8());
     rawAfterStock(doc, First);
+    RawCommitMark(raw());
     RawExec(raw(), "COMMIT");
 }
 
@@ -264,16 +271,25 @@ void saveBench(benchmark::State &State, qint16 Type)
     const bool receipt = Type == 201;
     auto rawFn = [&](int It) { receipt ? rawReceipt(1, It) : rawIssue(1, It); };
     // One round of each first (the process's first save also registers its program
-    // version); the statements are those of the second.
+    // version); the statements are those of the second, and so are the rows each form
+    // writes, which must be the same.
     qint64 rawStatements = 0, ourStatements = 0;
+    QString rawRows, ourRows;
     for (int warm = 0; warm < 2; ++warm) {
-        rawStatements = g_server.StatementsOf([&] { rawFn(0); });
+        rawRows = g_server.RowsAddedBy(WrittenTables, [&] { rawStatements = g_server.StatementsOf([&] { rawFn(0); }); });
         bool saved = enterLines(*m, 1, 0);
-        ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
+        ourRows = g_server.RowsAddedBy(WrittenTables, [&] {
+            ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
+        });
         if (!saved) {
             State.SkipWithError("the document was not saved");
             return;
         }
+    }
+    if (rawRows != ourRows) {
+        std::fprintf(stderr, "rows written: raw %s, ours %s\n", qPrintable(rawRows), qPrintable(ourRows));
+        State.SkipWithError("the raw form does not write the rows the save writes");
+        return;
     }
 
     TPair p;
