@@ -217,6 +217,35 @@ TEST_F(StockCostingTest, AWeighedItemAddsUpTheSameOnEveryPath)
               QStringLiteral("2.895"));
 }
 
+// A save that adds its lines at once leaves the running state, stock and costs that costing
+// the items again from their first line leaves: items with one line in a document and items
+// with several, into stock and out of it.
+TEST_F(StockCostingTest, LinesAddedAtOnceLeaveWhatCostingAgainLeaves)
+{
+    const quint32 a = Item(QStringLiteral("A1")), b = Item(QStringLiteral("A2"));
+    ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 7, 3.1}, {b, 2, 4.7}, {b, 5, 5.3}}), 0);
+    ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 3, 3.7}, {b, 1.5, 6.1}}), 0);
+    ASSERT_GT(SaveDated(TypeIssue, 2, {{b, 2.25, 0}, {a, 4, 0}, {b, 1, 0}}), 0);
+    EXPECT_EQ(SavedAtOnce(a), QStringLiteral("1"));
+    EXPECT_EQ(SavedAtOnce(b), QStringLiteral("1"));
+    auto state = [&](quint32 Item) {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', q.Qty, q.Stock, q.InQty, HEX(q.AvgCost), "
+                                     "HEX(dd.UnitCost)) ORDER BY q.DocDate, q.DocId, q.DetId) FROM doc_det_qty AS q "
+                                     "INNER JOIN doc_det AS dd ON dd.DetId = q.DetId WHERE q.ItemId=%1")
+                          .arg(Item))
+               + QLatin1Char('|') + Stock(Item)
+               + QLatin1Char('|')
+               + Scalar(QStringLiteral("SELECT GROUP_CONCAT(HEX(Cost) ORDER BY UnitNo) FROM stor_it_units WHERE ItemId=%1")
+                            .arg(Item));
+    };
+    const QString savedA = state(a), savedB = state(b);
+    EXPECT_EQ(Count(QStringLiteral("doc_det_qty"), QStringLiteral("ItemId IN (%1, %2)").arg(a).arg(b)), 8);
+    ASSERT_TRUE(RebuildItemStock(*Db, a, 1, true));
+    ASSERT_TRUE(RebuildItemStock(*Db, b, 1, true));
+    EXPECT_EQ(state(a), savedA);
+    EXPECT_EQ(state(b), savedB);
+}
+
 TEST_F(StockCostingTest, AReceiptDatedBeforeAnIssueCostsItAgainAsIfEnteredInDateOrder)
 {
     // 10 @ 5 (day 1), 10 @ 7 (day 3), an issue of 12 (day 4), then 10 @ 8 dated day 2.
