@@ -291,6 +291,7 @@ void TCustomDateEdit::SetDate(double x)
     DateParts[2] = quint16(y);
     for (QString &s : StrParts)
         s.clear();
+    FTypedRun.clear();
     DoChange();
 }
 
@@ -368,6 +369,8 @@ int TCustomDateEdit::GetMinVal(int part) const { return part == 2 ? MinYear(FCal
 
 void TCustomDateEdit::MoveToPart(int i)
 {
+    if (!FKeepRun)
+        FTypedRun.clear();
     FIsSelectAll = false;
     FirstFocus = true;
     TPartsEdit::MoveToPart(i);
@@ -406,10 +409,40 @@ void TCustomDateEdit::TypeDigit(int digit)
     } else {
         DateParts[i] = quint16(n);
     }
+    if (FTypedRun.isEmpty())
+        FRunStart = i;
+    FTypedRun += QChar(u'0' + digit);
+    if (FTypedRun.size() == 8 && FRunStart != 0) {
+        // A whole date typed after a click on the month or the year: the digits were
+        // spread over the parts from there, so they are read again from the day.
+        TakeWholeDate(FTypedRun);
+        return;
+    }
+    if (FTypedRun.size() >= 8)
+        FTypedRun.clear();
     LowerDayToMonth();
     DoChange();
-    if (StrParts[i].size() >= kDateDigits[i])
+    if (StrParts[i].size() >= kDateDigits[i]) {
+        FKeepRun = true;
         NextPart(true);
+        FKeepRun = false;
+    }
+}
+
+void TCustomDateEdit::TakeWholeDate(const QString &digits)
+{
+    int from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int n = digits.mid(from, kDateDigits[i]).toInt();
+        from += kDateDigits[i];
+        DateParts[i] = quint16(qMin(n, GetMaxVal(i)));
+        StrParts[i].clear();
+    }
+    LowerDayToMonth();
+    FTypedRun.clear();
+    DoChange();
+    // The next digit starts a new date at the day.
+    MoveToPart(0);
 }
 
 void TCustomDateEdit::StepPart(int key)
@@ -543,6 +576,8 @@ void TCustomDateEdit::PasteFromClipboard()
 void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
 {
     const int key = e->key();
+    if (typedDigit(e) < 0)
+        FTypedRun.clear();
     if (ctrlOnly(e) && key == Qt::Key_Z) {
         Undo();
         e->accept();

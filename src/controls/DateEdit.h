@@ -133,6 +133,9 @@ protected:
 
 private:
     void TypeDigit(int digit);
+    // Eight digits typed in one run, wherever it started, are a whole date: day, month,
+    // year in that order.
+    void TakeWholeDate(const QString &digits);
     void StepPart(int key);
     void LowerDayToMonth();
     void NextPart(bool forward);
@@ -145,6 +148,11 @@ private:
     bool FAllowNullDate = false;
     bool FirstFocus = false;
     bool FIsSelectAll = false;
+    // The digits typed since a part was last chosen (by a click, an arrow or the focus),
+    // across the moves to the next part that typing makes, and the part it started on.
+    QString FTypedRun;
+    int FRunStart = 0;
+    bool FKeepRun = false;
 };
 
 class TDateEdit : public TCustomDateEdit

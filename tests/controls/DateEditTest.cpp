@@ -70,6 +70,42 @@ TEST_F(DateEditTest, TypingFillsAPartAndMovesOn)
     EXPECT_EQ(e.GetSelectedPart(), 0) << "after the year the day is selected again";
 }
 
+TEST_F(DateEditTest, AWholeDateTypedFillsDayMonthAndYearWhereverTheEditWasClicked)
+{
+    struct Case {
+        int part;
+        QString typed, shown;
+    } const cases[] = {
+        {0, QStringLiteral("01012026"), QStringLiteral("01/01/2026")},
+        {1, QStringLiteral("01012026"), QStringLiteral("01/01/2026")},
+        {2, QStringLiteral("01012026"), QStringLiteral("01/01/2026")},
+        {1, QStringLiteral("31022024"), QStringLiteral("29/02/2024")},
+        {2, QStringLiteral("15132025"), QStringLiteral("15/12/2025")},
+    };
+    for (const Case &c : cases) {
+        TDateEdit e;
+        setGreg(e, 2024, 5, 20);
+        selectPart(e, c.part);
+        QTest::keyClicks(&e, c.typed);
+        EXPECT_EQ(e.GetText(), c.shown) << "from part " << c.part << " typed " << c.typed.toStdString();
+        EXPECT_EQ(e.GetSelectedPart(), 0) << "the next date starts at the day";
+    }
+
+    // A click on the year, then a whole date.
+    TDateEdit e;
+    e.resize(120, e.height());
+    setGreg(e, 2024, 5, 20);
+    QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(e.width() - 3, e.height() / 2));
+    ASSERT_EQ(e.GetSelectedPart(), 2);
+    QTest::keyClicks(&e, QStringLiteral("01012026"));
+    EXPECT_EQ(e.GetMyDate(), int(EncodeDate(2026, 1, 1)));
+
+    // The year alone typed after a click on it stays the year.
+    QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(e.width() - 3, e.height() / 2));
+    QTest::keyClicks(&e, QStringLiteral("2030"));
+    EXPECT_EQ(e.GetText(), QStringLiteral("01/01/2030"));
+}
+
 TEST_F(DateEditTest, YearsBeyondTheOldLimitsAreAccepted)
 {
     // Due dates after 2039 must be possible in both calendars.
