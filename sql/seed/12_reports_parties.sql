@@ -40,9 +40,9 @@ CROSS JOIN (
 -- The account statement.
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3066, 'chkGrouped', 0, 'تقرير مجمع'), (3066, 'chkGrouped', 1, 'Grouped report'),
-(3066, 'Grid1.0', 0, 'مدين'), (3066, 'Grid1.0', 1, 'Dept'),
+(3066, 'Grid1.0', 0, 'مدين'), (3066, 'Grid1.0', 1, 'Debit'),
 (3066, 'Grid1.1', 0, 'دائن'), (3066, 'Grid1.1', 1, 'Credit'),
-(3066, 'Grid1.2', 0, 'مدين'), (3066, 'Grid1.2', 1, 'Dept'),
+(3066, 'Grid1.2', 0, 'مدين'), (3066, 'Grid1.2', 1, 'Debit'),
 (3066, 'Grid1.3', 0, 'دائن'), (3066, 'Grid1.3', 1, 'Credit'),
 (3066, 'Grid1.4', 0, ''), (3066, 'Grid1.4', 1, ''),
 (3066, 'Grid1.5', 0, 'الرقم'), (3066, 'Grid1.5', 1, 'Code'),
@@ -91,9 +91,9 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 (466, 4, 'TPurch_FrmRepSuppStatment', 'كشف حساب مورد', 'Supplier Statement', '', 1, 0);
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
-('SuppStFund', 0, 'الرصيد', 'Fund'),
+('SuppStFund', 0, 'الرصيد', 'Balance'),
 ('SuppStTrans', 0, 'الحركة', 'Transactions'),
-('SuppStExplain', 0, 'البيان', 'Explain'),
+('SuppStExplain', 0, 'البيان', 'Description'),
 ('SuppStDocument', 0, 'المستند', 'Document');
 
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
@@ -115,11 +115,11 @@ CROSS JOIN (
   UNION ALL SELECT 'ChkShowCashSales', 0, 'عرض المشتريات النقدية'
   UNION ALL SELECT 'ChkShowCashSales', 1, 'Show cash purchases'
   UNION ALL SELECT 'Grid1.0', 0, 'مدين'
-  UNION ALL SELECT 'Grid1.0', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.0', 1, 'Debit'
   UNION ALL SELECT 'Grid1.1', 0, 'دائن'
   UNION ALL SELECT 'Grid1.1', 1, 'Credit'
   UNION ALL SELECT 'Grid1.2', 0, 'مدين'
-  UNION ALL SELECT 'Grid1.2', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.2', 1, 'Debit'
   UNION ALL SELECT 'Grid1.3', 0, 'دائن'
   UNION ALL SELECT 'Grid1.3', 1, 'Credit'
   UNION ALL SELECT 'Grid1.4', 0, ''
@@ -291,12 +291,12 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CustTotCustomer', 0, 'العميل', 'Customer'),
 ('SuppTotSupplier', 0, 'المورد', 'Supplier'),
-('CustTotPrev', 0, 'الرصيد السابق', 'Previous fund'),
+('CustTotPrev', 0, 'الرصيد السابق', 'Previous balance'),
 ('CustTotTrans', 0, 'الحركة', 'Transaction'),
-('CustTotFund', 0, 'الرصيد', 'Fund'),
+('CustTotFund', 0, 'الرصيد', 'Balance'),
 ('CustTrDocument', 0, 'بيانات المستند', 'Document'),
 ('CustTrMovement', 0, 'الحركة', 'Transaction'),
-('CustTrExplain', 0, 'البيان', 'Explain');
+('CustTrExplain', 0, 'البيان', 'Description');
 
 -- The kinds of a party's transactions (global names of main type 13).
 INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
@@ -339,15 +339,15 @@ CROSS JOIN (
   UNION ALL SELECT 'Grid1.0', 0, 'الكود'
   UNION ALL SELECT 'Grid1.0', 1, 'Code'
   UNION ALL SELECT 'Grid1.2', 0, 'مدين'
-  UNION ALL SELECT 'Grid1.2', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.2', 1, 'Debit'
   UNION ALL SELECT 'Grid1.3', 0, 'دائن'
   UNION ALL SELECT 'Grid1.3', 1, 'Credit'
   UNION ALL SELECT 'Grid1.4', 0, 'مدين'
-  UNION ALL SELECT 'Grid1.4', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.4', 1, 'Debit'
   UNION ALL SELECT 'Grid1.5', 0, 'دائن'
   UNION ALL SELECT 'Grid1.5', 1, 'Credit'
   UNION ALL SELECT 'Grid1.6', 0, 'مدين'
-  UNION ALL SELECT 'Grid1.6', 1, 'Dept'
+  UNION ALL SELECT 'Grid1.6', 1, 'Debit'
   UNION ALL SELECT 'Grid1.7', 0, 'دائن'
   UNION ALL SELECT 'Grid1.7', 1, 'Credit'
 ) t;
@@ -479,3 +479,13 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3050, 'Grid1.6', 0, 'الشخص المسؤول'), (3050, 'Grid1.6', 1, 'Contact Person'),
 (3050, 'Grid1.7', 0, 'رقم الهوية'), (3050, 'Grid1.7', 1, 'IdentityNo'),
 (3050, 'Grid1.8', 0, 'الملف الضريبي'), (3050, 'Grid1.8', 1, 'TaxFile');
+
+-- The statements' English captions of earlier versions ("Dept", "Fund", "Explain") read as the
+-- accounting words they stand for; a text a company changed itself is left alone.
+UPDATE admn_ctrls SET CtrlValue = 'Debit'
+ WHERE FormId IN (3066, 466, 3068, 3168, 468) AND Lang = 1 AND CtrlValue = 'Dept';
+UPDATE admn_msgs SET MsgTextL = CASE MsgTextL WHEN 'Fund' THEN 'Balance' WHEN 'Previous fund' THEN 'Previous balance'
+                                 ELSE 'Description' END
+ WHERE FormId = 0 AND ((MsgId IN ('SuppStFund', 'CustTotFund') AND MsgTextL = 'Fund')
+                    OR (MsgId = 'CustTotPrev' AND MsgTextL = 'Previous fund')
+                    OR (MsgId IN ('SuppStExplain', 'CustTrExplain') AND MsgTextL = 'Explain'));

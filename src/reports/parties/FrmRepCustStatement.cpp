@@ -84,12 +84,12 @@ const partyrep::TColGroups PaymentGroups = {{0, 2}, {3, 3}, {4, 4}};
 // Document, movement, explanation in the window's language.
 QStringList documentCaptions(TLangOption Lang)
 {
-    return {txt(Lang, "Document", "بيانات المستند"), txt(Lang, "Movement", "الحركة"), txt(Lang, "Explain", "البيان")};
+    return {txt(Lang, "Document", "بيانات المستند"), txt(Lang, "Movement", "الحركة"), txt(Lang, "Description", "البيان")};
 }
 
 QStringList statementCaptions(TLangOption Lang)
 {
-    return {txt(Lang, "Fund", "الرصيد"), txt(Lang, "Transactions", "الحركة"), txt(Lang, "Explain", "البيان"),
+    return {txt(Lang, "Balance", "الرصيد"), txt(Lang, "Transactions", "الحركة"), txt(Lang, "Description", "البيان"),
             txt(Lang, "Document", "المستند")};
 }
 
@@ -262,7 +262,7 @@ TSale_FrmRepCustStatment::TSale_FrmRepCustStatment(QWidget *AOwner) : TCustRepWi
     chkGrouped->setObjectName(QStringLiteral("chkGrouped"));
     PanCondCust->layout()->addWidget(chkGrouped);
     MakeGrid({100, 100, 100, 100, 220, 80, 140, 90},
-             {"Dept", "Credit", "Dept", "Credit", "", "Code", "Type", "Date"});
+             {"Debit", "Credit", "Debit", "Credit", "", "Code", "Type", "Date"});
     SetMoneyCols(0, 3);
     SetColKind(7, rkDate);
     SetFooterCols(0, 3);

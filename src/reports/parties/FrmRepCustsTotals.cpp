@@ -57,7 +57,7 @@ TSale_FrmRepCustsTransTot::TSale_FrmRepCustsTransTot(QWidget *AOwner) : TRepGrid
     PanFltrZeroFund->layout()->addWidget(chkNoCashCust);
 
     MakeGrid({70, 200, 90, 90, 90, 90, 90, 90},
-             {"Code", "Customer name", "Dept", "Credit", "Dept", "Credit", "Dept", "Credit"});
+             {"Code", "Customer name", "Debit", "Credit", "Debit", "Credit", "Debit", "Credit"});
     SetMoneyCols(2, 7);
     SetFooterCols(2, 7);
     HeaderGrid = partyrep::AddGroupHeader(PanBack, Grid1, 4, [this](int Group) { return GroupCaption(Group); });
@@ -137,9 +137,9 @@ QString TSale_FrmRepCustsTransTot::GroupCaption(int Group) const
 {
     switch (Group) {
     case 0: return repfilt::GenText(QStringLiteral("CustTotCustomer"), "Customer", "العميل");
-    case 1: return repfilt::GenText(QStringLiteral("CustTotPrev"), "Previous fund", "الرصيد السابق");
+    case 1: return repfilt::GenText(QStringLiteral("CustTotPrev"), "Previous balance", "الرصيد السابق");
     case 2: return repfilt::GenText(QStringLiteral("CustTotTrans"), "Transaction", "الحركة");
-    case 3: return repfilt::GenText(QStringLiteral("CustTotFund"), "Fund", "الرصيد");
+    case 3: return repfilt::GenText(QStringLiteral("CustTotFund"), "Balance", "الرصيد");
     default: return {};
     }
 }

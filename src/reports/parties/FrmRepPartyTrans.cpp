@@ -104,7 +104,7 @@ QString TSale_FrmRepCustTrans::GroupCaption(int Group) const
     switch (Group) {
     case 0: return repfilt::GenText(QStringLiteral("CustTrDocument"), "Document", "بيانات المستند");
     case 1: return repfilt::GenText(QStringLiteral("CustTrMovement"), "Transaction", "الحركة");
-    case 2: return repfilt::GenText(QStringLiteral("CustTrExplain"), "Explain", "البيان");
+    case 2: return repfilt::GenText(QStringLiteral("CustTrExplain"), "Description", "البيان");
     default: return {};
     }
 }

@@ -74,7 +74,7 @@ TPurch_FrmRepSuppStatment::TPurch_FrmRepSuppStatment(QWidget *AOwner) : TRepGrid
     ChkShowCashSales->setChecked(true);
     PanBranch->layout()->addWidget(ChkShowCashSales);
 
-    MakeGrid({80, 80, 80, 80, 220, 70, 110, 80}, {"Dept", "Credit", "Dept", "Credit", "", "Code", "Type", "Date"});
+    MakeGrid({80, 80, 80, 80, 220, 70, 110, 80}, {"Debit", "Credit", "Debit", "Credit", "", "Code", "Type", "Date"});
     SetColKind(7, rkDate);
     SetMoneyCols(0, 3);
     SetFooterCols(0, 3);
@@ -189,9 +189,9 @@ void TPurch_FrmRepSuppStatment::OnGetDataComplete()
 QString TPurch_FrmRepSuppStatment::GroupCaption(int Group) const
 {
     switch (Group) {
-    case 0: return repfilt::GenText(QStringLiteral("SuppStFund"), "Fund", "الرصيد");
+    case 0: return repfilt::GenText(QStringLiteral("SuppStFund"), "Balance", "الرصيد");
     case 1: return repfilt::GenText(QStringLiteral("SuppStTrans"), "Transactions", "الحركة");
-    case 2: return repfilt::GenText(QStringLiteral("SuppStExplain"), "Explain", "البيان");
+    case 2: return repfilt::GenText(QStringLiteral("SuppStExplain"), "Description", "البيان");
     case 3: return repfilt::GenText(QStringLiteral("SuppStDocument"), "Document", "المستند");
     default: return {};
     }

@@ -395,7 +395,7 @@ TEST_F(CustStatementTest, AgeingTabAndPrintedStatementInBothLanguages)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Customer : C110 - Late payer", "Fund", "Transactions", "Document", "550.00", "Previous year",
+        {loLatin, {"Customer : C110 - Late payer", "Balance", "Transactions", "Document", "550.00", "Previous year",
                    "61 - 120", "Other", "250.00"}},
         {loArabic, {"عميل متأخر", "الرصيد", "الحركة", "المستند", "550.00", "سنة سابقة", "أخرى", "250.00"}},
     };
@@ -445,9 +445,14 @@ TEST_F(CustStatementTest, GroupCaptionsOverTheirColumns)
     auto *s2 = Open<TSale_FrmRepCustStatment2>();
     auto *p = Open<TSale_FrmRepCustPayments>();
     QApplication::processEvents();
-    check(s, s->HeaderGrid, statement, {"Fund", "Transactions", "Explain", "Document"});
-    check(s2, s2->HeaderGrid, {{0, 2}, {3, 4}, {5, 5}}, {"Document", "Movement", "Explain"});
-    check(p, p->HeaderGrid, {{0, 2}, {3, 3}, {4, 4}}, {"Document", "Movement", "Explain"});
+    check(s, s->HeaderGrid, statement, {"Balance", "Transactions", "Description", "Document"});
+    // The statement's money columns: debit and credit of the balance and of the movement.
+    QStringList money;
+    for (int c = 0; c < 4; ++c)
+        money << s->Grid1->Columns()->Items(c)->Caption();
+    EXPECT_EQ(money, QStringList({"Debit", "Credit", "Debit", "Credit"}));
+    check(s2, s2->HeaderGrid, {{0, 2}, {3, 4}, {5, 5}}, {"Document", "Movement", "Description"});
+    check(p, p->HeaderGrid, {{0, 2}, {3, 3}, {4, 4}}, {"Document", "Movement", "Description"});
 
     UseLanguage(loArabic);
     for (TRepGridWindow *f : std::initializer_list<TRepGridWindow *>{s, s2, p})
@@ -468,7 +473,7 @@ TEST_F(CustStatementTest, GroupCaptionsOverTheirColumns)
     ASSERT_NE(a->PanRep, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(a->HeaderGrid->parentWidget(), a->PanRep);
-    check(a, a->HeaderGrid, statement, {"Fund", "Transactions", "Explain", "Document"});
+    check(a, a->HeaderGrid, statement, {"Balance", "Transactions", "Description", "Document"});
 }
 
 // The windows with the server out of reach: a display shows nothing and nothing breaks;

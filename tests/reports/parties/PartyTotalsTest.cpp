@@ -239,7 +239,7 @@ TEST_F(PartyTotalsTest, PrintedAndExportedInBothLanguages)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Customer", "Previous fund", "Transaction", "Fund", "Customer of all", "8165.00", "12065.00",
+        {loLatin, {"Customer", "Previous balance", "Transaction", "Balance", "Customer of all", "8165.00", "12065.00",
                    "Type : All"}},
         {loArabic, {"العميل", "الرصيد السابق", "الحركة", "الرصيد", "عميل عام", "8165.00", "12065.00", "الكل"}},
     };
@@ -253,6 +253,8 @@ TEST_F(PartyTotalsTest, PrintedAndExportedInBothLanguages)
         for (const QString &t : c.Texts)
             EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n"
                                                                            << text.toStdString();
+        for (const char *word : {"Dept", "Fund", "Explain"})
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << word << " is no English caption";
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("totals.xlsx"));
         auto xlsx = report::CreateRender_ExcelN();

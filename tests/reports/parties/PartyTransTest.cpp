@@ -199,7 +199,7 @@ TEST_F(PartyTransTest, PrintedInBothLanguages)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Customer : C101 - Customer of all", "Document", "Transaction", "Explain", "500.00", "2765.00"}},
+        {loLatin, {"Customer : C101 - Customer of all", "Document", "Transaction", "Description", "500.00", "2765.00"}},
         {loArabic, {"العميل", "C101", "عميل عام", "بيانات المستند", "الحركة", "البيان", "500.00", "2765.00"}},
     };
     for (const auto &c : cases) {

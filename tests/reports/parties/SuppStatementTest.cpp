@@ -183,7 +183,7 @@ TEST_F(SuppStatementTest, PrintedStatementInBothLanguages)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Supplier : S103 - Supplier", "Fund", "Transactions", "Document", "767.00", "Previous balance"}},
+        {loLatin, {"Supplier : S103 - Supplier", "Balance", "Transactions", "Document", "767.00", "Previous balance"}},
         {loArabic, {"المورد", "S103", "مورد", "الرصيد", "الحركة", "المستند", "767.00", "رصيد سابق"}},
     };
     for (const auto &c : cases) {
@@ -196,6 +196,8 @@ TEST_F(SuppStatementTest, PrintedStatementInBothLanguages)
         for (const QString &t : c.Texts)
             EXPECT_TRUE(text.contains(t) || Flat(text).contains(Flat(t))) << t.toStdString() << "\n"
                                                                            << text.toStdString();
+        for (const char *word : {"Dept", "Fund", "Explain"})
+            EXPECT_FALSE(text.contains(QLatin1String(word))) << word << " is no English caption";
     }
 }
 
