@@ -1,7 +1,8 @@
 // Every message key and caption key the program names has its text in both languages in a
 // company the program makes: the keys are read from the source as the code names them (the
 // calls that look a key up among the general texts, the module error tables, the built-in
-// texts of windows), the texts from the database made by "makeDb_Dukanor".
+// texts of windows), the texts from the database made by "makeDb_Dukanor"; and every text that
+// database script seeds is there in both languages.
 
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "fixture/NewCompany.h"
@@ -77,8 +79,11 @@ QList<TUse> rawLookups(const QList<QPair<QString, QString>> &Files)
         QRegularExpression(QStringLiteral("\\bGText\\(\\s*QStringLiteral\\(") + key + QStringLiteral("\\)\\s*\\)")),
         QRegularExpression(QStringLiteral("\\bGText\\(\\s*QStringLiteral\\(") + key +
                            QStringLiteral("\\),\\s*(?:QStringLiteral|tr|QLatin1String)\\([^)]*\\)\\s*\\)")),
-        QRegularExpression(QStringLiteral("\\b(?:GlobalText|storeGeneralText|globalText|generalText)\\(\\s*QStringLiteral\\(") +
+        QRegularExpression(QStringLiteral("\\b(?:GlobalText|storeGeneralText|globalText|generalText|GeneralText|repText|"
+                                          "headerText|docGridGeneralText|docFormGeneralText)\\(\\s*QStringLiteral\\(") +
                            key),
+        // A module's message by its key (the key itself is shown when the text is missing).
+        QRegularExpression(QStringLiteral("\\bGetMsgById\\(\\s*QStringLiteral\\(") + key),
         QRegularExpression(QStringLiteral("\\bcoreGeneralText\\(\\s*") + key),
         // The documents' module errors.
         QRegularExpression(QStringLiteral("\\bRegister(?:Module)?Error\\(\\s*[^,()]+,\\s*QStringLiteral\\(") + key),
@@ -150,7 +155,8 @@ QList<TUse> oneLanguageTexts(const QList<QPair<QString, QString>> &Files)
 class TextKeysTest : public newco::NewCompanyTest
 {
 protected:
-    // The general texts of the company: key -> (Arabic, English).
+    // The general texts of the company: key -> (Arabic, English). Keys are matched without
+    // regard to case, as the program and the database's collation match them.
     QHash<QString, QPair<QString, QString>> GeneralTexts()
     {
         QHash<QString, QPair<QString, QString>> texts;
@@ -158,7 +164,7 @@ protected:
                                           QStringLiteral("SELECT MsgId, MsgTextA, MsgTextL FROM admn_msgs WHERE FormId=0"),
                                           false);
         for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
-            texts.insert(rs->GetFieldValue(0).toString(),
+            texts.insert(rs->GetFieldValue(0).toString().toLower(),
                          {rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toString()});
         return texts;
     }
@@ -180,7 +186,7 @@ TEST_F(TextKeysTest, EveryMessageKeyTheCodeNamesHasItsTextInBothLanguages)
         if (seen.contains(u.Key))
             continue;
         seen.insert(u.Key);
-        const auto it = texts.constFind(u.Key);
+        const auto it = texts.constFind(u.Key.toLower());
         if (it == texts.constEnd())
             missing << u.Key + QStringLiteral(" (") + u.Where + QStringLiteral("): no text");
         else if (!hasArabic(it->first) || it->second.trimmed().isEmpty() || hasArabic(it->second))
@@ -214,4 +220,53 @@ TEST_F(TextKeysTest, EveryColumnOfTheLineGridsHasItsCaptionInBothLanguages)
     }
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << "line grid columns without caption: " << missing.join(QLatin1Char(' ')).toStdString();
+}
+
+// What the database script seeds (window captions, general messages, names, window names):
+// every text given in one language has its text in the other, the Arabic one in Arabic (not
+// the English word again) and the English one without Arabic. Technical abbreviations and
+// texts without letters read the same in both.
+TEST_F(TextKeysTest, EveryTextTheDatabaseScriptSeedsIsInBothLanguages)
+{
+    static const QRegularExpression abbreviation(QStringLiteral("^[A-Z0-9 ./%()+:-]{1,8}$"));
+    QStringList bad;
+    int checked = 0;
+    auto check = [&](const QString &Where, const QString &Arabic, const QString &Latin) {
+        ++checked;
+        const QString a = Arabic.trimmed(), l = Latin.trimmed();
+        if (a.isEmpty() && l.isEmpty())
+            return;
+        if (a.isEmpty() != l.isEmpty())
+            bad << Where + QStringLiteral(": only \"") + (a.isEmpty() ? l : a) + QLatin1Char('"');
+        else if (hasLatinLetter(a) && !hasArabic(a) && !abbreviation.match(a).hasMatch())
+            bad << Where + QStringLiteral(": Arabic text \"") + a + QLatin1Char('"');
+        else if (hasArabic(l))
+            bad << Where + QStringLiteral(": English text \"") + l + QLatin1Char('"');
+    };
+    auto rows = [&](const QString &Sql, const std::function<void(TAbstractRecordSet &)> &Row) {
+        auto rs = Engine->CreateRecordSet(Engine->CurrentDb(), Sql, false);
+        ASSERT_TRUE(rs) << Sql.toStdString();
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            Row(*rs);
+    };
+    auto text = [](TAbstractRecordSet &Rs, int Field) { return Rs.GetFieldValue(Field).toString(); };
+    rows(QStringLiteral("SELECT k.FormId, k.CtrlName, a.CtrlValue, l.CtrlValue FROM "
+                        "(SELECT DISTINCT FormId, CtrlName FROM admn_ctrls) k "
+                        "LEFT JOIN admn_ctrls a ON a.FormId=k.FormId AND a.CtrlName=k.CtrlName AND a.Lang=0 "
+                        "LEFT JOIN admn_ctrls l ON l.FormId=k.FormId AND l.CtrlName=k.CtrlName AND l.Lang=1"),
+         [&](TAbstractRecordSet &Rs) {
+             check(QStringLiteral("window %1 caption %2").arg(text(Rs, 0), text(Rs, 1)), text(Rs, 2), text(Rs, 3));
+         });
+    rows(QStringLiteral("SELECT FormId, MsgId, MsgTextA, MsgTextL FROM admn_msgs"), [&](TAbstractRecordSet &Rs) {
+        check(QStringLiteral("window %1 message %2").arg(text(Rs, 0), text(Rs, 1)), text(Rs, 2), text(Rs, 3));
+    });
+    rows(QStringLiteral("SELECT MainType, Id, NameA, NameL FROM admn_names"), [&](TAbstractRecordSet &Rs) {
+        check(QStringLiteral("name %1.%2").arg(text(Rs, 0), text(Rs, 1)), text(Rs, 2), text(Rs, 3));
+    });
+    rows(QStringLiteral("SELECT FormId, FormNameA, FormNameL FROM admn_forms"), [&](TAbstractRecordSet &Rs) {
+        check(QStringLiteral("window %1 name").arg(text(Rs, 0)), text(Rs, 1), text(Rs, 2));
+    });
+    EXPECT_GT(checked, 2500);
+    bad.sort();
+    EXPECT_TRUE(bad.isEmpty()) << bad.size() << " texts:\n" << bad.join(QLatin1Char('\n')).toStdString();
 }
