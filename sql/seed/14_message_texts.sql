@@ -78,3 +78,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('VatMixed', 0, 'متعددة', 'Mixed');
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DocSaveBeforePrint', 0, 'احفظ المستند أولاً؛ يُطبع المستند كما حُفظ.',
+ 'Save the document first; a document prints as it was saved.'),
+('NoDocLayout', 0,
+ 'لا يوجد تنسيق طباعة لهذا النوع من المستندات. أضف تنسيقاً من الإعدادات > إعدادات المستندات > إعدادات الطباعة، ثم اختره تصميماً للطباعة في النوع من الإعدادات > إعدادات المستندات > إعدادات المستندات.',
+ 'This kind of document has no print layout. Add one under Settings > Document Settings > Print Settings, then choose it as the print design of the document type under Settings > Document Settings > Document Settings.');

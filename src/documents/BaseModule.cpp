@@ -9,6 +9,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
+#include "controls/MsgBox.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocRep.h"
 #include "documents/BaseDocType.h"
@@ -515,15 +516,47 @@ void TBaseModule::AnnouncePrint(bool Printed)
         DocNotifyAction(FDoc.get(), dcaPrint);
 }
 
+namespace {
+
+// After a print or preview that did nothing and said nothing since ShownBefore (the count of
+// messages shown): tells the user why, when it is something they can change (the document
+// not saved, no right to print, no layout for its type). A job that failed on its own (no
+// printer, cancelled) has said so, or needs nothing said.
+void sayWhyNotPrinted(TBaseModule &M, int ShownBefore, bool Preview)
+{
+    TBaseDoc *doc = M.Doc();
+    TBaseDocRep *rep = M.Report();
+    if (MsgBoxesShown() != ShownBefore || !doc || !rep || !AppBaseHelper)
+        return;
+    QString key;
+    if (doc->DocId() == 0 || M.IsDocModified())
+        key = QStringLiteral("DocSaveBeforePrint");
+    else if (!Preview && !M.IsPremPrint())
+        key = QStringLiteral("NoPremPrint");
+    else if (rep->GetDefRepId() == 0)
+        key = QStringLiteral("NoDocLayout");
+    if (!key.isEmpty())
+        UserNotify(unWarning, AppBaseHelper->GlobalTexts_(key));
+}
+
+} // namespace
+
 bool TBaseModule::DocPrintPreview()
 {
-    return FDocRep && FDocRep->PrintReportDefault();
+    const int shown = MsgBoxesShown();
+    const bool r = FDocRep && FDocRep->PrintReportDefault();
+    if (!r)
+        sayWhyNotPrinted(*this, shown, true);
+    return r;
 }
 
 bool TBaseModule::DocPrint()
 {
+    const int shown = MsgBoxesShown();
     const bool r = FDocRep && FDocRep->Print();
     AnnouncePrint(r);
+    if (!r)
+        sayWhyNotPrinted(*this, shown, false);
     return r;
 }
 

@@ -928,8 +928,8 @@ void TFrm_DocForm::FindDocByOrder()
 
 void TFrm_DocForm::PrintClick()
 {
-    if (FModule && FModule->Report())
-        FModule->Report()->DisplayReportDefault();
+    // The print button previews the default layout, as F7 does (and says so when it cannot).
+    DoPrintPreview();
 }
 
 // ---------------------------------------------------------------------------------
