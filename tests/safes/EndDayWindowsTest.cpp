@@ -210,9 +210,10 @@ TEST_F(EndDayWindowsTest, TheWizardStopsOnItsFirstPage)
     EXPECT_EQ(Shown, QStringList{Warning("ErrNoDocToPost")});
     EXPECT_EQ(s->WorkSalesMan(), 0);
     EXPECT_TRUE(s->LblSalesMan->text().isEmpty());
+    // Next says it again: there is nobody to choose.
     Shown.clear();
     s->btnNextClick();
-    EXPECT_EQ(Shown, QStringList{Warning("SelectSalesman")});
+    EXPECT_EQ(Shown, QStringList{Warning("ErrNoDocToPost")});
     EXPECT_EQ(s->Step(), 0);
 }
 
@@ -403,7 +404,7 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
 }
 
 // The quick window approves one man after another; the approved man leaves the list. No safe
-// in the branch: "Failled". Pictures in both languages.
+// in the branch: it asks for one. Pictures in both languages.
 TEST_F(EndDayWindowsTest, TheQuickWindow)
 {
     for (TLangOption lang : {loLatin, loArabic}) {
@@ -434,12 +435,12 @@ TEST_F(EndDayWindowsTest, TheQuickWindow)
     EXPECT_EQ(q->WorkSafe(), 0) << "branch 4 has no safe";
     Shown.clear();
     EXPECT_FALSE(q->btnApproveClick());
-    EXPECT_EQ(Shown, QStringList{Warning("Failled")});
+    EXPECT_EQ(Shown, QStringList{Warning("SelectSafe")}) << "what is missing, not only that it failed";
     EXPECT_EQ(Posted(Id[SaleOf4]), 0);
 }
 
 // With the server stopped both windows open without their lists, nothing moves on and
-// nothing is approved; a failed approval says so.
+// nothing is approved; each says what it lacks (no branch could be read).
 TEST_F(EndDayWindowsTest, WithTheServerStopped)
 {
     ServerDown();
@@ -452,7 +453,7 @@ TEST_F(EndDayWindowsTest, WithTheServerStopped)
     auto *q = Open<TSale_FrmQuickEndDay>();
     Shown.clear();
     EXPECT_FALSE(q->btnApproveClick());
-    EXPECT_EQ(Shown, QStringList{Warning("Failled")});
+    EXPECT_EQ(Shown, QStringList{Warning("SelectBranch")});
     ServerBack();
     for (int d : {Sale1, Sale2, Return1})
         EXPECT_EQ(Posted(Id[d]), 0) << d;

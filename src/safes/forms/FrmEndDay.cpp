@@ -656,7 +656,13 @@ void TSale_FrmEndDayBranch::GoNext(int StepIndex, bool &Cancel)
             return;
         }
         if (FWorkSalesMan == 0) {
-            MsgWarn(Text("SelectSalesman", "Choose a salesman", "اختر المندوب"));
+            // An empty list has nobody to choose: the branch has nothing to approve.
+            if (CmbMen->count() == 0)
+                MsgWarn(Text("ErrNoDocToPost", "There are no documents to approve", "لا توجد مستندات للاعتماد"));
+            else if (WorkerType() == 5)
+                MsgWarn(Text("SelectCashier", "Choose a cashier", "اختر الكاشير"));
+            else
+                MsgWarn(Text("SelectSalesman", "Choose a salesman", "اختر المندوب"));
             Cancel = true;
             return;
         }
@@ -871,10 +877,16 @@ bool TPurch_FrmEndDayBranch::DoPost()
 {
     const int choice = qMax(0, cmbDocDateType->currentIndex());
     const QString man = CmbMen->isHidden() ? QString() : NamePart(CmbMen->currentText());
+    const int said = MsgBoxesShown();
     if (!PurchEngine::PostBranchPurchases(NamePart(CmbBranches->currentText()), man, FWorkBranch, FWorkSalesMan,
                                           FLastDate, RepData(rSafeIn), RepData(rSafeOut), quint8(choice),
-                                          choice == 3 ? edtDocDate->GetMyDate() : 0))
+                                          choice == 3 ? edtDocDate->GetMyDate() : 0)) {
+        // As the sales' approval: a refusal without a reason of its own still says so.
+        if (MsgBoxesShown() == said)
+            MsgWarn(Text("DayNotApproved", "The day was not approved; nothing was changed.",
+                         "لم يتم اعتماد اليوم، ولم يتغير شيء."));
         return false;
+    }
     close();
     return true;
 }
@@ -929,16 +941,30 @@ void TSale_FrmQuickEndDay::LoadFormStrings()
 
 bool TSale_FrmQuickEndDay::DoPost()
 {
-    if (FWorkBranch < 1 || FWorkSalesMan < 1 || FWorkSafe < 1)
+    if (FWorkBranch < 1 || FWorkSalesMan < 1 || FWorkSafe < 1) {
+        // What is missing, as the wizard says it (its first page is this window's).
+        if (FWorkBranch < 1)
+            MsgWarn(Text("SelectBranch", "Choose a branch", "اختر الفرع"));
+        else if (CmbMen->count() == 0)
+            MsgWarn(Text("ErrNoDocToPost", "There are no documents to approve", "لا توجد مستندات للاعتماد"));
+        else if (FWorkSalesMan < 1)
+            MsgWarn(WorkerType() == 5 ? Text("SelectCashier", "Choose a cashier", "اختر الكاشير")
+                                      : Text("SelectSalesman", "Choose a salesman", "اختر المندوب"));
+        else
+            MsgWarn(Text("SelectSafe", "Choose a safe", "اختر الخزينة"));
         return false;
+    }
     FLastDate = dpToDate->GetMyDate();
     return SalesEngine::QuickPostBranchSales(ApproveData(), 3);
 }
 
 bool TSale_FrmQuickEndDay::btnApproveClick()
 {
+    const int said = MsgBoxesShown();
     if (!DoPost()) {
-        MsgWarn(Text("Failled", "The operation failed", "فشلت العملية"));
+        // A refusal that said why needs no second, vaguer message.
+        if (MsgBoxesShown() == said)
+            MsgWarn(Text("Failled", "The operation failed", "فشلت العملية"));
         return false;
     }
     MsgBox(Text("MsgDone", "Done", "تمت العملية بنجاح"), {msbOk}, msiInformation);
