@@ -412,6 +412,35 @@ void TJoin_FrmPost::FilterChanged(int Index)
     FPostData->SetFilterValue(Index, c->currentIndex() >= 0 ? c->currentData() : QVariant(0));
 }
 
+namespace {
+
+// What the filters page of the wizard lacks before its documents can be listed.
+QString whatToChoose(TJoin_FrmPost *W)
+{
+    // The first of the kind's choices left open names what is missing; one that offers
+    // nothing means nothing of the kind waits to be posted.
+    for (int i = 0; i < 2; ++i) {
+        QComboBox *c = W->CmbFilter[i];
+        if (c->isHidden() || (c->currentIndex() >= 0 && c->currentData().toInt() != 0))
+            continue;
+        QString name = W->LblFilter[i]->text().trimmed();
+        while (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        if (c->count() == 0)
+            return W->LblNoDocs->text() + QStringLiteral("\\n")
+                   + FormMsg(W, QStringLiteral("PostNothingToChoose"),
+                             "Nothing to choose under \u201c%s\u201d: none has documents waiting to be posted.",
+                             "لا يوجد ما يُختار في «%s»: لا توجد مستندات تنتظر الترحيل.")
+                         .replace(QStringLiteral("%s"), name);
+        return FormMsg(W, QStringLiteral("PostChooseFilter"), "Choose \u201c%s\u201d on this page, then press Next.",
+                       "اختر «%s» في هذه الصفحة، ثم اضغط التالي.")
+            .replace(QStringLiteral("%s"), name);
+    }
+    return W->LblFilterHeader->text();
+}
+
+} // namespace
+
 void TJoin_FrmPost::OnGoNext(int StepIndex, bool &Cancel)
 {
     Cancel = false;
@@ -425,11 +454,14 @@ void TJoin_FrmPost::OnGoNext(int StepIndex, bool &Cancel)
         bool loaded = false;
         try {
             loaded = FPostData->LoadReport();
-        } catch (const std::exception &) {
-            loaded = false;
+        } catch (const std::exception &e) {
+            // The list could not be read: the reason, not a request to choose.
+            MsgError(QString::fromUtf8(e.what()));
+            Cancel = true;
+            return;
         }
         if (!loaded) {
-            MsgWarn(LblFilterHeader->text());
+            MsgWarn(whatToChoose(this));
             Cancel = true;
             return;
         }

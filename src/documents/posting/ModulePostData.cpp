@@ -599,12 +599,16 @@ void TModulePostData::SetPostTypeRow(const QString &Name, const QString &Filters
     FItemName = Name;
     FEntryTypeId = EntryTypeId;
     FFilters.clear();
-    FFilterValues.clear();
     for (const QString &line : Filters.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-        if (line.trimmed().isEmpty())
-            continue;
-        FFilters.append(line.trimmed());
-        FFilterValues.push_back(std::make_unique<TSimpleStringList>());
+        if (!line.trimmed().isEmpty())
+            FFilters.append(line.trimmed());
+    }
+    // Read again in another language, the kind keeps the lists of its filters' values (the
+    // kind's own code holds them) while their number stays: only the names change.
+    if (FFilterValues.size() != size_t(FFilters.size())) {
+        FFilterValues.clear();
+        for (qsizetype i = 0; i < FFilters.size(); ++i)
+            FFilterValues.push_back(std::make_unique<TSimpleStringList>());
     }
     FNamesLoaded = true;
 }
@@ -653,7 +657,9 @@ void TModulePostDataList::LoadPostTypeList(TLangOption Lang)
     for (qint64 r = 0; r < rs->RowCount() && found < FItems.size() && rs->MoveTo(r); ++r) {
         const quint32 id = quint32(rs->GetFieldValue(0).toLongLong());
         for (const auto &p : FItems)
-            if (p->GetPostTypeId() == id && !p->FNamesLoaded) {
+            // Every time it is asked: the kinds live as long as the process, and a later
+            // session may work in the other language.
+            if (p->GetPostTypeId() == id) {
                 p->SetPostTypeRow(rs->GetFieldValue(1).toString(), rs->GetFieldValue(2).toString(),
                                   quint32(rs->GetFieldValue(3).toLongLong()));
                 ++found;
