@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <tuple>
 
 #include "../controls/GridDriver.h"
 #include "SafesWinTest.h"
@@ -72,14 +73,18 @@ TEST_F(SafesBanksWindowsTest, SafesOfABranch)
               QStringLiteral("٣|خزينة الفرع|خزينة لاتيني|1|0"));
     EXPECT_EQ(f->BGrid->CellText(1, 3), QStringLiteral("خزينة الفرع"));
 
-    // Empty code, then empty Arabic name: the dialog stays, nothing is stored.
+    // Empty code, then empty Arabic name: the dialog stays, nothing is stored, and it says
+    // which field is empty.
     const int before = Count(QStringLiteral("saf_safes"));
-    for (const auto &[code, nameA] : {std::pair{QStringLiteral(""), QStringLiteral("اسم")},
-                                      std::pair{QStringLiteral("04"), QStringLiteral("")}}) {
+    for (const auto &[code, nameA, field] : {std::tuple{QStringLiteral(""), QStringLiteral("اسم"), "Code"},
+                                             std::tuple{QStringLiteral("04"), QStringLiteral(""), "Arabic name"}}) {
         bool open = false;
+        Shown.clear();
         OnSafeDialog(code, nameA, QString(), &open);
         f->BtnAdd->click();
         EXPECT_TRUE(open);
+        EXPECT_EQ(Shown.join(QLatin1Char('|')),
+                  QStringLiteral("\u201c%1\u201d is empty: type it, then save again.").arg(QLatin1String(field)));
     }
     EXPECT_EQ(Count(QStringLiteral("saf_safes")), before);
     EXPECT_EQ(f->SafesList().size(), 3u);
@@ -290,11 +295,14 @@ TEST_F(BanksWindowTest, AccountsAndTheirLedgerLink)
     ASSERT_EQ(f->BAccounts().size(), 3u);
     EXPECT_EQ(Link(f->BAccounts().back().Id), QString());
 
-    // An empty number saves nothing.
+    // An empty number saves nothing, and says which field is empty.
     const int before = Count(QStringLiteral("saf_safes"));
+    Shown.clear();
     OnAccountDialog(QStringLiteral("10"), QString(), 1, 0);
     f->BtnAdd->click();
     EXPECT_EQ(Count(QStringLiteral("saf_safes")), before);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].endsWith(QStringLiteral("\u201d is empty: type it, then save again."))) << Shown[0].toStdString();
 }
 
 // A new bank takes no account until it is saved; the account that moved money is never

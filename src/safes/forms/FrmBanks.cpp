@@ -166,7 +166,7 @@ bool TBnk_FrmBankAcc::BtnSaveClick()
 {
     const QString code = EdtCode->text().trimmed();
     const QString no = EdtNo->text().trimmed();
-    if (code.isEmpty() || no.isEmpty())
+    if (SayWhenEmpty(this, EdtCode, Label1) || SayWhenEmpty(this, EdtNo, Label2))
         return false;
     TBankAccount work = FBankAccount;
     work.Code = code.left(13);

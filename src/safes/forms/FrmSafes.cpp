@@ -91,7 +91,7 @@ bool TSaf_FrmSafeProp::BtnSaveClick()
 {
     const QString code = EdtCode->text().trimmed();
     const QString nameA = EdtNameA->text().trimmed();
-    if (code.isEmpty() || nameA.isEmpty())
+    if (SayWhenEmpty(this, EdtCode, Label1) || SayWhenEmpty(this, EdtNameA, Label2))
         return false;
     Safe.Code = code.left(10);
     Safe.Names.AL[loArabic] = nameA.left(40);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 
@@ -30,6 +31,20 @@ void ReportNotSaved(TSimpleBaseForm *Form)
     else
         MsgError(FormMsg(Form, QStringLiteral("ErrNotSaved"), "Not saved", "لم يتم الحفظ") +
                  (msg.isEmpty() ? QString() : QStringLiteral("\\n") + msg));
+}
+
+bool SayWhenEmpty(TSimpleBaseForm *Form, QLineEdit *Edit, const QLabel *Label)
+{
+    if (!Edit || !Edit->text().trimmed().isEmpty())
+        return false;
+    QString name = Label ? Label->text().trimmed() : QString();
+    while (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    MsgWarn(FormMsg(Form, QStringLiteral("FieldEmpty"), "\u201c%s\u201d is empty: type it, then save again.",
+                    "الحقل «%s» فارغ: أدخله ثم احفظ مرة أخرى.")
+                .replace(QStringLiteral("%s"), name));
+    Edit->setFocus();
+    return true;
 }
 
 void WarnRecordUsed(TSimpleBaseForm *Form)

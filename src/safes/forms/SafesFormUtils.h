@@ -11,6 +11,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class TSimpleBaseForm;
@@ -40,6 +41,10 @@ QPushButton *AddNamedButton(QWidget *Parent, const char *Name);
 // Tells the user that nothing was stored: a lost server in the user's language (what was
 // typed stays in the window to be saved again), else "not saved" with the server's text.
 void ReportNotSaved(TSimpleBaseForm *Form);
+
+// An edit the record cannot be saved without, left empty: says which (by its label's text)
+// and puts the cursor in it. True when it is empty.
+bool SayWhenEmpty(TSimpleBaseForm *Form, QLineEdit *Edit, const QLabel *Label);
 
 // Tells the user that a record in use is not deleted.
 void WarnRecordUsed(TSimpleBaseForm *Form);
