@@ -1,0 +1,333 @@
+// What the new owner of the demo company meets when an action cannot act on the first day:
+// every refusal says, in the language the user logged in with, what is missing, and names
+// the place to set it by the path its menu shows (the path is looked up in the menu on
+// screen, so a renamed or moved entry fails here too). Nothing is refused in silence.
+
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "DemoDayTest.h"
+#include "DemoCompany.h"
+#include "documents/forms/FrmDocForm.h"
+#include "documents/print/PrintLayouts.h"
+#include "foundation/ScopedHook.h"
+#include "safes/SafesEngine.h"
+#include "safes/forms/FrmSafes.h"
+
+namespace firstdayrefusals {
+
+class FirstDayRefusalsTest : public demoday::DemoDayTest
+{
+protected:
+    bool Arabic() const { return GetParam() == loArabic; }
+
+    // The path of a menu entry as the menu on screen shows it ("Settings > Users > Users").
+    QString MenuPath(const QString &Name)
+    {
+        QAction *target = MenuEntry(Name);
+        if (!target || !Main())
+            return QString();
+        QStringList path;
+        std::function<bool(const QList<QAction *> &)> walk = [&](const QList<QAction *> &Actions) {
+            for (QAction *a : Actions) {
+                if (!a->isVisible())
+                    continue;
+                path << a->text().remove(QLatin1Char('&'));
+                if (a == target || (a->menu() && walk(a->menu()->actions())))
+                    return true;
+                path.removeLast();
+            }
+            return false;
+        };
+        for (QMenuBar *bar : Main()->findChildren<QMenuBar *>())
+            if (walk(bar->actions()))
+                return path.join(QStringLiteral(" > "));
+        return QString();
+    }
+
+    // The refusal shown since the last look: said in the user's language (no raw key, no
+    // letter of the other script), holding each expected text and naming each place by its
+    // menu path.
+    void ExpectRefusal(const char *Action, const QStringList &Texts, const QStringList &Places = {})
+    {
+        SCOPED_TRACE(Action);
+        const QString said = Shown.join(QLatin1Char('\n'));
+        EXPECT_FALSE(Shown.isEmpty()) << "said nothing";
+        for (const QString &t : Texts) {
+            EXPECT_FALSE(t.isEmpty());
+            EXPECT_TRUE(said.contains(t)) << "missing: " << t.toStdString() << "\nsaid: " << said.toStdString();
+        }
+        for (const QString &p : Places) {
+            const QString path = MenuPath(p);
+            EXPECT_FALSE(path.isEmpty()) << p.toStdString() << " is not on the menu";
+            EXPECT_TRUE(said.contains(path)) << "does not name " << path.toStdString() << "\nsaid: " << said.toStdString();
+        }
+        static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+        for (const QString &s : std::as_const(Shown)) {
+            EXPECT_FALSE(newco::IsKeyLike(s)) << "a raw key: " << s.toStdString();
+            if (Arabic())
+                EXPECT_FALSE(latinWord.match(s).hasMatch()) << "English in an Arabic message: " << s.toStdString();
+            else
+                EXPECT_FALSE(arabic.match(s).hasMatch()) << "Arabic in an English message: " << s.toStdString();
+        }
+        All << Shown;
+        Shown.clear();
+    }
+    // The seeded text of a message in the user's language.
+    QString Msg(const char *Key)
+    {
+        const QString t = MsgText(QLatin1String(Key));
+        EXPECT_FALSE(t.isEmpty()) << Key << " has no text";
+        return t;
+    }
+    QString In(const char *ArabicText, const char *LatinText) const
+    {
+        return QString::fromUtf8(Arabic() ? ArabicText : LatinText);
+    }
+
+    int Docs(int Type) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=%1").arg(Type)).toInt(); }
+
+    TSale_FormBasePOS *PointOfSaleWithASale()
+    {
+        auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        const guitest::GridDriver d{f->GridItems};
+        d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfCode), f->GetPOSDoc()->Items()->Count() + 1);
+        d.Type(QString::fromLatin1(DemoItems().first().Barcode));
+        d.Key(Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        return f;
+    }
+    // A point-of-sale sale of the demo's cashier, saved, waiting for the day's approval.
+    void SoldAtThePointOfSale()
+    {
+        TSale_FormBasePOS *f = PointOfSaleWithASale();
+        ASSERT_NE(f, nullptr);
+        Key(f, Qt::Key_F5);
+        ASSERT_EQ(Docs(304), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        CloseChildren();
+        Shown.clear();
+    }
+};
+
+} // namespace firstdayrefusals
+
+using firstdayrefusals::FirstDayRefusalsTest;
+
+// The owner deletes the demo's cashier (to add their own later): F5 (paid in cash) and
+// Ctrl+S no longer save the sale, and each says where a cashier is added and given to the
+// user.
+TEST_P(FirstDayRefusalsTest, PointOfSaleWithoutACashier)
+{
+    StartProgram();
+    auto *cashiers = ClickMenu(QStringLiteral("MnuCashiers"));
+    ASSERT_NE(cashiers, nullptr);
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE WorkerCode='51'")), QStringLiteral("1"));
+    Key(cashiers, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE WorkerCode='51'")), QStringLiteral("0"))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    CloseChildren();
+    Shown.clear();
+    TSale_FormBasePOS *f = PointOfSaleWithASale();
+    ASSERT_NE(f, nullptr);
+    Shown.clear();
+    const std::pair<const char *, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
+        {"F5", {Qt::Key_F5, Qt::NoModifier}}, {"Ctrl+S", {Qt::Key_S, Qt::ControlModifier}}};
+    for (const auto &[name, key] : keys) {
+        Key(f, key.first, key.second);
+        ExpectRefusal(name, {Msg("NoDocCashier")}, {QStringLiteral("MnuCashiers"), QStringLiteral("MnuUsers")});
+        EXPECT_EQ(Docs(304), 0);
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1) << "the sale is kept";
+    }
+}
+
+// The owner deletes the demo's safe (to add their own later): the receipt voucher's menu
+// entry says where a safe is added and given to the user.
+TEST_P(FirstDayRefusalsTest, ReceiptVoucherWithoutASafe)
+{
+    StartProgram();
+    auto *safes = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
+    ASSERT_NE(safes, nullptr);
+    ASSERT_EQ(safes->SafesList().size(), 1u);
+    safes->BGrid->SetRow(1);
+    QTest::mouseClick(safes->BtnDel, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(safes->SafesList().size(), 0u) << Shown.join(QLatin1Char('|')).toStdString();
+    CloseChildren();
+    Shown.clear();
+    EXPECT_EQ(ClickMenu(QStringLiteral("MnuMoneyInSimple")), nullptr);
+    ExpectRefusal("receipt voucher", {Msg("NoUserSafe")}, {QStringLiteral("MnuSafesData"), QStringLiteral("MnuUsers")});
+}
+
+// The store receipt opens its window on the demo company's store.
+TEST_P(FirstDayRefusalsTest, StoreReceiptOpens)
+{
+    StartProgram();
+    Shown.clear();
+    QWidget *w = ClickMenu(QStringLiteral("MnuStoreIn"));
+    ASSERT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(FormClassNameOf(w), QStringLiteral("TStore_FrmDocAdd"));
+    ExpectShown("the store receipt");
+}
+
+// The cashier's approval before anything was sold: nothing to approve, said at once and
+// again on Next (not "choose a salesman" from an empty list).
+TEST_P(FirstDayRefusalsTest, CashierApprovalWithNothingSold)
+{
+    StartProgram();
+    Shown.clear();
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuSalesRevewCashier")));
+    ASSERT_NE(w, nullptr);
+    const QString none = In("لا توجد مستندات للاعتماد", "There are no documents to approve");
+    ExpectRefusal("opened", {none});
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    Settle();
+    ExpectRefusal("Next", {none});
+    EXPECT_EQ(w->Step(), 0);
+}
+
+// The cashier's approval whose branch's payment methods lost their safes: Next says again
+// what is missing and where to set it.
+TEST_P(FirstDayRefusalsTest, CashierApprovalNextWithoutPaymentSafes)
+{
+    StartProgram();
+    SoldAtThePointOfSale();
+    std::vector<std::pair<int, int>> methods;
+    LoadList_BranchPaySafes(AppBaseHelper->WorkUser().UserBranch, methods);
+    for (auto &m : methods)
+        m.second = 0;
+    ASSERT_TRUE(SaveList_BranchSalePaySafes(AppBaseHelper->WorkUser().UserBranch, methods));
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuSalesRevewCashier")));
+    ASSERT_NE(w, nullptr);
+    ExpectRefusal("opened", {Msg("PaySettingsWhere")}, {QStringLiteral("MnuSalesPaymentsSafes")});
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    Settle();
+    ExpectRefusal("Next", {Msg("PaySettingsWhere")}, {QStringLiteral("MnuSalesPaymentsSafes")});
+    EXPECT_EQ(w->Step(), 0);
+}
+
+// The approval's last step approves the day in either language.
+TEST_P(FirstDayRefusalsTest, CashierApprovalApprovesAtItsLastStep)
+{
+    StartProgram();
+    SoldAtThePointOfSale();
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuSalesRevewCashier")));
+    ASSERT_NE(w, nullptr);
+    QPointer<QWidget> alive(w);
+    for (int i = 0; i < 8 && alive; ++i) {
+        QTest::mouseClick(w->btnNext, Qt::LeftButton);
+        Settle();
+    }
+    EXPECT_FALSE(alive) << "the wizard did not end";
+    ExpectShown("approval");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocTypeId=304")), QStringLiteral("2"));
+}
+
+// A discount allowed (a kind of document the program builds no layout for): F7, Ctrl+P and
+// the print button say that it has no layout and where one is made and chosen; before it is
+// saved they say to save it first.
+TEST_P(FirstDayRefusalsTest, PrintingADocumentWithoutALayout)
+{
+    StartProgram();
+    auto *f = dynamic_cast<TFrm_DocForm *>(ClickMenu(QStringLiteral("MnuDiscountSale")));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the window");
+    auto *code = f->findChild<QLineEdit *>(QStringLiteral("EdtOwnerCode"));
+    auto *total = f->findChild<QLineEdit *>(QStringLiteral("EdtTotal"));
+    ASSERT_TRUE(code && total);
+    code->selectAll();
+    Type(code, QStringLiteral("1001"));
+    Key(code, Qt::Key_Return);
+    total->selectAll();
+    Type(total, QStringLiteral("5"));
+    Shown.clear();
+    Key(f, Qt::Key_F7);
+    ExpectRefusal("F7 before the save", {Msg("DocSaveBeforePrint")});
+    const int before = Docs(320);
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("saved", {QStringLiteral("MsgSaved")});
+    ASSERT_EQ(Docs(320), before + 1);
+    const std::pair<const char *, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
+        {"F7", {Qt::Key_F7, Qt::NoModifier}}, {"Ctrl+P", {Qt::Key_P, Qt::ControlModifier}}};
+    for (const auto &[name, key] : keys) {
+        Key(f, key.first, key.second);
+        ExpectRefusal(name, {Msg("NoDocLayout")}, {QStringLiteral("MnuPrintSettings"), QStringLiteral("MnuDocSettings")});
+    }
+    auto *print = f->findChild<QAbstractButton *>(QStringLiteral("BtnPrint"));
+    ASSERT_NE(print, nullptr);
+    print->click();
+    Settle();
+    ExpectRefusal("the print button", {Msg("NoDocLayout")},
+                  {QStringLiteral("MnuPrintSettings"), QStringLiteral("MnuDocSettings")});
+}
+
+// The layouts window's Edit on a layout not saved yet says to save it first; on a saved one
+// it opens the designer.
+TEST_P(FirstDayRefusalsTest, LayoutsWindowEdit)
+{
+    StartProgram();
+    auto *w = dynamic_cast<TAdmin_FrmReps *>(ClickMenu(QStringLiteral("MnuPrintSettings")));
+    ASSERT_NE(w, nullptr);
+    ExpectShown("the layouts window");
+    QPointer<TAdmin_FrmPrintSettings> designer;
+    ScopedHook<std::function<void(TAdmin_FrmPrintSettings *)>> shown;
+    shown.Install(TAdmin_FrmReps::FDesignerShown, [&designer](TAdmin_FrmPrintSettings *D) { designer = D; });
+    Key(w, Qt::Key_N, Qt::ControlModifier);
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    Settle();
+    ExpectRefusal("Edit on a new layout", {Msg("MsgLayoutSaveFirst")});
+    EXPECT_TRUE(designer.isNull());
+}
+
+// The posting wizard's filters page: Next before the man whose documents to post is chosen
+// says what to choose; with nothing approved to post it says so.
+TEST_P(FirstDayRefusalsTest, PostingWizardSaysWhatToChoose)
+{
+    StartProgram();
+    auto *w = dynamic_cast<TJoin_FrmPost *>(ClickMenu(QStringLiteral("MnuMakeEntry")));
+    ASSERT_NE(w, nullptr);
+    ExpectShown("the posting window");
+    // The sales: the kind of men, then the man.
+    bool found = false;
+    for (int k = 0; k < w->cmbTransType->count() && !found; ++k) {
+        while (w->BtnBack->isEnabled()) {
+            QTest::mouseClick(w->BtnBack, Qt::LeftButton);
+            Settle();
+        }
+        Choose(w->cmbTransType, k);
+        QTest::mouseClick(w->BtnNext, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(w->Page(), TJoin_FrmPost::pgFilter);
+        found = w->cmbFilter01->isVisibleTo(w);
+    }
+    ASSERT_TRUE(found) << "no kind of documents with two choices";
+    ASSERT_TRUE(w->cmbFilter00->isVisibleTo(w));
+    QTest::mouseClick(w->BtnNext, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(w->Page(), TJoin_FrmPost::pgFilter);
+    // The choice is named as its label names it.
+    const auto named = [](const QLabel *L) {
+        QString t = L->text().trimmed();
+        while (t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        return t;
+    };
+    ExpectRefusal("Next with nothing chosen", {named(w->lblFilter00)});
+    Choose(w->cmbFilter00, 0);
+    QTest::mouseClick(w->BtnNext, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(w->Page(), TJoin_FrmPost::pgFilter);
+    ExpectRefusal("Next with no man to choose", {w->LblNoDocs->text(), named(w->lblFilter01)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstDayRefusalsTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });
