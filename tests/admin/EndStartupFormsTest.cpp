@@ -97,13 +97,13 @@ TEST_F(EndStartupWindows, StoresWindowPostsTheOpeningStockOnce)
                                              "documents"));
     EXPECT_TRUE(Helper->IsStartupEnded(2));
 
-    // The second run does nothing: a later opening document stays as it is.
+    // The second run does nothing, and says so: a later opening document stays as it is.
     const int later = OpeningDoc();
     Shown.clear();
     auto *g = Open<TAdmin_FrmEndStores>();
     g->BtnOk->click();
     EXPECT_EQ(Posted(later), QStringLiteral("0"));
-    EXPECT_TRUE(Shown.isEmpty());
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("These opening balances were ended already; nothing was changed.")});
 }
 
 TEST_F(EndStartupWindows, SafesWithoutBalancesStillEndTheStage)
@@ -218,14 +218,16 @@ TEST_F(EndStartupWindows, CustomersAndSuppliersBalancesBecomeTheirOpeningDocumen
                   QStringLiteral("1 %1").arg(companyfx::StartDate))
             << "one opening document, of the branch of the party's balance";
 
-        // A second run makes nothing and says nothing.
+        // A second run makes nothing, and says that the balances were ended already.
         Shown.clear();
         gone();
         auto *again = dynamic_cast<TAdmin_FrmEndArea *>(OpenFormClass(QLatin1String(a.End), nullptr));
         ASSERT_NE(again, nullptr);
         keep(again);
         again->BtnOk->click();
-        EXPECT_TRUE(Shown.isEmpty());
+        EXPECT_EQ(Shown.size(), 1);
+        EXPECT_TRUE(Shown.value(0).contains(QStringLiteral("ended already")) || Shown.value(0).contains(QStringLiteral("من قبل")))
+            << Shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(a.Type)), 1);
 
         // The ended balances are shown, never changed again.

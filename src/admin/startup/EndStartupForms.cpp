@@ -74,8 +74,14 @@ bool TAdmin_FrmEndArea::AreaEnded() const
 
 void TAdmin_FrmEndArea::DoEndStartup()
 {
-    if (AreaEnded())
+    if (AreaEnded()) {
+        // Ended before (here, at another workstation, or by the demo company's set-up): said,
+        // rather than an OK that does nothing.
+        MsgBox(Tr("These opening balances were ended already; nothing was changed.",
+                  "تم إنهاء أرصدة أول المدة هذه من قبل، ولم يتغير شيء."),
+               {msbOk}, msiInformation);
         return;
+    }
     if (RunStep()) {
         if (AppBaseHelper)
             AppBaseHelper->GetSettings();
