@@ -444,12 +444,19 @@ BEGIN
     -- line), and whether any costed line stands after this document in the costing order (a
     -- later date, or the same date and a later document), anywhere: nearly always neither,
     -- and then neither needs to be looked up item by item below.
-    SET vWaiting = EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty_store)
-                           WHERE (x.IsDirty IN (1, 2)) AND (x.DocId <> pDocId) AND (x.Effect <> 0))
-                OR EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty_store)
-                           WHERE x.IsDirty IN (1, 2)),
-        vLater = EXISTS (SELECT 1 FROM doc_det_qty AS q FORCE INDEX (IX_doc_det_qty_date)
-                         WHERE (q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)));
+    -- A plain SELECT, so a read of what is committed that locks nothing: the same look in a
+    -- SET locks the end of both indexes, where every other saver of the day adds its lines,
+    -- and two tills saving at once each waited for the other's end (a deadlock, one save
+    -- refused). The caller holds the stock rows of the document's items and read nothing
+    -- before it in this transaction, so every line of these items that another saver wrote
+    -- is committed and seen here; a line of another item does not decide anything.
+    SELECT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty_store)
+                   WHERE (x.IsDirty IN (1, 2)) AND (x.DocId <> pDocId) AND (x.Effect <> 0))
+           OR EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty_store)
+                      WHERE x.IsDirty IN (1, 2)),
+           EXISTS (SELECT 1 FROM doc_det_qty AS q FORCE INDEX (IX_doc_det_qty_date)
+                   WHERE (q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)))
+      INTO vWaiting, vLater;
     -- One row a store and item: whether it can be added at once, the document's date, the
     -- stock before the document and after it, what came in, the average before and after,
     -- whether it is a sales document (whose returns naming no line come back at the
@@ -590,12 +597,16 @@ BEGIN
           DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
           AvgCost = VALUES(AvgCost);
     END IF;
-    UPDATE stor_it_units AS u
-      INNER JOIN (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
-                    SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
-                  FROM tmp_avg_summary AS t INNER JOIN stor_store_items AS s ON s.ItemId = t.ItemId
-                  WHERE t.Fast = 1
-                  GROUP BY t.ItemId) AS c ON c.ItemId = u.ItemId
+    -- From the document's items to their rows by the item's keys: a plan that walked either
+    -- table (a small one) locked every item's rows, and two saves of other items waited for
+    -- each other.
+    UPDATE (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
+              SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
+            FROM tmp_avg_summary AS t
+            STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (IX_stor_store_items_item) ON s.ItemId = t.ItemId
+            WHERE t.Fast = 1
+            GROUP BY t.ItemId) AS c
+      STRAIGHT_JOIN stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) ON u.ItemId = c.ItemId
       SET u.Cost = u.UnitFactor * IF(c.Qty > 0, c.Val / CAST(c.Qty AS DOUBLE), c.Last);
   END IF;
   IF vSlow > 0 THEN

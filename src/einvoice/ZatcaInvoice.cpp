@@ -568,14 +568,23 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const QString chainRow = SFormat(
         QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
         QStringLiteral("$E,$P"), {egs, phase});
+    // The row is made on first use; the upsert takes its lock at once, so two saves never
+    // both read the same counter. It comes before the locking read wherever the row may be
+    // missing: a locking read of a missing row locks the gap where it goes, and two tills
+    // saving a unit's first invoice at once then each waited for the other to make it (a
+    // deadlock, one save refused).
+    const QString makeRow = SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
+                                                   "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
+                                    QStringLiteral("$E,$P"), {egs, phase});
+    const bool rowSeen = FChainRows.count({egs, phase}) > 0;
+    if (!rowSeen && db.ExecuteSimpleQuery(makeRow) < 0) {
+        Message = db.DbErrorMsg();
+        return false;
+    }
     auto rs = db.CreateRecordSet(chainRow);
-    if (rs && rs->RowCount() == 0) {
-        // The row is made on first use; the upsert takes its lock at once, so two saves never
-        // both read the same counter.
-        if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
-                                                         "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
-                                          QStringLiteral("$E,$P"), {egs, phase}))
-            < 0) {
+    if (rs && rs->RowCount() == 0 && rowSeen) {
+        // Gone since this object last saw it.
+        if (db.ExecuteSimpleQuery(makeRow) < 0) {
             Message = db.DbErrorMsg();
             return false;
         }
@@ -585,6 +594,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         Message = db.DbErrorMsg();
         return false;
     }
+    FChainRows.insert({egs, phase});
     const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
     const QString lastHash = rs->GetFieldValue(1).toString();
     FData->FInvData->FInvCounter = icv;

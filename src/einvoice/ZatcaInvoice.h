@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "einvoice/UblInvoiceZatca.h"
 #include "trade/SaleDoc.h"
@@ -117,6 +119,8 @@ private:
     TAbstractDbEngine *FSendEngine = nullptr;
     // The document's amounts as the invoice states them (lines, categories, allowances).
     std::unique_ptr<zatcaamounts::TDocAmounts> FAmounts;
+    // The units' chain rows (unit and phase) this object has found in the database.
+    std::set<std::pair<int, int>> FChainRows;
 };
 
 // The e-invoice component of a sales document on a workstation with a unit.

@@ -677,6 +677,58 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
     checkChain(Stations * Each);
 }
 
+// Tills of two sale types (each numbering on its own counter and format), four on each,
+// saving at once: the two types' saves run side by side up to the chain, each adding its
+// lines' running state at the end of the costing order, where the other's go too. Every
+// save goes through (two used to wait there for each other and one was refused as a
+// deadlock), and the chain has every counter once.
+TEST_F(SaleEinvoice, TillsOfTwoSaleTypesSaveAtOnceWithoutRefusals)
+{
+    SetUnit(false, false);
+    TDocTypeEdit type(Engine.get());
+    ASSERT_TRUE(type.Load(TypeSaleDisc));
+    type.SetDocFmt(QStringLiteral("302-#####"));
+    ASSERT_TRUE(type.Save());
+    constexpr int Stations = 8, Each = 5;
+    std::vector<std::unique_ptr<TEngineMySql>> engines;
+    struct ModulesFirst
+    {
+        std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
+        ~ModulesFirst() { Modules.clear(); }
+    } modulesFirst{Sales};
+    std::vector<std::vector<TSaleDoc *>> docs(Stations);
+    for (int i = 0; i < Stations; ++i) {
+        engines.push_back(SecondEngine());
+        for (int k = 0; k < Each; ++k)
+            docs[size_t(i)].push_back(CashInvoice(i % 2 ? TypeSaleDisc : TypeSale, 0, engines.back().get()));
+    }
+    CacheManager().GetListByKey(ckPayments);
+    CacheManager().GetListByKey(ckVat);
+    std::atomic<int> ready{0}, saved{0};
+    std::vector<std::string> why(Stations);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Stations; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready < Stations)
+                QThread::yieldCurrentThread();
+            for (TSaleDoc *d : docs[size_t(i)]) {
+                if (d->Save())
+                    ++saved;
+                else if (why[size_t(i)].empty())
+                    why[size_t(i)] = Why(d);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(saved.load(), Stations * Each) << why[0] << why[1];
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', COUNT(DISTINCT Icv), ':', MIN(Icv), ':', MAX(Icv)) "
+                                    "FROM doc_tax_invoices")),
+              QStringLiteral("%1:%1:1:%1").arg(saved.load()));
+    // Every saved line has its running state.
+    EXPECT_EQ(Count(QStringLiteral("doc_det_qty")), Count(QStringLiteral("doc_det")));
+}
+
 // The not-sent documents window: the branch's documents without an accepted e-invoice; one
 // sent from its row, all sent in the list's order (a refused one shown by its code and kept
 // in the list), the stop button ending the run after the document under way; a document

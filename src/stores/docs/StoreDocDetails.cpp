@@ -13,6 +13,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/SqlLexer.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/RowInserts.h"
 #include "stores/docs/StoreDoc.h"
@@ -696,7 +697,14 @@ bool TStoreDocDetails::DoSave()
     const TDocEffect effect = doc->StoreEffect();
     FNewRowsDirty = quick || effect == deNone ? 1 : 0;
     const auto dirtyBack = qScopeGuard([this] { FNewRowsDirty = 1; });
-    bool newRowsOnly = FDeletedList.Count() == 0 && FDeletedList.Lines().empty();
+    // Lines that are all new are added at the end of their items' costing order when the
+    // stock finds no other line waiting or standing after them; it reads that as of this
+    // transaction's first read, which a save of its own makes after it holds the stock
+    // rows. A save joined to an outer transaction may have read before, and costs its items
+    // again from its lines on instead.
+    TAbstractDbEngine *engine = GetDbEngine();
+    bool newRowsOnly = FDeletedList.Count() == 0 && FDeletedList.Lines().empty() && engine
+                       && engine->TransDepth() == 1;
     for (int i = 0; i < Count() && newRowsOnly; ++i)
         newRowsOnly = Items(i)->DetId() == 0;
     if (!LockStockRows())
