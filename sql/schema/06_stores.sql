@@ -91,7 +91,7 @@ CREATE TABLE IF NOT EXISTS stor_items (
   UnitIdPurchase  TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
   UnitsCount      TINYINT(3) UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (ItemId),
-  KEY IX_stor_items_code (ItemCode),
+  UNIQUE KEY UX_stor_items_code (ItemCode),
   KEY IX_stor_items_nameA (ItemNameA),
   KEY IX_stor_items_nameL (ItemNameL)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -123,7 +123,7 @@ CREATE TABLE IF NOT EXISTS stor_items_barcode (
   UnitIdx INT UNSIGNED NOT NULL,
   Barcode VARCHAR(100) NOT NULL DEFAULT '',
   PRIMARY KEY (Idx),
-  KEY IX_stor_items_barcode_code (Barcode),
+  UNIQUE KEY UX_stor_items_barcode (Barcode),
   KEY IX_stor_items_barcode_item (ItemId),
   CONSTRAINT FK_stor_items_barcode_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON DELETE CASCADE,
   CONSTRAINT FK_stor_items_barcode_unit FOREIGN KEY (UnitIdx) REFERENCES stor_it_units (Idx) ON DELETE CASCADE

@@ -85,3 +85,17 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NoDocLayout', 0,
  'لا يوجد تنسيق طباعة لهذا النوع من المستندات. أضف تنسيقاً من الإعدادات > إعدادات المستندات > إعدادات الطباعة، ثم اختره تصميماً للطباعة في النوع من الإعدادات > إعدادات المستندات > إعدادات المستندات.',
  'This kind of document has no print layout. Add one under Settings > Document Settings > Print Settings, then choose it as the print design of the document type under Settings > Document Settings > Document Settings.');
+
+-- Codes a user types or scans are kept once: the refusal names the code and who holds it.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ErrItemCodeUsed', 0, 'رمز الصنف "%s" مستخدم للصنف "%s".', 'The item code "%s" is already used by the item "%s".'),
+('ErrBarcodeUsedBy', 0, 'الباركود "%s" مستخدم للصنف "%s".', 'The barcode "%s" is already used by the item "%s".'),
+('ItemImportCodeSkipped', 0, 'الرمز مستخدم للصنف "%s"، لم يُستورد السطر', 'the code is already used by the item "%s"; the row was skipped'),
+('PartyImportCodeSkipped', 0, 'الكود مستخدم لـ "%s"، لم يُستورد السطر', 'the code is already used by "%s"; the line was skipped'),
+('UniqueKindItem', 0, 'رمز الصنف', 'Item code'),
+('UniqueKindBarcode', 0, 'الباركود', 'Barcode'),
+('UniqueKindCustomer', 0, 'كود العميل', 'Customer code'),
+('UniqueKindSupplier', 0, 'كود المورد', 'Supplier code'),
+('UniqueCodesDuplicated', 0,
+ 'هذه الأكواد مستخدمة أكثر من مرة. أعط كل سجل كوداً خاصاً به (من شاشة الأصناف أو العملاء أو الموردين)؛ حتى ذلك الحين يمكن حفظ الكود مرتين:',
+ 'These codes are used more than once. Give each record a code of its own (in the items, customers or suppliers window); until then a code can be saved twice:');

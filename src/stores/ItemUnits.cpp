@@ -671,6 +671,16 @@ bool TStoreUnits::DoSave(TDbObject &Db)
 
 bool TStoreUnits::SaveBarcodes(TDbObject &Db)
 {
+    // Removed ones go first: a barcode moved to another unit of the item meets no unique
+    // key of its old row.
+    for (int i = 0; i < Count(); ++i) {
+        const TUnitBarcodes &bc = Items(i)->Barcodes();
+        if (bc.Changed() && !bc.FLstDeleted.empty()
+            && Db.ExecuteSimpleQuery(
+                   QStringLiteral("DELETE FROM stor_items_barcode WHERE Idx IN (%1)").arg(IdList(bc.FLstDeleted)))
+                   < 0)
+            return false;
+    }
     for (int i = 0; i < Count(); ++i) {
         TStoreItemUnit *u = Items(i);
         TUnitBarcodes &bc = u->Barcodes();
@@ -699,11 +709,6 @@ bool TStoreUnits::SaveBarcodes(TDbObject &Db)
                 bc.FInsertedNow.push_back(int(k));
             }
         }
-        if (!bc.FLstDeleted.empty()
-            && Db.ExecuteSimpleQuery(
-                   QStringLiteral("DELETE FROM stor_items_barcode WHERE Idx IN (%1)").arg(IdList(bc.FLstDeleted)))
-                   < 0)
-            return false;
     }
     return true;
 }

@@ -38,6 +38,7 @@ void TItemsDataImporterCSV::FillDefColIndxes()
 void TItemsDataImporterCSV::Import(int StartLine)
 {
     FListsMade = true;
+    FSkippedCount = 0;
     FUnits.Clear();
     FCats.Clear();
     // The lists as they stand now, whatever another window added since they were read.
@@ -128,6 +129,7 @@ void TItemsDataImporterCSV::OnItemNotify(int Code)
     case ieDupUnit: text = QStringLiteral("Duplicate Unit"); break;
     case ieUnitFactor: text = QStringLiteral("Unit FactorValue"); break;
     case ieDupBarcode: text = QStringLiteral("Duplicate Unit Barcode"); break;
+    case ieDupCode: text = QStringLiteral("Duplicate Item Code"); break;
     default: return;
     }
     // The two keys are messages of the program, in the user's language.
@@ -151,6 +153,16 @@ bool TItemsDataImporterCSV::DoImportItem(int Index)
         item->SetCode(FRowCode);
     if (GetFieldsCols(2) <= 0) {
         DoLog(FRowCode + QStringLiteral(" : No Arabic Name"));
+        return false;
+    }
+    // A code the company has already is left as it is: the row is skipped and the log says
+    // so, so that a file imported twice stores its items once.
+    if (!item->GetAutoCode() && item->FindUsedCodes() && item->ErrCode == ieDupCode) {
+        QString text = GeneralTexts ? GeneralTexts->Values(QStringLiteral("ItemImportCodeSkipped")) : QString();
+        if (text.isEmpty())
+            text = QStringLiteral("the code is already used by the item \"%s\"; the row was skipped");
+        DoLog(FRowCode + QStringLiteral(" : ") + text.replace(QStringLiteral("%s"), item->ErrValues.value(1).toString()));
+        ++FSkippedCount;
         return false;
     }
     // A field that cannot be read is left out; the next one is read.

@@ -44,6 +44,8 @@ public:
 
     const TSimpleStringList &UnitNames() const { return FUnits; }
     const TSimpleStringList &CatNames() const { return FCats; }
+    // Rows of the last import skipped because their code was stored already.
+    int SkippedCount() const { return FSkippedCount; }
 
 protected:
     std::unique_ptr<TDataRow> CreateRowData() override;
@@ -61,4 +63,5 @@ private:
     TSimpleStringList FCats;
     bool FListsMade = false;
     QString FRowCode;
+    int FSkippedCount = 0;
 };

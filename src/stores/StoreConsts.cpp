@@ -21,6 +21,7 @@ QString ItemErrorKey(int Code)
     case ieUsedUnit: return QStringLiteral("ErrUsedItemUnit");
     case ieNotSaved: return QStringLiteral("ErrNotSaved");
     case ieTextTooLong: return QStringLiteral("ErrTextTooLong");
+    case ieDupCode: return QStringLiteral("ErrItemCodeUsed");
     default: return QString();
     }
 }

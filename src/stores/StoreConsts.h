@@ -53,7 +53,9 @@ enum TItemError {
     // The save raised; the item's ErrorMsg() says why.
     ieNotSaved = 109,
     // A text longer than its column; ErrValues hold the field's name and its limit.
-    ieTextTooLong = 110
+    ieTextTooLong = 110,
+    // The item code another item has; ErrValues hold the code and that item's name.
+    ieDupCode = 111
 };
 QString ItemErrorKey(int Code);
 

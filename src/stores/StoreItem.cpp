@@ -20,6 +20,8 @@ std::function<int(const QString &, int)> SelectStore;
 
 namespace {
 const QString kZeroGroups = QStringLiteral("0000000000000000");
+// The server's answer to a row whose unique key another row holds.
+constexpr int kDuplicateKeyError = 1062;
 }
 
 TCustomStoreItem::TCustomStoreItem(TAbstractDbEngine *Engine) : TDbObject(Engine ? Engine : StoresDbEngine())
@@ -293,11 +295,52 @@ bool TCustomStoreItem::DoValidate()
     return true;
 }
 
+bool TCustomStoreItem::FindUsedCodes()
+{
+    auto nameOf = [](TAbstractRecordSet *Rs, int Col) {
+        const QString a = Rs->GetFieldValue(Col).toString();
+        const QString l = Rs->GetFieldValue(Col + 1).toString();
+        return WorkLang == loArabic || l.trimmed().isEmpty() ? a : l;
+    };
+    // A generated code is taken under a lock when the item is saved; a typed one is the
+    // user's and is looked for.
+    const QString code = Code().trimmed();
+    if (!code.isEmpty() && !(FIsNew && GetAutoCode())) {
+        std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+            QStringLiteral("SELECT ItemNameA, ItemNameL FROM stor_items WHERE ItemCode='%1' AND ItemId<>%2 LIMIT 1")
+                .arg(EscapeSqlText(code), QString::number(ItemId())));
+        if (rs && rs->MoveTo(0)) {
+            ErrCode = ieDupCode;
+            ErrValues = {code, nameOf(rs.get(), 0)};
+            return true;
+        }
+    }
+    QStringList barcodes;
+    for (int u = 0; u < FUnits->Count(); ++u) {
+        const TUnitBarcodes &codes = FUnits->Items(u)->Barcodes();
+        for (int b = 0; b < codes.Count(); ++b)
+            barcodes << QLatin1Char('\'') + EscapeSqlText(codes.At(b).Text) + QLatin1Char('\'');
+    }
+    if (barcodes.isEmpty())
+        return false;
+    std::unique_ptr<TAbstractRecordSet> rs =
+        CreateRecordSet(QStringLiteral("SELECT b.Barcode, i.ItemNameA, i.ItemNameL FROM stor_items_barcode AS b "
+                                       "INNER JOIN stor_items AS i ON i.ItemId=b.ItemId "
+                                       "WHERE b.Barcode IN (%1) AND b.ItemId<>%2 LIMIT 1")
+                            .arg(barcodes.join(QLatin1Char(',')), QString::number(ItemId())));
+    if (rs && rs->MoveTo(0)) {
+        ErrCode = ieDupBarcode;
+        ErrValues = {rs->GetFieldValue(0).toString(), nameOf(rs.get(), 1)};
+        return true;
+    }
+    return false;
+}
+
 bool TCustomStoreItem::Validate()
 {
     ErrCode = 0;
     ErrValues.clear();
-    if (DoValidate())
+    if (DoValidate() && !FindUsedCodes())
         return true;
     if (ErrCode != 0 && FOnValidateError)
         FOnValidateError(ErrCode);
@@ -366,12 +409,15 @@ bool TCustomStoreItem::Save()
         return false;
     bool ok = false;
     QString raised;
+    int dbError = 0;
     try {
         TTransactionGuard trans(GetDbEngine());
         // A COMMIT that lost its answer is found out, so that a saved item is not saved
         // again as a second one.
         trans.MarkCommit(QLatin1String(DocCommitMarksTable));
         ok = DoSave() && trans.Commit();
+        if (!ok)
+            dbError = ErrorNo();
     } catch (const std::exception &e) {
         // Rolled back by the guard; the item says why instead of failing without a word.
         ok = false;
@@ -381,6 +427,16 @@ bool TCustomStoreItem::Save()
         throw;
     }
     AfterSave(ok);
+    // Another workstation stored the same code or barcode after this item was checked: the
+    // unique keys refused it, and the item says which and whose now that the rollback is over.
+    if (!ok && dbError == kDuplicateKeyError) {
+        ErrCode = 0;
+        ErrValues.clear();
+        if (FindUsedCodes()) {
+            NotifyValidateError(ErrCode);
+            return false;
+        }
+    }
     if (!ok && !raised.isNull()) {
         LogErrorText(QStringLiteral("TCustomStoreItem.Save"), ieNotSaved,
                      raised.isEmpty() ? QStringLiteral("Unknown error") : raised);

@@ -69,6 +69,9 @@ public:
     bool Load(quint32 ItemId);
     bool DoLoad(const QString &Cond);
     bool Validate();
+    // A code or barcode of this item that another stored item has: true, with ErrCode
+    // (ieDupCode or ieDupBarcode) and ErrValues (the code and the other item's name) set.
+    bool FindUsedCodes();
     bool Save();
     bool Delete();
     static quint32 VarToDetId(const QVariant &V);

@@ -305,6 +305,30 @@ TEST_F(ItemsFormTest, AFailedSaveShowsItsError)
     EXPECT_EQ(f->EdtNameL->text(), QStringLiteral("Item X"));
 }
 
+// A code another workstation stored while the new item was typed: the save is refused with
+// the code and the item that holds it, and the typed item stays on screen.
+TEST_F(ItemsFormTest, ACodeStoredByAnotherWorkstationIsRefusedByName)
+{
+    auto *f = OpenItems();
+    TypeNewItem(f, QStringLiteral("W1"));
+    auto other = Workstation();
+    ASSERT_NE(other, nullptr);
+    auto there = TStoreItem::Make<TStoreItem>(other.get());
+    there->SetCode(QStringLiteral("W1"));
+    there->SetNameA(QStringLiteral("هناك"));
+    there->SetNameL(QStringLiteral("There"));
+    there->Units()->Items(0)->SetPPrice(M(1));
+    there->Units()->Items(0)->SetPrices(0, M(2));
+    ASSERT_TRUE(there->Save());
+    Shown.clear();
+    EXPECT_FALSE(f->DoSave());
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Shown[0], QStringLiteral("The item code \"W1\" is already used by the item \"There\"."));
+    EXPECT_TRUE(f->IsNewRecord());
+    EXPECT_EQ(f->EdtNameL->text(), QStringLiteral("Item W1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items WHERE ItemCode='W1'")), QStringLiteral("1"));
+}
+
 TEST_F(ItemsFormTest, ThePopupAddsOneNewItemForADocument)
 {
     quint32 id = 0;

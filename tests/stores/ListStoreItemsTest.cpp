@@ -172,6 +172,35 @@ TEST_F(ItemsImporterTest, UnitsAreMadeOnceAndPricesLoseTheirThousandsSeparators)
         << imp->Log().join(QLatin1Char('|')).toStdString();
 }
 
+// A file imported again stores nothing twice: a row whose code is stored already is skipped,
+// its item and its barcode left as they are, and the log names the item that holds the code.
+TEST_F(ItemsImporterTest, AFileImportedTwiceStoresItsItemsOnce)
+{
+    const QByteArray csv = QStringLiteral("K1,شاي,Carton,1,2,7001\nK2,قهوة,Carton,3,4,7002").toUtf8();
+    auto first = Importer(csv);
+    first->Import(1);
+    EXPECT_EQ(first->SkippedCount(), 0);
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemCode ORDER BY ItemCode) FROM stor_items")),
+              QStringLiteral("K1,K2"));
+    // The second run has other prices and a row the first lacked.
+    auto second = Importer(QStringLiteral("k1,شاي جديد,Carton,9,9,7001\nK2,قهوة,Carton,9,9,7002\nK3,هيل,Carton,5,6,7003")
+                               .toUtf8());
+    second->Import(1);
+    EXPECT_EQ(second->SkippedCount(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemCode ORDER BY ItemCode) FROM stor_items")),
+              QStringLiteral("K1,K2,K3"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Barcode ORDER BY Barcode) FROM stor_items_barcode")),
+              QStringLiteral("7001,7002,7003"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(i.ItemNameA, ' ', u.Price1) FROM stor_items AS i INNER JOIN "
+                                    "stor_it_units AS u ON u.ItemId=i.ItemId WHERE i.ItemCode='K1'")),
+              QStringLiteral("شاي 2.0000"));
+    const QString log = second->Log().join(QLatin1Char('|'));
+    EXPECT_TRUE(log.contains(QStringLiteral("k1 : the code is already used by the item \"شاي\"; the row was skipped")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("K2 : the code is already used by the item \"قهوة\"")))
+        << log.toStdString();
+}
+
 TEST_F(ItemsImporterTest, AutomaticCodesIgnoreTheCodeColumn)
 {
     Set(QStringLiteral("ItemAutoCode"), QStringLiteral("1"));

@@ -56,6 +56,19 @@ QString GlobalText(const QString &Key)
     return AppBaseHelper ? AppBaseHelper->GlobalTexts_(Key) : Key;
 }
 
+// Each "%s" of the text in turn takes the next value, in one pass (a value holding "%s"
+// stays as it is).
+QString FillSS(const QString &Text, const QVariantList &Values)
+{
+    QString r;
+    int from = 0, next = 0;
+    for (int at = Text.indexOf(QLatin1String("%s")); at >= 0; at = Text.indexOf(QLatin1String("%s"), from)) {
+        r += Text.mid(from, at - from) + Values.value(next++).toString();
+        from = at + 2;
+    }
+    return r + Text.mid(from);
+}
+
 QString PriceText(Money V)
 {
     return MoneyFmtPrice(V.toDouble());
@@ -1247,8 +1260,22 @@ void TStore_FrmItemsNew::OnItemError(int Code)
                         "معامل الوحدة يجب أن يكون أكبر من صفر"));
         break;
     case ieDupBarcode:
-        MsgWarn(FormMsg(this, QStringLiteral("ErrUnitDupBarcode"), "This barcode is already used",
-                        "هذا الباركود مستخدم من قبل"));
+        // Found in the database (another item has it): which barcode and whose.
+        if (Item->ErrValues.size() >= 2)
+            MsgWarn(FillSS(FormMsg(this, QStringLiteral("ErrBarcodeUsedBy"),
+                                   "The barcode \"%s\" is already used by the item \"%s\".",
+                                   "الباركود \"%s\" مستخدم للصنف \"%s\"."),
+                           Item->ErrValues));
+        else
+            MsgWarn(FormMsg(this, QStringLiteral("ErrUnitDupBarcode"), "This barcode is already used",
+                            "هذا الباركود مستخدم من قبل"));
+        break;
+    case ieDupCode:
+        MsgWarn(FillSS(FormMsg(this, QStringLiteral("ErrItemCodeUsed"),
+                               "The item code \"%s\" is already used by the item \"%s\".",
+                               "رمز الصنف \"%s\" مستخدم للصنف \"%s\"."),
+                       Item->ErrValues));
+        EdtCode->setFocus();
         break;
     case ieItemUsed: MsgWarn(GlobalText(QStringLiteral("DocItemUsed"))); break;
     case ieUsedUnit: MsgWarn(GlobalText(QStringLiteral("ErrUsedItemUnit"))); break;
