@@ -8,6 +8,8 @@
 -- every branch (suppliers always). Deleted 1 freezes the party; PrevFund is the opening
 -- balance, credit minus debit (a party that owes is negative). CustGroups is a 64-bit mask
 -- of customer groups; FullAddress the national address as JSON; CustomData name=value lines.
+-- A code is a party's once within its main type and branch (a customer is looked up by code
+-- in its branch): customers and suppliers, and customers of two branches, may share one.
 CREATE TABLE IF NOT EXISTS sal_customers (
   CustId         INT(10) UNSIGNED NOT NULL AUTO_INCREMENT,
   CustCode       VARCHAR(20) NOT NULL DEFAULT '',
@@ -43,6 +45,7 @@ CREATE TABLE IF NOT EXISTS sal_customers (
   CustomData     TEXT NOT NULL DEFAULT '',
   PrevFund       DECIMAL(18,4) NOT NULL DEFAULT 0,
   PRIMARY KEY (CustId),
+  UNIQUE KEY UX_sal_customers_code (CustMainType, BranchId, CustCode),
   KEY IX_sal_customers_code (CustCode),
   KEY IX_sal_customers_branch (BranchId, CustMainType, CustTypeId),
   KEY IX_sal_customers_phone (CustPhone)

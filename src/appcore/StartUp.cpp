@@ -195,6 +195,8 @@ void RunUpgradeSteps()
     run("TAdmin_FrmReps.UpgradeFieldIds");
     // The texts of the messages the program names.
     run("TAdmin_FrmMessages.UpgradeMessageTexts");
+    // Item codes, barcodes, customer and supplier codes kept once (duplicates listed first).
+    run("TSalePurchModule.UpgradeUniqueCodes");
     if (DoUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
                               "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",

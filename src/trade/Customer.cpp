@@ -727,7 +727,43 @@ QString TCustomer::NewCode(int BranchId, int CustTypeId)
         sql += QStringLiteral(" FOR UPDATE");
     const qint64 max = TradeMoneyValue(db, sql).raw() / Money::Scale;
     const qint64 code = max == 0 ? qint64(BranchId) * 100000 + qint64(CustTypeId) * 10000 + 1 : max + 1;
-    return QString::number(code);
+    return FreeCode(db, cmtCustomer, code);
+}
+
+QString TBaseCustomer::FreeCode(TDbObject *Db, int MainType, qint64 Code)
+{
+    // Series of other branches or types may reach this one: a code a party of the main type
+    // holds already is passed over, so that the unique code key never refuses a new code.
+    for (int tries = 0; tries < 1000; ++tries) {
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustMainType=%1 AND CustCode='%2'")
+                          .arg(QString::number(MainType), QString::number(Code));
+        if (Db->DbEngine() && Db->DbEngine()->InTransaction())
+            sql += QStringLiteral(" FOR UPDATE");
+        const QVariant used = Db->GetValue(sql);
+        if (Db->ErrorNo() != 0)
+            return QString();
+        if (used.toLongLong() == 0)
+            break;
+        ++Code;
+    }
+    return QString::number(Code);
+}
+
+QString TBaseCustomer::UsedCodeOwner() const
+{
+    TDbObject *db = Db();
+    const QString code = FCode.trimmed();
+    if (!db || !db->DbEngine() || code.isEmpty())
+        return QString();
+    std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
+        QStringLiteral("SELECT CustNameA, CustNameL FROM sal_customers WHERE CustMainType=%1 AND BranchId=%2 AND "
+                       "CustCode='%3' AND CustId<>%4 LIMIT 1")
+            .arg(QString::number(FCustMainType), QString::number(FBranchId), EscapeSqlText(code), QString::number(FId)));
+    if (!rs || !rs->MoveTo(0))
+        return QString();
+    const QString a = rs->GetFieldValue(0).toString();
+    const QString l = rs->GetFieldValue(1).toString();
+    return workLang() == loArabic || l.trimmed().isEmpty() ? a : l;
 }
 
 int TCustomer::GetBranchFirstSalesmanId() const
@@ -835,7 +871,7 @@ QString TSupplier::NewCode(int BranchId, int CustTypeId)
     const QVariant v = db->GetValue(sql);
     if (!v.isValid())
         return QString();
-    return QString::number(TradeMoneyText(v.toString()).raw() / Money::Scale);
+    return FreeCode(db, cmtSupplier, TradeMoneyText(v.toString()).raw() / Money::Scale);
 }
 
 // ---- search --------------------------------------------------------------------------------

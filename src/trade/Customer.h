@@ -73,6 +73,12 @@ public:
     virtual void CreateCustomData();
     // A new code for a party of that branch and type; empty here.
     virtual QString NewCode(int BranchId, int CustTypeId);
+    // The name of another party of the record's main type and branch that holds its code
+    // (empty when none does): a code is kept once within a main type and branch.
+    QString UsedCodeOwner() const;
+    // Code, or the first code above it that no party of the main type holds (read under the
+    // running transaction's locks); empty when it cannot be read.
+    static QString FreeCode(TDbObject *Db, int MainType, qint64 Code);
     virtual bool IsAutoCode() const;
     // The printable value of a report field (1201 to 1232); Text unchanged for other ids.
     virtual void GetRepText(int FieldId, QString &Text);

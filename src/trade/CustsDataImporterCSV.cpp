@@ -188,6 +188,15 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     }
     if (Mapped(6))
         party->SetTaxFileNo(row->TaxNo());
+    // A code the branch has already is left as it is: the line is skipped and the log says
+    // so, so that a file imported twice stores its parties once.
+    if (const QString owner = party->IsAutoCode() ? QString() : party->UsedCodeOwner(); !owner.isEmpty()) {
+        QString text = GeneralTexts ? GeneralTexts->Values(QStringLiteral("PartyImportCodeSkipped")) : QString();
+        if (text.isEmpty())
+            text = QStringLiteral("the code is already used by \"%s\"; the line was skipped");
+        DoLog(lineText(code, row->CustNameA(), text.replace(QStringLiteral("%s"), owner)));
+        return false;
+    }
 
     // Texts longer than their columns are refused by name, never cut. A party without a
     // code while codes are typed takes its new id as its code.

@@ -5,6 +5,7 @@
 #include "trade/Customer.h"
 #include "trade/PostDataSale.h"
 #include "trade/SafeOtherSideCustomer.h"
+#include "trade/UniqueCodes.h"
 #include "trade/PurchaseModule.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchModule.h"
@@ -35,6 +36,8 @@ void registerTrade()
     // The sales and purchases steps of the year close.
     RegisterSalesClosers();
     RegisterCustomers();
+    // The unique keys of item, barcode, customer and supplier codes in an older company.
+    RegisterUniqueCodes();
     RegisterSalePurchModule();
     RegisterSaleModule();
     RegisterPurchaseModule();

@@ -186,9 +186,14 @@ QString NewWorkerCode(int BranchId, int WtypeId)
 
 QString NewSuppCode()
 {
-    const QString v = Scalar(QStringLiteral("SELECT 1 + IFNULL(MAX(0 + CustCode),0) FROM sal_customers WHERE "
-                                            "(CustTypeId=2)"));
-    return v.isEmpty() ? QString() : Num(WholeNumber(v));
+    // The supplier's own rule: inside the saving transaction the largest code is read locked
+    // until COMMIT, so that two workstations never take one code.
+    TAbstractDbEngine *e = Db();
+    if (!e)
+        return QString();
+    TDbObject db(e);
+    auto s = TBaseCustomer::Make<TSupplier>(&db);
+    return s->NewCode(0, 0);
 }
 
 // ---------------------------------------------------------------- branch conditions

@@ -28,6 +28,9 @@
 #include "reportengine/ReportModel.h"
 #include "support/PdfText.h"
 #include <algorithm>
+#include <latch>
+#include <thread>
+#include "foundation/db/TransactionGuard.h"
 
 using namespace tradetest;
 
@@ -156,6 +159,91 @@ TEST_F(CustWinTest, WhatACustomerSaveStores)
     ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CustCode FROM sal_customers WHERE CustNameA='عميل الفرع الثاني'")),
               QStringLiteral("200001"));
+}
+
+// Another workstation has taken the next automatic code and not committed yet: the window's
+// save waits for it and takes the code after, it never stores the same code. A typed code
+// another party of the kind holds is refused by name; the other kind may have it.
+TEST_F(CustWinTest, AutomaticCodesWaitForAnotherWorkstationAndTypedOnesAreKeptOnce)
+{
+    Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("1"));
+    Set(QStringLiteral("AutoCodeSupplier"), QStringLiteral("1"));
+    for (const int mainType : {2, 1}) {
+        SCOPED_TRACE(mainType);
+        auto other = SecondEngine();
+        ASSERT_TRUE(other && other->Connected());
+        std::latch inserted(1);
+        std::thread there([&] {
+            TDbObject db(other.get());
+            TTransactionGuard trans(other.get());
+            std::unique_ptr<TBaseCustomer> p = mainType == 2 ? std::unique_ptr<TBaseCustomer>(TBaseCustomer::Make<TSupplier>(&db))
+                                                             : std::unique_ptr<TBaseCustomer>(TBaseCustomer::Make<TCustomer>(&db));
+            p->SetA(QStringLiteral("هناك"));
+            if (auto *c = dynamic_cast<TCustomer *>(p.get()))
+                c->SetBranchId(0);
+            const bool saved = p->DoSave();
+            inserted.count_down();
+            // Committed once the window's save waits on its locks (or after a while, when it
+            // does not wait at all).
+            for (int i = 0; saved && i < 3000; ++i)
+                if (other->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                                                   "trx_state='LOCK WAIT'"),
+                                    0)
+                        .toInt()
+                    > 0)
+                    break;
+            if (saved)
+                trans.Commit();
+        });
+        inserted.wait();
+        auto *f = dynamic_cast<TSale_FrmPartyBase *>(
+            OpenByName(mainType == 2 ? QStringLiteral("TPurch_FrmSuppliers") : QStringLiteral("TSale_FrmCusts")));
+        ASSERT_NE(f, nullptr);
+        f->DoNew();
+        // The other workstation's series: customers of every branch.
+        if (auto *c = dynamic_cast<TSale_FrmCusts *>(f))
+            c->CmbBranches->setCurrentIndex(c->CmbBranches->findData(0));
+        f->EdtNameA->setText(QStringLiteral("هنا"));
+        Shown.clear();
+        const bool saved = f->DoSave();
+        there.join();
+        EXPECT_TRUE(saved) << Shown.join(QLatin1Char('|')).toStdString();
+        const QString codes = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CustCode ORDER BY CustNameA) FROM sal_customers "
+                                                    "WHERE CustMainType=%1 AND CustNameA IN ('هنا', 'هناك')")
+                                         .arg(mainType));
+        const QStringList two = codes.split(QLatin1Char(','));
+        ASSERT_EQ(two.size(), 2) << codes.toStdString();
+        EXPECT_EQ(two[0].toLongLong(), two[1].toLongLong() + 1) << codes.toStdString();
+        Close(f);
+    }
+
+    // Typed codes: a customer and a supplier may share one, a second supplier may not.
+    Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("0"));
+    Set(QStringLiteral("AutoCodeSupplier"), QStringLiteral("0"));
+    const struct
+    {
+        int MainType;
+        bool Saves;
+    } typed[] = {{1, true}, {2, true}, {2, false}};
+    for (const auto &c : typed) {
+        auto *f = dynamic_cast<TSale_FrmPartyBase *>(
+            OpenByName(c.MainType == 2 ? QStringLiteral("TPurch_FrmSuppliers") : QStringLiteral("TSale_FrmCusts")));
+        ASSERT_NE(f, nullptr);
+        f->DoNew();
+        f->EdtCode->setText(QStringLiteral("77"));
+        f->EdtNameA->setText(QStringLiteral("طرف"));
+        f->EdtNameL->setText(QStringLiteral("Party"));
+        Shown.clear();
+        EXPECT_EQ(f->DoSave(), c.Saves) << c.MainType;
+        if (!c.Saves) {
+            ASSERT_EQ(Shown.size(), 1);
+            EXPECT_EQ(Shown[0], QStringLiteral("Duplicated Code"));
+        }
+        Close(f);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CustMainType ORDER BY CustMainType) FROM sal_customers "
+                                    "WHERE CustCode='77'")),
+              QStringLiteral("1,2"));
 }
 
 // The identity check only with its setting: 13 characters are refused with its message and

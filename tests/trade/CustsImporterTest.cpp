@@ -88,6 +88,36 @@ TEST_F(CustsImporterTest, TypesBranchesAndOpeningBalances)
     EXPECT_EQ(Customers(QStringLiteral("CustCode='C4'")), QStringLiteral("C4:عميل د:1:1:1:-250"));
 }
 
+// A file imported again stores no party twice: a line whose code its kind and branch hold
+// already is skipped, its party and balance left as they are, and the log names who holds
+// it. A supplier may have a customer's code.
+TEST_F(CustsImporterTest, AFileImportedTwiceStoresItsPartiesOnce)
+{
+    Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("0"));
+    Set(QStringLiteral("AutoCodeSupplier"), QStringLiteral("0"));
+    const QString csv = QStringLiteral("R1,عميل أ,,,100,0\nR2,عميل ب,,,,");
+    auto first = Importer<TCustsDataImporterCSV>(csv, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 5, 6});
+    first->Import(1);
+    EXPECT_TRUE(first->Log().isEmpty()) << first->Log().join('|').toStdString();
+    auto again = Importer<TCustsDataImporterCSV>(QStringLiteral("r1,عميل جديد,,,900,0\nR2,عميل ب,,,,\nR3,عميل ج,,,,"),
+                                                 {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 5, 6});
+    again->Import(1);
+    EXPECT_EQ(Customers(QStringLiteral("CustCode LIKE 'R%'")),
+              QStringLiteral("R1:عميل أ:1:1:1:-100,R2:عميل ب:1:1:1:0,R3:عميل ج:1:1:1:0"));
+    // Each skipped line: why, then the line itself among the failed ones.
+    EXPECT_EQ(again->Log(), (QStringList{QStringLiteral("r1 : عميل جديد : the code is already used by \"عميل أ\"; the "
+                                                        "line was skipped"),
+                                         QStringLiteral("r1,عميل جديد,,,900,0"),
+                                         QStringLiteral("R2 : عميل ب : the code is already used by \"عميل ب\"; the "
+                                                        "line was skipped"),
+                                         QStringLiteral("R2,عميل ب,,,,")}));
+
+    auto suppliers = Importer<TSuppDataImporterCSV>(QStringLiteral("R1,مورد"), {1, 2});
+    suppliers->Import(1);
+    EXPECT_TRUE(suppliers->Log().isEmpty()) << suppliers->Log().join('|').toStdString();
+    EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='R1'")), 2);
+}
+
 // Suppliers belong to every branch with the general purchase man; a quoted code is kept as
 // it is written; a name longer than its column is logged by its field and limit and the
 // line makes nothing.
