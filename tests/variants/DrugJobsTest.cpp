@@ -124,9 +124,10 @@ TEST_F(DrugJobsTest, StockLinesAreReadAgainOnceFromTheirUnitsFirstValidGtin)
                                   "'ABC12321XYZ98765'), SrNo=IF(ItemId=%3, 'S1', '') WHERE DocId=%2")
                        .arg(QString::number(expire), QString::number(doc), QString::number(c))),
               3);
-    // A's unit: a short code first, then two GTINs; B's unit only the short code.
+    // A's unit: a short code first, then two GTINs; B's unit only a short code (a barcode is
+    // one item's).
     for (const auto &[item, code] : std::vector<std::pair<quint32, QString>>{
-             {a, QStringLiteral("123")}, {a, gtin}, {a, other}, {b, QStringLiteral("123")}, {c, third}})
+             {a, QStringLiteral("123")}, {a, gtin}, {a, other}, {b, QStringLiteral("124")}, {c, third}})
         ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT u.ItemId, "
                                       "u.UnitId, u.Idx, '%1' FROM stor_it_units AS u JOIN doc_det AS d ON "
                                       "d.ItemId=u.ItemId AND d.UnitId=u.UnitId WHERE d.DocId=%2 AND u.ItemId=%3")
