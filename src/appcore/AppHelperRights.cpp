@@ -162,13 +162,22 @@ bool TAppBaseHelper::AppendFormPrem(int ModuleId, int FormId, const QString &Cla
     const QString fmts = QStringLiteral("0,0,1,1,1");
     const QVariant n =
         DbEngine->GetValue(QStringLiteral("SELECT COUNT(*) FROM admn_forms WHERE FormId=%1").arg(FormId), 0);
-    const QString sql = n.isValid() && n.toString().toInt() > 0
-                            ? MakeUpdateSql(QStringLiteral("admn_forms"), flds, fmts,
-                                            QStringLiteral("FormId=%1").arg(FormId),
-                                            {ModuleId, FormId, ClassName, nameA, nameL})
-                            : MakeInsertSql(QStringLiteral("admn_forms"), flds, fmts,
-                                            {ModuleId, FormId, ClassName, nameA, nameL});
-    return DbEngine->ExecuteQuery(sql) >= 0;
+    if (!(n.isValid() && n.toString().toInt() > 0))
+        return DbEngine->ExecuteQuery(MakeInsertSql(QStringLiteral("admn_forms"), flds, fmts,
+                                                    {ModuleId, FormId, ClassName, nameA, nameL})) >= 0;
+    // A window known already keeps its names in both languages (the other language's name
+    // emptied showed the window under its old title after a change of language); only a
+    // name still missing in this language is filled with the caption.
+    const QString where = QStringLiteral("FormId=%1").arg(FormId);
+    if (DbEngine->ExecuteQuery(MakeUpdateSql(QStringLiteral("admn_forms"), QStringLiteral("ModuleId,FormId,FormClass"),
+                                             QStringLiteral("0,0,1"), where, {ModuleId, FormId, ClassName}))
+        < 0)
+        return false;
+    const QString nameFld = latin ? QStringLiteral("FormNameL") : QStringLiteral("FormNameA");
+    return DbEngine->ExecuteQuery(MakeUpdateSql(QStringLiteral("admn_forms"), nameFld, QStringLiteral("1"),
+                                                where + QStringLiteral(" AND (%1 IS NULL OR %1='')").arg(nameFld),
+                                                {Caption}))
+           >= 0;
 }
 
 THelperUser *TAppBaseHelper::GetHelperUser()

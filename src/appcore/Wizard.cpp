@@ -87,6 +87,12 @@ void TWizard::SetCurrantPage(int Index)
         FTabsX->setCurrentIndex(Index);
 }
 
+void TWizard::SayStep()
+{
+    if (FOnStepDone && FStepIndex >= 0 && FStepIndex <= LastIndex())
+        FOnStepDone(FStepIndex + 1, int(FlowSequance.size()));
+}
+
 void TWizard::DoGotoStep(int AFlowIndex, int NewStepIndex)
 {
     Q_UNUSED(AFlowIndex);

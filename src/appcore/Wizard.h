@@ -40,6 +40,8 @@ public:
     void SetOnGoPrev(TGoPrevEvent e) { FOnGoPrev = std::move(e); }
     void SetOnFinish(std::function<void()> e) { FOnFinish = std::move(e); }
     void SetOnStepDone(TStepDoneEvent e) { FOnStepDone = std::move(e); }
+    // Tells the step shown again (its caption after a change of language).
+    void SayStep();
 
     void SetSequances(const TFlowSequances &Sequances);
     void GotoNext();

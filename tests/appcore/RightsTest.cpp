@@ -168,6 +168,15 @@ TEST_F(Rights, WindowsAreRegistered)
     Helper->AppendFormPrem(4, 301, QStringLiteral("TFrmItems"), QStringLiteral("Items"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*),'|',MAX(ModuleId)) FROM admn_forms WHERE FormId=301")),
               QStringLiteral("1|4"));
+    // A window known in both languages keeps both names; a name missing in this language is
+    // filled with the caption.
+    Exec(QStringLiteral("INSERT INTO admn_forms (ModuleId, FormId, FormClass, FormNameA, FormNameL) VALUES "
+                        "(2, 263, 'TFrmBoth', 'تحويلات', 'Transfers'), (2, 264, 'TFrmHalf', 'نصف', '')"));
+    Helper->AppendFormPrem(2, 263, QStringLiteral("TFrmBoth"), QStringLiteral("Caption shown"));
+    Helper->AppendFormPrem(2, 264, QStringLiteral("TFrmHalf"), QStringLiteral("Half"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(FormNameA, '|', FormNameL ORDER BY FormId) FROM admn_forms "
+                                    "WHERE FormId IN (263, 264)")),
+              QStringLiteral("تحويلات|Transfers,نصف|Half"));
     // A class moved to another id follows it.
     Exec(QStringLiteral("INSERT INTO admn_msgs (MsgId, FormId, MsgTextL) VALUES ('Kept', 302, 'x'), ('Stray', 400, 'y')"));
     Helper->CheckFormClass(QStringLiteral("TFrmItems"), 302);

@@ -12,10 +12,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../controls/GridDriver.h"
+#include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
 #include "controls/grid/VStringGrid.h"
@@ -26,8 +32,70 @@
 
 namespace {
 
+bool hasArabic(const QString &T)
+{
+    return std::any_of(T.begin(), T.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+bool hasLatin(const QString &T)
+{
+    return std::any_of(T.begin(), T.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+}
+
 class RawTextsTest : public newco::DemoCompanyTest
 {
+protected:
+    // The fixed texts of a window a person reads: its title, labels, buttons, group and tab
+    // titles and grid captions, each as "<where> = <text>" (a footer's cells hold totals).
+    static QStringList FixedTexts(QWidget *W)
+    {
+        QStringList texts{QStringLiteral("title = ") + W->windowTitle()};
+        auto add = [&](const QObject *O, const QString &Text) {
+            if (!O->objectName().isEmpty() && !Text.isEmpty())
+                texts << O->objectName() + QStringLiteral(" = ") + Text;
+        };
+        for (QLabel *l : W->findChildren<QLabel *>())
+            if (l->isVisibleTo(W))
+                add(l, l->text());
+        for (QAbstractButton *b : W->findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(W))
+                add(b, b->text());
+        for (QGroupBox *g : W->findChildren<QGroupBox *>())
+            if (g->isVisibleTo(W))
+                add(g, g->title());
+        for (QTabWidget *t : W->findChildren<QTabWidget *>())
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->objectName() + QLatin1Char('.') + QString::number(i) + QStringLiteral(" = ") + t->tabText(i);
+        for (TVStringGrid *g : W->findChildren<TVStringGrid *>())
+            for (int c = 0; c < g->Columns()->Count(); ++c)
+                if (g->Columns()->Items(c)->Visible() && !g->objectName().startsWith(QLatin1String("Footer")))
+                    texts << g->objectName() + QLatin1Char('.') + QString::number(c) + QStringLiteral(" = ") +
+                                 g->Columns()->Items(c)->Caption();
+        texts.sort();
+        return texts;
+    }
+
+    // The windows of the main menu that open inside the main window, by menu entry.
+    QList<QPair<QString, QPointer<QWidget>>> OpenMenuWindows()
+    {
+        QList<QPair<QString, QPointer<QWidget>>> opened;
+        QSet<QWidget *> seen;
+        for (const TMainMenuEntry &e : ParseMenuDesign(MainMenuDesign)) {
+            if (e.ClassName.isEmpty() || e.Has("hidden") || e.Has("modal"))
+                continue;
+            QAction *a = MenuEntry(e.Name);
+            if (!a || !a->isEnabled() || !a->isVisible())
+                continue;
+            a->trigger();
+            Settle();
+            for (QMdiSubWindow *s : Main()->MdiArea()->subWindowList())
+                if (!seen.contains(s->widget())) {
+                    seen.insert(s->widget());
+                    opened.append({e.Name, s->widget()});
+                }
+        }
+        return opened;
+    }
 };
 
 
@@ -93,3 +161,50 @@ TEST_F(RawTextsTest, AnInvoiceOfSeveralVatRatesSaysSoInTheUsersLanguage)
     EXPECT_EQ(rate->text(), MsgText(QStringLiteral("VatMixed")));
     EXPECT_EQ(rate->text(), QStringLiteral("متعددة"));
 }
+
+// Change Language with windows open: no open window keeps a text of the old language that the
+// same window opened in the new language does not show (its title, labels, buttons, tabs and
+// grid captions), both ways.
+TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
+{
+    StartProgram();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    closer.start(20);
+    const TLangOption first = AppBaseHelper->Lang();
+    QStringList stale;
+    for (int round = 0; round < 2; ++round) {
+        const auto before = OpenMenuWindows();
+        ASSERT_GT(before.size(), 50);
+        Main()->MenuClick(QStringLiteral("MnuLangChange"));
+        Settle();
+        ASSERT_NE(AppBaseHelper->Lang(), round == 0 ? first : LangInvers[first]);
+        QHash<QString, QStringList> switched;
+        // By menu entry and window class: an entry that brings an open window forward opens none.
+        auto key = [](const QString &Entry, QWidget *W) { return Entry + QStringLiteral(" (") + FormClassNameOf(W) + QLatin1Char(')'); };
+        for (const auto &[entry, w] : before)
+            if (w)
+                switched.insert(key(entry, w), FixedTexts(w));
+        CloseChildren();
+        Settle();
+        for (const auto &[entry, w] : OpenMenuWindows()) {
+            if (!w || !switched.contains(key(entry, w)))
+                continue;
+            const QStringList fresh = FixedTexts(w);
+            // A text of the old language the fresh window does not show.
+            const bool nowArabic = AppBaseHelper->Lang() == loArabic;
+            for (const QString &t : switched.value(key(entry, w))) {
+                const QString text = t.section(QStringLiteral(" = "), 1);
+                if (!fresh.contains(t) && (nowArabic ? !hasArabic(text) && hasLatin(text) : hasArabic(text)))
+                    stale << key(entry, w) + QStringLiteral(": ") + t;
+            }
+        }
+        CloseChildren();
+        Settle();
+    }
+    EXPECT_TRUE(stale.isEmpty()) << stale.size() << " texts:\n" << stale.join(QLatin1Char('\n')).toStdString();
+}
+

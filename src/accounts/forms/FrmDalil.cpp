@@ -372,6 +372,8 @@ void TAcc_FrmDalil::LoadFormStrings()
     for (const auto &[a, t] : items)
         a->setText(t);
     TBaseForm::LoadFormStrings();
+    // The account's notes are the window's own texts: shown again in their new language.
+    FillView(CurrentNode());
 }
 
 void TAcc_FrmDalil::FormCreate()

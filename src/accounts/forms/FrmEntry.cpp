@@ -293,6 +293,19 @@ TDocModuleClass TAcc_FrmBaseDoc::GetModuleClass() const
     };
 }
 
+void TAcc_FrmBaseDoc::PutHeadCaptions()
+{
+    LblEntryType->setText(entryText("LblEntryType", FLang, "Entry type", "نوع القيد"));
+    LblCurrency->setText(entryText("LblCurrency", FLang, "Currency", "العملة"));
+}
+
+void TAcc_FrmBaseDoc::LangChanged()
+{
+    TFrm_DocForm::LangChanged();
+    if (BtnNewFromTemplate) // made: its texts follow the language
+        PutHeadCaptions();
+}
+
 void TAcc_FrmBaseDoc::MyCreate()
 {
     TFrm_DocForm::MyCreate();
@@ -321,8 +334,7 @@ void TAcc_FrmBaseDoc::MyCreate()
 
     BuildMenus();
     LoadMyFormStrings();
-    LblEntryType->setText(entryText("LblEntryType", FLang, "Entry type", "نوع القيد"));
-    LblCurrency->setText(entryText("LblCurrency", FLang, "Currency", "العملة"));
+    PutHeadCaptions();
     // A stored entry was loaded before the lists were filled.
     PutData();
     if (FExternalDetId != 0)

@@ -150,6 +150,9 @@ public:
 
 protected:
     void MyCreate() override;
+    void LangChanged() override;
+    // The captions of the entry's type and currency in the window's language.
+    void PutHeadCaptions();
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     // Whether the cost-centre commands may change the entry (a line is needed for the

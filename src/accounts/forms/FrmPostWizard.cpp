@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -233,6 +234,17 @@ void TJoin_FrmPost::LoadFormStrings()
                               Text("EdtToday", "Today", "اليوم"), Text("EdtCustom", "A chosen date", "تاريخ محدد")});
     cmbEntryMethode->setCurrentIndex(std::max(method, 0));
     cmbDocDateType->setCurrentIndex(std::max(date, 0));
+    if (!Wizard)
+        return; // still being made
+    // An open wizard after a change of language: the branches' names and the step.
+    const int branch = CmbBranches->currentIndex();
+    if (AppBaseHelper) {
+        const QSignalBlocker quiet(CmbBranches);
+        AppBaseHelper->LoadUserBranches(CmbBranches, false);
+        CmbBranches->setCurrentIndex(std::min(std::max(branch, 0), CmbBranches->count() - 1));
+    }
+    LblHeader->setText(CmbBranches->currentText());
+    Wizard->SayStep();
 }
 
 void TJoin_FrmPost::FormCreate()

@@ -42,11 +42,8 @@ bool ParseAmount(const QString &Text, Money &Value)
 TAcc_FrmStartUp::TAcc_FrmStartUp(QWidget *AOwner) : TBaseForm(AOwner)
 {
     setObjectName(QStringLiteral("Acc_FrmStartUp"));
-    setWindowTitle(tx("Opening balances of accounts", "الأرصدة الافتتاحية للحسابات"));
     Grid1 = new QTableWidget(0, 4, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setHorizontalHeaderLabels(
-        {tx("Account code", "رقم الحساب"), tx("Account name", "اسم الحساب"), tx("Debit", "مدين"), tx("Credit", "دائن")});
     Grid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Grid1->verticalHeader()->hide();
     Edt_Vm = new QLineEdit(this);
@@ -55,17 +52,19 @@ TAcc_FrmStartUp::TAcc_FrmStartUp(QWidget *AOwner) : TBaseForm(AOwner)
     Edt_Vd = new QLineEdit(this);
     Edt_Vd->setObjectName(QStringLiteral("Edt_Vd"));
     Edt_Vd->setReadOnly(true);
-    BtnSave = new QPushButton(tx("Save", "حفظ"), this);
+    BtnSave = new QPushButton(this);
     BtnSave->setObjectName(QStringLiteral("BtnSave"));
     BtnSave->setAutoDefault(false);
-    BtnCancel = new QPushButton(tx("Cancel", "إلغاء"), this);
+    BtnCancel = new QPushButton(this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setAutoDefault(false);
     auto *totals = new QHBoxLayout();
     totals->addWidget(BtnSave);
     totals->addWidget(BtnCancel);
     totals->addStretch(1);
-    totals->addWidget(new QLabel(tx("Totals", "الإجمالي"), this));
+    LblTotals = new QLabel(this);
+    LblTotals->setObjectName(QStringLiteral("LblTotals"));
+    totals->addWidget(LblTotals);
     totals->addWidget(Edt_Vm);
     totals->addWidget(Edt_Vd);
     auto *v = new QVBoxLayout(ClientArea());
@@ -75,6 +74,24 @@ TAcc_FrmStartUp::TAcc_FrmStartUp(QWidget *AOwner) : TBaseForm(AOwner)
     connect(BtnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(Grid1, &QTableWidget::itemChanged, this, &TAcc_FrmStartUp::CellChanged);
+    PutTexts();
+}
+
+void TAcc_FrmStartUp::PutTexts()
+{
+    setWindowTitle(tx("Opening balances of accounts", "الأرصدة الافتتاحية للحسابات"));
+    Grid1->setHorizontalHeaderLabels(
+        {tx("Account code", "رقم الحساب"), tx("Account name", "اسم الحساب"), tx("Debit", "مدين"), tx("Credit", "دائن")});
+    BtnSave->setText(tx("Save", "حفظ"));
+    BtnCancel->setText(tx("Cancel", "إلغاء"));
+    LblTotals->setText(tx("Totals", "الإجمالي"));
+}
+
+void TAcc_FrmStartUp::LangChanged()
+{
+    TBaseForm::LangChanged();
+    if (LblTotals) // made: an open window follows a change of language
+        PutTexts();
 }
 
 void TAcc_FrmStartUp::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

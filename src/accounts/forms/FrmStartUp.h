@@ -11,6 +11,7 @@
 #include "appcore/forms/BaseForm.h"
 
 class QCloseEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -27,6 +28,7 @@ public:
     QLineEdit *Edt_Vm = nullptr;
     QLineEdit *Edt_Vd = nullptr;
     QPushButton *BtnSave = nullptr;
+    QLabel *LblTotals = nullptr;
     QPushButton *BtnCancel = nullptr;
 
     TStartDalilItems Items;
@@ -40,6 +42,9 @@ public:
 
 protected:
     void FormCreate() override;
+    void LangChanged() override;
+    // The window's texts in the current language.
+    void PutTexts();
     void closeEvent(QCloseEvent *e) override;
 
 private:

@@ -249,6 +249,9 @@ void TFrmSingleTable::LangChanged()
     auto *bl = static_cast<QHBoxLayout *>(FButtonsPanel->layout());
     bl->setDirection(FLang == loArabic ? QBoxLayout::LeftToRight : QBoxLayout::LeftToRight);
     ReadCaptions();
+    // An open window's record status ("New") in the new language too.
+    if (FWorkTable)
+        ShowRecordStatus();
 }
 
 void TFrmSingleTable::SetBasicData(TAbstractTable *Table, QLineEdit *KeyControl, quint8 KeyField)

@@ -392,6 +392,19 @@ void TBasicDataManager::FillFlags()
     FPutting = false;
 }
 
+void TBasicDataManager::ApplyHeaderTexts(QWidget *Form)
+{
+    if (!Form)
+        return;
+    if (auto *g = Form->findChild<QGroupBox *>(QStringLiteral("GrpDocument")))
+        if (const QString t = headerText(g->objectName()); !t.isEmpty())
+            g->setTitle(t);
+    for (const char *name : {"LblDocNo", "LblDocDate", "LblFlags", "LblPaperNo", "LblSourceDocCode", "LblNotes"})
+        if (auto *l = Form->findChild<QLabel *>(QLatin1String(name)))
+            if (const QString t = headerText(l->objectName()); !t.isEmpty())
+                l->setText(t);
+}
+
 void TBasicDataManager::PutData()
 {
     TCustomDoc *d = Doc();

@@ -40,6 +40,9 @@ public:
     void HideSourceButton();
     // Shows the document's header in the controls.
     void PutData();
+    // Gives the header's frame and labels found in Form the general texts of the current
+    // language again (after a change of the interface language).
+    static void ApplyHeaderTexts(QWidget *Form);
 
     // Whether a control's text belongs among the window's stored texts (the generated
     // controls do not).

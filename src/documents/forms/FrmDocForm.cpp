@@ -1,5 +1,7 @@
 #include "documents/forms/FrmDocForm.h"
 
+#include "documents/forms/BasicDataManager.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -576,6 +578,25 @@ void TFrm_DocForm::LangChanged()
     SetButtonImage(btnNext, latin ? 3 : 2);
     SetButtonImage(btnLast, latin ? 4 : 1);
     PutButtonsCaptions();
+    if (!FModule)
+        return; // still being made: its texts come with the rest
+    // An open window takes the texts of the new language: the header's, its own, its title
+    // and its record status.
+    TBasicDataManager::ApplyHeaderTexts(this);
+    LoadMyFormStrings();
+    // The buttons a window added to the toolbar take the general texts of their names.
+    if (ToolBar7 && !IsEmbeded())
+        for (QToolButton *b : ToolBar7->findChildren<QToolButton *>())
+            if (const QString t = docFormGeneralText(b->objectName()); !b->objectName().isEmpty() && !t.isEmpty())
+                b->setText(t);
+    // The line's stock caption is a general text, given after the window's own texts.
+    if (auto *stock = findChild<QLabel *>(QStringLiteral("LblItemStock")))
+        if (const QString t = docFormGeneralText(stock->objectName()); !t.isEmpty())
+            stock->setText(t);
+    if (!IsEmbeded()) {
+        setWindowTitle(GetFormCaption());
+        ShowRecordStatus();
+    }
 }
 
 void TFrm_DocForm::AdjustButtons()

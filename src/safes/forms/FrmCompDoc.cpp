@@ -251,6 +251,21 @@ TDocOpenerClass TSafe_FrmCompDocFormBase::ClassOpenerClass(const QString &FormCl
     return [] { return std::make_unique<TDocOpenerSafes>(); };
 }
 
+void TSafe_FrmCompDocFormBase::PutGridCaptions()
+{
+    QStringList captions;
+    for (int c = 0; c < gcCount; ++c)
+        captions << QString::fromUtf8(FLang == loArabic ? compCaptionsA[c] : compCaptionsL[c]);
+    Grid1->SetColsCaptions(captions);
+}
+
+void TSafe_FrmCompDocFormBase::LangChanged()
+{
+    TSaf_FrmCompDocForm::LangChanged();
+    if (FDataManager && Grid1)
+        PutGridCaptions();
+}
+
 void TSafe_FrmCompDocFormBase::MyCreate()
 {
     FInsideCreate = true;
@@ -258,10 +273,7 @@ void TSafe_FrmCompDocFormBase::MyCreate()
     if (IsVatForm())
         DoUseVAT();
     LoadMyFormStrings();
-    QStringList captions;
-    for (int c = 0; c < gcCount; ++c)
-        captions << QString::fromUtf8(FLang == loArabic ? compCaptionsA[c] : compCaptionsL[c]);
-    Grid1->SetColsCaptions(captions);
+    PutGridCaptions();
 
     FDataManager = std::make_unique<TBasicDataManager>(Module());
     FDataManager->CreateControls();

@@ -107,6 +107,9 @@ public:
 
 protected:
     void MyCreate() override;
+    void LangChanged() override;
+    // The lines' column captions in the window's language.
+    void PutGridCaptions();
     void GridShowEditor(int ACol, int ARow, bool &CanShow);
     void GridPutDataToEditor(QObject *Editor, int ACol, int ARow);
     void GridGetDataFromEditor(QObject *Editor, int ACol, int ARow);

@@ -242,10 +242,39 @@ void TEndDayBase::CmbBranchesClick()
         CheckBranchPayments();
 }
 
+void TEndDayBase::ReadMen(TSimpleStringList &Men)
+{
+    SalesEngine::LoadList_SalesMenPost(Men, FWorkBranch, WorkerType(), 0);
+}
+
+void TEndDayBase::RenameLists()
+{
+    const QString shownMan = LblSalesMan->text();
+    const bool showsBranch = !shownMan.isEmpty() && shownMan == CmbBranches->currentText();
+    const bool showsMan = !shownMan.isEmpty() && shownMan == CmbMen->currentText();
+    if (AppBaseHelper) {
+        QComboBox names;
+        AppBaseHelper->LoadUserBranches(&names, false);
+        for (int i = 0; i < CmbBranches->count(); ++i)
+            if (const int at = names.findData(CmbBranches->itemData(i)); at >= 0)
+                CmbBranches->setItemText(i, names.itemText(at));
+    }
+    TSimpleStringList men;
+    ReadMen(men);
+    for (int i = 0; i < CmbMen->count(); ++i)
+        for (int m = 0; m < men.Count(); ++m)
+            if (QVariant(men.GetData(m)) == CmbMen->itemData(i))
+                CmbMen->setItemText(i, men.Strings(m));
+    if (showsBranch)
+        LblSalesMan->setText(CmbBranches->currentText());
+    else if (showsMan)
+        LblSalesMan->setText(CmbMen->currentText());
+}
+
 void TEndDayBase::LoadMenList()
 {
     TSimpleStringList men;
-    SalesEngine::LoadList_SalesMenPost(men, FWorkBranch, WorkerType(), 0);
+    ReadMen(men);
     CmbMen->clear();
     for (int i = 0; i < men.Count(); ++i)
         CmbMen->addItem(men.Strings(i), men.GetData(i));
@@ -483,6 +512,15 @@ void TSale_FrmEndDayBranch::LoadFormStrings()
                         {names[4].constData(), "Safe", "الخزينة"}});
     }
     LoadBaseStrings();
+    if (FWizard) {
+        // An open window after a change of language: the methods' and the lists' names in it.
+        TSimpleStringList methods;
+        SalesEngine::LoadList_SalesPaymentMethods(methods);
+        if (methods.Count() == FColNames.size())
+            for (int i = 0; i < methods.Count(); ++i)
+                FColNames[i] = methods.Strings(i);
+        RenameLists();
+    }
     // The payment columns keep the methods' names.
     for (TVStringGrid *g : {GridSales, GridSalesRet})
         for (int i = 0; i < FColNames.size() && 6 + i < g->ColCount(); ++i)
@@ -837,10 +875,15 @@ bool TSale_FrmEndDayBranch::DoPost()
 
 // ---------------------------------------------------------------- purchases
 
+void TPurch_FrmEndDayBranch::ReadMen(TSimpleStringList &Men)
+{
+    SalesEngine::LoadList_PurchaseMen(Men, FWorkBranch);
+}
+
 void TPurch_FrmEndDayBranch::LoadMenList()
 {
     TSimpleStringList men;
-    SalesEngine::LoadList_PurchaseMen(men, FWorkBranch);
+    ReadMen(men);
     CmbMen->clear();
     for (int i = 0; i < men.Count(); ++i)
         CmbMen->addItem(men.Strings(i), men.GetData(i));

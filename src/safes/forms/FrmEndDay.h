@@ -42,6 +42,8 @@ public:
     // Worker type of the men listed: 2 salesmen, 5 cashiers, 3 purchase men.
     virtual int WorkerType() const { return 2; }
     virtual void LoadMenList();
+    // The men of the branch the list offers (code and name, the man's id as data).
+    virtual void ReadMen(TSimpleStringList &Men);
     virtual void LoadSafesList();
     virtual bool DoPost() = 0;
 
@@ -73,6 +75,9 @@ protected:
     QString Text(const char *Key, const char *Latin, const char *Arabic);
     // The name part of a combo entry "code - name".
     static QString NamePart(const QString &Entry);
+    // After a change of language: the branches and men listed take their names in it, the
+    // choice stays, and the man or branch shown follows.
+    void RenameLists();
 
     int FWorkBranch = 0;
     int FWorkSalesMan = 0;
@@ -161,6 +166,7 @@ public:
     int WorkerType() const override { return 3; }
     int SalesEffect() const override { return 1; }
     void LoadMenList() override;
+    void ReadMen(TSimpleStringList &Men) override;
     QString SalesListSql(int Effect) override;
     QString SafeRowsSql(int Effect) override;
     QString SafeTotalsSql(int Effect) override;

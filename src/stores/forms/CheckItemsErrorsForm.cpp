@@ -173,6 +173,8 @@ void TStore_FrmCheckItemsErros::LoadFormStrings()
                         {names[5].constData(), "Quantity", "الكمية"}});
     }
     TBaseForm::LoadFormStrings();
+    if (Wizard)
+        Wizard->SayStep(); // the step's caption in the window's language
 }
 
 void TStore_FrmCheckItemsErros::FormCreate()
