@@ -620,14 +620,19 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     // the insert reads the stored rows as they are now (a plain read would see them as they
     // were when this transaction first read).
     const QString number = FData->FInvData->FInvSerial;
-    const QString insert = SFormat(
-        QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, "
-                       "InvHash, InvQr) SELECT $Doc, $Egs, $Phase, $Icv, '$No', $State, $Size, $Data, '$Hash', '$Qr' "
-                       "FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM doc_tax_invoices WHERE (EgsId=$Egs) AND "
-                       "(Phase=$Phase) AND (InvNo='$No') AND (DocId<>$Doc))"),
-        QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Size,$Data,$Hash,$Qr"),
-        {DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), packed.size(), SqlRaw(engine->EscapeBlob(packed)),
-         EscapeSqlText(hash), EscapeSqlText(FLastQr)});
+    // The stored bytes go between the two parts as they are: filling the names of a text
+    // that holds them read them through once more for every name.
+    const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Size,$Hash,$Qr");
+    const TConstArray values{DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), packed.size(),
+                                      EscapeSqlText(hash), EscapeSqlText(FLastQr)};
+    const QString insert =
+        SFormat(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, "
+                               "InvHash, InvQr) SELECT $Doc, $Egs, $Phase, $Icv, '$No', $State, $Size, "),
+                names, values)
+        + engine->EscapeBlob(packed)
+        + SFormat(QStringLiteral(", '$Hash', '$Qr' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM doc_tax_invoices WHERE "
+                                 "(EgsId=$Egs) AND (Phase=$Phase) AND (InvNo='$No') AND (DocId<>$Doc))"),
+                  names, values);
     const int stored = db.ExecuteSimpleQuery(insert);
     if (stored < 0) {
         Message = db.DbErrorMsg();
