@@ -536,95 +536,31 @@ testdb::Recipe booksRecipe()
 // ---- the application around a connection ---------------------------------------------------
 
 namespace {
-TBooksEnv *activeEnv = nullptr;
-quint32 workBranch = Branch1;
-
-// The cached lists of the program, read afresh (the lists of a branch follow the user's).
-void registerLists()
+// The engines the company's documents go through, registered before the application is set up.
+testfx::TAppEnvOptions registered(testfx::TAppEnvOptions Options)
 {
-    CacheManager().Reset();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
-    RegisterMoneyLists();
-    RegisterCustomers();
-    RegisterCustomerSafeTypes();
-    RegisterAccCacheLists();
+    registerOnce();
+    return Options;
 }
 } // namespace
 
 TBooksEnv::TBooksEnv(TAbstractDbEngine *Engine)
+    : testfx::TAppEnv(Engine, registered({.User = int(Admin), .Branch = int(Branch1), .DbStrings = true, .AccountLists = true,
+                               .Cashier = [this] {
+                                   return FCashier ? FCashier : FBranch == Branch2 ? quint32(Cashier2) : quint32(Cashier1);
+                               }}))
 {
-    if (activeEnv) {
-        ADD_FAILURE() << "two set-ups of the company at once";
-        return;
-    }
-    activeEnv = this;
-    registerOnce();
-    FHelper = std::make_unique<TAppHelper>();
-    FHelper->SetDbEngine(Engine);
-    if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
-        AppEngine->SetQueryDll(testenv::sqlLibraryFile());
-    FHelper->SetLang(loLatin);
-    WorkLang = loLatin;
-    FHelper->GetSettings();
-    FHelper->WorkUser().UserId = int(Admin);
-    FHelper->WorkUser().UserBranch = int(Branch1);
-    FHelper->WorkUser().RuleId = 1;
-    FHelper->WorkUser().Premission = 31;
-    FHelper->LoadDbStrings();
-    FDocHelper = std::make_unique<TDocHelper>(Engine);
-    ::FDocHelper = FDocHelper.get();
-    registerLists();
-    TBaseModule::ResetExeVerId();
-    RegisterStoreDocs();
-    FLib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
-    if (!FLib->IsLoaded()) {
-        ADD_FAILURE() << "the named-SQL library of the build is missing";
-        return;
-    }
-    FSqlReader.Install(FTradeSqlReader, [this](const QString &Name) { return FLib->GetRawSql(Name); });
-    FVoucherMaker.Install(FMakeSafeDocSales, [](quint32 DayCounter, int DocDate, TAbstractRecordSet *Rows,
-                                                const QString &Notes) {
-        return TSafesModule::SaveSafeDocsSales(DayCounter, DocDate, Rows, Notes);
-    });
-    FCashierHook.Install(SalePurchHooks::FSelectWorkMan, [this](TUserDataType) -> TCacheSalesMan * {
-        auto *men = dynamic_cast<TCacheListWorkers *>(CacheManager().GetListByKey(ckWorkers));
-        const quint32 man = FCashier ? FCashier : workBranch == Branch2 ? quint32(Cashier2) : quint32(Cashier1);
-        return men ? dynamic_cast<TCacheSalesMan *>(men->ItemById(man)) : nullptr;
-    });
-    workBranch = Branch1;
-    FOk = true;
-}
-
-TBooksEnv::~TBooksEnv()
-{
-    if (activeEnv != this)
-        return;
-    FCashierHook.Reset();
-    FVoucherMaker.Reset();
-    FSqlReader.Reset();
-    TBaseModule::ResetExeVerId();
-    CacheManager().Reset();
-    ::FDocHelper = nullptr;
-    FDocHelper.reset();
-    FHelper.reset();
-    activeEnv = nullptr;
 }
 
 void TBooksEnv::WorkIn(quint32 Branch)
 {
-    if (workBranch == Branch && FHelper->WorkUser().UserBranch == int(Branch))
+    if (FBranch == Branch && Helper()->WorkUser().UserBranch == int(Branch))
         return;
-    workBranch = Branch;
-    FHelper->WorkUser().UserBranch = int(Branch);
+    FBranch = Branch;
+    Helper()->WorkUser().UserBranch = int(Branch);
     // The user's stores, safes and men are read again for the branch, as after a new log-in.
-    FHelper->LogOffDone();
-    registerLists();
-}
-
-void TBooksEnv::Set(const QString &Name, const QString &Value)
-{
-    FHelper->Settings().SetValues(Name, Value);
+    Helper()->LogOffDone();
+    RegisterLists();
 }
 
 // ---- entries -------------------------------------------------------------------------------
@@ -679,13 +615,7 @@ TEntryLine Cr(quint32 Account, const char *Amount)
 void BooksTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
-    const QString shared = qEnvironmentVariable(SharedDbVariable);
-    if (shared.isEmpty()) {
-        Engine = testdb::connectRecipeDb(booksRecipe(), &DbName);
-    } else {
-        DbName = shared;
-        Engine = SecondEngine();
-    }
+    Engine = testfx::connectCaseDb(booksRecipe(), SharedDbVariable, DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
     Engine->SetMltiStatements(false);
     Env = std::make_unique<TBooksEnv>(Engine.get());
@@ -699,22 +629,9 @@ void BooksTest::TearDown()
     Engine.reset();
 }
 
-QString BooksTest::Scalar(const QString &Sql)
-{
-    const QVariant v = Engine->GetValue(Sql, 0);
-    return v.isValid() ? v.toString() : QString();
-}
-
-int BooksTest::Count(const QString &Table, const QString &Where)
-{
-    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table, Where)).toInt();
-}
-
 std::unique_ptr<TEngineMySql> BooksTest::SecondEngine()
 {
-    auto e = testdb::serverEngine();
-    e->Connect();
-    e->OpenDatabase(DbName);
+    auto e = testfx::connectDb(DbName);
     e->SetMltiStatements(false);
     return e;
 }

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixture/AppEnv.h"
 #include "foundation/BiRecords.h"
 #include "foundation/Money.h"
 #include "foundation/ScopedHook.h"
@@ -154,32 +155,19 @@ testdb::Recipe booksRecipe();
 // decimals), the cached lists, the named-SQL library of the build and the hooks the engines
 // call (the day's voucher maker, the cashier of the point of sale: Cashier1 in branch 1,
 // Cashier2 in branch 2), the posting's entry maker. Undone when it ends.
-class TBooksEnv
+class TBooksEnv : public testfx::TAppEnv
 {
 public:
     explicit TBooksEnv(TAbstractDbEngine *Engine);
-    ~TBooksEnv();
-    TBooksEnv(const TBooksEnv &) = delete;
-    TBooksEnv &operator=(const TBooksEnv &) = delete;
 
-    bool Ok() const { return FOk; }
-    TAppHelper *Helper() const { return FHelper.get(); }
     // The branch the work user works in (its store, cashier and safes).
     void WorkIn(quint32 Branch);
-    // A setting as the settings window would set it (held by the helper for this run).
-    void Set(const QString &Name, const QString &Value);
     // The man a point of sale works with (its cashier); 0: the cashier of the work branch.
     void UseCashier(quint32 Man) { FCashier = Man; }
 
 private:
-    std::unique_ptr<TAppHelper> FHelper;
-    std::unique_ptr<TDocHelper> FDocHelper;
-    std::unique_ptr<TResEngine> FLib;
-    ScopedHook<std::function<QString(const QString &)>> FSqlReader;
-    ScopedHook<std::function<bool(quint32, int, TAbstractRecordSet *, const QString &)>> FVoucherMaker;
-    ScopedHook<std::function<TCacheSalesMan *(TUserDataType)>> FCashierHook;
     quint32 FCashier = 0;
-    bool FOk = false;
+    quint32 FBranch = Branch1;
 };
 
 // One line of an entry as the ledger holds it: account, debit, credit (each the exact amount
@@ -211,15 +199,12 @@ TEntryLines Entry(TEntryLines Lines);
 inline constexpr char SharedDbVariable[] = "DUKANOR_TEST_SHARED_BOOKS_DB";
 inline bool InSharedDb() { return !qEnvironmentVariableIsEmpty(SharedDbVariable); }
 
-class BooksTest : public ::testing::Test
+class BooksTest : public testfx::DbTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    QString Scalar(const QString &Sql);
-    int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }
-    int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
     // A connection of another workstation on the same database.
     std::unique_ptr<TEngineMySql> SecondEngine();
 
@@ -236,8 +221,6 @@ protected:
     // "entry:sum").
     QStringList UnbalancedEntries();
 
-    QString DbName;
-    std::unique_ptr<TEngineMySql> Engine;
     std::unique_ptr<TBooksEnv> Env;
     // Entry made (its EntryId) per source document, as the posting engine called the maker.
     std::vector<std::pair<qint64, quint32>> MadeEntries;

@@ -23,65 +23,34 @@ void SafesDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
     guitest::ensureControlsRegistered();
-    // A process started by a test to play a second workstation works in that test's database.
-    const QString shared = qEnvironmentVariable(SharedDbVariable);
-    if (shared.isEmpty()) {
-        Engine = testdb::connectRecipeDb(DbRecipe(), &DbName);
-    } else {
-        DbName = shared;
-        Engine = SecondEngine();
-    }
+    Engine = testfx::connectCaseDb(DbRecipe(), SharedDbVariable, DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
-    Helper = std::make_unique<TAppHelper>();
-    Helper->SetDbEngine(Engine.get());
-    if (AppEngine && QFile::exists(testenv::sqlLibraryFile()))
-        AppEngine->SetQueryDll(testenv::sqlLibraryFile());
-    Helper->SetLang(loLatin);
-    WorkLang = loLatin;
-    Helper->GetSettings();
-    Helper->WorkUser().UserId = 50;
-    Helper->WorkUser().UserBranch = 1;
-    Set(QStringLiteral("CurrencyDigits"), QStringLiteral("2"));
-    Set(QStringLiteral("UseVat"), QStringLiteral("1"));
-    DocHelper = std::make_unique<TDocHelper>(Engine.get());
-    FDocHelper = DocHelper.get();
-    CacheManager().Reset();
-    RegisterDocCacheLists();
-    RegisterStoreCacheLists();
-    RegisterMoneyLists();
-    RegisterCustomers();
-    RegisterCustomerSafeTypes();
-    TBaseModule::ResetExeVerId();
-    Lib = std::make_unique<TResEngine>(testenv::sqlLibraryFile());
-    ASSERT_TRUE(Lib->IsLoaded());
-    SqlReader.Install(FTradeSqlReader, [this](const QString &Name) { return Lib->GetRawSql(Name); });
+    // The user works in branch 1 with the rights the cases give; no point of sale or day's end.
+    Env = std::make_unique<testfx::TAppEnv>(Engine.get(), testfx::TAppEnvOptions{.User = 50,
+                                                                                 .Branch = 1,
+                                                                                 .AllRights = false,
+                                                                                 .TwoDecimalsVat = true,
+                                                                                 .DayHooks = false,
+                                                                                 .Cashier = nullptr});
+    Helper = Env->Helper();
+    DocHelper = Env->DocHelper();
+    Lib = Env->Lib();
+    ASSERT_TRUE(Env->Ok());
 }
 
 void SafesDbTest::TearDown()
 {
     Modules.clear();
-    TBaseModule::ResetExeVerId();
-    CacheManager().Reset();
-    FDocHelper = nullptr;
-    DocHelper.reset();
-    Helper.reset();
+    Helper = nullptr;
+    DocHelper = nullptr;
+    Lib = nullptr;
+    Env.reset();
     Engine.reset();
 }
 
 testdb::Recipe SafesDbTest::DbRecipe() const
 {
     return companyfx::safesRecipe();
-}
-
-QString SafesDbTest::Scalar(const QString &Sql)
-{
-    const QVariant v = Engine->GetValue(Sql, 0);
-    return v.isValid() ? v.toString() : QString();
-}
-
-int SafesDbTest::Count(const QString &Table, const QString &Where)
-{
-    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Table, Where)).toInt();
 }
 
 TTestSafesModule *SafesDbTest::Module(int Type, quint32 SafeId, TAbstractDbEngine *E, bool Bank)
@@ -105,10 +74,7 @@ void SafesDbTest::Fill(TSafeDoc *Doc, quint32 Kind, quint32 Party, const char *A
 
 std::unique_ptr<TEngineMySql> SafesDbTest::SecondEngine()
 {
-    auto e = testdb::serverEngine();
-    e->Connect();
-    e->OpenDatabase(DbName);
-    return e;
+    return testfx::connectDb(DbName);
 }
 
 } // namespace safestest

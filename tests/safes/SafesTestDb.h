@@ -17,6 +17,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
 #include "documents/posting/ModulePostData.h"
+#include "fixture/AppEnv.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/EngineMySql.h"
@@ -64,7 +65,7 @@ public:
     QList<int> Notified;
 };
 
-class SafesDbTest : public ::testing::Test
+class SafesDbTest : public testfx::DbTest
 {
 protected:
     void SetUp() override;
@@ -74,10 +75,7 @@ protected:
     // of documents.
     virtual testdb::Recipe DbRecipe() const;
 
-    QString Scalar(const QString &Sql);
-    int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }
-    void Set(const QString &Name, const QString &Value) { Helper->Settings().SetValues(Name, Value); }
-    int Count(const QString &Table, const QString &Where = QStringLiteral("1"));
+    void Set(const QString &Name, const QString &Value) { Env->Set(Name, Value); }
     // A module of the type working in the safe, with a new voucher (kept by the fixture).
     TTestSafesModule *Module(int Type, quint32 SafeId = Safe1, TAbstractDbEngine *E = nullptr, bool Bank = false);
     // Fills the new voucher of a module: kind, party, amount.
@@ -99,12 +97,12 @@ protected:
         };
     }
 
-    QString DbName;
-    std::unique_ptr<TEngineMySql> Engine;
-    std::unique_ptr<TAppHelper> Helper;
-    std::unique_ptr<TDocHelper> DocHelper;
-    std::unique_ptr<TResEngine> Lib;
-    ScopedHook<std::function<QString(const QString &)>> SqlReader;
+    // The application around Engine (user 50 of branch 1, money with two decimals, VAT in
+    // use) and its helpers.
+    std::unique_ptr<testfx::TAppEnv> Env;
+    TAppHelper *Helper = nullptr;
+    TDocHelper *DocHelper = nullptr;
+    TResEngine *Lib = nullptr;
     std::vector<std::unique_ptr<TTestSafesModule>> Modules;
 };
 

@@ -66,18 +66,9 @@ protected:
                 return true;
         return false;
     }
-    void UseLanguage(TLangOption Lang)
-    {
-        Helper->SetLang(Lang);
-        WorkLang = Lang;
-        Helper->LoadDbStrings();
-        CacheManager().Reset();
-        RegisterDocCacheLists();
-        RegisterStoreCacheLists();
-        RegisterMoneyLists();
-        RegisterCustomers();
-        RegisterCustomerSafeTypes();
-    }
+    // The program's working language: windows opened afterwards take it, and the cached lists
+    // hold their names in it.
+    void UseLanguage(TLangOption Lang) { Env->UseLanguage(Lang); }
 
     ScopedHook<TAbstractDbEngine *> WorkEngine;
     ScopedHook<std::function<void(TUserNoticeKind, const QString &)>> Notices;
