@@ -99,3 +99,7 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('UniqueCodesDuplicated', 0,
  'هذه الأكواد مستخدمة أكثر من مرة. أعط كل سجل كوداً خاصاً به (من شاشة الأصناف أو العملاء أو الموردين)؛ حتى ذلك الحين يمكن حفظ الكود مرتين:',
  'These codes are used more than once. Give each record a code of its own (in the items, customers or suppliers window); until then a code can be saved twice:');
+
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ErrAccCodeUsed', 0, 'رمز الحساب "%s" مستخدم للحساب "%s". أعد تحميل الدليل لترى الحسابات المحفوظة في الأثناء.',
+ 'The account code "%s" is already used by the account "%s". Reload the chart to see the accounts saved meanwhile.');

@@ -85,6 +85,8 @@ bool TAccountsEngine::LoadDalil(TDalilItems &List)
 bool TAccountsEngine::SaveDalil(const QList<TDalilItem *> &Accounts, const QList<quint32> &DelIds)
 {
     bool ok = true;
+    UsedCode.clear();
+    UsedCodeOwner.clear();
     {
         TTransactionGuard trans(DbEngine());
         for (quint32 id : DelIds) {
@@ -92,6 +94,28 @@ bool TAccountsEngine::SaveDalil(const QList<TDalilItem *> &Accounts, const QList
             if (ErrorNo() != 0) {
                 ok = false;
                 break;
+            }
+        }
+        // The codes written are looked for among the other accounts, locked to the end of the
+        // save: a second workstation saving one of them waits, then finds it.
+        if (ok && !Accounts.isEmpty()) {
+            QStringList codes, ids{QStringLiteral("0")};
+            for (const TDalilItem *a : Accounts) {
+                codes << QLatin1Char('\'') + EscapeSqlText(a->Code) + QLatin1Char('\'');
+                if (a->Id)
+                    ids << QString::number(a->Id);
+            }
+            std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+                QStringLiteral("SELECT AccountCode, AccountNameA, AccountNameL FROM acc_dalil WHERE AccountCode IN (%1) "
+                               "AND AccountId NOT IN (%2) LIMIT 1 FOR UPDATE")
+                    .arg(codes.join(QLatin1Char(',')), ids.join(QLatin1Char(','))));
+            if (!rs) {
+                ok = false;
+            } else if (rs->MoveTo(0)) {
+                ok = false;
+                UsedCode = Cell(rs.get(), 0);
+                const QString l = Cell(rs.get(), 2);
+                UsedCodeOwner = WorkLang == loArabic || l.trimmed().isEmpty() ? Cell(rs.get(), 1) : l;
             }
         }
         for (int i = 0; ok && i < Accounts.size(); ++i) {

@@ -59,7 +59,11 @@ public:
     // In one transaction: deletes the ids, then updates the accounts with an id and inserts
     // the others (each inserted one flagged IsNew and given its id). The first failing
     // statement rolls everything back and gives the inserted ones id 0 again.
+    // A code another account holds (one another workstation saved since the chart was read,
+    // say) refuses the whole save: UsedCode and UsedCodeOwner then name it and that account.
     bool SaveDalil(const QList<TDalilItem *> &Accounts, const QList<quint32> &DelIds);
+    QString UsedCode;
+    QString UsedCodeOwner;
     // Adds a leaf under a parent; the new id, or 0 with the table unchanged.
     quint32 AddAccount(const QString &Code, const QString &NameA, const QString &NameL, quint32 ParentId,
                        bool AddParentCode);

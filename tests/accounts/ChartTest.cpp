@@ -9,6 +9,10 @@
 #include "accounts/DalilTree.h"
 #include "foundation/SimpleStringList.h"
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 namespace {
 
 using acctest::AccountsDbTest;
@@ -360,6 +364,62 @@ TEST_F(Chart, AFailedSaveLeavesTheTableAndGivesNewAccountsIdZeroAgain)
     t.SetName(added[2], loLatin, QStringLiteral("good"));
     ASSERT_TRUE(t.Save(e));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil")), QStringLiteral("4"));
+}
+
+// Workstations with the chart open add an account under one parent, which gives each the
+// same code: the first save stores it; a later one is refused with the code and the account
+// that holds it and writes nothing; saving at the same moment, one of them stores it.
+TEST_F(Chart, AnAccountCodeSavedByAnotherWorkstationIsRefusedByName)
+{
+    AddRow(QStringLiteral("1"), QStringLiteral("01"), 2, 1, -1);
+    AddRow(QStringLiteral("11"), QStringLiteral("0101"), 2, 0);
+    constexpr int Workers = 4;
+    std::vector<std::unique_ptr<TEngineMySql>> engines;
+    std::vector<std::unique_ptr<TAccountsEngine>> accs;
+    std::vector<std::unique_ptr<TDalilTree>> trees;
+    std::vector<TDalilNode *> added;
+    for (int i = 0; i <= Workers; ++i) {
+        auto c = testdb::serverEngine();
+        c->Connect();
+        ASSERT_TRUE(c->OpenDatabase(DbName));
+        accs.push_back(std::make_unique<TAccountsEngine>(c.get()));
+        trees.push_back(std::make_unique<TDalilTree>());
+        ASSERT_TRUE(trees.back()->Load(*accs.back()));
+        TDalilEditResult r;
+        added.push_back(trees.back()->AddChild(trees.back()->FindByCode(QStringLiteral("11")), 3, r));
+        ASSERT_NE(added.back(), nullptr);
+        trees.back()->SetName(added.back(), loLatin, QStringLiteral("Safe %1").arg(i));
+        engines.push_back(std::move(c));
+    }
+    ASSERT_EQ(added[0]->Item.Code, QStringLiteral("11001"));
+    ASSERT_EQ(added[1]->Item.Code, QStringLiteral("11001"));
+
+    // One after the other.
+    ASSERT_TRUE(trees[0]->Save(*accs[0]));
+    EXPECT_FALSE(trees[1]->Save(*accs[1]));
+    EXPECT_EQ(accs[1]->UsedCode, QStringLiteral("11001"));
+    EXPECT_EQ(accs[1]->UsedCodeOwner, QStringLiteral("Safe 0"));
+    EXPECT_EQ(added[1]->Item.Id, 0u);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil WHERE AccountCode='11001'")), QStringLiteral("1"));
+
+    // At the same moment, under another code.
+    for (int i = 1; i <= Workers; ++i)
+        added[size_t(i)]->Item.SetCode(QStringLiteral("11999"));
+    std::latch start(Workers);
+    std::atomic<int> saved{0};
+    std::vector<std::thread> threads;
+    for (int i = 1; i <= Workers; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            if (trees[size_t(i)]->Save(*accs[size_t(i)]))
+                ++saved;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(saved.load(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil WHERE AccountCode='11999'")), QStringLiteral("1"));
+    trees.clear();
+    accs.clear();
 }
 
 TEST_F(Chart, LookUpsReadTheLedgerLinesAndTheUsedFlagsFollowThem)

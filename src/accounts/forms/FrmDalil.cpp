@@ -712,8 +712,23 @@ bool TAcc_FrmDalil::DoSave()
         Tree1->setFocus();
     bool nothing = false;
     if (!FDalil->Save(FEngine, &nothing)) {
-        if (AppBaseHelper)
+        if (!FEngine.UsedCode.isEmpty()) {
+            // Saved meanwhile by another workstation: which code and whose, nothing written.
+            QString t = FormMsg(this, QStringLiteral("ErrAccCodeUsed"),
+                                "The account code \"%s\" is already used by the account \"%s\". Reload the chart "
+                                "to see the accounts saved meanwhile.",
+                                "رمز الحساب \"%s\" مستخدم للحساب \"%s\". أعد تحميل الدليل لترى الحسابات المحفوظة "
+                                "في الأثناء.");
+            const int at = int(t.indexOf(QLatin1String("%s")));
+            if (at >= 0)
+                t.replace(at, 2, FEngine.UsedCode);
+            const int next = int(t.indexOf(QLatin1String("%s"), at < 0 ? 0 : at + int(FEngine.UsedCode.size())));
+            if (next >= 0)
+                t.replace(next, 2, FEngine.UsedCodeOwner);
+            MsgBox(t, {msbOk}, msiError);
+        } else if (AppBaseHelper) {
             AppBaseHelper->DbMsgError();
+        }
         return false;
     }
     if (nothing)
