@@ -97,6 +97,10 @@ public:
     }
 
     bool Installed() const { return FSlot != nullptr; }
+    // What the slot held before this installer, to be put back (or handed on) when it ends:
+    // the earlier handler a chaining handler calls. It follows the chain, so an older
+    // installer that ended meanwhile is no longer reached through it.
+    const T &Previous() const { return FPrevious; }
 
 private:
     T *FSlot = nullptr;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "../appcore/KeyboardTyping.h"
 #include "SettingsWinTest.h"
@@ -378,6 +379,41 @@ TEST_F(SettingsSheets, WithSafeVouchersTheSheetIsLockedButStillWritesTheFormatsS
     EXPECT_EQ(Stored(QStringLiteral("SafeNumFmtIn")), QStringLiteral("IN-#####"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DocNoFormat FROM admn_doc_types WHERE DocTypeId=501")),
               QStringLiteral("IN-#####"));
+}
+
+TEST_F(SettingsSheets, ARefusedRowOfTheLastSheetUndoesTheSettingsAndTheRowsOfTheSheetsBefore)
+{
+    Store(QStringLiteral("InvUseItemCeramic"), QStringLiteral("0"));
+    const QString measures = MeasureIds();
+    const QString formatsOut = QStringLiteral(
+        "SELECT GROUP_CONCAT(DISTINCT DocNoFormat) FROM admn_doc_types WHERE MainType=5 AND StoreEffect=-1");
+    const QString formatOut = Scalar(formatsOut);
+    auto *st = Sheet<TAdmin_FrmSettingsStores>("TAdmin_FrmSettingsStores");
+    ASSERT_TRUE(st);
+    Click(st->ChkInvUseItemCeramic);
+    ASSERT_TRUE(st->ChkInvUseItemCeramic->isChecked());
+    Win->ChooseSheet(Win->GetSheetClasses().IndexOf(QStringLiteral("TAdmin_FrmSettingsSafes")));
+    auto *sf = SheetOf<TAdmin_FrmSettingsSafes>(Win, QStringLiteral("TAdmin_FrmSettingsSafes"));
+    ASSERT_TRUE(sf);
+    ASSERT_FALSE(sf->Locked());
+    sf->EdtSafeNumFmtOut->setText(QStringLiteral("P-####"));
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER admn_doc_types_refuse BEFORE UPDATE ON admn_doc_types FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'formats refused'")),
+              0);
+    Shown.clear();
+    QTest::mouseClick(Win->BtnSave, Qt::LeftButton);
+    EXPECT_TRUE(Win->isVisible());
+    EXPECT_EQ(Stored(QStringLiteral("InvUseItemCeramic")), QStringLiteral("0"));
+    EXPECT_EQ(MeasureIds(), measures);
+    EXPECT_EQ(Scalar(formatsOut), formatOut);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QLatin1String("formats refused"))) << Shown[0].toStdString();
+
+    ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER admn_doc_types_refuse")), 0);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Stored(QStringLiteral("InvUseItemCeramic")), QStringLiteral("1"));
+    EXPECT_EQ(MeasureIds(), QStringLiteral("12"));
+    EXPECT_EQ(Scalar(formatsOut), QStringLiteral("P-####"));
 }
 
 TEST_F(SettingsSheets, AccountDatesMissingShowEmptyAndAreKept)

@@ -4,8 +4,11 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "../appcore/KeyboardTyping.h"
 #include "SettingsWinTest.h"
@@ -33,18 +36,29 @@ public:
     void GetDataFromControls() override
     {
         GetText(Edit, QStringLiteral("TestKey"));
+        if (Raise == RaiseInCollect)
+            throw std::runtime_error("collect broke");
         for (auto it = Extra.cbegin(); it != Extra.cend(); ++it)
             SetValue(it.key(), it.value());
     }
     bool CanLeaveSheet() override { return CanLeave; }
-    bool CheckData() override { return Check; }
+    bool CheckData() override
+    {
+        if (Raise == RaiseInCheck)
+            throw std::runtime_error("check broke");
+        return Check;
+    }
+    bool SaveSheetData() override { return FollowUp.isEmpty() || AppBaseEngine->ExecuteSimpleQuery(FollowUp) >= 0; }
     void AfterSaveDone() override { ++AfterSave; }
 
+    enum { RaiseNot, RaiseInCheck, RaiseInCollect };
     QLineEdit *Edit = nullptr;
     int Puts = 0;
     int AfterSave = 0;
     bool CanLeave = true;
     bool Check = true;
+    int Raise = RaiseNot;
+    QString FollowUp; // a statement the sheet writes in the save
     QMap<QString, QString> Extra;
 };
 class TTestSheet2 : public TTestSheet
@@ -172,6 +186,63 @@ TEST_F(SettingsWindow, NothingIsWrittenWhenASheetRefusesOrAStatementFails)
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(Sheet(f, 0)->Edit->text(), QStringLiteral("changed"));
     EXPECT_EQ(Helper->SettingValue(QStringLiteral("TestKey")), QStringLiteral("old"));
+}
+
+TEST_F(SettingsWindow, ASheetWhoseCheckOrCollectionRaisesStopsTheSaveAndIsNamed)
+{
+    struct Case
+    {
+        int Raise;
+        const char *What;
+    };
+    for (const Case &c : {Case{TTestSheet::RaiseInCheck, "check broke"}, Case{TTestSheet::RaiseInCollect, "collect broke"}}) {
+        SCOPED_TRACE(c.What);
+        auto *f = Open<TAdmin_FrmSettings>();
+        f->ChooseSheet(1);
+        Sheet(f, 0)->Edit->setText(QStringLiteral("changed"));
+        Sheet(f, 1)->Edit->setText(QStringLiteral("changed too"));
+        Sheet(f, 1)->Raise = c.Raise;
+        Shown.clear();
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Stored(QStringLiteral("TestKey")), QStringLiteral("old"));
+        ASSERT_EQ(Shown.size(), 1);
+        EXPECT_TRUE(Shown[0].contains(QLatin1String("TTestSheet2"))) << Shown[0].toStdString();
+        EXPECT_TRUE(Shown[0].contains(QLatin1String(c.What))) << Shown[0].toStdString();
+        EXPECT_EQ(Sheet(f, 0)->AfterSave, 0);
+        f->close();
+    }
+}
+
+TEST_F(SettingsWindow, AFollowUpWriteThatFailsUndoesTheWholeSaveWhichIsToldAfterTheRollback)
+{
+    auto *f = Open<TAdmin_FrmSettings>();
+    f->ChooseSheet(1);
+    // Both sheets show the same key; the later one's value is the one saved.
+    Sheet(f, 1)->Edit->setText(QStringLiteral("changed"));
+    Sheet(f, 0)->FollowUp = QStringLiteral("UPDATE admn_settings SET SettingValue='followed' WHERE SettingName='OtherKey'");
+    Sheet(f, 1)->FollowUp = QStringLiteral("INSERT INTO no_such_table VALUES (1)");
+    Shown.clear();
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    // Neither the settings nor the first sheet's row stay; one error, no "Saved", and the
+    // window keeps what was typed.
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Stored(QStringLiteral("TestKey")), QStringLiteral("old"));
+    EXPECT_EQ(Stored(QStringLiteral("OtherKey")), QStringLiteral("kept"));
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QLatin1String("no_such_table"))) << Shown[0].toStdString();
+    EXPECT_EQ(Sheet(f, 0)->AfterSave, 0);
+    EXPECT_EQ(Helper->SettingValue(QStringLiteral("TestKey")), QStringLiteral("old"));
+
+    // Mended, the same window saves all of it and says so once it is committed.
+    Sheet(f, 1)->FollowUp.clear();
+    Shown.clear();
+    ASSERT_TRUE(f->BtnSaveClick());
+    EXPECT_EQ(Stored(QStringLiteral("TestKey")), QStringLiteral("changed"));
+    EXPECT_EQ(Stored(QStringLiteral("OtherKey")), QStringLiteral("followed"));
+    EXPECT_EQ(Sheet(f, 0)->AfterSave, 1);
+    EXPECT_EQ(Sheet(f, 1)->AfterSave, 1);
+    EXPECT_EQ(Shown.size(), 1);
 }
 
 TEST_F(SettingsWindow, ASaveWithTheServerStoppedSaysSoAndKeepsTheInput)

@@ -27,6 +27,7 @@
 #include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/db/TransactionGuard.h"
 
 // ---------------------------------------------------------------------------------
@@ -347,6 +348,8 @@ const TBiText kWindowTitle{"Settings", "الاعدادات"};
 const TBiText kSave{"Save", "حفظ"};
 const TBiText kCancel{"Cancel", "الغاء الأمر"};
 const TBiText kNotSaved{"The settings were not saved.", "لم يتم حفظ الاعدادات."};
+const TBiText kSheetFailed{"The sheet \"%1\" could not check its values: the settings were not saved.",
+                           "تعذر التحقق من قيم صفحة \"%1\": لم يتم حفظ الاعدادات."};
 
 QString BiText(TLangOption Lang, TBiText T)
 {
@@ -531,38 +534,88 @@ TAdmin_SettingTab *TAdmin_FrmSettings::SheetByClass(const QString &ClassName) co
     return nullptr;
 }
 
+void TAdmin_FrmSettings::SheetFailed(int Index, const QString &Why)
+{
+    const QString caption = Index >= 0 && Index < CmbTabs->count() ? CmbTabs->item(Index)->text() : QString();
+    MsgError(BiText(FLang, kSheetFailed).arg(caption) + (Why.isEmpty() ? QString() : QStringLiteral("\\n") + Why));
+}
+
+namespace {
+
+QString WhatRaised(std::exception_ptr Raised)
+{
+    try {
+        std::rethrow_exception(Raised);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace
+
 bool TAdmin_FrmSettings::BtnSaveClick()
 {
-    // Every sheet that was made, in page order, checks and then writes its controls.
-    for (const TSettingData &d : FDataList) {
-        TAdmin_SettingTab *f = d.FForm;
+    // Every sheet that was made, in page order, checks and then writes its controls. A sheet
+    // whose check or collection raises stops the save like a failed check: its values were
+    // never checked, or reached the list only in part.
+    for (int i = 0; i < SheetCount(); ++i) {
+        TAdmin_SettingTab *f = FDataList[size_t(i)].FForm;
         if (!f)
             continue;
+        std::exception_ptr raised;
         try {
             if (!f->CheckData())
                 return false;
-        } catch (...) {
-            continue;
-        }
-        try {
             f->GetDataFromControls();
         } catch (...) {
-            // A sheet that fails to collect keeps what it wrote so far.
+            raised = std::current_exception();
+        }
+        if (raised) {
+            SheetFailed(i, WhatRaised(raised));
+            return false;
         }
     }
-    // The list is saved whole or not at all.
+    // The list and every row the sheets keep elsewhere are saved whole or not at all; the
+    // user hears of it only once the transaction has ended.
     bool ok = false;
     int errNo = 0;
     QString errMsg;
+    std::exception_ptr raised;
     TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
     if (e) {
+        // The first refusal is what the user is told: a sheet's own guard that gives up
+        // rolls back at once, which clears the engine's error.
+        ScopedHook<decltype(e->OnError)> firstError;
+        firstError.Install(e->OnError, [&](QObject *Sender, int No, const QString &Msg, bool &Cancel) {
+            if (errNo == 0 && No != 0) {
+                errNo = No;
+                errMsg = Msg;
+            }
+            if (const auto &earlier = firstError.Previous())
+                earlier(Sender, No, Msg, Cancel);
+        });
         TTransactionGuard trans(e);
-        ok = trans.Ok() && SaveAppSettings(WS) && trans.Commit();
-        errNo = e->ErrorNo();
-        errMsg = e->ErrorMsg();
+        try {
+            ok = trans.Ok() && SaveAppSettings(WS);
+            for (const TSettingData &d : FDataList)
+                if (ok && d.FForm)
+                    ok = d.FForm->SaveSheetData() && trans.Ok();
+            ok = ok && trans.Commit();
+        } catch (...) {
+            ok = false;
+            raised = std::current_exception();
+        }
+        if (errNo == 0) {
+            errNo = e->ErrorNo();
+            errMsg = e->ErrorMsg();
+        }
     }
     if (!ok) {
         // Nothing was stored; the window keeps what was typed, to be saved again.
+        if (raised && errNo == 0)
+            errMsg = WhatRaised(raised);
         if (AppBaseHelper && (!e || !e->Connected() || TAppBaseHelper::IsConnectionError(errNo)))
             MsgError(AppBaseHelper->SaveLostText(errMsg));
         else if (AppBaseHelper && errNo != 0)

@@ -3,7 +3,8 @@
 // The company settings window and the base of its sheets. Every sheet is a window class
 // of its own that its unit puts into a sheet registry at start; the window lists the
 // registered sheets, makes a sheet only when it is first chosen, lets every sheet it made
-// copy its controls into one work list and saves that list in one transaction.
+// copy its controls into one work list and saves that list, with the rows the sheets keep
+// elsewhere, in one transaction.
 
 #include <QGroupBox>
 #include <QList>
@@ -126,9 +127,14 @@ public:
     virtual void GetDataFromControls() = 0;
     // False keeps the user on this sheet.
     virtual bool CanLeaveSheet() { return true; }
-    // False stops the whole save; the sheet tells the user why.
+    // False stops the whole save; the sheet tells the user why. A check that raises stops
+    // it too.
     virtual bool CheckData() { return true; }
-    // After every successful save.
+    // Writes what the sheet keeps outside the settings (rows of other tables) in the save's
+    // transaction, after the settings: false (or a raise) fails the whole save, so that
+    // nothing of it is kept.
+    virtual bool SaveSheetData() { return true; }
+    // After every successful save, once it is committed: nothing may be written here.
     virtual void AfterSaveDone() {}
     // Sets the sheet's caption for the current language.
     virtual void GetCaption() {}
@@ -255,6 +261,9 @@ protected:
 private:
     void CmbTabsClick();
     int IndexOfPage(QWidget *Page) const;
+    // Tells that the sheet at Index could not check or collect its values (Why: what it
+    // raised); nothing was saved.
+    void SheetFailed(int Index, const QString &Why);
 
     std::function<void()> FCallBack;
     std::vector<TSettingData> FDataList;

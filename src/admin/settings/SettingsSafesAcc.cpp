@@ -138,9 +138,9 @@ void TAdmin_FrmSettingsSafes::GetDataFromControls()
     GetText(EdtSafeNumFmtOut, QStringLiteral("SafeNumFmtOut"));
 }
 
-void TAdmin_FrmSettingsSafes::AfterSaveDone()
+bool TAdmin_FrmSettingsSafes::SaveSheetData()
 {
-    UpdateSafeDoscFmt(EdtSafeNumFmtIn->text(), EdtSafeNumFmtOut->text());
+    return UpdateSafeDoscFmt(EdtSafeNumFmtIn->text(), EdtSafeNumFmtOut->text());
 }
 
 // ---------------------------------------------------------------------------------

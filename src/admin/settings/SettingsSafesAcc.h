@@ -21,8 +21,9 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void PutDataToControls() override;
     void GetDataFromControls() override;
-    // Writes the formats as shown into the receipt and payment document types.
-    void AfterSaveDone() override;
+    // Writes the formats as shown into the receipt and payment document types, in the
+    // save's transaction.
+    bool SaveSheetData() override;
 
     // A sample number of a format: "{S}" a sample safe code, "{B}" the user's branch.
     static QString SampleNumber(const QString &Format, qint64 Counter);

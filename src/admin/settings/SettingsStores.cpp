@@ -251,11 +251,11 @@ void TAdmin_FrmSettingsStores::GetDataFromControls()
     GetRadio(RgInventoryNotCountedItems, QStringLiteral("InventoryNotCountedItems"));
 }
 
-void TAdmin_FrmSettingsStores::AfterSaveDone()
+bool TAdmin_FrmSettingsStores::SaveSheetData()
 {
     TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
     if (!e)
-        return;
+        return false;
     const QCheckBox *on[] = {ChkInvUseItem2DPrm, ChkInvUseItem2D, ChkInvUseItem3D, ChkInvUseItemCeramic,
                              ChkInvUseItemRebar};
     QStringList script{QStringLiteral("DELETE FROM admn_names WHERE (MainType=5) AND (ID IN (9,10,11,12,14))")};
@@ -265,11 +265,14 @@ void TAdmin_FrmSettingsStores::AfterSaveDone()
                                     QStringLiteral("0,0,1,1"),
                                     {5, kMeasures[i].Id, QString::fromUtf8(kMeasures[i].NameA),
                                      QString::fromUtf8(kMeasures[i].NameL)});
+    // Joins the settings' transaction: a refused row fails the whole save.
     TTransactionGuard trans(e);
+    if (!trans.Ok())
+        return false;
     for (const QString &sql : std::as_const(script))
         if (AppBaseEngine->ExecuteSimpleQuery(sql) < 0)
-            return;
-    trans.Commit();
+            return false;
+    return trans.Commit();
 }
 
 void RegisterStoresSettingsSheet()

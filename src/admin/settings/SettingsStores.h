@@ -18,8 +18,9 @@ public:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void PutDataToControls() override;
     void GetDataFromControls() override;
-    // Writes the administrative names of the measures that are switched on.
-    void AfterSaveDone() override;
+    // Writes the administrative names of the measures that are switched on, in the save's
+    // transaction.
+    bool SaveSheetData() override;
 
     // numbering
     QCheckBox *ChkItemAutoCode = nullptr;
