@@ -17,7 +17,14 @@ void CancelHint()
 
 namespace {
 TMultiHintManager *FHintManager = nullptr;
+
+// The hint window kind installed while a manager lives: the manager's kind while it is
+// active, the standard one otherwise, decided at each hint.
+void ManagedHintWindow(const THintInfo &Info)
+{
+    GetMultiHintWindowClass()(Info);
 }
+} // namespace
 
 void StandardHintWindow(const THintInfo &Info)
 {
@@ -38,10 +45,9 @@ TControlHintClass::~TControlHintClass()
 
 TMultiHintManager::TMultiHintManager()
 {
-    FOldHintWindowClass = AppHints::HintWindowClass;
     if (!FHintManager)
         FHintManager = this;
-    AppHints::HintWindowClass = GetMultiHintWindowClass();
+    FHintWindowHook.Install(AppHints::HintWindowClass, &ManagedHintWindow);
     SetupApplicationHooks();
 }
 
@@ -49,7 +55,7 @@ TMultiHintManager::~TMultiHintManager()
 {
     SetActive(false);
     RemoveApplicationHooks();
-    AppHints::HintWindowClass = FOldHintWindowClass;
+    FHintWindowHook.Reset();
     FRegistrations.clear();
     if (FHintManager == this)
         FHintManager = nullptr;
@@ -57,10 +63,9 @@ TMultiHintManager::~TMultiHintManager()
 
 void TMultiHintManager::SetupApplicationHooks()
 {
-    FOldOnShowHint = AppHints::OnShowHint;
-    AppHints::OnShowHint = [this](QString &HintStr, bool &CanShow, THintInfo &HintInfo) {
+    FShowHintHook.Install(AppHints::OnShowHint, [this](QString &HintStr, bool &CanShow, THintInfo &HintInfo) {
         ApplicationShowHint(HintStr, CanShow, HintInfo);
-    };
+    });
     if (qApp)
         qApp->installEventFilter(this);
 }
@@ -69,8 +74,7 @@ void TMultiHintManager::RemoveApplicationHooks()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    AppHints::OnShowHint = FOldOnShowHint;
-    FOldOnShowHint = nullptr;
+    FShowHintHook.Reset();
 }
 
 void TMultiHintManager::SetActive(bool Value)
@@ -83,8 +87,6 @@ void TMultiHintManager::SetActive(bool Value)
 
 void TMultiHintManager::UpdateHintClass()
 {
-    if (FHintManager == this)
-        AppHints::HintWindowClass = GetMultiHintWindowClass();
     AppHints::CancelHint();
 }
 
@@ -130,8 +132,8 @@ TControlHintClass *TMultiHintManager::FindRegistration(QWidget *AControl) const
 
 void TMultiHintManager::ApplicationShowHint(QString &HintStr, bool &CanShow, THintInfo &HintInfo)
 {
-    if (FOldOnShowHint)
-        FOldOnShowHint(HintStr, CanShow, HintInfo);
+    if (const TShowHintEvent &earlier = FShowHintHook.Previous())
+        earlier(HintStr, CanShow, HintInfo);
     if (!FActive || !CanShow || !HintInfo.HintControl)
         return;
     TControlHintClass *reg = FindRegistration(HintInfo.HintControl);
@@ -155,7 +157,7 @@ bool TMultiHintManager::eventFilter(QObject *Watched, QEvent *e)
     auto *w = static_cast<QWidget *>(Watched);
     // Hints nobody asked to see pass by untouched (item views show their items' own).
     const bool registered = FActive && FindRegistration(w);
-    if (!registered && !FOldOnShowHint)
+    if (!registered && !FShowHintHook.Previous())
         return false;
     auto *he = static_cast<QHelpEvent *>(e);
     THintInfo info;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ScopedHook.h"
+
 // What a hint is about to show: the control under the mouse, the text and where.
 struct THintInfo
 {
@@ -98,8 +100,10 @@ private:
     std::vector<std::unique_ptr<TControlHintClass>> FRegistrations;
     THintWindowClass FDefaultHintClass = &StandardHintWindow;
     bool FActive = true;
-    THintWindowClass FOldHintWindowClass = &StandardHintWindow;
-    TShowHintEvent FOldOnShowHint;
+    // The application's handler and hint window kind while the manager lives: put back when
+    // it goes, in whatever order other installers of the same hooks end.
+    ScopedHook<THintWindowClass> FHintWindowHook;
+    ScopedHook<TShowHintEvent> FShowHintHook;
 };
 
 // The process's manager, made on the first call.

@@ -6,11 +6,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "KeyboardTyping.h"
 #include "AppcoreTestDb.h"
@@ -22,6 +26,7 @@
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
 #include "controls/KeyListener.h"
+#include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VGridRowSpans.h"
 #include "controls/grid/VStringGrid.h"
@@ -433,4 +438,137 @@ TEST_F(BaseFormTest, WindowThatCannotBeMadeIsReportedNotOpened)
     EXPECT_EQ(Msgs->Shown.size(), 2);
     EXPECT_FALSE(Helper->InExecLongQuery());
     FormClasses::Unregister(QStringLiteral("TTest_FrmBroken"));
+}
+
+namespace {
+
+// What the exit handlers of a window saw: how often they ran, and how often after the
+// window had begun to go.
+struct TExitLog
+{
+    int Calls = 0;
+    int Late = 0;
+    bool Gone = false;
+};
+
+// Runs a handler when the watched control loses the focus, as the panels and field holders
+// of the document windows do.
+class TFocusOutWatcher : public QObject
+{
+public:
+    TFocusOutWatcher(QObject *Parent, std::function<void()> OnExit) : QObject(Parent), FOnExit(std::move(OnExit)) {}
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut && FOnExit)
+            FOnExit();
+        return QObject::eventFilter(Watched, e);
+    }
+
+private:
+    std::function<void()> FOnExit;
+};
+
+// Two edits whose exit handlers read what the window owns: one through its signal, one
+// through a watcher made after it.
+class TExitFrm : public TBaseForm
+{
+public:
+    explicit TExitFrm(TExitLog &Log, QWidget *AOwner = nullptr)
+        : TBaseForm(AOwner), FLog(Log), FOwned(std::make_unique<int>(1))
+    {
+        auto *l = new QVBoxLayout(ClientArea());
+        EdtSignal = new TMyEdit(ClientArea());
+        EdtSignal->setObjectName(QStringLiteral("EdtSignal"));
+        EdtWatched = new TMyEdit(ClientArea());
+        EdtWatched->setObjectName(QStringLiteral("EdtWatched"));
+        l->addWidget(EdtSignal);
+        l->addWidget(EdtWatched);
+        connect(EdtSignal, &QLineEdit::editingFinished, this, [this] { Exited(); });
+        EdtWatched->installEventFilter(new TFocusOutWatcher(ClientArea(), [this] { Exited(); }));
+    }
+    ~TExitFrm() override { FLog.Gone = true; }
+
+    TMyEdit *EdtSignal = nullptr;
+    TMyEdit *EdtWatched = nullptr;
+
+private:
+    void Exited()
+    {
+        ++FLog.Calls;
+        if (FLog.Gone)
+            ++FLog.Late;
+        *FOwned += 1; // freed with the window
+    }
+
+    TExitLog &FLog;
+    std::unique_ptr<int> FOwned;
+};
+
+} // namespace
+
+TEST_F(BaseFormTest, AWindowThatGoesWithTheFocusInAnEditNeverRunsItsExitHandlersAfterwards)
+{
+    auto *area = qobject_cast<QMdiArea *>(Main->centralWidget());
+    // Each way a window goes; it answers what is to be deleted (nothing when it closes by
+    // itself) and the window to activate.
+    struct Kind
+    {
+        const char *Name;
+        std::function<QWidget *(TExitFrm *F)> Place;
+        std::function<void(QWidget *Owner)> End;
+    };
+    const std::vector<Kind> kinds = {
+        {"a window deleted while shown", [](TExitFrm *F) { F->show(); return F; },
+         [](QWidget *W) { delete W; }},
+        {"a window closed", [](TExitFrm *F) { F->setAttribute(Qt::WA_DeleteOnClose); F->show(); return F; },
+         [](QWidget *W) { W->close(); }},
+        {"its frame in the work area deleted",
+         [&](TExitFrm *F) {
+             QMdiSubWindow *sub = area->addSubWindow(F);
+             sub->show();
+             area->setActiveSubWindow(sub);
+             return sub;
+         },
+         [](QWidget *W) { delete W; }},
+        {"its frame in the work area closed",
+         [&](TExitFrm *F) {
+             QMdiSubWindow *sub = area->addSubWindow(F);
+             sub->setAttribute(Qt::WA_DeleteOnClose);
+             F->setAttribute(Qt::WA_DeleteOnClose);
+             sub->show();
+             area->setActiveSubWindow(sub);
+             return sub;
+         },
+         [](QWidget *W) { W->close(); }},
+        {"a window inside another deleted with it",
+         [](TExitFrm *F) {
+             auto *outer = MakeForm<TTestFrm>();
+             F->setParent(outer->ClientArea(), Qt::Widget);
+             outer->ClientArea()->layout()->addWidget(F);
+             outer->show();
+             return outer;
+         },
+         [](QWidget *W) { delete W; }},
+    };
+    for (const Kind &k : kinds) {
+        for (const char *edit : {"EdtSignal", "EdtWatched"}) {
+            SCOPED_TRACE(std::string(k.Name) + ", " + edit);
+            TExitLog log;
+            auto *f = MakeForm<TExitFrm>(log);
+            QPointer<QWidget> owner = k.Place(f);
+            QApplication::setActiveWindow(owner->window());
+            auto *e = f->findChild<TMyEdit *>(QLatin1String(edit));
+            QTest::mouseClick(e, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), e);
+            QTest::keyClicks(e, QStringLiteral("12"));
+            k.End(owner);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(owner);
+            EXPECT_TRUE(log.Gone);
+            EXPECT_EQ(log.Late, 0) << "exit handlers ran " << log.Calls << " times";
+        }
+    }
 }

@@ -197,4 +197,31 @@ TEST(HintManagerTest, ProvidersFillOrSuppressHints)
     EXPECT_EQ(earlier, 7);
 }
 
+TEST(HintManagerTest, AManagerFreedUnderANewerHandlerLeavesNoHookPointingAtIt)
+{
+    const THintWindowClass before = AppHints::HintWindowClass;
+    int earlier = 0;
+    ScopedHook<TShowHintEvent> first(AppHints::OnShowHint, [&](QString &, bool &, THintInfo &) { ++earlier; });
+    GetHintManager();
+    {
+        // A handler installed after the manager outlives it.
+        int later = 0;
+        ScopedHook<TShowHintEvent> newer(AppHints::OnShowHint, [&](QString &, bool &, THintInfo &) { ++later; });
+        FreeHintManager();
+        QString s;
+        bool can = true;
+        THintInfo info;
+        AppHints::OnShowHint(s, can, info);
+        EXPECT_EQ(later, 1);
+        EXPECT_EQ(earlier, 0);
+    }
+    // The newer one gone, the first handler is back, not the freed manager's.
+    QString s;
+    bool can = true;
+    THintInfo info;
+    AppHints::OnShowHint(s, can, info);
+    EXPECT_EQ(earlier, 1);
+    EXPECT_EQ(AppHints::HintWindowClass, before);
+}
+
 } // namespace

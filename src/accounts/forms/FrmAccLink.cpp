@@ -184,10 +184,8 @@ TAdmin_FrmAccLink::TAdmin_FrmAccLink(QWidget *AOwner) : TBaseForm(AOwner)
 
 TAdmin_FrmAccLink::~TAdmin_FrmAccLink()
 {
-    // The children are deleted after the lists they show: nothing of theirs reaches the
-    // window any more.
-    for (QObject *o : findChildren<QObject *>())
-        QObject::disconnect(o, nullptr, this, nullptr);
+    // The grid is deleted after the lists it shows (the base window cuts the children's
+    // signals and takes the focus away quietly).
     Grid1->OnGetCellText = nullptr;
 }
 

@@ -313,8 +313,8 @@ TAcc_FrmDalil::TAcc_FrmDalil(QWidget *AOwner) : TBaseForm(AOwner), FDalil(std::m
 
 TAcc_FrmDalil::~TAcc_FrmDalil()
 {
-    // Children outlive this part of the window: a focused edit left while they are deleted
-    // must not reach the chart any more.
+    // Emptying the views below changes their current items: that must not reach the chart
+    // while it goes (the base window cuts the rest once this part is gone).
     for (QObject *o : findChildren<QObject *>())
         QObject::disconnect(o, nullptr, this, nullptr);
     // The view's items point into the chart: they go first.

@@ -68,6 +68,25 @@ QString globalText(const QString &Key)
 {
     return AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(Key) : QString();
 }
+
+// Keeps the focus events of one widget from everything else that watches it: installed
+// last, it is asked first.
+class TFocusEventsEater : public QObject
+{
+protected:
+    bool eventFilter(QObject *Watched, QEvent *e) override
+    {
+        Q_UNUSED(Watched);
+        switch (e->type()) {
+        case QEvent::FocusAboutToChange:
+        case QEvent::FocusOut:
+        case QEvent::FocusIn:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -82,6 +101,25 @@ TSimpleBaseForm::~TSimpleBaseForm()
 {
     openForms().removeAll(QPointer<TSimpleBaseForm>(this));
     openForms().removeAll(QPointer<TSimpleBaseForm>());
+    LeaveChildrenQuietly();
+}
+
+void TSimpleBaseForm::LeaveChildrenQuietly()
+{
+    // The window's own part is gone by now, but its children live on until Qt deletes them,
+    // and a window that is still shown hides on the way: the focused edit would be left
+    // then, and its exit and focus-out handlers would reach what the window freed. So the
+    // children's signals no longer reach the window, and the focus leaves it now without
+    // telling the edit.
+    for (QObject *o : findChildren<QObject *>())
+        QObject::disconnect(o, nullptr, this, nullptr);
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !(focused == this || isAncestorOf(focused)))
+        return;
+    TFocusEventsEater eater;
+    focused->installEventFilter(&eater);
+    focused->clearFocus();
+    focused->removeEventFilter(&eater);
 }
 
 QList<TSimpleBaseForm *> TSimpleBaseForm::OpenForms()

@@ -132,6 +132,9 @@ protected:
     int FHelpContext = 10000;
 
 private:
+    // Cuts what the children could still tell the window while it is destroyed.
+    void LeaveChildrenQuietly();
+
     bool FBaseInitialized = false;
     bool FInClose = false;      // a close event is being handled
     bool FFrameClosing = false; // the close came from the frame, which closes itself
