@@ -326,46 +326,88 @@ bool TItemIdsList::LoadId(quint32 Id)
     return true;
 }
 
+bool TItemIdsList::Step(quint32 Id, int Delta)
+{
+    const bool known = FPlaceOf != 0 && FItem && FItem->ItemId() == FPlaceOf;
+    const qint64 place = FPlace + Delta;
+    if (Id == 0 || !FItem || !FItem->Load(Id))
+        return false;
+    // The item next in id order is one place on: counting the smaller ids again would read
+    // the whole table at every step. Known before the window shows the item.
+    if (known && FItem->ItemId() == Id) {
+        FPlaceOf = Id;
+        FPlace = place;
+    }
+    if (FOnLoadItem)
+        FOnLoadItem(this);
+    return true;
+}
+
 bool TItemIdsList::First()
 {
+    Forget();
     return LoadId(_GetItemId(QStringLiteral("SELECT ItemId FROM stor_items ORDER BY ItemId LIMIT 1")));
 }
 
 bool TItemIdsList::Last()
 {
+    Forget();
     return LoadId(_GetItemId(QStringLiteral("SELECT ItemId FROM stor_items ORDER BY ItemId DESC LIMIT 1")));
 }
 
 bool TItemIdsList::Next()
 {
-    return LoadId(_GetItemId(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemId > $Id) ORDER BY ItemId LIMIT 1")));
+    return Step(_GetItemId(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemId > $Id) ORDER BY ItemId LIMIT 1")),
+                1);
 }
 
 bool TItemIdsList::Previous()
 {
-    return LoadId(
-        _GetItemId(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemId < $Id) ORDER BY ItemId DESC LIMIT 1")));
+    return Step(
+        _GetItemId(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemId < $Id) ORDER BY ItemId DESC LIMIT 1")), -1);
 }
 
 bool TItemIdsList::MoveTo(qint64 Position)
 {
     if (Position < 0)
         return false;
+    Forget();
     return LoadId(_GetItemId(QStringLiteral("SELECT ItemId FROM stor_items ORDER BY ItemId LIMIT %1, 1").arg(Position)));
+}
+
+bool TItemIdsList::EnsurePlace()
+{
+    const quint32 id = FItem ? FItem->ItemId() : 0;
+    if (id != 0 && id == FPlaceOf)
+        return true;
+    FPlaceOf = 0;
+    FPlace = -1;
+    FCount = 0;
+    TDbObject db(StoresDbEngine());
+    std::unique_ptr<TAbstractRecordSet> rs =
+        db.CreateRecordSet(QStringLiteral("SELECT COUNT(*), COUNT(IF(ItemId <= %1, 1, NULL)) FROM stor_items").arg(id));
+    qint64 count = 0, upTo = 0;
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0) || !rs->RawInt(0, count) || !rs->RawInt(1, upTo))
+        return false;
+    FCount = count;
+    FPlace = upTo - 1;
+    if (id != 0)
+        FPlaceOf = id;
+    return true;
 }
 
 qint64 TItemIdsList::Count()
 {
+    if (FItem && FItem->ItemId() != 0 && EnsurePlace())
+        return FCount;
     TDbObject db(StoresDbEngine());
     return db.GetValue(QStringLiteral("SELECT COUNT(*) FROM stor_items")).toLongLong();
 }
 
 qint64 TItemIdsList::GetCurrentIndex()
 {
-    TDbObject db(StoresDbEngine());
-    return db.GetValue(QStringLiteral("SELECT COUNT(*) FROM stor_items WHERE ItemId <= %1").arg(FItem ? FItem->ItemId() : 0))
-               .toLongLong()
-           - 1;
+    EnsurePlace();
+    return FPlace;
 }
 
 qint64 TItemIdsList::IndexOfId(quint32 Id)
@@ -380,6 +422,7 @@ qint64 TItemIdsList::IndexOfId(quint32 Id)
 
 void TItemIdsList::DoNew()
 {
+    Forget();
     if (FItem)
         FItem->New();
     if (FOnLoadItem)

@@ -152,9 +152,21 @@ public:
     void DoNew();
     qint64 Current() { return GetCurrentIndex(); }
 
+    // The position and count kept for the item on screen are read again on the next
+    // question (after the item was saved or deleted, or the connection came back).
+    void Forget() { FPlaceOf = 0; }
+
     std::function<void(TItemIdsList *Sender)> FOnLoadItem;
 
 private:
     bool LoadId(quint32 Id);
+    // Loads the item a step away from the one on screen; its position follows by one.
+    bool Step(quint32 Id, int Delta);
+    // Reads the count and the position of the item on screen (one statement) unless they
+    // are known for it; false for an item not stored.
+    bool EnsurePlace();
     TCustomStoreItem *FItem;
+    // The item whose position and count FPlace and FCount are (0: none).
+    quint32 FPlaceOf = 0;
+    qint64 FPlace = -1, FCount = 0;
 };

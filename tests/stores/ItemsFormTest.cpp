@@ -106,6 +106,33 @@ TEST_F(ItemsFormTest, AnEmptyDatabaseOpensOnANewItem)
     EXPECT_EQ(f->ItemObj()->Code(), QStringLiteral("77"));
 }
 
+// The status shows the place of the item in id order and the count as the window steps
+// through the items, at both ends, and after an item is added.
+TEST_F(ItemsFormTest, TheStatusFollowsThePlaceWhileStepping)
+{
+    auto *f = OpenItems();
+    for (const char *code : {"S1", "S2", "S3"}) {
+        TypeNewItem(f, QString::fromLatin1(code));
+        ASSERT_TRUE(f->DoSave()) << f->ItemObj()->ErrCode;
+    }
+    EXPECT_EQ(f->StatusPanelText(2), QStringLiteral("3 / 3"));
+    const struct
+    {
+        int Direction;
+        const char *Status;
+    } steps[] = {{0, "1 / 3"}, {2, "2 / 3"}, {2, "3 / 3"}, {2, "3 / 3"}, {1, "2 / 3"},
+                 {1, "1 / 3"}, {1, "1 / 3"}, {3, "3 / 3"}, {1, "2 / 3"}};
+    for (const auto &s : steps) {
+        f->DoMove(s.Direction);
+        EXPECT_EQ(f->StatusPanelText(2), QString::fromLatin1(s.Status)) << "after a move " << s.Direction;
+    }
+    TypeNewItem(f, QStringLiteral("S4"));
+    ASSERT_TRUE(f->DoSave()) << f->ItemObj()->ErrCode;
+    EXPECT_EQ(f->StatusPanelText(2), QStringLiteral("4 / 4"));
+    f->DoMove(1);
+    EXPECT_EQ(f->StatusPanelText(2), QStringLiteral("3 / 4"));
+}
+
 // Saving posts 1044: 2 with the new id, 3 for a change, nothing for no change. The window
 // shows what the item stored.
 TEST_F(ItemsFormTest, SavesPostTheItemsMessageOnlyForChanges)

@@ -1337,6 +1337,7 @@ void TStore_FrmItemsNew::AfterItemSaved(bool WasNew)
     if (AppBaseHelper)
         AppBaseHelper->Msg_Saved();
     TAppBaseEngine::SendAppMsg(1044, WasNew ? 2 : 3, Item->ItemId());
+    ItemsList->Forget();
     ShowItemStatus();
 }
 
@@ -1347,6 +1348,7 @@ bool TStore_FrmItemsNew::DoDelete()
     if (MsgBox(GlobalText(QStringLiteral("MsgDel")), {msbYes, msbNo}, msiQuestion) != msbYes)
         return false;
     const bool ok = Item->Delete();
+    ItemsList->Forget();
     ShowItemStatus();
     return ok;
 }
@@ -1377,6 +1379,7 @@ void TStore_FrmItemsNew::BeforeLeaveControl(QWidget *Control, bool &Cancel)
 void TStore_FrmItemsNew::DbReconnected()
 {
     // The item on screen is read again unless it is being edited.
+    ItemsList->Forget();
     if (Item && !Item->IsNew() && !IsModified() && Item->Load(Item->ItemId()))
         ShowItem();
 }
