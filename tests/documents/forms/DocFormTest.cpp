@@ -147,7 +147,9 @@ TEST_F(DocFormTest, PrintKeysReachThePrintingObject)
         {"Ctrl+2 prints again", [f] { f->DoCtrlKey('2'); }, {QStringLiteral("silent 0")}},
         {"Ctrl+5 nothing", [f] { f->DoCtrlKey('5'); }, {}},
         {"Alt+F8 second printer", [f] { f->DoAltKey(VK::F1 + 7); }, {QStringLiteral("print2")}},
-        {"print button", [f] { f->BtnPrint->click(); }, {QStringLiteral("display")}},
+        // The print button previews the default layout through the same road as F7, which
+        // says why when nothing could be shown.
+        {"print button", [f] { f->BtnPrint->click(); }, {QStringLiteral("preview")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
