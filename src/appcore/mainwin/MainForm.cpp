@@ -856,6 +856,13 @@ TFrm_MainPOS::TFrm_MainPOS(QWidget *AOwner) : TGnrl_FrmBaseMain(AOwner)
         Frm_MainPOS = this;
 }
 
+void TFrm_MainPOS::ShowUserInfo()
+{
+    TGnrl_FrmBaseMain::ShowUserInfo();
+    // Also finds out whether Hijri dates can be shown, before the sale window opens.
+    ShowUserData();
+}
+
 void TFrm_MainPOS::MenuClick(const QString &EntryName)
 {
     if (EntryName == QLatin1String("MnuLogOff")) {

@@ -109,6 +109,8 @@ public:
     void MenuClick(const QString &EntryName) override;
     void MnuSalesInvClick();
     void MnuSalesInvRetClick();
+    // The title, and the strip's user, branch and Hijri date as in the back office.
+    void ShowUserInfo() override;
     bool FirstActive = true;
 };
 

@@ -28,6 +28,19 @@
 
 namespace {
 
+// The Hijri day of a stored day for the Hijri date edit, by the conversion that edit uses for
+// today (whether or not a main window has shown a Hijri date yet); 0 (today) for no day.
+int hijriDay(int Day)
+{
+    if (Day <= 0)
+        return 0;
+    try {
+        return int(GregToHijri(Day));
+    } catch (...) {
+        return 0;
+    }
+}
+
 QString headerText(const QString &Key)
 {
     return AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(Key) : QString();
@@ -431,10 +444,8 @@ void TBasicDataManager::PutData()
         FEdtSourceDocName->setText(h->OtherDocName());
     if (FEdtDocDate)
         FEdtDocDate->SetMyDate(h->DocDate());
-    if (FEdtDocDateH) {
-        const int hijri = Date_J2H(h->DocDate());
-        FEdtDocDateH->SetMyDate(hijri != 0 ? hijri : h->DocDate());
-    }
+    if (FEdtDocDateH)
+        FEdtDocDateH->SetMyDate(hijriDay(h->DocDate()));
     FPutting = false;
 }
 
@@ -487,8 +498,7 @@ void TBasicDataManager::DateExit()
     } catch (...) {
         return;
     }
-    const int hijri = Date_J2H(day);
-    FEdtDocDateH->SetMyDate(hijri != 0 ? hijri : day);
+    FEdtDocDateH->SetMyDate(hijriDay(day));
 }
 
 void TBasicDataManager::DateHExit()

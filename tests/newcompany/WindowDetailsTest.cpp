@@ -1,0 +1,129 @@
+// What a new owner sees in the windows of the demo company on the first day, looked at as
+// a person looks at them: the Hijri date of the point of sale beside the main window's,
+// the stock of the line being sold, Previous after a sale, the VAT rate of a purchase, line
+// grids whose columns fill the window with their captions whole, a maximised window closed
+// alone, master windows that ask nothing once saved, and Save and Delete of a document that
+// cannot change saying why.
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "../controls/GridDriver.h"
+#include "DemoCompany.h"
+#include "DemoDayTest.h"
+#include "appcore/AppBaseEngine.h"
+#include "controls/DateEdit.h"
+#include "controls/grid/VGridColumns.h"
+#include "controls/grid/VStringGrid.h"
+#include "fixture/NewCompany.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
+#include "stores/forms/StoreDocGrid.h"
+#include "stores/forms/StoreDocGridEditors.h"
+#include "trade/PurchaseDoc.h"
+#include "trade/PurchaseModule.h"
+#include "trade/PurchSalesData.h"
+#include "trade/forms/CustForms.h"
+#include "trade/forms/PurchDocForms.h"
+#include "trade/forms/SaleDocForms.h"
+#include "trade/forms/SalePOSForms.h"
+#include "trade/forms/SalesForceForms.h"
+
+namespace windowdetails {
+
+// What the tests below share on a running demo company.
+template <class Company>
+class WithPurchases : public Company
+{
+protected:
+    // Qty of a demo item received from the demo supplier on a purchase invoice, saved by its
+    // module as the purchase window saves it.
+    void Receive(const char *Code, int Qty)
+    {
+        const quint32 item =
+            this->Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(Code))).toUInt();
+        const quint32 supplier =
+            this->Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt();
+        ASSERT_TRUE(item > 0 && supplier > 0);
+        auto m = MakeModule<TPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        TPurchaseDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        d->SalesData()->SetCustId(supplier);
+        auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(item));
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromRaw(qint64(Qty) * Money::Scale));
+        ASSERT_TRUE(d->Save()) << this->Shown.join(QLatin1Char('|')).toStdString();
+        this->Shown.clear();
+    }
+};
+
+class WindowDetailsTest : public WithPurchases<newco::DemoCompanyTest>
+{
+protected:
+    // A code typed into the code cell of the next empty line, as a cashier scans it.
+    static void Scan(TSale_FormBasePOS *F, const QString &Code)
+    {
+        const guitest::GridDriver d{F->GridItems};
+        d.GoTo(F->GridManager()->FieldIndexToGridCol(2), F->GetPOSDoc()->Items()->Count() + 1);
+        d.Type(Code);
+        d.Key(Qt::Key_Return);
+        Settle();
+    }
+    static void Press(QWidget *F, Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : F;
+        QTest::keyClick(target, Key, Mods);
+        Settle();
+    }
+    // With DUKANOR_WINDOW_PICTURES naming a folder, a picture of the window as it is now.
+    static void Picture(const QString &Name, QWidget *W)
+    {
+        const QString dir = qEnvironmentVariable("DUKANOR_WINDOW_PICTURES");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(W->grab().save(QDir(dir).filePath(Name + QStringLiteral(".png"))));
+        }
+    }
+    TSale_FormBasePOS *OpenPos()
+    {
+        auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+};
+
+} // namespace windowdetails
+
+using windowdetails::WindowDetailsTest;
+
+// The point of sale's Hijri date is today's, the one the main window shows: in the back
+// office and in the point-of-sale start mode, whose sale window opens before anything else.
+TEST_F(WindowDetailsTest, ThePointOfSaleShowsTodaysHijriDate)
+{
+    for (bool posMode : {false, true}) {
+        SCOPED_TRACE(posMode ? "point-of-sale start mode" : "back office");
+        // As in a program just started: nothing has shown a Hijri date yet.
+        CanHijriDate = false;
+        StartProgram(posMode);
+        auto *f = dynamic_cast<TSale_FormBasePOS *>(posMode ? ChildOfClass(QStringLiteral("TSale_FrmSalesPOS")) : OpenPos());
+        ASSERT_NE(f, nullptr);
+        Settle();
+        Picture(QStringLiteral("pos-%1").arg(posMode ? QStringLiteral("mode") : QStringLiteral("back-office")), Main());
+        const int hijri = f->EdtDocDateH->GetMyDate();
+        EXPECT_EQ(int(HijriToGreg(hijri)), TodayDayNumber()) << f->EdtDocDateH->GetText().toStdString();
+        quint16 y = 0, m = 0, d = 0;
+        DecodeHijriDate(hijri, y, m, d);
+        EXPECT_EQ(Main()->StripText(QStringLiteral("LblDateH")),
+                  QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y));
+        StopProgram();
+    }
+}
+
