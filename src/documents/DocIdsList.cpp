@@ -34,8 +34,17 @@ TDoc *TBaseDocIdsList::Last()
     return _GetDoc(id);
 }
 
+bool TBaseDocIdsList::OnNewDoc() const
+{
+    TDoc *doc = FModule ? FModule->TModule::Doc() : nullptr;
+    return doc && doc->DocId() == 0;
+}
+
 TDoc *TBaseDocIdsList::Next()
 {
+    // A document not saved yet comes after every stored one: nothing follows it.
+    if (OnNewDoc())
+        return _GetDoc(0);
     const qint64 id = Db_Next();
     if (id > 0)
         FCurrentIndex = GetCurrentIndex() + 1;
@@ -44,6 +53,10 @@ TDoc *TBaseDocIdsList::Next()
 
 TDoc *TBaseDocIdsList::Previous()
 {
+    // Before a document not saved yet comes the last stored one (the sale just saved, when
+    // the window started the next at once).
+    if (OnNewDoc())
+        return Last();
     const qint64 id = Db_Previous();
     if (id > 0)
         FCurrentIndex = GetCurrentIndex() - 1;

@@ -53,6 +53,8 @@ public:
     static std::function<int(int Max, int Current)> FSelectPosition;
 
 protected:
+    // The module's document is new (not stored yet).
+    bool OnNewDoc() const;
     TBaseModule *FModule;
     int FCurrentIndex = 0;
 };

@@ -127,3 +127,27 @@ TEST_F(WindowDetailsTest, ThePointOfSaleShowsTodaysHijriDate)
     }
 }
 
+// The stock of the line scanned is what the store holds, and Previous after the sale opens
+// the sale just saved.
+TEST_F(WindowDetailsTest, ThePointOfSaleShowsTheStockAndGoesBackToTheSaleJustSaved)
+{
+    StartProgram();
+    const TDemoItem &item = DemoItems().first();
+    Receive(item.Code, 20);
+    TSale_FormBasePOS *f = OpenPos();
+    ASSERT_NE(f, nullptr);
+    Scan(f, QString::fromLatin1(item.Barcode));
+    ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->EdtItemStock->text().toDouble(), 20.0) << f->EdtItemStock->text().toStdString();
+    Press(f, Qt::Key_F5);
+    const QString saved = Scalar(QStringLiteral("SELECT MAX(DocId) FROM docs WHERE DocTypeId=304"));
+    ASSERT_FALSE(saved.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 0) << "a new invoice";
+    EXPECT_EQ(f->EdtItemStock->text().toDouble(), 0.0) << "the new invoice has no line";
+    ASSERT_TRUE(f->BtnPrev->isVisible());
+    QTest::mouseClick(f->BtnPrev, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(QString::number(f->GetPOSDoc()->DocId()), saved);
+    EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+}
+

@@ -350,6 +350,7 @@ void TItemsGridManager::OnChildNotify(void *Sender, TDocCompAction Action)
             if (FGrid->RowCount() > 1 && FGrid->ColCount() > 1)
                 FGrid->FocusCell(1, 1, true);
         }
+        DisplayItemMoreInfo(Action);
         break;
     case dcaChildLoad:
     case dcaChildModify:
@@ -365,14 +366,15 @@ void TItemsGridManager::DisplayItemMoreInfo(TDocCompAction Action)
 {
     if (!FStockControl || !FStockControl->isVisibleTo(FStockControl->window()))
         return;
+    Q_UNUSED(Action);
+    // The stock of the line entered or looked at last; on the empty row where the next line
+    // is typed (a scan ends there) that line's stock stays in view, not 0.
     double stock = 0;
-    if (Action != dcaChildNotSelected) {
-        TStoreDocDetails *lines = Lines();
-        const int i = lines ? lines->ItemIndex() : -1;
-        TStoreDetItem *line = lines && i >= 0 && i < lines->Count() ? lines->Items(i) : nullptr;
-        if (line && line->ItemIdValue() != 0 && line->WorkUnit())
-            stock = line->WorkUnit()->ItemStock().toDouble();
-    }
+    TStoreDocDetails *lines = Lines();
+    const int i = lines ? lines->ItemIndex() : -1;
+    TStoreDetItem *line = lines && i >= 0 && i < lines->Count() ? lines->Items(i) : nullptr;
+    if (line && line->ItemIdValue() != 0 && line->WorkUnit())
+        stock = line->WorkUnit()->ItemStock().toDouble();
     const QString text = FloatToStrC(stock);
     // Black from zero up, red below.
     const QColor colour = stock < 0 ? QColor(Qt::red) : QColor(Qt::black);
