@@ -151,3 +151,28 @@ TEST_F(WindowDetailsTest, ThePointOfSaleShowsTheStockAndGoesBackToTheSaleJustSav
     EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
 }
 
+// A purchase of items at 15 % shows the rate of its lines, not the header's mark for "each
+// line keeps its own rate".
+TEST_F(WindowDetailsTest, APurchaseShowsTheVatRateOfItsLines)
+{
+    StartProgram();
+    auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
+    ASSERT_NE(f, nullptr);
+    f->EdtOwnerCode->setFocus();
+    f->EdtOwnerCode->selectAll();
+    guitest::typeText(f->EdtOwnerCode, QStringLiteral("1"));
+    QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
+    Settle();
+    TItemsGridManager *g = f->GridManager();
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(g->FieldIndexToGridCol(sgfCode), 1);
+    d.Type(QString::fromLatin1(DemoItems().first().Code));
+    d.Key(Qt::Key_Return);
+    d.GoTo(g->FieldIndexToGridCol(sgfQty), 1);
+    d.Type(QStringLiteral("2"));
+    d.Key(Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(f->GetPurchDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->PanlSalesMoney->EdtVatPrcent->text(), QStringLiteral("15.00"));
+}
+

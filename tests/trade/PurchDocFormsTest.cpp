@@ -226,10 +226,11 @@ TEST_F(PurchDocFormsTest, TheTotalsFollowTheTypesOptions)
     }
     ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoneyOptions=255 WHERE DocTypeId=401")), 0);
     auto *f = Open<TPurch_FrmPurchasesInv>();
-    // A mixed invoice's percent too is shown as the number it holds.
+    // A header that leaves the rate to each line shows no number of its own ("-" while there
+    // is no line to take the rate from), never its mark -2.
     f->Sd()->SetVatPercentValue(Money::fromDouble(-2));
     f->PutData();
-    EXPECT_EQ(f->PanlSalesMoney->EdtVatPrcent->text(), QStringLiteral("-2.00"));
+    EXPECT_EQ(f->PanlSalesMoney->EdtVatPrcent->text(), QStringLiteral("-"));
 }
 
 TEST_F(PurchDocFormsTest, ASupplierIsTypedByCode)

@@ -95,7 +95,10 @@ void TPurchMoneyPanel::PutPurchData(TPurchSalesData *H)
     if (!H)
         return;
     PutData(H);
-    EdtVatPrcent->setText(MoneyFmt(H->VatPercent()));
+    // A plain number: the lines' one rate while the header holds none of its own (its -2
+    // means "each line keeps its own"), a dash when the lines have several, as printed.
+    const Money pct = H->VatPercentRep();
+    EdtVatPrcent->setText(pct < Money() ? QStringLiteral("-") : MoneyFmt(pct));
 }
 
 // ---------------------------------------------------------------- the controls
