@@ -176,3 +176,55 @@ TEST_F(WindowDetailsTest, APurchaseShowsTheVatRateOfItsLines)
     EXPECT_EQ(f->PanlSalesMoney->EdtVatPrcent->text(), QStringLiteral("15.00"));
 }
 
+// The line grids of the invoice windows, as they first open (not maximised) and maximised:
+// the columns fill the grid's width and none is narrower than its caption.
+TEST_F(WindowDetailsTest, LineGridsFillTheirWidthWithTheirCaptionsWhole)
+{
+    StartProgram();
+    struct Window {
+        const char *Menu;
+        std::function<TVStringGrid *(QWidget *)> Grid;
+    } windows[] = {
+        {"MnuSalesInv", [](QWidget *W) { return dynamic_cast<TSale_DocFormBase *>(W)->GridItems; }},
+        {"MnuPurchInv", [](QWidget *W) { return dynamic_cast<TPurch_DocFormBase *>(W)->GridItems; }},
+        {"MnuSalesPos", [](QWidget *W) { return dynamic_cast<TSale_FormBasePOS *>(W)->GridItems; }},
+    };
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.Menu);
+        QWidget *f = ClickMenu(QLatin1String(w.Menu));
+        ASSERT_NE(f, nullptr);
+        TVStringGrid *g = w.Grid(f);
+        ASSERT_NE(g, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        for (bool maximised : {false, true}) {
+            SCOPED_TRACE(maximised ? "maximised" : "as opened");
+            if (maximised)
+                sub->showMaximized();
+            else
+                sub->showNormal();
+            Settle();
+            Picture(QStringLiteral("%1-%2").arg(QLatin1String(w.Menu), maximised ? QStringLiteral("max") : QStringLiteral("normal")), f);
+            int sum = 0;
+            QStringList cut;
+            for (int i = 0; i < g->Columns()->Count(); ++i) {
+                const TVGridColumn *c = g->Columns()->Items(i);
+                // The caption as the header draws it.
+                const QFontMetrics fm(c->Attributes().Fixed().Font());
+                if (!c->Visible())
+                    continue;
+                sum += c->Width() + 1;
+                if (i > 0 && c->Width() < fm.horizontalAdvance(c->Caption())) {
+                    cut << QStringLiteral("%1 (%2 < %3)").arg(c->Caption(), QString::number(c->Width()),
+                                                               QString::number(fm.horizontalAdvance(c->Caption())));
+                }
+            }
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+            // The columns reach the grid's right edge (a few pixels of rounding aside) or go
+            // past it with a scroll bar.
+            EXPECT_GE(sum, g->viewport()->width() - 8) << "the columns end at " << sum << " of " << g->viewport()->width();
+        }
+        CloseChildren();
+    }
+}
+

@@ -1,5 +1,7 @@
 #include "stores/forms/StoreDocGrid.h"
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -139,8 +141,11 @@ TItemsGridManager::~TItemsGridManager()
             FModule->NotifyListner().RemoveListner(this);
     } catch (...) {
     }
-    if (FGrid)
+    if (FGrid) {
         FGrid->OnMouseMove = FGridMouseMove;
+        if (FInitialized)
+            FGrid->OnResize = FGridResize;
+    }
     FMyFields.clear();
 }
 
@@ -155,6 +160,12 @@ void TItemsGridManager::Initialize()
             OnGridMouseMove(Shift, X, Y);
             if (FGridMouseMove)
                 FGridMouseMove(Sender, Shift, X, Y);
+        };
+        FGridResize = FGrid->OnResize;
+        FGrid->OnResize = [this](QObject *Sender) {
+            FitGridCols();
+            if (FGridResize)
+                FGridResize(Sender);
         };
     }
     CreateMenu();
@@ -270,6 +281,9 @@ void TItemsGridManager::SetDisplayFields(const std::vector<int> &Ids)
                 return std::make_unique<TReaderGridHelper>(Reader, Control);
             });
     }
+    FDesignWidths.clear();
+    for (int i = 0; i < cols->Count(); ++i)
+        FDesignWidths.push_back(cols->Items(i)->Width());
     UpdateRowCount();
     FitGridCols();
 }
@@ -303,20 +317,56 @@ void TItemsGridManager::FitGridCols()
     if (!FGrid)
         return;
     TVGridColumns *cols = FGrid->Columns();
-    int sum = 0;
-    for (int i = 1; i < cols->Count(); ++i)
-        if (cols->Items(i)->Visible())
-            sum += cols->Items(i)->Width() + 1;
-    if (sum <= 0)
-        return;
+    // Columns made since the fields were set keep the width they have as their own.
+    for (int i = int(FDesignWidths.size()); i < cols->Count(); ++i)
+        FDesignWidths.push_back(cols->Items(i)->Width());
     // The client width: the viewport once the grid is laid out, its inside before that.
     const int client = FGrid->isVisible() ? FGrid->viewport()->width() : FGrid->contentsRect().width();
     const int room = client - (cols->Count() > 0 ? cols->Items(0)->Width() : 0);
-    if (room <= 0)
-        return;
+    std::vector<int> shown;
     for (int i = 1; i < cols->Count(); ++i)
-        if (cols->Items(i)->Visible())
-            cols->Items(i)->SetWidth(mulDiv(cols->Items(i)->Width(), room, sum));
+        if (cols->Items(i)->Visible() && FDesignWidths[size_t(i)] > 0)
+            shown.push_back(i);
+    if (shown.empty() || room <= 0)
+        return;
+    // Each caption whole, with the room the header's cell draws around it.
+    std::vector<int> least(size_t(cols->Count()), 0);
+    for (int i : shown) {
+        const TVGridColumn *c = cols->Items(i);
+        least[size_t(i)] = QFontMetrics(c->Attributes().Fixed().Font()).horizontalAdvance(c->Caption()) + 8;
+    }
+    // The columns whose share would cut their caption take the caption's width; the others
+    // share what is left in proportion to their widths (one pixel of grid line each).
+    std::vector<bool> atLeast(size_t(cols->Count()), false);
+    qint64 left = 0, sum = 0;
+    for (bool again = true; again;) {
+        again = false;
+        left = room;
+        sum = 0;
+        for (int i : shown) {
+            left -= 1 + (atLeast[size_t(i)] ? least[size_t(i)] : 0);
+            if (!atLeast[size_t(i)])
+                sum += FDesignWidths[size_t(i)];
+        }
+        for (int i : shown)
+            if (!atLeast[size_t(i)] && (sum <= 0 || left <= 0 || FDesignWidths[size_t(i)] * left / sum < least[size_t(i)])) {
+                atLeast[size_t(i)] = true;
+                again = true;
+            }
+    }
+    int last = -1;
+    qint64 used = 0;
+    for (int i : shown) {
+        const int w = atLeast[size_t(i)] ? least[size_t(i)] : mulDiv(FDesignWidths[size_t(i)], int(left), int(sum));
+        cols->Items(i)->SetWidth(w);
+        used += w + 1;
+        if (!atLeast[size_t(i)])
+            last = i;
+    }
+    // What rounding left over goes to the last column that shares, so the columns end at
+    // the grid's edge.
+    if (last >= 0 && used != room)
+        cols->Items(last)->SetWidth(std::max(least[size_t(last)], cols->Items(last)->Width() + int(room - used)));
 }
 
 int TItemsGridManager::FieldIndexToGridCol(int FieldIndex) const

@@ -120,7 +120,10 @@ public:
     // Adds a new item through the module's new-item window; on a line added, Tab moves on.
     void CreateAndAddItem();
     // Shares the client width less the row-number column among the visible columns, in
-    // proportion to their widths.
+    // proportion to the widths they were given with the fields (so a fit while the window
+    // is still being laid out loses nothing), none narrower than its caption: the columns
+    // fill the grid, or go past it with a scroll bar when their captions need more. The
+    // grid fits its columns itself whenever its size changes.
     void FitGridCols();
     int FieldIndexToGridCol(int FieldIndex) const;
     int GridColToFieldIndex(int Col) const;
@@ -148,6 +151,9 @@ protected:
     QPointer<QMenu> FPopupMenu;
     std::vector<int> FMyFields;
     TCustomVGrid::TMouseMoveEvent FGridMouseMove;
+    TCustomVGrid::TNotifyEvent FGridResize;
+    // The width each column was given with the fields, by column.
+    std::vector<int> FDesignWidths;
     QPointer<QWidget> FStockControl;
     std::unique_ptr<TCacheListFreeGlobNames> FMenuNames;
     bool FInitialized = false;
