@@ -122,11 +122,19 @@ TEST(AbstractTable, NullIsWrittenAsSqlNullAndEqualValuesSaveFine)
     ASSERT_TRUE(t->Update());
     EXPECT_EQ(f.value(QStringLiteral("SELECT CONCAT(ISNULL(txt), ISNULL(d), ISNULL(b)) FROM t")), QStringLiteral("111"));
 
-    // "1.5" differs from the loaded "1.50" as text, but the server finds nothing to
-    // change: that is a successful save, not an error.
+    // "1.5" differs from the loaded "1.50" as text only: a number column holds the same
+    // value, so nothing changed and nothing is sent (an edit showing other decimals than
+    // the column keeps is no change to ask about).
     t->SetFieldValue(4, QStringLiteral("1.5"));
-    EXPECT_TRUE(t->Update());
+    EXPECT_FALSE(t->IsFieldChanged(4));
+    EXPECT_FALSE(t->DataModified());
     EXPECT_EQ(errors, 0);
+    // A text column compares its text: "0.5" is not "0.50" there.
+    t->SetFieldValue(1, QStringLiteral("0.50"));
+    ASSERT_TRUE(t->Update());
+    t->SetFieldValue(1, QStringLiteral("0.5"));
+    EXPECT_TRUE(t->IsFieldChanged(1));
+    t->Undo();
 
     // A row that is gone is a failure that reaches OnError; the edit stays to be
     // corrected or saved again.

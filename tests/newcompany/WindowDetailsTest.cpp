@@ -228,3 +228,57 @@ TEST_F(WindowDetailsTest, LineGridsFillTheirWidthWithTheirCaptionsWhole)
     }
 }
 
+// A customer and a salesman just saved close without a question.
+TEST_F(WindowDetailsTest, ASavedCustomerOrSalesmanClosesWithoutAQuestion)
+{
+    StartProgram();
+    // Asked anything, the person cancels: the window then stays open.
+    Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbCancel) ? msbCancel : msbOk; };
+    const auto type = [](QLineEdit *E, const QString &Text) {
+        E->setFocus();
+        QTest::keyClick(E, Qt::Key_A, Qt::ControlModifier);
+        guitest::typeText(E, Text);
+    };
+    {
+        QPointer<TSale_FrmCusts> f = dynamic_cast<TSale_FrmCusts *>(ClickMenu(QStringLiteral("MnuCusts")));
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+        type(f->EdtCode, QStringLiteral("2001"));
+        type(f->EdtNameA, QStringLiteral("مؤسسة الريان"));
+        type(f->EdtNameL, QStringLiteral("Al Rayyan Est."));
+        // Its terms: 30 days and a limit of 5,000.
+        type(f->findChild<QLineEdit *>(QStringLiteral("EdtAllowanceDays")), QStringLiteral("30"));
+        type(f->findChild<QLineEdit *>(QStringLiteral("EdtDeptLimit")), QStringLiteral("5000"));
+        QTest::mouseClick(f->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustCode='2001'")), QStringLiteral("1"))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        Shown.clear();
+        f->close();
+        Settle();
+        EXPECT_FALSE(WasShown(QStringLiteral("SaveMsg"))) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+    }
+    {
+        QPointer<TSale_FrmSalesMen> f = dynamic_cast<TSale_FrmSalesMen *>(ClickMenu(QStringLiteral("MnuSalesMen")));
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
+        type(f->EdtCode, QStringLiteral("12"));
+        type(f->EdtNameA, QStringLiteral("سالم المندوب"));
+        type(f->EdtNameL, QStringLiteral("Salem (salesman)"));
+        // His terms: 5 % discount, 30 days, a limit of 10,000.
+        type(f->EdtDiscount, QStringLiteral("5"));
+        type(f->EdtAllowanceDays, QStringLiteral("30"));
+        type(f->EdtDeptLimit, QStringLiteral("10000"));
+        QTest::mouseClick(f->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE WorkerCode='12'")), QStringLiteral("1"))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        Shown.clear();
+        f->close();
+        Settle();
+        EXPECT_FALSE(WasShown(QStringLiteral("SaveMsg"))) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+    }
+}
+

@@ -558,7 +558,21 @@ void TAbstractTable::SetFieldValue(int FieldIndex, const QVariant &Value)
     if (OnSetValue)
         OnSetValue(this, FieldIndex, v);
     UpdatedRow[size_t(FieldIndex)] = v;
-    Changes[size_t(FieldIndex)] = VariantToText(v) != VariantToText(CurrentRow[size_t(FieldIndex)]);
+    const QString typed = VariantToText(v);
+    const QString stored = VariantToText(CurrentRow[size_t(FieldIndex)]);
+    bool changed = typed != stored;
+    // A number column holds the same value however many decimals its text shows: an edit
+    // showing "5000.00" of a stored "5000.0000" changes nothing.
+    if (changed) {
+        const TMyFieldType t = FieldInfo(FieldIndex).fType;
+        if (t == ftNumeric || t == ftInteger || t == ftInt64) {
+            bool okTyped = false, okStored = false;
+            const double a = typed.trimmed().toDouble(&okTyped);
+            const double b = stored.trimmed().toDouble(&okStored);
+            changed = !(okTyped && okStored && a == b);
+        }
+    }
+    Changes[size_t(FieldIndex)] = changed;
 }
 
 QVariant TAbstractTable::GetFieldValue(int FieldIndex)
