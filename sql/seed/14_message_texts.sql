@@ -103,3 +103,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ErrAccCodeUsed', 0, 'رمز الحساب "%s" مستخدم للحساب "%s". أعد تحميل الدليل لترى الحسابات المحفوظة في الأثناء.',
  'The account code "%s" is already used by the account "%s". Reload the chart to see the accounts saved meanwhile.');
+
+-- Why Save, Delete and Import do nothing on a document that opens read-only.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DocReadOnlyPosted', 0,
+ 'هذا المستند معتمد أو مرحّل، لذلك يُفتح للقراءة فقط ولا يمكن حفظه أو حذفه. سجّل أي تصحيح في مستند جديد (مرتجع أو إشعار أو سند).',
+ 'This document has been approved or posted, so it opens read-only: it cannot be saved or deleted. Record a correction as a new document (a return, a note or a voucher).'),
+('DocReadOnly', 0,
+ 'هذا المستند مفتوح للقراءة فقط في هذه النافذة، ولا يمكن حفظه أو حذفه منها.',
+ 'This document is open read-only in this window: it cannot be saved or deleted here.');

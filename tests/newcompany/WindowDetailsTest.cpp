@@ -282,3 +282,63 @@ TEST_F(WindowDetailsTest, ASavedCustomerOrSalesmanClosesWithoutAQuestion)
     }
 }
 
+namespace windowdetails {
+
+// The demo company in the language of the test's parameter.
+class ReadOnlyDocTest : public WithPurchases<demoday::DemoDayTest>
+{
+};
+
+} // namespace windowdetails
+
+using windowdetails::ReadOnlyDocTest;
+
+// A purchase approved at the end of the day opens read-only: Save and Delete say why, in
+// the user's language, and change nothing.
+TEST_P(ReadOnlyDocTest, SaveAndDeleteOfAnApprovedPurchaseSayWhy)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    Receive(DemoItems().first().Code, 5);
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuPurchasesRevew")));
+    ASSERT_NE(w, nullptr);
+    QPointer<QWidget> alive(w);
+    for (int i = 0; i < 10 && alive; ++i) {
+        QTest::mouseClick(w->btnNext, Qt::LeftButton);
+        Settle();
+    }
+    const qint64 purchase = LastDoc(401);
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocId=%1").arg(purchase)), QStringLiteral("2"))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    CloseChildren();
+
+    auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->btnLast, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(f->GetPurchDoc()->DocId(), purchase);
+    const struct {
+        const char *How;
+        std::function<void()> Press;
+    } actions[] = {
+        {"Ctrl+S", [&] { Key(f, Qt::Key_S, Qt::ControlModifier); }},
+        {"Save", [&] { QTest::mouseClick(f->BtnSave, Qt::LeftButton); }},
+        {"Ctrl+D", [&] { Key(f, Qt::Key_D, Qt::ControlModifier); }},
+        {"Delete", [&] { QTest::mouseClick(f->BtnDelete, Qt::LeftButton); }},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.How);
+        Shown.clear();
+        f->GridItems->setFocus();
+        a.Press();
+        Settle();
+        EXPECT_TRUE(WasShown(QStringLiteral("DocReadOnlyPosted"))) << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(Posted, Deleted) FROM docs WHERE DocId=%1").arg(purchase)),
+              QStringLiteral("20"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReadOnlyDocTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });

@@ -788,8 +788,30 @@ void TFrm_DocForm::GotoDoc(const QVariantList &Params, qint64 DocId)
 
 void TFrm_DocForm::DoDeleteDoc()
 {
-    if (FModule && !GetReadOnly())
-        FModule->DocDelete();
+    if (!FModule)
+        return;
+    if (GetReadOnly()) {
+        SayReadOnly();
+        return;
+    }
+    FModule->DocDelete();
+}
+
+QString TFrm_DocForm::ReadOnlyText()
+{
+    TCustomDoc *doc = Doc();
+    TDocBasic *h = doc ? doc->Data() : nullptr;
+    if (h && h->Posted())
+        return TMyErrorList::GetMsgById(QStringLiteral("DocReadOnlyPosted"));
+    if (h && h->IsSystem())
+        return TMyErrorList::GetMsgById(QStringLiteral("DocBySystem"));
+    return TMyErrorList::GetMsgById(QStringLiteral("DocReadOnly"));
+}
+
+void TFrm_DocForm::SayReadOnly()
+{
+    // A document that cannot change here says so, and why, instead of ignoring the key.
+    MsgBox(ReadOnlyText(), {msbOk}, msiInformation);
 }
 
 void TFrm_DocForm::DoExportDoc()
@@ -808,8 +830,12 @@ void TFrm_DocForm::DoExportDoc()
 void TFrm_DocForm::DoImportDoc()
 {
     TCustomDoc *doc = Doc();
-    if (!doc || GetReadOnly() || !FOpenFileDialog)
+    if (!doc || !FOpenFileDialog)
         return;
+    if (GetReadOnly()) {
+        SayReadOnly();
+        return;
+    }
     const QString file = FOpenFileDialog(this, QStringLiteral("XML File (*.xml)"));
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
@@ -905,8 +931,12 @@ void TFrm_DocForm::DoReloadDoc()
 
 void TFrm_DocForm::DoSaveDoc()
 {
-    if (!FModule || GetReadOnly())
+    if (!FModule)
         return;
+    if (GetReadOnly()) {
+        SayReadOnly();
+        return;
+    }
     if (!FModule->DocSave())
         SaySaveLost();
     if (FModule->UseDocList())

@@ -151,6 +151,12 @@ public:
     virtual void DoSaveDoc();
     // After a save that failed: when the server is away, says that nothing was saved.
     void SaySaveLost();
+    // Why the document cannot be saved, deleted or imported into here, in the user's
+    // language (posted or approved, made by the program, or open read-only); a window that
+    // knows a reason of its own says it.
+    virtual QString ReadOnlyText();
+    // Shows that text.
+    void SayReadOnly();
     virtual void DoSilentPrint();
     virtual void DoSilentPrint2();
     virtual void FindDocByOrder();

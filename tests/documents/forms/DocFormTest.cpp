@@ -171,7 +171,7 @@ TEST_F(DocFormTest, PrintButtonIsPlainWithoutOtherLayouts)
     EXPECT_EQ(Open(301)->BtnPrint->menu(), nullptr);
 }
 
-TEST_F(DocFormTest, ReadOnlyRefusesSaveAndDeleteWithoutAMessage)
+TEST_F(DocFormTest, ReadOnlyRefusesSaveAndDeleteSayingWhy)
 {
     AddType(301);
     TTestDocForm *f = Open(301);
@@ -181,6 +181,7 @@ TEST_F(DocFormTest, ReadOnlyRefusesSaveAndDeleteWithoutAMessage)
     Ctrl(f, 'S');
     EXPECT_EQ(f->Doc()->DocId(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("0"));
+    EXPECT_EQ(Shown.size(), 1) << "the refusal is said";
     f->SetIsReadOnly(false);
     Ctrl(f, 'S');
     const qint64 id = f->Doc()->DocId();
@@ -189,7 +190,7 @@ TEST_F(DocFormTest, ReadOnlyRefusesSaveAndDeleteWithoutAMessage)
     Shown.clear();
     Ctrl(f, 'D');
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Deleted FROM docs WHERE DocId=%1").arg(id)), QStringLiteral("0"));
-    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DocFormTest, UndoOfANewDocumentAsksUnlessThePointOfSaleRestartsIt)
