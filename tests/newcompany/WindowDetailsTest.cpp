@@ -31,6 +31,8 @@
 #include "trade/PurchaseDoc.h"
 #include "trade/PurchaseModule.h"
 #include "trade/PurchSalesData.h"
+#include "reportengine/RepDisplay.h"
+#include "reports/parties/FrmRepCustStatement.h"
 #include "trade/forms/CustForms.h"
 #include "trade/forms/PurchDocForms.h"
 #include "trade/forms/SaleDocForms.h"
@@ -224,6 +226,99 @@ TEST_F(WindowDetailsTest, LineGridsFillTheirWidthWithTheirCaptionsWhole)
             // past it with a scroll bar.
             EXPECT_GE(sum, g->viewport()->width() - 8) << "the columns end at " << sum << " of " << g->viewport()->width();
         }
+        CloseChildren();
+    }
+}
+
+// Closing a maximised window closes it alone, whichever way it is closed: the windows
+// under it stay open.
+TEST_F(WindowDetailsTest, ClosingAMaximisedWindowLeavesTheOthersOpen)
+{
+    StartProgram();
+    const struct {
+        const char *How;
+        std::function<void(TFrm_DocForm *)> Close;
+    } ways[] = {
+        {"its Close button", [](TFrm_DocForm *F) { QTest::mouseClick(F->BtnClose, Qt::LeftButton); }},
+        {"Escape", [](TFrm_DocForm *F) { Press(F, Qt::Key_Escape); }},
+        {"Ctrl+F4", [](TFrm_DocForm *F) { Press(F, Qt::Key_F4, Qt::ControlModifier); }},
+        {"its frame", [](TFrm_DocForm *F) { F->parentWidget()->close(); }},
+    };
+    // The window closed, opened over the others: maximised by hand, opened over a window
+    // maximised by hand, or the point of sale (maximised as it opens).
+    const struct {
+        const char *Setup;
+        const char *Menu;
+        bool MaximiseUnder;
+    } setups[] = {
+        {"maximised by hand", "MnuPurchInv", false},
+        {"over a maximised window", "MnuPurchInv", true},
+        {"the point of sale", "MnuSalesPos", false},
+    };
+    for (const auto &setup : setups)
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(setup.Setup) + ", " + way.How);
+            QPointer<QWidget> items = ClickMenu(QStringLiteral("MnuItems"));
+            ASSERT_NE(items, nullptr);
+            QPointer<QWidget> customers = ClickMenu(QStringLiteral("MnuCusts"));
+            ASSERT_NE(customers, nullptr);
+            if (setup.MaximiseUnder)
+                customers->parentWidget()->showMaximized();
+            QPointer<TFrm_DocForm> top = dynamic_cast<TFrm_DocForm *>(ClickMenu(QLatin1String(setup.Menu)));
+            ASSERT_NE(top, nullptr);
+            top->parentWidget()->showMaximized();
+            Settle();
+            top->setFocus();
+            way.Close(top);
+            Settle();
+            EXPECT_TRUE(top.isNull() || !top->isVisible()) << "the maximised window is still open";
+            EXPECT_TRUE(items && items->isVisible()) << "the items window was closed";
+            EXPECT_TRUE(customers && customers->isVisible()) << "the customers window was closed";
+            CloseChildren();
+        }
+}
+
+// The preview of a maximised report closed by its Close button or its frame: the report
+// and the window under it stay open.
+TEST_F(WindowDetailsTest, ClosingAMaximisedPreviewLeavesItsReportOpen)
+{
+    StartProgram();
+    const struct {
+        const char *How;
+        std::function<void(QWidget *)> Close;
+    } ways[] = {
+        {"its Close button", [](QWidget *P) { QTest::mouseClick(P->findChild<QToolButton *>(QStringLiteral("BtnClose")), Qt::LeftButton); }},
+        {"its frame", [](QWidget *P) { P->parentWidget()->close(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.How);
+        QPointer<QWidget> items = ClickMenu(QStringLiteral("MnuItems"));
+        ASSERT_NE(items, nullptr);
+        QPointer<TSale_FrmRepCustStatment> rep = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
+        ASSERT_NE(rep, nullptr);
+        rep->parentWidget()->showMaximized();
+        rep->EdtCustCode->setFocus();
+        rep->EdtCustCode->selectAll();
+        guitest::typeText(rep->EdtCustCode, QStringLiteral("1001"));
+        QTest::keyClick(rep->EdtCustCode, Qt::Key_Return);
+        QTest::mouseClick(rep->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(rep->BtnPreview, Qt::LeftButton);
+        Settle();
+        QPointer<report::TRepDisplay> p;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
+                p = d;
+        ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()))
+            sub->showMaximized();
+        Settle();
+        p->setFocus();
+        way.Close(p);
+        Settle();
+        EXPECT_TRUE(p.isNull() || !p->isVisible()) << "the preview is still open";
+        EXPECT_TRUE(rep && rep->isVisible()) << "the report was closed";
+        EXPECT_TRUE(items && items->isVisible()) << "the items window was closed";
         CloseChildren();
     }
 }
