@@ -18,6 +18,7 @@
 #include "accounts/forms/FrmPreviewEntry.h"
 #include "appcore/admin/AdminEngine.h"
 #include "controls/MsgBox.h"
+#include "controls/MyEdit.h"
 #include "foundation/dates/Gregorian.h"
 #include "documents/DocHelper.h"
 #include "foundation/db/AbstractRecordSet.h"

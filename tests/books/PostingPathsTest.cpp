@@ -17,6 +17,7 @@
 #include "support/TestDb.h"
 #include "documents/BaseModule.h"
 #include "safes/SafesEngine.h"
+#include "safes/SafesModule.h"
 #include "safes/Settlement.h"
 #include "support/PrintQString.h"
 #include "trade/PostDataSale.h"
