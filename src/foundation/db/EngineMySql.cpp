@@ -910,14 +910,36 @@ QString TEngineMySql::EscapeBlob(const QByteArray &Value)
 
 QString TEngineMySql::EscapeString(const QString &Value)
 {
-    QString r = Value;
-    r.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    r.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    r.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    r.replace(QChar(0), QLatin1String("\\0"));
-    r.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    r.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    r.replace(QChar(26), QLatin1String("\\Z"));
+    // One pass over the text; a text with nothing to escape (most of those a save writes) is
+    // handed back as it is, without a copy.
+    const auto escaped = [](char16_t c) -> const char * {
+        switch (c) {
+        case u'\\': return "\\\\";
+        case u'\'': return "\\'";
+        case u'"': return "\\\"";
+        case 0: return "\\0";
+        case u'\n': return "\\n";
+        case u'\r': return "\\r";
+        case 26: return "\\Z";
+        default: return nullptr;
+        }
+    };
+    const char16_t *text = reinterpret_cast<const char16_t *>(Value.constData());
+    const qsizetype n = Value.size();
+    qsizetype i = 0;
+    while (i < n && !escaped(text[i]))
+        ++i;
+    if (i == n)
+        return Value;
+    QString r;
+    r.reserve(n + n / 4 + 2);
+    r.append(QStringView(text, i));
+    for (; i < n; ++i) {
+        if (const char *e = escaped(text[i]))
+            r.append(QLatin1String(e, 2));
+        else
+            r.append(QChar(text[i]));
+    }
     return r;
 }
 
