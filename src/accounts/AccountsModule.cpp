@@ -6,6 +6,7 @@
 #include "accounts/AccDocReader.h"
 #include "accounts/EntryGridManager.h"
 #include "accounts/AccSearch.h"
+#include "documents/BaseDocType.h"
 #include "documents/DocType.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "documents/DocHelper.h"
@@ -160,8 +161,11 @@ Money accRowMoney(TAbstractRecordSet *Rs, int Col)
 
 } // namespace
 
-std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordSet, const QString &Notes,
-                                                     int EntryDate, quint8 EntryTypeId, quint32 DayCounter)
+namespace {
+
+// Makes Module's document a new entry of the rows of RecordSet (see CreateEntry).
+void fillEntry(TAccountsModuleInternal *Module, TAbstractRecordSet *RecordSet, const QString &Notes, int EntryDate,
+               quint8 EntryTypeId, quint32 DayCounter)
 {
     TAbstractDbEngine *engine = accHelperEngine();
     bool useCostFlags = false;
@@ -180,10 +184,9 @@ std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordS
         }
     }
 
-    auto module = MakeModule<TAccountsModuleInternal>(qint16(101), engine);
-    TAccDoc *doc = module->Doc();
+    TAccDoc *doc = Module->Doc();
     if (!doc || !doc->New())
-        return module;
+        return;
     doc->Data()->SetDocDate(EntryDate);
     doc->Data()->SetDocNotes(Notes);
     if (TAccDocBasicData *b = doc->Basic())
@@ -191,8 +194,7 @@ std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordS
     doc->Entry()->SetEntryTypeId(EntryTypeId);
     doc->Entry()->SetDayCounter(DayCounter);
     if (!RecordSet || RecordSet->RowCount() == 0)
-        return module;
-
+        return;
     RecordSet->MoveTo(0);
     const quint32 currency = RecordSet->GetFieldValue(6).toUInt();
     const Money v1 = accRowMoney(RecordSet, 2);
@@ -225,6 +227,33 @@ std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordS
                 line->UseOneCostCenter(cost.toUInt());
         }
     }
+}
+
+// The entry document of the posting run now open, made by the first entry of the run and
+// taken again by the next ones (a new module an entry loaded its type and printers each
+// time); none outside a run.
+struct TEntryRun
+{
+    int Depth = 0;
+    // The entries the run is for: their numbers are taken with the first.
+    int Entries = 0;
+    TAbstractDbEngine *Engine = nullptr;
+    std::unique_ptr<TAccountsModuleInternal> Module;
+};
+
+TEntryRun &entryRun()
+{
+    static TEntryRun run;
+    return run;
+}
+
+} // namespace
+
+std::unique_ptr<TAccountsModuleInternal> CreateEntry(TAbstractRecordSet *RecordSet, const QString &Notes,
+                                                     int EntryDate, quint8 EntryTypeId, quint32 DayCounter)
+{
+    auto module = MakeModule<TAccountsModuleInternal>(qint16(101), accHelperEngine());
+    fillEntry(module.get(), RecordSet, Notes, EntryDate, EntryTypeId, DayCounter);
     return module;
 }
 
@@ -259,8 +288,24 @@ bool MakeModuleEntry(const QString &Sql, const QString &Notes, int EntryDate, qu
                      quint32 &EntryId, bool &UserNotified, bool Unused)
 {
     Q_UNUSED(Unused);
-    std::unique_ptr<TAccountsModuleInternal> m = CreateEntry(Sql, Notes, EntryDate, EntryTypeId, DayCounter);
-    return accSaveMadeEntry(m.get(), false, EntryId, UserNotified);
+    TEntryRun &run = entryRun();
+    TAbstractDbEngine *engine = accHelperEngine();
+    if (run.Depth == 0 || !engine || (run.Engine && run.Engine != engine)) {
+        std::unique_ptr<TAccountsModuleInternal> m = CreateEntry(Sql, Notes, EntryDate, EntryTypeId, DayCounter);
+        return accSaveMadeEntry(m.get(), false, EntryId, UserNotified);
+    }
+    if (!run.Module) {
+        run.Engine = engine;
+        run.Module = MakeModule<TAccountsModuleInternal>(qint16(101), engine);
+        // The numbers of the run's entries in one statement, not one an entry; a run that
+        // cannot take them numbers its entries one by one.
+        if (auto *type = run.Module->Doc() ? dynamic_cast<TBaseDocType *>(run.Module->Doc()->TypeData()) : nullptr)
+            type->ReserveNumbers(run.Entries);
+    }
+    TDbObject db(engine);
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(Sql);
+    fillEntry(run.Module.get(), rs.get(), Notes, EntryDate, EntryTypeId, DayCounter);
+    return accSaveMadeEntry(run.Module.get(), false, EntryId, UserNotified);
 }
 
 bool DoMakeModuleEntry(const QString &Sql, const QString &Notes, int EntryDate, quint8 EntryTypeId,
@@ -292,9 +337,30 @@ TMakeModuleEntryFunc AccEntryMakerFunc()
     };
 }
 
+std::shared_ptr<void> OpenEntryRun(int Entries)
+{
+    TEntryRun &run = entryRun();
+    // A run opened inside another is part of it: the outer run's document and numbers
+    // stay.
+    if (run.Depth++ == 0)
+        run.Entries = Entries;
+    return std::shared_ptr<void>(nullptr, [](void *) {
+        TEntryRun &r = entryRun();
+        if (--r.Depth > 0)
+            return;
+        // The run's entry document goes with the run, before its transaction ends: what
+        // its saves left to do after the commit goes with it, as it went with a module an
+        // entry.
+        r.Module.reset();
+        r.Engine = nullptr;
+        r.Entries = 0;
+    });
+}
+
 void InstallEntryMaker()
 {
     FMakeModuleEntry = AccEntryMakerFunc();
+    FModuleEntryRun = OpenEntryRun;
 }
 
 // ---- schema steps ------------------------------------------------------------------------

@@ -103,6 +103,11 @@ bool MakeRecordSetEntry(TAbstractRecordSet *RecordSet, const QString &Notes, qui
 // The entry maker in the posting engine's form: the engine's second id is the entry's day
 // counter and the entry number comes back as text.
 TMakeModuleEntryFunc AccEntryMakerFunc();
+// Opens a run of Entries entries (the posting engine's FModuleEntryRun): until the answer is
+// let go, the entries made by MakeModuleEntry on the same connection share one entry
+// document, each made new from its rows and saved as the entry window saves one, and take
+// their numbers from a block reserved by the first.
+std::shared_ptr<void> OpenEntryRun(int Entries);
 // Puts the entry maker into the posting engine (at start).
 void InstallEntryMaker();
 

@@ -56,6 +56,11 @@ qint64 TBaseDocType::TakeCounter(const QString &RaiseSql, const QString &ReadSql
 {
     FCounterRaised = false;
     TAbstractDbEngine *e = GetDbEngine();
+    if (e && e->InTransaction() && FBlockNext <= FBlockLast) {
+        // A number of the block reserved in this transaction: the counter is raised already.
+        FCounterRaised = true;
+        return FBlockNext++;
+    }
     if (e && e->InTransaction()) {
         // The row stays locked until the saving transaction ends, so a second workstation
         // saving in the same series waits and then raises the counter after this one.
@@ -66,6 +71,31 @@ qint64 TBaseDocType::TakeCounter(const QString &RaiseSql, const QString &ReadSql
     }
     const QVariant v = GetValue(ReadSql);
     return v.isValid() ? v.toLongLong() : 0;
+}
+
+bool TBaseDocType::ReserveNumbers(int Count)
+{
+    FBlockNext = 1;
+    FBlockLast = 0;
+    TAbstractDbEngine *e = GetDbEngine();
+    if (Count <= 0 || !e || !e->InTransaction())
+        return false;
+    const QString type = QString::number(FTypeCounter), count = QString::number(Count);
+    const QString raise =
+        FDocCounterType == dctBranch
+            ? QStringLiteral("INSERT INTO admn_doc_types_branch (DocTypeId, BranchId, DocCounter) VALUES (%1, %2, "
+                             "LAST_INSERT_ID(%3)) ON DUPLICATE KEY UPDATE DocCounter=LAST_INSERT_ID(DocCounter+%3)")
+                  .arg(type, QString::number(CounterBranchId()), count)
+            : QStringLiteral("UPDATE admn_doc_types SET DocCounter=LAST_INSERT_ID(DocCounter+%2) WHERE DocTypeId=%1")
+                  .arg(type, count);
+    if (ExecuteSimpleQuery(raise) <= 0)
+        return false;
+    const qint64 last = LastInsertId();
+    if (last < Count)
+        return false;
+    FBlockNext = last - Count + 1;
+    FBlockLast = last;
+    return true;
 }
 
 bool TBaseDocType::CounterToRaise()

@@ -31,6 +31,12 @@ public:
     void GetNewDocCode_DocType_Branch(QString &Code);
     bool UpdateDocCounter_DocType();
     bool UpdateDocCounter_DocType_Branch();
+    // Numbers for the next Count documents of the type saved in the transaction now open,
+    // taken at once: the counter is raised by Count in one statement, and GetNewDocCode hands
+    // them out in turn with no statement of its own until they are used up. They are the
+    // transaction's: whoever reserves them drops the type before the transaction ends.
+    // False, with nothing reserved, outside a transaction or when the statement fails.
+    bool ReserveNumbers(int Count);
     // The code that "{B}" of a number format stands for.
     QString NumberBranchCode();
     // The branch whose counter a per-branch type uses: the current user's.
@@ -50,4 +56,6 @@ protected:
 
 private:
     bool FCounterRaised = false;
+    // The reserved numbers not handed out yet (none when FBlockNext > FBlockLast).
+    qint64 FBlockNext = 1, FBlockLast = 0;
 };

@@ -200,29 +200,63 @@ TEST_F(EntryMakerTest, PostingRunMakesEntriesOrNothing)
 {
     ScopedHook<TMakeModuleEntryFunc> maker(FMakeModuleEntry, AccEntryMakerFunc());
     ScopedHook<TShowLinkErrClass> errors(FShowLinkErrClass, TShowLinkErrClass());
-    Row(1, A, "-50", "-50");
-    Row(1, B, "50", "50");
-    // The second document books on a system account: its entry is refused.
+    // The first document in a foreign currency (100 local for 25: 4 local units a unit).
+    Row(1, A, "-100", "-25", 3);
+    Row(1, B, "100", "25", 3);
+    // The second in local money, on three lines, one a system account: its entry is refused.
     Row(2, Sys, "-70", "-70");
-    Row(2, B, "70", "70");
+    Row(2, B, "30", "30");
+    Row(2, C, "40", "40");
 
-    TRowsPostData run(Engine.get());
-    ASSERT_TRUE(run.LoadReport());
-    run.RepList().Sel_All();
-    EXPECT_FALSE(run.PostTrans(loLatin));
-    EXPECT_TRUE(run.LastEntryMaker()->ErrNotified());
-    EXPECT_FALSE(Shown.isEmpty()); // the refusal was shown while saving
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE Posted=1")), QStringLiteral("0"));
+    // Each entry made by a module of its own, and the entries of a run sharing one entry
+    // document: the same entries, nothing of one carried into the next, nothing written
+    // when one is refused after another was made.
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "one entry document for the run" : "a module an entry");
+        ScopedHook<TModuleEntryRunFunc> runs(FModuleEntryRun, shared ? TModuleEntryRunFunc(OpenEntryRun) : nullptr);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE t_rows SET AccountId=%1 WHERE DocId=2 AND V1 < 0").arg(Sys)), 0);
+        ASSERT_GE(Exec(QStringLiteral("UPDATE docs SET Posted=0")), 0);
+        Shown.clear();
+        const auto counter = [this] {
+            return Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=101")).toLongLong();
+        };
+        const qint64 before = counter();
 
-    ASSERT_GE(Exec(QStringLiteral("UPDATE t_rows SET AccountId=%1 WHERE AccountId=%2").arg(C).arg(Sys)), 0);
-    ASSERT_TRUE(run.LoadReport());
-    run.RepList().Sel_All();
-    ASSERT_TRUE(run.PostTrans(loLatin));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry WHERE EntryTypeId=3")), QStringLiteral("2"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DocId ORDER BY DocId) FROM docs WHERE Posted=1")),
-              QStringLiteral("1,2"));
-    EXPECT_EQ(run.LastEntryMaker()->EntryNumbers().size(), 2);
+        TRowsPostData run(Engine.get());
+        ASSERT_TRUE(run.LoadReport());
+        run.RepList().Sel_All();
+        EXPECT_FALSE(run.PostTrans(loLatin));
+        EXPECT_TRUE(run.LastEntryMaker()->ErrNotified());
+        EXPECT_FALSE(Shown.isEmpty()); // the refusal was shown while saving
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE Posted=1")), QStringLiteral("0"));
+        EXPECT_EQ(counter(), before) << "a refused run takes no number";
+
+        ASSERT_GE(Exec(QStringLiteral("UPDATE t_rows SET AccountId=%1 WHERE AccountId=%2").arg(D).arg(Sys)), 0);
+        ASSERT_TRUE(run.LoadReport());
+        run.RepList().Sel_All();
+        ASSERT_TRUE(run.PostTrans(loLatin));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry WHERE EntryTypeId=3")), QStringLiteral("2"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DocId ORDER BY DocId) FROM docs WHERE Posted=1")),
+                  QStringLiteral("1,2"));
+        ASSERT_EQ(run.LastEntryMaker()->EntryNumbers().size(), 2);
+        const QStringList made = run.LastEntryMaker()->EntryNumbers();
+        const QString entry = QStringLiteral(
+            "SELECT CONCAT(e.IsForegin, '/', e.CurrencyId, '/', e.Factor, '|', d.DocCode <> '', '|', (SELECT "
+            "GROUP_CONCAT(CONCAT(AccountId, ':', ValueL) ORDER BY OrderIdx) FROM acc_entry_det WHERE EntryId=e.EntryId)) "
+            "FROM docs_acc_entry AS e INNER JOIN docs AS d ON d.DocId=e.DocId WHERE e.EntryId=%1");
+        EXPECT_EQ(Scalar(entry.arg(made[0])), QStringLiteral("1/3/4.0000|1|%1:-100.0000,%2:100.0000").arg(A).arg(B));
+        EXPECT_EQ(Scalar(entry.arg(made[1])),
+                  QStringLiteral("0/1/1.0000|1|%1:-70.0000,%2:30.0000,%3:40.0000").arg(D).arg(B).arg(C));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(d.DocCode ORDER BY d.DocId) FROM docs AS d INNER JOIN "
+                                        "docs_acc_entry AS e ON e.DocId=d.DocId")),
+                  QStringLiteral("%1,%2").arg(before + 1).arg(before + 2))
+            << "each entry the next number, in turn";
+        EXPECT_EQ(counter(), before + 2);
+        ASSERT_GE(Exec(QStringLiteral("DELETE d, e, t FROM docs_acc_entry AS e INNER JOIN docs AS d ON d.DocId=e.DocId "
+                                      "LEFT JOIN acc_entry_det AS t ON t.EntryId=e.EntryId")),
+                  0);
+    }
 }
 
 } // namespace

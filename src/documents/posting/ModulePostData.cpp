@@ -14,6 +14,7 @@
 #include "foundation/db/TransactionGuard.h"
 
 TMakeModuleEntryFunc FMakeModuleEntry;
+TModuleEntryRunFunc FModuleEntryRun;
 TShowLinkErrClass FShowLinkErrClass;
 
 namespace {
@@ -351,18 +352,27 @@ bool TModuleEntryMaker::DoMakeEntry(quint32 EntryTypeId, quint32 SecondId, TLang
         ok = CallEntryMaker(entrySql(QString(), true), description(QString()), date, SecondId, EntryTypeId);
     } else {
         const bool byDay = kind == met_Day;
-        const QString valuesSql = Fmt(byDay ? QStringLiteral("SELECT DISTINCT DocDate FROM $ATable ORDER BY DocDate")
-                                            : QStringLiteral("SELECT DISTINCT DocId FROM $ATable ORDER BY DocId"));
+        // The entries' keys, and for an entry a document the document's name with them (one
+        // statement for the run, not one an entry).
+        const QString valuesSql =
+            Fmt(byDay ? QStringLiteral("SELECT DISTINCT DocDate FROM $ATable ORDER BY DocDate")
+                      : QStringLiteral("SELECT p.DocId, CONCAT(dt.DocTypeName$LangChar, ' - ', d.DocCode) FROM (SELECT "
+                                       "DISTINCT DocId FROM $ATable) AS p LEFT JOIN docs AS d ON d.DocId=p.DocId LEFT "
+                                       "JOIN admn_doc_types AS dt ON dt.DocTypeId=d.DocTypeId ORDER BY p.DocId"));
         std::unique_ptr<TAbstractRecordSet> values = FDbe->CreateRecordSet(QString(), valuesSql);
         if (!values) {
             IncludeDbErr(valuesSql);
             return false;
         }
-        std::vector<qint64> keys;
+        std::vector<std::pair<qint64, QString>> keys;
         for (qint64 r = 0; r < values->RowCount() && values->MoveTo(r); ++r)
-            keys.push_back(values->GetFieldValue(0).toLongLong());
+            keys.emplace_back(values->GetFieldValue(0).toLongLong(),
+                              byDay ? QString() : values->GetFieldValue(1).toString());
         values.reset();
-        for (qint64 v : keys) {
+        // The entries of the run share what the maker keeps for a run; it goes before the
+        // transaction ends.
+        const std::shared_ptr<void> run = FModuleEntryRun ? FModuleEntryRun(int(keys.size())) : nullptr;
+        for (const auto &[v, docName] : keys) {
             const QString filter = (byDay ? QStringLiteral(" WHERE DocDate=%1 ") : QStringLiteral(" WHERE DocId=%1 "))
                                        .arg(v);
             int date = 0;
@@ -372,13 +382,7 @@ bool TModuleEntryMaker::DoMakeEntry(quint32 EntryTypeId, quint32 SecondId, TLang
                 name = DateToStr(date);
             } else {
                 date = FEntryData ? FEntryData->GetDocDate(v) : TodayDayNumber();
-                const QVariant n = FDbe->GetValue(
-                    SFormat(QStringLiteral("SELECT CONCAT( dt.DocTypeName$LangChar, ' - ', d.DocCode)  FROM docs AS d  "
-                                           "INNER JOIN admn_doc_types as dt ON d.DocTypeId=dt.DocTypeId  WHERE "
-                                           "DocId=%1")
-                                .arg(v),
-                            QStringLiteral("$LangChar"), {PostLangChar(Lang)}));
-                name = n.isValid() ? n.toString() : QString();
+                name = docName;
             }
             if (!CallEntryMaker(entrySql(filter, !isShort), description(name), date, SecondId, EntryTypeId)) {
                 ok = false;

@@ -39,6 +39,15 @@ using TMakeModuleEntryFunc = std::function<bool(const QString &Sql, const QStrin
                                                 int Reserved, bool &ErrNotified, QString &EntryNo,
                                                 quint32 SecondId, quint32 EntryTypeId)>;
 extern TMakeModuleEntryFunc FMakeModuleEntry;
+// Opens a run of the entry maker for Entries entries, to be made in the transaction now
+// open: the run lasts as long as the answer is held, and is let go before the transaction
+// ends. Within a run the maker may keep what every entry of it needs alike (the entry
+// document and its type) from one entry to the next instead of making it again an entry,
+// and take the entries' numbers at once; it forgets all of it when the run ends. The engine
+// holds a run around the entries of one posting; none installed: every entry is made on its
+// own.
+using TModuleEntryRunFunc = std::function<std::shared_ptr<void>(int Entries)>;
+extern TModuleEntryRunFunc FModuleEntryRun;
 // The errors window of the accounts area.
 extern TShowLinkErrClass FShowLinkErrClass;
 
