@@ -286,6 +286,7 @@ TEST_F(PostingPathsTest, VouchersTransfersAndSettlementsPostBothSides)
 
     ASSERT_TRUE(PostSafe(SafeMain));
     ASSERT_TRUE(PostSafe(SafeNorth));
+    ASSERT_EQ(TSafesModule::GetSafeType(BankMain), 1) << "the bank account is posted by the banks' posting";
     ASSERT_TRUE(PostSafe(BankMain));
     TPostDataSettl settlements;
     ASSERT_TRUE(PostAll(settlements));
