@@ -1,7 +1,8 @@
 // The books: the posting of one day of 2,000 documents (1,600 credit sales with VAT, 100
 // returns, 300 customers' receipts) through the posting engine with the ledger's own entry
-// maker, against a hand-written Connector/C transaction that writes the same entry rows
-// (the entry's document, its entry row, its lines, the documents' posted marks); and the
+// maker, against hand-written Connector/C transactions that write the same rows (the
+// entry's document and tracking row, its entry row, its lines, the documents' posted marks,
+// the commit marks; the bench refuses a raw form that writes fewer); and the
 // reports that reconcile a day (trial balance, customer and supplier statements, safe
 // statement, an item's stock per store and its movements, a store's stock value, the VAT
 // totals) on a year of 200,000 document lines and 200,000 ledger lines, each statement read
@@ -195,13 +196,21 @@ void reopen()
                        .toUtf8());
 }
 
-// The hand-written posting of the same day: per document its entry (document, entry row,
-// lines, tracking row) and its posted mark, in one transaction.
+// The hand-written posting of the same day, as the program posts it in two runs (the sales
+// and returns of the salesman, then the receipts of the safe), each one transaction: the
+// entries' numbers taken at once, per document its entry (document, entry row, lines,
+// tracking row) and its posted mark, the commit mark.
 void rawPosting()
 {
     const auto &a = mysqlclient::api();
-    RawExec(raw(), "BEGIN");
     for (qint64 k = 0; k < Sales + Returns + Receipts; ++k) {
+        const bool first = k == 0 || k == Sales + Returns;
+        if (first) {
+            RawExec(raw(), "BEGIN");
+            RawExec(raw(), QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+%1 WHERE DocTypeId=101")
+                               .arg(k == 0 ? Sales + Returns : Receipts)
+                               .toUtf8());
+        }
         const qint64 doc = FirstPostDoc + k;
         RawExec(raw(), QStringLiteral("INSERT INTO docs (DocTypeId, MainType, DocCode, DocDate, BranchId, IsSystem, "
                                       "DocNotes, DocIntegrationResult, DocCustomData) VALUES (101, 1, '%1', %2, 1, 1, "
@@ -232,8 +241,11 @@ void rawPosting()
                            .arg(entryDoc)
                            .toUtf8());
         RawExec(raw(), QStringLiteral("UPDATE docs SET Posted = 1 WHERE DocId = %1").arg(doc).toUtf8());
+        if (k == Sales + Returns - 1 || k == Sales + Returns + Receipts - 1) {
+            RawCommitMark(raw());
+            RawExec(raw(), "COMMIT");
+        }
     }
-    RawExec(raw(), "COMMIT");
 }
 
 bool ourPosting()
@@ -262,13 +274,29 @@ qint64 entryLines()
     return RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM acc_entry_det WHERE DocId > %1").arg(g_lastDoc).toUtf8());
 }
 
+// The day's documents marked posted.
+qint64 postedMarks()
+{
+    return RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocId >= %1 AND DocId < %2 AND Posted = 1")
+                               .arg(FirstPostDoc)
+                               .arg(FirstPostDoc + Sales + Returns + Receipts)
+                               .toUtf8());
+}
+
+// What a posting writes: the entries' documents and tracking rows, the entry rows and their
+// lines, the commit marks.
+const QStringList WrittenTables = {QStringLiteral("docs"), QStringLiteral("docs_tracking"),
+                                   QStringLiteral("docs_acc_entry"), QStringLiteral("acc_entry_det"),
+                                   QStringLiteral("docs_commit_marks")};
+
 void BM_PostADayOf2000Documents(benchmark::State &State)
 {
     const qint64 docs = Sales + Returns + Receipts;
     bool ok = true;
     reopen();
-    const qint64 rawStatements = g_server.StatementsOf(rawPosting);
-    const qint64 rawRows = entryLines();
+    qint64 rawStatements = 0;
+    const QString rawWrote = g_server.RowsAddedBy(WrittenTables, [&] { rawStatements = g_server.StatementsOf(rawPosting); });
+    const qint64 rawRows = entryLines(), rawPosted = postedMarks();
     reopen();
     // What kinds of statements the posting sends (once, on stderr).
     const auto comCounts = [] {
@@ -284,7 +312,9 @@ void BM_PostADayOf2000Documents(benchmark::State &State)
         return m;
     };
     const auto before = comCounts();
-    const qint64 ourStatements = g_server.StatementsOf([&] { ok = ourPosting() && ok; });
+    qint64 ourStatements = 0;
+    const QString ourWrote = g_server.RowsAddedBy(
+        WrittenTables, [&] { ourStatements = g_server.StatementsOf([&] { ok = ourPosting() && ok; }); });
     for (const auto &[k, v] : comCounts())
         if (v - before.at(k) > 2)
             std::fprintf(stderr, "  %s %lld\n", k.constData(), v - before.at(k));
@@ -293,6 +323,12 @@ void BM_PostADayOf2000Documents(benchmark::State &State)
         std::fprintf(stderr, "posted %d, entries %lld of %lld, lines %lld against %lld\n", ok ? 1 : 0, entries(), docs,
                      ourRows, rawRows);
         State.SkipWithError("the posting failed");
+        return;
+    }
+    if (rawWrote != ourWrote || rawPosted != docs || postedMarks() != docs) {
+        std::fprintf(stderr, "rows written: raw %s, ours %s; documents marked posted: raw %lld, ours %lld of %lld\n",
+                     qPrintable(rawWrote), qPrintable(ourWrote), rawPosted, postedMarks(), docs);
+        State.SkipWithError("the raw form does not write the rows the posting writes");
         return;
     }
     TPair p;
