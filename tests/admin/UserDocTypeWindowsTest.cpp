@@ -30,6 +30,7 @@
 #include "trade/SalePurchDocRep.h"
 #include "foundation/DbObject.h"
 #include "support/PageInk.h"
+#include "support/ReportFields.h"
 #include "support/TestEnv.h"
 #include "stores/StoreCacheLists.h"
 #include "trade/PurchaseDoc.h"
@@ -47,11 +48,7 @@ using namespace tradetest;
 class UserDocTypeWindows : public SaleWinTest
 {
 protected:
-    QStringList ExtraFiles() const override
-    {
-        return {QStringLiteral("sql/seed/05_documents_modules.sql"), QStringLiteral("sql/seed/05_documents_forms.sql"),
-                QStringLiteral("sql/seed/06_stores_windows.sql"), QStringLiteral("sql/seed/08_trade_pos.sql")};
-    }
+    QStringList ExtraFiles() const override { return PosWindowFiles(); }
     void SetUp() override
     {
         SaleWinTest::SetUp();
@@ -76,9 +73,7 @@ protected:
         RegisterSaleTouchPOS2Forms();
         Set(QStringLiteral("PosPrintOnSave"), QStringLiteral("0"));
         // Printing: the report engine's fields and the layouts built for each kind of document.
-        SavedFields = report::FieldTypeRegistrar().Classes();
-        report::FieldTypeRegistrar().Clear();
-        registerReportEngine();
+        Fields.Use();
         RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
         RegisterSalePurchLayouts();
         Supplier = Party(QStringLiteral("S1"), 2, 0);
@@ -88,8 +83,7 @@ protected:
     void TearDown() override
     {
         delete Editor;
-        report::FieldTypeRegistrar().Clear();
-        report::FieldTypeRegistrar().RegisterClasses(SavedFields);
+        Fields.Restore();
         SaleWinTest::TearDown();
     }
 
@@ -218,7 +212,7 @@ protected:
     }
 
     TAdmin_FrmDocSettings3 *Editor = nullptr;
-    decltype(report::FieldTypeRegistrar().Classes()) SavedFields;
+    testreport::TEngineFields Fields;
     ScopedHook<int> UserType{DocTypeUser, 0};
     quint32 Supplier = 0, Customer = 0, Cashier = 0;
 };

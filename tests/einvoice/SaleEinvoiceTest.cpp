@@ -55,6 +55,7 @@
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
 #include "support/PdfText.h"
+#include "support/ReportFields.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -967,19 +968,14 @@ protected:
     static QString Cents(const QString &Stored) { return UblAmountText(Money::fromString(Stored)); }
     void TearDown() override
     {
-        if (!SavedFields.isEmpty()) {
-            report::FieldTypeRegistrar().Clear();
-            report::FieldTypeRegistrar().RegisterClasses(SavedFields);
-        }
+        Fields.Restore();
         SaleEinvoice::TearDown();
     }
     // A layout of sales invoices stored under RepId: one text field per total code.
     void Layout(int RepId, std::initializer_list<int> Codes)
     {
         using namespace report;
-        SavedFields = FieldTypeRegistrar().Classes();
-        FieldTypeRegistrar().Clear();
-        registerReportEngine();
+        Fields.Use();
         RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
         CacheManager().GetListByKey(ckRepDesigns)->Clear();
         TVReportBase rep;
@@ -1001,24 +997,13 @@ protected:
     // The text of the document printed with layout RepId to a PDF, read back.
     static QString Printed(TBaseDocRep *Rep, int RepId)
     {
-        using namespace report;
         if (!Rep || !Rep->SetRepId(quint32(RepId)))
             return QStringLiteral("<no layout>");
         Rep->PrintPrepare();
-        auto pdf = CreateRender_Pdf(true, Rep->Report());
-        Rep->Report()->Render(1, 1);
-        Rep->Report()->SetRenderEngine(nullptr);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("invoice.pdf"));
-        QFile out(file);
-        if (pdf->Document().isEmpty() || !out.open(QIODevice::WriteOnly))
-            return QStringLiteral("<nothing printed>");
-        out.write(pdf->Document());
-        out.close();
-        return testpdf::FileText(file);
+        return testpdf::RenderedText(Rep->Report());
     }
 
-    QList<const report::TVR_FieldClass *> SavedFields;
+    testreport::TEngineFields Fields;
     quint32 Consumer = 0;
     quint32 Buyer = 0;
 };

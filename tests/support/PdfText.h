@@ -3,6 +3,7 @@
 // What a printout says: a report printed to a PDF and read back by pdftotext, as a person
 // copying its text would get it. Arabic comes back as typed (no presentation forms).
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "reportengine/DeviceRenderers.h"
+#include "reportengine/ReportBase.h"
 
 namespace testpdf {
 
@@ -41,6 +43,23 @@ inline QString PrintedText(const std::function<void(const std::shared_ptr<report
     if (!pdf->LastSaveSucceeded() || !QFileInfo::exists(file))
         return QString();
     return FileText(file, Layout);
+}
+
+// The text of Report (prepared to print) rendered to a PDF in memory; "<nothing printed>"
+// when no PDF came out.
+inline QString RenderedText(report::TVReportBase *Report)
+{
+    auto pdf = report::CreateRender_Pdf(true, Report);
+    Report->Render(1, 1);
+    Report->SetRenderEngine(nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    QFile out(file);
+    if (pdf->Document().isEmpty() || !out.open(QIODevice::WriteOnly))
+        return QStringLiteral("<nothing printed>");
+    out.write(pdf->Document());
+    out.close();
+    return FileText(file);
 }
 
 } // namespace testpdf

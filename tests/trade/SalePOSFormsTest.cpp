@@ -21,6 +21,7 @@
 
 #include "../controls/GridDriver.h"
 #include "SaleWinFixture.h"
+#include "support/ReportFields.h"
 #include "appcore/HelperUser.h"
 #include "controls/AppMessage.h"
 #include "controls/GfxControls.h"
@@ -68,11 +69,7 @@ public:
 class PosWinTest : public SaleWinTest
 {
 protected:
-    QStringList ExtraFiles() const override
-    {
-        return {QStringLiteral("sql/seed/05_documents_modules.sql"), QStringLiteral("sql/seed/05_documents_forms.sql"),
-                QStringLiteral("sql/seed/06_stores_windows.sql"), QStringLiteral("sql/seed/08_trade_pos.sql")};
-    }
+    QStringList ExtraFiles() const override { return PosWindowFiles(); }
     void SetUp() override
     {
         SaleWinTest::SetUp();
@@ -85,9 +82,7 @@ protected:
         // The invoice's man is a cashier.
         ManId = Worker(QStringLiteral("C1"), 5, 1);
         // Printing: the report fields, the layouts, and printers that write files.
-        SavedFields = report::FieldTypeRegistrar().Classes();
-        report::FieldTypeRegistrar().Clear();
-        registerReportEngine();
+        Fields.Use();
         RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
         SavedSource = report::PrinterSource();
         report::PrinterSource().PrinterList = [] { return QStringList{QStringLiteral("Thermal")}; };
@@ -106,8 +101,7 @@ protected:
     {
         PrintErrors.Reset();
         report::PrinterSource() = SavedSource;
-        report::FieldTypeRegistrar().Clear();
-        report::FieldTypeRegistrar().RegisterClasses(SavedFields);
+        Fields.Restore();
         SaleWinTest::TearDown();
     }
 
@@ -201,7 +195,7 @@ protected:
 
     ScopedHook<std::function<void(const QString &)>> PrintErrors;
     report::TPrinterSource SavedSource;
-    decltype(report::FieldTypeRegistrar().Classes()) SavedFields;
+    testreport::TEngineFields Fields;
     QTemporaryDir Dir;
     int Made = 0;
 };

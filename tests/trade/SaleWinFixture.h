@@ -47,6 +47,13 @@ public:
 class SaleWinTest : public TradeDbTest
 {
 protected:
+    // The seed of the documents', stores' and point of sale's windows, for the cases that open
+    // the point of sale or edit its types.
+    static QStringList PosWindowFiles()
+    {
+        return {QStringLiteral("sql/seed/05_documents_modules.sql"), QStringLiteral("sql/seed/05_documents_forms.sql"),
+                QStringLiteral("sql/seed/06_stores_windows.sql"), QStringLiteral("sql/seed/08_trade_pos.sql")};
+    }
     void SetUp() override
     {
         guitest::ensureControlsRegistered();

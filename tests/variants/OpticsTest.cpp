@@ -33,6 +33,7 @@
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
 #include "support/PdfText.h"
+#include "support/ReportFields.h"
 #include "support/TestEnv.h"
 #include "trade/Customer.h"
 #include "trade/PurchaseDoc.h"
@@ -100,10 +101,7 @@ protected:
         if (AppLocalConfig)
             AppLocalConfig->SetValue(QStringLiteral("IsOptics"), QString());
         ResetStartUpValues();
-        if (!SavedFields.isEmpty()) {
-            FieldTypeRegistrar().Clear();
-            FieldTypeRegistrar().RegisterClasses(SavedFields);
-        }
+        Fields.Restore();
         SaleWinTest::TearDown();
     }
     static void Unregister()
@@ -154,10 +152,8 @@ protected:
     // reports of RepType.
     void Design(int RepId, int RepType, std::initializer_list<int> HeaderCodes, std::initializer_list<int> LineCodes)
     {
-        if (SavedFields.isEmpty()) {
-            SavedFields = FieldTypeRegistrar().Classes();
-            FieldTypeRegistrar().Clear();
-            registerReportEngine();
+        if (!Fields.Used()) {
+            Fields.Use();
             RegisterCacheList<TCacheRepDesignList>(QStringLiteral("TCacheRepDesignList"));
         }
         CacheManager().GetListByKey(ckRepDesigns)->Clear();
@@ -193,17 +189,7 @@ protected:
         if (!Rep || !Rep->SetRepId(quint32(RepId)))
             return QStringLiteral("<no design>");
         Rep->PrintPrepare();
-        auto pdf = CreateRender_Pdf(true, Rep->Report());
-        Rep->Report()->Render(1, 1);
-        Rep->Report()->SetRenderEngine(nullptr);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("printed.pdf"));
-        QFile out(file);
-        if (pdf->Document().isEmpty() || !out.open(QIODevice::WriteOnly))
-            return QStringLiteral("<nothing printed>");
-        out.write(pdf->Document());
-        out.close();
-        return testpdf::FileText(file);
+        return testpdf::RenderedText(Rep->Report());
     }
     static int Col(TPurch_DocFormBase *F, int Id) { return F->GridManager()->FieldIndexToGridCol(Id); }
     static TPurchDocDetails *Lines(TPurch_DocFormBase *F) { return F->GetPurchDoc()->Items(); }
@@ -232,7 +218,7 @@ protected:
     ScopedHook<std::function<std::unique_ptr<TBaseCustomer>(TDbObject *)>> CustomerClass;
     ScopedHook<QString> PopupClass;
     std::function<bool(QWidget *, quint32 &)> KeptAddCustomer;
-    QList<const TVR_FieldClass *> SavedFields;
+    testreport::TEngineFields Fields;
     int FPort = 0;
 };
 
