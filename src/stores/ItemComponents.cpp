@@ -226,14 +226,14 @@ TBiRecord *TItemStoreData::Store() const
     return s ? s->ItemById(quint32(FStoreId)) : nullptr;
 }
 
-void TItemLocation::LoadFromRecordSet(TAbstractRecordSet *Rs)
+void TItemLocation::LoadFromRecordSet(TAbstractRecordSet *Rs, int Col)
 {
-    FLocation = TBiRecord::CellText(Rs, 2);
+    FLocation = TBiRecord::CellText(Rs, Col);
 }
 
-void TItemReorder::LoadFromRecordSet(TAbstractRecordSet *Rs)
+void TItemReorder::LoadFromRecordSet(TAbstractRecordSet *Rs, int Col)
 {
-    FReorder = TBiRecord::CellText(Rs, 2).toInt();
+    FReorder = TBiRecord::CellText(Rs, Col).toInt();
 }
 
 void TItemStoreDataList::DoNew()
@@ -253,18 +253,41 @@ bool TItemStoreDataList::Load()
     GetLoadSql(FOwner ? FOwner->ItemId() : 0, sql);
     TDbObject db(StoresDbEngine());
     std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(sql);
-    if (!rs)
-        return false;
-    for (qint64 r = 0; r < rs->RowCount(); ++r) {
-        if (!rs->MoveTo(r))
+    return rs && LoadRows(rs.get(), 1, 0, 2);
+}
+
+bool TItemStoreDataList::LoadRows(TAbstractRecordSet *Rs, int StoreCol, int IdCol, int ValueCol)
+{
+    Clear();
+    FQueuedNow.clear();
+    for (qint64 r = 0; r < Rs->RowCount(); ++r) {
+        if (!Rs->MoveTo(r))
             break;
         std::unique_ptr<TItemStoreData> e =
-            CreateEntry(TBiRecord::CellId(rs.get(), 0), int(TBiRecord::CellText(rs.get(), 1).toInt()));
-        e->LoadFromRecordSet(rs.get());
+            CreateEntry(TBiRecord::CellId(Rs, IdCol), int(TBiRecord::CellText(Rs, StoreCol).toInt()));
+        e->LoadFromRecordSet(Rs, ValueCol);
         e->FIsNew = e->FDbId == 0;
         FItems.push_back(std::move(e));
     }
     return Count() > 0;
+}
+
+bool TItemStoreDataList::LoadBoth(TItemLocations &Locations, TItemReorders &Reorders, quint32 ItemId)
+{
+    // Each table holds one row per item and store at most, so the joins give one row a store.
+    const QString sql =
+        QStringLiteral("SELECT s.StoreId, IFNULL(l.Idx, 0), IFNULL(l.Location, ''), IFNULL(r.Idx, 0), "
+                       "IFNULL(r.Reorder, 0) FROM stor_stores AS s LEFT JOIN stor_it_locations AS l ON "
+                       "(s.StoreId = l.StoreId) AND (l.ItemId=%1) LEFT JOIN stor_items_reorders AS r ON "
+                       "(s.StoreId = r.StoreId) AND (r.ItemId=%1) WHERE (s.StoreId>0) ORDER BY s.StoreCode")
+            .arg(ItemId);
+    TDbObject db(StoresDbEngine());
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(sql);
+    if (!rs)
+        return false;
+    const bool locations = Locations.LoadRows(rs.get(), 0, 1, 2);
+    const bool reorders = Reorders.LoadRows(rs.get(), 0, 3, 4);
+    return locations && reorders;
 }
 
 int TItemStoreDataList::IndexOfStore(int StoreId) const

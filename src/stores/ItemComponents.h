@@ -11,6 +11,8 @@ class TCustomStoreItem;
 class TDbObject;
 class TItemCompList;
 class TItemCompUnits;
+class TItemLocations;
+class TItemReorders;
 class TStoreItemUnit;
 
 // One component of a compound item: which item, in which of its units and how many of
@@ -89,7 +91,8 @@ class TItemStoreData
 public:
     TItemStoreData(quint32 DbId, int StoreId) : FDbId(DbId), FStoreId(StoreId) {}
     virtual ~TItemStoreData() = default;
-    virtual void LoadFromRecordSet(TAbstractRecordSet *Rs) = 0;
+    // Takes the entry's value from column Col of the current row.
+    virtual void LoadFromRecordSet(TAbstractRecordSet *Rs, int Col) = 0;
     TBiRecord *Store() const;
 
     bool FIsNew = true;
@@ -103,7 +106,7 @@ class TItemLocation : public TItemStoreData
 {
 public:
     using TItemStoreData::TItemStoreData;
-    void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
+    void LoadFromRecordSet(TAbstractRecordSet *Rs, int Col) override;
     QString FLocation;
 };
 
@@ -111,7 +114,7 @@ class TItemReorder : public TItemStoreData
 {
 public:
     using TItemStoreData::TItemStoreData;
-    void LoadFromRecordSet(TAbstractRecordSet *Rs) override;
+    void LoadFromRecordSet(TAbstractRecordSet *Rs, int Col) override;
     int FReorder = 0;
 };
 
@@ -132,6 +135,8 @@ public:
 
     void DoNew();
     bool Load();
+    // Both lists of an item from one read (an item is shown with both).
+    static bool LoadBoth(TItemLocations &Locations, TItemReorders &Reorders, quint32 ItemId);
     bool Save(TDbObject &Db);
     void AfterSave(bool Success);
     int Count() const { return int(FItems.size()); }
@@ -141,6 +146,8 @@ public:
     void Clear() { FItems.clear(); FDelIds.clear(); FModified = false; }
 
 protected:
+    // The entries from the rows of Rs: the store, the row id and the value in the columns given.
+    bool LoadRows(TAbstractRecordSet *Rs, int StoreCol, int IdCol, int ValueCol);
     bool DoSave(TDbObject &Db);
     // Queues the entry's row for deletion; the entry is written anew when it gets a value.
     void QueueDelete(TItemStoreData *E);

@@ -326,16 +326,23 @@ bool TItemIdsList::LoadId(quint32 Id)
     return true;
 }
 
-bool TItemIdsList::Step(quint32 Id, int Delta)
+bool TItemIdsList::Step(int Delta)
 {
-    const bool known = FPlaceOf != 0 && FItem && FItem->ItemId() == FPlaceOf;
+    if (!FItem)
+        return false;
+    const quint32 from = FItem->ItemId();
+    const bool known = FPlaceOf != 0 && from == FPlaceOf;
     const qint64 place = FPlace + Delta;
-    if (Id == 0 || !FItem || !FItem->Load(Id))
+    // The neighbour's id is looked up inside the item's own read: one statement less a step.
+    const QString next = Delta > 0
+                             ? QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemId > %1 ORDER BY ItemId LIMIT 1")
+                             : QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemId < %1 ORDER BY ItemId DESC LIMIT 1");
+    if (!FItem->DoLoad(QStringLiteral("(i.ItemId = (%1))").arg(next.arg(from))))
         return false;
     // The item next in id order is one place on: counting the smaller ids again would read
     // the whole table at every step. Known before the window shows the item.
-    if (known && FItem->ItemId() == Id) {
-        FPlaceOf = Id;
+    if (known) {
+        FPlaceOf = FItem->ItemId();
         FPlace = place;
     }
     if (FOnLoadItem)
@@ -357,14 +364,12 @@ bool TItemIdsList::Last()
 
 bool TItemIdsList::Next()
 {
-    return Step(_GetItemId(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemId > $Id) ORDER BY ItemId LIMIT 1")),
-                1);
+    return Step(1);
 }
 
 bool TItemIdsList::Previous()
 {
-    return Step(
-        _GetItemId(QStringLiteral("SELECT ItemId FROM stor_items WHERE (ItemId < $Id) ORDER BY ItemId DESC LIMIT 1")), -1);
+    return Step(-1);
 }
 
 bool TItemIdsList::MoveTo(qint64 Position)

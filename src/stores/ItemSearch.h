@@ -160,8 +160,9 @@ public:
 
 private:
     bool LoadId(quint32 Id);
-    // Loads the item a step away from the one on screen; its position follows by one.
-    bool Step(quint32 Id, int Delta);
+    // Loads the item next (Delta 1) or before (-1) in id order to the one on screen; its
+    // position follows by one.
+    bool Step(int Delta);
     // Reads the count and the position of the item on screen (one statement) unless they
     // are known for it; false for an item not stored.
     bool EnsurePlace();

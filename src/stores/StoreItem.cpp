@@ -185,7 +185,7 @@ bool TCustomStoreItem::DoLoad(const QString &Cond)
     if (FItemImages)
         FItemImages->Load();
     if (IsTrueItem()) {
-        if (!FStoreLocations->Load() || !FReOrders->Load())
+        if (!TItemStoreDataList::LoadBoth(*FStoreLocations, *FReOrders, ItemId()))
             return false;
         if (IsCompound())
             return FComponents->Load(0);

@@ -116,6 +116,13 @@ TEST_F(ItemParts, LocationsAndReorderLevelsWriteOnlyWhatChanged)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(StoreId, ':', Reorder) FROM stor_items_reorders")), QStringLiteral("2:20"));
 
     ASSERT_TRUE(item->Load(id));
+    // Both lists come back with their own values, each store on its own entry.
+    EXPECT_EQ(locs->Location(0), QStringLiteral("رف ٣"));
+    EXPECT_EQ(locs->Location(1), QString());
+    EXPECT_EQ(reorders->Reorder(0), 0);
+    EXPECT_EQ(reorders->Reorder(1), 20);
+    EXPECT_NE(locs->Entry(0)->FDbId, 0u);
+    EXPECT_EQ(reorders->Entry(0)->FDbId, 0u);
     locs->SetStoreLocation(0, QString()); // a row: deleted
     locs->SetStoreLocation(1, QString()); // no row: nothing
     reorders->SetStoreQty(0, 0);          // no row: nothing

@@ -120,11 +120,13 @@ TEST_F(ItemsFormTest, TheStatusFollowsThePlaceWhileStepping)
     {
         int Direction;
         const char *Status;
-    } steps[] = {{0, "1 / 3"}, {2, "2 / 3"}, {2, "3 / 3"}, {2, "3 / 3"}, {1, "2 / 3"},
-                 {1, "1 / 3"}, {1, "1 / 3"}, {3, "3 / 3"}, {1, "2 / 3"}};
+        const char *Code;
+    } steps[] = {{0, "1 / 3", "S1"}, {2, "2 / 3", "S2"}, {2, "3 / 3", "S3"}, {2, "3 / 3", "S3"}, {1, "2 / 3", "S2"},
+                 {1, "1 / 3", "S1"}, {1, "1 / 3", "S1"}, {3, "3 / 3", "S3"}, {1, "2 / 3", "S2"}};
     for (const auto &s : steps) {
         f->DoMove(s.Direction);
         EXPECT_EQ(f->StatusPanelText(2), QString::fromLatin1(s.Status)) << "after a move " << s.Direction;
+        EXPECT_EQ(f->EdtCode->text(), QString::fromLatin1(s.Code)) << "after a move " << s.Direction;
     }
     TypeNewItem(f, QStringLiteral("S4"));
     ASSERT_TRUE(f->DoSave()) << f->ItemObj()->ErrCode;
