@@ -2,6 +2,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 #include <zlib.h>
 
 #include "foundation/buffers/MyBuffer.h"
@@ -98,6 +99,23 @@ TEST(MyBuffer, RawPiecesJoinedInflateToTheirDataJoined)
     // A stream that does not end with its last piece is cut short.
     const QByteArray open = TMyBaseBuffer::DeflateRawPiece(parts.at(0), false);
     EXPECT_THROW(TMyBaseBuffer::Inflate(open, false), EZlibError);
+}
+
+// Each call compresses on its own: a piece left open before, or a call of the other form,
+// changes nothing in the bytes of the next, on this thread or another.
+TEST(MyBuffer, EachDeflateStartsAsNew)
+{
+    const QByteArray data = QByteArray("<cbc:ID>PIH</cbc:ID>").repeated(300);
+    const QByteArray first = TMyBaseBuffer::Deflate(data, false);
+    const QByteArray firstWrapped = TMyBaseBuffer::Deflate(data, true);
+    TMyBaseBuffer::DeflateRawPiece(QByteArray("<Invoice>").repeated(50), false);
+    EXPECT_EQ(TMyBaseBuffer::Deflate(data, false), first);
+    TMyBaseBuffer::DeflateRawPiece(data, false);
+    EXPECT_EQ(TMyBaseBuffer::Deflate(data, true), firstWrapped);
+    EXPECT_EQ(TMyBaseBuffer::Inflate(TMyBaseBuffer::DeflateRawPiece(data, true), false), data);
+    QByteArray elsewhere;
+    std::thread([&] { elsewhere = TMyBaseBuffer::Deflate(data, false); }).join();
+    EXPECT_EQ(elsewhere, first);
 }
 
 TEST(MyBuffer, DeflateRoundTripsInBothFormats)

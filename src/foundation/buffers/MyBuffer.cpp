@@ -517,24 +517,58 @@ QByteArray TMyBaseBuffer::HexToBytes(const QString &S)
 
 namespace {
 
+// A deflate stream (level 6) kept by a thread and reset for each use. Starting a stream
+// takes about 256 KB of tables that ending it gives back to the system, so every new one
+// paid for those pages again: far more than compressing an invoice of a few pages.
+class TDeflater
+{
+public:
+    explicit TDeflater(int WindowBits)
+    {
+        FReady = deflateInit2(&FStream, 6, Z_DEFLATED, WindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~TDeflater()
+    {
+        if (FReady)
+            deflateEnd(&FStream);
+    }
+    TDeflater(const TDeflater &) = delete;
+    TDeflater &operator=(const TDeflater &) = delete;
+    // The stream as new; null when it could not be made.
+    z_stream *Fresh() { return FReady && deflateReset(&FStream) == Z_OK ? &FStream : nullptr; }
+
+private:
+    z_stream FStream{};
+    bool FReady = false;
+};
+
+z_stream *freshDeflater(int WindowBits)
+{
+    if (WindowBits < 0) {
+        thread_local TDeflater raw(-15);
+        return raw.Fresh();
+    }
+    thread_local TDeflater wrapped(15);
+    return wrapped.Fresh();
+}
+
 // Data deflated at level 6 in one call: to its end (Z_FINISH) or flushed to a whole byte
-// with the stream left open (Z_SYNC_FLUSH).
+// with the stream left open (Z_SYNC_FLUSH), the next use starting a new stream.
 QByteArray deflateOnce(const QByteArray &Data, int WindowBits, int Flush)
 {
-    z_stream zs{};
-    if (deflateInit2(&zs, 6, Z_DEFLATED, WindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    z_stream *zs = freshDeflater(WindowBits);
+    if (!zs)
         throw EZlibError("Compression error: could not start deflate");
     QByteArray out;
     // The bound is that of a finished stream; a flush adds an empty block of a few bytes.
-    out.resize(qsizetype(deflateBound(&zs, uLong(Data.size()))) + 16);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.constData()));
-    zs.avail_in = uInt(Data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    const int rc = deflate(&zs, Flush);
-    const bool whole = Flush == Z_FINISH ? rc == Z_STREAM_END : (rc == Z_OK && zs.avail_in == 0 && zs.avail_out > 0);
-    const qsizetype produced = qsizetype(zs.total_out);
-    deflateEnd(&zs);
+    out.resize(qsizetype(deflateBound(zs, uLong(Data.size()))) + 16);
+    zs->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.constData()));
+    zs->avail_in = uInt(Data.size());
+    zs->next_out = reinterpret_cast<Bytef *>(out.data());
+    zs->avail_out = uInt(out.size());
+    const int rc = deflate(zs, Flush);
+    const bool whole = Flush == Z_FINISH ? rc == Z_STREAM_END : (rc == Z_OK && zs->avail_in == 0 && zs->avail_out > 0);
+    const qsizetype produced = qsizetype(zs->total_out);
     if (!whole)
         throw EZlibError("Compression error");
     out.resize(produced);
