@@ -431,6 +431,8 @@ BEGIN
   DECLARE vFast INT DEFAULT 0;
   DECLARE vSlow INT DEFAULT 0;
   DECLARE vRepeated INT DEFAULT 0;
+  DECLARE vLines LONGTEXT DEFAULT NULL;
+  DECLARE vLineCount INT DEFAULT 0;
   -- The summary is kept on the connection from one save to the next (emptied, not made
   -- again): making a table is a good part of a short save's time.
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_avg_summary (
@@ -457,6 +459,22 @@ BEGIN
            EXISTS (SELECT 1 FROM doc_det_qty AS q FORCE INDEX (IX_doc_det_qty_date)
                    WHERE (q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)))
       INTO vWaiting, vLater;
+    -- The document's lines by their keys, read as this transaction sees them (its own lines
+    -- are always seen; a plain SELECT locks nothing). The statements below reach the lines
+    -- through these keys only: reached through the document's index, a locking statement
+    -- also locked the gap after the document's last line, where the next document's lines
+    -- go, and every till saving after it waited there. By their keys only the lines
+    -- themselves are locked. The rows joined to them are reached by their keys too (forced:
+    -- on a small table the plan may walk it, locking every item's stock row, and two tills
+    -- of other items then each waited for the other: a deadlock, one save refused).
+    SELECT JSON_ARRAYAGG(DetId), COUNT(*) INTO vLines, vLineCount
+      FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
+    IF (vLineCount > 0) AND (IFNULL(JSON_LENGTH(vLines), -1) <> vLineCount) THEN
+      -- Cut at the session's length for an aggregate: read again with room for every key.
+      SET SESSION group_concat_max_len = GREATEST(@@SESSION.group_concat_max_len, 12 * vLineCount + 64);
+      SELECT JSON_ARRAYAGG(DetId), COUNT(*) INTO vLines, vLineCount
+        FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
+    END IF;
     -- One row a store and item: whether it can be added at once, the document's date, the
     -- stock before the document and after it, what came in, the average before and after,
     -- whether it is a sales document (whose returns naming no line come back at the
@@ -495,10 +513,12 @@ BEGIN
                 / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
           AS AvgCost,
         vSales, COUNT(*)
-      FROM doc_det AS dd
-      LEFT JOIN stor_items AS i ON i.ItemId = dd.ItemId
-      LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
-      LEFT JOIN stor_store_items AS s ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
+      FROM JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+      STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
+      LEFT JOIN stor_items AS i FORCE INDEX (PRIMARY) ON i.ItemId = dd.ItemId
+      LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
+        ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+      LEFT JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
       WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
       GROUP BY dd.StoreId, dd.ItemId;
     IF vWaiting OR vLater THEN
@@ -545,10 +565,13 @@ BEGIN
   IF vFast > 0 THEN
     -- The lines' costs and the stock rows in one statement (the document's lines first:
     -- the items' other lines are not read); the lines' running state; the items' cost.
-    UPDATE doc_det AS dd
+    -- (Only a document's new lines are costed here: their keys are in vLines.)
+    UPDATE JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+      STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
       STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
-      STRAIGHT_JOIN stor_store_items AS s ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
-      LEFT JOIN doc_det AS src ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+      STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+      LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
+        ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
       SET dd.UnitCost = dd.UnitFactor * IF((dd.Effect < 0) OR ((t.IsSales = 1) AND (src.DetId IS NULL)), t.Avg0,
             IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
                CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
@@ -568,7 +591,8 @@ BEGIN
                 SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) OVER w AS CumIn,
                 SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost
                                       / dd.UnitFactor, 0)) OVER w AS CumVal
-              FROM doc_det AS dd
+              FROM JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+              STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
               WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
               WINDOW w AS (PARTITION BY dd.StoreId, dd.ItemId ORDER BY dd.DetId ROWS UNBOUNDED PRECEDING)) AS l
         INNER JOIN tmp_avg_summary AS t ON (t.StoreId = l.StoreId) AND (t.ItemId = l.ItemId) AND (t.Fast = 1)
@@ -590,7 +614,8 @@ BEGIN
                 (CAST(t.Stock0 AS DOUBLE) * t.Avg0
                  + CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor)
                   / CAST(t.Stock0 + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
-        FROM doc_det AS dd
+        FROM JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
         STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId) AND (t.Fast = 1)
         WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
         ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),

@@ -722,11 +722,8 @@ TEST_F(SaleEinvoice, TillsOfTwoSaleTypesSaveAtOnceWithoutRefusals)
         });
     for (std::thread &t : threads)
         t.join();
-    // Tills of their own types may still meet, rarely, at the gap after the newest lines (the
-    // server then refuses one save as a deadlock and the till says so): at most one such refusal
-    // a run is allowed here until that wait is gone; the chain and the stock must hold for
-    // whatever was saved.
-    EXPECT_GE(saved.load(), Stations * Each - 1) << why[0] << why[1];
+    EXPECT_EQ(saved.load(), Stations * Each) << why[0] << why[1] << why[2] << why[3] << why[4] << why[5] << why[6]
+                                             << why[7];
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', COUNT(DISTINCT Icv), ':', MIN(Icv), ':', MAX(Icv)) "
                                     "FROM doc_tax_invoices")),
               QStringLiteral("%1:%1:1:%1").arg(saved.load()));
