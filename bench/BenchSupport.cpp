@@ -269,13 +269,21 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode)
 
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem,
-                    const std::function<void(qint64 DocId)> &BeforeCommit)
+                    const std::function<void(qint64 DocId)> &BeforeCommit, Clock::time_point *Numbered)
 {
-    const QString first = QString::number(FirstItem), last = QString::number(FirstItem + quint32(Lines) - 1);
+    // The items by their keys, one by one, and the plans held to those keys, as the program's
+    // save reaches them: a range of keys would also lock the row after its last key (the
+    // next till's first item), and a plan walking a small table locks every till's rows.
+    QStringList itemKeys;
+    for (int i = 0; i < Lines; ++i)
+        itemKeys << QString::number(FirstItem + quint32(i));
+    const QString items = itemKeys.join(QLatin1Char(','));
     const auto &a = mysqlclient::api();
     RawExec(Raw, "BEGIN");
     const qint64 counter = RawValue(
         Raw, QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(DocTypeId).toUtf8());
+    if (Numbered)
+        *Numbered = Clock::now();
     RawExec(Raw, QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
                                 "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, %3, 3, '%1', 46000, 1, -1, "
                                 "'%2', '', '')")
@@ -291,10 +299,11 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .arg(doc)
                      .toUtf8());
     const double qty = Qty;
-    const QByteArray lock = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN %1 AND "
-                                           "%2 ORDER BY ItemId FOR UPDATE")
-                                .arg(first, last)
-                                .toUtf8();
+    const QByteArray lock =
+        QStringLiteral("SELECT PPrice FROM stor_store_items FORCE INDEX (PRIMARY) WHERE StoreId=1 AND ItemId IN (%1) ORDER "
+                       "BY ItemId FOR UPDATE")
+            .arg(items)
+            .toUtf8();
     a.real_query(Raw, lock.constData(), (unsigned long)lock.size());
     std::vector<double> cost;
     if (MYSQL_RES *res = a.store_result(Raw)) {
@@ -316,6 +325,11 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                   "Effect, UnitCost, IsDirty) VALUES "
                     + rows.join(QLatin1Char(',')))
                      .toUtf8());
+    // The lines' keys: one INSERT of many rows takes consecutive ones from the first.
+    const qint64 firstDet = qint64(a.insert_id(Raw));
+    QStringList detKeys;
+    for (int i = 0; i < Lines; ++i)
+        detKeys << QString::number(firstDet + i);
     for (int i = 0; i < Lines; ++i)
         RawExec(Raw, QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
                          .arg(QString::number(qty), QString::number(FirstItem + quint32(i)))
@@ -325,14 +339,14 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     // documents' hand-written forms write them.
     RawExec(Raw, QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
                                 "AvgCost) SELECT dd.DetId, 1, dd.ItemId, 46000, dd.DocId, dd.Effect * dd.UnitQty, s.Stock, "
-                                "s.Qty, s.PPrice FROM doc_det AS dd INNER JOIN stor_store_items AS s ON (s.StoreId = 1) "
-                                "AND (s.ItemId = dd.ItemId) WHERE dd.DocId = %1")
-                     .arg(doc)
+                                "s.Qty, s.PPrice FROM doc_det AS dd FORCE INDEX (PRIMARY) INNER JOIN stor_store_items AS s "
+                                "FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DetId IN (%1)")
+                     .arg(detKeys.join(QLatin1Char(',')))
                      .toUtf8());
-    RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u INNER JOIN stor_store_items AS s ON (s.StoreId = 1) AND "
-                                "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId BETWEEN %1 "
-                                "AND %2")
-                     .arg(first, last)
+    RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) INNER JOIN stor_store_items "
+                                "AS s FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = u.ItemId) SET u.Cost = "
+                                "u.UnitFactor * s.PPrice WHERE u.ItemId IN (%1)")
+                     .arg(items)
                      .toUtf8());
     const QString t = QString::number(total, 'f', 4);
     RawExec(Raw, QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "

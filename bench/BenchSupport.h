@@ -90,9 +90,11 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode);
 // one statement an item, the lines' running state and the items' unit cost (one statement
 // each), the sales header row and its cash payment, in one transaction. BeforeCommit, when
 // given, runs in the transaction with the new document's id, before the commit mark.
+// Numbered, when given, is set to the moment the counter's locking read answered: the
+// type's counter is held from then to the COMMIT.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem = 1,
-                    const std::function<void(qint64 DocId)> &BeforeCommit = {});
+                    const std::function<void(qint64 DocId)> &BeforeCommit = {}, Clock::time_point *Numbered = nullptr);
 
 // A reference file of the e-invoicing tests (testdata/einvoice/ under the shared folder,
 // DUKANOR_SHARED_DIR or ../shared beside the sources), trimmed; empty when missing.

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdio>
+#include <numeric>
 #include <thread>
 
 #include "BenchSupport.h"
@@ -379,10 +380,13 @@ bool lastStoredInvoice(QByteArray &Text, QByteArray &Packed)
 // The hand-written chain step inside the save's transaction: the unit's chain row locked,
 // the text hashed and signed, the invoice stored compressed with the next counter, the row
 // advanced.
-void rawChainStep(MYSQL *Raw, qint64 DocId, const TRawCrypto &Crypto, const QByteArray &Text, const QByteArray &Packed)
+void rawChainStep(MYSQL *Raw, qint64 DocId, const TRawCrypto &Crypto, const QByteArray &Text, const QByteArray &Packed,
+                  Clock::time_point *Locked = nullptr)
 {
     const QByteArray unit = QByteArray::number(RawUnit);
     const qint64 icv = RawValue(Raw, "SELECT LastIcv+1 FROM zatca_egs_chain WHERE EgsId=" + unit + " AND Phase=0 FOR UPDATE");
+    if (Locked)
+        *Locked = Clock::now();
     const QByteArray hash = Crypto.HashAndSign(Text);
     QByteArray blob(Packed.size() * 2 + 1, '\0');
     blob.resize(int(mysqlclient::api().real_escape_string(Raw, blob.data(), Packed.constData(),
@@ -486,7 +490,10 @@ void BM_EInvoiceStep20(benchmark::State &State)
 // chain step of rawChainStep); one till saves 25 alone. Reported: invoices a second of
 // both and their ratio, the median, 95th percentile and slowest save of the eight and the
 // median save of one till alone, and whether the chain came out gapless, each previous hash
-// the one before it.
+// the one before it. The hand-written form's own limit too: the row every till takes in turn
+// (the counter of the one type, or the chain row when each till has its own type) is held
+// from its locking read's answer to the COMMIT's; its median hold, the invoices a second that
+// allows at most, and the share of the wall time it was held (1 = the tills never ran past it).
 void BM_EightTills(benchmark::State &State)
 {
     const bool ownTypes = State.range(0) != 0;
@@ -495,6 +502,7 @@ void BM_EightTills(benchmark::State &State)
         std::unique_ptr<TEngineMySql> Engine;
         std::vector<std::unique_ptr<TSaleModule>> Invoices;
         std::vector<double> Times;
+        std::vector<double> RawHeld;
     };
     std::vector<TTill> tills(Tills);
     for (int t = 0; t < Tills; ++t) {
@@ -557,11 +565,15 @@ void BM_EightTills(benchmark::State &State)
             }));
     };
     auto raw = [&](int T) {
-        MYSQL *r = static_cast<MYSQL *>(tills[size_t(T)].Engine->InternalObj());
-        for (int k = 0; k < TillInvoices; ++k)
-            RawSaleInvoice(r, ownTypes ? TillTypes + T : CashInvoice, 2, Lines, qtyOf(round), priceOf,
-                           quint32(1 + T * Lines),
-                           [&](qint64 DocId) { rawChainStep(r, DocId, rawCrypto(), text, packed); });
+        TTill &till = tills[size_t(T)];
+        MYSQL *r = static_cast<MYSQL *>(till.Engine->InternalObj());
+        for (int k = 0; k < TillInvoices; ++k) {
+            Clock::time_point numbered, chained;
+            RawSaleInvoice(
+                r, ownTypes ? TillTypes + T : CashInvoice, 2, Lines, qtyOf(round), priceOf, quint32(1 + T * Lines),
+                [&](qint64 DocId) { rawChainStep(r, DocId, rawCrypto(), text, packed, &chained); }, &numbered);
+            till.RawHeld.push_back(std::chrono::duration<double>(Clock::now() - (ownTypes ? chained : numbered)).count());
+        }
     };
     // Warm: each till saves once, the stored text is the hand-written form's.
     for (int t = 0; t < Tills; ++t)
@@ -574,15 +586,17 @@ void BM_EightTills(benchmark::State &State)
         State.SkipWithError("no e-invoice was stored");
         return;
     }
-    std::vector<double> rawWall, ourWall, allTimes, oneTimes;
+    std::vector<double> rawWall, ourWall, allTimes, oneTimes, rawHeld, rawBusy;
     for (auto _ : State) {
         ++round;
         if (!enterAll(-1)) {
             State.SkipWithError("the lines were not entered");
             return;
         }
-        for (TTill &t : tills)
+        for (TTill &t : tills) {
             t.Times.clear();
+            t.RawHeld.clear();
+        }
         double r = 0, o = 0;
         if (round % 2) {
             r = atOnce(raw);
@@ -593,6 +607,12 @@ void BM_EightTills(benchmark::State &State)
         }
         rawWall.push_back(r);
         ourWall.push_back(o);
+        double held = 0;
+        for (const TTill &t : tills) {
+            rawHeld.insert(rawHeld.end(), t.RawHeld.begin(), t.RawHeld.end());
+            held = std::accumulate(t.RawHeld.begin(), t.RawHeld.end(), held);
+        }
+        rawBusy.push_back(r > 0 ? held / r : 0);
         for (const TTill &t : tills)
             allTimes.insert(allTimes.end(), t.Times.begin(), t.Times.end());
         State.SetIterationTime(o);
@@ -616,6 +636,9 @@ void BM_EightTills(benchmark::State &State)
     State.counters["max_ms"] = allTimes.empty() ? 0 : allTimes.back() * 1e3;
     State.counters["one_till_ms"] = Median(oneTimes) * 1e3;
     State.counters["median_ratio"] = Median(allTimes) / Median(oneTimes);
+    State.counters["raw_held_ms"] = Median(rawHeld) * 1e3;
+    State.counters["raw_held_limit_ips"] = Median(rawHeld) > 0 ? 1 / Median(rawHeld) : 0;
+    State.counters["raw_held_busy"] = Median(rawBusy);
     // The chain as the tills left it: every counter once, each invoice naming the hash of
     // the one before.
     TDbObject db;
