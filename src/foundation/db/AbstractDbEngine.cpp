@@ -524,6 +524,8 @@ bool TAbstractDbEngine::Commit()
     bool sent = false;
     QString token;
     const QString markTable = FCommitMarkTable;
+    // A mark written when the transaction was marked (MarkCommit) carries its token.
+    const QString earlyToken = FCommitMarked ? FLastCommitToken : QString();
     FCommitMarkTable.clear();
     FCommitMarked = false;
     std::vector<TAfterCommitWork> work;
@@ -531,7 +533,10 @@ bool TAbstractDbEngine::Commit()
     FAfterCommitAt.clear();
     try {
         if (!FTransFailed) {
-            if (!markTable.isEmpty()) {
+            if (!earlyToken.isEmpty()) {
+                token = earlyToken;
+                FCommitMarked = true;
+            } else if (!markTable.isEmpty()) {
                 token = QUuid::createUuid().toString(QUuid::WithoutBraces);
                 FCommitMarked = WriteCommitMark(markTable, token);
                 if (!FCommitMarked)
@@ -614,6 +619,12 @@ bool TAbstractDbEngine::RollBack()
     FTransDepth = 0;
     FTransFailed = false;
     FCommitMarkTable.clear();
+    if (FCommitMarked) {
+        // The mark written for this transaction goes with it: no commit to tell of.
+        FCommitMarked = false;
+        FLastCommitToken.clear();
+        FLastCommitTable.clear();
+    }
     FAfterCommit.clear();
     FAfterCommitAt.clear();
     const bool ok = SendTransCommand(scRollBack);
@@ -624,8 +635,22 @@ bool TAbstractDbEngine::RollBack()
 
 void TAbstractDbEngine::MarkCommit(const QString &Table)
 {
-    if (FTransDepth > 0 && !Table.isEmpty())
-        FCommitMarkTable = Table;
+    if (FTransDepth <= 0 || Table.isEmpty())
+        return;
+    FCommitMarkTable = Table;
+    // Written at once by the outermost level rather than just before COMMIT: it commits or
+    // rolls back with the work all the same, and the last statements before COMMIT are
+    // often held under a row other savers wait for (the e-invoice unit's chain row, from
+    // the chain's read to COMMIT): one round trip fewer there. A table the database lacks
+    // leaves the transaction unmarked, as before.
+    if (FTransDepth == 1 && !FTransFailed && !FCommitMarked) {
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (WriteCommitMark(Table, token)) {
+            FCommitMarked = true;
+            FLastCommitToken = token;
+            FLastCommitTable = Table;
+        }
+    }
 }
 
 TCommitOutcome TAbstractDbEngine::CheckCommitMark(const QString &, const QString &)

@@ -129,13 +129,13 @@ public:
     virtual bool Commit();
     virtual bool RollBack();
     // The open transaction writes a row with a token of its own into Table (a table with a
-    // Token CHAR(36) key and a MarkTime DATETIME) just before its COMMIT. When the answer to
-    // that COMMIT is lost with the connection, Commit looks for the row on a new connection
-    // and answers what really happened: true when the work is saved. Nothing outside a
-    // transaction; a table the database lacks leaves the transaction unmarked.
+    // Token CHAR(36) key and a MarkTime DATETIME): at once when marked at its outermost level,
+    // else just before its COMMIT. When the answer to that COMMIT is lost with the connection,
+    // Commit looks for the row on a new connection and answers what really happened. Nothing
+    // outside a transaction; a table the database lacks leaves the transaction unmarked.
     void MarkCommit(const QString &Table);
     // The outcome of the last outermost COMMIT and the token of its mark (empty when it had
-    // none).
+    // none; while a transaction marked at once is open, its token).
     TCommitOutcome LastCommitOutcome() const { return FLastCommitOutcome; }
     const QString &LastCommitToken() const { return FLastCommitToken; }
     const QString &LastCommitTable() const { return FLastCommitTable; }
