@@ -565,9 +565,17 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
+    // No two invoices of a unit carry one number (two document types numbered alike would
+    // issue it twice). The chain row's lock keeps two saves from both finding it free; the
+    // look is a locking read, so it sees the stored rows as they are now (a plain read would
+    // see them as they were when this transaction first read). Asked with the chain row, in
+    // its round trip: the row is held from here to COMMIT by every till of the unit.
+    const QString number = FData->FInvData->FInvSerial;
     const QString chainRow = SFormat(
-        QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
-        QStringLiteral("$E,$P"), {egs, phase});
+        QStringLiteral("SELECT c.LastIcv, c.LastHash, EXISTS (SELECT 1 FROM doc_tax_invoices AS t WHERE (t.EgsId=$E) AND "
+                       "(t.Phase=$P) AND (t.InvNo='$No') AND (t.DocId<>$Doc) LOCK IN SHARE MODE) FROM zatca_egs_chain "
+                       "AS c WHERE c.EgsId=$E AND c.Phase=$P FOR UPDATE"),
+        QStringLiteral("$E,$P,$No,$Doc"), {egs, phase, EscapeSqlText(number), DocId});
     // The row is made on first use; the upsert takes its lock at once, so two saves never
     // both read the same counter. It comes before the locking read wherever the row may be
     // missing: a locking read of a missing row locks the gap where it goes, and two tills
@@ -595,6 +603,10 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     }
     FChainRows.insert({egs, phase});
+    if (rs->GetFieldValue(2).toInt() != 0) {
+        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
+        return false;
+    }
     const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
     const QString lastHash = rs->GetFieldValue(1).toString();
     FData->FInvData->FInvCounter = icv;
@@ -615,11 +627,6 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false) + packedTail;
     else
         packed = TMyBaseBuffer::Deflate(signedText, false);
-    // No two invoices of a unit carry one number (two document types numbered alike would
-    // issue it twice). The chain row's lock keeps two saves from both finding it free, and
-    // the insert reads the stored rows as they are now (a plain read would see them as they
-    // were when this transaction first read).
-    const QString number = FData->FInvData->FInvSerial;
     // The stored bytes go between the two parts as they are: filling the names of a text
     // that holds them read them through once more for every name.
     const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Size,$Hash,$Qr");
@@ -627,19 +634,11 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                                       EscapeSqlText(hash), EscapeSqlText(FLastQr)};
     const QString insert =
         SFormat(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, "
-                               "InvHash, InvQr) SELECT $Doc, $Egs, $Phase, $Icv, '$No', $State, $Size, "),
+                               "InvHash, InvQr) VALUES ($Doc, $Egs, $Phase, $Icv, '$No', $State, $Size, "),
                 names, values)
-        + engine->EscapeBlob(packed)
-        + SFormat(QStringLiteral(", '$Hash', '$Qr' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM doc_tax_invoices WHERE "
-                                 "(EgsId=$Egs) AND (Phase=$Phase) AND (InvNo='$No') AND (DocId<>$Doc))"),
-                  names, values);
-    const int stored = db.ExecuteSimpleQuery(insert);
-    if (stored < 0) {
+        + engine->EscapeBlob(packed) + SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values);
+    if (db.ExecuteSimpleQuery(insert) != 1) {
         Message = db.DbErrorMsg();
-        return false;
-    }
-    if (stored == 0) {
-        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
         return false;
     }
     if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE zatca_egs_chain SET LastIcv=$I, LastHash='$H' "
