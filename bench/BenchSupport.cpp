@@ -280,6 +280,9 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     const QString items = itemKeys.join(QLatin1Char(','));
     const auto &a = mysqlclient::api();
     RawExec(Raw, "BEGIN");
+    // The commit mark first, as the program's save writes it: it commits or rolls back with
+    // the rest, and is not one more statement under the rows other tills wait for.
+    RawCommitMark(Raw);
     const qint64 counter = RawValue(
         Raw, QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(DocTypeId).toUtf8());
     if (Numbered)
@@ -360,7 +363,6 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .toUtf8());
     if (BeforeCommit)
         BeforeCommit(doc);
-    RawCommitMark(Raw);
     RawExec(Raw, "COMMIT");
 }
 

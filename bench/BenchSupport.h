@@ -88,8 +88,8 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode);
 // type's counter, the header, the tracking row, one line of item FirstItem + i (i from 0 to
 // Lines - 1) of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then
 // one statement an item, the lines' running state and the items' unit cost (one statement
-// each), the sales header row and its cash payment, in one transaction. BeforeCommit, when
-// given, runs in the transaction with the new document's id, before the commit mark.
+// each), the sales header row and its cash payment, in one transaction (its commit mark
+// written first). BeforeCommit, when given, runs in it with the new document's id last.
 // Numbered, when given, is set to the moment the counter's locking read answered: the
 // type's counter is held from then to the COMMIT.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
