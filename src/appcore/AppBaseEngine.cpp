@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QWidget>
@@ -344,18 +346,50 @@ qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId)
 
 // --- messages ---
 
+namespace {
+
+// The MDI area a top-level window holds: its central widget, a child of its own, or the
+// main windows' client window.
+QMdiArea *mdiAreaIn(QWidget *W)
+{
+    if (auto *mw = qobject_cast<QMainWindow *>(W))
+        if (auto *a = qobject_cast<QMdiArea *>(mw->centralWidget()))
+            return a;
+    if (auto *a = W->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly))
+        return a;
+    return W->findChild<QMdiArea *>(QStringLiteral("ClientWindow"));
+}
+
+// The widgets inside an MDI frame (the window it frames), not windows of their own.
+void appendFramed(QList<QWidget *> &Result, const QMdiSubWindow *Sub)
+{
+    for (QObject *o : Sub->children())
+        if (o->isWidgetType() && !static_cast<QWidget *>(o)->isWindow())
+            Result.append(static_cast<QWidget *>(o));
+}
+
+} // namespace
+
 QList<QWidget *> TAppBaseEngine::AppWindows()
 {
     QList<QWidget *> result;
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return result;
     // Top-level windows and the windows inside the main window's MDI area (not their
-    // frames).
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *w : widgets) {
-        const bool mdiChild = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        if (w->isWindow() ? !qobject_cast<QMdiSubWindow *>(w) : mdiChild)
-            result.append(w);
+    // frames). Found from the top-level windows and the frames of their MDI areas, not by
+    // a look at every widget of the program: every window opened asks, and with many
+    // windows open that look was most of the cost of opening one.
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            // A frame taken out of its area still holds its window.
+            appendFramed(result, sub);
+            continue;
+        }
+        result.append(w);
+        if (QMdiArea *a = mdiAreaIn(w))
+            for (QMdiSubWindow *sub : a->subWindowList())
+                appendFramed(result, sub);
     }
     return result;
 }

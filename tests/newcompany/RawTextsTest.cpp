@@ -176,8 +176,10 @@ TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
     closer.start(20);
     const TLangOption first = AppBaseHelper->Lang();
     QStringList stale;
+    // The windows opened fresh in the new language are the open windows of the next round
+    // (as if closed and opened again in that language).
+    auto before = OpenMenuWindows();
     for (int round = 0; round < 2; ++round) {
-        const auto before = OpenMenuWindows();
         ASSERT_GT(before.size(), 50);
         Main()->MenuClick(QStringLiteral("MnuLangChange"));
         Settle();
@@ -190,7 +192,8 @@ TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
                 switched.insert(key(entry, w), FixedTexts(w));
         CloseChildren();
         Settle();
-        for (const auto &[entry, w] : OpenMenuWindows()) {
+        const auto reopened = OpenMenuWindows();
+        for (const auto &[entry, w] : reopened) {
             if (!w || !switched.contains(key(entry, w)))
                 continue;
             const QStringList fresh = FixedTexts(w);
@@ -202,9 +205,10 @@ TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
                     stale << key(entry, w) + QStringLiteral(": ") + t;
             }
         }
-        CloseChildren();
-        Settle();
+        before = reopened;
     }
+    CloseChildren();
+    Settle();
     EXPECT_TRUE(stale.isEmpty()) << stale.size() << " texts:\n" << stale.join(QLatin1Char('\n')).toStdString();
 }
 

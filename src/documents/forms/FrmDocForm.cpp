@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -327,6 +328,14 @@ TFrm_DocForm::~TFrm_DocForm()
             doc->SetFieldsHolder(nullptr);
     }
     FModule.reset();
+    // The tool bars' buttons go first, each on its own: a tool bar that ends hands each
+    // button back by taking it out of the main window, a walk over every widget of every
+    // open window per button, which made closing slow with many windows open.
+    for (QToolBar *t : std::as_const(FToolBars))
+        for (QAction *a : t->actions())
+            if (auto *w = qobject_cast<QWidgetAction *>(a))
+                delete w->defaultWidget();
+    FOwnButtons.clear();
 }
 
 QToolBar *TFrm_DocForm::MakeToolBar(const QString &Name)
