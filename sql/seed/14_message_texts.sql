@@ -26,6 +26,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('PaySettingsWhere', 0, 'حددها من الإعدادات > إعدادات الشركة > خزائن الدفع.',
  'Set them under Settings > Company Settings > Payment Safes.');
 
+-- What the safes' windows and the day's approval lack when there is nothing to choose.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('BranchHasNoSafe', 0, 'لا توجد خزينة أو حساب بنكي في الفرع لاستلام المبالغ.', 'The branch has no safe or bank account to receive the money.'),
+('BranchSafeWhere', 0, 'أضفها من الخزائن > البيانات الأساسية > الخزائن.', 'Add one under Safes > Basic Data > Safes.'),
+('MsgChooseSafeRow', 0, 'اختر الخزينة المراد حذفها من القائمة', 'Choose the safe to delete in the list'),
+('MsgChooseBankRow', 0, 'اختر الحساب البنكي المراد حذفه من القائمة', 'Choose the bank account to delete in the list');
+
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DayNotApproved', 0, 'لم يتم اعتماد اليوم، ولم يتغير شيء.', 'The day was not approved; nothing was changed.');
 

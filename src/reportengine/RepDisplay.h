@@ -150,6 +150,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    // Escape closes the preview, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     QToolButton *addButton(const QString &Name, int Tag, const QString &Hint);

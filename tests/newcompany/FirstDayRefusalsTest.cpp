@@ -15,7 +15,9 @@
 #include "documents/print/PrintLayouts.h"
 #include "foundation/ScopedHook.h"
 #include "safes/SafesEngine.h"
+#include "safes/forms/FrmBanks.h"
 #include "safes/forms/FrmSafes.h"
+#include "safes/forms/FrmTransfer.h"
 
 namespace firstdayrefusals {
 
@@ -164,6 +166,55 @@ TEST_P(FirstDayRefusalsTest, ReceiptVoucherWithoutASafe)
     Shown.clear();
     EXPECT_EQ(ClickMenu(QStringLiteral("MnuMoneyInSimple")), nullptr);
     ExpectRefusal("receipt voucher", {Msg("NoUserSafe")}, {QStringLiteral("MnuSafesData"), QStringLiteral("MnuUsers")});
+}
+
+// With the demo's only safe deleted: Delete with no row left, a transfer with no safe to
+// choose, and the day's approval of a branch with no safe nor bank account each say what
+// is missing.
+TEST_P(FirstDayRefusalsTest, NoSafeLeftToChoose)
+{
+    StartProgram();
+    SoldAtThePointOfSale();
+    auto *safes = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
+    ASSERT_NE(safes, nullptr);
+    ASSERT_EQ(safes->SafesList().size(), 1u);
+    safes->BGrid->SetRow(1);
+    QTest::mouseClick(safes->BtnDel, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(safes->SafesList().size(), 0u) << Shown.join(QLatin1Char('|')).toStdString();
+    Shown.clear();
+    QTest::mouseClick(safes->BtnDel, Qt::LeftButton);
+    Settle();
+    ExpectRefusal("Delete with no row", {Msg("MsgChooseSafeRow")});
+    CloseChildren();
+
+    auto *transfer = dynamic_cast<TSaf_FrmTransfare *>(ClickMenu(QStringLiteral("MnuSafeTransfare")));
+    ASSERT_NE(transfer, nullptr);
+    Shown.clear();
+    QTest::mouseClick(transfer->BtnOk, Qt::LeftButton);
+    Settle();
+    ExpectRefusal("transfer", {Msg("MsgTransferSameSafe")});
+    CloseChildren();
+
+    // The day's money may also go to a bank account of the branch: none left either.
+    auto *banks = dynamic_cast<TBnk_FrmBanks *>(ClickMenu(QStringLiteral("MnuBanksData")));
+    ASSERT_NE(banks, nullptr);
+    while (!banks->BAccounts().empty()) {
+        const size_t before = banks->BAccounts().size();
+        banks->BGrid->SetRow(1);
+        QTest::mouseClick(banks->BtnDel, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(banks->BAccounts().size(), before - 1) << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    CloseChildren();
+
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuSalesRevewCashier")));
+    ASSERT_NE(w, nullptr);
+    Shown.clear();
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    Settle();
+    ExpectRefusal("approval's Next", {Msg("BranchHasNoSafe"), Msg("BranchSafeWhere")}, {QStringLiteral("MnuSafesData")});
+    EXPECT_EQ(w->Step(), 0);
 }
 
 // The store receipt opens its window on the demo company's store.

@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,18 @@ TEST_F(PreviewTest, NoExportDisablesTheFourExportsButNotPrint)
         EXPECT_FALSE(w->Button(name)->isEnabled()) << name;
     EXPECT_TRUE(w->Button("btnPrinter")->isEnabled());
     w->close();
+}
+
+// Escape closes the preview wherever its focus is, as the close button does.
+TEST_F(PreviewTest, EscapeClosesThePreview)
+{
+    auto rep = pagedReport(3);
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "x");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->isVisible());
+    QTest::keyClick(w->ScrollBox1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
 }
 
 TEST_F(PreviewTest, DestroyingTheReportObjectClosesItsPreviews)

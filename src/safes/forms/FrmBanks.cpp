@@ -381,8 +381,10 @@ void TBnk_FrmBanks::ShowBankAcc(int Row)
 bool TBnk_FrmBanks::BtnDelClick()
 {
     const int row = BGrid->CurrentRow();
-    if (row < 1 || row > int(FBAccounts.size()))
+    if (row < 1 || row > int(FBAccounts.size())) {
+        MsgWarn(FormMsg(this, QStringLiteral("MsgChooseBankRow"), "Choose the bank account to delete in the list", "اختر الحساب البنكي المراد حذفه من القائمة"));
         return false;
+    }
     if (!DeleteUnusedSafe(this, FBAccounts[size_t(row - 1)].Id, &IsBAccountUsed, &DeleteBankAccount))
         return false;
     FBAccounts.erase(FBAccounts.begin() + (row - 1));

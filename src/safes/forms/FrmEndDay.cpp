@@ -220,6 +220,17 @@ void TEndDayBase::LoadBaseStrings()
                 i, QString::fromUtf8(FLang == loArabic ? DocDateTypes[i].Arabic : DocDateTypes[i].Latin));
 }
 
+QString TEndDayBase::NoSafeText()
+{
+    if (CbmSafes->count() > 0)
+        return Text("SelectSafe", "Choose a safe", "اختر الخزينة");
+    return Text("BranchHasNoSafe", "The branch has no safe or bank account to receive the money.",
+                "لا توجد خزينة أو حساب بنكي في الفرع لاستلام المبالغ.")
+           + QStringLiteral("\\n")
+           + Text("BranchSafeWhere", "Add one under Safes > Basic Data > Safes.",
+                  "أضفها من الخزائن > البيانات الأساسية > الخزائن.");
+}
+
 bool TEndDayBase::CheckBranchPayments()
 {
     if (TPaymentMethodList::CheckPaymentSettings(FWorkBranch))
@@ -705,7 +716,7 @@ void TSale_FrmEndDayBranch::GoNext(int StepIndex, bool &Cancel)
             return;
         }
         if (FWorkSafe == 0) {
-            MsgWarn(Text("SelectSafe", "Choose a safe", "اختر الخزينة"));
+            MsgWarn(NoSafeText());
             Cancel = true;
             return;
         }
@@ -994,7 +1005,7 @@ bool TSale_FrmQuickEndDay::DoPost()
             MsgWarn(WorkerType() == 5 ? Text("SelectCashier", "Choose a cashier", "اختر الكاشير")
                                       : Text("SelectSalesman", "Choose a salesman", "اختر المندوب"));
         else
-            MsgWarn(Text("SelectSafe", "Choose a safe", "اختر الخزينة"));
+            MsgWarn(NoSafeText());
         return false;
     }
     FLastDate = dpToDate->GetMyDate();

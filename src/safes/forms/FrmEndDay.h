@@ -69,6 +69,8 @@ protected:
     void LoadBaseStrings();
     // Whether the branch's payment settings are complete; a warning when they are not.
     bool CheckBranchPayments();
+    // "Choose a safe", or where to add one when the branch has none to choose.
+    QString NoSafeText();
     // The approval of the chosen man's day up to LastDate, the vouchers dated that day.
     TSaleApproveData ApproveData() const;
     // A general text, else the built-in one of the window's language.

@@ -273,8 +273,10 @@ void TFrm_Safes::ShowSafeProps(int Row)
 bool TFrm_Safes::BtnDelClick()
 {
     const int row = BGrid->CurrentRow();
-    if (row < 1 || row > int(FSafesList.size()))
+    if (row < 1 || row > int(FSafesList.size())) {
+        MsgWarn(FormMsg(this, QStringLiteral("MsgChooseSafeRow"), "Choose the safe to delete in the list", "اختر الخزينة المراد حذفها من القائمة"));
         return false;
+    }
     if (!DeleteUnusedSafe(this, FSafesList[size_t(row - 1)].Id, &IsSafeUsed, &DeleteSafe))
         return false;
     FSafesList.erase(FSafesList.begin() + (row - 1));

@@ -124,10 +124,8 @@ void TSaf_FrmTransfare::LoadFormStrings()
 
 bool TSaf_FrmTransfare::BtnOkClick()
 {
-    if (CmSrc->currentIndex() < 0 || CmbDst->currentIndex() < 0)
-        return false;
-    const quint32 from = CmSrc->currentData().toUInt();
-    const quint32 to = CmbDst->currentData().toUInt();
+    const quint32 from = CmSrc->currentIndex() < 0 ? 0 : CmSrc->currentData().toUInt();
+    const quint32 to = CmbDst->currentIndex() < 0 ? 0 : CmbDst->currentData().toUInt();
     // The module refuses a transfer within one place or without one; the window says why
     // instead of staying silent.
     if (from == 0 || to == 0 || from == to) {
