@@ -14,6 +14,7 @@
 #include "DemoCompany.h"
 #include "admin/users/UserForms.h"
 #include "controls/DateEdit.h"
+#include "controls/MyEdit.h"
 #include "fixture/NewCompany.h"
 #include "foundation/dates/DateUtils.h"
 #include "safes/SafesEngine.h"

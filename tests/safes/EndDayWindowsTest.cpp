@@ -435,7 +435,10 @@ TEST_F(EndDayWindowsTest, TheQuickWindow)
     EXPECT_EQ(q->WorkSafe(), 0) << "branch 4 has no safe";
     Shown.clear();
     EXPECT_FALSE(q->btnApproveClick());
-    EXPECT_EQ(Shown, QStringList{Warning("SelectSafe")}) << "what is missing, not only that it failed";
+    // Nothing to choose: it says so and where a safe is added, not "select the safe".
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(Warning("BranchHasNoSafe")) && Shown[0].contains(Warning("BranchSafeWhere")))
+        << "what is missing, not only that it failed: " << Shown[0].toStdString();
     EXPECT_EQ(Posted(Id[SaleOf4]), 0);
 }
 

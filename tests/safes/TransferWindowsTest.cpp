@@ -56,7 +56,8 @@ TEST_F(TransferWindowsTest, TransferMadeRepeatedAndRefused)
     EXPECT_EQ(f->CmSrc->currentIndex(), -1);
     Shown.clear();
     EXPECT_FALSE(f->BtnOkClick()) << "nothing chosen";
-    EXPECT_TRUE(Shown.isEmpty());
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Choose two different safes")}) << "refused, not in silence";
+    Shown.clear();
 
     Pick(f->CmSrc, Safe1);
     Pick(f->CmbDst, Bank7);
