@@ -54,6 +54,7 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
+#include "stores/StoreCacheLists.h"
 #include "support/PdfText.h"
 #include "support/ReportFields.h"
 #include <QBuffer>
@@ -607,9 +608,12 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
         for (int k = 0; k < Each; ++k)
             docs[size_t(i)].push_back(CashInvoice(TypeSale, 0, engines.back().get()));
     }
-    // The cached lists the invoices read are loaded before the threads start.
+    // The cached lists the invoices read are loaded before the threads start: a list loads
+    // itself on the program's one connection when first asked, and two tills asking at once
+    // would share that connection (the units' codes are asked for by the e-invoice's lines).
     CacheManager().GetListByKey(ckPayments);
     CacheManager().GetListByKey(ckVat);
+    ASSERT_TRUE(UnitsList() && UnitsList()->Count() > 0);
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < Stations; ++i)
@@ -705,6 +709,7 @@ TEST_F(SaleEinvoice, TillsOfTwoSaleTypesSaveAtOnceWithoutRefusals)
     }
     CacheManager().GetListByKey(ckPayments);
     CacheManager().GetListByKey(ckVat);
+    ASSERT_TRUE(UnitsList() && UnitsList()->Count() > 0);
     std::atomic<int> ready{0}, saved{0};
     std::vector<std::string> why(Stations);
     std::vector<std::thread> threads;
