@@ -627,24 +627,17 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false) + packedTail;
     else
         packed = TMyBaseBuffer::Deflate(signedText, false);
-    // The stored bytes go between the two parts as they are: filling the names of a text
-    // that holds them read them through once more for every name.
-    const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Size,$Hash,$Qr");
-    const TConstArray values{DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), packed.size(),
-                                      EscapeSqlText(hash), EscapeSqlText(FLastQr)};
-    const QString insert =
-        SFormat(QStringLiteral("INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, "
-                               "InvHash, InvQr) VALUES ($Doc, $Egs, $Phase, $Icv, '$No', $State, $Size, "),
-                names, values)
+    // Stored and the chain row advanced in one call (ZatcaStoreInChain): the row every till
+    // of the unit waits for is held one round trip less. The stored bytes go between the two
+    // parts as they are: filling the names of a text that holds them read them through once
+    // more for every name.
+    const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Hash,$Qr");
+    const TConstArray values{DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), EscapeSqlText(hash),
+                             EscapeSqlText(FLastQr)};
+    const QString call =
+        SFormat(QStringLiteral("CALL ZatcaStoreInChain($Doc, $Egs, $Phase, $Icv, '$No', $State, "), names, values)
         + engine->EscapeBlob(packed) + SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values);
-    if (db.ExecuteSimpleQuery(insert) != 1) {
-        Message = db.DbErrorMsg();
-        return false;
-    }
-    if (db.ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE zatca_egs_chain SET LastIcv=$I, LastHash='$H' "
-                                                     "WHERE EgsId=$E AND Phase=$P"),
-                                      QStringLiteral("$I,$H,$E,$P"), {icv, EscapeSqlText(hash), egs, phase}))
-        <= 0) {
+    if (db.ExecuteSimpleQuery(call) < 0) {
         Message = db.DbErrorMsg();
         return false;
     }

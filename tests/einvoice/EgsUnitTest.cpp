@@ -346,9 +346,14 @@ TEST_F(EgsUnits, TheUpgradeSealsTheSecretsOfUnitsOfOlderVersions)
               1);
     // A company of that version has none of the texts of sending either.
     ASSERT_GT(Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId LIKE 'Zatca%'")), 0);
+    // Nor the procedure that stores an invoice in its chain.
+    ASSERT_GE(Exec(QStringLiteral("DROP PROCEDURE ZatcaStoreInChain")), 0);
 
     TDbObject db(Engine.get());
     ASSERT_TRUE(ZatcaUpgradeDb(&db));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE "
+                                    "ROUTINE_SCHEMA=DATABASE() AND ROUTINE_NAME='ZatcaStoreInChain'")),
+              QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MsgTextA FROM admn_msgs WHERE MsgId='ZatcaNextAuto'")),
               QStringLiteral("الفاتورة معلقة وسترسل مرة أخرى تلقائياً."));
     for (const char *column : {"Simulation", "Production"}) {
