@@ -441,8 +441,10 @@ void saveInvoices(benchmark::State &State, bool EInvoice)
 // The e-invoice step of a save alone, in the transaction of a saved 20-line invoice (as the
 // save of a new document runs it): the model read from the document, the chain row locked, the
 // number checked, the UBL text, its hash, signature, signed properties and QR, the
-// compression, the stored row and the advanced chain row (rolled back after each round),
-// against the raw cryptography of the same text: its SHA-256 and one ECDSA signature.
+// compression, the stored row and the advanced chain row, against the raw cryptography of
+// the same text: its SHA-256 and one ECDSA signature. The transaction is the save's, not the
+// step's: it is opened before each round and rolled back after it, untimed (their median is
+// reported apart, begin_rollback_ms).
 void BM_EInvoiceStep20(benchmark::State &State)
 {
     auto m = makeModule(false);
@@ -457,10 +459,11 @@ void BM_EInvoiceStep20(benchmark::State &State)
     TPair p;
     bool ok = true;
     QString why;
+    std::unique_ptr<TTransactionGuard> guard;
+    std::vector<double> transaction;
     p.Iterate(
         State, [&] { benchmark::DoNotOptimize(rawCrypto().HashAndSign(text)); },
         [&] {
-            TTransactionGuard guard(g_server.Engine());
             QString msg;
             // As the save of a new document asks it (it knows the document has none yet).
             const bool stored = z.StorePendingInChain(m->Doc()->DocId(), msg, true);
@@ -469,6 +472,11 @@ void BM_EInvoiceStep20(benchmark::State &State)
             ok = stored && ok;
         },
         [&] {
+            // The last round's rows rolled back, a new transaction for this one.
+            transaction.push_back(TimeIt([&] {
+                guard.reset();
+                guard = std::make_unique<TTransactionGuard>(g_server.Engine());
+            }));
             if (text.isEmpty()) {
                 // The unsigned text of the invoice, as the raw form hashes it.
                 QString unsignedText;
@@ -479,9 +487,11 @@ void BM_EInvoiceStep20(benchmark::State &State)
                 text = unsignedText.toUtf8();
             }
         });
+    guard.reset();
     if (!ok || text.isEmpty())
         State.SkipWithError(("the e-invoice was not stored: " + why.toStdString()).c_str());
     State.counters["text_bytes"] = double(text.size());
+    State.counters["begin_rollback_ms"] = Median(transaction) * 1e3;
 }
 
 // Eight tills, each on its own connection with its own 20 items, saving 25 e-invoiced sales
@@ -524,6 +534,7 @@ void BM_EightTills(benchmark::State &State)
     // The cached lists the saves read are loaded before the tills start.
     CacheManager().GetListByKey(ckPayments);
     CacheManager().GetListByKey(ckVat);
+    UnitsList();
     QByteArray text, packed;
     int round = 0;
     auto enterAll = [&](int Only) {
