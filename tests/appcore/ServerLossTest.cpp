@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "../controls/GuiFixture.h"
 #include "AppcoreTestDb.h"
@@ -36,7 +37,17 @@ bool hasLatinWord(const QString &s)
 class ServerLoss : public ::testing::Test
 {
 protected:
-    testdb::PrivateServer server{QStringLiteral("server-loss")};
+    // One server for the cases of the program (making one costs more than a case); a case
+    // finds it running, whatever the case before it left.
+    static std::unique_ptr<testdb::PrivateServer> &shared()
+    {
+        static std::unique_ptr<testdb::PrivateServer> s;
+        return s;
+    }
+    static void SetUpTestSuite() { shared() = std::make_unique<testdb::PrivateServer>(QStringLiteral("server-loss")); }
+    static void TearDownTestSuite() { shared().reset(); }
+
+    testdb::PrivateServer &server = *shared();
     QList<apptest::ShownMsg> shown;
     bool serverStopped = false, restarted = false;
     ScopedHook<TMsgBox> hook;
@@ -48,7 +59,7 @@ protected:
     void SetUp() override
     {
         guitest::ensureControlsRegistered();
-        ASSERT_TRUE(server.Ok);
+        ASSERT_TRUE(server.Ok && server.Start());
         hook.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon Icon, const QString &,
                                               TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             shown.append({Msg, Icon});
@@ -61,6 +72,8 @@ protected:
         e->SetPort(server.Port);
         e->Connect();
         ASSERT_TRUE(e->Connected());
+        // A case that ended early may have left its database behind.
+        ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS ") + db), 0);
         ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE ") + db), 0);
         ASSERT_TRUE(e->OpenDatabase(db));
         for (const char *f : {"sql/schema/03_appcore.sql", "sql/seed/03_appcore.sql",
