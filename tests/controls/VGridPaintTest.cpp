@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <set>
 #include <vector>
 
@@ -255,6 +256,73 @@ TEST_F(VGridTest, ScreenshotRightToLeftWithSelectedRow)
     }
     // Column 0 of a right-to-left grid is on the right.
     EXPECT_GT(grid->CellRect(0, 1).left(), grid->CellRect(1, 1).left());
+}
+
+// The grid keeps the layouts of its cell texts between paints; what it draws from them is what
+// the painter's own drawText draws, pixel for pixel, on both reading directions, every
+// alignment, a text wider than its cell (clipped) and texts the kept layouts leave to drawText.
+TEST_F(VGridTest, KeptTextLayoutsDrawWhatDrawTextDraws)
+{
+    const TVColumnAlignment aligns[] = {vcaLeftJustify, vcaRightJustify, vcaCenter, vcaBidi};
+    const TVColumnVAlignment valigns[] = {vcvaTopJustify, vcvaMiddle, vcvaBottomJustify, vcvaMiddle};
+    const QString texts[] = {QStringLiteral("سكر أبيض 5 كغ"), QStringLiteral("Rice 5 kg"), QStringLiteral("زيت Olive 1.5"),
+                             QStringLiteral("12,345.50"), QStringLiteral("صنف باسم أطول بكثير من عرض خانته في الشبكة"),
+                             QStringLiteral(" مسافة في أوله"), QStringLiteral("two\tparts")};
+    grid->SetColCount(4);
+    grid->SetRowCount(8);
+    grid->SetFixedCols(0);
+    for (int i = 0; i < 4; ++i) {
+        TVGridColumn *c = grid->Columns()->Items(i);
+        c->SetWidth(i == 2 ? 61 : 100);
+        c->SetAlignment(aligns[i]);
+        c->SetVAlignment(valigns[i]);
+    }
+    // Fonts whose line height is not a whole number of pixels, as the point of sale's.
+    QFont bold = grid->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
+    grid->Columns()->Items(3)->Attributes().Normal().SetFont(bold);
+    QFont tahoma(QStringLiteral("Tahoma"), 8);
+    tahoma.setBold(true);
+    grid->Columns()->Items(0)->Attributes().Normal().SetFont(tahoma);
+    grid->OnGetCellText = [&](QObject *, int ACol, int ARow, QString &Text) {
+        Text = texts[(ARow + ACol) % std::size(texts)];
+    };
+    bool reference = false;
+    grid->OnDrawCell = [&](QObject *, int ACol, int, TVGridDrawState, QString &Text, PDrawCellAttribute a,
+                           bool &Cancel) {
+        if (!reference || Text.isEmpty())
+            return;
+        // The cell as drawText draws it.
+        const bool rtl = grid->UseRightToLeftAlignment();
+        int flags = Qt::AlignAbsolute | Qt::TextSingleLine;
+        flags |= a->Alignment == vcaRightJustify ? Qt::AlignRight
+                 : a->Alignment == vcaCenter     ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
+        flags |= a->VAlignment == vcvaTopJustify      ? Qt::AlignTop
+                 : a->VAlignment == vcvaBottomJustify ? Qt::AlignBottom
+                                                      : Qt::AlignVCenter;
+        const QRect box = a->Rect.adjusted(rtl ? a->PaddingRight : a->PaddingLeft, a->PaddingTop,
+                                           -(rtl ? a->PaddingLeft : a->PaddingRight), -a->PaddingBottom);
+        QPainter *p = a->Canvas;
+        p->fillRect(a->Rect, a->Color);
+        p->setFont(a->Font);
+        p->setPen(a->FontColor);
+        p->setLayoutDirection(grid->Columns()->Items(ACol)->BiDiMode());
+        p->drawText(box, flags, Text);
+        Cancel = true;
+    };
+    showGrid();
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        grid->SetBiDiMode(dir);
+        reference = true;
+        const QImage expected = render();
+        reference = false;
+        const QImage first = render();
+        const QImage again = render(); // from the kept layouts
+        EXPECT_TRUE(first == expected) << "direction " << int(dir);
+        EXPECT_TRUE(again == expected) << "direction " << int(dir);
+    }
 }
 
 TEST_F(VGridTest, CheckBoxesComeFromTheSkinWhenItHasOne)

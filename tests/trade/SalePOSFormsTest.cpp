@@ -244,6 +244,40 @@ TEST_F(PosWinTest, ScanThenF5SavesOneCashPaymentAndStartsANewInvoice)
     }
 }
 
+// The grid repaints only the rows a scan touches and leaves its frame alone when the focus
+// moves between it and its cell editor: what the screen shows after each scan (a new line,
+// the same code again) and after a line in the middle changed is what a full repaint of the
+// window shows, in both languages.
+TEST_F(PosWinTest, TheScreenAfterEachScanIsWhatAFullRepaintShows)
+{
+    Item(QStringLiteral("6281000001021"), 12.5);
+    Item(QStringLiteral("6281000001022"), 30);
+    Item(QStringLiteral("6281000001023"), 7.25);
+    auto same = [](QWidget *F) {
+        QCoreApplication::processEvents();
+        const QImage screen =
+            QGuiApplication::primaryScreen()->grabWindow(F->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage full = F->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return screen.size() == full.size() && screen == full;
+    };
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        UseLanguage(lang);
+        auto *f = OpenPos();
+        for (const char *code : {"6281000001021", "6281000001022", "6281000001021", "6281000001023"}) {
+            Scan(f, QString::fromLatin1(code));
+            EXPECT_TRUE(same(f)) << "after scanning " << code;
+        }
+        ASSERT_GE(Lines(f)->Count(), 3);
+        const guitest::GridDriver d{f->GridItems};
+        d.GoTo(Col(f, 2), 2);
+        EXPECT_TRUE(same(f)) << "another row current";
+        Lines(f)->Items(1)->SetUnitQty(M("4"));
+        EXPECT_TRUE(same(f)) << "a line in the middle changed";
+        f->close();
+    }
+}
+
 // F4 books the due as cash and goes to the cash received; the change follows what is typed
 // and is saved with the sale.
 TEST_F(PosWinTest, CashReceivedAndChange)

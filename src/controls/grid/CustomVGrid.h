@@ -326,6 +326,13 @@ private:
     void DrawLines(QPainter &p, const TGridDrawInfo &DI, bool DoHorz, bool DoVert, int Col, int Row, int Left,
                    int Top, int Right, int Bottom, const QColor &OnColor, const QColor &OffColor);
     void FocusChanged(QWidget *old, QWidget *now);
+    // Repaints what differs between a focused grid and one without the focus.
+    void UpdateFocusLook();
+    // Whether the style draws this grid's frame otherwise when it has the focus.
+    bool FrameShowsFocus();
+    const QStyle *FFocusFrameStyle = nullptr;
+    int FFocusFrameKind = 0;
+    bool FFrameShowsFocus = true;
     bool HasFocusInside() const;
     bool DialogTakesEnter() const;
 

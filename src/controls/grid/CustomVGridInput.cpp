@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QInputMethod>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -823,24 +828,67 @@ void TCustomVGrid::wheelEvent(QWheelEvent *e)
 // ---------------------------------------------------------------------------------------
 // Focus
 
-void TCustomVGrid::focusInEvent(QFocusEvent *e)
+bool TCustomVGrid::FrameShowsFocus()
 {
-    QAbstractScrollArea::focusInEvent(e);
+    // Asked of the style once for its look of this frame: the same frame drawn with and
+    // without the focus.
+    if (FFocusFrameStyle != style() || FFocusFrameKind != frameStyle()) {
+        FFocusFrameStyle = style();
+        FFocusFrameKind = frameStyle();
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(0, 0, 24, 24);
+        QImage images[2];
+        for (int i = 0; i < 2; ++i) {
+            images[i] = QImage(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            images[i].fill(Qt::transparent);
+            if (i == 1)
+                opt.state |= QStyle::State_HasFocus;
+            else
+                opt.state &= ~QStyle::State_HasFocus;
+            QPainter p(&images[i]);
+            style()->drawControl(QStyle::CE_ShapedFrame, &opt, &p, this);
+        }
+        FFrameShowsFocus = images[0] != images[1];
+    }
+    return FFrameShowsFocus;
+}
+
+void TCustomVGrid::UpdateFocusLook()
+{
+    // What shows the focus: the current cell, the selection (and its focus rectangle) and,
+    // in styles that mark it, the frame. Qt's own handling would repaint the whole control
+    // with its scroll bars and what lies behind it, at every move between the grid and its
+    // cell editor.
     InvalidateRect(GetSelection());
     InvalidateCell(FCurrent.Col, FCurrent.Row);
+    if (!FrameShowsFocus())
+        return;
+    QRegion frame(rect());
+    for (const QWidget *w : {static_cast<QWidget *>(viewport()), horizontalScrollBar()->parentWidget(),
+                             verticalScrollBar()->parentWidget()})
+        if (w && w != this && w->isVisible())
+            frame -= w->geometry();
+    if (!frame.isEmpty())
+        update(frame);
+}
+
+void TCustomVGrid::focusInEvent(QFocusEvent *)
+{
+    UpdateFocusLook();
 }
 
 void TCustomVGrid::focusOutEvent(QFocusEvent *e)
 {
-    QAbstractScrollArea::focusOutEvent(e);
+    if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled))
+        QGuiApplication::inputMethod()->hide();
     CancelMode();
     QWidget *now = QApplication::focusWidget();
     QWidget *editor = FInplaceEdit ? FInplaceEdit->Editor() : nullptr;
     if (editor && !(now && (now == editor || editor->isAncestorOf(now))) && e->reason() != Qt::PopupFocusReason &&
         e->reason() != Qt::ActiveWindowFocusReason)
         HideEdit();
-    InvalidateRect(GetSelection());
-    InvalidateCell(FCurrent.Col, FCurrent.Row);
+    UpdateFocusLook();
 }
 
 void TCustomVGrid::FocusChanged(QWidget *old, QWidget *now)

@@ -1,18 +1,90 @@
 #include "controls/grid/VStringGrid.h"
 
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include "controls/grid/VInplaceEdit.h"
+
+// Laying a text out (its script runs, the glyphs of its font and their places) costs several
+// times what drawing the glyphs does, and a grid repaints the same few texts over and over:
+// every row on screen again when one line changes. Single-line texts are laid out here once
+// per text, font and direction, exactly as the painter's drawText lays them out, and drawn
+// from the kept layout.
+class TGridTextCache
+{
+public:
+    struct TEntry
+    {
+        QTextLayout Layout;
+        qreal Width = 0;   // the widest natural width (as drawText measures for its bounds)
+        qreal Height = 0;  // the height of the line
+        qreal Advance = 0; // where the line ends (drawText's right and centre alignment)
+    };
+
+    const TEntry &Get(const QString &Text, const QFont &Font, Qt::LayoutDirection Direction, const QString &FontKey)
+    {
+        QString key;
+        key.reserve(Text.size() + FontKey.size() + 2);
+        key += Text;
+        key += QChar(0);
+        key += QChar(u'0' + int(Direction));
+        key += FontKey;
+        if (auto it = FEntries.constFind(key); it != FEntries.constEnd())
+            return *it.value();
+        // A bounded cache: screens of cells repeat their texts, so a full one is simply dropped.
+        if (FEntries.size() >= MaxEntries)
+            FEntries.clear();
+        auto e = std::make_shared<TEntry>();
+        e->Layout.setText(Text);
+        e->Layout.setFont(Font);
+        QTextOption option;
+        option.setTextDirection(Direction);
+        option.setAlignment(Qt::AlignLeft);
+        e->Layout.setTextOption(option);
+        e->Layout.setCacheEnabled(true);
+        e->Layout.beginLayout();
+        QTextLine line = e->Layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0., 0.));
+            // Unrounded, as drawText centres the line (height() is rounded up).
+            e->Height = line.ascent() + line.descent();
+            e->Width = line.naturalTextWidth();
+            e->Advance = line.horizontalAdvance();
+        }
+        e->Layout.endLayout();
+        return *FEntries.insert(key, std::move(e)).value();
+    }
+
+    // Whether drawText would lay Text out as one plain line (no breaks, tabs or length
+    // variants to handle, no spaces at either end whose width depends on the direction).
+    static bool Plain(const QString &Text)
+    {
+        if (Text.isEmpty() || Text.front().isSpace() || Text.back().isSpace())
+            return false;
+        for (QChar c : Text)
+            if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c) || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator)
+                return false;
+        return true;
+    }
+
+private:
+    static constexpr qsizetype MaxEntries = 2048;
+    QHash<QString, std::shared_ptr<TEntry>> FEntries;
+};
 
 
 TCustomVStringGrid::TCustomVStringGrid(QWidget *parent) : TCustomVGrid(parent)
 {
     FInplaceEdit = new TVInplaceEdit(this, Columns());
     FRowSpans = std::make_unique<TVGridRowSpans>(this);
+    FTextCache = std::make_unique<TGridTextCache>();
     CellAttribute.Font = font();
 }
 
@@ -366,12 +438,46 @@ void TCustomVStringGrid::Canvas_DrawText(const QString &Text, const QRect &Box, 
         p->setFont(Attr.Font);
         FCanvasFont = Attr.Font;
         FCanvasFontPainter = p;
+        // The painter's font is the cell's font for its device: the same key on another
+        // resolution lays out otherwise.
+        FCanvasFontKey = p->font().key() + QLatin1Char('/') +
+                         QString::number(p->device() ? p->device()->logicalDpiY() : 0);
     }
     if (p->pen().color() != Attr.FontColor || p->pen().style() != Qt::SolidLine)
         p->setPen(Attr.FontColor);
     if (p->layoutDirection() != ReadingOrder)
         p->setLayoutDirection(ReadingOrder);
-    p->drawText(Box, flags, Text); // clipped to the box
+    const QFont &font = p->font();
+    if (Attr.TextWrap || p->transform().type() > QTransform::TxTranslate || font.underline() || font.overline() ||
+        font.strikeOut() || !TGridTextCache::Plain(Text)) {
+        p->drawText(Box, flags, Text); // clipped to the box
+        return;
+    }
+    // drawText's placing of one line in the box, from the kept layout.
+    const TGridTextCache::TEntry &t = FTextCache->Get(Text, font, ReadingOrder, FCanvasFontKey);
+    const QRectF r(Box);
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = r.height() - t.Height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (r.height() - t.Height) / 2;
+    qreal boundsX = 0, xoff = 0;
+    if (flags & Qt::AlignRight) {
+        boundsX = r.width() - t.Width;
+        xoff = r.width() - t.Advance;
+    } else if (flags & Qt::AlignHCenter) {
+        boundsX = qRound((r.width() - t.Width) / 2);
+        xoff = (r.width() - t.Advance) / 2;
+    }
+    const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y() + yoff, t.Width, t.Height));
+    if (clip) {
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+    }
+    if (t.Layout.lineCount() > 0)
+        t.Layout.lineAt(0).draw(p, QPointF(r.x() + xoff, r.y() + yoff));
+    if (clip)
+        p->restore();
 }
 
 void TCustomVStringGrid::paintEvent(QPaintEvent *e)

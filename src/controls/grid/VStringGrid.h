@@ -9,6 +9,7 @@
 #include "controls/grid/VGridRowSpans.h"
 
 class QPainter;
+class TGridTextCache;
 
 // What the grid is about to draw in one cell. OnDrawCell may change any field, or paint
 // the cell itself through Canvas and cancel the grid's own drawing. Rect is the cell in
@@ -136,9 +137,14 @@ private:
     bool FRowSpansActive = false;
     bool FAutoRowSize = false;
     QStringList FColsCaptions;
-    // The font last given to the painter while drawing texts.
+    // The font last given to the painter while drawing texts, and what tells its laid-out
+    // texts apart in the cache (the painter's font and its resolution).
     QFont FCanvasFont;
     QPainter *FCanvasFontPainter = nullptr;
+    QString FCanvasFontKey;
+    // Single-line cell texts laid out once and drawn again at every repaint (see
+    // Canvas_DrawText).
+    std::unique_ptr<TGridTextCache> FTextCache;
 };
 
 // The grid placed on windows.

@@ -390,7 +390,7 @@ int TItemsGridManager::GridColToFieldIndex(int Col) const
 
 void TItemsGridManager::OnChildNotify(void *Sender, TDocCompAction Action)
 {
-    Q_UNUSED(Sender);
+    const int rowsBefore = FGrid ? FGrid->RowCount() : 0;
     UpdateRowCount();
     switch (Action) {
     case dcaNew:
@@ -408,8 +408,23 @@ void TItemsGridManager::OnChildNotify(void *Sender, TDocCompAction Action)
     case dcaChildNotSelected: DisplayItemMoreInfo(Action); break;
     default: break;
     }
-    if (CanFocusGrid())
+    if (!CanFocusGrid())
+        return;
+    // A line's own notice repaints the rows it concerns only: the line (a change), or the line
+    // and the rows after it (an addition moves them down). What a row shows does not depend on
+    // which line is selected; everything else repaints the whole grid.
+    TStoreDocDetails *lines = Lines();
+    int line = -1;
+    if (lines && (Action == dcaChildAdd || Action == dcaChildModify) && FGrid->RowCount() == rowsBefore)
+        for (int i = 0; i < lines->Count() && line < 0; ++i)
+            if (Sender == static_cast<void *>(static_cast<TDocChild *>(lines->Items(i))))
+                line = i;
+    if (line >= 0) {
+        const int row = FGrid->FixedRows() + line;
+        FGrid->InvalidateRect({0, row, FGrid->ColCount() - 1, Action == dcaChildAdd ? FGrid->RowCount() - 1 : row});
+    } else if (Action != dcaChildSelected && Action != dcaChildNotSelected) {
         FGrid->InvalidateGrid();
+    }
 }
 
 void TItemsGridManager::DisplayItemMoreInfo(TDocCompAction Action)
