@@ -467,13 +467,24 @@ BEGIN
     -- themselves are locked. The rows joined to them are reached by their keys too (forced:
     -- on a small table the plan may walk it, locking every item's stock row, and two tills
     -- of other items then each waited for the other: a deadlock, one save refused).
-    SELECT JSON_ARRAYAGG(DetId), COUNT(*) INTO vLines, vLineCount
+    -- The keys go into a table of the connection in one statement made from their list (an
+    -- INSERT ... SELECT from the lines would be a locking read again).
+    CREATE TEMPORARY TABLE IF NOT EXISTS tmp_doc_lines (DetId INT UNSIGNED NOT NULL, PRIMARY KEY (DetId)) ENGINE=MEMORY;
+    DELETE FROM tmp_doc_lines;
+    SELECT GROUP_CONCAT(DetId), COUNT(*) INTO vLines, vLineCount
       FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
-    IF (vLineCount > 0) AND (IFNULL(JSON_LENGTH(vLines), -1) <> vLineCount) THEN
-      -- Cut at the session's length for an aggregate: read again with room for every key.
+    IF CHAR_LENGTH(IFNULL(vLines, '')) >= @@SESSION.group_concat_max_len THEN
+      -- Maybe cut at the session's length for a list: read again with room for every key.
       SET SESSION group_concat_max_len = GREATEST(@@SESSION.group_concat_max_len, 12 * vLineCount + 64);
-      SELECT JSON_ARRAYAGG(DetId), COUNT(*) INTO vLines, vLineCount
+      SELECT GROUP_CONCAT(DetId), COUNT(*) INTO vLines, vLineCount
         FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
+    END IF;
+    IF vLineCount > 0 THEN
+      SET @dukanor_doc_lines = CONCAT('INSERT INTO tmp_doc_lines (DetId) VALUES (', REPLACE(vLines, ',', '),('), ')');
+      PREPARE dukanor_doc_lines FROM @dukanor_doc_lines;
+      EXECUTE dukanor_doc_lines;
+      DEALLOCATE PREPARE dukanor_doc_lines;
+      SET @dukanor_doc_lines = NULL;
     END IF;
     -- One row a store and item: whether it can be added at once, the document's date, the
     -- stock before the document and after it, what came in, the average before and after,
@@ -513,7 +524,7 @@ BEGIN
                 / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
           AS AvgCost,
         vSales, COUNT(*)
-      FROM JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+      FROM tmp_doc_lines AS j
       STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
       LEFT JOIN stor_items AS i FORCE INDEX (PRIMARY) ON i.ItemId = dd.ItemId
       LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
@@ -565,8 +576,8 @@ BEGIN
   IF vFast > 0 THEN
     -- The lines' costs and the stock rows in one statement (the document's lines first:
     -- the items' other lines are not read); the lines' running state; the items' cost.
-    -- (Only a document's new lines are costed here: their keys are in vLines.)
-    UPDATE JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+    -- (Only a document's new lines are costed here: their keys are in tmp_doc_lines.)
+    UPDATE tmp_doc_lines AS j
       STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
       STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
       STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
@@ -591,7 +602,7 @@ BEGIN
                 SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) OVER w AS CumIn,
                 SUM(IF(dd.Effect > 0, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost
                                       / dd.UnitFactor, 0)) OVER w AS CumVal
-              FROM JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+              FROM tmp_doc_lines AS j
               STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
               WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
               WINDOW w AS (PARTITION BY dd.StoreId, dd.ItemId ORDER BY dd.DetId ROWS UNBOUNDED PRECEDING)) AS l
@@ -614,7 +625,7 @@ BEGIN
                 (CAST(t.Stock0 AS DOUBLE) * t.Avg0
                  + CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor)
                   / CAST(t.Stock0 + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
-        FROM JSON_TABLE(vLines, '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+        FROM tmp_doc_lines AS j
         STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
         STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId) AND (t.Fast = 1)
         WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)

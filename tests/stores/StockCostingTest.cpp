@@ -219,10 +219,13 @@ TEST_F(StockCostingTest, AWeighedItemAddsUpTheSameOnEveryPath)
 
 // A save that adds its lines at once leaves the running state, stock and costs that costing
 // the items again from their first line leaves: items with one line in a document and items
-// with several, into stock and out of it.
+// with several, into stock and out of it. The first save's connection cuts a list at four
+// characters: the document's line keys, read as one list, are read again with room for all
+// of them (a cut list would leave lines out or name another document's line).
 TEST_F(StockCostingTest, LinesAddedAtOnceLeaveWhatCostingAgainLeaves)
 {
     const quint32 a = Item(QStringLiteral("A1")), b = Item(QStringLiteral("A2"));
+    ASSERT_GE(Exec(QStringLiteral("SET SESSION group_concat_max_len = 4")), 0);
     ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 7, 3.1}, {b, 2, 4.7}, {b, 5, 5.3}}), 0);
     ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 3, 3.7}, {b, 1.5, 6.1}}), 0);
     ASSERT_GT(SaveDated(TypeIssue, 2, {{b, 2.25, 0}, {a, 4, 0}, {b, 1, 0}}), 0);
