@@ -561,7 +561,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                            text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&
                            text.Pih.To <= text.Qr.From;
     const QByteArray tail = tailApart ? text.Text.mid(text.Qr.To) : QByteArray();
-    const QByteArray packedTail = tailApart ? TMyBaseBuffer::DeflateRawPiece(tail, true) : QByteArray();
+    const QByteArray packedTail = tailApart ? TMyBaseBuffer::DeflateRawPiece(tail, true, true) : QByteArray();
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
@@ -624,7 +624,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const QString hash = FInvoiceHashBase64;
     QByteArray packed;
     if (tailApart && signedText.endsWith(tail))
-        packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false) + packedTail;
+        packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true) + packedTail;
     else
         packed = TMyBaseBuffer::Deflate(signedText, false);
     // Stored and the chain row advanced in one call (ZatcaStoreInChain): the row every till

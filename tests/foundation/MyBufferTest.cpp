@@ -108,11 +108,13 @@ TEST(MyBuffer, EachDeflateStartsAsNew)
     const QByteArray data = QByteArray("<cbc:ID>PIH</cbc:ID>").repeated(300);
     const QByteArray first = TMyBaseBuffer::Deflate(data, false);
     const QByteArray firstWrapped = TMyBaseBuffer::Deflate(data, true);
-    TMyBaseBuffer::DeflateRawPiece(QByteArray("<Invoice>").repeated(50), false);
+    TMyBaseBuffer::DeflateRawPiece(QByteArray("<Invoice>").repeated(50), false, true);
     EXPECT_EQ(TMyBaseBuffer::Deflate(data, false), first);
     TMyBaseBuffer::DeflateRawPiece(data, false);
     EXPECT_EQ(TMyBaseBuffer::Deflate(data, true), firstWrapped);
     EXPECT_EQ(TMyBaseBuffer::Inflate(TMyBaseBuffer::DeflateRawPiece(data, true), false), data);
+    // The fast level: read back alike.
+    EXPECT_EQ(TMyBaseBuffer::Inflate(TMyBaseBuffer::DeflateRawPiece(data, true, true), false), data);
     QByteArray elsewhere;
     std::thread([&] { elsewhere = TMyBaseBuffer::Deflate(data, false); }).join();
     EXPECT_EQ(elsewhere, first);

@@ -534,29 +534,34 @@ public:
     }
     TDeflater(const TDeflater &) = delete;
     TDeflater &operator=(const TDeflater &) = delete;
-    // The stream as new; null when it could not be made.
-    z_stream *Fresh() { return FReady && deflateReset(&FStream) == Z_OK ? &FStream : nullptr; }
+    // The stream as new, at that level; null when it could not be made.
+    z_stream *Fresh(int Level)
+    {
+        return FReady && deflateReset(&FStream) == Z_OK && deflateParams(&FStream, Level, Z_DEFAULT_STRATEGY) == Z_OK
+                   ? &FStream
+                   : nullptr;
+    }
 
 private:
     z_stream FStream{};
     bool FReady = false;
 };
 
-z_stream *freshDeflater(int WindowBits)
+z_stream *freshDeflater(int WindowBits, int Level)
 {
     if (WindowBits < 0) {
         thread_local TDeflater raw(-15);
-        return raw.Fresh();
+        return raw.Fresh(Level);
     }
     thread_local TDeflater wrapped(15);
-    return wrapped.Fresh();
+    return wrapped.Fresh(Level);
 }
 
-// Data deflated at level 6 in one call: to its end (Z_FINISH) or flushed to a whole byte
-// with the stream left open (Z_SYNC_FLUSH), the next use starting a new stream.
-QByteArray deflateOnce(const QByteArray &Data, int WindowBits, int Flush)
+// Data deflated in one call: to its end (Z_FINISH) or flushed to a whole byte with the
+// stream left open (Z_SYNC_FLUSH), the next use starting a new stream.
+QByteArray deflateOnce(const QByteArray &Data, int WindowBits, int Flush, int Level = 6)
 {
-    z_stream *zs = freshDeflater(WindowBits);
+    z_stream *zs = freshDeflater(WindowBits, Level);
     if (!zs)
         throw EZlibError("Compression error: could not start deflate");
     QByteArray out;
@@ -582,9 +587,9 @@ QByteArray TMyBaseBuffer::Deflate(const QByteArray &Data, bool ZipHeader)
     return deflateOnce(Data, ZipHeader ? 15 : -15, Z_FINISH);
 }
 
-QByteArray TMyBaseBuffer::DeflateRawPiece(const QByteArray &Data, bool Last)
+QByteArray TMyBaseBuffer::DeflateRawPiece(const QByteArray &Data, bool Last, bool Fast)
 {
-    return deflateOnce(Data, -15, Last ? Z_FINISH : Z_SYNC_FLUSH);
+    return deflateOnce(Data, -15, Last ? Z_FINISH : Z_SYNC_FLUSH, Fast ? 1 : 6);
 }
 
 QByteArray TMyBaseBuffer::Inflate(const QByteArray &Data, bool ZipHeader)

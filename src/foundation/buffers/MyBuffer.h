@@ -171,8 +171,9 @@ public:
     static QByteArray Deflate(const QByteArray &Data, bool ZipHeader);
     // A piece of a raw deflate stream (no header), compressed on its own: pieces made in
     // order and joined are one stream that inflates to their data joined. Every piece but
-    // the Last ends flushed to a whole byte; the last ends the stream.
-    static QByteArray DeflateRawPiece(const QByteArray &Data, bool Last);
+    // the Last ends flushed to a whole byte; the last ends the stream. Fast: level 1 (about
+    // twice as fast, some tenth larger), for data compressed while others wait for it.
+    static QByteArray DeflateRawPiece(const QByteArray &Data, bool Last, bool Fast = false);
     static QByteArray Inflate(const QByteArray &Data, bool ZipHeader);
 
 protected:
