@@ -78,17 +78,27 @@ CREATE TABLE IF NOT EXISTS zatca_egs_chain (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- An e-invoice stored pending in its unit's chain and the chain row advanced to it, in one
--- call, in the save that holds the row (read FOR UPDATE, the invoice's number found free
--- there). Fails, and the save with it, when the row was not advanced.
+-- call, in the save that holds the row (read FOR UPDATE). No other document's invoice of the
+-- unit in that environment may carry the same number (two document types numbered alike
+-- would issue it twice): then nothing is written. The look is a locking read, so it sees the
+-- stored rows as they are now, not as the transaction first saw them, and the chain row's
+-- lock keeps two saves from both finding the number free. Answers 1 when stored, 0 when the
+-- number is taken; fails when the chain row was not advanced.
 CREATE OR REPLACE PROCEDURE ZatcaStoreInChain(IN pDocId BIGINT UNSIGNED, IN pEgsId INT, IN pPhase TINYINT UNSIGNED,
                                               IN pIcv INT UNSIGNED, IN pInvNo TEXT, IN pState TINYINT UNSIGNED,
                                               IN pData LONGBLOB, IN pHash TEXT, IN pQr TEXT)
 MODIFIES SQL DATA
 BEGIN
-  INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, InvHash, InvQr)
-    VALUES (pDocId, pEgsId, pPhase, pIcv, pInvNo, pState, LENGTH(pData), pData, pHash, pQr);
-  UPDATE zatca_egs_chain SET LastIcv = pIcv, LastHash = pHash WHERE (EgsId = pEgsId) AND (Phase = pPhase);
-  IF ROW_COUNT() <> 1 THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The e-invoice chain row was not advanced';
+  IF EXISTS (SELECT 1 FROM doc_tax_invoices WHERE (EgsId = pEgsId) AND (Phase = pPhase) AND (InvNo = pInvNo)
+             AND (DocId <> pDocId) LOCK IN SHARE MODE) THEN
+    SELECT 0;
+  ELSE
+    INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, InvHash, InvQr)
+      VALUES (pDocId, pEgsId, pPhase, pIcv, pInvNo, pState, LENGTH(pData), pData, pHash, pQr);
+    UPDATE zatca_egs_chain SET LastIcv = pIcv, LastHash = pHash WHERE (EgsId = pEgsId) AND (Phase = pPhase);
+    IF ROW_COUNT() <> 1 THEN
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The e-invoice chain row was not advanced';
+    END IF;
+    SELECT 1;
   END IF;
 END;

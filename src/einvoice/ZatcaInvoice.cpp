@@ -565,17 +565,10 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
-    // No two invoices of a unit carry one number (two document types numbered alike would
-    // issue it twice). The chain row's lock keeps two saves from both finding it free; the
-    // look is a locking read, so it sees the stored rows as they are now (a plain read would
-    // see them as they were when this transaction first read). Asked with the chain row, in
-    // its round trip: the row is held from here to COMMIT by every till of the unit.
     const QString number = FData->FInvData->FInvSerial;
     const QString chainRow = SFormat(
-        QStringLiteral("SELECT c.LastIcv, c.LastHash, EXISTS (SELECT 1 FROM doc_tax_invoices AS t WHERE (t.EgsId=$E) AND "
-                       "(t.Phase=$P) AND (t.InvNo='$No') AND (t.DocId<>$Doc) LOCK IN SHARE MODE) FROM zatca_egs_chain "
-                       "AS c WHERE c.EgsId=$E AND c.Phase=$P FOR UPDATE"),
-        QStringLiteral("$E,$P,$No,$Doc"), {egs, phase, EscapeSqlText(number), DocId});
+        QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
+        QStringLiteral("$E,$P"), {egs, phase});
     // The row is made on first use; the upsert takes its lock at once, so two saves never
     // both read the same counter. It comes before the locking read wherever the row may be
     // missing: a locking read of a missing row locks the gap where it goes, and two tills
@@ -603,10 +596,6 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     }
     FChainRows.insert({egs, phase});
-    if (rs->GetFieldValue(2).toInt() != 0) {
-        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
-        return false;
-    }
     const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
     const QString lastHash = rs->GetFieldValue(1).toString();
     FData->FInvData->FInvCounter = icv;
@@ -627,18 +616,25 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true) + packedTail;
     else
         packed = TMyBaseBuffer::Deflate(signedText, false);
-    // Stored and the chain row advanced in one call (ZatcaStoreInChain): the row every till
-    // of the unit waits for is held one round trip less. The stored bytes go between the two
-    // parts as they are: filling the names of a text that holds them read them through once
-    // more for every name.
+    // Stored and the chain row advanced in one call (ZatcaStoreInChain), which first makes
+    // sure no other invoice of the unit carries the number: the row every till of the unit
+    // waits for is held one round trip less, and the chain read is a plain look at one row
+    // (the look for the number in the same statement cost it a third of a millisecond). The
+    // stored bytes go between the two parts as they are: filling the names of a text that
+    // holds them read them through once more for every name.
     const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Hash,$Qr");
     const TConstArray values{DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), EscapeSqlText(hash),
                              EscapeSqlText(FLastQr)};
     const QString call =
         SFormat(QStringLiteral("CALL ZatcaStoreInChain($Doc, $Egs, $Phase, $Icv, '$No', $State, "), names, values)
         + engine->EscapeBlob(packed) + SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values);
-    if (db.ExecuteSimpleQuery(call) < 0) {
+    auto stored = db.CreateRecordSet(call);
+    if (!stored || stored->RowCount() != 1 || !stored->MoveTo(0)) {
         Message = db.DbErrorMsg();
+        return false;
+    }
+    if (stored->GetFieldValue(0).toInt() != 1) {
+        Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
         return false;
     }
     FZatcaLastInvData = QString::fromUtf8(signedText);
