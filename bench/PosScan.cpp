@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -24,7 +25,30 @@ QByteArray PosScanCode(int Line)
     return CatalogueBarcode(quint32(100 + Line * 997 % 19000), Line % 2 == 0 ? 1 : 2);
 }
 
-void ScanIntoGrid(TVStringGrid *Grid, int Col, int Row, const QByteArray &Code)
+namespace {
+
+// Sees whether the grid paints the rows of a new line by itself (the paint the user waits for).
+class RowPaintWatch : public QObject
+{
+public:
+    explicit RowPaintWatch(QRect Rows) : FRows(Rows) {}
+    bool Painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && static_cast<QPaintEvent *>(e)->region().intersects(FRows))
+            Painted = true;
+        return false;
+    }
+
+private:
+    QRect FRows;
+};
+
+} // namespace
+
+bool ScanIntoGrid(TVStringGrid *Grid, int Col, int Row, const QByteArray &Code)
 {
     Grid->setFocus();
     Grid->FocusCell(Col, Row, true);
@@ -38,11 +62,19 @@ void ScanIntoGrid(TVStringGrid *Grid, int Col, int Row, const QByteArray &Code)
     }
     QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : Grid;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    const QRect cell = Grid->CellRect(Col, Row);
+    RowPaintWatch watch(QRect(0, cell.top(), Grid->viewport()->width(), cell.height()));
+    Grid->viewport()->installEventFilter(&watch);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
     QApplication::processEvents();
-    Grid->repaint();
+    Grid->viewport()->removeEventFilter(&watch);
+    // The line must be on the screen before the scan counts as done: painted now when the
+    // event loop has not painted its row.
+    if (!watch.Painted)
+        Grid->repaint();
+    return watch.Painted;
 }
 
 } // namespace bench

@@ -17,7 +17,8 @@ double Percentile(std::vector<double> V, double P);
 QByteArray PosScanCode(int Line);
 
 // What a barcode reader does: the characters, then Enter, into the grid's cell (Col, Row),
-// the event loop running between the keystrokes.
-void ScanIntoGrid(TVStringGrid *Grid, int Col, int Row, const QByteArray &Code);
+// the event loop running between the keystrokes, until the new line's row is painted (by the
+// event loop, else by a repaint forced here). True when the event loop painted it.
+bool ScanIntoGrid(TVStringGrid *Grid, int Col, int Row, const QByteArray &Code);
 
 } // namespace bench

@@ -143,10 +143,13 @@ TSaleDocDetails *lines()
     return g_form->GetPOSDoc()->Items();
 }
 
+int g_forcedPaints = 0;
+
 void scan(const QByteArray &Code)
 {
     TVStringGrid *g = g_form->GridItems;
-    ScanIntoGrid(g, g_form->GridManager()->FieldIndexToGridCol(2), lines()->Count() + g->FixedRows(), Code);
+    if (!ScanIntoGrid(g, g_form->GridManager()->FieldIndexToGridCol(2), lines()->Count() + g->FixedRows(), Code))
+        ++g_forcedPaints;
 }
 
 // F5 pressed and released: the keyboard listener's two messages to the window (an offscreen
@@ -219,6 +222,7 @@ void BM_PosScanToLineShown(benchmark::State &State)
         double(g_server.StatementsOf([&] { RawRows(raw(), CatalogueScanSql(PosScanCode(1))); }));
     State.counters["our_statements"] = double(g_server.StatementsOf([&] { scan(PosScanCode(1)); }));
     newInvoice();
+    g_forcedPaints = 0;
     TPair p;
     p.Iterate(
         State, [&] { RawRows(raw(), CatalogueScanSql(PosScanCode(it))); },
@@ -238,6 +242,8 @@ void BM_PosScanToLineShown(benchmark::State &State)
     State.counters["ours_p95_ms"] = Percentile(p.Ours, 0.95) * 1e3;
     const double rp = Percentile(p.Raw, 0.95);
     State.counters["p95_ratio"] = rp > 0 ? Percentile(p.Ours, 0.95) / rp : 0;
+    // Scans whose line the event loop did not paint by itself (painted by a forced repaint).
+    State.counters["forced_paints"] = g_forcedPaints;
 }
 
 void BM_PosF5ToNewInvoice20(benchmark::State &State)
