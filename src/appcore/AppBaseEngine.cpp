@@ -346,19 +346,20 @@ qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId)
 
 // --- messages ---
 
-namespace {
-
-// The MDI area a top-level window holds: its central widget, a child of its own, or the
-// main windows' client window.
-QMdiArea *mdiAreaIn(QWidget *W)
+QMdiArea *MdiAreaOf(QWidget *Window)
 {
-    if (auto *mw = qobject_cast<QMainWindow *>(W))
+    if (!Window)
+        return nullptr;
+    if (auto *mw = qobject_cast<QMainWindow *>(Window))
         if (auto *a = qobject_cast<QMdiArea *>(mw->centralWidget()))
             return a;
-    if (auto *a = W->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *a = Window->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly))
         return a;
-    return W->findChild<QMdiArea *>(QStringLiteral("ClientWindow"));
+    // The main windows keep their MDI area inside their client area.
+    return Window->findChild<QMdiArea *>(QStringLiteral("ClientWindow"));
 }
+
+namespace {
 
 // The widgets inside an MDI frame (the window it frames), not windows of their own.
 void appendFramed(QList<QWidget *> &Result, const QMdiSubWindow *Sub)
@@ -387,7 +388,7 @@ QList<QWidget *> TAppBaseEngine::AppWindows()
             continue;
         }
         result.append(w);
-        if (QMdiArea *a = mdiAreaIn(w))
+        if (QMdiArea *a = MdiAreaOf(w))
             for (QMdiSubWindow *sub : a->subWindowList())
                 appendFramed(result, sub);
     }

@@ -11,6 +11,7 @@
 #include "foundation/ScopedHook.h"
 #include "foundation/SimpleStringList.h"
 
+class QMdiArea;
 class QWidget;
 class TAbstractQuery;
 class TAbstractTable;
@@ -159,4 +160,8 @@ qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId);
 
 // True for names made of letters, digits and "_" only (table and column names that are
 // put into SQL unquoted).
+// The MDI area a top-level window holds (its central widget, a child of its own, or the
+// client window of the main windows); null without one.
+QMdiArea *MdiAreaOf(QWidget *Window);
+
 bool IsSafeSqlName(const QString &Name);

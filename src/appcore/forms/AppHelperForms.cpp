@@ -33,19 +33,6 @@ private:
     QEventLoop *FLoop;
 };
 
-QMdiArea *mdiAreaOf(QWidget *Main)
-{
-    if (!Main)
-        return nullptr;
-    if (auto *mw = qobject_cast<QMainWindow *>(Main))
-        if (auto *a = qobject_cast<QMdiArea *>(mw->centralWidget()))
-            return a;
-    if (auto *a = Main->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly))
-        return a;
-    // The main windows keep their MDI area inside their client area.
-    return Main->findChild<QMdiArea *>(QStringLiteral("ClientWindow"));
-}
-
 // The message of a window that could not be made (class name, then the reason).
 QString openFailedText(TLangOption Lang, const QString &ClassName, const QString &Why)
 {
@@ -150,7 +137,7 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
     try {
         QString dfm;
         QWidget *mainForm = ApplicationMainForm();
-        if (mainForm && !mdiAreaOf(mainForm) && IsMDIChiledForm(FS, dfm))
+        if (mainForm && !MdiAreaOf(mainForm) && IsMDIChiledForm(FS, dfm))
             w = CreateAsNormalForm2(FS, AOwner);
         else
             w = FS.Create ? FS.Create(AOwner) : nullptr;
@@ -197,7 +184,7 @@ QWidget *TAppBaseHelper::ShowForm(const TFormClass &FS, QWidget *AOwner, int For
     if (!w)
         return nullptr;
     QString dfm;
-    QMdiArea *area = mdiAreaOf(ApplicationMainForm());
+    QMdiArea *area = MdiAreaOf(ApplicationMainForm());
     if (area && IsMDIChiledForm(FS, dfm) && !qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
         QMdiSubWindow *sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
