@@ -158,10 +158,10 @@ extern std::function<bool(const QString &FullName)> FAppCreateDb;
 qint64 MakeNewId(const QString &Table, const QString &IdFld, int BranchId, int CodeLen);
 qint64 GetNewId(const QString &Table, const QString &IdFld, int BranchId);
 
-// True for names made of letters, digits and "_" only (table and column names that are
-// put into SQL unquoted).
 // The MDI area a top-level window holds (its central widget, a child of its own, or the
 // client window of the main windows); null without one.
 QMdiArea *MdiAreaOf(QWidget *Window);
 
+// True for names made of letters, digits and "_" only (table and column names that are
+// put into SQL unquoted).
 bool IsSafeSqlName(const QString &Name);
