@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QInputMethod>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
