@@ -107,6 +107,17 @@ protected:
         EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
         return f;
     }
+    // The demo's only safe deleted through the safes window, left open in Safes.
+    void DeleteTheDemosSafe(TFrm_Safes *&Safes)
+    {
+        Safes = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
+        ASSERT_NE(Safes, nullptr);
+        ASSERT_EQ(Safes->SafesList().size(), 1u);
+        Safes->BGrid->SetRow(1);
+        QTest::mouseClick(Safes->BtnDel, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(Safes->SafesList().size(), 0u) << Shown.join(QLatin1Char('|')).toStdString();
+    }
     // A point-of-sale sale of the demo's cashier, saved, waiting for the day's approval.
     void SoldAtThePointOfSale()
     {
@@ -155,13 +166,8 @@ TEST_P(FirstDayRefusalsTest, PointOfSaleWithoutACashier)
 TEST_P(FirstDayRefusalsTest, ReceiptVoucherWithoutASafe)
 {
     StartProgram();
-    auto *safes = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
-    ASSERT_NE(safes, nullptr);
-    ASSERT_EQ(safes->SafesList().size(), 1u);
-    safes->BGrid->SetRow(1);
-    QTest::mouseClick(safes->BtnDel, Qt::LeftButton);
-    Settle();
-    ASSERT_EQ(safes->SafesList().size(), 0u) << Shown.join(QLatin1Char('|')).toStdString();
+    TFrm_Safes *safes = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DeleteTheDemosSafe(safes));
     CloseChildren();
     Shown.clear();
     EXPECT_EQ(ClickMenu(QStringLiteral("MnuMoneyInSimple")), nullptr);
@@ -175,13 +181,8 @@ TEST_P(FirstDayRefusalsTest, NoSafeLeftToChoose)
 {
     StartProgram();
     SoldAtThePointOfSale();
-    auto *safes = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
-    ASSERT_NE(safes, nullptr);
-    ASSERT_EQ(safes->SafesList().size(), 1u);
-    safes->BGrid->SetRow(1);
-    QTest::mouseClick(safes->BtnDel, Qt::LeftButton);
-    Settle();
-    ASSERT_EQ(safes->SafesList().size(), 0u) << Shown.join(QLatin1Char('|')).toStdString();
+    TFrm_Safes *safes = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DeleteTheDemosSafe(safes));
     Shown.clear();
     QTest::mouseClick(safes->BtnDel, Qt::LeftButton);
     Settle();
