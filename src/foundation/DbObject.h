@@ -171,6 +171,12 @@ public:
     virtual ~TDbReadyNotifier() = default;
     // Sets the engine, then calls every registered procedure in registration order.
     virtual void Signal(TAbstractDbEngine *Engine);
+    // Forgets Engine, which is going away, without calling the procedures.
+    void EngineGone(const TAbstractDbEngine *Engine)
+    {
+        if (FEngine == Engine)
+            FEngine = nullptr;
+    }
     TAbstractDbEngine *DbEngine() const { return FEngine; }
     int ListCount() const { return int(FList.size()); }
 

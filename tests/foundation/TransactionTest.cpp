@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include <memory>
 #include <random>
 #include <stdexcept>
 
+#include "foundation/DbObject.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
 #include "support/CommitLosingProxy.h"
@@ -426,6 +428,18 @@ TEST_F(Transactions, ForeignKeyChecksComeBackAfterAFailedScript)
     }
     EXPECT_EQ(checks(), QStringLiteral("1"));
     EXPECT_EQ(stored(1), -1);
+}
+
+// An engine that goes is forgotten as the ready database's engine: the look for an open work
+// transaction before every message no longer reaches it.
+TEST(TransactionsWorkCheck, AnEngineThatGoesIsNoLongerAsked)
+{
+    auto e = std::make_unique<TEngineMySql>();
+    DbReadyNotifier().Signal(e.get());
+    EXPECT_EQ(DbReadyNotifier().DbEngine(), e.get());
+    e.reset();
+    EXPECT_EQ(DbReadyNotifier().DbEngine(), nullptr);
+    EXPECT_EQ(WorkTransaction::Open(), nullptr);
 }
 
 using testdb::PrivateServer;

@@ -214,6 +214,9 @@ TAbstractDbEngine::~TAbstractDbEngine()
 {
     FDestroying = true;
     SetWorkConnection(false);
+    // The ready database's engine is asked whether a transaction is open before every
+    // message: an engine that goes (a data module made again) must not be asked.
+    DbReadyNotifier().EngineGone(this);
     // Sets that outlive their engine no longer reach it.
     for (TAbstractRecordSet *rs : RecordSets)
         rs->FDbEngine = nullptr;
