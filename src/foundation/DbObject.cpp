@@ -24,8 +24,10 @@ bool OneBranchUser = false;
 
 TDbReadyNotifier &DbReadyNotifier()
 {
-    static TDbReadyNotifier notifier;
-    return notifier;
+    // Never destroyed: engines that live until the program's exit (static pools) still tell
+    // it when they go.
+    static TDbReadyNotifier *notifier = new TDbReadyNotifier;
+    return *notifier;
 }
 
 void SetLangData(int Index, quint32 _LangCode, bool _LangR2L)
