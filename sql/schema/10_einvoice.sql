@@ -78,20 +78,32 @@ CREATE TABLE IF NOT EXISTS zatca_egs_chain (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- An e-invoice stored pending in its unit's chain and the chain row advanced to it, in one
--- call, in the save that holds the row (read FOR UPDATE). No other document's invoice of the
--- unit in that environment may carry the same number (two document types numbered alike
--- would issue it twice): then nothing is written. The look is a locking read, so it sees the
--- stored rows as they are now, not as the transaction first saw them, and the chain row's
--- lock keeps two saves from both finding the number free. Answers 1 when stored, 0 when the
--- number is taken; fails when the chain row was not advanced.
+-- call, signed for the row's counter and hash it names (pIcv the counter after pPrevHash's).
+-- The row is locked here (made first when missing: an upsert, so two tills never wait on each
+-- other for the gap where it goes) and read as it is now; when it has moved on, or is new,
+-- nothing is written and its values are answered, locked by this transaction from here to
+-- COMMIT, to sign for. No other document's invoice of the unit in that environment may carry
+-- the same number (two document types numbered alike would issue it twice): then nothing is
+-- written either. That look is a locking read, so it sees the stored rows as they are now, not
+-- as the transaction first saw them, and the chain row's lock keeps two saves from both
+-- finding the number free. Answers (1 stored | 0 number taken | 2 chain row elsewhere, the
+-- row's LastIcv, the row's LastHash); fails when the chain row was not advanced.
 CREATE OR REPLACE PROCEDURE ZatcaStoreInChain(IN pDocId BIGINT UNSIGNED, IN pEgsId INT, IN pPhase TINYINT UNSIGNED,
-                                              IN pIcv INT UNSIGNED, IN pInvNo TEXT, IN pState TINYINT UNSIGNED,
-                                              IN pData LONGBLOB, IN pHash TEXT, IN pQr TEXT)
+                                              IN pIcv INT UNSIGNED, IN pPrevHash TEXT, IN pInvNo TEXT,
+                                              IN pState TINYINT UNSIGNED, IN pData LONGBLOB, IN pHash TEXT,
+                                              IN pQr TEXT)
 MODIFIES SQL DATA
 BEGIN
-  IF EXISTS (SELECT 1 FROM doc_tax_invoices WHERE (EgsId = pEgsId) AND (Phase = pPhase) AND (InvNo = pInvNo)
-             AND (DocId <> pDocId) LOCK IN SHARE MODE) THEN
-    SELECT 0;
+  DECLARE vIcv INT UNSIGNED;
+  DECLARE vHash VARCHAR(64);
+  INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (pEgsId, pPhase) ON DUPLICATE KEY UPDATE LastIcv = LastIcv;
+  SELECT LastIcv, LastHash INTO vIcv, vHash FROM zatca_egs_chain
+    WHERE (EgsId = pEgsId) AND (Phase = pPhase) FOR UPDATE;
+  IF (vIcv + 1 <> pIcv) OR (CAST(vHash AS BINARY) <> CAST(pPrevHash AS BINARY)) THEN
+    SELECT 2, vIcv, vHash;
+  ELSEIF EXISTS (SELECT 1 FROM doc_tax_invoices WHERE (EgsId = pEgsId) AND (Phase = pPhase) AND (InvNo = pInvNo)
+                 AND (DocId <> pDocId) LOCK IN SHARE MODE) THEN
+    SELECT 0, vIcv, vHash;
   ELSE
     INSERT INTO doc_tax_invoices (DocId, EgsId, Phase, Icv, InvNo, State, DataSize, InvData, InvHash, InvQr)
       VALUES (pDocId, pEgsId, pPhase, pIcv, pInvNo, pState, LENGTH(pData), pData, pHash, pQr);
@@ -99,6 +111,6 @@ BEGIN
     IF ROW_COUNT() <> 1 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The e-invoice chain row was not advanced';
     END IF;
-    SELECT 1;
+    SELECT 1, vIcv, vHash;
   END IF;
 END;

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <condition_variable>
 #include <mutex>
+#include <map>
 #include <set>
+#include <tuple>
 #include <stdexcept>
 
 #include "documents/CustomModule.h"
@@ -35,6 +37,44 @@
 #include "trade/TradeSql.h"
 
 namespace {
+
+// A unit's chain row as one connection sees it (the connection, its database's name, the unit,
+// the phase) and where that connection's last committed save left it: a guess to sign for
+// before the row is locked, never trusted.
+using TChainKey = std::tuple<quintptr, QString, int, int>;
+struct TChainPoint
+{
+    quint32 Icv = 0;
+    QString Hash;
+};
+std::mutex chainPointsLock;
+std::map<TChainKey, TChainPoint> &chainPoints()
+{
+    static std::map<TChainKey, TChainPoint> points;
+    return points;
+}
+
+bool LastChainPoint(const TChainKey &Key, TChainPoint &Point)
+{
+    const std::lock_guard<std::mutex> hold(chainPointsLock);
+    const auto it = chainPoints().find(Key);
+    if (it == chainPoints().end())
+        return false;
+    Point = it->second;
+    return true;
+}
+
+void SetLastChainPoint(const TChainKey &Key, const TChainPoint &Point)
+{
+    const std::lock_guard<std::mutex> hold(chainPointsLock);
+    chainPoints()[Key] = Point;
+}
+
+void ForgetChainPoint(const TChainKey &Key)
+{
+    const std::lock_guard<std::mutex> hold(chainPointsLock);
+    chainPoints().erase(Key);
+}
 
 QString fileSafe(QString Code)
 {
@@ -542,7 +582,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     }
 
-    // The unit's chain row is held from the moment it is read to COMMIT, by every till of
+    // The unit's chain row is held from the moment it is locked to COMMIT, by every till of
     // the unit: what does not depend on the counter and the previous hash is made before.
     // The text is written with both still to come (unless the previous hash decides more
     // of it than its own value), the signature's certificate parts and the signing time
@@ -566,77 +606,141 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
     const QString number = FData->FInvData->FInvSerial;
-    const QString chainRow = SFormat(
-        QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
-        QStringLiteral("$E,$P"), {egs, phase});
-    // The row is made on first use; the upsert takes its lock at once, so two saves never
-    // both read the same counter. It comes before the locking read wherever the row may be
-    // missing: a locking read of a missing row locks the gap where it goes, and two tills
-    // saving a unit's first invoice at once then each waited for the other to make it (a
-    // deadlock, one save refused).
-    const QString makeRow = SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
-                                                   "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
-                                    QStringLiteral("$E,$P"), {egs, phase});
-    const bool rowSeen = FChainRows.count({egs, phase}) > 0;
-    if (!rowSeen && db.ExecuteSimpleQuery(makeRow) < 0) {
-        Message = db.DbErrorMsg();
+    // Signed for a counter and previous hash: the text with both, its signature, QR and hash,
+    // and the bytes stored.
+    QByteArray signedText;
+    QByteArray packed;
+    QString hash;
+    const auto signFor = [&](quint32 Icv, const QString &LastHash) {
+        FData->FInvData->FInvCounter = Icv;
+        FData->FInvData->FPrevInvRefrence->FPrevInvHash = LastHash;
+        TUblInvoiceText t;
+        if (writeInChain) {
+            if (!WriteInvoiceText(t) || t.Text.isEmpty())
+                return false;
+        } else {
+            t = text;
+            t.Replace(t.Icv, QString::number(Icv));
+            t.Replace(t.Pih, FData->FInvData->FPrevInvRefrence->GetPrevInvHash());
+        }
+        signedText = SignText(t, parts);
+        hash = FInvoiceHashBase64;
+        if (tailApart && signedText.endsWith(tail))
+            packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true) +
+                     packedTail;
+        else
+            packed = TMyBaseBuffer::Deflate(signedText, false);
+        return true;
+    };
+    // Stored and the chain row advanced in one call (ZatcaStoreInChain) that takes the row's
+    // lock and stores only when the row is still at the counter and hash signed for (else it
+    // answers the row as it now is, locked from there to COMMIT), and when no other invoice of
+    // the unit carries the number. The stored bytes go between the two parts as they are:
+    // filling the names of a text that holds them read them through once more for every name.
+    struct TStoreAnswer
+    {
+        int State = -1; // 1 stored, 0 number taken, 2 the row elsewhere, -1 failed
+        quint32 LastIcv = 0;
+        QString LastHash;
+    };
+    const auto store = [&](quint32 Icv, const QString &PrevHash) {
+        TStoreAnswer a;
+        const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$Prev,$No,$State,$Hash,$Qr");
+        const TConstArray values{DocId, egs, phase, Icv, EscapeSqlText(PrevHash), EscapeSqlText(number),
+                                 int(zssPending), EscapeSqlText(hash), EscapeSqlText(FLastQr)};
+        const QString call =
+            SFormat(QStringLiteral("CALL ZatcaStoreInChain($Doc, $Egs, $Phase, $Icv, '$Prev', '$No', $State, "), names,
+                    values) +
+            engine->EscapeBlob(packed) + SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values);
+        auto rs = db.CreateRecordSet(call);
+        if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
+            Message = db.DbErrorMsg();
+            return a;
+        }
+        a.State = rs->GetFieldValue(0).toInt();
+        a.LastIcv = rs->GetFieldValue(1).toUInt();
+        a.LastHash = rs->GetFieldValue(2).toString();
+        return a;
+    };
+    const auto cannotSign = [&] {
+        Message = QStringLiteral("The invoice could not be signed.");
         return false;
-    }
-    auto rs = db.CreateRecordSet(chainRow);
-    if (rs && rs->RowCount() == 0 && rowSeen) {
-        // Gone since this object last saw it.
-        if (db.ExecuteSimpleQuery(makeRow) < 0) {
+    };
+
+    // Where this connection's last committed save left the unit's chain row: signed for before
+    // the row is locked, which spares a round trip under the lock every till of the unit waits
+    // for. Only a guess: the call checks it under the lock, and a row that has moved on since
+    // (another till) is answered, locked, and the invoice signed again for it, as after a read
+    // of the row.
+    const TChainKey key{quintptr(engine), engine->CurrentDb(), egs, phase};
+    TChainPoint guess;
+    const bool guessed = LastChainPoint(key, guess);
+    TStoreAnswer answer;
+    quint32 icv = 0;
+    if (guessed) {
+        icv = guess.Icv + 1;
+        if (!signFor(icv, guess.Hash))
+            return cannotSign();
+        answer = store(icv, guess.Hash);
+        if (answer.State < 0)
+            return false;
+    } else {
+        const QString chainRow = SFormat(
+            QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
+            QStringLiteral("$E,$P"), {egs, phase});
+        // The row is made on first use; the upsert takes its lock at once, so two saves never
+        // both read the same counter. It comes before the locking read wherever the row may be
+        // missing: a locking read of a missing row locks the gap where it goes, and two tills
+        // saving a unit's first invoice at once then each waited for the other to make it (a
+        // deadlock, one save refused).
+        const QString makeRow = SFormat(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES ($E, $P) "
+                                                       "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
+                                        QStringLiteral("$E,$P"), {egs, phase});
+        const bool rowSeen = FChainRows.count({egs, phase}) > 0;
+        if (!rowSeen && db.ExecuteSimpleQuery(makeRow) < 0) {
             Message = db.DbErrorMsg();
             return false;
         }
-        rs = db.CreateRecordSet(chainRow);
-    }
-    if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
-        Message = db.DbErrorMsg();
-        return false;
-    }
-    FChainRows.insert({egs, phase});
-    const quint32 icv = rs->GetFieldValue(0).toUInt() + 1;
-    const QString lastHash = rs->GetFieldValue(1).toString();
-    FData->FInvData->FInvCounter = icv;
-    FData->FInvData->FPrevInvRefrence->FPrevInvHash = lastHash;
-    if (writeInChain) {
-        if (!WriteInvoiceText(text) || text.Text.isEmpty()) {
-            Message = QStringLiteral("The invoice could not be signed.");
+        auto rs = db.CreateRecordSet(chainRow);
+        if (rs && rs->RowCount() == 0 && rowSeen) {
+            // Gone since this object last saw it.
+            if (db.ExecuteSimpleQuery(makeRow) < 0) {
+                Message = db.DbErrorMsg();
+                return false;
+            }
+            rs = db.CreateRecordSet(chainRow);
+        }
+        if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
+            Message = db.DbErrorMsg();
             return false;
         }
-    } else {
-        text.Replace(text.Icv, QString::number(icv));
-        text.Replace(text.Pih, FData->FInvData->FPrevInvRefrence->GetPrevInvHash());
+        FChainRows.insert({egs, phase});
+        answer.State = 2;
+        answer.LastIcv = rs->GetFieldValue(0).toUInt();
+        answer.LastHash = rs->GetFieldValue(1).toString();
     }
-    const QByteArray signedText = SignText(text, parts);
-    const QString hash = FInvoiceHashBase64;
-    QByteArray packed;
-    if (tailApart && signedText.endsWith(tail))
-        packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true) + packedTail;
-    else
-        packed = TMyBaseBuffer::Deflate(signedText, false);
-    // Stored and the chain row advanced in one call (ZatcaStoreInChain), which first makes
-    // sure no other invoice of the unit carries the number: the row every till of the unit
-    // waits for is held one round trip less, and the chain read is a plain look at one row
-    // (the look for the number in the same statement cost it a third of a millisecond). The
-    // stored bytes go between the two parts as they are: filling the names of a text that
-    // holds them read them through once more for every name.
-    const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$No,$State,$Hash,$Qr");
-    const TConstArray values{DocId, egs, phase, icv, EscapeSqlText(number), int(zssPending), EscapeSqlText(hash),
-                             EscapeSqlText(FLastQr)};
-    const QString call =
-        SFormat(QStringLiteral("CALL ZatcaStoreInChain($Doc, $Egs, $Phase, $Icv, '$No', $State, "), names, values)
-        + engine->EscapeBlob(packed) + SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values);
-    auto stored = db.CreateRecordSet(call);
-    if (!stored || stored->RowCount() != 1 || !stored->MoveTo(0)) {
-        Message = db.DbErrorMsg();
-        return false;
+    if (answer.State == 2) {
+        // The row as it is now, held by this transaction: signed for and stored; the call's
+        // own check can no longer find it elsewhere.
+        icv = answer.LastIcv + 1;
+        if (!signFor(icv, answer.LastHash))
+            return cannotSign();
+        const QString prev = answer.LastHash;
+        answer = store(icv, prev);
+        if (answer.State < 0)
+            return false;
+        if (answer.State == 2) {
+            ForgetChainPoint(key);
+            Message = QStringLiteral("The e-invoice chain row moved while it was held.");
+            return false;
+        }
     }
-    if (stored->GetFieldValue(0).toInt() != 1) {
+    if (answer.State != 1) {
         Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
         return false;
     }
+    // Kept once the save is committed: a save rolled back leaves the row where it was.
+    engine->AfterCommit(&chainPointsLock, [key, point = TChainPoint{icv, hash}] { SetLastChainPoint(key, point); });
     FZatcaLastInvData = QString::fromUtf8(signedText);
     FLastSignedInvoice = FZatcaLastInvData;
     FZatcaLastHash = hash;

@@ -1615,3 +1615,57 @@ TEST_F(SaleEinvoice, ANumberAnotherTillStoredMeanwhileIsNotIssuedAgain)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(InvNo ORDER BY Icv) FROM doc_tax_invoices")),
               first->Data()->DocCode() + QLatin1Char(',') + there->Data()->DocCode());
 }
+
+// A till signs its invoice for where its own last committed save left the unit's chain and
+// lets the call that stores it check that under the lock. Two tills of one unit taking turns
+// (and a save of one rolled back with the document) each find the row moved on by the other:
+// every invoice still carries the counter after the one before and that invoice's hash.
+TEST_F(SaleEinvoice, TillsTakingTurnsSignForTheChainAsItIs)
+{
+    SetUnit(false, false);
+    auto other = SecondEngine();
+    struct ModulesFirst
+    {
+        std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
+        ~ModulesFirst() { Modules.clear(); }
+    } modulesFirst{Sales};
+    TAbstractDbEngine *tills[] = {Engine.get(), other.get()};
+    // Which till saves, and whether its transaction is rolled back after the save.
+    const struct
+    {
+        int Till;
+        bool RolledBack;
+    } turns[] = {{0, false}, {0, false}, {1, false}, {1, false}, {0, false}, {0, true}, {1, false}, {0, false}};
+    int stored = 0;
+    for (const auto &t : turns) {
+        SCOPED_TRACE(stored);
+        TSaleDoc *d = CashInvoice(TypeSale, 0, tills[t.Till]);
+        if (t.RolledBack) {
+            TTransactionGuard outer(tills[t.Till]);
+            ASSERT_TRUE(outer.Ok());
+            ASSERT_TRUE(d->Save()) << Why(d);
+        } else {
+            ASSERT_TRUE(d->Save()) << Why(d);
+            ++stored;
+        }
+    }
+    TDbObject db(Engine.get());
+    auto rs = db.CreateRecordSet(QStringLiteral("SELECT DocId, Icv, InvHash FROM doc_tax_invoices ORDER BY Icv"));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RowCount(), stored);
+    QString prev = ZatcaInitialPIH;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        SCOPED_TRACE(r);
+        const QString xml = StoredXml(rs->GetFieldValue(0).toLongLong());
+        EXPECT_EQ(rs->GetFieldValue(1).toLongLong(), r + 1);
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>ICV</cbc:ID>"))), QStringLiteral("cbc:UUID")),
+                  QString::number(r + 1));
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                                   QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+                  prev);
+        EXPECT_EQ(CalcInvoiceHashBase64Encode(xml), rs->GetFieldValue(2).toString());
+        prev = rs->GetFieldValue(2).toString();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(LastIcv, ':', LastHash) FROM zatca_egs_chain")),
+              QString::number(stored) + QLatin1Char(':') + prev);
+}
