@@ -5,7 +5,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,6 +306,104 @@ TEST_F(VGridEditTest, EditorKeysReachTheWindowAndChangeSignalsAreHeldBack)
     EXPECT_FALSE(TVInplaceEdit::IsHostedInGrid(e));
     e->setText(QStringLiteral("free"));
     EXPECT_EQ(changed.count(), 1) << "off the grid the control reports again";
+}
+
+// A line edit on the grid draws its panel from a picture kept of it over the cells behind:
+// what the screen shows after typing, cells of another colour behind, a wider column, another palette, the focus gone and
+// right to left is what the same grid shows whose edit draws its panel itself (an edit with
+// a style of its own is left to draw itself).
+TEST_F(VGridEditTest, AKeptEditorPanelShowsWhatTheEditorDrawsItself)
+{
+    struct Twin {
+        QWidget Window;
+        TVStringGrid *Grid = nullptr;
+        QLineEdit *Editor = nullptr;
+        QPushButton *Other = nullptr;
+        QColor Behind; // painted over the cells once valid
+    };
+    auto make = [](Twin &t, bool OwnStyle) {
+        t.Window.resize(420, 300);
+        t.Grid = new TVStringGrid(&t.Window);
+        t.Grid->setGeometry(0, 0, 420, 260);
+        t.Grid->SetColCount(3);
+        t.Grid->SetRowCount(4);
+        t.Grid->SetOptions(
+            {vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoEditing, vgoAlwaysShowEditor});
+        for (int c = 0; c < 3; ++c)
+            t.Grid->Columns()->Items(c)->SetWidth(90);
+        t.Editor = new QLineEdit;
+        if (OwnStyle)
+            t.Editor->setStyle(QStyleFactory::create(QApplication::style()->name()));
+        t.Grid->Columns()->Items(1)->SetEditor(t.Editor);
+        t.Grid->OnGetCellText = [](QObject *, int ACol, int ARow, QString &Text) {
+            Text = QStringLiteral("c%1r%2").arg(ACol).arg(ARow);
+        };
+        t.Grid->AfterDrawCell = [&t](QObject *, int, int, QPainter *Canvas, const QRect &Rect, TVGridDrawState) {
+            if (t.Behind.isValid())
+                Canvas->fillRect(Rect, t.Behind);
+        };
+        t.Other = new QPushButton(QStringLiteral("other"), &t.Window);
+        t.Other->move(0, 265);
+    };
+    Twin kept, own;
+    make(kept, false);
+    make(own, true);
+    using Step = std::function<void(Twin &)>;
+    const std::vector<std::pair<const char *, Step>> steps = {
+        {"editor opened, typed", [](Twin &t) {
+             t.Grid->setFocus();
+             t.Grid->FocusCell(1, 2, true);
+             t.Grid->SetEditorMode(true);
+             QTest::keyClicks(t.Editor, "12");
+         }},
+        {"typed again", [](Twin &t) { QTest::keyClicks(t.Editor, "3"); }},
+        {"other cells behind", [](Twin &t) {
+             t.Behind = QColor(200, 230, 255);
+             t.Grid->viewport()->update();
+             QTest::keyClicks(t.Editor, "5");
+         }},
+        {"column wider", [](Twin &t) { t.Grid->Columns()->Items(1)->SetWidth(130); }},
+        {"another palette", [](Twin &t) {
+             QPalette p = t.Editor->palette();
+             p.setColor(QPalette::Base, QColor(255, 250, 205));
+             t.Editor->setPalette(p);
+         }},
+        {"focus elsewhere", [](Twin &t) { t.Other->setFocus(); }},
+        {"focus back, right to left", [](Twin &t) {
+             t.Editor->setFocus();
+             t.Grid->SetBiDiMode(Qt::RightToLeft);
+             QTest::keyClicks(t.Editor, "4");
+         }},
+    };
+    // The screen after each step, the steps taken one after another in the twin's window.
+    auto screens = [&steps](Twin &t) {
+        std::vector<QImage> shown;
+        t.Window.show();
+        t.Window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&t.Window));
+        for (const auto &[name, step] : steps) {
+            step(t);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(t.Editor->isVisible()) << name;
+            shown.push_back(QGuiApplication::primaryScreen()->grabWindow(t.Window.winId()).toImage().convertToFormat(
+                QImage::Format_RGB32));
+        }
+        t.Window.hide();
+        return shown;
+    };
+    const std::vector<QImage> a = screens(kept);
+    EXPECT_TRUE(kept.Editor->testAttribute(Qt::WA_OpaquePaintEvent)) << "the kept panel is in use";
+    const std::vector<QImage> b = screens(own);
+    EXPECT_FALSE(own.Editor->testAttribute(Qt::WA_OpaquePaintEvent));
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        EXPECT_EQ(a[i].size(), b[i].size());
+        EXPECT_TRUE(a[i] == b[i]);
+    }
+    kept.Grid->Columns()->Items(1)->SetEditor(nullptr);
+    EXPECT_FALSE(kept.Editor->testAttribute(Qt::WA_OpaquePaintEvent)) << "off the grid it paints as before";
+    EXPECT_EQ(kept.Editor->style(), QApplication::style());
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include "controls/grid/CustomVGrid.h"
 #include "controls/grid/GridTypes.h"
@@ -42,6 +47,159 @@ bool hasBorder(const QWidget *w)
     if (auto *f = qobject_cast<const QFrame *>(w))
         return f->frameWidth() > 0;
     return true;
+}
+
+// The style of a line edit on the grid: the same style as the application's (a twin of
+// it), except that the edit's panel (its ground and antialiased rounded frame, most of the
+// cost of the edit's repaint at every key typed) comes from a picture kept of the panel
+// drawn over the cells behind it. The edit is marked opaque while on the grid, so the grid
+// no longer paints the cells under it at every key; instead the cells behind are drawn into
+// a picture each time and compared with the ones under the kept panel: the same cells and
+// the same panel (size, state, palette, direction) give the very same pixels, anything else
+// draws the panel again over the new cells. A panel behind which the grid leaves pixels
+// unpainted takes the edit off the opaque mark, as before.
+class TGridEditStyle : public QProxyStyle
+{
+public:
+    explicit TGridEditStyle(QStyle *Twin) : QProxyStyle(Twin) {}
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        if (pe == PE_PanelLineEdit && w && p && w->testAttribute(Qt::WA_OpaquePaintEvent) &&
+            TVInplaceEdit::IsHostedInGrid(w))
+            if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt); f && DrawKept(*f, p, w))
+                return;
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+    // Drops the kept panel of an edit leaving the grid.
+    void Forget(const QWidget *w)
+    {
+        if (FWidget == w) {
+            FWidget = nullptr;
+            FBehind = FPanel = QImage();
+        }
+    }
+
+private:
+    bool DrawKept(const QStyleOptionFrame &f, QPainter *p, const QWidget *w) const
+    {
+        QWidget *host = w->parentWidget();
+        if (!host)
+            return false;
+        const qreal dpr = w->devicePixelRatioF();
+        QImage behind(f.rect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        behind.setDevicePixelRatio(dpr);
+        behind.fill(Qt::transparent);
+        host->render(&behind, QPoint(), QRegion(w->geometry()), QWidget::DrawWindowBackground);
+        for (int y = 0; y < behind.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(behind.constScanLine(y));
+            for (int x = 0; x < behind.width(); ++x)
+                if (qAlpha(line[x]) != 255) {
+                    // The grid leaves pixels behind the edit to what lies further back.
+                    const_cast<QWidget *>(w)->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                    host->update(w->geometry());
+                    return false;
+                }
+        }
+        if (f.rect != w->rect() || !p->worldTransform().isIdentity() || p->opacity() != 1.0 ||
+            p->compositionMode() != QPainter::CompositionMode_SourceOver) {
+            // Drawn as it comes: the cells behind first, as the grid would have painted them.
+            p->drawImage(w->rect().topLeft(), behind);
+            return false;
+        }
+        const bool same = FWidget == w && FBehind == behind && FRect == f.rect && FState == f.state &&
+                          FDirection == f.direction && FPaletteKey == f.palette.cacheKey() &&
+                          FLineWidth == f.lineWidth && FMidLineWidth == f.midLineWidth &&
+                          FFeatures == f.features && FFrameShape == f.frameShape;
+        if (!same) {
+            QImage panel = behind;
+            {
+                QPainter q(&panel);
+                q.setPen(p->pen());
+                q.setBrush(p->brush());
+                q.setFont(p->font());
+                q.setBrushOrigin(p->brushOrigin());
+                q.setBackground(p->background());
+                q.setBackgroundMode(p->backgroundMode());
+                q.setLayoutDirection(p->layoutDirection());
+                q.setRenderHints(p->renderHints(), true);
+                QProxyStyle::drawPrimitive(PE_PanelLineEdit, &f, &q, w);
+            }
+            FWidget = w;
+            FBehind = std::move(behind);
+            FPanel = std::move(panel);
+            FRect = f.rect;
+            FState = f.state;
+            FDirection = f.direction;
+            FPaletteKey = f.palette.cacheKey();
+            FLineWidth = f.lineWidth;
+            FMidLineWidth = f.midLineWidth;
+            FFeatures = f.features;
+            FFrameShape = f.frameShape;
+        }
+        p->drawImage(f.rect.topLeft(), FPanel);
+        return true;
+    }
+
+    mutable const QWidget *FWidget = nullptr;
+    mutable QImage FBehind, FPanel;
+    mutable QRect FRect;
+    mutable QStyle::State FState;
+    mutable Qt::LayoutDirection FDirection = Qt::LeftToRight;
+    mutable qint64 FPaletteKey = 0;
+    mutable int FLineWidth = 0, FMidLineWidth = 0;
+    mutable QStyleOptionFrame::FrameFeatures FFeatures;
+    mutable QFrame::Shape FFrameShape = QFrame::NoFrame;
+};
+
+// The style of line edits on grids, a twin of the application's style; none when the
+// application's style cannot be made again by its name (a style of the program's own).
+TGridEditStyle *gridEditStyle()
+{
+    static QPointer<TGridEditStyle> s;
+    static QPointer<QStyle> madeFor;
+    QStyle *app = QApplication::style();
+    if (madeFor != app) {
+        // A twin made for an earlier style goes with that style (its child).
+        s = nullptr;
+        madeFor = app;
+        QStyle *twin = app ? QStyleFactory::create(app->name()) : nullptr;
+        if (twin && twin->metaObject() == app->metaObject()) {
+            s = new TGridEditStyle(twin);
+            s->setParent(app);
+        } else
+            delete twin;
+    }
+    return s.data();
+}
+
+// A line edit that draws with the application's style takes the grid's twin of it.
+void keepPanel(QWidget *w)
+{
+    auto *e = qobject_cast<QLineEdit *>(w);
+    if (!e || e->testAttribute(Qt::WA_SetStyle) || e->style() != QApplication::style())
+        return;
+    TGridEditStyle *s = gridEditStyle();
+    if (!s)
+        return;
+    e->setStyle(s);
+    if (e->style() == s)
+        e->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    else
+        e->setStyle(nullptr);
+    e->setProperty("GridEditStyle", e->style() == s);
+}
+
+void dropPanel(QWidget *w)
+{
+    if (!w || !w->property("GridEditStyle").toBool())
+        return;
+    w->setProperty("GridEditStyle", false);
+    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (auto *s = dynamic_cast<TGridEditStyle *>(w->style()))
+        s->Forget(w);
+    w->setStyle(nullptr);
 }
 
 } // namespace
@@ -95,6 +253,7 @@ void TVInplaceEdit::GetEditor()
     Watch(w, true);
     FSignalsWereBlocked = w->blockSignals(true);
     w->setProperty(HostedProperty, true);
+    keepPanel(w);
     FEventsChanged = true;
 }
 
@@ -104,6 +263,7 @@ void TVInplaceEdit::RestoreEditorEvents()
         Watch(FEditor, false);
         FEditor->blockSignals(FSignalsWereBlocked);
         FEditor->setProperty(HostedProperty, false);
+        dropPanel(FEditor);
     }
     FEditor = nullptr;
     FEventsChanged = false;
