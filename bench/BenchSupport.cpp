@@ -283,20 +283,40 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     // The commit mark first, as the program's save writes it: it commits or rolls back with
     // the rest, and is not one more statement under the rows other tills wait for.
     RawCommitMark(Raw);
-    const qint64 counter = RawValue(
-        Raw, QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(DocTypeId).toUtf8());
-    if (Numbered)
-        *Numbered = Clock::now();
+    // An e-invoiced sale (one with a step before COMMIT) is numbered last, right before that
+    // step, as the program numbers it: the header goes in without its number, and the type's
+    // counter is held from the number to COMMIT only.
+    const bool late = bool(BeforeCommit);
+    auto takeNumber = [&]() -> qint64 {
+        if (late) {
+            // One statement raises and locks the counter and hands its value back, as the
+            // program's late number does.
+            RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=LAST_INSERT_ID(DocCounter+1) WHERE "
+                                        "DocTypeId=%1")
+                             .arg(DocTypeId)
+                             .toUtf8());
+            if (Numbered)
+                *Numbered = Clock::now();
+            return qint64(a.insert_id(Raw));
+        }
+        const qint64 counter = RawValue(
+            Raw,
+            QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(DocTypeId).toUtf8());
+        if (Numbered)
+            *Numbered = Clock::now();
+        RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=%1")
+                         .arg(DocTypeId)
+                         .toUtf8());
+        return counter;
+    };
+    auto code = [](qint64 Counter) { return QString::number(Counter).rightJustified(5, QLatin1Char('0')); };
+    const QString early = late ? QString() : code(takeNumber());
     RawExec(Raw, QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
                                 "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, %3, 3, '%1', 46000, 1, -1, "
                                 "'%2', '', '')")
-                     .arg(QString::number(counter).rightJustified(5, QLatin1Char('0')), MakeGUID(),
-                            QString::number(DocTypeId))
+                     .arg(early, MakeGUID(), QString::number(DocTypeId))
                      .toUtf8());
     const qint64 doc = qint64(a.insert_id(Raw));
-    RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=%1")
-                     .arg(DocTypeId)
-                     .toUtf8());
     RawExec(Raw, QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
                                 "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
                      .arg(doc)
@@ -361,8 +381,12 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                                 "DocId) VALUES (0, 1, %2, 1, 1, %2, '', %1)")
                      .arg(QString::number(doc), t)
                      .toUtf8());
-    if (BeforeCommit)
+    if (late) {
+        RawExec(Raw, QStringLiteral("UPDATE docs SET DocCode='%1' WHERE DocId=%2")
+                         .arg(code(takeNumber()), QString::number(doc))
+                         .toUtf8());
         BeforeCommit(doc);
+    }
     RawExec(Raw, "COMMIT");
 }
 

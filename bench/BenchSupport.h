@@ -89,9 +89,11 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode);
 // Lines - 1) of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then
 // one statement an item, the lines' running state and the items' unit cost (one statement
 // each), the sales header row and its cash payment, in one transaction (its commit mark
-// written first). BeforeCommit, when given, runs in it with the new document's id last.
-// Numbered, when given, is set to the moment the counter's locking read answered: the
-// type's counter is held from then to the COMMIT.
+// written first). BeforeCommit, when given, runs in it with the new document's id last, and
+// the document is then numbered just before it (the header written without its number and
+// given it then, as an e-invoiced sale is numbered). Numbered, when given, is set to the
+// moment the counter's locking read answered: the type's counter is held from then to the
+// COMMIT.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem = 1,
                     const std::function<void(qint64 DocId)> &BeforeCommit = {}, Clock::time_point *Numbered = nullptr);

@@ -164,6 +164,7 @@ bool TDocBasicData::LoadFromDoc(TDoc *Source, bool)
 
 bool TDocBasicData::DoSave()
 {
+    FNumberOwed = false;
     return FDoc->DocId() != 0 ? UpdateExisting() : InsertNew();
 }
 
@@ -217,7 +218,8 @@ bool TDocBasicData::InsertNew()
         user = AppBaseHelper->WorkUser().UserId;
 
     QString code;
-    if (type)
+    const bool late = FNumberLate && type;
+    if (type && !late)
         type->GetNewDocCode(code);
     const QString guid = MakeGUID();
     const quint32 exeVerId = TBaseModule::GetExeVerId(this);
@@ -245,7 +247,10 @@ bool TDocBasicData::InsertNew()
     FDocGUID = guid;
     FDocBranchId = branch;
     FDocUserId = user;
-    if (type && !type->UpdateDocCounter())
+    if (late) {
+        // No number yet: TakeLateNumber writes it before the save ends.
+        FNumberOwed = true;
+    } else if (type && !type->UpdateDocCounter())
         return false;
     FDocCode = code;
 
@@ -255,6 +260,26 @@ bool TDocBasicData::InsertNew()
         // A missing or broken fast table never fails the save; navigation rebuilds it.
         ExecuteSimpleQuery(MakeInsertSql(tbl, QStringLiteral("DocId"), QStringLiteral("0"), {newId}));
     }
+    return true;
+}
+
+bool TDocBasicData::TakeLateNumber()
+{
+    if (!FNumberOwed)
+        return true;
+    auto *type = dynamic_cast<TBaseDocType *>(FDoc->TypeData());
+    if (!type)
+        return false;
+    QString code;
+    type->GetNewDocCode(code);
+    if (ExecuteSimpleQuery(MakeUpdateSql(QStringLiteral("docs"), QStringLiteral("DocCode"), QStringLiteral("1"),
+                                         QStringLiteral("DocId=%1").arg(FDoc->DocId()), {code}))
+        < 0)
+        return false;
+    if (!type->UpdateDocCounter())
+        return false;
+    FDocCode = code;
+    FNumberOwed = false;
     return true;
 }
 

@@ -31,6 +31,16 @@ public:
     // Kept in step with the row by the document's printed-state update.
     void SetPrintedFlag(bool Value) { FPrinted = Value; }
 
+    // Whether the next save of a new document writes its header row without the number and
+    // leaves the number to TakeLateNumber, later in the same save: the type's counter row,
+    // which every workstation saving in the series waits for, is then held only from there
+    // to the end of the transaction. Set by the document before each save.
+    void SetNumberLate(bool Value) { FNumberLate = Value; }
+    // Gives the document whose header row was written without its number in the save now
+    // running its number: taken from the type's counter as the header would have taken it
+    // and written into the row. True when no number is owed; false when a statement failed.
+    bool TakeLateNumber();
+
     // Start-up schema step: adds docs.UserId where it is missing. False when a statement
     // failed.
     static bool Upgrade_AddUserId(TDbObject *Db);
@@ -39,4 +49,9 @@ protected:
     TBaseDoc *BaseDoc() const;
     bool InsertNew();
     bool UpdateExisting();
+
+private:
+    bool FNumberLate = false;
+    // The header row of this save was written without its number.
+    bool FNumberOwed = false;
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "documents/CustomModule.h"
+#include "documents/DocBasicData.h"
 #include "documents/DocType.h"
 #include "documents/Module.h"
 #include "documents/PaymentData.h"
@@ -925,6 +926,13 @@ bool TEgsDocIntegration::DoLoad(qint64 DocId)
     return true;
 }
 
+bool TEgsDocIntegration::TakesNumberLate()
+{
+    auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
+    return doc && doc->DocId() == 0 && doc->TypeData() && doc->TypeData()->CustEffect() != deNone
+           && !FZatcaInvoice->GetTestMode();
+}
+
 bool TEgsDocIntegration::DoSave()
 {
     auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
@@ -938,6 +946,11 @@ bool TEgsDocIntegration::DoSave()
     FSendAnswered = false;
     const bool testMode = FZatcaInvoice->GetTestMode();
     if (!testMode) {
+        // A new sale is numbered here, the last thing before the chain: its invoice is
+        // written with the number the document is stored with.
+        auto *header = dynamic_cast<TDocBasicData *>(doc->Data());
+        if (header && !header->TakeLateNumber())
+            return false;
         QString msg;
         if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew())) {
             FLastSendMessage = msg;

@@ -140,6 +140,7 @@ public:
     // the background sender (in test mode only the compliance check runs, after COMMIT, and
     // nothing is stored).
     bool DoSave() override;
+    bool TakesNumberLate() override;
     bool CheckCompliance(QString &Msg) override;
     bool ReportingOrClearance(QString &Msg) override;
 

@@ -5,6 +5,7 @@
 #include "appcore/HelperUser.h"
 #include "documents/CacheLists.h"
 #include "documents/CustomDocType.h"
+#include "documents/DocBasicData.h"
 #include "documents/DocHelper.h"
 #include "documents/SalesCacheLists.h"
 #include "foundation/SqlTemplates.h"
@@ -711,6 +712,24 @@ void TSaleDoc::CreateZatcaIntegration()
         LogErrorText(QStringLiteral("TSaleDoc.CreateZatcaIntegration"), seNoZatcaComponent,
                      QStringLiteral("the e-invoice component could not be made"));
     }
+}
+
+bool TSaleDoc::DoSave()
+{
+    // The header row goes in without its number and the e-invoice component numbers the sale
+    // right before it takes the unit's chain row: the type's counter row, which every till
+    // selling in the series waits for, is held from there to COMMIT instead of for the whole
+    // save, and the signed invoice carries the number the document is stored with.
+    auto *header = dynamic_cast<TDocBasicData *>(Data());
+    if (header)
+        header->SetNumberLate(FZatcaIntegration && FZatcaIntegration->TakesNumberLate());
+    const bool saved = TSalePurchDoc::DoSave();
+    if (!header)
+        return saved;
+    header->SetNumberLate(false);
+    // A number still owed (the chain step did not run) is taken before the transaction ends:
+    // no document is stored without its number.
+    return saved && header->TakeLateNumber();
 }
 
 bool TSaleDoc::DoValidate()

@@ -126,6 +126,9 @@ public:
     QString ClassName() const override { return QStringLiteral("TZatcaDocIntegration"); }
     virtual bool CheckCompliance(QString &Msg) = 0;
     virtual bool ReportingOrClearance(QString &Msg) = 0;
+    // Whether this save of the document stores its e-invoice in the unit's chain and gives
+    // the document its number there, just before (see TDocBasicData::SetNumberLate).
+    virtual bool TakesNumberLate() { return false; }
     // The answer to the sending that followed the last save, given once (empty when nothing
     // was sent there).
     virtual QString TakeSendAnswer(bool &Ok)
@@ -254,6 +257,8 @@ public:
     bool CanEditPrice() override;
     // A workstation that must e-invoice but could not make its component does not save.
     bool DoValidate() override;
+    // A new sale stored in the e-invoice chain is numbered just before the chain step.
+    bool DoSave() override;
 
     // --- operations ---
     bool UseZakatSpec();

@@ -736,6 +736,59 @@ TEST_F(SaleEinvoice, TillsOfTwoSaleTypesSaveAtOnceWithoutRefusals)
     EXPECT_EQ(Count(QStringLiteral("doc_det_qty")), Count(QStringLiteral("doc_det")));
 }
 
+// A sale stored in the e-invoice chain is numbered right before the chain step, so tills
+// selling in one series hold the type's counter only from there to COMMIT: its header row,
+// lines and sales row are written without the number and with the counter untouched, and
+// the stored row, the signed invoice and the document in memory (what the print shows)
+// then carry the number taken. A sale that stores no invoice (the unit in test mode) is
+// numbered with its header as before. The counter runs on by one either way.
+TEST_F(SaleEinvoice, AnEInvoicedSaleIsNumberedJustBeforeItsChainStep)
+{
+    // What the sale's row found when the sales header went in (after its lines).
+    ASSERT_GE(Exec(QStringLiteral("CREATE TABLE number_seen (DocCode VARCHAR(15) NOT NULL, Counter INT NOT NULL) "
+                                  "ENGINE=MEMORY")),
+              0);
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER seen_number BEFORE INSERT ON docs_sales FOR EACH ROW INSERT INTO "
+                                  "number_seen SELECT d.DocCode, t.DocCounter FROM docs AS d INNER JOIN admn_doc_types "
+                                  "AS t ON t.DocTypeId=d.DocTypeId WHERE d.DocId=NEW.DocId")),
+              0);
+    struct DropProbe
+    {
+        TAbstractDbEngine *E;
+        ~DropProbe()
+        {
+            E->ExecuteSimpleQuery(QStringLiteral("DROP TRIGGER IF EXISTS seen_number"));
+            E->ExecuteSimpleQuery(QStringLiteral("DROP TABLE IF EXISTS number_seen"));
+        }
+    } dropProbe{Engine.get()};
+    const struct
+    {
+        bool TestMode, Late;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.TestMode ? "test mode" : "stored in the chain");
+        SetUnit(false, c.TestMode);
+        ASSERT_GE(Exec(QStringLiteral("DELETE FROM number_seen")), 0);
+        const QString before =
+            Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale));
+        TSaleDoc *d = CashInvoice();
+        ASSERT_TRUE(d->Save()) << Why(d);
+        const QString code = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(d->DocId()));
+        EXPECT_FALSE(code.isEmpty());
+        EXPECT_EQ(d->Data()->DocCode(), code);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale)),
+                  QString::number(before.toLongLong() + 1));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DocCode, ':', Counter) FROM number_seen")),
+                  (c.Late ? QString() : code) + QLatin1Char(':') + (c.Late ? before : QString::number(before.toLongLong() + 1)));
+        if (c.Late) {
+            const QString xml = StoredXml(d->DocId());
+            EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("</cbc:ProfileID>"))), QStringLiteral("cbc:ID")),
+                      code);
+            EXPECT_EQ(Row(d->DocId(), QStringLiteral("InvNo")), code);
+        }
+    }
+}
+
 // The not-sent documents window: the branch's documents without an accepted e-invoice; one
 // sent from its row, all sent in the list's order (a refused one shown by its code and kept
 // in the list), the stop button ending the run after the document under way; a document
