@@ -89,7 +89,7 @@ bool ZatcaUpgradeDb(TDbObject *Db)
         return false;
     const bool fillNumbers = numbered == 0 && columnCount(Db, "doc_tax_invoices", "DocId") > 0;
     const QString sql = SchemaPartSql(QStringLiteral("10_einvoice.sql"));
-    if (sql.isEmpty() || Db->ExecuteScript(sql) < 0 || Db->ErrorNo() != 0)
+    if (sql.isEmpty() || ExecuteSchemaScript(Db, sql) < 0 || Db->ErrorNo() != 0)
         return false;
     // The texts of sending and of the key file, for a company made before they existed.
     const QString texts = MakeDbPartSql(QStringLiteral("seed/10_einvoice_sending.sql"));

@@ -340,3 +340,108 @@ qsizetype SqlFindTopLevelWord(const QString &Sql, const QString &Word, qsizetype
     }
     return -1;
 }
+
+bool SqlReplaceProcedureParts(const QString &Sql, TSqlProcedureParts &Out)
+{
+    const QStringView s(Sql);
+    qsizetype i = 0;
+    // Past blanks and comments.
+    auto skipGaps = [&] {
+        while (i < s.size()) {
+            const TSqlSpan sp = SqlSpanAt(s, i);
+            if (sp.Kind == TSqlSpanKind::LineComment || sp.Kind == TSqlSpanKind::BlockComment)
+                i += sp.Length;
+            else if (sp.Kind == TSqlSpanKind::Code && s.at(i).isSpace())
+                ++i;
+            else
+                break;
+        }
+    };
+    auto word = [&](QLatin1StringView W) {
+        skipGaps();
+        if (s.mid(i, W.size()).compare(W, Qt::CaseInsensitive) != 0
+            || (i + W.size() < s.size() && isWordChar(s.at(i + W.size()))))
+            return false;
+        i += W.size();
+        return true;
+    };
+    if (!word(QLatin1StringView("CREATE")) || !word(QLatin1StringView("OR")) || !word(QLatin1StringView("REPLACE"))
+        || !word(QLatin1StringView("PROCEDURE")))
+        return false;
+    skipGaps();
+    QString name;
+    if (i < s.size() && s.at(i) == QLatin1Char('`')) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Unclosed || sp.Length < 3)
+            return false;
+        name = s.mid(i + 1, sp.Length - 2).toString().replace(QStringLiteral("``"), QStringLiteral("`"));
+        i += sp.Length;
+    } else {
+        const qsizetype from = i;
+        while (i < s.size() && isWordChar(s.at(i)))
+            ++i;
+        name = s.mid(from, i - from).toString();
+    }
+    skipGaps();
+    if (name.isEmpty() || i >= s.size() || s.at(i) != QLatin1Char('('))
+        return false;
+    const qsizetype open = i;
+    int depth = 0;
+    for (; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Unclosed)
+            return false;
+        if (sp.Kind == TSqlSpanKind::Code && s.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (sp.Kind == TSqlSpanKind::Code && s.at(i) == QLatin1Char(')') && --depth == 0)
+            break;
+        i += sp.Length;
+    }
+    if (i >= s.size())
+        return false;
+    const QStringView params = s.mid(open + 1, i - open - 1);
+    ++i;
+    static const QList<QList<QLatin1StringView>> characteristics{
+        {QLatin1StringView("MODIFIES"), QLatin1StringView("SQL"), QLatin1StringView("DATA")},
+        {QLatin1StringView("READS"), QLatin1StringView("SQL"), QLatin1StringView("DATA")},
+        {QLatin1StringView("CONTAINS"), QLatin1StringView("SQL")},
+        {QLatin1StringView("NO"), QLatin1StringView("SQL")},
+        {QLatin1StringView("NOT"), QLatin1StringView("DETERMINISTIC")},
+        {QLatin1StringView("DETERMINISTIC")},
+        {QLatin1StringView("SQL"), QLatin1StringView("SECURITY"), QLatin1StringView("DEFINER")},
+        {QLatin1StringView("SQL"), QLatin1StringView("SECURITY"), QLatin1StringView("INVOKER")},
+        {QLatin1StringView("LANGUAGE"), QLatin1StringView("SQL")},
+    };
+    QStringList found;
+    for (bool more = true; more;) {
+        more = false;
+        for (const QList<QLatin1StringView> &words : characteristics) {
+            const qsizetype at = i;
+            bool all = true;
+            for (const QLatin1StringView w : words)
+                all = all && word(w);
+            if (all) {
+                QStringList text;
+                for (const QLatin1StringView w : words)
+                    text << QString(w);
+                found << text.join(QLatin1Char(' '));
+                more = true;
+                break;
+            }
+            i = at;
+        }
+    }
+    skipGaps();
+    if (s.mid(i, 7).compare(QLatin1StringView("COMMENT"), Qt::CaseInsensitive) == 0)
+        return false;
+    QStringView body = s.mid(i);
+    while (!body.isEmpty() && body.back().isSpace())
+        body.chop(1);
+    if (body.isEmpty())
+        return false;
+    Out.Name = name;
+    Out.Params = params.toString();
+    Out.Characteristics = found;
+    Out.Body = body.toString();
+    return true;
+}

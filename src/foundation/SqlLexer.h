@@ -55,3 +55,18 @@ qsizetype SqlTableCommentPos(const QString &Sql);
 // digits and "_" do not continue it on either side); -1 when there is none. Quoted text,
 // comments and parenthesised parts (sub-selects, function arguments) are skipped.
 qsizetype SqlFindTopLevelWord(const QString &Sql, const QString &Word, qsizetype From = 0);
+
+// The parts of a statement "CREATE OR REPLACE PROCEDURE name(parameters) [characteristics]
+// body" (words in any case, the name plain or in backticks, blanks and comments between the
+// parts allowed) as the server keeps them: the name, the text between the parentheses, the
+// characteristics each in upper case with single blanks ("MODIFIES SQL DATA",
+// "DETERMINISTIC", "SQL SECURITY INVOKER"...) in their order, and the body from its first
+// word to the statement's end. False for any other statement, and for one with a COMMENT.
+struct TSqlProcedureParts
+{
+    QString Name;
+    QString Params;
+    QStringList Characteristics;
+    QString Body;
+};
+bool SqlReplaceProcedureParts(const QString &Sql, TSqlProcedureParts &Out);

@@ -1,5 +1,8 @@
 #include "stores/StoreDetSerials.h"
 
+#include <QHash>
+
+#include "foundation/SqlLexer.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "stores/StoreConsts.h"
@@ -500,6 +503,71 @@ QString MakeDbPartSql(const QString &Part)
     return ScriptPartSql(StoreNamedSql(QStringLiteral("makeDb_Dukanor")), Part);
 }
 
+namespace {
+
+// A name in backticks, as SHOW CREATE writes it.
+QString quotedName(QString Name)
+{
+    return QLatin1Char('`') + Name.replace(QStringLiteral("`"), QStringLiteral("``")) + QLatin1Char('`');
+}
+
+// "user@host" as SHOW CREATE writes a definer: `user`@`host`.
+QString quotedDefiner(const QString &UserAtHost)
+{
+    const qsizetype at = UserAtHost.lastIndexOf(QLatin1Char('@'));
+    return at < 0 ? quotedName(UserAtHost)
+                  : quotedName(UserAtHost.left(at)) + QLatin1Char('@') + quotedName(UserAtHost.mid(at + 1));
+}
+
+} // namespace
+
+int ExecuteSchemaScript(TDbObject *Db, const QString &Script)
+{
+    if (!Db)
+        return -1;
+    if (!Script.contains(QLatin1String("PROCEDURE"), Qt::CaseInsensitive))
+        return Db->ExecuteScript(Script);
+    // The procedures this connection would create just as they stand: same definer, SQL
+    // mode, character sets and database collation (what a CREATE here would store with
+    // them). Their texts are compared below; any other is created.
+    QHash<QString, QString> current; // lower-case name -> the definer, as SHOW CREATE writes it
+    if (auto rs = Db->CreateRecordSet(QStringLiteral(
+            "SELECT ROUTINE_NAME, DEFINER FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() AND "
+            "ROUTINE_TYPE='PROCEDURE' AND DEFINER=CURRENT_USER() AND SQL_MODE=@@SESSION.sql_mode AND "
+            "CHARACTER_SET_CLIENT=@@SESSION.character_set_client AND COLLATION_CONNECTION=@@SESSION.collation_connection "
+            "AND DATABASE_COLLATION=@@collation_database"))) {
+        for (qint64 r = 0; r < rs->RowCount(); ++r)
+            current.insert(rs->GetValue(r, 0).toString().toLower(), quotedDefiner(rs->GetValue(r, 1).toString()));
+    }
+    if (current.isEmpty())
+        return Db->ExecuteScript(Script);
+    QStringList kept;
+    bool skipped = false;
+    for (const QString &statement : SqlStatements(Script, true, false)) {
+        TSqlProcedureParts p;
+        if (SqlReplaceProcedureParts(statement, p) && current.contains(p.Name.toLower())) {
+            const QString name = quotedName(p.Name);
+            QString wanted = QStringLiteral("CREATE DEFINER=") + current.value(p.Name.toLower())
+                             + QStringLiteral(" PROCEDURE ") + name + QLatin1Char('(') + p.Params + QLatin1Char(')');
+            for (const QString &c : std::as_const(p.Characteristics))
+                wanted += QStringLiteral("\n    ") + c;
+            wanted += QLatin1Char('\n') + p.Body;
+            const QVariant stored = Db->GetValue(QStringLiteral("SHOW CREATE PROCEDURE ") + name, 2);
+            if (stored.isValid() && stored.toString() == wanted) {
+                skipped = true;
+                continue;
+            }
+        }
+        kept << statement;
+    }
+    if (!skipped)
+        return Db->ExecuteScript(Script);
+    if (kept.isEmpty())
+        return 0;
+    // A line break before each ";": a statement may end in a line comment.
+    return Db->ExecuteScript(kept.join(QStringLiteral("\n;\n")));
+}
+
 bool UpgradeStoreSerials(TDbObject *Db)
 {
     if (!Db)
@@ -507,5 +575,5 @@ bool UpgradeStoreSerials(TDbObject *Db)
     const QString sql = SchemaPartSql(QStringLiteral("06_stores_serials.sql"));
     if (sql.isEmpty())
         return false;
-    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
+    return ExecuteSchemaScript(Db, sql) >= 0 && Db->ErrorNo() == 0;
 }

@@ -200,3 +200,9 @@ bool UpgradeStoreSerials(TDbObject *Db);
 QString SchemaPartSql(const QString &FileName);
 // The same for any part of that script by its folder and name ("seed/06_stores_windows.sql").
 QString MakeDbPartSql(const QString &Part);
+// Runs a schema script of the start-up as ExecuteScript does, except that a "CREATE OR
+// REPLACE PROCEDURE" whose procedure the database holds already exactly so (parameters,
+// body, definer, SQL mode and character sets) is left alone: a start on a current database
+// re-creates nothing (no procedure's lock taken, nothing compiled again, its creation time
+// kept). A procedure that is missing or differs in anything is created as before.
+int ExecuteSchemaScript(TDbObject *Db, const QString &Script);

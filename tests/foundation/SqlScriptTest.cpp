@@ -46,6 +46,45 @@ TEST(SqlLexer, StatementsEndWhereTheServerWouldEndThem)
     EXPECT_FALSE(SqlIsTableDefinition("INSERT INTO t VALUES ('CREATE TABLE')"));
 }
 
+TEST(SqlLexer, AReplacedProcedureSplitsIntoWhatTheServerKeeps)
+{
+    struct Case
+    {
+        QString sql;
+        bool found;
+        QString name, params;
+        QStringList characteristics;
+        QString body;
+    } cases[] = {
+        {"CREATE OR REPLACE PROCEDURE p(IN a DECIMAL(19,3),\n  IN b INT)\nBEGIN SELECT a; END", true, "p",
+         "IN a DECIMAL(19,3),\n  IN b INT", {}, "BEGIN SELECT a; END"},
+        // Words in any case, comments between the parts and a name in backticks; a ")" in a
+        // comment or quoted text does not end the parameters.
+        {"/* x */ create or  replace\nprocedure `a``b`(IN c INT /* ) */ , IN d ENUM('x', ')')) -- why\n"
+         "modifies  sql\tdata # w\n Not Deterministic sql security invoker\n  BEGIN END  ",
+         true, "a`b", "IN c INT /* ) */ , IN d ENUM('x', ')')",
+         {"MODIFIES SQL DATA", "NOT DETERMINISTIC", "SQL SECURITY INVOKER"}, "BEGIN END"},
+        {"CREATE OR REPLACE PROCEDURE q() NOTE: SELECT 1", true, "q", "", {}, "NOTE: SELECT 1"},
+        // Not a replaced procedure, one cut short, or one with a comment of its own.
+        {"CREATE PROCEDURE p() BEGIN END", false, {}, {}, {}, {}},
+        {"CREATE OR REPLACE FUNCTION f() RETURNS INT RETURN 1", false, {}, {}, {}, {}},
+        {"CREATE OR REPLACE PROCEDUREx() BEGIN END", false, {}, {}, {}, {}},
+        {"CREATE OR REPLACE PROCEDURE p(IN a INT", false, {}, {}, {}, {}},
+        {"CREATE OR REPLACE PROCEDURE p() DETERMINISTIC ", false, {}, {}, {}, {}},
+        {"CREATE OR REPLACE PROCEDURE p() COMMENT 'x' BEGIN END", false, {}, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        TSqlProcedureParts p;
+        ASSERT_EQ(SqlReplaceProcedureParts(c.sql, p), c.found) << c.sql.toStdString();
+        if (!c.found)
+            continue;
+        EXPECT_EQ(p.Name, c.name);
+        EXPECT_EQ(p.Params, c.params);
+        EXPECT_EQ(p.Characteristics, c.characteristics);
+        EXPECT_EQ(p.Body, c.body);
+    }
+}
+
 TEST(SqlLexer, RemarksGoButQuotedTextStays)
 {
     // Script lines: a value spanning lines whose lines look like comments or are blank.

@@ -429,15 +429,25 @@ bool copyTemplate(const QString &Tpl, TEngineMySql &e)
                                                      "TABLE_SCHEMA=%1 ORDER BY TABLE_NAME")
                                           .arg(s)))
         script << a.GetValue(QStringLiteral("SHOW CREATE VIEW `%1`.`%2`").arg(Tpl, v), 1).toString().remove(own);
+    // Routines and triggers keep the SQL mode they were made under (a start compares it
+    // before it makes a procedure again).
+    script << QStringLiteral("SET @copy_mode=@@SESSION.sql_mode");
+    auto madeAsBefore = [&](const QString &Show) {
+        const QList<QStringList> made = rows(a, Show);
+        if (made.size() == 1)
+            script << QStringLiteral("SET SESSION sql_mode='%1'").arg(made[0].value(1)) << made[0].value(2);
+        else
+            script << QString();
+    };
     for (const QStringList &r : rows(a, QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
                                                        "WHERE ROUTINE_SCHEMA=%1 ORDER BY ROUTINE_NAME")
                                             .arg(s)))
-        script << a.GetValue(QStringLiteral("SHOW CREATE %1 `%2`.`%3`").arg(r.value(0), Tpl, r.value(1)), 2).toString();
+        madeAsBefore(QStringLiteral("SHOW CREATE %1 `%2`.`%3`").arg(r.value(0), Tpl, r.value(1)));
     for (const QString &t : column(a, QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
                                                      "TRIGGER_SCHEMA=%1 ORDER BY ACTION_ORDER")
                                           .arg(s)))
-        script << a.GetValue(QStringLiteral("SHOW CREATE TRIGGER `%1`.`%2`").arg(Tpl, t), 2).toString();
-    script << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
+        madeAsBefore(QStringLiteral("SHOW CREATE TRIGGER `%1`.`%2`").arg(Tpl, t));
+    script << QStringLiteral("SET SESSION sql_mode=@copy_mode") << QStringLiteral("SET FOREIGN_KEY_CHECKS=1");
     // One statement at a time: a routine's body holds semicolons of its own.
     e.SetMltiStatements(true);
     for (const QString &sql : std::as_const(script))

@@ -498,18 +498,20 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
     const bool hadDetStock = tableExists("stor_store_items_det");
     const bool hadLineStock = tableExists("doc_det_qty");
     // Every statement of the stores documents schema and of the costing runs again and
-    // adds what is missing; the stock procedures are replaced by this program version's.
+    // adds what is missing; a stock procedure that is not this program version's is
+    // replaced by it. The remarks go as the new-database script loses them, so that a new
+    // company holds the very text compared here and a start re-creates nothing on it.
     for (const char *part : {"06_stores_docs", "06_stores_docs_costing"}) {
         const QString name = QString::fromLatin1(part);
         QString script;
         if (AppBaseEngine && AppBaseEngine->ResEngine())
-            script = AppBaseEngine->ResEngine()->LoadString(name, QStringLiteral("SCHEMA"));
+            script = RemoveRemarks(AppBaseEngine->ResEngine()->LoadString(name, QStringLiteral("SCHEMA")));
         // Else the same part of the library's new-database script.
         if (script.trimmed().isEmpty())
             script = SchemaPartSql(name + QStringLiteral(".sql"));
         if (script.trimmed().isEmpty())
             return false;
-        if (Db->ExecuteScript(script) < 0)
+        if (ExecuteSchemaScript(Db, script) < 0)
             return false;
     }
     if (!UpgradeStockDecimals(Db))
