@@ -636,8 +636,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     // Stored and the chain row advanced in one call (ZatcaStoreInChain) that takes the row's
     // lock and stores only when the row is still at the counter and hash signed for (else it
     // answers the row as it now is, locked from there to COMMIT), and when no other invoice of
-    // the unit carries the number. The stored bytes go between the two parts as they are:
-    // filling the names of a text that holds them read them through once more for every name.
+    // the unit carries the number. The stored bytes go between the two parts of the statement
+    // as bytes (half the size of their hexadecimal text, which the server also had to read).
     struct TStoreAnswer
     {
         int State = -1; // 1 stored, 0 number taken, 2 the row elsewhere, -1 failed
@@ -649,11 +649,10 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$Prev,$No,$State,$Hash,$Qr");
         const TConstArray values{DocId, egs, phase, Icv, EscapeSqlText(PrevHash), EscapeSqlText(number),
                                  int(zssPending), EscapeSqlText(hash), EscapeSqlText(FLastQr)};
-        const QString call =
+        auto rs = db.CreateRecordSetWithBytes(
             SFormat(QStringLiteral("CALL ZatcaStoreInChain($Doc, $Egs, $Phase, $Icv, '$Prev', '$No', $State, "), names,
-                    values) +
-            engine->EscapeBlob(packed) + SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values);
-        auto rs = db.CreateRecordSet(call);
+                    values),
+            packed, SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values));
         if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
             Message = db.DbErrorMsg();
             return a;

@@ -162,6 +162,16 @@ std::unique_ptr<TAbstractRecordSet> TDbObject::CreateRecordSet(const QString &Qu
     return std::unique_ptr<TAbstractRecordSet>(rs);
 }
 
+std::unique_ptr<TAbstractRecordSet> TDbObject::CreateRecordSetWithBytes(const QString &Head, const QByteArray &Bytes,
+                                                                        const QString &Tail)
+{
+    TAbstractRecordSet *rs = Wrap("CreateRecordSet", Head + QStringLiteral("(%1 bytes)").arg(Bytes.size()) + Tail,
+                                  static_cast<TAbstractRecordSet *>(nullptr), [&] {
+                                      return GetDbEngine()->CreateRecordSetWithBytes(Head, Bytes, Tail).release();
+                                  });
+    return std::unique_ptr<TAbstractRecordSet>(rs);
+}
+
 QVariant TDbObject::GetValue(const QString &QueryStr, int FldIdx)
 {
     if (FldIdx == 0)

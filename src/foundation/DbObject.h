@@ -88,6 +88,9 @@ public:
     int ExecuteScript(const QString &Script) override;
     // ForwardOnly is not passed on: every caller reads the set freely.
     std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &QueryStr, bool ForwardOnly = false) override;
+    // See TAbstractDbEngine::CreateRecordSetWithBytes.
+    std::unique_ptr<TAbstractRecordSet> CreateRecordSetWithBytes(const QString &Head, const QByteArray &Bytes,
+                                                                 const QString &Tail);
     QVariant GetValue(const QString &QueryStr, int FldIdx = 0) override;
     void GetBlobStream(const QString &QueryStr, QIODevice *Stream) override;
     bool BeginTrans() override;

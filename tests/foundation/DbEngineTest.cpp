@@ -144,6 +144,52 @@ TEST_F(DbEngine, EscapingRoundTripsThroughTheServer)
     EXPECT_EQ(db->GetBlobBuffer(QStringLiteral("SELECT data FROM b WHERE id=2"), back), -1);
 }
 
+// Bytes of any kind between two parts of a statement reach the server as they are: quotes,
+// backslashes and NULs, bytes that are no UTF-8 or only begin a character (right before a
+// quote or backslash, which a careless reader would take into the character), and the
+// statement around them does what its own text says, nothing more.
+TEST_F(DbEngine, BytesGoIntoAStatementAsTheyAre)
+{
+    QByteArray every;
+    for (int i = 0; i < 256; ++i)
+        every.append(char(i));
+    QByteArray large;
+    for (int i = 0; i < 70000; ++i)
+        large.append(char((i * 7919 + i / 251) & 0xff));
+    const QByteArray cases[] = {QByteArray(),
+                                every,
+                                QByteArray("x'); DELETE FROM t; -- "),
+                                QByteArray("\\'\"\x1a\0\n\r", 7),
+                                QByteArray("\xf0'\xe2\x80\\\xc3'\xff\xfe"),
+                                QStringLiteral("مرحبا").toUtf8() + QByteArray("\xd9"),
+                                large};
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.left(40).toHex().toStdString());
+        auto rs = db->CreateRecordSetWithBytes(QStringLiteral("SELECT HEX("), bytes, QStringLiteral("), 'end'"));
+        ASSERT_TRUE(rs) << db->ErrorMsg().toStdString();
+        ASSERT_TRUE(rs->MoveTo(0));
+        EXPECT_EQ(rs->GetFieldValue(0).toString().toLatin1(), bytes.toHex().toUpper());
+        EXPECT_EQ(rs->GetFieldValue(1).toString(), QStringLiteral("end"));
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("3"));
+    // Into a procedure's blob parameter and a stored row.
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE b (id INT, data LONGBLOB)")), 0);
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral(
+                  "CREATE PROCEDURE p_keep(IN pId INT, IN pData LONGBLOB) BEGIN INSERT INTO b VALUES (pId, pData); "
+                  "SELECT LENGTH(pData); END")),
+              0);
+    auto kept = db->CreateRecordSetWithBytes(QStringLiteral("CALL p_keep(1, "), every, QStringLiteral(")"));
+    ASSERT_TRUE(kept && kept->MoveTo(0));
+    EXPECT_EQ(kept->GetFieldValue(0).toInt(), 256);
+    QByteArray back;
+    EXPECT_EQ(db->GetBlobBuffer(QStringLiteral("SELECT data FROM b WHERE id=1"), back), 256);
+    EXPECT_EQ(back, every);
+    // A failed statement is reported as any other; the connection goes on.
+    EXPECT_FALSE(db->CreateRecordSetWithBytes(QStringLiteral("SELECT nope("), every, QStringLiteral(")")));
+    EXPECT_NE(db->ErrorNo(), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM b")), QStringLiteral("1"));
+}
+
 TEST_F(DbEngine, GetValueGivesEmptyTextForNullAndNothingForNoRow)
 {
     const QVariant null = db->GetValue(QStringLiteral("SELECT NULL"));

@@ -711,6 +711,13 @@ QString TAbstractDbEngine::ErrorMsg()
     return QString();
 }
 
+std::unique_ptr<TAbstractRecordSet> TAbstractDbEngine::CreateRecordSetWithBytes(const QString &Head,
+                                                                                const QByteArray &Bytes,
+                                                                                const QString &Tail)
+{
+    return CreateRecordSet(QString(), Head + EscapeBlob(Bytes) + Tail);
+}
+
 QString TAbstractDbEngine::EscapeBlob(const QByteArray &Value)
 {
     const qsizetype z = Value.indexOf('\0');

@@ -117,6 +117,12 @@ public:
     std::unique_ptr<QBuffer> GetBlobStream(const QString &QueryStr);
     virtual std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &DbName, const QString &QueryStr,
                                                                 bool ForwardOnly = false);
+    // One statement of this program's own text around bytes of any kind: Head, the bytes as a
+    // binary string, Tail; its result as CreateRecordSet gives it. The bytes go as they are
+    // (escaped by the connection's client library) where the engine can send them so,
+    // else as EscapeBlob writes them; they never pass through a text of characters.
+    virtual std::unique_ptr<TAbstractRecordSet> CreateRecordSetWithBytes(const QString &Head, const QByteArray &Bytes,
+                                                                         const QString &Tail);
     virtual bool SumRecordSetCols(TAbstractRecordSet *Rs, std::vector<double> &Sums, qint64 FlagsValue);
     // Transactions nest: the outermost BeginTrans sends BEGIN, inner ones join it. Commit
     // closes one level; the outermost sends COMMIT and answers whether the work is saved,

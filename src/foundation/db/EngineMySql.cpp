@@ -371,6 +371,11 @@ void TEngineMySql::noteFailure()
 
 bool TEngineMySql::sendQuery(const QString &Sql, bool TransControl)
 {
+    return sendBytes(ToServer(DoCodePageEncode(Sql)), TransControl);
+}
+
+bool TEngineMySql::sendBytes(const QByteArray &b, bool TransControl)
+{
     setOwnError(0, QString());
     if (!TransControl && TransFailed()) {
         setOwnError(ErrTransactionFailed,
@@ -378,7 +383,6 @@ bool TEngineMySql::sendQuery(const QString &Sql, bool TransControl)
                                    "transaction rolled back); nothing of it is saved"));
         return false;
     }
-    const QByteArray b = ToServer(DoCodePageEncode(Sql));
     const Api &a = api();
     if (MySQL && !FConnLost && a.real_query(MySQL, b.constData(), (unsigned long)b.size()) == 0)
         return true;
@@ -774,6 +778,41 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSet(const QString 
         NotifyError(QueryStr);
         return nullptr;
     }
+    return takeRecordSet(DbName, QueryStr, ForwardOnly);
+}
+
+std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSetWithBytes(const QString &Head, const QByteArray &Bytes,
+                                                                           const QString &Tail)
+{
+    // Escaping needs the connection's character set (a lost connection outside a
+    // transaction is made again first, as a statement would).
+    if (!MySQL && !sessionInTransaction())
+        reconnectQuietly(2006);
+    if (!MySQL || FMltiStatements)
+        return TAbstractDbEngine::CreateRecordSetWithBytes(Head, Bytes, Tail);
+    const QByteArray head = ToServer(DoCodePageEncode(Head));
+    const QByteArray tail = ToServer(DoCodePageEncode(Tail));
+    QByteArray sql;
+    sql.reserve(head.size() + 2 * Bytes.size() + tail.size() + 10);
+    sql.append(head).append("_binary'");
+    const qsizetype at = sql.size();
+    sql.resize(at + 2 * Bytes.size() + 1);
+    const unsigned long n =
+        api().real_escape_string(MySQL, sql.data() + at, Bytes.constData(), (unsigned long)Bytes.size());
+    sql.resize(at + qsizetype(n));
+    sql.append('\'').append(tail);
+    // Reports name the statement without its bytes.
+    const QString named = Head + QStringLiteral("_binary'(%1 bytes)'").arg(Bytes.size()) + Tail;
+    if (!sendBytes(sql)) {
+        NotifyError(named);
+        return nullptr;
+    }
+    return takeRecordSet(QString(), named, false);
+}
+
+std::unique_ptr<TAbstractRecordSet> TEngineMySql::takeRecordSet(const QString &DbName, const QString &QueryStr,
+                                                                bool ForwardOnly)
+{
     const Api &a = api();
     const bool streaming = ForwardOnly && !FMltiStatements;
     auto *res = streaming ? a.use_result(MySQL) : static_cast<MYSQL_RES *>(storeLastResult());

@@ -49,6 +49,10 @@ public:
     void GetBlobStream(const QString &QueryStr, QIODevice *Stream) override;
     std::unique_ptr<TAbstractRecordSet> CreateRecordSet(const QString &DbName, const QString &QueryStr,
                                                         bool ForwardOnly = false) override;
+    // The bytes go as a _binary string, escaped by the client library for the connection's
+    // character set: half the bytes of EscapeBlob's hexadecimal, nothing converted.
+    std::unique_ptr<TAbstractRecordSet> CreateRecordSetWithBytes(const QString &Head, const QByteArray &Bytes,
+                                                                 const QString &Tail) override;
     int ErrorNo() override;
     QString ErrorMsg() override;
     // "0x" and two upper-case hexadecimal digits per byte.
@@ -144,6 +148,11 @@ private:
     // statement sent once more; inside a transaction the transaction fails. Statements of
     // a failed transaction are refused (TransControl: BEGIN/COMMIT/ROLLBACK themselves).
     bool sendQuery(const QString &Sql, bool TransControl = false);
+    // The same for a statement already in the server's bytes.
+    bool sendBytes(const QByteArray &Sql, bool TransControl = false);
+    // The result of the statement just sent, as a record set (reported and null on failure;
+    // Sql names the statement in the report).
+    std::unique_ptr<TAbstractRecordSet> takeRecordSet(const QString &DbName, const QString &Sql, bool ForwardOnly);
     // After a failed statement: a lost connection or a deadlock ends the transaction.
     void noteFailure();
     // Whether the session holds work that a new connection would lose: a transaction of
