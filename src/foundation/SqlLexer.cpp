@@ -38,6 +38,13 @@ qsizetype quotedLength(QStringView s, qsizetype i, bool &unclosed)
     return s.size() - i;
 }
 
+// Whether c may begin something other than one character of code: quoted text, a comment
+// ("#", "--", "/*") or the float text "-1.#INF".
+inline bool mayOpenSpan(char16_t c)
+{
+    return c == u'\'' || c == u'"' || c == u'`' || c == u'#' || c == u'-' || c == u'/';
+}
+
 qsizetype lineEnd(QStringView s, qsizetype i)
 {
     while (i < s.size() && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r'))
@@ -46,6 +53,19 @@ qsizetype lineEnd(QStringView s, qsizetype i)
 }
 
 } // namespace
+
+qsizetype SqlPlainCodeEnd(QStringView Sql, qsizetype i, char16_t Stop, char16_t Stop2)
+{
+    const char16_t *d = Sql.utf16();
+    const qsizetype n = Sql.size();
+    while (i < n) {
+        const char16_t c = d[i];
+        if (mayOpenSpan(c) || (Stop && (c == Stop || c == Stop2)))
+            break;
+        ++i;
+    }
+    return i;
+}
 
 TSqlSpan SqlSpanAt(QStringView Sql, qsizetype i)
 {
@@ -104,6 +124,22 @@ public:
         wordDone();
         if (!c.isSpace())
             resolveEnd();
+    }
+    // A run of code characters, as Feed of each in turn: a word's letters are taken at once.
+    void Feed(QStringView Run)
+    {
+        for (qsizetype k = 0; k < Run.size();) {
+            if (isWordChar(Run.at(k))) {
+                qsizetype e = k + 1;
+                while (e < Run.size() && isWordChar(Run.at(e)))
+                    ++e;
+                for (; k < e; ++k)
+                    FWord += Run.at(k).toUpper();
+                continue;
+            }
+            Feed(Run.at(k));
+            ++k;
+        }
     }
     // Quoted text or a comment: ends a word like a blank does.
     void Break() { wordDone(); }
@@ -187,6 +223,16 @@ QStringList SqlStatements(const QString &Sql, bool DropEmpty, bool ReplaceInf)
     };
     const QStringView s(Sql);
     for (qsizetype i = 0; i < s.size();) {
+        const qsizetype plain = SqlPlainCodeEnd(s, i, u';');
+        if (plain > i) {
+            const QStringView run = s.mid(i, plain - i);
+            for (qsizetype k = 0; !content && k < run.size(); ++k)
+                content = !run.at(k).isSpace();
+            blocks.Feed(run);
+            cur += run;
+            i = plain;
+            continue;
+        }
         const TSqlSpan sp = SqlSpanAt(s, i);
         const QStringView text = s.mid(i, sp.Length);
         i += sp.Length;
@@ -224,6 +270,12 @@ QString SqlStripComments(const QString &Sql, bool *Unclosed, bool KeepLineCommen
     QString out;
     out.reserve(Sql.size());
     for (qsizetype i = 0; i < s.size();) {
+        const qsizetype plain = SqlPlainCodeEnd(s, i);
+        if (plain > i) {
+            out += s.mid(i, plain - i);
+            i = plain;
+            continue;
+        }
         const TSqlSpan sp = SqlSpanAt(s, i);
         if (sp.Kind == TSqlSpanKind::BlockComment) {
             if (sp.Unclosed) {

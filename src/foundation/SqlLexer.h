@@ -29,6 +29,12 @@ struct TSqlSpan
 // so that its "#" does not start a comment.
 TSqlSpan SqlSpanAt(QStringView Sql, qsizetype i);
 
+// The end of the run of code from position i of Sql in which no character may begin
+// anything but one character of code (quoted text, a comment, "-1.#INF"), nor equals Stop or
+// Stop2 when given: i when there is none. Each character of the run is a code span of its
+// own, so a reader may take the run at once instead of asking SqlSpanAt for each.
+qsizetype SqlPlainCodeEnd(QStringView Sql, qsizetype i, char16_t Stop = 0, char16_t Stop2 = 0);
+
 // The text "-1.#INF" that stands for a float that could not be written.
 inline QLatin1StringView SqlInfText() { return QLatin1StringView("-1.#INF"); }
 

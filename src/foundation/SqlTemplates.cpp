@@ -218,6 +218,15 @@ QString RemoveRemarks(const QString &Script, bool *Closed)
         holdsSomething = false;
     };
     for (qsizetype i = 0; i < s.size();) {
+        const qsizetype plain = SqlPlainCodeEnd(s, i, u'\n', u'\r');
+        if (plain > i) {
+            const QStringView run = s.mid(i, plain - i);
+            for (qsizetype k = 0; !holdsSomething && k < run.size(); ++k)
+                holdsSomething = !run.at(k).isSpace();
+            line += run;
+            i = plain;
+            continue;
+        }
         const TSqlSpan sp = SqlSpanAt(s, i);
         const QChar ch = s.at(i);
         if (sp.Kind == TSqlSpanKind::Code && (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))) {

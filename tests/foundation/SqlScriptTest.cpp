@@ -85,6 +85,251 @@ TEST(SqlLexer, AReplacedProcedureSplitsIntoWhatTheServerKeeps)
     }
 }
 
+namespace {
+
+// The per-span reading the lexer's readers are measured against: every span asked of
+// SqlSpanAt, one code character at a time.
+bool refWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+class RefBlocks
+{
+public:
+    void Reset()
+    {
+        FLead.clear();
+        FWord.clear();
+        FProgram = false;
+        FEndPending = false;
+        FDepth = 0;
+    }
+    // One code character of the statement.
+    void Feed(QChar c)
+    {
+        if (refWordChar(c)) {
+            FWord += c.toUpper();
+            return;
+        }
+        wordDone();
+        if (!c.isSpace())
+            resolveEnd();
+    }
+    // Quoted text or a comment: ends a word like a blank does.
+    void Break() { wordDone(); }
+    // Whether a ";" here stands inside the program.
+    bool Inside()
+    {
+        wordDone();
+        resolveEnd();
+        return FDepth > 0;
+    }
+
+private:
+    void resolveEnd()
+    {
+        if (FEndPending) {
+            FEndPending = false;
+            --FDepth;
+        }
+    }
+    void wordDone()
+    {
+        if (FWord.isEmpty())
+            return;
+        const QString w = FWord;
+        FWord.clear();
+        if (FLead.size() < 12) {
+            FLead << w;
+            if (!FProgram) {
+                static const QStringList kinds{QStringLiteral("TRIGGER"), QStringLiteral("PROCEDURE"),
+                                               QStringLiteral("FUNCTION"), QStringLiteral("EVENT")};
+                if (FLead.first() == QLatin1String("CREATE") && kinds.contains(w)) {
+                    FProgram = true;
+                    return;
+                }
+                if (FLead.size() == 2 && FLead[0] == QLatin1String("BEGIN") && w == QLatin1String("NOT")) {
+                    FProgram = true;
+                    FDepth = 1;
+                    return;
+                }
+            }
+        }
+        if (!FProgram)
+            return;
+        if (FEndPending) {
+            FEndPending = false;
+            static const QStringList closers{QStringLiteral("IF"), QStringLiteral("LOOP"), QStringLiteral("WHILE"),
+                                             QStringLiteral("REPEAT"), QStringLiteral("FOR")};
+            if (closers.contains(w))
+                return;
+            --FDepth;
+            if (w == QLatin1String("CASE"))
+                return;
+        }
+        if (w == QLatin1String("BEGIN") || w == QLatin1String("CASE"))
+            ++FDepth;
+        else if (w == QLatin1String("END"))
+            FEndPending = true;
+    }
+
+    QStringList FLead;
+    QString FWord;
+    bool FProgram = false;
+    bool FEndPending = false;
+    int FDepth = 0;
+};
+
+
+QStringList refStatements(const QString &Sql, bool DropEmpty, bool ReplaceInf)
+{
+    QStringList out;
+    QString cur;
+    bool content = false;
+    RefBlocks blocks;
+    auto flush = [&] {
+        if (content || !DropEmpty)
+            out << (content ? cur.trimmed() : QString());
+        cur.clear();
+        content = false;
+        blocks.Reset();
+    };
+    const QStringView s(Sql);
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        const QStringView text = s.mid(i, sp.Length);
+        i += sp.Length;
+        if (sp.Kind == TSqlSpanKind::Code) {
+            if (text == QLatin1String(";") && !blocks.Inside()) {
+                flush();
+                continue;
+            }
+            if (!text.at(0).isSpace())
+                content = true;
+            if (sp.Length > 1) {
+                blocks.Break();
+                cur += ReplaceInf ? QStringView(u"0") : text;
+            } else {
+                blocks.Feed(text.at(0));
+                cur += text;
+            }
+        } else {
+            blocks.Break();
+            if (sp.Kind == TSqlSpanKind::Quoted)
+                content = true;
+            cur += text;
+        }
+    }
+    if (content)
+        flush();
+    return out;
+}
+
+QString refStripComments(const QString &Sql, bool *Unclosed, bool KeepLineComments)
+{
+    *Unclosed = false;
+    const QStringView s(Sql);
+    QString out;
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        if (sp.Kind == TSqlSpanKind::BlockComment) {
+            if (sp.Unclosed) {
+                *Unclosed = true;
+                out += s.mid(i);
+                break;
+            }
+            const qsizetype after = i + sp.Length;
+            if (!out.isEmpty() && !out.back().isSpace() && after < s.size() && !s.at(after).isSpace())
+                out += QLatin1Char(' ');
+        } else if (sp.Kind != TSqlSpanKind::LineComment || KeepLineComments) {
+            out += s.mid(i, sp.Length);
+        }
+        i += sp.Length;
+    }
+    return out;
+}
+
+QString refRemoveRemarks(const QString &Script)
+{
+    bool unclosed = false;
+    const QString stripped = refStripComments(Script, &unclosed, true);
+    if (unclosed)
+        return Script;
+    QString out, line;
+    bool holdsSomething = false;
+    const QStringView s(stripped);
+    auto endLine = [&] {
+        if (holdsSomething) {
+            if (!out.isEmpty())
+                out += QLatin1Char('\n');
+            out += line;
+        }
+        line.clear();
+        holdsSomething = false;
+    };
+    for (qsizetype i = 0; i < s.size();) {
+        const TSqlSpan sp = SqlSpanAt(s, i);
+        const QChar ch = s.at(i);
+        if (sp.Kind == TSqlSpanKind::Code && (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))) {
+            endLine();
+            if (ch == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            if (sp.Kind == TSqlSpanKind::Quoted || (sp.Kind == TSqlSpanKind::Code && !ch.isSpace()))
+                holdsSomething = true;
+            line += s.mid(i, sp.Length);
+        }
+        i += sp.Length;
+    }
+    endLine();
+    return out;
+}
+
+} // namespace
+
+// The readers take runs of plain code at once; what they give is what a reading span by
+// span gives, for tricky scripts and for scripts pieced together from their parts.
+TEST(SqlLexer, RunsOfCodeReadAsEveryCharacterAlone)
+{
+    QStringList scripts{
+        "SELECT 'it''s; -- not', \"a\\\";b\", `c;d``e` FROM t; # it's\nSELECT 5--1, 6 -- x\r\nSELECT 7",
+        "INSERT INTO t VALUES ('a\\'b', -1.#INF, '-1.#INF');\r\n/* open ; 'x */ UPDATE t SET a=1/2 /*c*/WHERE b",
+        "DELIMITER ;;\nCREATE OR REPLACE PROCEDURE p()\nMODIFIES SQL DATA\nBEGIN\n  IF a THEN SET b=1; END IF;\n"
+        "  CASE c WHEN 1 THEN SET d=2; END CASE; -- done\nEND;\nSELECT 1",
+        "SELECT 'سلام; عليكم', اسم FROM جدول WHERE ملاحظة='--' ; -- تعليق\n\n   \n  SELECT 'a\nb'",
+        "BEGIN NOT ATOMIC DECLARE x INT; SET x=1; END; CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
+        "SET NEW.a=1; END; SELECT `end`, begin_x, $end FROM t",
+        "SELECT 1 /* unclosed ; 'x",
+        "  \n;\n-- only\n;\r\r\n#x",
+    };
+    // Pieces put together in a fixed pseudo-random order: every opener next to every other.
+    const QStringList pieces{"'", "\"", "`", "\\", "#", "-", "--", "-- ", "/", "/*", "*/", "*", ";", "\n", "\r",
+                             " ", "\t", "a", "BEGIN", "END", "IF", "CASE", "CREATE", "PROCEDURE", "-1.#INF", "ب", "(",
+                             ")", "$"};
+    quint32 seed = 12345;
+    for (int n = 0; n < 400; ++n) {
+        QString s;
+        for (int k = 0; k < 30; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            s += pieces[int((seed >> 8) % quint32(pieces.size()))];
+        }
+        scripts << s;
+    }
+    for (const QString &s : std::as_const(scripts)) {
+        const std::string at = s.toStdString();
+        for (const bool dropEmpty : {false, true})
+            for (const bool replaceInf : {false, true})
+                ASSERT_EQ(SqlStatements(s, dropEmpty, replaceInf), refStatements(s, dropEmpty, replaceInf)) << at;
+        for (const bool keep : {false, true}) {
+            bool unclosed = false, refUnclosed = false;
+            ASSERT_EQ(SqlStripComments(s, &unclosed, keep), refStripComments(s, &refUnclosed, keep)) << at;
+            ASSERT_EQ(unclosed, refUnclosed) << at;
+        }
+        ASSERT_EQ(RemoveRemarks(s), refRemoveRemarks(s)) << at;
+    }
+}
+
 TEST(SqlLexer, RemarksGoButQuotedTextStays)
 {
     // Script lines: a value spanning lines whose lines look like comments or are blank.
