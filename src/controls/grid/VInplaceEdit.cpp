@@ -11,6 +11,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
+#include <vector>
 
 #include "controls/grid/CustomVGrid.h"
 #include "controls/grid/GridTypes.h"
@@ -54,9 +56,10 @@ bool hasBorder(const QWidget *w)
 // cost of the edit's repaint at every key typed) comes from a picture kept of the panel
 // drawn over the cells behind it. The edit is marked opaque while on the grid, so the grid
 // no longer paints the cells under it at every key; instead the cells behind are drawn into
-// a picture each time and compared with the ones under the kept panel: the same cells and
-// the same panel (size, state, palette, direction) give the very same pixels, anything else
-// draws the panel again over the new cells. A panel behind which the grid leaves pixels
+// a picture each time and compared with the ones under the kept panels: the same cells and
+// the same panel (size, state, palette by value, direction) give the very same pixels,
+// anything else draws the panel again over the new cells (a few are kept: the edit with and
+// without the focus). A panel behind which the grid leaves pixels
 // unpainted takes the edit off the opaque mark, as before.
 class TGridEditStyle : public QProxyStyle
 {
@@ -75,10 +78,10 @@ public:
     // Drops the kept panel of an edit leaving the grid.
     void Forget(const QWidget *w)
     {
-        if (FWidget == w) {
-            FWidget = nullptr;
-            FBehind = FPanel = QImage();
-        }
+        FKept.erase(std::remove_if(FKept.begin(), FKept.end(), [w](const TKeptPanel &k) { return k.Widget == w; }),
+                    FKept.end());
+        if (FKept.empty())
+            FScratch = QImage();
     }
 
 private:
@@ -88,8 +91,13 @@ private:
         if (!host)
             return false;
         const qreal dpr = w->devicePixelRatioF();
-        QImage behind(f.rect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        behind.setDevicePixelRatio(dpr);
+        // One picture kept for the cells behind, drawn into again at every paint: a new
+        // picture each time would make its painting engine again each time too.
+        if (FScratch.size() != f.rect.size() * dpr || FScratch.devicePixelRatio() != dpr) {
+            FScratch = QImage(f.rect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            FScratch.setDevicePixelRatio(dpr);
+        }
+        QImage &behind = FScratch;
         behind.fill(Qt::transparent);
         host->render(&behind, QPoint(), QRegion(w->geometry()), QWidget::DrawWindowBackground);
         for (int y = 0; y < behind.height(); ++y) {
@@ -108,14 +116,16 @@ private:
             p->drawImage(w->rect().topLeft(), behind);
             return false;
         }
-        const bool same = FWidget == w && FBehind == behind && FRect == f.rect && FState == f.state &&
-                          FDirection == f.direction && FPaletteKey == f.palette.cacheKey() &&
-                          FLineWidth == f.lineWidth && FMidLineWidth == f.midLineWidth &&
-                          FFeatures == f.features && FFrameShape == f.frameShape;
-        if (!same) {
-            QImage panel = behind;
+        auto kept = std::find_if(FKept.begin(), FKept.end(), [&](const TKeptPanel &k) {
+            return k.Widget == w && k.Rect == f.rect && k.State == f.state && k.Direction == f.direction &&
+                   k.LineWidth == f.lineWidth && k.MidLineWidth == f.midLineWidth && k.Features == f.features &&
+                   k.FrameShape == f.frameShape && k.Palette == f.palette && k.Behind == behind;
+        });
+        if (kept == FKept.end()) {
+            TKeptPanel k{w, behind.copy(), behind.copy(), f.rect, f.state, f.direction, f.palette,
+                         f.lineWidth, f.midLineWidth, f.features, f.frameShape};
             {
-                QPainter q(&panel);
+                QPainter q(&k.Panel);
                 q.setPen(p->pen());
                 q.setBrush(p->brush());
                 q.setFont(p->font());
@@ -126,31 +136,29 @@ private:
                 q.setRenderHints(p->renderHints(), true);
                 QProxyStyle::drawPrimitive(PE_PanelLineEdit, &f, &q, w);
             }
-            FWidget = w;
-            FBehind = std::move(behind);
-            FPanel = std::move(panel);
-            FRect = f.rect;
-            FState = f.state;
-            FDirection = f.direction;
-            FPaletteKey = f.palette.cacheKey();
-            FLineWidth = f.lineWidth;
-            FMidLineWidth = f.midLineWidth;
-            FFeatures = f.features;
-            FFrameShape = f.frameShape;
+            // A few panels are kept: the edit with and without the focus, on the rows' grounds.
+            if (FKept.size() >= 4)
+                FKept.pop_back();
+            FKept.insert(FKept.begin(), std::move(k));
+            kept = FKept.begin();
         }
-        p->drawImage(f.rect.topLeft(), FPanel);
+        p->drawImage(f.rect.topLeft(), kept->Panel);
         return true;
     }
 
-    mutable const QWidget *FWidget = nullptr;
-    mutable QImage FBehind, FPanel;
-    mutable QRect FRect;
-    mutable QStyle::State FState;
-    mutable Qt::LayoutDirection FDirection = Qt::LeftToRight;
-    mutable qint64 FPaletteKey = 0;
-    mutable int FLineWidth = 0, FMidLineWidth = 0;
-    mutable QStyleOptionFrame::FrameFeatures FFeatures;
-    mutable QFrame::Shape FFrameShape = QFrame::NoFrame;
+    struct TKeptPanel {
+        const QWidget *Widget;
+        QImage Behind, Panel;
+        QRect Rect;
+        QStyle::State State;
+        Qt::LayoutDirection Direction;
+        QPalette Palette;
+        int LineWidth, MidLineWidth;
+        QStyleOptionFrame::FrameFeatures Features;
+        QFrame::Shape FrameShape;
+    };
+    mutable QImage FScratch;
+    mutable std::vector<TKeptPanel> FKept;
 };
 
 // The style of line edits on grids, a twin of the application's style; none when the
