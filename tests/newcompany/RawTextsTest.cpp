@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,10 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
+#include "appcore/masterdata/SingleTable.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/CustomDoc.h"
+#include "documents/forms/FrmDocForm.h"
 #include "fixture/NewCompany.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/SaleDoc.h"
@@ -71,6 +75,14 @@ protected:
                 if (g->Columns()->Items(c)->Visible() && !g->objectName().startsWith(QLatin1String("Footer")))
                     texts << g->objectName() + QLatin1Char('.') + QString::number(c) + QStringLiteral(" = ") +
                                  g->Columns()->Items(c)->Caption();
+        // The entries of the drop-down lists filled on opening.
+        // The entries of the drop-down lists filled on opening (hidden ones too: a choice
+        // elsewhere shows them).
+        for (QComboBox *c : W->findChildren<QComboBox *>())
+            for (int i = 0; i < c->count(); ++i)
+                if (!c->itemText(i).isEmpty())
+                    texts << (c->objectName().isEmpty() ? QStringLiteral("(list)") : c->objectName()) +
+                                 QStringLiteral(" = ") + c->itemText(i);
         texts.sort();
         return texts;
     }
@@ -163,8 +175,8 @@ TEST_F(RawTextsTest, AnInvoiceOfSeveralVatRatesSaysSoInTheUsersLanguage)
 }
 
 // Change Language with windows open: no open window keeps a text of the old language that the
-// same window opened in the new language does not show (its title, labels, buttons, tabs and
-// grid captions), both ways.
+// same window opened in the new language does not show (its title, labels, buttons, tabs,
+// grid captions and the entries of its drop-down lists), both ways.
 TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
 {
     StartProgram();
@@ -212,3 +224,74 @@ TEST_F(RawTextsTest, OpenWindowsTakeTheNewLanguageWhenItChanges)
     EXPECT_TRUE(stale.isEmpty()) << stale.size() << " texts:\n" << stale.join(QLatin1Char('\n')).toStdString();
 }
 
+
+// The drop-down lists a window fills on opening take the new language with the window open:
+// the same entry (by its id) stays chosen, and the change is no edit of the window's record
+// or document. A report's filter, a card's list bound to its record, a document's list.
+TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
+{
+    StartProgram();
+    // Opened in the company's language (the demo's reports of an entry are named in it), then
+    // the other language and back.
+    const TLangOption first = AppBaseHelper->Lang();
+    struct TCase
+    {
+        const char *Entry, *List;
+        bool Choose; // the last entry is chosen first (a card shows its record's own)
+        bool Named = true; // its names follow the language (see below)
+    };
+    const TCase cases[] = {
+        {"MnuRepSalesTrans", "CmbInvType", true},   // fixed texts
+        {"MnuRepSalesTrans", "CmbMenType", true},   // texts of the window's own
+        {"MnuRepEntryReview", "CmbEntryTypes", true}, // names read from the database
+        {"MnuCashiers", "CmbBranches", false},       // a card's list bound to its record
+        {"MnuBranches", "cmbSallRegion", false},     // a card's names read from the database
+        // A document's list bound to the document. Its entry types read in the company's
+        // language whatever the window's, also opened fresh: only the choice is looked at.
+        {"MnuAccEntry", "CmbEntryType", true, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Entry) + " " + c.List);
+        QWidget *w = ClickMenu(QString::fromLatin1(c.Entry));
+        ASSERT_NE(w, nullptr);
+        auto *list = w->findChild<QComboBox *>(QString::fromLatin1(c.List));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->count(), 1);
+        if (c.Choose) {
+            ASSERT_GE(list->count(), 2);
+            list->setCurrentIndex(list->count() - 1);
+        }
+        ASSERT_GE(list->currentIndex(), 0);
+        const QVariant id = list->currentData();
+        const int count = list->count();
+        // The question on closing asks about what the record or document holds.
+        auto unchanged = [w] {
+            if (auto *card = dynamic_cast<TFrmSingleTable *>(w))
+                return !card->IsModified();
+            if (auto *doc = dynamic_cast<TFrm_DocForm *>(w))
+                return !doc->Doc() || !doc->Doc()->Modified();
+            return true;
+        };
+        ASSERT_TRUE(unchanged());
+        int changes = 0;
+        QObject::connect(list, &QComboBox::currentIndexChanged, w, [&changes] { ++changes; });
+        for (const TLangOption lang : {LangInvers[first], first}) {
+            Main()->MenuClick(QStringLiteral("MnuLangChange"));
+            Settle();
+            ASSERT_EQ(AppBaseHelper->Lang(), lang);
+            ASSERT_EQ(list->count(), count);
+            for (int i = 0; c.Named && i < list->count(); ++i) {
+                const QString t = list->itemText(i);
+                EXPECT_TRUE(t.isEmpty() || (lang == loArabic ? !hasLatin(t) || hasArabic(t) : !hasArabic(t)))
+                    << i << ": " << t.toStdString();
+            }
+            EXPECT_TRUE(!c.Named || (lang == loArabic ? hasArabic(list->currentText()) : !hasArabic(list->currentText())))
+                << list->currentText().toStdString();
+            EXPECT_EQ(list->currentData(), id);
+            EXPECT_EQ(changes, 0);
+            EXPECT_TRUE(unchanged());
+        }
+        CloseChildren();
+        Settle();
+    }
+}

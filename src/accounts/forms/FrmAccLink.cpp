@@ -220,8 +220,10 @@ void TAdmin_FrmAccLink::LoadFormStrings()
 
 void TAdmin_FrmAccLink::FormCreate()
 {
-    if (AppBaseHelper)
+    if (AppBaseHelper) {
         AppBaseHelper->LoadUserBranches(CmbBranches, false);
+        RefillOnLangChange(CmbBranches, [this] { AppBaseHelper->LoadUserBranches(CmbBranches, false); });
+    }
     const bool branches = CmbBranches->count() > 0;
     LblBranch->setVisible(branches);
     CmbBranches->setVisible(branches);
@@ -230,11 +232,17 @@ void TAdmin_FrmAccLink::FormCreate()
     FBranchId = branches ? CmbBranches->currentData().toInt() : 0;
     DoLoadList_AccNames(FAccNames);
     DoLoadList_AccCodes(FAccCodes);
-    LoadList_AccountLinks(FKinds);
-    CmbLinkTypes->clear();
-    for (const TAccLinkEntry &e : FKinds)
-        CmbLinkTypes->addItem(e.Text);
-    CmbLinkTypes->setCurrentIndex(-1);
+    // Each kind carries itself as its id: the list read again in another language finds it.
+    auto fillKinds = [this] {
+        FKinds.clear();
+        LoadList_AccountLinks(FKinds);
+        CmbLinkTypes->clear();
+        for (const TAccLinkEntry &e : FKinds)
+            CmbLinkTypes->addItem(e.Text, QVariant::fromValue(quintptr(e.Kind)));
+        CmbLinkTypes->setCurrentIndex(-1);
+    };
+    fillKinds();
+    RefillOnLangChange(CmbLinkTypes, fillKinds);
     Grid1->SetRowCount(2);
 }
 

@@ -312,6 +312,8 @@ void TAcc_FrmBaseDoc::MyCreate()
     BtnNewFromTemplate = MakeToolbarBtn(QStringLiteral("NewFromTemplete"), 17, [this] { NewFromTemplate(); });
     BtnSaveAsTemplate = MakeToolbarBtn(QStringLiteral("SaveAsTemplete"), 20, [this] { SaveToTemplate(); });
     FillTypeAndCurrencyLists();
+    // Both lists (types and currencies) are named again in a new language.
+    RefillOnLangChange(CmbEntryType, [this] { FillTypeAndCurrencyLists(); });
     connect(CmbEntryType, &QComboBox::activated, this, [this] { EntryTypeChanged(); });
 
     FDataManager = std::make_unique<TBasicDataManager>(Module());
@@ -395,11 +397,15 @@ void TAcc_FrmBaseDoc::BuildMenus()
             Grid1->Columns()->Items(col)->SetPopupMenu(PopCostCenters);
 
     // The print range offers the reports of the print button's menu.
-    CmbReports->clear();
-    if (QMenu *reps = BtnPrint->menu())
-        for (QAction *a : reps->actions())
-            if (!a->isSeparator())
-                CmbReports->addItem(a->text(), a->data());
+    auto fillReports = [this] {
+        CmbReports->clear();
+        if (QMenu *reps = BtnPrint->menu())
+            for (QAction *a : reps->actions())
+                if (!a->isSeparator())
+                    CmbReports->addItem(a->text(), a->data());
+    };
+    fillReports();
+    RefillOnLangChange(CmbReports, fillReports);
     BtnPrintRange->setIcon(BtnPrint->icon());
     BtnPrintRange->setText(BtnPrint->text());
 

@@ -126,13 +126,18 @@ void TAcc_FrmPost::FormCreate()
     dpToDate->SetMyDate(TodayDayNumber());
     CheckBox1->setChecked(true);
     // The first type (the opening entry) is never posted here.
-    LoadList_EntryTypes(*FTypes);
-    if (FTypes->Count() > 0)
-        FTypes->Delete(0);
-    for (int i = 0; i < FTypes->Count(); ++i)
-        CmbEntryTypes->addItem(FTypes->Strings(i), FTypes->GetData64(i));
-    if (CmbEntryTypes->count() > 0)
-        CmbEntryTypes->setCurrentIndex(0);
+    auto fillTypes = [this] {
+        LoadList_EntryTypes(*FTypes);
+        if (FTypes->Count() > 0)
+            FTypes->Delete(0);
+        CmbEntryTypes->clear();
+        for (int i = 0; i < FTypes->Count(); ++i)
+            CmbEntryTypes->addItem(FTypes->Strings(i), FTypes->GetData64(i));
+        if (CmbEntryTypes->count() > 0)
+            CmbEntryTypes->setCurrentIndex(0);
+    };
+    fillTypes();
+    RefillOnLangChange(CmbEntryTypes, fillTypes);
 
     FProps.POnGetSql = [this] { return GetSql(); };
     FProps.POnGetGridColText = [](int ACol, int ARow, const QVariant &Value) {

@@ -266,14 +266,27 @@ void TJoin_FrmPost::FormCreate()
     LblHeader->setText(CmbBranches->currentText());
     connect(CmbBranches, &QComboBox::currentIndexChanged, this,
             [this] { LblHeader->setText(CmbBranches->currentText()); });
+    // In a new language the branch keeps its place and the header takes its new name.
+    RefillOnLangChange(CmbBranches, [this] {
+        if (AppBaseHelper)
+            AppBaseHelper->LoadUserBranches(CmbBranches, false);
+        QMetaObject::invokeMethod(this, [this] { LblHeader->setText(CmbBranches->currentText()); },
+                                  Qt::QueuedConnection);
+    });
 
     FDataList = GetModulePostDataList();
-    if (FDataList)
-        FDataList->LoadPostTypeList(FLang);
-    FFilling = true;
-    for (int i = 0; FDataList && i < FDataList->Count(); ++i)
-        cmbTransType->addItem(FDataList->Items(i)->GetItemName(), i);
-    FFilling = false;
+    // The kinds are named again in place: the list's entries stay the same kinds.
+    auto fillTypes = [this] {
+        if (FDataList)
+            FDataList->LoadPostTypeList(FLang);
+        FFilling = true;
+        cmbTransType->clear();
+        for (int i = 0; FDataList && i < FDataList->Count(); ++i)
+            cmbTransType->addItem(FDataList->Items(i)->GetItemName(), i);
+        FFilling = false;
+    };
+    fillTypes();
+    RefillOnLangChange(cmbTransType, fillTypes);
     connect(cmbTransType, &QComboBox::currentIndexChanged, this, [this] { TransTypeChanged(); });
     if (cmbTransType->count() > 0) {
         cmbTransType->setCurrentIndex(0);

@@ -686,13 +686,18 @@ void TAdmin_FrmBranches::DisplayData()
     TAdmin_FrmBranchesBase::DisplayData();
     if (!FRegionsLoaded) {
         FRegionsLoaded = true;
-        if (TAbstractDbEngine *e = Db())
-            if (auto rs = e->CreateRecordSet(QString(), QStringLiteral("SELECT SalRegionId, SalRegionNameA, "
-                                                                       "SalRegionNameL FROM sale_sal_regions ORDER BY "
-                                                                       "SalRegionId")))
-                for (qint64 r = 0; r < rs->RowCount(); ++r)
-                    cmbSallRegion->addItem(rs->GetValue(r, FLang == loArabic ? 1 : 2).toString(),
-                                           rs->GetValue(r, 0).toInt());
+        auto fillRegions = [this] {
+            cmbSallRegion->clear();
+            if (TAbstractDbEngine *e = Db())
+                if (auto rs = e->CreateRecordSet(QString(), QStringLiteral("SELECT SalRegionId, SalRegionNameA, "
+                                                                           "SalRegionNameL FROM sale_sal_regions "
+                                                                           "ORDER BY SalRegionId")))
+                    for (qint64 r = 0; r < rs->RowCount(); ++r)
+                        cmbSallRegion->addItem(rs->GetValue(r, FLang == loArabic ? 1 : 2).toString(),
+                                               rs->GetValue(r, 0).toInt());
+        };
+        fillRegions();
+        RefillOnLangChange(cmbSallRegion, fillRegions);
     }
     EdtDefCustomer->setText(FData->DefCustomer().AL(FLang));
     const QSignalBlocker quiet(cmbSallRegion);

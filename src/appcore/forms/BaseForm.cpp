@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "appcore/AppBaseEngine.h"
@@ -162,11 +163,78 @@ void TSimpleBaseForm::SetLang(TLangOption Value)
     if ((Value != loArabic && Value != loLatin) || Value == FLang)
         return;
     FLang = Value;
+    // The lists filled again in the new language keep what was chosen in them, and say
+    // nothing while refilled: the window would take a refill for the user's choice (and
+    // mark itself changed, or reload what depends on it).
+    struct TKept
+    {
+        QPointer<QComboBox> Combo;
+        QVariant Data;
+        int Index;
+        QString EditText;
+        bool WasBlocked;
+    };
+    std::vector<TKept> kept;
+    for (QComboBox *c : findChildren<QComboBox *>())
+        kept.push_back({c, c->currentData(), c->currentIndex(), c->isEditable() ? c->currentText() : QString(),
+                        c->blockSignals(true)});
     // The layouts mirror the children (positions and alignment, nested ones too) when the
     // direction changes.
     setLayoutDirection(Qt::LeftToRight);
     LangChanged();
     setLayoutDirection(LangDirection(Value));
+    LoadLangTexts();
+    auto reselect = [](const TKept &k) {
+        QComboBox *c = k.Combo;
+        if (!c)
+            return;
+        // An entry is found again by its id; entries without one by their place.
+        if (k.Index >= 0 && k.Data.isValid()) {
+            if (c->currentIndex() < 0 || c->currentData() != k.Data)
+                c->setCurrentIndex(c->findData(k.Data));
+        } else if (k.Index >= 0) {
+            if (c->currentIndex() != k.Index)
+                c->setCurrentIndex(k.Index < c->count() ? k.Index : -1);
+        } else if (c->currentIndex() >= 0) {
+            c->setCurrentIndex(-1);
+        }
+        // What was typed in an editable list without choosing an entry stays.
+        if (c->isEditable() && k.Index < 0 && c->currentText() != k.EditText)
+            c->setEditText(k.EditText);
+    };
+    std::erase_if(FLangRefills, [](const TLangRefill &r) { return !r.Combo; });
+    // In the order registered, each list chosen again at once: a later list may be filled
+    // by what an earlier one has chosen (the salesmen of the chosen branch).
+    for (const TLangRefill &r : std::vector<TLangRefill>(FLangRefills)) {
+        if (!r.Combo || !r.Fill)
+            continue;
+        const bool blocked = r.Combo->blockSignals(true);
+        r.Fill();
+        if (!r.Combo)
+            continue;
+        const auto k = std::find_if(kept.begin(), kept.end(), [&r](const TKept &K) { return K.Combo == r.Combo; });
+        if (k != kept.end())
+            reselect(*k);
+        else
+            r.Combo->blockSignals(blocked);
+    }
+    for (const TKept &k : kept)
+        if (k.Combo) {
+            reselect(k);
+            k.Combo->blockSignals(k.WasBlocked);
+        }
+}
+
+void TSimpleBaseForm::RefillOnLangChange(QComboBox *Combo, std::function<void()> Fill)
+{
+    if (!Combo || !Fill)
+        return;
+    for (TLangRefill &r : FLangRefills)
+        if (r.Combo == Combo) {
+            r.Fill = std::move(Fill);
+            return;
+        }
+    FLangRefills.push_back({Combo, std::move(Fill)});
 }
 
 void TSimpleBaseForm::SetFormFont()
@@ -347,8 +415,12 @@ void TBaseForm::AfterSimpleInit()
 
 void TBaseForm::SetLang(TLangOption Value)
 {
+    // A change of language loads the window's texts on the way (before its lists are
+    // filled again); the first call loads them in any case.
+    const bool change = (Value == loArabic || Value == loLatin) && Value != FLang;
     TSimpleBaseForm::SetLang(Value);
-    LoadFormStrings();
+    if (!change)
+        LoadFormStrings();
 }
 
 void TBaseForm::LoadFormStrings()

@@ -12,6 +12,7 @@
 #include "foundation/SimpleStringList.h"
 #include "foundation/ValueHelpers.h"
 
+class QComboBox;
 class QLabel;
 class QMdiSubWindow;
 class QPainter;
@@ -103,6 +104,12 @@ public:
         return false;
     }
 
+    // A drop-down list the window fills itself (fixed texts, or names read in the working
+    // language): Fill runs again whenever the language changes with the window open. Every
+    // list of the window keeps its selected entry (by the id it carries) through a language
+    // change, and none tells the window about it (a change of language is no edit).
+    void RefillOnLangChange(QComboBox *Combo, std::function<void()> Fill);
+
     // Passes a program message to W and every widget inside it, depth first (the form
     // itself is skipped as a receiver).
     void BroadcastMessage(QWidget *W, int Msg, qint64 WParam, qint64 LParam);
@@ -122,6 +129,8 @@ protected:
     virtual void FormCreate() {}
     // The steps of TBaseForm between the identity and the creation handler.
     virtual void AfterSimpleInit() {}
+    // The window's stored texts in the new language, loaded when the language changes.
+    virtual void LoadLangTexts() {}
 
     TLangOption FLang = loLatin;
     TLangOption FDesignLang = loLatin;
@@ -134,6 +143,13 @@ protected:
 private:
     // Cuts what the children could still tell the window while it is destroyed.
     void LeaveChildrenQuietly();
+
+    struct TLangRefill
+    {
+        QPointer<QComboBox> Combo;
+        std::function<void()> Fill;
+    };
+    std::vector<TLangRefill> FLangRefills;
 
     bool FBaseInitialized = false;
     bool FInClose = false;      // a close event is being handled
@@ -242,6 +258,7 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *e) override;
     void AfterSimpleInit() override;
+    void LoadLangTexts() override { LoadFormStrings(); }
 
 private:
     QWidget *FClient = nullptr;

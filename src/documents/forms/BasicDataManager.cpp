@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/forms/BaseForm.h"
 #include "controls/DateEdit.h"
 #include "controls/MyEdit.h"
 #include "documents/CustomDoc.h"
@@ -359,6 +360,9 @@ void TBasicDataManager::SetControlsProps()
             w->installEventFilter(this);
         }
     FillFlags();
+    // The flags' names follow the window's language while it is open.
+    if (auto *form = dynamic_cast<TSimpleBaseForm *>(Form()); form && FCmbFlags)
+        form->RefillOnLangChange(FCmbFlags, [this] { FillFlags(); });
     // Bound once, also when the controls are bound again.
     for (QObject *o : {static_cast<QObject *>(FBtnGetOtherDoc.data()), static_cast<QObject *>(FCmbFlags.data()),
                        static_cast<QObject *>(FEdtNotes.data()), static_cast<QObject *>(FEdtDocPaperNo.data())})
@@ -396,7 +400,9 @@ void TBasicDataManager::FillFlags()
     if (flags) {
         if (flags->Count() == 0)
             flags->Load();
-        const TLangOption lang = Doc() ? Doc()->Lang() : WorkLang;
+        // In the window's language once it changed from the document's.
+        auto *form = dynamic_cast<TSimpleBaseForm *>(Form());
+        const TLangOption lang = form && form->BaseInitialized() ? form->Lang() : Doc() ? Doc()->Lang() : WorkLang;
         for (int i = 0; i < flags->Count(); ++i)
             if (TBiRecord *r = flags->GetItems(i))
                 FCmbFlags->addItem(r->AL(lang), r->Id());

@@ -592,6 +592,8 @@ void TFrm_DocForm::LangChanged()
     // An open window takes the texts of the new language: the header's, its own, its title
     // and its record status.
     TBasicDataManager::ApplyHeaderTexts(this);
+    if (!IsEmbeded() && FModule->Report())
+        FModule->Report()->NameDocReports(FLang);
     LoadMyFormStrings();
     // The buttons a window added to the toolbar take the general texts of their names.
     if (ToolBar7 && !IsEmbeded())

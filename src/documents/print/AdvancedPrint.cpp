@@ -174,18 +174,33 @@ void TAdmn_FrmAdvancedPrint::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId
 
 void TAdmn_FrmAdvancedPrint::FormCreate()
 {
-    TSimpleStringList list;
-    LoadList_Branches(list, 0);
-    FillComboValues(CmbBranches, list);
-    if (AppBaseHelper)
-        AppBaseHelper->AdjustUserBranch(CmbBranches);
-    LoadList_Reps(list, 0);
-    FillComboValues(CmbRep, list);
+    // The names read in the working language, read again when it changes.
+    auto fillBranches = [this] {
+        TSimpleStringList list;
+        LoadList_Branches(list, 0);
+        FillComboValues(CmbBranches, list);
+        if (AppBaseHelper)
+            AppBaseHelper->AdjustUserBranch(CmbBranches);
+    };
+    auto fillReps = [this] {
+        TSimpleStringList list;
+        LoadList_Reps(list, 0);
+        FillComboValues(CmbRep, list);
+    };
+    auto fillDocTypes = [this] {
+        TSimpleStringList list;
+        LoadList_DocTypes(list, QStringLiteral("2,3,4"));
+        FillComboValues(CmbDocType, list);
+    };
+    fillBranches();
+    fillReps();
     LoadPrinters();
-    LoadList_DocTypes(list, QStringLiteral("2,3,4"));
-    FillComboValues(CmbDocType, list);
+    fillDocTypes();
     if (CmbDocType->count() > 0)
         CmbDocType->setCurrentIndex(0);
+    RefillOnLangChange(CmbBranches, fillBranches);
+    RefillOnLangChange(CmbRep, fillReps);
+    RefillOnLangChange(CmbDocType, fillDocTypes);
 
     connect(CmbDocType, &QComboBox::activated, this, [this] { CmbDocTypeClick(); });
     connect(CmbBranches, &QComboBox::activated, this, [this] { CmbDocTypeClick(); });

@@ -727,6 +727,18 @@ QMenu *TBaseDocRep::GetDocReportsMenu()
     return FDocReportsMenu.get();
 }
 
+void TBaseDocRep::NameDocReports(TLangOption Lang)
+{
+    if (!FDocReportsMenu)
+        return;
+    for (TRepItems *source : {FRepListPrintSetting.get(), FRepListModule.get()})
+        for (int i = 0; source && i < source->Count(); ++i)
+            if (TRepItem *e = source->Items(i))
+                for (QAction *a : FDocReportsMenu->actions())
+                    if (!a->isSeparator() && a->data().toUInt() == e->RepId())
+                        a->setText(e->NameS(Lang));
+}
+
 void TBaseDocRep::CreateDocReportsMenu()
 {
     FDocReportsMenu = std::make_unique<QMenu>();

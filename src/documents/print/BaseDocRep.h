@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/BiRecords.h"
 #include "reportengine/ReportBase.h"
 
 class QMenu;
@@ -119,6 +120,8 @@ public:
     bool PrintReportDefault() { return DisplayReport(GetDefRepId()); }
     bool SimplePrint(quint32 RepId);
     QMenu *GetDocReportsMenu();
+    // The reports menu (when made) names its reports in Lang: the window's language changed.
+    void NameDocReports(TLangOption Lang);
     void DocRepReadTextField(int FieldCode, QString &Text);
     void AutoExpandDbTextField(report::TVR_FText *Field);
     // The height in pixels of the text drawn word-wrapped in the field's width.

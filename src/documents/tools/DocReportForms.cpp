@@ -121,9 +121,13 @@ void TJoin_FrmRepUserDocs::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, 
 void TJoin_FrmRepUserDocs::FormCreate()
 {
     SetRepGrid(Grid1);
-    TSimpleStringList branches;
-    LoadList_Branches(branches, 0);
-    FillComboValues(CmbBranch, branches);
+    auto fillBranches = [this] {
+        TSimpleStringList branches;
+        LoadList_Branches(branches, 0);
+        FillComboValues(CmbBranch, branches);
+    };
+    fillBranches();
+    RefillOnLangChange(CmbBranch, fillBranches);
     if (CmbBranch->count() > 0) {
         CmbBranch->setCurrentIndex(0);
         BranchChanged();
@@ -305,21 +309,33 @@ void TJoin_FrmRepFlagDocs::FormCreate()
 
 void TJoin_FrmRepFlagDocs::LoadLists()
 {
-    CmbType->clear();
-    CmbType->addItem(generalText("All", Lang(), "All", "الكل"), 0);
-    TBiRecordStrings lines;
-    CacheManager().FillStrings(ckModules, lines, Lang());
-    for (const TBiRecordEntry &e : lines)
-        if (e.Record && e.Record->Id() >= 3 && e.Record->Id() <= 6)
-            CmbType->addItem(e.Text, int(e.Record->Id()));
+    auto fillTypes = [this] {
+        CmbType->clear();
+        CmbType->addItem(generalText("All", Lang(), "All", "الكل"), 0);
+        TBiRecordStrings lines;
+        CacheManager().FillStrings(ckModules, lines, Lang());
+        for (const TBiRecordEntry &e : lines)
+            if (e.Record && e.Record->Id() >= 3 && e.Record->Id() <= 6)
+                CmbType->addItem(e.Text, int(e.Record->Id()));
+    };
+    auto fillFlags = [this] {
+        CmbFlag->clear();
+        TBiRecordStrings lines;
+        CacheManager().FillStrings(ckDocFlags, lines, Lang());
+        for (const TBiRecordEntry &e : lines)
+            if (e.Record)
+                CmbFlag->addItem(e.Text, int(e.Record->Id()));
+    };
+    fillTypes();
     CmbType->setCurrentIndex(0);
-
-    CmbFlag->clear();
-    CacheManager().FillStrings(ckDocFlags, lines, Lang());
-    for (const TBiRecordEntry &e : lines)
-        if (e.Record)
-            CmbFlag->addItem(e.Text, int(e.Record->Id()));
+    fillFlags();
     CmbFlag->setCurrentIndex(CmbFlag->count() > 0 ? 0 : -1);
+    RefillOnLangChange(CmbType, fillTypes);
+    RefillOnLangChange(CmbFlag, fillFlags);
+    RefillOnLangChange(CmbBranch, [this] {
+        if (AppBaseHelper)
+            AppBaseHelper->LoadUserBranches(CmbBranch, false);
+    });
 
     const int branches = AppBaseHelper ? AppBaseHelper->LoadUserBranches(CmbBranch, false) : 0;
     CmbBranch->setCurrentIndex(CmbBranch->count() > 0 ? 0 : -1);
@@ -547,6 +563,13 @@ void TJoin_FrmWorkSummry::FormCreate()
     if (FDesignId == 0 && AppHelper && AppHelper->CheckFormClass(QStringLiteral("TJoin_FrmWorkSummry"), FormId()))
         FDesignId = std::max(AppHelper->InsertReport(FormId()), 0);
     LoadBranches();
+    RefillOnLangChange(CmbBranch, [this] {
+        TSimpleStringList branches;
+        LoadList_Branches(branches, 1);
+        FillComboValues(CmbBranch, branches);
+        if (CmbBranch->count() > 0)
+            CmbBranch->setItemText(0, generalText("All", Lang(), "All", "الكل"));
+    });
 }
 
 void TJoin_FrmWorkSummry::LoadBranches()

@@ -149,9 +149,13 @@ void TFrm_ZatcaReportingStatus::FormCreate()
     SetRepGrid(Grid1);
     Grid1->OnRowChange = [this](QObject *, int, int) { ShowRowAnswer(); };
     Grid1->OnClick = [this](QObject *) { ShowRowAnswer(); };
-    TSimpleStringList branches;
-    LoadList_Branches(branches, 0);
-    FillComboValues(CmbBranches, branches);
+    auto fillBranches = [this] {
+        TSimpleStringList branches;
+        LoadList_Branches(branches, 0);
+        FillComboValues(CmbBranches, branches);
+    };
+    fillBranches();
+    RefillOnLangChange(CmbBranches, fillBranches);
     if (CmbBranches->count() > 0)
         CmbBranches->setCurrentIndex(0);
     SelectBranch();

@@ -875,10 +875,15 @@ void TFrmZatcaEgsDataList::LoadFormStrings()
 
 void TFrmZatcaEgsDataList::FormCreate()
 {
-    if (AppBaseHelper)
-        AppBaseHelper->LoadUserBranches(CmbBranches, false);
-    if (CmbBranches->count() > 1)
-        CmbBranches->removeItem(0);
+    // The first row (every branch) is not offered when there are branches.
+    auto fillBranches = [this] {
+        if (AppBaseHelper)
+            AppBaseHelper->LoadUserBranches(CmbBranches, false);
+        if (CmbBranches->count() > 1)
+            CmbBranches->removeItem(0);
+    };
+    fillBranches();
+    RefillOnLangChange(CmbBranches, fillBranches);
     if (CmbBranches->count() > 0) {
         CmbBranches->setCurrentIndex(0);
         SelectBranch(0);

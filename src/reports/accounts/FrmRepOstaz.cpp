@@ -236,10 +236,14 @@ void TAcc_FrmRepEntryReview::FormCreate()
 {
     TAcc_FrmRepGrid::FormCreate();
     TransType = 0;
-    TSimpleStringList types;
-    LoadList_EntryTypes(types);
-    types.InsertData(0, FormMsg(this, QStringLiteral("All"), "All", "الكل"), 0);
-    FillComboValues(CmbEntryTypes, types);
+    auto fillTypes = [this] {
+        TSimpleStringList types;
+        LoadList_EntryTypes(types);
+        types.InsertData(0, FormMsg(this, QStringLiteral("All"), "All", "الكل"), 0);
+        FillComboValues(CmbEntryTypes, types);
+    };
+    fillTypes();
+    RefillOnLangChange(CmbEntryTypes, fillTypes);
     // Nothing chosen counts as every type.
     CmbEntryTypes->setCurrentIndex(-1);
 }

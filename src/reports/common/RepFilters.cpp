@@ -219,8 +219,13 @@ void ReloadKeepIndex(QComboBox *Combo, const std::function<void()> &Fill)
     if (!Combo || !Fill)
         return;
     const int kept = Combo->currentIndex();
+    const QVariant id = Combo->currentData();
     Fill();
-    Combo->setCurrentIndex(kept < Combo->count() ? kept : -1);
+    // The chosen entry again by its id (a list read again may hold other entries now).
+    if (kept >= 0 && id.isValid())
+        Combo->setCurrentIndex(Combo->findData(id));
+    else
+        Combo->setCurrentIndex(kept < Combo->count() ? kept : -1);
 }
 
 QString LabelValue(const QLabel *Label, const QComboBox *Combo)

@@ -63,7 +63,8 @@ void FillMenTypes(QComboBox *Combo, const QString &All, const QString &Salesmen,
 // the user may choose; nothing selected.
 void FillMen(QComboBox *Combo, int BranchId, int MenType);
 
-// Fills the combo again (a language change) and selects the entry at the index it had.
+// Fills the combo again (a language change) and selects the entry it had (by its id; an entry
+// without one by its place).
 void ReloadKeepIndex(QComboBox *Combo, const std::function<void()> &Fill);
 
 // A caption and the chosen entry, as printed over a report: "Branch: Main".

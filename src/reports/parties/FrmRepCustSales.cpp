@@ -63,6 +63,7 @@ void TSale_FrmRepCustSalesTrans::FormCreate()
         loadPayments();
     CmbPayment->setCurrentIndex(0);
     repfilt::FillSalesKinds(CmbInvType);
+    RefillOnLangChange(CmbInvType, [this] { repfilt::FillSalesKinds(CmbInvType); });
     loadFlags();
 }
 

@@ -833,13 +833,18 @@ void TSale_FrmRepDebtLife::loadBranches()
 void TSale_FrmRepDebtLife::CmbBranchesClick()
 {
     BranchId = repfilt::ComboId(CmbBranches);
-    CmbMen->clear();
-    TSimpleStringList l;
-    SalesEngine::LoadList_SalesMenAll(l, BranchId, 2);
-    CmbMen->addItem(repfilt::GenText(QStringLiteral("All"), "All", "الكل"), 0);
-    for (int i = 0; i < l.Count(); ++i)
-        CmbMen->addItem(l.Strings(i), l.GetData(i));
+    auto fillMen = [this] {
+        CmbMen->clear();
+        TSimpleStringList l;
+        SalesEngine::LoadList_SalesMenAll(l, BranchId, 2);
+        CmbMen->addItem(repfilt::GenText(QStringLiteral("All"), "All", "الكل"), 0);
+        for (int i = 0; i < l.Count(); ++i)
+            CmbMen->addItem(l.Strings(i), l.GetData(i));
+    };
+    fillMen();
     CmbMen->setCurrentIndex(0);
+    // The branch's salesmen, and "all", named again in a new language.
+    RefillOnLangChange(CmbMen, fillMen);
 }
 
 void TSale_FrmRepDebtLife::BtnDisplayReportClick()

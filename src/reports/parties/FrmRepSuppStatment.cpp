@@ -116,6 +116,13 @@ void TPurch_FrmRepSuppStatment::FormCreate()
     CustId = 0;
     repfilt::FillUserBranches(CmbBranches, false);
     const QString all = repfilt::GenText(QStringLiteral("All"), "All", "الكل");
+    // In a new language the same entries again, "all" among them when it was.
+    RefillOnLangChange(CmbBranches, [this] {
+        const bool withAll = CmbBranches->findData(0) >= 0;
+        repfilt::FillUserBranches(CmbBranches, false);
+        if (withAll)
+            CmbBranches->insertItem(0, repfilt::GenText(QStringLiteral("All"), "All", "الكل"), 0);
+    });
     if (CmbBranches->count() < 2) {
         if (TradeSettingInt(QStringLiteral("AllowSuppAllBranchesSt")) != 0) {
             CmbBranches->insertItem(0, all, 0);

@@ -57,6 +57,7 @@ void TPurch_FrmRepPurchsTrans::FormCreate()
         LoadPayments();
     CmbPayment->setCurrentIndex(0);
     repfilt::FillPurchaseKinds(CmbType, Lang());
+    RefillOnLangChange(CmbType, [this] { repfilt::FillPurchaseKinds(CmbType, Lang()); });
     if (!MultiBranch) {
         PanBranch->hide();
         CmbBranches->setCurrentIndex(CmbBranches->count() > 0 ? 0 : -1);

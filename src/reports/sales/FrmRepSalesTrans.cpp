@@ -64,19 +64,31 @@ void TSale_FrmRepSalesTrans::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId
 void TSale_FrmRepSalesTrans::FormCreate()
 {
     TRepGridWindow::FormCreate();
-    repfilt::FillMenTypes(CmbMenType, LblAll->text(), LblSalesmen->text(), LblCashier->text());
+    // The kinds are named by hidden labels of the window's texts, loaded before a refill.
+    auto fillMenTypes = [this] {
+        repfilt::FillMenTypes(CmbMenType, LblAll->text(), LblSalesmen->text(), LblCashier->text());
+    };
+    fillMenTypes();
+    RefillOnLangChange(CmbMenType, fillMenTypes);
     LoadBranches();
     AdjustBranches();
     if (CmbPayment->count() == 0)
         LoadPayments();
     CmbPayment->setCurrentIndex(0);
     repfilt::FillSalesKinds(CmbInvType);
+    RefillOnLangChange(CmbInvType, [this] { repfilt::FillSalesKinds(CmbInvType); });
     if (!MultiBranch) {
         // A branch's user reports on that branch: the choice is not offered.
         PanBranch->hide();
         SetComboValue(CmbBranches, AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 0);
     }
     repfilt::FillUserStores(cmbStore, Lang());
+    RefillOnLangChange(cmbStore, [this] { repfilt::FillUserStores(cmbStore, Lang()); });
+    // The men come with a branch chosen; until then the list stays empty.
+    RefillOnLangChange(CmbMen, [this] {
+        if (CmbMen->count() > 0)
+            repfilt::FillMen(CmbMen, BranchId, repfilt::ComboId(CmbMenType));
+    });
     LoadFlags();
     FCreated = true;
 }

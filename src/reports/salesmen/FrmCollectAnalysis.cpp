@@ -136,6 +136,7 @@ void TSale_FrmCollectAnalysis::FormCreate()
     Period->ChkTo->setChecked(true);
     Tree1->header()->setStretchLastSection(false);
     repfilt::FillUserBranches(CmbBranches);
+    RefillOnLangChange(CmbBranches, [this] { repfilt::FillUserBranches(CmbBranches); });
     LoadLayouts();
     FitCols();
 }

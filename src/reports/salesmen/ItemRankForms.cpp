@@ -75,6 +75,8 @@ void TSale_FrmRepItemTopSales::FormCreate()
     TRepGridWindow::FormCreate();
     LoadBranches();
     LoadOrders();
+    // Named by the grid's captions, which come with the window's texts: refilled after them.
+    RefillOnLangChange(CmbOrderType, [this] { LoadOrders(); });
     if (!MultiBranch) {
         // One branch: the ranking takes the branch's place.
         LblBranch->hide();
@@ -160,7 +162,6 @@ void TSale_FrmRepItemTopSales::LangChanged()
     TRepGridWindow::LangChanged();
     if (FCreated) {
         repfilt::ReloadKeepIndex(CmbBranches, [this] { LoadBranches(); });
-        repfilt::ReloadKeepIndex(CmbOrderType, [this] { LoadOrders(); });
     }
 }
 

@@ -307,11 +307,16 @@ void TEndDayBase::CmbMenClick()
 
 void TEndDayBase::LoadSafesList()
 {
-    TSimpleStringList safes;
-    LoadList_Safes(safes, 0, FWorkBranch);
-    CbmSafes->clear();
-    for (int i = 0; i < safes.Count(); ++i)
-        CbmSafes->addItem(safes.Strings(i), safes.GetData(i));
+    auto fill = [this] {
+        TSimpleStringList safes;
+        LoadList_Safes(safes, 0, FWorkBranch);
+        CbmSafes->clear();
+        for (int i = 0; i < safes.Count(); ++i)
+            CbmSafes->addItem(safes.Strings(i), safes.GetData(i));
+    };
+    fill();
+    // The branch's safes named in a new language; the chosen safe stays.
+    RefillOnLangChange(CbmSafes, fill);
     if (CbmSafes->count() > 0)
         CbmSafes->setCurrentIndex(0);
     CbmSafesClick();

@@ -360,23 +360,31 @@ void TSaf_FrmRepPartyTrans::FormCreate()
     if (CmbSafes->count() > 0)
         CmbSafes->setCurrentIndex(0);
     SafeId = CmbSafes->currentIndex() >= 0 ? CmbSafes->currentData().toInt() : 0;
-    CmbPartyType->clear();
-    if (auto *kinds = CacheManager().FindList<TSafeOtherSideTypeList>(ckOtherSideTypes)) {
-        kinds->EnsureLoaded();
-        for (int i = 0; i < kinds->Count(); ++i)
-            if (TSafeOtherSideType *k = kinds->GetItems(i); k && !k->DontUse())
-                CmbPartyType->addItem(k->AL(FLang), k->Id());
-    }
+    auto fillKinds = [this] {
+        CmbPartyType->clear();
+        if (auto *kinds = CacheManager().FindList<TSafeOtherSideTypeList>(ckOtherSideTypes)) {
+            kinds->EnsureLoaded();
+            for (int i = 0; i < kinds->Count(); ++i)
+                if (TSafeOtherSideType *k = kinds->GetItems(i); k && !k->DontUse())
+                    CmbPartyType->addItem(k->AL(FLang), k->Id());
+        }
+    };
+    fillKinds();
+    RefillOnLangChange(CmbPartyType, fillKinds);
     if (CmbPartyType->count() > 0) {
         CmbPartyType->setCurrentIndex(0);
         FOtherSideType = CmbPartyType->currentData().toUInt();
         UseKind();
     }
-    CmbSafesOperation->clear();
-    TSimpleStringList ops;
-    LoadList_SafesOperationTypes(ops);
-    for (int i = 0; i < ops.Count(); ++i)
-        CmbSafesOperation->addItem(ops[i], ops.GetData(i));
+    auto fillOps = [this] {
+        CmbSafesOperation->clear();
+        TSimpleStringList ops;
+        LoadList_SafesOperationTypes(ops);
+        for (int i = 0; i < ops.Count(); ++i)
+            CmbSafesOperation->addItem(ops[i], ops.GetData(i));
+    };
+    fillOps();
+    RefillOnLangChange(CmbSafesOperation, fillOps);
     CmbSafesOperation->setCurrentIndex(0);
     // A code is typed in the window's language.
     AddLangControl(EdtOwnerCode, FLang);
@@ -694,6 +702,7 @@ void TSaf_FrmRepPartyTot::FormCreate()
     SetRepGrid(Grid1);
     LoadTypes();
     CmbType->setCurrentIndex(0);
+    RefillOnLangChange(CmbType, [this] { LoadTypes(); });
 }
 
 void TSaf_FrmRepPartyTot::LoadTypes()

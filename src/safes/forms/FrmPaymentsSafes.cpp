@@ -106,8 +106,10 @@ void TSaf_FrmPaymentsSafes::FormCreate()
 {
     TBaseForm::FormCreate();
     LoadList_PaymentMethodsNoCash(FPayments);
-    if (AppBaseHelper)
+    if (AppBaseHelper) {
         AppBaseHelper->LoadUserBranches(CmbBranches, false);
+    RefillOnLangChange(CmbBranches, [this] { AppBaseHelper->LoadUserBranches(CmbBranches, false); });
+    }
     if (CmbBranches->count() > 0) {
         CmbBranches->setCurrentIndex(0);
         CmbBranchesClick();

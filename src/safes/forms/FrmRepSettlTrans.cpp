@@ -129,6 +129,11 @@ void TSettl_FrmRepBaseSettlTrans::FormCreate()
     const int branches = AppBaseHelper ? AppBaseHelper->LoadUserBranches(CmbBranches, false) : 0;
     // No branch chosen: every branch.
     CmbBranches->insertItem(0, QString(), 0);
+    RefillOnLangChange(CmbBranches, [this] {
+        if (AppBaseHelper)
+            AppBaseHelper->LoadUserBranches(CmbBranches, false);
+        CmbBranches->insertItem(0, QString(), 0);
+    });
     CmbBranches->setCurrentIndex(0);
     PanCondBranch->setEnabled(branches > 1);
     cmbFlags->clear();

@@ -193,8 +193,10 @@ void TFrm_Safes::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOptio
 void TFrm_Safes::FormCreate()
 {
     TBaseForm::FormCreate();
-    if (AppBaseHelper)
+    if (AppBaseHelper) {
         AppBaseHelper->LoadUserBranches(CmbBranches, false);
+    RefillOnLangChange(CmbBranches, [this] { AppBaseHelper->LoadUserBranches(CmbBranches, false); });
+    }
     if (CmbBranches->count() > 0) {
         CmbBranches->setCurrentIndex(0);
         CmbBranchesClick();

@@ -998,7 +998,8 @@ void TSale_FrmCustsSelectBase::FillTypesAndBranches()
     if (CmbBranches->currentIndex() < 0 && CmbBranches->count() > 0)
         CmbBranches->setCurrentIndex(0);
     LblBranches->setVisible(MultiBranch);
-    CmbBranches->setVisible(MultiBranch);
+    CmbBranches->setVisible(MultiBranch);    // Both lists are read again in a new language (this fills the two).
+    RefillOnLangChange(CmbCustType, [this] { FillTypesAndBranches(); });
 }
 
 void TSale_FrmCustsSelectBase::FormCreate()
