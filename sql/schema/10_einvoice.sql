@@ -79,8 +79,8 @@ CREATE TABLE IF NOT EXISTS zatca_egs_chain (
 
 -- An e-invoice stored pending in its unit's chain and the chain row advanced to it, in one
 -- call, signed for the row's counter and hash it names (pIcv the counter after pPrevHash's).
--- The row is locked here (made first when missing: an upsert, so two tills never wait on each
--- other for the gap where it goes) and read as it is now; when it has moved on, or is new,
+-- The row is locked here and read as it is now (made when missing, which the caller's own
+-- upsert before its first read of a unit's row makes rare); when it has moved on, or is new,
 -- nothing is written and its values are answered, locked by this transaction from here to
 -- COMMIT, to sign for. No other document's invoice of the unit in that environment may carry
 -- the same number (two document types numbered alike would issue it twice): then nothing is
@@ -96,9 +96,14 @@ MODIFIES SQL DATA
 BEGIN
   DECLARE vIcv INT UNSIGNED;
   DECLARE vHash VARCHAR(64);
-  INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (pEgsId, pPhase) ON DUPLICATE KEY UPDATE LastIcv = LastIcv;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vIcv = NULL;
   SELECT LastIcv, LastHash INTO vIcv, vHash FROM zatca_egs_chain
     WHERE (EgsId = pEgsId) AND (Phase = pPhase) FOR UPDATE;
+  IF vIcv IS NULL THEN
+    INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (pEgsId, pPhase) ON DUPLICATE KEY UPDATE LastIcv = LastIcv;
+    SELECT LastIcv, LastHash INTO vIcv, vHash FROM zatca_egs_chain
+      WHERE (EgsId = pEgsId) AND (Phase = pPhase) FOR UPDATE;
+  END IF;
   IF (vIcv + 1 <> pIcv) OR (CAST(vHash AS BINARY) <> CAST(pPrevHash AS BINARY)) THEN
     SELECT 2, vIcv, vHash;
   ELSEIF EXISTS (SELECT 1 FROM doc_tax_invoices WHERE (EgsId = pEgsId) AND (Phase = pPhase) AND (InvNo = pInvNo)
