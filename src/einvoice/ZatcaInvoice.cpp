@@ -47,6 +47,10 @@ struct TChainPoint
 {
     quint32 Icv = 0;
     QString Hash;
+    // The row had moved on from the point before this one (another till saved between): the
+    // next save reads the row first instead of signing twice, until the row is found where
+    // this connection left it again.
+    bool Moved = false;
 };
 std::mutex chainPointsLock;
 std::map<TChainKey, TChainPoint> &chainPoints()
@@ -674,7 +678,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     // of the row.
     const TChainKey key{quintptr(engine), engine->CurrentDb(), egs, phase};
     TChainPoint guess;
-    const bool guessed = LastChainPoint(key, guess);
+    const bool known = LastChainPoint(key, guess);
+    const bool guessed = known && !guess.Moved;
     TStoreAnswer answer;
     quint32 icv = 0;
     if (guessed) {
@@ -719,6 +724,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         answer.LastIcv = rs->GetFieldValue(0).toUInt();
         answer.LastHash = rs->GetFieldValue(1).toString();
     }
+    const bool moved = answer.State == 2 && known && (answer.LastIcv != guess.Icv || answer.LastHash != guess.Hash);
     if (answer.State == 2) {
         // The row as it is now, held by this transaction: signed for and stored; the call's
         // own check can no longer find it elsewhere.
@@ -740,7 +746,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     }
     // Kept once the save is committed: a save rolled back leaves the row where it was.
-    engine->AfterCommit(&chainPointsLock, [key, point = TChainPoint{icv, hash}] { SetLastChainPoint(key, point); });
+    engine->AfterCommit(&chainPointsLock, [key, point = TChainPoint{icv, hash, moved}] { SetLastChainPoint(key, point); });
     FZatcaLastInvData = QString::fromUtf8(signedText);
     FLastSignedInvoice = FZatcaLastInvData;
     FZatcaLastHash = hash;
