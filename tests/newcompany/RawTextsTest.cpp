@@ -245,6 +245,7 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
         {"MnuRepSalesTrans", "CmbMenType", true},   // texts of the window's own
         {"MnuRepEntryReview", "CmbEntryTypes", true}, // names read from the database
         {"MnuCashiers", "CmbBranches", false},       // a card's list bound to its record
+        {"MnuCashiers", "cmbPriceList", false},      // names the program also keeps cached
         {"MnuBranches", "cmbSallRegion", false},     // a card's names read from the database
         // A document's list bound to the document. Its entry types read in the company's
         // language whatever the window's, also opened fresh: only the choice is looked at.
