@@ -238,7 +238,6 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
     {
         const char *Entry, *List;
         bool Choose; // the last entry is chosen first (a card shows its record's own)
-        bool Named = true; // its names follow the language (see below)
     };
     const TCase cases[] = {
         {"MnuRepSalesTrans", "CmbInvType", true},   // fixed texts
@@ -247,9 +246,8 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
         {"MnuCashiers", "CmbBranches", false},       // a card's list bound to its record
         {"MnuCashiers", "cmbPriceList", false},      // names the program also keeps cached
         {"MnuBranches", "cmbSallRegion", false},     // a card's names read from the database
-        // A document's list bound to the document. Its entry types read in the company's
-        // language whatever the window's, also opened fresh: only the choice is looked at.
-        {"MnuAccEntry", "CmbEntryType", true, false},
+        // A document's list bound to the document, named from a cached list.
+        {"MnuAccEntry", "CmbEntryType", true},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(std::string(c.Entry) + " " + c.List);
@@ -281,12 +279,12 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
             Settle();
             ASSERT_EQ(AppBaseHelper->Lang(), lang);
             ASSERT_EQ(list->count(), count);
-            for (int i = 0; c.Named && i < list->count(); ++i) {
+            for (int i = 0; i < list->count(); ++i) {
                 const QString t = list->itemText(i);
                 EXPECT_TRUE(t.isEmpty() || (lang == loArabic ? !hasLatin(t) || hasArabic(t) : !hasArabic(t)))
                     << i << ": " << t.toStdString();
             }
-            EXPECT_TRUE(!c.Named || (lang == loArabic ? hasArabic(list->currentText()) : !hasArabic(list->currentText())))
+            EXPECT_TRUE(lang == loArabic ? hasArabic(list->currentText()) : !hasArabic(list->currentText()))
                 << list->currentText().toStdString();
             EXPECT_EQ(list->currentData(), id);
             EXPECT_EQ(changes, 0);
