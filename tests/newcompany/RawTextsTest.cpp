@@ -30,6 +30,7 @@
 #include "documents/CustomDoc.h"
 #include "documents/forms/FrmDocForm.h"
 #include "fixture/NewCompany.h"
+#include "reports/common/RepGridWindow.h"
 #include "trade/forms/SaleDocForms.h"
 #include "trade/SaleDoc.h"
 #include "trade/forms/SaleMoneyPanel.h"
@@ -287,6 +288,12 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
             EXPECT_TRUE(lang == loArabic ? hasArabic(list->currentText()) : !hasArabic(list->currentText()))
                 << list->currentText().toStdString();
             EXPECT_EQ(list->currentData(), id);
+            // A report's footer names its total row in the new language too.
+            if (auto *rep = dynamic_cast<TRepGridWindow *>(w); rep && !rep->FooterTexts().isEmpty()) {
+                const QString total = rep->FooterText(0);
+                EXPECT_TRUE(lang == loArabic ? hasArabic(total) : hasLatin(total) && !hasArabic(total))
+                    << total.toStdString();
+            }
             EXPECT_EQ(changes, 0);
             EXPECT_TRUE(unchanged());
         }

@@ -312,7 +312,7 @@ void TRepGridWindow::fillFooter(bool Zero)
     FFooter = QStringList(QList<QString>(qMax(cells, 0)));
     if (cells <= 0)
         return;
-    FFooter[0] = repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمـــالي");
+    FFooter[0] = FFooterTotal = repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمـــالي");
     for (int i = 1; i < cells; ++i)
         FFooter[i] = MoneyFmt(Zero ? Money() : ColTotal(FFootFirst + i - 1));
     if (FooterGrid)
@@ -320,6 +320,17 @@ void TRepGridWindow::fillFooter(bool Zero)
 }
 
 void TRepGridWindow::OnGetDataComplete() { fillFooter(false); }
+
+void TRepGridWindow::LangChanged()
+{
+    TGnrl_FrmBaseRepGrid::LangChanged();
+    // The total's name is given in the new language, unless the report put its own text there.
+    if (FFooter.isEmpty() || FFooter[0] != FFooterTotal)
+        return;
+    FFooter[0] = FFooterTotal = repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمـــالي");
+    if (FooterGrid)
+        FooterGrid->InvalidateGrid();
+}
 
 void TRepGridWindow::SetFooterText(int Cell, const QString &Text)
 {

@@ -92,6 +92,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void LangChanged() override;
     void resizeEvent(QResizeEvent *e) override;
 
     // A panel of the filter area (on the first or second line under the period).
@@ -157,6 +158,7 @@ private:
     std::vector<TRepColKind> FKinds;
     std::vector<bool> FTotals;
     QStringList FFooter;
+    QString FFooterTotal; // the total's name the footer's first cell was given
     int FFootFirst = -1, FFootLast = -2;
     int FNegCol = -1, FNegFrom = 0;
     TRepRowStyle FNegStyle = rrNone;
