@@ -518,8 +518,8 @@ TEST_F(SafeRepWindowsTest, ArabicInTheFiltersAndAStoppedServer)
 }
 
 
-// A language change keeps the chosen safe (and payment method) in every report window and
-// shows the names in the new language; the other lists start again.
+// A language change keeps the chosen safe, payment method and every other list's choice in
+// every report window and shows the names in the new language.
 TEST_F(SafeRepWindowsTest, ALanguageChangeKeepsTheChosenSafe)
 {
     std::vector<TSafeRepWindow *> windows{Open<TSaf_FrmRepSafeStatement>(), Open<TSaf_FrmRepSafeTrans>(),
@@ -542,10 +542,10 @@ TEST_F(SafeRepWindowsTest, ALanguageChangeKeepsTheChosenSafe)
         EXPECT_EQ(w->CmbSafes->currentText(), QStringLiteral("خزينة 2"));
     }
     EXPECT_EQ(moves->CmbPayment->currentData().toInt(), 2);
-    EXPECT_EQ(moves->CmbType->currentIndex(), 0);
+    EXPECT_EQ(moves->CmbType->currentIndex(), 1);
     EXPECT_EQ(moves->CmbFlags->currentIndex(), -1);
     EXPECT_EQ(papers->CmbPayment->currentData().toInt(), 2);
-    EXPECT_EQ(papers->cmbOtherType->currentIndex(), 0);
+    EXPECT_EQ(papers->cmbOtherType->currentData().toInt(), 4);
     EXPECT_EQ(detailed->Titles.value(3), QStringLiteral("الرصيد الحالي"));
     UseLanguage(loLatin);
 }

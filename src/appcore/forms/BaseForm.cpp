@@ -198,15 +198,16 @@ void TSimpleBaseForm::SetLang(TLangOption Value)
         } else if (c->currentIndex() >= 0) {
             c->setCurrentIndex(-1);
         }
-        // What was typed in an editable list without choosing an entry stays.
-        if (c->isEditable() && k.Index < 0 && c->currentText() != k.EditText)
+        // What was typed in an editable list without choosing an entry stays, unless the
+        // window wrote it again itself (a chosen customer or item named in the new language).
+        if (c->isEditable() && k.Index < 0 && c->currentText().isEmpty() && !k.EditText.isEmpty())
             c->setEditText(k.EditText);
     };
-    std::erase_if(FLangRefills, [](const TLangRefill &r) { return !r.Combo; });
+    std::erase_if(FLangRefills, [](const TLangRefill &r) { return r.Gone(); });
     // In the order registered, each list chosen again at once: a later list may be filled
     // by what an earlier one has chosen (the salesmen of the chosen branch).
     for (const TLangRefill &r : std::vector<TLangRefill>(FLangRefills)) {
-        if (!r.Combo || !r.Fill)
+        if (r.Gone() || !r.Fill)
             continue;
         const bool blocked = r.Combo->blockSignals(true);
         r.Fill();
@@ -225,16 +226,23 @@ void TSimpleBaseForm::SetLang(TLangOption Value)
         }
 }
 
-void TSimpleBaseForm::RefillOnLangChange(QComboBox *Combo, std::function<void()> Fill)
+bool TSimpleBaseForm::TLangRefill::Gone() const
+{
+    return !Combo || (Owned && !Owner);
+}
+
+void TSimpleBaseForm::RefillOnLangChange(QComboBox *Combo, std::function<void()> Fill, QObject *Owner)
 {
     if (!Combo || !Fill)
         return;
     for (TLangRefill &r : FLangRefills)
         if (r.Combo == Combo) {
             r.Fill = std::move(Fill);
+            r.Owner = Owner;
+            r.Owned = Owner != nullptr;
             return;
         }
-    FLangRefills.push_back({Combo, std::move(Fill)});
+    FLangRefills.push_back({Combo, std::move(Fill), Owner, Owner != nullptr});
 }
 
 void TSimpleBaseForm::SetFormFont()

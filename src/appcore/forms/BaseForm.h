@@ -107,8 +107,10 @@ public:
     // A drop-down list the window fills itself (fixed texts, or names read in the working
     // language): Fill runs again whenever the language changes with the window open. Every
     // list of the window keeps its selected entry (by the id it carries) through a language
-    // change, and none tells the window about it (a change of language is no edit).
-    void RefillOnLangChange(QComboBox *Combo, std::function<void()> Fill);
+    // change, and none tells the window about it (a change of language is no edit). A Fill
+    // that calls on another object than the window names it as Owner: once that object is
+    // gone (a document's data manager replaced while the window stays) its Fill runs no more.
+    void RefillOnLangChange(QComboBox *Combo, std::function<void()> Fill, QObject *Owner = nullptr);
 
     // Passes a program message to W and every widget inside it, depth first (the form
     // itself is skipped as a receiver).
@@ -148,6 +150,9 @@ private:
     {
         QPointer<QComboBox> Combo;
         std::function<void()> Fill;
+        QPointer<QObject> Owner;
+        bool Owned = false;
+        bool Gone() const;
     };
     std::vector<TLangRefill> FLangRefills;
 

@@ -396,7 +396,10 @@ void TBasicDataManager::FillFlags()
         return;
     FPutting = true;
     FCmbFlags->clear();
-    TCacheList *flags = FModule ? FModule->CacheLstDocFlags() : nullptr;
+    // The flags list registered now (the module's own pointer is the one of its making,
+    // which a window refilling on a language change may outlive where the lists are made
+    // anew).
+    TCacheList *flags = FModule ? CacheManager().FindListByKey(CacheKeyDocFlags) : nullptr;
     if (flags) {
         if (flags->Count() == 0)
             flags->Load();

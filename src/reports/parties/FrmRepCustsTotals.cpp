@@ -215,7 +215,12 @@ void TSale_FrmRepCustsTransTot::LangChanged()
 {
     if (FCreated) {
         // The salesmen follow the branch list; each list keeps the entry it had.
-        repfilt::ReloadKeepIndex(CmbSalesman, [this] { repfilt::ReloadKeepIndex(CmbBranches, [this] { LoadBranches(); }); });
+        // The lists say nothing while the language changes: the salesmen of the branch kept
+        // are read here, not by the branch list's change.
+        repfilt::ReloadKeepIndex(CmbSalesman, [this] {
+            repfilt::ReloadKeepIndex(CmbBranches, [this] { LoadBranches(); });
+            CmbBranchesClick();
+        });
         repfilt::ReloadKeepIndex(CmbTypes, [this] { LoadTypes(); });
     }
     TRepGridWindow::LangChanged();
