@@ -247,8 +247,9 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
         {"MnuCashiers", "CmbBranches", false},       // a card's list bound to its record
         {"MnuCashiers", "cmbPriceList", false},      // names the program also keeps cached
         {"MnuBranches", "cmbSallRegion", false},     // a card's names read from the database
-        // A document's list bound to the document, named from a cached list.
+        // A document's lists bound to the document, named from cached lists.
         {"MnuAccEntry", "CmbEntryType", true},
+        {"MnuAccEntry", "CmbCurrency", false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(std::string(c.Entry) + " " + c.List);

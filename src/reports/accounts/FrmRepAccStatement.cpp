@@ -394,14 +394,19 @@ void TAcc_FrmRepAccStatementFor::DoMyInitialize(quint32 &AModuleId, quint32 &AFo
 void TAcc_FrmRepAccStatementFor::LoadFormStrings()
 {
     Label1->setText(stTxt(Lang(), "Currency :", "العملة :"));
+    // The chosen account's currency, named again in a new language.
+    if (FCurrencyId != 0)
+        LblCurrency->setText(GetCurrencyName(FCurrencyId));
     TAccStatementBase::LoadFormStrings();
 }
 
 void TAcc_FrmRepAccStatementFor::TreeItemChanged(TCustomAccount *Item)
 {
     TAccStatementBase::TreeItemChanged(Item);
-    if (Item)
-        LblCurrency->setText(GetCurrencyName(Item->CurrencyId()));
+    if (!Item)
+        return;
+    FCurrencyId = Item->CurrencyId();
+    LblCurrency->setText(GetCurrencyName(FCurrencyId));
 }
 
 QString TAcc_FrmRepAccStatementFor::ReportTitle() const
@@ -445,7 +450,9 @@ void TAcc_FrmRepAccStatementMix::DoMyInitialize(quint32 &AModuleId, quint32 &AFo
 QStringList TAcc_FrmRepAccStatementMix::CurrencyCaptions() const
 {
     const TLangOption l = Lang();
-    return {FCurrencyName.isEmpty() ? stTxt(l, "Foreign Currency", "عملة أجنبية") : FCurrencyName,
+    // The chosen account's currency in the window's language (named again in a new one).
+    const QString name = FCurrencyId != 0 ? GetCurrencyName(FCurrencyId) : QString();
+    return {name.isEmpty() ? stTxt(l, "Foreign Currency", "عملة أجنبية") : name,
             stTxt(l, "Local Currency", "عملة محلية"), stTxt(l, "Operation", "العملية")};
 }
 
@@ -460,7 +467,7 @@ void TAcc_FrmRepAccStatementMix::TreeItemChanged(TCustomAccount *Item)
     TAccStatementBase::TreeItemChanged(Item);
     if (!Item)
         return;
-    FCurrencyName = GetCurrencyName(Item->CurrencyId());
+    FCurrencyId = Item->CurrencyId();
     CurrencyGrid->SetColsCaptions(CurrencyCaptions());
 }
 

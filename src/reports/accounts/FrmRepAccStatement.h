@@ -102,6 +102,7 @@ public:
     QLabel *Label1 = nullptr, *LblCurrency = nullptr;
 
 protected:
+    quint32 FCurrencyId = 0; // of the chosen account, 0 before one is chosen
     double HeaderExtraMm() const override { return 0; }
     bool AccountLineFirst() const override { return false; }
     QString ReportTitle() const override;
@@ -136,7 +137,7 @@ protected:
     std::unique_ptr<TAbstractRecordSet> Reshape(TAbstractRecordSet *Lines) override;
     QStringList CurrencyCaptions() const;
 
-    QString FCurrencyName;
+    quint32 FCurrencyId = 0; // of the chosen account, 0 before one is chosen
 };
 
 // Opens (or shows again) the statement window and shows the account for the period.
