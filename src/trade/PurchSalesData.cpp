@@ -777,7 +777,10 @@ void TPurchSalesData::ApplyDiscountPercent(Money Percent)
     FDiscountPercent = Percent;
     const bool loading = FIsLoading;
     FIsLoading = true;
-    FItemsDisount = trademoney::Percent(FItemsTotal, Percent);
+    // The discount is an amount of money, to the currency's digits as the lines carry it:
+    // a net of fractions of a cent would be booked and paid while the invoice shows and
+    // states it rounded.
+    FItemsDisount = CurRound(trademoney::Percent(FItemsTotal, Percent));
     l->SetDirctDiscount1(FItemsDisount, FItemsTotal);
     l->SetDirctDiscount2(Money(), FItemsTotal);
     SetItemsData(FItemsCost, FItemsTotal, FItemsDisount);
@@ -790,6 +793,8 @@ void TPurchSalesData::SetItemsDiscount(Money Value)
 {
     TSalePurchDoc *d = Doc();
     TSalePurchDocDetails *l = Lines();
+    // Money, as the lines carry it (above).
+    Value = CurRound(Value);
     if (!d || !l || !d->GetDiscountOnTotal() || Value == FItemsDisount)
         return;
     // Without a total the percent of a discount is 0.

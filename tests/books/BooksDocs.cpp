@@ -112,10 +112,14 @@ qint64 TBooksDocs::Trade(const TTradeSpec &D, TTradeSaved *Saved)
         h->DocCuts()->SetValueById(id, M(value));
     for (const auto &[id, value] : D.Adds)
         h->DocAdds()->SetValueById(id, M(value));
+    if (D.DiscountPercent)
+        h->ApplyDiscountPercent(M(D.DiscountPercent));
     if (D.TypedNet && !h->DoTruncate(M(D.TypedNet)))
         ADD_FAILURE() << "the typed net " << D.TypedNet << " was refused";
     if (D.PaidCash)
         h->SimplePaymentCash();
+    else if (D.CardRest)
+        h->DoSimplePayment2(M(D.Cash), h->GetDocNet() - M(D.Cash));
     else if (D.Cash || D.Card)
         h->DoSimplePayment2(D.Cash ? M(D.Cash) : Money(), D.Card ? M(D.Card) : Money());
     if (!h->IsPaidDoc() && d->DocEffect() != deNone)

@@ -50,6 +50,10 @@ struct TTradeSpec
     bool VatInPrice = false;
     // Days to the due date of what is left on credit.
     int PayDays = 30;
+    // The discount on the total as typed into the totals: a percent of the items' value.
+    const char *DiscountPercent = nullptr;
+    // Paid: Cash in cash and what it leaves of the amount due by card.
+    bool CardRest = false;
 };
 
 // What the document's header holds after the save (docs_sales as saved).
