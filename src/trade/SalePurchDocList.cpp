@@ -176,9 +176,11 @@ Money percentOfTotals(const TSalePurchDocList *List, TDocAddCutValueType Type, M
     TPurchSalesData *h = List ? List->Owner() : nullptr;
     if (!h)
         return Held;
+    // An amount of money, to the currency's digits: the document's amount due is booked
+    // and paid as the invoice prints it, not with fractions of a cent.
     switch (Type) {
-    case vtInvTotal: return Percent(h->ItemsTotal(), Perc);
-    case vtInvNet: return Percent(h->ItemsNet(), Perc);
+    case vtInvTotal: return CurRound(Percent(h->ItemsTotal(), Perc));
+    case vtInvNet: return CurRound(Percent(h->ItemsNet(), Perc));
     default: return Held;
     }
 }

@@ -183,6 +183,21 @@ TEST_F(SalesHeaderTest, APercentDeductionFollowsTheItemsTotal)
               QStringLiteral("15.0000"));
 }
 
+// A percent of the total is money: 7.5 % of 32.94 is a deduction of 2.47, not 2.4705, so
+// that the amount due is to the cent as the invoice prints it.
+TEST_F(SalesHeaderTest, APercentDeductionIsTakenToTheCent)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO sal_inv_cuts (CutId, CutCode, CutNameA, CutNameL, ValueFlag, DefValue) "
+                                  "VALUES (1, '1', 'خصم تعاقد', 'Contract discount', 1, 7.5)")),
+              1);
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET MoreData='cuts=1' WHERE DocTypeId=%1").arg(TypeSale)), 1);
+    TSalePurchDoc *d = Module(TypeSale)->Doc();
+    TPurchSalesData *h = d->SalesData();
+    Line(d, Item(QStringLiteral("C"), 32.94), 1, 32.94);
+    EXPECT_EQ(h->OtherDeductions(), M("2.47"));
+    EXPECT_EQ(h->NetAfterDeductions(), M("30.47"));
+}
+
 // Payments: a method that is none of the four named ones counts as other; a saved entry
 // set to 0 loses its row; a list saved as a copy inserts every entry anew.
 TEST_F(SalesHeaderTest, PaymentRowsFollowTheirValues)
