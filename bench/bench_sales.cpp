@@ -447,14 +447,17 @@ void saveInvoices(benchmark::State &State, bool EInvoice)
 // reported apart, begin_rollback_ms).
 void BM_EInvoiceStep20(benchmark::State &State)
 {
-    auto m = makeModule(false);
+    // On a connection opened as the program opens its own (one statement a call, so the
+    // invoice goes to the server as bytes), not the set-up's connection for scripts.
+    const std::unique_ptr<TEngineMySql> engine = g_server.NewEngine();
+    auto m = engine ? makeModule(false, engine.get()) : nullptr;
     if (!m || !enterLines(*m, 0) || !m->Doc()->Save() || !rawCrypto().Ready()) {
         State.SkipWithError("the invoice was not saved");
         return;
     }
     TZatcaInvoice z;
     z.SetDoc(m->Doc());
-    z.SetSendEngine(g_server.Engine());
+    z.SetSendEngine(engine.get());
     QByteArray text;
     TPair p;
     bool ok = true;
@@ -475,7 +478,7 @@ void BM_EInvoiceStep20(benchmark::State &State)
             // The last round's rows rolled back, a new transaction for this one.
             transaction.push_back(TimeIt([&] {
                 guard.reset();
-                guard = std::make_unique<TTransactionGuard>(g_server.Engine());
+                guard = std::make_unique<TTransactionGuard>(engine.get());
             }));
             if (text.isEmpty()) {
                 // The unsigned text of the invoice, as the raw form hashes it.

@@ -77,7 +77,17 @@ QString TQrTLVList::GetText() const
     return text;
 }
 
-QByteArray TQrTLVList::Bytes() const { return QByteArray::fromHex(GetText().toLatin1()); }
+QByteArray TQrTLVList::Bytes() const
+{
+    QByteArray out;
+    for (const auto &field : FItems) {
+        const QByteArray value = field->ValueBytes();
+        out.append(char(field->Index()));
+        out.append(char(quint8(value.size())));
+        out.append(value);
+    }
+    return out;
+}
 
 QString TQrTLVList::GetEncodedText() const { return QString::fromLatin1(Bytes().toBase64()); }
 

@@ -4,7 +4,8 @@
 
 TUBlInvoiceBase::TUBlInvoiceBase()
     : FData(std::make_unique<TUblInvoiceData>(this)), FEgs_info(std::make_unique<TUblEGSUnitInfo>()),
-      FDataSigner(std::make_shared<TDataSigner>()), FVatPercentStandard(Money::fromRaw(15 * Money::Scale))
+      FDataSigner(std::make_shared<TDataSigner>()), FSigningCache(std::make_unique<TSigningCache>()),
+      FVatPercentStandard(Money::fromRaw(15 * Money::Scale))
 {
 }
 

@@ -60,6 +60,21 @@ const QString &SignatureExtensionTemplate();
 QString FillSignedProperties(const QString &Template, const QString &SigningTime, const QString &CertHash,
                              const QString &Issuer, const QString &Serial);
 
+// What signing makes of one certificate, kept for the invoices signed with it: the signed
+// properties (hashed form) and the extension after the signature value, each cut at the
+// signing time, and the public key and certificate signature of the QR.
+struct TSigningCache
+{
+    bool Ready = false;
+    QString Certificate;
+    QByteArray HashedBefore;
+    QByteArray HashedAfter;
+    QByteArray TailBefore;
+    QByteArray TailAfter;
+    QByteArray PublicKey;
+    QByteArray CertSignature;
+};
+
 class TUBlInvoiceBase
 {
 public:
@@ -128,6 +143,7 @@ protected:
     std::unique_ptr<TUblInvoiceData> FData;
     std::unique_ptr<TUblEGSUnitInfo> FEgs_info;
     std::shared_ptr<IDataSigner> FDataSigner;
+    std::unique_ptr<TSigningCache> FSigningCache;
     QString FSd_Key;
     QString FSd_Cert;
     QString Fsd_Secret;

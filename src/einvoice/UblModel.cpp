@@ -52,15 +52,39 @@ Money RoundedProduct(Money A, Money B, qint64 Divisor)
     return Money::fromRaw(qint64(raw));
 }
 
-QString UblAmountText(Money Value)
+namespace {
+
+// The digits of V after whatever Out holds.
+void appendDigits(TAsciiNumber &Out, quint64 V)
+{
+    char d[24];
+    int n = 0;
+    do {
+        d[n++] = char('0' + V % 10);
+        V /= 10;
+    } while (V > 0);
+    while (n > 0)
+        Out.Buf[Out.Len++] = d[--n];
+}
+
+} // namespace
+
+TAsciiNumber UblAmountChars(Money Value)
 {
     const qint64 raw = RoundTo2Digit(Value).raw();
     const quint64 a = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
     const quint64 cents = a / 100;
-    const QString s = QString::number(cents / 100) + QLatin1Char('.') +
-                      QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-    return raw < 0 ? QLatin1Char('-') + s : s;
+    TAsciiNumber out;
+    if (raw < 0)
+        out.Buf[out.Len++] = '-';
+    appendDigits(out, cents / 100);
+    out.Buf[out.Len++] = '.';
+    out.Buf[out.Len++] = char('0' + (cents % 100) / 10);
+    out.Buf[out.Len++] = char('0' + cents % 10);
+    return out;
 }
+
+QString UblAmountText(Money Value) { return UblAmountChars(Value).ToString(); }
 
 TUblPrice::TUblPrice(Money Value)
 {
@@ -78,15 +102,30 @@ TUblPrice TUblPrice::fromDouble(double Value)
     return fromRaw(qint64(std::nearbyint(scaled)));
 }
 
-QString TUblPrice::Text() const
+TAsciiNumber TUblPrice::Chars() const
 {
     const quint64 a = FRaw < 0 ? quint64(0) - quint64(FRaw) : quint64(FRaw);
-    QString decimals = QStringLiteral("%1").arg(a % quint64(Scale), 8, 10, QLatin1Char('0'));
-    while (decimals.size() > 2 && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    const QString s = QString::number(a / quint64(Scale)) + QLatin1Char('.') + decimals;
-    return FRaw < 0 ? QLatin1Char('-') + s : s;
+    TAsciiNumber out;
+    if (FRaw < 0)
+        out.Buf[out.Len++] = '-';
+    appendDigits(out, a / quint64(Scale));
+    out.Buf[out.Len++] = '.';
+    // Eight decimals less their trailing zeros, two at least.
+    quint64 f = a % quint64(Scale);
+    int digits = 8;
+    while (digits > 2 && f % 10 == 0) {
+        f /= 10;
+        --digits;
+    }
+    for (int i = digits - 1; i >= 0; --i) {
+        out.Buf[out.Len + i] = char('0' + f % 10);
+        f /= 10;
+    }
+    out.Len += digits;
+    return out;
 }
+
+QString TUblPrice::Text() const { return Chars().ToString(); }
 
 Money TUblPrice::Times(double Qty) const
 {

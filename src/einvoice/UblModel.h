@@ -20,6 +20,7 @@
 
 #include "foundation/JsonObjects.h"
 #include "foundation/Money.h"
+#include "einvoice/UblXmlWriter.h"
 
 class TUblXmlWriter;
 
@@ -35,6 +36,7 @@ Money RoundTo2Digit(Money Value);
 Money RoundedProduct(Money A, Money B, qint64 Divisor = 1);
 // The amount as the invoice writes it: two decimals, a point, no thousands separator.
 QString UblAmountText(Money Value);
+TAsciiNumber UblAmountChars(Money Value);
 
 // A unit price as exact as the document computed it: eight decimals. Prices are not amounts
 // of the invoice: no rule limits their decimals, and cutting them to cents would state line
@@ -59,6 +61,7 @@ public:
     constexpr qint64 raw() const { return FRaw; }
     // At least two decimals, then as many as the price has: 10.00, 7.125, 10.73478.
     QString Text() const;
+    TAsciiNumber Chars() const;
     // The price times a quantity rounded once to two decimals, half to even.
     Money Times(double Qty) const;
 

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <algorithm>
 
+#include <openssl/evp.h>
+
 #include "einvoice/DataSigner.h"
 #include "einvoice/InvoiceHash.h"
 #include "einvoice/QrTLV.h"
@@ -231,20 +233,48 @@ TUblSigningParts TUBlInvoiceBase::PrepareSigning()
     FillSigningData();
     TUblSigningParts parts;
     parts.WithCertificate = !FSd_Cert.isEmpty();
+    // Everything but the signing time depends on the certificate alone: made once for it,
+    // around the time's place (the first name each template fills, so filling the rest
+    // first changes nothing).
     const QString c = FDataSigner->GetCertificateBase64();
-    const QString ch = FDataSigner->GetCertificateHash();
-    const QString ci = FDataSigner->GetCertificateIssuer();
-    const QString cs = FDataSigner->GetCertificateSerialNo();
-    const QString t = SigningTimeStamp();
-    const QString p =
-        FDataSigner->HashString2(FillSignedProperties(SignedPropertiesTemplateA(), t, ch, ci, cs)).GetAsHexToBase64();
-    const QString block = FillSignedProperties(SignedPropertiesTemplateB(), t, ch, ci, cs);
+    TSigningCache &k = *FSigningCache;
+    if (!k.Ready || k.Certificate != c) {
+        const QString ch = FDataSigner->GetCertificateHash();
+        const QString ci = FDataSigner->GetCertificateIssuer();
+        const QString cs = FDataSigner->GetCertificateSerialNo();
+        const QString mark = QStringLiteral("\x01");
+        const auto split = [&](const QString &Template, QByteArray &Before, QByteArray &After) {
+            const QByteArray filled = FillSignedProperties(Template, mark, ch, ci, cs).toUtf8();
+            const qsizetype at = filled.indexOf('\x01');
+            Before = filled.left(at);
+            After = filled.mid(at + 1);
+        };
+        QByteArray blockBefore, blockAfter;
+        split(SignedPropertiesTemplateA(), k.HashedBefore, k.HashedAfter);
+        split(SignedPropertiesTemplateB(), blockBefore, blockAfter);
+        const QList<QByteArray> &e = extensionPieces();
+        k.TailBefore = e.at(3) + c.toUtf8() + e.at(4) + blockBefore;
+        k.TailAfter = blockAfter + e.at(5);
+        k.PublicKey = FDataSigner->ReadPublicKey();
+        k.CertSignature = FDataSigner->GetSignatureP1363Bytes();
+        k.Certificate = c;
+        k.Ready = true;
+    }
+    const QByteArray t = SigningTimeStamp().toUtf8();
+    // The digest of the signed properties as the signature references it: Base64 of its
+    // lower-case hexadecimal SHA-256.
+    const QByteArray hashed = k.HashedBefore + t + k.HashedAfter;
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!EVP_Digest(hashed.constData(), size_t(hashed.size()), md, &len, EVP_sha256(), nullptr))
+        throw EInvoiceHashError(QStringLiteral("The digest cannot be taken"));
+    const QByteArray p = QByteArray(reinterpret_cast<const char *>(md), int(len)).toHex().toBase64();
     const QList<QByteArray> &e = extensionPieces();
     parts.ExtensionHead = e.at(0);
-    parts.ExtensionMiddle = e.at(1) + p.toUtf8() + e.at(2);
-    parts.ExtensionTail = e.at(3) + c.toUtf8() + e.at(4) + block.toUtf8() + e.at(5);
-    parts.PublicKey = FDataSigner->ReadPublicKey();
-    parts.CertSignature = FDataSigner->GetSignatureP1363Bytes();
+    parts.ExtensionMiddle = e.at(1) + p + e.at(2);
+    parts.ExtensionTail = k.TailBefore + t + k.TailAfter;
+    parts.PublicKey = k.PublicKey;
+    parts.CertSignature = k.CertSignature;
     return parts;
 }
 

@@ -18,20 +18,20 @@ const char *const kRootNamespaces =
 // An amount element: two decimals, currency "SAR" whatever the invoice currency.
 void leafCurr(TUblXmlWriter &W, const char *Name, Money Amount)
 {
-    W.Leaf(Name, UblAmountText(Amount), "currencyID", QStringLiteral("SAR"));
+    W.LeafPlain(Name, UblAmountChars(Amount).View(), "currencyID", "SAR");
 }
 
 // A price element: the price with its own decimals, currency "SAR".
 void leafPrice(TUblXmlWriter &W, const char *Name, TUblPrice Price)
 {
-    W.Leaf(Name, Price.Text(), "currencyID", QStringLiteral("SAR"));
+    W.LeafPlain(Name, Price.Chars().View(), "currencyID", "SAR");
 }
 
 // The tax scheme of every category: "cac:TaxScheme" holding the ID "VAT".
 void taxScheme(TUblXmlWriter &W)
 {
     W.Open("cac:TaxScheme");
-    W.Leaf("cbc:ID", QStringLiteral("VAT"));
+    W.LeafPlain("cbc:ID", "VAT");
     W.Close();
 }
 
@@ -133,13 +133,13 @@ void TUblAllowanceCharge::WriteItemXML(TUblXmlWriter &W, const TUblVatCatItems *
     // The elements in the order of the UBL schema: the factor before the amount and the
     // base amount after it.
     W.Open("cac:AllowanceCharge");
-    W.Leaf("cbc:ChargeIndicator", IsCharge ? QStringLiteral("true") : QStringLiteral("false"));
+    W.LeafPlain("cbc:ChargeIndicator", IsCharge ? "true" : "false");
     if (!FReasonCode.isEmpty())
         W.Leaf("cbc:AllowanceChargeReasonCode", FReasonCode);
     if (!FReason.isEmpty())
         W.Leaf("cbc:AllowanceChargeReason", FReason);
     if (FFactor > Money())
-        W.Leaf("cbc:MultiplierFactorNumeric", UblAmountText(FFactor));
+        W.LeafPlain("cbc:MultiplierFactorNumeric", UblAmountChars(FFactor).View());
     leafCurr(W, "cbc:Amount", FAmount);
     if (FBaseAmount > Money())
         leafCurr(W, "cbc:BaseAmount", FBaseAmount);
@@ -149,7 +149,7 @@ void TUblAllowanceCharge::WriteItemXML(TUblXmlWriter &W, const TUblVatCatItems *
     if (category) {
         W.Open("cac:TaxCategory");
         W.Leaf("cbc:ID", category->VatType);
-        W.Leaf("cbc:Percent", UblAmountText(category->Percentage()));
+        W.LeafPlain("cbc:Percent", UblAmountChars(category->Percentage()).View());
         taxScheme(W);
         W.Close();
     }
@@ -166,7 +166,7 @@ void TUblVatCatItem::WriteCategoryXML(TUblXmlWriter &W, const char *ElementName,
 {
     W.Open(ElementName);
     W.Leaf("cbc:ID", VatType);
-    W.Leaf("cbc:Percent", UblAmountText(Percentage()));
+    W.LeafPlain("cbc:Percent", UblAmountChars(Percentage()).View());
     if (WithReasons && Percentage() == Money()) {
         if (!FReasonCode.isEmpty())
             W.Leaf("cbc:TaxExemptionReasonCode", FReasonCode);
@@ -230,7 +230,7 @@ void TUblInvoiceLine::WriteXML(TUblXmlWriter &W)
         // says why it is given.
         const TUblAllowanceCharge *first = FLineDiscounts && FLineDiscounts->Count() > 0 ? FLineDiscounts->Items(0) : nullptr;
         W.Open("cac:AllowanceCharge");
-        W.Leaf("cbc:ChargeIndicator", QStringLiteral("false"));
+        W.LeafPlain("cbc:ChargeIndicator", "false");
         if (first && !first->FReasonCode.isEmpty())
             W.Leaf("cbc:AllowanceChargeReasonCode", first->FReasonCode);
         if (first && !first->FReason.isEmpty())
@@ -252,7 +252,7 @@ void TUblInvoiceLine::WriteXML(TUblXmlWriter &W)
     const Money discount = PriceDiscount();
     if (discount > Money()) {
         W.Open("cac:AllowanceCharge");
-        W.Leaf("cbc:ChargeIndicator", QStringLiteral("false"));
+        W.LeafPlain("cbc:ChargeIndicator", "false");
         leafCurr(W, "cbc:Amount", discount);
         leafPrice(W, "cbc:BaseAmount", GrossPrice());
         W.Close();
@@ -284,7 +284,7 @@ bool TUBlInvoiceBase::WriteInvoiceText(TUblInvoiceText &Out)
     w.Open("ext:UBLExtension");
     t.Extension = w.Close();
     t.Cuts[0] = w.Close();
-    w.Leaf("cbc:ProfileID", QStringLiteral("reporting:1.0"));
+    w.LeafPlain("cbc:ProfileID", "reporting:1.0");
     w.Leaf("cbc:ID", head.FInvSerial);
     w.Leaf("cbc:UUID", FEgs_info->uuid);
     w.Leaf("cbc:IssueDate", head.FIssueDate);
@@ -304,24 +304,24 @@ bool TUBlInvoiceBase::WriteInvoiceText(TUblInvoiceText &Out)
     }
 
     w.Open("cac:AdditionalDocumentReference");
-    w.Leaf("cbc:ID", QStringLiteral("ICV"));
+    w.LeafPlain("cbc:ID", "ICV");
     t.Icv = w.Leaf("cbc:UUID", QString::number(head.FInvCounter));
     w.Close();
     w.Open("cac:AdditionalDocumentReference");
-    w.Leaf("cbc:ID", QStringLiteral("PIH"));
+    w.LeafPlain("cbc:ID", "PIH");
     w.Open("cac:Attachment");
     t.Pih = w.Leaf("cbc:EmbeddedDocumentBinaryObject", prev.GetPrevInvHash(), "mimeCode", QStringLiteral("text/plain"));
     w.Close();
     w.Close();
     w.Open("cac:AdditionalDocumentReference");
-    w.Leaf("cbc:ID", QStringLiteral("QR"));
+    w.LeafPlain("cbc:ID", "QR");
     w.Open("cac:Attachment");
-    t.Qr = w.Leaf("cbc:EmbeddedDocumentBinaryObject", QStringLiteral("$QR"), "mimeCode", QStringLiteral("text/plain"));
+    t.Qr = w.LeafPlain("cbc:EmbeddedDocumentBinaryObject", "$QR", "mimeCode", "text/plain");
     w.Close();
     t.Cuts[1] = w.Close();
     w.Open("cac:Signature");
-    w.Leaf("cbc:ID", QStringLiteral("urn:oasis:names:specification:ubl:signature:Invoice"));
-    w.Leaf("cbc:SignatureMethod", QStringLiteral("urn:oasis:names:specification:ubl:dsig:enveloped:xades"));
+    w.LeafPlain("cbc:ID", "urn:oasis:names:specification:ubl:signature:Invoice");
+    w.LeafPlain("cbc:SignatureMethod", "urn:oasis:names:specification:ubl:dsig:enveloped:xades");
     t.Cuts[2] = w.Close();
 
     FEgs_info->WriteXML(w);

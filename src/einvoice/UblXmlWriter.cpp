@@ -1,105 +1,39 @@
 #include "einvoice/UblXmlWriter.h"
 
+#include <cstring>
+
 namespace {
 
 // The bytes a value needs looked at: the escaped ones and those below a space.
-constexpr bool needsLook(unsigned char C)
+constexpr bool needsLook(unsigned C)
 {
     return C < 0x20 || C == '&' || C == '<' || C == '>' || C == '"' || C == 0xEF;
 }
 
-} // namespace
-
-TUblXmlWriter::TUblXmlWriter() { FOut.reserve(32 * 1024); }
-
-void TUblXmlWriter::Declaration() { FOut.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"); }
-
-void TUblXmlWriter::indent(qsizetype Level)
+// Value's UTF-8 bytes P[0..N) escaped into Out (append(const char *, size)); false when the
+// canonical form writes them otherwise. Char is a byte, or a UTF-16 unit of a text that is
+// all ASCII (each unit its own byte).
+template <typename Char, typename Sink>
+bool escapeInto(Sink &&Append, const Char *P, qsizetype N, bool Attribute)
 {
-    for (qsizetype i = 0; i < Level; ++i)
-        FOut.append("  ", 2);
-}
-
-// A child begins: its parent's start tag gets its line end at the first child, the child its
-// indent.
-void TUblXmlWriter::beginChild()
-{
-    if (FOpen.empty())
-        return;
-    TOpenElement &parent = FOpen.back();
-    if (!parent.HasChildren) {
-        FOut.append('\n');
-        parent.HasChildren = true;
-    }
-    indent(qsizetype(FOpen.size()));
-}
-
-void TUblXmlWriter::endChild()
-{
-    if (!FOpen.empty())
-        FOut.append('\n');
-}
-
-qsizetype TUblXmlWriter::Open(const QByteArray &Name, const QByteArray &RawAttributes)
-{
-    beginChild();
-    TOpenElement e;
-    e.Name = Name;
-    e.At = FOut.size();
-    FOut.append('<').append(Name);
-    if (!RawAttributes.isEmpty())
-        FOut.append(' ').append(RawAttributes);
-    FOut.append('>');
-    const qsizetype at = e.At;
-    FOpen.push_back(std::move(e));
-    return at;
-}
-
-TTextSpan TUblXmlWriter::Close()
-{
-    if (FOpen.empty())
-        return TTextSpan();
-    TOpenElement e = std::move(FOpen.back());
-    FOpen.pop_back();
-    // Without children the element holds an empty text: start and end tag on one line.
-    if (e.HasChildren)
-        indent(qsizetype(FOpen.size()));
-    FOut.append("</").append(e.Name).append('>');
-    const TTextSpan span{e.At, FOut.size()};
-    endChild();
-    return span;
-}
-
-TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text) { return Leaf(Name, Text, nullptr, QString()); }
-
-TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text, const char *Attribute, const QString &Value)
-{
-    beginChild();
-    FOut.append('<').append(Name);
-    if (Attribute) {
-        FOut.append(' ').append(Attribute).append("=\"");
-        FCanonical = AppendEscaped(FOut, Value, true) && FCanonical;
-        FOut.append('"');
-    }
-    FOut.append('>');
-    TTextSpan span;
-    span.From = FOut.size();
-    FCanonical = AppendEscaped(FOut, Text, false) && FCanonical;
-    span.To = FOut.size();
-    FOut.append("</").append(Name).append('>');
-    endChild();
-    return span;
-}
-
-bool TUblXmlWriter::AppendEscaped(QByteArray &Out, const QString &Value, bool Attribute)
-{
-    const QByteArray utf8 = Value.toUtf8();
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.constData());
-    const qsizetype n = utf8.size();
     bool canonical = true;
-    qsizetype plain = 0; // start of the bytes not yet copied
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char c = p[i];
+    qsizetype plain = 0; // start of the units not yet copied
+    const auto copy = [&](qsizetype From, qsizetype To) {
+        if constexpr (sizeof(Char) == 1) {
+            Append(reinterpret_cast<const char *>(P) + From, To - From);
+        } else {
+            char buf[256];
+            while (From < To) {
+                const qsizetype n = qMin<qsizetype>(To - From, qsizetype(sizeof buf));
+                for (qsizetype i = 0; i < n; ++i)
+                    buf[i] = char(P[From + i]);
+                Append(buf, n);
+                From += n;
+            }
+        }
+    };
+    for (qsizetype i = 0; i < N; ++i) {
+        const unsigned c = unsigned(P[i]);
         if (!needsLook(c))
             continue;
         const char *with = nullptr;
@@ -131,7 +65,7 @@ bool TUblXmlWriter::AppendEscaped(QByteArray &Out, const QString &Value, bool At
             break;
         case 0xEF:
             // U+FFFE and U+FFFF are no characters of XML.
-            if (i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
+            if (i + 2 < N && unsigned(P[i + 1]) == 0xBF && (unsigned(P[i + 2]) == 0xBE || unsigned(P[i + 2]) == 0xBF))
                 canonical = false;
             break;
         default:
@@ -141,10 +75,167 @@ bool TUblXmlWriter::AppendEscaped(QByteArray &Out, const QString &Value, bool At
         }
         if (!with)
             continue;
-        Out.append(utf8.constData() + plain, i - plain);
-        Out.append(with);
+        copy(plain, i);
+        Append(with, qsizetype(std::strlen(with)));
         plain = i + 1;
     }
-    Out.append(utf8.constData() + plain, n - plain);
+    copy(plain, N);
     return canonical;
+}
+
+template <typename Sink>
+bool escapeText(Sink &&Append, const QString &Value, bool Attribute)
+{
+    const char16_t *u = reinterpret_cast<const char16_t *>(Value.constData());
+    const qsizetype n = Value.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = u[i] < 0x80;
+    // A text of ASCII characters is its own UTF-8: no conversion.
+    if (ascii)
+        return escapeInto(Append, u, n, Attribute);
+    const QByteArray utf8 = Value.toUtf8();
+    return escapeInto(Append, reinterpret_cast<const unsigned char *>(utf8.constData()), utf8.size(), Attribute);
+}
+
+// Two spaces a level, for the deepest levels an invoice has and more.
+constexpr char kSpaces[] = "                                                                ";
+
+} // namespace
+
+TUblXmlWriter::TUblXmlWriter() { FOut.reserve(32 * 1024); }
+
+void TUblXmlWriter::Declaration() { append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"); }
+
+void TUblXmlWriter::indent(qsizetype Level)
+{
+    qsizetype n = 2 * Level;
+    while (n > 0) {
+        const qsizetype k = qMin<qsizetype>(n, qsizetype(sizeof kSpaces - 1));
+        FOut.append(kSpaces, size_t(k));
+        n -= k;
+    }
+}
+
+// A child begins: its parent's start tag gets its line end at the first child, the child its
+// indent.
+void TUblXmlWriter::beginChild()
+{
+    if (FOpen.empty())
+        return;
+    TOpenElement &parent = FOpen.back();
+    if (!parent.HasChildren) {
+        FOut.push_back('\n');
+        parent.HasChildren = true;
+    }
+    indent(qsizetype(FOpen.size()));
+}
+
+void TUblXmlWriter::endChild()
+{
+    if (!FOpen.empty())
+        FOut.push_back('\n');
+}
+
+qsizetype TUblXmlWriter::Open(const char *Name, const char *RawAttributes)
+{
+    beginChild();
+    TOpenElement e;
+    e.At = size();
+    const std::string_view name(Name);
+    e.Name = qsizetype(name.size());
+    FOut.push_back('<');
+    append(name);
+    if (RawAttributes && *RawAttributes) {
+        FOut.push_back(' ');
+        append(RawAttributes);
+    }
+    FOut.push_back('>');
+    FOpen.push_back(e);
+    return e.At;
+}
+
+qsizetype TUblXmlWriter::Open(const QByteArray &Name) { return Open(Name.constData()); }
+
+TTextSpan TUblXmlWriter::Close()
+{
+    if (FOpen.empty())
+        return TTextSpan();
+    const TOpenElement e = FOpen.back();
+    FOpen.pop_back();
+    // Without children the element holds an empty text: start and end tag on one line.
+    if (e.HasChildren)
+        indent(qsizetype(FOpen.size()));
+    // The name as its start tag has it, read where the buffer will not move under it.
+    FOut.reserve(FOut.size() + size_t(e.Name) + 3);
+    FOut.append("</", 2);
+    FOut.append(FOut.data() + e.At + 1, size_t(e.Name));
+    FOut.push_back('>');
+    const TTextSpan span{e.At, size()};
+    endChild();
+    return span;
+}
+
+TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text) { return Leaf(Name, Text, nullptr, QString()); }
+
+TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text, const char *Attribute, const QString &Value)
+{
+    const auto sink = [this](const char *P, qsizetype N) { FOut.append(P, size_t(N)); };
+    beginChild();
+    FOut.push_back('<');
+    append(Name);
+    if (Attribute) {
+        FOut.push_back(' ');
+        append(Attribute);
+        FOut.append("=\"", 2);
+        FCanonical = escapeText(sink, Value, true) && FCanonical;
+        FOut.push_back('"');
+    }
+    FOut.push_back('>');
+    TTextSpan span;
+    span.From = size();
+    FCanonical = escapeText(sink, Text, false) && FCanonical;
+    span.To = size();
+    FOut.append("</", 2);
+    append(Name);
+    FOut.push_back('>');
+    endChild();
+    return span;
+}
+
+TTextSpan TUblXmlWriter::LeafPlain(const char *Name, std::string_view Text, const char *Attribute,
+                                   std::string_view Value)
+{
+    beginChild();
+    FOut.push_back('<');
+    append(Name);
+    if (Attribute) {
+        FOut.push_back(' ');
+        append(Attribute);
+        FOut.append("=\"", 2);
+        append(Value);
+        FOut.push_back('"');
+    }
+    FOut.push_back('>');
+    TTextSpan span;
+    span.From = size();
+    append(Text);
+    span.To = size();
+    FOut.append("</", 2);
+    append(Name);
+    FOut.push_back('>');
+    endChild();
+    return span;
+}
+
+QByteArray TUblXmlWriter::TakeText()
+{
+    QByteArray out(FOut.data(), qsizetype(FOut.size()));
+    FOut.clear();
+    return out;
+}
+
+bool TUblXmlWriter::AppendEscaped(QByteArray &Out, const QString &Value, bool Attribute)
+{
+    return escapeText([&Out](const char *P, qsizetype N) { Out.append(P, N); }, Value, Attribute);
 }

@@ -11,9 +11,14 @@
 // feed or carriage return in an attribute, otherwise than this output does, writes '>' in an
 // attribute as it is, and a character XML does not allow makes the text unreadable. A text
 // without any of them needs no second reading to be canonicalised.
+//
+// The text grows in one buffer of its own; names, numbers and codes are written from
+// characters, without a QString made for each.
 
 #include <QByteArray>
 #include <QString>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A part of a written text: bytes From to To (not included); -1 when there is none.
@@ -25,6 +30,15 @@ struct TTextSpan
     qsizetype Size() const { return To - From; }
 };
 
+// A number written into characters of its own (an amount, a price, a count).
+struct TAsciiNumber
+{
+    char Buf[48];
+    int Len = 0;
+    std::string_view View() const { return std::string_view(Buf, size_t(Len)); }
+    QString ToString() const { return QString::fromLatin1(Buf, Len); }
+};
+
 class TUblXmlWriter
 {
 public:
@@ -34,17 +48,22 @@ public:
     void Declaration();
     // An element whose content is elements. Attributes are written as given (the root's
     // namespace declarations). Where its start tag begins.
-    qsizetype Open(const QByteArray &Name, const QByteArray &RawAttributes = QByteArray());
+    qsizetype Open(const char *Name, const char *RawAttributes = nullptr);
+    qsizetype Open(const QByteArray &Name);
     // Closes the innermost open element; its span from its start tag to its end tag.
     TTextSpan Close();
     // An element holding a text; the span of the (escaped) text.
     TTextSpan Leaf(const char *Name, const QString &Text);
     TTextSpan Leaf(const char *Name, const QString &Text, const char *Attribute, const QString &Value);
+    // The same for a text (and an attribute value) of printable ASCII characters that
+    // nothing escapes: numbers, codes and the invoice's fixed words.
+    TTextSpan LeafPlain(const char *Name, std::string_view Text, const char *Attribute = nullptr,
+                        std::string_view Value = {});
     // The line end after the root element.
-    void EndDocument() { FOut.append('\n'); }
+    void EndDocument() { FOut.push_back('\n'); }
 
-    const QByteArray &Text() const { return FOut; }
-    QByteArray TakeText() { return std::move(FOut); }
+    QByteArray Text() const { return QByteArray(FOut.data(), qsizetype(FOut.size())); }
+    QByteArray TakeText();
     bool Canonical() const { return FCanonical; }
 
     // Appends Value escaped as a text (or attribute) value; false when its canonical form
@@ -54,15 +73,19 @@ public:
 private:
     struct TOpenElement
     {
-        QByteArray Name;
-        qsizetype At = 0;
+        qsizetype At = 0;    // where its start tag begins
+        qsizetype Name = 0;  // the length of its name
         bool HasChildren = false;
     };
     void beginChild();
     void endChild();
     void indent(qsizetype Level);
+    void append(std::string_view Bytes) { FOut.append(Bytes.data(), Bytes.size()); }
+    qsizetype size() const { return qsizetype(FOut.size()); }
+    // Appends Value escaped; false when its canonical form is written otherwise.
+    bool appendEscaped(const QString &Value, bool Attribute);
 
-    QByteArray FOut;
+    std::string FOut;
     std::vector<TOpenElement> FOpen;
     bool FCanonical = true;
 };

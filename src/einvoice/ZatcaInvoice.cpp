@@ -242,7 +242,12 @@ void TZatcaInvoice::GetSigningData(QString &Key, QString &Certificate, QString &
     const QString cert = compliance ? FEgs_info->Compliance_certificate : FEgs_info->production_certificate;
     if (cert.isEmpty())
         return;
-    Certificate = QString::fromUtf8(QByteArray::fromBase64(cert.toLatin1()));
+    // Decoded once for each certificate: every invoice is signed with it.
+    if (cert != FSigningCertStored) {
+        FSigningCert = QString::fromUtf8(QByteArray::fromBase64(cert.toLatin1()));
+        FSigningCertStored = cert;
+    }
+    Certificate = FSigningCert;
     Secret = compliance ? FEgs_info->Compliance_api_secret : FEgs_info->production_api_secret;
 }
 
@@ -650,13 +655,16 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     };
     const auto store = [&](quint32 Icv, const QString &PrevHash) {
         TStoreAnswer a;
-        const QString names = QStringLiteral("$Doc,$Egs,$Phase,$Icv,$Prev,$No,$State,$Hash,$Qr");
-        const TConstArray values{DocId, egs, phase, Icv, EscapeSqlText(PrevHash), EscapeSqlText(number),
-                                 int(zssPending), EscapeSqlText(hash), EscapeSqlText(FLastQr)};
-        auto rs = db.CreateRecordSetWithBytes(
-            SFormat(QStringLiteral("CALL ZatcaStoreInChain($Doc, $Egs, $Phase, $Icv, '$Prev', '$No', $State, "), names,
-                    values),
-            packed, SFormat(QStringLiteral(", '$Hash', '$Qr')"), names, values));
+        // Written piece by piece: the statement is made for every invoice.
+        const QString comma = QStringLiteral(", ");
+        const QString quoted = QStringLiteral("', '");
+        const QString head = QStringLiteral("CALL ZatcaStoreInChain(") + QString::number(DocId) + comma +
+                             QString::number(egs) + comma + QString::number(phase) + comma + QString::number(Icv) +
+                             QStringLiteral(", '") + EscapeSqlText(PrevHash) + quoted + EscapeSqlText(number) +
+                             QStringLiteral("', ") + QString::number(int(zssPending)) + comma;
+        const QString tail = QStringLiteral(", '") + EscapeSqlText(hash) + quoted + EscapeSqlText(FLastQr) +
+                             QStringLiteral("')");
+        auto rs = db.CreateRecordSetWithBytes(head, packed, tail);
         if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
             Message = db.DbErrorMsg();
             return a;

@@ -121,6 +121,9 @@ private:
     std::unique_ptr<zatcaamounts::TDocAmounts> FAmounts;
     // The units' chain rows (unit and phase) this object has found in the database.
     std::set<std::pair<int, int>> FChainRows;
+    // The unit's certificate as stored (Base64 of its PEM text) and decoded.
+    QString FSigningCertStored;
+    QString FSigningCert;
 };
 
 // The e-invoice component of a sales document on a workstation with a unit.

@@ -136,6 +136,45 @@ TEST(Signing, SigningAgainKeepsTheHashAndMakesANewSignature)
               firstElementText(second, QStringLiteral("ds:SignatureValue")));
 }
 
+// One invoice object signs many invoices: each carries its own signing time and the digest
+// of its own signed properties, an invoice signed without a certificate between them too.
+TEST(Signing, OneObjectSignsEachInvoiceWithItsOwnTimeAndCertificate)
+{
+    class TClockedInvoice : public TSignedInvoice
+    {
+    public:
+        QString Time;
+
+    protected:
+        QString SigningTimeStamp() const override { return Time; }
+    };
+    TClockedInvoice inv;
+    fillSimplifiedInvoice(inv);
+    const struct
+    {
+        const char *Time;
+        bool WithCertificate;
+    } rounds[] = {{"2024-01-14T10:26:08", true},
+                  {"2024-01-14T10:26:09", true},
+                  {"2024-01-14T10:26:10", false},
+                  {"2024-01-15T00:00:00", true}};
+    for (const auto &r : rounds) {
+        SCOPED_TRACE(r.Time);
+        inv.Time = QString::fromLatin1(r.Time);
+        inv.WithCertificate = r.WithCertificate;
+        const QString xml = inv.GetInvXML();
+        ASSERT_FALSE(xml.isEmpty());
+        EXPECT_EQ(firstElementText(xml, QStringLiteral("xades:SigningTime")), inv.Time);
+        EXPECT_EQ(nthText(xml, QStringLiteral("ds:DigestValue"), 1), signedPropertiesDigest(xml));
+        EXPECT_EQ(firstElementText(xml, QStringLiteral("ds:X509Certificate")), certPem());
+        EXPECT_EQ(firstElementText(xml, QStringLiteral("ds:SignatureValue")).isEmpty(), !r.WithCertificate);
+        const int qrAt = int(xml.indexOf(QStringLiteral("<cbc:ID>QR</cbc:ID>")));
+        const auto qr = decodeQr(firstElementText(xml.mid(qrAt), QStringLiteral("cbc:EmbeddedDocumentBinaryObject")));
+        ASSERT_EQ(qr.size(), 9);
+        EXPECT_EQ(qr[7].second, certPublicKey());
+    }
+}
+
 TEST(Signing, WithoutCertificateOrUnitNothingIsSignedBy)
 {
     TSignedInvoice noCert;
