@@ -119,3 +119,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DocReadOnly', 0,
  'هذا المستند مفتوح للقراءة فقط في هذه النافذة، ولا يمكن حفظه أو حذفه منها.',
  'This document is open read-only in this window: it cannot be saved or deleted here.');
+
+-- A voucher saved with no amount.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyVoucherNoAmount', 0, 'أدخل مبلغ السند: لا يُحفظ سند بمبلغ صفر.',
+ 'Enter the voucher''s amount: a voucher of zero is not saved.');

@@ -56,6 +56,8 @@ void TSafesModule::RegisterModuleErrors()
     RegisterModuleError(seUserHasNoSafe, QStringLiteral("NotifyUserHasNoSafe"));
     RegisterModuleError(seUserHasNoBankAcc, QStringLiteral("NotifyUserHasNoBankAcc"));
     RegisterModuleError(seNotAllowedSafe, QStringLiteral("NotifyNotAllowedSafe"));
+    // A voucher saved without its amount says so rather than showing its error number.
+    RegisterModuleError(seZeroValue, QStringLiteral("NotifyVoucherNoAmount"));
     RegisterModuleError(seInvalidOtherSideType, QStringLiteral("NotifyInvalidOtherSideType"));
     RegisterModuleError(seInvalidOtherSide, QStringLiteral("NotifyInvalidOtherSide"));
     RegisterModuleError(seInvalidCheckData, QStringLiteral("NotifyInvalidCheckData"));

@@ -379,6 +379,82 @@ TEST_P(FirstDayRefusalsTest, PostingWizardSaysWhatToChoose)
     ExpectRefusal("Next with no man to choose", {w->LblNoDocs->text(), named(w->lblFilter01)});
 }
 
+// A receipt voucher saved with its customer but no amount says what is missing in the
+// user's language (it showed "Error Code : 5004"), puts the cursor on the amount and saves
+// nothing.
+TEST_P(FirstDayRefusalsTest, ReceiptVoucherWithoutAnAmount)
+{
+    StartProgram();
+    auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+    ASSERT_NE(f, nullptr);
+    f->EdtOwnerCode->selectAll();
+    Type(f->EdtOwnerCode, QStringLiteral("1001"));
+    Key(f->EdtOwnerCode, Qt::Key_Return);
+    ExpectShown("the customer");
+    const int before = Docs(501);
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    ExpectRefusal("Ctrl+S", {Msg("NotifyVoucherNoAmount")});
+    EXPECT_EQ(Docs(501), before);
+    EXPECT_EQ(QApplication::focusWidget(), f->EdtTotal);
+}
+
+// The obvious mistakes of a first sale, each refused with its reason in the user's language
+// and nothing saved: Save on an empty credit invoice, on one with its customer and no line,
+// and on a line priced below the item's lowest price; F5 on an empty point-of-sale sale.
+TEST_P(FirstDayRefusalsTest, FirstSaleMistakesSayWhy)
+{
+    StartProgram();
+    auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the window");
+    const QString belowLowest = In("أقل من الحد الأدنى لسعر الصنف", "is below the item's minimum price");
+    TItemsGridManager *g = f->GridManager();
+    const QString docs = QStringLiteral("SELECT COUNT(*) FROM docs");
+    const QString before = Scalar(docs);
+    const struct {
+        const char *What;
+        std::function<void()> Do;
+        QStringList Said;
+    } steps[] = {
+        {"empty", [] {}, {Msg("DocNotModified")}},
+        {"no line",
+         [&] {
+             f->EdtOwnerCode->selectAll();
+             Type(f->EdtOwnerCode, QStringLiteral("1001"));
+             Key(f->EdtOwnerCode, Qt::Key_Return);
+             ExpectShown("the customer");
+         },
+         {Msg("DocDetNotify")}},
+        {"below the lowest price",
+         [&] {
+             Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QString::fromLatin1(DemoItems().first().Code));
+             Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("2"));
+             ExpectShown("the line");
+             Cell(f->GridItems, g->FieldIndexToGridCol(sgfPrice), 1, QStringLiteral("5"));
+             ExpectRefusal("the price typed", {belowLowest});
+         },
+         {belowLowest}},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Do();
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectRefusal("Ctrl+S", s.Said);
+        EXPECT_EQ(Scalar(docs), before);
+    }
+    Answer = [](const QString &, TMsgBoxButtons) { return msbNo; };
+    CloseChildren();
+    Answer = nullptr;
+    Shown.clear();
+
+    auto *pos = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+    ASSERT_NE(pos, nullptr);
+    ExpectShown("the point of sale");
+    Key(pos, Qt::Key_F5);
+    ExpectRefusal("F5", {Msg("DocNotModified")});
+    EXPECT_EQ(Scalar(docs), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FirstDayRefusalsTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");

@@ -115,8 +115,8 @@ TEST_F(VoucherTest, LineChecksInTheirOrder)
             EXPECT_EQ(m->Notified, QList<int>{s.Code});
         }
     }
-    // 5004 has no message of its own: the user reads its number.
-    EXPECT_EQ(TModule::AppErrorList().GetMsgByCode(seZeroValue), QStringLiteral("Error Code : 5004"));
+    // A voucher without its amount is told so in words, never by its error number.
+    EXPECT_EQ(TModule::AppErrorList().KeyOfCode(seZeroValue), QStringLiteral("NotifyVoucherNoAmount"));
     EXPECT_EQ(TModule::AppErrorList().KeyOfCode(seInvalidOtherSide), QStringLiteral("NotifyInvalidOtherSide"));
 }
 

@@ -147,7 +147,7 @@ TEST_F(VoucherWindowsTest, AFailedSaveFocusesTheControlAtFault)
         const char *Focus;
     };
     const Case cases[] = {
-        {"no amount", 1, CustAll, "0", false, "", "Error Code : 5004", "EdtTotal"},
+        {"no amount", 1, CustAll, "0", false, "", "Enter the voucher's amount", "EdtTotal"},
         {"no kind", 0, 0, "10", false, "", "Choose the kind of the other side", "CmbPartyType"},
         {"no party", 1, 0, "10", false, "", "Choose the other side", "EdtOwnerCode"},
         {"bad tax number", 4, Client, "10", true, "123", "The supplier's tax number is not valid", "EdtTaxNo"},
