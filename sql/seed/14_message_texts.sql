@@ -124,3 +124,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyVoucherNoAmount', 0, 'أدخل مبلغ السند: لا يُحفظ سند بمبلغ صفر.',
  'Enter the voucher''s amount: a voucher of zero is not saved.');
+
+-- A date typed on a document whose type keeps the day it is issued on (the e-invoices).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DocDateFixed', 0, 'تحمل هذه الفاتورة تاريخ يوم إصدارها (الفوترة الإلكترونية)، فلا يمكن تغيير تاريخها.',
+ 'This invoice is dated the day it is issued (e-invoicing): its date cannot be changed.');

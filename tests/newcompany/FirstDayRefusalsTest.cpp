@@ -455,6 +455,41 @@ TEST_P(FirstDayRefusalsTest, FirstSaleMistakesSayWhy)
     EXPECT_EQ(Scalar(docs), before);
 }
 
+// A sales invoice is dated the day it is issued: a date of last year typed over it is put
+// back with the reason (it was silently replaced by today's on the save), leaving the date
+// as it is says nothing, and the invoice saves with today's date.
+TEST_P(FirstDayRefusalsTest, InvoiceDateOfAnotherDay)
+{
+    StartProgram();
+    auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvCash")));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the window");
+    auto *date = f->findChild<TDateEdit *>(QStringLiteral("EdtDocDate"));
+    auto *hijri = f->findChild<TDateEdit *>(QStringLiteral("EdtDocDateH"));
+    ASSERT_TRUE(date && hijri);
+    const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    ASSERT_EQ(date->GetMyDate(), today);
+    for (TDateEdit *e : {date, hijri}) {
+        e->setFocus();
+        Key(e, Qt::Key_Tab);
+    }
+    ExpectShown("the dates left as they are");
+    date->setFocus();
+    Key(date, Qt::Key_Home);
+    Type(date, QDate::currentDate().addYears(-1).toString(QStringLiteral("ddMMyyyy")));
+    EXPECT_NE(date->GetMyDate(), today);
+    Key(date, Qt::Key_Tab);
+    ExpectRefusal("the date typed", {Msg("DocDateFixed")});
+    EXPECT_EQ(date->GetMyDate(), today);
+    TItemsGridManager *g = f->GridManager();
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QString::fromLatin1(DemoItems().first().Code));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("saved", {QStringLiteral("MsgSaved")});
+    ASSERT_GT(f->SaleDoc()->DocId(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocDate FROM docs WHERE DocId=%1").arg(f->SaleDoc()->DocId())).toInt(), today);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FirstDayRefusalsTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");

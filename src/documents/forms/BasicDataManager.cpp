@@ -18,10 +18,12 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/BaseForm.h"
 #include "controls/DateEdit.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "documents/CustomDoc.h"
 #include "documents/CustomDocType.h"
 #include "documents/CustomModule.h"
+#include "documents/Module.h"
 #include "foundation/BiRecords.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
@@ -497,8 +499,39 @@ void TBasicDataManager::DateChange()
         d->Data()->SetDocDate(day);
 }
 
+// A document whose type keeps the day it is issued on (the e-invoices) takes no other date:
+// the date typed is put back and the person is told why, rather than finding today's date
+// on the saved invoice.
+bool TBasicDataManager::RefuseDateChange(TDateEdit *Edit)
+{
+    TCustomDoc *d = Doc();
+    if (FPutting || !Edit || !d || !d->Data() || !d->TypeData() || !d->TypeData()->GetOtherOptions().NoDocDateChange())
+        return false;
+    int typed = 0;
+    try {
+        typed = Edit->GetMyDate();
+    } catch (...) {
+        typed = 0;
+    }
+    if (Edit == FEdtDocDateH.data())
+        typed = typed > 0 ? Date_H2J(typed) : 0;
+    const int kept = d->Data()->DocDate();
+    if (typed == kept)
+        return false;
+    FPutting = true;
+    if (FEdtDocDate)
+        FEdtDocDate->SetMyDate(kept);
+    if (FEdtDocDateH)
+        FEdtDocDateH->SetMyDate(hijriDay(kept));
+    FPutting = false;
+    MsgBox(TMyErrorList::GetMsgById(QStringLiteral("DocDateFixed")), {msbOk}, msiInformation);
+    return true;
+}
+
 void TBasicDataManager::DateExit()
 {
+    if (RefuseDateChange(FEdtDocDate))
+        return;
     if (IsHijriDate || !FEdtDocDate || !FEdtDocDateH)
         return;
     int day = 0;
@@ -512,6 +545,8 @@ void TBasicDataManager::DateExit()
 
 void TBasicDataManager::DateHExit()
 {
+    if (RefuseDateChange(FEdtDocDateH))
+        return;
     if (!IsHijriDate || !FEdtDocDate || !FEdtDocDateH)
         return;
     int day = 0;

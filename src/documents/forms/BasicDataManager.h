@@ -74,6 +74,7 @@ protected:
     void FlagsExit();
     void DateChange();
     void DateExit();
+    bool RefuseDateChange(TDateEdit *Edit);
     void DateHExit();
     void SourceClick();
 
