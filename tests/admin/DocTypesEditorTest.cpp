@@ -56,6 +56,14 @@ protected:
     void TearDown() override
     {
         delete Form;
+        // The company goes back to the shape the case found, so the next case gets it back
+        // instead of one made anew.
+        ServerBack();
+        if (Engine) {
+            for (const char *sql : {"DROP TRIGGER IF EXISTS type_written", "DROP TRIGGER IF EXISTS type_refused",
+                                    "DROP TABLE IF EXISTS type_writes"})
+                EXPECT_GE(Exec(QString::fromLatin1(sql)), 0) << sql;
+        }
         SmsDbTest::TearDown();
     }
     TAdmin_FrmDocSettings3 *Open(TLangOption Lang = loLatin)

@@ -48,11 +48,10 @@ QByteArray PatchBytes(const QByteArray &DescA, const QByteArray &DescL, const QB
 class LongQueryTest : public AdminDbTest
 {
 protected:
-    void SetUp() override
+    QStringList RecipeSql() const override
     {
-        AdminDbTest::SetUp();
-        Exec(QStringLiteral("CREATE TABLE lq (Id INT NOT NULL PRIMARY KEY, Txt VARCHAR(40) NOT NULL DEFAULT '') "
-                            "ENGINE=InnoDB"));
+        return AdminDbTest::RecipeSql() << QStringLiteral("CREATE TABLE lq (Id INT NOT NULL PRIMARY KEY, Txt "
+                                                          "VARCHAR(40) NOT NULL DEFAULT '') ENGINE=InnoDB");
     }
     QString WriteFile(const QString &Name, const QByteArray &Bytes)
     {

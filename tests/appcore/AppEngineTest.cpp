@@ -21,12 +21,10 @@ namespace {
 class EngineDb : public AppDbTest
 {
 protected:
-    void SetUp() override
+    QStringList RecipeSql() const override
     {
-        AppDbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_GE(Exec(QStringLiteral("CREATE TABLE t_ids (Id BIGINT NOT NULL PRIMARY KEY, Name VARCHAR(20))")), 0);
+        return AppDbTest::RecipeSql() << QStringLiteral("CREATE TABLE t_ids (Id BIGINT NOT NULL PRIMARY KEY, Name "
+                                                        "VARCHAR(20))");
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "foundation/SqlTemplates.h"
 #include "support/TestDb.h"
+#include "support/RecipeSteps.h"
 #include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
 
@@ -34,7 +35,9 @@ void AppDbTest::SetUp()
     // Few iterations keep the password hashes of the tests fast.
     TUserPassword::SetIterations(TUserPassword::MinIterations);
     Msgs = std::make_unique<MsgRecorder>();
-    Engine = testdb::connectRecipeDb({QStringLiteral("appcore"), SchemaFiles()}, &DbName);
+    testdb::Recipe recipe(QStringLiteral("appcore"), SchemaFiles());
+    testdb::addStatements(recipe, RecipeSql());
+    Engine = testdb::connectRecipeDb(recipe, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());

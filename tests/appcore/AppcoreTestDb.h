@@ -45,6 +45,9 @@ protected:
     // The files of sql/ the database is made of (once per test process; each case gets it
     // back as these files left it). A derived fixture adds its own.
     virtual QStringList SchemaFiles() const;
+    // Statements run after the files, once with the database: tables of the tests' own that
+    // every case of the fixture starts from.
+    virtual QStringList RecipeSql() const { return {}; }
 
     // Value of the first column of the first row, as text.
     QString Scalar(const QString &Sql);

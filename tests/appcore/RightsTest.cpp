@@ -217,6 +217,12 @@ protected:
 class DataLimits : public AppDbTest
 {
 protected:
+    QStringList RecipeSql() const override
+    {
+        return AppDbTest::RecipeSql() << QStringLiteral("CREATE TABLE t_stores (StoreId INT PRIMARY KEY, StoreCode "
+                                                        "VARCHAR(5), StoreNameA VARCHAR(20), StoreNameL VARCHAR(20), "
+                                                        "BranchId INT)");
+    }
     void SetUp() override
     {
         AppDbTest::SetUp();
@@ -224,8 +230,6 @@ protected:
             return;
         CacheManager().Reset();
         RegisterCacheList<TestStores>(QStringLiteral("TestStores"));
-        Exec(QStringLiteral("CREATE TABLE t_stores (StoreId INT PRIMARY KEY, StoreCode VARCHAR(5), StoreNameA "
-                            "VARCHAR(20), StoreNameL VARCHAR(20), BranchId INT)"));
         Exec(QStringLiteral("INSERT INTO t_stores VALUES (1,'1','م1','Main',1),(2,'2','م2','North',1),"
                             "(3,'3','م3','South',2),(4,'4','م4','East',1)"));
         Exec(QStringLiteral("INSERT INTO admn_users (UserId, UserName, RuleId, BranchId, UserRealName) VALUES "

@@ -11,14 +11,18 @@ namespace doctest {
 class DocModuleTest : public DocDbTest
 {
 protected:
+    QStringList RecipeSql() const override
+    {
+        return DocDbTest::RecipeSql()
+               << QString::fromLatin1(LinesTableSql)
+               << QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                 "MainType, DocCounter) VALUES (901, '901', 'مستند تجربة', 'Test document', 9, 0)");
+    }
     void SetUp() override
     {
         DocDbTest::SetUp();
-        ASSERT_GE(Exec(QString::fromLatin1(LinesTableSql)), 0);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
-                                      "MainType, DocCounter) VALUES (901, '901', 'مستند تجربة', 'Test document', 9, "
-                                      "0)")),
-                  0);
+        if (HasFatalFailure())
+            return;
         Module = MakeTestModule(Engine.get(), 901);
         ASSERT_TRUE(Doc()->TypeData()->IsReady());
         ASSERT_TRUE(Doc()->New());

@@ -376,14 +376,16 @@ private:
 class PostingNoticesTest : public DocModuleTest
 {
 protected:
+    QStringList RecipeSql() const override
+    {
+        return DocModuleTest::RecipeSql() << QStringLiteral("CREATE TABLE acc_dalil (AccountId INT NOT NULL PRIMARY "
+                                                            "KEY, SubCount INT NOT NULL DEFAULT 0) ENGINE=InnoDB");
+    }
     void SetUp() override
     {
         DocModuleTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_GE(Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS acc_dalil (AccountId INT NOT NULL PRIMARY KEY, "
-                                      "SubCount INT NOT NULL DEFAULT 0) ENGINE=InnoDB")),
-                  0);
         ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) "
                                       "VALUES (1, '1', 'الرئيسي', 'Main')")),
                   0);

@@ -5,6 +5,7 @@
 
 #include "foundation/SqlTemplates.h"
 #include "support/TestDb.h"
+#include "support/RecipeSteps.h"
 #include "support/TestDbEngine.h"
 #include "support/TestEnv.h"
 
@@ -20,7 +21,9 @@ QStringList DocDbTest::SchemaFiles() const
 void DocDbTest::SetUp()
 {
     ASSERT_TRUE(testdb::available()) << "the test database server is not running";
-    Engine = testdb::connectRecipeDb({QStringLiteral("documents"), SchemaFiles()}, &DbName);
+    testdb::Recipe recipe(QStringLiteral("documents"), SchemaFiles());
+    testdb::addStatements(recipe, RecipeSql());
+    Engine = testdb::connectRecipeDb(recipe, &DbName);
     ASSERT_TRUE(Engine && Engine->Connected());
     Helper = std::make_unique<TAppHelper>();
     Helper->SetDbEngine(Engine.get());

@@ -30,6 +30,9 @@ protected:
     // The files of sql/ the database is made of (once per test process; each case gets it
     // back as these files left it). A derived fixture adds its own.
     virtual QStringList SchemaFiles() const;
+    // Statements run after the files, once with the database: tables and document types of
+    // the tests' own that every case of the fixture starts from.
+    virtual QStringList RecipeSql() const { return {}; }
 
     QString Scalar(const QString &Sql);
     int Exec(const QString &Sql) { return Engine->ExecuteSimpleQuery(Sql); }

@@ -226,15 +226,18 @@ public:
 class OtherSideGuiTest : public SafeOtherSideTest
 {
 protected:
+    QStringList RecipeSql() const override
+    {
+        return SafeOtherSideTest::RecipeSql()
+               << QString::fromLatin1(doctest::LinesTableSql)
+               << QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
+                                 "MainType) VALUES (901, '901', 'سند', 'Voucher', 9)");
+    }
     void SetUp() override
     {
         SafeOtherSideTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_GE(Exec(QString::fromLatin1(doctest::LinesTableSql)), 0);
-        ASSERT_GE(Exec(QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, "
-                                      "MainType) VALUES (901, '901', 'سند', 'Voucher', 9)")),
-                  1);
         Module = MakeModule<doctest::TTestModule>(Engine.get());
         Module->SetDoc(TDoc::Make<TVoucherTestDoc>(Module.get(), 901));
         Doc = static_cast<TVoucherTestDoc *>(Module->Doc());

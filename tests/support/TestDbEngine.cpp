@@ -1,4 +1,5 @@
 #include "support/TestDbEngine.h"
+#include "support/RecipeSteps.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -289,8 +290,13 @@ QString poolKey(const Recipe &R)
             h.addData(file.readAll());
         h.addData(QByteArrayLiteral("\x1e"));
     }
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    h.addData((exe.absoluteFilePath() + QString::number(exe.lastModified().toMSecsSinceEpoch())).toUtf8());
+    // A shared recipe's databases are copies of its one template, whichever program asks, so
+    // they pass between programs too (the report programs each copied the fixture company
+    // for every process working side by side).
+    if (!R.Shared) {
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        h.addData((exe.absoluteFilePath() + QString::number(exe.lastModified().toMSecsSinceEpoch())).toUtf8());
+    }
     return QString::fromLatin1(h.result().toHex());
 }
 
@@ -686,6 +692,23 @@ std::unique_ptr<TEngineMySql> connectEngine(const QString &stem, QString *dbName
     if (dbName)
         *dbName = name;
     return engine;
+}
+
+void addStatements(Recipe &R, const QStringList &Sql)
+{
+    if (Sql.isEmpty())
+        return;
+    R.Make = [before = R.Make, Sql](TEngineMySql &Engine, const QString &DbName) {
+        if (before && !before(Engine, DbName))
+            return false;
+        for (const QString &s : Sql)
+            if (Engine.ExecuteSimpleQuery(s) < 0)
+                return false;
+        return true;
+    };
+    R.MakeKey += QLatin1Char('|')
+                 + QString::fromLatin1(
+                     QCryptographicHash::hash(Sql.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 QString recipeDatabase(const Recipe &R)

@@ -23,6 +23,7 @@ using doctest::AllRights;
 class DocGridTest : public doctest::DocDbTest
 {
 protected:
+    QStringList RecipeSql() const override { return DocDbTest::RecipeSql() << LineDocTypeSql(951, 3); }
     void SetUp() override
     {
         DocDbTest::SetUp();
@@ -31,7 +32,6 @@ protected:
         guitest::ensureControlsRegistered();
         // Documents take the program's language when they are made: Arabic here.
         ArabicDocs.Install(FAppLang, loArabic);
-        ASSERT_TRUE(AddLineDocType(*Engine, 951, 3));
         Module = MakeModule<TLineModule>(qint16(951), Engine.get());
         Module->SetPremissions(AllRights);
         ASSERT_TRUE(Doc()->New());

@@ -8,6 +8,7 @@
 // in t_grid_lines.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -296,17 +297,19 @@ public:
 };
 
 // Adds the document type (and the lines table) to a test database.
+// The lines table and a document type of main type MainType writing to it.
+inline QStringList LineDocTypeSql(int TypeId, int MainType, int DependentOnId = 0)
+{
+    return {QString::fromLatin1(LinesTableSql),
+            QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                           "DocNoFormat, DependentOn) VALUES (%1, '%1', 'مستند أسطر', 'Lines document', %2, '####', %3)")
+                .arg(QString::number(TypeId), QString::number(MainType), QString::number(DependentOnId))};
+}
+
 inline bool AddLineDocType(TAbstractDbEngine &Engine, int TypeId, int MainType, int DependentOnId = 0)
 {
-    if (Engine.ExecuteSimpleQuery(QString::fromLatin1(LinesTableSql)) < 0)
-        return false;
-    return Engine.ExecuteSimpleQuery(
-               QStringLiteral("INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
-                              "DocNoFormat, DependentOn) VALUES (%1, '%1', 'مستند أسطر', 'Lines document', %2, "
-                              "'####', %3)")
-                   .arg(TypeId)
-                   .arg(MainType)
-                   .arg(DependentOnId)) > 0;
+    const QStringList sql = LineDocTypeSql(TypeId, MainType, DependentOnId);
+    return Engine.ExecuteSimpleQuery(sql[0]) >= 0 && Engine.ExecuteSimpleQuery(sql[1]) > 0;
 }
 
 } // namespace linedoc
