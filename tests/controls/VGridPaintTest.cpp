@@ -5,9 +5,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "VGridFixture.h"
+#include "controls/grid/ViewportAreaPaint.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -256,6 +258,69 @@ TEST_F(VGridTest, ScreenshotRightToLeftWithSelectedRow)
     }
     // Column 0 of a right-to-left grid is on the right.
     EXPECT_GT(grid->CellRect(0, 1).left(), grid->CellRect(1, 1).left());
+}
+
+// An area of the viewport painted straight into a picture is what rendering the viewport alone
+// gives there: a cell, a cell with its lines, header cells, the selected row, the empty part
+// below the rows, both reading directions and another ground; a patterned ground is left to
+// rendering.
+TEST_F(VGridTest, AViewportAreaPaintedStraightIsWhatRenderingTheViewportGives)
+{
+    grid->SetColCount(4);
+    grid->SetRowCount(5);
+    grid->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoRowSelect});
+    for (int c = 0; c < 4; ++c)
+        grid->Columns()->Items(c)->SetWidth(80);
+    grid->OnGetCellText = [](QObject *, int ACol, int ARow, QString &Text) {
+        Text = ACol == 1 ? QStringLiteral("سكر %1").arg(ARow) : QStringLiteral("c%1r%2").arg(ACol).arg(ARow);
+    };
+    showGrid();
+    grid->SetRow(2);
+    auto rendered = [&](const QRect &Area) {
+        QImage img(Area.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        grid->viewport()->render(&img, QPoint(), QRegion(Area), QWidget::DrawWindowBackground);
+        return img;
+    };
+    auto straight = [&](const QRect &Area, bool &Painted) {
+        QImage img(Area.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        Painted = PaintViewportArea(grid, img, Area);
+        return img;
+    };
+    auto areas = [&] {
+        return std::vector<std::pair<const char *, QRect>>{
+            {"a cell", grid->CellRect(2, 3)},
+            {"a cell with its lines", grid->CellRect(1, 1).adjusted(-2, -2, 2, 2)},
+            {"header cells", grid->CellRect(0, 0).united(grid->CellRect(1, 0))},
+            {"the selected row", grid->CellRect(1, 2).united(grid->CellRect(3, 2))},
+            {"below the rows", QRect(10, grid->CellRect(1, 4).bottom() - 4, 200, 40)},
+        };
+    };
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        grid->SetBiDiMode(dir);
+        QCoreApplication::processEvents();
+        for (const auto &[name, area] : areas()) {
+            SCOPED_TRACE(std::string(name) + (dir == Qt::RightToLeft ? ", right to left" : ""));
+            bool painted = false;
+            const QImage a = straight(area, painted);
+            EXPECT_TRUE(painted);
+            EXPECT_TRUE(a == rendered(area));
+        }
+    }
+    QPalette p = grid->viewport()->palette();
+    p.setColor(QPalette::Base, QColor(255, 250, 205));
+    grid->viewport()->setPalette(p);
+    grid->SetColor(QColor(230, 240, 255));
+    bool painted = false;
+    const QRect below = areas().back().second;
+    EXPECT_TRUE(straight(below, painted) == rendered(below)) << "another ground";
+    EXPECT_TRUE(painted);
+    p.setBrush(QPalette::Base, QBrush(Qt::red, Qt::Dense4Pattern));
+    grid->viewport()->setPalette(p);
+    const QImage none = straight(below, painted);
+    EXPECT_FALSE(painted) << "a patterned ground";
+    EXPECT_EQ(none.pixel(0, 0), qRgba(0, 0, 0, 0));
 }
 
 // The grid keeps the layouts of its cell texts between paints; what it draws from them is what

@@ -1,11 +1,14 @@
 // Painting of the grid: lines, the four cell areas, focus marks and the sizing and moving
 // indicator lines.
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 
 #include "controls/grid/CustomVGrid.h"
+#include "controls/grid/ViewportAreaPaint.h"
 
 void TCustomVGrid::DrawCell(int, int, const QRect &, TVGridDrawState) {}
 
@@ -155,9 +158,64 @@ void TCustomVGrid::UpdateIndicator(const QRect &oldRect)
         viewport()->update(now);
 }
 
+namespace {
+
+// The painter of a picture the grid paints into instead of its viewport (see
+// PaintViewportArea), set only for that paint.
+QPainter *PaintInto = nullptr;
+
+// The grid's own paint event, called on a grid from outside it.
+struct TGridPaintCall : TCustomVGrid {
+    static void Paint(TCustomVGrid *Grid, QPaintEvent *e) { (Grid->*(&TGridPaintCall::paintEvent))(e); }
+};
+
+} // namespace
+
+bool PaintViewportArea(TCustomVGrid *Grid, QImage &Target, const QRect &Area)
+{
+    QWidget *vp = Grid ? Grid->viewport() : nullptr;
+    if (!vp || Grid->Canvas() || PaintInto || Area.isEmpty() || vp->testAttribute(Qt::WA_StyledBackground))
+        return false;
+    const QPalette &pal = vp->palette();
+    const QBrush &ground = pal.brush(vp->backgroundRole());
+    const QBrush &window = pal.brush(QPalette::Window);
+    auto plain = [](const QBrush &b) { return b.style() == Qt::SolidPattern || b.style() == Qt::NoBrush; };
+    if (!plain(ground) || !plain(window))
+        return false;
+    QPainter p(&Target);
+    // The painter as the viewport's paint event starts it.
+    p.setPen(QPen(pal.brush(vp->foregroundRole()), 1));
+    p.setBackground(ground);
+    p.setFont(vp->font());
+    p.translate(-Area.topLeft());
+    // The ground as the viewport painted alone lays it: the window's colour copied in unless
+    // its own fills it opaquely, then its own.
+    if (!vp->testAttribute(Qt::WA_OpaquePaintEvent) && !vp->testAttribute(Qt::WA_NoSystemBackground)) {
+        if (!(vp->autoFillBackground() && ground.isOpaque())) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(Area, window);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        if (vp->autoFillBackground())
+            p.fillRect(Area, ground);
+    }
+    p.setClipRect(Area);
+    QPaintEvent e{QRegion(Area)};
+    PaintInto = &p;
+    try {
+        TGridPaintCall::Paint(Grid, &e);
+    } catch (...) {
+        PaintInto = nullptr;
+        throw;
+    }
+    PaintInto = nullptr;
+    return true;
+}
+
 void TCustomVGrid::paintEvent(QPaintEvent *e)
 {
-    QPainter p(viewport());
+    std::optional<QPainter> own;
+    QPainter &p = PaintInto ? *PaintInto : own.emplace(viewport());
     p.setFont(font());
     FCanvas = &p;
     const QRegion clip = e->region();

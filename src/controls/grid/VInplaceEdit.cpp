@@ -16,6 +16,7 @@
 
 #include "controls/grid/CustomVGrid.h"
 #include "controls/grid/GridTypes.h"
+#include "controls/grid/ViewportAreaPaint.h"
 
 namespace {
 
@@ -99,10 +100,14 @@ private:
         }
         QImage &behind = FScratch;
         behind.fill(Qt::transparent);
-        host->render(&behind, QPoint(), QRegion(w->geometry()), QWidget::DrawWindowBackground);
-        for (int y = 0; y < behind.height(); ++y) {
+        // The grid paints its cells behind straight into the picture; any other host is rendered.
+        auto *grid = qobject_cast<TCustomVGrid *>(host->parentWidget());
+        if (!grid || grid->viewport() != host || !PaintViewportArea(grid, behind, w->geometry()))
+            host->render(&behind, QPoint(), QRegion(w->geometry()), QWidget::DrawWindowBackground);
+        const int width = behind.width(), height = behind.height();
+        for (int y = 0; y < height; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(behind.constScanLine(y));
-            for (int x = 0; x < behind.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 if (qAlpha(line[x]) != 255) {
                     // The grid leaves pixels behind the edit to what lies further back.
                     const_cast<QWidget *>(w)->setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -350,7 +355,9 @@ void TVInplaceEdit::InternalMove(const QRect &Rect, bool Redraw)
 
 void TVInplaceEdit::BoundsChanged()
 {
-    if (auto *e = qobject_cast<QLineEdit *>(FEditor))
+    // Set only when they differ: the line edit asks its parent for a new layout and a
+    // repaint at every call, and the editor moves to a new row at every line scanned.
+    if (auto *e = qobject_cast<QLineEdit *>(FEditor); e && e->textMargins() != QMargins(2, 0, 2, 0))
         e->setTextMargins(2, 0, 2, 0);
 }
 
@@ -523,8 +530,19 @@ bool TVInplaceEdit::eventFilter(QObject *watched, QEvent *event)
             ke->accept();
             return true;
         default:
-            return false;
+            break;
         }
+        // A plain character typed into a line edit that takes typing is the edit's own: it
+        // would claim it itself, only after looking its key bindings up one by one (most of
+        // what a scanned digit cost before it reached the edit).
+        const Qt::KeyboardModifiers m = ke->modifiers();
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (e && !e->isReadOnly() && ke->key() < Qt::Key_Escape &&
+            (m == Qt::NoModifier || m == Qt::ShiftModifier || m == Qt::KeypadModifier)) {
+            ke->accept();
+            return true;
+        }
+        return false;
     }
     case QEvent::KeyPress:
         return HandleKeyPress(watched, static_cast<QKeyEvent *>(event));
