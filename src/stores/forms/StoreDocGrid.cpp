@@ -443,14 +443,23 @@ void TItemsGridManager::DisplayItemMoreInfo(TDocCompAction Action)
     const QString text = FloatToStrC(stock);
     // Black from zero up, red below.
     const QColor colour = stock < 0 ? QColor(Qt::red) : QColor(Qt::black);
-    QPalette pal = FStockControl->palette();
-    pal.setColor(QPalette::Text, colour);
-    pal.setColor(QPalette::WindowText, colour);
-    FStockControl->setPalette(pal);
-    if (auto *e = qobject_cast<QLineEdit *>(FStockControl))
-        e->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(FStockControl))
-        l->setText(text);
+    // Each line entered shows it: the palette is resolved again and the text laid out again
+    // only when they change.
+    if (const QPalette &now = FStockControl->palette(); !FStockControl->testAttribute(Qt::WA_SetPalette) ||
+                                                        now.color(QPalette::Text) != colour ||
+                                                        now.color(QPalette::WindowText) != colour) {
+        QPalette pal = now;
+        pal.setColor(QPalette::Text, colour);
+        pal.setColor(QPalette::WindowText, colour);
+        FStockControl->setPalette(pal);
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(FStockControl)) {
+        if (e->text() != text)
+            e->setText(text);
+    } else if (auto *l = qobject_cast<QLabel *>(FStockControl)) {
+        if (l->text() != text)
+            l->setText(text);
+    }
 }
 
 // ---- the row menu -----------------------------------------------------------------------
