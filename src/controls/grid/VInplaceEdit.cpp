@@ -514,7 +514,23 @@ bool TVInplaceEdit::HandleKeyRelease(QObject *target, QKeyEvent *e)
 
 bool TVInplaceEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FForwarding || !FEditor)
+    if (!FEditor)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A plain character typed into a line edit that takes typing is the edit's own: it
+        // would claim it itself, only after looking its key bindings up one by one (most of
+        // what a scanned digit cost before it reached the edit). Asked again for the key
+        // passed on to the edit, the answer is the same.
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers m = ke->modifiers();
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (e && !e->isReadOnly() && ke->key() < Qt::Key_Escape &&
+            (m == Qt::NoModifier || m == Qt::ShiftModifier || m == Qt::KeypadModifier)) {
+            ke->accept();
+            return true;
+        }
+    }
+    if (FForwarding)
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -530,19 +546,8 @@ bool TVInplaceEdit::eventFilter(QObject *watched, QEvent *event)
             ke->accept();
             return true;
         default:
-            break;
+            return false;
         }
-        // A plain character typed into a line edit that takes typing is the edit's own: it
-        // would claim it itself, only after looking its key bindings up one by one (most of
-        // what a scanned digit cost before it reached the edit).
-        const Qt::KeyboardModifiers m = ke->modifiers();
-        auto *e = qobject_cast<QLineEdit *>(watched);
-        if (e && !e->isReadOnly() && ke->key() < Qt::Key_Escape &&
-            (m == Qt::NoModifier || m == Qt::ShiftModifier || m == Qt::KeypadModifier)) {
-            ke->accept();
-            return true;
-        }
-        return false;
     }
     case QEvent::KeyPress:
         return HandleKeyPress(watched, static_cast<QKeyEvent *>(event));
