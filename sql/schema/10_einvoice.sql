@@ -87,11 +87,13 @@ CREATE TABLE IF NOT EXISTS zatca_egs_chain (
 -- written either. That look is a locking read, so it sees the stored rows as they are now, not
 -- as the transaction first saw them, and the chain row's lock keeps two saves from both
 -- finding the number free. Answers (1 stored | 0 number taken | 2 chain row elsewhere, the
--- row's LastIcv, the row's LastHash); fails when the chain row was not advanced.
+-- row's LastIcv, the row's LastHash); fails when the chain row was not advanced. pDocCode,
+-- when not NULL, is the document's number, taken in this transaction right before the call
+-- (its header row went in without it): written into the header row with the invoice.
 CREATE OR REPLACE PROCEDURE ZatcaStoreInChain(IN pDocId BIGINT UNSIGNED, IN pEgsId INT, IN pPhase TINYINT UNSIGNED,
                                               IN pIcv INT UNSIGNED, IN pPrevHash TEXT, IN pInvNo TEXT,
                                               IN pState TINYINT UNSIGNED, IN pData LONGBLOB, IN pHash TEXT,
-                                              IN pQr TEXT)
+                                              IN pQr TEXT, IN pDocCode TEXT)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vIcv INT UNSIGNED;
@@ -115,6 +117,9 @@ BEGIN
     UPDATE zatca_egs_chain SET LastIcv = pIcv, LastHash = pHash WHERE (EgsId = pEgsId) AND (Phase = pPhase);
     IF ROW_COUNT() <> 1 THEN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'The e-invoice chain row was not advanced';
+    END IF;
+    IF pDocCode IS NOT NULL THEN
+      UPDATE docs SET DocCode = pDocCode WHERE DocId = pDocId;
     END IF;
     SELECT 1, vIcv, vHash;
   END IF;

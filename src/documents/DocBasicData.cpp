@@ -247,10 +247,10 @@ bool TDocBasicData::InsertNew()
     FDocGUID = guid;
     FDocBranchId = branch;
     FDocUserId = user;
-    if (late) {
-        // No number yet: TakeLateNumber writes it before the save ends.
-        FNumberOwed = true;
-    } else if (type && !type->UpdateDocCounter())
+    // No number yet when late: TakeLateNumber writes it before the save ends. (A number
+    // owed by an earlier save that failed is owed no more: that save left nothing.)
+    FNumberOwed = late;
+    if (!late && type && !type->UpdateDocCounter())
         return false;
     FDocCode = code;
 
@@ -263,23 +263,36 @@ bool TDocBasicData::InsertNew()
     return true;
 }
 
-bool TDocBasicData::TakeLateNumber()
+bool TDocBasicData::RaiseLateNumber(QString &Code)
 {
+    Code.clear();
     if (!FNumberOwed)
         return true;
     auto *type = dynamic_cast<TBaseDocType *>(FDoc->TypeData());
     if (!type)
         return false;
+    type->GetNewDocCode(Code);
+    return type->UpdateDocCounter();
+}
+
+void TDocBasicData::LateNumberWritten(const QString &Code)
+{
+    FDocCode = Code;
+    FNumberOwed = false;
+}
+
+bool TDocBasicData::TakeLateNumber()
+{
+    if (!FNumberOwed)
+        return true;
     QString code;
-    type->GetNewDocCode(code);
+    if (!RaiseLateNumber(code))
+        return false;
     if (ExecuteSimpleQuery(MakeUpdateSql(QStringLiteral("docs"), QStringLiteral("DocCode"), QStringLiteral("1"),
                                          QStringLiteral("DocId=%1").arg(FDoc->DocId()), {code}))
         < 0)
         return false;
-    if (!type->UpdateDocCounter())
-        return false;
-    FDocCode = code;
-    FNumberOwed = false;
+    LateNumberWritten(code);
     return true;
 }
 

@@ -40,6 +40,13 @@ public:
     // running its number: taken from the type's counter as the header would have taken it
     // and written into the row. True when no number is owed; false when a statement failed.
     bool TakeLateNumber();
+    // The same in two steps, for a save that writes the number into the row in a statement
+    // of its own: RaiseLateNumber takes the number from the counter (Code empty and true
+    // when none is owed; false when a statement failed), LateNumberWritten tells that the
+    // row now carries it.
+    bool NumberOwed() const { return FNumberOwed; }
+    bool RaiseLateNumber(QString &Code);
+    void LateNumberWritten(const QString &Code);
 
     // Start-up schema step: adds docs.UserId where it is missing. False when a statement
     // failed.

@@ -25,6 +25,7 @@ struct TUblInvoiceText
     TTextSpan Root;
     TTextSpan Extension;
     TTextSpan Qr;
+    TTextSpan Id; // the invoice's number
     TTextSpan Icv;
     TTextSpan Pih;
     // "ext:UBLExtensions", the QR reference and "cac:Signature", in the order of the text.

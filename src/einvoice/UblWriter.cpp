@@ -285,7 +285,7 @@ bool TUBlInvoiceBase::WriteInvoiceText(TUblInvoiceText &Out)
     t.Extension = w.Close();
     t.Cuts[0] = w.Close();
     w.LeafPlain("cbc:ProfileID", "reporting:1.0");
-    w.Leaf("cbc:ID", head.FInvSerial);
+    t.Id = w.Leaf("cbc:ID", head.FInvSerial);
     w.Leaf("cbc:UUID", FEgs_info->uuid);
     w.Leaf("cbc:IssueDate", head.FIssueDate);
     w.Leaf("cbc:IssueTime", head.FIssueTime);
@@ -407,7 +407,7 @@ void TUblInvoiceText::Replace(TTextSpan &Span, const QString &Value)
     const qsizetype from = Span.From, to = Span.To;
     const qsizetype moved = with.size() - (to - from);
     Text.replace(from, to - from, with);
-    for (TTextSpan *s : {&Root, &Extension, &Qr, &Icv, &Pih, &Cuts[0], &Cuts[1], &Cuts[2]}) {
+    for (TTextSpan *s : {&Root, &Extension, &Qr, &Id, &Icv, &Pih, &Cuts[0], &Cuts[1], &Cuts[2]}) {
         if (s == &Span || !s->Valid())
             continue;
         if (s->From >= to)

@@ -556,7 +556,7 @@ bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
     return DoZatcaAction(ziaCompCheck, Message);
 }
 
-bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument)
+bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument, TDocBasicData *NumberOwedBy)
 {
     TDbObject db(FDoc->DbEngine());
     TAbstractDbEngine *engine = db.DbEngine();
@@ -593,11 +593,11 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     }
 
     // The unit's chain row is held from the moment it is locked to COMMIT, by every till of
-    // the unit: what does not depend on the counter and the previous hash is made before.
-    // The text is written with both still to come (unless the previous hash decides more
-    // of it than its own value), the signature's certificate parts and the signing time
-    // are ready, and the text after the QR payload, which the chain does not change, is
-    // compressed.
+    // the unit, and the type's counter from the document's number: what depends on neither
+    // is made before both. The text is written with the number, the counter and the
+    // previous hash still to come (unless the previous hash decides more of it than its own
+    // value), the signature's certificate parts and the signing time are ready, and the text
+    // after the QR payload, which neither changes, is compressed.
     FData->CalcTotals();
     const bool writeInChain = FData->FInvData->FPrevInvRefrence->FBillingMode == TUblPrevInvoiceRefrence::bmByHash;
     TUblInvoiceText text;
@@ -615,6 +615,23 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
+    // A document whose header row went in without its number takes it now, last before the
+    // chain: the number is put in the text written, and the call that stores the invoice
+    // writes it into the header row too (one statement less while the counter is held).
+    QString lateNumber;
+    const bool numberLate = NumberOwedBy && NumberOwedBy->NumberOwed();
+    if (numberLate) {
+        if (!NumberOwedBy->RaiseLateNumber(lateNumber)) {
+            Message = db.DbErrorMsg();
+            if (Message.isEmpty())
+                Message = QStringLiteral("The document could not be numbered.");
+            return false;
+        }
+        FData->FInvData->FInvSerial = lateNumber;
+        FLastDocCode = fileSafe(lateNumber);
+        if (!writeInChain)
+            text.Replace(text.Id, lateNumber);
+    }
     const QString number = FData->FInvData->FInvSerial;
     // Signed for a counter and previous hash: the text with both, its signature, QR and hash,
     // and the bytes stored.
@@ -663,7 +680,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                              QStringLiteral(", '") + EscapeSqlText(PrevHash) + quoted + EscapeSqlText(number) +
                              QStringLiteral("', ") + QString::number(int(zssPending)) + comma;
         const QString tail = QStringLiteral(", '") + EscapeSqlText(hash) + quoted + EscapeSqlText(FLastQr) +
-                             QStringLiteral("')");
+                             (numberLate ? quoted + EscapeSqlText(number) + QStringLiteral("')")
+                                         : QStringLiteral("', NULL)"));
         auto rs = db.CreateRecordSetWithBytes(head, packed, tail);
         if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
             Message = db.DbErrorMsg();
@@ -753,6 +771,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         Message = FormatModuleMsg(TMyErrorList::GetMsgById(QStringLiteral("ZatcaDupInvNo")), {number});
         return false;
     }
+    if (numberLate)
+        NumberOwedBy->LateNumberWritten(lateNumber);
     // Kept once the save is committed: a save rolled back leaves the row where it was.
     engine->AfterCommit(&chainPointsLock, [key, point = TChainPoint{icv, hash, moved}] { SetLastChainPoint(key, point); });
     FZatcaLastInvData = QString::fromUtf8(signedText);
@@ -959,13 +979,10 @@ bool TEgsDocIntegration::DoSave()
     FSendAnswered = false;
     const bool testMode = FZatcaInvoice->GetTestMode();
     if (!testMode) {
-        // A new sale is numbered here, the last thing before the chain: its invoice is
-        // written with the number the document is stored with.
-        auto *header = dynamic_cast<TDocBasicData *>(doc->Data());
-        if (header && !header->TakeLateNumber())
-            return false;
+        // A new sale is numbered in the chain step, once its invoice is written and before
+        // the chain row is taken: the invoice carries the number the document is stored with.
         QString msg;
-        if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew())) {
+        if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew(), dynamic_cast<TDocBasicData *>(doc->Data()))) {
             FLastSendMessage = msg;
             LogErrorText(QStringLiteral("TZatcaDocIntegration.DoSave"), 0, msg);
             NotifyParentDoc(0, {msg});

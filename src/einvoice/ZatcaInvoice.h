@@ -19,6 +19,7 @@
 #include "trade/SaleDoc.h"
 
 class TAbstractDbEngine;
+class TDocBasicData;
 class TEgsUnitEdit;
 class TSalePurchDoc;
 namespace zatcaamounts {
@@ -84,8 +85,12 @@ public:
     // In the document's transaction (on its engine): builds the invoice, then locks the
     // unit's chain row, gives the invoice the next counter and the last hash, signs it,
     // stores it pending and advances the row. NewDocument: the document was inserted in this
-    // transaction (so it has no e-invoice yet). False with a message when it cannot.
-    bool StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument = false);
+    // transaction (so it has no e-invoice yet). NumberOwedBy: the header whose row was
+    // written without its number, if any: the number is taken once the invoice is written,
+    // right before the chain row, and written into the row with the invoice. False with a
+    // message when it cannot.
+    bool StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument = false,
+                             TDocBasicData *NumberOwedBy = nullptr);
 
     // "Invoice must be saved first." / "Invoice already reported/cleared".
     bool ZatcaCanDoAction(bool MustBeSaved, QString &Message);
