@@ -144,6 +144,7 @@ bool TSimpleSSL::CheckError()
 
 void TSimpleSSL::FreePrivateKeyData()
 {
+    FAhead.Drop();
     EVP_PKEY_free(FPrivateKeyData);
     FPrivateKeyData = nullptr;
     FLoadedKeyText.clear();
@@ -412,11 +413,26 @@ bool TSimpleSSL::LoadCertificateData()
     return FCertData != nullptr;
 }
 
+bool TSimpleSSL::PrepareSignature()
+{
+    return LoadPrivateKeyData() && FAhead.Prepare(FPrivateKeyData);
+}
+
 bool TSimpleSSL::SignData(const void *Data, int Size, const QString &FileName)
 {
     if (!LoadPrivateKeyData())
         return false;
     ERR_clear_error();
+    QByteArray ahead = FAhead.Ready() ? FAhead.Sign(FPrivateKeyData, Data, size_t(qMax(Size, 0))) : QByteArray();
+    if (!ahead.isEmpty()) {
+        FSignedData = ahead;
+        if (!FileName.isEmpty()) {
+            QFile f(FileName);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(FSignedData);
+        }
+        return true;
+    }
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t len = 0;
     const auto *bytes = static_cast<const unsigned char *>(Data);

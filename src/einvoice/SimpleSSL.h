@@ -18,6 +18,8 @@
 
 #include <openssl/types.h>
 
+#include "einvoice/EcdsaAhead.h"
+
 struct TPEM_Id
 {
     const char *CBs; // begin line
@@ -103,6 +105,10 @@ public:
     // FileName when one is given).
     bool SignData(const void *Data, int Size, const QString &FileName = QString());
     bool SignData(const QByteArray &Data) { return SignData(Data.constData(), int(Data.size())); }
+    // Makes the part of the next signature that does not depend on the data ahead (see
+    // TEcdsaAhead): the next SignData is then a few multiplications. False when the key is
+    // not loaded or not an EC key; SignData then signs in one step, as always.
+    bool PrepareSignature();
     QByteArray GetSignedData() const { return FSignedData; }
     QByteArray SignedData() const { return FSignedData; }
 
@@ -158,4 +164,5 @@ private:
     QString FLoadedCertText;
     QString FIssuer;
     QString FSerialDecimal;
+    TEcdsaAhead FAhead;
 };

@@ -14,6 +14,7 @@
 #include "documents/Module.h"
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
+#include "einvoice/DataSigner.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
 #include "einvoice/ZatcaBackgroundSender.h"
@@ -606,6 +607,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     }
     const TUblSigningParts parts = PrepareSigning();
+    // The signature's costly part, which depends on nothing signed, is made here too.
+    DataSigner().SimpleSSL().PrepareSignature();
     // Signing fills the extension and the QR payload, both before the tail.
     const bool tailApart = !writeInChain && text.Extension.Valid() && text.Qr.Valid() && text.Icv.Valid() &&
                            text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&

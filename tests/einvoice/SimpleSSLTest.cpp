@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <openssl/bn.h>
+#include <openssl/ecdsa.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
 #include <openssl/pem.h>
@@ -155,6 +157,50 @@ TEST(SimpleSSL, SignsWithTheKeyInEveryArmourAndEverySignatureDiffers)
         ASSERT_TRUE(ssl.SignData(hash));
         EXPECT_NE(ssl.GetSignedData(), signatures.last()); // ECDSA is randomised
     }
+}
+
+namespace {
+
+// The r of a DER ECDSA signature, in hexadecimal (empty when it does not read).
+QByteArray signatureR(const QByteArray &Der)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(Der.constData());
+    ECDSA_SIG *sig = d2i_ECDSA_SIG(nullptr, &p, long(Der.size()));
+    if (!sig)
+        return QByteArray();
+    char *hex = BN_bn2hex(ECDSA_SIG_get0_r(sig));
+    const QByteArray r(hex);
+    OPENSSL_free(hex);
+    ECDSA_SIG_free(sig);
+    return r;
+}
+
+} // namespace
+
+// A signature whose nonce was made ahead verifies as one made in one step, and the nonce
+// serves once: the next signature (none made ahead) and the one after a second part made
+// ahead each have an r of their own. A signer without its key makes nothing ahead.
+TEST(SimpleSSL, ASignatureMadeAheadVerifiesAndItsNonceServesOnce)
+{
+    const QByteArray publicKey = certPublicKey();
+    const QByteArray hash = QByteArray::fromBase64("r/2si60BEew0NQCHNHNejowLDLjVNV/VTT/P8QSLxMk=");
+    TSimpleSSL ssl;
+    ssl.SetSignData(keyBody(), certPem(), QString());
+    QList<QByteArray> rs;
+    for (const bool ahead : {true, false, true}) {
+        SCOPED_TRACE(ahead ? "made ahead" : "in one step");
+        if (ahead) {
+            ASSERT_TRUE(ssl.PrepareSignature());
+        }
+        ASSERT_TRUE(ssl.SignData(hash)) << ssl.ErrorMsg().toStdString();
+        EXPECT_TRUE(verifies(publicKey, hash, ssl.GetSignedData()));
+        const QByteArray r = signatureR(ssl.GetSignedData());
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_FALSE(rs.contains(r));
+        rs << r;
+    }
+    TSimpleSSL none;
+    EXPECT_FALSE(none.PrepareSignature());
 }
 
 TEST(SimpleSSL, WhatCannotBeLoadedCannotSign)
