@@ -129,3 +129,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DocDateFixed', 0, 'تحمل هذه الفاتورة تاريخ يوم إصدارها (الفوترة الإلكترونية)، فلا يمكن تغيير تاريخها.',
  'This invoice is dated the day it is issued (e-invoicing): its date cannot be changed.');
+
+-- Refusals of sales and safes that showed only their error number.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyNoteWithoutText', 0, 'اكتب سبب الإشعار في الملاحظات: لا يُحفظ إشعار مدين أو دائن بلا سبب.',
+ 'Write the reason for the note in its notes: a debit or credit note is not saved without one.'),
+('NotifyNoZatcaComponent', 0,
+ 'لا تُحفظ الفاتورة: هذه المحطة ملزمة بالفوترة الإلكترونية ولم يمكن تجهيز مكوّن الفوترة الإلكترونية. راجع إعدادات الفوترة الإلكترونية لهذه المحطة.',
+ 'The invoice is not saved: this workstation must issue e-invoices and its e-invoice component could not be made. Check this workstation''s e-invoice settings.'),
+('NotifyStartUpSafeMissing', 0, 'الخزينة أو الحساب البنكي رقم %s غير موجود: لم يُسجَّل رصيده الافتتاحي.',
+ 'Safe or bank account %s does not exist: its opening balance was not recorded.');

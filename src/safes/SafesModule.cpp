@@ -62,6 +62,7 @@ void TSafesModule::RegisterModuleErrors()
     RegisterModuleError(seInvalidOtherSide, QStringLiteral("NotifyInvalidOtherSide"));
     RegisterModuleError(seInvalidCheckData, QStringLiteral("NotifyInvalidCheckData"));
     RegisterModuleError(seInvalidSupplierTaxNo, QStringLiteral("NotifyInvalidSupplierTaxNo"));
+    RegisterModuleError(seStartUpSafeMissing, QStringLiteral("NotifyStartUpSafeMissing"));
 }
 
 void TSafesModule::SetCacheLists()

@@ -54,7 +54,9 @@ void TSaleModule::RegisterModuleErrors()
                   {seNoDocSalesman, "NoDocSalesman"},
                   {seNoDocCashier, "NoDocCashier"},
                   {sePmDayMan, "PmDayMan"},
-                  {seNotAllowPeriodMan, "NotAllowPeriodMan"}};
+                  {seNotAllowPeriodMan, "NotAllowPeriodMan"},
+                  {seNoteWithoutText, "NotifyNoteWithoutText"},
+                  {seNoZatcaComponent, "NotifyNoZatcaComponent"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
 }

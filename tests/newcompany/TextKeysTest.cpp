@@ -270,3 +270,86 @@ TEST_F(TextKeysTest, EveryTextTheDatabaseScriptSeedsIsInBothLanguages)
     bad.sort();
     EXPECT_TRUE(bad.isEmpty()) << bad.size() << " texts:\n" << bad.join(QLatin1Char('\n')).toStdString();
 }
+
+// Every error number a document, its module or an engine hands to the user (the notify and
+// confirm calls, read from the source) is registered with a message key, and every registered
+// key has its text in both languages: a number without a key reaches the user as
+// "Error Code : n", a key without a text as the key itself. The numbers are resolved through
+// their declarations, so a new number raised without its key fails here.
+TEST_F(TextKeysTest, EveryErrorNumberTheProgramRaisesHasItsTextInBothLanguages)
+{
+    const auto files = sources();
+    ASSERT_GT(files.size(), 100) << "the source tree was not found";
+    static const QString errName = QStringLiteral("(?:(?:se|sp|pe)[A-Z]|AccErr|ModuleErr|DocErr)[A-Za-z0-9_]*");
+    // Declarations: "seZeroValue = 5004," in an enum, "constexpr int DocErrTextTooLong = 103;".
+    static const QRegularExpression declared(QStringLiteral("\\b(") + errName + QStringLiteral(")\\s*=\\s*(\\d+)\\b"));
+    // Where a number goes to the user: the first argument of a notify or confirm call (a
+    // voucher's checks pass theirs through fail()).
+    static const QRegularExpression raised(
+        QStringLiteral("\\b(?:NotifyParentDoc|OnCompNotify|NotifyUser|ModuleNotifyError|ConfirmParentDoc|ConfirmUser|"
+                       "DefaultNotifyUser|fail)\\(([^;{]*)"));
+    static const QRegularExpression name(QStringLiteral("\\b") + errName + QStringLiteral("\\b"));
+    // Registrations: by call, or in a module's table of {number, "Key"} pairs.
+    static const QRegularExpression byCall(QStringLiteral(
+        "\\bRegister(?:Module)?Error\\(\\s*([A-Za-z0-9_]+)\\s*,\\s*QStringLiteral\\(\"([A-Za-z0-9_]+)\"\\)"));
+    static const QRegularExpression inTable(QStringLiteral("\\{\\s*([A-Za-z0-9_]+)\\s*,\\s*\"([A-Za-z][A-Za-z0-9_]*)\"\\s*\\}"));
+
+    QHash<QString, int> codes;
+    for (const auto &[file, text] : files)
+        for (auto m = declared.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            codes.insert(hit.captured(1), hit.captured(2).toInt());
+        }
+    ASSERT_GT(codes.size(), 60) << "the error numbers were not found";
+    auto codeOf = [&](const QString &Token) { return codes.value(Token, Token.toInt()); };
+
+    QHash<int, QStringList> keys;
+    QHash<int, QString> raisedAt;
+    for (const auto &[file, text] : files) {
+        if (text.contains(QLatin1String("RegisterModuleError(")) || text.contains(QLatin1String("RegisterError("))) {
+            for (auto m = byCall.globalMatch(text); m.hasNext();) {
+                const auto hit = m.next();
+                if (const int c = codeOf(hit.captured(1)))
+                    keys[c] << hit.captured(2);
+            }
+            for (auto m = inTable.globalMatch(text); m.hasNext();) {
+                const auto hit = m.next();
+                if (const int c = codeOf(hit.captured(1)))
+                    keys[c] << hit.captured(2);
+            }
+        }
+        for (auto m = raised.globalMatch(text); m.hasNext();) {
+            const auto call = m.next();
+            for (auto n = name.globalMatch(call.captured(1)); n.hasNext();) {
+                const QString token = n.next().captured(0);
+                if (codes.contains(token))
+                    raisedAt.insert(codes.value(token), token + QStringLiteral(" (") + file + QLatin1Char(':') +
+                                                            lineOf(text, call.capturedStart()) + QLatin1Char(')'));
+            }
+        }
+    }
+    ASSERT_GT(keys.size(), 60) << "the registrations were not found";
+    ASSERT_GT(raisedAt.size(), 30) << "the notify calls were not found";
+
+    const auto texts = GeneralTexts();
+    QStringList bad;
+    for (auto it = raisedAt.cbegin(); it != raisedAt.cend(); ++it)
+        if (!keys.contains(it.key()))
+            bad << QStringLiteral("%1 %2: no message key").arg(QString::number(it.key()), it.value());
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        for (const QString &k : it.value()) {
+            const auto t = texts.constFind(k.toLower());
+            const QString where = QStringLiteral("%1 %2").arg(QString::number(it.key()), k);
+            if (t == texts.constEnd()) {
+                bad << where + QStringLiteral(": no text");
+                continue;
+            }
+            for (const QString &s : {t->first, t->second})
+                if (s.trimmed().isEmpty() || s.startsWith(QLatin1String("Error Code")))
+                    bad << where + QStringLiteral(": \"") + s + QLatin1Char('"');
+            if (!hasArabic(t->first) || hasArabic(t->second))
+                bad << where + QStringLiteral(": not in both languages");
+        }
+    bad.sort();
+    EXPECT_TRUE(bad.isEmpty()) << bad.size() << " numbers:\n" << bad.join(QLatin1Char('\n')).toStdString();
+}
