@@ -139,3 +139,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'The invoice is not saved: this workstation must issue e-invoices and its e-invoice component could not be made. Check this workstation''s e-invoice settings.'),
 ('NotifyStartUpSafeMissing', 0, 'الخزينة أو الحساب البنكي رقم %s غير موجود: لم يُسجَّل رصيده الافتتاحي.',
  'Safe or bank account %s does not exist: its opening balance was not recorded.');
+
+-- An e-invoice unit saved under the name of another.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('EgsUnitNameUsed', 0, 'يوجد وحدة أخرى بهذا الاسم: اختر اسماً آخر لهذه الوحدة.',
+ 'Another unit has this name: give this one another name.');

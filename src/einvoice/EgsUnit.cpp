@@ -538,6 +538,21 @@ void TEgsUnitEdit::clearChangeFlags()
     FSettings->SetModified(false);
 }
 
+namespace {
+
+// A save or delete the server refused, said in the user's language: the name is what must be
+// unique, so a second unit of a name is told so in words; any other refusal keeps the
+// server's own words under a heading in the user's language.
+void tellRefused(const TDbObject &Db)
+{
+    if (Db.ErrorNo() == 1062)
+        MsgWarn(ZatcaUserText("EgsUnitNameUsed", "Another unit has this name: give this one another name."));
+    else
+        MsgWarn(AppBaseHelper ? AppBaseHelper->ServerErrorText(Db.ErrorNo(), Db.ErrorMsg()) : Db.ErrorMsg());
+}
+
+} // namespace
+
 bool TEgsUnitEdit::DoSave()
 {
     const QString unitData = EncodeData();
@@ -568,7 +583,7 @@ bool TEgsUnitEdit::DoSave()
             FIdx = int(db.LastInsertId());
     }
     if (!ok) {
-        MsgWarn(db.ErrorMsg());
+        tellRefused(db);
         return false;
     }
     clearChangeFlags();
@@ -582,7 +597,7 @@ bool TEgsUnitEdit::DoDelete()
     TDbObject db;
     if (db.ExecuteSimpleQuery(MakeDeleteSql(TableName, QStringLiteral("(Idx=%1)").arg(quint32(FIdx)))) < 0 ||
         db.ErrorNo() != 0) {
-        MsgWarn(db.ErrorMsg());
+        tellRefused(db);
         return false;
     }
     return true;

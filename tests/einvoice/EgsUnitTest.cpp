@@ -203,13 +203,15 @@ TEST_F(EgsUnits, UnitsRoundTripAndAreSavedOnce)
               QByteArray(R"({"PrivateKey":"","ComplianceCert":"","ComplianceCertDate":"","ComplianceRequestId":"",)"
                          R"("ComplianceSecret":"","ProdCert":"","ProdCertDate":"","ProdRequestId":"","ProdSecret":""})"));
 
-    // A second unit may not take the name; the database's message is shown.
+    // A second unit may not take the name; it is told so in words, not by the server's
+    // "Duplicate entry".
     TEgsUnitEdit twin;
     FillUnit(twin);
     Msgs->Shown.clear();
     EXPECT_FALSE(twin.DoSave());
     ASSERT_EQ(Msgs->Shown.size(), 1);
-    EXPECT_TRUE(Msgs->LastText().contains(QLatin1String("Duplicate"))) << Msgs->LastText().toStdString();
+    EXPECT_EQ(Msgs->LastText(), ZatcaUserText("EgsUnitNameUsed", "Another unit has this name: give this one another name."));
+    EXPECT_FALSE(Msgs->LastText().contains(QLatin1String("Duplicate"))) << Msgs->LastText().toStdString();
     EXPECT_EQ(twin.Idx(), 0);
 
     // Settings alone; a unit never stored has none to save.
