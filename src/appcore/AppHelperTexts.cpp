@@ -444,7 +444,9 @@ void TAppBaseHelper::SaveFormStrings(QWidget *F, int Id)
     // selected, which is where the next log-in goes anyway.
 
     if (!saved)
-        MsgError(DbEngine->LastErrorMsg());
+        MsgError(DbEngine->LastErrorMsg().isEmpty()
+                     ? GlobalTexts_(QStringLiteral("ErrNotSaved"))
+                     : ServerErrorText(DbEngine->LastErrorNo(), DbEngine->LastErrorMsg()));
     else
         Msg_Saved();
 }

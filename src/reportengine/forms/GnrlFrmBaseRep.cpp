@@ -187,7 +187,8 @@ bool TGnrl_FrmBaseRep::DisplayData(const QString &Sql)
     if (!rs) {
         Layout()->SetData(std::make_unique<TMemoryRecordSet>());
         TAbstractDbEngine *db = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
-        MsgError(db ? db->ErrorMsg() : QString());
+        const QString why = db ? db->ErrorMsg() : QString();
+        MsgError(AppBaseHelper && !why.isEmpty() ? AppBaseHelper->ServerErrorText(db->ErrorNo(), why) : why);
         return false;
     }
     const int rows = int(rs->RowCount());

@@ -309,7 +309,9 @@ void TStore_FrmCheckItemsErros::FixSelectedItem()
         done = ConvStoreMethod(quint32(item));
         if (!done) {
             TAbstractDbEngine *e = Db();
-            MsgError(e ? e->LastErrorMsg() : QString());
+            // The server's words under a heading in the user's language.
+            const QString why = e ? e->LastErrorMsg() : QString();
+            MsgError(AppBaseHelper && !why.isEmpty() ? AppBaseHelper->ServerErrorText(e->LastErrorNo(), why) : why);
         }
         break;
     case 2: done = FixUnits(quint32(item), quint32(RowValueFromEnd(page, 3)), RdoUnitIn->isChecked() ? 1 : 2); break;
