@@ -164,7 +164,10 @@ TEST_F(OpeningTest, ClosingRowsKeepTheirPapersAndAnUnknownSafeIsReportedAfterwar
                                     "ds.CheckId, ',', ds.ValueL)) FROM docs AS d INNER JOIN docs_safes AS ds ON "
                                     "ds.DocId=d.DocId")),
                   QStringLiteral("45100,1,2,31,40.0000"));
-    EXPECT_EQ(notices, QStringList{QStringLiteral("Error Code : 5009")});
+    // Said by its message (the missing safe's number in it), not by "Error Code : 5009".
+    EXPECT_EQ(TModule::AppErrorList().KeyOfCode(seStartUpSafeMissing), QStringLiteral("NotifyStartUpSafeMissing"));
+    EXPECT_EQ(notices,
+              QStringList{FormatModuleMsg(TModule::AppErrorList().GetMsgByCode(seStartUpSafeMissing), {4444})});
     EXPECT_EQ(progress, 1) << "one voucher made";
 }
 
