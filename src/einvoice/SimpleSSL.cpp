@@ -424,15 +424,8 @@ bool TSimpleSSL::SignData(const void *Data, int Size, const QString &FileName)
         return false;
     ERR_clear_error();
     QByteArray ahead = FAhead.Ready() ? FAhead.Sign(FPrivateKeyData, Data, size_t(qMax(Size, 0))) : QByteArray();
-    if (!ahead.isEmpty()) {
-        FSignedData = ahead;
-        if (!FileName.isEmpty()) {
-            QFile f(FileName);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(FSignedData);
-        }
-        return true;
-    }
+    if (!ahead.isEmpty())
+        return keepSignature(ahead, FileName);
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t len = 0;
     const auto *bytes = static_cast<const unsigned char *>(Data);
@@ -448,7 +441,12 @@ bool TSimpleSSL::SignData(const void *Data, int Size, const QString &FileName)
         return false;
     }
     sig.resize(int(len));
-    FSignedData = sig;
+    return keepSignature(sig, FileName);
+}
+
+bool TSimpleSSL::keepSignature(const QByteArray &Signature, const QString &FileName)
+{
+    FSignedData = Signature;
     if (!FileName.isEmpty()) {
         QFile f(FileName);
         if (f.open(QIODevice::WriteOnly))

@@ -145,6 +145,8 @@ private:
     EVP_PKEY *readPrivateKey(const QString &Pem);
     X509 *readCertificate(const QString &Pem);
     bool addExtensions(struct X509_req_st *Req, const QString &Config);
+    // Keeps a signature made, written to FileName as well when one is named.
+    bool keepSignature(const QByteArray &Signature, const QString &FileName);
 
     quint32 FErrorCode = 0;
     QString FErrorMsg;

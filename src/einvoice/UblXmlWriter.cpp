@@ -181,46 +181,45 @@ TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text) { return Le
 TTextSpan TUblXmlWriter::Leaf(const char *Name, const QString &Text, const char *Attribute, const QString &Value)
 {
     const auto sink = [this](const char *P, qsizetype N) { FOut.append(P, size_t(N)); };
-    beginChild();
-    FOut.push_back('<');
-    append(Name);
-    if (Attribute) {
-        FOut.push_back(' ');
-        append(Attribute);
-        FOut.append("=\"", 2);
+    if (openLeaf(Name, Attribute)) {
         FCanonical = escapeText(sink, Value, true) && FCanonical;
         FOut.push_back('"');
     }
     FOut.push_back('>');
-    TTextSpan span;
-    span.From = size();
+    const qsizetype from = size();
     FCanonical = escapeText(sink, Text, false) && FCanonical;
-    span.To = size();
-    FOut.append("</", 2);
-    append(Name);
-    FOut.push_back('>');
-    endChild();
-    return span;
+    return closeLeaf(Name, from);
 }
 
 TTextSpan TUblXmlWriter::LeafPlain(const char *Name, std::string_view Text, const char *Attribute,
                                    std::string_view Value)
 {
-    beginChild();
-    FOut.push_back('<');
-    append(Name);
-    if (Attribute) {
-        FOut.push_back(' ');
-        append(Attribute);
-        FOut.append("=\"", 2);
+    if (openLeaf(Name, Attribute)) {
         append(Value);
         FOut.push_back('"');
     }
     FOut.push_back('>');
-    TTextSpan span;
-    span.From = size();
+    const qsizetype from = size();
     append(Text);
-    span.To = size();
+    return closeLeaf(Name, from);
+}
+
+bool TUblXmlWriter::openLeaf(const char *Name, const char *Attribute)
+{
+    beginChild();
+    FOut.push_back('<');
+    append(Name);
+    if (!Attribute)
+        return false;
+    FOut.push_back(' ');
+    append(Attribute);
+    FOut.append("=\"", 2);
+    return true;
+}
+
+TTextSpan TUblXmlWriter::closeLeaf(const char *Name, qsizetype From)
+{
+    const TTextSpan span{From, size()};
     FOut.append("</", 2);
     append(Name);
     FOut.push_back('>');

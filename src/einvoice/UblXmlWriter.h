@@ -79,6 +79,11 @@ private:
     };
     void beginChild();
     void endChild();
+    // A leaf's start tag up to its attribute's value (true: the caller writes the value and
+    // its closing quote) or to its name (false, no attribute); then its end tag, the span
+    // of its text from From.
+    bool openLeaf(const char *Name, const char *Attribute);
+    TTextSpan closeLeaf(const char *Name, qsizetype From);
     void indent(qsizetype Level);
     void append(std::string_view Bytes) { FOut.append(Bytes.data(), Bytes.size()); }
     qsizetype size() const { return qsizetype(FOut.size()); }

@@ -160,12 +160,8 @@ TEST_F(AwkwardAmountsTest, EveryEntryBooksWhatItsDocumentPrintsToTheCent)
     ASSERT_TRUE(docs.ApproveDay(Branch1, Cashier1, Day1, SafeMain));
     ASSERT_TRUE(docs.ApproveDay(Branch1, Salesman1, Day1, SafeMain));
     ASSERT_TRUE(docs.ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain));
-    for (const auto &[type, man] : {std::pair{2, Cashier1}, std::pair{1, Salesman1}}) {
-        TPostDataSale sales;
-        sales.CheckFilterValue(0, type);
-        sales.CheckFilterValue(1, int(man));
-        ASSERT_TRUE(PostAll(sales)) << man;
-    }
+    for (quint32 man : {Cashier1, Salesman1})
+        ASSERT_TRUE(PostSales(man)) << man;
     TPostDataPurch purchases;
     ASSERT_TRUE(PostAll(purchases));
     TPostDataSafe safe;

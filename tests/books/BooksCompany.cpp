@@ -636,6 +636,14 @@ std::unique_ptr<TEngineMySql> BooksTest::SecondEngine()
     return e;
 }
 
+bool BooksTest::PostSales(quint32 Man, QList<qint64> *Posted)
+{
+    TPostDataSale sales;
+    sales.CheckFilterValue(0, Man == Salesman1 ? 1 : 2);
+    sales.CheckFilterValue(1, int(Man));
+    return PostAll(sales, Posted);
+}
+
 bool BooksTest::PostAll(TModulePostData &Data, QList<qint64> *Posted)
 {
     // The ledger's own entry maker; each call noted with the document it was made for.

@@ -212,6 +212,8 @@ protected:
     // and the ledger's entry maker; the documents posted (their ids) in the order posted.
     // False (with the engine's errors reported) when the run failed.
     bool PostAll(TModulePostData &Data, QList<qint64> *Posted = nullptr);
+    // PostAll for the sales of one man: the salesman's credit sales, a cashier's cash sales.
+    bool PostSales(quint32 Man, QList<qint64> *Posted = nullptr);
     // The lines of the entry made from the source document DocId, in entry order
     // (by account, then debit first); empty when none was made.
     TEntryLines EntryOf(qint64 DocId);

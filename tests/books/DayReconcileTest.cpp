@@ -116,12 +116,8 @@ TEST_F(DayReconcileTest, TheReportsAgreeToTheCent)
     ASSERT_TRUE(docs.ApproveDay(Branch2, Cashier2, day, SafeNorth));
     ASSERT_TRUE(docs.ApprovePurchases(Branch1, PurchaseMan, day, SafeMain));
     ASSERT_TRUE(docs.ApprovePurchases(Branch2, PurchaseMan, day, SafeNorth));
-    for (const auto &[type, man] : {std::pair{2, Cashier1}, std::pair{1, Salesman1}, std::pair{2, Cashier2}}) {
-        TPostDataSale sales;
-        sales.CheckFilterValue(0, type);
-        sales.CheckFilterValue(1, int(man));
-        ASSERT_TRUE(PostAll(sales)) << man;
-    }
+    for (quint32 man : {Cashier1, Salesman1, Cashier2})
+        ASSERT_TRUE(PostSales(man)) << man;
     TPostDataPurch purchases;
     ASSERT_TRUE(PostAll(purchases));
     for (quint32 safe : {SafeMain, SafeNorth, BankMain}) {

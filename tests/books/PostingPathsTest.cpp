@@ -49,13 +49,6 @@ protected:
         Docs.reset();
         BooksTest::TearDown();
     }
-    bool PostSales(quint32 Man)
-    {
-        TPostDataSale sales;
-        sales.CheckFilterValue(0, Man == Salesman1 ? 1 : 2);
-        sales.CheckFilterValue(1, int(Man));
-        return PostAll(sales);
-    }
     bool PostSafe(quint32 Safe)
     {
         std::unique_ptr<TPostDataSafe> data =

@@ -13,15 +13,6 @@ namespace {
 
 class SalesPostingTest : public BooksTest
 {
-protected:
-    // The approved sales of a man posted through the sales post type.
-    bool PostSales(quint32 Man, QList<qint64> *Posted = nullptr)
-    {
-        TPostDataSale sales;
-        sales.CheckFilterValue(0, Man == Salesman1 ? 1 : 2);
-        sales.CheckFilterValue(1, int(Man));
-        return PostAll(sales, Posted);
-    }
 };
 
 // The credit sale of the issue: 4 notebooks at 25.00 (15 %) and 15 loaves at 2.50 (0 %):
