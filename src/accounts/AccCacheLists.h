@@ -94,11 +94,6 @@ class TCacheListAccTransType : public TAccCacheList
 public:
     quint32 CacheKey() const override { return ckAccTransTypes; }
     QString GetSql() const override;
-
-protected:
-    // Both names kept: a window names the types in its own language, whatever the language
-    // was when the list was read.
-    std::unique_ptr<TBiRecord> CreateChild() const override { return std::make_unique<TBiRecord>(); }
 };
 
 // 102: the chart of accounts in tree order, reloaded on the chart's change message 1055.

@@ -41,6 +41,18 @@ void SetComboValueBi(QComboBox *Cw, quint32 Id, TBiRecordList *List)
     Cw->setCurrentIndex(index < Cw->count() ? index : -1);
 }
 
+void NameComboEntries(QComboBox *Cw, TBiRecordList *List, TLangOption Lang)
+{
+    if (!Cw || !List)
+        return;
+    for (int i = 0; i < Cw->count(); ++i) {
+        bool ok = false;
+        const quint32 id = Cw->itemData(i).toUInt(&ok);
+        if (TBiRecord *r = ok ? List->ItemById(id) : nullptr)
+            Cw->setItemText(i, r->GetAL(Lang));
+    }
+}
+
 TComboBoxSearch_List::TComboBoxSearch_List(std::unique_ptr<TBiRecordSearchList> List)
     : TComboBoxSearch_List(List.release(), true)
 {

@@ -23,6 +23,9 @@ quint32 GetComboValueBi(QComboBox *Cw);
 // (the combo box then holds the list's records in order), else the first entry whose
 // record has the id. No entry is selected when none has it.
 void SetComboValueBi(QComboBox *Cw, quint32 Id, TBiRecordList *List = nullptr);
+// Names again, in Lang, every entry whose user data is the id of a record of List (a window
+// whose language changed); other entries keep their texts.
+void NameComboEntries(QComboBox *Cw, TBiRecordList *List, TLangOption Lang);
 
 // Incremental search on an editable combo box: what the user types is looked up through a
 // search list, the matches become the entries, and a chosen entry is the search result.

@@ -57,6 +57,12 @@ QString TBiNames::GetAL(TLangOption Lang) const
     return F[Lang == loLatin ? 1 : 0];
 }
 
+QString TShownBiNames::GetAL(TLangOption Lang) const
+{
+    const QString &own = F[Lang == loLatin ? 1 : 0];
+    return own.trimmed().isEmpty() ? F[Lang == loLatin ? 0 : 1] : own;
+}
+
 void TBiNames::SetAL(TLangOption Lang, const QString &Value)
 {
     F[Lang == loLatin ? 1 : 0] = Value;

@@ -96,7 +96,7 @@ protected:
     virtual void CopyFields(const TAbstractBiNames *) {}
 };
 
-// One name only, the one of the working language (cached lists keep one name per record).
+// One name only, the one of the working language.
 class TCachBiNames : public TAbstractBiNames
 {
 public:
@@ -116,6 +116,15 @@ public:
 
 protected:
     QString F[2];
+};
+
+// Both names of a record kept for showing (the records of the cached lists): a window names
+// the record in its own language whatever the language was when the list was read, and a
+// name kept in one language only reads the same in the other rather than as an empty text.
+class TShownBiNames : public TBiNames
+{
+public:
+    QString GetAL(TLangOption Lang) const override;
 };
 
 // Names that report a change (editors of master data).
@@ -213,13 +222,14 @@ public:
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TMyBiRecord>(); }
 };
 
+// A record of a cached list: both names, each falling back on the other (see TShownBiNames).
 class TCacheListItem : public TBiRecord
 {
 public:
     std::unique_ptr<TBiRecord> NewInstance() const override { return std::make_unique<TCacheListItem>(); }
 
 protected:
-    std::unique_ptr<TAbstractBiNames> CreateNames() const override { return std::make_unique<TCachBiNames>(); }
+    std::unique_ptr<TAbstractBiNames> CreateNames() const override { return std::make_unique<TShownBiNames>(); }
 };
 
 class TCacheListItemBranch : public TCacheListItem

@@ -412,8 +412,6 @@ int LoadList_DebtLifeCols(TSimpleStringList &List)
 
 int LoadList_PriceLists(TSimpleStringList &List)
 {
-    // Read, not taken from the cached list: that keeps the names of the language it was
-    // loaded in, and a window opened after a language change shows the new language's.
     return LoadList(List, QStringLiteral("SELECT PListId, PListName%1 FROM sal_price_lists ORDER BY PListId").arg(Lang()));
 }
 

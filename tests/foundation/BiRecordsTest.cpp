@@ -67,7 +67,11 @@ TEST(CacheManager, ListsAreMadeOnceByKeyAndLoadedOnFirstUse)
     ASSERT_NE(a->ItemById(2), nullptr);
     EXPECT_EQ(a->ItemById(2)->Code(), QString()); // NULL cells load as empty text
     EXPECT_EQ(a->IndexOfCode(QStringLiteral("K")), 2);
-    EXPECT_EQ(a->ItemById(3)->A(), QStringLiteral("Carton")); // one name, the working language's
+    // Both names kept whatever the working language; a name missing in one language
+    // reads as the other's (unit 2 has its Latin name only).
+    EXPECT_EQ(a->ItemById(3)->A(), QStringLiteral("كرتون"));
+    EXPECT_EQ(a->ItemById(3)->L(), QStringLiteral("Carton"));
+    EXPECT_EQ(a->ItemById(2)->A(), QStringLiteral("Box"));
     EXPECT_EQ(cm.GetListByKey(7)->Count(), 3);
     EXPECT_EQ(gLoads, 1);
 
@@ -115,6 +119,27 @@ TEST(BiRecords, NamesCopiesAndEditFlags)
     cached.SetAL(loArabic, QStringLiteral("عربي"));
     EXPECT_EQ(cached.A(), QStringLiteral("عربي"));
     EXPECT_EQ(cached.L(), QStringLiteral("عربي"));
+
+    // The names shown from a cached list: each language's own, else the other's (a name of
+    // blanks is none).
+    struct TCase
+    {
+        const char *A, *L, *ShownA, *ShownL;
+    };
+    const TCase cases[] = {
+        {"عربي", "Latin", "عربي", "Latin"},
+        {"عربي", "", "عربي", "عربي"},
+        {"", "Latin", "Latin", "Latin"},
+        {"عربي", "  ", "عربي", "عربي"},
+        {"", "", "", ""},
+    };
+    for (const TCase &c : cases) {
+        TShownBiNames shown;
+        shown.SetAL(loArabic, QString::fromUtf8(c.A));
+        shown.SetAL(loLatin, QString::fromUtf8(c.L));
+        EXPECT_EQ(shown.A(), QString::fromUtf8(c.ShownA)) << c.A << "|" << c.L;
+        EXPECT_EQ(shown.L(), QString::fromUtf8(c.ShownL)) << c.A << "|" << c.L;
+    }
 
     TBiRecordEdit edit;
     int fired = 0;

@@ -17,7 +17,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -76,7 +79,6 @@ protected:
                 if (g->Columns()->Items(c)->Visible() && !g->objectName().startsWith(QLatin1String("Footer")))
                     texts << g->objectName() + QLatin1Char('.') + QString::number(c) + QStringLiteral(" = ") +
                                  g->Columns()->Items(c)->Caption();
-        // The entries of the drop-down lists filled on opening.
         // The entries of the drop-down lists filled on opening (hidden ones too: a choice
         // elsewhere shows them).
         for (QComboBox *c : W->findChildren<QComboBox *>())
@@ -84,6 +86,13 @@ protected:
                 if (!c->itemText(i).isEmpty())
                     texts << (c->objectName().isEmpty() ? QStringLiteral("(list)") : c->objectName()) +
                                  QStringLiteral(" = ") + c->itemText(i);
+        // The names of trees (the chart of accounts, the cost centres beside a report).
+        for (QTreeWidget *t : W->findChildren<QTreeWidget *>())
+            for (QTreeWidgetItemIterator it(t); *it; ++it)
+                for (int c = 0; c < (*it)->columnCount(); ++c)
+                    if (!(*it)->text(c).isEmpty())
+                        texts << (t->objectName().isEmpty() ? QStringLiteral("(tree)") : t->objectName()) +
+                                     QStringLiteral(" = ") + (*it)->text(c);
         texts.sort();
         return texts;
     }
@@ -250,6 +259,8 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
         // A document's lists bound to the document, named from cached lists.
         {"MnuAccEntry", "CmbEntryType", true},
         {"MnuAccEntry", "CmbCurrency", false},
+        {"MnuMoneyInSimple", "CmbPartyType", true},
+        {"MnuMoneyInSimple", "CmbPaymentType", false},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(std::string(c.Entry) + " " + c.List);
@@ -301,4 +312,43 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
         CloseChildren();
         Settle();
     }
+}
+
+// A name kept in one language only is shown in the other too rather than as an empty
+// entry: a currency saved with its Arabic name alone, chosen in an English journal entry
+// (the cached currencies read before it was saved, and again on its message).
+TEST_F(RawTextsTest, ANameKeptInOneLanguageReadsTheSameInTheOther)
+{
+    StartProgram();
+    const QString name = QStringLiteral("ريال عماني");
+    if (AppBaseHelper->Lang() == loArabic) {
+        Main()->MenuClick(QStringLiteral("MnuLangChange"));
+        Settle();
+    }
+    ASSERT_EQ(AppBaseHelper->Lang(), loLatin);
+    QWidget *entry = ClickMenu(QStringLiteral("MnuAccEntry")); // reads the cached currencies
+    ASSERT_NE(entry, nullptr);
+    CloseChildren();
+    auto *f = dynamic_cast<TFrmSingleTable *>(ClickMenu(QStringLiteral("MnuCurencies")));
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, Qt::Key_N, Qt::ControlModifier);
+    for (const auto &[edit, text] : {std::pair{"EdtCode", QStringLiteral("7")}, std::pair{"EdtNameA", name}}) {
+        auto *e = f->findChild<QLineEdit *>(QString::fromLatin1(edit));
+        ASSERT_NE(e, nullptr) << edit;
+        e->setFocus();
+        guitest::typeText(e, text);
+    }
+    QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    const QString id = Scalar(QStringLiteral("SELECT CurId FROM glob_currency WHERE CurCode='7' AND CurNameL=''"));
+    ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    CloseChildren();
+    entry = ClickMenu(QStringLiteral("MnuAccEntry"));
+    ASSERT_NE(entry, nullptr);
+    auto *currencies = entry->findChild<QComboBox *>(QStringLiteral("CmbCurrency"));
+    ASSERT_NE(currencies, nullptr);
+    const int i = currencies->findData(id.toUInt());
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(currencies->itemText(i), name);
+    CloseChildren();
 }

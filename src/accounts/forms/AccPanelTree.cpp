@@ -373,6 +373,14 @@ bool TAccPanelTree::event(QEvent *e)
     if (e->type() == AppMessageEvent::eventType() &&
         static_cast<AppMessageEvent *>(e)->msg() == AppMsg::LangChanged) {
         SetSearchCaptions();
+        // The accounts named again in the new language, the name search's finds with them
+        // (found by what was typed, they stay as found).
+        for (auto it = FNodes.cbegin(); it != FNodes.cend(); ++it)
+            if (TCustomAccount *item = FListItems->AccById(it.key()))
+                it.value()->setText(0, NodeText(item));
+        for (int i = 0; i < LstAccName->count(); ++i)
+            if (TCustomAccount *item = FListItems->AccById(LstAccName->item(i)->data(IdRole).toUInt()))
+                LstAccName->item(i)->setText(item->GetAL(PanelLang()));
         return true;
     }
     return QFrame::event(e);

@@ -19,6 +19,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/ComboBoxSearch.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "documents/CacheLists.h"
@@ -471,6 +472,10 @@ void TAdmin_FrmDocSettings3::FormCreate()
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
     LoadLists();
+    // The modules and the report lists named in the new language, each keeping its choice.
+    RefillOnLangChange(CmbModules, [this] { NameComboEntries(CmbModules, cachedList(ckModules), FLang); });
+    for (QComboBox *c : {CmbRep, CmbRep2})
+        RefillOnLangChange(c, [this, c] { NameComboEntries(c, cachedList(ckDocReps), FLang); });
     Pgc->setCurrentIndex(0);
     ClearEditor();
 }

@@ -40,9 +40,6 @@ public:
 
 protected:
     void CopyFields(const TAbstractBiNames *Src) override;
-    // Both names kept: a window names the currencies in its own language, whatever the
-    // language was when the list was read.
-    std::unique_ptr<TAbstractBiNames> CreateNames() const override { return std::make_unique<TBiNames>(); }
 
 private:
     qint64 FFactor = 10000;

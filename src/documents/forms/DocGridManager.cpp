@@ -1,5 +1,6 @@
 #include "documents/forms/DocGridManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QInputDialog>
@@ -10,6 +11,7 @@
 #include <QStackedWidget>
 
 #include "appcore/masterdata/BaseSearch.h"
+#include "controls/AppMessage.h"
 #include "controls/MultiColComboBox.h"
 #include "controls/grid/VInplaceEdit.h"
 #include "documents/BaseModule.h"
@@ -729,6 +731,25 @@ void TGridNameEditor::SetComboboxCols(TCustomMultiColCombo *ACombo)
 
 // ---------------------------------------------------------------- manager
 
+namespace {
+// Runs a call when the window tells the grid that the language changed.
+class TGridLangWatch : public QObject
+{
+public:
+    explicit TGridLangWatch(std::function<void()> OnChange) : FOnChange(std::move(OnChange)) {}
+    bool eventFilter(QObject *Watched, QEvent *e) override
+    {
+        if (e->type() == AppMessageEvent::eventType() &&
+            static_cast<AppMessageEvent *>(e)->msg() == AppMsg::LangChanged && FOnChange)
+            FOnChange();
+        return QObject::eventFilter(Watched, e);
+    }
+
+private:
+    std::function<void()> FOnChange;
+};
+} // namespace
+
 TDocGridManager::TDocGridManager(TCustomDoc *Doc, int CollectionId, TCustomVStringGrid *Grid)
     : FCollectionId(CollectionId), FGrid(Grid), FDoc(Doc)
 {
@@ -760,6 +781,10 @@ void TDocGridManager::Initialize()
         eds->SetDocComponent(GetDocCollection());
     }
     CreateMenu();
+    if (FGrid) {
+        FLangWatch = std::make_unique<TGridLangWatch>([this] { NameColumns(); });
+        FGrid->installEventFilter(FLangWatch.get());
+    }
     FListenModule = FDoc ? FDoc->Module() : nullptr;
     if (FListenModule) {
         // Line actions come from the lines themselves, the selection from the collection:
@@ -1026,6 +1051,37 @@ void TDocGridManager::SetDisplayFields(const std::vector<int> &Fields)
     }
     SetAdapterWorkControl();
     FitGridCols();
+}
+
+void TDocGridManager::NameColumns()
+{
+    if (!FGrid)
+        return;
+    for (size_t i = 0; i < FMyFields.size(); ++i) {
+        const int c = int(i) + 1;
+        if (c >= FGrid->Columns()->Count())
+            break;
+        const int f = FMyFields[i];
+        TVGridColumn *col = FGrid->Columns()->Items(c);
+        QString caption;
+        Qt::LayoutDirection bidi = FGrid->BiDiMode();
+        TVColumnAlignment align = vcaCenter;
+        int width = col->Width();
+        GetColData(f, caption, bidi, align, width);
+        col->SetCaption(caption.isEmpty() ? QStringLiteral("Col.%1").arg(f) : caption);
+        if (f == 1 || f == 2)
+            col->SetBiDiMode(bidi);
+    }
+    if (FPopupMenu)
+        for (QAction *a : FPopupMenu->actions()) {
+            bool ok = false;
+            const int id = a->objectName().startsWith(QLatin1String("MnuGrid")) ? a->objectName().mid(7).toInt(&ok) : 0;
+            QString caption;
+            std::function<void()> handler;
+            if (ok && GetMnuItemData(id, caption, handler) && !caption.isEmpty())
+                a->setText(caption);
+        }
+    FGrid->update();
 }
 
 void TDocGridManager::SetEditFields(const std::vector<int> &Fields)

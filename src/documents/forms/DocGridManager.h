@@ -335,6 +335,9 @@ public:
     void ContinueSearch();
     void EditLastRow();
     void CreateMenu();
+    // The column captions, the name column's reading direction and the row menu's entries
+    // again in the document's language (done when the language changes with the grid open).
+    void NameColumns();
     void FitGridCols();
     int FieldIndexToGridCol(int Field) const;
     // The line of a grid row (FGetGridItemIndex its index), none on a fixed row or past the
@@ -373,6 +376,7 @@ protected:
     std::vector<int> FMyFields;
     std::unique_ptr<TCacheListFreeGlobNames> FMnuNamesList;
     std::unique_ptr<TDocGridAdaptor> FDetAdaptor;
+    std::unique_ptr<QObject> FLangWatch; // names the columns again at a language change
     TCheckColFunc FCheckColFunc;
     int LastSrchRowIdx = -1;
     QString LastSrchStr;

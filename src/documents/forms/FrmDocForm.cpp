@@ -589,6 +589,10 @@ void TFrm_DocForm::LangChanged()
     PutButtonsCaptions();
     if (!FModule)
         return; // still being made: its texts come with the rest
+    // The document names its lines in the window's language, as the window opened anew
+    // would (its grids name their columns again when told of the change).
+    if (TCustomDoc *d = Doc())
+        d->SetLang(FLang);
     // An open window takes the texts of the new language: the header's, its own, its title
     // and its record status.
     TBasicDataManager::ApplyHeaderTexts(this);

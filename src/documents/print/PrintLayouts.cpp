@@ -262,9 +262,13 @@ void TAdmin_FrmReps::FormCreate()
 {
     TFrmSingleTable::FormCreate();
     SetBasicData(Table1, EdtCode, 1);
-    TSimpleStringList types;
-    LoadList_RepTypes(types);
-    fillLayoutCombo(CmpType, types);
+    auto fillTypes = [this] {
+        TSimpleStringList types;
+        LoadList_RepTypes(types);
+        fillLayoutCombo(CmpType, types);
+    };
+    fillTypes();
+    RefillOnLangChange(CmpType, fillTypes);
     CmbSubType->clear();
     CmbSubType->addItem(QStringLiteral("-"), 0);
     // Bound also when the table cannot be read now: it is read once the server is back.

@@ -60,6 +60,7 @@ void TSale_FrmRepItemSales::FormCreate()
     BId = MultiBranch ? repfilt::ComboId(CmbBranches)
                       : (AppBaseHelper ? qMax(0, AppBaseHelper->WorkUser().UserBranch) : 0);
     repfilt::FillMen(CmbMan, BId, 2);
+    RefillOnLangChange(CmbMan, [this] { repfilt::FillMen(CmbMan, BId, 2); });
     LoadPayments();
     CmbPayment->setCurrentIndex(0);
     FCreated = true;

@@ -205,6 +205,8 @@ void TSale_FrmRepDelDocs::FormCreate()
     AdjustBranches();
     BranchId = repfilt::ComboId(CmbBranches);
     LoadBranchMen();
+    RefillOnLangChange(CmbBranches, [this] { repfilt::FillAllBranches(CmbBranches); });
+    RefillOnLangChange(CmbMen, [this] { repfilt::FillMen(CmbMen, BranchId, repfilt::MenAll); });
 }
 
 void TSale_FrmRepDelDocs::AdjustBranches()

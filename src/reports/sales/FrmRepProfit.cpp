@@ -386,6 +386,7 @@ void TSale_FrmRevItemProfit::FormCreate()
 void TSale_FrmRevItemProfit::LoadStores()
 {
     repfilt::FillUserStores(CmbStores, Lang());
+    RefillOnLangChange(CmbStores, [this] { repfilt::FillUserStores(CmbStores, Lang()); });
     CmbStores->setCurrentIndex(CmbStores->count() > 0 ? 0 : -1);
 }
 

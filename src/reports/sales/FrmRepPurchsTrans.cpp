@@ -63,6 +63,7 @@ void TPurch_FrmRepPurchsTrans::FormCreate()
         CmbBranches->setCurrentIndex(CmbBranches->count() > 0 ? 0 : -1);
     }
     repfilt::FillUserStores(cmbStore, Lang());
+    RefillOnLangChange(cmbStore, [this] { repfilt::FillUserStores(cmbStore, Lang()); });
     if (!CmbFlags->isHidden())
         LoadFlags();
     FCreated = true;

@@ -127,12 +127,16 @@ void TSale_FrmRepCashierSales::DoMyInitialize(quint32 &AModuleId, quint32 &AForm
 void TSale_FrmRepCashierSales::FormCreate()
 {
     TRepGridWindow::FormCreate();
-    CmbMan->clear();
-    THelperUser *u = AppBaseHelper ? AppBaseHelper->GetHelperUser() : nullptr;
-    if (TUserDataList *l = u ? u->GetData(udtCashier) : nullptr)
-        for (int i = 0; i < l->Count(); ++i)
-            if (TBiRecord *r = l->GetItems(i))
-                CmbMan->addItem(r->GetAL(Lang()), int(r->GetId()));
+    auto fillCashiers = [this] {
+        CmbMan->clear();
+        THelperUser *u = AppBaseHelper ? AppBaseHelper->GetHelperUser() : nullptr;
+        if (TUserDataList *l = u ? u->GetData(udtCashier) : nullptr)
+            for (int i = 0; i < l->Count(); ++i)
+                if (TBiRecord *r = l->GetItems(i))
+                    CmbMan->addItem(r->GetAL(Lang()), int(r->GetId()));
+    };
+    fillCashiers();
+    RefillOnLangChange(CmbMan, fillCashiers);
     QString code, name;
     WorkSalesManId = int(SalesEngine::GetUserSalesman(code, name, 0));
     CmbMan->setCurrentIndex(CmbMan->findData(WorkSalesManId));

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "appcore/AppBaseHelper.h"
+#include "controls/ComboBoxSearch.h"
 #include "controls/DateEdit.h"
 #include "foundation/DbObject.h"
 #include "foundation/dates/DateUtils.h"
@@ -203,6 +204,7 @@ void TSale_FrmRepCatItemsProfits::LoadLists()
             CmbCats->addItem(cats->GetItems(i)->GetAL(Lang()), int(cats->GetItems(i)->Id()));
     }
     CmbCats->setCurrentIndex(CmbCats->count() > 0 ? 0 : -1);
+    RefillOnLangChange(CmbCats, [this] { NameComboEntries(CmbCats, ItemCatsList(), Lang()); });
 }
 
 void TSale_FrmRepCatItemsProfits::BtnDisplayReportClick()

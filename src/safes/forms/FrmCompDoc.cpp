@@ -281,12 +281,20 @@ void TSafe_FrmCompDocFormBase::MyCreate()
     FDataManager->PutData();
     if (FDataManager->FEdtNotes && FDataManager->FEdtNotes->parentWidget())
         FDataManager->FEdtNotes->parentWidget()->setVisible(true);
-    if (TSafesModule *m = SafesModule())
-        if (TSafeOtherSideTypeList *kinds = m->CacheLstOtherSideType()) {
-            kinds->EnsureLoaded();
-            for (int i = 0; i < kinds->Count(); ++i)
-                AddComboRecord(CmbPartyType, kinds->GetItems(i)->GetAL(FLang), kinds->GetItems(i));
-        }
+    if (SafesModule()) {
+        // The party kinds in the window's language, named again when the language changes.
+        auto fillKinds = [this] {
+            CmbPartyType->clear();
+            TSafesModule *m = SafesModule();
+            if (TSafeOtherSideTypeList *kinds = m ? m->CacheLstOtherSideType() : nullptr) {
+                kinds->EnsureLoaded();
+                for (int i = 0; i < kinds->Count(); ++i)
+                    AddComboRecord(CmbPartyType, kinds->GetItems(i)->GetAL(FLang), kinds->GetItems(i));
+            }
+        };
+        fillKinds();
+        RefillOnLangChange(CmbPartyType, fillKinds);
+    }
     AddLangControls(FLang, QList<QWidget *>{EdtExplain});
     FInsideCreate = false;
     FitGridCols(Grid1);

@@ -355,6 +355,7 @@ void TSaf_FrmRepPartyTrans::FormCreate()
 {
     SetRepGrid(Grid1);
     LoadSafes();
+    RefillOnLangChange(CmbSafes, [this] { LoadSafes(); });
     AdjustSafes();
     // The list's first safe is where the window starts, whichever safe is current.
     if (CmbSafes->count() > 0)

@@ -271,27 +271,39 @@ void TSafe_FrmDocFormBase::MyCreate()
         FDataManager->FEdtNotes->parentWidget()->setVisible(true);
 
     TSafesModule *m = SafesModule();
-    if (CmbPartyType->count() == 0 && m) {
-        if (TSafeOtherSideTypeList *kinds = m->CacheLstOtherSideType()) {
+    // The party kinds and the payment methods in the window's language, named again when
+    // the language changes with the voucher open.
+    auto fillKinds = [this] {
+        CmbPartyType->clear();
+        TSafesModule *sm = SafesModule();
+        if (TSafeOtherSideTypeList *kinds = sm ? sm->CacheLstOtherSideType() : nullptr) {
             kinds->EnsureLoaded();
             for (int i = 0; i < kinds->Count(); ++i)
                 AddComboRecord(CmbPartyType, kinds->GetItems(i)->GetAL(FLang), kinds->GetItems(i));
         }
-        if (TCacheListPayments *pays = m->CacheLstPayments()) {
+        // The first two kinds of the list, as the table gives them, take no VAT payment.
+        for (int i = 0; FIsUsingVat && i < 2 && CmbPartyType->count() > 0; ++i)
+            CmbPartyType->removeItem(0);
+    };
+    auto fillPays = [this] {
+        CmbPaymentType->clear();
+        TSafesModule *sm = SafesModule();
+        if (TCacheListPayments *pays = sm ? sm->CacheLstPayments() : nullptr) {
             pays->EnsureLoaded();
             TBiRecordStrings methods;
             pays->FillStrings(methods, FLang, IsBankForm() ? puBanks : puSafes);
             for (const TBiRecordEntry &e : methods)
                 AddComboRecord(CmbPaymentType, e.Text, e.Record);
         }
+    };
+    if (CmbPartyType->count() == 0 && m) {
+        fillKinds();
+        fillPays();
+        RefillOnLangChange(CmbPartyType, fillKinds);
+        RefillOnLangChange(CmbPaymentType, fillPays);
     }
-    if (FIsUsingVat) {
-        // The first two kinds of the list, as the table gives them, take no VAT payment.
-        for (int i = 0; i < 2 && CmbPartyType->count() > 0; ++i)
-            CmbPartyType->removeItem(0);
-    } else {
+    if (!FIsUsingVat)
         PanVat->hide();
-    }
     AddLangControls(FLang, QList<QWidget *>{EdtBenefit});
     if (FDataManager->FEdtNotes)
         AddLangControls(FLang, QList<QWidget *>{FDataManager->FEdtNotes.data()});

@@ -94,15 +94,20 @@ void TSaf_FrmTransfare::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLa
 void TSaf_FrmTransfare::FormCreate()
 {
     TBaseForm::FormCreate();
-    TBiRecordStrings places;
-    if (AppHelper)
-        AppHelper->PutUserSafesBanksToList(places);
+    // The user's safes and banks, named again when the language changes.
     for (QComboBox *c : {CmSrc, CmbDst}) {
-        c->clear();
-        for (const TBiRecordEntry &e : std::as_const(places))
-            if (e.Record)
-                c->addItem(e.Text, e.Record->Id());
+        auto fill = [c] {
+            TBiRecordStrings places;
+            if (AppHelper)
+                AppHelper->PutUserSafesBanksToList(places);
+            c->clear();
+            for (const TBiRecordEntry &e : std::as_const(places))
+                if (e.Record)
+                    c->addItem(e.Text, e.Record->Id());
+        };
+        fill();
         c->setCurrentIndex(-1);
+        RefillOnLangChange(c, fill);
     }
     AddTabControls({CmSrc, CmbDst, EdtAmount, EdtDate});
     AddLangControl(EdtNotes, FLang);

@@ -152,7 +152,7 @@ bool TMYCloserSafes::CloseJobExecute()
         // A balance that does not arrive would open the new year wrong: the step fails and
         // its vouchers are rolled back.
         if (!ok) {
-            FYearCloser->NotifyUserForError(QStringLiteral("Error :\\n") + safe->GetAL(loArabic) + QStringLiteral(" - ")
+            FYearCloser->NotifyUserForError(QStringLiteral("Error :\\n") + safe->GetAL(WorkLang) + QStringLiteral(" - ")
                                             + QString::number(row.PmId));
             return false;
         }

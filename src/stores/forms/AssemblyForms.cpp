@@ -14,6 +14,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/ComboBoxSearch.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -222,6 +223,9 @@ void TStore_FrmAssemblyBase::LangChanged()
     TFrm_DocForm::LangChanged();
     if (LblMaterialsStore)
         SetOwnTexts();
+    // The stores chosen from, named in the new language.
+    for (QComboBox *c : {CmbMaterialsStore, CmbProductsStore})
+        NameComboEntries(c, StoresList(), FLang);
 }
 
 bool TStore_FrmAssemblyBase::CanSaveStrings(QObject *Control) const

@@ -128,13 +128,17 @@ void TJoin_FrmBuildStockNew::LoadFormStrings()
 
 void TJoin_FrmBuildStockNew::FormCreate()
 {
-    CmbStores->clear();
-    CmbStores->addItem(FormMsg(this, QStringLiteral("all"), "All", "الكل"), 0);
-    TBiRecordStrings lines;
-    CacheManager().FillStrings(RebuildStoresCacheKey, lines, Lang());
-    for (const TBiRecordEntry &e : lines)
-        if (e.Record)
-            CmbStores->addItem(e.Text, int(e.Record->Id()));
+    auto fillStores = [this] {
+        CmbStores->clear();
+        CmbStores->addItem(FormMsg(this, QStringLiteral("all"), "All", "الكل"), 0);
+        TBiRecordStrings lines;
+        CacheManager().FillStrings(RebuildStoresCacheKey, lines, Lang());
+        for (const TBiRecordEntry &e : lines)
+            if (e.Record)
+                CmbStores->addItem(e.Text, int(e.Record->Id()));
+    };
+    fillStores();
+    RefillOnLangChange(CmbStores, fillStores);
     CmbStores->setCurrentIndex(0);
 }
 
@@ -363,14 +367,18 @@ void TStore_FrmItemStocksRebuild::LoadFormStrings()
 
 void TStore_FrmItemStocksRebuild::FormCreate()
 {
-    CmbStores->clear();
-    if (AppHelper) {
-        TBiRecordStrings lines;
-        AppHelper->PutUserStoresToList(lines);
-        for (const TBiRecordEntry &e : lines)
-            if (e.Record)
-                CmbStores->addItem(e.Text, int(e.Record->Id()));
-    }
+    auto fillStores = [this] {
+        CmbStores->clear();
+        if (AppHelper) {
+            TBiRecordStrings lines;
+            AppHelper->PutUserStoresToList(lines);
+            for (const TBiRecordEntry &e : lines)
+                if (e.Record)
+                    CmbStores->addItem(e.Text, int(e.Record->Id()));
+        }
+    };
+    fillStores();
+    RefillOnLangChange(CmbStores, fillStores);
     CmbStores->setCurrentIndex(CmbStores->count() > 0 ? 0 : -1);
     Grid1->OnGetCellText = [this](QObject *, int ACol, int ARow, QString &Text) {
         const int r = ARow - Grid1->FixedRows();

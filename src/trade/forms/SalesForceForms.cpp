@@ -1124,6 +1124,7 @@ void TSale_FrmCustsMen::FormCreate()
     SalesEngine::LoadList_SalesMen(ListMen, 0, 1, true);
     FillTypesAndBranches();
     FillMen();
+    RefillOnLangChange(CmbMan, [this] { FillMen(); });
 }
 
 void TSale_FrmCustsMen::FillMen()
