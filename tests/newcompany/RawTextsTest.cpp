@@ -340,7 +340,7 @@ TEST_F(RawTextsTest, ANameKeptInOneLanguageReadsTheSameInTheOther)
     }
     QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
     Settle();
-    const QString id = Scalar(QStringLiteral("SELECT CurId FROM glob_currency WHERE CurCode='7' AND CurNameL=''"));
+    const QString id = Scalar(QStringLiteral("SELECT CurId FROM glob_currency WHERE CurCode='7' AND IFNULL(CurNameL, '')=''"));
     ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
     CloseChildren();
     entry = ClickMenu(QStringLiteral("MnuAccEntry"));

@@ -12,7 +12,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
+#include "controls/AppMessage.h"
 #include "controls/MsgBox.h"
 #include "controls/VirtualKeys.h"
 #include "documents/CacheLists.h"
@@ -62,7 +64,47 @@ QString generalText(const QString &Key)
 
 // ---------------------------------------------------------------- column looks
 
-TItemsGridManagerSimple::TItemsGridManagerSimple(TCustomVStringGrid *Grid) : FGrid(Grid) {}
+namespace {
+// Runs a call when the window tells the item grid that the language changed.
+class TItemGridLangWatch : public QObject
+{
+public:
+    explicit TItemGridLangWatch(std::function<void()> OnChange) : FOnChange(std::move(OnChange)) {}
+    bool eventFilter(QObject *Watched, QEvent *e) override
+    {
+        if (e->type() == AppMessageEvent::eventType() &&
+            static_cast<AppMessageEvent *>(e)->msg() == AppMsg::LangChanged && FOnChange)
+            FOnChange();
+        return QObject::eventFilter(Watched, e);
+    }
+
+private:
+    std::function<void()> FOnChange;
+};
+} // namespace
+
+TItemsGridManagerSimple::TItemsGridManagerSimple(TCustomVStringGrid *Grid) : FGrid(Grid)
+{
+    if (FGrid) {
+        FLangWatch = std::make_unique<TItemGridLangWatch>([this] { NameColumns(); });
+        FGrid->installEventFilter(FLangWatch.get());
+    }
+}
+
+void TItemsGridManagerSimple::NameColumns()
+{
+    if (!FGrid)
+        return;
+    TVGridColumns *cols = FGrid->Columns();
+    for (int i = 0; i < cols->Count(); ++i) {
+        TVGridColumn *c = cols->Items(i);
+        c->SetCaption(GetColCaption(c->FieldIndex()));
+        if (i > 0)
+            if (const std::optional<Qt::LayoutDirection> dir = GetColBidiMode(c->FieldIndex()))
+                c->SetBiDiMode(*dir);
+    }
+    FGrid->update();
+}
 
 TItemsGridManagerSimple::~TItemsGridManagerSimple() = default;
 

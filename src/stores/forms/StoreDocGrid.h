@@ -6,6 +6,7 @@
 // the stock of the current line's item; and the store module whose adaptor edits the lines
 // in the grid.
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -50,9 +51,13 @@ public:
     virtual std::optional<Qt::LayoutDirection> GetColBidiMode(int FieldIndex);
     // The language of the captions and of the texts' direction: the interface's.
     virtual TLangOption GetLang() const;
+    // The captions and the texts' direction again in the window's language (done when the
+    // language changes with the grid open).
+    void NameColumns();
 
 protected:
     QPointer<TCustomVStringGrid> FGrid;
+    std::unique_ptr<QObject> FLangWatch; // names the columns again at a language change
 };
 
 // Binds a store document's lines to a grid: see the top of this file. Made in two steps
