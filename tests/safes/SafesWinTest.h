@@ -4,12 +4,14 @@
 // general texts read, every message answered by the test and recorded, windows kept until
 // the test ends, and a stopped server on demand.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
 
 #include "SafesTestDb.h"
+#include "appcore/forms/BaseForm.h"
 #include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
 #include "support/TestDb.h"
@@ -41,8 +43,16 @@ protected:
         for (auto &f : Forms)
             if (f)
                 f->close();
-        Forms.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A window closed without deleting itself (or opened by another, as a voucher from a
+        // report) would outlive the modules and lists of this test and take the next test's
+        // messages (a language change) with them gone.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TSimpleBaseForm *>(w))
+                Forms.emplace_back(w);
+        for (auto &f : Forms)
+            delete f.data();
+        Forms.clear();
         OneBranchUser = false;
         Answers.Reset();
         SafesDbTest::TearDown();
