@@ -159,7 +159,7 @@ TEST_F(StoreDocReaderTest, FieldsOfAnItemLineAsTextAndAsValue)
         {19, QStringLiteral("2.5"), 2.5},
         {20, QStringLiteral("-0.5"), -0.5},
         {22, QStringLiteral("1"), 1.0},
-        {24, QStringLiteral("Centre 3"), 3},
+        {24, QStringLiteral("مركز 3"), 3},
         {25, QStringLiteral("Item A1"), QStringLiteral("Item A1")},
         {26, QStringLiteral("4.05"), 4.05},
         {27, QStringLiteral("15.00"), 15.0},
