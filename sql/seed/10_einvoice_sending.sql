@@ -1,8 +1,9 @@
--- The general texts of sending e-invoices and of the workstation's e-invoicing key file, in
--- Arabic and English. A message of a send is put together from what happened, the
--- authority's reason in brackets, and what comes next. The start-up upgrade of
--- e-invoicing runs the same text on an existing database; INSERT IGNORE keeps what a
--- company has already edited.
+-- The general texts of e-invoicing, in Arabic and English: sending, the key file of the
+-- workstation and the sealed secrets of the unit, an e-invoice that could not be made or
+-- stored, and the certificates of the unit. A message of a send is put together from what
+-- happened, the reason of the authority in brackets, and what comes next. The start-up
+-- upgrade of e-invoicing runs the same text on an existing database; INSERT IGNORE keeps
+-- what a company has already edited.
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaAnsRefused',     0, 'رفضت هيئة الزكاة والضريبة والجمارك الفاتورة', 'The tax authority refused the invoice'),
@@ -15,3 +16,77 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaNoCertificate',  0, 'ليس لوحدة الفوترة شهادة ورمز سري لهذه البيئة.', 'The e-invoicing unit has no certificate and secret for this environment.'),
 ('ZatcaKeyFileOpen',    0, 'يستطيع مستخدمون آخرون على هذا الجهاز قراءة ملف مفتاح الفوترة الإلكترونية، لذلك لا يستخدم:', 'Other users of this computer can read the e-invoicing key file, so it is not used:'),
 ('ZatcaKeyFileMend',    0, 'اجعله مقروءاً لمالكه وحده بالأمر:', 'Make it readable by its owner alone with the command:');
+
+-- The e-invoicing key file and the sealed secrets of the unit: what failed, then the file, then
+-- what to do.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ZatcaKeyFileMissing', 0,
+ 'لا يوجد على هذه المحطة ملف مفتاح الفوترة الإلكترونية، فلا يمكن قراءة المفتاح الخاص للوحدة ورموزها السرية ولا التوقيع:',
+ 'This workstation has no e-invoicing key file, so it cannot read the unit''s private key and secrets and cannot sign:'),
+('ZatcaKeyFileCopy', 0, 'انسخ إلى هذا المكان ملف المفتاح من المحطة التي جهّزت الوحدة.',
+ 'Copy the key file of the workstation that set the unit up to this place.'),
+('ZatcaKeyFileUnreadable', 0, 'تعذرت قراءة ملف مفتاح الفوترة الإلكترونية:', 'The e-invoicing key file cannot be read:'),
+('ZatcaKeyFileOwner', 0, 'تأكد أن مستخدم البرنامج هو مالك الملف ويستطيع قراءته.',
+ 'Check that the program''s user owns the file and may read it.'),
+('ZatcaKeyFileDamaged', 0, 'ملف مفتاح الفوترة الإلكترونية تالف:', 'The e-invoicing key file is damaged:'),
+('ZatcaKeyFileNotWritten', 0, 'تعذرت كتابة ملف مفتاح الفوترة الإلكترونية، فلم تُحفظ بيانات الوحدة السرية:',
+ 'The e-invoicing key file cannot be written, so the unit''s secrets were not saved:'),
+('ZatcaKeyFolderWritable', 0, 'تأكد أن مستخدم البرنامج يستطيع الكتابة في هذا المجلد، ثم احفظ مرة أخرى.',
+ 'Check that the program''s user may write in that folder, then save again.'),
+('ZatcaKeyFileOther', 0,
+ 'ملف مفتاح الفوترة الإلكترونية ليس الملف الذي شُفّرت به بيانات الوحدة السرية، فلا تستطيع هذه المحطة التوقيع عنها:',
+ 'The e-invoicing key file is not the one the unit''s private key and secrets were sealed with, so this workstation cannot sign for it:'),
+('ZatcaNoRandom', 0, 'لم يعطِ النظام أرقاماً عشوائية، فلم تُحفظ بيانات الوحدة السرية. احفظ مرة أخرى.',
+ 'The system gave no random numbers, so the unit''s secrets were not saved. Save again.'),
+('ZatcaSealFailed', 0, 'تعذر تشفير بيانات الوحدة السرية، فلم تُحفظ. احفظ مرة أخرى.',
+ 'The unit''s secrets could not be sealed, so they were not saved. Save again.'),
+('ZatcaSealedDamaged', 0,
+ 'إحدى بيانات وحدة الفوترة الإلكترونية السرية المحفوظة تالفة، فلا تستطيع هذه المحطة التوقيع عنها: استرجع الشركة من نسخة احتياطية أو جهّز الوحدة من جديد.',
+ 'A sealed secret of the e-invoicing unit is damaged, so this workstation cannot sign for it: restore the company from a backup or set the unit up again.');
+
+-- An e-invoice that could not be made, stored or sent.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ZatcaNotSigned', 0,
+ 'تعذرت كتابة الفاتورة الإلكترونية وتوقيعها، فلم يُخزن منها شيء. أعد المحاولة، وإن تكرر ذلك فراجع وحدة الفوترة الإلكترونية لهذه المحطة.',
+ 'The e-invoice could not be written and signed, so nothing of it was stored. Try again; if it happens again, check this workstation''s e-invoicing unit.'),
+('ZatcaNotStored', 0, 'لم تُخزن الفاتورة الإلكترونية. أعد المحاولة.', 'The e-invoice was not stored. Try again.'),
+('ZatcaSaveFirst', 0, 'احفظ الفاتورة أولاً: لا فاتورة إلكترونية إلا لفاتورة محفوظة.',
+ 'Save the invoice first: only a saved invoice has an e-invoice.'),
+('ZatcaAlreadySent', 0, 'أُبلغت هذه الفاتورة أو اعتُمدت من قبل، فلا تُرسل مرة أخرى.',
+ 'This invoice is already reported or cleared: it is not sent again.'),
+('ZatcaDocUnreadable', 0, 'تعذرت قراءة بيانات الفاتورة من المستند: افتح المستند مرة أخرى وأعد المحاولة.',
+ 'The invoice''s data could not be read from the document: open the document again and retry.'),
+('ZatcaStoredUnreadable', 0, 'تعذرت قراءة الفاتورة الإلكترونية المخزنة لهذا المستند، فلم تُرسل: اعرض القائمة مرة أخرى وأعد المحاولة.',
+ 'The stored e-invoice of this document could not be read, so it was not sent: show the list again and retry.'),
+('ZatcaNoConnection', 0, 'لا يوجد اتصال بقاعدة البيانات: سجّل الدخول مرة أخرى وأعد المحاولة.',
+ 'There is no connection to the database: log in again and retry.'),
+('ZatcaNotNumbered', 0, 'تعذر إعطاء الفاتورة رقمها، فلم تُحفظ. احفظ مرة أخرى.',
+ 'The invoice could not be given its number, so it was not saved. Save again.'),
+('ZatcaChainMoved', 0, 'خزّنت محطة أخرى فاتورة إلكترونية لهذه الوحدة في اللحظة نفسها، فلم يُخزن شيء. احفظ مرة أخرى.',
+ 'Another workstation stored an e-invoice of this unit at the same moment, so nothing was stored. Save again.'),
+('ZatcaPaidInFull', 0, 'لا تصدر الفاتورة الضريبية المبسطة إلا مدفوعة بالكامل: استلم المبلغ كله ثم احفظ.',
+ 'A simplified tax invoice is issued only paid in full: take the whole amount, then save.'),
+('ZatcaTypeUnclear', 0,
+ 'لا يمكن معرفة نوع الفاتورة الإلكترونية لهذا النوع من المستندات من أثره على المخزون وعلى العميل: راجع إعدادات نوع المستند.',
+ 'The e-invoice kind of this document type cannot be told from its effect on the stock and on the customer: check the document type''s settings.'),
+('ZatcaNoUnit', 0, 'ليس لهذه المحطة وحدة فوترة إلكترونية: اخترها في إعدادات الفوترة الإلكترونية لهذه المحطة.',
+ 'This workstation has no e-invoicing unit: choose one in this workstation''s e-invoicing settings.'),
+('ZatcaSendFailed', 0, 'لم تُرسل الفاتورة', 'The invoice was not sent'),
+('ZatcaCertExists', 0, 'لهذه البيئة شهادة من قبل: لا يُطلب غيرها.', 'This environment already has its certificate: no other is requested.'),
+('ZatcaOtpWrong', 0, 'رمز التحقق (OTP) ستة أرقام: اكتبه كما أعطته بوابة فاتورة.',
+ 'The one-time password (OTP) has six digits: type it as the Fatoora portal gave it.'),
+('ZatcaComplianceFirst', 0, 'اطلب شهادة الامتثال أولاً: شهادة الإنتاج تُطلب بها.',
+ 'Request the compliance certificate first: the production certificate is requested with it.'),
+('ZatcaKeyNotMade', 0, 'تعذر إنشاء المفتاح الخاص للوحدة، فلم يُطلب شيء. أعد المحاولة.',
+ 'The unit''s private key could not be made, so nothing was requested. Try again.'),
+('ZatcaCsrNotMade', 0, 'تعذر إنشاء طلب الشهادة، فلم يُطلب شيء: راجع بيانات الوحدة ثم أعد المحاولة.',
+ 'The certificate request could not be made, so nothing was requested: check the unit''s data, then try again.'),
+('ZatcaCertNotIssued', 0, 'لم تُصدر هيئة الزكاة والضريبة والجمارك الشهادة:', 'The tax authority did not issue the certificate:'),
+('ZatcaNoPrivateKey', 0, 'ليس لوحدة الفوترة الإلكترونية مفتاح خاص في هذه البيئة: اطلب شهادة الامتثال من نافذة الوحدة.',
+ 'The e-invoicing unit has no private key in this environment: request its compliance certificate in the unit''s window.'),
+('ZatcaNeedUnitName', 0, 'اكتب اسم الوحدة: تُطلب الشهادة به.', 'Enter the unit''s name: the certificate is requested with it.'),
+('ZatcaNeedVatNumber', 0, 'اكتب الرقم الضريبي: تُطلب الشهادة به.', 'Enter the VAT number: the certificate is requested with it.'),
+('ZatcaNeedLatinName', 0, 'اكتب اسم الشركة بالإنجليزية: تُطلب الشهادة به.', 'Enter the company''s name in English: the certificate is requested with it.'),
+('ZatcaNeedLatinAddress', 0, 'اكتب عنوان الفرع بالإنجليزية: تُطلب الشهادة به.', 'Enter the branch''s address in English: the certificate is requested with it.'),
+('ZatcaNeedLatinActivity', 0, 'اكتب نشاط الشركة بالإنجليزية: تُطلب الشهادة به.', 'Enter the company''s activity in English: the certificate is requested with it.'),
+('ZatcaNeedProductKey', 0, 'اكتب مفتاح منتج الوحدة (الرقم التسلسلي): تُطلب الشهادة به.', 'Enter the unit''s product key (serial number): the certificate is requested with it.');

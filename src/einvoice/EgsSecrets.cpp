@@ -17,12 +17,23 @@ constexpr int NonceSize = 12;
 constexpr int TagSize = 16;
 const QLatin1String SealPrefix("enc1:");
 
+// What failed, the file, and what to do, each in the user's language.
+QString keyFileMessage(const char *Key, const char *Latin, const QString &Path, const QString &Next)
+{
+    return ZatcaUserText(Key, Latin) + QLatin1Char(' ') + QDir::toNativeSeparators(Path) + QLatin1Char('\n') + Next;
+}
+
+QString copyKeyFile()
+{
+    return ZatcaUserText("ZatcaKeyFileCopy", "Copy the key file of the workstation that set the unit up to this place.");
+}
+
 QString noKeyMessage(const QString &Path)
 {
-    return QStringLiteral("This workstation has no e-invoicing key file (%1), so it cannot read the unit's private key "
-                          "and secrets and cannot sign. Copy the key file of the workstation that set the unit up to "
-                          "this place.")
-        .arg(QDir::toNativeSeparators(Path));
+    return keyFileMessage("ZatcaKeyFileMissing",
+                          "This workstation has no e-invoicing key file, so it cannot read the unit's private key and "
+                          "secrets and cannot sign:",
+                          Path, copyKeyFile());
 }
 
 // A key file that other users of the computer can read is no secret any more: it is not
@@ -30,11 +41,10 @@ QString noKeyMessage(const QString &Path)
 QString openKeyFileMessage(const QString &Path)
 {
     const QString path = QDir::toNativeSeparators(Path);
-    return ZatcaUserText("ZatcaKeyFileOpen", "Other users of this computer can read the e-invoicing key file, so it is "
-                                             "not used:") +
-           QLatin1Char(' ') + path + QLatin1Char('\n') +
-           ZatcaUserText("ZatcaKeyFileMend", "Make it readable by its owner alone with the command:") +
-           QStringLiteral(" chmod 600 \"") + path + QLatin1Char('"');
+    return keyFileMessage("ZatcaKeyFileOpen",
+                          "Other users of this computer can read the e-invoicing key file, so it is not used:", Path,
+                          ZatcaUserText("ZatcaKeyFileMend", "Make it readable by its owner alone with the command:") +
+                              QStringLiteral(" chmod 600 \"") + path + QLatin1Char('"'));
 }
 
 // The key of the file; false when the file is missing, open to other users or damaged.
@@ -50,13 +60,15 @@ bool readKey(const QString &Path, QByteArray &Key, QString &Error)
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        Error = QStringLiteral("The e-invoicing key file %1 cannot be read.").arg(QDir::toNativeSeparators(Path));
+        Error = keyFileMessage("ZatcaKeyFileUnreadable", "The e-invoicing key file cannot be read:", Path,
+                               ZatcaUserText("ZatcaKeyFileOwner", "Check that the program's user owns the file and may "
+                                                                  "read it."));
         return false;
     }
     Key = QByteArray::fromBase64(f.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (Key.size() != KeySize) {
         Key.clear();
-        Error = QStringLiteral("The e-invoicing key file %1 is damaged.").arg(QDir::toNativeSeparators(Path));
+        Error = keyFileMessage("ZatcaKeyFileDamaged", "The e-invoicing key file is damaged:", Path, copyKeyFile());
         return false;
     }
     return true;
@@ -70,7 +82,8 @@ bool keyForSealing(QByteArray &Key, QString &Error)
         return readKey(path, Key, Error);
     QByteArray fresh(KeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.data()), KeySize) != 1) {
-        Error = QStringLiteral("No random key can be made for the e-invoicing key file.");
+        Error = ZatcaUserText("ZatcaNoRandom", "The system gave no random numbers, so the unit's secrets were not "
+                                               "saved. Save again.");
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -83,7 +96,10 @@ bool keyForSealing(QByteArray &Key, QString &Error)
     f.close();
     if (!ok) {
         QFile::remove(path);
-        Error = QStringLiteral("The e-invoicing key file %1 cannot be written.").arg(QDir::toNativeSeparators(path));
+        Error = keyFileMessage("ZatcaKeyFileNotWritten",
+                               "The e-invoicing key file cannot be written, so the unit's secrets were not saved:", path,
+                               ZatcaUserText("ZatcaKeyFolderWritable", "Check that the program's user may write in that "
+                                                                       "folder, then save again."));
         return false;
     }
     Key = fresh;
@@ -123,7 +139,8 @@ bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &
         return false;
     QByteArray nonce(NonceSize, '\0');
     if (RAND_bytes(u(nonce), NonceSize) != 1) {
-        Error = QStringLiteral("No random nonce can be made.");
+        Error = ZatcaUserText("ZatcaNoRandom", "The system gave no random numbers, so the unit's secrets were not "
+                                               "saved. Save again.");
         return false;
     }
     const QByteArray aad = Label.toUtf8();
@@ -141,7 +158,8 @@ bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &
     total += len;
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_GET_TAG, TagSize, u(tag)) == 1;
     if (!ok) {
-        Error = QStringLiteral("The value cannot be sealed.");
+        Error = ZatcaUserText("ZatcaSealFailed", "The unit's secrets could not be sealed, so they were not saved. "
+                                                 "Save again.");
         return false;
     }
     cipher.resize(total);
@@ -155,7 +173,9 @@ bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QStrin
     const QByteArray all =
         QByteArray::fromBase64(Stored.mid(SealPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!IsSealed(Stored) || all.size() < NonceSize + TagSize) {
-        Error = QStringLiteral("A sealed e-invoicing value is damaged.");
+        Error = ZatcaUserText("ZatcaSealedDamaged", "A sealed secret of the e-invoicing unit is damaged, so this "
+                                                    "workstation cannot sign for it: restore the company from a backup "
+                                                    "or set the unit up again.");
         return false;
     }
     QByteArray key;
@@ -177,9 +197,10 @@ bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QStrin
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_TAG, TagSize, u(tag)) == 1 &&
          EVP_DecryptFinal_ex(ctx.p, u(plain) + total, &len) == 1;
     if (!ok) {
-        Error = QStringLiteral("The e-invoicing key file %1 is not the one the unit's private key and secrets were "
-                               "sealed with, so this workstation cannot sign for it.")
-                    .arg(QDir::toNativeSeparators(KeyFilePath()));
+        Error = keyFileMessage("ZatcaKeyFileOther",
+                               "The e-invoicing key file is not the one the unit's private key and secrets were sealed "
+                               "with, so this workstation cannot sign for it:",
+                               KeyFilePath(), copyKeyFile());
         return false;
     }
     total += len;

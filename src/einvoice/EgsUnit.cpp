@@ -393,7 +393,8 @@ bool TEgsUnit::CanSign(QString &Why)
             return false;
         }
     if (!phase.HasKey()) {
-        Why = QStringLiteral("The e-invoicing unit has no private key in this environment.");
+        Why = ZatcaUserText("ZatcaNoPrivateKey", "The e-invoicing unit has no private key in this environment: "
+                                                 "request its compliance certificate in the unit's window.");
         return false;
     }
     Why.clear();
@@ -498,13 +499,21 @@ bool TEgsUnit::FillEgsConfig(int Environment, QString &Msg)
     const struct
     {
         int Index;
-        const char *Msg;
-    } checks[] = {{Machine, "Invalid EGS unit name"},          {VAT_number, "Invalid VAT number"},
-                  {VAT_name, "Invalid latin company name"},    {branch_Address, "Invalid latin address"},
-                  {branch_industry, "Invalid latin company activity"}, {Serial, "Invalid unit product key"}};
+        const char *Key;
+        const char *Latin;
+    } checks[] = {
+        {Machine, "ZatcaNeedUnitName", "Enter the unit's name: the certificate is requested with it."},
+        {VAT_number, "ZatcaNeedVatNumber", "Enter the VAT number: the certificate is requested with it."},
+        {VAT_name, "ZatcaNeedLatinName", "Enter the company's name in English: the certificate is requested with it."},
+        {branch_Address, "ZatcaNeedLatinAddress",
+         "Enter the branch's address in English: the certificate is requested with it."},
+        {branch_industry, "ZatcaNeedLatinActivity",
+         "Enter the company's activity in English: the certificate is requested with it."},
+        {Serial, "ZatcaNeedProductKey",
+         "Enter the unit's product key (serial number): the certificate is requested with it."}};
     for (const auto &c : checks)
         if (GetValueS(c.Index).trimmed().isEmpty()) {
-            Msg = QString::fromLatin1(c.Msg);
+            Msg = ZatcaUserText(c.Key, c.Latin);
             return false;
         }
     if (Environment < 0 || Environment > 2)
@@ -620,12 +629,13 @@ bool TEgsUnitEdit::DoGenerateData_Comp(const QString &Otp, QString &Msg)
 {
     Msg.clear();
     if (HasComplianceCert()) {
-        Msg = QStringLiteral("Compliance certificate is already exists");
+        Msg = ZatcaUserText("ZatcaCertExists", "This environment already has its certificate: no other is requested.");
         return false;
     }
     const QString otp = Otp.trimmed();
     if (otp.size() != 6) {
-        Msg = QStringLiteral("Invalid OTP");
+        Msg = ZatcaUserText("ZatcaOtpWrong",
+                            "The one-time password (OTP) has six digits: type it as the Fatoora portal gave it.");
         return false;
     }
     if (!FillEgsConfig(FPhaseIndex, Msg))
@@ -633,13 +643,15 @@ bool TEgsUnitEdit::DoGenerateData_Comp(const QString &Otp, QString &Msg)
     CheckAPI();
     FAPI->SetZatcaPhase(FPhaseIndex);
     if (!FAPI->GenerateEcKey()) {
-        Msg = QStringLiteral("Error generating private key");
+        Msg = ZatcaUserText("ZatcaKeyNotMade", "The unit's private key could not be made, so nothing was requested. "
+                                               "Try again.");
         return false;
     }
     SetPhaseData(TZatcaEgsPhaseData::PrivateKey, FAPI->MakePrivateKey());
     const QString csr = FAPI->GenerateCSR(FEgsConfig);
     if (csr.isEmpty()) {
-        Msg = QStringLiteral("Error generating certificate request");
+        Msg = ZatcaUserText("ZatcaCsrNotMade", "The certificate request could not be made, so nothing was requested: "
+                                               "check the unit's data, then try again.");
         return false;
     }
     const auto env = FAPI->Compliance_IssueCert(csr, otp);
@@ -660,7 +672,10 @@ bool TEgsUnitEdit::takeCertificate(const TObjectJSON &Envelope, const QString &D
     const TJsonDoc &doc = Envelope.AsVarDoc();
     const TJsonDoc *res = JsonMemberCI(doc, QStringLiteral("res"));
     if (envelopeStatus(doc) != 200 || !res) {
-        Msg = res ? JsonToQString(*res) : QString();
+        // The authority's own answer, when there is one, under what it means.
+        Msg = ZatcaUserText("ZatcaCertNotIssued", "The tax authority did not issue the certificate:");
+        if (res)
+            Msg += QLatin1Char('\n') + JsonToQString(*res);
         return false;
     }
     const QString pem = TZatcaAPI::FormatCert(Envelope);
@@ -675,11 +690,12 @@ bool TEgsUnitEdit::DoGenerateData_Prod(QString &Msg)
 {
     Msg.clear();
     if (!GetProdSecret().isEmpty() || CurrentPhase().IsSealed(TZatcaEgsPhaseData::ProdSecret)) {
-        Msg = QStringLiteral("Production certificate is already exists");
+        Msg = ZatcaUserText("ZatcaCertExists", "This environment already has its certificate: no other is requested.");
         return false;
     }
     if (GetComplianceRequestId().isEmpty()) {
-        Msg = QStringLiteral("Must get Compliance certificate first.");
+        Msg = ZatcaUserText("ZatcaComplianceFirst",
+                            "Request the compliance certificate first: the production certificate is requested with it.");
         return false;
     }
     if (!FillEgsConfig(FPhaseIndex, Msg))

@@ -14,6 +14,7 @@
 #include "documents/Module.h"
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
+#include "appcore/AppBaseHelper.h"
 #include "einvoice/DataSigner.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
@@ -177,6 +178,81 @@ bool isSimplifiedText(const QString &Xml)
     return p >= 0 && Xml.mid(p + 27, 2) == QLatin1String("02");
 }
 
+// What went wrong with an e-invoice and what to do, in the user's language.
+QString saveFirstText()
+{
+    return ZatcaUserText("ZatcaSaveFirst",
+                         "Save the invoice first: only a saved invoice has an e-invoice.");
+}
+
+QString alreadySentText()
+{
+    return ZatcaUserText("ZatcaAlreadySent",
+                         "This invoice is already reported or cleared: it is not sent again.");
+}
+
+QString docUnreadableText()
+{
+    return ZatcaUserText("ZatcaDocUnreadable",
+                         "The invoice's data could not be read from the document: open the document again and "
+                         "retry.");
+}
+
+QString storedUnreadableText()
+{
+    return ZatcaUserText("ZatcaStoredUnreadable",
+                         "The stored e-invoice of this document could not be read, so it was not sent: show the "
+                         "list again and retry.");
+}
+
+QString noConnectionText()
+{
+    return ZatcaUserText("ZatcaNoConnection",
+                         "There is no connection to the database: log in again and retry.");
+}
+
+QString notSignedText()
+{
+    return ZatcaUserText("ZatcaNotSigned",
+                         "The e-invoice could not be written and signed, so nothing of it was stored. Try again; if "
+                         "it happens again, check this workstation's e-invoicing unit.");
+}
+
+QString notNumberedText()
+{
+    return ZatcaUserText("ZatcaNotNumbered",
+                         "The invoice could not be given its number, so it was not saved. Save again.");
+}
+
+QString chainMovedText()
+{
+    return ZatcaUserText("ZatcaChainMoved",
+                         "Another workstation stored an e-invoice of this unit at the same moment, so nothing was "
+                         "stored. Save again.");
+}
+
+// What failed and what to do, then the server's own words, when it refused a statement,
+// under a heading in the user's language.
+QString withServerWords(QString Text, const TDbObject &Db)
+{
+    if (Db.ErrorNo() != 0 || !Db.ErrorMsg().trimmed().isEmpty())
+        Text += QLatin1Char('\n') + (AppBaseHelper ? AppBaseHelper->ServerErrorText(Db.ErrorNo(), Db.ErrorMsg())
+                                                    : Db.ErrorMsg());
+    return Text;
+}
+
+QString notStoredText(const TDbObject &Db)
+{
+    return withServerWords(ZatcaUserText("ZatcaNotStored", "The e-invoice was not stored. Try again."), Db);
+}
+
+QString typeUnclearText()
+{
+    return ZatcaUserText("ZatcaTypeUnclear",
+                         "The e-invoice kind of this document type cannot be told from its effect on the stock and on "
+                         "the customer: check the document type's settings.");
+}
+
 } // namespace
 
 bool GetIsSimplefiedInv(TSalePurchDoc *Doc)
@@ -200,7 +276,9 @@ TZatcaInvoice::TZatcaInvoice()
 {
     FEgsDb = TEgsUnitEdit::GetMachineEgsUnit();
     if (!FEgsDb)
-        throw std::runtime_error("This workstation has no e-invoicing unit.");
+        throw std::runtime_error(ZatcaUserText("ZatcaNoUnit", "This workstation has no e-invoicing unit: choose one in this "
+                                                              "workstation's e-invoicing settings.")
+                                     .toStdString());
     FEgsDb->SetPhaseIndex(FZPhase);
     if (TCacheListVAT *v = vatList()) {
         quint32 id = 0;
@@ -295,10 +373,10 @@ TUblInvType TZatcaInvoice::GetUblInvType()
         if (store == deNone)
             return uitDebitNote;
         if (store == deIncrease)
-            throw std::runtime_error("Invoice type Error");
+            throw std::runtime_error(typeUnclearText().toStdString());
     } else if (cust == deIncrease) {
         if (store == deDecrease)
-            throw std::runtime_error("Invoice type Error");
+            throw std::runtime_error(typeUnclearText().toStdString());
         if (store == deNone || store == deIncrease)
             return uitCreditNote;
     }
@@ -497,7 +575,9 @@ bool TZatcaInvoice::LoadFromDoc(TSalePurchDoc *Doc)
     h.FInvType = GetUblInvType();
     h.FInvSubType = GetUblInvSubType();
     if (!ValidateInvType())
-        throw std::runtime_error("Invoice payment is not suitable.");
+        throw std::runtime_error(ZatcaUserText("ZatcaPaidInFull", "A simplified tax invoice is issued only paid in full: "
+                                                                  "take the whole amount, then save.")
+                                     .toStdString());
     h.FInvUUId = g;
     FEgs_info->uuid = g;
     h.FInvCounter = quint32(FDoc->DocId());
@@ -531,13 +611,13 @@ bool TZatcaInvoice::ZatcaCanDoAction(bool MustBeSaved, QString &Message)
 {
     const qint64 d = FDoc ? FDoc->DocId() : 0;
     if (d == 0 && MustBeSaved) {
-        Message = QStringLiteral("Invoice must be saved first.");
+        Message = saveFirstText();
         return false;
     }
     TDbObject db(FDoc ? FDoc->DbEngine() : FSendEngine);
     if (d > 0 && db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(d)).toLongLong()
                      > 0) {
-        Message = QStringLiteral("Invoice already reported/cleared");
+        Message = alreadySentText();
         return false;
     }
     return true;
@@ -550,7 +630,7 @@ bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
         return false;
     FLastDocId = FDoc ? FDoc->DocId() : 0;
     if (!LoadFromDoc(FDoc)) {
-        Message = QStringLiteral("Can not load data from invoice.");
+        Message = docUnreadableText();
         return false;
     }
     FData->FInvData->FPrevInvRefrence->FPrevInvHash.clear();
@@ -562,18 +642,18 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     TDbObject db(FDoc->DbEngine());
     TAbstractDbEngine *engine = db.DbEngine();
     if (!engine) {
-        Message = QStringLiteral("No database connection.");
+        Message = noConnectionText();
         return false;
     }
     // A document saved for the first time in this transaction has no e-invoice yet.
     if (NewDocument ? FDoc->DocId() == 0 : !ZatcaCanDoAction(true, Message)) {
         if (Message.isEmpty())
-            Message = QStringLiteral("Invoice must be saved first.");
+            Message = saveFirstText();
         return false;
     }
     try {
         if (!LoadFromDoc(FDoc)) {
-            Message = QStringLiteral("Can not load data from invoice.");
+            Message = docUnreadableText();
             return false;
         }
     } catch (const std::exception &e) {
@@ -589,7 +669,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     FIsCompRequest = false;
     FLastSignedInvoice.clear();
     if (!CheckEgsInfo()) {
-        Message = QStringLiteral("The invoice could not be signed.");
+        Message = notSignedText();
         return false;
     }
 
@@ -603,7 +683,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const bool writeInChain = FData->FInvData->FPrevInvRefrence->FBillingMode == TUblPrevInvoiceRefrence::bmByHash;
     TUblInvoiceText text;
     if (!writeInChain && (!WriteInvoiceText(text) || text.Text.isEmpty())) {
-        Message = QStringLiteral("The invoice could not be signed.");
+        Message = notSignedText();
         return false;
     }
     const TUblSigningParts parts = PrepareSigning();
@@ -625,9 +705,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const bool numberLate = NumberOwedBy && NumberOwedBy->NumberOwed();
     if (numberLate) {
         if (!NumberOwedBy->RaiseLateNumber(lateNumber)) {
-            Message = db.DbErrorMsg();
-            if (Message.isEmpty())
-                Message = QStringLiteral("The document could not be numbered.");
+            Message = withServerWords(notNumberedText(), db);
             return false;
         }
         FData->FInvData->FInvSerial = lateNumber;
@@ -687,7 +765,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                                          : QStringLiteral("', NULL)"));
         auto rs = db.CreateRecordSetWithBytes(head, packed, tail);
         if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
-            Message = db.DbErrorMsg();
+            Message = notStoredText(db);
             return a;
         }
         a.State = rs->GetFieldValue(0).toInt();
@@ -696,7 +774,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return a;
     };
     const auto cannotSign = [&] {
-        Message = QStringLiteral("The invoice could not be signed.");
+        Message = notSignedText();
         return false;
     };
 
@@ -732,20 +810,20 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                                         QStringLiteral("$E,$P"), {egs, phase});
         const bool rowSeen = FChainRows.count({egs, phase}) > 0;
         if (!rowSeen && db.ExecuteSimpleQuery(makeRow) < 0) {
-            Message = db.DbErrorMsg();
+            Message = notStoredText(db);
             return false;
         }
         auto rs = db.CreateRecordSet(chainRow);
         if (rs && rs->RowCount() == 0 && rowSeen) {
             // Gone since this object last saw it.
             if (db.ExecuteSimpleQuery(makeRow) < 0) {
-                Message = db.DbErrorMsg();
+                Message = notStoredText(db);
                 return false;
             }
             rs = db.CreateRecordSet(chainRow);
         }
         if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
-            Message = db.DbErrorMsg();
+            Message = notStoredText(db);
             return false;
         }
         FChainRows.insert({egs, phase});
@@ -766,7 +844,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
             return false;
         if (answer.State == 2) {
             ForgetChainPoint(key);
-            Message = QStringLiteral("The e-invoice chain row moved while it was held.");
+            Message = chainMovedText();
             return false;
         }
     }
@@ -833,7 +911,7 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     auto rs = db.CreateRecordSet(
         QStringLiteral("SELECT Idx, State, InvData, InvHash FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
     if (!engine || !rs || rs->RowCount() == 0 || !rs->MoveTo(0)) {
-        Message = QStringLiteral("Error loading invoice data");
+        Message = storedUnreadableText();
         return false;
     }
     const qint64 idx = rs->GetFieldValue(0).toLongLong();
@@ -843,7 +921,7 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
         // outcome too.
         if (claim.Waited())
             return true;
-        Message = QStringLiteral("Invoice already reported/cleared");
+        Message = alreadySentText();
         return false;
     }
     if (background && stored != zssPending)
@@ -857,7 +935,7 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     }
     const QString hash = rs->GetFieldValue(3).toString();
     if (xml.isEmpty() || hash.isEmpty()) {
-        Message = QStringLiteral("Error loading invoice data");
+        Message = storedUnreadableText();
         return false;
     }
     const bool simplified = isSimplifiedText(xml);
@@ -929,7 +1007,7 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
                       {state, idx});
     }
     if (db.ExecuteSimpleQuery(sql) < 0 && Message.isEmpty())
-        Message = db.DbErrorMsg();
+        Message = notStoredText(db);
     return ok;
 }
 
@@ -1056,7 +1134,7 @@ bool TEgsDocIntegration::ReportingOrClearance(QString &Msg)
     if (FZatcaInvoice->GetTestMode())
         return CheckCompliance(Msg);
     if (!FDoc || FDoc->DocId() == 0) {
-        Msg = QStringLiteral("Invoice must be saved first.");
+        Msg = saveFirstText();
         return false;
     }
     FZatcaInvoice->SetSendEngine(DbEngine());
@@ -1077,7 +1155,7 @@ bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
     const QVariant stored =
         db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
     if (!stored.isValid()) {
-        Message = QStringLiteral("Error loading invoice data");
+        Message = storedUnreadableText();
         return false;
     }
     // A document saved without its e-invoice (in test mode, or before the workstation had
@@ -1100,7 +1178,7 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
             m.reset();
     }
     if (!m) {
-        Message = QStringLiteral("Error loading invoice data");
+        Message = docUnreadableText();
         return false;
     }
     FZatcaInvoice->SetDoc(m->Doc());
@@ -1115,7 +1193,7 @@ bool TDocZatcaSender::sendFromDocument(QString &Message, qint64 DocId)
         TTransactionGuard guard(engine);
         if (!guard.Ok() || !FZatcaInvoice->StorePendingInChain(DocId, Message) || !guard.Commit()) {
             if (Message.isEmpty())
-                Message = db.DbErrorMsg();
+                Message = notStoredText(db);
             return false;
         }
     }

@@ -91,7 +91,7 @@ bool ZatcaUpgradeDb(TDbObject *Db)
     const QString sql = SchemaPartSql(QStringLiteral("10_einvoice.sql"));
     if (sql.isEmpty() || ExecuteSchemaScript(Db, sql) < 0 || Db->ErrorNo() != 0)
         return false;
-    // The texts of sending and of the key file, for a company made before they existed.
+    // The texts of e-invoicing (sending, the key file, refusals), for a company made before they existed.
     const QString texts = MakeDbPartSql(QStringLiteral("seed/10_einvoice_sending.sql"));
     if (texts.isEmpty() || Db->ExecuteScript(texts) < 0 || Db->ErrorNo() != 0)
         return false;

@@ -64,9 +64,9 @@ TEST_F(EgsUnits, OnboardingGetsBothCertificatesAndStoresThemWithSealedSecrets)
 
     // Refused before anything is sent.
     EXPECT_FALSE(unit.DoGenerateData_Comp(QStringLiteral("12345"), msg));
-    EXPECT_EQ(msg, QStringLiteral("Invalid OTP"));
+    EXPECT_EQ(msg, QStringLiteral("The one-time password (OTP) has six digits: type it as the Fatoora portal gave it."));
     EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
-    EXPECT_EQ(msg, QStringLiteral("Must get Compliance certificate first."));
+    EXPECT_EQ(msg, QStringLiteral("Request the compliance certificate first: the production certificate is requested with it."));
     EXPECT_TRUE(Server.Requests().isEmpty());
 
     ASSERT_TRUE(unit.DoGenerateData_Comp(QStringLiteral(" 123345 "), msg)) << msg.toStdString();
@@ -91,7 +91,7 @@ TEST_F(EgsUnits, OnboardingGetsBothCertificatesAndStoresThemWithSealedSecrets)
     // A second compliance step sends nothing.
     const int sent = int(Server.Requests().size());
     EXPECT_FALSE(unit.DoGenerateData_Comp(QStringLiteral("123345"), msg));
-    EXPECT_EQ(msg, QStringLiteral("Compliance certificate is already exists"));
+    EXPECT_EQ(msg, QStringLiteral("This environment already has its certificate: no other is requested."));
     EXPECT_EQ(Server.Requests().size(), sent);
 
     ASSERT_TRUE(unit.DoGenerateData_Prod(msg)) << msg.toStdString();
@@ -104,7 +104,7 @@ TEST_F(EgsUnits, OnboardingGetsBothCertificatesAndStoresThemWithSealedSecrets)
     EXPECT_EQ(unit.GetProdRequestId(), QStringLiteral("30368"));
     EXPECT_EQ(unit.CurrentPhase().Stage(), 2);
     EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
-    EXPECT_EQ(msg, QStringLiteral("Production certificate is already exists"));
+    EXPECT_EQ(msg, QStringLiteral("This environment already has its certificate: no other is requested."));
 
     // Read back: the same values; the stored column holds neither the key nor a secret in
     // the clear.
@@ -149,7 +149,9 @@ TEST_F(EgsUnits, ARefusedProductionStepStoresNothing)
     ProductionStatus = 400;
     const QString before = Column(unit.Idx(), QStringLiteral("Simulation"));
     EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
-    EXPECT_EQ(TJsonDoc::parse(msg.toStdString(), nullptr, false),
+    // What it means, then the authority's own answer.
+    EXPECT_EQ(msg.section(QLatin1Char('\n'), 0, 0), QStringLiteral("The tax authority did not issue the certificate:"));
+    EXPECT_EQ(TJsonDoc::parse(msg.section(QLatin1Char('\n'), 1).toStdString(), nullptr, false),
               TJsonDoc::parse(R"({"code":"Invalid-Request","message":"Compliance steps missing"})"));
     EXPECT_TRUE(unit.GetProdCert().isEmpty());
     EXPECT_EQ(Column(unit.Idx(), QStringLiteral("Simulation")), before);
@@ -474,12 +476,13 @@ TEST_F(EgsUnits, CsrValuesComeFromTheUnitAndTheCompany)
     {
         int Index;
         const char *Msg;
-    } missing[] = {{TEgsUnit::Machine, "Invalid EGS unit name"},
-                   {TEgsUnit::VAT_number, "Invalid VAT number"},
-                   {TEgsUnit::VAT_name, "Invalid latin company name"},
-                   {TEgsUnit::branch_Address, "Invalid latin address"},
-                   {TEgsUnit::branch_industry, "Invalid latin company activity"},
-                   {TEgsUnit::Serial, "Invalid unit product key"}};
+    } missing[] = {{TEgsUnit::Machine, "Enter the unit's name: the certificate is requested with it."},
+                   {TEgsUnit::VAT_number, "Enter the VAT number: the certificate is requested with it."},
+                   {TEgsUnit::VAT_name, "Enter the company's name in English: the certificate is requested with it."},
+                   {TEgsUnit::branch_Address, "Enter the branch's address in English: the certificate is requested with it."},
+                   {TEgsUnit::branch_industry,
+                    "Enter the company's activity in English: the certificate is requested with it."},
+                   {TEgsUnit::Serial, "Enter the unit's product key (serial number): the certificate is requested with it."}};
     for (const auto &m : missing) {
         FillUnit(unit);
         unit.SetValueS(m.Index, QStringLiteral("  "));

@@ -337,7 +337,7 @@ TEST_F(SaleEinvoice, ASimplifiedInvoiceIsStoredThenReported)
     // Saved again: refused, nothing sent.
     d->Data()->SetDocNotes(QStringLiteral("ملاحظة"));
     EXPECT_FALSE(d->Save());
-    EXPECT_EQ(Z(d)->LastSendMessage(), QStringLiteral("Invoice already reported/cleared"));
+    EXPECT_EQ(Z(d)->LastSendMessage(), QStringLiteral("This invoice is already reported or cleared: it is not sent again."));
     EXPECT_EQ(Server.Requests().size(), 1);
 }
 
@@ -397,7 +397,7 @@ TEST_F(SaleEinvoice, AnUnansweredInvoiceStaysPendingAndIsSentUnchanged)
     EXPECT_EQ(Log(a), QStringLiteral("R-1,R-1,R200"));
     QString msg;
     EXPECT_FALSE(sender.SendDoc(msg, a));
-    EXPECT_EQ(msg, QStringLiteral("Invoice already reported/cleared"));
+    EXPECT_EQ(msg, QStringLiteral("This invoice is already reported or cleared: it is not sent again."));
 }
 
 // The background sender takes the unit's pending simplified invoices in counter order on a
@@ -869,10 +869,100 @@ TEST_F(SaleEinvoice, TheNotSentDocumentsWindowSendsOneOrAllAndStops)
 
     // All the rest: the refused one is named and stays listed.
     QTest::mouseClick(w->btnSendAll, Qt::LeftButton);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("Error\\n Invoice No : ") + code(3)}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("The invoice was not sent: ") + code(3) +
+                                         QStringLiteral("\nThe tax authority refused the invoice")))
+        << shown.first().toStdString();
     EXPECT_EQ(Row(docs.at(2)->DocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Row(docs.at(3)->DocId(), QStringLiteral("State")), QStringLiteral("2"));
     EXPECT_EQ(codes(w.get()), QStringList({code(3)}));
+}
+
+// The not-sent documents window in Arabic: a document that cannot be sent is named and the
+// reason follows, in Arabic, with the file and what to do when it is the key file's: the
+// authority's refusal, no key file here, a damaged one, another workstation's.
+TEST_F(SaleEinvoice, TheNotSentDocumentsWindowSaysWhyInArabic)
+{
+    guitest::ensureControlsRegistered();
+    QStringList shown;
+    ScopedHook<TMsgBox> answers;
+    answers.Install(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                          TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        shown << Msg;
+        return msbOk;
+    });
+    // Saved in test mode: each gets its e-invoice, signed with the key, when it is sent.
+    SetUnit(false, true);
+    QList<TSaleDoc *> docs;
+    for (int i = 0; i < 4; ++i) {
+        docs << CashInvoice();
+        ASSERT_TRUE(docs.last()->Save()) << Why(docs.last());
+    }
+    SetUnit(false, false);
+    const QString refused = ExtractGuid(docs.at(0)->Data()->DocGUID());
+    Handler = [&](const TestHttpRequest &R) {
+        return SentUuid(R) == refused ? jsonAnswer(400, {{"reportingStatus", "NOT_REPORTED"}})
+                                      : jsonAnswer(200, TJsonDoc::object());
+    };
+    QFile key(EgsSecrets::KeyFilePath());
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray keyText = key.readAll();
+    key.close();
+    const QString path = QDir::toNativeSeparators(key.fileName());
+    const auto writeKey = [&](const QByteArray &Text) {
+        QFile f(key.fileName());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Text);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    };
+    const QString copy = QStringLiteral("\nانسخ إلى هذا المكان ملف المفتاح من المحطة التي جهّزت الوحدة.");
+    const struct
+    {
+        const char *Name;
+        std::function<void()> Spoil;
+        QString Says;
+    } cases[] = {
+        {"refused by the authority", [] {}, QStringLiteral("\nرفضت هيئة الزكاة والضريبة والجمارك الفاتورة")},
+        {"no key file", [&] { ASSERT_TRUE(QFile::remove(key.fileName())); },
+         QStringLiteral("\nلا يوجد على هذه المحطة ملف مفتاح الفوترة الإلكترونية، فلا يمكن قراءة المفتاح الخاص للوحدة "
+                        "ورموزها السرية ولا التوقيع: ") +
+             path + copy},
+        {"a damaged key file", [&] { writeKey("not a key\n"); },
+         QStringLiteral("\nملف مفتاح الفوترة الإلكترونية تالف: ") + path + copy},
+        {"another workstation's key file", [&] { writeKey(QByteArray(32, 'k').toBase64() + '\n'); },
+         QStringLiteral("\nملف مفتاح الفوترة الإلكترونية ليس الملف الذي شُفّرت به بيانات الوحدة السرية، فلا تستطيع "
+                        "هذه المحطة التوقيع عنها: ") +
+             path + copy},
+    };
+    Helper->SetLang(loArabic);
+    Helper->LoadDbStrings();
+    for (int i = 0; i < 4; ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.Name);
+        c.Spoil();
+        FreeEGS_Machine();
+        std::unique_ptr<TFrm_ZatcaNotSentDocs> w(MakeForm<TFrm_ZatcaNotSentDocs>());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTest::mouseClick(w->BtnDisplayReport, Qt::LeftButton);
+        const QString code = docs.at(i)->Data()->DocCode();
+        int row = 1;
+        while (row < w->Grid1->RowCount() && w->Grid1->CellText(1, row) != code)
+            ++row;
+        ASSERT_LT(row, w->Grid1->RowCount());
+        w->Grid1->FocusCell(1, row, true);
+        shown.clear();
+        QTest::mouseClick(w->BtnSendNow, Qt::LeftButton);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("لم تُرسل الفاتورة: ") + code + c.Says))
+            << shown.first().toStdString();
+        // Nothing of a document refused before its chain step is stored.
+        EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices"), QStringLiteral("DocId=%1").arg(docs.at(i)->DocId())),
+                  i == 0 ? 1 : 0);
+        writeKey(keyText);
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
 }
 
 // A printed document with an e-invoice prints the invoice's own QR (nine tags, the text

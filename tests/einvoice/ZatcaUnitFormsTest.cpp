@@ -202,7 +202,7 @@ TEST_F(UnitWindows, TheSimulationFrameOnboardsAndRunsTheComplianceTests)
         QTest::mouseClick(sim->btnCheckComp, Qt::LeftButton);
         const QStringList lines = sim->EdtTestResults->toPlainText().split(QLatin1Char('\n'));
         EXPECT_EQ(lines.first(), QStringLiteral("Tax Invoice"));
-        EXPECT_EQ(lines.last(), QStringLiteral("All test done successfully."));
+        EXPECT_EQ(lines.last(), lang == loArabic ? QStringLiteral("نجحت كل الاختبارات.") : QStringLiteral("All tests passed."));
         EXPECT_EQ(lines.count(QStringLiteral("Passed")), 6);
         QCoreApplication::processEvents();
         guitest::saveScreenshot(f, lang == loArabic ? QStringLiteral("zatca-unit-editor-sim-ar")
@@ -224,7 +224,7 @@ TEST_F(UnitWindows, TheSimulationFrameOnboardsAndRunsTheComplianceTests)
     const QString text = sim->EdtTestResults->toPlainText();
     EXPECT_EQ(checks, 2);
     EXPECT_TRUE(text.contains(QLatin1String("============ Test Error =============")));
-    EXPECT_FALSE(text.contains(QLatin1String("All test done")));
+    EXPECT_FALSE(text.contains(QLatin1String("All tests passed")) || text.contains(QLatin1String("Some tests failed")));
 }
 
 TEST_F(UnitWindows, TheUnitsListAndTheSettingsWindow)

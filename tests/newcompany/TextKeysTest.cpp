@@ -82,6 +82,8 @@ QList<TUse> rawLookups(const QList<QPair<QString, QString>> &Files)
         QRegularExpression(QStringLiteral("\\b(?:GlobalText|storeGeneralText|globalText|generalText|GeneralText|repText|"
                                           "headerText|docGridGeneralText|docFormGeneralText)\\(\\s*QStringLiteral\\(") +
                            key),
+        // The e-invoice's texts: their English fallback would reach an Arabic user.
+        QRegularExpression(QStringLiteral("\\b(?:ZatcaUserText|keyFileMessage)\\(\\s*") + key),
         // A module's message by its key (the key itself is shown when the text is missing).
         QRegularExpression(QStringLiteral("\\bGetMsgById\\(\\s*QStringLiteral\\(") + key),
         QRegularExpression(QStringLiteral("\\bcoreGeneralText\\(\\s*") + key),

@@ -418,6 +418,16 @@ void TFrm_ZatcaNotSentDocs::RowChanged()
     FDocCode = data->GetValue(row, 1).toString();
 }
 
+QString TFrm_ZatcaNotSentDocs::NotSentText() const
+{
+    // The document named, then why, as its sender said it (the authority's answer, a key file
+    // to mend, a server's refusal).
+    QString text = ZatcaUserText("ZatcaSendFailed", "The invoice was not sent") + QStringLiteral(": ") + FDocCode;
+    if (!FSendReason.trimmed().isEmpty())
+        text += QLatin1Char('\n') + FSendReason.trimmed();
+    return text;
+}
+
 bool TFrm_ZatcaNotSentDocs::DoSendDoc()
 {
     if (FDocId == 0 || !FZatcaSender)
@@ -433,6 +443,7 @@ bool TFrm_ZatcaNotSentDocs::DoSendDoc()
     // The row's code as the document has it (the invoice keeps a form fit for file names).
     const QString code = FDocCode.isEmpty() ? FZatcaSender->ZatcaInvoice()->LastDocCode() : FDocCode;
     EdtResponse->setPlainText(code + QStringLiteral("\r\n") + (ok && msg.isEmpty() ? QStringLiteral("Result : Ok") : msg));
+    FSendReason = ok ? QString() : msg;
     return ok;
 }
 
@@ -445,7 +456,7 @@ void TFrm_ZatcaNotSentDocs::SendNow()
     if (DoSendDoc())
         MsgBox(masterdata::BiText(QStringLiteral("Result : Ok"), QStringLiteral("النتيجة : تم")), {msbOk}, msiInformation);
     else
-        MsgError(masterdata::BiText(QStringLiteral("Result : Error"), QStringLiteral("النتيجة : خطأ")));
+        MsgError(NotSentText());
 }
 
 void TFrm_ZatcaNotSentDocs::SendAll()
@@ -473,7 +484,7 @@ void TFrm_ZatcaNotSentDocs::SendAll()
         Grid1->FocusCell(1, r, true);
         RowChanged();
         if (!DoSendDoc())
-            MsgError(masterdata::BiText(QStringLiteral("Error\\n Invoice No : "), QStringLiteral("خطأ\\n رقم الفاتورة : ")) + FDocCode);
+            MsgError(NotSentText());
         // The window stays responsive (the stop button acts) while the requests are spaced.
         QCoreApplication::processEvents();
         if (FSendPauseMs > 0 && !FStopSend) {

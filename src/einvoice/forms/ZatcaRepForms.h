@@ -96,6 +96,8 @@ public:
     void RowChanged();
     // Sends the current document; its code and the message go to EdtResponse.
     bool DoSendDoc();
+    // The message of a document not sent: which one, and why.
+    QString NotSentText() const;
     void SendNow();
     void SendAll();
     void StopSend() { FStopSend = true; }
@@ -116,6 +118,8 @@ public:
     int BId = 0, EgsId = 0;
     qint64 FDocId = 0;
     QString FDocCode;
+    // Why the last document was not sent, as its sender said it.
+    QString FSendReason;
     bool FStopSend = false;
     // The pause between two documents of "send all", the window kept responsive meanwhile.
     int FSendPauseMs = 100;

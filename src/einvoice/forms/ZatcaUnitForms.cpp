@@ -272,8 +272,9 @@ void TFrmZatcaCertEditor::OnTestNotify(TInvTest *Test, bool LastTest)
         lines << QStringLiteral("============ Test Error =============") << Test->FTestResponce;
     if (LastTest)
         lines << QStringLiteral("-------------------------------------")
-              << (Test->FTestResult ? QStringLiteral("All test done successfully.")
-                                    : QStringLiteral("All test done with Error."));
+              << (Test->FTestResult ? tr2(FLang, "All tests passed.", "نجحت كل الاختبارات.")
+                                    : tr2(FLang, "Some tests failed: see their answers above.",
+                                          "فشلت بعض الاختبارات: انظر ردودها أعلاه."));
     for (const QString &l : lines)
         EdtTestResults->appendPlainText(l);
 }
