@@ -3,18 +3,18 @@
 -- their order): 1 the average cost over those stores (weighted by their stock), 2 to 6 the
 -- sale prices 1 to 5 of the first unit, 7 its purchase price, 8 its cost. Columns: code
 -- (with $UseBarcode 1 the item's international barcode where it has one), name, model,
--- stock in base units, base unit, the eight prices (four decimals), item id. Items without
--- stock are left out.
+-- stock in base units, base unit, the eight prices (the sale and purchase prices to four
+-- decimals, the two costs as the stores keep them), item id. Items without stock are left out.
 SELECT IF($UseBarcode = 1,
           IFNULL((SELECT b.Barcode FROM stor_items_barcode AS b WHERE b.ItemId = dd.ItemId ORDER BY b.Idx LIMIT 1),
                  dd.ItemCode),
           dd.ItemCode) AS ItemCode,
        dd.ItemName$LangChar AS ItemName, IFNULL(sp.Model, '') AS Model, t.Stock,
        IFNULL(u.UnitName$LangChar, '') AS UnitName,
-       ROUND(IFNULL(t.CostValue / t.Stock, 0), 4) AS AvgCost,
+       IFNULL(t.CostValue / t.Stock, 0) AS AvgCost,
        IFNULL(iu.Price1, 0) AS Price1, IFNULL(iu.Price2, 0) AS Price2, IFNULL(iu.Price3, 0) AS Price3,
        IFNULL(iu.Price4, 0) AS Price4, IFNULL(iu.Price5, 0) AS Price5, IFNULL(iu.PPrice, 0) AS PPrice,
-       ROUND(IFNULL(iu.Cost, 0), 4) AS Cost, dd.ItemId
+       IFNULL(iu.Cost, 0) AS Cost, dd.ItemId
 FROM (
   SELECT ItemId, SUM(Stock) AS Stock, SUM(Stock * PPrice) AS CostValue
   FROM stor_store_items

@@ -324,80 +324,14 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
 
     // 7. The end of the day: the cashier's sales, the salesman's sales and the purchases
     // approved in their wizards (Next to the last step), then every kind of document posted.
-    for (const char *entry : {"MnuSalesRevewCashier", "MnuSalesRevew", "MnuPurchasesRevew"}) {
-        SCOPED_TRACE(entry);
-        auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QLatin1String(entry)));
-        ASSERT_NE(w, nullptr);
-        QPointer<QWidget> alive(w);
-        for (int step = 0; step < 10 && alive; ++step) {
-            ExpectNoKeysIn(w);
-            if (step == 1 && QLatin1String(entry) == QLatin1String("MnuSalesRevew"))
-                Picture("approval");
-            QTest::mouseClick(w->btnNext, Qt::LeftButton);
-            Settle();
-        }
-        EXPECT_FALSE(alive) << "the wizard did not end";
-        ExpectShown(entry);
-        CloseChildren();
-    }
+    ApproveTheDay(true);
     // Approved: the sales and the purchase; the point of sale's cash became a receipt voucher.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DocTypeId ORDER BY DocId) FROM docs WHERE Posted=2")),
               QStringLiteral("401,304,303,307"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ROUND(s.ValueL, 2) ORDER BY d.DocId) FROM docs d JOIN "
                                     "docs_safes s ON s.DocId=d.DocId WHERE d.DocTypeId=501")),
               QStringLiteral("100.00,138.00"));
-    {
-        auto *w = dynamic_cast<TJoin_FrmPost *>(ClickMenu(QStringLiteral("MnuMakeEntry")));
-        ASSERT_NE(w, nullptr);
-        ExpectNoKeysIn(w);
-        ExpectShown("the posting window");
-        const QString noDocs = w->LblNoDocs->text();
-        // Each kind of document, and each choice of its filters (the men of the sales, the
-        // safe of the vouchers): chosen on the first two steps, every listed document ticked,
-        // posted on the last step; then back to the first step for the next kind.
-        for (int k = 0; k < w->cmbTransType->count(); ++k) {
-            while (w->BtnBack->isEnabled()) {
-                QTest::mouseClick(w->BtnBack, Qt::LeftButton);
-                Settle();
-            }
-            Choose(w->cmbTransType, k);
-            QTest::mouseClick(w->BtnNext, Qt::LeftButton);
-            Settle();
-            ASSERT_EQ(w->Page(), TJoin_FrmPost::pgFilter);
-            QList<std::pair<int, int>> choices;
-            const int first = w->cmbFilter00->isVisibleTo(w) ? w->cmbFilter00->count() : 0;
-            for (int a = 0; a < std::max(first, 1); ++a) {
-                if (first > 0)
-                    Choose(w->cmbFilter00, a);
-                const int second = w->cmbFilter01->isVisibleTo(w) ? w->cmbFilter01->count() : 0;
-                for (int b = 0; b < std::max(second, 1); ++b)
-                    choices << std::pair{first > 0 ? a : -1, second > 0 ? b : -1};
-            }
-            for (const auto &[a, b] : std::as_const(choices)) {
-                if (a >= 0)
-                    Choose(w->cmbFilter00, a);
-                if (b >= 0)
-                    Choose(w->cmbFilter01, b);
-                QTest::mouseClick(w->BtnNext, Qt::LeftButton);
-                Settle();
-                if (w->Page() != TJoin_FrmPost::pgDocs)
-                    continue;
-                QTest::mouseClick(w->BtnSelAll, Qt::LeftButton);
-                for (int step = 0; step < 3 && w->Page() != TJoin_FrmPost::pgFinal; ++step) {
-                    QTest::mouseClick(w->BtnNext, Qt::LeftButton);
-                    Settle();
-                }
-                ASSERT_EQ(w->Page(), TJoin_FrmPost::pgFinal) << Shown.join(QLatin1Char('|')).toStdString();
-                if (k == 1 && a == 0)
-                    Picture("posting");
-                QTest::mouseClick(w->BtnPost, Qt::LeftButton);
-                Settle();
-                EXPECT_EQ(w->Page(), TJoin_FrmPost::pgFilter) << "not posted: " << Shown.join(QLatin1Char('|')).toStdString();
-            }
-        }
-        ExpectShown("the posting", {QStringLiteral("MsgDone")}, {noDocs});
-        CloseChildren();
-    }
+    PostEverything(true);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId IN (401, 304, 303, 307, 501) AND "
                                     "Posted<>1")),
               QStringLiteral("0"))

@@ -136,15 +136,20 @@ void TStockValueWindow::CmbMethodChange()
     UpdateItemsTotal();
 }
 
-Money TStockValueWindow::RowPrice(qint64 Row) const
+QVariant TStockValueWindow::RowPriceValue(qint64 Row) const
 {
     TAbstractRecordSet *d = GetData();
     if (!d || Row < 0 || Row >= d->RowCount())
-        return Money();
+        return QVariant();
     // Method m's price is field 5 + m - 1; an unknown method reads the first.
     const int methods = d->FieldsCount() - FirstPriceField - 1;
     const int m = MethodId >= 1 && MethodId <= methods ? MethodId - 1 : 0;
-    return methods > 0 ? amountOf(d->GetValue(Row, FirstPriceField + m)) : Money();
+    return methods > 0 ? d->GetValue(Row, FirstPriceField + m) : QVariant();
+}
+
+Money TStockValueWindow::RowPrice(qint64 Row) const
+{
+    return amountOf(RowPriceValue(Row));
 }
 
 Money TStockValueWindow::RowValue(qint64 Row) const
@@ -153,6 +158,15 @@ Money TStockValueWindow::RowValue(qint64 Row) const
     if (!d || Row < 0 || Row >= d->RowCount() || d->FieldsCount() <= StockField)
         return Money();
     const Money stock = amountOf(d->GetValue(Row, StockField));
+    // A cost comes as the stores keep it, a real number (what came in over what is left):
+    // the stock at that cost, rounded once. The stock at the cost shown (four decimals) is
+    // off by cents where the stock is large: 600 at 0.99988333 is 599.93, at 0.9999 599.94.
+    const QString price = RowPriceValue(Row).toString();
+    const qsizetype dot = price.indexOf(QLatin1Char('.'));
+    bool real = false;
+    const double cost = price.toDouble(&real);
+    if (real && (price.contains(QLatin1Char('e'), Qt::CaseInsensitive) || (dot >= 0 && price.size() - dot - 1 > 4)))
+        return Money::fromDouble(stock.toDouble() * cost);
     // Both are scaled by 10,000: the product over the scale, half to even.
     return Money::fromRaw(divRoundHalfEven128(__int128(RowPrice(Row).raw()) * stock.raw(), Money::Scale));
 }

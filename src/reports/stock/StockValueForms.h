@@ -6,6 +6,7 @@
 // server again.
 
 #include <QString>
+#include <QVariant>
 
 #include "foundation/Money.h"
 #include "reports/common/RepGridWindow.h"
@@ -28,8 +29,9 @@ public:
     QComboBox *CmbMethod = nullptr;
     QCheckBox *ChkUseBarcode = nullptr;
 
-    // The price of data row Row by the method chosen now, and its value (price x stock
-    // rounded to four decimals).
+    // The price of data row Row by the method chosen now (four decimals, as shown), and its
+    // value: the stock at the price as the statement gave it (a cost unrounded), rounded to
+    // four decimals.
     Money RowPrice(qint64 Row) const;
     Money RowValue(qint64 Row) const;
     // The sum of the rows' values into the footer. While it runs, pending events are
@@ -66,6 +68,8 @@ protected:
     bool FCreated = false;
 
 private:
+    // The price field of the row by the method chosen now, as the statement gave it.
+    QVariant RowPriceValue(qint64 Row) const;
     Money FTotal;
     bool FInTotal = false, FTotalAgain = false;
 };
