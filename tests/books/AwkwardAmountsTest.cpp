@@ -46,7 +46,7 @@ protected:
     {
         TShown s;
         Env->Set(QStringLiteral("SalesVatInPrice"), D.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
-        Env->Set(QStringLiteral("PurchaseVatInPrice"), D.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
+        Env->Set(QStringLiteral("VatInPurchPrice"), D.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
         Env->UseCashier(D.Man == Cashier1 ? quint32(Cashier1) : 0u);
         std::unique_ptr<TSalePurchModule> m;
         if (D.Type / 100 == 3)

@@ -69,7 +69,7 @@ qint64 TBooksDocs::Trade(const TTradeSpec &D, TTradeSaved *Saved)
 {
     FEnv.WorkIn(D.Branch);
     FEnv.Set(QStringLiteral("SalesVatInPrice"), D.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
-    FEnv.Set(QStringLiteral("PurchaseVatInPrice"), D.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
+    FEnv.Set(QStringLiteral("VatInPurchPrice"), D.VatInPrice ? QStringLiteral("1") : QStringLiteral("0"));
     // The fraction discount typed by the user (the manual method).
     FEnv.Set(QStringLiteral("SalesModifyTotal"), D.TypedNet ? QStringLiteral("1") : QStringLiteral("0"));
     FEnv.Set(QStringLiteral("SalesModifyTotalMethod"), QStringLiteral("0"));
