@@ -163,14 +163,21 @@ TEST_F(DbEngine, BytesGoIntoAStatementAsTheyAre)
                                 QByteArray("\xf0'\xe2\x80\\\xc3'\xff\xfe"),
                                 QStringLiteral("مرحبا").toUtf8() + QByteArray("\xd9"),
                                 large};
-    for (const QByteArray &bytes : cases) {
-        SCOPED_TRACE(bytes.left(40).toHex().toStdString());
-        auto rs = db->CreateRecordSetWithBytes(QStringLiteral("SELECT HEX("), bytes, QStringLiteral("), 'end'"));
-        ASSERT_TRUE(rs) << db->ErrorMsg().toStdString();
-        ASSERT_TRUE(rs->MoveTo(0));
-        EXPECT_EQ(rs->GetFieldValue(0).toString().toLatin1(), bytes.toHex().toUpper());
-        EXPECT_EQ(rs->GetFieldValue(1).toString(), QStringLiteral("end"));
+    // Also in a session where a backslash is a character like any other (a script may set
+    // that mode): there only quotes can be escaped.
+    for (const char *mode : {"", "NO_BACKSLASH_ESCAPES"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(mode))), 0);
+        for (const QByteArray &bytes : cases) {
+            SCOPED_TRACE(bytes.left(40).toHex().toStdString());
+            auto rs = db->CreateRecordSetWithBytes(QStringLiteral("SELECT HEX("), bytes, QStringLiteral("), 'end'"));
+            ASSERT_TRUE(rs) << db->ErrorMsg().toStdString();
+            ASSERT_TRUE(rs->MoveTo(0));
+            EXPECT_EQ(rs->GetFieldValue(0).toString().toLatin1(), bytes.toHex().toUpper());
+            EXPECT_EQ(rs->GetFieldValue(1).toString(), QStringLiteral("end"));
+        }
     }
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("SET SESSION sql_mode=''")), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM t")), QStringLiteral("3"));
     // Into a procedure's blob parameter and a stored row.
     ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE b (id INT, data LONGBLOB)")), 0);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <array>
 #include <cstring>
 
 #include "foundation/SqlLexer.h"
@@ -23,6 +24,48 @@ constexpr char kSessionMode[] = "SET SESSION sql_mode=''";
 // The largest packet the protocol carries: the client library never refuses a statement
 // or a row the server would take.
 constexpr size_t kClientPacketLimit = size_t(1) << 30;
+
+// Character sets in which a byte below 0x80 is always a character of its own (single-byte
+// sets, and UTF-8, whose multibyte characters are made of bytes from 0x80 up): there the
+// client library escapes bytes one by one, whatever the bytes around them.
+bool escapesByteByByte(const QString &CharSet)
+{
+    static const char *const sets[] = {"utf8mb4", "utf8mb3", "utf8", "latin1", "ascii", "binary",
+                                       "cp1250", "cp1251", "cp1256", "cp1257"};
+    for (const char *s : sets)
+        if (CharSet.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Bytes escaped as the client library escapes them with backslashes in such a character
+// set: the same bytes out. The library asks the character set about every byte (most of
+// the cost of sending a compressed e-invoice); here a byte is looked up once. Returns the
+// length written to To, which has room for twice N.
+qsizetype escapeBytes(char *To, const char *From, qsizetype N)
+{
+    static constexpr auto escapes = [] {
+        std::array<char, 256> t{};
+        t[0] = '0';
+        t[size_t('\n')] = 'n';
+        t[size_t('\r')] = 'r';
+        t[size_t('\\')] = '\\';
+        t[size_t('\'')] = '\'';
+        t[size_t('"')] = '"';
+        t[0x1a] = 'Z';
+        return t;
+    }();
+    char *out = To;
+    for (qsizetype i = 0; i < N; ++i) {
+        const char e = escapes[static_cast<unsigned char>(From[i])];
+        if (e) {
+            *out++ = '\\';
+            *out++ = e;
+        } else
+            *out++ = From[i];
+    }
+    return out - To;
+}
 
 bool isIdentifier(const QString &s)
 {
@@ -797,9 +840,7 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSetWithBytes(const
     sql.append(head).append("_binary'");
     const qsizetype at = sql.size();
     sql.resize(at + 2 * Bytes.size() + 1);
-    const unsigned long n =
-        api().real_escape_string(MySQL, sql.data() + at, Bytes.constData(), (unsigned long)Bytes.size());
-    sql.resize(at + qsizetype(n));
+    sql.resize(at + escapeBlob(sql.data() + at, Bytes));
     sql.append('\'').append(tail);
     // Reports name the statement without its bytes.
     const QString named = Head + QStringLiteral("_binary'(%1 bytes)'").arg(Bytes.size()) + Tail;
@@ -808,6 +849,18 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSetWithBytes(const
         return nullptr;
     }
     return takeRecordSet(QString(), named, false);
+}
+
+qsizetype TEngineMySql::escapeBlob(char *To, const QByteArray &Bytes)
+{
+    // The session's mode decides how the library escapes (only quotes doubled under
+    // NO_BACKSLASH_ESCAPES); it is asked with one quote, and the bytes are escaped here only
+    // where the library would give the same bytes.
+    char probe[3] = {};
+    const bool backslashes = api().real_escape_string(MySQL, probe, "'", 1) == 2 && probe[0] == '\\';
+    if (backslashes && escapesByteByByte(connCharSet()))
+        return escapeBytes(To, Bytes.constData(), Bytes.size());
+    return qsizetype(api().real_escape_string(MySQL, To, Bytes.constData(), (unsigned long)Bytes.size()));
 }
 
 std::unique_ptr<TAbstractRecordSet> TEngineMySql::takeRecordSet(const QString &DbName, const QString &QueryStr,

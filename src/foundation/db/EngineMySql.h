@@ -164,6 +164,9 @@ private:
     bool reconnectQuietly(int LostNo);
     void setOwnError(int No, const QString &Msg);
     QString connCharSet() const;
+    // Bytes escaped for a quoted literal of a statement on this connection, as the client
+    // library escapes them; the length written to To (room for twice their size).
+    qsizetype escapeBlob(char *To, const QByteArray &Bytes);
     void *storeLastResult();
 
     // The connection was found lost: the server's last status no longer tells anything.
