@@ -445,19 +445,36 @@ void saveInvoices(benchmark::State &State, bool EInvoice)
 // the same text: its SHA-256 and one ECDSA signature. The transaction is the save's, not the
 // step's: it is opened before each round and rolled back after it, untimed (their median is
 // reported apart, begin_rollback_ms).
+// The unit's chain has its row from an e-invoiced sale saved before, whatever ran before this
+// benchmark. Arg 0: a till's later save, its connection's last committed e-invoice having left
+// the chain where it is: the invoice is signed before the row and stored with the row advanced
+// in one round trip. Arg 1: a connection's first e-invoice on the unit (or one after another
+// till moved the row): the row is read and locked first, two round trips.
 void BM_EInvoiceStep20(benchmark::State &State)
 {
+    const bool firstOfConnection = State.range(0) != 0;
     // On a connection opened as the program opens its own (one statement a call, so the
     // invoice goes to the server as bytes), not the set-up's connection for scripts.
-    const std::unique_ptr<TEngineMySql> engine = g_server.NewEngine();
-    auto m = engine ? makeModule(false, engine.get()) : nullptr;
+    // Kept open to the end of the run: a connection made later at the same address would
+    // take this one's last chain point for its own.
+    static std::vector<std::unique_ptr<TEngineMySql>> connections;
+    connections.push_back(g_server.NewEngine());
+    TEngineMySql *engine = connections.back().get();
+    {
+        auto before = engine ? makeModule(true, firstOfConnection ? g_server.Engine() : engine) : nullptr;
+        if (!before || !enterLines(*before, 0) || !before->Doc()->Save()) {
+            State.SkipWithError("the e-invoiced sale before the step was not saved");
+            return;
+        }
+    }
+    auto m = engine ? makeModule(false, engine) : nullptr;
     if (!m || !enterLines(*m, 0) || !m->Doc()->Save() || !rawCrypto().Ready()) {
         State.SkipWithError("the invoice was not saved");
         return;
     }
     TZatcaInvoice z;
     z.SetDoc(m->Doc());
-    z.SetSendEngine(engine.get());
+    z.SetSendEngine(engine);
     QByteArray text;
     TPair p;
     bool ok = true;
@@ -478,7 +495,7 @@ void BM_EInvoiceStep20(benchmark::State &State)
             // The last round's rows rolled back, a new transaction for this one.
             transaction.push_back(TimeIt([&] {
                 guard.reset();
-                guard = std::make_unique<TTransactionGuard>(engine.get());
+                guard = std::make_unique<TTransactionGuard>(engine);
             }));
             if (text.isEmpty()) {
                 // The unsigned text of the invoice, as the raw form hashes it.
@@ -681,7 +698,7 @@ BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_ScanStoreLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSimplifiedInvoice20_WithEInvoice)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EInvoiceStep20)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EInvoiceStep20)->Arg(0)->Arg(1)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EightTills)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
