@@ -144,3 +144,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('EgsUnitNameUsed', 0, 'يوجد وحدة أخرى بهذا الاسم: اختر اسماً آخر لهذه الوحدة.',
  'Another unit has this name: give this one another name.');
+
+-- A role whose names or windows could not be saved.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('RuleNotSaved', 0, 'لم تُحفظ الصلاحية: ما عدّلته باقٍ في النافذة؛ احفظ مرة أخرى، أو اعرض الصلاحية من جديد إن حُذفت إحدى نوافذها.',
+ 'The role was not saved: what you changed is still in the window. Save again, or show the role again if one of its windows was removed.');

@@ -249,6 +249,9 @@ public:
     void DbMsgLastError();
     // What the engine says, without the banner its raised errors carry.
     static QString CleanServerText(const QString &Text);
+    // What failed and what to do, in the user's language, then the server's or file's own
+    // words (when there are any) as the detail line underneath.
+    static QString WithDetail(const QString &Text, const QString &Detail);
     // A database error as a sentence of the working language, then the server's own text
     // (and number) as the detail line.
     QString ServerErrorText(int ErrNo, const QString &ErrMsg) const;

@@ -182,6 +182,12 @@ QString TAppBaseHelper::CleanServerText(const QString &Text)
     return t.trimmed().replace(QStringLiteral("\n"), QStringLiteral("\\n"));
 }
 
+QString TAppBaseHelper::WithDetail(const QString &Text, const QString &Detail)
+{
+    const QString d = CleanServerText(Detail);
+    return d.isEmpty() ? Text : Text + QStringLiteral("\\n") + d;
+}
+
 QString TAppBaseHelper::ServerErrorText(int ErrNo, const QString &ErrMsg) const
 {
     const QString detail = CleanServerText(ErrMsg);

@@ -1,6 +1,7 @@
 #include "controls/DateEdit.h"
 
 #include "controls/MsgBox.h"
+#include "foundation/BiRecords.h"
 #include "foundation/Errors.h"
 #include "foundation/dates/DateUtils.h"
 
@@ -555,7 +556,9 @@ void TCustomDateEdit::PasteFromClipboard()
         bool textIsHijri = false;
         int n = MyStrToDate(text, textIsHijri);
         if (n == 0)
-            throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+            throw EConvertError((WorkLang == loArabic ? QStringLiteral("'%1' ليس تاريخاً: بقي التاريخ كما كان.")
+                                                      : QStringLiteral("'%1' is not a date: the date stays as it was."))
+                                    .arg(text));
         // A date of the other calendar is the same day in this one.
         if (textIsHijri && FCalendarType == ctGreg)
             n = int(HijriToGreg(n));

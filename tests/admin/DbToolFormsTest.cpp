@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "SettingsWinTest.h"
@@ -135,7 +137,10 @@ TEST_F(DbToolWindows, FailingPatchChangesNothingAndADeletedPatchIsNoLongerRun)
     EXPECT_EQ(Shown.size(), 1);
     Answer = msbYes;
     f->BtnExecute->click();
-    EXPECT_TRUE(Shown.contains(QStringLiteral("Error while executing the patch"))) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown.contains(QStringLiteral("The update did not run to its end: it was stopped, or the database server "
+                                              "refused one of its statements (its reason was shown). Run it again once "
+                                              "that is mended.")))
+        << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Count(QStringLiteral("pt")), 0);
 
     // Deleting the shown patch removes its row and its file; Execute then waits for a row.
@@ -241,6 +246,79 @@ TEST_F(DbToolWindows, BackupWithTheServerStoppedFailsAndLeavesNoFile)
         Engine->ReConnect();
         Engine->OpenDatabase(DbName);
     }
+}
+
+// In Arabic every refusal of the tools says what failed and what to do in Arabic, with the
+// file's or the engine's own words underneath: an update file that is none, an update the
+// server refuses, a restore from a file that is no backup, a backup into a folder that
+// cannot be written (the list and the stream kind).
+TEST_F(DbToolWindows, RefusalsSayWhyInArabic)
+{
+    Helper->SetLang(loArabic);
+    WorkLang = loArabic;
+    Helper->LoadDbStrings();
+    const QString notDump = Files.filePath(QStringLiteral("not-a-dump.sql"));
+    {
+        QFile b(notDump);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write("DROP TABLE pt;\n");
+    }
+    const QString noFolder = Files.filePath(QStringLiteral("missing/copy.sql"));
+    const QString unwritable = QStringLiteral("تعذرت كتابة ملف النسخة الاحتياطية: اختر مجلداً تستطيع الكتابة فيه.\\n") +
+                               QDir::toNativeSeparators(noFolder) + QStringLiteral(": ");
+    ScopedHook<TAdminOpenFileFunc> pick(AdminOpenFileDialog(),
+                                        [&](const QString &, const QString &, const QString &) { return notDump; });
+    ScopedHook<TAdminSaveFileFunc> save(AdminSaveFileDialog(),
+                                        [&](const QString &, const QString &, const QString &) { return noFolder; });
+    const struct
+    {
+        const char *Name;
+        std::function<void()> Do;
+        QString Says;
+    } cases[] = {
+        {"an update file that is none",
+         [&] {
+             PutPatch(QStringLiteral("bad.dp"), "short");
+             Open<TAdmin_FrmPatches>();
+             QFile::remove(QDir(TPatchDataList::PatchesDir()).filePath(QStringLiteral("bad.dp")));
+         },
+         QStringLiteral("هذا الملف ليس تحديثاً لهذا البرنامج أو أنه تالف، فلم يؤخذ منه شيء. اطلب ملف التحديث مرة "
+                        "أخرى.\\n") +
+             QDir::toNativeSeparators(QDir(TPatchDataList::PatchesDir()).filePath(QStringLiteral("bad.dp")))},
+        {"an update the server refuses",
+         [&] {
+             PutPatch(QStringLiteral("dup.dp"), PatchFile(QStringLiteral("Dup"), "Dup",
+                                                           "INSERT INTO pt VALUES (1, 'a');\nINSERT INTO pt VALUES (1, 'b');\n"));
+             auto *f = Open<TAdmin_FrmPatches>();
+             Answer = msbYes;
+             f->BtnExecute->click();
+             QFile::remove(QDir(TPatchDataList::PatchesDir()).filePath(QStringLiteral("dup.dp")));
+         },
+         QStringLiteral("لم يكتمل تنفيذ التحديث: أُوقف، أو رفض خادم قاعدة البيانات أحد أوامره (وقد ظهر سببه). نفّذه "
+                        "مرة أخرى بعد معالجة ذلك.")},
+        {"a restore from a file that is no backup", [&] { Open<TAdmin_FrmDbRestoreStram>()->BtnOk->click(); },
+         QStringLiteral("لم يُسترجع شيء: الملف ليس نسخة احتياطية كاملة من هذا البرنامج. اختر ملف نسخة احتياطية "
+                        "آخر.\\nCould not find custom separator")},
+        {"a backup into a folder that is not there", [&] { Open<TAdmin_FrmDbBackup>()->BtnOk->click(); }, unwritable},
+        {"a streamed backup into a folder that is not there",
+         [&] { Open<TAdmin_FrmDbBackupStream>()->BtnOk->click(); }, unwritable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Shown.clear();
+        c.Do();
+        const QString all = Shown.join(QLatin1Char('|'));
+        EXPECT_TRUE(std::any_of(Shown.cbegin(), Shown.cend(), [&](const QString &T) { return T.startsWith(c.Says); }))
+            << all.toStdString();
+        // Nothing of the user's is shown in English.
+        for (const QString &t : Shown)
+            EXPECT_TRUE(t.front().unicode() >= 0x0600 && t.front().unicode() <= 0x06FF) << t.toStdString();
+    }
+    EXPECT_EQ(Count(QStringLiteral("pt")), 0);
+    EXPECT_FALSE(QFile::exists(noFolder));
+    Helper->SetLang(loLatin);
+    WorkLang = loLatin;
+    Helper->LoadDbStrings();
 }
 
 TEST_F(DbToolWindows, NewDatabaseNameKeepsLatinLettersAndDigitsOnly)

@@ -195,7 +195,9 @@ TEST_F(LongQueryTest, PatchFilesAreCheckedBeforeTheyLoad)
             EXPECT_EQ(p.PatchName(), QStringLiteral("Test patch")) << c.Name;
             EXPECT_TRUE(Msgs->Shown.isEmpty()) << c.Name;
         } else {
-            EXPECT_EQ(Msgs->LastText(), QStringLiteral("Invalid File format")) << c.Name;
+            EXPECT_TRUE(Msgs->LastText().startsWith(QStringLiteral("This file is not an update of this program, or it "
+                                                                   "is damaged")))
+                << c.Name;
         }
     }
     TAppPatchData missing;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -703,7 +704,20 @@ void TJoin_FrmEndInterval::OnJobNotify(TJobProgress *Progress)
 
 void TJoin_FrmEndInterval::OnJobError(const QString &Msg)
 {
-    MsgError(QString(Msg).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    // What stopped and what to do, in the user's language; the closer's own words underneath,
+    // a server's refusal ("Error Code : n" and its text) as the server's words under their
+    // heading.
+    static const QRegularExpression serverError(QStringLiteral("^Error Code : (\\d+)\\\\n"));
+    QString detail = Msg;
+    if (const auto m = serverError.match(Msg); m.hasMatch() && AppBaseHelper)
+        detail = AppBaseHelper->ServerErrorText(m.captured(1).toInt(), Msg.mid(m.capturedEnd()));
+    MsgError(TAppBaseHelper::WithDetail(Text("YearCloseStopped",
+                                             "The year close stopped at an error: mend what is named below, then "
+                                             "close the year again.",
+                                             "توقف إقفال السنة بسبب خطأ: عالج ما هو مذكور أدناه ثم أقفل السنة مرة "
+                                             "أخرى."),
+                                        detail)
+                 .replace(QStringLiteral("\\n"), QStringLiteral("\n")));
 }
 
 void TJoin_FrmEndInterval::ListClick(report::TGnrlBaseRepGrid *Rep)

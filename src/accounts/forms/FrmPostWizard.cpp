@@ -481,7 +481,12 @@ void TJoin_FrmPost::OnGoNext(int StepIndex, bool &Cancel)
             loaded = FPostData->LoadReport();
         } catch (const std::exception &e) {
             // The list could not be read: the reason, not a request to choose.
-            MsgError(QString::fromUtf8(e.what()));
+            MsgError(TAppBaseHelper::WithDetail(Text("PostListNotRead",
+                                                     "The documents to post could not be read: press Next again; the "
+                                                     "database server said:",
+                                                     "تعذرت قراءة المستندات المراد ترحيلها: اضغط التالي مرة أخرى؛ "
+                                                     "وقد أفاد خادم قاعدة البيانات:"),
+                                                QString::fromUtf8(e.what())));
             Cancel = true;
             return;
         }
@@ -592,7 +597,11 @@ bool TJoin_FrmPost::Post()
     try {
         posted = FPostData->PostTrans(FLang);
     } catch (const std::exception &e) {
-        MsgError(QString::fromUtf8(e.what()));
+        // Rolled back whole: nothing of the run is posted.
+        MsgError(TAppBaseHelper::WithDetail(Text("PostNothingPosted",
+                                                 "Nothing was posted: post again; the database server said:",
+                                                 "لم يُرحّل شيء: رحّل مرة أخرى؛ وقد أفاد خادم قاعدة البيانات:"),
+                                            QString::fromUtf8(e.what())));
         posted = false;
     }
     // A failed run has shown its errors; the wizard stays on the last step.

@@ -47,14 +47,21 @@ struct TToolText
 const TToolText kExecBefore{"This will execute the patch\\nAre you sure?",
                             "سوف يتم تنفيذ التحديث\\n هل تريد الاستمرار؟"};
 const TToolText kExecDone{"The Patch was executed successfully", "تم تنفيذ التحديث بنجاح"};
-const TToolText kExecError{"Error while executing the patch", "خطأ أثناء تنفيذ التحديث"};
+const TToolText kExecError{"The update did not run to its end: it was stopped, or the database server refused one of "
+                           "its statements (its reason was shown). Run it again once that is mended.",
+                           "لم يكتمل تنفيذ التحديث: أُوقف، أو رفض خادم قاعدة البيانات أحد أوامره (وقد ظهر سببه). "
+                           "نفّذه مرة أخرى بعد معالجة ذلك."};
 const TToolText kDelBefore{"This will delte the patch\\nAre you sure?", "سوف يتم حذف التحديث\\n هل تريد الاستمرار؟"};
 const TToolText kDelDone{"The Patch was deleted successfully", "تم حذف التحديث بنجاح"};
-const TToolText kDelError{"Error while deleting the patch", "خطأ أثناء حذف التحديث"};
+const TToolText kDelError{"The update's file could not be deleted: check that you may change the folder of the "
+                          "updates.",
+                          "تعذر حذف ملف التحديث: تأكد أنك تستطيع التعديل في مجلد التحديثات."};
 const TToolText kRestoreDone{"Database Restore completed", "تم استرجاع النسخة الاحتياطية بنجاح"};
 const TToolText kRestoreFail{"Database Restore failed", "فشل استرجاع النسخة الاحتياطية"};
 const TToolText kBackupDone{"Database Backup completed", "تم عمل نسخة احتياطية بنجاح"};
 const TToolText kBackupFail{"Database Backup failed", "فشل عمل النسخة الاحتياطية"};
+const TToolText kBackupUnwritable{"The backup file cannot be written: choose a folder you may write in.",
+                                  "تعذرت كتابة ملف النسخة الاحتياطية: اختر مجلداً تستطيع الكتابة فيه."};
 const TToolText kCreateWarn{"This will make a new database. If a database with the same name exists you will lose it",
                             "هذه العملية ستقوم بانشاء قاعدة بيانات جديدة و في حالة وجود واحدة أخرى سيتم فقدها"};
 const TToolText kBackupWarn{"This will make a database backup (script file)",
@@ -239,7 +246,8 @@ void TAdmin_FrmPatches::BtnDeleteClick()
         SizeGrid();
         MsgBox(ToolText(FLang, kDelDone), {msbOk}, msiInformation);
     } else {
-        MsgBox(ToolText(FLang, kDelError), {msbOk}, msiError);
+        MsgBox(TAppBaseHelper::WithDetail(ToolText(FLang, kDelError), QDir::toNativeSeparators(FCurrentPatch->FileName)),
+               {msbOk}, msiError);
     }
 }
 
@@ -408,7 +416,8 @@ bool TAdmin_FrmDbBackup::DoBackup(const QString &FileName)
     // Written whole or not at all: an old file of the name stays until the new one is complete.
     QSaveFile out(FileName);
     if (!out.open(QIODevice::WriteOnly)) {
-        MsgError(out.errorString());
+        MsgError(TAppBaseHelper::WithDetail(ToolText(FLang, kBackupUnwritable),
+                                            QDir::toNativeSeparators(FileName) + QStringLiteral(": ") + out.errorString()));
         return false;
     }
     for (const QString &l : lines) {
@@ -416,7 +425,8 @@ bool TAdmin_FrmDbBackup::DoBackup(const QString &FileName)
         out.write("\n", 1);
     }
     if (!out.commit()) {
-        MsgError(out.errorString());
+        MsgError(TAppBaseHelper::WithDetail(ToolText(FLang, kBackupUnwritable),
+                                            QDir::toNativeSeparators(FileName) + QStringLiteral(": ") + out.errorString()));
         return false;
     }
     return true;

@@ -613,7 +613,14 @@ void TFrmLocalCfgEditor::BtnConnectClick()
     if (engine.Connected())
         MsgBox(FLang == loArabic ? QStringLiteral("تم الاتصال") : QStringLiteral("Connected"), {msbOk}, msiInformation);
     else
-        MsgError(error.isEmpty() ? engine.LastErrorMsg() : error);
+        // What failed and what to check, then the server's or client library's own words.
+        MsgError(TAppBaseHelper::WithDetail(
+            FLang == loArabic ? QStringLiteral("تعذر الاتصال بخادم قاعدة البيانات: تأكد من اسم الخادم والمنفذ واسم "
+                                               "المستخدم وكلمة المرور، ومن أن الخادم يعمل.")
+                              : QStringLiteral("No connection to the database server could be made: check the server's "
+                                               "name, the port, the user name and the password, and that the server "
+                                               "is running."),
+            error.isEmpty() ? engine.LastErrorMsg() : error));
     engine.DisConnect();
 }
 

@@ -238,8 +238,11 @@ bool TAdmin_FrmRules::BtnSaveClick()
              && trans.Commit();
     }
     if (!ok) {
-        // The list stays as edited, so that "Save" can be pressed again.
-        MsgError(AppBaseHelper ? AppBaseHelper->FLastErrorMsg : QString());
+        // The list stays as edited, so that "Save" can be pressed again. A statement the
+        // server refused has had its own message, with the server's words, once the work was
+        // rolled back; the last error kept may be an older one, so it is not shown again.
+        if (AppBaseHelper)
+            MsgError(AppBaseHelper->GlobalTexts_(QStringLiteral("RuleNotSaved")));
         return false;
     }
     if (AppBaseHelper)

@@ -1,6 +1,7 @@
 #include "appcore/admin/ExecLongQuery.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -43,6 +44,17 @@ const TLongText kExists{"Caution\\nDatabase already exists\\nThis will delete da
                         "تحذير\\nقاعدة البيانات موجودة بالفعل\\nسوف يتم حذف قاعدة البيانات و تفقد كل البيانات "
                         "المسجلة\\n\\n\\nهل تريد الاستمرار؟"};
 const TLongText kBadName{"Invalid database name", "اسم قاعدة البيانات غير صحيح"};
+// What failed and what to do; the engine's or the file's own words follow as the detail.
+const TLongText kScriptStopped{"The database statements stopped before their end:",
+                               "توقف تنفيذ أوامر قاعدة البيانات قبل نهايتها:"};
+const TLongText kNotRestored{"Nothing was restored: the file is not a whole backup made by this program. Choose "
+                             "another backup file.",
+                             "لم يُسترجع شيء: الملف ليس نسخة احتياطية كاملة من هذا البرنامج. اختر ملف نسخة احتياطية "
+                             "آخر."};
+const TLongText kFileUnreadable{"The file cannot be read: check that it is there and that you may read it.",
+                                "تعذرت قراءة الملف: تأكد من وجوده ومن أنك تستطيع قراءته."};
+const TLongText kFileUnwritable{"The backup file cannot be written: choose a folder you may write in.",
+                                "تعذرت كتابة ملف النسخة الاحتياطية: اختر مجلداً تستطيع الكتابة فيه."};
 
 TLangOption LongLang()
 {
@@ -218,7 +230,7 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
         } catch (const std::exception &e) {
             ran = false;
             if (!FFinished)
-                MsgError(QString::fromStdString(e.what()).trimmed());
+                MsgError(TAppBaseHelper::WithDetail(LongText(kScriptStopped), QString::fromStdString(e.what())));
         }
     }
     Engine->ScriptChangedDatabase();
@@ -243,7 +255,7 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
         ran = false;
         if (!FFinished) {
             EndWith(QDialog::Rejected);
-            MsgError(QString::fromStdString(e.what()).trimmed());
+            MsgError(TAppBaseHelper::WithDetail(LongText(kNotRestored), QString::fromStdString(e.what())));
         }
     }
     Finish(ran);
@@ -450,7 +462,7 @@ bool MakeDbRestore()
     try {
         text = ReadFromFile(file);
     } catch (const std::exception &ex) {
-        MsgError(QString::fromStdString(ex.what()));
+        MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable), QString::fromStdString(ex.what())));
         return false;
     }
     return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(LongEngine(), LongText(kRestoring), text); });
@@ -463,7 +475,8 @@ bool MakeDbRestoreStream()
         return false;
     QFile stream(file);
     if (!stream.open(QIODevice::ReadOnly)) {
-        MsgError(stream.errorString());
+        MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable),
+                                            QDir::toNativeSeparators(file) + QStringLiteral(": ") + stream.errorString()));
         return false;
     }
     return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(LongEngine(), LongText(kRestoring), &stream); });
@@ -474,7 +487,8 @@ bool MakeDbBackupToFile(const QString &FileName, const QString &NewDb)
     QFile stream(FileName);
     // Read and write: the statement count is written into the header at the end.
     if (!stream.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-        MsgError(stream.errorString());
+        MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnwritable), QDir::toNativeSeparators(FileName) +
+                                                                            QStringLiteral(": ") + stream.errorString()));
         return false;
     }
     const bool ok =

@@ -111,7 +111,12 @@ bool TAppPatchData::LoadFromFile(const QString &AFileName)
     try {
         qint64 n = 0;
         const QByteArray bytes = ReadFromFile(AFileName, n);
-        const QString invalid = QStringLiteral("Invalid File format");
+        const QString invalid = TAppBaseHelper::WithDetail(
+            masterdata::BiText(QStringLiteral("This file is not an update of this program, or it is damaged: nothing "
+                                              "of it was taken. Ask for the update file again."),
+                               QStringLiteral("هذا الملف ليس تحديثاً لهذا البرنامج أو أنه تالف، فلم يؤخذ منه شيء. "
+                                              "اطلب ملف التحديث مرة أخرى.")),
+            QDir::toNativeSeparators(AFileName));
         if (bytes.size() <= TPatchData::HeaderSize || !TPatchData::SignatureOk(bytes)) {
             MsgError(invalid);
             return false;
@@ -137,7 +142,10 @@ bool TAppPatchData::LoadFromFile(const QString &AFileName)
         FileName = AFileName;
         return true;
     } catch (const std::exception &e) {
-        MsgError(QString::fromStdString(e.what()));
+        MsgError(TAppBaseHelper::WithDetail(
+            masterdata::BiText(QStringLiteral("The file cannot be read: check that it is there and that you may read it."),
+                               QStringLiteral("تعذرت قراءة الملف: تأكد من وجوده ومن أنك تستطيع قراءته.")),
+            QString::fromStdString(e.what())));
         return false;
     }
 }

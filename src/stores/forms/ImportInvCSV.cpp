@@ -132,7 +132,10 @@ int settingInt(const QLineEdit *Edit)
     const QString t = Edit->text().trimmed();
     const int v = t.toInt(&ok);
     if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(t).toStdString());
+        throw std::runtime_error(masterdata::BiText(QStringLiteral("'%1' is not a valid integer value"),
+                                                    QStringLiteral("'%1' ليس عدداً صحيحاً"))
+                                     .arg(t)
+                                     .toStdString());
     return v;
 }
 
