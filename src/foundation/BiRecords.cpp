@@ -36,8 +36,8 @@ void TAbstractBiNames::DoCopy(const TAbstractBiNames *Src, TAbstractBiNames *Dst
 {
     if (!Src || !Dst)
         return;
-    Dst->SetAL(loArabic, Src->GetAL(loArabic));
-    Dst->SetAL(loLatin, Src->GetAL(loLatin));
+    Dst->SetAL(loArabic, Src->GivenAL(loArabic));
+    Dst->SetAL(loLatin, Src->GivenAL(loLatin));
     Dst->CopyFields(Src);
 }
 

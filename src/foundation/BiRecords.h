@@ -68,6 +68,10 @@ public:
 
     virtual QString GetAL(TLangOption Lang) const;
     virtual void SetAL(TLangOption Lang, const QString &Value);
+    // The name as it was given, without the other language's standing in for an empty one:
+    // what a copy takes, so that a record copied for saving never stores one language's
+    // name as the other's.
+    virtual QString GivenAL(TLangOption Lang) const { return GetAL(Lang); }
     virtual TAbstractBiNames *GetNames() { return this; }
     virtual bool GetNamesModified() const { return false; }
     virtual void SetNamesModified(bool Value);
@@ -125,6 +129,7 @@ class TShownBiNames : public TBiNames
 {
 public:
     QString GetAL(TLangOption Lang) const override;
+    QString GivenAL(TLangOption Lang) const override { return TBiNames::GetAL(Lang); }
 };
 
 // Names that report a change (editors of master data).
@@ -149,6 +154,7 @@ class TAbstractRecord : public TAbstractBiNames
 public:
     QString GetAL(TLangOption Lang) const override;
     void SetAL(TLangOption Lang, const QString &Value) override;
+    QString GivenAL(TLangOption Lang) const override { return Names()->GivenAL(Lang); }
     TAbstractBiNames *GetNames() override { return Names(); }
     bool GetNamesModified() const override;
     void SetNamesModified(bool Value) override;

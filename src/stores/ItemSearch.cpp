@@ -13,9 +13,13 @@ std::function<bool(QWidget *, TStoreItemSearchParams *)> FDoSearchForItemCond;
 
 namespace {
 
-QString WorkLangChar()
+// The condition on the name of the language asked for, or on the other language's name of an
+// item that has none in that language (an item named in Arabic only is found in English too).
+// Cond gives the condition on the name column of a language's letter ("A" or "L").
+QString OwnNameOrOther(const QString &Column, TLangOption Lang, const std::function<QString(const QString &)> &Cond)
 {
-    return QString(QLatin1Char(LangChars[WorkLang]));
+    const QString own(QLatin1Char(LangChars[Lang])), other(QLatin1Char(LangChars[LangInvers[Lang]]));
+    return QStringLiteral("(%1 OR ((TRIM(%2)='') AND %3)) ").arg(Cond(own), Column + own, Cond(other));
 }
 
 bool IsHexText(const QString &S)
@@ -196,7 +200,7 @@ void TStoreItemSearch::BuildConds()
         if (both)
             FConds << QStringLiteral("(%1 OR %2) ").arg(condFor(QStringLiteral("A")), condFor(QStringLiteral("L")));
         else
-            FConds << condFor(WorkLangChar());
+            FConds << OwnNameOrOther(QStringLiteral("si.ItemName"), WorkLang, condFor);
     }
     if (FItemCat != 0)
         FConds << QStringLiteral("(si.ItemCatId = %1) ").arg(FItemCat);
@@ -249,7 +253,8 @@ QString TItemsSearchList::GetSql(const QString &SearchValue)
     };
     const QString icond = StoreIsSet(QStringLiteral("ItemSearchName"))
                               ? condFor(QLatin1Char('A')) + QStringLiteral(" OR ") + condFor(QLatin1Char('L'))
-                              : condFor(TBiRecordSearchList::LangChar());
+                              : OwnNameOrOther(QStringLiteral("ItemName"), Lang(),
+                                               [&](const QString &L) { return condFor(L.at(0)); });
     QString sql = QStringLiteral("SELECT si.ItemId, ItemCode, ItemNameA, ItemNameL, sip.Model, siu.%1 AS p, %2 AS q, "
                                  "Nature, ItemType, DontUse FROM stor_items AS si LEFT JOIN stor_items_props AS sip ON "
                                  "si.ItemId=sip.ItemId %3 WHERE ( %4 ) ")

@@ -51,11 +51,15 @@ QString TBaseOwnerSearchList::GetSql(const QString &SearchValue)
         cond += QStringLiteral(" AND (CustTypeId = %1) ").arg(FCustTypeId);
     if (FCustMainTypeId > 0)
         cond += QStringLiteral(" AND (CustMainType = %1) ").arg(FCustMainTypeId);
+    // A party named in the other language only is found, and ordered, by that name.
     return SFormat(QStringLiteral("SELECT CustId, CustCode, CustNameA, CustNameL, CustPhone, CustTypeId, RgnId, "
                                   "SalesmanId, PListId, BranchId, IdentityNo, PersonalCode FROM sal_customers WHERE "
-                                  "$Cond AND (CustName$LangChar LIKE '%$Search%') ORDER BY CustName$LangChar "),
-                   QStringLiteral("$Cond,$LangChar,$Search"),
-                   {SqlRaw(cond), SqlRaw(QString(LangChar())), EscapeSqlText(SearchValue)});
+                                  "$Cond AND ((CustName$LangChar LIKE '%$Search%') OR ((TRIM(CustName$LangChar)='') AND "
+                                  "(CustName$Other LIKE '%$Search%'))) ORDER BY IF(TRIM(CustName$LangChar)='', "
+                                  "CustName$Other, CustName$LangChar) "),
+                   QStringLiteral("$Cond,$LangChar,$Other,$Search"),
+                   {SqlRaw(cond), SqlRaw(QString(LangChar())), SqlRaw(QString(QLatin1Char(LangChars[LangInvers[Lang()]]))),
+                    EscapeSqlText(SearchValue)});
 }
 
 std::unique_ptr<TAbstractRecordSet> TBaseOwnerSearchList::CreateRecSet(const QString &Sql)

@@ -139,6 +139,16 @@ TEST(BiRecords, NamesCopiesAndEditFlags)
         shown.SetAL(loLatin, QString::fromUtf8(c.L));
         EXPECT_EQ(shown.A(), QString::fromUtf8(c.ShownA)) << c.A << "|" << c.L;
         EXPECT_EQ(shown.L(), QString::fromUtf8(c.ShownL)) << c.A << "|" << c.L;
+        // A copy of a list's record (taken to be edited and saved) keeps the names as given:
+        // one language's name is never stored as the other's.
+        TCacheListItem item;
+        item.SetAL(loArabic, QString::fromUtf8(c.A));
+        item.SetAL(loLatin, QString::fromUtf8(c.L));
+        TMyBiRecord copy;
+        TAbstractBiNames::DoCopy(&item, &copy);
+        EXPECT_EQ(copy.A(), QString::fromUtf8(c.A)) << c.A << "|" << c.L;
+        EXPECT_EQ(copy.L(), QString::fromUtf8(c.L)) << c.A << "|" << c.L;
+        EXPECT_EQ(item.Clone()->L(), QString::fromUtf8(c.ShownL)) << c.A << "|" << c.L;
     }
 
     TBiRecordEdit edit;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "../controls/GridDriver.h"
+#include "Letters.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
@@ -40,15 +41,8 @@
 
 namespace {
 
-bool hasArabic(const QString &T)
-{
-    return std::any_of(T.begin(), T.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
-}
-
-bool hasLatin(const QString &T)
-{
-    return std::any_of(T.begin(), T.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
-}
+using letters::hasArabic;
+using letters::hasLatin;
 
 class RawTextsTest : public newco::DemoCompanyTest
 {
@@ -314,3 +308,47 @@ TEST_F(RawTextsTest, OpenListsTakeTheNewLanguageKeepingTheChoice)
     }
 }
 
+// A name kept in one language only is shown in the other too rather than as an empty
+// entry: a currency saved with its Arabic name alone, chosen in an English journal entry
+// (the cached currencies read before it was saved, and again on its message). The window
+// takes Ctrl+N and Ctrl+S as posted messages, so each key is let through before the next,
+// as a person's keys come.
+TEST_F(RawTextsTest, ANameKeptInOneLanguageReadsTheSameInTheOther)
+{
+    StartProgram();
+    const QString name = QStringLiteral("ريال عماني");
+    if (AppBaseHelper->Lang() == loArabic) {
+        Main()->MenuClick(QStringLiteral("MnuLangChange"));
+        Settle();
+    }
+    ASSERT_EQ(AppBaseHelper->Lang(), loLatin);
+    QWidget *entry = ClickMenu(QStringLiteral("MnuAccEntry")); // reads the cached currencies
+    ASSERT_NE(entry, nullptr);
+    CloseChildren();
+    auto *f = dynamic_cast<TFrmSingleTable *>(ClickMenu(QStringLiteral("MnuCurencies")));
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    ASSERT_TRUE(f->IsNewRecord());
+    for (const auto &[edit, text] : {std::pair{"EdtCode", QStringLiteral("7")}, std::pair{"EdtNameA", name}}) {
+        auto *e = f->findChild<QLineEdit *>(QString::fromLatin1(edit));
+        ASSERT_NE(e, nullptr) << edit;
+        e->setFocus();
+        guitest::typeText(e, text);
+        Settle();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    const QString id = Scalar(QStringLiteral("SELECT CurId FROM glob_currency WHERE CurCode='7' AND CurNameA='%1' AND "
+                                             "IFNULL(CurNameL, '')=''").arg(name));
+    ASSERT_FALSE(id.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
+    CloseChildren();
+    entry = ClickMenu(QStringLiteral("MnuAccEntry"));
+    ASSERT_NE(entry, nullptr);
+    auto *currencies = entry->findChild<QComboBox *>(QStringLiteral("CmbCurrency"));
+    ASSERT_NE(currencies, nullptr);
+    const int i = currencies->findData(id.toUInt());
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(currencies->itemText(i), name);
+    CloseChildren();
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Letters.h"
 #include "fixture/NewCompany.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "stores/forms/InventoryForms.h"
@@ -22,21 +23,8 @@
 
 namespace {
 
-bool hasArabic(const QString &T)
-{
-    for (QChar c : T)
-        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF)
-            return true;
-    return false;
-}
-
-bool hasLatinLetter(const QString &T)
-{
-    for (QChar c : T)
-        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-            return true;
-    return false;
-}
+using letters::hasArabic;
+using letters::hasLatin;
 
 struct TUse
 {
@@ -136,18 +124,18 @@ QList<TUse> oneLanguageTexts(const QList<QPair<QString, QString>> &Files)
         for (auto m = windowText.globalMatch(text); m.hasNext();) {
             const auto hit = m.next();
             const QString latin = hit.captured(2), arabic = hit.captured(3);
-            if (latin == arabic && hasLatinLetter(arabic) && !abbreviation.match(arabic).hasMatch())
+            if (latin == arabic && hasLatin(arabic) && !abbreviation.match(arabic).hasMatch())
                 add(hit, file, text);
         }
         for (auto m = englishBox.globalMatch(text); m.hasNext();) {
             const auto hit = m.next();
-            if (hasLatinLetter(hit.captured(1)))
+            if (hasLatin(hit.captured(1)))
                 bad.append({QStringLiteral("message box \"") + hit.captured(1) + QLatin1Char('"'),
                             file + QLatin1Char(':') + lineOf(text, hit.capturedStart())});
         }
         for (auto m = message.globalMatch(text); m.hasNext();) {
             const auto hit = m.next();
-            if (hasLatinLetter(hit.captured(2)) && !hasArabic(hit.captured(3)))
+            if (hasLatin(hit.captured(2)) && !hasArabic(hit.captured(3)))
                 add(hit, file, text);
         }
     }
@@ -240,7 +228,7 @@ TEST_F(TextKeysTest, EveryTextTheDatabaseScriptSeedsIsInBothLanguages)
             return;
         if (a.isEmpty() != l.isEmpty())
             bad << Where + QStringLiteral(": only \"") + (a.isEmpty() ? l : a) + QLatin1Char('"');
-        else if (hasLatinLetter(a) && !hasArabic(a) && !abbreviation.match(a).hasMatch())
+        else if (hasLatin(a) && !hasArabic(a) && !abbreviation.match(a).hasMatch())
             bad << Where + QStringLiteral(": Arabic text \"") + a + QLatin1Char('"');
         else if (hasArabic(l))
             bad << Where + QStringLiteral(": English text \"") + l + QLatin1Char('"');

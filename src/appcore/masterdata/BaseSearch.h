@@ -36,12 +36,17 @@ enum TItemSearchType { sistNornal = 0, sistId, sistCode };
 using TNameSearchParams = quint8;
 constexpr TNameSearchParams NspBit(TNameSearchParam p) { return TNameSearchParams(1u << p); }
 
+// A record a search found, named as a list shows it: a record named in one language only
+// shows that name in the other too.
 class TBaseSearchResult : public TBiRecord
 {
 public:
     bool Selected() const { return FSelected; }
     void SetSelected(bool v) { FSelected = v; }
     void Togal() { FSelected = !FSelected; }
+
+protected:
+    std::unique_ptr<TAbstractBiNames> CreateNames() const override { return std::make_unique<TShownBiNames>(); }
 
 private:
     bool FSelected = false;
