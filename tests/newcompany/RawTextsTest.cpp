@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -80,6 +81,12 @@ protected:
                 if (!c->itemText(i).isEmpty())
                     texts << (c->objectName().isEmpty() ? QStringLiteral("(list)") : c->objectName()) +
                                  QStringLiteral(" = ") + c->itemText(i);
+        // The entries of lists (a module's document types, the cuts and additions to tick).
+        for (QListWidget *l : W->findChildren<QListWidget *>())
+            for (int i = 0; i < l->count(); ++i)
+                if (!l->item(i)->text().isEmpty())
+                    texts << (l->objectName().isEmpty() ? QStringLiteral("(list)") : l->objectName()) +
+                                 QStringLiteral(" = ") + l->item(i)->text();
         // The names of trees (the chart of accounts, the cost centres beside a report).
         for (QTreeWidget *t : W->findChildren<QTreeWidget *>())
             for (QTreeWidgetItemIterator it(t); *it; ++it)
@@ -108,6 +115,14 @@ protected:
                 if (!seen.contains(s->widget())) {
                     seen.insert(s->widget());
                     opened.append({e.Name, s->widget()});
+                    // The document types window lists a module's types once one is chosen:
+                    // the first, by the keyboard.
+                    if (auto *modules = s->widget()->findChild<QComboBox *>(QStringLiteral("CmbModules"));
+                        modules && s->widget()->findChild<QListWidget *>(QStringLiteral("LstDocTypes"))) {
+                        modules->setFocus();
+                        QTest::keyClick(modules, Qt::Key_Down);
+                        Settle();
+                    }
                 }
         }
         return opened;

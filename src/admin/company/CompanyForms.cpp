@@ -100,6 +100,12 @@ bool BranchHasUnits(int BranchId)
     return e->GetValue(QStringLiteral("SELECT COUNT(*) FROM zatca_egs_data WHERE BranchId=%1").arg(BranchId)).toInt() > 0;
 }
 
+// A name as a list shows it: a record named in the other language only by that name.
+QString shownName(const QString &Own, const QString &Other)
+{
+    return Own.trimmed().isEmpty() ? Other : Own;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -395,7 +401,7 @@ bool TFrm_DataEditor::DoSave()
         lstBranches->item(last)->setData(Qt::UserRole, d->Id());
     for (int i = 0; i < lstBranches->count(); ++i)
         if (lstBranches->item(i)->data(Qt::UserRole).toInt() == d->Id())
-            lstBranches->item(i)->setText(d->Names().AL(FLang));
+            lstBranches->item(i)->setText(shownName(d->Names().AL(FLang), d->Names().AL(LangInvers[FLang])));
     if (AppBaseHelper)
         AppBaseHelper->Msg_Saved();
     return true;
@@ -526,9 +532,28 @@ void TAdmin_FrmBranchesBase::AdjustDisplay()
         // A user of one branch sees that branch only.
         if (userBranch != 0 && id != userBranch)
             continue;
-        auto *it = new QListWidgetItem(rs->GetValue(r, FLang == loArabic ? 1 : 2).toString());
+        auto *it = new QListWidgetItem(shownName(rs->GetValue(r, FLang == loArabic ? 1 : 2).toString(),
+                                                 rs->GetValue(r, FLang == loArabic ? 2 : 1).toString()));
         it->setData(Qt::UserRole, id);
         lstBranches->addItem(it);
+    }
+}
+
+void TAdmin_FrmBranchesBase::LangChanged()
+{
+    TFrm_DataEditor::LangChanged();
+    // The branches listed named in the new language; the rows and the chosen one stay.
+    TAbstractDbEngine *e = Db();
+    auto rs = e ? e->CreateRecordSet(QString(), QStringLiteral("SELECT BranchId, BranchNameA, BranchNameL FROM admn_branches"))
+                : nullptr;
+    if (!rs)
+        return;
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        const int id = rs->GetValue(r, 0).toInt();
+        for (int i = 0; i < lstBranches->count(); ++i)
+            if (lstBranches->item(i)->data(Qt::UserRole).toInt() == id)
+                lstBranches->item(i)->setText(shownName(rs->GetValue(r, FLang == loArabic ? 1 : 2).toString(),
+                                                        rs->GetValue(r, FLang == loArabic ? 2 : 1).toString()));
     }
 }
 

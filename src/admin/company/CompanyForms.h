@@ -123,6 +123,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void LangChanged() override;
     // The entry of the list holding the branch id, or -1.
     int EntryOf(int BranchId) const;
     void BranchChosen(int Row);

@@ -480,6 +480,23 @@ void TAdmin_FrmDocSettings3::FormCreate()
     ClearEditor();
 }
 
+void TAdmin_FrmDocSettings3::LangChanged()
+{
+    TBaseForm::LangChanged();
+    // The module's types, the cuts and the additions named in the new language; the rows, the
+    // chosen one and the ticks stay. A type not saved yet keeps the name given to it.
+    auto rename = [](QListWidget *L, TCacheList *List, bool WithCode, TLangOption Lang) {
+        for (int i = 0; List && i < L->count(); ++i) {
+            QListWidgetItem *item = L->item(i);
+            if (TBiRecord *r = List->GetItemById(item->data(Qt::UserRole).toUInt()))
+                item->setText(WithCode ? r->GetCode() + QStringLiteral(" - ") + r->GetAL(Lang) : r->GetAL(Lang));
+        }
+    };
+    rename(LstDocTypes, cachedList(ckDocTypes), true, FLang);
+    rename(LstCuts, cachedList(ckCuts), false, FLang);
+    rename(LstAdds, cachedList(ckAdds), false, FLang);
+}
+
 void TAdmin_FrmDocSettings3::LoadLists()
 {
     CmbModules->clear();

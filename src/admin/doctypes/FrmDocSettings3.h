@@ -119,6 +119,7 @@ protected:
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     void LoadFormStrings() override;
     void FormCreate() override;
+    void LangChanged() override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

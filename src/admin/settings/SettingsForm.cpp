@@ -419,29 +419,12 @@ void TAdmin_FrmSettings::FormCreate()
         for (int i = 0; i < s.Count(); ++i)
             WS.AddData(s.Names(i) + QLatin1Char('=') + s.ValueFromIndex(i), s.GetData(i));
     }
-    TCacheListForms *forms = nullptr;
-    try {
-        forms = dynamic_cast<TCacheListForms *>(CacheManager().GetListByKey(ckForms));
-        if (forms && forms->Count() == 0)
-            forms->Load();
-    } catch (const std::exception &) {
-        // No windows list in this program: the sheets are listed by class name.
-        forms = nullptr;
-    }
-    const TLangOption lang = FLang;
     FSyncingList = true;
     int n = 0;
     for (const TSettingSheetClass &c : SubFormsList->Classes()) {
         TSettingData d;
         d.FClass = c;
-        QString caption = c.ClassName;
-        if (forms) {
-            const int i = forms->IndexOfClassName(c.ClassName);
-            if (i >= 0)
-                if (TCacheListForm *f = forms->GetItems(i); f && !f->AL(lang).isEmpty())
-                    caption = f->AL(lang);
-        }
-        CmbTabs->addItem(caption);
+        CmbTabs->addItem(SheetCaption(c.ClassName, FLang));
         auto *page = new QWidget(Pgc);
         page->setObjectName(QStringLiteral("Sheet%1").arg(++n));
         auto *l = new QVBoxLayout(page);
@@ -460,6 +443,26 @@ void TAdmin_FrmSettings::LangChanged()
     setWindowTitle(BiText(FLang, kWindowTitle));
     BtnSave->setText(BiText(FLang, kSave));
     BtnCancel->setText(BiText(FLang, kCancel));
+    // The sheets listed named in the new language; the chosen one stays.
+    for (int i = 0; i < CmbTabs->count() && i < SheetCount(); ++i)
+        CmbTabs->item(i)->setText(SheetCaption(FDataList[size_t(i)].FClass.ClassName, FLang));
+}
+
+QString TAdmin_FrmSettings::SheetCaption(const QString &ClassName, TLangOption Lang)
+{
+    TCacheListForms *forms = nullptr;
+    try {
+        forms = dynamic_cast<TCacheListForms *>(CacheManager().GetListByKey(ckForms));
+        if (forms && forms->Count() == 0)
+            forms->Load();
+    } catch (const std::exception &) {
+        // No windows list in this program: the sheets are listed by class name.
+        return ClassName;
+    }
+    const int i = forms ? forms->IndexOfClassName(ClassName) : -1;
+    if (TCacheListForm *f = i >= 0 ? forms->GetItems(i) : nullptr; f && !f->AL(Lang).isEmpty())
+        return f->AL(Lang);
+    return ClassName;
 }
 
 int TAdmin_FrmSettings::IndexOfPage(QWidget *Page) const

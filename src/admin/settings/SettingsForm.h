@@ -261,6 +261,8 @@ protected:
 private:
     void CmbTabsClick();
     int IndexOfPage(QWidget *Page) const;
+    // A sheet's name in the list, in Lang (its class name when the windows list has none).
+    static QString SheetCaption(const QString &ClassName, TLangOption Lang);
     // Tells that the sheet at Index could not check or collect its values (Why: what it
     // raised); nothing was saved.
     void SheetFailed(int Index, const QString &Why);
