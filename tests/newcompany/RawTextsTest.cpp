@@ -76,8 +76,10 @@ protected:
                                  g->Columns()->Items(c)->Caption();
         // The entries of the drop-down lists filled on opening (hidden ones too: a choice
         // elsewhere shows them).
+        // The SMS sheet lists the server's databases: names, not texts of a language, and other
+        // test programs sharing the server make and drop theirs while this one runs.
         for (QComboBox *c : W->findChildren<QComboBox *>())
-            for (int i = 0; i < c->count(); ++i)
+            for (int i = 0; i < c->count() && c->objectName() != QLatin1String("CmbSmsDb"); ++i)
                 if (!c->itemText(i).isEmpty())
                     texts << (c->objectName().isEmpty() ? QStringLiteral("(list)") : c->objectName()) +
                                  QStringLiteral(" = ") + c->itemText(i);
