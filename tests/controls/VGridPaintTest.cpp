@@ -438,4 +438,62 @@ TEST_F(VGridTest, ContextMenuOfTheColumnUnderTheMouse)
     EXPECT_EQ(grid->GetPopupMenu(), &columnMenu) << "from the keyboard: the current column";
 }
 
+// A part of the viewport repainted alone (a row, a column, two cells apart, a line, the corner
+// of the headers, past the last cells) shows the very pixels the whole viewport painted at once
+// shows there: on a scrolled grid with fixed rows and columns, rows of other heights and thick
+// lines, in both reading directions.
+TEST_F(VGridTest, ARegionRepaintedAloneShowsWhatTheWholeViewportShowsThere)
+{
+    grid->SetColCount(8);
+    grid->SetRowCount(40);
+    grid->SetFixedCols(1);
+    grid->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine});
+    grid->SetGridLineWidth(2);
+    for (int c = 0; c < 8; ++c)
+        grid->Columns()->Items(c)->SetWidth(60 + 7 * c);
+    grid->SetRowHeights(6, 40);
+    grid->SetRowHeights(8, 9);
+    grid->OnGetCellText = [](QObject *, int ACol, int ARow, QString &Text) {
+        Text = ACol == 2 ? QStringLiteral("سكر %1").arg(ARow) : QStringLiteral("c%1r%2").arg(ACol).arg(ARow);
+    };
+    showGrid();
+    grid->SetTopRow(4);
+    grid->SetLeftCol(2);
+    grid->SetRow(7);
+    QWidget *vp = grid->viewport();
+    auto paint = [&](const QRegion &Region) {
+        QImage img(vp->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        vp->render(&img, Region.boundingRect().topLeft(), Region, QWidget::DrawWindowBackground);
+        return img;
+    };
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        grid->SetBiDiMode(dir);
+        QCoreApplication::processEvents();
+        const QImage whole = paint(QRegion(vp->rect()));
+        const QRect row = grid->CellRect(3, 6).united(grid->CellRect(5, 6));
+        const QRect col = grid->CellRect(4, 0).united(grid->CellRect(4, 12));
+        const QRect line = QRect(grid->CellRect(3, 9).left(), grid->CellRect(3, 9).bottom() + 1, 50, 2);
+        const std::vector<std::pair<const char *, QRegion>> regions{
+            {"a row", QRegion(row.adjusted(-3, -3, 3, 3))},
+            {"a column", QRegion(col)},
+            {"two cells apart", QRegion(grid->CellRect(2, 5)).united(grid->CellRect(6, 11))},
+            {"a line", QRegion(line)},
+            {"the corner of the headers", QRegion(grid->CellRect(0, 0).adjusted(0, 0, 30, 30))},
+            {"past the last cells", QRegion(QRect(vp->width() - 40, vp->height() - 30, 40, 30))},
+        };
+        for (const auto &[name, region] : regions) {
+            SCOPED_TRACE(std::string(name) + (dir == Qt::RightToLeft ? ", right to left" : ""));
+            ASSERT_FALSE(region.isEmpty());
+            const QImage alone = paint(region);
+            int differ = 0;
+            for (const QRect &r : region)
+                for (int y = std::max(0, r.top()); y <= std::min(r.bottom(), vp->height() - 1); ++y)
+                    for (int x = std::max(0, r.left()); x <= std::min(r.right(), vp->width() - 1); ++x)
+                        differ += alone.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
 } // namespace

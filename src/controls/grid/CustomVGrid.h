@@ -323,8 +323,10 @@ private:
     QRect IndicatorRect() const;
     void DrawCells(QPainter &p, const QRegion &clip, const TGridDrawInfo &DI, int ACol, int ARow, int StartX,
                    int StartY, int StopX, int StopY, const QColor &AColor, TVGridDrawState IncludeDrawState);
-    void DrawLines(QPainter &p, const TGridDrawInfo &DI, bool DoHorz, bool DoVert, int Col, int Row, int Left,
-                   int Top, int Right, int Bottom, const QColor &OnColor, const QColor &OffColor);
+    // Draws the lines of an area that reach into Bounds (the painted region's bounding rect).
+    void DrawLines(QPainter &p, const QRect &Bounds, const TGridDrawInfo &DI, bool DoHorz, bool DoVert, int Col,
+                   int Row, int Left, int Top, int Right, int Bottom, const QColor &OnColor,
+                   const QColor &OffColor);
     void FocusChanged(QWidget *old, QWidget *now);
     // Repaints what differs between a focused grid and one without the focus.
     void UpdateFocusLook();

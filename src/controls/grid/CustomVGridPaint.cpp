@@ -12,38 +12,49 @@
 
 void TCustomVGrid::DrawCell(int, int, const QRect &, TVGridDrawState) {}
 
-void TCustomVGrid::DrawLines(QPainter &p, const TGridDrawInfo &DI, bool DoHorz, bool DoVert, int Col, int Row,
-                             int Left, int Top, int Right, int Bottom, const QColor &OnColor,
+void TCustomVGrid::DrawLines(QPainter &p, const QRect &Bounds, const TGridDrawInfo &DI, bool DoHorz, bool DoVert,
+                             int Col, int Row, int Left, int Top, int Right, int Bottom, const QColor &OnColor,
                              const QColor &OffColor)
 {
     if (Right <= Left || Bottom <= Top)
         return;
+    // Only the strips that reach into the painted region: a small repaint (a row, the cells
+    // behind an edit) no longer hands the painter every line of the screen to clip away. The
+    // brushes are set as before, strips or not: cells painted next start from them.
     const int shift = (Col >= FFixedCols && Left >= DI.Horz.FixedBoundary) ? FColOffset : 0;
+    QVector<QRect> strips;
     // Vertical lines: one strip after every column of the area.
     if (const int lw = DI.Horz.EffectiveLineWidth; lw > 0) {
-        QVector<QRect> strips;
-        int x = Left - shift;
-        for (int c = Col; c < ColCount() && x < Right; ++c) {
-            x += GetColWidths(c);
-            if (x + lw > Left && x < Right)
-                strips.append(Physical(QRect(x, Top, lw, Bottom - Top)));
-            x += lw;
+        if (Top <= Bounds.bottom() && Bottom > Bounds.top()) {
+            int x = Left - shift;
+            for (int c = Col; c < ColCount() && x < Right; ++c) {
+                x += GetColWidths(c);
+                if (x + lw > Left && x < Right)
+                    if (const QRect strip = Physical(QRect(x, Top, lw, Bottom - Top)); strip.intersects(Bounds))
+                        strips.append(strip);
+                x += lw;
+            }
         }
         p.setBrush(DoVert ? OnColor : OffColor);
-        p.drawRects(strips);
+        if (!strips.isEmpty())
+            p.drawRects(strips);
     }
     // Horizontal lines: one strip after every row of the area.
     if (const int lw = DI.Vert.EffectiveLineWidth; lw > 0) {
-        QVector<QRect> strips;
-        int y = Top;
-        for (int r = Row; r < FRowCount && y < Bottom; ++r) {
-            y += GetRowHeights(r);
-            if (y < Bottom)
-                strips.append(Physical(QRect(Left, y, Right - Left, lw)));
-            y += lw;
+        strips.clear();
+        const QRect across = Physical(QRect(Left, Top, Right - Left, Bottom - Top));
+        if (across.left() <= Bounds.right() && across.right() >= Bounds.left()) {
+            int y = Top;
+            for (int r = Row; r < FRowCount && y < Bottom && y <= Bounds.bottom(); ++r) {
+                y += GetRowHeights(r);
+                if (y < Bottom && y + lw > Bounds.top() && y <= Bounds.bottom())
+                    strips.append(Physical(QRect(Left, y, Right - Left, lw)));
+                y += lw;
+            }
         }
         p.setBrush(DoHorz ? OnColor : OffColor);
-        p.drawRects(strips);
+        if (!strips.isEmpty())
+            p.drawRects(strips);
     }
 }
 
@@ -59,9 +70,16 @@ void TCustomVGrid::DrawCells(QPainter &p, const QRegion &clip, const TGridDrawIn
     const bool fixedV = FOptions.contains(vgoFixedVertLine);
     const bool fixedH = FOptions.contains(vgoFixedHorzLine);
     const QPalette &pal = palette();
+    // Rows outside the painted region's bounds have no cell to paint: passed over whole (rows
+    // only grow downwards, so the first row below them ends the area).
+    const QRect bounds = clip.boundingRect();
     int y = StartY;
-    for (int r = ARow; y < StopY && r < FRowCount; ++r) {
+    for (int r = ARow; y < StopY && r < FRowCount && y <= bounds.bottom(); ++r) {
         const int h = GetRowHeights(r);
+        if (h <= 0 || y + h <= bounds.top()) {
+            y += std::max(0, h + DI.Vert.EffectiveLineWidth);
+            continue;
+        }
         int x = StartX;
         for (int c = ACol; x < StopX && c < ColCount(); ++c) {
             const int w = GetColWidths(c);
@@ -70,7 +88,7 @@ void TCustomVGrid::DrawCells(QPainter &p, const QRegion &clip, const TGridDrawIn
             if (w <= 0 || h <= 0)
                 continue;
             const QRect phys = Physical(where);
-            if (!clip.intersects(phys))
+            if (!phys.intersects(bounds) || !clip.intersects(phys))
                 continue;
             TVGridDrawState state = IncludeDrawState;
             const bool isCurrent = r == FCurrent.Row && c == FCurrent.Col;
@@ -219,6 +237,7 @@ void TCustomVGrid::paintEvent(QPaintEvent *e)
     p.setFont(font());
     FCanvas = &p;
     const QRegion clip = e->region();
+    const QRect bounds = clip.boundingRect();
     TGridDrawInfo DI;
     CalcDrawInfo(DI);
     const TGridAxisDrawInfo &H = DI.Horz;
@@ -232,12 +251,12 @@ void TCustomVGrid::paintEvent(QPaintEvent *e)
         const QColor lineColor = FColor == silver ? QColor(128, 128, 128) : silver;
         const bool fh = FOptions.contains(vgoFixedHorzLine);
         const bool fv = FOptions.contains(vgoFixedVertLine);
-        DrawLines(p, DI, fh, fv, 0, 0, 0, 0, H.FixedBoundary, V.FixedBoundary, Qt::black, FFixedColor);
-        DrawLines(p, DI, fh, fv, FTopLeft.Col, 0, H.FixedBoundary, 0, H.GridBoundary, V.FixedBoundary, Qt::black,
-                  FFixedColor);
-        DrawLines(p, DI, fh, fv, 0, FTopLeft.Row, 0, V.FixedBoundary, H.FixedBoundary, V.GridBoundary, Qt::black,
-                  FFixedColor);
-        DrawLines(p, DI, FOptions.contains(vgoHorzLine), FOptions.contains(vgoVertLine), FTopLeft.Col,
+        DrawLines(p, bounds, DI, fh, fv, 0, 0, 0, 0, H.FixedBoundary, V.FixedBoundary, Qt::black, FFixedColor);
+        DrawLines(p, bounds, DI, fh, fv, FTopLeft.Col, 0, H.FixedBoundary, 0, H.GridBoundary, V.FixedBoundary,
+                  Qt::black, FFixedColor);
+        DrawLines(p, bounds, DI, fh, fv, 0, FTopLeft.Row, 0, V.FixedBoundary, H.FixedBoundary, V.GridBoundary,
+                  Qt::black, FFixedColor);
+        DrawLines(p, bounds, DI, FOptions.contains(vgoHorzLine), FOptions.contains(vgoVertLine), FTopLeft.Col,
                   FTopLeft.Row, H.FixedBoundary, V.FixedBoundary, H.GridBoundary, V.GridBoundary, lineColor,
                   FColor);
     }

@@ -105,15 +105,19 @@ private:
         if (!grid || grid->viewport() != host || !PaintViewportArea(grid, behind, w->geometry()))
             host->render(&behind, QPoint(), QRegion(w->geometry()), QWidget::DrawWindowBackground);
         const int width = behind.width(), height = behind.height();
+        // Every pixel opaque: the alpha of all the pixels of a line ANDed together (one pass
+        // without a branch a pixel) is 255 only when each one's is.
         for (int y = 0; y < height; ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(behind.constScanLine(y));
+            QRgb all = 0xffffffffu;
             for (int x = 0; x < width; ++x)
-                if (qAlpha(line[x]) != 255) {
-                    // The grid leaves pixels behind the edit to what lies further back.
-                    const_cast<QWidget *>(w)->setAttribute(Qt::WA_OpaquePaintEvent, false);
-                    host->update(w->geometry());
-                    return false;
-                }
+                all &= line[x];
+            if (qAlpha(all) != 255) {
+                // The grid leaves pixels behind the edit to what lies further back.
+                const_cast<QWidget *>(w)->setAttribute(Qt::WA_OpaquePaintEvent, false);
+                host->update(w->geometry());
+                return false;
+            }
         }
         if (f.rect != w->rect() || !p->worldTransform().isIdentity() || p->opacity() != 1.0 ||
             p->compositionMode() != QPainter::CompositionMode_SourceOver) {

@@ -439,9 +439,13 @@ void TCustomVStringGrid::Canvas_DrawText(const QString &Text, const QRect &Box, 
         FCanvasFont = Attr.Font;
         FCanvasFontPainter = p;
         // The painter's font is the cell's font for its device: the same key on another
-        // resolution lays out otherwise.
-        FCanvasFontKey = p->font().key() + QLatin1Char('/') +
-                         QString::number(p->device() ? p->device()->logicalDpiY() : 0);
+        // resolution lays out otherwise. Equal fonts write out the same key.
+        const int dpi = p->device() ? p->device()->logicalDpiY() : 0;
+        if (dpi != FCanvasKeyDpi || !(p->font() == FCanvasKeyFont) || FCanvasFontKey.isEmpty()) {
+            FCanvasKeyFont = p->font();
+            FCanvasKeyDpi = dpi;
+            FCanvasFontKey = FCanvasKeyFont.key() + QLatin1Char('/') + QString::number(dpi);
+        }
     }
     if (p->pen().color() != Attr.FontColor || p->pen().style() != Qt::SolidLine)
         p->setPen(Attr.FontColor);

@@ -142,6 +142,10 @@ private:
     QFont FCanvasFont;
     QPainter *FCanvasFontPainter = nullptr;
     QString FCanvasFontKey;
+    // The painter's font and resolution FCanvasFontKey was made for: making it again (the
+    // font written out as text) cost more than drawing a cell at every repaint.
+    QFont FCanvasKeyFont;
+    int FCanvasKeyDpi = -1;
     // Single-line cell texts laid out once and drawn again at every repaint (see
     // Canvas_DrawText).
     std::unique_ptr<TGridTextCache> FTextCache;
