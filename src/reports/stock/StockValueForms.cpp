@@ -165,10 +165,14 @@ Money TStockValueWindow::RowValue(qint64 Row) const
     const qsizetype dot = price.indexOf(QLatin1Char('.'));
     bool real = false;
     const double cost = price.toDouble(&real);
-    if (real && (price.contains(QLatin1Char('e'), Qt::CaseInsensitive) || (dot >= 0 && price.size() - dot - 1 > 4)))
-        return Money::fromDouble(stock.toDouble() * cost);
-    // Both are scaled by 10,000: the product over the scale, half to even.
-    return Money::fromRaw(divRoundHalfEven128(__int128(RowPrice(Row).raw()) * stock.raw(), Money::Scale));
+    const Money value =
+        real && (price.contains(QLatin1Char('e'), Qt::CaseInsensitive) || (dot >= 0 && price.size() - dot - 1 > 4))
+            ? Money::fromDouble(stock.toDouble() * cost)
+            // Both are scaled by 10,000: the product over the scale, half to even.
+            : Money::fromRaw(divRoundHalfEven128(__int128(RowPrice(Row).raw()) * stock.raw(), Money::Scale));
+    // A row's value is money: it is rounded to the money decimals it is shown with, so that
+    // the total under the rows is the sum a reader adds up from them, to the cent.
+    return MyRound(value);
 }
 
 void TStockValueWindow::UpdateItemsTotal()

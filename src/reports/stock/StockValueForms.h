@@ -31,7 +31,7 @@ public:
 
     // The price of data row Row by the method chosen now (four decimals, as shown), and its
     // value: the stock at the price as the statement gave it (a cost unrounded), rounded to
-    // four decimals.
+    // the money decimals as shown; the total is the sum of the rows' values.
     Money RowPrice(qint64 Row) const;
     Money RowValue(qint64 Row) const;
     // The sum of the rows' values into the footer. While it runs, pending events are

@@ -68,16 +68,18 @@ protected:
         F->BtnDisplayReport->click();
     }
     // A receipt of tea into store 1 dated Day: Qty pieces at Price each.
-    void ReceiveTea(int Day, const char *Qty, double Price)
+    void ReceiveTea(int Day, const char *Qty, double Price) { Receive(ItemTea, 1, Day, Qty, Price); }
+    // A receipt of an item into store 1 dated Day: Qty of the unit at Price each.
+    void Receive(quint32 Item, int Unit, int Day, const char *Qty, double Price)
     {
         auto m = MakeQuietStoreModule(201, *Engine);
         m->UseStore(int(Store1));
         TStoreDoc *d = m->Doc();
         ASSERT_TRUE(d && d->New());
         d->Data()->SetDocDate(Day);
-        TStoreDetItem *line = d->Items()->Add(ItemTea);
+        TStoreDetItem *line = d->Items()->Add(Item);
         ASSERT_NE(line, nullptr);
-        line->SetUnitId(1);
+        line->SetUnitId(Unit);
         line->SetUnitQty(Money::fromString(QString::fromLatin1(Qty)));
         line->SetUnitPrice(Price);
         ASSERT_TRUE(d->Save());
@@ -185,6 +187,33 @@ TEST_F(StockValueTest, AMethodChangeWhileSummingStartsTheSumOver)
     EXPECT_EQ(repfilt::ComboId(f->CmbMethod), int(SalePrice));
     EXPECT_EQ(f->FooterText(1), QStringLiteral("52.50"));
     EXPECT_EQ(f->ItemsTotal(), Money::fromString(QStringLiteral("52.5")));
+}
+
+// A row's value is shown to the cent and the total is the sum of the rows as shown: two
+// rows that each round up by a few tenths of a cent (a little tea and rice received at
+// their purchase prices) make no cent in the total that no row shows, by any method.
+TEST_F(StockValueTest, TheTotalIsTheSumOfTheRowsShown)
+{
+    Receive(ItemTea, 1, TodayDayNumber(), "0.003", 2);
+    Receive(ItemWeighed, 3, TodayDayNumber(), "0.001", 8);
+    auto *f = Open<TStore_FrmRepStorItemsVal>();
+    Display(f, QStringLiteral("I20"));
+    ASSERT_EQ(Rows(f), 4);
+    // 13.003 x 2.00 = 26.006 and 2.751 x 8.00 = 22.008: -140 + 26.01 + 22.01 + 70, not the
+    // -21.986 of the unrounded values.
+    Choose(f->CmbMethod, PurchPrice);
+    EXPECT_EQ(f->Grid1->CellText(6, 2), QStringLiteral("26.01"));
+    EXPECT_EQ(f->Grid1->CellText(6, 3), QStringLiteral("22.01"));
+    EXPECT_EQ(f->FooterText(1), QStringLiteral("-21.98"));
+    for (int method = 1; method <= f->CmbMethod->count(); ++method) {
+        SCOPED_TRACE(method);
+        Choose(f->CmbMethod, method);
+        Money shown;
+        for (int r = 1; r <= Rows(f); ++r)
+            shown += Money::fromString(f->Grid1->CellText(6, r));
+        EXPECT_EQ(MoneyFmt(shown), f->FooterText(1));
+        EXPECT_EQ(shown, f->ItemsTotal());
+    }
 }
 
 // A double click opens the movement of the row's item in the store over its whole history.
