@@ -1391,6 +1391,8 @@ bool BuildVoucherLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &R
         l.Title = {"سند صرف", "Payment voucher"};
     else
         l.TitleCode = 1101;
+    // A voucher is read by the company's own people: its title in their language alone.
+    l.BilingualTitle = false;
     const bool receipt = DocTypeId == dtSafeReceipt || DocTypeId == dtSafeCollReceipt;
     l.Header = {{{"رقم السند", "Number"}, 1102},
                 {{"التاريخ", "Date"}, 1103},

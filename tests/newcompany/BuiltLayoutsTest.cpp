@@ -155,6 +155,10 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
         ASSERT_NE(l, nullptr);
         l->SetUnitQty(Money::fromString(QStringLiteral("10")));
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        const QString text = PrintedLayout(*m, "purchase-invoice");
+        for (const QString &t : {ar ? QStringLiteral("الإجمالي شامل الضريبة") : QStringLiteral("Total incl. VAT"),
+                                 QStringLiteral("80.00"), QStringLiteral("92.00")})
+            EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
     }
     struct Sale {
         const char *Name;
@@ -237,6 +241,9 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
                                  ar ? QStringLiteral("الصندوق الرئيسي") : QStringLiteral("Main cash safe"),
                                  QStringLiteral("50.00"), ar ? QStringLiteral("خمسون") : QStringLiteral("fifty riyals only")})
             EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
+        // Its title in the user's language alone.
+        const QString other = ar ? QStringLiteral("Receipt voucher") : QStringLiteral("سند قبض");
+        EXPECT_FALSE(Holds(text, other)) << text.toStdString();
     }
 }
 

@@ -213,23 +213,56 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
         total += col.Width;
     const double scale = total > 0 ? w / total : 1;
     // Each cell keeps a little room on both sides, so that a number at the end of its column
-    // never touches the text at the start of the next; a title wider than its column wraps,
-    // and the titles' row is as high as the tallest title needs.
+    // never touches the text at the start of the next. Where a number's column meets a
+    // column of text, both titles (and both values) stand at that one edge: they keep a
+    // wider gap there, or they read as one heading ("Qty Unit").
     const double pad = L.Receipt ? 0.5 : 0.8;
+    const double meeting = L.Receipt ? 1 : 2;
+    const qsizetype n = L.Columns.size();
+    QList<double> widths, padStart(n, pad), padEnd(n, pad);
+    for (qsizetype i = 0; i < n; ++i) {
+        widths << L.Columns[i].Width * scale;
+        if (i + 1 < n && L.Columns[i].Number && !L.Columns[i + 1].Number)
+            padEnd[i] = padStart[i + 1] = meeting;
+    }
+    // A title wider than its column (with a gap to the next title, or the two read as one)
+    // takes the room it needs from the widest column of text (the item's name, which has
+    // room to spare) while that keeps two thirds of its width: the longer titles of one
+    // language stay on one line where the other's fit.
+    qsizetype widest = -1;
+    for (qsizetype i = 0; i < n; ++i)
+        if (!L.Columns[i].Number && (widest < 0 || widths[i] > widths[widest]))
+            widest = i;
+    if (widest >= 0) {
+        double spare = widths[widest] / 3;
+        const double gap = L.Receipt ? 1 : 2.5;
+        for (qsizetype i = 0; i < n; ++i) {
+            const double need = TextWidthMm(L.Columns[i].Title.In(Lang), c.FontSize(8), true) + padStart[i] + padEnd[i] + gap;
+            if (i == widest || need <= widths[i] || need - widths[i] > spare)
+                continue;
+            spare -= need - widths[i];
+            widths[widest] -= need - widths[i];
+            widths[i] = need;
+        }
+    }
+    // A title still wider than its column wraps, and the titles' row is as high as the
+    // tallest title needs.
     int titleLines = 1;
-    for (const TColumn &col : L.Columns)
-        titleLines = std::max(titleLines, LinesNeeded(col.Title.In(Lang), col.Width * scale - 2 * pad,
+    for (qsizetype i = 0; i < n; ++i)
+        titleLines = std::max(titleLines, LinesNeeded(L.Columns[i].Title.In(Lang), widths[i] - padStart[i] - padEnd[i],
                                                       c.FontSize(8), true, 3));
     const double titleTextH = line * titleLines - (titleLines - 1) * 1.2;
     double x = 0;
     if (!L.Columns.isEmpty())
         c.Rule(titles, 0);
-    for (const TColumn &col : L.Columns) {
-        const double cw = col.Width * scale;
-        c.Wrap(c.Text(titles, x + pad, 0.5, cw - 2 * pad, titleTextH, 0, col.Title.In(Lang), col.Number ? kEnd : kStart,
+    for (qsizetype i = 0; i < n; ++i) {
+        const TColumn &col = L.Columns[i];
+        const double cw = widths[i];
+        const double inner = cw - padStart[i] - padEnd[i];
+        c.Wrap(c.Text(titles, x + padStart[i], 0.5, inner, titleTextH, 0, col.Title.In(Lang), col.Number ? kEnd : kStart,
                       8, true),
                titleLines > 1);
-        auto cellField = c.Text(rows, x + pad, 0.3, cw - 2 * pad, line, col.Code, QString(), col.Number ? kEnd : kStart, 8.5);
+        auto cellField = c.Text(rows, x + padStart[i], 0.3, inner, line, col.Code, QString(), col.Number ? kEnd : kStart, 8.5);
         if (cellField && !col.Number)
             cellField->SetCanExpand(true);
         x += cw;
