@@ -13,5 +13,5 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 (520, 5, 'TSaf_FrmDocSearch', 'بحث عن سند', 'Find a Voucher', '', 0, 0);
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
-('MsgChooseType', 0, 'اختر النوع', 'Choose the type'),
+('MsgChooseType', 0, 'اختر نوع الجهة: كل جهة تتبع أحد أنواع الجهات.', 'Choose the party''s type: every party belongs to one of the party types.'),
 ('MsgTransferSameSafe', 0, 'اختر خزينتين مختلفتين', 'Choose two different safes');

@@ -688,7 +688,7 @@ TEST_F(MasterDataTest, BounderShowsIdsNotPositions)
     EXPECT_EQ(combo.currentIndex(), -1) << "7 is not in the list";
     QVariant v;
     b.GetControlData(&combo, v);
-    EXPECT_EQ(v.toLongLong(), 0);
+    EXPECT_EQ(v.toLongLong(), 7) << "a value the list does not offer is given back as it was, not as 0";
     EXPECT_FALSE(chk.isChecked());
     b.GetControlData(&chk, v);
     EXPECT_EQ(v.toInt(), 0);

@@ -81,16 +81,8 @@ TEST_P(OneNameRecordsTest, ARecordNamedInArabicOnlySavesAndIsNamedAndFoundInBoth
         // A party type first: the demo company has none of its own for the party.
         {"MnuSafePartyTypes", "saf_clients_types", "CType", [&](QWidget *F) { card(F, {}); },
          [&](quint32 Id) { return cached(ckExpenseTypes, Id); }},
-        // The window opens on the demo's general expenses party, whose reserved type its list
-        // does not offer, and takes it for changed: New asks to save it, and No goes on.
         {"MnuSafeParty", "saf_clients", "Client",
-         [&](QWidget *F) {
-             Answer = [](const QString &, TMsgBoxButtons Buttons) {
-                 return Buttons.contains(msbNo) ? msbNo : msbOk;
-             };
-             card(F, [](QWidget *F) { Choose(static_cast<TSaf_FrmClients *>(F)->CmbType, 0); });
-             Answer = nullptr;
-         },
+         [&](QWidget *F) { card(F, [](QWidget *F) { Choose(static_cast<TSaf_FrmClients *>(F)->CmbType, 0); }); },
          [&](quint32 Id) { return cached(ckExpenses, Id); }},
         {"MnuCusts", "sal_customers", "Cust", [&](QWidget *F) { card(F, {}); },
          [&](quint32 Id) {

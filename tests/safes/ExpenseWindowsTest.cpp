@@ -73,7 +73,7 @@ TEST_F(ExpenseWindowsTest, TypesAndClients)
     guitest::typeText(f->EdVatNo, QStringLiteral("٣٠٠٠١"));
     Shown.clear();
     EXPECT_FALSE(f->DoSave()) << "no type chosen";
-    EXPECT_EQ(Shown, QStringList{QStringLiteral("Choose the type")});
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("Choose the party's type: every party belongs to one of the party types.")});
     Choose(f->CmbType, 3);
     Shown.clear();
     ASSERT_TRUE(f->DoSave()) << Shown.join('|').toStdString();

@@ -22,6 +22,9 @@ qint64 EntryNumber(const QVariant &v)
     return ok ? n : 0;
 }
 
+// The value a combo was given that none of its entries carries.
+constexpr const char *UnlistedValue = "BoundUnlistedValue";
+
 // Radio groups are plain containers whose buttons carry their number in "tag".
 bool IsRadioGroup(QWidget *w)
 {
@@ -63,6 +66,8 @@ void TBounder::PutControlData(QWidget *Control, const QVariant &Value)
                 break;
             }
         cb->setCurrentIndex(idx);
+        // A value the list does not offer is kept as it was: showing a record never edits it.
+        cb->setProperty(UnlistedValue, idx < 0 ? QVariant(n) : QVariant());
     } else if (auto *lb = qobject_cast<QListWidget *>(Control)) {
         int idx = -1;
         for (int i = 0; i < lb->count(); ++i)
@@ -104,7 +109,7 @@ void TBounder::GetControlData(QWidget *Control, QVariant &Value)
                 n = EntryNumber(b->property("tag"));
         Value = n;
     } else if (auto *cb = qobject_cast<QComboBox *>(Control)) {
-        Value = cb->currentIndex() >= 0 ? EntryNumber(cb->currentData()) : 0;
+        Value = cb->currentIndex() >= 0 ? EntryNumber(cb->currentData()) : cb->property(UnlistedValue).toLongLong();
     } else if (auto *lb = qobject_cast<QListWidget *>(Control)) {
         Value = lb->currentItem() ? EntryNumber(lb->currentItem()->data(Qt::UserRole)) : 0;
     } else if (auto *te = qobject_cast<QTextEdit *>(Control)) {

@@ -215,6 +215,24 @@ TSaf_FrmClients::TSaf_FrmClients(QWidget *AOwner) : TSaf_FrmExpenseBase(AOwner)
     Bounder1->AddItem(ChkSystem, 4);
     Bounder1->AddItem(CmbType, 5);
     Bounder1->AddItem(EdVatNo, 6);
+    Bounder1->OnBoundPut = [this](QWidget *Control, QVariant &Value) {
+        if (Control == CmbType) {
+            FShownType = Value.toLongLong();
+            ShowUnlistedType();
+        }
+    };
+}
+
+void TSaf_FrmClients::ShowUnlistedType()
+{
+    // A party of a type the list does not offer (a reserved one, as the first party of a new
+    // company has) shows its type's name; the record keeps the type while it is not changed.
+    QString name;
+    if (FShownType != 0 && CmbType->findData(FShownType) < 0)
+        if (auto *types = exList<TCacheExpenseTypeList>(ckExpenseTypes))
+            if (TBiRecord *r = types->GetItemById(quint32(FShownType)))
+                name = r->AL(FLang);
+    CmbType->setPlaceholderText(name);
 }
 
 void TSaf_FrmClients::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -256,6 +274,7 @@ void TSaf_FrmClients::LoadTypeList(bool Reload)
 {
     // Types 0 and 1 are reserved: no client is given them.
     FillExpenseTypeCombo(CmbType, FLang, true, Reload, false);
+    ShowUnlistedType();
 }
 
 void TSaf_FrmClients::TypeChange()
@@ -273,9 +292,11 @@ bool TSaf_FrmClients::event(QEvent *e)
 
 bool TSaf_FrmClients::DoSave()
 {
-    // A client always has a type of its own (never a reserved one).
-    if (IsModified() && CmbType->currentIndex() < 0) {
-        MsgWarn(FormMsg(this, QStringLiteral("MsgChooseType"), "Choose the type", "اختر النوع"));
+    // A new client always has a type of its own (never a reserved one); one that already has
+    // a type the list does not offer keeps it.
+    if (IsModified() && IsNewRecord() && CmbType->currentIndex() < 0) {
+        MsgWarn(FormMsg(this, QStringLiteral("MsgChooseType"), "Choose the party's type: every party belongs to one of "
+                        "the party types.", "اختر نوع الجهة: كل جهة تتبع أحد أنواع الجهات."));
         CmbType->setFocus();
         return false;
     }

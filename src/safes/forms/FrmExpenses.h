@@ -71,6 +71,8 @@ public:
     // from the database first.
     void LoadTypeList(bool Reload);
     void TypeChange();
+    // The name of a record's type that the type list does not offer, shown in the empty combo.
+    void ShowUnlistedType();
 
     QLabel *Label4 = nullptr, *Label5 = nullptr;
     QComboBox *CmbType = nullptr;
@@ -80,6 +82,9 @@ public:
 protected:
     void FormCreate() override;
     bool event(QEvent *e) override;
+
+private:
+    qint64 FShownType = 0; // the type of the record shown
 };
 
 // The picker of an expense client: a type, then one of its clients.
