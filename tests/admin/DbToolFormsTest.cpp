@@ -215,7 +215,11 @@ TEST_F(DbToolWindows, BackupThenRestoreBringsBackTheRows)
     QPointer<TAdmin_FrmDbRestore> rs = Open<TAdmin_FrmDbRestoreStram>();
     EXPECT_TRUE(rs->UseStream());
     rs->BtnOk->click();
-    EXPECT_EQ(Shown.last(), QStringLiteral("Database Restore failed"));
+    // One message: what failed and what to do.
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown.last().startsWith(QStringLiteral("Nothing was restored: the file is not a whole backup made by "
+                                                       "this program. Choose another backup file.")))
+        << Shown.last().toStdString();
     ASSERT_TRUE(rs);
     EXPECT_TRUE(rs->isVisible());
     EXPECT_FALSE(Helper->InExecLongQuery());
@@ -238,7 +242,10 @@ TEST_F(DbToolWindows, BackupWithTheServerStoppedFailsAndLeavesNoFile)
         Answer = msbNo; // do not try the server again
         f->BtnOk->click();
         ServerBack();
-        EXPECT_EQ(Shown.last(), QStringLiteral("Database Backup failed")) << c.Name;
+        EXPECT_EQ(Shown.last(), QStringLiteral("Database Backup failed: it was stopped, or the database server did not "
+                                               "give all of the data (its reason was shown), and no file was kept. Make "
+                                               "the backup again once that is mended."))
+            << c.Name;
         EXPECT_FALSE(QFile::exists(file)) << c.Name;
         ASSERT_TRUE(f) << c.Name;
         EXPECT_TRUE(f->isVisible()) << c.Name;
@@ -270,11 +277,14 @@ TEST_F(DbToolWindows, RefusalsSayWhyInArabic)
                                         [&](const QString &, const QString &, const QString &) { return notDump; });
     ScopedHook<TAdminSaveFileFunc> save(AdminSaveFileDialog(),
                                         [&](const QString &, const QString &, const QString &) { return noFolder; });
+    // Said: the message that says what failed and what to do; Alone: it is the only one (the
+    // server's own words, when they come first, are a message of their own).
     const struct
     {
         const char *Name;
         std::function<void()> Do;
         QString Says;
+        bool Alone;
     } cases[] = {
         {"an update file that is none",
          [&] {
@@ -284,7 +294,8 @@ TEST_F(DbToolWindows, RefusalsSayWhyInArabic)
          },
          QStringLiteral("هذا الملف ليس تحديثاً لهذا البرنامج أو أنه تالف، فلم يؤخذ منه شيء. اطلب ملف التحديث مرة "
                         "أخرى.\\n") +
-             QDir::toNativeSeparators(QDir(TPatchDataList::PatchesDir()).filePath(QStringLiteral("bad.dp")))},
+             QDir::toNativeSeparators(QDir(TPatchDataList::PatchesDir()).filePath(QStringLiteral("bad.dp"))),
+         true},
         {"an update the server refuses",
          [&] {
              PutPatch(QStringLiteral("dup.dp"), PatchFile(QStringLiteral("Dup"), "Dup",
@@ -295,13 +306,16 @@ TEST_F(DbToolWindows, RefusalsSayWhyInArabic)
              QFile::remove(QDir(TPatchDataList::PatchesDir()).filePath(QStringLiteral("dup.dp")));
          },
          QStringLiteral("لم يكتمل تنفيذ التحديث: أُوقف، أو رفض خادم قاعدة البيانات أحد أوامره (وقد ظهر سببه). نفّذه "
-                        "مرة أخرى بعد معالجة ذلك.")},
+                        "مرة أخرى بعد معالجة ذلك."),
+         false},
         {"a restore from a file that is no backup", [&] { Open<TAdmin_FrmDbRestoreStram>()->BtnOk->click(); },
          QStringLiteral("لم يُسترجع شيء: الملف ليس نسخة احتياطية كاملة من هذا البرنامج. اختر ملف نسخة احتياطية "
-                        "آخر.\\nCould not find custom separator")},
-        {"a backup into a folder that is not there", [&] { Open<TAdmin_FrmDbBackup>()->BtnOk->click(); }, unwritable},
+                        "آخر.\\nCould not find custom separator"),
+         true},
+        {"a backup into a folder that is not there", [&] { Open<TAdmin_FrmDbBackup>()->BtnOk->click(); }, unwritable,
+         true},
         {"a streamed backup into a folder that is not there",
-         [&] { Open<TAdmin_FrmDbBackupStream>()->BtnOk->click(); }, unwritable},
+         [&] { Open<TAdmin_FrmDbBackupStream>()->BtnOk->click(); }, unwritable, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -310,6 +324,9 @@ TEST_F(DbToolWindows, RefusalsSayWhyInArabic)
         const QString all = Shown.join(QLatin1Char('|'));
         EXPECT_TRUE(std::any_of(Shown.cbegin(), Shown.cend(), [&](const QString &T) { return T.startsWith(c.Says); }))
             << all.toStdString();
+        if (c.Alone) {
+            EXPECT_EQ(Shown.size(), 1) << all.toStdString();
+        }
         // Nothing of the user's is shown in English.
         for (const QString &t : Shown)
             EXPECT_TRUE(t.front().unicode() >= 0x0600 && t.front().unicode() <= 0x06FF) << t.toStdString();

@@ -57,9 +57,16 @@ const TToolText kDelError{"The update's file could not be deleted: check that yo
                           "updates.",
                           "تعذر حذف ملف التحديث: تأكد أنك تستطيع التعديل في مجلد التحديثات."};
 const TToolText kRestoreDone{"Database Restore completed", "تم استرجاع النسخة الاحتياطية بنجاح"};
-const TToolText kRestoreFail{"Database Restore failed", "فشل استرجاع النسخة الاحتياطية"};
+const TToolText kRestoreFail{"Database Restore failed: it was stopped, or the database server refused one of the "
+                             "backup's statements (its reason was shown). Restore it again once that is mended.",
+                             "فشل استرجاع النسخة الاحتياطية: أُوقف، أو رفض خادم قاعدة البيانات أحد أوامرها (وقد ظهر "
+                             "سببه). استرجعها مرة أخرى بعد معالجة ذلك."};
 const TToolText kBackupDone{"Database Backup completed", "تم عمل نسخة احتياطية بنجاح"};
-const TToolText kBackupFail{"Database Backup failed", "فشل عمل النسخة الاحتياطية"};
+const TToolText kBackupFail{"Database Backup failed: it was stopped, or the database server did not give all of the "
+                            "data (its reason was shown), and no file was kept. Make the backup again once that is "
+                            "mended.",
+                            "فشل عمل النسخة الاحتياطية: أُوقفت، أو لم يعطِ خادم قاعدة البيانات كل البيانات (وقد ظهر "
+                            "سببه)، ولم يُحفظ أي ملف. اعمل النسخة الاحتياطية مرة أخرى بعد معالجة ذلك."};
 const TToolText kBackupUnwritable{"The backup file cannot be written: choose a folder you may write in.",
                                   "تعذرت كتابة ملف النسخة الاحتياطية: اختر مجلداً تستطيع الكتابة فيه."};
 const TToolText kCreateWarn{"This will make a new database. If a database with the same name exists you will lose it",
@@ -394,11 +401,14 @@ bool TAdmin_FrmDbBackup::DoAction()
     const QString file = AdminSaveFileDialog()(windowTitle(), proposed, QStringLiteral("SQL Script (*.sql)"));
     if (file.isEmpty())
         return false;
+    FReasonShown = false;
     if (DoBackup(file)) {
         MsgBox(ToolText(FLang, kBackupDone), {msbOk}, msiInformation);
         return true;
     }
-    MsgBox(ToolText(FLang, kBackupFail), {msbOk}, msiError);
+    // One message a failure: a file refused has said what failed and what to do already.
+    if (!FReasonShown)
+        MsgBox(ToolText(FLang, kBackupFail), {msbOk}, msiError);
     return false;
 }
 
@@ -418,6 +428,7 @@ bool TAdmin_FrmDbBackup::DoBackup(const QString &FileName)
     if (!out.open(QIODevice::WriteOnly)) {
         MsgError(TAppBaseHelper::WithDetail(ToolText(FLang, kBackupUnwritable),
                                             QDir::toNativeSeparators(FileName) + QStringLiteral(": ") + out.errorString()));
+        FReasonShown = true;
         return false;
     }
     for (const QString &l : lines) {
@@ -427,6 +438,7 @@ bool TAdmin_FrmDbBackup::DoBackup(const QString &FileName)
     if (!out.commit()) {
         MsgError(TAppBaseHelper::WithDetail(ToolText(FLang, kBackupUnwritable),
                                             QDir::toNativeSeparators(FileName) + QStringLiteral(": ") + out.errorString()));
+        FReasonShown = true;
         return false;
     }
     return true;
@@ -439,7 +451,7 @@ TAdmin_FrmDbBackupStream::TAdmin_FrmDbBackupStream(QWidget *AOwner) : TAdmin_Frm
 
 bool TAdmin_FrmDbBackupStream::DoBackup(const QString &FileName)
 {
-    return MakeDbBackupToFile(FileName);
+    return MakeDbBackupToFile(FileName, QString(), &FReasonShown);
 }
 
 // ---------------------------------------------------------------------------------
@@ -465,14 +477,17 @@ QString TAdmin_FrmDbRestore::GetWarnMsg()
 bool TAdmin_FrmDbRestore::DoAction()
 {
     bool ok = false;
+    // A cancelled file choice or a file refused with its reason needs no second message.
+    bool said = false;
     try {
-        ok = FUseStream ? MakeDbRestoreStream() : MakeDbRestore();
+        ok = FUseStream ? MakeDbRestoreStream(&said) : MakeDbRestore(&said);
     } catch (const std::exception &) {
         ok = false;
+        said = false;
     }
     if (ok)
         MsgBox(ToolText(FLang, kRestoreDone), {msbOk}, msiInformation);
-    else
+    else if (!said)
         MsgBox(ToolText(FLang, kRestoreFail), {msbOk}, msiError);
     return ok;
 }

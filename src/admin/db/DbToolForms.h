@@ -107,6 +107,10 @@ public:
     bool DoAction() override;
     // Writes the backup into the file; true when it is whole.
     virtual bool DoBackup(const QString &FileName);
+
+protected:
+    // Set by DoBackup when it refused the file with its reason shown.
+    bool FReasonShown = false;
 };
 
 // Writes the dump straight into the file; a dump that did not end is not left behind.

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
@@ -199,6 +200,7 @@ void TFrm_ExecLongQuery::ApplyTexts()
 
 void TFrm_ExecLongQuery::Begin(TAbstractDbEngine *Engine, const QString &Caption)
 {
+    FFileRefused = false;
     QueriesDone = 0;
     TotalQueries = 0;
     CancelQuery = false;
@@ -229,8 +231,10 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
             ran = Engine->ExecuteMultiQuery(sql) >= 0;
         } catch (const std::exception &e) {
             ran = false;
-            if (!FFinished)
+            if (!FFinished) {
                 MsgError(TAppBaseHelper::WithDetail(LongText(kScriptStopped), QString::fromStdString(e.what())));
+                FFileRefused = true;
+            }
         }
     }
     Engine->ScriptChangedDatabase();
@@ -256,6 +260,7 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
         if (!FFinished) {
             EndWith(QDialog::Rejected);
             MsgError(TAppBaseHelper::WithDetail(LongText(kNotRestored), QString::fromStdString(e.what())));
+            FFileRefused = true;
         }
     }
     Finish(ran);
@@ -453,23 +458,43 @@ bool CreateDb(const QString &Name)
     return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(e, LongText(kCreating), sql); });
 }
 
-bool MakeDbRestore()
+namespace {
+
+void setSaid(bool *Said, bool Value)
 {
+    if (Said)
+        *Said = Value;
+}
+
+} // namespace
+
+bool MakeDbRestore(bool *Said)
+{
+    setSaid(Said, true);
     const QString file = AskSqlFile();
-    if (file.isEmpty() || !QFile::exists(file))
+    if (file.isEmpty())
         return false;
     QString text;
     try {
+        if (!QFile::exists(file))
+            throw std::runtime_error(QDir::toNativeSeparators(file).toStdString());
         text = ReadFromFile(file);
     } catch (const std::exception &ex) {
         MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable), QString::fromStdString(ex.what())));
         return false;
     }
-    return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(LongEngine(), LongText(kRestoring), text); });
+    bool refused = false;
+    const bool ok = RunLongQuery([&](TFrm_ExecLongQuery &f) {
+        f.SetData(LongEngine(), LongText(kRestoring), text);
+        refused = f.FileRefused();
+    });
+    setSaid(Said, refused);
+    return ok;
 }
 
-bool MakeDbRestoreStream()
+bool MakeDbRestoreStream(bool *Said)
 {
+    setSaid(Said, true);
     const QString file = AskSqlFile();
     if (file.isEmpty())
         return false;
@@ -479,16 +504,24 @@ bool MakeDbRestoreStream()
                                             QDir::toNativeSeparators(file) + QStringLiteral(": ") + stream.errorString()));
         return false;
     }
-    return RunLongQuery([&](TFrm_ExecLongQuery &f) { f.SetData(LongEngine(), LongText(kRestoring), &stream); });
+    bool refused = false;
+    const bool ok = RunLongQuery([&](TFrm_ExecLongQuery &f) {
+        f.SetData(LongEngine(), LongText(kRestoring), &stream);
+        refused = f.FileRefused();
+    });
+    setSaid(Said, refused);
+    return ok;
 }
 
-bool MakeDbBackupToFile(const QString &FileName, const QString &NewDb)
+bool MakeDbBackupToFile(const QString &FileName, const QString &NewDb, bool *Said)
 {
+    setSaid(Said, false);
     QFile stream(FileName);
     // Read and write: the statement count is written into the header at the end.
     if (!stream.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnwritable), QDir::toNativeSeparators(FileName) +
                                                                             QStringLiteral(": ") + stream.errorString()));
+        setSaid(Said, true);
         return false;
     }
     const bool ok =

@@ -60,6 +60,9 @@ public:
     // The outcome of the last operation: Accepted or Rejected.
     int ModalResult() const { return FModalResult; }
     bool Succeeded() const { return FModalResult == QDialog::Accepted; }
+    // Whether the last operation was refused with its reason shown here (a file that is no
+    // whole backup, a script that stopped).
+    bool FileRefused() const { return FFileRefused; }
 
     void BtnCancelClick();
     void EngineEventSet();
@@ -88,6 +91,7 @@ private:
     bool FHasTransaction = false;
     bool FHooked = false;
     bool FFinished = false;
+    bool FFileRefused = false;
     int FModalResult = QDialog::Rejected;
     std::unique_ptr<TTransactionGuard> FTrans;
 
@@ -107,10 +111,12 @@ TAdminOpenFileFunc &AdminOpenFileDialog();
 // the library's new-database script; an existing database is only touched after the user
 // agreed twice. True when the script ran through.
 bool CreateDb(const QString &Name);
-// Asks for an SQL file and runs its whole text as one script.
-bool MakeDbRestore();
-// Asks for an SQL dump and restores it statement by statement.
-bool MakeDbRestoreStream();
+// Asks for an SQL file and runs its whole text as one script. Said (when given) tells
+// whether a failure needs no word more: the file choice was cancelled, or the file was
+// refused with its reason shown.
+bool MakeDbRestore(bool *Said = nullptr);
+// Asks for an SQL dump and restores it statement by statement; Said as above.
+bool MakeDbRestoreStream(bool *Said = nullptr);
 // Runs a script in the progress window (inside one transaction when Transaction); true when
 // every statement ran (and the transaction was committed).
 bool ExecLongScript(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script, bool Transaction);
@@ -119,7 +125,8 @@ QString CreatingDbCaption();
 // Runs a script in the progress window.
 void ExecuteQueryDlg(TAbstractDbEngine *Engine, const QString &Caption, const QString &Script);
 // Writes the working database as an SQL dump into FileName (NewDb: the database it will
-// restore into, empty for the same one); true when the dump is whole.
-bool MakeDbBackupToFile(const QString &FileName, const QString &NewDb = QString());
+// restore into, empty for the same one); true when the dump is whole. Said (when given) is
+// set when the file was refused with its reason shown.
+bool MakeDbBackupToFile(const QString &FileName, const QString &NewDb = QString(), bool *Said = nullptr);
 
 void registerExecLongQuery();
