@@ -47,31 +47,45 @@ QString openKeyFileMessage(const QString &Path)
                               QStringLiteral(" chmod 600 \"") + path + QLatin1Char('"'));
 }
 
-// The key of the file; false when the file is missing, open to other users or damaged.
-bool readKey(const QString &Path, QByteArray &Key, QString &Error)
+// The key of the file; false when the file is missing, open to other users or damaged. Why
+// makes the message when it is shown, in the user's language of that moment.
+bool readKey(const QString &Path, QByteArray &Key, EgsSecrets::TWhy &Why)
 {
     QFile f(Path);
     if (!f.exists()) {
-        Error = noKeyMessage(Path);
+        Why = [Path] { return noKeyMessage(Path); };
         return false;
     }
     if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-        Error = openKeyFileMessage(Path);
+        Why = [Path] { return openKeyFileMessage(Path); };
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        Error = keyFileMessage("ZatcaKeyFileUnreadable", "The e-invoicing key file cannot be read:", Path,
-                               ZatcaUserText("ZatcaKeyFileOwner", "Check that the program's user owns the file and may "
-                                                                  "read it."));
+        Why = [Path] {
+            return keyFileMessage("ZatcaKeyFileUnreadable", "The e-invoicing key file cannot be read:", Path,
+                                  ZatcaUserText("ZatcaKeyFileOwner", "Check that the program's user owns the file and "
+                                                                     "may read it."));
+        };
         return false;
     }
     Key = QByteArray::fromBase64(f.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (Key.size() != KeySize) {
         Key.clear();
-        Error = keyFileMessage("ZatcaKeyFileDamaged", "The e-invoicing key file is damaged:", Path, copyKeyFile());
+        Why = [Path] {
+            return keyFileMessage("ZatcaKeyFileDamaged", "The e-invoicing key file is damaged:", Path, copyKeyFile());
+        };
         return false;
     }
     return true;
+}
+
+bool readKey(const QString &Path, QByteArray &Key, QString &Error)
+{
+    EgsSecrets::TWhy why;
+    if (readKey(Path, Key, why))
+        return true;
+    Error = why();
+    return false;
 }
 
 // The key of the file, made first when there is none.
@@ -169,17 +183,28 @@ bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &
 
 bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QString &Error)
 {
+    TWhy why;
+    if (Open(Stored, Label, Plain, why))
+        return true;
+    Error = why();
+    return false;
+}
+
+bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, TWhy &Why)
+{
     Plain.clear();
     const QByteArray all =
         QByteArray::fromBase64(Stored.mid(SealPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!IsSealed(Stored) || all.size() < NonceSize + TagSize) {
-        Error = ZatcaUserText("ZatcaSealedDamaged", "A sealed secret of the e-invoicing unit is damaged, so this "
-                                                    "workstation cannot sign for it: restore the company from a backup "
-                                                    "or set the unit up again.");
+        Why = [] {
+            return ZatcaUserText("ZatcaSealedDamaged", "A sealed secret of the e-invoicing unit is damaged, so this "
+                                                       "workstation cannot sign for it: restore the company from a "
+                                                       "backup or set the unit up again.");
+        };
         return false;
     }
     QByteArray key;
-    if (!readKey(KeyFilePath(), key, Error))
+    if (!readKey(KeyFilePath(), key, Why))
         return false;
     const QByteArray nonce = all.left(NonceSize);
     const QByteArray cipher = all.mid(NonceSize, all.size() - NonceSize - TagSize);
@@ -197,10 +222,12 @@ bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QStrin
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.p, EVP_CTRL_GCM_SET_TAG, TagSize, u(tag)) == 1 &&
          EVP_DecryptFinal_ex(ctx.p, u(plain) + total, &len) == 1;
     if (!ok) {
-        Error = keyFileMessage("ZatcaKeyFileOther",
-                               "The e-invoicing key file is not the one the unit's private key and secrets were sealed "
-                               "with, so this workstation cannot sign for it:",
-                               KeyFilePath(), copyKeyFile());
+        Why = [Path = KeyFilePath()] {
+            return keyFileMessage("ZatcaKeyFileOther",
+                                  "The e-invoicing key file is not the one the unit's private key and secrets were "
+                                  "sealed with, so this workstation cannot sign for it:",
+                                  Path, copyKeyFile());
+        };
         return false;
     }
     total += len;

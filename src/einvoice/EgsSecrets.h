@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace EgsSecrets {
 
@@ -28,5 +29,9 @@ bool Seal(const QByteArray &Plain, const QString &Label, QString &Out, QString &
 // other users can read (refused, with how to mend it, in the user's language), not the key
 // the value was sealed with, or a damaged value).
 bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, QString &Error);
+// Why a value could not be opened, made into a text each time it is asked for: a message
+// kept for later is shown in the user's language of then, not of the moment it was read.
+using TWhy = std::function<QString()>;
+bool Open(const QString &Stored, const QString &Label, QByteArray &Plain, TWhy &Why);
 
 } // namespace EgsSecrets

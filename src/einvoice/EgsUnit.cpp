@@ -122,7 +122,7 @@ void TZatcaEgsPhaseData::SetValueS(int Index, const QString &Value)
 void TZatcaEgsPhaseData::ClearData()
 {
     FSealed.clear();
-    FSealError.clear();
+    FSealError = nullptr;
     TMyBaseClass::ClearData();
 }
 
@@ -142,12 +142,12 @@ void TZatcaEgsPhaseData::readSecret(int Index, const QString &Key)
         return;
     }
     QByteArray plain;
-    QString error;
-    if (EgsSecrets::Open(stored, Key, plain, error)) {
+    EgsSecrets::TWhy why;
+    if (EgsSecrets::Open(stored, Key, plain, why)) {
         TMyBaseClass::SetValueS(Index, QString::fromUtf8(plain));
     } else {
         FSealed.insert(Index, stored);
-        FSealError = error;
+        FSealError = std::move(why);
     }
 }
 

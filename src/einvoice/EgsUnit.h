@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "einvoice/EgsSecrets.h"
 #include "einvoice/StringArrayDataObj.h"
 #include "foundation/JsonObjects.h"
 #include "foundation/SimpleStringList.h"
@@ -73,7 +74,8 @@ public:
     bool EncodeData(QString &Column, QString &Error);
     // A value stored sealed that this workstation cannot read (its own error in Error).
     bool IsSealed(int Index) const { return FSealed.contains(Index); }
-    QString SealError() const { return FSealError; }
+    // Said in the user's language of the moment it is asked for.
+    QString SealError() const { return FSealError ? FSealError() : QString(); }
     bool HasKey() const { return !GetValueS(PrivateKey).isEmpty() || IsSealed(PrivateKey); }
     void CopyPhase(const TZatcaEgsPhaseData &Src);
 
@@ -82,7 +84,7 @@ private:
 
     int FFaseId;
     QMap<int, QString> FSealed; // index -> stored sealed text
-    QString FSealError;
+    EgsSecrets::TWhy FSealError;
 };
 
 // The three environments' phase data: developer portal, simulation, production.

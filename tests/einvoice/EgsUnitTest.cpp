@@ -274,8 +274,9 @@ TEST_F(EgsUnits, AWorkstationWithoutTheKeyFileCannotSignAndLosesNothing)
 
 // The key file is made readable by its owner alone. One that other users can read is not
 // used: neither to read the sealed values (the unit cannot sign) nor to seal new ones (the
-// save is refused); the message says, in the user's language, which file and how to mend
-// it; mended, all is as it was.
+// save is refused); the message says, in the user's language when it is shown (also after
+// a change of language since the unit was read), which file and how to mend it; mended,
+// all is as it was.
 TEST_F(EgsUnits, AKeyFileOthersCanReadIsRefusedWithHowToMendIt)
 {
     TEgsUnitEdit unit;
@@ -300,11 +301,14 @@ TEST_F(EgsUnits, AKeyFileOthersCanReadIsRefusedWithHowToMendIt)
     };
     for (const auto &l : langs) {
         SCOPED_TRACE(int(l.Lang));
-        Helper->SetLang(l.Lang);
+        // Read in the other language: the user changes the language before the message shows.
+        Helper->SetLang(l.Lang == loArabic ? loLatin : loArabic);
         Helper->LoadDbStrings();
         TEgsUnitEdit there;
         ASSERT_TRUE(there.Load(unit.Idx()));
         there.SetPhaseIndex(zpProduction);
+        Helper->SetLang(l.Lang);
+        Helper->LoadDbStrings();
         QString why;
         EXPECT_FALSE(there.CanSign(why));
         EXPECT_EQ(why, l.Says);
