@@ -149,3 +149,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('RuleNotSaved', 0, 'لم تُحفظ الصلاحية: ما عدّلته باقٍ في النافذة؛ احفظ مرة أخرى، أو اعرض الصلاحية من جديد إن حُذفت إحدى نوافذها.',
  'The role was not saved: what you changed is still in the window. Save again, or show the role again if one of its windows was removed.');
+
+-- The year close's opening entry not made, for a reason the server did not give.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('YearCloseOpeningEntry', 0, 'تعذر عمل قيد الافتتاح للفترة الجديدة.',
+ 'The opening entry of the new period could not be made.');

@@ -4,7 +4,24 @@
 #include <QVariant>
 
 #include "accounts/AccStartUp.h"
+#include "appcore/AppBaseHelper.h"
+#include "foundation/BiRecords.h"
 #include "foundation/db/EngineMySql.h"
+
+namespace {
+
+// The opening entry not made for a reason the server did not give, in the user's language.
+QString OpeningEntryFailedText()
+{
+    const QString key = QStringLiteral("YearCloseOpeningEntry");
+    const QString t = AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("YearCloseOpeningEntry")) : QString();
+    if (!t.isEmpty() && t != key)
+        return t;
+    return WorkLang == loArabic ? QStringLiteral("تعذر عمل قيد الافتتاح للفترة الجديدة.")
+                                : QStringLiteral("The opening entry of the new period could not be made.");
+}
+
+} // namespace
 
 void TMYCloserAccounts::FillTablesFullCopy()
 {
@@ -101,7 +118,7 @@ bool TMYCloserAccounts::CloseJobExecute()
     o.DocId = &docId;
     o.ErrorText = &error;
     if (!MakeStartUpEntry(o)) {
-        FYearCloser->NotifyUserForError(error.isEmpty() ? QStringLiteral("Error at the opening entry") : error);
+        FYearCloser->NotifyUserForError(error.isEmpty() ? OpeningEntryFailedText() : error);
         return false;
     }
     FStartUpDocId = docId;
