@@ -37,6 +37,15 @@ QString langChar()
     return WorkLang == loArabic ? QStringLiteral("A") : QStringLiteral("L");
 }
 
+// A name column in the working language; a record named in the other language only shows
+// that name rather than an empty entry.
+QString nameOf(const QString &Column)
+{
+    const QString own = langChar();
+    const QString other = WorkLang == loArabic ? QStringLiteral("L") : QStringLiteral("A");
+    return QStringLiteral("IF(TRIM(IFNULL(%1%2, ''))='', %1%3, %1%2)").arg(Column, own, other);
+}
+
 int exec(const QString &Sql)
 {
     return db() ? db()->ExecuteSimpleQuery(Sql) : -1;
@@ -139,8 +148,8 @@ int LoadList_SafeOtherSide(TSimpleStringList &List)
 
 int LoadList_SafesParty(TSimpleStringList &List)
 {
-    return loadPairs(List, SFormat(QStringLiteral("SELECT ClientId, ClientName$L FROM saf_clients WHERE IsSystem=0"),
-                                   QStringLiteral("$L"), {SqlRaw(langChar())}));
+    return loadPairs(List, SFormat(QStringLiteral("SELECT ClientId, $Name FROM saf_clients WHERE IsSystem=0"),
+                                   QStringLiteral("$Name"), {SqlRaw(nameOf(QStringLiteral("ClientName")))}));
 }
 
 int LoadList_PaymentMethods(TSimpleStringList &List, int Usage)
@@ -447,8 +456,8 @@ int LoadList_Safes(TSimpleStringList &List, int Kind, int BranchId)
         cond += QStringLiteral("(SafeType=0) AND ");
     else if (Kind == 2)
         cond += QStringLiteral("(SafeType=1) AND ");
-    return loadPairs(List, SFormat(QStringLiteral("SELECT SafeId, SafeName$L FROM saf_safes WHERE $C (IsSystem=0)"),
-                                   QStringLiteral("$L,$C"), {SqlRaw(langChar()), SqlRaw(cond)}));
+    return loadPairs(List, SFormat(QStringLiteral("SELECT SafeId, $Name FROM saf_safes WHERE $C (IsSystem=0)"),
+                                   QStringLiteral("$Name,$C"), {SqlRaw(nameOf(QStringLiteral("SafeName"))), SqlRaw(cond)}));
 }
 
 int LoadList_BranchPaySafes(int BranchId, std::vector<std::pair<int, int>> &List)

@@ -1,7 +1,8 @@
 // A record named in one language only: an owner who types the Arabic name alone (the Latin
 // name left empty) in either language of the program. The record saves through its own
-// window, and the lists and searches the other windows name it from give that name in
-// both languages rather than an empty entry, nor leave it unfound.
+// window, and the lists and searches the other windows name it from (the cached lists and
+// the lists read for a window's combo) give that name in both languages rather than an
+// empty entry, nor leave it unfound.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,9 +13,11 @@
 
 #include "DemoDayTest.h"
 #include "admin/company/CompanyForms.h"
+#include "appcore/admin/AdminEngine.h"
 #include "appcore/masterdata/MasterForms.h"
 #include "documents/CacheLists.h"
 #include "documents/SafeCacheLists.h"
+#include "safes/SafesEngine.h"
 #include "safes/forms/FrmExpenses.h"
 #include "safes/forms/FrmSafes.h"
 #include "stores/ItemSearch.h"
@@ -58,6 +61,13 @@ TEST_P(OneNameRecordsTest, ARecordNamedInArabicOnlySavesAndIsNamedAndFoundInBoth
             names << (r ? r->GetAL(lang) : QStringLiteral("(none)"));
         return names;
     };
+    // The name a record gets in a list read from the database for a window's combo.
+    const auto listed = [](const std::function<void(TSimpleStringList &)> &Load, quint32 Id) {
+        TSimpleStringList l;
+        Load(l);
+        const int i = l.IndexOfData(int(Id));
+        return i >= 0 ? l.Strings(i) : QStringLiteral("(not listed)");
+    };
     // What a name search in the program's language finds: the name it shows of each record.
     const auto found = [](TBiRecordSearchList &&List, const QString &Search, quint32 Id) {
         List.SetLang(AppBaseHelper->Lang());
@@ -83,7 +93,9 @@ TEST_P(OneNameRecordsTest, ARecordNamedInArabicOnlySavesAndIsNamedAndFoundInBoth
          [&](quint32 Id) { return cached(ckExpenseTypes, Id); }},
         {"MnuSafeParty", "saf_clients", "Client",
          [&](QWidget *F) { card(F, [](QWidget *F) { Choose(static_cast<TSaf_FrmClients *>(F)->CmbType, 0); }); },
-         [&](quint32 Id) { return cached(ckExpenses, Id); }},
+         [&](quint32 Id) {
+             return cached(ckExpenses, Id) << listed([](TSimpleStringList &L) { LoadList_SafesParty(L); }, Id);
+         }},
         {"MnuCusts", "sal_customers", "Cust", [&](QWidget *F) { card(F, {}); },
          [&](quint32 Id) {
              TBaseOwnerSearchList customers;
@@ -113,7 +125,9 @@ TEST_P(OneNameRecordsTest, ARecordNamedInArabicOnlySavesAndIsNamedAndFoundInBoth
              QTest::mouseClick(static_cast<TFrm_Safes *>(F)->BtnAdd, Qt::LeftButton);
              Settle();
          },
-         [&](quint32 Id) { return cached(ckAllSafes, Id); }},
+         [&](quint32 Id) {
+             return cached(ckAllSafes, Id) << listed([](TSimpleStringList &L) { LoadList_Safes(L, 0, 0); }, Id);
+         }},
         {"MnuBranches", "admn_branches", "Branch",
          [&](QWidget *F) {
              // The company's one branch, its Latin name cleared.
@@ -127,7 +141,10 @@ TEST_P(OneNameRecordsTest, ARecordNamedInArabicOnlySavesAndIsNamedAndFoundInBoth
              QTest::mouseClick(f->BtnSave, Qt::LeftButton);
              Settle();
          },
-         [&](quint32 Id) { return cached(ckBranches, Id); }},
+         [&](quint32 Id) {
+             return cached(ckBranches, Id) << listed([](TSimpleStringList &L) { LoadList_Branches(L, 1); }, Id)
+                    << listed([](TSimpleStringList &L) { LoadList_Branches(L, true); }, Id);
+         }},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Menu);

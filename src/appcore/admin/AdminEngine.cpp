@@ -21,6 +21,15 @@ TAbstractDbEngine *AdmDb() { return AdmEng() ? AdmEng()->DbEngine() : nullptr; }
 // The language of the helper (the user's), else the working language.
 QString AdmLangChar() { return AppBaseHelper ? AppBaseHelper->LangChar() : TAppBaseEngine::LangCharNow(); }
 
+// A name column in the helper's language; a record named in the other language only shows
+// that name rather than an empty entry.
+QString AdmName(const QString &Column)
+{
+    const QString own = AdmLangChar();
+    const QString other = own == QLatin1String("A") ? QStringLiteral("L") : QStringLiteral("A");
+    return QStringLiteral("IF(TRIM(IFNULL(%1%2, ''))='', %1%3, %1%2)").arg(Column, own, other);
+}
+
 QString Esc(const QString &S) { return EscapeSqlText(S); }
 
 // Runs Sql; true when it succeeded.
@@ -127,18 +136,18 @@ bool SaveAppSettings(TSimpleStringList &List)
 
 int LoadList_Branches(TSimpleStringList &Strings, int Mode)
 {
-    return AdmLoadList(Strings, QStringLiteral("SELECT BranchId, BranchName%1 FROM admn_branches %2 ORDER BY BranchCode")
-                                    .arg(AdmLangChar(), Mode == 0 ? QStringLiteral(" WHERE (BranchId>0)") : QString()));
+    return AdmLoadList(Strings, QStringLiteral("SELECT BranchId, %1 FROM admn_branches %2 ORDER BY BranchCode")
+                                    .arg(AdmName(QStringLiteral("BranchName")), Mode == 0 ? QStringLiteral(" WHERE (BranchId>0)") : QString()));
 }
 
 int LoadList_Rules(TSimpleStringList &Strings)
 {
-    return AdmLoadList(Strings, QStringLiteral("SELECT RuleId, RuleName%1 FROM admn_rules").arg(AdmLangChar()));
+    return AdmLoadList(Strings, QStringLiteral("SELECT RuleId, %1 FROM admn_rules").arg(AdmName(QStringLiteral("RuleName"))));
 }
 
 int LoadList_Modules(TSimpleStringList &Strings, bool All)
 {
-    QString sql = QStringLiteral("SELECT ModuleId, ModuleName%1 FROM admn_modules WHERE (CanShow=1)").arg(AdmLangChar());
+    QString sql = QStringLiteral("SELECT ModuleId, %1 FROM admn_modules WHERE (CanShow=1)").arg(AdmName(QStringLiteral("ModuleName")));
     if (!All)
         sql += QStringLiteral(" AND (ModuleId>0) ORDER BY ModuleId");
     return AdmLoadList(Strings, sql);
@@ -151,9 +160,9 @@ int LoadList_Forms(int ModuleId, TSimpleStringList &Strings)
 
 int LoadList_Forms(int ModuleId, TSimpleStringList &Strings, bool PositiveOnly)
 {
-    QString sql = QStringLiteral("SELECT FormId, CONCAT(FormId, ' - ', FormName%1) FROM admn_forms WHERE (CanShow=1) "
+    QString sql = QStringLiteral("SELECT FormId, CONCAT(FormId, ' - ', %1) FROM admn_forms WHERE (CanShow=1) "
                                  "AND (ModuleId=%2) ")
-                      .arg(AdmLangChar(), QString::number(ModuleId));
+                      .arg(AdmName(QStringLiteral("FormName")), QString::number(ModuleId));
     if (PositiveOnly)
         sql += QStringLiteral("AND (FormId>0)");
     return AdmLoadList(Strings, sql);
@@ -180,14 +189,14 @@ int LoadList_DocTypes(TSimpleStringList &Strings, const QString &MainTypes)
         Strings.Clear();
         return 0;
     }
-    return AdmLoadList(Strings, QStringLiteral("SELECT DocTypeId, CONCAT(DocTypeCode, ' - ', DocTypeName%1) FROM "
+    return AdmLoadList(Strings, QStringLiteral("SELECT DocTypeId, CONCAT(DocTypeCode, ' - ', %1) FROM "
                                                "admn_doc_types  WHERE (Hidden=0) AND (MainType IN (%2))")
-                                    .arg(AdmLangChar(), MainTypes));
+                                    .arg(AdmName(QStringLiteral("DocTypeName")), MainTypes));
 }
 
 int LoadList_Reps(TSimpleStringList &Strings, int RepTypeId)
 {
-    QString sql = QStringLiteral("SELECT RepId, RepName%1 FROM admn_rep").arg(AdmLangChar());
+    QString sql = QStringLiteral("SELECT RepId, %1 FROM admn_rep").arg(AdmName(QStringLiteral("RepName")));
     if (RepTypeId != 0)
         sql += QStringLiteral(" WHERE (RepTypeId=%1)").arg(RepTypeId);
     return AdmLoadList(Strings, sql);
@@ -215,7 +224,7 @@ int GetNormalBranchesCount()
 int LoadList_Branches(TSimpleStringList &Strings, bool WithCompany)
 {
     FillFromCache(2, Strings,
-                  QStringLiteral("SELECT BranchId, BranchName%1 FROM admn_branches ORDER BY BranchCode").arg(AdmLangChar()));
+                  QStringLiteral("SELECT BranchId, %1 FROM admn_branches ORDER BY BranchCode").arg(AdmName(QStringLiteral("BranchName"))));
     if (!WithCompany) {
         const int i = Strings.IndexOfData(0);
         if (i >= 0)
@@ -227,15 +236,15 @@ int LoadList_Branches(TSimpleStringList &Strings, bool WithCompany)
 int LoadList_RepTypes(TSimpleStringList &Strings)
 {
     return FillFromCache(15, Strings,
-                         QStringLiteral("SELECT RepTypeId, RepTypeName%1 FROM admn_rep_types ORDER BY RepTypeId")
-                             .arg(AdmLangChar()));
+                         QStringLiteral("SELECT RepTypeId, %1 FROM admn_rep_types ORDER BY RepTypeId")
+                             .arg(AdmName(QStringLiteral("RepTypeName"))));
 }
 
 int LoadList_Names(TSimpleStringList &Strings, int MainType)
 {
     // The names of one main type in the list's order (main type, id).
-    return AdmLoadList(Strings, QStringLiteral("SELECT Id, Name%1 FROM admn_names WHERE (MainType=%2) ORDER BY Id")
-                                    .arg(AdmLangChar(), QString::number(MainType)));
+    return AdmLoadList(Strings, QStringLiteral("SELECT Id, %1 FROM admn_names WHERE (MainType=%2) ORDER BY Id")
+                                    .arg(AdmName(QStringLiteral("Name")), QString::number(MainType)));
 }
 
 void LoadList_DocMainType(TSimpleStringList &Strings)
@@ -413,9 +422,9 @@ int LoadList_FormPrems(TFormPremList &List, int ModuleId)
     List.clear();
     if (!AdmEng())
         return 0;
-    auto rs = AdmEng()->CreateRecordSet(QStringLiteral("SELECT FormId, FormName%1, Rules AS prem FROM admn_forms WHERE "
+    auto rs = AdmEng()->CreateRecordSet(QStringLiteral("SELECT FormId, %1, Rules AS prem FROM admn_forms WHERE "
                                                        "(CanShow=1) AND (ModuleId = %2) AND (FormType <> 2) ")
-                                            .arg(AdmLangChar(), QString::number(ModuleId)));
+                                            .arg(AdmName(QStringLiteral("FormName")), QString::number(ModuleId)));
     if (!rs)
         return 0;
     for (qint64 r = 0; r < RowCountOf(*rs); ++r) {
@@ -639,7 +648,7 @@ void GetReportDesignName(int RepId, QString &Name)
     if (!AdmDb())
         return;
     const QVariant v = AdmDb()->GetValue(
-        QStringLiteral("SELECT RepName%1 FROM admn_rep WHERE (RepId=%2)").arg(AdmLangChar(), QString::number(RepId)));
+        QStringLiteral("SELECT %1 FROM admn_rep WHERE (RepId=%2)").arg(AdmName(QStringLiteral("RepName")), QString::number(RepId)));
     if (v.isValid())
         Name = v.toString();
 }
