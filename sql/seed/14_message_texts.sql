@@ -154,3 +154,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('YearCloseOpeningEntry', 0, 'تعذر عمل قيد الافتتاح للفترة الجديدة.',
  'The opening entry of the new period could not be made.');
+
+-- An approval of a day that the database server refused.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DayNotApproved', 0, 'لم يُعتمد شيء: رفض خادم قاعدة البيانات الاعتماد. اعتمد مرة أخرى؛ وإن رُفض ثانية فكلام الخادم أدناه يبين ما يجب إصلاحه.',
+ 'Nothing was approved: the database server refused the approval. Approve again; the server''s words below say what to mend if it is refused again.');

@@ -85,14 +85,25 @@ void showWhenDone(std::function<void()> Show)
         Show();
 }
 
-// The engine's error as the user sees every database error (taken now: the rollback
-// changes the engine's last error).
+// An approval the database server refused: what failed and what to do, the server's own
+// words (taken now: the rollback changes the engine's last error) underneath.
+void showServerRefusal(int No, const QString &Msg)
+{
+    showWhenDone([No, Msg] {
+        if (!AppBaseHelper)
+            return;
+        const QString head = generalText(QStringLiteral("DayNotApproved"),
+                                         QStringLiteral("Nothing was approved: the database server refused the "
+                                                        "approval. Approve again; the server's words below say what "
+                                                        "to mend if it is refused again."));
+        MsgError(No == 0 && Msg.isEmpty() ? head
+                                          : head + QStringLiteral("\\n") + AppBaseHelper->ServerErrorText(No, Msg));
+    });
+}
+
 void showDbError(TDbObject &Db)
 {
-    showWhenDone([no = Db.ErrorNo(), msg = Db.ErrorMsg()] {
-        if (AppBaseHelper)
-            AppBaseHelper->DbMsg(no, msg);
-    });
+    showServerRefusal(Db.ErrorNo(), Db.ErrorMsg());
 }
 
 void showText(const QString &Text)
@@ -291,10 +302,7 @@ bool vouchersOfMarked(TDayRun &Run, const QSet<qint64> &Marked, TAbstractRecordS
         }
         if (!makeVouchers(Run.Day(), in.get(), DateType, LastDate, CustomDate, Notes)
             || !makeVouchers(Run.Day(), out.get(), DateType, LastDate, CustomDate, Notes)) {
-            showWhenDone([no = Run.Engine()->LastErrorNo(), msg = Run.Engine()->LastErrorMsg()] {
-                if (AppBaseHelper)
-                    AppBaseHelper->DbMsg(no, msg);
-            });
+            showServerRefusal(Run.Engine()->LastErrorNo(), Run.Engine()->LastErrorMsg());
             return false;
         }
         return true;
@@ -565,8 +573,8 @@ bool PostSaleCollectComm(QWidget *Form, int ToDate, int BranchId)
     };
     // No preview installed: refused, as a cancelled preview.
     if (!PreviewEntryFunc || !PreviewEntryFunc(Form, params)) {
-        if (errorNo != 0 && AppBaseHelper)
-            AppBaseHelper->DbMsg(errorNo, errorMsg);
+        if (errorNo != 0)
+            showServerRefusal(errorNo, errorMsg);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -280,6 +281,31 @@ TEST_P(FirstDayRefusalsTest, CashierApprovalApprovesAtItsLastStep)
     EXPECT_FALSE(alive) << "the wizard did not end";
     ExpectShown("approval");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocTypeId=304")), QStringLiteral("2"));
+}
+
+// The database server refuses the approval (a trigger on the day records): the approval says
+// that nothing was approved and what to do, in the user's language, with the server's own
+// words underneath; the sale waits for its approval as before.
+TEST_P(FirstDayRefusalsTest, CashierApprovalTheServerRefusesSaysNothingWasApproved)
+{
+    StartProgram();
+    SoldAtThePointOfSale();
+    const QString words = In("رفض الخادم هذا اليوم", "The server refused this day");
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER tr_refuse_day BEFORE INSERT ON sal_day_records FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='%1'")
+                       .arg(words)),
+              0);
+    const auto drop = qScopeGuard([this] { Exec(QStringLiteral("DROP TRIGGER IF EXISTS tr_refuse_day")); });
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuSalesRevewCashier")));
+    ASSERT_NE(w, nullptr);
+    QPointer<QWidget> alive(w);
+    for (int i = 0; i < 8 && alive && Shown.isEmpty(); ++i) {
+        QTest::mouseClick(w->btnNext, Qt::LeftButton);
+        Settle();
+    }
+    ExpectRefusal("approval refused", {Msg("DayNotApproved"), words});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocTypeId=304")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_day_records")), QStringLiteral("0"));
 }
 
 // A discount allowed (a kind of document the program builds no layout for): F7, Ctrl+P and
