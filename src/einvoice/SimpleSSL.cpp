@@ -418,6 +418,12 @@ bool TSimpleSSL::PrepareSignature()
     return LoadPrivateKeyData() && FAhead.Prepare(FPrivateKeyData);
 }
 
+void TSimpleSSL::PrepareNextSignatureInBackground()
+{
+    if (LoadPrivateKeyData())
+        TEcdsaAhead::MakeNextInBackground(FPrivateKeyData);
+}
+
 bool TSimpleSSL::SignData(const void *Data, int Size, const QString &FileName)
 {
     if (!LoadPrivateKeyData())

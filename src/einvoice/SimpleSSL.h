@@ -109,6 +109,9 @@ public:
     // TEcdsaAhead): the next SignData is then a few multiplications. False when the key is
     // not loaded or not an EC key; SignData then signs in one step, as always.
     bool PrepareSignature();
+    // Starts making such a part on a thread of its own for the next signature made with a key
+    // on this key's curve, by this signer or another (see TEcdsaAhead); nothing without a key.
+    void PrepareNextSignatureInBackground();
     QByteArray GetSignedData() const { return FSignedData; }
     QByteArray SignedData() const { return FSignedData; }
 

@@ -687,8 +687,11 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     }
     const TUblSigningParts parts = PrepareSigning();
-    // The signature's costly part, which depends on nothing signed, is made here too.
+    // The signature's costly part, which depends on nothing signed, is made here too (or
+    // taken as made on the process's thread since the last invoice), and the next one asked
+    // of that thread, which runs on an idle processor: a till's next sale finds it made.
     DataSigner().SimpleSSL().PrepareSignature();
+    DataSigner().SimpleSSL().PrepareNextSignatureInBackground();
     // Signing fills the extension and the QR payload, both before the tail.
     const bool tailApart = !writeInChain && text.Extension.Valid() && text.Qr.Valid() && text.Icv.Valid() &&
                            text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&
@@ -834,7 +837,10 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const bool moved = answer.State == 2 && known && (answer.LastIcv != guess.Icv || answer.LastHash != guess.Hash);
     if (answer.State == 2) {
         // The row as it is now, held by this transaction: signed for and stored; the call's
-        // own check can no longer find it elsewhere.
+        // own check can no longer find it elsewhere. A signature made for a guess used its
+        // part: one made since on the process's thread serves here, when it is made.
+        if (guessed)
+            DataSigner().SimpleSSL().PrepareSignature();
         icv = answer.LastIcv + 1;
         if (!signFor(icv, answer.LastHash))
             return cannotSign();

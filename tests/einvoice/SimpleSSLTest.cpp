@@ -203,6 +203,62 @@ TEST(SimpleSSL, ASignatureMadeAheadVerifiesAndItsNonceServesOnce)
     EXPECT_FALSE(none.PrepareSignature());
 }
 
+// A part made on the process's thread serves the next signer that prepares a signature,
+// whatever its key on the curve, and that signer alone: the one preparing after it makes
+// its own. Every signature verifies with its signer's key, each with an r of its own.
+TEST(SimpleSSL, APartMadeOnItsThreadServesOneNextSignerWhateverItsKey)
+{
+    TSimpleSSL maker;
+    TEvpPKeyPtr key = maker.GenerateEccKey(QStringLiteral("secp256k1"));
+    ASSERT_TRUE(key);
+    unsigned char *der = nullptr;
+    const int n = i2d_PUBKEY(key.get(), &der);
+    const QByteArray otherPublicKey(reinterpret_cast<const char *>(der), n);
+    OPENSSL_free(der);
+    TSimpleSSL unit, other;
+    unit.SetSignData(keyBody(), certPem(), QString());
+    other.SetSignData(StripPEM(maker.GenerateEccPrivateKey(key.get()), pemEcPrivateKey), QString(), QString());
+    const QByteArray unitPublicKey = certPublicKey();
+    const QByteArray hash = QByteArray::fromBase64("r/2si60BEew0NQCHNHNejowLDLjVNV/VTT/P8QSLxMk=");
+    struct Signer
+    {
+        TSimpleSSL *ssl;
+        const QByteArray *publicKey;
+    };
+    const Signer u{&unit, &unitPublicKey}, o{&other, &otherPublicKey};
+    const struct
+    {
+        const char *name;
+        Signer starts, takes, after;
+    } cases[] = {
+        {"started and taken by one signer", u, u, o},
+        {"taken by a signer of another key", u, o, u},
+        {"started by that signer, taken back", o, u, o},
+    };
+    QList<QByteArray> rs;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.starts.ssl->PrepareNextSignatureInBackground();
+        EXPECT_TRUE(TEcdsaAhead::NextInHand());
+        ASSERT_TRUE(TEcdsaAhead::WaitNextMade());
+        ASSERT_TRUE(c.takes.ssl->PrepareSignature());
+        EXPECT_FALSE(TEcdsaAhead::NextInHand());
+        ASSERT_TRUE(c.after.ssl->PrepareSignature());
+        for (const Signer &s : {c.takes, c.after}) {
+            ASSERT_TRUE(s.ssl->SignData(hash)) << s.ssl->ErrorMsg().toStdString();
+            EXPECT_TRUE(verifies(*s.publicKey, hash, s.ssl->GetSignedData()));
+            const QByteArray r = signatureR(s.ssl->GetSignedData());
+            ASSERT_FALSE(r.isEmpty());
+            EXPECT_FALSE(rs.contains(r));
+            rs << r;
+        }
+    }
+    // A signer without a key starts nothing.
+    TSimpleSSL none;
+    none.PrepareNextSignatureInBackground();
+    EXPECT_FALSE(TEcdsaAhead::NextInHand());
+}
+
 TEST(SimpleSSL, WhatCannotBeLoadedCannotSign)
 {
     // A PKCS#8 key is not the traditional EC form the units keep.
