@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 #include <zip.h>
 
@@ -133,6 +135,44 @@ TEST(ResEngine, NamedSqlScripts)
     EXPECT_FALSE(CheckQueryDll(QStringLiteral("/no/such/Dukanor.dll"), msg));
     EXPECT_EQ(msg, QStringLiteral("File /no/such/Dukanor.dll not found"));
     EXPECT_TRUE(ProgQueryDllPath().endsWith(QStringLiteral("/Dukanor.dll")));
+}
+
+// The program's one library is read by the saves of every connection, tills saving on
+// threads of their own at once: each read gives the entry's own bytes, stored or packed.
+TEST(ResEngine, ThreadsReadingAtOnceEachGetTheirEntry)
+{
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += QByteArray::number(i * 7919 % 100003) + (i % 13 ? ' ' : '\n');
+    const std::map<std::string, QByteArray> entries = {
+        {"QUERY/Small", "CALL RebuildDocstock($DocId, $AllowNegativeStock, $NewRowsOnly);"},
+        {"QUERY/Big", big},
+        {"TEXT/Other", QByteArray(3000, 'x') + big.left(5000)}};
+    const QString lib = writeLibrary(QStringLiteral("res4.dll"), entries);
+    const TResEngine res(lib);
+    ASSERT_TRUE(res.IsLoaded());
+    constexpr int Threads = 8, Reads = 150;
+    std::atomic<int> wrong{0}, ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready.load() < Threads)
+                std::this_thread::yield();
+            for (int r = 0; r < Reads; ++r) {
+                auto it = entries.begin();
+                std::advance(it, (t + r) % int(entries.size()));
+                const QString name = QString::fromStdString(it->first);
+                bool found = false;
+                if (res.ResourceBytes(name.section(QLatin1Char('/'), 1), name.section(QLatin1Char('/'), 0, 0), &found) !=
+                        it->second ||
+                    !found)
+                    ++wrong;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ResEngine, ImageStripIsCutIntoSquaresWithMagentaTransparent)

@@ -131,8 +131,11 @@ QByteArray TResEngine::ResourceBytes(const QString &ResId, const QString &ResTyp
     if (it == FIndex.constEnd())
         return {};
     QByteArray data;
-    if (!ReadEntry(it.value(), data))
-        return {};
+    {
+        const std::lock_guard<std::mutex> reading(FReadLock);
+        if (!ReadEntry(it.value(), data))
+            return {};
+    }
     if (Found)
         *Found = true;
     return data;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <mutex>
 
 class QBuffer;
 class QIODevice;
@@ -72,6 +73,10 @@ private:
     qint64 FFileSize = 0;
     // The entry's bytes, checked against its sizes and CRC; false when they do not match.
     bool ReadEntry(qint64 Index, QByteArray &Data) const;
+    // One read of the archive at a time: the library's one archive is shared by every
+    // connection's saves (tills on threads of their own read the named scripts at once),
+    // and an archive of libzip reads through one file position of its own.
+    mutable std::mutex FReadLock;
     QHash<QString, qint64> FIndex; // "TYPE/NAME" upper-cased -> entry index
     std::unique_ptr<QBuffer> ResSt;
 };
