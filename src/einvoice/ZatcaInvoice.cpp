@@ -1,9 +1,14 @@
 #include "einvoice/ZatcaInvoice.h"
 
 #include <QDir>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <map>
+#include <memory>
+#include <semaphore>
+#include <system_error>
+#include <thread>
 #include <set>
 #include <tuple>
 #include <stdexcept>
@@ -40,6 +45,145 @@
 #include "trade/TradeSql.h"
 
 namespace {
+
+// The compression of an invoice's tail (the text after its QR payload, which neither the
+// chain nor the signature changes), run on the process's one thread for it while the save
+// takes its number, reads the chain row and hashes and signs: those wait on the server or
+// need the text, not the compressed tail. The thread is kept, so its compression stream
+// (whose tables cost more to make than a compression) is kept with it. A save that finds
+// it busy (another till's) compresses its tail itself.
+class TTailCompressor
+{
+public:
+    struct TJob
+    {
+        QByteArray Text;
+        QByteArray Packed;
+        bool Failed = false;
+        std::atomic<bool> Done{false};
+    };
+
+    ~TTailCompressor()
+    {
+        if (FWorker.joinable()) {
+            FStop = true;
+            FKick.release();
+            FWorker.join();
+        }
+    }
+
+    // False when the thread is busy or none could be started: the caller compresses.
+    bool Start(const std::shared_ptr<TJob> &Job)
+    {
+        if (FBusy.exchange(true))
+            return false;
+        std::call_once(FStarted, [this] {
+            try {
+                FWorker = std::thread([this] { run(); });
+            } catch (const std::system_error &) {
+                // None to be had: every save compresses its own tail.
+            }
+        });
+        if (!FWorker.joinable()) {
+            FBusy = false;
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> l(FLock);
+            FJob = Job;
+        }
+        FKick.release();
+        return true;
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            FKick.acquire();
+            if (FStop)
+                return;
+            std::shared_ptr<TJob> job;
+            {
+                std::lock_guard<std::mutex> l(FLock);
+                job.swap(FJob);
+            }
+            if (!job)
+                continue;
+            try {
+                job->Packed = TMyBaseBuffer::DeflateRawPiece(job->Text, true, true);
+            } catch (const std::exception &) {
+                job->Failed = true;
+            }
+            FBusy = false;
+            job->Done = true;
+            job->Done.notify_all();
+        }
+    }
+
+    std::mutex FLock;
+    std::shared_ptr<TJob> FJob;
+    std::atomic<bool> FBusy{false};
+    std::atomic<bool> FStop{false};
+    std::counting_semaphore<> FKick{0};
+    std::once_flag FStarted;
+    std::thread FWorker;
+};
+
+TTailCompressor &tailCompressor()
+{
+    static TTailCompressor compressor;
+    return compressor;
+}
+
+// A tail compressed aside, waited for when taken and, taken or not, before it goes (so no
+// compression of a save outlives its step, whichever way the step ends).
+class TTailAside
+{
+public:
+    explicit TTailAside(const QByteArray &Tail)
+    {
+        if (Tail.isEmpty())
+            return;
+        FJob = std::make_shared<TTailCompressor::TJob>();
+        FJob->Text = Tail;
+        if (!tailCompressor().Start(FJob))
+            FJob.reset();
+        FTail = Tail;
+    }
+    ~TTailAside() { settle(); }
+    TTailAside(const TTailAside &) = delete;
+    TTailAside &operator=(const TTailAside &) = delete;
+
+    // The compressed tail (made here when the thread did not, or failed: raising as then).
+    const QByteArray &Packed()
+    {
+        settle();
+        if (!FMade) {
+            FPacked = TMyBaseBuffer::DeflateRawPiece(FTail, true, true);
+            FMade = true;
+        }
+        return FPacked;
+    }
+
+private:
+    void settle()
+    {
+        if (!FJob)
+            return;
+        FJob->Done.wait(false);
+        if (!FJob->Failed) {
+            FPacked = std::move(FJob->Packed);
+            FMade = true;
+        }
+        FJob.reset();
+    }
+
+    std::shared_ptr<TTailCompressor::TJob> FJob;
+    QByteArray FTail;
+    QByteArray FPacked;
+    bool FMade = false;
+};
 
 // A unit's chain row as one connection sees it (the connection, its database's name, the unit,
 // the phase) and where that connection's last committed save left it: a guess to sign for
@@ -697,7 +841,7 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                            text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&
                            text.Pih.To <= text.Qr.From;
     const QByteArray tail = tailApart ? text.Text.mid(text.Qr.To) : QByteArray();
-    const QByteArray packedTail = tailApart ? TMyBaseBuffer::DeflateRawPiece(tail, true, true) : QByteArray();
+    TTailAside packedTail(tail);
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
@@ -736,11 +880,13 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         }
         signedText = SignText(t, parts);
         hash = FInvoiceHashBase64;
-        if (tailApart && signedText.endsWith(tail))
-            packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true) +
-                     packedTail;
-        else
+        if (tailApart && signedText.endsWith(tail)) {
+            // The head here while the tail may still be compressed aside.
+            packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true);
+            packed += packedTail.Packed();
+        } else {
             packed = TMyBaseBuffer::Deflate(signedText, false);
+        }
         return true;
     };
     // Stored and the chain row advanced in one call (ZatcaStoreInChain) that takes the row's
