@@ -6,8 +6,10 @@
 -- (3117, 3118, 3122-3125) and of the invoice profit (3048) and credit-limit (3047)
 -- dialogs, and the refusal of a price below the minimum, in Arabic (0) and English (1).
 -- The types that issue e-invoices number their documents after their own id (301-00001),
--- so that no two of them issue one invoice number. INSERT IGNORE keeps what a company has
--- already edited; the start-up step runs this part again.
+-- so that no two of them issue one invoice number. The cash and point-of-sale returns are
+-- paid back in cash as their invoices are paid in cash (option 8): saved unpaid, the cash
+-- handed back would stay owed to the cash customer and never leave the till's safe. INSERT
+-- IGNORE keeps what a company has already edited; the start-up step runs this part again.
 
 INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, ShowOptions,
                                    MoneyOptions, GridOptions, OtherOptions, CustEffect, StoreEffect, DependentOn,
@@ -17,9 +19,9 @@ INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocType
 (303, '303', 'فاتورة مبيعات آجلة', 'Credit sales invoice', 3, 474, 255, 393222, 132, -1, -1, 0, '303-#####', 0, 0, 1),
 (304, '304', 'فاتورة نقطة بيع', 'POS invoice', 3, 202, 123, 393222, 76, -1, -1, 0, '304-#####', 0, 0, 1),
 (305, '305', 'مرتجع مبيعات', 'Sales return', 3, 218, 255, 393222, 0, 1, 1, 0, '305-#####', 0, 0, 1),
-(306, '306', 'مرتجع مبيعات نقدي', 'Cash sales return', 3, 218, 127, 393222, 0, 1, 1, 0, '306-#####', 0, 0, 1),
+(306, '306', 'مرتجع مبيعات نقدي', 'Cash sales return', 3, 218, 127, 393222, 8, 1, 1, 0, '306-#####', 0, 0, 1),
 (307, '307', 'مرتجع مبيعات آجل', 'Credit sales return', 3, 218, 255, 393222, 0, 1, 1, 0, '307-#####', 0, 0, 1),
-(308, '308', 'مرتجع نقطة بيع', 'POS return', 3, 202, 123, 393222, 0, 1, 1, 304, '308-#####', 0, 0, 1),
+(308, '308', 'مرتجع نقطة بيع', 'POS return', 3, 202, 123, 393222, 8, 1, 1, 304, '308-#####', 0, 0, 1),
 (309, '309', 'عرض سعر', 'Price quotation', 3, 218, 59, 393222, 0, 0, 0, 0, '#####', 0, 0, 1),
 (315, '315', 'حجز', 'Reservation', 3, 250, 123, 393222, 0, 0, 0, 0, '#####', 0, 0, 1),
 (316, '316', 'استلام حجز', 'Reservation delivery', 3, 218, 255, 393222, 132, -1, -1, 315, '316-#####', 0, 0, 1),

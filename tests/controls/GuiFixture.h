@@ -35,12 +35,19 @@ inline void ensureControlsRegistered()
 }
 
 // Runs `action` on the modal dialog that the next blocking call shows (exec() spins its
-// own event loop, in which the action then runs). The action must close the dialog.
+// own event loop, in which the action then runs). The action must close the dialog; one it
+// leaves open (an assertion of the action failed, or its click was refused) fails the test
+// and is closed here, or the blocking call would wait for a person forever.
 inline void onNextModal(std::function<void(QWidget *)> action, int triesLeft = 50)
 {
     QTimer::singleShot(0, qApp, [action = std::move(action), triesLeft]() mutable {
         if (QWidget *w = QApplication::activeModalWidget()) {
+            QPointer<QWidget> shown(w);
             action(w);
+            if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown) {
+                ADD_FAILURE() << "the modal dialog " << shown->metaObject()->className() << " was left open";
+                shown->close();
+            }
         } else if (triesLeft > 0) {
             onNextModal(std::move(action), triesLeft - 1);
         } else {

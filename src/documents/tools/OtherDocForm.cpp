@@ -182,10 +182,22 @@ void TJoin_FrmOtherDocOption::SetParams(TModule *Module, TGetOtherDocParamType M
     FModule = Module;
     BtnSearch->setEnabled(FModule != nullptr);
     switch (Mode) {
-    case mpMainType:
+    case mpMainType: {
         GrpModule->setEnabled(false);
         SetMainType(Value);
+        // A document that depends on a type of that main type (a till's return on the
+        // till's sales) is looked for among that type's documents first; the other types
+        // stay in the list.
+        auto *doc = FModule ? dynamic_cast<TCustomDoc *>(FModule->TModule::Doc()) : nullptr;
+        TCustomDocType *t = doc ? doc->TypeData() : nullptr;
+        const int source = t ? t->DependentOnId() : 0;
+        for (int i = 0; source / 100 == Value && i < CmbDocType->count(); ++i)
+            if (CmbDocType->itemData(i).toInt() == source) {
+                CmbDocType->setCurrentIndex(i); // takes the type through the list's change
+                break;
+            }
         break;
+    }
     case mpDocType: {
         auto *doc = FModule ? dynamic_cast<TCustomDoc *>(FModule->TModule::Doc()) : nullptr;
         TCustomDocType *t = doc ? doc->TypeData() : nullptr;

@@ -115,8 +115,8 @@ void TStore_FrmDocPopup::LangChanged()
     BtnSelectAll->setText(DocToolText(l, "Select all", "تحديد الكل"));
     BtnSelectNone->setText(DocToolText(l, "Select none", "الغاء التحديد"));
     BtnInvert->setText(DocToolText(l, "Invert the selection", "عكس التحديد"));
-    BtnOk->setText(QStringLiteral("OK"));
-    BtnCancel->setText(QStringLiteral("Cancel"));
+    BtnOk->setText(DocToolText(l, "OK", "موافق"));
+    BtnCancel->setText(DocToolText(l, "Cancel", "الغاء"));
     if (FModule)
         setWindowTitle(GetFormCaption());
 }
