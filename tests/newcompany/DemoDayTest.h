@@ -350,11 +350,12 @@ protected:
         }
         return pictures;
     }
-    // The page size of the document printed last in millimetres, "<width>x<height>".
-    QString PageSizePrinted()
+    // The page size of the document printed last (or of the PDF named) in millimetres,
+    // "<width>x<height>".
+    QString PageSizePrinted(const QString &File = QString())
     {
         QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {Layouts.filePath(QStringLiteral("layout.pdf"))});
+        info.start(QStringLiteral("pdfinfo"), {File.isEmpty() ? Layouts.filePath(QStringLiteral("layout.pdf")) : File});
         info.waitForFinished(30000);
         static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
         const QRegularExpressionMatch m = size.match(QString::fromUtf8(info.readAllStandardOutput()));

@@ -268,8 +268,11 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
         EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(sgfNetValue), 1), QStringLiteral("25.00"));
         EXPECT_EQ(f->PanlSalesMoney->EdtCustDue->text(), QStringLiteral("28.75"));
         Picture("till-return");
-        // The dialogs closed leave the focus nowhere in the window offscreen; a click on the
-        // line puts it back, as it is back in the window on a desktop.
+        // The dialogs closed leave no window active and the focus nowhere offscreen; the main
+        // window made active and a click on the line put it back, as it is back in the window
+        // on a desktop.
+        Main()->activateWindow();
+        Settle();
         QTest::mouseClick(f->GridItems->viewport(), Qt::LeftButton, {}, f->GridItems->CellRect(2, 1).center());
         Settle();
         Key(f, Qt::Key_S, Qt::ControlModifier);
@@ -335,6 +338,11 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
         QTest::mouseClick(f->BtnPreview, Qt::LeftButton);
         const QString text = ExportShownPreview("trial-balance");
         ExpectShown("the trial balance printed");
+        // All four pairs of columns on an A4 turned on its side, where the names are read whole.
+        EXPECT_EQ(PageSizePrinted(Layouts.filePath(QStringLiteral("trial-balance.pdf"))), QStringLiteral("297x210"));
+        for (const QString &name : ar ? QStringList{QStringLiteral("شركة الواحة للتوزيع"), QStringLiteral("ضريبة القيمة المضافة")}
+                                      : QStringList{QStringLiteral("Al Waha Distribution"), QStringLiteral("Value added tax")})
+            EXPECT_TRUE(Holds(text, name)) << name.toStdString() << " not whole in\n" << text.toStdString();
         // The printed lines of the cash safe (by its code) and of the totals (by their label).
         QStringList printed;
         static const QRegularExpression cash(QStringLiteral("(^| )1102( |$)"));

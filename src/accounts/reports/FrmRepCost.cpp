@@ -382,9 +382,10 @@ void TAcc_FrmRepCostStatement::OnGetDataComplete()
 void TAcc_FrmRepCostStatement::SetRepStyle(TRepStyle &RepStyle)
 {
     TAccCostRepWindow::SetRepStyle(RepStyle);
-    if (RepStyle.PaperWidth <= 0 || RepStyle.PaperHeight <= 0) {
-        RepStyle.PaperWidth = 297;
-        RepStyle.PaperHeight = 210;
+    if (!RepStyle.SetupForm && !RepStyle.LoadFromDb) {
+        // A4 turned: the page keeps its upright size and the orientation turns it.
+        RepStyle.PaperWidth = 210;
+        RepStyle.PaperHeight = 297;
         RepStyle.PaperOrient = vrpoLandscape;
     }
 }

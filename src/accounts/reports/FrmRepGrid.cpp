@@ -432,9 +432,12 @@ void TAcc_FrmRepGrid::SetRepStyle(TRepStyle &RepStyle)
     report::TGnrl_FrmBaseRepGrid::SetRepStyle(RepStyle);
     if (!FAccControls)
         return;
-    if (LandscapeByDefault() && (RepStyle.PaperWidth <= 0 || RepStyle.PaperHeight <= 0)) {
-        RepStyle.PaperWidth = 297;
-        RepStyle.PaperHeight = 210;
+    // The engine has put its portrait A4 in already unless the page was set up or a stored
+    // design gives it; only then is it the window's to choose.
+    if (LandscapeByDefault() && !RepStyle.SetupForm && !RepStyle.LoadFromDb) {
+        // A4 turned: the page keeps its upright size and the orientation turns it.
+        RepStyle.PaperWidth = 210;
+        RepStyle.PaperHeight = 297;
         RepStyle.PaperOrient = vrpoLandscape;
     }
     const double h = rowHeightMm(DetailsGrid);

@@ -589,14 +589,17 @@ QString TAcc_FrmRepAccBalance::RepReadTextField(int FieldCode)
 
 void TAcc_FrmRepAccBalance::SetRepStyle(TRepStyle &RepStyle)
 {
-    const bool unset = RepStyle.PaperWidth <= 0 || RepStyle.PaperHeight <= 0;
+    // The engine gives a portrait A4 to a page neither set up nor stored: the page is then
+    // the window's to choose by the columns shown.
+    const bool unset = !RepStyle.SetupForm && !RepStyle.LoadFromDb;
     TAcc_FrmRepGrid::SetRepStyle(RepStyle);
     RepStyle.FormStyle = 0;
     if (unset) {
-        // All four pairs need the width of a landscape page.
+        // All four pairs need the width of a landscape page: A4 turned (the page keeps its
+        // upright size and the orientation turns it).
         const bool all = StyleTag() == 2;
-        RepStyle.PaperWidth = all ? 297 : 210;
-        RepStyle.PaperHeight = all ? 210 : 297;
+        RepStyle.PaperWidth = 210;
+        RepStyle.PaperHeight = 297;
         RepStyle.PaperOrient = quint8(all ? vrpoLandscape : vrpoPortrait);
     }
 }
