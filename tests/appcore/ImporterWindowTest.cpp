@@ -201,3 +201,29 @@ TEST_F(ImporterWindowTest, TypedSeparatorWindows1256AndRows)
 }
 
 } // namespace
+
+// A file that cannot be opened is refused in the user's language, naming the file and what
+// to check; the window keeps the file it had.
+TEST_F(ImporterWindowTest, AFileThatCannotBeOpenedIsSaidInTheUsersLanguage)
+{
+    const QString kept = Write(QStringLiteral("items.csv"), ItemsText.toUtf8());
+    Form->OpenDataFile(kept);
+    const QString missing = QDir::toNativeSeparators(Dir.filePath(QStringLiteral("gone.csv")));
+    const struct
+    {
+        TLangOption Lang;
+        QString Says;
+    } langs[] = {
+        {loLatin, QStringLiteral("The file %1 cannot be opened: check that it is there and that you may read it.")},
+        {loArabic, QStringLiteral("تعذر فتح الملف %1: تأكد من وجوده ومن أنك تستطيع قراءته.")},
+    };
+    for (const auto &l : langs) {
+        SCOPED_TRACE(int(l.Lang));
+        Helper->SetLang(l.Lang);
+        Msgs->Shown.clear();
+        Form->OpenDataFile(Dir.filePath(QStringLiteral("gone.csv")));
+        EXPECT_EQ(Msgs->LastText(), l.Says.arg(missing));
+        EXPECT_EQ(Form->EdtDataFile->text(), kept);
+    }
+    Helper->SetLang(loLatin);
+}

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -219,7 +220,10 @@ void TFormBaseImporter::OpenDataFile(const QString &FileName)
     FDataList->Clear();
     SetFileParams();
     if (!FDataList->LoadFromFile(FileName)) {
-        MsgError(QStringLiteral("تعذر فتح الملف %1").arg(FileName));
+        MsgError(masterdata::BiText(QStringLiteral("The file %1 cannot be opened: check that it is there and that you "
+                                                   "may read it."),
+                                    QStringLiteral("تعذر فتح الملف %1: تأكد من وجوده ومن أنك تستطيع قراءته."))
+                     .arg(QDir::toNativeSeparators(FileName)));
         return;
     }
     EdtDataFile->setText(FileName);
