@@ -159,3 +159,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DayNotApproved', 0, 'لم يُعتمد شيء: رفض خادم قاعدة البيانات الاعتماد. اعتمد مرة أخرى؛ وإن رُفض ثانية فكلام الخادم أدناه يبين ما يجب إصلاحه.',
  'Nothing was approved: the database server refused the approval. Approve again; the server''s words below say what to mend if it is refused again.');
+
+-- A document the database server refused to save: said above the server's words.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DocNotSavedServer', 0, 'لم يُحفظ المستند: رفضه خادم قاعدة البيانات. ما زال في النافذة كما أدخلته؛ احفظه مرة أخرى بعد معالجة السبب المذكور أدناه.',
+ 'The document was not saved: the database server refused it. It is still in the window as you entered it; save it again once the reason below is mended.');

@@ -245,6 +245,10 @@ public:
     void Msg_NotSaved();
     void Msg_Done();
     void DbMsg(int ErrorNo, const QString &ErrorMsg);
+    // What failed, said above a database error DbMsg shows while it is set (a window's save:
+    // nothing was saved, and what to do); empty for none. Set for the time of one action.
+    QString DbErrorHeading() const { return FDbErrorHeading; }
+    void SetDbErrorHeading(const QString &Text) { FDbErrorHeading = Text; }
     void DbMsgError();
     void DbMsgLastError();
     // What the engine says, without the banner its raised errors carry.
@@ -358,6 +362,7 @@ public:
     // The last database error seen by the error handler.
     int FLastDbErrorNo = 0;
     QString FLastErrorMsg;
+    QString FDbErrorHeading;
     // The last database selected at log-in (used when saving texts without one selected).
     QString LastDb;
 

@@ -166,6 +166,8 @@ void TAppBaseHelper::DbMsg(int ErrorNo, const QString &ErrorMsg)
         text = FGlobalTexts.Values(QStringLiteral("DbForginUsed"));
     if (text.isEmpty())
         text = ServerErrorText(ErrorNo, ErrorMsg);
+    if (!FDbErrorHeading.isEmpty() && !IsConnectionError(ErrorNo))
+        text = FDbErrorHeading + QStringLiteral("\\n") + text;
     // Gathered now, shown once the work connection's transaction has ended (rolled back
     // after the error): its locks go before the error waits for the user.
     if (TAbstractDbEngine *open = WorkTransaction::Open())

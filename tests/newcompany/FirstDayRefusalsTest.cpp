@@ -481,6 +481,40 @@ TEST_P(FirstDayRefusalsTest, FirstSaleMistakesSayWhy)
     EXPECT_EQ(Scalar(docs), before);
 }
 
+// The database server refuses a sale's save (a trigger on the invoices' table): the window
+// says that nothing was saved and why, in the user's language, with the server's own words
+// underneath; the sale stays in the window and saves once the server takes it.
+TEST_P(FirstDayRefusalsTest, ASaleTheServerRefusesSaysNothingWasSaved)
+{
+    StartProgram();
+    const QString words = In("رفض الخادم هذه الفاتورة", "The server refused this invoice");
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER tr_refuse_sale BEFORE INSERT ON docs_sales FOR EACH ROW "
+                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='%1'")
+                       .arg(words)),
+              0);
+    auto drop = qScopeGuard([this] { Exec(QStringLiteral("DROP TRIGGER IF EXISTS tr_refuse_sale")); });
+    auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvCash")));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the window");
+    TItemsGridManager *g = f->GridManager();
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QString::fromLatin1(DemoItems().first().Code));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("2"));
+    ExpectShown("the line");
+    const QString docs = QStringLiteral("SELECT COUNT(*) FROM docs");
+    const QString before = Scalar(docs);
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    // One message: what failed and what to do first, the server's words underneath.
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown.first().startsWith(Msg("DocNotSavedServer"))) << Shown.first().toStdString();
+    ExpectRefusal("Ctrl+S", {words});
+    EXPECT_EQ(Scalar(docs), before);
+    drop.dismiss();
+    Exec(QStringLiteral("DROP TRIGGER IF EXISTS tr_refuse_sale"));
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("saved", {QStringLiteral("MsgSaved")});
+    EXPECT_EQ(Scalar(docs).toInt(), before.toInt() + 1);
+}
+
 // A sales invoice is dated the day it is issued: a date of last year typed over it is put
 // back with the reason (it was silently replaced by today's on the save), leaving the date
 // as it is says nothing, and the invoice saves with today's date.

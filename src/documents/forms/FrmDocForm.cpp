@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QVariant>
 #include <stdexcept>
 #include <QHBoxLayout>
@@ -952,7 +953,21 @@ void TFrm_DocForm::DoSaveDoc()
         SayReadOnly();
         return;
     }
-    if (!FModule->DocSave())
+    bool saved = false;
+    {
+        // A refusal of the server during the save says first that nothing was saved.
+        const QString heading =
+            AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("DocNotSavedServer")) : QString();
+        const QString kept = AppBaseHelper ? AppBaseHelper->DbErrorHeading() : QString();
+        if (AppBaseHelper && heading != QLatin1String("DocNotSavedServer"))
+            AppBaseHelper->SetDbErrorHeading(heading);
+        const auto restore = qScopeGuard([kept] {
+            if (AppBaseHelper)
+                AppBaseHelper->SetDbErrorHeading(kept);
+        });
+        saved = FModule->DocSave();
+    }
+    if (!saved)
         SaySaveLost();
     if (FModule->UseDocList())
         ShowRecordStatus();
