@@ -77,6 +77,45 @@ CREATE TABLE IF NOT EXISTS zatca_egs_chain (
   PRIMARY KEY (EgsId, Phase)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- A sale's number and its unit's chain row taken in one call, in the order every save takes
+-- them: the counter row raised by one and held to COMMIT (pCounterKind 1: the type's row in
+-- admn_doc_types; 2: the type's row for pBranchId in admn_doc_types_branch, made with the
+-- first number when missing; 0: no number), then the chain row locked and read, made when
+-- missing (first when pMakeRow: a locking read of a missing row locks the gap where it goes,
+-- and two tills saving a unit's first invoice at once would each wait for the other to make
+-- it). Answers (the counter's new value, 0 when none was raised; the row's LastIcv; its
+-- LastHash).
+CREATE OR REPLACE PROCEDURE ZatcaTakeChainRow(IN pCounterKind TINYINT UNSIGNED, IN pTypeId INT, IN pBranchId INT,
+                                              IN pEgsId INT, IN pPhase TINYINT UNSIGNED, IN pMakeRow TINYINT)
+MODIFIES SQL DATA
+BEGIN
+  DECLARE vCounter BIGINT DEFAULT 0;
+  DECLARE vIcv INT UNSIGNED;
+  DECLARE vHash VARCHAR(64);
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET vIcv = NULL;
+  IF pCounterKind = 1 THEN
+    UPDATE admn_doc_types SET DocCounter = LAST_INSERT_ID(DocCounter + 1) WHERE DocTypeId = pTypeId;
+    IF ROW_COUNT() > 0 THEN
+      SET vCounter = LAST_INSERT_ID();
+    END IF;
+  ELSEIF pCounterKind = 2 THEN
+    INSERT INTO admn_doc_types_branch (DocTypeId, BranchId, DocCounter) VALUES (pTypeId, pBranchId, LAST_INSERT_ID(1))
+      ON DUPLICATE KEY UPDATE DocCounter = LAST_INSERT_ID(DocCounter + 1);
+    SET vCounter = LAST_INSERT_ID();
+  END IF;
+  IF pMakeRow THEN
+    INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (pEgsId, pPhase) ON DUPLICATE KEY UPDATE LastIcv = LastIcv;
+  END IF;
+  SELECT LastIcv, LastHash INTO vIcv, vHash FROM zatca_egs_chain
+    WHERE (EgsId = pEgsId) AND (Phase = pPhase) FOR UPDATE;
+  IF vIcv IS NULL THEN
+    INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (pEgsId, pPhase) ON DUPLICATE KEY UPDATE LastIcv = LastIcv;
+    SELECT LastIcv, LastHash INTO vIcv, vHash FROM zatca_egs_chain
+      WHERE (EgsId = pEgsId) AND (Phase = pPhase) FOR UPDATE;
+  END IF;
+  SELECT vCounter, vIcv, vHash;
+END;
+
 -- An e-invoice stored pending in its unit's chain and the chain row advanced to it, in one
 -- call, signed for the row's counter and hash it names (pIcv the counter after pPrevHash's).
 -- The row is locked here and read as it is now (made when missing, which the caller's own

@@ -129,6 +129,20 @@ void TBaseDocType::GetNewDocCode_DocType_Branch(QString &Code)
     FormatNewCode(Code, counter);
 }
 
+bool TBaseDocType::CounterRowToRaise(int &Kind, qint64 &TypeId, qint64 &BranchId)
+{
+    Kind = 0;
+    TypeId = 0;
+    BranchId = 0;
+    return false;
+}
+
+void TBaseDocType::NumberOfRaisedCounter(QString &Code, qint64 Counter)
+{
+    FCounterRaised = false;
+    FormatNewCode(Code, Counter);
+}
+
 bool TBaseDocType::UpdateDocCounter()
 {
     return FDocCounterType == dctBranch ? UpdateDocCounter_DocType_Branch() : UpdateDocCounter_DocType();

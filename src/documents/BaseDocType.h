@@ -37,6 +37,16 @@ public:
     // transaction's: whoever reserves them drops the type before the transaction ends.
     // False, with nothing reserved, outside a transaction or when the statement fails.
     bool ReserveNumbers(int Count);
+    // The counter row a new number of the type raises, for a save that raises it in one call
+    // with other work of its own (one round trip less while the row is held): Kind 1 the
+    // type's row (admn_doc_types), 2 its row for CounterBranchId (admn_doc_types_branch, made
+    // with the first number when missing); TypeId the type whose series it is. False when the
+    // number comes otherwise (a counter of another kind, numbers reserved in the transaction,
+    // no transaction): GetNewDocCode then takes it.
+    virtual bool CounterRowToRaise(int &Kind, qint64 &TypeId, qint64 &BranchId);
+    // The number of a counter value raised by such a call, as GetNewDocCode gives it (the
+    // counter is raised: UpdateDocCounter has nothing to do for it).
+    void NumberOfRaisedCounter(QString &Code, qint64 Counter);
     // The code that "{B}" of a number format stands for.
     QString NumberBranchCode();
     // The branch whose counter a per-branch type uses: the current user's.
@@ -53,6 +63,8 @@ protected:
     // Whether UpdateDocCounter still has to raise the counter: false once after TakeCounter
     // raised it.
     bool CounterToRaise();
+    // Whether this transaction reserved numbers of the type not handed out yet.
+    bool NumbersReserved() const { return FBlockNext <= FBlockLast; }
 
 private:
     bool FCounterRaised = false;

@@ -275,6 +275,19 @@ bool TDocBasicData::RaiseLateNumber(QString &Code)
     return type->UpdateDocCounter();
 }
 
+bool TDocBasicData::LateCounterRow(int &Kind, qint64 &TypeId, qint64 &BranchId)
+{
+    auto *type = FNumberOwed ? dynamic_cast<TBaseDocType *>(FDoc->TypeData()) : nullptr;
+    return type && type->CounterRowToRaise(Kind, TypeId, BranchId);
+}
+
+void TDocBasicData::LateCounterRaised(qint64 Counter, QString &Code)
+{
+    Code.clear();
+    if (auto *type = dynamic_cast<TBaseDocType *>(FDoc->TypeData()))
+        type->NumberOfRaisedCounter(Code, Counter);
+}
+
 void TDocBasicData::LateNumberWritten(const QString &Code)
 {
     FDocCode = Code;

@@ -47,6 +47,12 @@ public:
     bool NumberOwed() const { return FNumberOwed; }
     bool RaiseLateNumber(QString &Code);
     void LateNumberWritten(const QString &Code);
+    // Or the counter raised by a call of the save's own, one that also does other work: the
+    // counter row that call raises (TBaseDocType::CounterRowToRaise; false when no number is
+    // owed or the type takes it otherwise, and RaiseLateNumber is left to take it), then the
+    // number of the value it raised to.
+    bool LateCounterRow(int &Kind, qint64 &TypeId, qint64 &BranchId);
+    void LateCounterRaised(qint64 Counter, QString &Code);
 
     // Start-up schema step: adds docs.UserId where it is missing. False when a statement
     // failed.

@@ -845,22 +845,39 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
+    // Where this connection's last committed save left the unit's chain row: signed for before
+    // the row is locked, which spares a round trip under the lock every till of the unit waits
+    // for. Only a guess: the call that stores checks it under the lock, and a row that has
+    // moved on since (another till) is answered, locked, and the invoice signed again for it,
+    // as after a read of the row.
+    const TChainKey key{quintptr(engine), engine->CurrentDb(), egs, phase};
+    TChainPoint guess;
+    const bool known = LastChainPoint(key, guess);
+    const bool guessed = known && !guess.Moved;
     // A document whose header row went in without its number takes it now, last before the
     // chain: the number is put in the text written, and the call that stores the invoice
     // writes it into the header row too (one statement less while the counter is held).
+    // Where the row is read first, the number is raised by the call that reads it.
     QString lateNumber;
     const bool numberLate = NumberOwedBy && NumberOwedBy->NumberOwed();
-    if (numberLate) {
+    int counterKind = 0;
+    qint64 counterType = 0, counterBranch = 0;
+    const bool numberWithRow =
+        numberLate && !guessed && NumberOwedBy->LateCounterRow(counterKind, counterType, counterBranch);
+    const auto numbered = [&](const QString &Number) {
+        FData->FInvData->FInvSerial = Number;
+        FLastDocCode = fileSafe(Number);
+        if (!writeInChain)
+            text.Replace(text.Id, Number);
+    };
+    if (numberLate && !numberWithRow) {
         if (!NumberOwedBy->RaiseLateNumber(lateNumber)) {
             Message = withServerWords(notNumberedText(), db);
             return false;
         }
-        FData->FInvData->FInvSerial = lateNumber;
-        FLastDocCode = fileSafe(lateNumber);
-        if (!writeInChain)
-            text.Replace(text.Id, lateNumber);
+        numbered(lateNumber);
     }
-    const QString number = FData->FInvData->FInvSerial;
+    QString number = FData->FInvData->FInvSerial;
     // Signed for a counter and previous hash: the text with both, its signature, QR and hash,
     // and the bytes stored.
     QByteArray signedText;
@@ -927,15 +944,6 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         return false;
     };
 
-    // Where this connection's last committed save left the unit's chain row: signed for before
-    // the row is locked, which spares a round trip under the lock every till of the unit waits
-    // for. Only a guess: the call checks it under the lock, and a row that has moved on since
-    // (another till) is answered, locked, and the invoice signed again for it, as after a read
-    // of the row.
-    const TChainKey key{quintptr(engine), engine->CurrentDb(), egs, phase};
-    TChainPoint guess;
-    const bool known = LastChainPoint(key, guess);
-    const bool guessed = known && !guess.Moved;
     TStoreAnswer answer;
     quint32 icv = 0;
     if (guessed) {
@@ -958,27 +966,49 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                                                        "ON DUPLICATE KEY UPDATE LastIcv=LastIcv"),
                                         QStringLiteral("$E,$P"), {egs, phase});
         const bool rowSeen = FChainRows.count({egs, phase}) > 0;
-        if (!rowSeen && db.ExecuteSimpleQuery(makeRow) < 0) {
-            Message = notStoredText(db);
-            return false;
-        }
-        auto rs = db.CreateRecordSet(chainRow);
-        if (rs && rs->RowCount() == 0 && rowSeen) {
-            // Gone since this object last saw it.
-            if (db.ExecuteSimpleQuery(makeRow) < 0) {
+        std::unique_ptr<TAbstractRecordSet> rs;
+        if (numberWithRow) {
+            // The number and the row in one call (the counter first, as every save takes
+            // them), the row made when missing.
+            rs = db.CreateRecordSet(QStringLiteral("CALL ZatcaTakeChainRow(") + QString::number(counterKind) +
+                                    QStringLiteral(", ") + QString::number(counterType) + QStringLiteral(", ") +
+                                    QString::number(counterBranch) + QStringLiteral(", ") + QString::number(egs) +
+                                    QStringLiteral(", ") + QString::number(phase) +
+                                    (rowSeen ? QStringLiteral(", 0)") : QStringLiteral(", 1)")));
+            if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
+                Message = withServerWords(notNumberedText(), db);
+                return false;
+            }
+            NumberOwedBy->LateCounterRaised(rs->GetFieldValue(0).toLongLong(), lateNumber);
+            numbered(lateNumber);
+            number = lateNumber;
+            FChainRows.insert({egs, phase});
+            answer.State = 2;
+            answer.LastIcv = rs->GetFieldValue(1).toUInt();
+            answer.LastHash = rs->GetFieldValue(2).toString();
+        } else {
+            if (!rowSeen && db.ExecuteSimpleQuery(makeRow) < 0) {
                 Message = notStoredText(db);
                 return false;
             }
             rs = db.CreateRecordSet(chainRow);
+            if (rs && rs->RowCount() == 0 && rowSeen) {
+                // Gone since this object last saw it.
+                if (db.ExecuteSimpleQuery(makeRow) < 0) {
+                    Message = notStoredText(db);
+                    return false;
+                }
+                rs = db.CreateRecordSet(chainRow);
+            }
+            if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
+                Message = notStoredText(db);
+                return false;
+            }
+            FChainRows.insert({egs, phase});
+            answer.State = 2;
+            answer.LastIcv = rs->GetFieldValue(0).toUInt();
+            answer.LastHash = rs->GetFieldValue(1).toString();
         }
-        if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
-            Message = notStoredText(db);
-            return false;
-        }
-        FChainRows.insert({egs, phase});
-        answer.State = 2;
-        answer.LastIcv = rs->GetFieldValue(0).toUInt();
-        answer.LastHash = rs->GetFieldValue(1).toString();
     }
     const bool moved = answer.State == 2 && known && (answer.LastIcv != guess.Icv || answer.LastHash != guess.Hash);
     if (answer.State == 2) {

@@ -56,6 +56,19 @@ bool TSalePurchDocType::UpdateDocCounter()
     return DocCounterType() == dctBranch ? UpdateDocCounter_DocType_Branch() : UpdateDocCounter_DocType();
 }
 
+bool TSalePurchDocType::CounterRowToRaise(int &Kind, qint64 &TypeId, qint64 &BranchId)
+{
+    TAbstractDbEngine *e = GetDbEngine();
+    if (!e || !e->InTransaction() || NumbersReserved())
+        return TStoreDocType::CounterRowToRaise(Kind, TypeId, BranchId);
+    // The rows GetNewDocCode raises.
+    const bool branch = DocCounterType() == dctBranch;
+    Kind = branch ? 2 : 1;
+    TypeId = TypeCounter();
+    BranchId = branch ? qint64(CounterBranchId()) : 0;
+    return true;
+}
+
 // ---- TSalePurchDetItem -----------------------------------------------------------------------
 
 TSalePurchDoc *TSalePurchDetItem::Doc() const

@@ -29,6 +29,7 @@ public:
     void LoadExternalOptions() override;
     void GetNewDocCode(QString &Code) override;
     bool UpdateDocCounter() override;
+    bool CounterRowToRaise(int &Kind, qint64 &TypeId, qint64 &BranchId) override;
     // How a document of the type moves its party's balance.
     virtual TDocEffect GetOwnerEffect() { return GetCustEffect(); }
     TDocEffect OwnerEffect() { return GetOwnerEffect(); }

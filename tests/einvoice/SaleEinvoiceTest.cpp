@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <gtest/gtest.h>
 #include <thread>
@@ -786,6 +787,73 @@ TEST_F(SaleEinvoice, AnEInvoicedSaleIsNumberedJustBeforeItsChainStep)
                       code);
             EXPECT_EQ(Row(d->DocId(), QStringLiteral("InvNo")), code);
         }
+    }
+}
+
+// A till numbers its e-invoiced sale in the call that locks and reads the unit's chain row
+// where it reads the row first (its connection's first e-invoice on the unit, the one after
+// another till moved the row), and from the counter right before signing where it signs for
+// its last save: a type counting on its own row and one counting per branch (as a company's
+// stored types may) both run on without a gap, and each number is the document's, its
+// invoice's and the one inside the signed text, the chain unbroken.
+TEST_F(SaleEinvoice, ASaleIsNumberedAsItsTillTakesTheChain)
+{
+    SetUnit(false, false);
+    ASSERT_EQ(Exec(QStringLiteral("UPDATE admn_doc_types SET CounterType=%1, DocNoFormat='B-#####' WHERE DocTypeId=%2")
+                       .arg(int(dctBranch))
+                       .arg(TypeSaleDisc)),
+              1);
+    const qint64 typeBefore =
+        Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale)).toLongLong();
+    auto other = SecondEngine();
+    struct ModulesFirst
+    {
+        std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
+        ~ModulesFirst() { Modules.clear(); }
+    } modulesFirst{Sales};
+    TAbstractDbEngine *tills[] = {Engine.get(), other.get()};
+    // Which till saves a sale of which type (the second till's first save reads the row
+    // first, its second signs for its first, its third finds the row moved by the first till,
+    // its fourth reads the row first again).
+    const struct
+    {
+        int Till, Type;
+    } turns[] = {{1, TypeSale}, {1, TypeSale}, {0, TypeSaleDisc}, {1, TypeSaleDisc}, {1, TypeSale}, {1, TypeSaleDisc}};
+    std::map<int, int> saved;
+    for (const auto &t : turns) {
+        SCOPED_TRACE(QStringLiteral("turn %1").arg(saved[TypeSale] + saved[TypeSaleDisc]).toStdString());
+        TSaleDoc *d = CashInvoice(t.Type, 0, tills[t.Till]);
+        ASSERT_TRUE(d->Save()) << Why(d);
+        const int n = ++saved[t.Type];
+        const QString code = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(d->DocId()));
+        EXPECT_EQ(d->Data()->DocCode(), code);
+        if (t.Type == TypeSaleDisc)
+            EXPECT_EQ(code, QStringLiteral("B-%1").arg(n, 5, 10, QLatin1Char('0')));
+        else
+            EXPECT_TRUE(code.endsWith(QString::number(typeBefore + n))) << code.toStdString();
+        EXPECT_EQ(Row(d->DocId(), QStringLiteral("InvNo")), code);
+        const QString xml = StoredXml(d->DocId());
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("</cbc:ProfileID>"))), QStringLiteral("cbc:ID")),
+                  code);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale)),
+              QString::number(typeBefore + saved[TypeSale]));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DocCounter) FROM admn_doc_types_branch WHERE DocTypeId=%1")
+                         .arg(TypeSaleDisc)),
+              QString::number(saved[TypeSaleDisc]));
+    TDbObject db(Engine.get());
+    auto rs = db.CreateRecordSet(QStringLiteral("SELECT DocId, Icv, InvHash FROM doc_tax_invoices ORDER BY Icv"));
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->RowCount(), qint64(std::size(turns)));
+    QString prev = ZatcaInitialPIH;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        SCOPED_TRACE(r);
+        const QString xml = StoredXml(rs->GetFieldValue(0).toLongLong());
+        EXPECT_EQ(rs->GetFieldValue(1).toLongLong(), r + 1);
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                                   QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+                  prev);
+        prev = rs->GetFieldValue(2).toString();
     }
 }
 
