@@ -48,8 +48,8 @@ namespace {
 
 // The compression of an invoice's tail (the text after its QR payload, which neither the
 // chain nor the signature changes), run on the process's one thread for it while the save
-// takes its number, reads the chain row and hashes and signs: those wait on the server or
-// need the text, not the compressed tail. The thread is kept, so its compression stream
+// makes its signing parts and, when nothing is locked for the chain yet, hashes and signs:
+// they need the text, not the compressed tail. The thread is kept, so its compression stream
 // (whose tables cost more to make than a compression) is kept with it. A save that finds
 // it busy (another till's) compresses its tail itself.
 class TTailCompressor
@@ -136,8 +136,9 @@ TTailCompressor &tailCompressor()
     return compressor;
 }
 
-// A tail compressed aside, waited for when taken and, taken or not, before it goes (so no
-// compression of a save outlives its step, whichever way the step ends).
+// A tail compressed aside, waited for when taken, before the save takes a lock the tills
+// wait on, and, taken or not, before it goes (so no compression of a save outlives its step,
+// whichever way the step ends).
 class TTailAside
 {
 public:
@@ -152,6 +153,8 @@ public:
         FTail = Tail;
     }
     ~TTailAside() { settle(); }
+    // Waits for the tail compressed aside, if it is.
+    void Wait() { settle(); }
     TTailAside(const TTailAside &) = delete;
     TTailAside &operator=(const TTailAside &) = delete;
 
@@ -830,18 +833,19 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         Message = notSignedText();
         return false;
     }
+    // Signing fills the extension and the QR payload, both before the tail, which is
+    // compressed aside meanwhile.
+    const bool tailApart = !writeInChain && text.Extension.Valid() && text.Qr.Valid() && text.Icv.Valid() &&
+                           text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&
+                           text.Pih.To <= text.Qr.From;
+    const QByteArray tail = tailApart ? text.Text.mid(text.Qr.To) : QByteArray();
+    TTailAside packedTail(tail);
     const TUblSigningParts parts = PrepareSigning();
     // The signature's costly part, which depends on nothing signed, is made here too (or
     // taken as made on the process's thread since the last invoice), and the next one asked
     // of that thread, which runs on an idle processor: a till's next sale finds it made.
     DataSigner().SimpleSSL().PrepareSignature();
     DataSigner().SimpleSSL().PrepareNextSignatureInBackground();
-    // Signing fills the extension and the QR payload, both before the tail.
-    const bool tailApart = !writeInChain && text.Extension.Valid() && text.Qr.Valid() && text.Icv.Valid() &&
-                           text.Pih.Valid() && text.Extension.To <= text.Qr.From && text.Icv.To <= text.Qr.From &&
-                           text.Pih.To <= text.Qr.From;
-    const QByteArray tail = tailApart ? text.Text.mid(text.Qr.To) : QByteArray();
-    TTailAside packedTail(tail);
 
     const int egs = FEgsDb->Idx();
     const int phase = FZPhase;
@@ -871,6 +875,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
             text.Replace(text.Id, Number);
     };
     if (numberLate && !numberWithRow) {
+        // The tills wait on the counter from here: never for a tail compressed aside.
+        packedTail.Wait();
         if (!NumberOwedBy->RaiseLateNumber(lateNumber)) {
             Message = withServerWords(notNumberedText(), db);
             return false;
@@ -954,6 +960,8 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         if (answer.State < 0)
             return false;
     } else {
+        // Nor on the chain row.
+        packedTail.Wait();
         const QString chainRow = SFormat(
             QStringLiteral("SELECT LastIcv, LastHash FROM zatca_egs_chain WHERE EgsId=$E AND Phase=$P FOR UPDATE"),
             QStringLiteral("$E,$P"), {egs, phase});
