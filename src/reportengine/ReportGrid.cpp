@@ -224,6 +224,7 @@ void TReportGrid::FitGridCols()
         if (c->Visible())
             c->SetWidth(fitWidth(c->Width(), client, sum));
     }
+    GiveCaptionsRoom(FGrid);
 }
 
 void TReportGrid::DoSetupReport()

@@ -699,6 +699,55 @@ void FitGridCols(TCustomVStringGrid *Grid, int ClientWidth)
     for (int i = 0; i < cols->Count(); ++i)
         if (cols->Items(i)->Visible())
             cols->Items(i)->SetWidth(int(qint64(cols->Items(i)->Width()) * ClientWidth / sum));
+    GiveCaptionsRoom(Grid);
+}
+
+void GiveCaptionsRoom(TCustomVStringGrid *Grid)
+{
+    if (!Grid || Grid->FixedRows() < 1)
+        return;
+    TVGridColumns *cols = Grid->Columns();
+    // What each visible column's heading needs in its font, and what a column can give
+    // while its own heading stays whole and it keeps two thirds of its width (its values,
+    // or a heading named later, need room too).
+    std::vector<int> need(size_t(cols->Count()), 0);
+    qint64 short_ = 0, spare = 0;
+    for (int i = 0; i < cols->Count(); ++i) {
+        TVGridColumn *c = cols->Items(i);
+        if (!c->Visible())
+            continue;
+        const TVGCellAttribute &a = c->Attributes().Fixed();
+        if (!c->Caption().isEmpty() && !c->Options().contains(coTextWrapHeader))
+            need[size_t(i)] = QFontMetrics(a.Font()).horizontalAdvance(c->Caption()) + a.PaddingLeft() + a.PaddingRight() + 2;
+        const int d = need[size_t(i)] - c->Width();
+        if (d > 0)
+            short_ += d;
+        else if (need[size_t(i)] > 0)
+            spare += std::min(-d, c->Width() / 3);
+    }
+    // Nothing is cut, or the headings cannot all be whole in this width: as fitted.
+    if (short_ == 0 || spare < short_)
+        return;
+    // The cut headings take their room from the others in proportion to what each can give.
+    qint64 taken = 0;
+    int last = -1;
+    for (int i = 0; i < cols->Count(); ++i) {
+        TVGridColumn *c = cols->Items(i);
+        const int free = std::min(c->Width() - need[size_t(i)], c->Width() / 3);
+        // A column without a heading yet (one named later) gives nothing.
+        if (c->Visible() && need[size_t(i)] > 0 && free > 0) {
+            const int give = int(free * short_ / spare);
+            c->SetWidth(c->Width() - give);
+            taken += give;
+            last = i;
+        }
+    }
+    // What the rounding left goes to the last column that gave.
+    if (last >= 0)
+        cols->Items(last)->SetWidth(cols->Items(last)->Width() - int(short_ - taken));
+    for (int i = 0; i < cols->Count(); ++i)
+        if (cols->Items(i)->Visible() && need[size_t(i)] > cols->Items(i)->Width())
+            cols->Items(i)->SetWidth(need[size_t(i)]);
 }
 
 // --- Enter as Tab ---

@@ -280,6 +280,10 @@ private:
 void FitGridCols(TCustomVStringGrid *Grid);
 // The same over a given width (a grid not laid out yet).
 void FitGridCols(TCustomVStringGrid *Grid, int ClientWidth);
+// Widens the columns whose headings are cut (the headings of one language are longer than
+// the other's) by narrowing the others as far as their own headings allow; the widths stay
+// as they are when no heading is cut or the headings cannot all be whole in the grid.
+void GiveCaptionsRoom(TCustomVStringGrid *Grid);
 
 // True when c is P itself or lies inside P.
 bool IsChildOrSameComponent(QObject *P, QObject *c);

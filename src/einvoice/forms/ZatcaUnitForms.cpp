@@ -783,6 +783,7 @@ TFrmZatcaEgsDataList::TFrmZatcaEgsDataList(QWidget *AOwner)
     serialEditor->setMaxLength(100);
     GrdPOS->Columns()->Items(1)->SetEditor(EdtEditor);
     GrdPOS->Columns()->Items(2)->SetEditor(serialEditor);
+    GrdPOS->viewport()->installEventFilter(this);
     outer->addWidget(GrdPOS, 1);
 
     auto *btns = new QHBoxLayout;
@@ -965,10 +966,14 @@ bool TFrmZatcaEgsDataList::DoSave()
     return ok;
 }
 
-void TFrmZatcaEgsDataList::resizeEvent(QResizeEvent *e)
+bool TFrmZatcaEgsDataList::eventFilter(QObject *Watched, QEvent *Event)
 {
-    TBaseForm::resizeEvent(e);
-    FitGridCols(GrdPOS);
+    // The columns follow the grid's viewport: it gets its new size after the window and the
+    // grid, and fitted to the window's new size the columns would fit the viewport's old one
+    // (a few pixels each when the window is first laid out).
+    if (GrdPOS && Watched == GrdPOS->viewport() && Event->type() == QEvent::Resize)
+        FitGridCols(GrdPOS);
+    return TBaseForm::eventFilter(Watched, Event);
 }
 
 void RegisterZatcaUnitForms()

@@ -176,7 +176,7 @@ public:
 
 protected:
     void FormCreate() override;
-    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void fillGrid();

@@ -63,7 +63,10 @@ TSaf_FrmCompDocForm::TSaf_FrmCompDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner)
     Grid1 = report::NewRepGrid(PanBack, QStringLiteral("Grid1"), {80, 90, 110, 80, 190, 100, 190, 130, 70, 90});
     Grid1->SetRowCount(100);
     Grid1->SetOptions(Grid1->Options() << vgoEditing << vgoTabs);
-    Grid1->installEventFilter(this);
+    // The columns follow the width of the grid's viewport: the grid's own resize comes
+    // before its viewport has its new width, and fitting to the old one (a window being
+    // laid out for the first time) leaves every column a few pixels wide.
+    Grid1->viewport()->installEventFilter(this);
     bl->addWidget(Grid1, 1);
 
     // The cell editors (the grid places them).
@@ -156,17 +159,11 @@ void TSaf_FrmCompDocForm::DoUseVAT()
     resize(1048, height());
 }
 
-void TSaf_FrmCompDocForm::resizeEvent(QResizeEvent *e)
-{
-    TFrm_DocForm::resizeEvent(e);
-    if (!FInsideCreate && Grid1)
-        FitGridCols(Grid1);
-}
-
 bool TSaf_FrmCompDocForm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    // The grid gets its new size after the window: its columns follow it then.
-    if (Watched == Grid1 && Event->type() == QEvent::Resize && !FInsideCreate)
+    // The grid's viewport gets its new size after the window and the grid: the columns
+    // follow it then (fitted to the window's new size they would fit the viewport's old one).
+    if (Grid1 && Watched == Grid1->viewport() && Event->type() == QEvent::Resize && !FInsideCreate)
         FitGridCols(Grid1);
     return TFrm_DocForm::eventFilter(Watched, Event);
 }

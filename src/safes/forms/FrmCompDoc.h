@@ -68,7 +68,6 @@ public:
     void AddChild() override;
 
 protected:
-    void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     // Columns 7 to 9 shown and the window widened.
     void DoUseVAT();
