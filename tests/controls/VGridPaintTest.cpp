@@ -2,7 +2,9 @@
 // only, column and band looks, alignment by reading direction, lines, and a screenshot.
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <set>
 #include <string>
@@ -33,6 +35,21 @@ QColor sampleCell(const QImage &img, const QRect &cell)
 {
     return img.pixelColor(cell.left() + 3, cell.top() + 3);
 }
+
+// The parts of a widget its paint events were asked to paint.
+class PaintedParts : public QObject
+{
+public:
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
 
 TEST_F(VGridTest, CellTextIsAskedByPositionForTheVisibleCellsOnly)
 {
@@ -493,6 +510,42 @@ TEST_F(VGridTest, ARegionRepaintedAloneShowsWhatTheWholeViewportShowsThere)
                         differ += alone.pixel(x, y) != whole.pixel(x, y);
             EXPECT_EQ(differ, 0);
         }
+    }
+
+    // Scrolled by a row as a window does on Enter in the last row shown: the editor leaves its
+    // cell, the next row is made current and the editor opens there. Qt moves no pixels out
+    // of a part of the window waiting for its repaint (the cell the editor left), so the grid
+    // moves the rows above that cell and repaints only the rows from there down; what the
+    // screen then shows is what a whole repaint shows.
+    auto *editor = new QLineEdit;
+    grid->SetOptions(Include(grid->Options(), vgoEditing));
+    grid->Columns()->Items(3)->SetEditor(editor);
+    for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(dir == Qt::RightToLeft ? "scrolled, right to left" : "scrolled");
+        grid->SetBiDiMode(dir);
+        grid->SetTopRow(4);
+        grid->FocusCell(3, grid->TopRow() + grid->VisibleRowCount() - 1, true);
+        grid->ShowEditor();
+        ASSERT_TRUE(editor->isVisible());
+        QCoreApplication::processEvents();
+        const int top = grid->TopRow();
+        const QRect kept = grid->CellRect(3, top + 2); // shown before and after, a row higher
+        PaintedParts spy;
+        vp->installEventFilter(&spy);
+        grid->HideEditor();
+        grid->FocusCell(3, grid->CurrentRow() + 1, true);
+        grid->ShowEditor();
+        QCoreApplication::processEvents();
+        vp->removeEventFilter(&spy);
+        ASSERT_EQ(grid->TopRow(), top + 1);
+        EXPECT_FALSE(spy.Painted.isEmpty());
+        EXPECT_FALSE(spy.Painted.intersects(kept)) << "rows moved, not repainted";
+        const QRect inWindow(vp->mapTo(window, QPoint(0, 0)), vp->size());
+        const QImage scrolled = window->screen()->grabWindow(window->winId()).toImage().copy(inWindow);
+        vp->repaint();
+        const QImage repainted = window->screen()->grabWindow(window->winId()).toImage().copy(inWindow);
+        EXPECT_TRUE(scrolled == repainted);
+        grid->HideEditor();
     }
 }
 

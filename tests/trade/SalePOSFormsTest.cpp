@@ -246,13 +246,16 @@ TEST_F(PosWinTest, ScanThenF5SavesOneCashPaymentAndStartsANewInvoice)
 
 // The grid repaints only the rows a scan touches and leaves its frame alone when the focus
 // moves between it and its cell editor: what the screen shows after each scan (a new line,
-// the same code again) and after a line in the middle changed is what a full repaint of the
-// window shows, in both languages.
+// the same code again, a line past the last row shown that scrolls the grid) and after a line
+// in the middle changed is what a full repaint of the window shows, in both languages.
 TEST_F(PosWinTest, TheScreenAfterEachScanIsWhatAFullRepaintShows)
 {
     Item(QStringLiteral("6281000001021"), 12.5);
     Item(QStringLiteral("6281000001022"), 30);
     Item(QStringLiteral("6281000001023"), 7.25);
+    const int more = 24;
+    for (int i = 0; i < more; ++i)
+        Item(QStringLiteral("62810000021%1").arg(i, 2, 10, QLatin1Char('0')), 1 + i);
     auto same = [](QWidget *F) {
         QCoreApplication::processEvents();
         const QImage screen =
@@ -274,6 +277,12 @@ TEST_F(PosWinTest, TheScreenAfterEachScanIsWhatAFullRepaintShows)
         EXPECT_TRUE(same(f)) << "another row current";
         Lines(f)->Items(1)->SetUnitQty(M("4"));
         EXPECT_TRUE(same(f)) << "a line in the middle changed";
+        const int top = f->GridItems->TopRow();
+        for (int i = 0; i < more && f->GridItems->TopRow() < top + 3; ++i) {
+            Scan(f, QStringLiteral("62810000021%1").arg(i, 2, 10, QLatin1Char('0')));
+            EXPECT_TRUE(same(f)) << "after line " << Lines(f)->Count();
+        }
+        EXPECT_EQ(f->GridItems->TopRow(), top + 3) << "the grid scrolled at each of the last scans";
         f->close();
     }
 }

@@ -891,17 +891,48 @@ void TCustomVGrid::TopLeftMoved(const TGridCoord &OldTopLeft)
         if (dx != 0) {
             // The fixed rows move sideways with the data.
             const QRect area = Physical(QRect(DI.Horz.FixedBoundary, 0, w - DI.Horz.FixedBoundary, h));
-            viewport()->scroll(UseRightToLeftAlignment() ? int(dx) : int(-dx), 0, area);
+            ScrollViewport(UseRightToLeftAlignment() ? int(dx) : int(-dx), 0, area);
         }
         if (dy != 0) {
             // The fixed columns move up and down with the data.
             const QRect area(0, DI.Vert.FixedBoundary, w, h - DI.Vert.FixedBoundary);
-            viewport()->scroll(0, int(-dy), area);
+            ScrollViewport(0, int(-dy), area);
         }
     }
     if (FOptions.contains(vgoRowSelect))
         InvalidateRect(GetSelection());
     TopLeftChanged();
+}
+
+void TCustomVGrid::ScrollViewport(int Dx, int Dy, const QRect &Area)
+{
+    QRect moved = Area;
+    const QRect source = (Area & Area.translated(Dx, Dy)).translated(-Dx, -Dy);
+    const QRect hole = FUnpaintedArea.boundingRect() & source;
+    if (!hole.isEmpty()) {
+        // An editor left a cell of the area in this same round of events (Enter on the last
+        // row shown, then the scroll to the new row): move the larger band of the area beside
+        // it and repaint the other, rather than the whole area. Every pixel the band would
+        // have received lies in it or in the strip the move leaves uncovered.
+        if (Dy != 0) {
+            const QRect above(Area.left(), Area.top(), Area.width(), hole.top() - Area.top());
+            const QRect below(Area.left(), hole.bottom() + 1, Area.width(), Area.bottom() - hole.bottom());
+            moved = above.height() >= below.height() ? above : below;
+        } else {
+            const QRect left(Area.left(), Area.top(), hole.left() - Area.left(), Area.height());
+            const QRect right(hole.right() + 1, Area.top(), Area.right() - hole.right(), Area.height());
+            moved = left.width() >= right.width() ? left : right;
+        }
+        viewport()->update(QRegion(Area) - QRegion(moved));
+    }
+    if (!moved.isEmpty())
+        viewport()->scroll(Dx, Dy, moved);
+}
+
+void TCustomVGrid::ControlLeft(const QRect &Rect)
+{
+    if (!Rect.isEmpty())
+        FUnpaintedArea += Rect;
 }
 
 void TCustomVGrid::TopLeftChanged()
@@ -1167,7 +1198,7 @@ void TCustomVGrid::ModifyPixelScrollBar(int action, int thumbPos)
         TGridDrawInfo DI;
         CalcDrawInfo(DI);
         const QRect area(0, DI.Vert.FixedBoundary, clientWidth, viewport()->height() - DI.Vert.FixedBoundary);
-        viewport()->scroll(UseRightToLeftAlignment() ? -dx : dx, 0, area);
+        ScrollViewport(UseRightToLeftAlignment() ? -dx : dx, 0, area);
         InvalidateViewRect(QRect(0, 0, clientWidth, DI.Vert.FixedBoundary));
     }
     if (horizontalScrollBar()->value() != FColOffset)

@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QPointer>
+#include <QRegion>
 #include <memory>
 
 #include "controls/grid/GridTypes.h"
@@ -314,6 +315,12 @@ private:
     void SetVertPageSize();
     void ApplyScrollBarPolicy();
     void SelectionMoved(const TGridRect &OldSel);
+    // Moves the pixels of Area (physical viewport coordinates) by Dx or Dy and repaints what
+    // that leaves uncovered (see FUnpaintedArea).
+    void ScrollViewport(int Dx, int Dy, const QRect &Area);
+    // A control on the viewport is hidden or moved away from Rect: the window's buffer has no
+    // valid pixels there until the next paint.
+    void ControlLeft(const QRect &Rect);
     void InvalidateViewRect(const QRect &logical);
     QRect Physical(const QRect &logical) const;
     int LogicalX(int physicalX) const;
@@ -339,6 +346,11 @@ private:
     bool DialogTakesEnter() const;
 
     QPainter *FCanvas = nullptr;
+    // Where controls on the viewport (the editor) were hidden or moved from since the viewport
+    // last painted. Qt moves no pixels of a scrolled area whose source holds such a part (it
+    // repaints the whole area instead), so a scroll moves the part beside it and repaints
+    // the rest.
+    QRegion FUnpaintedArea;
     QBasicTimer FScrollTimer;
     bool FUpdatingRange = false;
     int FWheelDelta = 0;

@@ -234,6 +234,9 @@ void TCustomVGrid::paintEvent(QPaintEvent *e)
 {
     std::optional<QPainter> own;
     QPainter &p = PaintInto ? *PaintInto : own.emplace(viewport());
+    // The window's buffer is made whole in the same pass that paints the viewport.
+    if (!PaintInto)
+        FUnpaintedArea = QRegion();
     p.setFont(font());
     FCanvas = &p;
     const QRegion clip = e->region();

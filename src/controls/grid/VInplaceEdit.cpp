@@ -347,6 +347,8 @@ void TVInplaceEdit::InternalMove(const QRect &Rect, bool Redraw)
     if (!FEditor)
         return;
     const int shownHeight = listPart ? std::max(1, H - listPart) : H;
+    if (FEditor->isVisible() && FEditor->geometry() != QRect(L, T, W, shownHeight))
+        FGrid->ControlLeft(FEditor->geometry());
     FEditor->raise();
     FEditor->setGeometry(L, T, W, shownHeight);
     FEditor->show();
@@ -378,6 +380,7 @@ void TVInplaceEdit::HideEditor()
         // wander off to the next control of the window.
         if (hadFocus && FGrid->focusPolicy() != Qt::NoFocus && FGrid->isEnabled() && FGrid->isVisible())
             FGrid->setFocus(Qt::OtherFocusReason);
+        FGrid->ControlLeft(FEditor->geometry());
         FEditor->hide();
     }
     FGrid->InvalidateCell(FGrid->CurrentCol(), FGrid->CurrentRow());
