@@ -8,8 +8,11 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "controls/grid/VInplaceEdit.h"
 
 namespace {
 
@@ -240,6 +243,11 @@ void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
             }
         }
         FOldText = text();
+        if (TypedStraightIn(e, typed)) {
+            insert(typed);
+            e->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(e);
         return;
     }
@@ -249,6 +257,21 @@ void TMyCustomEdit::keyPressEvent(QKeyEvent *e)
         QLineEdit::keyPressEvent(e);
     else
         e->ignore();
+}
+
+bool TMyCustomEdit::TypedStraightIn(const QKeyEvent *e, const QString &Typed) const
+{
+    // On a grid, where a barcode reader types a dozen characters at a time, a plain
+    // character goes in as the line edit's own key handling would put it (the same insertion,
+    // undo step and change signals; only the caret's blinking is not started over). That
+    // handling first asks, one by one, whether the key is any of its editing shortcuts, which
+    // no plain character is: a quarter of a key's cost.
+    if (!TVInplaceEdit::IsHostedInGrid(this) || isReadOnly() || completer() || !inputMask().isEmpty() ||
+        echoMode() != QLineEdit::Normal)
+        return false;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    return std::all_of(Typed.begin(), Typed.end(), [](QChar c) { return c.isPrint(); });
 }
 
 bool TMyCustomEdit::InsertTypedText(const QString &Typed)

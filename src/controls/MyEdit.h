@@ -78,6 +78,8 @@ private:
     bool KeyPasses(int key) const;
     // Typed or pasted text with its digits made Latin, judged like typed characters.
     bool InsertTypedText(const QString &Typed);
+    // Whether the characters of a key typed may go straight into the text.
+    bool TypedStraightIn(const QKeyEvent *e, const QString &Typed) const;
     bool FSelectOnClick = false; // entered by a click: the click selects the whole number
 
     QPalette FSavedPalette;

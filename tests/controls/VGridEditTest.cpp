@@ -11,9 +11,11 @@
 #include <QStyleFactory>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "VGridFixture.h"
+#include "controls/MyEdit.h"
 #include "controls/grid/VInplaceEdit.h"
 
 namespace {
@@ -95,6 +97,57 @@ TEST_F(VGridEditTest, EnterTakesTheValidatedValueThenMovesToTheNextTabCell)
     EXPECT_EQ(current(), (TGridCoord{2, 1}));
     EXPECT_FALSE(grid->EditorMode()) << "the next cell's editor is not opened";
     EXPECT_FALSE(e->isVisible());
+}
+
+// Characters typed into one of the program's edits on the grid end as they end in the same
+// edit off the grid: the text, the caret and the undo step, for characters after the text, a
+// selection typed over, Arabic letters, a number refusing a letter and Arabic digits.
+TEST_F(VGridEditTest, CharactersTypedOnTheGridEndAsTheyDoOffIt)
+{
+    struct Case {
+        const char *Name;
+        TEditFilterType Filter;
+        const char *Start;
+        bool TypeOver;
+        QString Typed;
+    };
+    const Case cases[] = {
+        {"characters after the text", eftNone, "ab", false, QStringLiteral("6281 x!")},
+        {"a selection typed over", eftNone, "old", true, QStringLiteral("new")},
+        {"Arabic letters", eftTextA, "", false, QStringLiteral("سكر ناعم")},
+        {"a number refusing a letter", eftNumInt, "1", false, QStringLiteral("2x3")},
+        {"Arabic digits into a number", eftNumInt, "5", false, QStringLiteral("١٢3")},
+    };
+    auto *onGrid = new TMyEdit;
+    grid->Columns()->Items(3)->SetEditor(onGrid);
+    auto *offGrid = new TMyEdit(window);
+    offGrid->setGeometry(0, 250, 200, 24);
+    offGrid->show();
+    auto typeInto = [](TMyEdit *e, const Case &c) {
+        e->SetFilterType(c.Filter);
+        e->setText(QString::fromUtf8(c.Start));
+        if (c.TypeOver)
+            e->selectAll();
+        else
+            e->end(false);
+        guitest::typeText(e, c.Typed);
+        const QString typed = e->text();
+        const int caret = e->cursorPosition();
+        e->undo();
+        return std::tuple(typed, caret, e->text());
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        grid->setFocus();
+        grid->FocusCell(3, 1, true);
+        grid->SetEditorMode(true);
+        ASSERT_TRUE(onGrid->isVisible());
+        ASSERT_TRUE(TVInplaceEdit::IsHostedInGrid(onGrid));
+        const auto shown = typeInto(onGrid, c);
+        offGrid->setFocus();
+        EXPECT_EQ(shown, typeInto(offGrid, c));
+        grid->HideEditor();
+    }
 }
 
 TEST_F(VGridEditTest, RefusedValidationKeepsTheEditorOpen)
