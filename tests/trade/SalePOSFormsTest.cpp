@@ -283,6 +283,12 @@ TEST_F(PosWinTest, TheScreenAfterEachScanIsWhatAFullRepaintShows)
             EXPECT_TRUE(same(f)) << "after line " << Lines(f)->Count();
         }
         EXPECT_EQ(f->GridItems->TopRow(), top + 3) << "the grid scrolled at each of the last scans";
+        // The screen as the scrolls left it, beside the other screenshots.
+        const QString shots = testenv::buildDir() + QStringLiteral("/screenshots");
+        QDir().mkpath(shots);
+        const QString name = lang == loArabic ? QStringLiteral("ar") : QStringLiteral("en");
+        QGuiApplication::primaryScreen()->grabWindow(f->winId()).toImage().save(
+            shots + QStringLiteral("/pos-keyboard-scrolled-%1.png").arg(name));
         f->close();
     }
 }
