@@ -4,6 +4,7 @@
 // they correct; several workstations share one chain without gap or repeat.
 
 #include <QPushButton>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
@@ -417,11 +418,18 @@ TEST_F(SaleEinvoice, TheBackgroundSenderSendsSimplifiedInvoicesInCounterOrder)
             uuids << ExtractGuid(d->Data()->DocGUID());
     }
     EXPECT_EQ(Server.Requests().size(), 0);
-    const QString connections = QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB=DATABASE()");
-    const int before = Scalar(connections).toInt();
+    // The sender's own connection is the one that was not there before: a count would also
+    // see an earlier case's connection the server has not yet cleared away.
+    const QString connections =
+        QStringLiteral("SELECT GROUP_CONCAT(ID) FROM information_schema.PROCESSLIST WHERE DB=DATABASE()");
+    const auto ids = [&] {
+        const QStringList l = Scalar(connections).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        return QSet<QString>(l.begin(), l.end());
+    };
+    const QSet<QString> before = ids();
     QString msg;
     ASSERT_TRUE(ZatcaBackgroundSender().Start(Engine.get(), msg)) << msg.toStdString();
-    EXPECT_EQ(Scalar(connections).toInt(), before + 1);
+    EXPECT_EQ(ids().subtract(before).size(), 1);
     ZatcaBackgroundSender().Wake();
     WaitSender();
     QStringList sent;
