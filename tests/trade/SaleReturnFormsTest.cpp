@@ -101,7 +101,8 @@ TEST_F(SaleReturnFormsTest, WhatEachKindOfReturnMayEdit)
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(f->GridManager());
         EXPECT_EQ(f->PanCustomer->isEnabled(), !c.Dependent);
-        EXPECT_EQ(!f->btnLoadSrcInvoice->isHidden(), c.Dependent);
+        // A return picks the invoice it takes back whether its type depends on one or not.
+        EXPECT_FALSE(f->btnLoadSrcInvoice->isHidden());
         EXPECT_EQ(bool(f->OwnerSearchList()), !c.Dependent);
         EXPECT_FALSE(f->MnuInvProfit->isVisible());
         EXPECT_FALSE(f->MnuAddOwner->isVisible());

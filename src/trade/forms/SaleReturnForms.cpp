@@ -205,8 +205,10 @@ void TSale_DocFormBaseReturn::MyCreate()
     FGridManager->SetDisplayFields(SalesDisplayFlds);
     SetGridEditFields();
     ReArrangeControls();
-    // Only a document that depends on a source needs the button that picks it.
-    btnLoadSrcInvoice->setVisible(dependent);
+    // A return of any type may be made against the invoice it takes back (its lines, prices
+    // and discounts, and no more than was sold); a type that depends on a source needs it.
+    TSaleDoc *doc = SaleDoc();
+    btnLoadSrcInvoice->setVisible(dependent || (doc && doc->IsReturnDoc()));
     PutData();
     if (!IsEmbeded())
         setWindowTitle(GetFormCaption());
