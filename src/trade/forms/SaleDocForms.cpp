@@ -703,6 +703,14 @@ void TSale_DocFormBase::DoSaveDoc()
     QWidget *f = focusWidget();
     if (f == EdtSpecifications)
         EdtSpecificationsExit();
+    else if (f == EdtPayDate)
+        EdtPayDateExit();
+    else if (f == EdtPayDateH)
+        EdtPayDateHExit();
+    else if (f == EdtReciveDate)
+        EdtReciveDateExit();
+    else if (f == EdtReciveDateH)
+        EdtReciveDateHExit();
     else if (f == PanlSalesMoney->EdtDiscount)
         PanlSalesMoney->EdtDiscountExit();
     else if (f == PanlSalesMoney->EdtDiscountP)
