@@ -360,6 +360,298 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
     }
 }
 
+// A customer's month on account: a sales invoice of two items (one at a line discount) to
+// Al Nakheel printed from its window, paid in part by a receipt voucher, one line taken back
+// by a return made against that invoice, the rest paid by a second receipt; the day
+// approved and posted, then the customer's statement and the trial balance on the screen
+// and printed, each figure to the cent, the customer owing nothing at the end.
+TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ExpectShown("log-in");
+    const bool ar = Ar();
+    const QString nakheel = ar ? QStringLiteral("مؤسسة النخيل للتموين") : QStringLiteral("Al Nakheel Catering");
+
+    // 1. Stock from Al Waha: 10 coffee at 8 and 10 dates at 20 (280, VAT 42, 322).
+    {
+        auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
+        ASSERT_NE(f, nullptr);
+        ExpectShown("purchase window");
+        EnterCode(f->EdtOwnerCode, QStringLiteral("1"));
+        TItemsGridManager *g = f->GridManager();
+        for (int row : {1, 2}) {
+            Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), row, row == 1 ? QStringLiteral("1001") : QStringLiteral("1002"));
+            Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), row, QStringLiteral("10"));
+        }
+        ExpectShown("the lines");
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
+        ASSERT_GT(f->GetPurchDoc()->DocId(), 0);
+        EXPECT_EQ(DocFigures(f->GetPurchDoc()->DocId()), QStringLiteral("280.00|0.00|42.00|322.00|0.00"));
+        CloseChildren();
+    }
+
+    // 2. The sales invoice to Al Nakheel: 3 coffee at 10 (30, VAT 4.50) and 7 dates at 25 less
+    // 10 % (175 - 17.50 = 157.50, VAT 23.625, to the even cent 23.62): 187.50, VAT 28.12,
+    // 215.62 owed.
+    qint64 sale = 0;
+    QString saleCode;
+    {
+        auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInv")));
+        ASSERT_NE(f, nullptr);
+        ExpectNoKeysIn(f);
+        ExpectShown("the sales invoice window");
+        EnterCode(f->EdtOwnerCode, QStringLiteral("1001"));
+        EXPECT_EQ(f->CmbOwnerName->currentText(), nakheel);
+        TItemsGridManager *g = f->GridManager();
+        Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("1001"));
+        Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("3"));
+        Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 2, QStringLiteral("1002"));
+        Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 2, QStringLiteral("7"));
+        Cell(f->GridItems, g->FieldIndexToGridCol(spfDisc1P), 2, QStringLiteral("10"));
+        ExpectShown("the lines");
+        QStringList lines;
+        for (int r : {1, 2})
+            lines << QStringList{f->GridItems->CellText(g->FieldIndexToGridCol(sgfNetValue), r),
+                                 f->GridItems->CellText(g->FieldIndexToGridCol(26), r),
+                                 f->GridItems->CellText(g->FieldIndexToGridCol(spfValueVat), r)}
+                         .join(QLatin1Char('/'));
+        EXPECT_EQ(lines, (QStringList{QStringLiteral("30.00/4.50/34.50"), QStringLiteral("157.50/23.62/181.12")}));
+        // The invoice is due the day it is made until told otherwise: the refusal names the
+        // field by its label and the days it may be set within.
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(f->EdtPayDate->isVisible());
+        const QString label = f->LblPayDate->text().remove(QLatin1Char(':')).trimmed();
+        ASSERT_EQ(Shown.size(), 1);
+        for (const QString &t : {label, QStringLiteral("30")})
+            EXPECT_TRUE(Shown[0].contains(t, Qt::CaseInsensitive)) << t.toStdString() << " not in " << Shown[0].toStdString();
+        Shown.clear();
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        f->EdtPayDate->setFocus();
+        Key(f->EdtPayDate, Qt::Key_Home);
+        Type(f->EdtPayDate, QDate::currentDate().addDays(30).toString(QStringLiteral("ddMMyyyy")));
+        Picture("week-sale-on-account");
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        sale = f->SaleDoc()->DocId();
+        ASSERT_GT(sale, 0);
+        EXPECT_EQ(DocFigures(sale), QStringLiteral("205.00|17.50|28.12|215.62|0.00"));
+        saleCode = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(sale));
+        Key(f, Qt::Key_F7);
+        const QString text = ExportShownPreview("sale-on-account");
+        ExpectShown("the sale printed");
+        // The customer's and the items' names read back whole (Arabic joined as typed).
+        QStringList words{nakheel, saleCode};
+        words << (ar ? QStringList{QStringLiteral("قهوة عربية 250 جم"), QStringLiteral("تمر سكري 1 كجم")}
+                     : QStringList{QStringLiteral("Arabic coffee 250 g"), QStringLiteral("Sukkari dates 1 kg")});
+        for (const QString &w : words)
+            EXPECT_TRUE(Holds(text, w)) << w.toStdString() << " not whole in\n" << text.toStdString();
+        for (const char *t : {"205.00", "17.50", "187.50", "28.12", "215.62", "181.12"})
+            EXPECT_TRUE(Holds(text, QLatin1String(t))) << t << " not in\n" << text.toStdString();
+        CloseChildren();
+    }
+
+    // A receipt voucher from Al Nakheel into the cash safe.
+    const auto receipt = [&](const char *Amount) {
+        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+        ASSERT_NE(f, nullptr);
+        ExpectNoKeysIn(f);
+        ExpectShown("the receipt window");
+        Main()->activateWindow();
+        Settle();
+        // The window opens on the last voucher saved, which typing over would change: New
+        // starts the next one.
+        Key(f, Qt::Key_N, Qt::ControlModifier);
+        ExpectShown("a new receipt");
+        ASSERT_EQ(f->Doc()->DocId(), 0);
+        EnterCode(f->EdtOwnerCode, QStringLiteral("1001"));
+        EXPECT_EQ(f->CmbOwnerName->currentText(), nakheel);
+        f->EdtTotal->selectAll();
+        Type(f->EdtTotal, QLatin1String(Amount));
+        const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=501"));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the receipt saved", {QStringLiteral("MsgSaved")});
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=501")).toInt(), before.toInt() + 1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', SafeId, OtherSideType, OtherSideId, ROUND(ValueL, 2)) FROM "
+                                        "docs_safes WHERE DocId=%1")
+                             .arg(LastDoc(501))),
+                  QStringLiteral("1|1|%1|%2").arg(CustomerId(), QLatin1String(Amount)));
+        CloseChildren();
+    };
+
+    // 3. Al Nakheel pays 20.00 of it.
+    receipt("20.00");
+
+    // 4. The dates come back: a sales return against the invoice, picked by its type and
+    // number in the source-invoice window, its dates line ticked; the line keeps the
+    // invoice's 10 % (157.50, VAT 23.62, 181.12 off the customer's account).
+    {
+        auto *f = dynamic_cast<TSale_DocFormBaseReturn *>(ClickMenu(QStringLiteral("MnuSalesInvRet")));
+        ASSERT_NE(f, nullptr);
+        ExpectNoKeysIn(f);
+        ExpectShown("the return window");
+        ASSERT_TRUE(f->btnLoadSrcInvoice->isVisible()) << "no way to say which invoice the goods come back from";
+        QString offered;
+        QStringList types;
+        QList<bool> ticked;
+        guitest::onNextModal([&](QWidget *w) {
+            auto *o = dynamic_cast<TJoin_FrmOtherDocOption *>(w);
+            ASSERT_NE(o, nullptr);
+            ExpectNoKeysIn(o);
+            for (int i = 0; i < o->CmbDocType->count(); ++i)
+                types << o->CmbDocType->itemText(i);
+            const int invoices = o->CmbDocType->findData(301);
+            ASSERT_GE(invoices, 0) << types.join(QLatin1Char('|')).toStdString();
+            Choose(o->CmbDocType, invoices);
+            offered = o->CmbDocType->currentText();
+            o->CmbDocCode->setFocus();
+            guitest::typeText(o->CmbDocCode->lineEdit(), saleCode);
+            ASSERT_EQ(o->CmbDocCode->count(), 1);
+            o->CmbDocCode->setCurrentIndex(0);
+            QTest::keyClick(o->CmbDocCode->lineEdit(), Qt::Key_Return);
+            Picture("week-return-source", o);
+            guitest::onNextModal([&](QWidget *w) {
+                auto *p = dynamic_cast<TStore_FrmDocPopup *>(w);
+                ASSERT_NE(p, nullptr);
+                ExpectNoKeysIn(p);
+                // The dates line clicked, then ticked by a double click on it.
+                const QPoint dates = p->GridItems->CellRect(2, 2).center();
+                QTest::mouseClick(p->GridItems->viewport(), Qt::LeftButton, {}, dates);
+                QTest::mouseDClick(p->GridItems->viewport(), Qt::LeftButton, {}, dates);
+                for (int r = 1; r <= 2; ++r)
+                    ticked << p->GridItems->IsRowSelected(r);
+                Picture("week-return-lines", p);
+                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            });
+            QTest::mouseClick(o->BtnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->btnLoadSrcInvoice, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(offered, ar ? QStringLiteral("فاتورة مبيعات") : QStringLiteral("Sales invoice"));
+        EXPECT_EQ(ticked, (QList<bool>{false, true}));
+        ASSERT_EQ(f->SaleDoc()->Data()->OtherDocId(), sale);
+        EXPECT_EQ(f->EdtOwnerCode->text(), QStringLiteral("1001"));
+        ASSERT_EQ(f->SaleDoc()->Items()->Count(), 1);
+        TItemsGridManager *g = f->GridManager();
+        ExpectShown("the line");
+        EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(sgfCode), 1), QStringLiteral("1002"));
+        EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(sgfQty), 1), QStringLiteral("7"));
+        EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(sgfNetValue), 1), QStringLiteral("157.50"));
+        EXPECT_EQ(f->PanlSalesMoney->EdtCustDue->text(), QStringLiteral("181.12"));
+        Picture("week-return");
+        Main()->activateWindow();
+        Settle();
+        QTest::mouseClick(f->GridItems->viewport(), Qt::LeftButton, {}, f->GridItems->CellRect(2, 1).center());
+        Settle();
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
+        const qint64 back = LastDoc(305);
+        ASSERT_GT(back, 0);
+        EXPECT_EQ(DocFigures(back), QStringLiteral("175.00|17.50|23.62|181.12|0.00"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT OtherDocId FROM docs WHERE DocId=%1").arg(back)).toLongLong(), sale);
+        CloseChildren();
+    }
+
+    // 5. The rest: 215.62 - 20.00 - 181.12 = 14.50.
+    receipt("14.50");
+
+    // 6. The salesman's sales and the purchase approved, the day posted.
+    ApproveTheDay(false, {"MnuSalesRevew", "MnuPurchasesRevew"});
+    PostEverything();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId IN (301, 305, 401, 501) AND Posted<>1")),
+              QStringLiteral("0"))
+        << "every document of the day posted";
+    // The ledger by hand (debit negative): cash 20 + 14.50; VAT 42 - 28.12 + 23.62 = 37.50;
+    // sales 187.50, returns 157.50; Al Nakheel settled.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(a.AccountNameL, ' ', ROUND(x.v, 2)) ORDER BY "
+                                    "a.AccountCode SEPARATOR ', ') FROM (SELECT AccountId, SUM(ValueL) AS v FROM "
+                                    "acc_entry_det GROUP BY AccountId HAVING SUM(ValueL)<>0) x JOIN acc_dalil a ON "
+                                    "a.AccountId=x.AccountId")),
+              QStringLiteral("Cash safe -34.50, Al Waha Distribution 322.00, Value added tax -37.50, Purchases -280.00, "
+                             "Sales returns -157.50, Sales 187.50"));
+
+    // 7. The customer's statement on the screen and printed: the invoice, the receipts and
+    // the return with the balance after each, 0.00 at the end.
+    {
+        auto *f = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
+        ASSERT_NE(f, nullptr);
+        f->EdtCustCode->selectAll();
+        Type(f->EdtCustCode, QStringLiteral("1001"));
+        Key(f->EdtCustCode, Qt::Key_Return);
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown("the customer statement");
+        ExpectNoKeysIn(f);
+        Picture("week-customer-statement");
+        QStringList rows;
+        for (int r = 2; r < f->Grid1->RowCount(); ++r)
+            rows << f->Grid1->CellText(0, r) + QLatin1Char('=') + f->Grid1->CellText(2, r) + QLatin1Char('-')
+                        + f->Grid1->CellText(3, r);
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("215.62=215.62-0.00"), QStringLiteral("195.62=0.00-20.00"),
+                                     QStringLiteral("14.50=0.00-181.12"), QStringLiteral("0.00=0.00-14.50")}));
+        EXPECT_EQ(f->BalanceCell(0), QStringLiteral("0.00"));
+        QTest::mouseClick(f->BtnPreview, Qt::LeftButton);
+        const QString text = ExportShownPreview("account-statement");
+        ExpectShown("the statement printed");
+        EXPECT_TRUE(Holds(text, nakheel)) << text.toStdString();
+        for (const char *t : {"215.62", "195.62", "20.00", "181.12", "14.50"})
+            EXPECT_TRUE(Holds(text, QLatin1String(t))) << t << " not in\n" << text.toStdString();
+        CloseChildren();
+    }
+
+    // 8. The trial balance on the screen and printed.
+    {
+        auto *f = dynamic_cast<TAcc_FrmRepAccBalance *>(ClickMenu(QStringLiteral("MnuAccBalance2")));
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown("the trial balance");
+        ExpectNoKeysIn(f);
+        Picture("week-trial-balance");
+        QStringList moved;
+        for (int r = 1; r < f->DetailsGrid->RowCount(); ++r) {
+            QStringList cells;
+            for (int c : {4, 5, 8, 9})
+                cells << f->DetailsGrid->CellText(c, r);
+            if (cells != QStringList(4, QStringLiteral("0.00")))
+                moved << f->DetailsGrid->CellText(0, r) + QLatin1Char(' ') + cells.join(QLatin1Char('/'));
+        }
+        const auto code = [this](const char *Name) {
+            return Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='%1'").arg(QLatin1String(Name)));
+        };
+        EXPECT_EQ(moved, (QStringList{QStringLiteral("1102 34.50/0.00/34.50/0.00"),
+                                      code("Al Nakheel Catering") + QStringLiteral(" 215.62/215.62/0.00/0.00"),
+                                      code("Al Waha Distribution") + QStringLiteral(" 0.00/322.00/0.00/322.00"),
+                                      QStringLiteral("1202 65.62/28.12/37.50/0.00"),
+                                      QStringLiteral("3102 280.00/0.00/280.00/0.00"),
+                                      QStringLiteral("3103 157.50/0.00/157.50/0.00"),
+                                      QStringLiteral("3202 0.00/187.50/0.00/187.50")}));
+        EXPECT_EQ(f->FooterTexts().mid(3), (QStringList{QStringLiteral("753.24"), QStringLiteral("753.24"),
+                                                        QStringLiteral("753.24"), QStringLiteral("753.24"),
+                                                        QStringLiteral("509.50"), QStringLiteral("509.50")}));
+        QTest::mouseClick(f->BtnPreview, Qt::LeftButton);
+        const QString text = ExportShownPreview("account-trial-balance");
+        ExpectShown("the trial balance printed");
+        for (const QString &name : ar ? QStringList{nakheel, QStringLiteral("ضريبة القيمة المضافة")}
+                                      : QStringList{nakheel, QStringLiteral("Value added tax")})
+            EXPECT_TRUE(Holds(text, name)) << name.toStdString() << " not whole in\n" << text.toStdString();
+        QStringList printed;
+        static const QRegularExpression vat(QStringLiteral("(^| )1202( |$)"));
+        for (QString l : text.split(QLatin1Char('\n'))) {
+            l = l.simplified();
+            if (vat.match(l).hasMatch() || l.startsWith(QLatin1String("Total 0.00")) || l.endsWith(QStringLiteral("0.00 الإجمالي")))
+                printed << l;
+        }
+        ASSERT_EQ(printed.size(), 2) << text.toStdString();
+        for (const char *t : {"65.62", "28.12", "37.50"})
+            EXPECT_TRUE(printed[0].contains(QLatin1String(t))) << t << " not in " << printed[0].toStdString();
+        EXPECT_EQ(printed[1].count(QStringLiteral("753.24")), 4) << printed[1].toStdString();
+        EXPECT_EQ(printed[1].count(QStringLiteral("509.50")), 2) << printed[1].toStdString();
+        CloseChildren();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FirstWeekTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
