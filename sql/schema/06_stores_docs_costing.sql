@@ -433,6 +433,7 @@ BEGIN
   DECLARE vRepeated INT DEFAULT 0;
   DECLARE vLines LONGTEXT DEFAULT NULL;
   DECLARE vLineCount INT DEFAULT 0;
+  DECLARE vNotFast LONGTEXT DEFAULT NULL;
   -- The summary is kept on the connection from one save to the next (emptied, not made
   -- again): making a table is a good part of a short save's time.
   CREATE TEMPORARY TABLE IF NOT EXISTS tmp_avg_summary (
@@ -535,8 +536,17 @@ BEGIN
     IF vWaiting OR vLater THEN
       -- Each mark looked up on its own (the whole key of the dirty-lines index, never a walk
       -- through the item's lines), and the item's last costed line (read backwards on the
-      -- costing-order index: one entry).
-      UPDATE tmp_avg_summary AS t SET t.Fast = 0
+      -- costing-order index: one entry). Looked up by a plain SELECT, which reads as the first
+      -- look above and locks nothing; the stores and items found are then marked in the
+      -- summary, a table of the connection. Inside the UPDATE of the summary the same looks
+      -- were locking reads: the one for a new item's last line locked the gap at the end of
+      -- the costing order where the running state of every other new item goes, and two
+      -- tills that had both looked there each waited to add their rows for the other (a
+      -- deadlock, one save refused).
+      SET SESSION group_concat_max_len = GREATEST(@@SESSION.group_concat_max_len,
+                                                  24 * (SELECT COUNT(*) FROM tmp_avg_summary) + 64);
+      SELECT GROUP_CONCAT(CONCAT(t.StoreId, ':', t.ItemId)) INTO vNotFast
+        FROM tmp_avg_summary AS t
         WHERE (t.Fast = 1) AND (
           (vWaiting AND (
             EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty)
@@ -553,6 +563,10 @@ BEGIN
                                  FROM doc_det_qty AS q
                                  WHERE (q.StoreId = t.StoreId) AND (q.ItemId = t.ItemId)
                                  ORDER BY q.DocDate DESC, q.DocId DESC, q.DetId DESC LIMIT 1), 0)));
+      IF vNotFast IS NOT NULL THEN
+        UPDATE tmp_avg_summary SET Fast = 0
+          WHERE (Fast = 1) AND (FIND_IN_SET(CONCAT(StoreId, ':', ItemId), vNotFast) > 0);
+      END IF;
     END IF;
   ELSE
     -- Lines changed or removed: every store and item the document touches, or touched

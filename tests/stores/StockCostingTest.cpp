@@ -515,6 +515,66 @@ TEST_F(StockCostingTest, AnItemRebuiltWhileFourWorkstationsSaveIssuesEndsAsARebu
     engines.clear();
 }
 
+// Two workstations adding new items to a store where a later document already stands: each
+// looks whether a line of its items stands after its document, and that look must not hold
+// the end of the costing order where the other's new items go. One workstation is held
+// inside its save right after its running state went in (before COMMIT); the other then
+// saves a new item of its own and goes through at once, instead of waiting for the first
+// (and, when both looked before either wrote, one of them refused as a deadlock).
+TEST_F(StockCostingTest, NewItemsOfTwoWorkstationsAfterALaterDocumentDoNotWaitForEachOther)
+{
+    const quint32 later = Item(QStringLiteral("L1"));
+    ASSERT_GT(SaveDated(TypeReceipt, 5, {{later, 1, 2}}), 0);
+    const quint32 a = Item(QStringLiteral("L2")), b = Item(QStringLiteral("L3"));
+    // The first workstation's save stops after its running state row, until the test lets it go.
+    ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER hold_costing AFTER INSERT ON doc_det_qty FOR EACH ROW "
+                                  "BEGIN IF @hold_costing = 1 THEN SET @held = GET_LOCK('hold_costing', 60); END IF; END")),
+              0);
+    const auto dropTrigger = qScopeGuard([this] { Exec(QStringLiteral("DROP TRIGGER IF EXISTS hold_costing")); });
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT GET_LOCK('hold_costing', 0)")), QStringLiteral("1"));
+
+    auto first = Workstation(), second = Workstation();
+    ASSERT_TRUE(first && second);
+    TDbObject firstDb(first.get()), secondDb(second.get());
+    const QString firstId = firstDb.GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
+    ASSERT_GE(firstDb.ExecuteSimpleQuery(QStringLiteral("SET @hold_costing = 1")), 0);
+    // Waiting for a lock the first one holds fails the second save at once instead.
+    ASSERT_GE(secondDb.ExecuteSimpleQuery(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")), 0);
+    auto firstModule = Module(TypeReceipt, first.get()), secondModule = Module(TypeOpening, second.get());
+    for (auto [m, item] : {std::pair{firstModule.get(), a}, std::pair{secondModule.get(), b}}) {
+        TStoreDetItem *l = m->Doc()->Items()->Add(item);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromDouble(4));
+        l->SetUnitPrice(3);
+    }
+    std::atomic<bool> firstDone{false}, firstSaved{false};
+    std::thread firstSave([&] {
+        firstSaved = firstModule->Doc()->Save();
+        firstDone = true;
+    });
+    const auto letFirstGo = [&] {
+        Scalar(QStringLiteral("SELECT RELEASE_LOCK('hold_costing')"));
+        if (firstSave.joinable())
+            firstSave.join();
+    };
+    const auto letGoAtEnd = qScopeGuard(letFirstGo);
+    // Until the first save stands in its trigger, its lines and running state written.
+    while (!firstDone
+           && Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND "
+                                    "STATE='User lock'")
+                         .arg(firstId))
+                  != QStringLiteral("1"))
+        std::this_thread::yield();
+    ASSERT_FALSE(firstDone.load());
+
+    TStoreDoc *d = secondModule->Doc();
+    EXPECT_TRUE(d->Save()) << second->LastErrorNo() << ' ' << second->LastErrorMsg().toStdString();
+    letFirstGo();
+    EXPECT_TRUE(firstSaved.load());
+    EXPECT_EQ(Stock(a), QStringLiteral("4 4 3.0000"));
+    EXPECT_EQ(Stock(b), QStringLiteral("4 4 3.0000"));
+}
+
 TEST_F(StockCostingTest, AnOlderDatabaseGetsDecimalStockAndItsLinesWaitForCosting)
 {
     const quint32 a = Item(QStringLiteral("U1"));
