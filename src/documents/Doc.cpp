@@ -1,5 +1,6 @@
 #include "documents/Doc.h"
 
+#include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
 #include "documents/DocType.h"
 #include "documents/Module.h"
@@ -195,7 +196,19 @@ bool TDoc::DoSave()
     const bool wasNew = FDocId == 0;
     for (const auto &c : FCompList) {
         if (!c->Save()) {
-            LogError2(c->ClassName() + QStringLiteral(".Save()"), 2);
+            // A statement the server refused (a lock wait or deadlock among tills, a trigger's
+            // refusal) stops the save right there: the document keeps the server's number and
+            // words, in the user's language, so whoever asked for the save can say why.
+            // Otherwise the component refused by a rule of its own, which it told already.
+            TAbstractDbEngine *engine = GetDbEngine();
+            const int no = engine ? engine->ErrorNo() : 0;
+            if (no != 0) {
+                const QString words = engine->ErrorMsg();
+                LogErrorText(c->ClassName() + QStringLiteral(".Save()"), no,
+                             AppBaseHelper ? AppBaseHelper->ServerErrorText(no, words) : words);
+            } else {
+                LogError2(c->ClassName() + QStringLiteral(".Save()"), 2);
+            }
             return false;
         }
     }

@@ -4,6 +4,7 @@
 // they correct; several workstations share one chain without gap or repeat.
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -639,9 +640,16 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
     std::vector<TSaleDoc *> again;
     for (const auto &f : failed)
         again.insert(again.end(), f.begin(), f.end());
-    ASSERT_EQ(again.size(), 9u);
+    std::string reasons;
     for (TSaleDoc *d : again)
+        reasons += "\n" + Why(d);
+    ASSERT_EQ(again.size(), 9u) << reasons;
+    // Each refused save keeps the server's reason, wherever in the save it failed.
+    for (TSaleDoc *d : again) {
         EXPECT_EQ(d->DocId(), 0);
+        EXPECT_EQ(d->ErrorNo(), 1644) << Why(d);
+        EXPECT_TRUE(d->ErrorMsg().endsWith(QStringLiteral("1644 - injected"))) << Why(d);
+    }
 
     // The chain and the documents as the saves left them.
     auto checkChain = [&](int Stored) {
@@ -689,6 +697,42 @@ TEST_F(SaleEinvoice, EightConnectionsShareOneChain)
     for (TSaleDoc *d : again)
         EXPECT_TRUE(d->Save()) << Why(d);
     checkChain(Stations * Each);
+}
+
+// A statement of the save refused by the server, before the e-invoice (the sales row) or at
+// it (its stored row): the sale is not saved and keeps the server's number and words under a
+// heading in the user's language, not an empty reason; the next save of it goes through.
+TEST_F(SaleEinvoice, ASaveRefusedByTheServerKeepsItsReason)
+{
+    SetUnit(false, false);
+    const struct
+    {
+        const char *Table;
+        TLangOption Lang;
+        const char *Heading;
+    } cases[] = {
+        {"docs_sales", loLatin, "The database server reported an error:"},
+        {"doc_tax_invoices", loArabic, "أبلغ خادم قاعدة البيانات عن خطأ:"},
+    };
+    const auto dropRefusal = qScopeGuard([this] {
+        Exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_save"));
+        Helper->SetLang(loLatin);
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Table);
+        Helper->SetLang(c.Lang);
+        ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER refuse_save BEFORE INSERT ON %1 FOR EACH ROW "
+                                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused here'")
+                           .arg(QLatin1String(c.Table))),
+                  0);
+        TSaleDoc *d = CashInvoice();
+        EXPECT_FALSE(d->Save());
+        EXPECT_EQ(d->DocId(), 0);
+        EXPECT_EQ(d->ErrorNo(), 1644);
+        EXPECT_EQ(d->ErrorMsg(), QString::fromUtf8(c.Heading) + QStringLiteral("\\n1644 - refused here")) << Why(d);
+        ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER refuse_save")), 0);
+        EXPECT_TRUE(d->Save()) << Why(d);
+    }
 }
 
 // Tills of two sale types (each numbering on its own counter and format), four on each,
