@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include "appcore/AppBaseHelper.h"
@@ -59,7 +60,12 @@ protected:
 TEST_F(CaptionWidthsTest, GridsOfTheMenuWindowsInBothLanguages)
 {
     StartProgram();
-    const char *const entries[] = {"MnuMoneyInComp", "MnuMoneyOutCompVAT", "MnuBankMoneyOutComp"};
+    // The report windows opened at their layout's least width, their grids squeezed into it;
+    // the trial balance tree and the journal entry spread their columns before their grids
+    // had their width.
+    const char *const entries[] = {"MnuMoneyInComp", "MnuMoneyOutCompVAT", "MnuBankMoneyOutComp",
+                                   "MnuAccTrans",       "MnuRepItems",        "MnuAccBalanceTree",
+                                   "MnuAccEntry"};
     for (int round = 0; round < 2; ++round) {
         const TLangOption lang = AppBaseHelper->Lang();
         for (const char *entry : entries) {
@@ -72,6 +78,81 @@ TEST_F(CaptionWidthsTest, GridsOfTheMenuWindowsInBothLanguages)
             CloseChildren();
             Settle();
         }
+        Main()->MenuClick(QStringLiteral("MnuLangChange"));
+        Settle();
+        ASSERT_NE(AppBaseHelper->Lang(), lang);
+    }
+}
+
+// A window opened from the menu takes the size its own code gave it, or the size its layout
+// prefers where that is larger, never more than the main window's area, whole in view: on
+// the left in English and against the right edge in Arabic. Opened again while it is open it
+// keeps the size the user gave it; closed and opened again it has its own size again.
+TEST_F(CaptionWidthsTest, MenuWindowsOpenAtTheirOwnSizeWholeInTheArea)
+{
+    StartProgram();
+    QMdiArea *area = Main()->MdiArea();
+    ASSERT_NE(area, nullptr);
+    const auto frameOf = [](QWidget *W) { return qobject_cast<QMdiSubWindow *>(W->parentWidget()); };
+    const auto expectInView = [&](QWidget *W) {
+        QMdiSubWindow *sub = frameOf(W);
+        ASSERT_NE(sub, nullptr);
+        const QRect view = area->viewport()->rect();
+        EXPECT_TRUE(view.contains(sub->geometry())) << "at " << sub->x() << "," << sub->y() << " " << sub->width()
+                                                    << "x" << sub->height() << " in " << view.width() << "x"
+                                                    << view.height();
+        if (AppBaseHelper->Lang() == loArabic)
+            EXPECT_EQ(sub->geometry().right(), view.right());
+        else
+            EXPECT_EQ(sub->x(), 0);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(AppBaseHelper->Lang() == loArabic ? "Arabic" : "English");
+        {
+            // The opening balances are made 700 by 500 (and the status bar under that); its
+            // layout alone would take less than 400 wide.
+            QWidget *w = ClickMenu(QStringLiteral("MnuAccStartup"));
+            ASSERT_NE(w, nullptr);
+            ASSERT_LT(w->sizeHint().width(), 700);
+            const auto *bar = w->findChild<QStatusBar *>();
+            ASSERT_NE(bar, nullptr);
+            const QSize own(700, 500 + bar->height());
+            EXPECT_EQ(w->size(), own);
+            expectInView(w);
+            QMdiSubWindow *sub = frameOf(w);
+            sub->resize(sub->size() - QSize(120, 60));
+            const QSize left = sub->size();
+            EXPECT_EQ(ClickMenu(QStringLiteral("MnuAccStartup")), w);
+            EXPECT_EQ(sub->size(), left);
+            CloseChildren();
+            w = ClickMenu(QStringLiteral("MnuAccStartup"));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->size(), own);
+            CloseChildren();
+        }
+        {
+            // A sales invoice's tool bar asks for more width than its code gives it; its code
+            // gives it more height than its layout asks for.
+            QWidget *w = ClickMenu(QStringLiteral("MnuSalesInv"));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->width(), w->sizeHint().width());
+            EXPECT_GT(w->height(), w->sizeHint().height());
+            expectInView(w);
+            CloseChildren();
+        }
+        {
+            // The trial balance tree is made taller than this area.
+            Main()->resize(1200, 600);
+            Settle();
+            QWidget *w = ClickMenu(QStringLiteral("MnuAccBalanceTree"));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(frameOf(w)->height(), area->viewport()->height());
+            expectInView(w);
+            CloseChildren();
+            Main()->resize(1200, 800);
+            Settle();
+        }
+        const TLangOption lang = AppBaseHelper->Lang();
         Main()->MenuClick(QStringLiteral("MnuLangChange"));
         Settle();
         ASSERT_NE(AppBaseHelper->Lang(), lang);

@@ -323,6 +323,8 @@ void TAcc_FrmBaseDoc::MyCreate()
     FGridManager = TDocGridManager::Make<TEntryGridManager>(Doc(), Grid1);
     FGridManager->SetOnDisplayMoreInfo([this](int Index, TDocCompAction Action) { DisplayItemMoreInfo(Index, Action); });
     Grid1->installEventFilter(this);
+    // Its scroll bar coming or going changes the room of the columns, not the grid's size.
+    Grid1->viewport()->installEventFilter(this);
     Grid1->OnColWidthChanged = [this](QObject *, int, int) { AdjustGridFooter(); };
     SetWorkFields();
 
@@ -630,7 +632,8 @@ void TAcc_FrmBaseDoc::resizeEvent(QResizeEvent *e)
 
 bool TAcc_FrmBaseDoc::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == Grid1 && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
+    if ((Watched == Grid1 && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
+        || (Event->type() == QEvent::Resize && Grid1 && Watched == Grid1->viewport()))
         FitColumns();
     return TFrm_DocForm::eventFilter(Watched, Event);
 }

@@ -186,7 +186,23 @@ QWidget *TAppBaseHelper::ShowForm(const TFormClass &FS, QWidget *AOwner, int For
     QString dfm;
     QMdiArea *area = MdiAreaOf(ApplicationMainForm());
     if (area && IsMDIChiledForm(FS, dfm) && !qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-        QMdiSubWindow *sub = area->addSubWindow(w);
+        // The frame opens at the size the window's own code gave it, or at the size its layout
+        // prefers where that is larger (the area alone would take the layout's size, and the
+        // window's grids would squeeze their columns into it), and never larger than the area.
+        // It is sized before it joins the area, so the area places it by that size: whole in
+        // view and, right to left, against the right edge.
+        const QSize designed = w->testAttribute(Qt::WA_Resized) ? w->size() : QSize();
+        // Its frame has a title bar and borders only once it sits in the area.
+        auto *sub = new QMdiSubWindow(area->viewport());
+        sub->setWidget(w);
+        if (designed.isValid()) {
+            const QSize hint = w->sizeHint();
+            const QSize frame = hint.isValid() ? sub->sizeHint() - hint : sub->sizeHint();
+            sub->resize((designed.expandedTo(hint) + frame)
+                            .boundedTo(area->viewport()->size())
+                            .expandedTo(sub->minimumSizeHint()));
+        }
+        area->addSubWindow(sub);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();

@@ -117,6 +117,10 @@ TAcc_FrmRepBalancTotal::TAcc_FrmRepBalancTotal(QWidget *AOwner) : TAcc_FrmRepTre
     connect(BtnExpand, &QPushButton::clicked, this, [this] { BtnExpandClick(); });
     connect(BtnCollapse, &QPushButton::clicked, this, [this] { BtnCollapseClick(); });
     connect(Tree1->header(), &QHeaderView::sectionResized, this, [this] { FitHeader(); });
+    // The columns spread over the tree as it is laid out: the window's own resize comes
+    // before its children's when it is first shown, and the tree's width then is not yet
+    // the one it opens at.
+    Tree1->viewport()->installEventFilter(this);
     connect(Tree1, &QTreeWidget::itemExpanded, this, [this] { PaintNodes(); });
     connect(Tree1, &QTreeWidget::itemCollapsed, this, [this] { PaintNodes(); });
 }
@@ -356,6 +360,15 @@ void TAcc_FrmRepBalancTotal::resizeEvent(QResizeEvent *e)
         FitTreeCols();
         FitHeader();
     }
+}
+
+bool TAcc_FrmRepBalancTotal::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::Resize && Tree1 && Watched == Tree1->viewport() && GetRep()) {
+        FitTreeCols();
+        FitHeader();
+    }
+    return TAcc_FrmRepTree::eventFilter(Watched, Event);
 }
 
 QString TAcc_FrmRepBalancTotal::RepReadTextField(int FieldCode)

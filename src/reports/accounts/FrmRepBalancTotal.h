@@ -71,6 +71,7 @@ public:
 protected:
     void FormCreate() override;
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
     virtual QString ReportTitle() const;
     virtual TBalanceTreeCols StatementCols() const { return {0, 1, 2, 3, 4, 5, 6, 7, 8}; }
     void AdjustLevel();

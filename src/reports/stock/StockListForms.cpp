@@ -48,6 +48,13 @@ TStockListWindow::TStockListWindow(QWidget *AOwner, const QList<int> &Widths) : 
     Grid1 = NewRepGrid(ClientArea(), QStringLiteral("Grid1"), Widths);
     Grid1->setMinimumSize(600, 260);
     outer->addWidget(Grid1, 1);
+    // A list of many columns opens as wide as they are (the main window's area bounds it):
+    // at the grid's least width their headings would be cut.
+    int columns = 0;
+    for (int w : Widths)
+        columns += w + 1;
+    if (columns > Grid1->minimumWidth())
+        resize(columns + 60, 440);
     connect(BtnDisplayReport, &QPushButton::clicked, this, [this] { BtnDisplayReportClick(); });
     connect(BtnPreview, &QPushButton::clicked, this, [this] { PreviewReport(); });
 }
