@@ -721,4 +721,5 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3, 'mnuLocalSettings', 1, 'Local settings');
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
-('FormNotAvailable', 0, 'هذه النافذة غير متاحة بعد في هذا الإصدار', 'This window is not available yet in this version');
+('FormNotAvailable', 0, 'هذه النافذة غير متاحة بعد في هذا الإصدار', 'This window is not available yet in this version'),
+('HijriNotSupported', 0, 'اعدادات النظام لا تدعم التاريخ الهجري', 'The system''s settings cannot show Hijri dates');

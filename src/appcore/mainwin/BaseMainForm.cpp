@@ -1002,7 +1002,11 @@ void TGnrl_FrmBaseMain::ShowUserData()
         CanHijriDate = false;
         IsHijriDate = false;
         label("LblDateH")->clear();
-        MsgBox(QStringLiteral("اعدادات النظام لا تدعم التاريخ الهجري"), {msbOk});
+        QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(QStringLiteral("HijriNotSupported")) : QString();
+        if (text.isEmpty())
+            text = FLang == loLatin ? QStringLiteral("The system's settings cannot show Hijri dates")
+                                    : QStringLiteral("اعدادات النظام لا تدعم التاريخ الهجري");
+        MsgBox(text, {msbOk});
     }
     // The clock shows at once, not only from the first tick.
     DoTimeUpdate();
