@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -42,8 +44,11 @@ protected:
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(w)).center());
             }
         ASSERT_TRUE(c->isVisibleTo(f) && c->isEnabled()) << Check.toStdString();
+        // On its box, as a person clicks it: the middle of a wide check box can be past its text.
+        QStyleOptionButton box;
+        box.initFrom(c);
         if (!c->isChecked())
-            QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+            QTest::mouseClick(c, Qt::LeftButton, {}, c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c).center());
         ASSERT_TRUE(c->isChecked());
         QTest::mouseClick(f->BtnSave, Qt::LeftButton);
         Settle();
