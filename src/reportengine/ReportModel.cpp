@@ -539,8 +539,20 @@ void TVR_SectionMain::SetUpGroups(TVR_PageRowList &pages, double &offsetY, int s
     }
 
     const double footerH = FFooter->GetHeight();
-    if (!canPrint(footerH) && footerH > 0)
-        newPageItem(-101, -100);
+    if (!canPrint(footerH) && footerH > 0) {
+        // The table's foot (its totals) is not left alone on a page: where the page of its last
+        // rows holds more than one, the last row goes over with it, under the header again.
+        TPageRows &last = pages[current];
+        const double header = FHeader->GetFirstPageOnly() ? 0 : headerH;
+        if (!FDetMain && FParent == page && page && last.StartRow >= 0 && last.EndRow > last.StartRow
+            && last.EndRow == endRow && header + FDetails->RowHeight() + footerH <= netHeight) {
+            last.EndRow = endRow - 1;
+            newPageItem(endRow, endRow);
+            doPrintChange(header + FDetails->RowHeight());
+        } else {
+            newPageItem(-101, -100);
+        }
+    }
     doPrintChange(footerH);
 }
 
@@ -585,7 +597,14 @@ double TVR_SectionMain::PrintRows(int startRow, int endRow, double offsetX, doub
     }
     const double pageFooterH = page ? page->GetFooter()->GetHeight() : 0;
     const double netHeight = page ? page->NetHeight() : 0;
-    if (netHeight - used - pageFooterH > -1) {
+    bool foot = netHeight - used - pageFooterH > -1;
+    if (FParent == page && page) {
+        // The page's table: its foot goes under its last row or on a page of its own, as the
+        // pages were counted (the net height has left the page's foot out already).
+        const bool lastRows = !FGroups->isEmpty() && endRow == FGroups->last().EndRow;
+        foot = startRow < 0 || (lastRows && netHeight - used - FFooter->GetHeight() > -1);
+    }
+    if (foot) {
         FFooter->PrintAt(offsetX, offsetY + used);
         used += FFooter->GetHeight();
     }

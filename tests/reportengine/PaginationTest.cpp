@@ -47,16 +47,41 @@ TEST(Pagination, RowsFillPagesUnderTheRepeatedHeader)
     EXPECT_EQ(p.report->Pages(), (TVR_PageRowList{{0, 9}, {10, 20}, {21, 24}}));
 }
 
-TEST(Pagination, FooterThatDoesNotFitGetsItsOwnPage)
+// The table's foot (its totals) prints once, under its last row: on the last rows' page when
+// it fits there; else the last row goes over with it under the header again, rather than the
+// foot alone on a page; only a foot too tall to go with a row has a page of its own.
+TEST(Pagination, FooterStaysWithTheLastRows)
 {
-    Paged p;
-    p.report->Page()->GetMainDetails()->GetFooter()->SetHeight(15);
-    p.report->SetRowCount(20);
-    EXPECT_EQ(p.report->Pages(), (TVR_PageRowList{{0, 9}, {10, 19}, {-101, -100}}));
-    p.report->Render();
-    // The last page prints the footer only: no rows.
-    EXPECT_EQ(p.renderer->rows.size(), 20);
-    EXPECT_EQ(p.renderer->pagesStarted, 3);
+    const struct {
+        double Footer;
+        int Rows;
+        TVR_PageRowList Pages;
+    } cases[] = {
+        {15, 5, {{0, 4}}},                              // 10 + 45 + 15: room on the page
+        {15, 20, {{0, 9}, {10, 18}, {19, 19}}},         // the second page full with ten rows
+        {15, 19, {{0, 9}, {10, 17}, {18, 18}}},         // nine rows leave 9 mm, less than 15
+        {9, 10, {{0, 8}, {9, 9}}},                      // ten rows fill the page to the last mm
+        {85, 10, {{0, 9}, {-101, -100}}},               // header, a row and the foot: 104 mm
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Footer << " mm foot, " << c.Rows << " rows");
+        Paged p;
+        TVR_Section *foot = p.report->Page()->GetMainDetails()->GetFooter();
+        foot->SetHeight(c.Footer);
+        auto total = foot->AddField(vrftText);
+        total->SetBounds({0, 0, 20, 5});
+        total->SetFieldCode(99);
+        p.report->SetRowCount(c.Rows);
+        EXPECT_EQ(p.report->Pages(), c.Pages);
+        p.report->Render();
+        EXPECT_EQ(p.renderer->rows.size(), c.Rows);
+        EXPECT_EQ(p.renderer->pagesStarted, c.Pages.size());
+        QList<int> footPages;
+        for (const test::Drawn &d : p.renderer->drawn)
+            if (d.field == total.get())
+                footPages << d.page;
+        EXPECT_EQ(footPages, QList<int>{int(c.Pages.size())}) << "the foot printed on other pages or not at all";
+    }
 }
 
 TEST(Pagination, EmptyReportCountsOnePageButRendersNothing)
