@@ -65,7 +65,7 @@ TEST_F(CaptionWidthsTest, GridsOfTheMenuWindowsInBothLanguages)
     // had their width.
     const char *const entries[] = {"MnuMoneyInComp", "MnuMoneyOutCompVAT", "MnuBankMoneyOutComp",
                                    "MnuAccTrans",       "MnuRepItems",        "MnuAccBalanceTree",
-                                   "MnuAccEntry"};
+                                   "MnuAccEntry",       "MnuPriceSettings"};
     for (int round = 0; round < 2; ++round) {
         const TLangOption lang = AppBaseHelper->Lang();
         for (const char *entry : entries) {

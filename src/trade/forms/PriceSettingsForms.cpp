@@ -394,7 +394,8 @@ void TSale_FrmAdvancedPriceSettings::SetupGrid()
     g->SetFixedRows(1);
     g->SetRowCount(2);
     g->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoEditing, vgoTabs});
-    const int widths[pcCount] = {36, 60, 180, 100, 60, 62, 62, 62, 62, 62, 62, 62, 55, 55, 55, 55, 55};
+    // The purchase price's heading is the longest of the money columns ("سعر الشراء").
+    const int widths[pcCount] = {36, 60, 180, 100, 60, 62, 62, 62, 62, 62, 72, 62, 55, 55, 55, 55, 55};
     for (int c = 0; c < pcCount; ++c)
         g->Columns()->Items(c)->SetWidth(widths[c]);
     g->Columns()->Items(pcGroup)->SetEditor(CmbItemCats);
