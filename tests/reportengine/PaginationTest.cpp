@@ -49,23 +49,29 @@ TEST(Pagination, RowsFillPagesUnderTheRepeatedHeader)
 
 // The table's foot (its totals) prints once, under its last row: on the last rows' page when
 // it fits there; else the last row goes over with it under the header again, rather than the
-// foot alone on a page; only a foot too tall to go with a row has a page of its own.
+// foot alone on a page; only a foot too tall to go with a row has a page of its own. The
+// page's own foot is left out of the room once: a page foot taller than the table's left the
+// totals out.
 TEST(Pagination, FooterStaysWithTheLastRows)
 {
     const struct {
+        double PageFoot;
         double Footer;
         int Rows;
         TVR_PageRowList Pages;
     } cases[] = {
-        {15, 5, {{0, 4}}},                              // 10 + 45 + 15: room on the page
-        {15, 20, {{0, 9}, {10, 18}, {19, 19}}},         // the second page full with ten rows
-        {15, 19, {{0, 9}, {10, 17}, {18, 18}}},         // nine rows leave 9 mm, less than 15
-        {9, 10, {{0, 8}, {9, 9}}},                      // ten rows fill the page to the last mm
-        {85, 10, {{0, 9}, {-101, -100}}},               // header, a row and the foot: 104 mm
+        {0, 15, 5, {{0, 4}}},                           // 10 + 45 + 15: room on the page
+        {0, 15, 20, {{0, 9}, {10, 18}, {19, 19}}},      // the second page full with ten rows
+        {0, 15, 19, {{0, 9}, {10, 17}, {18, 18}}},      // nine rows leave 9 mm, less than 15
+        {0, 9, 10, {{0, 8}, {9, 9}}},                   // ten rows fill the page to the last mm
+        {0, 85, 10, {{0, 9}, {-101, -100}}},            // header, a row and the foot: 104 mm
+        {20, 8, 6, {{0, 5}}},                           // 80 mm net, 64 used, 16 left for 8
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Footer << " mm foot, " << c.Rows << " rows");
+        SCOPED_TRACE(testing::Message() << c.PageFoot << " mm page foot, " << c.Footer << " mm foot, " << c.Rows
+                                        << " rows");
         Paged p;
+        p.report->Page()->GetFooter()->SetHeight(c.PageFoot);
         TVR_Section *foot = p.report->Page()->GetMainDetails()->GetFooter();
         foot->SetHeight(c.Footer);
         auto total = foot->AddField(vrftText);
