@@ -152,6 +152,20 @@ TEST_F(CaptionWidthsTest, MenuWindowsOpenAtTheirOwnSizeWholeInTheArea)
             Main()->resize(1200, 800);
             Settle();
         }
+        {
+            // The accounts' totals by cost centre need more than this area's width at their
+            // least in Arabic: their beginning is in view, where the reading begins, on the right.
+            QWidget *w = ClickMenu(QStringLiteral("MnuAccTransTotalWithCost"));
+            ASSERT_NE(w, nullptr);
+            QMdiSubWindow *sub = frameOf(w);
+            if (AppBaseHelper->Lang() == loArabic) {
+                ASSERT_GT(sub->width(), area->viewport()->width());
+                EXPECT_EQ(sub->geometry().right(), area->viewport()->rect().right());
+            } else {
+                expectInView(w);
+            }
+            CloseChildren();
+        }
         const TLangOption lang = AppBaseHelper->Lang();
         Main()->MenuClick(QStringLiteral("MnuLangChange"));
         Settle();

@@ -203,6 +203,10 @@ QWidget *TAppBaseHelper::ShowForm(const TFormClass &FS, QWidget *AOwner, int For
                             .expandedTo(sub->minimumSizeHint()));
         }
         area->addSubWindow(sub);
+        // One wider than the area even at its least begins in view where its reading begins:
+        // on the right in Arabic (the area scrolls to the rest of it).
+        if (area->isRightToLeft() && sub->width() > area->viewport()->width())
+            sub->move(area->viewport()->width() - sub->width(), sub->y());
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
