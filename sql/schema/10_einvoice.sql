@@ -129,10 +129,14 @@ END;
 -- row's LastIcv, the row's LastHash); fails when the chain row was not advanced. pDocCode,
 -- when not NULL, is the document's number, taken in this transaction right before the call
 -- (its header row went in without it): written into the header row with the invoice.
+-- pCommit 1: the invoice is the caller's last write, and once stored the call commits the
+-- transaction itself, so the chain row goes to the next till without waiting for the answer
+-- to reach the caller and a COMMIT to come back. Nothing stored (or a failure) leaves the
+-- transaction open as with 0.
 CREATE OR REPLACE PROCEDURE ZatcaStoreInChain(IN pDocId BIGINT UNSIGNED, IN pEgsId INT, IN pPhase TINYINT UNSIGNED,
                                               IN pIcv INT UNSIGNED, IN pPrevHash TEXT, IN pInvNo TEXT,
                                               IN pState TINYINT UNSIGNED, IN pData LONGBLOB, IN pHash TEXT,
-                                              IN pQr TEXT, IN pDocCode TEXT)
+                                              IN pQr TEXT, IN pDocCode TEXT, IN pCommit TINYINT)
 MODIFIES SQL DATA
 BEGIN
   DECLARE vIcv INT UNSIGNED;
@@ -159,6 +163,9 @@ BEGIN
     END IF;
     IF pDocCode IS NOT NULL THEN
       UPDATE docs SET DocCode = pDocCode WHERE DocId = pDocId;
+    END IF;
+    IF pCommit = 1 THEN
+      COMMIT;
     END IF;
     SELECT 1, vIcv, vHash;
   END IF;

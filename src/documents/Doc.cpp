@@ -401,12 +401,18 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
     try {
         TTransactionGuard trans(engine);
         trans.MarkCommit(QLatin1String(DocCommitMarksTable));
+        // The document's last write may end the transaction itself (the e-invoice's call
+        // that stores it in its unit's chain): nothing is written after the components.
+        if (outermost && WithLastCheck)
+            engine->AllowCommitAhead();
         result = trans.Ok() && (this->*Step)();
         if (result && WithLastCheck)
             result = DoSaveLastCheck();
         // A lost connection or a transaction the server ended fails here: the work is
         // saved only when COMMIT answered, or when the commit mark shows it was saved.
-        if (result) {
+        // Work that its last statement committed is saved whatever came after: it is
+        // told as saved, never taken back in memory and saved a second time.
+        if (result || (outermost && engine->CommittedAhead())) {
             committing = true;
             result = trans.Commit();
         } else {

@@ -784,7 +784,8 @@ bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
     return DoZatcaAction(ziaCompCheck, Message);
 }
 
-bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument, TDocBasicData *NumberOwedBy)
+bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument, TDocBasicData *NumberOwedBy,
+                                        bool LastWrite)
 {
     TDbObject db(FDoc->DbEngine());
     TAbstractDbEngine *engine = db.DbEngine();
@@ -932,17 +933,29 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
                              QString::number(egs) + comma + QString::number(phase) + comma + QString::number(Icv) +
                              QStringLiteral(", '") + EscapeSqlText(PrevHash) + quoted + EscapeSqlText(number) +
                              QStringLiteral("', ") + QString::number(int(zssPending)) + comma;
+        // The save's last write: once stored, the call commits, and the row goes to the
+        // next till a round trip sooner.
+        const bool commits = LastWrite && engine->BeginCommitAhead();
+        const QString ends = commits ? QStringLiteral(", 1)") : QStringLiteral(", 0)");
         const QString tail = QStringLiteral(", '") + EscapeSqlText(hash) + quoted + EscapeSqlText(FLastQr) +
-                             (numberLate ? quoted + EscapeSqlText(number) + QStringLiteral("')")
-                                         : QStringLiteral("', NULL)"));
+                             (numberLate ? quoted + EscapeSqlText(number) + QLatin1Char('\'') : QStringLiteral("', NULL")) +
+                             ends;
         auto rs = db.CreateRecordSetWithBytes(head, packed, tail);
         if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0)) {
+            // An answer lost with the connection: the call may have stored and committed;
+            // the transaction's end finds out through its commit mark, as for a COMMIT.
+            if (commits && engine->CommitAheadAnswered(false)) {
+                a.State = 1;
+                return a;
+            }
             Message = notStoredText(db);
             return a;
         }
         a.State = rs->GetFieldValue(0).toInt();
         a.LastIcv = rs->GetFieldValue(1).toUInt();
         a.LastHash = rs->GetFieldValue(2).toString();
+        if (commits)
+            engine->CommitAheadAnswered(a.State == 1);
         return a;
     };
     const auto cannotSign = [&] {
@@ -1253,7 +1266,10 @@ bool TEgsDocIntegration::DoSave()
         // A new sale is numbered in the chain step, once its invoice is written and before
         // the chain row is taken: the invoice carries the number the document is stored with.
         QString msg;
-        if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew(), dynamic_cast<TDocBasicData *>(doc->Data()))) {
+        // Stored last of the document's parts, the invoice's call may commit the save.
+        const bool lastWrite = doc->ComponentCount() > 0 && doc->Component(doc->ComponentCount() - 1) == this;
+        if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew(), dynamic_cast<TDocBasicData *>(doc->Data()),
+                                                lastWrite)) {
             FLastSendMessage = msg;
             LogErrorText(QStringLiteral("TZatcaDocIntegration.DoSave"), 0, msg);
             NotifyParentDoc(0, {msg});

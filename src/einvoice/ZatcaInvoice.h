@@ -87,10 +87,12 @@ public:
     // stores it pending and advances the row. NewDocument: the document was inserted in this
     // transaction (so it has no e-invoice yet). NumberOwedBy: the header whose row was
     // written without its number, if any: the number is taken once the invoice is written,
-    // right before the chain row, and written into the row with the invoice. False with a
-    // message when it cannot.
+    // right before the chain row, and written into the row with the invoice. LastWrite:
+    // nothing is written after it in the transaction, which its call may then commit (where
+    // the transaction's owner allows it, see TAbstractDbEngine::AllowCommitAhead). False
+    // with a message when it cannot.
     bool StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument = false,
-                             TDocBasicData *NumberOwedBy = nullptr);
+                             TDocBasicData *NumberOwedBy = nullptr, bool LastWrite = false);
 
     // "Invoice must be saved first." / "Invoice already reported/cleared".
     bool ZatcaCanDoAction(bool MustBeSaved, QString &Message);

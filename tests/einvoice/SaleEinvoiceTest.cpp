@@ -22,6 +22,9 @@
 #include "EgsUnitFixture.h"
 #include "EinvoiceFixtures.h"
 #include "LocalServers.h"
+#include "support/CommitLosingProxy.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
 #include "einvoice/EgsSecrets.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/InvoiceHash.h"
@@ -732,6 +735,84 @@ TEST_F(SaleEinvoice, ASaveRefusedByTheServerKeepsItsReason)
         EXPECT_EQ(d->ErrorMsg(), QString::fromUtf8(c.Heading) + QStringLiteral("\\n1644 - refused here")) << Why(d);
         ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER refuse_save")), 0);
         EXPECT_TRUE(d->Save()) << Why(d);
+    }
+}
+
+// The call that stores a sale's e-invoice, the save's last write, commits the sale itself:
+// no COMMIT follows it (one would be lost here, failing the save). Its answer lost on the
+// way, the save is found out through its commit mark: saved when the server had stored it,
+// else nothing of it is left (not the sale, not its number), and it saves again whole.
+TEST_F(SaleEinvoice, TheCallThatStoresTheInvoiceCommitsTheSale)
+{
+    SetUnit(false, false);
+    testdb::CommitLosingProxy proxy(testdb::port());
+    ASSERT_GT(proxy.Port(), 0);
+    auto e = testdb::serverEngine();
+    e->SetPort(proxy.Port());
+    e->Connect();
+    ASSERT_TRUE(e->OpenDatabase(DbName));
+    struct ModulesFirst
+    {
+        std::vector<std::unique_ptr<TQuietSaleModule>> &Modules;
+        ~ModulesFirst() { Modules.clear(); }
+    } modulesFirst{Sales};
+    const qint64 counterBefore =
+        Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale)).toLongLong();
+    const struct
+    {
+        const char *Name, *Statement;
+        testdb::CommitLosingProxy::Mode Mode;
+        bool Saved;
+    } cases[] = {
+        {"no COMMIT after the call", "", testdb::CommitLosingProxy::DropBeforeCommit, true},
+        {"stored, answer lost", "CALL ZatcaStoreInChain(", testdb::CommitLosingProxy::DropAfterCommit, true},
+        {"lost before the server had it", "CALL ZatcaStoreInChain(", testdb::CommitLosingProxy::DropBeforeCommit, false},
+        {"answered", "", testdb::CommitLosingProxy::Relay, true},
+    };
+    int stored = 0;
+    auto check = [&] {
+        // A locking read waits for whatever the server still carries out of a lost connection.
+        Scalar(QStringLiteral("SELECT LastIcv FROM zatca_egs_chain LOCK IN SHARE MODE"));
+        EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(TypeSale)), stored);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', COUNT(DISTINCT t.DocId)) FROM doc_tax_invoices AS "
+                                        "t INNER JOIN docs_sales AS s ON s.DocId=t.DocId")),
+                  QStringLiteral("%1:%1").arg(stored));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT LastIcv FROM zatca_egs_chain")), QString::number(stored));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=%1").arg(TypeSale)),
+                  QString::number(counterBefore + stored));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSaleDoc *d = CashInvoice(TypeSale, 0, e.get());
+        proxy.SetStatement(c.Statement);
+        proxy.Arm(c.Mode);
+        EXPECT_EQ(d->Save(), c.Saved) << Why(d);
+        EXPECT_EQ(proxy.Fired(), c.Mode != testdb::CommitLosingProxy::Relay && *c.Statement);
+        proxy.Arm(testdb::CommitLosingProxy::Relay);
+        proxy.SetStatement(std::string());
+        EXPECT_EQ(e->TransDepth(), 0);
+        EXPECT_EQ(d->DocId() != 0, c.Saved);
+        if (c.Saved)
+            ++stored;
+        check();
+        if (!c.Saved) {
+            EXPECT_TRUE(d->Save()) << Why(d);
+            ++stored;
+            check();
+        }
+    }
+    // The chain runs on unbroken, each invoice signed for the hash of the one before.
+    TDbObject db(Engine.get());
+    auto rs = db.CreateRecordSet(QStringLiteral("SELECT DocId, InvHash FROM doc_tax_invoices ORDER BY Icv"));
+    ASSERT_TRUE(rs);
+    QString prev = ZatcaInitialPIH;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        const QString xml = StoredXml(rs->GetFieldValue(0).toLongLong());
+        EXPECT_EQ(firstElementText(xml.mid(xml.indexOf(QStringLiteral("<cbc:ID>PIH</cbc:ID>"))),
+                                   QStringLiteral("cbc:EmbeddedDocumentBinaryObject")),
+                  prev)
+            << r;
+        prev = rs->GetFieldValue(1).toString();
     }
 }
 

@@ -317,6 +317,66 @@ TEST_F(Transactions, ACommitWhoseAnswerIsLostIsFoundOutOnANewConnection)
     EXPECT_EQ(e->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc")).toString(), QStringLiteral("3"));
 }
 
+// A transaction's last statement may commit it itself (a procedure that commits as its last
+// act), only where the transaction's owner allows it and the transaction is marked (a lost
+// answer is found out through the mark). Its guard's Commit then answers saved, the work
+// after the commit runs once, and a statement sent after it is refused rather than saved
+// on its own. Otherwise the statement is one more of the transaction.
+TEST_F(Transactions, ALastStatementMayCommitItsTransaction)
+{
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("CREATE TABLE marks (Token CHAR(36) NOT NULL PRIMARY KEY, "
+                                                    "MarkTime DATETIME NOT NULL) ENGINE=InnoDB")),
+              0);
+    ASSERT_GE(db->ExecuteSimpleQuery(QStringLiteral("CREATE PROCEDURE store_doc(pNo INT, pCommit TINYINT) BEGIN INSERT "
+                                                    "INTO doc VALUES (pNo, 0); IF pCommit = 1 THEN COMMIT; END IF; "
+                                                    "SELECT pCommit; END")),
+              0);
+    const struct
+    {
+        const char *Name;
+        bool Allow, Mark, Commits;
+    } cases[] = {
+        {"allowed, marked", true, true, true},
+        {"not allowed", false, true, false},
+        {"not marked", true, false, false},
+    };
+    int docNo = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++docNo;
+        int notices = 0;
+        bool saved = false;
+        {
+            TTransactionGuard trans(db.get());
+            if (c.Mark)
+                trans.MarkCommit(QStringLiteral("marks"));
+            if (c.Allow)
+                db->AllowCommitAhead();
+            const bool ahead = db->BeginCommitAhead();
+            EXPECT_EQ(ahead, c.Commits);
+            auto rs = db->CreateRecordSet(QString(), QStringLiteral("CALL store_doc(%1, %2)").arg(docNo).arg(ahead ? 1 : 0));
+            ASSERT_TRUE(rs);
+            if (ahead) {
+                EXPECT_TRUE(db->CommitAheadAnswered(true));
+            }
+            EXPECT_EQ(db->CommittedAhead(), c.Commits);
+            db->AfterCommit(this, [&] { ++notices; });
+            EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (%1, 1, 0)").arg(docNo)) == 1,
+                      !c.Commits);
+            saved = trans.Commit();
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(db->LastCommitOutcome(), coCommitted);
+        EXPECT_EQ(db->TransDepth(), 0);
+        EXPECT_FALSE(db->CommittedAhead());
+        EXPECT_EQ(stored(docNo), c.Commits ? 0 : 1);
+    }
+    // The next transaction is an ordinary one.
+    EXPECT_TRUE(saveDoc(10, 2));
+    EXPECT_EQ(stored(10), 2);
+}
+
 TEST_F(Transactions, LostConnectionOutsideATransactionIsMadeAgainUnseen)
 {
     // No ping goes before a statement (a ping counts as an admin command of the session).

@@ -26,8 +26,8 @@ bool sendAll(int Fd, const char *Data, size_t Len)
 }
 
 // A client packet of the server protocol that carries the statement COMMIT (a COM_QUERY
-// with that text, in any case, spaces around it allowed).
-bool isCommit(const std::string &Packet)
+// with that text, in any case, spaces around it allowed), or one that begins with Start.
+bool isCommit(const std::string &Packet, const std::string &Start)
 {
     if (Packet.size() < 5 || Packet[4] != 0x03)
         return false;
@@ -40,10 +40,21 @@ bool isCommit(const std::string &Packet)
     text = text.substr(i);
     for (char &c : text)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text == "COMMIT";
+    if (Start.empty())
+        return text == "COMMIT";
+    std::string start = Start;
+    for (char &c : start)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text.compare(0, start.size(), start) == 0;
 }
 
 } // namespace
+
+void CommitLosingProxy::SetStatement(const std::string &Start)
+{
+    std::lock_guard<std::mutex> g(FLock);
+    FStart = Start;
+}
 
 CommitLosingProxy::CommitLosingProxy(int ServerPort) : FServerPort(ServerPort)
 {
@@ -151,15 +162,21 @@ void CommitLosingProxy::relay(int Client)
                 const std::string packet = pending.substr(0, 4 + len);
                 pending.erase(0, 4 + len);
                 const int mode = FMode;
-                if (mode != Relay && isCommit(packet)) {
+                std::string start;
+                if (mode != Relay) {
+                    std::lock_guard<std::mutex> g(FLock);
+                    start = FStart;
+                }
+                if (mode != Relay && isCommit(packet, start)) {
                     FMode = Relay;
                     // The server gets the whole COMMIT (or not) and then the end of the
                     // stream; its answer goes nowhere.
                     if (mode == DropAfterCommit)
                         sendAll(server, packet.data(), packet.size());
+                    // Told before the client can see its connection go.
+                    FFired = true;
                     ::shutdown(server, SHUT_WR);
                     ::shutdown(Client, SHUT_RDWR);
-                    FFired = true;
                     open = false;
                     break;
                 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,8 +28,15 @@ public:
 
     // The port to connect to; 0 when the relay could not listen.
     int Port() const { return FPort; }
-    void Arm(Mode M) { FMode = M; }
-    // The armed drop has happened.
+    void Arm(Mode M)
+    {
+        FFired = false;
+        FMode = M;
+    }
+    // The statement the armed drop waits for: one whose text begins with Start (in any
+    // case); empty, COMMIT itself (the first).
+    void SetStatement(const std::string &Start);
+    // The drop armed last has happened.
     bool Fired() const { return FFired; }
     void SetRefuseNew(bool Value) { FRefuseNew = Value; }
 
@@ -46,6 +54,7 @@ private:
     std::atomic<bool> FStop{false};
     std::thread FAcceptor;
     std::mutex FLock;
+    std::string FStart;
     std::vector<std::thread> FRelays;
 };
 

@@ -505,6 +505,8 @@ bool TAbstractDbEngine::BeginTrans()
     const bool ok = SendTransCommand(scBeginTrans);
     FTransDepth = 1;
     FTransFailed = !ok;
+    FCommitAheadAllowed = false;
+    FCommitAhead = caNone;
     DoLogCommand(QStringLiteral("BeginTrans"));
     return ok;
 }
@@ -534,8 +536,21 @@ bool TAbstractDbEngine::Commit()
     std::vector<TAfterCommitWork> work;
     work.swap(FAfterCommit);
     FAfterCommitAt.clear();
+    // The transaction's last statement committed it (or may have, its answer lost): no
+    // COMMIT follows, the outcome is what that statement did.
+    const TCommitAhead ahead = FCommitAhead;
+    FCommitAhead = caNone;
+    FCommitAheadAllowed = false;
+    const bool inDoubt = ahead == caInDoubt && !earlyToken.isEmpty();
     try {
-        if (!FTransFailed) {
+        if (ahead == caCommitted) {
+            token = earlyToken;
+            ok = true;
+        } else if (inDoubt) {
+            token = earlyToken;
+            FCommitMarked = true;
+            sent = true;
+        } else if (!FTransFailed) {
             if (!earlyToken.isEmpty()) {
                 token = earlyToken;
                 FCommitMarked = true;
@@ -570,12 +585,12 @@ bool TAbstractDbEngine::Commit()
     FLastCommitTable = token.isEmpty() ? QString() : markTable;
     if (ok) {
         FLastCommitOutcome = coCommitted;
-    } else if (sent && IsConnectionLost(ErrorNo())) {
+    } else if (sent && (inDoubt || IsConnectionLost(ErrorNo()))) {
         // The server may have committed before the connection went: ask a new connection
         // whether the mark is there rather than taking the work for lost (a save repeated
         // then would store it twice).
         // Without a mark it stays unknown (and was reported as the COMMIT's failure).
-        const int lostNo = ErrorNo();
+        const int lostNo = inDoubt ? FCommitAheadLostNo : ErrorNo();
         FLastCommitOutcome = FCommitMarked ? CheckCommitMark(markTable, token) : coUnknown;
         ok = FLastCommitOutcome == coCommitted;
         if (FCommitMarked && FLastCommitOutcome == coRolledBack)
@@ -622,6 +637,10 @@ bool TAbstractDbEngine::RollBack()
     FTransDepth = 0;
     FTransFailed = false;
     FCommitMarkTable.clear();
+    // (A transaction its last statement committed cannot be taken back: its owner commits
+    // it instead, see CommittedAhead.)
+    FCommitAheadAllowed = false;
+    FCommitAhead = caNone;
     if (FCommitMarked) {
         // The mark written for this transaction goes with it: no commit to tell of.
         FCommitMarked = false;
@@ -654,6 +673,33 @@ void TAbstractDbEngine::MarkCommit(const QString &Table)
             FLastCommitTable = Table;
         }
     }
+}
+
+bool TAbstractDbEngine::BeginCommitAhead()
+{
+    if (FTransDepth != 1 || !FCommitAheadAllowed || FTransFailed || !FCommitMarked || FCommitAhead != caNone)
+        return false;
+    FCommitAhead = caSent;
+    return true;
+}
+
+bool TAbstractDbEngine::CommitAheadAnswered(bool Committed)
+{
+    if (FCommitAhead != caSent)
+        return false;
+    if (Committed) {
+        FCommitAhead = caCommitted;
+        return true;
+    }
+    const int no = ErrorNo();
+    if (FCommitMarked && IsConnectionLost(no)) {
+        // Lost on the way: the server may have run the statement to its end.
+        FCommitAhead = caInDoubt;
+        FCommitAheadLostNo = no;
+        return true;
+    }
+    FCommitAhead = caNone;
+    return false;
 }
 
 TCommitOutcome TAbstractDbEngine::CheckCommitMark(const QString &, const QString &)

@@ -140,6 +140,23 @@ public:
     // Commit looks for the row on a new connection and answers what really happened. Nothing
     // outside a transaction; a table the database lacks leaves the transaction unmarked.
     void MarkCommit(const QString &Table);
+    // A save whose last write can end the transaction itself (a procedure that commits as
+    // its last act when its work is done) spares the COMMIT's round trip, which matters
+    // where that write holds a row other savers wait for. The owner of the outermost level
+    // allows it when nothing is written after that statement; the allowance ends with the
+    // transaction. BeginCommitAhead is asked right before the statement: true when it may
+    // commit (outermost level, allowed, not failed, marked, so that a lost answer can be
+    // found out). CommitAheadAnswered then tells how it went: Committed when the statement
+    // answered that the work is committed. Answers whether the work is committed or may be:
+    // a statement whose answer was lost with the connection is resolved by the outermost
+    // Commit through the mark, as a COMMIT whose answer was lost. Otherwise the transaction
+    // goes on (or has failed) as after any statement. No statement is sent after a commit
+    // ahead: it would be saved on its own.
+    void AllowCommitAhead() { FCommitAheadAllowed = FTransDepth == 1; }
+    bool BeginCommitAhead();
+    bool CommitAheadAnswered(bool Committed);
+    // The work is committed, or may be, by a statement that ended the transaction itself.
+    bool CommittedAhead() const { return FCommitAhead == caCommitted || FCommitAhead == caInDoubt; }
     // The outcome of the last outermost COMMIT and the token of its mark (empty when it had
     // none; while a transaction marked at once is open, its token).
     TCommitOutcome LastCommitOutcome() const { return FLastCommitOutcome; }
@@ -328,6 +345,15 @@ protected:
     virtual void ReportCommitLost(int ErrNo, const QString &Msg) { ReportError(ErrNo, Msg); }
     QString FCommitMarkTable;
     bool FCommitMarked = false;
+    enum TCommitAhead { caNone, caSent, caCommitted, caInDoubt };
+    bool FCommitAheadAllowed = false;
+    TCommitAhead FCommitAhead = caNone;
+    // The error that lost the answer of a statement that may have committed.
+    int FCommitAheadLostNo = 0;
+    // A statement sent now would follow a commit ahead (refused: it would be saved on its own).
+    bool AfterCommitAhead() const { return FCommitAhead != caNone && FCommitAhead != caSent; }
+    // The statement that may commit is on its way.
+    bool CommitAheadSent() const { return FCommitAhead == caSent; }
     TCommitOutcome FLastCommitOutcome = coNone;
     QString FLastCommitToken;
     QString FLastCommitTable;

@@ -426,6 +426,12 @@ bool TEngineMySql::sendBytes(const QByteArray &b, bool TransControl)
                                    "transaction rolled back); nothing of it is saved"));
         return false;
     }
+    if (!TransControl && AfterCommitAhead()) {
+        setOwnError(ErrTransactionFailed,
+                    QStringLiteral("The transaction was ended by its last statement; this one would be saved on its "
+                                   "own and is not sent"));
+        return false;
+    }
     const Api &a = api();
     if (MySQL && !FConnLost && a.real_query(MySQL, b.constData(), (unsigned long)b.size()) == 0)
         return true;
@@ -845,7 +851,10 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::CreateRecordSetWithBytes(const
     // Reports name the statement without its bytes.
     const QString named = Head + QStringLiteral("_binary'(%1 bytes)'").arg(Bytes.size()) + Tail;
     if (!sendBytes(sql)) {
-        NotifyError(named);
+        // A statement that may have committed and lost its answer is told of once its
+        // outcome is known (see Commit).
+        if (!(CommitAheadSent() && FConnLost))
+            NotifyError(named);
         return nullptr;
     }
     return takeRecordSet(QString(), named, false);
@@ -873,7 +882,8 @@ std::unique_ptr<TAbstractRecordSet> TEngineMySql::takeRecordSet(const QString &D
         if (res)
             a.free_result(res);
         noteFailure();
-        NotifyError(QueryStr);
+        if (!(CommitAheadSent() && FConnLost))
+            NotifyError(QueryStr);
         return nullptr;
     }
     auto rs = std::make_unique<TRecordSetMySql>();
