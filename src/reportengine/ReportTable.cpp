@@ -6,6 +6,8 @@
 #include "foundation/Money.h"
 
 #include <QClipboard>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -334,6 +336,7 @@ void TReportTable::BuildPage(int Col1, int Col2, TRepStyle &RepStyle)
     for (int i = 0; i <= n; ++i)
         if (RepStyle.Maps[size_t(Col1 + i)] == RepStyle.ExpandColIndex)
             RepStyle.DetailsWidth[size_t(i)] += float(nw - s);
+    FitWidthsToTexts(RepStyle, Col1, n);
 
     std::shared_ptr<TVR_SectionMain> rowPage;
     TVR_SectionMain *band = nullptr;
@@ -409,6 +412,88 @@ void TReportTable::BuildPage(int Col1, int Col2, TRepStyle &RepStyle)
     for (int i = 0; i <= n; ++i)
         if (hasTotal(i))
             LineH(footer, 2, psSolid, xOf(i), h, RepStyle.DetailsWidth[size_t(i)]);
+}
+
+namespace {
+
+// The width in millimetres of a text in a font of that many points (measured at a hundred
+// pixels a point, so that no screen's resolution rounds it).
+double textWidthMm(const QFontMetricsF &Metrics, const QString &Text)
+{
+    return Metrics.horizontalAdvance(Text) / 100.0 * 25.4 / 72.0;
+}
+
+QFontMetricsF metricsOf(const QString &Name, double Size, bool Bold)
+{
+    QFont f(Name.isEmpty() ? QStringLiteral("DejaVu Sans") : Name);
+    f.setPixelSize(std::max(1, int(std::lround(Size * 100))));
+    f.setBold(Bold);
+    return QFontMetricsF(f);
+}
+
+} // namespace
+
+double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold)
+{
+    return textWidthMm(metricsOf(FontName, Size, Bold), Text);
+}
+
+void TReportTable::FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N)
+{
+    // A page narrower than the grid shrinks every column alike, and a code, a date or a name
+    // then loses its end on paper. Each column is given what its caption and its texts need
+    // (the first rows measured) from the columns that have more than theirs need; where the
+    // others have too little to spare, each cut column gets its share of what there is.
+    constexpr int MeasuredRows = 1000;
+    constexpr double CellPadding = 2.6; // the cell's text is 2 mm narrower than its column
+    constexpr double CaptionPadding = 1.6;
+    const size_t count = size_t(std::max(N + 1, 0));
+    if (count < 2 || RepStyle.DetailsWidth.size() < count)
+        return;
+    // The rows print at 10 points, the captions bold at their section's size (10 as built).
+    TVR_SectionMain *main = FReport && FReport->Page() ? FReport->Page()->GetMainDetails() : nullptr;
+    const TVR_Section *rowsBand = main ? main->GetDetailsBand() : nullptr;
+    const QString fontName = rowsBand ? rowsBand->GetDefFont().Name : QString();
+    const QFontMetricsF rowFont = metricsOf(fontName, 10, false);
+    const QFontMetricsF captionFont = metricsOf(fontName, 10, true);
+    const int rows = std::min(RepRowsCount(), MeasuredRows);
+    std::vector<double> need(count, 0.0);
+    for (size_t i = 0; i < count; ++i) {
+        if (RepStyle.DetailsWidth[i] <= 0)
+            continue;
+        const int c = RepStyle.Maps[size_t(Col1) + i];
+        need[i] = textWidthMm(captionFont, GetColCaption(c)) + CaptionPadding;
+        const int field = GetColPosition(c);
+        QString text;
+        for (int r = 0; r < rows; ++r) {
+            text.clear();
+            RepReadDataField(r, field, text);
+            if (!text.isEmpty())
+                need[i] = std::max(need[i], textWidthMm(rowFont, text) + CellPadding);
+        }
+    }
+    double short_ = 0, spare = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double w = RepStyle.DetailsWidth[i];
+        if (w <= 0)
+            continue;
+        if (need[i] > w)
+            short_ += need[i] - w;
+        else
+            spare += w - need[i];
+    }
+    if (short_ <= 0.05 || spare <= 0.05)
+        return;
+    const double given = std::min(short_, spare);
+    for (size_t i = 0; i < count; ++i) {
+        float &w = RepStyle.DetailsWidth[i];
+        if (w <= 0)
+            continue;
+        if (need[i] > w)
+            w = float(w + (need[i] - w) * given / short_);
+        else
+            w = float(w - (w - need[i]) * given / spare);
+    }
 }
 
 void TReportTable::CreateArrayText(TVR_Section *WorkSec, int SecId, int Offset, const std::vector<float> &Arr,

@@ -74,6 +74,9 @@ public:
     int RepRowsCount() override;
 
     virtual void BuildPage(int Col1, int Col2, TRepStyle &RepStyle);
+    // Widens the printed columns (those of Col1 .. Col1 + N) whose caption or texts would be
+    // cut, by narrowing those with room to spare; the widths keep their sum.
+    void FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N);
     void CreateArrayText(TVR_Section *WorkSec, int SecId, int Offset, const std::vector<float> &Arr,
                          const std::vector<int> &Maps, int Col1, int N, double y, double h, double NetPageWidth,
                          const TCellCallback &Callback, unsigned FillColor);
@@ -105,5 +108,9 @@ protected:
     // The code of the total text of column c in the table footer is this plus c.
     int FTotalTextBase = 5000;
 };
+
+// The width in millimetres a text takes printed in that font (the report's own when no
+// name is given), at Size points.
+double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold);
 
 } // namespace report

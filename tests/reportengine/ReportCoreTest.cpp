@@ -202,6 +202,62 @@ TEST_F(ReportCoreTest, OnePageTableScalesVisibleColumnsToTheNetWidth)
     EXPECT_NEAR(narrow.table->Rs.DetailsWidth[1], Pix2mm(350), 1e-3);
 }
 
+// A page narrower than the grid shrinks every column alike; a column whose texts or
+// caption would then be cut takes the room it needs from the columns with room to spare,
+// as far as they have it, and the table keeps its width.
+TEST_F(ReportCoreTest, PrintedColumnsWidenToTheirTextsFromTheRoomOthersSpare)
+{
+    const QString code = QStringLiteral("301-00001 / 305-00001 / 16/12/2026");
+    const QString wide = code + QStringLiteral(" ") + code + QStringLiteral(" ") + code;
+    struct Case {
+        const char *Name;
+        QList<int> Widths;
+        QStringList Texts; // one row, a text a column
+        bool Whole;        // every text fits its printed column
+        bool Moved;        // the widths differ from the grid's shares
+    };
+    const Case cases[] = {
+        {"a code cut in the narrow column", {300, 60}, {QStringLiteral("a"), code}, true, true},
+        {"nothing cut", {300, 300}, {QStringLiteral("a"), QStringLiteral("b")}, true, false},
+        {"no room anywhere", {100, 100}, {wide, wide}, false, false},
+        {"what room there is", {300, 60}, {QStringLiteral("a"), wide}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TableSetup t(c.Widths, 300, false);
+        t.props.POnGetSql = [] { return QStringLiteral("SELECT 1"); };
+        t.props.POnCreateRepDataFunc = [&c](const QString &) {
+            auto data = std::make_unique<TMemoryRecordSet>();
+            data->SetFieldsCount(int(c.Texts.size()));
+            data->SetRowCount(1);
+            for (int i = 0; i < c.Texts.size(); ++i) {
+                data->SetFieldType(i, ftString);
+                data->SetStringValue(0, i, c.Texts[i]);
+            }
+            return std::unique_ptr<TAbstractRecordSet>(std::move(data));
+        };
+        t.table = TReportCore::Make<TReportTable>(nullptr, &t.props);
+        t.table->DisplayReport();
+        ASSERT_EQ(t.table->RepRowsCount(), 1);
+        ASSERT_TRUE(t.table->DoCreateReport(t.table->Rs));
+        const auto &w = t.table->Rs.DetailsWidth;
+        ASSERT_EQ(w.size(), 2u);
+        const double nw = t.rep()->Page()->NetWidth();
+        EXPECT_NEAR(w[0] + w[1], nw, 1e-3);
+        bool whole = true;
+        for (int i = 0; i < 2; ++i)
+            whole = whole && TextWidthMm(c.Texts[i], QString(), 10, false) + 2 <= w[size_t(i)];
+        EXPECT_EQ(whole, c.Whole) << w[0] << " " << w[1];
+        const double share = nw * c.Widths[1] / (c.Widths[0] + c.Widths[1]);
+        EXPECT_EQ(std::abs(w[1] - share) > 0.01, c.Moved) << w[1] << " against " << share;
+        // The printed fields stand where the widths put them.
+        const auto data = fieldsOf(t.rep()->Page()->GetMainDetails()->GetDetailsBand(), vrftDbText);
+        ASSERT_EQ(data.size(), 2);
+        EXPECT_NEAR(data[1]->GetLeft(), w[0] + 1, 1e-3);
+        EXPECT_NEAR(data[1]->GetWidth(), w[1] - 2, 1e-3);
+    }
+}
+
 TEST_F(ReportCoreTest, TotalCellsGetBordersWhereTheTotalsEnd)
 {
     // Column 0 has a total, column 1 not: a right edge after the first total cell; column

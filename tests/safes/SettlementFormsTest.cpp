@@ -250,11 +250,14 @@ TEST_F(SettlementFormsTest, ThePrintedFooterHoldsTheTotalRowTheCountAndTheWords)
     EXPECT_EQ(f[5001].Text, QStringLiteral("70.50"));
     EXPECT_TRUE(f[5002].Text.isEmpty()) << "the footer grid has no third column";
     // The three cells lie side by side under the column groups 0-2 (330 px on screen), 3
-    // (110 px) and 4-6 (510 px, the expanding column among them).
+    // (110 px) and 4-6 (510 px, the expanding column among them), as wide as the printed
+    // columns they stand under (which give a column whose texts would be cut its room).
     const auto width = [&](int c) { return f[c].Rect.Right - f[c].Rect.Left; };
     EXPECT_LT(f[5000].Rect.Right, f[5001].Rect.Left + 0.01 * width(5001) + 2);
     EXPECT_LT(f[5001].Rect.Right, f[5002].Rect.Left + 0.01 * width(5002) + 2);
-    EXPECT_NEAR(width(5000) / width(5001), 3.0, 0.35);
+    ASSERT_GT(rep->SumOfDetailsWidths(3, 3), 0);
+    // Each cell is a millimetre narrower than its columns.
+    EXPECT_NEAR(width(5000) / width(5001), (rep->SumOfDetailsWidths(0, 2) - 1) / (rep->SumOfDetailsWidths(3, 3) - 1), 0.05);
     EXPECT_GT(width(5002), width(5000));
     // All in 12 pt (the engine draws its table cells bold), the pairs regular.
     for (int c : {5000, 5001, 12, 13})

@@ -74,6 +74,16 @@ std::vector<float> groupWidths(TBaseFormRepGrid *F, const QList<QPair<int, int>>
     return w;
 }
 
+// The customer's line (field 10) and the period (field 11) over a statement, in the
+// section's 12 pt bold: the period as wide as its text (half the page at most), the
+// customer's line the rest of the width, so that a long name is printed whole.
+void customerAndPeriod(TVR_Section *Sec, double Net, double H, const QString &Period)
+{
+    const double period = std::min(Net / 2, std::max(Period.isEmpty() ? 0.0 : TextWidthMm(Period, Sec->GetDefFont().Name, 12, true) + 2, 20.0));
+    textField(Sec, 10, 0, 0, Net - period - 5, H, build::taBidi, vrhfaLeft);
+    textField(Sec, 11, Net - period, 0, period, H, build::taBidiX, vrhfaRight);
+}
+
 // The runs of columns the captions stand over: the statement (balance, movement,
 // explanation, document), the statement with its balances and the payments (document,
 // movement, explanation).
@@ -452,8 +462,7 @@ void TSale_FrmRepCustStatment::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyl
     const double net = GetRep()->Page_NetWidth();
     if (SecId == rsTableHeader) {
         SectionFont font(Sec, 12, true);
-        textField(Sec, 10, 0, 0, 90, h, build::taBidi, vrhfaLeft);
-        textField(Sec, 11, 95, 0, 85, h, build::taBidiX, vrhfaRight);
+        customerAndPeriod(Sec, net, h, RepReadTextField(11));
         CreateArrayText(Sec, rsTableHeader, 1000, groupWidths(this, StatementGroups), {0, 1, 2, 3}, 0,
                         3, RepStyle.DetHeaderHeight - 2 * h, h, net, nullptr, GroupFill);
         return;
@@ -656,8 +665,7 @@ void TSale_FrmRepCustStatment2::OnCreateSec(TVR_Section *Sec, int SecId, TRepSty
     const double net = GetRep()->Page_NetWidth();
     SectionFont font(Sec, 12, SecId == rsTableHeader);
     if (SecId == rsTableHeader) {
-        textField(Sec, 10, 0, 0, 90, h, build::taBidi, vrhfaLeft);
-        textField(Sec, 11, 95, 0, 85, h, build::taBidiX, vrhfaRight);
+        customerAndPeriod(Sec, net, h, RepReadTextField(11));
         CreateArrayText(Sec, rsTableHeader, 1000, groupWidths(this, Statement2Groups), {0, 1, 2}, 0, 2,
                         RepStyle.DetHeaderHeight - 2 * h, h, net, nullptr, GroupFill);
         return;
