@@ -36,8 +36,10 @@ protected:
                     continue;
                 used += col->Width() + 1;
                 const TVGCellAttribute &a = col->Attributes().Fixed();
-                const int need =
-                    QFontMetrics(a.Font()).horizontalAdvance(col->Caption()) + a.PaddingLeft() + a.PaddingRight();
+                // The heading is painted in its font completed from the grid's (a column's
+                // font that names no weight is drawn as bold as the grid's).
+                const int need = QFontMetrics(a.Font().resolve(g->font())).horizontalAdvance(col->Caption())
+                                 + a.PaddingLeft() + a.PaddingRight();
                 if (!col->Caption().isEmpty() && need > col->Width() + 1)
                     faults << QStringLiteral("%1.%2 \"%3\" needs %4 has %5")
                                   .arg(g->objectName())
@@ -65,7 +67,8 @@ TEST_F(CaptionWidthsTest, GridsOfTheMenuWindowsInBothLanguages)
     // had their width.
     const char *const entries[] = {"MnuMoneyInComp", "MnuMoneyOutCompVAT", "MnuBankMoneyOutComp",
                                    "MnuAccTrans",       "MnuRepItems",        "MnuAccBalanceTree",
-                                   "MnuAccEntry",       "MnuPriceSettings"};
+                                   "MnuAccEntry",       "MnuPriceSettings",   "MnuSalesInv",
+                                   "MnuSalesInvRet",    "MnuPurchInv"};
     for (int round = 0; round < 2; ++round) {
         const TLangOption lang = AppBaseHelper->Lang();
         for (const char *entry : entries) {

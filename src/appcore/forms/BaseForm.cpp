@@ -718,7 +718,8 @@ void GiveCaptionsRoom(TCustomVStringGrid *Grid)
             continue;
         const TVGCellAttribute &a = c->Attributes().Fixed();
         if (!c->Caption().isEmpty() && !c->Options().contains(coTextWrapHeader))
-            need[size_t(i)] = QFontMetrics(a.Font()).horizontalAdvance(c->Caption()) + a.PaddingLeft() + a.PaddingRight() + 2;
+            need[size_t(i)] = QFontMetrics(a.Font().resolve(Grid->font())).horizontalAdvance(c->Caption()) + a.PaddingLeft()
+                              + a.PaddingRight() + 2;
         const int d = need[size_t(i)] - c->Width();
         if (d > 0)
             short_ += d;

@@ -375,7 +375,10 @@ void TItemsGridManager::FitGridCols()
     std::vector<int> least(size_t(cols->Count()), 0);
     for (int i : shown) {
         const TVGridColumn *c = cols->Items(i);
-        least[size_t(i)] = QFontMetrics(c->Attributes().Fixed().Font()).horizontalAdvance(c->Caption()) + 8;
+        // Measured in the font the heading is painted in: the column's completed from the
+        // grid's (a column font that names no weight is drawn as bold as the grid's).
+        least[size_t(i)] =
+            QFontMetrics(c->Attributes().Fixed().Font().resolve(FGrid->font())).horizontalAdvance(c->Caption()) + 8;
     }
     // The columns whose share would cut their caption take the caption's width; the others
     // share what is left in proportion to their widths (one pixel of grid line each).
