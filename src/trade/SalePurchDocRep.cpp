@@ -227,7 +227,7 @@ const QList<TColumn> &InvoiceColumns()
         {{"الصنف", "Item"}, 2103, 48, false},
         {{"الكمية", "Qty"}, 2104, 12, true},
         {{"الوحدة", "Unit"}, 2105, 14, false},
-        {{"السعر", "Price"}, 2106, 16, true},
+        {{"السعر", "Price"}, 2106, 16, true, kFmtMoney},
         {{"الخصم", "Discount"}, 2117, 14, true},
         {{"الضريبة %", "VAT %"}, 2127, 12, true},
         {{"الضريبة", "VAT"}, 2126, 14, true},
@@ -278,7 +278,7 @@ bool BuildSaleLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
                     {{"الكاشير", "Cashier"}, 1111}};
         l.Columns = {{{"الصنف", "Item"}, 2103, 34, false},
                      {{"الكمية", "Qty"}, 2104, 10, true},
-                     {{"السعر", "Price"}, 2106, 12, true},
+                     {{"السعر", "Price"}, 2106, 12, true, kFmtMoney},
                      {{"الإجمالي", "Total"}, 2129, 16, true}};
         l.Footer = {"شكراً لزيارتكم", "Thank you for your visit"};
     } else {

@@ -143,6 +143,14 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
     const quint32 salesman = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt();
     const quint32 cashier = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='51'")).toUInt();
     ASSERT_TRUE(coffee > 0 && customer > 0 && supplier > 0 && salesman > 0 && cashier > 0);
+    // The printed words of the coffee's line (its price beside its amounts).
+    const QString coffeeName = ar ? QStringLiteral("قهوة عربية 250 جم") : QStringLiteral("Arabic coffee 250 g");
+    const auto coffeeLine = [&](const QString &Text) {
+        for (const QString &line : Text.split(QLatin1Char('\n')))
+            if (Holds(line, coffeeName))
+                return line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        return QStringList();
+    };
 
     // Stock first: 10 coffee received on a purchase invoice (20 x 8 = 80, VAT 12).
     {
@@ -159,6 +167,8 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
         for (const QString &t : {ar ? QStringLiteral("الإجمالي شامل الضريبة") : QStringLiteral("Total incl. VAT"),
                                  QStringLiteral("80.00"), QStringLiteral("92.00")})
             EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
+        // The price typed as 8 prints with the money decimals, as the amounts beside it.
+        EXPECT_TRUE(coffeeLine(text).contains(QStringLiteral("8.00"))) << text.toStdString();
     }
     struct Sale {
         const char *Name;
@@ -204,6 +214,10 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
                                  ar ? QStringLiteral("قهوة عربية 250 جم") : QStringLiteral("Arabic coffee 250 g"),
                                  QStringLiteral("20.00"), QStringLiteral("3.00"), QStringLiteral("23.00")})
             EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
+        // The coffee's price of 10 prints as 10.00 (the roll's narrow line may wrap the name).
+        if (!s.Roll) {
+            EXPECT_TRUE(coffeeLine(text).contains(QStringLiteral("10.00"))) << text.toStdString();
+        }
         if (s.Credit) {
             EXPECT_TRUE(Holds(text, ar ? QStringLiteral("مؤسسة النخيل للتموين") : QStringLiteral("Al Nakheel Catering")))
                 << text.toStdString();

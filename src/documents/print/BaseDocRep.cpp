@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTime>
 #include <climits>
 #include <cmath>
@@ -365,6 +366,23 @@ void TBaseDocRep::GetPrinter2Name(QString &Name)
 
 void TBaseDocRep::RepReadTextFmt(int FmtType, TVR_TxtFormatFunc &Func)
 {
+    if (FmtType == builtlayout::kFmtMoney) {
+        // A price prints as plainly as it is typed ("10"); beside the amounts of a page it
+        // takes the money decimals ("10.00"). Only zeros are added: a price with more
+        // decimals than the money keeps them, and a text that is no plain number stays.
+        const int d = FDocHelper ? FDocHelper->GetDecimals() : 2;
+        Func = [d](const QString &Text) {
+            static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]*)?$"));
+            if (d <= 0 || !plain.match(Text).hasMatch())
+                return Text;
+            const qsizetype dot = Text.indexOf(QLatin1Char('.'));
+            const qsizetype have = dot < 0 ? 0 : Text.size() - dot - 1;
+            if (have >= d)
+                return Text;
+            return (dot < 0 ? Text + QLatin1Char('.') : Text) + QString(d - have, QLatin1Char('0'));
+        };
+        return;
+    }
     if (FmtType != 1) {
         Func = nullptr;
         return;

@@ -265,6 +265,8 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
         auto cellField = c.Text(rows, x + padStart[i], 0.3, inner, line, col.Code, QString(), col.Number ? kEnd : kStart, 8.5);
         if (cellField && !col.Number)
             cellField->SetCanExpand(true);
+        if (cellField && col.TextFmt > 0)
+            cellField->SetTextFmtType(col.TextFmt);
         x += cw;
     }
     const double titleH = titleTextH + 1;

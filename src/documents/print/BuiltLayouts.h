@@ -40,6 +40,10 @@ struct TText
     QString In(TLangOption Lang) const { return QString::fromUtf8(Lang == loArabic ? Arabic : Latin); }
 };
 
+// The text format of a printed field that shows a number with at least the money decimals
+// (format 1 is the amount in words).
+constexpr int kFmtMoney = 2;
+
 // A labelled value of the header or of the totals: the label, and the report field code
 // whose text is printed beside it.
 struct TLabelled
@@ -49,13 +53,15 @@ struct TLabelled
 };
 
 // A column of the lines: its title, the line field code (2100 + the column), its width in
-// millimetres and whether it is a number (aligned to the end).
+// millimetres, whether it is a number (aligned to the end) and the text format the printed
+// field asks its report for (0 none; kFmtMoney for a price printed beside amounts).
 struct TColumn
 {
     TText Title;
     int Code;
     double Width;
     bool Number;
+    int TextFmt = 0;
 };
 
 struct TDocLayout
