@@ -1,5 +1,7 @@
 #include "reports/accounts/FrmRepBalancTotal.h"
 
+#include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -7,7 +9,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
-#include <QCheckBox>
 
 #include "accounts/LedgerQueries.h"
 #include "accounts/reports/FrmRepCost.h"
