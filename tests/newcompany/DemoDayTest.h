@@ -288,6 +288,25 @@ protected:
     {
         return Scalar(QStringLiteral("SELECT IFNULL(MAX(DocId), 0) FROM docs WHERE DocTypeId=%1").arg(Type)).toLongLong();
     }
+    QString AccountCode(const char *Name)
+    {
+        return Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='%1'").arg(QLatin1String(Name)));
+    }
+
+    // The trial balance shown on the screen: each account that moved, as its code, then its
+    // movement debit and credit and its balance debit and credit.
+    static QStringList TrialBalanceMoved(TAcc_FrmRepAccBalance *F)
+    {
+        QStringList moved;
+        for (int r = 1; r < F->DetailsGrid->RowCount(); ++r) {
+            QStringList cells;
+            for (int c : {4, 5, 8, 9})
+                cells << F->DetailsGrid->CellText(c, r);
+            if (cells != QStringList(4, QStringLiteral("0.00")))
+                moved << F->DetailsGrid->CellText(0, r) + QLatin1Char(' ') + cells.join(QLatin1Char('/'));
+        }
+        return moved;
+    }
 
 
     // Whether a printed text holds a phrase, compared without blanks: a reader of the text

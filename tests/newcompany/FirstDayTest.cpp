@@ -385,19 +385,9 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         ExpectShown("the trial balance");
         ExpectNoKeysIn(f);
         Picture("trial-balance");
-        // Each account that moved: movement debit and credit, balance debit and credit.
-        QStringList moved;
-        for (int r = 1; r < f->DetailsGrid->RowCount(); ++r) {
-            QStringList cells;
-            for (int c : {4, 5, 8, 9})
-                cells << f->DetailsGrid->CellText(c, r);
-            if (cells != QStringList(4, QStringLiteral("0.00")))
-                moved << f->DetailsGrid->CellText(0, r) + QLatin1Char(' ') + cells.join(QLatin1Char('/'));
-        }
-        const QString custAcc = Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='Al Nakheel "
-                                                      "Catering'"));
-        const QString cashCustAcc = Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='Cash "
-                                                          "customer'"));
+        const QStringList moved = TrialBalanceMoved(f);
+        const QString custAcc = AccountCode("Al Nakheel Catering");
+        const QString cashCustAcc = AccountCode("Cash customer");
         const QString suppAcc = Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='Al Waha "
                                                       "Distribution'"));
         EXPECT_EQ(moved, (QStringList{QStringLiteral("1102 238.00/0.00/238.00/0.00"),

@@ -313,21 +313,10 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
         Settle();
         ExpectShown("the trial balance");
         ExpectNoKeysIn(f);
-        // Each account that moved: movement debit and credit, balance debit and credit.
-        QStringList moved;
-        for (int r = 1; r < f->DetailsGrid->RowCount(); ++r) {
-            QStringList cells;
-            for (int c : {4, 5, 8, 9})
-                cells << f->DetailsGrid->CellText(c, r);
-            if (cells != QStringList(4, QStringLiteral("0.00")))
-                moved << f->DetailsGrid->CellText(0, r) + QLatin1Char(' ') + cells.join(QLatin1Char('/'));
-        }
-        const auto code = [this](const char *Name) {
-            return Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='%1'").arg(QLatin1String(Name)));
-        };
+        const QStringList moved = TrialBalanceMoved(f);
         EXPECT_EQ(moved, (QStringList{QStringLiteral("1102 86.25/28.75/57.50/0.00"),
-                                      code("Cash customer") + QStringLiteral(" 115.00/115.00/0.00/0.00"),
-                                      code("Al Waha Distribution") + QStringLiteral(" 0.00/230.00/0.00/230.00"),
+                                      AccountCode("Cash customer") + QStringLiteral(" 115.00/115.00/0.00/0.00"),
+                                      AccountCode("Al Waha Distribution") + QStringLiteral(" 0.00/230.00/0.00/230.00"),
                                       QStringLiteral("1202 33.75/11.25/22.50/0.00"),
                                       QStringLiteral("3102 200.00/0.00/200.00/0.00"),
                                       QStringLiteral("3103 25.00/0.00/25.00/0.00"),
@@ -609,20 +598,10 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         ExpectShown("the trial balance");
         ExpectNoKeysIn(f);
         Picture("week-trial-balance");
-        QStringList moved;
-        for (int r = 1; r < f->DetailsGrid->RowCount(); ++r) {
-            QStringList cells;
-            for (int c : {4, 5, 8, 9})
-                cells << f->DetailsGrid->CellText(c, r);
-            if (cells != QStringList(4, QStringLiteral("0.00")))
-                moved << f->DetailsGrid->CellText(0, r) + QLatin1Char(' ') + cells.join(QLatin1Char('/'));
-        }
-        const auto code = [this](const char *Name) {
-            return Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='%1'").arg(QLatin1String(Name)));
-        };
+        const QStringList moved = TrialBalanceMoved(f);
         EXPECT_EQ(moved, (QStringList{QStringLiteral("1102 34.50/0.00/34.50/0.00"),
-                                      code("Al Nakheel Catering") + QStringLiteral(" 215.62/215.62/0.00/0.00"),
-                                      code("Al Waha Distribution") + QStringLiteral(" 0.00/322.00/0.00/322.00"),
+                                      AccountCode("Al Nakheel Catering") + QStringLiteral(" 215.62/215.62/0.00/0.00"),
+                                      AccountCode("Al Waha Distribution") + QStringLiteral(" 0.00/322.00/0.00/322.00"),
                                       QStringLiteral("1202 65.62/28.12/37.50/0.00"),
                                       QStringLiteral("3102 280.00/0.00/280.00/0.00"),
                                       QStringLiteral("3103 157.50/0.00/157.50/0.00"),
