@@ -5,6 +5,7 @@
 // page; any message the step did not expect fails it.
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -599,6 +600,17 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         ExpectNoKeysIn(f);
         Picture("week-trial-balance");
         const QStringList moved = TrialBalanceMoved(f);
+        // The accounts' codes and names are read whole on the screen (the customer's and the
+        // supplier's names were cut when the code and the name shared their room alike).
+        for (int c : {0, 1}) {
+            const TVGridColumn *col = f->DetailsGrid->Columns()->Items(c);
+            const TVGCellAttribute &a = col->Attributes().Normal();
+            const QFontMetrics fm(a.Font().resolve(f->DetailsGrid->font()));
+            for (int r = 1; r < f->DetailsGrid->RowCount(); ++r)
+                EXPECT_LE(fm.horizontalAdvance(f->DetailsGrid->CellText(c, r)) + a.PaddingLeft() + a.PaddingRight(),
+                          col->Width())
+                    << f->DetailsGrid->CellText(c, r).toStdString();
+        }
         EXPECT_EQ(moved, (QStringList{QStringLiteral("1102 34.50/0.00/34.50/0.00"),
                                       AccountCode("Al Nakheel Catering") + QStringLiteral(" 215.62/215.62/0.00/0.00"),
                                       AccountCode("Al Waha Distribution") + QStringLiteral(" 0.00/322.00/0.00/322.00"),

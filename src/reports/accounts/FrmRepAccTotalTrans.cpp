@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccConsts.h"
@@ -416,6 +418,10 @@ TAcc_FrmRepAccBalance::TAcc_FrmRepAccBalance(QWidget *AOwner) : TAcc_FrmRepGrid(
                          {{0, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});
     for (int c = 2; c < 10; ++c)
         DetailsGrid->Columns()->Items(c)->SetAlignment(vcaRightJustify);
+    // An account's code is a few digits and its name a few words: the pair's room goes
+    // mostly to the name, which was cut where the two shared it alike.
+    DetailsGrid->Columns()->Items(0)->SetWidth(65);
+    DetailsGrid->Columns()->Items(1)->SetWidth(125);
     // The tree's panel is "Panel3" in this window.
     Panel6->setObjectName(QStringLiteral("Panel3"));
     N1->setVisible(false);
@@ -518,9 +524,74 @@ QString TAcc_FrmRepAccBalance::GetGridColText(int ACol, int ARow, const QVariant
     return ACol <= 1 ? Value.toString() : MoneyFmt(ttMoney(Value));
 }
 
+void TAcc_FrmRepAccBalance::FitCodeAndName()
+{
+    TVGridColumns *cols = DetailsGrid->Columns();
+    // What a column needs to show its heading and every text it holds whole.
+    const auto need = [this, cols](int Col) {
+        const TVGridColumn *c = cols->Items(Col);
+        const TVGCellAttribute &head = c->Attributes().Fixed();
+        int w = QFontMetrics(head.Font().resolve(DetailsGrid->font())).horizontalAdvance(c->Caption()) +
+                head.PaddingLeft() + head.PaddingRight() + 2;
+        const TVGCellAttribute &cell = c->Attributes().Normal();
+        const QFontMetrics fm(cell.Font().resolve(DetailsGrid->font()));
+        // Amounts are measured by their longest texts only (digits are alike wide): a chart
+        // of thousands of accounts is not measured text by text in every column.
+        QStringList texts;
+        qsizetype longest = 0;
+        for (int r = DetailsGrid->FixedRows(); r < DetailsGrid->RowCount(); ++r) {
+            QString t = DetailsGrid->CellText(Col, r);
+            if (Col >= 2 && t.size() < longest)
+                continue;
+            if (Col >= 2 && t.size() > longest) {
+                texts.clear();
+                longest = t.size();
+            }
+            texts << std::move(t);
+        }
+        for (const QString &t : std::as_const(texts))
+            w = std::max(w, fm.horizontalAdvance(t) + cell.PaddingLeft() + cell.PaddingRight());
+        return w;
+    };
+    // The code, then the name, take what they lack from the room the other columns have
+    // beyond their own needs (the amounts are seldom as wide as their columns), each giving
+    // in proportion to its spare room; nothing changes where no column has room to give.
+    std::vector<int> spare(size_t(cols->Count()), 0);
+    int lack[2] = {0, 0};
+    int spareSum = 0;
+    for (int c = 0; c < cols->Count(); ++c) {
+        if (!cols->Items(c)->Visible())
+            continue;
+        const int d = cols->Items(c)->Width() - need(c);
+        if (c <= 1 && d < 0) {
+            lack[c] = -d;
+        } else if (d > 0) {
+            spare[size_t(c)] = d;
+            spareSum += d;
+        }
+    }
+    const int take = std::min(spareSum, lack[0] + lack[1]);
+    if (take <= 0)
+        return;
+    int taken = 0;
+    for (int c = 0; c < cols->Count() && taken < take; ++c) {
+        if (spare[size_t(c)] <= 0)
+            continue;
+        const int t = std::min({spare[size_t(c)], take - taken,
+                                int((qint64(spare[size_t(c)]) * take + spareSum - 1) / spareSum)});
+        cols->Items(c)->SetWidth(cols->Items(c)->Width() - t);
+        taken += t;
+    }
+    const int toCode = std::min(lack[0], taken);
+    cols->Items(0)->SetWidth(cols->Items(0)->Width() + toCode);
+    cols->Items(1)->SetWidth(cols->Items(1)->Width() + taken - toCode);
+    RepGridColsChanged();
+}
+
 void TAcc_FrmRepAccBalance::OnGetDataComplete()
 {
     TAcc_FrmRepGrid::OnGetDataComplete();
+    FitCodeAndName();
     const QStringList sums = ttSums(GetData(), 2, 9);
     for (int c = 0; c < sums.size(); ++c)
         SetFooterText(c + 1, sums[c]);

@@ -125,6 +125,9 @@ public:
     std::unique_ptr<TAbstractRecordSet> CreatRepData(const QString &Sql) override;
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     void OnGetDataComplete() override;
+    // The account's code and name share one room: the name takes what the longest code and
+    // its heading leave, as far as it needs, so that long names are read whole.
+    void FitCodeAndName();
     QString RepReadTextField(int FieldCode) override;
     void SetRepStyle(TRepStyle &RepStyle) override;
     // The display style: 0 totals, 1 balances, 2 all.
