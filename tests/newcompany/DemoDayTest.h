@@ -293,6 +293,29 @@ protected:
         return Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountNameL='%1'").arg(QLatin1String(Name)));
     }
 
+    // The statement of the demo's customer 1001 opened from the menu and shown (null when the
+    // menu gave no such window); Rows: each movement as "balance=debit-credit".
+    TSale_FrmRepCustStatment *ShowCustomerStatement(const char *PictureName, QStringList &Rows)
+    {
+        auto *f = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        f->EdtCustCode->selectAll();
+        Type(f->EdtCustCode, QStringLiteral("1001"));
+        Key(f->EdtCustCode, Qt::Key_Return);
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown("the customer statement");
+        ExpectNoKeysIn(f);
+        Picture(PictureName);
+        Rows.clear();
+        for (int r = 2; r < f->Grid1->RowCount(); ++r)
+            Rows << f->Grid1->CellText(0, r) + QLatin1Char('=') + f->Grid1->CellText(2, r) + QLatin1Char('-')
+                        + f->Grid1->CellText(3, r);
+        return f;
+    }
+
     // The trial balance shown on the screen: each account that moved, as its code, then its
     // movement debit and credit and its balance debit and credit.
     static QStringList TrialBalanceMoved(TAcc_FrmRepAccBalance *F)

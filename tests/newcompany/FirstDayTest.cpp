@@ -405,21 +405,10 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         CloseChildren();
     }
     {
-        auto *f = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
-        ASSERT_NE(f, nullptr);
-        f->EdtCustCode->selectAll();
-        Type(f->EdtCustCode, QStringLiteral("1001"));
-        Key(f->EdtCustCode, Qt::Key_Return);
-        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        ExpectShown("the customer statement");
-        ExpectNoKeysIn(f);
-        Picture("customer-statement");
         // The running balance: the invoice 207, the receipt 100, the return 41.40.
         QStringList rows;
-        for (int r = 2; r < f->Grid1->RowCount(); ++r)
-            rows << f->Grid1->CellText(0, r) + QLatin1Char('=') + f->Grid1->CellText(2, r) + QLatin1Char('-')
-                        + f->Grid1->CellText(3, r);
+        auto *f = ShowCustomerStatement("customer-statement", rows);
+        ASSERT_NE(f, nullptr);
         EXPECT_EQ(rows, (QStringList{QStringLiteral("207.00=207.00-0.00"), QStringLiteral("107.00=0.00-100.00"),
                                      QStringLiteral("65.60=0.00-41.40")}));
         EXPECT_EQ(f->BalanceCell(0), QStringLiteral("65.60"));

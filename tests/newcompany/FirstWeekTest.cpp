@@ -564,20 +564,9 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
     // 7. The customer's statement on the screen and printed: the invoice, the receipts and
     // the return with the balance after each, 0.00 at the end.
     {
-        auto *f = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
-        ASSERT_NE(f, nullptr);
-        f->EdtCustCode->selectAll();
-        Type(f->EdtCustCode, QStringLiteral("1001"));
-        Key(f->EdtCustCode, Qt::Key_Return);
-        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        ExpectShown("the customer statement");
-        ExpectNoKeysIn(f);
-        Picture("week-customer-statement");
         QStringList rows;
-        for (int r = 2; r < f->Grid1->RowCount(); ++r)
-            rows << f->Grid1->CellText(0, r) + QLatin1Char('=') + f->Grid1->CellText(2, r) + QLatin1Char('-')
-                        + f->Grid1->CellText(3, r);
+        auto *f = ShowCustomerStatement("week-customer-statement", rows);
+        ASSERT_NE(f, nullptr);
         EXPECT_EQ(rows, (QStringList{QStringLiteral("215.62=215.62-0.00"), QStringLiteral("195.62=0.00-20.00"),
                                      QStringLiteral("14.50=0.00-181.12"), QStringLiteral("0.00=0.00-14.50")}));
         EXPECT_EQ(f->BalanceCell(0), QStringLiteral("0.00"));
