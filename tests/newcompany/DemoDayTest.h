@@ -316,6 +316,23 @@ protected:
         return f;
     }
 
+    // The trial balance opened from the menu and shown (null when the menu gave no such
+    // window), its picture taken under PictureName where one is given.
+    TAcc_FrmRepAccBalance *ShowTrialBalance(const char *PictureName = nullptr)
+    {
+        auto *f = dynamic_cast<TAcc_FrmRepAccBalance *>(ClickMenu(QStringLiteral("MnuAccBalance2")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown("the trial balance");
+        ExpectNoKeysIn(f);
+        if (PictureName)
+            Picture(PictureName);
+        return f;
+    }
+
     // The trial balance shown on the screen: each account that moved, as its code, then its
     // movement debit and credit and its balance debit and credit.
     static QStringList TrialBalanceMoved(TAcc_FrmRepAccBalance *F)

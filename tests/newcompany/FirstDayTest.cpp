@@ -378,13 +378,8 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
 
     // 9. The trial balance, and the customer statement exported to XLSX from its preview.
     {
-        auto *f = dynamic_cast<TAcc_FrmRepAccBalance *>(ClickMenu(QStringLiteral("MnuAccBalance2")));
+        auto *f = ShowTrialBalance("trial-balance");
         ASSERT_NE(f, nullptr);
-        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        ExpectShown("the trial balance");
-        ExpectNoKeysIn(f);
-        Picture("trial-balance");
         const QStringList moved = TrialBalanceMoved(f);
         const QString custAcc = AccountCode("Al Nakheel Catering");
         const QString cashCustAcc = AccountCode("Cash customer");

@@ -308,12 +308,8 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
 
     // 5. The trial balance on the screen and printed.
     {
-        auto *f = dynamic_cast<TAcc_FrmRepAccBalance *>(ClickMenu(QStringLiteral("MnuAccBalance2")));
+        auto *f = ShowTrialBalance();
         ASSERT_NE(f, nullptr);
-        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        ExpectShown("the trial balance");
-        ExpectNoKeysIn(f);
         const QStringList moved = TrialBalanceMoved(f);
         EXPECT_EQ(moved, (QStringList{QStringLiteral("1102 86.25/28.75/57.50/0.00"),
                                       AccountCode("Cash customer") + QStringLiteral(" 115.00/115.00/0.00/0.00"),
@@ -581,13 +577,8 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
 
     // 8. The trial balance on the screen and printed.
     {
-        auto *f = dynamic_cast<TAcc_FrmRepAccBalance *>(ClickMenu(QStringLiteral("MnuAccBalance2")));
+        auto *f = ShowTrialBalance("week-trial-balance");
         ASSERT_NE(f, nullptr);
-        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        ExpectShown("the trial balance");
-        ExpectNoKeysIn(f);
-        Picture("week-trial-balance");
         const QStringList moved = TrialBalanceMoved(f);
         // The accounts' codes and names are read whole on the screen (the customer's and the
         // supplier's names were cut when the code and the name shared their room alike).
