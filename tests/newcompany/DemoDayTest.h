@@ -316,6 +316,16 @@ protected:
         return f;
     }
 
+    // The ledger as posted: each account with a balance, by code, as "name balance" (debit
+    // negative), joined by ", ".
+    QString LedgerBalances()
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(a.AccountNameL, ' ', ROUND(x.v, 2)) ORDER BY "
+                                     "a.AccountCode SEPARATOR ', ') FROM (SELECT AccountId, SUM(ValueL) AS v FROM "
+                                     "acc_entry_det GROUP BY AccountId HAVING SUM(ValueL)<>0) x JOIN acc_dalil a ON "
+                                     "a.AccountId=x.AccountId"));
+    }
+
     // The trial balance opened from the menu and shown (null when the menu gave no such
     // window), its picture taken under PictureName where one is given.
     TAcc_FrmRepAccBalance *ShowTrialBalance(const char *PictureName = nullptr)

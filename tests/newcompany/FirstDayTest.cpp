@@ -339,10 +339,7 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
     // The ledger by hand (debit negative, credit positive): cash 138 + 100 = 238; Al Nakheel
     // 207 - 100 - 41.40 = 65.60; Al Waha 690; VAT 90 - 18 - 27 + 5.40 = 50.40; purchases
     // 600; sales returns 36; sales 120 + 180 = 300.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(a.AccountNameL, ' ', ROUND(x.v, 2)) ORDER BY "
-                                    "a.AccountCode SEPARATOR ', ') FROM (SELECT AccountId, SUM(ValueL) AS v FROM "
-                                    "acc_entry_det GROUP BY AccountId HAVING SUM(ValueL)<>0) x JOIN acc_dalil a ON "
-                                    "a.AccountId=x.AccountId")),
+    EXPECT_EQ(LedgerBalances(),
               QStringLiteral("Cash safe -238.00, Al Nakheel Catering -65.60, Al Waha Distribution 690.00, Value added "
                              "tax -50.40, Purchases -600.00, Sales returns -36.00, Sales 300.00"));
 

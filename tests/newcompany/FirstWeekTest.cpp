@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
@@ -36,6 +37,28 @@ protected:
         Type(Code, Text);
         Key(Code, Qt::Key_Return);
         ExpectShown("the party");
+    }
+    // A purchase invoice on account from the demo's supplier 1 typed and saved: each line an
+    // item's code and quantity at its purchase price; Figures: the saved document's totals.
+    void BuyOnAccount(const QList<std::pair<const char *, const char *>> &Lines, const QString &Figures)
+    {
+        auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
+        ASSERT_NE(f, nullptr);
+        ExpectShown("purchase window");
+        EnterCode(f->EdtOwnerCode, QStringLiteral("1"));
+        TItemsGridManager *g = f->GridManager();
+        int row = 0;
+        for (const auto &[code, qty] : Lines) {
+            ++row;
+            Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), row, QString::fromLatin1(code));
+            Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), row, QString::fromLatin1(qty));
+        }
+        ExpectShown("the lines");
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
+        ASSERT_GT(f->GetPurchDoc()->DocId(), 0);
+        EXPECT_EQ(DocFigures(f->GetPurchDoc()->DocId()), Figures);
+        CloseChildren();
     }
     // What the preview shown last exports to PDF, as text; its pages kept as pictures when
     // DUKANOR_LAYOUT_PICTURES names a folder.
@@ -161,21 +184,7 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
     const bool ar = Ar();
 
     // 1. Ten boxes of dates bought on account from Al Waha at 20 (200, VAT 30, 230).
-    {
-        auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
-        ASSERT_NE(f, nullptr);
-        ExpectShown("purchase window");
-        EnterCode(f->EdtOwnerCode, QStringLiteral("1"));
-        TItemsGridManager *g = f->GridManager();
-        Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("1002"));
-        Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("10"));
-        ExpectShown("the line");
-        Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->GetPurchDoc()->DocId(), 0);
-        EXPECT_EQ(DocFigures(f->GetPurchDoc()->DocId()), QStringLiteral("200.00|0.00|30.00|230.00|0.00"));
-        CloseChildren();
-    }
+    ASSERT_NO_FATAL_FAILURE(BuyOnAccount({{"1002", "10"}}, QStringLiteral("200.00|0.00|30.00|230.00|0.00")));
 
     // 2. The till: three boxes scanned by their barcode, F5 takes cash (75, VAT 11.25,
     // 86.25); the sale found again with Last and printed from F7.
@@ -299,10 +308,7 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
         << "every document of the day posted";
     // The ledger by hand (debit negative): cash 86.25 - 28.75 = 57.50; VAT 30 - 11.25 + 3.75
     // = 22.50; the cash customer owes nothing.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(a.AccountNameL, ' ', ROUND(x.v, 2)) ORDER BY "
-                                    "a.AccountCode SEPARATOR ', ') FROM (SELECT AccountId, SUM(ValueL) AS v FROM "
-                                    "acc_entry_det GROUP BY AccountId HAVING SUM(ValueL)<>0) x JOIN acc_dalil a ON "
-                                    "a.AccountId=x.AccountId")),
+    EXPECT_EQ(LedgerBalances(),
               QStringLiteral("Cash safe -57.50, Al Waha Distribution 230.00, Value added tax -22.50, Purchases -200.00, "
                              "Sales returns -25.00, Sales 75.00"));
 
@@ -360,23 +366,8 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
     const QString nakheel = ar ? QStringLiteral("مؤسسة النخيل للتموين") : QStringLiteral("Al Nakheel Catering");
 
     // 1. Stock from Al Waha: 10 coffee at 8 and 10 dates at 20 (280, VAT 42, 322).
-    {
-        auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
-        ASSERT_NE(f, nullptr);
-        ExpectShown("purchase window");
-        EnterCode(f->EdtOwnerCode, QStringLiteral("1"));
-        TItemsGridManager *g = f->GridManager();
-        for (int row : {1, 2}) {
-            Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), row, row == 1 ? QStringLiteral("1001") : QStringLiteral("1002"));
-            Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), row, QStringLiteral("10"));
-        }
-        ExpectShown("the lines");
-        Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->GetPurchDoc()->DocId(), 0);
-        EXPECT_EQ(DocFigures(f->GetPurchDoc()->DocId()), QStringLiteral("280.00|0.00|42.00|322.00|0.00"));
-        CloseChildren();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        BuyOnAccount({{"1001", "10"}, {"1002", "10"}}, QStringLiteral("280.00|0.00|42.00|322.00|0.00")));
 
     // 2. The sales invoice to Al Nakheel: 3 coffee at 10 (30, VAT 4.50) and 7 dates at 25 less
     // 10 % (175 - 17.50 = 157.50, VAT 23.625, to the even cent 23.62): 187.50, VAT 28.12,
@@ -550,10 +541,7 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         << "every document of the day posted";
     // The ledger by hand (debit negative): cash 20 + 14.50; VAT 42 - 28.12 + 23.62 = 37.50;
     // sales 187.50, returns 157.50; Al Nakheel settled.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(a.AccountNameL, ' ', ROUND(x.v, 2)) ORDER BY "
-                                    "a.AccountCode SEPARATOR ', ') FROM (SELECT AccountId, SUM(ValueL) AS v FROM "
-                                    "acc_entry_det GROUP BY AccountId HAVING SUM(ValueL)<>0) x JOIN acc_dalil a ON "
-                                    "a.AccountId=x.AccountId")),
+    EXPECT_EQ(LedgerBalances(),
               QStringLiteral("Cash safe -34.50, Al Waha Distribution 322.00, Value added tax -37.50, Purchases -280.00, "
                              "Sales returns -157.50, Sales 187.50"));
 
