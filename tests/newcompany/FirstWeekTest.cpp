@@ -38,6 +38,20 @@ protected:
         Key(Code, Qt::Key_Return);
         ExpectShown("the party");
     }
+    // The printed trial balance's line of one account (found by its code) and its totals line
+    // (found by its label), in that order.
+    static QStringList PrintedAccountAndTotals(const QString &Text, const QString &Code)
+    {
+        const QRegularExpression account(QStringLiteral("(^| )%1( |$)").arg(Code));
+        QStringList printed;
+        for (QString l : Text.split(QLatin1Char('\n'))) {
+            l = l.simplified();
+            if (account.match(l).hasMatch() || l.startsWith(QLatin1String("Total 0.00"))
+                || l.endsWith(QStringLiteral("0.00 الإجمالي")))
+                printed << l;
+        }
+        return printed;
+    }
     // A purchase invoice on account from the demo's supplier 1 typed and saved: each line an
     // item's code and quantity at its purchase price; Figures: the saved document's totals.
     void BuyOnAccount(const QList<std::pair<const char *, const char *>> &Lines, const QString &Figures)
@@ -336,13 +350,7 @@ TEST_P(FirstWeekTest, ATillSaleItsReturnAndTheDayPostedPrintToTheCent)
                                       : QStringList{QStringLiteral("Al Waha Distribution"), QStringLiteral("Value added tax")})
             EXPECT_TRUE(Holds(text, name)) << name.toStdString() << " not whole in\n" << text.toStdString();
         // The printed lines of the cash safe (by its code) and of the totals (by their label).
-        QStringList printed;
-        static const QRegularExpression cash(QStringLiteral("(^| )1102( |$)"));
-        for (QString l : text.split(QLatin1Char('\n'))) {
-            l = l.simplified();
-            if (cash.match(l).hasMatch() || l.startsWith(QLatin1String("Total 0.00")) || l.endsWith(QStringLiteral("0.00 الإجمالي")))
-                printed << l;
-        }
+        const QStringList printed = PrintedAccountAndTotals(text, QStringLiteral("1102"));
         ASSERT_EQ(printed.size(), 2) << text.toStdString();
         for (const char *t : {"57.50", "86.25", "28.75"})
             EXPECT_TRUE(printed[0].contains(QLatin1String(t))) << t << " not in " << printed[0].toStdString();
@@ -595,13 +603,7 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         for (const QString &name : ar ? QStringList{nakheel, QStringLiteral("ضريبة القيمة المضافة")}
                                       : QStringList{nakheel, QStringLiteral("Value added tax")})
             EXPECT_TRUE(Holds(text, name)) << name.toStdString() << " not whole in\n" << text.toStdString();
-        QStringList printed;
-        static const QRegularExpression vat(QStringLiteral("(^| )1202( |$)"));
-        for (QString l : text.split(QLatin1Char('\n'))) {
-            l = l.simplified();
-            if (vat.match(l).hasMatch() || l.startsWith(QLatin1String("Total 0.00")) || l.endsWith(QStringLiteral("0.00 الإجمالي")))
-                printed << l;
-        }
+        const QStringList printed = PrintedAccountAndTotals(text, QStringLiteral("1202"));
         ASSERT_EQ(printed.size(), 2) << text.toStdString();
         for (const char *t : {"65.62", "28.12", "37.50"})
             EXPECT_TRUE(printed[0].contains(QLatin1String(t))) << t << " not in " << printed[0].toStdString();
