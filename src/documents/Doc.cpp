@@ -398,6 +398,8 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
         return committing && outermost && engine->LastCommitOutcome() == coUnknown
                && !engine->LastCommitToken().isEmpty();
     };
+    FErrorTold = false;
+    const QString stepName = WithLastCheck ? QStringLiteral(".Save()") : QStringLiteral(".Delete()");
     try {
         TTransactionGuard trans(engine);
         trans.MarkCommit(QLatin1String(DocCommitMarksTable));
@@ -405,9 +407,20 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
         // that stores it in its unit's chain): nothing is written after the components.
         if (outermost && WithLastCheck)
             engine->AllowCommitAhead();
-        result = trans.Ok() && (this->*Step)();
+        const bool began = trans.Ok();
+        result = began && (this->*Step)();
         if (result && WithLastCheck)
             result = DoSaveLastCheck();
+        // A step that stopped without saying why (a late statement of its own refused, the
+        // transaction that could not begin or had failed): the error that failed the
+        // transaction, else the connection's last one, is the reason, read before the
+        // rollback clears it.
+        if (!result && !FErrorTold && engine && !(outermost && engine->CommittedAhead())) {
+            if ((!began || engine->TransFailed()) && engine->FailureNo() != 0)
+                TellTransactionFailure(stepName, engine->FailureNo(), engine->FailureMsg());
+            else if (const int no = engine->ErrorNo(); no != 0)
+                TellTransactionFailure(stepName, no, engine->ErrorMsg());
+        }
         // A lost connection or a transaction the server ended fails here: the work is
         // saved only when COMMIT answered, or when the commit mark shows it was saved.
         // Work that its last statement committed is saved whatever came after: it is
@@ -415,6 +428,10 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
         if (result || (outermost && engine->CommittedAhead())) {
             committing = true;
             result = trans.Commit();
+            // Refused at COMMIT (a lock wait, a deadlock, the server gone), or the transaction
+            // failed on the way: the work is not saved (or not known to be) for that reason.
+            if (!result && engine)
+                TellTransactionFailure(QStringLiteral(".Commit()"), engine->FailureNo(), engine->FailureMsg());
         } else {
             trans.RollBack();
         }
@@ -553,8 +570,16 @@ int TDoc::GetMainType() const
     return FTypeData ? FTypeData->MainType() : 0;
 }
 
+void TDoc::TellTransactionFailure(const QString &Caller, int ErrNo, const QString &ErrMsg)
+{
+    if (ErrNo == 0)
+        return;
+    LogErrorText(ClassName() + Caller, ErrNo, AppBaseHelper ? AppBaseHelper->ServerErrorText(ErrNo, ErrMsg) : ErrMsg);
+}
+
 void TDoc::NotifyError(bool IsDbError)
 {
+    FErrorTold = true;
     if (!FModule)
         return;
     if (IsDbError)

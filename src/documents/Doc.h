@@ -241,4 +241,9 @@ private:
     // The commit mark of a save or delete whose outcome is not known yet.
     QString FPendingCommitToken;
     QString FPendingCommitTable;
+    // The document recorded an error of its own since the transaction began.
+    bool FErrorTold = false;
+    // Records why the transaction's work was not saved, as the server (or the engine)
+    // gave it, under a heading in the user's language.
+    void TellTransactionFailure(const QString &Caller, int ErrNo, const QString &ErrMsg);
 };

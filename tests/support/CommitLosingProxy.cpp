@@ -48,7 +48,33 @@ bool isCommit(const std::string &Packet, const std::string &Start)
     return text.compare(0, start.size(), start) == 0;
 }
 
+// The server's error packet answering the client's packet of sequence number Seq.
+std::string errorPacket(uint8_t Seq, int ErrNo, const std::string &SqlState, const std::string &Message)
+{
+    std::string body;
+    body += char(0xFF);
+    body += char(ErrNo & 0xFF);
+    body += char((ErrNo >> 8) & 0xFF);
+    body += '#';
+    body += (SqlState + "00000").substr(0, 5);
+    body += Message;
+    std::string packet;
+    packet += char(body.size() & 0xFF);
+    packet += char((body.size() >> 8) & 0xFF);
+    packet += char((body.size() >> 16) & 0xFF);
+    packet += char(Seq + 1);
+    return packet + body;
+}
+
 } // namespace
+
+void CommitLosingProxy::SetRefusal(int ErrNo, const std::string &SqlState, const std::string &Message)
+{
+    std::lock_guard<std::mutex> g(FLock);
+    FRefusalNo = ErrNo;
+    FRefusalState = SqlState;
+    FRefusalText = Message;
+}
 
 void CommitLosingProxy::SetStatement(const std::string &Start)
 {
@@ -166,6 +192,18 @@ void CommitLosingProxy::relay(int Client)
                 if (mode != Relay) {
                     std::lock_guard<std::mutex> g(FLock);
                     start = FStart;
+                }
+                if (mode == RefuseCommit && isCommit(packet, start)) {
+                    FMode = Relay;
+                    std::string answer;
+                    {
+                        std::lock_guard<std::mutex> g(FLock);
+                        answer = errorPacket(uint8_t(packet[3]), FRefusalNo, FRefusalState, FRefusalText);
+                    }
+                    FFired = true;
+                    if (!sendAll(Client, answer.data(), answer.size()))
+                        open = false;
+                    continue;
                 }
                 if (mode != Relay && isCommit(packet, start)) {
                     FMode = Relay;

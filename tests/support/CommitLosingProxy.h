@@ -15,11 +15,14 @@ namespace testdb {
 // once: the server commits, the client never hears. With DropBeforeCommit it closes the
 // connection instead of forwarding it: the server rolls the work back. Either is done
 // once; later connections are relayed as before, unless RefuseNew is set (the server can
-// then not be asked again until it is cleared).
+// then not be asked again until it is cleared). With RefuseCommit it answers the COMMIT
+// itself with the error set by SetRefusal, as a server that found a deadlock or waited too
+// long for a lock at that moment: the server never gets it, and the client's ROLLBACK that
+// follows goes through.
 class CommitLosingProxy
 {
 public:
-    enum Mode { Relay, DropAfterCommit, DropBeforeCommit };
+    enum Mode { Relay, DropAfterCommit, DropBeforeCommit, RefuseCommit };
 
     explicit CommitLosingProxy(int ServerPort);
     ~CommitLosingProxy();
@@ -39,6 +42,8 @@ public:
     // The drop armed last has happened.
     bool Fired() const { return FFired; }
     void SetRefuseNew(bool Value) { FRefuseNew = Value; }
+    // The error RefuseCommit answers with: the server's number, SQL state and words.
+    void SetRefusal(int ErrNo, const std::string &SqlState, const std::string &Message);
 
 private:
     void acceptLoop();
@@ -55,6 +60,9 @@ private:
     std::thread FAcceptor;
     std::mutex FLock;
     std::string FStart;
+    int FRefusalNo = 1213;
+    std::string FRefusalState = "40001";
+    std::string FRefusalText = "Deadlock found when trying to get lock; try restarting transaction";
     std::vector<std::thread> FRelays;
 };
 

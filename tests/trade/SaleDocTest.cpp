@@ -2,6 +2,7 @@
 // discount, the credit limit, sale lines, held invoices, the note and export types, and
 // several workstations selling at once; the cost at which a return comes back.
 
+#include <QScopeGuard>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 #include "trade/TradeConsts.h"
 #include "trade/TradeMoney.h"
 #include "foundation/dates/DateUtils.h"
+#include "support/CommitLosingProxy.h"
+#include "support/TestDb.h"
+#include "support/TestDbEngine.h"
 
 namespace {
 
@@ -553,6 +557,99 @@ TEST_F(SaleDocTest, EInvoiceComponentAndZakatRules)
     ASSERT_TRUE(d->Save());
     EXPECT_FALSE(d->Updatable());
     EXPECT_FALSE(d->Modified());
+}
+
+// An e-invoice component that leaves the sale's number to the end of the save (as one whose
+// chain step did not run).
+class TLateNumberZatca : public TZatcaDocIntegration
+{
+public:
+    using TZatcaDocIntegration::TZatcaDocIntegration;
+    bool CheckCompliance(QString &) override { return true; }
+    bool ReportingOrClearance(QString &) override { return true; }
+    bool TakesNumberLate() override { return true; }
+};
+
+// A sale whose save cannot end, refused at its COMMIT (a deadlock, a lock wait), its
+// connection lost before the COMMIT reached the server, or its number owed at the end of the
+// save refused: the caller, who does not handle the connection's errors (a till, the
+// approval wizards), finds the server's number and words under a heading in the user's
+// language on the document, and nothing of the sale is stored; the next save stores it whole.
+TEST_F(SaleDocTest, ASaveThatCannotEndKeepsTheServersReason)
+{
+    testdb::CommitLosingProxy proxy(testdb::port());
+    ASSERT_GT(proxy.Port(), 0);
+    auto e = testdb::serverEngine();
+    e->SetPort(proxy.Port());
+    e->Connect();
+    ASSERT_TRUE(e->OpenDatabase(DbName));
+    const quint32 item = Item(QStringLiteral("R1"), 10);
+    enum Fault { AtCommit, LostBeforeCommit, LateNumber };
+    const struct
+    {
+        const char *Name;
+        Fault Kind;
+        int No;
+        const char *Words;
+        TLangOption Lang;
+    } cases[] = {
+        {"deadlock at COMMIT", AtCommit, 1213, "Deadlock found when trying to get lock; try restarting transaction",
+         loLatin},
+        {"lock wait at COMMIT", AtCommit, 1205, "Lock wait timeout exceeded; try restarting transaction", loArabic},
+        {"connection lost before COMMIT", LostBeforeCommit, 2013,
+         "The connection to the server was lost before the work was committed; nothing of it was saved", loArabic},
+        {"late number refused", LateNumber, 1644, "no number now", loLatin},
+        {"late number refused", LateNumber, 1644, "no number now", loArabic},
+    };
+    const auto cleanUp = qScopeGuard([this] {
+        Exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_number"));
+        Helper->SetLang(loLatin);
+    });
+    ScopedHook<std::function<bool()>> must;
+    ScopedHook<std::function<std::unique_ptr<TZatcaDocIntegration>(TSaleDoc *)>> make;
+    // (The cases of a late number come last: their component stays for the sales after.)
+    const int docs = Count(QStringLiteral("docs")), lines = Count(QStringLiteral("doc_det"));
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Helper->SetLang(c.Lang);
+        if (c.Kind == LateNumber) {
+            must.Install(SaleZatcaHooks::FMachineCanUseZatca, [] { return true; });
+            make.Install(SaleZatcaHooks::FCreateZatcaIntegration,
+                         [](TSaleDoc *Doc) { return std::make_unique<TLateNumberZatca>(Doc); });
+            ASSERT_GE(Exec(QStringLiteral("CREATE TRIGGER refuse_number BEFORE UPDATE ON admn_doc_types FOR EACH ROW "
+                                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no number now'")),
+                      0);
+        } else {
+            proxy.SetRefusal(c.No, "HY000", c.Words);
+            proxy.Arm(c.Kind == AtCommit ? testdb::CommitLosingProxy::RefuseCommit
+                                         : testdb::CommitLosingProxy::DropBeforeCommit);
+        }
+        TRecSaleModule *m = Sale(TypeSale, e.get());
+        TSaleDoc *d = m->Doc();
+        ASSERT_EQ(d->ZatcaIntegration() != nullptr, c.Kind == LateNumber);
+        SaleLine(d, item, 1, 10);
+        const QString counter = Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=301"));
+        EXPECT_FALSE(d->Save());
+        EXPECT_EQ(proxy.Fired(), c.Kind != LateNumber);
+        EXPECT_EQ(e->TransDepth(), 0);
+        EXPECT_EQ(d->DocId(), 0);
+        EXPECT_EQ(d->ErrorNo(), c.No);
+        const QString heading = c.Lang == loArabic ? QStringLiteral("أبلغ خادم قاعدة البيانات عن خطأ:")
+                                                   : QStringLiteral("The database server reported an error:");
+        EXPECT_EQ(d->ErrorMsg(), heading + QStringLiteral("\\n%1 - ").arg(c.No) + QString::fromUtf8(c.Words));
+        EXPECT_EQ(Count(QStringLiteral("docs")), docs + stored);
+        EXPECT_EQ(Count(QStringLiteral("doc_det")), lines + stored);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=301")), counter);
+
+        proxy.Arm(testdb::CommitLosingProxy::Relay);
+        ASSERT_GE(Exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_number")), 0);
+        ASSERT_TRUE(d->Save()) << d->ErrorMsg().toStdString();
+        ++stored;
+        EXPECT_EQ(Count(QStringLiteral("docs")), docs + stored);
+        EXPECT_EQ(Count(QStringLiteral("doc_det")), lines + stored);
+        EXPECT_FALSE(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(d->DocId())).isEmpty());
+    }
 }
 
 // With the store's cost, a unit of twelve costs twelve times the store's average cost of a

@@ -489,8 +489,22 @@ bool TAbstractDbEngine::SendTransCommand(TSqlCommands)
 
 void TAbstractDbEngine::TransactionLost()
 {
-    if (FTransDepth > 0)
-        FTransFailed = true;
+    if (FTransDepth <= 0)
+        return;
+    // Read now, while the error that lost it is still the connection's last.
+    if (!FTransFailed) {
+        const int no = ErrorNo();
+        NoteFailure(no, ErrorMsg());
+    }
+    FTransFailed = true;
+}
+
+void TAbstractDbEngine::NoteFailure(int ErrNo, const QString &ErrMsg)
+{
+    if (FFailureNo != 0 || ErrNo == 0)
+        return;
+    FFailureNo = ErrNo;
+    FFailureMsg = ErrMsg;
 }
 
 bool TAbstractDbEngine::BeginTrans()
@@ -502,9 +516,15 @@ bool TAbstractDbEngine::BeginTrans()
     // BEGIN is sent outside any transaction, so a lost connection may still be made again
     // for it; the level counts from here whatever the answer, so that the caller's Commit
     // or RollBack closes it.
+    FFailureNo = 0;
+    FFailureMsg.clear();
     const bool ok = SendTransCommand(scBeginTrans);
     FTransDepth = 1;
     FTransFailed = !ok;
+    if (!ok) {
+        const int no = ErrorNo();
+        NoteFailure(no, ErrorMsg());
+    }
     FCommitAheadAllowed = false;
     FCommitAhead = caNone;
     DoLogCommand(QStringLiteral("BeginTrans"));
@@ -542,6 +562,9 @@ bool TAbstractDbEngine::Commit()
     FCommitAhead = caNone;
     FCommitAheadAllowed = false;
     const bool inDoubt = ahead == caInDoubt && !earlyToken.isEmpty();
+    // The server's answer to a refused COMMIT, read before the ROLLBACK that follows it.
+    int refusedNo = 0;
+    QString refusedMsg;
     try {
         if (ahead == caCommitted) {
             token = earlyToken;
@@ -563,6 +586,10 @@ bool TAbstractDbEngine::Commit()
             if (!FTransFailed) {
                 sent = true;
                 ok = SendTransCommand(scCommit);
+                if (!ok) {
+                    refusedNo = ErrorNo();
+                    refusedMsg = ErrorMsg();
+                }
             }
         }
     } catch (...) {
@@ -593,18 +620,39 @@ bool TAbstractDbEngine::Commit()
         const int lostNo = inDoubt ? FCommitAheadLostNo : ErrorNo();
         FLastCommitOutcome = FCommitMarked ? CheckCommitMark(markTable, token) : coUnknown;
         ok = FLastCommitOutcome == coCommitted;
+        QString lostMsg;
         if (FCommitMarked && FLastCommitOutcome == coRolledBack)
-            ReportCommitLost(lostNo, QStringLiteral("The connection to the server was lost before the work was "
-                                                    "committed; nothing of it was saved"));
+            lostMsg = QStringLiteral("The connection to the server was lost before the work was committed; nothing of "
+                                     "it was saved");
         else if (FCommitMarked && FLastCommitOutcome == coUnknown)
-            ReportCommitLost(lostNo, QStringLiteral("The connection to the server was lost while the work was being "
-                                                    "committed; whether it was saved is not known yet"));
+            lostMsg = QStringLiteral("The connection to the server was lost while the work was being committed; "
+                                     "whether it was saved is not known yet");
+        if (!lostMsg.isEmpty()) {
+            FFailureNo = lostNo;
+            FFailureMsg = lostMsg;
+            ReportCommitLost(lostNo, lostMsg);
+        } else if (!ok && refusedNo != 0) {
+            FFailureNo = refusedNo;
+            FFailureMsg = refusedMsg;
+        }
     } else {
+        // Refused by the server (a lock wait, a deadlock found at COMMIT): its answer is the
+        // reason. Not sent: the transaction had failed before, for the reason kept then.
+        if (refusedNo != 0) {
+            FFailureNo = refusedNo;
+            FFailureMsg = refusedMsg;
+        }
+        NoteFailure(ErrTransactionFailed, QStringLiteral("The transaction failed before its COMMIT; nothing of it "
+                                                         "was saved"));
         // Whatever was not committed goes; a lost connection has done so already.
         SendTransCommand(scRollBack);
         FLastCommitOutcome = coRolledBack;
     }
     FCommitMarked = false;
+    if (ok) {
+        FFailureNo = 0;
+        FFailureMsg.clear();
+    }
     DoLogCommand(ok ? QStringLiteral("Commit") : QStringLiteral("RollBack"));
     if (ok) {
         for (TAfterCommitWork &w : work) {
@@ -630,8 +678,11 @@ bool TAbstractDbEngine::RollBack()
         --FTransDepth;
         const bool wasFailed = FTransFailed;
         FTransFailed = true;
-        if (!wasFailed)
+        if (!wasFailed) {
+            NoteFailure(ErrTransactionFailed, QStringLiteral("A part of the work was given up; nothing of it was "
+                                                             "saved"));
             SendTransCommand(scRollBack);
+        }
         return true;
     }
     FTransDepth = 0;

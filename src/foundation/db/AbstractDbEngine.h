@@ -162,6 +162,13 @@ public:
     TCommitOutcome LastCommitOutcome() const { return FLastCommitOutcome; }
     const QString &LastCommitToken() const { return FLastCommitToken; }
     const QString &LastCommitTable() const { return FLastCommitTable; }
+    // Why the open transaction failed, or why the last outermost one did not commit: the
+    // number and words of the error that failed it (the server's, or the engine's own where
+    // the server gave none, such as a COMMIT whose answer was lost). 0 while it has not
+    // failed and after a commit. The owner of a transaction reads it to say why its work
+    // was not saved, also when nobody handles the engine's errors.
+    int FailureNo() const { return FFailureNo; }
+    const QString &FailureMsg() const { return FFailureMsg; }
     // Looks for the mark of an earlier transaction: committed when the row is there, rolled
     // back when not; unknown when the server cannot be asked (the base has no server).
     virtual TCommitOutcome CheckCommitMark(const QString &Table, const QString &Token);
@@ -333,6 +340,10 @@ protected:
     bool FDestroying = false;
     int FTransDepth = 0;
     bool FTransFailed = false;
+    int FFailureNo = 0;
+    QString FFailureMsg;
+    // Keeps why the transaction failed, unless a reason is kept already.
+    void NoteFailure(int ErrNo, const QString &ErrMsg);
 
     // Sends BEGIN, COMMIT or ROLLBACK (Kind scBeginTrans, scCommit, scRollBack); false
     // when the server did not confirm it. The base has no server and confirms. A COMMIT

@@ -444,9 +444,9 @@ bool TEngineMySql::sendBytes(const QByteArray &b, bool TransControl)
     // over a new connection, where its remaining statements would be saved on their own.
     if (sessionInTransaction()) {
         FConnLost = true;
-        TransactionLost();
         if (!MySQL)
             setOwnError(no, QStringLiteral("Lost connection to the server"));
+        TransactionLost();
         return false;
     }
     FConnLost = true;
