@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QTime>
@@ -182,20 +183,127 @@ std::shared_ptr<TVR_Field> AddRepField(TVR_Section *Sec, int FieldType, double l
 // ---------------------------------------------------------------------------------------
 // Standard page header and footer
 
+namespace {
+
+// The company's name is printed whole: where it is wider than its line it is set smaller, down
+// to a size still read at a glance, and below that it takes two lines (the box grows where the
+// lines under it need the room).
+constexpr int NameLeastSize = 10;
+// Two lines smaller than this would no longer be read; a name that needs less (one word of
+// sixty letters) is printed as small as it must on one line.
+constexpr int NameSmallestSize = 5;
+// Room kept beside the name: device pixels round the box and the text's width.
+constexpr double NameInset = 1;
+
+// What a header field will print: the report's own answer (a window may give its own), or
+// the company's value without a report.
+QString headerFieldText(TVR_Section *Sec, int Code)
+{
+    QString text;
+    if (TVReportBase *rep = Sec->Report(); rep && rep->OnReadTextField)
+        rep->ReportReadTextField(-1, Code, text);
+    else if (FCompanyRepFldData && Code >= 1601 && Code <= 1632)
+        text = FCompanyRepFldData(false, Code - 1600, coreWorkLang());
+    return text;
+}
+
+struct TNameFit {
+    int Size = 0;
+    // Two lines: the first and the second, and the wider one's width at Size.
+    QString First, Second;
+    double Width = 0;
+};
+
+TNameFit fitName(const QString &Name, const QString &Font, int Size, double Room, bool TwoLines = true)
+{
+    const auto width = [&Font](const QString &Text, int Points) { return TextWidthMm(Text, Font, Points, true); };
+    TNameFit fit{Size, {}, {}, 0};
+    if (Name.isEmpty() || width(Name, Size) <= Room)
+        return fit;
+    for (fit.Size = Size - 1; fit.Size > NameLeastSize && width(Name, fit.Size) > Room; --fit.Size) {
+    }
+    if (width(Name, fit.Size) <= Room)
+        return fit;
+    if (!TwoLines) {
+        for (; fit.Size > 1 && width(Name, fit.Size) > Room; --fit.Size) {
+        }
+        return fit;
+    }
+    // The two lines break at the blank that leaves the wider of them narrowest.
+    const QString name = Name.simplified();
+    qsizetype cut = -1;
+    double widest = 0;
+    for (qsizetype i = name.indexOf(QLatin1Char(' ')); i >= 0; i = name.indexOf(QLatin1Char(' '), i + 1)) {
+        const double w = std::max(width(name.left(i), Size), width(name.mid(i + 1), Size));
+        if (cut < 0 || w < widest) {
+            cut = i;
+            widest = w;
+        }
+    }
+    if (cut >= 0) {
+        const QString first = name.left(cut), second = name.mid(cut + 1);
+        int s = Size;
+        for (; s > NameSmallestSize && std::max(width(first, s), width(second, s)) > Room; --s) {
+        }
+        if (s > NameSmallestSize || std::max(width(first, s), width(second, s)) <= Room)
+            return {s, first, second, std::max(width(first, s), width(second, s))};
+    }
+    for (fit.Size = NameLeastSize; fit.Size > 1 && width(Name, fit.Size) > Room; --fit.Size) {
+    }
+    return fit;
+}
+
+} // namespace
+
 void RepCreatePageHeader(TVR_Section *WorkSec, int FontSize)
 {
     if (!WorkSec)
         return;
     SectionFontScope font(WorkSec, QStringLiteral("Times New Roman"), FontSize);
-    coreBox(WorkSec, 123, 0.26, 73.85, 22, vrhfaRight);
-    coreText(WorkSec, 10001, {}, 0, 3.6, 71.5, 7, taCenter, vaTop, vrhfaRight, 15);
-    coreText(WorkSec, 10003, DateStr(), 1, 12, 71.5, 5.6, taCenter, vaTop, vrhfaRight, 12);
-    coreBox(WorkSec, 123, 0.26, 73.85, 22, vrhfaLeft);
-    coreText(WorkSec, 1601, {}, 1, 1.6, 71.5, 6, taCenter, vaTop, vrhfaLeft, 15);
-    coreText(WorkSec, 1607, {}, 1, 8.5, 71.5, 5.6, taCenter, vaTop, vrhfaLeft, 14);
-    coreText(WorkSec, 1602, {}, 1, 14.6, 71.5, 5.3, taCenter, vaTop, vrhfaLeft, 12);
+    constexpr double boxTop = 0.26, boxHeight = 22, textWidth = 71.5;
+    // The company's lines: the name (1.6, 6 high), the second line (8.5) and the third (14.6).
+    constexpr double nameTop = 1.6, nameHeight = 6, secondTop = 8.5, secondHeight = 5.6, thirdTop = 14.6;
+    const QString fontName = WorkSec->GetDefFont().Name;
+    const TNameFit name = fitName(headerFieldText(WorkSec, 1601), fontName, 15, textWidth - NameInset);
+    const bool twoLines = !name.Second.isEmpty();
+    double nameH = nameHeight, grow = 0;
+    // A second line without text gives its room to the name.
+    const bool second = !twoLines || !headerFieldText(WorkSec, 1607).isEmpty();
+    if (twoLines) {
+        nameH = 2 * TextLineMm(PrintFontMetrics(fontName, name.Size, true)) + 0.2;
+        grow = std::max(0.0, nameH - (second ? nameHeight : secondTop + secondHeight - nameTop));
+    }
+    coreBox(WorkSec, 123, boxTop, 73.85, boxHeight + grow, vrhfaRight);
+    // The report's title beside it is a few words: smaller type where it is too wide.
+    coreText(WorkSec, 10001, {}, 0, 3.6, textWidth, 7, taCenter, vaTop, vrhfaRight,
+             fitName(headerFieldText(WorkSec, 10001), fontName, 15, textWidth - NameInset, false).Size);
+    coreText(WorkSec, 10003, DateStr(), 1, 12, textWidth, 5.6, taCenter, vaTop, vrhfaRight, 12);
+    coreBox(WorkSec, 123, boxTop, 73.85, boxHeight + grow, vrhfaLeft);
+    if (twoLines) {
+        // As wide as its wider line, in the middle of the line's room: the text breaks where
+        // it was measured to.
+        const double w = std::min(textWidth, name.Width + NameInset);
+        build::Text(WorkSec, vrftText, 1601, {}, (textWidth - w) / 2, nameTop, w, nameH, taCenter, vaTop, vrhfaNone,
+                    name.Size, true, true, {{"MultiLine", BooleanToStr(true)}, {"WordWrap", BooleanToStr(true)}});
+    } else {
+        coreText(WorkSec, 1601, {}, 1, nameTop, textWidth, nameHeight, taCenter, vaTop, vrhfaLeft, name.Size);
+    }
+    // The lines under it (the activity, the address) are set smaller where they are too wide.
+    const auto lineSize = [&](int Code, int Size) {
+        return fitName(headerFieldText(WorkSec, Code), fontName, Size, textWidth - NameInset, false).Size;
+    };
+    if (second)
+        coreText(WorkSec, 1607, {}, 1, secondTop + grow, textWidth, secondHeight, taCenter, vaTop, vrhfaLeft,
+                 lineSize(1607, 14));
+    coreText(WorkSec, 1602, {}, 1, thirdTop + grow, textWidth, 5.3, taCenter, vaTop, vrhfaLeft, lineSize(1602, 12));
     AddRepField(WorkSec, vrftBitmap, 84, 0, 28.05, 26,
                 {{"Stretch", "0"}, {"HasBorder", "0"}, {"HAlignment", "2"}, {"VAlignment", "2"}}, 1614, vrhfaCenter);
+    // The section grows with the box (the box ends where it did against it before).
+    if (const double h = std::min(WorkSec->GetHeight(), boxTop + boxHeight) + grow; h > WorkSec->GetHeight()) {
+        WorkSec->SetHeight(h);
+        if (TVR_Page *page = WorkSec->ParentPage(); page && WorkSec == page->GetHeader())
+            page->AdjustSections();
+    }
 }
 
 void RepCreatePageFooter(TVR_Section *WorkSec, int FontSize)
@@ -228,6 +336,26 @@ bool CompanyBitmapByCode(int Code, QImage &Bitmap)
     if (Code == 1714)
         return AppBaseHelper->GetBranchLogo(Bitmap);
     return Code > 1000000 && AppBaseHelper->GetCompanyImages(quint32(Code), Bitmap);
+}
+
+QFontMetricsF PrintFontMetrics(const QString &FontName, double Size, bool Bold)
+{
+    QFont f(FontName.isEmpty() ? QStringLiteral("DejaVu Sans") : FontName);
+    f.setPixelSize(std::max(1, int(std::lround(Size * 100))));
+    f.setBold(Bold);
+    return QFontMetricsF(f);
+}
+
+double TextWidthMm(const QFontMetricsF &Metrics, const QString &Text)
+{
+    return Metrics.horizontalAdvance(Text) / 100.0 * 25.4 / 72.0;
+}
+
+double TextLineMm(const QFontMetricsF &Metrics) { return Metrics.lineSpacing() / 100.0 * 25.4 / 72.0; }
+
+double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold)
+{
+    return TextWidthMm(PrintFontMetrics(FontName, Size, Bold), Text);
 }
 
 void InstallReportCoreHooks()

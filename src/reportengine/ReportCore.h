@@ -9,6 +9,7 @@
 #include "foundation/BiRecords.h"
 #include "reportengine/RepDisplay.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -221,5 +222,15 @@ extern std::function<void(TVR_Section *WorkSec, int FontSize)> _RepCreatePageFoo
 extern std::function<bool(TVReportBase *Rep, QIODevice &Stream)> _LoadRepFromStorage;
 extern std::function<bool(TVReportBase *Rep, int RepId)> _LoadRepById;
 void InstallReportCoreHooks();
+
+// Text measured as it prints: the metrics of a font of that many points at a hundred pixels
+// a point, so that no screen's resolution rounds them (an empty name is the report's own
+// font), and lengths in millimetres read from them.
+QFontMetricsF PrintFontMetrics(const QString &FontName, double Size, bool Bold);
+double TextWidthMm(const QFontMetricsF &Metrics, const QString &Text);
+// The height of one line of text, from the top of one line to the top of the next.
+double TextLineMm(const QFontMetricsF &Metrics);
+// The width in millimetres a text takes printed in that font at Size points.
+double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold);
 
 } // namespace report

@@ -414,30 +414,6 @@ void TReportTable::BuildPage(int Col1, int Col2, TRepStyle &RepStyle)
             LineH(footer, 2, psSolid, xOf(i), h, RepStyle.DetailsWidth[size_t(i)]);
 }
 
-namespace {
-
-// The width in millimetres of a text in a font of that many points (measured at a hundred
-// pixels a point, so that no screen's resolution rounds it).
-double textWidthMm(const QFontMetricsF &Metrics, const QString &Text)
-{
-    return Metrics.horizontalAdvance(Text) / 100.0 * 25.4 / 72.0;
-}
-
-QFontMetricsF metricsOf(const QString &Name, double Size, bool Bold)
-{
-    QFont f(Name.isEmpty() ? QStringLiteral("DejaVu Sans") : Name);
-    f.setPixelSize(std::max(1, int(std::lround(Size * 100))));
-    f.setBold(Bold);
-    return QFontMetricsF(f);
-}
-
-} // namespace
-
-double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold)
-{
-    return textWidthMm(metricsOf(FontName, Size, Bold), Text);
-}
-
 void TReportTable::FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N)
 {
     // A page narrower than the grid shrinks every column alike, and a code, a date or a name
@@ -454,22 +430,22 @@ void TReportTable::FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N)
     TVR_SectionMain *main = FReport && FReport->Page() ? FReport->Page()->GetMainDetails() : nullptr;
     const TVR_Section *rowsBand = main ? main->GetDetailsBand() : nullptr;
     const QString fontName = rowsBand ? rowsBand->GetDefFont().Name : QString();
-    const QFontMetricsF rowFont = metricsOf(fontName, 10, false);
-    const QFontMetricsF captionFont = metricsOf(fontName, 10, true);
+    const QFontMetricsF rowFont = PrintFontMetrics(fontName, 10, false);
+    const QFontMetricsF captionFont = PrintFontMetrics(fontName, 10, true);
     const int rows = std::min(RepRowsCount(), MeasuredRows);
     std::vector<double> need(count, 0.0);
     for (size_t i = 0; i < count; ++i) {
         if (RepStyle.DetailsWidth[i] <= 0)
             continue;
         const int c = RepStyle.Maps[size_t(Col1) + i];
-        need[i] = textWidthMm(captionFont, GetColCaption(c)) + CaptionPadding;
+        need[i] = TextWidthMm(captionFont, GetColCaption(c)) + CaptionPadding;
         const int field = GetColPosition(c);
         QString text;
         for (int r = 0; r < rows; ++r) {
             text.clear();
             RepReadDataField(r, field, text);
             if (!text.isEmpty())
-                need[i] = std::max(need[i], textWidthMm(rowFont, text) + CellPadding);
+                need[i] = std::max(need[i], TextWidthMm(rowFont, text) + CellPadding);
         }
     }
     double short_ = 0, spare = 0;

@@ -109,8 +109,4 @@ protected:
     int FTotalTextBase = 5000;
 };
 
-// The width in millimetres a text takes printed in that font (the report's own when no
-// name is given), at Size points.
-double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold);
-
 } // namespace report

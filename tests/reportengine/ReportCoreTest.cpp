@@ -353,3 +353,135 @@ TEST_F(ReportCoreTest, RollLayoutEndsAfterItsContent)
     EXPECT_EQ(values[2]->GetFieldCode(), 3);
     EXPECT_NEAR(values[1]->GetTop() - values[0]->GetTop(), r - 1 + 0.1, 1e-6);
 }
+
+namespace {
+
+// Where a field of a section prints, by its anchoring (as the renderer places it).
+TVR_Rect placedRect(TVR_Field *F, double SecWidth)
+{
+    double left = F->GetLeft(), w = F->GetWidth();
+    switch (F->GetHorizAlign()) {
+    case vrhfaLeft: left = 0; break;
+    case vrhfaWidth: left = 0, w = SecWidth; break;
+    case vrhfaCenter: left = (SecWidth - w) / 2; break;
+    case vrhfaRight: left = SecWidth - w; break;
+    default: break;
+    }
+    return VRect(left, F->GetTop(), left + w, F->GetTop() + F->GetHeight());
+}
+
+bool overlap(const TVR_Rect &A, const TVR_Rect &B)
+{
+    return A.Left < B.Right - 1e-6 && B.Left < A.Right - 1e-6 && A.Top < B.Bottom - 1e-6 && B.Top < A.Bottom - 1e-6;
+}
+
+bool inside(const TVR_Rect &In, const TVR_Rect &Out)
+{
+    return In.Left >= Out.Left - 1e-6 && In.Right <= Out.Right + 1e-6 && In.Top >= Out.Top - 1e-6
+           && In.Bottom <= Out.Bottom + 1e-6;
+}
+
+// The lines a text breaks into at a width, word by word, as a wrapping field breaks it.
+QStringList wrapped(const QString &Text, const QString &Font, double Size, double Width)
+{
+    QStringList lines;
+    for (const QString &word : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && TextWidthMm(lines.last() + QLatin1Char(' ') + word, Font, Size, true) <= Width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ReportCoreTest, TheCompanyNamePrintsWholeInTheStandardHeader)
+{
+    test::ScopedBuiltinFields builtin;
+    const QString englishLong = QStringLiteral("Al Nakheel Trading and Catering Company for Foodstuffs");
+    const QString arabicLong = QStringLiteral("شركة النخيل للتجارة والإعاشة للمواد الغذائية");
+    struct Case {
+        const char *Name;
+        QString Company, Activity;
+        bool Kept;     // the layout as for a name that fits
+        int Lines;     // the name's printed lines
+    };
+    const Case cases[] = {
+        {"a short name", QStringLiteral("Dukanor Trading"), QString(), true, 1},
+        {"a short Arabic name", QStringLiteral("شركة دكانور التجارية"), QStringLiteral("تجارة عامة"), true, 1},
+        {"a name a little too wide", QStringLiteral("Al Nakheel Trading Company"), QString(), false, 1},
+        {"a long name", englishLong, QString(), false, 2},
+        {"a long Arabic name", arabicLong, QString(), false, 2},
+        {"a long name over an activity", englishLong, QStringLiteral("Foodstuffs and catering"), false, 2},
+        {"a long Arabic name over an activity", arabicLong, QStringLiteral("تجارة المواد الغذائية والإعاشة"), false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScopedHook<std::function<QString(bool, int, TLangOption)>> company(
+            FCompanyRepFldData, [&c](bool, int Pos, TLangOption) {
+                return Pos == 1 ? c.Company : Pos == 7 ? c.Activity : Pos == 2 ? QStringLiteral("King Fahd Road") : QString();
+            });
+        auto core = TReportCore::Make<TReportCore>(nullptr);
+        TVR_Page *page = core->GetReport()->Page();
+        page->GetHeader()->SetHeight(22);
+        page->AdjustSections();
+        TVR_Section *head = page->GetHeader();
+        RepCreatePageHeader(head, 14);
+        const double w = head->GetWidth();
+
+        TVR_Field *name = nullptr;
+        QList<std::pair<TVR_Field *, TVR_Rect>> texts, boxes;
+        for (int i = 0; i < head->GetCount(); ++i) {
+            TVR_Field *f = head->GetFields(i).get();
+            const TVR_Rect r = placedRect(f, w);
+            // The section holds the company's lines; its boxes end where they always did against it.
+            if (f->GetFieldType() == vrftText) {
+                EXPECT_LE(r.Bottom, head->GetHeight() + 1e-6) << f->GetFieldCode() << " below its section";
+            } else if (f->GetFieldType() == vrftRect) {
+                EXPECT_LE(r.Bottom, head->GetHeight() + 0.26 + 1e-6) << "a box below its section";
+            }
+            if (f->GetFieldType() == vrftRect)
+                boxes << std::pair{f, r};
+            else
+                texts << std::pair{f, r};
+            if (f->GetFieldCode() == 1601)
+                name = f;
+        }
+        ASSERT_NE(name, nullptr);
+        // Nothing overlaps: the texts and the logo stand apart, each text in one box.
+        ASSERT_EQ(boxes.size(), 2);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                EXPECT_FALSE(overlap(texts[i].second, texts[j].second))
+                    << texts[i].first->GetFieldCode() << " over " << texts[j].first->GetFieldCode();
+            }
+            if (texts[i].first->GetFieldType() == vrftText) {
+                EXPECT_TRUE(inside(texts[i].second, boxes[0].second) || inside(texts[i].second, boxes[1].second))
+                    << texts[i].first->GetFieldCode() << " out of its box";
+            }
+        }
+        EXPECT_FALSE(overlap(boxes[0].second, boxes[1].second));
+
+        // The name read whole in the printing font at the size it prints.
+        TVR_PropList props;
+        name->GetPropNamesAndValues(props, nullptr);
+        const QString font = PropValue(props, "FontName");
+        const double size = PropValue(props, "FontSize").toDouble();
+        const bool multi = StrToBooleanDef(PropValue(props, "MultiLine"), false);
+        const QStringList lines = multi ? wrapped(c.Company, font, size, name->GetWidth()) : QStringList{c.Company};
+        EXPECT_EQ(lines.size(), c.Lines) << lines.join(QLatin1Char('|')).toStdString();
+        for (const QString &l : lines) {
+            EXPECT_LE(TextWidthMm(l, font, size, true), name->GetWidth()) << l.toStdString() << " at " << size;
+        }
+        if (multi) {
+            EXPECT_LE(lines.size() * TextLineMm(PrintFontMetrics(font, size, true)), name->GetHeight() + 1e-6);
+        }
+        EXPECT_GE(size, 10);
+        // Where the name fits, the header stays as it always was.
+        const bool kept = size == 15 && name->GetHeight() == 6 && head->GetHeight() == 22
+                          && boxes[0].first->GetHeight() == 22;
+        EXPECT_EQ(kept, c.Kept) << size;
+        EXPECT_EQ(byCode(head, 1607) != nullptr, c.Lines == 1 || !c.Activity.isEmpty());
+    }
+}
