@@ -55,9 +55,11 @@ double TPurchDetItem::GetUnitCost() const
     TPurchaseDoc *d = Doc();
     if (d && d->UseManualCost() && FUnitManualCost > 0)
         return FUnitManualCost;
-    // The line's value as it is stored and totalled, spread over every unit that comes in
+    // The line's value to the fourth place (the cent it is billed and totalled to would
+    // make the cost of a small quantity a price apart), spread over every unit that comes in
     // (a real number, as costs are).
-    const Money net = GetQtyValue() - GetDirDisc1() - GetDirDisc2() - RoundDisc() - ItemCuts() + ItemAdds();
+    const Money net = prices::Mul(GetUnitQty(), GetUnitPrice()) - GetDirDisc1() - GetDirDisc2() - RoundDisc()
+                      - ItemCuts() + ItemAdds();
     return double(net.raw()) / double(q.raw());
 }
 

@@ -93,6 +93,18 @@ bool TSalePurchDetItem::MyUseVat() const
     return d ? d->GetUseVat() : TStoreDetItem::MyUseVat();
 }
 
+Money TSalePurchDetItem::GetQtyValue() const
+{
+    // A line read to the cent and computed to the fourth place stood apart by a cent where
+    // its value ends in a half or more of a cent: the lines of an invoice did not add up to
+    // its total (139.965 and 87.7914 show 139.96 and 87.79, 227.75, beside 227.76 rounded
+    // once), a discount spread over the lines left one of them a cent off, and a line's VAT
+    // was taken from a net it does not show (13.9039 gave 2.09 where 13.90 gives 2.08). The
+    // e-invoice, which states each line to the cent, bridged the difference with a rounding
+    // allowance the printed invoice does not show.
+    return CurRound(TStoreDetItem::GetQtyValue());
+}
+
 Money TSalePurchDetItem::GetNetDisplayValue() const
 {
     const Money v = GetQtyValue();
@@ -256,6 +268,17 @@ void TSalePurchDocDetails::AfterAddItem(TStoreDetItem *Line)
     if (TPurchSalesData *h = d->SalesData())
         if (h->VatPercent() < Money())
             h->SetVatPercentValue(Line->VatPercent());
+}
+
+Money TSalePurchDocDetails::GetItemsVal() const
+{
+    Money sum;
+    for (int i = 0; i < Count(); ++i) {
+        TSalePurchDetItem *l = Items(i);
+        if (l->ItemIdValue() != 0 && !l->IsMemo())
+            sum += l->QtyValue();
+    }
+    return sum;
 }
 
 Money TSalePurchDocDetails::GetDirctDiscount() const

@@ -56,6 +56,9 @@ public:
     TSalePurchDocType *MyTypeData() const;
 
     // --- TStoreDetItem ---
+    // The quantity times the price to the cent: what the line shows, prints, bills and
+    // books, and what its discounts and VAT are taken from.
+    Money GetQtyValue() const override;
     Money GetNetDisplayValue() const override;
     bool LoadCharacteristics() override;
     void SetItemValue(Money Value) override;
@@ -111,6 +114,8 @@ public:
     std::unique_ptr<TCollectionDocChild> GetItemClass(const QVariantList &Values) override;
     TStoreDetItem *DoCopyItem(TStoreDetItem *Source) override;
     void AfterAddItem(TStoreDetItem *Line) override;
+    // The sum of the lines' values, each to the cent as the line has it.
+    Money GetItemsVal() const override;
 
     // --- overridable steps ---
     virtual Money GetDirctDiscount() const;

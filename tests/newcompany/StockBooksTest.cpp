@@ -245,20 +245,21 @@ TEST_P(StockBooksTest, PurchasesAndStockBookWhatTheirDocumentsPrintToTheCent)
     // Items of the demo company, all at 15 %: coffee 1001, dates 1002, water 1003, cardamom 1004.
     const std::vector<TPurchase> cases = {
         // 48 water at 0.9875 = 47.40 less 5 % (2.37) = 45.03, VAT 6.7545 -> 6.75; 7 cardamom at
-        // 11.9999 = 83.9993 less 1.25 = 82.7493, VAT 12.4124 -> 12.41: 127.78 + 19.16.
+        // 11.9999 = 83.9993, 84.00 less 1.25 = 82.75, VAT 12.4125 -> 12.41: 127.78 + 19.16.
         {"in cash, line discounts as a percent and an amount", 401, true, false,
          {{"1003", "48", "0.9875", nullptr, "5"}, {"1004", "7", "11.9999", "1.25"}}, nullptr, nullptr, "146.94",
          "19.16", "127.78"},
-        // 12.5 coffee at 7.9999 = 99.9988, 3.333 dates at 19.8765 = 66.2484: 166.2472; 1.5 % off
-        // is 2.4937, 2.49 (1.50 and 0.99): 163.76, VAT 14.77 + 9.79.
+        // 12.5 coffee at 7.9999 = 99.99875, 100.00, 3.333 dates at 19.8765 = 66.2483745, 66.25:
+        // 166.25; 1.5 % off is 2.49375, 2.49 (1.50 and 0.99): 98.50 and 65.26, 163.76, VAT
+        // 14.775 and 9.789, 14.78 + 9.79.
         {"on account, a percent off the total", 401, false, false,
-         {{"1001", "12.5", "7.9999"}, {"1002", "3.333", "19.8765"}}, nullptr, "1.5", "188.32", "24.56", "163.76"},
-        // 10 dates at 20.0001 = 200.001, 3 coffee at 8.3333 = 24.9999: 225.0009 less 2.50 (2.22
-        // and 0.28) = 222.50, VAT 29.67 + 3.71.
+         {{"1001", "12.5", "7.9999"}, {"1002", "3.333", "19.8765"}}, nullptr, "1.5", "188.33", "24.57", "163.76"},
+        // 10 dates at 20.0001 = 200.001, 200.00, 3 coffee at 8.3333 = 24.9999, 25.00: 225.00 less
+        // 2.50 (2.22 and 0.28) = 222.50, VAT 29.67 + 3.71.
         {"on account, an amount off the total", 401, false, false,
          {{"1002", "10", "20.0001"}, {"1001", "3", "8.3333"}}, "2.5", nullptr, "255.88", "33.38", "222.5"},
-        // 6 coffee at 9.1999 with VAT = 55.1994, 47.9995 + 7.20; 2.5 cardamom at 13.7999 =
-        // 34.4998, 29.9998 + 4.50: 78.00 + 11.70 = 89.70.
+        // 6 coffee at 9.1999 with VAT = 55.1994, 48.00 + 7.20; 2.5 cardamom at 13.7999 =
+        // 34.4998, 30.00 + 4.50: 78.00 + 11.70 = 89.70.
         {"prices with VAT", 401, false, true, {{"1001", "6", "9.1999"}, {"1004", "2.5", "13.7999"}}, nullptr, nullptr,
          "89.7", "11.7", "78"},
         {"the whole of a purchase back", 402, false, false, {{"1002", "10", "20.0001"}, {"1001", "3", "8.3333"}},
@@ -294,7 +295,7 @@ TEST_P(StockBooksTest, PurchasesAndStockBookWhatTheirDocumentsPrintToTheCent)
     }
     SaveOptions({{QStringLiteral("VatInPurchPrice"), QStringLiteral("0")}});
     // The supplier paid: the second invoice in full, part of the third, then more than he is owed.
-    for (const char *amount : {"188.32", "100", "250"})
+    for (const char *amount : {"188.33", "100", "250"})
         ASSERT_GT(Pay(QLatin1String(amount)), 0);
     // Stock received and issued in the main store, some sent to a second store (given to the
     // demo user as the users window gives it), and a credit sale to Al Nakheel: the stock goes
@@ -366,13 +367,13 @@ TEST_P(StockBooksTest, PurchasesAndStockBookWhatTheirDocumentsPrintToTheCent)
               QStringLiteral("0"))
         << "every entry balances";
     // The ledger by hand (debit positive): the purchases 127.78 + 163.76 + 222.50 + 78 +
-    // 599.93, their returns 222.50 + 11.82; VAT 19.16 + 24.56 + 33.38 + 11.70 + 89.99 - 33.38
-    // - 1.77 - 6; Al Waha owed 188.32 + 255.88 + 89.70 + 689.92 - 255.88 - 13.59, paid 188.32 +
-    // 100 + 250; the cash safe paid 146.94 + 538.32; Al Nakheel owes 4 coffee at 10, 40 +
+    // 599.93, their returns 222.50 + 11.82; VAT 19.16 + 24.57 + 33.38 + 11.70 + 89.99 - 33.38
+    // - 1.77 - 6; Al Waha owed 188.33 + 255.88 + 89.70 + 689.92 - 255.88 - 13.59, paid 188.33 +
+    // 100 + 250; the cash safe paid 146.94 + 538.33; Al Nakheel owes 4 coffee at 10, 40 +
     // VAT 6.
     const std::map<quint32, const char *> ledger = {
-        {purchases, "1191.97"}, {returns, "-234.32"}, {vat, "137.64"},    {supplier, "-416.03"},
-        {cashSupplier, "0"},    {cash, "-685.26"},    {AccountOf("Al Nakheel Catering"), "46"},
+        {purchases, "1191.97"}, {returns, "-234.32"}, {vat, "137.65"},    {supplier, "-416.03"},
+        {cashSupplier, "0"},    {cash, "-685.27"},    {AccountOf("Al Nakheel Catering"), "46"},
         {AccountOf("Sales"), "-40"},
     };
     for (const auto &[account, figure] : ledger)

@@ -864,7 +864,7 @@ TEST_F(SaleDocTest, TheInvoiceCostsWhatItsItemsCostAsTheyRead)
 
 // A line's money is worked out on the decimal values of its price and quantity and rounded
 // once, half to even: the price to the price digits, the price with VAT from it, the value
-// to four decimals, the VAT to the currency's digits; the saved invoice holds the same.
+// to the currency's digits, the VAT to the currency's digits; the saved invoice holds the same.
 // Prices of 2 or 4 digits, before VAT or with VAT (then the price before VAT has 5 digits,
 // and a quantity typed after the price works it out again from the value with VAT). The
 // last rows are prices whose binary value lies a hair off a half.
@@ -880,8 +880,8 @@ TEST_F(SaleDocTest, LineMoneyIsWorkedOutOnDecimalValues)
     };
     const Case cases[] = {
         {"0.1", "3", 4, false, false, "0.3|0.1|0.115|0.0400", "0.3000|0.0400|0.3400"},
-        {"1.005", "1", 4, false, false, "1.005|1.005|1.1558|0.1500", "1.0000|0.1500|1.1500"},
-        {"2.675", "1", 4, false, false, "2.675|2.675|3.0762|0.4000", "2.6800|0.4000|3.0800"},
+        {"1.005", "1", 4, false, false, "1|1.005|1.1558|0.1500", "1.0000|0.1500|1.1500"},
+        {"2.675", "1", 4, false, false, "2.68|2.675|3.0762|0.4000", "2.6800|0.4000|3.0800"},
         {"19.99", "3", 4, false, false, "59.97|19.99|22.9885|9.0000", "59.9700|9.0000|68.9700"},
         {"0.07", "100", 4, false, false, "7|0.07|0.0805|1.0500", "7.0000|1.0500|8.0500"},
         {"1.15", "100", 4, false, false, "115|1.15|1.3225|17.2500", "115.0000|17.2500|132.2500"},
@@ -889,8 +889,8 @@ TEST_F(SaleDocTest, LineMoneyIsWorkedOutOnDecimalValues)
         {"2.675", "1", 2, false, false, "2.68|2.68|3.08|0.4000", "2.6800|0.4000|3.0800"},
         {"1.015", "1", 2, false, false, "1.02|1.02|1.17|0.1500", "1.0200|0.1500|1.1700"},
         {"0.5", "3", 2, false, false, "1.5|0.5|0.58|0.2200", "1.5000|0.2200|1.7200"},
-        {"0.6", "2.5", 2, true, false, "1.3044|0.52174|0.6|0.2000", "1.3000|0.2000|1.5000"},
-        {"0.17", "0.125", 2, true, true, "0.0184|0.147478|0.17|0.0000", "0.0200|0.0000|0.0200"},
+        {"0.6", "2.5", 2, true, false, "1.3|0.52174|0.6|0.2000", "1.3000|0.2000|1.5000"},
+        {"0.17", "0.125", 2, true, true, "0.02|0.147478|0.17|0.0000", "0.0200|0.0000|0.0200"},
     };
     // (Prices below the item's list price are not what is looked at here.)
     Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));

@@ -1205,9 +1205,10 @@ double TStoreDetItem::GetUnitManualCost() const
     if (FUnitManualCost > 0)
         return FUnitManualCost;
     const Money total = TotalQty();
-    // The line's value spread over the free quantity too: a real number, as costs are.
+    // The line's value to the fourth place spread over the free quantity too: a real number,
+    // as costs are.
     if (total > Money())
-        return double(GetQtyValue().raw()) / double(total.raw());
+        return double(prices::Mul(GetUnitQty(), GetUnitPrice()).raw()) / double(total.raw());
     return GetUnitPrice();
 }
 
