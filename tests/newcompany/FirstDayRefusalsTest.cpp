@@ -481,6 +481,41 @@ TEST_P(FirstDayRefusalsTest, FirstSaleMistakesSayWhy)
     EXPECT_EQ(Scalar(docs), before);
 }
 
+// A quantity of nothing typed on a line is refused where it is typed and says why, in the
+// credit invoice and at the point of sale alike: the line keeps its quantity (the point of
+// sale used to keep it without a word, and sold it).
+TEST_P(FirstDayRefusalsTest, AQuantityOfNothingSaysWhyWhereItIsTyped)
+{
+    StartProgram();
+    const QString code = QString::fromLatin1(DemoItems().first().Code);
+    for (const char *menu : {"MnuSalesInvDept", "MnuSalesPos"}) {
+        SCOPED_TRACE(menu);
+        QWidget *w = ClickMenu(QLatin1String(menu));
+        TItemsGridManager *g = nullptr;
+        TVStringGrid *grid = nullptr;
+        if (auto *f = dynamic_cast<TSale_DocFormBase *>(w)) {
+            g = f->GridManager();
+            grid = f->GridItems;
+        } else if (auto *p = dynamic_cast<TSale_FormBasePOS *>(w)) {
+            g = p->GridManager();
+            grid = p->GridItems;
+        }
+        ASSERT_TRUE(g && grid);
+        ExpectShown("the window");
+        const int qty = g->FieldIndexToGridCol(sgfQty);
+        Cell(grid, g->FieldIndexToGridCol(sgfCode), 1, code);
+        Cell(grid, qty, 1, QStringLiteral("3"));
+        ExpectShown("the line");
+        Cell(grid, qty, 1, QStringLiteral("0"));
+        ExpectRefusal("0 typed", {Msg("NotifyNoItemQty")});
+        EXPECT_EQ(grid->CellText(qty, 1), QStringLiteral("3"));
+        Answer = [](const QString &, TMsgBoxButtons) { return msbNo; };
+        CloseChildren();
+        Answer = nullptr;
+        Shown.clear();
+    }
+}
+
 // The database server refuses a sale's save (a trigger on the invoices' table): the window
 // says that nothing was saved and why, in the user's language, with the server's own words
 // underneath; the sale stays in the window and saves once the server takes it.

@@ -427,6 +427,13 @@ bool TDetUnitQtyEditor::ValidateValue()
     if (!line)
         return false;
     const double typed = Value().toDouble();
+    // A quantity of nothing typed for an item is refused where it is typed, with the reason
+    // the save would give: the line keeps its quantity, and the person learns why (a point
+    // of sale would otherwise sell the quantity the line had without a word).
+    if (GetModified() && typed <= 0 && !line->IsService() && !line->IsMemo()) {
+        line->Notify(seNoItemQty);
+        return false;
+    }
     if (IsMeasuredLine()) {
         const double factor = line->SaleUntFactor();
         const Money count = ToMoney4(typed * factor);
