@@ -439,7 +439,15 @@ void TReportTree::PrintField(TVR_Field *RepField, TVR_Canvas *Canvas, double &x1
 
 int TReportTree::GetRowHeight(int ARow)
 {
-    return FTree ? FTree->header()->height() : TReportTable::GetRowHeight(ARow);
+    if (!FTree)
+        return TReportTable::GetRowHeight(ARow);
+    const QHeaderView *header = FTree->header();
+    if (!header->isHidden())
+        return header->height();
+    // A window that shows its captions in a grid of its own hides the tree's header, which is
+    // then nothing high: the window answers the rows' height, else the header's natural one.
+    const int h = TReportTable::GetRowHeight(ARow);
+    return h > 1 ? h : std::max(header->sizeHint().height(), 22);
 }
 
 int TReportTree::GetColsCount() { return FTree ? FTree->columnCount() : TReportTable::GetColsCount(); }

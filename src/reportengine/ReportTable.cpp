@@ -62,6 +62,7 @@ TVR_BiDiMode TReportTable::GetColBiDiMode(int ACol)
 bool TReportTable::IsColVisible(int ACol) { return FOnIsColVisible ? FOnIsColVisible(ACol) : true; }
 bool TReportTable::IsColHaveTotal(int ACol) { return FOnIsColHaveTotal ? FOnIsColHaveTotal(ACol) : false; }
 int TReportTable::GetVLineWidth(int Edge, int SecId) { return FOnGetVLineWidth ? FOnGetVLineWidth(Edge, SecId) : 2; }
+QList<TColSpanText> TReportTable::GetColSpans() { return FOnGetColSpans ? FOnGetColSpans() : QList<TColSpanText>(); }
 
 void TReportTable::SetDisplayRows(int Count)
 {
@@ -447,6 +448,22 @@ void TReportTable::FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N)
             if (!text.isEmpty())
                 need[i] = std::max(need[i], TextWidthMm(rowFont, text) + CellPadding);
         }
+    }
+    // A heading over several columns needs their widths together: where their own needs add
+    // up to less, each of them needs its share of the rest (by its width).
+    for (const TColSpanText &span : GetColSpans()) {
+        double have = 0, width = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (const int c = RepStyle.Maps[size_t(Col1) + i]; RepStyle.DetailsWidth[i] > 0 && c >= span.First && c <= span.Last) {
+                have += need[i];
+                width += RepStyle.DetailsWidth[i];
+            }
+        const double lack = TextWidthMm(span.Text, fontName, span.Size, span.Bold) + CellPadding - have;
+        if (width <= 0 || lack <= 0)
+            continue;
+        for (size_t i = 0; i < count; ++i)
+            if (const int c = RepStyle.Maps[size_t(Col1) + i]; RepStyle.DetailsWidth[i] > 0 && c >= span.First && c <= span.Last)
+                need[i] += lack * RepStyle.DetailsWidth[i] / width;
     }
     double short_ = 0, spare = 0;
     for (size_t i = 0; i < count; ++i) {

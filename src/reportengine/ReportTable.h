@@ -15,6 +15,15 @@
 
 namespace report {
 
+// A heading printed over the columns First .. Last together (a group's caption, a total under
+// several columns): its text at Size points needs their widths together.
+struct TColSpanText {
+    int First = 0, Last = 0;
+    QString Text;
+    double Size = 10;
+    bool Bold = true;
+};
+
 class TReportTable : public TReportCore {
 public:
     TReportTable(QWidget *Owner, const TRepPropsData *PropsData = nullptr);
@@ -38,6 +47,7 @@ public:
     std::function<int(int Edge, int SecId)> FOnGetVLineWidth;
     std::function<int()> FOnGetColsCount;
     std::function<std::unique_ptr<TAbstractRecordSet>(const QString &Sql)> FOnCreateRepDataFunc;
+    std::function<QList<TColSpanText>()> FOnGetColSpans;
 
     // Asked before each cell or edge of CreateArrayText: (field type, code, x, y, w, h).
     using TCellCallback = std::function<bool(int FieldType, int Code, double x, double y, double w, double h)>;
@@ -58,6 +68,8 @@ public:
     virtual bool IsColVisible(int ACol);
     virtual bool IsColHaveTotal(int ACol);
     virtual int GetVLineWidth(int Edge, int SecId);
+    // The headings the owner prints over several columns (none without the callback).
+    virtual QList<TColSpanText> GetColSpans();
     virtual std::unique_ptr<TAbstractRecordSet> CreatRepData(const QString &Sql);
     virtual void CalcTotals();
     virtual bool NeedCalcTotals();
@@ -74,8 +86,9 @@ public:
     int RepRowsCount() override;
 
     virtual void BuildPage(int Col1, int Col2, TRepStyle &RepStyle);
-    // Widens the printed columns (those of Col1 .. Col1 + N) whose caption or texts would be
-    // cut, by narrowing those with room to spare; the widths keep their sum.
+    // Widens the printed columns (those of Col1 .. Col1 + N) whose caption or texts, or a
+    // heading over several of them, would be cut, by narrowing those with room to spare; the
+    // widths keep their sum.
     void FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N);
     void CreateArrayText(TVR_Section *WorkSec, int SecId, int Offset, const std::vector<float> &Arr,
                          const std::vector<int> &Maps, int Col1, int N, double y, double h, double NetPageWidth,

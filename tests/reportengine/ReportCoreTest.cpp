@@ -258,6 +258,34 @@ TEST_F(ReportCoreTest, PrintedColumnsWidenToTheirTextsFromTheRoomOthersSpare)
     }
 }
 
+// A heading printed over several columns (a group's caption) needs their widths together:
+// where they are too narrow for it, they take the room from the others, alike.
+TEST_F(ReportCoreTest, AHeadingOverSeveralColumnsWidensThemTogether)
+{
+    struct Case {
+        const char *Name;
+        QString Heading;
+        bool Moved;
+    };
+    const Case cases[] = {
+        {"a group heading wider than its two columns", QStringLiteral("Balances Trial Balance"), true},
+        {"a group heading that fits", QStringLiteral("Debit"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TableSetup t({300, 60, 60}, 420, false);
+        t.table->FOnGetColSpans = [&c] { return QList<TColSpanText>{{1, 2, c.Heading, 12, true}}; };
+        ASSERT_TRUE(t.table->DoCreateReport(t.table->Rs));
+        const auto &w = t.table->Rs.DetailsWidth;
+        ASSERT_EQ(w.size(), 3u);
+        EXPECT_NEAR(w[0] + w[1] + w[2], t.rep()->Page()->NetWidth(), 1e-3);
+        // The heading's cell is 1 mm narrower than its columns together.
+        EXPECT_LE(TextWidthMm(c.Heading, QString(), 12, true), w[1] + w[2] - 1);
+        EXPECT_NEAR(w[1], w[2], 1e-3);
+        EXPECT_EQ(std::abs(w[0] - 420 * 300 / 420.0 * 25.4 / 96) > 0.01, c.Moved) << w[0];
+    }
+}
+
 TEST_F(ReportCoreTest, TotalCellsGetBordersWhereTheTotalsEnd)
 {
     // Column 0 has a total, column 1 not: a right edge after the first total cell; column

@@ -39,6 +39,8 @@ constexpr quint32 ckCurrencies = 10;
 constexpr int DocTypeEntry = 101;
 // The grey of the printed caption cells (red, green and blue 223).
 constexpr unsigned AccRepFill = 0xDFDFDF;
+// The size of the printed group headings and totals (bold).
+constexpr int AccBandFontSize = 12;
 
 QString arTxt(TLangOption Lang, const char *Latin, const char *Arabic)
 {
@@ -457,7 +459,7 @@ std::vector<float> TAcc_FrmRepGrid::SpanWidthsMm(const QList<QPair<int, int>> &S
 
 void TAcc_FrmRepGrid::CreateHeaderBand(TVR_Section *Sec, double H)
 {
-    SectionFont font(Sec, 12, true);
+    SectionFont font(Sec, AccBandFontSize, true);
     const double th = TitleHeightMm(H);
     textField(Sec, 10, 0, 0, 80, th, build::taBidi, vrhfaNone);
     textField(Sec, 11, 85, 0, 100, th, build::taBidi, vrhfaNone);
@@ -473,7 +475,7 @@ void TAcc_FrmRepGrid::CreateHeaderBand(TVR_Section *Sec, double H)
 
 void TAcc_FrmRepGrid::CreateFooterBand(TVR_Section *Sec, double H)
 {
-    SectionFont font(Sec, 12, true);
+    SectionFont font(Sec, AccBandFontSize, true);
     const std::vector<float> widths = SpanWidthsMm(FooterSpans);
     if (widths.empty())
         return;
@@ -514,6 +516,18 @@ QString TAcc_FrmRepGrid::RepReadTextField(int FieldCode)
     if (FieldCode >= 5000 && FieldCode <= 6000 && FooterGrid && FieldCode - 5000 < FooterGrid->ColCount())
         return FooterText(FieldCode - 5000);
     return report::TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
+}
+
+QList<TColSpanText> TAcc_FrmRepGrid::GetColSpans()
+{
+    QList<TColSpanText> out;
+    if (!FAccControls)
+        return out;
+    for (int i = 0; i < HeaderSpans.size(); ++i)
+        out.append({HeaderSpans[i].first, HeaderSpans[i].second, HeaderText(i), AccBandFontSize, true});
+    for (int i = 0; i < FooterSpans.size(); ++i)
+        out.append({FooterSpans[i].first, FooterSpans[i].second, FooterText(i), AccBandFontSize, true});
+    return out;
 }
 
 std::unique_ptr<TAbstractRecordSet> TAcc_FrmRepGridMem::CreatRepData(const QString &Sql)

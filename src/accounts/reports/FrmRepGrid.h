@@ -163,6 +163,8 @@ public:
     void SetRepStyle(TRepStyle &RepStyle) override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
     QString RepReadTextField(int FieldCode) override;
+    // The group headings and the totals, printed over their detail columns.
+    QList<report::TColSpanText> GetColSpans() override;
     void LoadFormStrings() override;
 
 protected:

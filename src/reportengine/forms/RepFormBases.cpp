@@ -201,6 +201,7 @@ void TBaseFormRepTable::LinkFormToRep()
     r->FOnGetColAlignment = [this](int ACol) { return GetColAlignment(ACol); };
     r->FOnGetColBiDiMode = [this](int ACol) { return GetColBiDiMode(ACol); };
     r->FOnGetVLineWidth = [this](int Edge, int SecId) { return GetVLineWidth(Edge, SecId); };
+    r->FOnGetColSpans = [this] { return GetColSpans(); };
     r->FOnGetRowHeight = [this](int ARow) { return GetRowHeight(ARow); };
     r->FOnSetDisplayRows = [this](int Count) { SetDisplayRows(Count); };
     r->FOnRefreshObject = [this] { RefreshObject(); };
@@ -231,6 +232,7 @@ int TBaseFormRepTable::GetRowHeight(int) { return 1; }
 int TBaseFormRepTable::GetColsCount() { return 1; }
 int TBaseFormRepTable::GetColWidth(int) { return 1; }
 QString TBaseFormRepTable::GetColCaption(int) { return {}; }
+QList<TColSpanText> TBaseFormRepTable::GetColSpans() { return {}; }
 int TBaseFormRepTable::GetColPosition(int ACol) { return ACol; }
 int TBaseFormRepTable::GetColAlignment(int) { return build::taBidi; }
 TVR_BiDiMode TBaseFormRepTable::GetColBiDiMode(int) { return vrbdLeftToRight; }
@@ -407,7 +409,8 @@ int TBaseFormRepTree::SumOfGridColWidths(int Col1, int Col2) { return GetRep() ?
 int TBaseFormRepTree::GetRowHeight(int ARow)
 {
     QTreeWidget *t = GetRep() ? GetRep()->GetTree() : nullptr;
-    return t ? t->header()->height() : TBaseFormRepTable::GetRowHeight(ARow);
+    // A hidden header is nothing high (or as high as when it was last shown).
+    return t && !t->header()->isHidden() ? t->header()->height() : TBaseFormRepTable::GetRowHeight(ARow);
 }
 
 TRepDisplay *TBaseFormRepTree::PreviewReport()

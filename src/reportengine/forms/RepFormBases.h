@@ -108,6 +108,9 @@ public:
     virtual int GetColAlignment(int ACol);
     virtual TVR_BiDiMode GetColBiDiMode(int ACol);
     virtual int GetVLineWidth(int Edge, int SecId);
+    // The headings the window prints over several columns, which the printed columns make
+    // room for (none here).
+    virtual QList<TColSpanText> GetColSpans();
     virtual void DisplayReport();
     virtual TRepDisplay *PreviewReport();
     virtual void SetDisplayRows(int Count);

@@ -32,6 +32,8 @@ using namespace report;
 namespace {
 
 constexpr unsigned BtGroupFill = 0xDFDFDF;
+// The size of the printed group headings (bold).
+constexpr int BtGroupFontSize = 12;
 constexpr int BtKeyField = 10;
 
 QString btTxt(TLangOption Lang, const char *Latin, const char *Arabic)
@@ -394,9 +396,20 @@ void TAcc_FrmRepBalancTotal::SetRepStyle(TRepStyle &RepStyle)
         RepStyle.PaperHeight = 297;
         RepStyle.PaperOrient = vrpoLandscape;
     }
-    const int rowPx = Tree1->topLevelItemCount() > 0 ? Tree1->visualItemRect(Tree1->topLevelItem(0)).height() : 0;
-    const double h = rowPx > 0 ? rowPx * 25.4 / qMax(1, logicalDpiY()) : rowHeightMm(HeaderGrid);
-    RepStyle.DetHeaderHeight = float(3 * h + 1);
+    // Three lines as high as the printed rows: the period, the group headings and, 1 mm lower,
+    // the columns' captions.
+    RepStyle.DetHeaderHeight = float(3 * PrintedRowMm() + 1);
+}
+
+int TAcc_FrmRepBalancTotal::GetRowHeight(int) { return HeaderGrid->RowHeights(0); }
+
+QList<TColSpanText> TAcc_FrmRepBalancTotal::GetColSpans()
+{
+    QList<TColSpanText> out;
+    const QStringList captions = HeaderGrid->ColsCaptions();
+    for (int i = 0; i < 5 && i < captions.size(); ++i)
+        out.append({2 * i, 2 * i + 1, captions[i], BtGroupFontSize, true});
+    return out;
 }
 
 void TAcc_FrmRepBalancTotal::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle &RepStyle)
@@ -404,17 +417,34 @@ void TAcc_FrmRepBalancTotal::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyle 
     TAcc_FrmRepTree::OnCreateSec(Sec, SecId, RepStyle);
     if (!Sec || SecId != rsTableHeader)
         return;
-    const double h = rowHeightMm(HeaderGrid);
-    AddTitleAndPeriodFields(Sec, h);
+    const double h = PrintedRowMm();
+    {
+        // The period has the first line to itself (field 11 stays empty here): as wide as the
+        // band, its dates are read whole.
+        SectionFont font(Sec, BtGroupFontSize, true);
+        textField(Sec, 10, 0, 0, Sec->GetWidth(), h, build::taBidi, vrhfaLeft);
+    }
     std::vector<float> widths;
     std::vector<int> maps;
     for (int i = 0; i < 5; ++i) {
         widths.push_back(float(SumOfDetailsWidths(2 * i, 2 * i + 1)));
         maps.push_back(i);
     }
-    SectionFont font(Sec, 12, true);
-    CreateArrayText(Sec, rsTableHeader, 1000, widths, maps, 0, 4, 2 * h, h, GetRep()->Page_NetWidth(), nullptr,
-                    BtGroupFill);
+    {
+        // The group headings right above the captions, which the table puts at the band's foot.
+        SectionFont font(Sec, BtGroupFontSize, true);
+        CreateArrayText(Sec, rsTableHeader, 1000, widths, maps, 0, 4, RepStyle.DetHeaderHeight - 2 * h - 1, h,
+                        GetRep()->Page_NetWidth(), nullptr, BtGroupFill);
+    }
+    TVR_Font f = Sec->GetDefFont();
+    f.Size = 10;
+    f.Style = 0;
+    Sec->SetDefFont(f);
+}
+
+double TAcc_FrmRepBalancTotal::PrintedRowMm() const
+{
+    return Pix2mm(GetRep() ? GetRep()->GetRowHeight(0) : 22);
 }
 
 // ---- the cost centres ------------------------------------------------------------------------

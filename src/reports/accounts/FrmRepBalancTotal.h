@@ -44,6 +44,10 @@ public:
     QString RepReadTextField(int FieldCode) override;
     void SetRepStyle(TRepStyle &RepStyle) override;
     void OnCreateSec(report::TVR_Section *Sec, int SecId, TRepStyle &RepStyle) override;
+    // The tree hides its header: the rows print as high as the caption grid's.
+    int GetRowHeight(int ARow) override;
+    // The group headings, printed over their pairs of columns.
+    QList<report::TColSpanText> GetColSpans() override;
 
     void BtnDisplayReportClick();
     void Btn_ShowLevelClick();
@@ -77,6 +81,8 @@ protected:
     void AdjustLevel();
     void PaintNodes();
     void FitHeader();
+    // The height of a printed row (the table's row height) in millimetres.
+    double PrintedRowMm() const;
 };
 
 // The same over the cost centres.
