@@ -415,6 +415,13 @@ void TReportTree::RepReadDataField(int Row, int FieldIndex, QString &Text)
 
 void TReportTree::OnRepPrintRow(int Row) { FCurrentRow = Row; }
 
+namespace {
+// A printed tree row's first data field moves in by its node's level and prints larger the
+// nearer its node is to the top.
+constexpr double TreeIndentMm = 6;
+int treeRowFontSize(int Level) { return std::max(16 - Level, 8); }
+} // namespace
+
 void TReportTree::OnRepPrintField(TVR_Field *RepField, double &x1)
 {
     if (!RepField || RepField->GetFieldType() != vrftDbText || RepField->GetFieldCode() != 0)
@@ -423,11 +430,22 @@ void TReportTree::OnRepPrintField(TVR_Field *RepField, double &x1)
     if (!node)
         return;
     const int level = TreeNodeLevel(node);
-    x1 += 6.0 * level;
+    x1 += TreeIndentMm * level;
     if (auto *text = dynamic_cast<TVR_FCustomText *>(RepField)) {
         TVR_Font f = text->GetFont();
-        f.Size = std::max(16 - level, 8);
+        f.Size = treeRowFontSize(level);
         text->SetFont(f);
+    }
+}
+
+void TReportTree::PrintedTextLook(int Row, int Field, double &Size, double &Indent)
+{
+    if (Field != 0)
+        return;
+    if (QTreeWidgetItem *node = FRepList.value(Row)) {
+        const int level = TreeNodeLevel(node);
+        Size = treeRowFontSize(level);
+        Indent = TreeIndentMm * level;
     }
 }
 

@@ -104,6 +104,8 @@ public:
     // Moves and shrinks the first data field of a printed row by the row's level.
     virtual void OnRepPrintField(TVR_Field *RepField, double &x1);
     virtual void OnRepPrintRow(int Row);
+    // The first data field's look on a row, as OnRepPrintField gives it.
+    void PrintedTextLook(int Row, int Field, double &Size, double &Indent) override;
 
     void RepReadDataField(int Row, int FieldIndex, QString &Text) override;
     int RepRowsCount() override;

@@ -445,8 +445,12 @@ void TReportTable::FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N)
         for (int r = 0; r < rows; ++r) {
             text.clear();
             RepReadDataField(r, field, text);
-            if (!text.isEmpty())
-                need[i] = std::max(need[i], TextWidthMm(rowFont, text) + CellPadding);
+            if (text.isEmpty())
+                continue;
+            double size = 10, indent = 0;
+            PrintedTextLook(r, field, size, indent);
+            const double w = size == 10 ? TextWidthMm(rowFont, text) : TextWidthMm(text, fontName, size, false);
+            need[i] = std::max(need[i], w + indent + CellPadding);
         }
     }
     // A heading over several columns needs their widths together: where their own needs add

@@ -90,6 +90,12 @@ public:
     // heading over several of them, would be cut, by narrowing those with room to spare; the
     // widths keep their sum.
     void FitWidthsToTexts(TRepStyle &RepStyle, int Col1, int N);
+    // How data field Field of row Row prints where it differs from its column: its font size
+    // (10 points) and how far its text moves in from the column's edge (none).
+    virtual void PrintedTextLook(int Row, int Field, double &Size, double &Indent)
+    {
+        Q_UNUSED(Row) Q_UNUSED(Field) Q_UNUSED(Size) Q_UNUSED(Indent)
+    }
     void CreateArrayText(TVR_Section *WorkSec, int SecId, int Offset, const std::vector<float> &Arr,
                          const std::vector<int> &Maps, int Col1, int N, double y, double h, double NetPageWidth,
                          const TCellCallback &Callback, unsigned FillColor);

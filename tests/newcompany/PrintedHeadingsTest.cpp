@@ -5,12 +5,14 @@
 // naming a folder the printed pages are kept there as pictures.
 
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
 #include "accounts/forms/AccPanelTree.h"
 #include "admin/company/CompanyForms.h"
+#include "reports/accounts/FrmRepBalancTotal.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/forms/RepFormBases.h"
@@ -140,7 +142,20 @@ protected:
         EXPECT_NE(p, nullptr);
         if (!p)
             return {QStringLiteral("no preview")};
-        const QStringList cut = CutTexts(rep->GetReport1());
+        QStringList cut = CutTexts(rep->GetReport1());
+        // The tree's top accounts print their names larger (16 points), each whole in its column.
+        if (auto *tree = dynamic_cast<TAcc_FrmRepBalancTotal *>(w)) {
+            const TRepStyle &rs = tree->GetRep()->Rs;
+            const auto at = std::find(rs.Maps.begin(), rs.Maps.end(), 0);
+            EXPECT_NE(at, rs.Maps.end());
+            const double width = at == rs.Maps.end() ? 0 : rs.DetailsWidth[size_t(at - rs.Maps.begin())] - 2;
+            const QString font = rep->GetReport1()->Page()->GetMainDetails()->GetDetailsBand()->GetDefFont().Name;
+            for (int i = 0; i < tree->Tree1->topLevelItemCount(); ++i) {
+                const QString name = tree->Tree1->topLevelItem(i)->text(0);
+                if (report::TextWidthMm(name, font, 16, false) > width)
+                    cut << QStringLiteral("%1 (%2 mm)").arg(name, QString::number(width, 'f', 1));
+            }
+        }
         const QString file = Layouts.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(Name)));
         ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
         saveAs.Install(report::FRepSaveFileDialog,
