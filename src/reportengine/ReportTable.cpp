@@ -4,6 +4,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/BaseForm.h"
 #include "foundation/Money.h"
+#include "reportengine/DeviceRenderers.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -561,7 +562,10 @@ void TReportTable::CreateReportThermal(TRepStyle &RepStyle)
     FReport->SetOrientation(vrpoPortrait);
     double width = 0;
     double height = 0;
-    if (FCreateRender_Printer) {
+    // The roll's width comes from the printer when there is one; without any the layout is
+    // the 80 mm roll, and its preview asks for no printer (the printer maker would say that
+    // there is none, on a preview the cashier can still export).
+    if (FCreateRender_Printer && !TPrinterHelper::PrinterList().isEmpty()) {
         if (std::shared_ptr<TVR_Renderer> printer = FCreateRender_Printer(FReport.get())) {
             if (auto *canvasRenderer = dynamic_cast<TVR_CanvasRenderer *>(printer.get())) {
                 width = canvasRenderer->PrntWidth();
