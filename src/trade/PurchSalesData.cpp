@@ -593,6 +593,23 @@ void TPurchSalesData::DoSimplePayment2(Money Cash, Money Net)
         FPayments->DoSimplePayment2(Cash, Net);
 }
 
+bool TPurchSalesData::CashBeyondDueAsChange()
+{
+    if (!FPayments)
+        return false;
+    const Money cash = PaidCash(), paid = Paid();
+    Money rest = GetDocNet() - (paid - cash);
+    if (rest < Money())
+        rest = Money();
+    if (cash <= rest)
+        return false;
+    // What was handed over, by every means: the change is what it is beyond the payments.
+    if (FCashRecived < paid)
+        SetCashRecived(paid);
+    FPayments->SetValueById(pmtCash, rest);
+    return true;
+}
+
 // ---- totals --------------------------------------------------------------------------------
 
 void TPurchSalesData::OnFriendNotify(TDocComponent *Sender, int Value)

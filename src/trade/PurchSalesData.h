@@ -158,6 +158,11 @@ public:
     void SimplePaymentCash() { DoSimplePaymentCash(GetDocNet()); }
     void SimplePaymentNet() { DoSimplePaymentNet(GetDocNet()); }
     bool IsPaidDoc() const { return Paid() >= GetDocNet(); }
+    // Cash paid beyond what the invoice still owes after its other payments is change handed
+    // back, not money taken: the cash payment is cut to the rest of the net, and what was
+    // handed over (CashRecived, by every means) keeps the whole, so that CashReturned is the
+    // change. True when it cut.
+    bool CashBeyondDueAsChange();
 
     // --- side lists ---
     TDocAdditions *DocAdds() const { return FDocAdds.get(); }

@@ -29,15 +29,15 @@ using namespace demoday;
 class CashierDayTest : public demoday::DemoDayTest
 {
 protected:
-    // A sale's items total, VAT, amount due with VAT, amount paid, then its payments by
-    // method (cash, card) as stored.
+    // A sale's items total, VAT, amount due with VAT, amount paid, its payments by method
+    // (cash, card) and the change given, as stored.
     QString SaleFigures(qint64 Id)
     {
         return Scalar(QStringLiteral("SELECT CONCAT_WS('|', ROUND(s.DocTotal, 2), ROUND(s.VatValue, 2), "
                                      "ROUND(s.CustomerDue, 2), ROUND(s.Paied, 2), (SELECT ROUND(IFNULL(SUM(ValueL), 0), 2) "
                                      "FROM docs_sales_payments WHERE DocId=s.DocId AND PmId=1), (SELECT "
                                      "ROUND(IFNULL(SUM(ValueL), 0), 2) FROM docs_sales_payments WHERE DocId=s.DocId AND "
-                                     "PmId=4)) FROM docs_sales s WHERE s.DocId=%1")
+                                     "PmId=4), ROUND(s.CashReturned, 2)) FROM docs_sales s WHERE s.DocId=%1")
                           .arg(Id));
     }
     // The items scanned into the point of sale by their barcodes, one scan each.
@@ -102,22 +102,33 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
         CloseChildren();
     }
 
-    // The sales of the day, each with what it books: items, VAT, due, paid, cash, card.
+    // The sales of the day, each with how it is paid (F6 for card; the payments dialog with
+    // the cash and the card typed; F4 with the cash handed over, then F5) and what it books:
+    // items, VAT, due, paid, cash, card, change.
+    enum TPay { ByCard, InTheDialog, HandedOver };
     struct TSale
     {
         const char *What;
         QStringList Scans;
+        TPay Pay;
+        QString Cash, Card, Change;
         QString Figures;
         qint64 Id = 0;
     };
     std::vector<TSale> sales{
-        // Coffee 10 and cardamom 15 by card (F6): 25, VAT 3.75, 28.75.
-        {"by card", {QLatin1String(Coffee), QLatin1String(Cardamom)}, QStringLiteral("25.00|3.75|28.75|28.75|0.00|28.75")},
+        // Coffee 10 and cardamom 15: 25, VAT 3.75, 28.75.
+        {"by card", {QLatin1String(Coffee), QLatin1String(Cardamom)}, ByCard, {}, {}, {},
+         QStringLiteral("25.00|3.75|28.75|28.75|0.00|28.75|0.00")},
         // Two boxes of dates (50, VAT 7.50, 57.50): 20 in cash and 37.50 by card.
-        {"cash and card", {QLatin1String(Dates), QLatin1String(Dates)}, QStringLiteral("50.00|7.50|57.50|57.50|20.00|37.50")},
+        {"cash and card", {QLatin1String(Dates), QLatin1String(Dates)}, InTheDialog, QStringLiteral("20"),
+         QStringLiteral("37.50"), QStringLiteral("0.00"), QStringLiteral("50.00|7.50|57.50|57.50|20.00|37.50|0.00")},
         // Three coffee (30, VAT 4.50, 34.50) paid with 50 in cash: 15.50 back.
-        {"change", {QLatin1String(Coffee), QLatin1String(Coffee), QLatin1String(Coffee)},
-         QStringLiteral("30.00|4.50|34.50|34.50|34.50|0.00")},
+        {"change", {QLatin1String(Coffee), QLatin1String(Coffee), QLatin1String(Coffee)}, HandedOver,
+         QStringLiteral("50"), {}, QStringLiteral("15.50"), QStringLiteral("30.00|4.50|34.50|34.50|34.50|0.00|15.50")},
+        // A cardamom (15, VAT 2.25, 17.25) with the 20 handed over typed as its cash in the
+        // payments dialog: 2.75 back.
+        {"change in the dialog", {QLatin1String(Cardamom)}, InTheDialog, QStringLiteral("20"), {},
+         QStringLiteral("2.75"), QStringLiteral("15.00|2.25|17.25|17.25|17.25|0.00|2.75")},
     };
     {
         auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
@@ -128,11 +139,11 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
             Scan(f, s.Scans);
             ExpectShown("the scans");
             const qint64 before = LastDoc(304);
-            if (QLatin1String(s.What) == QLatin1String("by card")) {
+            if (s.Pay == ByCard) {
                 Key(f, Qt::Key_F6);
-            } else if (QLatin1String(s.What) == QLatin1String("cash and card")) {
-                // The payments dialog behind the paid amount: 20 in cash, the card's 37.50
-                // with its paper details confirmed as they come; saved with Ctrl+S.
+            } else if (s.Pay == InTheDialog) {
+                // The payments dialog behind the paid amount: the cash, and the card with its
+                // paper details confirmed as they come; saved with Ctrl+S.
                 ASSERT_TRUE(f->btnShowPayments->isVisible());
                 guitest::onNextModal([&](QWidget *w) {
                     auto *p = dynamic_cast<TJoin_FrmDocPayments *>(w);
@@ -145,7 +156,7 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
                             card = r;
                     ASSERT_GT(cash, 0);
                     ASSERT_GT(card, 0);
-                    PaymentCell(p, cash, QStringLiteral("20"));
+                    PaymentCell(p, cash, s.Cash);
                     // The card's paper details are asked once the grid is done with the
                     // value: confirmed as they come.
                     bool asked = false;
@@ -160,17 +171,18 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
                             }
                         });
                     };
-                    confirmPaper();
-                    PaymentCell(p, card, QStringLiteral("37.50"));
-                    Settle();
-                    EXPECT_TRUE(asked) << "no paper details asked for the card";
-                    EXPECT_EQ(p->EdtCredit->text(), QStringLiteral("0.00"));
+                    if (!s.Card.isEmpty()) {
+                        confirmPaper();
+                        PaymentCell(p, card, s.Card);
+                        Settle();
+                        EXPECT_TRUE(asked) << "no paper details asked for the card";
+                    }
                     QTest::mouseClick(p->BtnOk, Qt::LeftButton);
                 });
                 QTest::mouseClick(f->btnShowPayments, Qt::LeftButton);
                 Settle();
-                EXPECT_EQ(f->EdtPaidCash->text(), QStringLiteral("20.00"));
-                EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("37.50"));
+                // Cash beyond what is left to pay is change: the window shows it.
+                EXPECT_EQ(f->EdtReturned->text(), s.Change);
                 // The dialog closed leaves no window active offscreen: the main window made
                 // active and a click on the lines put the focus back, as on a desktop.
                 Main()->activateWindow();
@@ -179,11 +191,11 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
                 Settle();
                 Key(f, Qt::Key_S, Qt::ControlModifier);
             } else {
-                // F4 takes the cash handed over: 50, and the window shows the change.
+                // F4 takes the cash handed over, and the window shows the change.
                 Key(f, Qt::Key_F4);
                 f->EdtRecived->selectAll();
-                Type(f->EdtRecived, QStringLiteral("50"));
-                EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("15.50"));
+                Type(f->EdtRecived, s.Cash);
+                EXPECT_EQ(f->EdtReturned->text(), s.Change);
                 Key(f, Qt::Key_F5);
             }
             ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
@@ -230,13 +242,13 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
         ExpectShown("the return saved");
         back = LastDoc(308);
         ASSERT_GT(back, 0);
-        EXPECT_EQ(SaleFigures(back), QStringLiteral("10.00|1.50|11.50|11.50|11.50|0.00"));
+        EXPECT_EQ(SaleFigures(back), QStringLiteral("10.00|1.50|11.50|11.50|11.50|0.00|0.00"));
         CloseChildren();
     }
 
     // The cashier's summary before the day is approved, as the cashier closes the day: the
     // till's sales and its return, each as count|total|discount|net|paid|cash|card|other.
-    // Cash 20 + 34.50 = 54.50, card 28.75 + 37.50 = 66.25; the change is not in it.
+    // Cash 20 + 34.50 + 17.25 = 71.75, card 28.75 + 37.50 = 66.25; the change is not in it.
     {
         auto *f = dynamic_cast<TSale_FrmRepCashierSales *>(ClickMenu(QStringLiteral("MnuCashierSales")));
         ASSERT_NE(f, nullptr);
@@ -254,7 +266,7 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
                 cells << f->GrdShort->CellText(c, int(r) + f->GrdShort->FixedRows());
             rows << cells.join(QLatin1Char('|'));
         }
-        EXPECT_EQ(rows, (QStringList{QStringLiteral("3|105.00|0.00|120.75|120.75|54.50|66.25|0.00"),
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("4|120.00|0.00|138.00|138.00|71.75|66.25|0.00"),
                                      QStringLiteral("1|-10.00|0.00|-11.50|-11.50|-11.50|0.00|0.00")}));
         Picture("cashier-summary");
         // The summary as the thermal printer gets it, previewed and exported to PDF.
@@ -274,10 +286,12 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
             p->close();
             Settle();
         }
-        const QString printed = testpdf::FileText(file, true);
-        for (const char *t : {"120.75", "54.50", "66.25", "-11.50"})
-            EXPECT_TRUE(Holds(printed, QLatin1String(t))) << t << " not in\n" << printed.toStdString();
-        EXPECT_FALSE(Holds(printed, QStringLiteral("50.00"))) << "the cash handed over printed\n" << printed.toStdString();
+        // Each figure on the line of its caption: paid as much as the net, the change in none.
+        QStringList printed;
+        for (const QString &l : testpdf::FileText(file, true).split(QLatin1Char('\n')))
+            printed << l.simplified();
+        for (const char *t : {"Net 138.00", "Paid 138.00", "Cash 71.75", "Network 66.25", "Paid -11.50", "Cash -11.50"})
+            EXPECT_TRUE(printed.contains(QLatin1String(t))) << t << " not in\n" << printed.join(QLatin1Char('\n')).toStdString();
         ExpectShown("the summary printed");
 
         // The invoices tab: each document, and the totals under them (total, discount, net,
@@ -287,8 +301,8 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
         QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
         Settle();
         ExpectShown("the cashier's invoices");
-        EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{QStringLiteral("95.00"), QStringLiteral("0.00"),
-                                                        QStringLiteral("109.25"), QStringLiteral("43.00"),
+        EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{QStringLiteral("110.00"), QStringLiteral("0.00"),
+                                                        QStringLiteral("126.50"), QStringLiteral("60.25"),
                                                         QStringLiteral("66.25"), QStringLiteral("0.00")}));
         CloseChildren();
     }
@@ -300,8 +314,8 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
         QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
         Settle();
         ExpectShown("the cashier's cash");
-        EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{QStringLiteral("43.00"), QStringLiteral("66.25"),
-                                                        QStringLiteral("0.00"), QStringLiteral("109.25")}));
+        EXPECT_EQ(f->FooterTexts().mid(1), (QStringList{QStringLiteral("60.25"), QStringLiteral("66.25"),
+                                                        QStringLiteral("0.00"), QStringLiteral("126.50")}));
         CloseChildren();
     }
 
@@ -310,7 +324,7 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
     ApproveTheDay(false, {"MnuSalesRevewCashier", "MnuPurchasesRevew"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', d.DocTypeId, s.SafeId, s.PmId, ROUND(s.ValueL, "
                                     "2)) ORDER BY d.DocId, s.Idx) FROM docs d JOIN docs_safes s ON s.DocId=d.DocId")),
-              QStringLiteral("501:2:4:28.75,501:1:1:20.00,501:2:4:37.50,501:1:1:34.50,502:1:1:11.50"));
+              QStringLiteral("501:2:4:28.75,501:1:1:20.00,501:2:4:37.50,501:1:1:34.50,501:1:1:17.25,502:1:1:11.50"));
     PostEverything();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId IN (304, 308, 401, 501, "
                                     "502) AND Posted<>1")), QStringLiteral("0"))
@@ -319,11 +333,12 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT EntryId FROM acc_entry_det GROUP BY EntryId HAVING "
                                     "ROUND(SUM(ValueL), 4)<>0) x")),
               QStringLiteral("0"));
-    // The ledger by hand (debit negative): cash 54.50 - 11.50 = 43.00; bank 66.25; VAT 72 -
-    // 15.75 + 1.50 = 57.75; sales 105, returns 10; purchases 480 owed to Al Waha 552.
+    // The ledger by hand (debit negative): cash 71.75 - 11.50 = 60.25; bank 66.25; VAT 72 -
+    // 18 + 1.50 = 55.50; sales 120, returns 10; purchases 480 owed to Al Waha 552; the cash
+    // customer owes and is owed nothing.
     EXPECT_EQ(LedgerBalances(),
-              QStringLiteral("Cash safe -43.00, Bank -66.25, Al Waha Distribution 552.00, Value added tax -57.75, "
-                             "Purchases -480.00, Sales returns -10.00, Sales 105.00"));
+              QStringLiteral("Cash safe -60.25, Bank -66.25, Al Waha Distribution 552.00, Value added tax -55.50, "
+                             "Purchases -480.00, Sales returns -10.00, Sales 120.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CashierDayTest, ::testing::Values(loLatin),

@@ -19,6 +19,7 @@ protected:
     {
         return Scalar(QStringLiteral("SELECT Stock FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(ItemId));
     }
+    int FItem = 0;
 };
 
 // A mixed invoice (each line its own VAT) is saved as the category its lines share: the
@@ -151,6 +152,39 @@ TEST_F(SalesHeaderTest, ASavedHeaderLoadsAsItWasSaved)
     EXPECT_EQ(g->DebtValue(), M("0.25"));
     EXPECT_EQ(g->PaymentName(), QStringLiteral("---"));
     EXPECT_FALSE(g->GetModified());
+}
+
+// Cash paid beyond what is left after the other payments is change: the cash is cut to the
+// rest, what was handed over keeps the whole and the change is the difference; card paid
+// beyond the net stays as it is (it is no cash to hand back). The net is 28.75.
+TEST_F(SalesHeaderTest, CashBeyondTheDueIsChange)
+{
+    const struct {
+        const char *Cash, *Card, *Recived;
+        bool Cut;
+        const char *CashAfter, *Change;
+    } cases[] = {
+        {"20", "8.75", "0", false, "20", "0"},       // exactly due
+        {"20", "8", "0", false, "20", "0"},          // short: left owing
+        {"30", "0", "0", true, "28.75", "1.25"},     // cash typed as handed over
+        {"30", "0", "50", true, "28.75", "21.25"},   // more handed over than typed
+        {"20", "10", "0", true, "18.75", "1.25"},    // split, the cash over
+        {"5", "30", "0", true, "0", "5"},            // the card covers it all
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Cash) + " + " + c.Card);
+        TSalePurchDoc *d = Module(TypeSale)->Doc();
+        TPurchSalesData *h = d->SalesData();
+        Line(d, Item(QStringLiteral("CH%1").arg(++FItem), 10, 15), 3, 10);
+        h->SetItemsDiscount(M("5"));
+        ASSERT_EQ(h->GetDocNet(), M("28.75"));
+        h->DoSimplePayment2(M(c.Cash), M(c.Card));
+        h->SetCashRecived(M(c.Recived));
+        EXPECT_EQ(h->CashBeyondDueAsChange(), c.Cut);
+        EXPECT_EQ(h->PaidCash(), M(c.CashAfter));
+        EXPECT_EQ(h->PaidNet(), M(c.Card));
+        EXPECT_EQ(h->CashReturned(), M(c.Change));
+    }
 }
 
 // A deduction of 5 % of the items total is 10 on 200 and 15 once the total is 300; the lines

@@ -439,8 +439,10 @@ void TSale_FormPOS::btnF6Click()
 
 void TSale_FormPOS::btnShowPaymentsClick()
 {
-    if (TSaleModule *m = SaleModule(); m && !GetReadOnly())
-        m->ShowEditDlgPayments();
+    // The cash typed as handed over shows its change at once.
+    if (TSaleModule *m = SaleModule(); m && !GetReadOnly() && m->ShowEditDlgPayments())
+        if (TDocSalesData *sd = GetDocSalesData())
+            sd->CashBeyondDueAsChange();
 }
 
 void TSale_FormPOS::BtnRoundupClick()
@@ -957,6 +959,11 @@ void TSale_FormBasePOS::DoSaveDoc()
         EdtDiscountPExit();
     else if (f == EdtOwnerName || f == EdtOwnerName->lineEdit())
         EdtOwnerNameExit();
+    // The till keeps what the sale comes to: cash handed over beyond it went back as change
+    // (a stored invoice the zakat rule keeps keeps its payments).
+    TSaleDoc *d = GetPOSDoc();
+    if (TDocSalesData *sd = GetDocSalesData(); sd && d && !GetReadOnly() && !(d->DocId() > 0 && ZakatRuleApplies()))
+        sd->CashBeyondDueAsChange();
     TSale_FormPOS::DoSaveDoc();
     RefreshGrid();
 }
