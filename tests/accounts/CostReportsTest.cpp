@@ -184,6 +184,22 @@ TEST_F(CostReports, ThePrintedStatementReadBackFromAPdf)
         wanted << f->GetDateInfo(f->Fd, f->Td);
         for (const QString &w : wanted)
             EXPECT_TRUE(printed.contains(w)) << w.toStdString() << "\n" << printed.toStdString();
+        // The heading's lines stand one under the other: no text over another.
+        report::TVR_Section *head = f->GetReport1()->Page()->GetMainDetails()->GetHeader();
+        QList<std::pair<int, QRectF>> texts;
+        for (int i = 0; i < head->GetCount(); ++i)
+            if (report::TVR_Field *t = head->GetFields(i).get(); t->GetFieldType() == report::vrftText)
+                texts.append({t->GetFieldCode(), QRectF(t->GetHorizAlign() == report::vrhfaRight
+                                                            ? head->GetWidth() - t->GetWidth()
+                                                            : t->GetHorizAlign() == report::vrhfaLeft ? 0 : t->GetLeft(),
+                                                        t->GetTop(), t->GetWidth(), t->GetHeight())});
+        EXPECT_GE(texts.size(), 10);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i].second.intersected(texts[j].second);
+                EXPECT_FALSE(both.width() > 1e-3 && both.height() > 1e-3)
+                    << texts[i].first << " over " << texts[j].first;
+            }
         f->close();
     }
     Helper->SetLang(loLatin);

@@ -195,6 +195,7 @@ TEST_P(PrintedHeadingsTest, AccountReportsOfACompanyWithALongNamePrintEveryHeadi
     const std::pair<const char *, const char *> reports[] = {
         {"MnuAccBalance2", "trial-balance"},      {"MnuAccBalanceTree2", "trial-balance-tree"},
         {"MnuAccTransTotal2", "movement-totals"}, {"MnuAccTrans2", "statement"},
+        {"MnuAccTransWithCost", "statement-with-cost-centres"},
     };
     for (const auto &[menu, name] : reports)
         EXPECT_EQ(PrintedCuts(menu, name), QStringList()) << name;

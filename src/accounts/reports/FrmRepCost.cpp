@@ -238,7 +238,9 @@ void TAccCostRepWindow::SetRepStyle(TRepStyle &RepStyle)
 {
     TAcc_FrmRepGridMem::SetRepStyle(RepStyle);
     const double h = rowHeightMm(DetailsGrid);
-    RepStyle.DetHeaderHeight = float(3 * h + 1);
+    // Four lines: the account, the period, the group headings and, 1 mm lower, the captions
+    // (with three the groups printed over the captions).
+    RepStyle.DetHeaderHeight = float(4 * h + 1);
     RepStyle.DetFooterHeight = float(h + 2);
 }
 
