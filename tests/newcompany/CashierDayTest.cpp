@@ -274,18 +274,7 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
         report::TRepDisplay *p = Preview();
         ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
         const QString file = Layouts.filePath(QStringLiteral("summary.pdf"));
-        {
-            ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
-            saveAs.Install(report::FRepSaveFileDialog,
-                           [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
-                               Chosen = file;
-                               return true;
-                           });
-            QTest::mouseClick(p->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
-            Settle();
-            p->close();
-            Settle();
-        }
+        ExportPreview(p, file, QStringLiteral("cashier-summary-%L"));
         // Each figure on the line of its caption: paid as much as the net, the change in none.
         QStringList printed;
         for (const QString &l : testpdf::FileText(file, true).split(QLatin1Char('\n')))

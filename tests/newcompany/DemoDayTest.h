@@ -367,40 +367,50 @@ protected:
         return Text.remove(blanks).contains(Phrase.remove(blanks));
     }
 
-    // A saved document printed from its preview (F7) to PDF, read back as text (in layout,
-    // without direction marks, ligatures undone; empty when nothing was printed). With
-    // DUKANOR_LAYOUT_PICTURES naming a folder its pages are kept there as pictures.
+    // The preview P exported to File with its own PDF button, then closed. With
+    // DUKANOR_LAYOUT_PICTURES naming a folder its pages are kept there as pictures named
+    // Pictures (the language's "ar" or "en" where it holds %L).
+    void ExportPreview(report::TRepDisplay *P, const QString &File, const QString &Pictures)
+    {
+        ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
+        saveAs.Install(report::FRepSaveFileDialog,
+                       [&File](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
+                           Chosen = File;
+                           return true;
+                       });
+        QTest::mouseClick(P->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
+        Settle();
+        P->close();
+        Settle();
+        if (const QString keep = qEnvironmentVariable("DUKANOR_LAYOUT_PICTURES"); !keep.isEmpty()) {
+            QString name = Pictures;
+            name.replace(QLatin1String("%L"), GetParam() == loArabic ? QLatin1String("ar") : QLatin1String("en"));
+            QProcess pages;
+            pages.start(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), File, QDir(keep).filePath(name)});
+            pages.waitForFinished(30000);
+        }
+    }
+    // A PDF read back as text in layout, without direction marks, ligatures undone.
+    static QString PdfText(const QString &File)
+    {
+        QString text = testpdf::FileText(File, true).normalized(QString::NormalizationForm_KC);
+        text.remove(QRegularExpression(QStringLiteral("[\u200e\u200f\u202a-\u202e]")));
+        return text;
+    }
+    // A saved document printed from its preview (F7) to PDF, read back as text (empty when
+    // nothing was printed).
     QString PrintedLayout(TBaseModule &M, const char *Name)
     {
         const QString file = Layouts.filePath(QStringLiteral("layout.pdf"));
         QFile::remove(file);
-        ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
-        saveAs.Install(report::FRepSaveFileDialog,
-                       [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
-                           Chosen = file;
-                           return true;
-                       });
         if (!M.DocPrintPreview())
             return QString();
         report::TRepDisplay *p = Preview();
         if (!p)
             return QString();
-        QTest::mouseClick(p->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
-        Settle();
-        p->close();
-        Settle();
-        if (const QString keep = qEnvironmentVariable("DUKANOR_LAYOUT_PICTURES"); !keep.isEmpty()) {
-            QProcess pages;
-            pages.start(QStringLiteral("pdftoppm"),
-                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
-                         QDir(keep).filePath(QStringLiteral("%1-%2").arg(QLatin1String(Name),
-                                                                            GetParam() == loArabic ? QStringLiteral("ar")
-                                                                                                   : QStringLiteral("en")))});
-            pages.waitForFinished(30000);
-        }
-        QString text = testpdf::FileText(file, true).normalized(QString::NormalizationForm_KC);
-        text.remove(QRegularExpression(QStringLiteral("[\u200e\u200f\u202a-\u202e]")));
-        return text;
+        ExportPreview(p, file, QLatin1String(Name) + QStringLiteral("-%L"));
+        return PdfText(file);
     }
     // How many pictures the document printed last holds (the QR code is one).
     // Each picture of the document printed last as "<width>x<height> <colour> <how it is

@@ -84,27 +84,8 @@ protected:
         ExpectNoKeysIn(p);
         Picture(Name, p);
         const QString file = Layouts.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(Name)));
-        ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
-        saveAs.Install(report::FRepSaveFileDialog,
-                       [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
-                           Chosen = file;
-                           return true;
-                       });
-        QTest::mouseClick(p->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
-        Settle();
-        p->close();
-        Settle();
-        if (const QString keep = qEnvironmentVariable("DUKANOR_LAYOUT_PICTURES"); !keep.isEmpty()) {
-            QProcess pages;
-            pages.start(QStringLiteral("pdftoppm"),
-                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
-                         QDir(keep).filePath(QStringLiteral("week-%1-%2").arg(Ar() ? QStringLiteral("ar") : QStringLiteral("en"),
-                                                                             QLatin1String(Name)))});
-            pages.waitForFinished(30000);
-        }
-        QString text = testpdf::FileText(file, true).normalized(QString::NormalizationForm_KC);
-        text.remove(QRegularExpression(QStringLiteral("[\u200e\u200f\u202a-\u202e]")));
-        return text;
+        ExportPreview(p, file, QStringLiteral("week-%L-") + QLatin1String(Name));
+        return PdfText(file);
     }
 };
 

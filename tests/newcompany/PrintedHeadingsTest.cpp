@@ -157,25 +157,8 @@ protected:
             }
         }
         const QString file = Layouts.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(Name)));
-        ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
-        saveAs.Install(report::FRepSaveFileDialog,
-                       [&file](QWidget *, const QString &, const QString &, const QString &, QString &Chosen) {
-                           Chosen = file;
-                           return true;
-                       });
-        QTest::mouseClick(p->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
-        Settle();
-        p->close();
-        Settle();
+        ExportPreview(p, file, QStringLiteral("headings-%L-") + QLatin1String(Name));
         EXPECT_TRUE(QFileInfo(file).size() > 0) << Name;
-        if (const QString keep = qEnvironmentVariable("DUKANOR_LAYOUT_PICTURES"); !keep.isEmpty()) {
-            QProcess pages;
-            pages.start(QStringLiteral("pdftoppm"),
-                        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), file,
-                         QDir(keep).filePath(QStringLiteral("headings-%1-%2").arg(Ar() ? QStringLiteral("ar") : QStringLiteral("en"),
-                                                                                 QLatin1String(Name)))});
-            pages.waitForFinished(30000);
-        }
         ExpectShown(Name);
         CloseChildren();
         return cut;
