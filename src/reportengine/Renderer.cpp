@@ -219,16 +219,10 @@ double TVR_Renderer::RenderField(TVR_Field *field, double x, double y)
         return 0;
     TVR_Section *sec = field->ParentSec();
     const double secWidth = sec ? sec->GetWidth() : 0;
-    const double fw = field->GetWidth();
-    double left = x + field->GetLeft();
-    switch (field->GetHorizAlign()) {
-    case vrhfaLeft:
-    case vrhfaWidth: left = x; break;
-    case vrhfaCenter: left = x + (secWidth - fw) / 2; break;
-    case vrhfaRight: left = x + secWidth - fw; break;
-    default: break;
-    }
-    double right = field->GetHorizAlign() == vrhfaWidth ? left + secWidth : left + fw;
+    double left = 0, right = 0;
+    field->Span(secWidth, left, right);
+    left += x;
+    right += x;
     double top = y + field->GetTop();
     double bottom = top + field->GetHeight();
     TVR_Canvas *canvas = GetRenderCanvas();

@@ -720,4 +720,18 @@ void TVR_Page::DoPrintPage(TVR_Direction printLang, int startRow, int endRow)
         engine->EndPage();
 }
 
+void TVR_Field::Span(double SecWidth, double &Left, double &Right) const
+{
+    const double w = GetWidth();
+    Left = GetLeft();
+    switch (FHorizAlign) {
+    case vrhfaLeft:
+    case vrhfaWidth: Left = 0; break;
+    case vrhfaCenter: Left = (SecWidth - w) / 2; break;
+    case vrhfaRight: Left = SecWidth - w; break;
+    default: break;
+    }
+    Right = FHorizAlign == vrhfaWidth ? Left + SecWidth : Left + w;
+}
+
 } // namespace report

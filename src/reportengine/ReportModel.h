@@ -102,6 +102,9 @@ public:
     void SendToBack();
 
     TVR_HorizAlign GetHorizAlign() const { return FHorizAlign; }
+    // Where the field prints across a section SecWidth wide, by its anchoring: its left and
+    // right edges from the section's left.
+    void Span(double SecWidth, double &Left, double &Right) const;
     void SetHorizAlign(TVR_HorizAlign v) { FHorizAlign = v; }
     TVR_VertAlign GetVertAlign() const { return FVertAlign; }
     void SetVertAlign(TVR_VertAlign v) { FVertAlign = v; }

@@ -60,16 +60,9 @@ protected:
     // Where a field of a section prints, by its anchoring (as the renderer places it).
     static QRectF Placed(report::TVR_Field *F, double SecWidth)
     {
-        using namespace report;
-        double left = F->GetLeft(), w = F->GetWidth();
-        switch (F->GetHorizAlign()) {
-        case vrhfaLeft: left = 0; break;
-        case vrhfaWidth: left = 0, w = SecWidth; break;
-        case vrhfaCenter: left = (SecWidth - w) / 2; break;
-        case vrhfaRight: left = SecWidth - w; break;
-        default: break;
-        }
-        return QRectF(left, F->GetTop(), w, F->GetHeight());
+        double left = 0, right = 0;
+        F->Span(SecWidth, left, right);
+        return QRectF(left, F->GetTop(), right - left, F->GetHeight());
     }
 
     // The texts of the page header and of the table's heading and totals bands that are wider

@@ -387,15 +387,9 @@ namespace {
 // Where a field of a section prints, by its anchoring (as the renderer places it).
 TVR_Rect placedRect(TVR_Field *F, double SecWidth)
 {
-    double left = F->GetLeft(), w = F->GetWidth();
-    switch (F->GetHorizAlign()) {
-    case vrhfaLeft: left = 0; break;
-    case vrhfaWidth: left = 0, w = SecWidth; break;
-    case vrhfaCenter: left = (SecWidth - w) / 2; break;
-    case vrhfaRight: left = SecWidth - w; break;
-    default: break;
-    }
-    return VRect(left, F->GetTop(), left + w, F->GetTop() + F->GetHeight());
+    double left = 0, right = 0;
+    F->Span(SecWidth, left, right);
+    return VRect(left, F->GetTop(), right, F->GetTop() + F->GetHeight());
 }
 
 bool overlap(const TVR_Rect &A, const TVR_Rect &B)
