@@ -26,15 +26,17 @@ QList<test::TextField *> fieldsOf(TVR_Section *sec, int type = -1)
     QList<test::TextField *> list;
     for (int i = 0; i < sec->GetCount(); ++i)
         if (type < 0 || sec->GetFields(i)->GetFieldType() == type)
-            list.append(static_cast<test::TextField *>(sec->GetFields(i).get()));
+            // Lines and frames the header draws are fields of other kinds.
+            if (auto *f = dynamic_cast<test::TextField *>(sec->GetFields(i).get()))
+                list.append(f);
     return list;
 }
 
-test::TextField *byCode(TVR_Section *sec, int code)
+TVR_Field *byCode(TVR_Section *sec, int code)
 {
-    for (auto *f : fieldsOf(sec))
-        if (f->GetFieldCode() == code)
-            return f;
+    for (int i = 0; i < sec->GetCount(); ++i)
+        if (sec->GetFields(i)->GetFieldCode() == code)
+            return sec->GetFields(i).get();
     return nullptr;
 }
 
