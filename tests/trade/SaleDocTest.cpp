@@ -580,6 +580,8 @@ TEST_F(SaleDocTest, ASaveThatCannotEndKeepsTheServersReason)
     testdb::CommitLosingProxy proxy(testdb::port());
     ASSERT_GT(proxy.Port(), 0);
     auto e = testdb::serverEngine();
+    // The sales made on this connection go before it does, however the test ends.
+    const auto salesFirst = qScopeGuard([this] { Sales.clear(); });
     e->SetPort(proxy.Port());
     e->Connect();
     ASSERT_TRUE(e->OpenDatabase(DbName));
