@@ -11,7 +11,9 @@
 #include <QSaveFile>
 #include <QTimeZone>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
+#include <sys/select.h>
 
 // ---------------------------------------------------------------------------------------
 // Error numbers
@@ -73,11 +75,7 @@ public:
     QString Password;
     std::function<void(bool Begin)> OnWork;
 
-    ~TFtpClient()
-    {
-        if (FHandle)
-            curl_easy_cleanup(FHandle);
-    }
+    ~TFtpClient() { Disconnect(); }
 
     bool Connected() const { return FConnected; }
     QString CurrentDir() const { return FCurrent; }
@@ -87,8 +85,11 @@ public:
     {
         Disconnect();
         FHandle = curl_easy_init();
-        if (!FHandle)
+        FMulti = curl_multi_init();
+        if (!FHandle || !FMulti) {
+            Disconnect();
             throw EFtpError(ftpErrGeneral, QStringLiteral("The transfer library cannot start"));
+        }
         perform(QString(), [](CURL *h) { curl_easy_setopt(h, CURLOPT_NOBODY, 1L); }, false);
         char *entry = nullptr;
         curl_easy_getinfo(FHandle, CURLINFO_FTP_ENTRY_PATH, &entry);
@@ -102,7 +103,11 @@ public:
     {
         if (FHandle)
             curl_easy_cleanup(FHandle);
+        // The server's connection, kept between steps, goes with the transfer set.
+        if (FMulti)
+            curl_multi_cleanup(FMulti);
         FHandle = nullptr;
+        FMulti = nullptr;
         FConnected = false;
     }
 
@@ -324,7 +329,7 @@ private:
         // What a step does not collect is dropped (never written to standard output).
         curl_easy_setopt(FHandle, CURLOPT_WRITEFUNCTION, +[](char *, size_t size, size_t n, void *) { return size * n; });
         setup(FHandle);
-        const CURLcode rc = curl_easy_perform(FHandle);
+        const CURLcode rc = run();
         if (FQuote) {
             curl_slist_free_all(FQuote);
             FQuote = nullptr;
@@ -343,7 +348,46 @@ private:
         throw EFtpError(FtpErrorNo(rc, code, reply, ChangingDir), msg);
     }
 
+    // Runs the step set up on FHandle to its end. Not curl_easy_perform: that waits a whole
+    // second whenever the transfer has neither a connection nor a timer to wait for, which
+    // happens now and then between the server's passive-mode answer and the connection for
+    // the data (most steps of a busy workstation then took a second more). Here that moment
+    // is looked at again after a few milliseconds; other waits end on the connections'
+    // events or the library's timers as before.
+    CURLcode run()
+    {
+        if (curl_multi_add_handle(FMulti, FHandle) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        CURLcode rc = CURLE_OK;
+        int running = 1;
+        CURLMcode mc = curl_multi_perform(FMulti, &running);
+        while (mc == CURLM_OK && running > 0) {
+            long timeout = -1;
+            curl_multi_timeout(FMulti, &timeout);
+            fd_set r, w, x;
+            FD_ZERO(&r);
+            FD_ZERO(&w);
+            FD_ZERO(&x);
+            int maxFd = -1;
+            curl_multi_fdset(FMulti, &r, &w, &x, &maxFd);
+            const long limit = maxFd < 0 ? 5 : 1000;
+            const int wait = int(timeout < 0 ? limit : std::min(timeout, limit));
+            mc = curl_multi_poll(FMulti, nullptr, 0, wait, nullptr);
+            if (mc == CURLM_OK)
+                mc = curl_multi_perform(FMulti, &running);
+        }
+        if (mc != CURLM_OK)
+            rc = CURLE_OUT_OF_MEMORY;
+        int left = 0;
+        while (CURLMsg *m = curl_multi_info_read(FMulti, &left))
+            if (m->msg == CURLMSG_DONE && m->easy_handle == FHandle)
+                rc = m->data.result;
+        curl_multi_remove_handle(FMulti, FHandle);
+        return rc;
+    }
+
     CURL *FHandle = nullptr;
+    CURLM *FMulti = nullptr;
     curl_slist *FQuote = nullptr;
     bool FConnected = false;
     QString FCurrent = QStringLiteral("/");
