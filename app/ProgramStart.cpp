@@ -114,6 +114,13 @@ TGnrl_FrmBaseMain *TProgramSession::ShowMainWindow()
     if (auto *pos = qobject_cast<TFrm_MainPOS *>(mainForm))
         pos->MnuSalesInvClick();
 
-    RunUpgradeSteps();
+    UpgradeDatabase();
     return mainForm;
+}
+
+extern const char *const DukanorSourceFingerprint;
+
+bool TProgramSession::UpgradeDatabase()
+{
+    return RunUpgradeStepsOnce(QString::fromLatin1(DukanorSourceFingerprint));
 }

@@ -32,6 +32,9 @@ public:
     // The main window (the point-of-sale one in the "POS" mode), shown maximised, with the
     // start-up's upgrade steps run after it; owned by Qt (deleted on close).
     TGnrl_FrmBaseMain *ShowMainWindow();
+    // The start-up's upgrade steps on the work database, unless it records them as run by
+    // this build (RunUpgradeStepsOnce); whether they ran. The main window runs them.
+    static bool UpgradeDatabase();
     TAppHelper *Helper() const { return FHelper.get(); }
 
 private:

@@ -10,6 +10,14 @@ CREATE TABLE IF NOT EXISTS admn_settings (
   UNIQUE KEY UX_admn_settings_name (SettingName)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The upgrades the database has had: one row per program build and set of start-up steps
+-- that ran on it without a failure (a start of the same build and steps runs none).
+CREATE TABLE IF NOT EXISTS admn_upgrade_marks (
+  Mark   CHAR(40) NOT NULL,
+  DoneAt DATETIME NOT NULL,
+  PRIMARY KEY (Mark)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Roles: the role id is the position of the character of the role in admn_forms.Rules.
 CREATE TABLE IF NOT EXISTS admn_rules (
   RuleId    INT UNSIGNED NOT NULL,

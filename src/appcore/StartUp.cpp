@@ -1,6 +1,7 @@
 #include "appcore/StartUp.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
@@ -8,6 +9,8 @@
 #include "controls/MsgBox.h"
 #include "foundation/db/ColumnSizes.h"
 #include "foundation/DbObject.h"
+#include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/TransactionGuard.h"
 #include "foundation/config/LocalConfig.h"
 #include "appcore/masterdata/MasterTexts.h"
 
@@ -156,9 +159,10 @@ void ApplyTradeFlags()
     }
 }
 
-void RunUpgradeSteps()
+QStringList UpgradeStepNames()
 {
-    auto run = [](const char *Name) { UpgradeSteps::Run(QLatin1String(Name)); };
+    QStringList steps;
+    auto run = [&steps](const char *Name) { steps << QLatin1String(Name); };
     // Every save of a document marks its COMMIT in this table.
     run("TDoc.UpgradeCommitMarks");
     // The tables of the money and party lists a company database of an older version lacks.
@@ -213,9 +217,6 @@ void RunUpgradeSteps()
     // The financial statements' item tables and the ledger lines' account index.
     run("TAccountsModule.UpgradeStatementTables");
     run("TZatcaInvoice.UpgradeDb");
-    // Kept in memory only: the settings rows are not written.
-    if (AppBaseHelper)
-        AppBaseHelper->Settings().SetValues(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
     if (FAppUseProjects)
         run("UpgradeCCProjects");
     run("TCustomStoreItem.UpgradeProfitPcent");
@@ -233,8 +234,81 @@ void RunUpgradeSteps()
     if (DoUpgrades)
         run("TAttachmentItems.UpgradeTables");
     run("TCompanyBranchImges.UpgradeData");
+    return steps;
+}
+
+namespace {
+
+// What the upgrade steps set in memory only (the settings rows are not written): on every
+// start, whether the steps run or not.
+void applyUpgradeDefaults()
+{
+    if (AppBaseHelper)
+        AppBaseHelper->Settings().SetValues(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
+}
+
+// The marks of the upgrades a database has had. Also in the new-database script; made here
+// on a database of an older version, before its first mark.
+const QString kUpgradeMarksTable = QStringLiteral("admn_upgrade_marks");
+
+} // namespace
+
+void RunUpgradeSteps()
+{
+    for (const QString &step : UpgradeStepNames())
+        UpgradeSteps::Run(step);
+    applyUpgradeDefaults();
     // The steps may have widened columns: their text limits are read again when next needed.
     ColumnSizes::Forget();
+}
+
+QString UpgradeMark(const QString &Build)
+{
+    if (Build.isEmpty())
+        return QString();
+    return QString::fromLatin1(
+        QCryptographicHash::hash((Build + QLatin1Char('\n') + UpgradeStepNames().join(QLatin1Char('\n'))).toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex());
+}
+
+bool RunUpgradeStepsOnce(const QString &Build)
+{
+    TDbObject db;
+    TAbstractDbEngine *engine = db.DbEngine();
+    const QString mark = UpgradeMark(Build);
+    if (!engine || mark.isEmpty()) {
+        RunUpgradeSteps();
+        return true;
+    }
+    const bool hasTable =
+        db.GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                   "AND TABLE_NAME = '") +
+                    kUpgradeMarksTable + QLatin1Char('\''))
+            .toInt() == 1;
+    if (hasTable && db.GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + kUpgradeMarksTable +
+                                QStringLiteral(" WHERE Mark = '") + mark + QLatin1Char('\''))
+                            .toInt() == 1) {
+        applyUpgradeDefaults();
+        return false;
+    }
+    const int failures = engine->FailuresReported();
+    RunUpgradeSteps();
+    // A step that failed (a workstation without the right to change tables, a lost
+    // connection) is tried again at the next start: no mark.
+    if (engine->FailuresReported() != failures)
+        return true;
+    if (!hasTable && db.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kUpgradeMarksTable +
+                                           QStringLiteral(" (Mark CHAR(40) NOT NULL, DoneAt DATETIME NOT NULL, "
+                                                          "PRIMARY KEY (Mark)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+                                                          "COLLATE=utf8mb4_unicode_ci")) < 0)
+        return true;
+    TTransactionGuard trans(engine);
+    if (trans.Ok() && db.ExecuteSimpleQuery(QStringLiteral("INSERT IGNORE INTO ") + kUpgradeMarksTable +
+                                            QStringLiteral(" (Mark, DoneAt) VALUES ('") + mark +
+                                            QStringLiteral("', NOW())")) >= 0)
+        trans.Commit();
+    return true;
 }
 
 void ShowNotAvailableMsg(const QString &ClassName)

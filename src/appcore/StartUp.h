@@ -43,6 +43,19 @@ void ApplyTradeFlags();
 // The schema upgrade steps of every module, in their fixed order and under their
 // conditions; each runs when a subsystem registered it.
 void RunUpgradeSteps();
+// The names of the steps RunUpgradeSteps runs on this workstation (its trade and upgrade
+// switches choose some), in their order.
+QStringList UpgradeStepNames();
+// What a database records once this program's steps have run on it without a failure: a
+// digest of the program's build (Build, its sources' digest) and the names of the steps.
+// Empty when Build is.
+QString UpgradeMark(const QString &Build);
+// The steps at a start: run (RunUpgradeSteps) unless the work database records the mark of
+// this build and these steps, then marked when no statement of theirs failed. A database
+// of another version (or restored from an older copy), another set of steps or a failed
+// step has them run again; an up-to-date one is started without changing its tables (no
+// table locks every start). Whether the steps ran.
+bool RunUpgradeStepsOnce(const QString &Build);
 
 // The "CFG" mode: with the switch or command given, shows the local configuration editor
 // alone and answers true (the program then ends without connecting).

@@ -7,7 +7,10 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "ProgramStart.h"
 #include "appcore/AppBaseEngine.h"
+#include "appcore/StartUp.h"
+#include "appcore/mainwin/NeighbourServices.h"
 #include "einvoice/ZatcaUpgrade.h"
 #include "fixture/NewCompany.h"
 #include "foundation/DbObject.h"
@@ -111,4 +114,46 @@ TEST_F(StartUpRoutinesTest, AStartReplacesOnlyTheProceduresThatAreNotThisProgram
     const int before = procedureCreates(e);
     ASSERT_TRUE(startUpSteps());
     EXPECT_EQ(procedureCreates(e), before);
+}
+
+// The steps run once a build on a database: a start of the same build and steps finds the
+// database marked and runs none; another build or another set of steps runs them again; a
+// step that failed leaves no mark, so the next start tries them all again.
+TEST_F(StartUpRoutinesTest, TheStepsRunOnceABuildAndAgainAfterAFailure)
+{
+    const QString marks = QStringLiteral("SELECT COUNT(*) FROM admn_upgrade_marks");
+    UpgradeSteps::TakeRunLog();
+    // A new company's first start runs them and marks it.
+    StartProgram();
+    EXPECT_EQ(UpgradeSteps::TakeRunLog(), UpgradeStepNames());
+    EXPECT_EQ(Scalar(marks), QStringLiteral("1"));
+    StopProgram();
+    StartProgram();
+    EXPECT_EQ(UpgradeSteps::TakeRunLog(), QStringList());
+    EXPECT_FALSE(TProgramSession::UpgradeDatabase());
+    EXPECT_NE(UpgradeMark(QStringLiteral("another build")), UpgradeMark(QStringLiteral("a build")));
+
+    EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("another build")));
+    EXPECT_EQ(UpgradeSteps::TakeRunLog(), UpgradeStepNames());
+    EXPECT_EQ(Scalar(marks), QStringLiteral("2"));
+    EXPECT_FALSE(RunUpgradeStepsOnce(QStringLiteral("another build")));
+
+    // The last step fails after its work (a statement the server refuses).
+    const QString last = UpgradeStepNames().constLast();
+    const UpgradeSteps::TStep step = UpgradeSteps::Registered(last);
+    ASSERT_TRUE(step);
+    UpgradeSteps::Register(last, [step] {
+        step();
+        TDbObject db;
+        db.ExecuteSimpleQuery(QStringLiteral("UPDATE no_such_table SET x = 1"));
+    });
+    Shown.clear();
+    EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
+    EXPECT_EQ(Shown.size(), 1);
+    EXPECT_EQ(Scalar(marks), QStringLiteral("2"));
+    EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
+    UpgradeSteps::Register(last, step);
+    EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
+    EXPECT_EQ(Scalar(marks), QStringLiteral("3"));
+    EXPECT_FALSE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
 }

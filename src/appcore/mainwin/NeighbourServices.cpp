@@ -32,6 +32,11 @@ bool IsRegistered(const QString &Name)
     return steps().contains(Name.toLower());
 }
 
+TStep Registered(const QString &Name)
+{
+    return steps().value(Name.toLower());
+}
+
 bool Run(const QString &Name)
 {
     const auto it = steps().constFind(Name.toLower());

@@ -21,6 +21,8 @@ using TStep = std::function<void()>;
 void Register(const QString &Name, TStep Step);
 void Unregister(const QString &Name);
 bool IsRegistered(const QString &Name);
+// The step registered under the name (empty when none is).
+TStep Registered(const QString &Name);
 // Runs the step of that name; false when none is registered.
 bool Run(const QString &Name);
 // Every step that ran since the last call, in order (tests read it), then forgets them.

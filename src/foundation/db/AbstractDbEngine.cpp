@@ -946,6 +946,7 @@ void TAbstractDbEngine::FireQueryResolving()
 
 void TAbstractDbEngine::NotifyError(const QString &Sql)
 {
+    ++FFailuresReported;
     bool Cancel = true;
     // Reading the error also keeps it as LastErrorNo/LastErrorMsg.
     QString msg = ErrorMsg();

@@ -312,6 +312,9 @@ public:
     void SetParamsStr(const QString &Value) { FParamsStr = Value; }
     int LastErrorNo() const { return FLastErrorNo; }
     const QString &LastErrorMsg() const { return FLastErrorMsg; }
+    // How many failures the engine has reported (NotifyError) since it was made: a piece of
+    // work that ran no statement of its own can tell whether any of those it caused failed.
+    int FailuresReported() const { return FFailuresReported; }
     // Off by default: on, every call takes a script (see TScriptScope).
     bool MltiStatements() const { return FMltiStatements; }
     void SetMltiStatements(bool Value) { FMltiStatements = Value; }
@@ -335,6 +338,7 @@ protected:
     QString FParamsStr;
     int FLastErrorNo = 0;
     QString FLastErrorMsg;
+    int FFailuresReported = 0;
     bool FMltiStatements = false;
     bool FInLoggingSqlCommand = false;
     bool FDestroying = false;
