@@ -1,4 +1,5 @@
 # Shared helpers for the subsystem libraries and their test programs.
+include("${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake")
 
 # The moc step of a target does not notice a header added after its first run (its inputs
 # are only the files it scanned before), so a new Q_OBJECT class would fail to link in an
@@ -7,12 +8,8 @@
 function(_dukanor_rescan_moc_on_new_sources target sources)
   set(_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
   string(REPLACE ";" "\n" _text "${sources}")
-  set(_old "")
-  if(EXISTS "${_list}")
-    file(READ "${_list}" _old)
-  endif()
-  if(NOT _old STREQUAL _text)
-    file(WRITE "${_list}" "${_text}")
+  dukanor_write_if_changed("${_list}" "${_text}" _changed)
+  if(_changed)
     file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
   endif()
 endfunction()
