@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -316,17 +317,48 @@ void TAppBaseHelper::LoadFormStrings(QWidget *F)
     LoadFormMsgs(base->FormId(), base->FormStrings());
 }
 
+namespace {
+
+// The objects of a window by name, each name giving the object findChild would find: the
+// window's own children before anything deeper, then each child's whole tree in order.
+// Made once for a window's texts rather than a search of the whole tree for each text.
+class TObjectsByName
+{
+public:
+    explicit TObjectsByName(QObject *Root) { add(Root); }
+    QObject *Find(const QString &Name) const { return FByName.value(Name); }
+
+private:
+    void add(QObject *Parent)
+    {
+        const QObjectList &children = Parent->children();
+        for (QObject *c : children)
+            if (const QString n = c->objectName(); !n.isEmpty() && !FByName.contains(n))
+                FByName.insert(n, c);
+        for (QObject *c : children)
+            add(c);
+    }
+    QHash<QString, QObject *> FByName;
+};
+
+} // namespace
+
 void TAppBaseHelper::SetFormStrings(QWidget *F, const TSimpleStringList &Lst)
 {
     if (!F)
         return;
+    const TObjectsByName objects(F);
     for (int i = 0; i < Lst.Count(); ++i) {
         const QString key = Lst.Names(i);
         const QString text = Lst.ValueFromIndex(i);
         if (key.isEmpty())
             continue;
         if (key.endsWith(QStringLiteral(":Hint"))) {
-            if (auto *w = F->findChild<QWidget *>(key.left(key.size() - 5)))
+            const QString name = key.left(key.size() - 5);
+            QObject *o = objects.Find(name);
+            // A widget, as the hint's owner must be (a rare object of the name before it: asked for).
+            auto *w = o && o->isWidgetType() ? static_cast<QWidget *>(o) : F->findChild<QWidget *>(name);
+            if (w)
                 w->setToolTip(text);
             continue;
         }
@@ -334,7 +366,7 @@ void TAppBaseHelper::SetFormStrings(QWidget *F, const TSimpleStringList &Lst)
         bool isIndex = false;
         const int index = dot > 0 ? key.mid(dot + 1).toInt(&isIndex) : 0;
         if (isIndex) {
-            QObject *c = F->findChild<QObject *>(key.left(dot));
+            QObject *c = objects.Find(key.left(dot));
             if (!c)
                 continue;
             if (IsRadioGroup(c))
@@ -345,7 +377,7 @@ void TAppBaseHelper::SetFormStrings(QWidget *F, const TSimpleStringList &Lst)
                 SetTreeColText(c, index, text);
             continue;
         }
-        if (QObject *c = F->findChild<QObject *>(key); c && HasCaption(c))
+        if (QObject *c = objects.Find(key); c && HasCaption(c))
             SetCaption(c, text);
     }
 }
@@ -354,19 +386,21 @@ void TAppBaseHelper::LoadMenuStrings(int Id, int LangId, QWidget *Menu)
 {
     if (!Menu || !FMyAppEngine)
         return;
-    TSimpleStringList texts;
+    // By name without regard to case, the first row of a name winning.
+    QHash<QString, QString> texts;
     if (auto rs = FMyAppEngine->CreateRecordSet(
             QStringLiteral("SELECT CtrlName, CtrlValue FROM admn_ctrls WHERE (FormId=%1) AND (Lang=%2); ")
                 .arg(QString::number(Id), QString::number(LangId)))) {
         for (qint64 r = 0; r < RowCountOf(*rs); ++r)
-            texts.Add(RsText(*rs, r, 0) + QLatin1Char('=') + RsText(*rs, r, 1));
+            if (const QString name = RsText(*rs, r, 0).toLower(); !texts.contains(name))
+                texts.insert(name, RsText(*rs, r, 1));
     }
     std::function<void(QWidget *)> walk = [&](QWidget *m) {
         for (QAction *a : m->actions()) {
             if (!a->objectName().isEmpty() && !a->isSeparator()) {
-                const int i = texts.IndexOfName(a->objectName());
-                if (i >= 0)
-                    a->setText(texts.ValueFromIndex(i));
+                const auto it = texts.constFind(a->objectName().toLower());
+                if (it != texts.constEnd())
+                    a->setText(*it);
             }
             if (a->menu())
                 walk(a->menu());
