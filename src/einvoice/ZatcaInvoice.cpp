@@ -3,6 +3,7 @@
 #include <QDir>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <map>
 #include <memory>
@@ -186,6 +187,117 @@ private:
     QByteArray FTail;
     QByteArray FPacked;
     bool FMade = false;
+};
+
+// The head of a signed invoice (its text before the tail compressed aside) in the pieces
+// known before the chain row is taken, compressed then, and the holes between them that
+// the row decides (the invoice hash, the signature value, the number, the counter, the
+// previous hash, the QR), which go into the stored bytes as they are: no compressor runs
+// while every till of the unit waits for the row. A few hundred bytes more are stored.
+class THeadPieces
+{
+public:
+    // From the text as written, before its number, counter and previous hash are put in,
+    // and the signing's parts. Nothing is prepared (and Pack makes nothing) unless the
+    // extension, the number, the counter and the previous hash come in that order before the
+    // QR, apart.
+    void Prepare(const TUblInvoiceText &Text, const TUblSigningParts &Parts)
+    {
+        FFixed.clear();
+        FPacked.clear();
+        FHoles.clear();
+        QList<TTextSpan> spans;
+        QList<THole> holes;
+        if (Text.Id.Valid()) {
+            spans.append(Text.Id);
+            holes.append(hId);
+        }
+        spans.append(Text.Icv);
+        holes.append(hIcv);
+        spans.append(Text.Pih);
+        holes.append(hPih);
+        if (!Text.Extension.Valid() || !Text.Qr.Valid() || !Text.Icv.Valid() || !Text.Pih.Valid())
+            return;
+        qsizetype at = Text.Extension.To;
+        for (const TTextSpan &sp : spans) {
+            if (sp.From < at)
+                return;
+            at = sp.To;
+        }
+        if (Text.Qr.From < at)
+            return;
+        const QByteArray &t = Text.Text;
+        FFixed = {t.left(Text.Extension.From) + Parts.ExtensionHead, Parts.ExtensionMiddle, Parts.ExtensionTail};
+        FHoles = {hHash, hSignature};
+        at = Text.Extension.To;
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            FFixed.last() += t.mid(at, spans.at(i).From - at);
+            FHoles.append(holes.at(i));
+            FFixed.append(QByteArray());
+            at = spans.at(i).To;
+        }
+        FFixed.last() += t.mid(at, Text.Qr.From - at);
+        FHoles.append(hQr);
+        FPacked = TMyBaseBuffer::DeflateRawPieces(FFixed, true);
+    }
+
+    // The first HeadSize bytes of Signed packed: the pieces where they are found as prepared,
+    // the holes between them as they are, sized as Filled (the text that was signed) has the
+    // number, counter and previous hash, and as the hash and the QR are; the signature value
+    // takes the rest. Empty when a piece is not where it should be (the caller packs the
+    // whole head itself).
+    QByteArray Pack(const QByteArray &Signed, qsizetype HeadSize, const TUblInvoiceText &Filled, qsizetype HashSize,
+                    qsizetype QrSize) const
+    {
+        if (FFixed.isEmpty() || HeadSize > Signed.size())
+            return QByteArray();
+        const auto sizeOf = [&](THole h) -> qsizetype {
+            switch (h) {
+            case hHash:
+                return HashSize;
+            case hId:
+                return Filled.Id.To - Filled.Id.From;
+            case hIcv:
+                return Filled.Icv.To - Filled.Icv.From;
+            case hPih:
+                return Filled.Pih.To - Filled.Pih.From;
+            case hQr:
+                return QrSize;
+            case hSignature:
+                break;
+            }
+            return 0;
+        };
+        qsizetype rest = HeadSize, packedSize = 0;
+        for (qsizetype i = 0; i < FFixed.size(); ++i) {
+            rest -= FFixed.at(i).size() + sizeOf(FHoles.at(i));
+            packedSize += FPacked.at(i).size();
+        }
+        if (rest < 0)
+            return QByteArray();
+        QByteArray out;
+        out.reserve(packedSize + HeadSize / 4);
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < FFixed.size(); ++i) {
+            const QByteArray &f = FFixed.at(i);
+            if (std::memcmp(Signed.constData() + at, f.constData(), size_t(f.size())) != 0)
+                return QByteArray();
+            out += FPacked.at(i);
+            at += f.size();
+            const qsizetype hole = FHoles.at(i) == hSignature ? rest : sizeOf(FHoles.at(i));
+            if (hole < 0 || at + hole > HeadSize)
+                return QByteArray();
+            TMyBaseBuffer::AppendStoredPiece(out, Signed.constData() + at, hole);
+            at += hole;
+        }
+        return at == HeadSize ? out : QByteArray();
+    }
+
+private:
+    enum THole { hHash, hSignature, hId, hIcv, hPih, hQr };
+    QList<QByteArray> FFixed, FPacked;
+    // The hole after each fixed piece.
+    QList<THole> FHoles;
 };
 
 // A unit's chain row as one connection sees it (the connection, its database's name, the unit,
@@ -842,6 +954,9 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     const QByteArray tail = tailApart ? text.Text.mid(text.Qr.To) : QByteArray();
     TTailAside packedTail(tail);
     const TUblSigningParts parts = PrepareSigning();
+    THeadPieces headPieces;
+    if (tailApart)
+        headPieces.Prepare(text, parts);
     // The signature's costly part, which depends on nothing signed, is made here too (or
     // taken as made on the process's thread since the last invoice), and the next one asked
     // of that thread, which runs on an idle processor: a till's next sale finds it made.
@@ -906,7 +1021,10 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
         hash = FInvoiceHashBase64;
         if (tailApart && signedText.endsWith(tail)) {
             // The head here while the tail may still be compressed aside.
-            packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(signedText.size() - tail.size()), false, true);
+            const qsizetype headSize = signedText.size() - tail.size();
+            packed = headPieces.Pack(signedText, headSize, t, hash.size(), FLastQr.size());
+            if (packed.isEmpty())
+                packed = TMyBaseBuffer::DeflateRawPiece(signedText.left(headSize), false, true);
             packed += packedTail.Packed();
         } else {
             packed = TMyBaseBuffer::Deflate(signedText, false);

@@ -101,6 +101,32 @@ TEST(MyBuffer, RawPiecesJoinedInflateToTheirDataJoined)
     EXPECT_THROW(TMyBaseBuffer::Inflate(open, false), EZlibError);
 }
 
+// Pieces compressed together before, each on its own, with stored bytes between them and a
+// last piece after: one stream of the data in that order. A piece repeating the one before
+// (which a compressor would refer back to) and stored runs of more than one block's length,
+// and none, read back as they were.
+TEST(MyBuffer, DeflatedPiecesTakeStoredBytesBetween)
+{
+    QByteArray big;
+    for (int i = 0; i < 70000; ++i)
+        big.append(char('a' + (i * 7919) % 26));
+    const QByteArray tag = QByteArray("<cbc:ID>PIH</cbc:ID>").repeated(40);
+    const QList<QByteArray> fixed = {tag, tag, QByteArray(), QByteArray("<cac:Signature/>")};
+    const QList<QByteArray> between = {QByteArray("hash=="), big, QByteArray(), QByteArray("QR")};
+    for (bool fast : {false, true}) {
+        const QList<QByteArray> packed = TMyBaseBuffer::DeflateRawPieces(fixed, fast);
+        ASSERT_EQ(packed.size(), fixed.size());
+        QByteArray joined, whole;
+        for (qsizetype i = 0; i < fixed.size(); ++i) {
+            joined += packed.at(i);
+            TMyBaseBuffer::AppendStoredPiece(joined, between.at(i).constData(), between.at(i).size());
+            whole += fixed.at(i) + between.at(i);
+        }
+        joined += TMyBaseBuffer::DeflateRawPiece(QByteArray(" tail</Invoice>"), true, true);
+        EXPECT_EQ(TMyBaseBuffer::Inflate(joined, false), whole + " tail</Invoice>");
+    }
+}
+
 // Each call compresses on its own: a piece left open before, or a call of the other form,
 // changes nothing in the bytes of the next, on this thread or another.
 TEST(MyBuffer, EachDeflateStartsAsNew)

@@ -592,6 +592,48 @@ QByteArray TMyBaseBuffer::DeflateRawPiece(const QByteArray &Data, bool Last, boo
     return deflateOnce(Data, -15, Last ? Z_FINISH : Z_SYNC_FLUSH, Fast ? 1 : 6);
 }
 
+QList<QByteArray> TMyBaseBuffer::DeflateRawPieces(const QList<QByteArray> &Data, bool Fast)
+{
+    z_stream *zs = freshDeflater(-15, Fast ? 1 : 6);
+    if (!zs)
+        throw EZlibError("Compression error: could not start deflate");
+    QList<QByteArray> pieces;
+    pieces.reserve(Data.size());
+    for (const QByteArray &d : Data) {
+        // Nothing to add: no bytes (zlib refuses a second flush with nothing between).
+        if (d.isEmpty()) {
+            pieces.append(QByteArray());
+            continue;
+        }
+        QByteArray out;
+        out.resize(qsizetype(deflateBound(zs, uLong(d.size()))) + 16);
+        const uLong before = zs->total_out;
+        zs->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(d.constData()));
+        zs->avail_in = uInt(d.size());
+        zs->next_out = reinterpret_cast<Bytef *>(out.data());
+        zs->avail_out = uInt(out.size());
+        // A full flush forgets the data before it: no piece refers to another.
+        if (deflate(zs, Z_FULL_FLUSH) != Z_OK || zs->avail_in != 0 || zs->avail_out == 0)
+            throw EZlibError("Compression error");
+        out.resize(qsizetype(zs->total_out - before));
+        pieces.append(out);
+    }
+    return pieces;
+}
+
+void TMyBaseBuffer::AppendStoredPiece(QByteArray &To, const char *Data, qsizetype Size)
+{
+    while (Size > 0) {
+        const auto n = quint16(std::min<qsizetype>(Size, 0xFFFF));
+        // A stored block, not the last: its three header bits, then the byte's rest, zero;
+        // its length and the length's complement, low byte first.
+        const char head[5] = {0, char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char((~n >> 8) & 0xFF)};
+        To.append(head, 5).append(Data, n);
+        Data += n;
+        Size -= n;
+    }
+}
+
 QByteArray TMyBaseBuffer::Inflate(const QByteArray &Data, bool ZipHeader)
 {
     z_stream zs{};

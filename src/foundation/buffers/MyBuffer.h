@@ -174,6 +174,13 @@ public:
     // the Last ends flushed to a whole byte; the last ends the stream. Fast: level 1 (about
     // twice as fast, some tenth larger), for data compressed while others wait for it.
     static QByteArray DeflateRawPiece(const QByteArray &Data, bool Last, bool Fast = false);
+    // Pieces each compressed as DeflateRawPiece makes one not last, with one stream for all
+    // (none refers to another's data): between any two of them, and after the last, other
+    // pieces of the stream may go, such as those of AppendStoredPiece.
+    static QList<QByteArray> DeflateRawPieces(const QList<QByteArray> &Data, bool Fast = false);
+    // Appends to a raw deflate stream, where a piece flushed to a whole byte ended, Size bytes
+    // of Data as they are (not compressed, five bytes more a 64 KiB): no compressor runs.
+    static void AppendStoredPiece(QByteArray &To, const char *Data, qsizetype Size);
     static QByteArray Inflate(const QByteArray &Data, bool ZipHeader);
 
 protected:
