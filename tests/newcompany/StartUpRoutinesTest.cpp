@@ -156,4 +156,13 @@ TEST_F(StartUpRoutinesTest, TheStepsRunOnceABuildAndAgainAfterAFailure)
     EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
     EXPECT_EQ(Scalar(marks), QStringLiteral("3"));
     EXPECT_FALSE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
+
+    // A database of a version before the marks has no table for them: the steps run and
+    // the table is made for the mark.
+    ASSERT_GE(Engine->ExecuteSimpleQuery(QStringLiteral("DROP TABLE admn_upgrade_marks")), 0);
+    Shown.clear();
+    EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
+    EXPECT_EQ(Shown, QStringList());
+    EXPECT_EQ(Scalar(marks), QStringLiteral("1"));
+    EXPECT_FALSE(RunUpgradeStepsOnce(QStringLiteral("a third build")));
 }
