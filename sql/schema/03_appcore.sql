@@ -10,8 +10,8 @@ CREATE TABLE IF NOT EXISTS admn_settings (
   UNIQUE KEY UX_admn_settings_name (SettingName)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- The upgrades the database has had: one row per program build and set of start-up steps
--- that ran on it without a failure (a start of the same build and steps runs none).
+-- The upgrades the database has had: one row per program build and start-up step that
+-- finished its job on it (a start of the same build skips that step).
 CREATE TABLE IF NOT EXISTS admn_upgrade_marks (
   Mark   CHAR(40) NOT NULL,
   DoneAt DATETIME NOT NULL,

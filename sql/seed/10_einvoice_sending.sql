@@ -40,6 +40,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'The system gave no random numbers, so the unit''s secrets were not saved. Save again.'),
 ('ZatcaSealFailed', 0, 'تعذر تشفير بيانات الوحدة السرية، فلم تُحفظ. احفظ مرة أخرى.',
  'The unit''s secrets could not be sealed, so they were not saved. Save again.'),
+('ZatcaOlderSecretsOpen', 0, 'المفتاح الخاص والبيانات السرية لوحدة فوترة إلكترونية جهّزها إصدار أقدم تبقى غير مشفرة حتى يُصلح هذا:',
+ 'The private keys and secrets of an e-invoicing unit set up by an older version are kept unsealed until this is mended:'),
 ('ZatcaSealedDamaged', 0,
  'إحدى بيانات وحدة الفوترة الإلكترونية السرية المحفوظة تالفة، فلا تستطيع هذه المحطة التوقيع عنها: استرجع الشركة من نسخة احتياطية أو جهّز الوحدة من جديد.',
  'A sealed secret of the e-invoicing unit is damaged, so this workstation cannot sign for it: restore the company from a backup or set the unit up again.');

@@ -464,6 +464,6 @@ void RegisterAccEntries()
     InstallEntryMaker();
     UpgradeSteps::Register(QStringLiteral("TAccountsModule.UpgradeAccTables"), [] {
         TDbObject db;
-        UpgradeAccTables(&db);
+        return UpgradeAccTables(&db);
     });
 }

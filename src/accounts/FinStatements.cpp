@@ -222,6 +222,6 @@ void RegisterFinStatementsEngine()
 {
     UpgradeSteps::Register(QStringLiteral("TAccountsModule.UpgradeStatementTables"), [] {
         TDbObject db;
-        UpgradeStatementTables(&db);
+        return UpgradeStatementTables(&db);
     });
 }

@@ -302,6 +302,6 @@ void RegisterProjectsEngine()
 {
     UpgradeSteps::Register(QStringLiteral("UpgradeCCProjects"), [] {
         TProjectsEngine engine(FDocHelper ? FDocHelper->GetDbEngine() : nullptr);
-        engine.UpgradeCCProjects();
+        return engine.UpgradeCCProjects();
     });
 }

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <memory>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
@@ -9,6 +13,8 @@
 #include "controls/MsgBox.h"
 #include "foundation/db/ColumnSizes.h"
 #include "foundation/DbObject.h"
+#include "foundation/SqlLexer.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/TransactionGuard.h"
 #include "foundation/config/LocalConfig.h"
@@ -159,10 +165,15 @@ void ApplyTradeFlags()
     }
 }
 
-QStringList UpgradeStepNames()
+namespace {
+
+// The steps in their order; with Every, those of every workstation (each switch and trade on).
+QStringList upgradeStepsInOrder(bool Every)
 {
     QStringList steps;
     auto run = [&steps](const char *Name) { steps << QLatin1String(Name); };
+    auto set = [Every](const char *Key) { return Every || localSet(QLatin1String(Key)); };
+    const bool doUpgrades = Every || DoUpgrades;
     // Every save of a document marks its COMMIT in this table.
     run("TDoc.UpgradeCommitMarks");
     // The tables of the money and party lists a company database of an older version lacks.
@@ -187,6 +198,8 @@ QStringList UpgradeStepNames()
     // The texts of the point of sale.
     run("TSale_FrmSalesPOS.UpgradeWindowTexts");
     run("TSale_DocForm.UpgradeWindowTexts");
+    // The standard purchase document types and the texts of the purchase windows.
+    run("TPurch_DocForm.UpgradeWindowTexts");
     // The report windows' rights, names and texts.
     run("TGnrl_FrmBaseRepGrid.UpgradeWindowTexts");
     // The slice editors and the parties' opening balances.
@@ -201,7 +214,7 @@ QStringList UpgradeStepNames()
     run("TAdmin_FrmMessages.UpgradeMessageTexts");
     // Item codes, barcodes, customer and supplier codes kept once (duplicates listed first).
     run("TSalePurchModule.UpgradeUniqueCodes");
-    if (DoUpgrades) {
+    if (doUpgrades) {
         for (const char *n : {"TCacheListVAT.Upgrade", "TSaleExportDoc.CheckExportDataType",
                               "TBaseDocTracking.UpgradeDocTracking", "TDocBasicData.Upgrade_AddUserId",
                               "TAccountsModule.UpgradeAccTables", "TStoreDocType.UpgradeInventCounters",
@@ -217,24 +230,36 @@ QStringList UpgradeStepNames()
     // The financial statements' item tables and the ledger lines' account index.
     run("TAccountsModule.UpgradeStatementTables");
     run("TZatcaInvoice.UpgradeDb");
-    if (FAppUseProjects)
+    if (Every || FAppUseProjects)
         run("UpgradeCCProjects");
     run("TCustomStoreItem.UpgradeProfitPcent");
     run("TInventoryModule.UpgradeInventoryTable");
-    if (FAppUsePharma) {
-        if (localSet(QStringLiteral("AddDrugType")))
+    if (Every || FAppUsePharma) {
+        if (set("AddDrugType"))
             run("TStoreItemDrug.AddDrugType");
-        if (localSet(QStringLiteral("UpdateDrugList")))
+        if (set("UpdateDrugList"))
             run("TStoreItemDrug.AddRsdDrugs");
-        if (localSet(QStringLiteral("FixDocDrugQR")))
+        if (set("FixDocDrugQR"))
             run("TStoreItemDrug.FixDocDrugQR");
     }
-    if (localSet(QStringLiteral("IsJewellery")))
+    if (set("IsJewellery"))
         run("TItemPropsJewellery.AddJewelleryType");
-    if (DoUpgrades)
+    if (doUpgrades)
         run("TAttachmentItems.UpgradeTables");
     run("TCompanyBranchImges.UpgradeData");
     return steps;
+}
+
+} // namespace
+
+QStringList UpgradeStepNames()
+{
+    return upgradeStepsInOrder(false);
+}
+
+QStringList UpgradeStepOrder()
+{
+    return upgradeStepsInOrder(true);
 }
 
 namespace {
@@ -251,7 +276,123 @@ void applyUpgradeDefaults()
 // on a database of an older version, before its first mark.
 const QString kUpgradeMarksTable = QStringLiteral("admn_upgrade_marks");
 
+QString quotedTexts(const QStringList &Values)
+{
+    return QLatin1Char('\'') + Values.join(QStringLiteral("', '")) + QLatin1Char('\'');
+}
+
+// A parameter list as the server lists it and as a statement writes it, brought to one
+// form: lower case, single blanks, IN where no mode is written, no display width of an
+// integer type ("int(10) unsigned" and "INT UNSIGNED" agree).
+QString sameProcedureParams(const QString &Params, bool Written)
+{
+    QStringList out;
+    QString current;
+    int depth = 0;
+    auto take = [&] {
+        QString p = current.simplified().toLower();
+        current.clear();
+        if (p.isEmpty())
+            return;
+        static const QRegularExpression width(
+            QStringLiteral("\\b(tinyint|smallint|mediumint|int|integer|bigint)\\s*\\(\\s*\\d+\\s*\\)"));
+        p.replace(width, QStringLiteral("\\1"));
+        static const QRegularExpression integer(QStringLiteral("\\binteger\\b"));
+        p.replace(integer, QStringLiteral("int"));
+        if (Written && !p.startsWith(QLatin1String("in ")) && !p.startsWith(QLatin1String("out "))
+            && !p.startsWith(QLatin1String("inout ")))
+            p.prepend(QStringLiteral("in "));
+        out << p;
+    };
+    for (const QChar c : Params) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0)
+            take();
+        else
+            current += c;
+    }
+    take();
+    return out.join(QLatin1Char(','));
+}
+
+// The characteristics as the server lists them: data access, deterministic, security and
+// comment (the start-up's procedures carry none).
+QString sameProcedureTraits(const QStringList &Characteristics)
+{
+    QString access = QStringLiteral("CONTAINS SQL"), deterministic = QStringLiteral("NO"),
+            security = QStringLiteral("DEFINER");
+    for (const QString &c : Characteristics) {
+        if (c.endsWith(QLatin1String(" SQL DATA")) || c.endsWith(QLatin1String(" SQL")))
+            access = c;
+        else if (c == QLatin1String("DETERMINISTIC"))
+            deterministic = QStringLiteral("YES");
+        else if (c == QLatin1String("NOT DETERMINISTIC"))
+            deterministic = QStringLiteral("NO");
+        else if (c.startsWith(QLatin1String("SQL SECURITY ")))
+            security = c.mid(13);
+    }
+    return access + QLatin1Char('|') + deterministic + QLatin1Char('|') + security + QLatin1Char('|');
+}
+
 } // namespace
+
+QSet<int> ScriptsWithProceduresNotAsWritten(TDbObject *Db, const QStringList &Scripts)
+{
+    struct TWanted
+    {
+        int Script;
+        QString Body, Traits, Params;
+    };
+    QHash<QString, TWanted> wanted; // lower-case name
+    QStringList names;
+    QSet<int> off;
+    for (int i = 0; i < int(Scripts.size()); ++i) {
+        if (Scripts[i].trimmed().isEmpty())
+            off.insert(i);
+        for (const QString &statement : SqlStatements(Scripts[i], true, false)) {
+            TSqlProcedureParts p;
+            if (!SqlReplaceProcedureParts(statement, p))
+                continue;
+            wanted.insert(p.Name.toLower(),
+                          {i,
+                           QString::fromLatin1(QCryptographicHash::hash(p.Body.toUtf8(), QCryptographicHash::Md5).toHex()),
+                           sameProcedureTraits(p.Characteristics), sameProcedureParams(p.Params, true)});
+            names << p.Name;
+        }
+    }
+    if (wanted.isEmpty() || !Db)
+        return off;
+    // Only those this connection would create just so: the same definer, SQL mode, character
+    // sets and database collation (as the start-up's full comparison, ExecuteSchemaScript).
+    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+        QStringLiteral(
+            "SELECT r.ROUTINE_NAME, MD5(r.ROUTINE_DEFINITION), CONCAT_WS('|', r.SQL_DATA_ACCESS, r.IS_DETERMINISTIC, "
+            "r.SECURITY_TYPE, r.ROUTINE_COMMENT), (SELECT GROUP_CONCAT(CONCAT_WS(' ', p.PARAMETER_MODE, "
+            "p.PARAMETER_NAME, p.DTD_IDENTIFIER) ORDER BY p.ORDINAL_POSITION SEPARATOR ',') FROM "
+            "information_schema.PARAMETERS AS p WHERE p.SPECIFIC_SCHEMA=r.ROUTINE_SCHEMA AND "
+            "p.SPECIFIC_NAME=r.ROUTINE_NAME AND p.ROUTINE_TYPE='PROCEDURE') FROM information_schema.ROUTINES AS r "
+            "WHERE r.ROUTINE_SCHEMA=DATABASE() AND r.ROUTINE_TYPE='PROCEDURE' AND r.ROUTINE_NAME IN (%1) AND "
+            "r.DEFINER=CURRENT_USER() AND r.SQL_MODE=@@SESSION.sql_mode AND "
+            "r.CHARACTER_SET_CLIENT=@@SESSION.character_set_client AND "
+            "r.COLLATION_CONNECTION=@@SESSION.collation_connection AND r.DATABASE_COLLATION=@@collation_database")
+            .arg(quotedTexts(names)));
+    QSet<QString> current;
+    if (rs && Db->ErrorNo() == 0)
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            const auto it = wanted.constFind(rs->GetFieldValue(0).toString().toLower());
+            if (it != wanted.constEnd() && rs->GetFieldValue(1).toString() == it->Body
+                && rs->GetFieldValue(2).toString() == it->Traits
+                && sameProcedureParams(rs->GetFieldValue(3).toString(), false) == it->Params)
+                current.insert(it.key());
+        }
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
+        if (!current.contains(it.key()))
+            off.insert(it->Script);
+    return off;
+}
 
 void RunUpgradeSteps()
 {
@@ -262,13 +403,12 @@ void RunUpgradeSteps()
     ColumnSizes::Forget();
 }
 
-QString UpgradeMark(const QString &Build)
+QString UpgradeMark(const QString &Build, const QString &Step)
 {
     if (Build.isEmpty())
         return QString();
     return QString::fromLatin1(
-        QCryptographicHash::hash((Build + QLatin1Char('\n') + UpgradeStepNames().join(QLatin1Char('\n'))).toUtf8(),
-                                 QCryptographicHash::Sha1)
+        QCryptographicHash::hash((Build + QLatin1Char('\n') + Step.toLower()).toUtf8(), QCryptographicHash::Sha1)
             .toHex());
 }
 
@@ -276,39 +416,78 @@ bool RunUpgradeStepsOnce(const QString &Build)
 {
     TDbObject db;
     TAbstractDbEngine *engine = db.DbEngine();
-    const QString mark = UpgradeMark(Build);
-    if (!engine || mark.isEmpty()) {
+    if (!engine || Build.isEmpty()) {
         RunUpgradeSteps();
         return true;
     }
+    const QStringList steps = UpgradeStepNames();
+    QHash<QString, QString> markOf;
+    for (const QString &step : steps)
+        markOf.insert(step, UpgradeMark(Build, step));
     const bool hasTable =
         db.GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                                    "AND TABLE_NAME = '") +
                     kUpgradeMarksTable + QLatin1Char('\''))
             .toInt() == 1;
-    if (hasTable && db.GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + kUpgradeMarksTable +
-                                QStringLiteral(" WHERE Mark = '") + mark + QLatin1Char('\''))
-                            .toInt() == 1) {
-        applyUpgradeDefaults();
-        return false;
+    QSet<QString> marked;
+    if (hasTable) {
+        std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(QStringLiteral("SELECT Mark FROM ") + kUpgradeMarksTable +
+                                                                    QStringLiteral(" WHERE Mark IN (") +
+                                                                    quotedTexts(markOf.values()) + QLatin1Char(')'));
+        for (qint64 r = 0; rs && r < rs->RowCount() && rs->MoveTo(r); ++r)
+            marked.insert(rs->GetFieldValue(0).toString());
     }
-    const int failures = engine->FailuresReported();
-    RunUpgradeSteps();
-    // A step that failed (a workstation without the right to change tables, a lost
-    // connection) is tried again at the next start: no mark.
-    if (engine->FailuresReported() != failures)
-        return true;
+    // The procedures of the finished steps, compared in one read: a restore without them,
+    // or one changed by hand, has its step run again.
+    QStringList procedureSteps, scripts;
+    for (const QString &step : steps)
+        if (marked.contains(markOf.value(step)))
+            if (const UpgradeSteps::TProcedureScript script = UpgradeSteps::RegisteredProcedures(step)) {
+                procedureSteps << step;
+                scripts << script();
+            }
+    QSet<QString> stale;
+    for (const int i : ScriptsWithProceduresNotAsWritten(&db, scripts))
+        stale.insert(procedureSteps.at(i));
+
+    QStringList newMarks;
+    bool ran = false;
+    for (const QString &step : steps) {
+        if (!UpgradeSteps::IsRegistered(step))
+            continue;
+        const bool isMarked = marked.contains(markOf.value(step));
+        if (isMarked && !stale.contains(step)) {
+            const UpgradeSteps::TLook look = UpgradeSteps::RegisteredLook(step);
+            if (!look || look())
+                continue;
+        }
+        const int failures = engine->FailuresReported();
+        bool finished = false;
+        UpgradeSteps::Run(step, &finished);
+        ran = true;
+        // A step that failed (a workstation without the right to change tables, a lost
+        // connection) or left its job unfinished runs again at the next start: no mark.
+        if (finished && engine->FailuresReported() == failures && !isMarked)
+            newMarks << markOf.value(step);
+    }
+    applyUpgradeDefaults();
+    // The steps may have widened columns: their text limits are read again when next needed.
+    if (ran)
+        ColumnSizes::Forget();
+    if (newMarks.isEmpty())
+        return ran;
     if (!hasTable && db.ExecuteSimpleQuery(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kUpgradeMarksTable +
                                            QStringLiteral(" (Mark CHAR(40) NOT NULL, DoneAt DATETIME NOT NULL, "
                                                           "PRIMARY KEY (Mark)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
                                                           "COLLATE=utf8mb4_unicode_ci")) < 0)
-        return true;
+        return ran;
     TTransactionGuard trans(engine);
     if (trans.Ok() && db.ExecuteSimpleQuery(QStringLiteral("INSERT IGNORE INTO ") + kUpgradeMarksTable +
-                                            QStringLiteral(" (Mark, DoneAt) VALUES ('") + mark +
+                                            QStringLiteral(" (Mark, DoneAt) VALUES ('") +
+                                            newMarks.join(QStringLiteral("', NOW()), ('")) +
                                             QStringLiteral("', NOW())")) >= 0)
         trans.Commit();
-    return true;
+    return ran;
 }
 
 void ShowNotAvailableMsg(const QString &ClassName)

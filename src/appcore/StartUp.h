@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class TDbObject;
 
 // Process-wide values of the start-up.
 extern QString ProductMain;   // "Dukanor"
@@ -46,16 +49,25 @@ void RunUpgradeSteps();
 // The names of the steps RunUpgradeSteps runs on this workstation (its trade and upgrade
 // switches choose some), in their order.
 QStringList UpgradeStepNames();
-// What a database records once this program's steps have run on it without a failure: a
-// digest of the program's build (Build, its sources' digest) and the names of the steps.
-// Empty when Build is.
-QString UpgradeMark(const QString &Build);
-// The steps at a start: run (RunUpgradeSteps) unless the work database records the mark of
-// this build and these steps, then marked when no statement of theirs failed. A database
-// of another version (or restored from an older copy), another set of steps or a failed
-// step has them run again; an up-to-date one is started without changing its tables (no
-// table locks every start). Whether the steps ran.
+// Every step of the order, whatever the switches: a registered step missing here runs on
+// no workstation.
+QStringList UpgradeStepOrder();
+// What a database records once a step finished on it: a digest of the program's build
+// (Build, its sources' digest) and the step's name. Empty when Build is.
+QString UpgradeMark(const QString &Build, const QString &Step);
+// The steps at a start, in their order: a step runs unless the work database records its
+// mark for this build, and is marked when it finished its job and no statement of it failed
+// (an unfinished or failed one runs again at the next start). A finished step still runs
+// when what a database can lose or grow since is found so at this start: its look says so
+// (UpgradeSteps::RegisterLook) or one of its procedures is missing or not as this program
+// writes it (one read for them all). An up-to-date database is started with those few
+// reads and the deletion of old commit marks, changing no table. Whether any step ran.
 bool RunUpgradeStepsOnce(const QString &Build);
+// Of the scripts, those (their indices) holding a "CREATE OR REPLACE PROCEDURE" whose
+// procedure the database lacks or holds otherwise than this connection would create it
+// (body, parameters, characteristics, definer, SQL mode, character sets), in one read; an
+// empty script counts as off.
+QSet<int> ScriptsWithProceduresNotAsWritten(TDbObject *Db, const QStringList &Scripts);
 
 // The "CFG" mode: with the switch or command given, shows the local configuration editor
 // alone and answers true (the program then ends without connecting).

@@ -560,9 +560,19 @@ bool TDoc::UpgradeCommitMarks(TDbObject *Db)
                                               "IX_docs_commit_marks_time (MarkTime)) ENGINE=InnoDB DEFAULT CHARSET=ascii"))
         < 0)
         return false;
-    return Db->ExecuteSimpleQuery(
-               QStringLiteral("DELETE FROM docs_commit_marks WHERE MarkTime < NOW() - INTERVAL 7 DAY"))
-           >= 0;
+    return DeleteOldCommitMarks(Db);
+}
+
+bool TDoc::DeleteOldCommitMarks(TDbObject *Db)
+{
+    if (!Db || !Db->DbEngine())
+        return false;
+    TTransactionGuard trans(Db->DbEngine());
+    return trans.Ok()
+           && Db->ExecuteSimpleQuery(
+                  QStringLiteral("DELETE FROM docs_commit_marks WHERE MarkTime < NOW() - INTERVAL 7 DAY"))
+                  >= 0
+           && trans.Commit();
 }
 
 int TDoc::GetMainType() const

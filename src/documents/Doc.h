@@ -185,6 +185,9 @@ public:
     // Makes the table of commit marks on a database that lacks it and clears out marks
     // older than a week; false when a statement failed.
     static bool UpgradeCommitMarks(TDbObject *Db);
+    // Deletes the commit marks older than a week (one statement by the marks' time index);
+    // every start does, as every save adds one.
+    static bool DeleteOldCommitMarks(TDbObject *Db);
 
     // Adds a component at the end of the save order (areas call it from CreateComponents).
     template <class T, class... A>

@@ -42,10 +42,10 @@ void RegisterMoneyLists()
     RegisterSafeByTypePicker();
     UpgradeSteps::Register(QStringLiteral("TAllSafesBankCacheList.UpgradeTables"), [] {
         TDbObject db(nullptr);
-        UpgradeMoneyTables(&db);
+        return UpgradeMoneyTables(&db);
     });
     UpgradeSteps::Register(QStringLiteral("TCacheListVAT.Upgrade"), [] {
         TDbObject db(nullptr);
-        TCacheListVAT::Upgrade(&db);
+        return TCacheListVAT::Upgrade(&db);
     });
 }

@@ -63,10 +63,12 @@ void registerDocuments()
     const auto step = [](bool (*Upgrade)(TDbObject *)) {
         return [Upgrade] {
             TDbObject db(nullptr);
-            Upgrade(&db);
+            return Upgrade(&db);
         };
     };
     UpgradeSteps::Register(QStringLiteral("TDoc.UpgradeCommitMarks"), step(&TDoc::UpgradeCommitMarks));
+    // Every save adds a commit mark: the old ones go at every start, not once a build.
+    UpgradeSteps::RegisterLook(QStringLiteral("TDoc.UpgradeCommitMarks"), step(&TDoc::DeleteOldCommitMarks));
     UpgradeSteps::Register(QStringLiteral("TBaseDocTracking.UpgradeDocTracking"), step(&TBaseDocTracking::UpgradeDocTracking));
     UpgradeSteps::Register(QStringLiteral("TDocBasicData.Upgrade_AddUserId"), step(&TDocBasicData::Upgrade_AddUserId));
     UpgradeSteps::Register(QStringLiteral("TCustomModule.UpgradeModule9"), step(&TCustomModule::UpgradeModule9));

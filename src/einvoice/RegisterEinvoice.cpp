@@ -10,7 +10,9 @@
 #include "einvoice/ZatcaUpgrade.h"
 #include "einvoice/forms/ZatcaRepForms.h"
 #include "einvoice/forms/ZatcaUnitForms.h"
+#include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
+#include "stores/StoreDetSerials.h"
 
 void registerEinvoice()
 {
@@ -24,9 +26,24 @@ void registerEinvoice()
     // before the program ends.
     if (QCoreApplication *app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { StopZatcaBackgroundSender(); });
-    // The e-invoicing tables, on the connection just opened, at every start.
+    // The e-invoicing tables, on the connection just opened, once a build; the units' secrets
+    // written open by an older version are sealed whenever a start finds any.
     UpgradeSteps::Register(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {
         TDbObject db;
-        ZatcaUpgradeDb(&db);
+        QString why;
+        const bool done = ZatcaUpgradeDb(&db, &why);
+        // The private key stays readable in the database until the key file is mended: said
+        // at every start until then.
+        if (!why.isEmpty())
+            MsgWarn(why);
+        return done;
     });
+    UpgradeSteps::RegisterLook(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {
+        TDbObject db;
+        bool failed = false;
+        return !ZatcaUnitsHoldOpenSecrets(&db, &failed) && !failed;
+    });
+    // Its procedures (the chain row and the storing of an invoice) are compared at every start.
+    UpgradeSteps::RegisterProcedures(QStringLiteral("TZatcaInvoice.UpgradeDb"),
+                                     [] { return SchemaPartSql(QStringLiteral("10_einvoice.sql")); });
 }

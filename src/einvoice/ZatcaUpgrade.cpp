@@ -3,6 +3,7 @@
 #include "einvoice/EgsSecrets.h"
 #include "einvoice/EgsUnit.h"
 #include "einvoice/JsonApiRequest.h"
+#include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -31,7 +32,25 @@ bool holdsOpenSecrets(const QString &Column)
 
 } // namespace
 
-bool ZatcaSealOlderUnitSecrets(TDbObject *Db)
+bool ZatcaUnitsHoldOpenSecrets(TDbObject *Db, bool *Failed)
+{
+    if (Failed)
+        *Failed = false;
+    auto rs = Db ? Db->CreateRecordSet(QStringLiteral("SELECT Developer, Simulation, Production FROM zatca_egs_data"))
+                 : nullptr;
+    if (!rs || Db->ErrorNo() != 0) {
+        if (Failed)
+            *Failed = true;
+        return false;
+    }
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        for (int i = 0; i < 3; ++i)
+            if (holdsOpenSecrets(rs->GetFieldValue(i).toString()))
+                return true;
+    return false;
+}
+
+bool ZatcaSealOlderUnitSecrets(TDbObject *Db, QString *Error)
 {
     auto rs = Db->CreateRecordSet(QStringLiteral("SELECT Idx, Developer, Simulation, Production FROM zatca_egs_data"));
     if (!rs || Db->ErrorNo() != 0)
@@ -47,8 +66,14 @@ bool ZatcaSealOlderUnitSecrets(TDbObject *Db)
             TZatcaEgsPhaseData phase(i);
             phase.DecodeData(columns[i]);
             QString error;
-            if (!phase.EncodeData(columns[i], error))
+            if (!phase.EncodeData(columns[i], error)) {
+                if (Error)
+                    *Error = ZatcaUserText("ZatcaOlderSecretsOpen",
+                                           "The private keys and secrets of an e-invoicing unit set up by an older "
+                                           "version are kept unsealed until this is mended:")
+                             + QLatin1Char('\n') + error;
                 return false;
+            }
             changed = true;
         }
         if (!changed)
@@ -78,7 +103,7 @@ bool exec(TDbObject *Db, const QString &Sql) { return Db->ExecuteSimpleQuery(Sql
 
 } // namespace
 
-bool ZatcaUpgradeDb(TDbObject *Db)
+bool ZatcaUpgradeDb(TDbObject *Db, QString *Error)
 {
     if (!Db)
         return false;
@@ -104,7 +129,7 @@ bool ZatcaUpgradeDb(TDbObject *Db)
     if (settings == 0 && !exec(Db, QStringLiteral("ALTER TABLE zatca_egs_data ADD COLUMN UnitSettings text NOT NULL")))
         return false;
     // Both run, whatever the other gives.
-    const bool sealed = ZatcaSealOlderUnitSecrets(Db);
+    const bool sealed = ZatcaSealOlderUnitSecrets(Db, Error);
     return ZatcaUpgradeVatCodes(Db) && sealed;
 }
 

@@ -52,7 +52,7 @@ void registerSafes()
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
-            Step(&db);
+            return Step(&db);
         });
     };
     step("TSafesModule.UpgradeTables", &TSafesModule::UpgradeTables);

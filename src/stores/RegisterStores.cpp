@@ -43,19 +43,21 @@ void registerStores()
     RegisterItemSearchForms();
     // Column upgrades the start-up order runs by name, on the connection just opened.
     UpgradeSteps::Register(QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
-                           [] { TCustomStoreItem::UpgradeItemUnitsData(nullptr); });
+                           [] { return TCustomStoreItem::UpgradeItemUnitsData(nullptr); });
     UpgradeSteps::Register(QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
-                           [] { TCustomStoreItem::UpgradeProfitPcent(nullptr); });
+                           [] { return TCustomStoreItem::UpgradeProfitPcent(nullptr); });
     UpgradeSteps::Register(QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), [] {
         TDbObject db(nullptr);
-        UpgradeStoreSerials(&db);
+        return UpgradeStoreSerials(&db);
     });
+    UpgradeSteps::RegisterProcedures(QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
+                                     [] { return SchemaPartSql(QStringLiteral("06_stores_serials.sql")); });
     // The master-data columns and label designs the item and store windows keep.
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeMasterData"), [] {
         TDbObject db(StoresDbEngine());
-        UpgradeStoresMasterData(&db);
+        const bool masterData = UpgradeStoresMasterData(&db);
         // The transfer and assembly tables, their document types and texts.
-        UpgradeStoreTransfers(&db);
+        return UpgradeStoreTransfers(&db) && masterData;
     });
     RegisterStoreDocs();
     // The stores' step of the year close.

@@ -180,5 +180,5 @@ void RegisterDayPosting()
     RegisterModulePostData([] { return std::make_unique<TPostDataPurch>(); });
     RegisterModulePostData([] { return std::make_unique<TPostDataSale>(); });
     FGetSqlWorkSummary = [](int Fd, int Td, int BranchId) { return SalesEngine::GetSqlWorkSummary(Fd, Td, BranchId); };
-    UpgradeSteps::Register(QStringLiteral("TSaleModule.UpgradeDayEnd"), [] { upgradeDayEnd(); });
+    UpgradeSteps::Register(QStringLiteral("TSaleModule.UpgradeDayEnd"), [] { return upgradeDayEnd(); });
 }

@@ -284,8 +284,10 @@ void RegisterSaleModule()
                                  }});
     UpgradeSteps::Register(QStringLiteral("TSaleExportDoc.CheckExportDataType"), [] {
         TDbObject db(nullptr);
-        if (!TSaleExportDoc::CheckExportDataType(db.GetDbEngine()))
-            db.LogErrorText(QStringLiteral("TSaleExportDoc.CheckExportDataType"), 0,
-                            QStringLiteral("the export document types 323 and 324 could not be made"));
+        if (TSaleExportDoc::CheckExportDataType(db.GetDbEngine()))
+            return true;
+        db.LogErrorText(QStringLiteral("TSaleExportDoc.CheckExportDataType"), 0,
+                        QStringLiteral("the export document types 323 and 324 could not be made"));
+        return false;
     });
 }

@@ -794,7 +794,7 @@ void RegisterSalePurchModule()
     auto step = [](const char *Name, bool (*Step)(TDbObject *)) {
         UpgradeSteps::Register(QString::fromLatin1(Name), [Step] {
             TDbObject db(nullptr);
-            Step(&db);
+            return Step(&db);
         });
     };
     step("TSalePurchModule.UpgradeTables", &TSalePurchModule::UpgradeTables);

@@ -57,25 +57,45 @@ QString KindCaption(const QString &Kind)
     return Text("UniqueKindCustomer", "Customer code", "كود العميل");
 }
 
-bool Exists(TDbObject *Db, const QString &Sql)
-{
-    return Db->GetValue(Sql).toLongLong() > 0;
-}
-
 } // namespace
+
+QStringList CodeKeysMissing(TDbObject *Db, bool *Failed)
+{
+    if (Failed)
+        *Failed = false;
+    QString tables, keys;
+    for (const TCodeKey &k : kKeys) {
+        tables += (tables.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Table) + QLatin1Char('\'');
+        keys += (keys.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Key) + QLatin1Char('\'');
+    }
+    // One read: each table there with whether its unique key is.
+    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+        QStringLiteral("SELECT t.TABLE_NAME, COUNT(s.INDEX_NAME) FROM information_schema.TABLES AS t LEFT JOIN "
+                       "information_schema.STATISTICS AS s ON s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME "
+                       "AND s.NON_UNIQUE=0 AND s.INDEX_NAME IN (%1) WHERE t.TABLE_SCHEMA=DATABASE() AND t.TABLE_NAME IN "
+                       "(%2) GROUP BY t.TABLE_NAME")
+            .arg(keys, tables));
+    QStringList missing;
+    if (!rs || Db->ErrorNo() != 0) {
+        if (Failed)
+            *Failed = true;
+        return missing;
+    }
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        if (rs->GetFieldValue(1).toLongLong() == 0)
+            missing << rs->GetFieldValue(0).toString().toLower();
+    return missing;
+}
 
 QStringList UpgradeUniqueCodes(TDbObject *Db, bool *Failed)
 {
     QStringList found;
     bool failed = false;
+    const QStringList missing = CodeKeysMissing(Db, &failed);
     const QString lang = QString(QLatin1Char(LangChars[WorkLang == loArabic ? loArabic : loLatin]));
     for (const TCodeKey &k : kKeys) {
         const QString table = QLatin1String(k.Table);
-        const QString schema = QStringLiteral("TABLE_SCHEMA=DATABASE() AND TABLE_NAME='%1'").arg(table);
-        if (!Exists(Db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE ") + schema))
-            continue;
-        if (Exists(Db, QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE %1 AND INDEX_NAME='%2'")
-                           .arg(schema, QLatin1String(k.Key))))
+        if (!missing.contains(table))
             continue;
         std::unique_ptr<TAbstractRecordSet> rs =
             Db->CreateRecordSet(QString::fromLatin1(k.DupSql).replace(QStringLiteral("$L"), lang));
@@ -109,10 +129,11 @@ void RegisterUniqueCodes()
     UpgradeSteps::Register(QStringLiteral("TSalePurchModule.UpgradeUniqueCodes"), [] {
         TDbObject db(nullptr);
         if (!db.DbEngine())
-            return;
-        const QStringList found = UpgradeUniqueCodes(&db);
+            return false;
+        bool failed = false;
+        const QStringList found = UpgradeUniqueCodes(&db, &failed);
         if (found.isEmpty())
-            return;
+            return !failed;
         // Shown on every start until the codes are mended: only then can the database refuse
         // a new duplicate of them.
         MsgWarn(Text("UniqueCodesDuplicated",
@@ -122,5 +143,13 @@ void RegisterUniqueCodes()
                      "هذه الأكواد مستخدمة أكثر من مرة. أعط كل سجل كوداً خاصاً به (من شاشة الأصناف أو "
                      "العملاء أو الموردين)؛ حتى ذلك الحين يمكن حفظ الكود مرتين:")
                 + QLatin1Char('\n') + found.join(QLatin1Char('\n')));
+        return false;
+    });
+    // A key can be lost after the step finished (a table restored or made again without it):
+    // every start looks whether all of them are there.
+    UpgradeSteps::RegisterLook(QStringLiteral("TSalePurchModule.UpgradeUniqueCodes"), [] {
+        TDbObject db(nullptr);
+        bool failed = false;
+        return db.DbEngine() && CodeKeysMissing(&db, &failed).isEmpty() && !failed;
     });
 }

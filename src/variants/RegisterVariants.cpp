@@ -48,14 +48,17 @@ void registerVariants()
                     FDocHelper->GetSql(Name, sql);
                 return sql;
             });
+            return true;
         });
         UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.AddRsdDrugs"), [] {
             TDbObject db(StoresDbEngine());
             TStoreItemDrug::AddRsdDrugs(&db);
+            return true;
         });
         UpgradeSteps::Register(QStringLiteral("TStoreItemDrug.FixDocDrugQR"), [] {
             TDbObject db(StoresDbEngine());
             TStoreItemDrug::FixDocDrugQR(&db);
+            return true;
         });
     }
     // Pharmacy: the medicine items window and pop-up, which the item hooks open.
@@ -73,7 +76,7 @@ void registerVariants()
         RegisterJewelleryDocForms();
         UpgradeSteps::Register(QStringLiteral("TItemPropsJewellery.AddJewelleryType"), [] {
             TDbObject db(StoresDbEngine());
-            TItemPropsJewellery::AddJewelleryType(&db);
+            return TItemPropsJewellery::AddJewelleryType(&db);
         });
         RegisterJewelleryItemsForms();
     }

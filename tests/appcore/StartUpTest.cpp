@@ -53,7 +53,8 @@ const QStringList AllSteps = {
     QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
     QStringLiteral("TStoreDetItemSerials.UpgradeSerials"), QStringLiteral("TCustomStoreItem.UpgradeItemUnitsData"),
     QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), QStringLiteral("TSale_FrmSalesPOS.UpgradeWindowTexts"),
-    QStringLiteral("TSale_DocForm.UpgradeWindowTexts"), QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"),
+    QStringLiteral("TSale_DocForm.UpgradeWindowTexts"), QStringLiteral("TPurch_DocForm.UpgradeWindowTexts"),
+    QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"),
     QStringLiteral("TStoreModule.UpgradeMasterData"),
     QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"), QStringLiteral("TAdmin_FrmMessages.UpgradeMessageTexts"),
     QStringLiteral("TSalePurchModule.UpgradeUniqueCodes"), QStringLiteral("TCacheListVAT.Upgrade"),
@@ -80,7 +81,7 @@ struct StepsRegistered
     StepsRegistered()
     {
         for (const QString &s : AllSteps)
-            UpgradeSteps::Register(s, [] {});
+            UpgradeSteps::Register(s, [] { return true; });
     }
     ~StepsRegistered()
     {
@@ -204,6 +205,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
                            QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"),
                            QStringLiteral("TSale_FrmSalesPOS.UpgradeWindowTexts"),
                            QStringLiteral("TSale_DocForm.UpgradeWindowTexts"),
+                           QStringLiteral("TPurch_DocForm.UpgradeWindowTexts"),
                            QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"),
                            QStringLiteral("TStoreModule.UpgradeMasterData"),
                            QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"), QStringLiteral("TAdmin_FrmMessages.UpgradeMessageTexts"),

@@ -494,8 +494,11 @@ void registerTextForms()
     UpgradeSteps::Register(QStringLiteral("TAdmin_FrmMessages.UpgradeMessageTexts"), [] {
         TDbObject db(WorkDbEngine);
         // The texts were read at log-in: read again, so that this run shows the new ones.
-        if (UpgradeMessageTexts(&db) && AppBaseHelper)
+        if (!UpgradeMessageTexts(&db))
+            return false;
+        if (AppBaseHelper)
             AppBaseHelper->LoadDbStrings();
+        return true;
     });
     RegisterFormClass<TAdmin_FrmForms>(QStringLiteral("TAdmin_FrmForms"), false);
     RegisterFormClass<TAdmin_FrmAdminNames>(QStringLiteral("TAdmin_FrmAdminNames"), false,

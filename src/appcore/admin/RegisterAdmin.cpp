@@ -23,9 +23,18 @@ void registerAdminCore()
     FShowAboutDlg = ShowAboutDlg;
     // The company, branch and branch-picture tables gain their later columns at start-up,
     // on the connection the program has just opened.
-    UpgradeSteps::Register(QStringLiteral("TCompany.UpgradeCompany"), [] { TCompany::UpgradeCompany(nullptr); });
+    UpgradeSteps::Register(QStringLiteral("TCompany.UpgradeCompany"), [] {
+        TCompany::UpgradeCompany(nullptr);
+        return true;
+    });
     UpgradeSteps::Register(QStringLiteral("TBranchDataEdit.UpgradeBranch"),
-                           [] { TBranchDataEdit::UpgradeBranch(nullptr); });
+                           [] {
+        TBranchDataEdit::UpgradeBranch(nullptr);
+        return true;
+    });
     UpgradeSteps::Register(QStringLiteral("TCompanyBranchImges.UpgradeData"),
-                           [] { TCompanyBranchImges::UpgradeData(nullptr); });
+                           [] {
+        TCompanyBranchImges::UpgradeData(nullptr);
+        return true;
+    });
 }

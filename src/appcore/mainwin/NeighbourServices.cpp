@@ -8,6 +8,16 @@ QHash<QString, UpgradeSteps::TStep> &steps()
     static QHash<QString, UpgradeSteps::TStep> map;
     return map;
 }
+QHash<QString, UpgradeSteps::TLook> &looks()
+{
+    static QHash<QString, UpgradeSteps::TLook> map;
+    return map;
+}
+QHash<QString, UpgradeSteps::TProcedureScript> &procedureScripts()
+{
+    static QHash<QString, UpgradeSteps::TProcedureScript> map;
+    return map;
+}
 QStringList &runLog()
 {
     static QStringList l;
@@ -37,16 +47,53 @@ TStep Registered(const QString &Name)
     return steps().value(Name.toLower());
 }
 
-bool Run(const QString &Name)
+QStringList RegisteredNames()
 {
+    QStringList names = steps().keys();
+    names.sort();
+    return names;
+}
+
+bool Run(const QString &Name, bool *Finished)
+{
+    if (Finished)
+        *Finished = false;
     const auto it = steps().constFind(Name.toLower());
     if (it == steps().constEnd())
         return false;
     runLog().append(Name);
     // A copy: a step may register or unregister steps while it runs.
     const TStep step = it.value();
-    step();
+    const bool finished = step();
+    if (Finished)
+        *Finished = finished;
     return true;
+}
+
+void RegisterLook(const QString &Name, TLook Look)
+{
+    if (Look)
+        looks().insert(Name.toLower(), std::move(Look));
+    else
+        looks().remove(Name.toLower());
+}
+
+TLook RegisteredLook(const QString &Name)
+{
+    return looks().value(Name.toLower());
+}
+
+void RegisterProcedures(const QString &Name, TProcedureScript Script)
+{
+    if (Script)
+        procedureScripts().insert(Name.toLower(), std::move(Script));
+    else
+        procedureScripts().remove(Name.toLower());
+}
+
+TProcedureScript RegisteredProcedures(const QString &Name)
+{
+    return procedureScripts().value(Name.toLower());
 }
 
 QStringList TakeRunLog()

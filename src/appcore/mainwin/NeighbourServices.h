@@ -15,18 +15,40 @@ class QWidget;
 // --- schema upgrade steps ---
 // A subsystem registers each of its upgrade steps under the step's class-qualified name
 // ("TStoreModule.UpgradeDocDetVatSlice"); the start-up runs them in its own fixed order and
-// under its own conditions, reading no result. A name nobody registered is skipped.
+// under its own conditions. A name nobody registered is skipped.
+//
+// A step answers whether it finished its job: false when a statement failed and also when
+// it left something for a later start (duplicates it could only list, secrets it could not
+// seal, a key or procedure it could not add). The start-up marks a finished step in the
+// database and runs it again only for another build; an unfinished one runs at every start.
 namespace UpgradeSteps {
-using TStep = std::function<void()>;
+using TStep = std::function<bool()>;
 void Register(const QString &Name, TStep Step);
 void Unregister(const QString &Name);
 bool IsRegistered(const QString &Name);
 // The step registered under the name (empty when none is).
 TStep Registered(const QString &Name);
-// Runs the step of that name; false when none is registered.
-bool Run(const QString &Name);
+// The names of every registered step (lower case), sorted.
+QStringList RegisteredNames();
+// Runs the step of that name; false when none is registered. Finished, when given, is
+// whether the step finished its job (false when none is registered).
+bool Run(const QString &Name, bool *Finished = nullptr);
 // Every step that ran since the last call, in order (tests read it), then forgets them.
 QStringList TakeRunLog();
+
+// What a database can lose or grow while the program's build stays the same is looked at
+// on every start, also after its step finished: a look registered for a step is cheap (a
+// read or one indexed statement) and answers whether what the step made still holds; false
+// has the start run the step again.
+using TLook = std::function<bool()>;
+void RegisterLook(const QString &Name, TLook Look);
+TLook RegisteredLook(const QString &Name);
+// The stored procedures a step writes: the script that holds their CREATE statements as the
+// step runs them. The start compares every such procedure with what the database holds in
+// one read and runs the step again when one is missing or differs.
+using TProcedureScript = std::function<QString()>;
+void RegisterProcedures(const QString &Name, TProcedureScript Script);
+TProcedureScript RegisteredProcedures(const QString &Name);
 } // namespace UpgradeSteps
 
 // --- stand-alone modes of the command line ---

@@ -127,7 +127,7 @@ void RegisterDocAttachments()
     };
     UpgradeSteps::Register(QStringLiteral("TAttachmentItems.UpgradeTables"), [] {
         TDbObject db(nullptr);
-        TAttachmentItems::UpgradeTables(&db);
+        return TAttachmentItems::UpgradeTables(&db);
     });
     FFtpIntailizeSettings = [] { FtpIntailizeSettings(); };
 }

@@ -435,6 +435,6 @@ void RegisterPrintLayouts()
     RegisterFormClass<TAdmin_FrmPrintSettings>(QStringLiteral("TAdmin_FrmPrintSettings"), false);
     UpgradeSteps::Register(QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"), [] {
         TDbObject db(nullptr);
-        UpgradeReportFieldIds(&db);
+        return UpgradeReportFieldIds(&db);
     });
 }

@@ -34,6 +34,6 @@ void RegisterReportTextsStep()
 {
     UpgradeSteps::Register(QStringLiteral("TGnrl_FrmBaseRepGrid.UpgradeWindowTexts"), [] {
         TDbObject db(nullptr);
-        UpgradeReportWindowTexts(&db);
+        return UpgradeReportWindowTexts(&db);
     });
 }

@@ -17,7 +17,7 @@ void registerSalesReports()
     // Profit and price lists, and the indexes of the sales reports (run by the start-up).
     UpgradeSteps::Register(QStringLiteral("TSaleReports.UpgradeIndexes"), [] {
         TDbObject db(nullptr);
-        UpgradeSalesRepIndexes(&db);
+        return UpgradeSalesRepIndexes(&db);
     });
     RegisterProfitReports();
     RegisterReportWindow<TSale_FrmRepSalesTrans>(QStringLiteral("TSale_FrmRepSalesTrans"));

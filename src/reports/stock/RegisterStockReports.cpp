@@ -18,7 +18,7 @@ void registerStockReports()
     // The index of the item movement, run by the start-up.
     UpgradeSteps::Register(QStringLiteral("TStoreReports.UpgradeStockReports"), [] {
         TDbObject db(nullptr);
-        UpgradeStockReports(&db);
+        return UpgradeStockReports(&db);
     });
     RegisterItemTransForm();
     RegisterStockListForms();

@@ -965,6 +965,6 @@ void RegisterInventoryDocs()
     registerInventoryErrors();
     UpgradeSteps::Register(QStringLiteral("TInventoryModule.UpgradeInventoryTable"), [] {
         TDbObject db(StoresDbEngine());
-        TInventoryModule::UpgradeInventoryTable(&db);
+        return TInventoryModule::UpgradeInventoryTable(&db);
     });
 }

@@ -484,6 +484,17 @@ qint64 TStoreModule::GetDocStoreId(qint64 DocId, TDbObject *Db)
 
 // ---- start-up schema steps ---------------------------------------------------------
 
+QString StoresDocsSchemaPart(const QString &Name)
+{
+    QString script;
+    if (AppBaseEngine && AppBaseEngine->ResEngine())
+        script = RemoveRemarks(AppBaseEngine->ResEngine()->LoadString(Name, QStringLiteral("SCHEMA")));
+    // Else the same part of the library's new-database script.
+    if (script.trimmed().isEmpty())
+        script = SchemaPartSql(Name + QStringLiteral(".sql"));
+    return script;
+}
+
 bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
 {
     if (!Db)
@@ -502,13 +513,7 @@ bool TStoreModule::UpgradeDocDetVatSlice(TDbObject *Db)
     // replaced by it. The remarks go as the new-database script loses them, so that a new
     // company holds the very text compared here and a start re-creates nothing on it.
     for (const char *part : {"06_stores_docs", "06_stores_docs_costing"}) {
-        const QString name = QString::fromLatin1(part);
-        QString script;
-        if (AppBaseEngine && AppBaseEngine->ResEngine())
-            script = RemoveRemarks(AppBaseEngine->ResEngine()->LoadString(name, QStringLiteral("SCHEMA")));
-        // Else the same part of the library's new-database script.
-        if (script.trimmed().isEmpty())
-            script = SchemaPartSql(name + QStringLiteral(".sql"));
+        const QString script = StoresDocsSchemaPart(QString::fromLatin1(part));
         if (script.trimmed().isEmpty())
             return false;
         if (ExecuteSchemaScript(Db, script) < 0)
@@ -704,10 +709,14 @@ void RegisterStoreDocs()
     auto step = [](bool (*Fn)(TDbObject *)) {
         return [Fn] {
             TDbObject db(StoresDbEngine());
-            Fn(&db);
+            return Fn(&db);
         };
     };
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"), step(&TStoreModule::UpgradeDocDetVatSlice));
+    // The stock and costing procedures every store document's save calls: compared at every
+    // start, as a restore or a hand may take them away.
+    UpgradeSteps::RegisterProcedures(QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
+                                     [] { return StoresDocsSchemaPart(QStringLiteral("06_stores_docs_costing")); });
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeItemsGroups"), step(&TStoreModule::UpgradeItemsGroups));
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocDetProps"), step(&TStoreModule::UpgradeDocDetProps));
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocTypeOptions"),

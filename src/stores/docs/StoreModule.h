@@ -196,5 +196,10 @@ private:
     bool DoSearchAddItems(bool Multiple);
 };
 
+// A part of the stores documents' schema ("06_stores_docs_costing") as the start-up step runs
+// it: the library's schema text without its remarks (what a new company holds), else that
+// part of the new-database script; empty when neither is there.
+QString StoresDocsSchemaPart(const QString &Name);
+
 // Registers the store module class, its error numbers and the stores' upgrade steps.
 void RegisterStoreDocs();

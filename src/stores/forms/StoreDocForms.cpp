@@ -517,7 +517,7 @@ void RegisterStoreDocForms()
 {
     UpgradeSteps::Register(QStringLiteral("TStore_FrmDoc.UpgradeWindowTexts"), [] {
         TDbObject db(StoresDbEngine());
-        UpgradeStoreWindowTexts(&db);
+        return UpgradeStoreWindowTexts(&db);
     });
     RegisterFormClass<TStore_FrmDoc>(QStringLiteral("TStore_FrmDoc"), true, QStringLiteral("TFrm_DocForm"));
     RegisterFormClass<TStore_FrmDocUser>(QStringLiteral("TStore_FrmDocUser"), true, QStringLiteral("TStore_FrmDoc"));

@@ -708,7 +708,7 @@ void RegisterPurchDocForms()
 {
     UpgradeSteps::Register(QStringLiteral("TPurch_DocForm.UpgradeWindowTexts"), [] {
         TDbObject db(nullptr);
-        UpgradePurchWindowTexts(&db);
+        return UpgradePurchWindowTexts(&db);
     });
     const QString parent = QStringLiteral("TPurch_DocFormBase");
     RegisterFormClass<TPurch_FrmPurchasesUser>(QStringLiteral("TPurch_FrmPurchasesUser"), true, parent);

@@ -755,7 +755,7 @@ void RegisterSaleDocForms()
 {
     UpgradeSteps::Register(QStringLiteral("TSale_DocForm.UpgradeWindowTexts"), [] {
         TDbObject db(nullptr);
-        UpgradeSaleWindowTexts(&db);
+        return UpgradeSaleWindowTexts(&db);
     });
     const QString parent = QStringLiteral("TSale_DocFormBase");
     RegisterFormClass<TSale_FrmSalesUser>(QStringLiteral("TSale_FrmSalesUser"), true, parent);

@@ -1030,7 +1030,7 @@ void RegisterSalePOSForms()
 {
     UpgradeSteps::Register(QStringLiteral("TSale_FrmSalesPOS.UpgradeWindowTexts"), [] {
         TDbObject db(WorkDbEngine);
-        UpgradeSalePOSWindowTexts(&db);
+        return UpgradeSalePOSWindowTexts(&db);
     });
     RegisterDocFormClass<TSale_FrmSalesPOS>(QStringLiteral("TSale_FrmSalesPOS"), true,
                                             QStringLiteral("TSale_BaseDocForm"));

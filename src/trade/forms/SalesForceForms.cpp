@@ -1344,7 +1344,7 @@ void RegisterSalesForceForms()
     Q_UNUSED(resetOnConnect);
     UpgradeSteps::Register(QStringLiteral("TSale_FrmSalesStructure.UpgradeTables"), [] {
         TDbObject db(nullptr);
-        UpgradeSalesStructureTables(&db);
+        return UpgradeSalesStructureTables(&db);
     });
     RegisterFormClass<TSale_FrmCashiers>(QStringLiteral("TSale_FrmCashiers"), true);
     RegisterFormClass<TSale_FrmPurchaseMan>(QStringLiteral("TSale_FrmPurchaseMan"), true,

@@ -570,7 +570,7 @@ void RegisterSliceForms()
 {
     UpgradeSteps::Register(QStringLiteral("TSale_FrmSlices.UpgradeWindowTexts"), [] {
         TDbObject db(WorkDbEngine);
-        UpgradeSliceWindowTexts(&db);
+        return UpgradeSliceWindowTexts(&db);
     });
     RegisterFormClass<TSale_FrmCollectComSlices>(QStringLiteral("TSale_FrmCollectComSlices"), true);
     RegisterFormClass<TSale_FrmSalesComSlices>(QStringLiteral("TSale_FrmSalesComSlices"), true,
