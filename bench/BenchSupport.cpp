@@ -228,6 +228,119 @@ int RawRows(MYSQL *Raw, const QByteArray &Sql)
     return rows;
 }
 
+int RawExeVerId = 0;
+QString RawMachineName = QStringLiteral("bench");
+int RawUserId = 1;
+
+void TakeProgramValues(MYSQL *Raw, qint64 DocId)
+{
+    const QByteArray id = QByteArray::number(DocId);
+    RawExeVerId = int(RawValue(Raw, "SELECT ExeVerId FROM docs WHERE DocId=" + id));
+    RawUserId = int(RawValue(Raw, "SELECT UserId FROM docs_tracking WHERE DocId=" + id));
+    RawMachineName = QString::fromUtf8(RawText(Raw, "SELECT MachineName FROM docs_tracking WHERE DocId=" + id));
+}
+
+QByteArray RawText(MYSQL *Raw, const QByteArray &Sql)
+{
+    const auto &a = mysqlclient::api();
+    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
+        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
+        std::exit(1);
+    }
+    MYSQL_RES *res = a.store_result(Raw);
+    QByteArray v;
+    if (res) {
+        if (MYSQL_ROW row = a.fetch_row(res))
+            v = row[0] ? QByteArray(row[0], qsizetype(a.fetch_lengths(res)[0])) : QByteArray();
+        a.free_result(res);
+    }
+    return v;
+}
+
+namespace {
+
+// Every row of Table that Where picks, ordered by OrderBy, its columns but those of Skip
+// (ItemId as its place from FirstItem), a line a row headed by the table's name.
+QString tableRows(MYSQL *Raw, const QString &Table, const QString &Where, const QString &OrderBy,
+                  const QStringList &Skip, quint32 FirstItem)
+{
+    const auto &a = mysqlclient::api();
+    const QByteArray columns = RawText(
+        Raw, QStringLiteral("SELECT GROUP_CONCAT(CONCAT(COLUMN_NAME, ':', DATA_TYPE) ORDER BY ORDINAL_POSITION SEPARATOR "
+                            "',') FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1'")
+                 .arg(Table)
+                 .toUtf8());
+    if (columns.isEmpty())
+        return QString();
+    QStringList cells;
+    for (const QByteArray &c : columns.split(',')) {
+        const QString name = QString::fromUtf8(c.left(c.indexOf(':')));
+        const QByteArray type = c.mid(c.indexOf(':') + 1);
+        if (Skip.contains(name))
+            continue;
+        if (name == QLatin1String("ItemId"))
+            cells << QStringLiteral("CONCAT('ItemId=', ItemId - %1)").arg(FirstItem);
+        else if (type == "double" || type == "float")
+            cells << QStringLiteral("CONCAT('%1=', IFNULL(ROUND(%1, 9), 'NULL'))").arg(name);
+        else
+            cells << QStringLiteral("CONCAT('%1=', IFNULL(%1, 'NULL'))").arg(name);
+    }
+    const QByteArray sql = QStringLiteral("SELECT CONCAT_WS(' ', %1) FROM %2 WHERE %3 ORDER BY %4")
+                               .arg(cells.join(QLatin1Char(',')), Table, Where, OrderBy)
+                               .toUtf8();
+    if (a.real_query(Raw, sql.constData(), (unsigned long)sql.size()) != 0) {
+        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), sql.left(300).constData());
+        std::exit(1);
+    }
+    QString out;
+    if (MYSQL_RES *res = a.store_result(Raw)) {
+        while (MYSQL_ROW row = a.fetch_row(res))
+            out += Table + QStringLiteral(": ") + QString::fromUtf8(row[0] ? row[0] : "") + QLatin1Char('\n');
+        a.free_result(res);
+    }
+    return out;
+}
+
+} // namespace
+
+QString DocumentRows(MYSQL *Raw, qint64 DocId, quint32 FirstItem, int Items)
+{
+    const QString doc = QStringLiteral("DocId = %1").arg(DocId);
+    const QString items = QStringLiteral("ItemId BETWEEN %1 AND %2")
+                              .arg(QString::number(FirstItem), QString::number(FirstItem + quint32(Items) - 1));
+    QString out;
+    out += tableRows(Raw, QStringLiteral("docs"), doc, QStringLiteral("DocId"),
+                     {QStringLiteral("DocId"), QStringLiteral("DocCode"), QStringLiteral("DocGUID"),
+                      QStringLiteral("DocTime"), QStringLiteral("DocDateStr")},
+                     FirstItem);
+    out += tableRows(Raw, QStringLiteral("docs_tracking"), doc, QStringLiteral("Idx"),
+                     {QStringLiteral("Idx"), QStringLiteral("DocId"), QStringLiteral("ActionTime")}, FirstItem);
+    out += tableRows(Raw, QStringLiteral("doc_det"), doc, QStringLiteral("DetId"),
+                     {QStringLiteral("DetId"), QStringLiteral("DocId")}, FirstItem);
+    out += tableRows(Raw, QStringLiteral("doc_det_qty"), doc, QStringLiteral("DetId"),
+                     {QStringLiteral("DetId"), QStringLiteral("DocId")}, FirstItem);
+    out += tableRows(Raw, QStringLiteral("docs_sales"), doc, QStringLiteral("Idx"),
+                     {QStringLiteral("Idx"), QStringLiteral("DocId")}, FirstItem);
+    out += tableRows(Raw, QStringLiteral("docs_sales_payments"), doc, QStringLiteral("Idx"),
+                     {QStringLiteral("Idx"), QStringLiteral("DocId")}, FirstItem);
+    out += tableRows(Raw, QStringLiteral("stor_store_items"), items, QStringLiteral("StoreId, ItemId"), {}, FirstItem);
+    out += tableRows(Raw, QStringLiteral("stor_it_units"), items, QStringLiteral("ItemId, UnitNo"),
+                     {QStringLiteral("Idx")}, FirstItem);
+    return out;
+}
+
+QString FirstDifference(const QString &Raw, const QString &Ours)
+{
+    const QStringList r = Raw.split(QLatin1Char('\n')), o = Ours.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(r.size(), o.size()); ++i) {
+        const QString a = i < r.size() ? r[i] : QStringLiteral("(no row)");
+        const QString b = i < o.size() ? o[i] : QStringLiteral("(no row)");
+        if (a != b)
+            return QStringLiteral("raw:  %1\nours: %2").arg(a, b);
+    }
+    return QString();
+}
+
 void RawCommitMark(MYSQL *Raw)
 {
     RawExec(Raw, "INSERT INTO docs_commit_marks (Token, MarkTime) VALUES ('"
@@ -267,6 +380,8 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode)
            + Barcode + "'";
 }
 
+int RawDocDate = 46000;
+
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem,
                     const std::function<void(qint64 DocId)> &BeforeCommit, Clock::time_point *Numbered)
@@ -288,38 +403,28 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     // counter is held from the number to COMMIT only.
     const bool late = bool(BeforeCommit);
     auto takeNumber = [&]() -> qint64 {
-        if (late) {
-            // One statement raises and locks the counter and hands its value back, as the
-            // program's late number does.
-            RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=LAST_INSERT_ID(DocCounter+1) WHERE "
-                                        "DocTypeId=%1")
-                             .arg(DocTypeId)
-                             .toUtf8());
-            if (Numbered)
-                *Numbered = Clock::now();
-            return qint64(a.insert_id(Raw));
-        }
-        const qint64 counter = RawValue(
-            Raw,
-            QStringLiteral("SELECT DocCounter+1 FROM admn_doc_types WHERE DocTypeId=%1 FOR UPDATE").arg(DocTypeId).toUtf8());
-        if (Numbered)
-            *Numbered = Clock::now();
-        RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=DocCounter+1 WHERE DocTypeId=%1")
+        // One statement raises and locks the counter and hands its value back, as the
+        // program's late number does.
+        RawExec(Raw, QStringLiteral("UPDATE admn_doc_types SET DocCounter=LAST_INSERT_ID(DocCounter+1) WHERE "
+                                    "DocTypeId=%1")
                          .arg(DocTypeId)
                          .toUtf8());
-        return counter;
+        if (Numbered)
+            *Numbered = Clock::now();
+        return qint64(a.insert_id(Raw));
     };
     auto code = [](qint64 Counter) { return QString::number(Counter).rightJustified(5, QLatin1Char('0')); };
     const QString early = late ? QString() : code(takeNumber());
     RawExec(Raw, QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
-                                "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, %3, 3, '%1', 46000, 1, -1, "
-                                "'%2', '', '')")
-                     .arg(early, MakeGUID(), QString::number(DocTypeId))
+                                "DocGUID, DocNotes, ExeVerId, DocIntegrationResult, DocCustomData, CustomFldsValue) "
+                                "VALUES (0, %3, 3, '%1', %4, 1, -1, '%2', '', %5, '', '', '%6')")
+                     .arg(early, MakeGUID(), QString::number(DocTypeId), QString::number(RawDocDate),
+                          QString::number(RawExeVerId), QLatin1String(RawHeaderCustom))
                      .toUtf8());
     const qint64 doc = qint64(a.insert_id(Raw));
     RawExec(Raw, QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
-                                "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
-                     .arg(doc)
+                                "VALUES (0, %1, %2, 1, 46000.5, '%3')")
+                     .arg(QString::number(doc), QString::number(RawUserId), EscapeSqlText(RawMachineName))
                      .toUtf8());
     const double qty = Qty;
     const QByteArray lock =
@@ -339,13 +444,15 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     double total = 0;
     for (int i = 0; i < Lines; ++i) {
         total += qty * Price(i);
-        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, -1, %5, 0)")
+        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, 1, -1, %5, 0, '', '', '', %3, 2)")
                     .arg(QString::number(doc), QString::number(FirstItem + quint32(i)), QString::number(Price(i)),
                          QString::number(qty),
                          QString::number(cost[size_t(i)], 'g', 17));
     }
+    // (PPrice and SPrice: the unit's purchase and list price in the catalogue; the price with
+    // its VAT, at 0 %.)
     RawExec(Raw, ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
-                  "Effect, UnitCost, IsDirty) VALUES "
+                  "Effect, UnitCost, IsDirty, Specifications, Notes, Memo, UnitPriceVAT, SPrice) VALUES "
                     + rows.join(QLatin1Char(',')))
                      .toUtf8());
     // The lines' keys: one INSERT of many rows takes consecutive ones from the first.
@@ -361,10 +468,10 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     // INSERT, and the items' unit cost from the store's average in one UPDATE, as the store
     // documents' hand-written forms write them.
     RawExec(Raw, QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
-                                "AvgCost) SELECT dd.DetId, 1, dd.ItemId, 46000, dd.DocId, dd.Effect * dd.UnitQty, s.Stock, "
+                                "AvgCost) SELECT dd.DetId, 1, dd.ItemId, %2, dd.DocId, dd.Effect * dd.UnitQty, s.Stock, "
                                 "s.Qty, s.PPrice FROM doc_det AS dd FORCE INDEX (PRIMARY) INNER JOIN stor_store_items AS s "
                                 "FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DetId IN (%1)")
-                     .arg(detKeys.join(QLatin1Char(',')))
+                     .arg(detKeys.join(QLatin1Char(',')), QString::number(RawDocDate))
                      .toUtf8());
     RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) INNER JOIN stor_store_items "
                                 "AS s FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = u.ItemId) SET u.Cost = "
@@ -372,10 +479,16 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .arg(items)
                      .toUtf8());
     const QString t = QString::number(total, 'f', 4);
+    // The cost of what was sold, at the costs read under the lock (the cash customer is no
+    // customer of the books: none is named; no VAT slice's rate is stated, -1).
+    double docCost = 0;
+    for (int i = 0; i < Lines; ++i)
+        docCost += qty * cost[size_t(i)];
     RawExec(Raw, QStringLiteral("INSERT INTO docs_sales (Idx, DocId, DocTotal, DocNet, Paied, Effect, CustId, ManId, "
-                                "PListId, PayType, VatSlicId, CustomerDue, CustName) VALUES (0, %1, %2, %2, %2, -1, 1, "
-                                "%3, 1, 1, 1, %2, '')")
-                     .arg(QString::number(doc), t, QString::number(ManId))
+                                "PListId, PayType, PayDate, VatSlicId, VatSlicPercent, CustomerDue, CustName, DocCost) "
+                                "VALUES (0, %1, %2, %2, %2, -1, 0, %3, 1, 1, %4, 1, -1, %2, '', %5)")
+                     .arg(QString::number(doc), t, QString::number(ManId), QString::number(RawDocDate),
+                          QString::number(docCost, 'f', 4))
                      .toUtf8());
     RawExec(Raw, QStringLiteral("INSERT INTO docs_sales_payments (Idx, PmId, ValueL, CurId, Factor, ValueF, Discrip, "
                                 "DocId) VALUES (0, 1, %2, 1, 1, %2, '', %1)")

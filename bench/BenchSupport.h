@@ -70,6 +70,21 @@ qint64 RawValue(MYSQL *Raw, const QByteArray &Sql);
 // Every row of a result fetched and every cell's bytes touched; the number of rows.
 int RawRows(MYSQL *Raw, const QByteArray &Sql);
 
+// The first cell of the first row as text (empty without one).
+QByteArray RawText(MYSQL *Raw, const QByteArray &Sql);
+
+// What a saved document left in the tables, a line a row, to hold a raw form to the rows
+// the program's save writes: the header, its tracking row, its lines and their running
+// state, its sales row and payments where the tables are there, and the stock rows and
+// units of the items FirstItem to FirstItem + Items - 1 (every item given as its place from
+// FirstItem, so that two forms may write the same rows for two runs of items). Every
+// column is there but those no form decides: the keys the server hands out, the document's
+// GUID and number (the forms take turns on one counter) and clock times; a floating-point
+// cell is given to 9 decimals (two forms' sums may differ in the last bit).
+QString DocumentRows(MYSQL *Raw, qint64 DocId, quint32 FirstItem, int Items);
+// The first line where two such texts differ ("" when they are the same).
+QString FirstDifference(const QString &Raw, const QString &Ours);
+
 // The mark a save writes just before its COMMIT (a lost answer to the COMMIT is settled by
 // it), as the program writes it.
 void RawCommitMark(MYSQL *Raw);
@@ -83,6 +98,19 @@ QByteArray CatalogueBarcode(quint32 Item, int Unit);
 // The hand-written read of what a scanned line shows in store 1: the item, the barcode's
 // unit with its prices and factor, and the stock, in one joined statement.
 QByteArray CatalogueScanSql(const QByteArray &Barcode);
+
+// What the raw forms write as the program does, taken from a document it saved
+// (TakeProgramValues): the program version's id of the header row (as its first save
+// registered it), and the machine and user of the tracking row; RawHeaderCustom the empty
+// custom fields the program writes into a header row.
+extern int RawExeVerId;
+extern QString RawMachineName;
+extern int RawUserId;
+void TakeProgramValues(MYSQL *Raw, qint64 DocId);
+inline constexpr char RawHeaderCustom[] = "{\"count\":\"0\", \"data\":[]}";
+
+// The day number RawSaleInvoice dates its sales (the program dates a new document today).
+extern int RawDocDate;
 
 // The hand-written save of a new cash sale of type DocTypeId in store 1 by man ManId: the
 // type's counter, the header, the tracking row, one line of item FirstItem + i (i from 0 to

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -147,6 +148,11 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double mean(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+
 // Times of the two forms per iteration, reported as medians and their ratio.
 struct Pair
 {
@@ -181,6 +187,12 @@ struct Pair
         state.counters["raw_ms"] = mr * 1e3;
         state.counters["ours_ms"] = mo * 1e3;
         state.counters["ratio"] = mr > 0 ? mo / mr : 0;
+        // The means too: a few long rounds (of one form only) show there and not in the
+        // medians.
+        const double ar = mean(raw), ao = mean(ours);
+        state.counters["raw_mean_ms"] = ar * 1e3;
+        state.counters["ours_mean_ms"] = ao * 1e3;
+        state.counters["mean_ratio"] = ar > 0 ? ao / ar : 0;
     }
 };
 

@@ -252,13 +252,19 @@ QByteArray scanCode(int Line)
     return CatalogueBarcode(quint32(100 + Line * 997 % 19000), Line % 2 == 0 ? 1 : 2);
 }
 
+// The raw form sells items 1 to 20, the program items 21 to 40, whose stock rows start the
+// same: after every round both have written the same rows, which are compared
+// (DocumentRows) after the untimed rounds and, for the stock rows and units, after the timed
+// ones too.
 void BM_SaveCashInvoice20(benchmark::State &State)
 {
+    constexpr quint32 ourFirst = 21;
     auto m = makeModule();
     if (!m) {
         State.SkipWithError("the document type was not loaded");
         return;
     }
+    auto lastDoc = [] { return RawValue(raw(), "SELECT MAX(DocId) FROM docs"); };
     // The statements and the rows of the second round (the first one warms up): the raw form
     // must write the rows the save writes.
     qint64 rawStatements = 0, ourStatements = 0;
@@ -268,8 +274,8 @@ void BM_SaveCashInvoice20(benchmark::State &State)
                              QStringLiteral("docs_sales"),  QStringLiteral("docs_sales_payments"),
                              QStringLiteral("docs_commit_marks")};
     for (int warm = 0; warm < 2; ++warm) {
-        rawRows = g_server.RowsAddedBy(tables, [&] { rawStatements = g_server.StatementsOf([&] { rawInvoice(0); }); });
-        bool saved = enterLines(*m, 0);
+        // The program's save first: the raw form writes the date and version it wrote.
+        bool saved = enterLines(*m, 0, ourFirst);
         ourRows = g_server.RowsAddedBy(tables, [&] {
             ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
         });
@@ -277,12 +283,31 @@ void BM_SaveCashInvoice20(benchmark::State &State)
             State.SkipWithError("the invoice was not saved");
             return;
         }
+        const qint64 ourDoc = lastDoc();
+        RawDocDate = m->Doc()->Data()->DocDate();
+        TakeProgramValues(raw(), ourDoc);
+        qint64 rawDoc = 0;
+        rawRows = g_server.RowsAddedBy(tables, [&] {
+            rawStatements = g_server.StatementsOf([&] {
+                rawInvoice(0);
+                rawDoc = lastDoc();
+            });
+        });
+        if (rawRows != ourRows) {
+            std::fprintf(stderr, "rows written: raw %s, ours %s\n", qPrintable(rawRows), qPrintable(ourRows));
+            State.SkipWithError("the raw form does not write the rows the save writes");
+            return;
+        }
+        const QString diff =
+            FirstDifference(DocumentRows(raw(), rawDoc, 1, Lines), DocumentRows(raw(), ourDoc, ourFirst, Lines));
+        if (!diff.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(diff));
+            State.SkipWithError("the raw form's rows differ from the save's");
+            return;
+        }
     }
-    if (rawRows != ourRows) {
-        std::fprintf(stderr, "rows written: raw %s, ours %s\n", qPrintable(rawRows), qPrintable(ourRows));
-        State.SkipWithError("the raw form does not write the rows the save writes");
-        return;
-    }
+    // (The statement reading the raw document's id is not the raw form's.)
+    --rawStatements;
     TPair p;
     p.Warm = false;
     int it = 0;
@@ -294,9 +319,14 @@ void BM_SaveCashInvoice20(benchmark::State &State)
         },
         [&] {
             ++it;
-            if (!enterLines(*m, it))
+            if (!enterLines(*m, it, ourFirst))
                 std::fprintf(stderr, "the lines were not entered\n");
         });
+    const QString diff = FirstDifference(DocumentRows(raw(), 0, 1, Lines), DocumentRows(raw(), 0, ourFirst, Lines));
+    if (!diff.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(diff));
+        State.SkipWithError("the raw form's stock rows differ from the save's after the timed rounds");
+    }
     State.counters["raw_statements"] = double(rawStatements);
     State.counters["our_statements"] = double(ourStatements);
 }

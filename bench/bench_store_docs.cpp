@@ -34,6 +34,8 @@ namespace {
 using namespace bench;
 
 constexpr int Lines = 20;
+// The program's saves of the save benchmarks write items 21 to 40, the raw forms 1 to 20.
+constexpr quint32 OurFirst = 21;
 // Items of the history benchmark: 20 with a short history, 20 with a long one.
 constexpr quint32 ShortHistoryFirst = 1001;
 constexpr quint32 LongHistoryFirst = 2001;
@@ -70,10 +72,10 @@ bool setup(TBenchServer &s)
                           "45001, 1, 1, '', '')"));
     // Stock for the issues: a large opening quantity of every item that the saves use.
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
-                          "1000000, 1 FROM seq_1_to_20"));
+                          "1000000, 1 FROM seq_1_to_40"));
     s.Exec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty, Effect, IsDirty, "
                           "UnitPrice, Price, PPrice, UnitCost) SELECT 1, 1, seq, 1, 1, 1000000, 1, 0, 1, 1, 1, 1 FROM "
-                          "seq_1_to_20"));
+                          "seq_1_to_40"));
     // The history items: their earlier lines, costed, and stock rows that agree with them.
     for (const auto &[first0, lines] : {std::pair{ShortHistoryFirst, ShortHistoryLines},
                                        std::pair{LongHistoryFirst, LongHistoryLines}}) {
@@ -143,67 +145,84 @@ bool enterLines(TStoreModule &M, quint32 First, int Iteration)
 }
 
 // ---- the hand-written forms ------------------------------------------------------------
+// What a careful hand writes for the same rows, in the fewest statements: the commit mark
+// right after BEGIN (as the program writes it), the store's counter raised and read in one
+// statement, the header, its tracking row, the 20 lines in one INSERT, one statement a
+// stock row, the lines' running state in one INSERT ... SELECT and the items' unit cost in
+// one UPDATE. Each is checked against the program's save row for row (DocumentRows).
+
+// The date both forms give their documents (the program's new document takes today).
+int g_docDate = 0;
 
 // Header, counter and tracking row of a new document; its id.
 qint64 rawHeader(int Type, const char *Counter)
 {
-    const qint64 counter = RawValue(
-        raw(), QByteArray("SELECT ") + Counter + "+1 FROM stor_stores WHERE StoreId=1 FOR UPDATE");
+    RawExec(raw(), QByteArray("UPDATE stor_stores SET ") + Counter + "=LAST_INSERT_ID(" + Counter
+                       + "+1) WHERE StoreId=1");
+    const qint64 counter = qint64(mysqlclient::api().insert_id(raw()));
     RawExec(raw(), QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, StoreId, DocEffect, "
-                                  "DocGUID, DocIntegrationResult, DocCustomData) VALUES (0, %1, 2, 'M1/%2', 46000, 1, "
-                                  "%3, '%4', '', '')")
+                                  "DocGUID, DocNotes, ExeVerId, DocIntegrationResult, DocCustomData, CustomFldsValue) "
+                                  "VALUES (0, %1, 2, 'M1/%2', %5, 1, %3, '%4', '', %6, '', '', '%7')")
                        .arg(QString::number(Type), QString::number(counter).rightJustified(5, QLatin1Char('0')),
-                            QString::number(Type == 201 ? 1 : -1), MakeGUID())
+                            QString::number(Type == 201 ? 1 : -1), MakeGUID(), QString::number(g_docDate),
+                            QString::number(RawExeVerId), QLatin1String(RawHeaderCustom))
                        .toUtf8());
     const qint64 doc = qint64(mysqlclient::api().insert_id(raw()));
-    RawExec(raw(), QByteArray("UPDATE stor_stores SET ") + Counter + "=" + Counter + "+1 WHERE StoreId=1");
     RawExec(raw(), QStringLiteral("INSERT INTO docs_tracking (Idx, DocId, UserId, ActionId, ActionTime, MachineName) "
-                                  "VALUES (0, %1, 1, 1, 46000.5, 'bench')")
-                       .arg(doc)
+                                  "VALUES (0, %1, %2, 1, 46000.5, '%3')")
+                       .arg(QString::number(doc), QString::number(RawUserId), EscapeSqlText(RawMachineName))
                        .toUtf8());
     return doc;
 }
 
 // After the stock rows: the lines' running state (stock, what came in and the average after
 // each) in one INSERT, and the items' unit cost from the store's average in one UPDATE.
-void rawAfterStock(qint64 Doc, quint32 First)
+void rawAfterStock(qint64 FirstDet, quint32 First)
 {
+    QStringList dets, items;
+    for (int i = 0; i < Lines; ++i) {
+        dets << QString::number(FirstDet + i);
+        items << QString::number(First + quint32(i));
+    }
     RawExec(raw(), QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
-                                  "AvgCost) SELECT dd.DetId, 1, dd.ItemId, 46000, dd.DocId, dd.Effect * dd.UnitQty, "
+                                  "AvgCost) SELECT dd.DetId, 1, dd.ItemId, %2, dd.DocId, dd.Effect * dd.UnitQty, "
                                   "s.Stock, s.Qty, s.PPrice FROM doc_det AS dd INNER JOIN stor_store_items AS s ON "
-                                  "(s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DocId = %1")
-                       .arg(Doc)
+                                  "(s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DetId IN (%1)")
+                       .arg(dets.join(QLatin1Char(',')), QString::number(g_docDate))
                        .toUtf8());
     RawExec(raw(), QStringLiteral("UPDATE stor_it_units AS u INNER JOIN stor_store_items AS s ON (s.StoreId = 1) AND "
-                                  "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId BETWEEN "
-                                  "%1 AND %2")
-                       .arg(QString::number(First), QString::number(First + Lines - 1))
+                                  "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId IN (%1)")
+                       .arg(items.join(QLatin1Char(',')))
                        .toUtf8());
 }
 
-// The 20 lines in one INSERT; Cost per line (the price for a receipt).
-void rawLines(qint64 Doc, quint32 First, int Effect, double Qty, const std::vector<double> &Cost)
+// The 20 lines in one INSERT; Cost per line (the price for a receipt). The first line's
+// key (one INSERT of many rows takes consecutive ones from it).
+qint64 rawLines(qint64 Doc, quint32 First, int Effect, double Qty, const std::vector<double> &Cost)
 {
     QStringList rows;
     for (int i = 0; i < Lines; ++i)
-        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, %3, %5, %6, 0)")
+        rows << QStringLiteral("(%1, 1, %2, 1, %3, %4, 1, %3, 1, %5, %6, 0, '', '', '', %3)")
                     .arg(QString::number(Doc), QString::number(First + quint32(i)), QString::number(priceOf(i)),
                          QString::number(Qty), QString::number(Effect), QString::number(Cost[size_t(i)], 'g', 17));
+    // (PPrice: the unit's purchase price in the catalogue; the price with its VAT, at 0 %.)
     RawExec(raw(), ("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitPrice, UnitQty, UnitFactor, Price, PPrice, "
-                    "Effect, UnitCost, IsDirty) VALUES "
+                    "Effect, UnitCost, IsDirty, Specifications, Notes, Memo, UnitPriceVAT) VALUES "
                     + rows.join(QLatin1Char(',')))
                        .toUtf8());
+    return qint64(mysqlclient::api().insert_id(raw()));
 }
 
-void rawReceipt(quint32 First, int Iteration)
+qint64 rawReceipt(quint32 First, int Iteration)
 {
     RawExec(raw(), "BEGIN");
+    RawCommitMark(raw());
     const qint64 doc = rawHeader(201, "InDocCounter");
     const double qty = qtyOf(Iteration);
     std::vector<double> cost;
     for (int i = 0; i < Lines; ++i)
         cost.push_back(priceOf(i));
-    rawLines(doc, First, 1, qty, cost);
+    const qint64 det = rawLines(doc, First, 1, qty, cost);
     // The stock row with its new quantity and moving-average cost, one statement an item.
     for (int i = 0; i < Lines; ++i)
         RawExec(raw(), QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) VALUES (1, %1, "
@@ -211,21 +230,25 @@ void rawReceipt(quint32 First, int Iteration)
                                       "(Stock*PPrice+%2*%3)/(Stock+%2)), Qty=Qty+%2, Stock=Stock+%2")
                            .arg(QString::number(First + quint32(i)), QString::number(qty), QString::number(priceOf(i)))
                            .toUtf8());
-    rawAfterStock(doc, First);
-    RawCommitMark(raw());
+    rawAfterStock(det, First);
     RawExec(raw(), "COMMIT");
+    return doc;
 }
 
-void rawIssue(quint32 First, int Iteration)
+qint64 rawIssue(quint32 First, int Iteration)
 {
     const auto &a = mysqlclient::api();
     RawExec(raw(), "BEGIN");
+    RawCommitMark(raw());
     const qint64 doc = rawHeader(204, "OutDocCounter");
     const double qty = qtyOf(Iteration);
-    // The costs of the items, their stock rows locked.
-    const QByteArray sql = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId BETWEEN %1 AND "
-                                          "%2 ORDER BY ItemId FOR UPDATE")
-                               .arg(QString::number(First), QString::number(First + Lines - 1))
+    // The costs of the items, their stock rows locked by their keys.
+    QStringList items;
+    for (int i = 0; i < Lines; ++i)
+        items << QString::number(First + quint32(i));
+    const QByteArray sql = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId IN (%1) ORDER "
+                                          "BY ItemId FOR UPDATE")
+                               .arg(items.join(QLatin1Char(',')))
                                .toUtf8();
     a.real_query(raw(), sql.constData(), (unsigned long)sql.size());
     std::vector<double> cost;
@@ -235,14 +258,14 @@ void rawIssue(quint32 First, int Iteration)
         a.free_result(res);
     }
     cost.resize(Lines);
-    rawLines(doc, First, -1, qty, cost);
+    const qint64 det = rawLines(doc, First, -1, qty, cost);
     for (int i = 0; i < Lines; ++i)
         RawExec(raw(), QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
                            .arg(QString::number(qty), QString::number(First + quint32(i)))
                            .toUtf8());
-    rawAfterStock(doc, First);
-    RawCommitMark(raw());
+    rawAfterStock(det, First);
     RawExec(raw(), "COMMIT");
+    return doc;
 }
 
 // The hand-written read of what a scanned line shows: the item, its units and their
@@ -260,7 +283,10 @@ QByteArray scanCode(int Line)
 
 // ---- the benchmarks ----------------------------------------------------------------------
 
-// Saving a new 20-line document whose lines were entered before the clock started.
+// Saving a new 20-line document whose lines were entered before the clock started. The
+// raw form writes items 1 to 20, the program items 21 to 40, whose rows start the same:
+// after every round both have written the same rows, which are compared (DocumentRows) after
+// the untimed rounds and, for the stock rows and units, after the timed ones too.
 void saveBench(benchmark::State &State, qint16 Type)
 {
     auto m = makeModule(Type);
@@ -269,15 +295,16 @@ void saveBench(benchmark::State &State, qint16 Type)
         return;
     }
     const bool receipt = Type == 201;
-    auto rawFn = [&](int It) { receipt ? rawReceipt(1, It) : rawIssue(1, It); };
+    auto rawFn = [&](int It) { return receipt ? rawReceipt(1, It) : rawIssue(1, It); };
+    auto lastDoc = [] { return RawValue(raw(), "SELECT MAX(DocId) FROM docs"); };
     // One round of each first (the process's first save also registers its program
     // version); the statements are those of the second, and so are the rows each form
     // writes, which must be the same.
     qint64 rawStatements = 0, ourStatements = 0;
     QString rawRows, ourRows;
     for (int warm = 0; warm < 2; ++warm) {
-        rawRows = g_server.RowsAddedBy(WrittenTables, [&] { rawStatements = g_server.StatementsOf([&] { rawFn(0); }); });
-        bool saved = enterLines(*m, 1, 0);
+        // The program's save first: the raw form writes the date and version it wrote.
+        bool saved = enterLines(*m, OurFirst, 0);
         ourRows = g_server.RowsAddedBy(WrittenTables, [&] {
             ourStatements = g_server.StatementsOf([&] { saved = saved && m->Doc()->Save(); });
         });
@@ -285,11 +312,25 @@ void saveBench(benchmark::State &State, qint16 Type)
             State.SkipWithError("the document was not saved");
             return;
         }
-    }
-    if (rawRows != ourRows) {
-        std::fprintf(stderr, "rows written: raw %s, ours %s\n", qPrintable(rawRows), qPrintable(ourRows));
-        State.SkipWithError("the raw form does not write the rows the save writes");
-        return;
+        const qint64 ourDoc = lastDoc();
+        g_docDate = m->Doc()->Data()->DocDate();
+        TakeProgramValues(raw(), ourDoc);
+        qint64 rawDoc = 0;
+        rawRows = g_server.RowsAddedBy(WrittenTables, [&] {
+            rawStatements = g_server.StatementsOf([&] { rawDoc = rawFn(0); });
+        });
+        if (rawRows != ourRows) {
+            std::fprintf(stderr, "rows written: raw %s, ours %s\n", qPrintable(rawRows), qPrintable(ourRows));
+            State.SkipWithError("the raw form does not write the rows the save writes");
+            return;
+        }
+        const QString diff = FirstDifference(DocumentRows(raw(), rawDoc, 1, Lines),
+                                             DocumentRows(raw(), ourDoc, OurFirst, Lines));
+        if (!diff.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(diff));
+            State.SkipWithError("the raw form's rows differ from the save's");
+            return;
+        }
     }
 
     TPair p;
@@ -303,9 +344,15 @@ void saveBench(benchmark::State &State, qint16 Type)
         },
         [&] {
             ++it;
-            if (!enterLines(*m, 1, it))
+            if (!enterLines(*m, OurFirst, it))
                 std::fprintf(stderr, "the lines were not entered\n");
         });
+    // Every round wrote the same into both runs of items.
+    const QString diff = FirstDifference(DocumentRows(raw(), 0, 1, Lines), DocumentRows(raw(), 0, OurFirst, Lines));
+    if (!diff.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(diff));
+        State.SkipWithError("the raw form's stock rows differ from the save's after the timed rounds");
+    }
     State.counters["raw_statements"] = double(rawStatements);
     State.counters["our_statements"] = double(ourStatements);
 }
