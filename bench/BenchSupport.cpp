@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <unistd.h>
 
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -148,6 +150,24 @@ bool TBenchServer::RunStoreSchema()
             return false;
         }
     return true;
+}
+
+double TBenchServer::ServerCpu() const
+{
+    QFile pidFile(FDir + QStringLiteral("/mysqld.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pid = pidFile.readAll().trimmed();
+    QFile stat(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/stat"));
+    if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and
+    // 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return -1;
+    return double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 qint64 TBenchServer::StatementsOf(const std::function<void()> &Fn)
@@ -503,6 +523,13 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
     RawExec(Raw, "COMMIT");
 }
 
+double ThreadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> Values)
 {
     if (Values.empty())
@@ -537,16 +564,28 @@ void TPair::Iterate(benchmark::State &State, const std::function<void()> &RawFn,
         OursFn();
     }
     bool rawFirst = true;
+    // A form's round timed, and its processor time added up when asked for (read outside
+    // the time).
+    auto run = [this](const std::function<void()> &Fn, double &ServerCpu, double &ClientCpu) {
+        if (!Server)
+            return TimeIt(Fn);
+        const double s0 = Server->ServerCpu(), c0 = ThreadCpu();
+        const double t = TimeIt(Fn);
+        const double c1 = ThreadCpu(), s1 = Server->ServerCpu();
+        ServerCpu += s1 - s0;
+        ClientCpu += c1 - c0;
+        return t;
+    };
     for (auto _ : State) {
         if (Prepare)
             Prepare();
         double r = 0, o = 0;
         if (rawFirst) {
-            r = TimeIt(RawFn);
-            o = TimeIt(OursFn);
+            r = run(RawFn, RawServerCpu, RawClientCpu);
+            o = run(OursFn, OursServerCpu, OursClientCpu);
         } else {
-            o = TimeIt(OursFn);
-            r = TimeIt(RawFn);
+            o = run(OursFn, OursServerCpu, OursClientCpu);
+            r = run(RawFn, RawServerCpu, RawClientCpu);
         }
         rawFirst = !rawFirst;
         Raw.push_back(r);
@@ -563,6 +602,15 @@ void TPair::Report(benchmark::State &State, const char *Prefix) const
     State.counters[p + "raw_ms"] = mr * 1e3;
     State.counters[p + "ours_ms"] = mo * 1e3;
     State.counters[p + "ratio"] = mr > 0 ? mo / mr : 0;
+    if (!Server || Raw.empty())
+        return;
+    const double n = double(Raw.size());
+    State.counters[p + "raw_server_cpu_ms"] = RawServerCpu / n * 1e3;
+    State.counters[p + "ours_server_cpu_ms"] = OursServerCpu / n * 1e3;
+    State.counters[p + "raw_client_cpu_ms"] = RawClientCpu / n * 1e3;
+    State.counters[p + "ours_client_cpu_ms"] = OursClientCpu / n * 1e3;
+    const double raw = RawServerCpu + RawClientCpu;
+    State.counters[p + "cpu_ratio"] = raw > 0 ? (OursServerCpu + OursClientCpu) / raw : 0;
 }
 
 int Main(int argc, char **argv, TBenchServer &Server, const std::function<bool(TBenchServer &)> &Setup,

@@ -46,6 +46,9 @@ public:
     // The rows each of Tables gains while Fn runs ("table +n", joined by spaces), to check
     // that a raw form writes every row the program's form writes.
     QString RowsAddedBy(const QStringList &Tables, const std::function<void()> &Fn);
+    // Processor seconds the server's process has used so far (every thread, user and
+    // system; in steps of a clock tick), -1 when unknown.
+    double ServerCpu() const;
     // One more connection to the database "bench", opened as the program opens its own
     // (one statement per call); none when it cannot connect.
     std::unique_ptr<TEngineMySql> NewEngine() const;
@@ -131,6 +134,8 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
 QString SharedEinvoiceFile(const QString &Rel);
 
 double Median(std::vector<double> Values);
+// Processor seconds the calling thread has used so far.
+double ThreadCpu();
 QString LoadAverage();
 
 // Seconds that Fn takes.
@@ -145,11 +150,15 @@ double TimeIt(F &&Fn)
 // Times RawFn and OursFn once in every iteration (their order alternating), after one
 // untimed round of each; Prepare, when given, runs untimed before every round (the lines of
 // a document entered before its save is timed). Reports raw_ms, ours_ms and ratio
-// (medians).
+// (medians). With Server set, also the processor time each form costs a round, the
+// server's and the calling thread's (means), and their ratio: on a busy machine the times
+// wait for processors, the processor time does not.
 struct TPair
 {
     std::vector<double> Raw, Ours;
     bool Warm = true;
+    const TBenchServer *Server = nullptr;
+    double RawServerCpu = 0, OursServerCpu = 0, RawClientCpu = 0, OursClientCpu = 0;
     void Iterate(benchmark::State &State, const std::function<void()> &RawFn, const std::function<void()> &OursFn,
                  const std::function<void()> &Prepare = {});
     void Report(benchmark::State &State, const char *Prefix = "") const;

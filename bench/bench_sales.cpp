@@ -310,6 +310,7 @@ void BM_SaveCashInvoice20(benchmark::State &State)
     --rawStatements;
     TPair p;
     p.Warm = false;
+    p.Server = &g_server;
     int it = 0;
     p.Iterate(
         State, [&] { rawInvoice(it); },

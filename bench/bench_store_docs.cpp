@@ -335,6 +335,7 @@ void saveBench(benchmark::State &State, qint16 Type)
 
     TPair p;
     p.Warm = false;
+    p.Server = &g_server;
     int it = 0;
     p.Iterate(
         State, [&] { rawFn(it); },

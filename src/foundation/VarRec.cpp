@@ -12,7 +12,11 @@ namespace {
 // Only where both agree for certain: 1 <= |v| < 1e15, not a whole number ending in 0 (the
 // general form may write those as a power of ten), and at most 15 significant digits
 // (then the value lies far closer to them than half a step of the 15th digit, so that
-// rounding to 15 digits gives them back).
+// rounding to 15 digits gives them back). A value of 17 or more shortest digits (a moving
+// average cost, a share of a discount) is rounded to 15 by the standard library: both
+// round exactly, and such a value is never half-way between two 15-digit texts (that would
+// take an exact 16-digit value, where the locale rounds up and the library to even), so
+// they give the same digits; a result written with an exponent is left to the locale.
 bool fastFloatText(double v, QString &Out)
 {
     if (v == 0.0 && !std::signbit(v)) {
@@ -31,9 +35,19 @@ bool fastFloatText(double v, QString &Out)
     if (dot == std::string_view::npos && text.back() == '0')
         return false;
     const size_t digits = text.size() - (v < 0 ? 1 : 0) - (dot == std::string_view::npos ? 0 : 1);
-    if (digits > 15)
+    if (digits <= 15) {
+        Out = QString::fromLatin1(text.data(), qsizetype(text.size()));
+        return true;
+    }
+    if (digits == 16)
         return false;
-    Out = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const auto g = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    if (g.ec != std::errc())
+        return false;
+    const std::string_view rounded(buf, size_t(g.ptr - buf));
+    if (rounded.find('e') != std::string_view::npos)
+        return false;
+    Out = QString::fromLatin1(rounded.data(), qsizetype(rounded.size()));
     return true;
 }
 

@@ -72,22 +72,29 @@ QString floatTextByLocale(double v)
 TEST(SqlBuilders, FloatsAreWrittenAsTheLocaleWritesThem)
 {
     // Prices, costs and quantities, powers of ten, the edges of the quick form, values
-    // half-way between two 15-digit texts (the locale rounds those up), and past 15 digits.
+    // half-way between two 15-digit texts (the locale rounds those up), past 15 digits
+    // (moving averages and shares that round up across a power of ten or to a whole).
     const double cases[] = {4.25, 255, 250, 1000000, 1, -1, 0.5, 0.0001, 12.3456, 99.99, 1e15, 999999999999999.9,
                             999999999999999.4, 123456789.0078125, 123456789.0078135, 100000000000000.5,
                             2.0000000000000004, 1.1, 0.1 + 0.2, -3.0125, 1e-7, 7e22, -0.0, 0.0, 14.999999999999998,
-                            100000000000000.25};
+                            100000000000000.25, (3 * 4.0 + 2 * 4.25) / 5.0, 10.0 / 3.0, -200.0 / 7.0,
+                            9.9999999999999982, 99999.999999999985, 1.0000000000000002, 123456.78901234567};
     for (double v : cases)
         EXPECT_EQ(FloatToStrC(v), floatTextByLocale(v)) << v;
     std::mt19937_64 rnd(47);
     std::uniform_int_distribution<qint64> cents(-100000000000, 100000000000);
     std::uniform_real_distribution<double> any(-1e16, 1e16);
     std::uniform_int_distribution<int> scale(0, 18);
+    std::uniform_int_distribution<int> qty(1, 1000);
     for (int i = 0; i < 200000; ++i) {
         const double amount = double(cents(rnd)) / 10000.0;
         const double wide = any(rnd) / std::pow(10.0, scale(rnd));
+        // A moving average of two amounts.
+        const int q1 = qty(rnd), q2 = qty(rnd);
+        const double average = (q1 * std::fabs(amount) + q2 * double(cents(rnd)) / 100.0) / double(q1 + q2);
         ASSERT_EQ(FloatToStrC(amount), floatTextByLocale(amount)) << amount;
         ASSERT_EQ(FloatToStrC(wide), floatTextByLocale(wide)) << wide;
+        ASSERT_EQ(FloatToStrC(average), floatTextByLocale(average)) << average;
     }
 }
 
