@@ -209,19 +209,7 @@ void RawExec(MYSQL *Raw, const QByteArray &Sql)
 
 qint64 RawValue(MYSQL *Raw, const QByteArray &Sql)
 {
-    const auto &a = mysqlclient::api();
-    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
-        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
-        std::exit(1);
-    }
-    MYSQL_RES *res = a.store_result(Raw);
-    qint64 v = 0;
-    if (res) {
-        if (MYSQL_ROW row = a.fetch_row(res))
-            v = row[0] ? QByteArray(row[0]).toLongLong() : 0;
-        a.free_result(res);
-    }
-    return v;
+    return RawText(Raw, Sql).toLongLong();
 }
 
 int RawRows(MYSQL *Raw, const QByteArray &Sql)

@@ -88,7 +88,7 @@ QString DocumentRows(MYSQL *Raw, qint64 DocId, quint32 FirstItem, int Items);
 // The first line where two such texts differ ("" when they are the same).
 QString FirstDifference(const QString &Raw, const QString &Ours);
 
-// The mark a save writes just before its COMMIT (a lost answer to the COMMIT is settled by
+// The mark a save writes right after its BEGIN (a lost answer to the COMMIT is settled by
 // it), as the program writes it.
 void RawCommitMark(MYSQL *Raw);
 
@@ -116,15 +116,14 @@ inline constexpr char RawHeaderCustom[] = "{\"count\":\"0\", \"data\":[]}";
 extern int RawDocDate;
 
 // The hand-written save of a new cash sale of type DocTypeId in store 1 by man ManId: the
-// type's counter, the header, the tracking row, one line of item FirstItem + i (i from 0 to
-// Lines - 1) of quantity Qty at Price(i) each in one INSERT, the stock rows locked and then
-// one statement an item, the lines' running state and the items' unit cost (one statement
+// type's counter raised and read in one statement, the header, the tracking row, one line
+// of item FirstItem + i (i from 0 to Lines - 1) of quantity Qty at Price(i) each in one
+// INSERT, the stock rows locked and then one statement an item, the lines' running state and the items' unit cost (one statement
 // each), the sales header row and its cash payment, in one transaction (its commit mark
 // written first). BeforeCommit, when given, runs in it with the new document's id last, and
 // the document is then numbered just before it (the header written without its number and
 // given it then, as an e-invoiced sale is numbered). Numbered, when given, is set to the
-// moment the counter's locking read answered: the type's counter is held from then to the
-// COMMIT.
+// moment the counter's raise answered: the type's counter is held from then to the COMMIT.
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem = 1,
                     const std::function<void(qint64 DocId)> &BeforeCommit = {}, Clock::time_point *Numbered = nullptr);
