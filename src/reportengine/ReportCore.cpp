@@ -7,6 +7,7 @@
 #include "foundation/db/TransactionGuard.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
+#include "reportengine/PrintFonts.h"
 #include "reportengine/ReportStorage.h"
 
 #include <QBuffer>
@@ -340,7 +341,7 @@ bool CompanyBitmapByCode(int Code, QImage &Bitmap)
 
 QFontMetricsF PrintFontMetrics(const QString &FontName, double Size, bool Bold)
 {
-    QFont f(FontName.isEmpty() ? QStringLiteral("DejaVu Sans") : FontName);
+    QFont f = PrintFont(FontName);
     f.setPixelSize(std::max(1, int(std::lround(Size * 100))));
     f.setBold(Bold);
     return QFontMetricsF(f);

@@ -1,5 +1,6 @@
 #include "reportengine/ReportFields.h"
 
+#include "reportengine/PrintFonts.h"
 #include "reportengine/ReportStorage.h"
 
 #include <QBuffer>
@@ -476,7 +477,7 @@ void AssignFont(const TVR_Font &src, TVR_Font &dst)
 
 QFont FontToQFont(const TVR_Font &f)
 {
-    QFont font(f.Name.isEmpty() ? QStringLiteral("DejaVu Sans") : f.Name);
+    QFont font = PrintFont(f.Name);
     font.setPointSizeF(f.Size > 0 ? f.Size : 8);
     font.setBold(f.Style & 1);
     font.setItalic(f.Style & 2);

@@ -3,8 +3,6 @@
 // caption is wider than its place), and printed from the documents' previews in the user's
 // language and read back.
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QRectF>
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 #include "documents/print/BuiltLayouts.h"
 #include "fixture/NewCompany.h"
 #include "reportengine/ReportBase.h"
+#include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
 #include "reportengine/ReportModel.h"
 
@@ -20,14 +19,8 @@ namespace builtlayouts {
 
 using namespace report;
 
-// The width in millimetres of a text in a field's font.
-double WidthMm(const QString &Text, const TVR_Font &Font)
-{
-    QFont f(Font.Name);
-    f.setPixelSize(int(Font.Size * 100));
-    f.setBold(Font.Style & 1);
-    return QFontMetricsF(f).horizontalAdvance(Text) / 100.0 * 25.4 / 72.0;
-}
+// The width in millimetres of a text in the face a field's font prints in.
+double WidthMm(const QString &Text, const TVR_Font &Font) { return TextWidthMm(Text, Font.Name, Font.Size, Font.Style & 1); }
 
 // The lines a text takes in a width when it wraps at its blanks.
 int Lines(const QString &Text, double Width, const TVR_Font &Font)

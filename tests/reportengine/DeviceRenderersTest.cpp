@@ -59,7 +59,71 @@ struct TwoPages {
     }
 };
 
+// The faces a PDF names, as pdffonts lists them without their subset prefix, each marked when
+// the file does not embed it.
+QStringList pdfFaces(const QString &pdf)
+{
+    QStringList out;
+    const QStringList lines = runTool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+    // Two heading lines; then the name, its type and encoding, and "emb sub uni" and the object.
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList cols = lines[i].split(' ', Qt::SkipEmptyParts);
+        if (cols.size() < 7)
+            continue;
+        const QString name = cols[0].mid(cols[0].indexOf('+') + 1);
+        out << (cols[cols.size() - 5] == "yes" ? name : name + " (not embedded)");
+    }
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
 } // namespace
+
+TEST(DeviceRenderers, APdfEmbedsTheInstalledFacesAStoredFontNamePrintsIn)
+{
+    test::ScopedBuiltinFields builtins;
+    // The names layouts store: the header's and the designer's, Windows faces of Arabic
+    // reports, the engine's default (none), and a face only some machines have. Latin and
+    // Arabic letters of one text each print in the face chosen for their script.
+    struct Case {
+        const char *Stored;
+        bool Bold;
+        const char *Text;
+        QStringList Faces;
+    };
+    const Case cases[] = {
+        {"Times New Roman", true, "Tax invoice فاتورة ضريبية", {"NotoNaskhArabic-Bold", "NotoSerif-Bold"}},
+        {"Times New Roman", false, "Tax invoice", {"NotoSerif-Regular"}},
+        {"Arial", false, "Total الإجمالي", {"NotoSans-Regular", "NotoSansArabic-Regular"}},
+        {"Tahoma", true, "Total", {"NotoSans-Bold"}},
+        {"Traditional Arabic", false, "الإجمالي Total", {"NotoNaskhArabic-Regular", "NotoSerif-Regular"}},
+        {"", false, "Total الإجمالي", {"DejaVuSans"}},
+        // The fixed-width face has no direction mark; the mark the renderer puts before a
+        // line comes from its Arabic companion.
+        {"Courier New", false, "6281000010059", {"DejaVuSansMono", "NotoSansArabic-Regular"}},
+        {"Liberation Serif", false, "Tax invoice", {"NotoSerif-Regular"}},
+        {"Nimbus Sans", false, "Tax invoice", {"NotoSans-Regular"}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Stored) + (c.Bold ? " bold" : ""));
+        TVReportBase report;
+        auto text = std::dynamic_pointer_cast<TVR_FText>(
+            report.Page()->GetMainDetails()->GetDetails()->AddField(TVR_FDbText::Class()));
+        text->SetBounds({0, 0, 150, 10});
+        text->SetFont(TVR_Font{QString::fromUtf8(c.Stored), 12, c.Bold ? 1 : 0, 0});
+        report.OnReadDataField = [&c](TVReportBase *, int, int, QString &t) { t = QString::fromUtf8(c.Text); };
+        report.Page()->GetHeader()->SetHeight(0);
+        report.Page()->GetFooter()->SetHeight(0);
+        auto pdf = CreateRender_Pdf(true, &report);
+        pdf->SetFileName(dir.filePath("faces.pdf"));
+        report.SetRowCount(1);
+        report.Render();
+        ASSERT_TRUE(pdf->LastSaveSucceeded());
+        EXPECT_EQ(pdfFaces(dir.filePath("faces.pdf")), c.Faces);
+    }
+}
 
 TEST(DeviceRenderers, FileNamesTakeTheirDeviceExtension)
 {

@@ -418,13 +418,54 @@ QStringList wrapped(const QString &Text, const QString &Font, double Size, doubl
     return lines;
 }
 
+// The font a standard header's company name is set in and the width of its place when the
+// name fits.
+std::pair<QString, double> headerNamePlace()
+{
+    auto core = TReportCore::Make<TReportCore>(nullptr);
+    TVR_Section *head = core->GetReport()->Page()->GetHeader();
+    RepCreatePageHeader(head, 14);
+    TVR_Field *name = byCode(head, 1601);
+    if (!name)
+        return {};
+    TVR_PropList props;
+    name->GetPropNamesAndValues(props, nullptr);
+    return {PropValue(props, "FontName"), name->GetWidth()};
+}
+
+// The shortest run of Words, from the first, wider than Width at Size points in Font, measured
+// in the face that prints it: faces differ in width by more than a word, so a name is made to
+// be too wide rather than written for one face.
+QString widerThan(const QString &Words, const QString &Font, int Size, double Width)
+{
+    QString run;
+    for (const QString &word : Words.split(QLatin1Char(' '))) {
+        if (!run.isEmpty())
+            run += QLatin1Char(' ');
+        run += word;
+        if (TextWidthMm(run, Font, Size, true) > Width)
+            break;
+    }
+    return run;
+}
+
 } // namespace
 
 TEST_F(ReportCoreTest, TheCompanyNamePrintsWholeInTheStandardHeader)
 {
     test::ScopedBuiltinFields builtin;
-    const QString englishLong = QStringLiteral("Al Nakheel Trading and Catering Company for Foodstuffs");
-    const QString arabicLong = QStringLiteral("شركة النخيل للتجارة والإعاشة للمواد الغذائية");
+    const auto [headerFont, namePlace] = headerNamePlace();
+    const QString english = QStringLiteral("Al Nakheel Trading and Catering Company for Foodstuffs and General Supplies");
+    const QString arabic = QStringLiteral("شركة النخيل للتجارة والإعاشة للمواد الغذائية والتوريدات العامة والمقاولات");
+    // Too wide at 15 points, yet whole on one line at the least size a name is set in (10
+    // points); the long names too wide for one line at that size.
+    const QString littleTooWide = widerThan(english, headerFont, 15, namePlace);
+    const QString englishLong = widerThan(english, headerFont, 10, namePlace);
+    const QString arabicLong = widerThan(arabic, headerFont, 10, namePlace);
+    ASSERT_GT(TextWidthMm(littleTooWide, headerFont, 15, true), namePlace) << littleTooWide.toStdString();
+    ASSERT_LT(TextWidthMm(littleTooWide, headerFont, 10, true), namePlace - 1) << littleTooWide.toStdString();
+    ASSERT_GT(TextWidthMm(englishLong, headerFont, 10, true), namePlace) << englishLong.toStdString();
+    ASSERT_GT(TextWidthMm(arabicLong, headerFont, 10, true), namePlace) << arabicLong.toStdString();
     struct Case {
         const char *Name;
         QString Company, Activity;
@@ -434,7 +475,7 @@ TEST_F(ReportCoreTest, TheCompanyNamePrintsWholeInTheStandardHeader)
     const Case cases[] = {
         {"a short name", QStringLiteral("Dukanor Trading"), QString(), true, 1},
         {"a short Arabic name", QStringLiteral("شركة دكانور التجارية"), QStringLiteral("تجارة عامة"), true, 1},
-        {"a name a little too wide", QStringLiteral("Al Nakheel Trading Company"), QString(), false, 1},
+        {"a name a little too wide", littleTooWide, QString(), false, 1},
         {"a long name", englishLong, QString(), false, 2},
         {"a long Arabic name", arabicLong, QString(), false, 2},
         {"a long name over an activity", englishLong, QStringLiteral("Foodstuffs and catering"), false, 2},

@@ -1,8 +1,6 @@
 #include "documents/print/BuiltLayouts.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMap>
 #include <QStringList>
@@ -11,6 +9,7 @@
 #include <memory>
 
 #include "reportengine/BarCodeFields.h"
+#include "reportengine/PrintFonts.h"
 #include "reportengine/ReportBase.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
@@ -60,7 +59,7 @@ namespace builtlayout {
 
 namespace {
 
-const QString kFont = QStringLiteral("DejaVu Sans");
+const QString kFont = DefPrintFamily;
 
 // The width in millimetres a text takes in the layouts' font at a size in points (measured
 // at a hundred pixels a point, so that no screen's resolution rounds it; estimated where
@@ -69,10 +68,7 @@ double TextWidthMm(const QString &Text, double Points, bool Bold)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return Text.size() * Points * 0.62 * 25.4 / 72.0;
-    QFont f(kFont);
-    f.setPixelSize(std::max(1, int(std::lround(Points * 100))));
-    f.setBold(Bold);
-    return QFontMetricsF(f).horizontalAdvance(Text) / 100.0 * 25.4 / 72.0;
+    return report::TextWidthMm(Text, kFont, Points, Bold);
 }
 
 // The lines a text needs in a width when wrapped at its blanks (at most Max).

@@ -1,5 +1,6 @@
 #include "reportengine/designer/RepDesignFields.h"
 
+#include "reportengine/PrintFonts.h"
 #include "reportengine/Renderer.h"
 #include "reportengine/designer/RepDesign.h"
 
@@ -718,7 +719,7 @@ void drawCodeContent(QPainter &Canvas, const QRect &R, const QString &Text, cons
     }
     Canvas.save();
     Canvas.fillRect(R, Qt::white);
-    QFont f(QStringLiteral("Arial"));
+    QFont f = PrintFont(QStringLiteral("Arial"));
     f.setPointSize(8);
     Canvas.setFont(f);
     Canvas.setPen(QColor(0x80, 0x80, 0x80));
