@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
+#include "reportengine/PrintFonts.h"
 
 // Named, so that its names stay apart from those of the other test files compiled with it.
 namespace firstday {
@@ -89,6 +90,17 @@ protected:
                     found = l;
             EXPECT_TRUE(found.contains(QLatin1String(t.Value))) << label.toStdString() << " shows " << found.toStdString();
         }
+
+        // The faces it prints in are the program's own, each carried in the file: the invoice
+        // looks the same from every workstation, whatever other fonts the machine has.
+        QStringList faces = report::PrintFaces();
+        for (QString &f : faces)
+            f.remove(QLatin1Char(' '));
+        const QStringList fonts = testpdf::FileFonts(File);
+        EXPECT_FALSE(fonts.isEmpty());
+        for (const QString &font : fonts)
+            EXPECT_TRUE(faces.contains(font.section(QLatin1Char('-'), 0, 0)) && !font.endsWith(QLatin1String("(not embedded)")))
+                << font.toStdString();
 
         // The QR code's payload: tag, length and UTF-8 value of the seller's name, its VAT
         // number, the invoice's time, the total with VAT and the VAT, in base 64.

@@ -1,12 +1,15 @@
 #include "TestFields.h"
 
 #include "reportengine/DeviceRenderers.h"
+#include "reportengine/PrintFonts.h"
 #include "reportengine/ReportFields.h"
+#include "support/PdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,25 +62,6 @@ struct TwoPages {
     }
 };
 
-// The faces a PDF names, as pdffonts lists them without their subset prefix, each marked when
-// the file does not embed it.
-QStringList pdfFaces(const QString &pdf)
-{
-    QStringList out;
-    const QStringList lines = runTool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
-    // Two heading lines; then the name, its type and encoding, and "emb sub uni" and the object.
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QStringList cols = lines[i].split(' ', Qt::SkipEmptyParts);
-        if (cols.size() < 7)
-            continue;
-        const QString name = cols[0].mid(cols[0].indexOf('+') + 1);
-        out << (cols[cols.size() - 5] == "yes" ? name : name + " (not embedded)");
-    }
-    out.sort();
-    out.removeDuplicates();
-    return out;
-}
-
 } // namespace
 
 TEST(DeviceRenderers, APdfEmbedsTheInstalledFacesAStoredFontNamePrintsIn)
@@ -93,11 +77,12 @@ TEST(DeviceRenderers, APdfEmbedsTheInstalledFacesAStoredFontNamePrintsIn)
         QStringList Faces;
     };
     const Case cases[] = {
-        {"Times New Roman", true, "Tax invoice فاتورة ضريبية", {"NotoNaskhArabic-Bold", "NotoSerif-Bold"}},
+        {"Times New Roman", true, "Tax invoice فاتورة ضريبية", {"NotoSansArabic-Bold", "NotoSerif-Bold"}},
         {"Times New Roman", false, "Tax invoice", {"NotoSerif-Regular"}},
         {"Arial", false, "Total الإجمالي", {"NotoSans-Regular", "NotoSansArabic-Regular"}},
         {"Tahoma", true, "Total", {"NotoSans-Bold"}},
-        {"Traditional Arabic", false, "الإجمالي Total", {"NotoNaskhArabic-Regular", "NotoSerif-Regular"}},
+        {"Traditional Arabic", false, "الإجمالي Total", {"NotoSans-Regular", "NotoSansArabic-Regular"}},
+        {"Noto Naskh Arabic", true, "الأصناف", {"NotoSansArabic-Bold"}},
         {"", false, "Total الإجمالي", {"DejaVuSans"}},
         // The fixed-width face has no direction mark; the mark the renderer puts before a
         // line comes from its Arabic companion.
@@ -105,6 +90,9 @@ TEST(DeviceRenderers, APdfEmbedsTheInstalledFacesAStoredFontNamePrintsIn)
         {"Liberation Serif", false, "Tax invoice", {"NotoSerif-Regular"}},
         {"Nimbus Sans", false, "Tax invoice", {"NotoSans-Regular"}},
     };
+    // Every face a page may name is on this machine, as the set-up installs it.
+    for (const QString &face : PrintFaces())
+        ASSERT_TRUE(QFontDatabase::hasFamily(face)) << face.toStdString();
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.Stored) + (c.Bold ? " bold" : ""));
@@ -121,7 +109,12 @@ TEST(DeviceRenderers, APdfEmbedsTheInstalledFacesAStoredFontNamePrintsIn)
         report.SetRowCount(1);
         report.Render();
         ASSERT_TRUE(pdf->LastSaveSucceeded());
-        EXPECT_EQ(pdfFaces(dir.filePath("faces.pdf")), c.Faces);
+        EXPECT_EQ(testpdf::FileFonts(dir.filePath("faces.pdf")), c.Faces);
+        // Its words read back as typed, the ligatures' letters among them (a reader orders
+        // the runs of two directions its own way).
+        const QString read = testpdf::FileText(dir.filePath("faces.pdf"));
+        for (const QString &word : QString::fromUtf8(c.Text).split(' '))
+            EXPECT_TRUE(read.contains(word)) << word.toStdString() << " in " << read.toStdString();
     }
 }
 

@@ -30,6 +30,29 @@ inline QString FileText(const QString &File, bool Layout = false)
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
+// The faces a PDF file names, as pdffonts lists them without their subset prefix ("NotoSerif-Bold"),
+// each marked " (not embedded)" when the file does not carry it; sorted, each once.
+inline QStringList FileFonts(const QString &File)
+{
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {File});
+    if (!fonts.waitForFinished(30000) || fonts.exitCode() != 0)
+        return {QStringLiteral("<pdffonts failed>")};
+    QStringList out;
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Two heading lines; then the name, its type and encoding, "emb sub uni" and the object.
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList cols = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() < 7)
+            continue;
+        const QString name = cols[0].mid(cols[0].indexOf(QLatin1Char('+')) + 1);
+        out << (cols[cols.size() - 5] == QLatin1String("yes") ? name : name + QStringLiteral(" (not embedded)"));
+    }
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
 // Print hands the renderer to the window (e.g. `F->PrintReport(pdf)`); the text of what it
 // printed, empty when no PDF was written.
 inline QString PrintedText(const std::function<void(const std::shared_ptr<report::TVR_PdfRenderer> &)> &Print,
