@@ -1,6 +1,7 @@
 #include "documents/Doc.h"
 
 #include "appcore/AppBaseHelper.h"
+#include "documents/DocBasicData.h"
 #include "documents/DocHelper.h"
 #include "documents/DocType.h"
 #include "documents/Module.h"
@@ -501,6 +502,8 @@ bool TDoc::Save()
         return false;
     if (FModule && !FModule->CanDoAction(this, dcaSave))
         return false;
+    if (auto *header = dynamic_cast<TDocBasicData *>(FBsicComp); header && DocId() == 0)
+        header->TakeIssueTime();
     if (!Validate())
         return false;
     RefreshExeVer();

@@ -1,5 +1,6 @@
 #include "documents/DocBasicData.h"
 
+#include <QDateTime>
 #include <memory>
 
 #include "appcore/AppBaseHelper.h"
@@ -11,6 +12,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/ValueHelpers.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/dates/Gregorian.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/ColumnSizes.h"
 
@@ -44,6 +46,7 @@ bool TDocBasicData::DoNew()
     FDocGUID.clear();
     FOtherDocCode.clear();
     FDocDate = MakeNewDocDate();
+    FStartedOn = FDocDate == TodayDayNumber() ? FDocDate : 0;
     FDocTime = NowDateTime();
     FPrinted = FPosted = FDeleted = FIsSystem = false;
     FFlagId = 0;
@@ -60,6 +63,15 @@ bool TDocBasicData::DoNew()
     FIntegrationResult.clear();
     FDayCounter = 0;
     return true;
+}
+
+void TDocBasicData::TakeIssueTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int today = QDateToDayNumber(now.date());
+    if (FStartedOn != 0 && FDocDate == FStartedOn)
+        FDocDate = FStartedOn = today;
+    FDocTime = double(today) + double(now.time().msecsSinceStartOfDay() / 1000) / 86400.0;
 }
 
 bool TDocBasicData::DoValidate()

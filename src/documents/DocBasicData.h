@@ -54,6 +54,12 @@ public:
     bool LateCounterRow(int &Kind, qint64 &TypeId, qint64 &BranchId);
     void LateCounterRaised(qint64 Counter, QString &Code);
 
+    // A new document is issued when it is saved, not when its window was opened: its time
+    // of day then, to the whole second (its print, its QR code and its e-invoice each read
+    // that second, none rounds it another way), and today's date where it still has the day
+    // it was started on (a date the user chose stays).
+    void TakeIssueTime();
+
     // Start-up schema step: adds docs.UserId where it is missing. False when a statement
     // failed.
     static bool Upgrade_AddUserId(TDbObject *Db);
@@ -64,6 +70,8 @@ protected:
     bool UpdateExisting();
 
 private:
+    // The day a new document was started on, when that was its date (0: none).
+    int FStartedOn = 0;
     bool FNumberLate = false;
     // The header row of this save was written without its number.
     bool FNumberOwed = false;
