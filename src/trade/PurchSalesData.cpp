@@ -220,6 +220,36 @@ Money TPurchSalesData::CashReturned() const
     return r < Money() ? Money() : r;
 }
 
+Money TPurchSalesData::TillPaid() const
+{
+    const Money paid = Paid();
+    if (paid != Money() || FCashRecived <= Money())
+        return paid;
+    const Money due = GetDocNet();
+    if (due <= Money())
+        return Money();
+    return FCashRecived < due ? FCashRecived : due;
+}
+
+Money TPurchSalesData::TillChange() const
+{
+    const Money r = FCashRecived - TillPaid();
+    return r < Money() ? Money() : r;
+}
+
+Money TPurchSalesData::ItemsTotalAsTyped() const
+{
+    TSalePurchDocDetails *l = Lines();
+    TSalePurchDoc *d = Doc();
+    if (!l || !d || !d->GetUseVat() || !d->GetVatInPrice())
+        return FItemsTotal;
+    Money sum;
+    for (int i = 0; i < l->Count(); ++i)
+        if (TSalePurchDetItem *line = l->Items(i); line->ItemIdValue() != 0 && !line->IsMemo())
+            sum += line->ValueB4DiscountAsTyped();
+    return sum;
+}
+
 Money TPurchSalesData::DiscountPercent() const
 {
     if (FDiscountPercent != Money())

@@ -226,6 +226,15 @@ public:
     Money PaidNet() const;
     Money PaidOther() const;
     Money CashReturned() const;
+    // What the till shows while the cash handed over is typed: once a payment is booked, the
+    // payments; before, the cash handed over pays the amount due (what F5 books), so the
+    // paid amount is the part of the due it covers and the change what it holds beyond.
+    Money TillPaid() const;
+    Money TillChange() const;
+    // The items total as the lines print their values: with prices that include VAT, the
+    // sum of each line's quantity times its price with VAT, to the cent (the lines' values
+    // with VAT before a discount on the total); else the items total.
+    Money ItemsTotalAsTyped() const;
     Money DiscountPercent() const;
     // The party's own discount percent (the customer's or supplier's), 0 without a party.
     Money OwnerDiscountPercent() const;

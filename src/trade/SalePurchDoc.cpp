@@ -112,6 +112,21 @@ Money TSalePurchDetItem::GetNetDisplayValue() const
     return d && d->GetDiscountOnTotal() ? v : v - GetDirDiscTot();
 }
 
+Money TSalePurchDetItem::ValueAsTyped() const
+{
+    if (!PriceIncludesVat())
+        return GetNetDisplayValue();
+    TSalePurchDoc *d = Doc();
+    return d && d->GetDiscountOnTotal() ? ValueB4DiscountAsTyped() : GetValueAfterVat();
+}
+
+Money TSalePurchDetItem::ValueB4DiscountAsTyped() const
+{
+    if (!PriceIncludesVat())
+        return GetQtyValue();
+    return CurRound(prices::Mul(GetUnitQty(), GetUnitPriceVAT()));
+}
+
 bool TSalePurchDetItem::LoadCharacteristics()
 {
     const bool ok = TStoreDetItem::LoadCharacteristics();

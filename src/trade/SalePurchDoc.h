@@ -80,6 +80,14 @@ public:
     Money ValueBeforeVat() const { return GetValueBeforeVat(); }
     Money ValueB4Discount() const { return GetValueBeforeDiscount(); }
     Money ConsumerPrice() const { return GetConsumerPrice(); }
+    // The quantity times the price as it is typed, to the cent: with prices that include VAT
+    // the price with VAT, else the value before discount. A line's printed price times its
+    // quantity gives this.
+    Money ValueB4DiscountAsTyped() const;
+    // The line's value as its grid shows and prints it beside its price: with VAT beside a
+    // price typed with VAT (the column is typed so: a value typed there is taken as with
+    // VAT; 3 x 57.50 read 150.00 beside it), else the value before VAT.
+    Money ValueAsTyped() const;
     // A real line: it has an item and is not a note.
     bool IsReal() const { return ItemIdValue() != 0 && !IsMemo(); }
 

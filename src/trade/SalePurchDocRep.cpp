@@ -16,7 +16,7 @@ namespace {
 
 // Line fields of the grid that sale and purchase documents add.
 enum : int {
-    fldConsumerPrice = 16, fldPriceVat = 28, fldValueAfterVat = 29, fldPriceB4Vat = 30, fldValueB4Vat = 31,
+    fldNetValue = 7, fldConsumerPrice = 16, fldPriceVat = 28, fldValueAfterVat = 29, fldPriceB4Vat = 30, fldValueB4Vat = 31,
     fldValueB4Disc = 36, fldReserved = 42, fldRecived = 43, fldNotRecived = 44
 };
 
@@ -47,6 +47,12 @@ void TSalePurchDocDetReader::GetTableText(int Field, int Row, QString &Text)
         return;
     }
     switch (Field) {
+    case fldNetValue:
+        if (l->PriceIncludesVat())
+            Text = money(l->ValueAsTyped());
+        else
+            TStoreDocReader::GetTableText(Field, Row, Text);
+        break;
     case fldConsumerPrice: Text = plain(l->ConsumerPrice()); break;
     case fldPriceVat: Text = price(l->PriceAfterVat()); break;
     case fldValueAfterVat: Text = money(l->ValueAfterVat()); break;
@@ -68,6 +74,12 @@ void TSalePurchDocDetReader::GetTableData(int Field, int Row, QVariant &Data)
         return;
     }
     switch (Field) {
+    case fldNetValue:
+        if (l->PriceIncludesVat())
+            Data = l->ValueAsTyped().toDouble();
+        else
+            TStoreDocReader::GetTableData(Field, Row, Data);
+        break;
     case fldPriceVat: Data = l->PriceAfterVat(); break;
     case fldValueAfterVat: Data = l->ValueAfterVat().toDouble(); break;
     case fldPriceB4Vat: Data = l->PriceBeforeVat(); break;
@@ -201,6 +213,15 @@ void TSalePurchDocRep::RepReadTextField(int FieldCode, QString &Text)
     case 1177: Text = money(h->ItemsTotalNotServices()); break;
     case 1178: Text = QString::number(h->ItemsCountServices()); break;
     case 1179: Text = QString::number(h->ItemsCountNotServices()); break;
+    // The items total and the discount as the lines print their values: with prices that
+    // include VAT, both with VAT (the discount is what comes off the lines' values to the
+    // amount due); else the items total and the discount.
+    case 1184: Text = money(h->ItemsTotalAsTyped()); break;
+    case 1185: {
+        const bool withVat = d->GetUseVat() && d->GetVatInPrice();
+        Text = money(withVat ? h->ItemsTotalAsTyped() - h->GetDocNet() : h->TotalDiscount());
+        break;
+    }
     case 1182: Text = h->PaymentNames(loArabic); break;
     case 1183: Text = h->PaymentNames(loLatin); break;
     default:
@@ -227,7 +248,9 @@ const QList<TColumn> &InvoiceColumns()
         {{"الصنف", "Item"}, 2103, 48, false},
         {{"الكمية", "Qty"}, 2104, 12, true},
         {{"الوحدة", "Unit"}, 2105, 14, false},
-        {{"السعر", "Price"}, 2106, 16, true, kFmtMoney},
+        // The price before VAT whatever prices are typed with: a line's quantity times its
+        // price, less its discount, plus its VAT is its total with VAT.
+        {{"سعر الوحدة قبل الضريبة", "Unit price excl. VAT"}, 2130, 16, true, kFmtMoney},
         {{"الخصم", "Discount"}, 2117, 14, true},
         {{"الضريبة %", "VAT %"}, 2127, 12, true},
         {{"الضريبة", "VAT"}, 2126, 14, true},
@@ -276,15 +299,28 @@ bool BuildSaleLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
                     {{"التاريخ", "Date"}, 1103},
                     {{"الوقت", "Time"}, 1104},
                     {{"الكاشير", "Cashier"}, 1111}};
+        // The price as it is typed and the line's value beside it (both with VAT where prices
+        // include it, both without where not), before a discount on the total: the lines
+        // add up to the items total under them.
         l.Columns = {{{"الصنف", "Item"}, 2103, 34, false},
                      {{"الكمية", "Qty"}, 2104, 10, true},
                      {{"السعر", "Price"}, 2106, 12, true, kFmtMoney},
-                     {{"الإجمالي", "Total"}, 2129, 16, true}};
+                     {{"الإجمالي", "Total"}, 2107, 16, true}};
         l.Footer = {"شكراً لزيارتكم", "Thank you for your visit"};
     } else {
         l.Columns = InvoiceColumns();
     }
     l.Totals = InvoiceTotals();
+    if (pos) {
+        if (FDocHelper && FDocHelper->IsSet(QStringLiteral("UseVat")) && FDocHelper->IsSet(QStringLiteral("SalesVatInPrice")))
+            l.Totals = {{{"إجمالي الأصناف شامل الضريبة", "Items total incl. VAT"}, 1184},
+                        {{"الخصم شامل الضريبة", "Discount incl. VAT"}, 1185},
+                        {{"الإجمالي شامل الضريبة", "Total including VAT"}, 1134},
+                        {{"ضريبة القيمة المضافة", "VAT"}, 1133},
+                        {{"الإجمالي غير شامل الضريبة", "Total excluding VAT"}, 1132}};
+        // What the customer handed over and the change given back.
+        l.Totals << TLabelled{{"المبلغ المستلم", "Amount received"}, 1136} << TLabelled{{"الباقي", "Change"}, 1137};
+    }
     if (invoice)
         l.QrCode = 1140;
     l.AmountInWords = 1135;

@@ -40,18 +40,6 @@ protected:
                                      "PmId=4), ROUND(s.CashReturned, 2)) FROM docs_sales s WHERE s.DocId=%1")
                           .arg(Id));
     }
-    // The items scanned into the point of sale by their barcodes, one scan each.
-    static void Scan(TSale_FormBasePOS *F, const QStringList &Barcodes)
-    {
-        const int code = F->GridManager()->FieldIndexToGridCol(sgfCode);
-        for (const QString &b : Barcodes) {
-            const guitest::GridDriver d{F->GridItems};
-            d.GoTo(code, F->GetPOSDoc()->Items()->Count() + 1);
-            d.Type(b);
-            d.Key(Qt::Key_Return);
-            Settle();
-        }
-    }
     // The value typed into a row of the payments dialog's grid, Enter to leave it.
     static void PaymentCell(TJoin_FrmDocPayments *F, int Row, const QString &Text)
     {
@@ -136,7 +124,7 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
         ExpectShown("the point of sale");
         for (TSale &s : sales) {
             SCOPED_TRACE(s.What);
-            Scan(f, s.Scans);
+            ScanAtTill(f, s.Scans);
             ExpectShown("the scans");
             const qint64 before = LastDoc(304);
             if (s.Pay == ByCard) {

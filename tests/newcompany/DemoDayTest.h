@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include "../controls/GridDriver.h"
 #include "../controls/GuiFixture.h"
@@ -44,8 +46,14 @@
 #include "controls/MyEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
+#include "einvoice/EgsUnit.h"
+#include "einvoice/SimpleSSL.h"
+#include "einvoice/ZatcaCsr.h"
+#include "einvoice/ZatcaSettings.h"
 #include "fixture/NewCompany.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/buffers/MyBuffer.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/BarCodeFields.h"
 #include "reportengine/RepDisplay.h"
@@ -156,6 +164,18 @@ protected:
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : W;
         QTest::keyClick(target, K, Mods);
         Settle();
+    }
+    // The items scanned into the point of sale by their barcodes, one scan each.
+    static void ScanAtTill(TSale_FormBasePOS *F, const QStringList &Barcodes)
+    {
+        const int code = F->GridManager()->FieldIndexToGridCol(sgfCode);
+        for (const QString &b : Barcodes) {
+            const guitest::GridDriver d{F->GridItems};
+            d.GoTo(code, F->GetPOSDoc()->Items()->Count() + 1);
+            d.Type(b);
+            d.Key(Qt::Key_Return);
+            Settle();
+        }
     }
     // Picks an entry of a combo box with the arrow keys, as a person does without opening it.
     static void Choose(QComboBox *C, int Index)
@@ -281,6 +301,73 @@ protected:
         }
         ExpectShown("the posting", {QStringLiteral("MsgDone")}, {noDocs});
         CloseChildren();
+    }
+
+    // The e-invoicing unit of the main branch, saved as the unit window saves it, in the
+    // simulation environment with a key of its own and a certificate of that key; invoices
+    // wait in its chain to be sent by hand.
+    void MakeEinvoiceUnit()
+    {
+        // The unit's key, and a certificate of it as the authority hands one back (its DER in
+        // Base64, that text in Base64 again).
+        TSimpleSSL ssl;
+        const TEvpPKeyPtr key = ssl.GenerateEccKey(QStringLiteral("secp256k1"));
+        ASSERT_TRUE(key);
+        QString keyText = ssl.GenerateEccPrivateKey(key.get());
+        keyText.remove(QRegularExpression(QStringLiteral("-----[A-Z ]+-----|\\s")));
+        X509 *x = X509_new();
+        ASSERT_NE(x, nullptr);
+        X509_set_version(x, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x), 4242);
+        X509_gmtime_adj(X509_getm_notBefore(x), -86400);
+        X509_gmtime_adj(X509_getm_notAfter(x), 86400L * 365);
+        X509_set_pubkey(x, key.get());
+        X509_NAME *name = X509_get_subject_name(x);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Till 1"), -1, -1, 0);
+        X509_set_issuer_name(x, name);
+        ASSERT_GT(X509_sign(x, key.get(), EVP_sha256()), 0);
+        unsigned char *der = nullptr;
+        const int derSize = i2d_X509(x, &der);
+        const QByteArray certDer(reinterpret_cast<const char *>(der), derSize);
+        OPENSSL_free(der);
+        X509_free(x);
+        ASSERT_GT(derSize, 0);
+        const QString cert = QString::fromLatin1(certDer.toBase64().toBase64());
+        TEgsUnitEdit u;
+        u.SetValueS(TEgsUnit::Machine, QStringLiteral("Till 1"));
+        u.SetValueS(TEgsUnit::Serial, QStringLiteral("ed22f1d8-e6a2-1118-9b58-d9a8f11e445f"));
+        u.SetValueS(TEgsUnit::CRN_number, QStringLiteral("1010010000"));
+        u.SetValueS(TEgsUnit::VAT_name, QStringLiteral("Dukanor Trading Company"));
+        u.SetValueS(TEgsUnit::VAT_number, QStringLiteral("300000000000003"));
+        u.SetValueS(TEgsUnit::branch_name, QStringLiteral("Main branch"));
+        u.SetValueS(TEgsUnit::branch_industry, QStringLiteral("Trading"));
+        u.SetValueS(TEgsUnit::branch_Address, QStringLiteral("RRRD2929"));
+        u.SetBranchId(1);
+        u.Location().SetValueS(TUnitLocation::City, QStringLiteral("Riyadh"));
+        u.Location().SetValueS(TUnitLocation::Street, QStringLiteral("King Fahd Road"));
+        u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("Olaya"));
+        u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+        u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+        u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+        u.SetPhaseIndex(zpSimulation);
+        u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyText);
+        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
+        u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
+        u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+        u.Settings().SetValueB(TEgsUnitSettings::AutoSend, false);
+        u.Settings().SetValueB(TEgsUnitSettings::TestMode, false);
+        ASSERT_TRUE(u.DoSave());
+        FreeEGS_Machine();
+    }
+
+    // The e-invoice stored for a document, as its XML text (empty when none is stored).
+    QString StoredXml(qint64 DocId)
+    {
+        std::unique_ptr<TAbstractRecordSet> rs =
+            Engine->CreateRecordSet(QString(), QStringLiteral("SELECT InvData FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
+        if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0))
+            return QString();
+        return QString::fromUtf8(TMyBaseBuffer::Inflate(QByteArray(rs->GetRawData(0), int(rs->GetRawDataLength(0))), false));
     }
 
     QString CustomerId() { return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1001'")); }
@@ -442,6 +529,29 @@ protected:
             return QString();
         const auto mm = [](const QString &Pts) { return QString::number(qRound(Pts.toDouble() * 25.4 / 72)); };
         return mm(m.captured(1)) + QLatin1Char('x') + mm(m.captured(2));
+    }
+    // How many modules of the QR code printed in the PDF File differ from those of the QR
+    // code of Payload, each read at its centre; -1 when the PDF holds no square picture.
+    static int QrModulesWrong(const QString &File, const QString &Payload)
+    {
+        const QList<QList<bool>> expected = report::TVR_FQRCode::QRModules(Payload, report::vqrAuto);
+        QTemporaryDir images;
+        QProcess pdfimages;
+        pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), File, images.filePath(QStringLiteral("qr"))});
+        if (expected.isEmpty() || !pdfimages.waitForFinished(30000) || pdfimages.exitCode() != 0)
+            return -1;
+        const QImage qr(images.filePath(QStringLiteral("qr-000.png")));
+        const int n = int(expected.size());
+        if (qr.isNull() || qr.width() != qr.height() || qr.width() < n)
+            return -1;
+        const double module = double(qr.width()) / n;
+        int wrong = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const bool dark = qGray(qr.pixel(int((x + 0.5) * module), int((y + 0.5) * module))) < 128;
+                wrong += dark != expected[y][x];
+            }
+        return wrong;
     }
     QTemporaryDir Layouts;
 

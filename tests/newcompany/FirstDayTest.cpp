@@ -117,27 +117,9 @@ protected:
             tlv += char(v.size());
             tlv += v;
         }
-        const QList<QList<bool>> expected =
-            report::TVR_FQRCode::QRModules(QString::fromLatin1(tlv.toBase64()), report::vqrAuto);
-        ASSERT_FALSE(expected.isEmpty());
-        // The printed picture read module by module, at the centre of each.
-        QTemporaryDir images;
-        QProcess pdfimages;
-        pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), File, images.filePath(QStringLiteral("qr"))});
-        ASSERT_TRUE(pdfimages.waitForFinished(30000) && pdfimages.exitCode() == 0);
-        const QImage qr(images.filePath(QStringLiteral("qr-000.png")));
-        ASSERT_FALSE(qr.isNull()) << "the invoice has no picture";
-        ASSERT_EQ(qr.width(), qr.height());
-        const int n = int(expected.size());
-        const double module = double(qr.width()) / n;
-        ASSERT_GE(module, 1.0);
-        int wrong = 0;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const bool dark = qGray(qr.pixel(int((x + 0.5) * module), int((y + 0.5) * module))) < 128;
-                wrong += dark != expected[y][x];
-            }
-        EXPECT_EQ(wrong, 0) << "of " << n * n << " modules the printed QR code differs from the payload of the invoice";
+        // The printed picture read module by module.
+        EXPECT_EQ(QrModulesWrong(File, QString::fromLatin1(tlv.toBase64())), 0)
+            << "the printed QR code differs from the payload of the invoice";
     }
 
     const QDate Due = QDate::currentDate().addDays(30);

@@ -1,5 +1,6 @@
 #include "trade/forms/SalePOSForms.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -485,7 +486,10 @@ void TSale_FormPOS::EdtRecivedChange()
     if (!sd || GetReadOnly())
         return;
     sd->SetCashRecived(EditMoney(EdtRecived));
-    EdtReturned->SetValue(sd->CashReturned().toDouble());
+    // Typed before the sale is paid: the cash pays the amount due, as F5 books it.
+    EdtPaid->SetValue(sd->TillPaid().toDouble());
+    EdtPaidCash->SetValue((sd->PaidCash() + sd->TillPaid() - sd->Paid()).toDouble());
+    EdtReturned->SetValue(sd->TillChange().toDouble());
 }
 
 // ---- discount
@@ -788,6 +792,7 @@ TDocModuleClass TSale_FormBasePOS::GetModuleClass() const
 
 TSale_FormBasePOS::~TSale_FormBasePOS()
 {
+    qApp->removeEventFilter(this);
     if (FModule)
         FModule->NotifyListner().RemoveListner(this);
     FOwnerSearchList.reset();
@@ -865,13 +870,50 @@ void TSale_FormBasePOS::PutData()
     EdtVat->SetValue(sd->GetDocVAT().toDouble());
     EdtCustDue->SetValue(sd->GetDocNet().toDouble());
     LblCustomerDue->SetCaption(EdtCustDue->text());
-    EdtPaid->SetValue(sd->Paid().toDouble());
-    EdtPaidCash->SetValue(sd->PaidCash().toDouble());
+    EdtPaid->SetValue(sd->TillPaid().toDouble());
+    EdtPaidCash->SetValue((sd->PaidCash() + sd->TillPaid() - sd->Paid()).toDouble());
     EdtPaidNet->SetValue(sd->PaidNet().toDouble());
+    // A scan after a save starts the next sale: the one saved is shown no more.
+    const bool last = ShowsLastSale();
+    if (FLastSale.Shown && !last && !FSaving)
+        ForgetLastSale();
+    const Money recived = last ? FLastSale.Recived : sd->CashRecived();
     // Written only when it differs, so that what the cashier types is left alone.
-    if (EditMoney(EdtRecived) != sd->CashRecived())
-        EdtRecived->SetValue(sd->CashRecived().toDouble());
-    EdtReturned->SetValue(sd->CashReturned().toDouble());
+    if (EditMoney(EdtRecived) != recived)
+        EdtRecived->SetValue(recived.toDouble());
+    EdtReturned->SetValue((last ? FLastSale.Change : sd->TillChange()).toDouble());
+    // The large figure the cashier reads is the change to count out, named so.
+    if (last)
+        LblCustomerDue->SetCaption(LblReturned->text() + QLatin1Char(' ') + EdtReturned->text());
+}
+
+bool TSale_FormBasePOS::ShowsLastSale() const
+{
+    TSaleDoc *d = GetPOSDoc();
+    return FLastSale.Shown && d && d->DocId() == 0 && d->Items() && d->Items()->Count() == 0;
+}
+
+void TSale_FormBasePOS::ForgetLastSale()
+{
+    FLastSale = TLastSale();
+    qApp->removeEventFilter(this);
+}
+
+bool TSale_FormBasePOS::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // The first key the cashier presses in this window after a save (the sale saved was
+    // shown until then) shows the new invoice as it is.
+    if (FLastSale.Shown && Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(Watched);
+        if (w == this || isAncestorOf(w)) {
+            ForgetLastSale();
+            PutData();
+            // Typed over the cash of the sale saved, the key starts the new amount.
+            if (w == EdtRecived)
+                EdtRecived->selectAll();
+        }
+    }
+    return TSale_FormPOS::eventFilter(Watched, Event);
 }
 
 void TSale_FormBasePOS::AfterSetMoule()
@@ -962,10 +1004,29 @@ void TSale_FormBasePOS::DoSaveDoc()
     // The till keeps what the sale comes to: cash handed over beyond it went back as change
     // (a stored invoice the zakat rule keeps keeps its payments).
     TSaleDoc *d = GetPOSDoc();
-    if (TDocSalesData *sd = GetDocSalesData(); sd && d && !GetReadOnly() && !(d->DocId() > 0 && ZakatRuleApplies()))
+    TDocSalesData *sd = GetDocSalesData();
+    if (sd && d && !GetReadOnly() && !(d->DocId() > 0 && ZakatRuleApplies()))
         sd->CashBeyondDueAsChange();
-    TSale_FormPOS::DoSaveDoc();
+    // What the sale comes to as it is saved: the new invoice after it shows its change.
+    ForgetLastSale();
+    if (sd && d && d->Items() && d->Items()->Count() > 0 && sd->CashRecived() > Money())
+        FLastSale = {true, sd->CashRecived(), sd->TillChange()};
+    FSaving = true;
+    try {
+        TSale_FormPOS::DoSaveDoc();
+    } catch (...) {
+        FSaving = false;
+        ForgetLastSale();
+        throw;
+    }
+    FSaving = false;
+    // A save that failed leaves the invoice as it was: it is shown as it is.
+    if (FLastSale.Shown && !ShowsLastSale())
+        ForgetLastSale();
+    else if (FLastSale.Shown)
+        qApp->installEventFilter(this);
     RefreshGrid();
+    PutData();
 }
 
 int TSale_FormBasePOS::GridFieldOfCol(int Col) const

@@ -162,6 +162,7 @@ public:
 protected:
     void MyCreate() override;
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
     int GridFieldOfCol(int Col) const override;
     void RefreshGrid() override;
     void RefreshColumns() override;
@@ -170,6 +171,20 @@ protected:
     std::unique_ptr<TBasicDataManager> FDataManager;
     std::unique_ptr<TItemsGridManager> FGridManager;
     std::unique_ptr<TBaseOwnerComboSearchList> FOwnerSearchList;
+
+private:
+    // The sale just saved: the cash handed over and the change, which the new empty invoice
+    // shows until the cashier's next key or scan, so that the change can be counted out.
+    struct TLastSale
+    {
+        bool Shown = false;
+        Money Recived, Change;
+    };
+    TLastSale FLastSale;
+    bool FSaving = false;
+    // Whether the window shows the sale just saved rather than the current invoice.
+    bool ShowsLastSale() const;
+    void ForgetLastSale();
 };
 
 // The point-of-sale invoice (type 304).
