@@ -6,8 +6,14 @@
 // the roll and on the tax invoice, with prices typed without VAT and with it; and a sale is
 // issued when it is saved: its print, its QR code and its e-invoice read the same second.
 
+#include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
