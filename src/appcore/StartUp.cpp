@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <memory>
 
@@ -281,43 +280,6 @@ QString quotedTexts(const QStringList &Values)
     return QLatin1Char('\'') + Values.join(QStringLiteral("', '")) + QLatin1Char('\'');
 }
 
-// A parameter list as the server lists it and as a statement writes it, brought to one
-// form: lower case, single blanks, IN where no mode is written, no display width of an
-// integer type ("int(10) unsigned" and "INT UNSIGNED" agree).
-QString sameProcedureParams(const QString &Params, bool Written)
-{
-    QStringList out;
-    QString current;
-    int depth = 0;
-    auto take = [&] {
-        QString p = current.simplified().toLower();
-        current.clear();
-        if (p.isEmpty())
-            return;
-        static const QRegularExpression width(
-            QStringLiteral("\\b(tinyint|smallint|mediumint|int|integer|bigint)\\s*\\(\\s*\\d+\\s*\\)"));
-        p.replace(width, QStringLiteral("\\1"));
-        static const QRegularExpression integer(QStringLiteral("\\binteger\\b"));
-        p.replace(integer, QStringLiteral("int"));
-        if (Written && !p.startsWith(QLatin1String("in ")) && !p.startsWith(QLatin1String("out "))
-            && !p.startsWith(QLatin1String("inout ")))
-            p.prepend(QStringLiteral("in "));
-        out << p;
-    };
-    for (const QChar c : Params) {
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        if (c == QLatin1Char(',') && depth == 0)
-            take();
-        else
-            current += c;
-    }
-    take();
-    return out.join(QLatin1Char(','));
-}
-
 // The characteristics as the server lists them: data access, deterministic, security and
 // comment (the start-up's procedures carry none).
 QString sameProcedureTraits(const QStringList &Characteristics)
@@ -343,37 +305,46 @@ QSet<int> ScriptsWithProceduresNotAsWritten(TDbObject *Db, const QStringList &Sc
 {
     struct TWanted
     {
-        int Script;
-        QString Body, Traits, Params;
+        QString Name, Body, Traits;
+        int Script = 0;
     };
+    // A script's procedures as they are wanted, worked out once a process for each text.
+    static QHash<QString, QList<TWanted>> known;
     QHash<QString, TWanted> wanted; // lower-case name
     QStringList names;
     QSet<int> off;
     for (int i = 0; i < int(Scripts.size()); ++i) {
         if (Scripts[i].trimmed().isEmpty())
             off.insert(i);
-        for (const QString &statement : SqlStatements(Scripts[i], true, false)) {
-            TSqlProcedureParts p;
-            if (!SqlReplaceProcedureParts(statement, p))
-                continue;
-            wanted.insert(p.Name.toLower(),
-                          {i,
-                           QString::fromLatin1(QCryptographicHash::hash(p.Body.toUtf8(), QCryptographicHash::Md5).toHex()),
-                           sameProcedureTraits(p.Characteristics), sameProcedureParams(p.Params, true)});
-            names << p.Name;
+        auto it = known.constFind(Scripts[i]);
+        if (it == known.constEnd()) {
+            QList<TWanted> procedures;
+            for (const QString &statement : SqlStatements(Scripts[i], true, false)) {
+                TSqlProcedureParts p;
+                if (SqlReplaceProcedureParts(statement, p))
+                    procedures.append({p.Name,
+                                       QString::fromLatin1(
+                                           QCryptographicHash::hash(p.Body.toUtf8(), QCryptographicHash::Md5).toHex()),
+                                       sameProcedureTraits(p.Characteristics)});
+            }
+            it = known.insert(Scripts[i], procedures);
+        }
+        for (TWanted w : *it) {
+            w.Script = i;
+            names << w.Name;
+            wanted.insert(w.Name.toLower(), w);
         }
     }
     if (wanted.isEmpty() || !Db)
         return off;
     // Only those this connection would create just so: the same definer, SQL mode, character
     // sets and database collation (as the start-up's full comparison, ExecuteSchemaScript).
+    // The parameters are left to that comparison, which a new build runs: the server lists
+    // them only by reading and parsing every routine again (some 12 ms a start).
     std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
         QStringLiteral(
             "SELECT r.ROUTINE_NAME, MD5(r.ROUTINE_DEFINITION), CONCAT_WS('|', r.SQL_DATA_ACCESS, r.IS_DETERMINISTIC, "
-            "r.SECURITY_TYPE, r.ROUTINE_COMMENT), (SELECT GROUP_CONCAT(CONCAT_WS(' ', p.PARAMETER_MODE, "
-            "p.PARAMETER_NAME, p.DTD_IDENTIFIER) ORDER BY p.ORDINAL_POSITION SEPARATOR ',') FROM "
-            "information_schema.PARAMETERS AS p WHERE p.SPECIFIC_SCHEMA=r.ROUTINE_SCHEMA AND "
-            "p.SPECIFIC_NAME=r.ROUTINE_NAME AND p.ROUTINE_TYPE='PROCEDURE') FROM information_schema.ROUTINES AS r "
+            "r.SECURITY_TYPE, r.ROUTINE_COMMENT) FROM information_schema.ROUTINES AS r "
             "WHERE r.ROUTINE_SCHEMA=DATABASE() AND r.ROUTINE_TYPE='PROCEDURE' AND r.ROUTINE_NAME IN (%1) AND "
             "r.DEFINER=CURRENT_USER() AND r.SQL_MODE=@@SESSION.sql_mode AND "
             "r.CHARACTER_SET_CLIENT=@@SESSION.character_set_client AND "
@@ -384,8 +355,7 @@ QSet<int> ScriptsWithProceduresNotAsWritten(TDbObject *Db, const QStringList &Sc
         for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
             const auto it = wanted.constFind(rs->GetFieldValue(0).toString().toLower());
             if (it != wanted.constEnd() && rs->GetFieldValue(1).toString() == it->Body
-                && rs->GetFieldValue(2).toString() == it->Traits
-                && sameProcedureParams(rs->GetFieldValue(3).toString(), false) == it->Params)
+                && rs->GetFieldValue(2).toString() == it->Traits)
                 current.insert(it.key());
         }
     for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)

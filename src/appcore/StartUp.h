@@ -65,8 +65,8 @@ QString UpgradeMark(const QString &Build, const QString &Step);
 bool RunUpgradeStepsOnce(const QString &Build);
 // Of the scripts, those (their indices) holding a "CREATE OR REPLACE PROCEDURE" whose
 // procedure the database lacks or holds otherwise than this connection would create it
-// (body, parameters, characteristics, definer, SQL mode, character sets), in one read; an
-// empty script counts as off.
+// (body, characteristics, definer, SQL mode, character sets), in one read; an empty script
+// counts as off.
 QSet<int> ScriptsWithProceduresNotAsWritten(TDbObject *Db, const QStringList &Scripts);
 
 // The "CFG" mode: with the switch or command given, shows the local configuration editor

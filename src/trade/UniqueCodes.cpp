@@ -1,5 +1,6 @@
 #include "trade/UniqueCodes.h"
 
+#include <iterator>
 #include <memory>
 
 #include "appcore/AppBaseHelper.h"
@@ -87,6 +88,21 @@ QStringList CodeKeysMissing(TDbObject *Db, bool *Failed)
     return missing;
 }
 
+bool CodeKeysAllThere(TDbObject *Db)
+{
+    QString tables, keys;
+    for (const TCodeKey &k : kKeys) {
+        tables += (tables.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Table) + QLatin1Char('\'');
+        keys += (keys.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Key) + QLatin1Char('\'');
+    }
+    // By the tables' names alone: the server opens just these three.
+    const QVariant n = Db->GetValue(
+        QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() "
+                       "AND TABLE_NAME IN (%1) AND NON_UNIQUE=0 AND INDEX_NAME IN (%2)")
+            .arg(tables, keys));
+    return Db->ErrorNo() == 0 && n.toInt() == int(std::size(kKeys));
+}
+
 QStringList UpgradeUniqueCodes(TDbObject *Db, bool *Failed)
 {
     QStringList found;
@@ -149,7 +165,6 @@ void RegisterUniqueCodes()
     // every start looks whether all of them are there.
     UpgradeSteps::RegisterLook(QStringLiteral("TSalePurchModule.UpgradeUniqueCodes"), [] {
         TDbObject db(nullptr);
-        bool failed = false;
-        return db.DbEngine() && CodeKeysMissing(&db, &failed).isEmpty() && !failed;
+        return db.DbEngine() && CodeKeysAllThere(&db);
     });
 }

@@ -12,6 +12,9 @@ class TDbObject;
 // The tables (lower case) that are there without their unique code key, in one read. Failed
 // tells of a refused read.
 QStringList CodeKeysMissing(TDbObject *Db, bool *Failed = nullptr);
+// Whether every table holds its unique code key, in one read by the tables' names (the
+// look of every start).
+bool CodeKeysAllThere(TDbObject *Db);
 // Adds every key the company database lacks whose table has no duplicates; one line for
 // each duplicated code found (what, the code, who holds it), their keys left out. Failed
 // tells of a statement the server refused.
