@@ -110,7 +110,7 @@ TGnrl_FrmBaseMain *TProgramSession::ShowMainWindow()
         mainForm = MakeForm<TFrm_Main>();
     mainForm->setAttribute(Qt::WA_DeleteOnClose);
     SetApplicationMainForm(mainForm);
-    mainForm->showMaximized();
+    mainForm->ShowInItsPlace();
     if (auto *pos = qobject_cast<TFrm_MainPOS *>(mainForm))
         pos->MnuSalesInvClick();
 

@@ -22,7 +22,9 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('PostMsg04',      0, 'مشتريات الفرع : %s', 'Purchases of branch : %s'),
 ('DayDocsChanged', 0, 'تم اعتماد أو تعديل بعض المستندات من جهاز آخر ولم يتم الاعتماد، اعرض القوائم مرة أخرى', 'Some of the listed documents were approved or changed on another workstation; nothing was approved. Show the lists again.'),
 ('NoSaleCommToApprove', 0, 'لا توجد عمولات للاعتماد', 'There are no commissions to approve'),
-('SaleCommApproved',    0, 'تم اعتماد العمولات', 'The commissions were approved');
+('SaleCommApproved',    0, 'تم اعتماد العمولات', 'The commissions were approved'),
+('SelectPurchaseMan', 0, 'اختر مندوب المشتريات', 'Choose a purchase man'),
+('DayApproved',       0, 'تم الاعتماد:', 'Approved:');
 
 -- The kinds of men of the sales post type's first filter: 1 salesmen, 2 cashiers.
 INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES

@@ -932,5 +932,5 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 -- The refusal of a sale line priced below the customer's minimum price list (the line's net
 -- unit price, then the minimum), in the same kind of price as the lists hold.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
-('PricLimit', 0, 'السعر %s أقل من الحد الأدنى لسعر الصنف %s في قائمة أسعار العميل. للبيع بأقل منه فعّل "السماح بتجاوز أسعار البيع" في الخيارات، صفحة حدود البيع',
- 'The price %s is below the item''s minimum price %s in the customer''s price lists. To sell below it, tick "Allow going past the sale prices" in Options, on the Sale limits page');
+('PricLimit', 0, 'السعر %s أقل من أقل سعر مسموح به لهذا العميل %s، سعر "أدنى قائمة أسعار" في بطاقة العميل. للبيع بأقل منه اختر قائمة أدنى في "أدنى قائمة أسعار" للعميل من المبيعات > العملاء، أو فعّل "السماح بتجاوز أسعار البيع" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
+ 'The price %s is below the lowest price allowed to this customer, %s, the price of the "Lowest price list" in the customer''s card. To sell below it, choose a lower list in the customer''s "Lowest price list" under Sales > Customers, or tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.');

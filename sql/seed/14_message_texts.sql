@@ -62,8 +62,14 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('InvOverCreditLimit', 0, 'الفاتورة تتجاوز حد الائتمان للعميل. هل تحفظها رغم ذلك؟',
  'The invoice goes past the customer''s credit limit. Save it anyway?'),
 ('PricLimit', 0,
- 'السعر %s أقل من أقل سعر مسموح به %s. للبيع بأقل منه فعّل "السماح بتجاوز أسعار البيع" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
- 'The price %s is below the lowest price allowed, %s. To sell below it, tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.'),
+ 'السعر %s أقل من أقل سعر مسموح به لهذا العميل %s، سعر "أدنى قائمة أسعار" في بطاقة العميل. للبيع بأقل منه اختر قائمة أدنى في "أدنى قائمة أسعار" للعميل من المبيعات > العملاء، أو فعّل "السماح بتجاوز أسعار البيع" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
+ 'The price %s is below the lowest price allowed to this customer, %s, the price of the "Lowest price list" in the customer''s card. To sell below it, choose a lower list in the customer''s "Lowest price list" under Sales > Customers, or tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.'),
+('SalesVatInPriceOn', 0,
+ 'سيصبح سعر بيع كل صنف سعراً شاملاً للضريبة: تُستخرج الضريبة من السعر ولا تضاف إليه. هل تريد المتابعة؟',
+ 'Every item''s sale price becomes a price with VAT: the VAT is taken out of the price instead of added to it. Go on?'),
+('SalesVatInPriceOff', 0,
+ 'سيصبح سعر بيع كل صنف سعراً غير شامل للضريبة: تضاف الضريبة إلى السعر. هل تريد المتابعة؟',
+ 'Every item''s sale price becomes a price without VAT: the VAT is added to the price. Go on?'),
 ('NotifySaleFractRound', 0, 'لا يمكن أخذ المبلغ المكتوب: يجب أن يقل عن المبلغ المستحق بأقل من واحد صحيح.',
  'The amount typed cannot be taken: it must be below the amount due by less than one.'),
 ('NotifySaleReservedQty', 0, 'الكمية محجوزة لمستندات أخرى.', 'The quantity is reserved for other documents.'),
@@ -164,3 +170,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DocNotSavedServer', 0, 'لم يُحفظ المستند: رفضه خادم قاعدة البيانات. ما زال في النافذة كما أدخلته؛ احفظه مرة أخرى بعد معالجة السبب المذكور أدناه.',
  'The document was not saved: the database server refused it. It is still in the window as you entered it; save it again once the reason below is mended.');
+
+-- The refusal of a price below the customer's minimum of earlier versions named only the
+-- company-wide option; it now names the customer's field first. A text a company changed
+-- itself is left alone.
+UPDATE admn_msgs SET
+  MsgTextA = 'السعر %s أقل من أقل سعر مسموح به لهذا العميل %s، سعر "أدنى قائمة أسعار" في بطاقة العميل. للبيع بأقل منه اختر قائمة أدنى في "أدنى قائمة أسعار" للعميل من المبيعات > العملاء، أو فعّل "السماح بتجاوز أسعار البيع" من الإعدادات > خيارات البرنامج > إعدادات المبيعات > حدود البيع.',
+  MsgTextL = 'The price %s is below the lowest price allowed to this customer, %s, the price of the "Lowest price list" in the customer''s card. To sell below it, choose a lower list in the customer''s "Lowest price list" under Sales > Customers, or tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.'
+ WHERE MsgId = 'PricLimit' AND FormId = 0
+   AND MsgTextL IN ('The price %s is below the item''s minimum price %s in the customer''s price lists. To sell below it, tick "Allow going past the sale prices" in Options, on the Sale limits page',
+                    'The price %s is below the lowest price allowed, %s. To sell below it, tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.');

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -381,6 +382,41 @@ void InstallDefaultMsgBoxHook() { g_msgBoxHook = &MsgBox2; }
 
 namespace {
 int g_msgBoxesShowing = 0;
+
+// A box is a window of its own, owned by no other: when it closes nothing hands the
+// activation back, and the keys of the window that showed it (F5, F7, Ctrl+S) went nowhere
+// until a click. Taken when the box comes up; when it has gone the window is made active
+// again and its control that had the focus takes it back (a window closed meanwhile, or
+// one that another modal window now blocks, is left alone).
+class TFocusReturn
+{
+public:
+    TFocusReturn()
+    {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            FWindow = QApplication::activeWindow();
+            FFocus = QApplication::focusWidget();
+        }
+    }
+    ~TFocusReturn()
+    {
+        if (!FWindow || !FWindow->isVisible())
+            return;
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != FWindow)
+            return;
+        if (QApplication::activeWindow() != FWindow)
+            FWindow->activateWindow();
+        if (FFocus && FFocus->window() == FWindow && FFocus->isVisible() && FFocus->isEnabled()
+            && QApplication::focusWidget() != FFocus)
+            FFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    TFocusReturn(const TFocusReturn &) = delete;
+    TFocusReturn &operator=(const TFocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> FWindow, FFocus;
+};
+
 // Every message shown so far: an action that failed can tell whether it said why.
 int g_msgBoxesShown = 0;
 }
@@ -408,6 +444,7 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ico
         Showing() { ++g_msgBoxesShowing; }
         ~Showing() { --g_msgBoxesShowing; }
     } showing;
+    const TFocusReturn focusReturn;
     return g_msgBoxHook(Msg, Buttons, Icon, Caption, DefButton, Modal, Lang, Align);
 }
 
@@ -433,6 +470,7 @@ QString InputBox(const QString &Caption, const QString &Prompt, const QString &D
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
         return Default;
+    const TFocusReturn focusReturn;
     CreateDefMsgFont();
     const bool rtl = appReadsRightToLeft();
     QDialog dlg;

@@ -13,10 +13,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFont>
 #include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,9 +71,43 @@ const ExportKind repExportKinds[4] = {
     {TRepDisplay::acExportPdf, ".pdf", "Portable Document Format", "مستند PDF", "NoExport-PDF"},
 };
 
-// Pictures of the tool buttons: the platform style's standard ones.
+// The picture of an export button: a page in the kind's colour with the kind's name on it,
+// so that each says what it writes (the style's file-dialog pictures said nothing of it).
+QIcon repExportIcon(const char *Label, QColor Colour)
+{
+    QIcon icon;
+    // Drawn at the button's size and at twice it, so that the name stays sharp.
+    for (const int size : {24, 48}) {
+        QPixmap pix(size, size);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(QPen(Colour.darker(140), size / 24.0));
+        p.setBrush(Colour);
+        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 8.0, size / 8.0);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(size * 3 / 8);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromLatin1(Label));
+        p.end();
+        icon.addPixmap(pix);
+    }
+    return icon;
+}
+
+// Pictures of the tool buttons: the platform style's standard ones, the exports their own.
 QIcon repButtonIcon(QWidget *w, int tag)
 {
+    switch (tag) {
+    case TRepDisplay::acExportJpg: return repExportIcon("JPG", QColor(0x2e, 0x75, 0xb6));
+    case TRepDisplay::acExportCsv: return repExportIcon("CSV", QColor(0x5b, 0x6b, 0x7a));
+    case TRepDisplay::acExportExcel: return repExportIcon("XLS", QColor(0x1d, 0x6f, 0x42));
+    case TRepDisplay::acExportPdf: return repExportIcon("PDF", QColor(0xc4, 0x1e, 0x1e));
+    default: break;
+    }
     QStyle::StandardPixmap p = QStyle::SP_FileIcon;
     switch (tag) {
     case TRepDisplay::acClose: p = QStyle::SP_DialogCloseButton; break;
@@ -81,10 +119,6 @@ QIcon repButtonIcon(QWidget *w, int tag)
     case TRepDisplay::acZoomIn: p = QStyle::SP_ArrowUp; break;
     case TRepDisplay::acZoomOut: p = QStyle::SP_ArrowDown; break;
     case TRepDisplay::acPrint: p = QStyle::SP_DialogSaveButton; break;
-    case TRepDisplay::acExportJpg: p = QStyle::SP_FileDialogDetailedView; break;
-    case TRepDisplay::acExportCsv: p = QStyle::SP_FileDialogListView; break;
-    case TRepDisplay::acExportExcel: p = QStyle::SP_FileDialogInfoView; break;
-    case TRepDisplay::acExportPdf: p = QStyle::SP_DriveFDIcon; break;
     default: break;
     }
     return w->style()->standardIcon(p);
@@ -349,6 +383,14 @@ void TRepDisplay::closeEvent(QCloseEvent *e)
 {
     releaseReport();
     QWidget::closeEvent(e);
+    // Shown in the main window's area the preview sits in a frame of its own, which its
+    // Close button and Esc left behind empty: the frame closes with it (once the preview
+    // has gone; a frame that is closing itself is gone by then).
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && e->isAccepted())
+        QTimer::singleShot(0, frame, [frame] {
+            if (frame->isVisible())
+                frame->close();
+        });
 }
 
 bool TRepDisplay::NoRep() const
@@ -467,8 +509,13 @@ QString TRepDisplay::GetFile(int Index)
     if (Index < 0 || Index > 3 || !CanExport(Index))
         return {};
     QString name = FMyRep ? FMyRep->GetDocumentName() : QString();
+    // A report without a document name is proposed under the preview's title (the
+    // report's), never as a bare extension.
+    if (name.trimmed().isEmpty())
+        name = windowTitle();
     for (QChar c : {u'*', u',', u'/', u';', u'?', u'\\'})
         name.remove(c);
+    name = name.trimmed();
     const QString ext = QString::fromLatin1(repExportKinds[Index].extension);
     const QString filter = masterdata::BiText(QString::fromLatin1(repExportKinds[Index].description),
                                               QString::fromUtf8(repExportKinds[Index].descriptionA))

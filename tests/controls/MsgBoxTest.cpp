@@ -265,3 +265,44 @@ TEST_F(MsgBoxTest, NoMessageWhileTheWorkConnectionHoldsATransaction)
     work.RollBack();
     EXPECT_TRUE(told.isEmpty());
 }
+
+// When a box closes, the window that showed it is active again with the focus where it
+// was, so that its keys work at once; a box whose window closed meanwhile gives nothing
+// back. The same for the one-line prompt.
+TEST_F(MsgBoxTest, TheWindowThatShowedTheBoxGetsTheKeysBack)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Shower"));
+    auto *first = new QLineEdit(&window);
+    auto *second = new QLineEdit(&window);
+    second->move(0, 40);
+    window.resize(300, 120);
+    window.show();
+    window.activateWindow();
+    second->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    ASSERT_EQ(QApplication::focusWidget(), second);
+
+    onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Return); });
+    EXPECT_EQ(MsgBox(QStringLiteral("Saved"), {msbOk}, msiNone), msbOk);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window) << "after a box";
+    EXPECT_EQ(QApplication::focusWidget(), second) << "after a box";
+    EXPECT_NE(first, QApplication::focusWidget());
+
+    onNextModal([](QWidget *dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+    InputBox(QStringLiteral("Copies"), QStringLiteral("Number of copies"), QStringLiteral("1"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window) << "after a prompt";
+    EXPECT_EQ(QApplication::focusWidget(), second) << "after a prompt";
+
+    onNextModal([&window](QWidget *dlg) {
+        window.close();
+        QTest::keyClick(dlg, Qt::Key_Return);
+    });
+    MsgWarn(QStringLiteral("The server is gone"));
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_NE(QApplication::activeWindow(), &window);
+}

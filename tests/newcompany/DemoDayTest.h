@@ -223,7 +223,8 @@ protected:
 
 
     // The end of the day as the user ends it: the cashier's sales, the salesman's sales and
-    // the purchases approved in their wizards (those of Wizards), Next to the last step. With Pictures the
+    // the purchases approved in their wizards (those of Wizards), Next to the last step, each
+    // saying what it approved as it closes. With Pictures the
     // sales approval's list is kept for the README.
     void ApproveTheDay(bool Pictures = false,
                        const std::vector<const char *> &Wizards = {"MnuSalesRevewCashier", "MnuSalesRevew",
@@ -242,7 +243,8 @@ protected:
                 Settle();
             }
             EXPECT_FALSE(alive) << "the wizard did not end";
-            ExpectShown(entry);
+            // It says what it approved as it closes.
+            ExpectShown(entry, {QStringLiteral("DayApproved")});
             CloseChildren();
         }
     }

@@ -279,7 +279,12 @@ TEST_P(FirstDayRefusalsTest, CashierApprovalApprovesAtItsLastStep)
         Settle();
     }
     EXPECT_FALSE(alive) << "the wizard did not end";
-    ExpectShown("approval");
+    // As it closes it says what it approved: the cashier and the one sale.
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString approved = Shown.first();
+    EXPECT_TRUE(approved.startsWith(Msg("DayApproved"))) << approved.toStdString();
+    EXPECT_TRUE(approved.contains(In("مبيعات الفترة : 1", "The period's sales : 1"))) << approved.toStdString();
+    ExpectShown("approval", {QStringLiteral("DayApproved")});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Posted FROM docs WHERE DocTypeId=304")), QStringLiteral("2"));
 }
 

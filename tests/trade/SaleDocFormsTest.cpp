@@ -277,9 +277,11 @@ TEST_F(SaleDocFormsTest, PricesWithVatAreHeldAgainstPriceListsWithVat)
     d.Type(QStringLiteral("9"));
     d.Key(Qt::Key_Return);
     ASSERT_EQ(Shown.size(), 1);
-    EXPECT_EQ(Shown.first(), QStringLiteral("The price 9 is below the item's minimum price 11.5 in the customer's price "
-                                            "lists. To sell below it, tick \"Allow going past the sale prices\" in "
-                                            "Options, on the Sale limits page"));
+    EXPECT_EQ(Shown.first(), QStringLiteral("The price 9 is below the lowest price allowed to this customer, 11.5, the "
+                                            "price of the \"Lowest price list\" in the customer's card. To sell below "
+                                            "it, choose a lower list in the customer's \"Lowest price list\" under "
+                                            "Sales > Customers, or tick \"Allow going past the sale prices\" under "
+                                            "Settings > Options > Sales settings > Sale limits."));
     if (d.EditorOpen())
         d.Key(Qt::Key_Escape);
 

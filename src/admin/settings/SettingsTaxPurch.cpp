@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "admin/settings/SettingsSales.h"
+#include "appcore/masterdata/MasterTexts.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 
 // ---------------------------------------------------------------------------------
@@ -52,6 +54,23 @@ TAdmin_FrmSettingsTax::TAdmin_FrmSettingsTax(QWidget *AOwner) : TAdmin_SettingTa
         qobject_cast<QVBoxLayout *>(tabs->widget(i)->layout())->addStretch(1);
     connect(ChkUseVat, &QCheckBox::toggled, GrpItemOptions, &QWidget::setEnabled);
     GrpItemOptions->setEnabled(false);
+    // Ticking it changes what every item's sale price means: the user is asked first, and a
+    // "No" leaves the box as it was.
+    connect(ChkSalesVatInPrice, &QCheckBox::clicked, this, [this](bool Checked) {
+        const QString ask =
+            Checked ? masterdata::GText(QStringLiteral("SalesVatInPriceOn"),
+                                        QStringLiteral("Every item's sale price becomes a price with VAT: the VAT is "
+                                                       "taken out of the price instead of added to it. Go on?"),
+                                        QStringLiteral("سيصبح سعر بيع كل صنف سعراً شاملاً للضريبة: تُستخرج الضريبة من "
+                                                       "السعر ولا تضاف إليه. هل تريد المتابعة؟"))
+                    : masterdata::GText(QStringLiteral("SalesVatInPriceOff"),
+                                        QStringLiteral("Every item's sale price becomes a price without VAT: the VAT "
+                                                       "is added to the price. Go on?"),
+                                        QStringLiteral("سيصبح سعر بيع كل صنف سعراً غير شامل للضريبة: تضاف الضريبة إلى "
+                                                       "السعر. هل تريد المتابعة؟"));
+        if (!MsgYN_Bool(ask))
+            ChkSalesVatInPrice->setChecked(!Checked);
+    });
 }
 
 void TAdmin_FrmSettingsTax::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)

@@ -300,8 +300,10 @@ void TFrm_LogIn::ApplyTexts()
     // The version line is built in English; the Arabic window says "الإصدار".
     if (LblVer) {
         QString ver = ProductVer;
+        // The number and the years after it keep their left-to-right order in the Arabic
+        // line (read right to left, the range showed as "(2026-2019)").
         if (arabic && ver.startsWith(QLatin1String("Version ")))
-            ver = QStringLiteral("الإصدار ") + ver.mid(8);
+            ver = QStringLiteral("الإصدار ") + QChar(0x2066) + ver.mid(8) + QChar(0x2069);
         LblVer->setText(ver);
     }
     if (RadArabic)

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "appcore/mainwin/MainForm.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/MsgBox.h"
+#include "foundation/config/RegistrySettings.h"
 #include "foundation/dates/DateUtils.h"
 
 int SepCounter = 0;
@@ -721,6 +723,54 @@ bool TGnrl_FrmBaseMain::DoLogOff()
     return true;
 }
 
+namespace {
+
+// Where a main window was left on this workstation (its saved geometry, kept in the
+// program's key of the settings store by the window's name); empty when never kept.
+QString windowPlaceKey(const QWidget *W)
+{
+    return QStringLiteral("WindowPlace-") + W->objectName();
+}
+
+QByteArray keptWindowPlace(const QWidget *W)
+{
+    if (!AppBaseHelper)
+        return QByteArray();
+    TAbsRegistryReg reg;
+    return QByteArray::fromBase64(
+        reg.GetSetting(AppBaseHelper->AppRegKey(), QString(), windowPlaceKey(W), QString()).toLatin1());
+}
+
+void keepWindowPlace(const QWidget *W)
+{
+    if (!AppBaseHelper)
+        return;
+    // Not kept when the store cannot be written: the window still closes.
+    try {
+        TAbsRegistryReg reg;
+        reg.SaveSetting(AppBaseHelper->AppRegKey(), QString(), windowPlaceKey(W),
+                        QString::fromLatin1(W->saveGeometry().toBase64()));
+    } catch (const ERegistryException &) {
+    }
+}
+
+} // namespace
+
+void TGnrl_FrmBaseMain::ShowInItsPlace()
+{
+    const QByteArray place = keptWindowPlace(this);
+    // A place kept from an earlier run also keeps whether the window was maximised.
+    if (!place.isEmpty() && restoreGeometry(place)) {
+        show();
+        return;
+    }
+    // Also where the window manager does not maximise it (the window stayed at its designed
+    // size and clipped the wide reports).
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
+
 void TGnrl_FrmBaseMain::closeEvent(QCloseEvent *e)
 {
     if (!AppTerminateRequested && AppBaseHelper && !AppBaseHelper->CanCloseApp()) {
@@ -732,6 +782,7 @@ void TGnrl_FrmBaseMain::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    keepWindowPlace(this);
     // Not the dialog's own handling: that would turn the close into a rejection, which the
     // main window ignores.
     e->accept();

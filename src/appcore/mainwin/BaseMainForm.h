@@ -152,6 +152,10 @@ public:
     bool MyCreate() const { return FMyCreate; }
     QMenu *FormPopup() const { return FPopup; }
 
+    // Shows the window where the user left it on this workstation; the first time over the
+    // screen's whole working area, maximised.
+    void ShowInItsPlace();
+
     // Runs the handler of a designed entry by its name (the menu entries, tool buttons and
     // context-menu copies all come here).
     virtual void MenuClick(const QString &EntryName);

@@ -59,6 +59,14 @@ TVStringGrid *endDayGrid(QWidget *Parent, const char *Name, int Cols, int Rows, 
     return g;
 }
 
+// A totals row under a list: one whole row high (also after a change of font), with no
+// scroll bar to take half of it.
+void fitTotalsRow(TCustomVGrid *G)
+{
+    G->SetScrollBars(TCustomVGrid::ssNone);
+    G->setFixedHeight(G->RowHeights(0) + 2 * G->frameWidth() + G->GridLineWidth());
+}
+
 QGroupBox *endDayBox(QWidget *Parent, const char *Name, QWidget *Inside, QWidget *Below = nullptr)
 {
     auto *b = new QGroupBox(Parent);
@@ -66,7 +74,8 @@ QGroupBox *endDayBox(QWidget *Parent, const char *Name, QWidget *Inside, QWidget
     auto *l = new QVBoxLayout(b);
     l->addWidget(Inside, 1);
     if (Below) {
-        Below->setFixedHeight(26);
+        if (auto *g = qobject_cast<TCustomVGrid *>(Below))
+            fitTotalsRow(g);
         l->addWidget(Below);
     }
     return b;
@@ -527,6 +536,20 @@ void TSale_FrmEndDayBranch::LoadFormStrings()
                         {names[3].constData(), "Description", "البيان"},
                         {names[4].constData(), "Safe", "الخزينة"}});
     }
+    if (WorkerType() == 3) {
+        // The same wizard on purchases: its lists are the purchase man's purchases and
+        // their returns, paid to suppliers and received back from them.
+        ApplyFormTexts(this, FLang,
+                       {{"", "Purchases Approval", "اعتماد المشتريات"},
+                        {"GrpSales", "The period's purchases", "مشتريات الفترة"},
+                        {"GrpSalesRet", "The period's purchase returns", "مردودات مشتريات الفترة"},
+                        {"GrpSafesIn", "Payments on purchases", "بيان المدفوعات على المشتريات"},
+                        {"GrpSafesOut", "Receipts from purchase returns", "بيان المقبوضات من مردودات المشتريات"},
+                        {"GrpDocsIn", "Payments", "المدفوعات"},
+                        {"GrpDocsOut", "Receipts", "المقبوضات"},
+                        {"GridSales.3", "Supplier", "المورد"},
+                        {"GridSalesRet.3", "Supplier", "المورد"}});
+    }
     LoadBaseStrings();
     if (FWizard) {
         // An open window after a change of language: the methods' and the lists' names in it.
@@ -715,6 +738,8 @@ void TSale_FrmEndDayBranch::GoNext(int StepIndex, bool &Cancel)
                 MsgWarn(Text("ErrNoDocToPost", "There are no documents to approve", "لا توجد مستندات للاعتماد"));
             else if (WorkerType() == 5)
                 MsgWarn(Text("SelectCashier", "Choose a cashier", "اختر الكاشير"));
+            else if (WorkerType() == 3)
+                MsgWarn(Text("SelectPurchaseMan", "Choose a purchase man", "اختر مندوب المشتريات"));
             else
                 MsgWarn(Text("SelectSalesman", "Choose a salesman", "اختر المندوب"));
             Cancel = true;
@@ -778,6 +803,14 @@ void TSale_FrmEndDayBranch::ShowSummary()
                      FooterText(rep == rSale ? 0 : 1, 2) + QLatin1Char(')');
     }
     LblSummary->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TSale_FrmEndDayBranch::SayApproved()
+{
+    // The window closes after an approval: it says first what was approved, as its last
+    // step listed it.
+    MsgBox(Text("DayApproved", "Approved:", "تم الاعتماد:") + QLatin1Char('\n') + LblSummary->text(), {msbOk},
+           msiInformation);
 }
 
 void TSale_FrmEndDayBranch::btnNextClick()
@@ -845,6 +878,7 @@ void TSale_FrmEndDayBranch::LayoutFooter(TVStringGrid *Grid, TVStringGrid *Foot)
     Foot->Columns()->Items(1)->SetWidth(w(1) + w(2) + w(3));
     for (int k = 2; k < Foot->ColCount() && k + 2 < Grid->ColCount(); ++k)
         Foot->Columns()->Items(k)->SetWidth(w(k + 2));
+    fitTotalsRow(Foot);
     Foot->update();
 }
 
@@ -885,6 +919,7 @@ bool TSale_FrmEndDayBranch::DoPost()
                          "لم يتم اعتماد اليوم، ولم يتغير شيء."));
         return false;
     }
+    SayApproved();
     close();
     return true;
 }
@@ -946,6 +981,7 @@ bool TPurch_FrmEndDayBranch::DoPost()
                          "لم يتم اعتماد اليوم، ولم يتغير شيء."));
         return false;
     }
+    SayApproved();
     close();
     return true;
 }

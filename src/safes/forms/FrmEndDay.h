@@ -139,6 +139,8 @@ protected:
     void StepDone(int StepNo, int StepCount);
     void LoadPicture();
     void ShowSummary();
+    // Says what an approval approved: the last step's summary.
+    void SayApproved();
     void SumFooter(int Rep);
     void LayoutFooter(TVStringGrid *Grid, TVStringGrid *Foot);
     void SetListHooks(int Rep, TVStringGrid *Grid, QGroupBox *Box);

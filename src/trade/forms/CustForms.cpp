@@ -688,6 +688,10 @@ bool TSale_FrmCusts::DoNew()
     if (CmbTypes->count() > 0)
         CmbTypes->setCurrentIndex(0);
     EdtGroups->setText(QStringLiteral("0"));
+    // The lowest price list allowed starts at the last list: with the first, the sale price
+    // itself, every discount given to a new customer was refused.
+    if (CmbPriceList2->count() > 0)
+        CmbPriceList2->setCurrentIndex(CmbPriceList2->count() - 1);
     Table1->SetFieldValue(fFullAddress, QStringLiteral("{}"));
     return true;
 }

@@ -1,0 +1,238 @@
+// The small frictions a new owner met on the demo company's first day, in both languages:
+// the purchases' approval speaks of purchases and shows its totals whole, the main window
+// fills the screen and is put back where it was left, a closed preview leaves nothing behind
+// and its exports say their kind and propose the report's name, the layouts window and the
+// log-in read in the user's language, a new customer's discounts are not refused by its
+// lowest price list, and the sale price's VAT option asks before it changes every price.
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "DemoDayTest.h"
+#include "admin/settings/SettingsForm.h"
+#include "admin/settings/SettingsTaxPurch.h"
+#include "documents/print/PrintLayouts.h"
+#include "trade/forms/CustForms.h"
+
+namespace firstdayfrictions {
+
+class FirstDayFrictionsTest : public demoday::DemoDayTest
+{
+protected:
+    bool Arabic() const { return GetParam() == loArabic; }
+    QString In(const char *ArabicText, const char *LatinText) const
+    {
+        return QString::fromUtf8(Arabic() ? ArabicText : LatinText);
+    }
+    // A picture of a window for a person to look at, under the build tree's screenshots.
+    void Look(QWidget *W, const char *Name)
+    {
+        Settle();
+        guitest::saveScreenshot(W, QStringLiteral("frictions-%1-%2")
+                                       .arg(QLatin1String(Name), Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
+    }
+};
+
+} // namespace firstdayfrictions
+
+using firstdayfrictions::FirstDayFrictionsTest;
+
+// The purchases' approval is titled and worded for purchases (suppliers, the purchase man),
+// and the totals row under each list is one whole row high with no scroll bar in it.
+TEST_P(FirstDayFrictionsTest, PurchasesApprovalSpeaksOfPurchases)
+{
+    StartProgram();
+    auto *w = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuPurchasesRevew")));
+    ASSERT_NE(w, nullptr);
+    ExpectNoKeysIn(w);
+    EXPECT_EQ(w->windowTitle(), In("اعتماد المشتريات", "Purchases Approval"));
+    EXPECT_EQ(w->GrpSales->title(), In("مشتريات الفترة", "The period's purchases"));
+    EXPECT_EQ(w->GrpSalesRet->title(), In("مردودات مشتريات الفترة", "The period's purchase returns"));
+    for (TVStringGrid *g : {w->GridSales, w->GridSalesRet})
+        EXPECT_EQ(g->Columns()->Items(3)->Caption(), In("المورد", "Supplier"));
+    EXPECT_EQ(w->LblMen->text(), In("مندوب المشتريات", "Purchase man"));
+    Look(w, "purchases-approval");
+    for (TVStringGrid *f : {w->GridSalesFoot, w->GridSalesRetFoot}) {
+        EXPECT_EQ(f->ScrollBars(), TCustomVGrid::ssNone);
+        EXPECT_GE(f->height(), f->RowHeights(0) + 2 * f->frameWidth()) << f->objectName().toStdString();
+    }
+    // The sales' own wizard keeps its words.
+    CloseChildren();
+    auto *s = dynamic_cast<TSale_FrmEndDayBranch *>(ClickMenu(QStringLiteral("MnuSalesRevew")));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GrpSales->title(), In("مبيعات الفترة", "The period's sales"));
+    EXPECT_EQ(s->GridSales->Columns()->Items(3)->Caption(), In("العميل", "Customer"));
+}
+
+// The main window opens over the screen's working area the first time, and where the user
+// left it the next time.
+TEST_P(FirstDayFrictionsTest, MainWindowFillsTheScreenAndIsPutBackWhereItWasLeft)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    const QRect screen = Main()->screen()->availableGeometry();
+    EXPECT_TRUE(Main()->isMaximized());
+    EXPECT_GE(Main()->frameGeometry().width(), screen.width());
+    const QRect left(screen.x() + 40, screen.y() + 30, screen.width() / 2, screen.height() / 2);
+    Main()->showNormal();
+    Main()->setGeometry(left);
+    Settle();
+    Main()->close();
+    Settle();
+    ASSERT_EQ(Main(), nullptr) << "the main window did not close";
+    StopProgram();
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_FALSE(Main()->isMaximized());
+    EXPECT_EQ(Main()->geometry(), left);
+}
+
+// A preview closed with its Close button leaves no empty frame in the main window; its four
+// export buttons each show their own picture and name; Save As proposes the report's name.
+TEST_P(FirstDayFrictionsTest, PreviewClosesWholeAndItsExportsSayTheirKind)
+{
+    StartProgram();
+    auto *f = ShowTrialBalance();
+    ASSERT_NE(f, nullptr);
+    auto *preview = f->findChild<QAbstractButton *>(QStringLiteral("BtnPreview"));
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    report::TRepDisplay *p = Preview();
+    ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    Look(p, "preview");
+    QList<QImage> pictures;
+    for (const char *name : {"btnExportJpg", "btnExportCsv", "btnExportExcel", "btnExportPdf"}) {
+        QToolButton *b = p->Button(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+        const QImage picture = b->icon().pixmap(24, 24).toImage();
+        EXPECT_FALSE(pictures.contains(picture)) << name << " looks like another export";
+        pictures << picture;
+    }
+    EXPECT_TRUE(p->Button(QStringLiteral("btnExportExcel"))->toolTip().contains(QLatin1String("Excel"))
+                || p->Button(QStringLiteral("btnExportExcel"))->toolTip().contains(QStringLiteral("إكسل")));
+    QString proposed;
+    {
+        ScopedHook<decltype(report::FRepSaveFileDialog)> saveAs;
+        saveAs.Install(report::FRepSaveFileDialog, [&proposed](QWidget *, const QString &Name, const QString &,
+                                                               const QString &, QString &) {
+            proposed = Name;
+            return false;
+        });
+        QTest::mouseClick(p->Button(QStringLiteral("btnExportPdf")), Qt::LeftButton);
+        Settle();
+    }
+    EXPECT_TRUE(proposed.endsWith(QLatin1String(".pdf"))) << proposed.toStdString();
+    EXPECT_GT(proposed.size(), 4) << "only the extension was proposed";
+    QMdiArea *area = Main()->MdiArea();
+    ASSERT_NE(area, nullptr);
+    const int frames = int(area->subWindowList().size());
+    QTest::mouseClick(p->Button(QStringLiteral("BtnClose")), Qt::LeftButton);
+    Settle();
+    for (QMdiSubWindow *s : area->subWindowList())
+        EXPECT_NE(s->widget(), nullptr) << "an empty frame was left behind";
+    EXPECT_LE(int(area->subWindowList().size()), frames);
+    ExpectShown("the preview");
+}
+
+// The document print layouts window (Settings > Document Settings > Print Settings) reads
+// in the language of the interface.
+TEST_P(FirstDayFrictionsTest, PrintLayoutsWindowReadsInTheUsersLanguage)
+{
+    StartProgram();
+    auto *w = dynamic_cast<TAdmin_FrmReps *>(ClickMenu(QStringLiteral("MnuPrintSettings")));
+    ASSERT_NE(w, nullptr);
+    ExpectNoKeysIn(w);
+    EXPECT_EQ(w->windowTitle(), In("تنسيقات طباعة المستندات", "Document print layouts"));
+    EXPECT_EQ(w->BtnEdit->text().isEmpty(), false);
+    static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(w) || l->text().isEmpty())
+            continue;
+        if (Arabic())
+            EXPECT_FALSE(latinWord.match(l->text()).hasMatch()) << l->objectName().toStdString() << " = "
+                                                                << l->text().toStdString();
+        else
+            EXPECT_FALSE(arabic.match(l->text()).hasMatch()) << l->objectName().toStdString();
+    }
+    Look(w, "print-layouts");
+    ExpectShown("the layouts window");
+}
+
+// The log-in's version line keeps the years of the copyright in their order in Arabic.
+TEST_P(FirstDayFrictionsTest, LogInYearsReadInOrder)
+{
+    StartProgram();
+    auto *f = MakeForm<TFrm_LogIn>();
+    f->show();
+    Settle();
+    QRadioButton *lang = Arabic() ? f->RadArabic : f->RadEnglish;
+    QTest::mouseClick(lang, Qt::LeftButton, {}, QPoint(4, lang->height() / 2));
+    Settle();
+    const QString ver = f->LblVer->text();
+    const QString years = QStringLiteral("(2019-%1)").arg(QDate::currentDate().year());
+    EXPECT_TRUE(ver.contains(years)) << ver.toStdString();
+    if (Arabic()) {
+        // Isolated left to right: the range is not turned round by the Arabic around it.
+        EXPECT_TRUE(ver.startsWith(QStringLiteral("الإصدار ") + QChar(0x2066))) << ver.toStdString();
+        EXPECT_TRUE(ver.endsWith(QChar(0x2069)));
+    }
+    Look(f, "log-in");
+    delete f;
+}
+
+// A new customer's lowest price list starts at the last list, so a discount is not refused
+// by it; a refused price names the customer's field (and still the company's option).
+TEST_P(FirstDayFrictionsTest, NewCustomerStartsAtTheLowestPriceList)
+{
+    StartProgram();
+    auto *w = dynamic_cast<TSale_FrmCusts *>(ClickMenu(QStringLiteral("MnuCusts")));
+    ASSERT_NE(w, nullptr);
+    Key(w, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_GT(w->CmbPriceList2->count(), 1);
+    EXPECT_EQ(w->CmbPriceList2->currentIndex(), w->CmbPriceList2->count() - 1);
+    EXPECT_EQ(w->cmbPriceList->currentIndex() <= 0, true);
+    Look(w, "new-customer");
+    const QString refusal = MsgText(QStringLiteral("PricLimit"));
+    EXPECT_TRUE(refusal.contains(In("أدنى قائمة أسعار", "Lowest price list"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(In("السماح بتجاوز أسعار البيع", "Allow going past the sale prices")));
+    ExpectShown("the customers window");
+}
+
+// Ticking "The sale price includes the tax" asks first and says that every item's price
+// becomes a price with VAT; No leaves it unticked, Yes ticks it.
+TEST_P(FirstDayFrictionsTest, SalePriceWithVatAsksFirst)
+{
+    StartProgram();
+    auto *w = dynamic_cast<TAdmin_FrmSettings *>(ClickMenu(QStringLiteral("MnuOptions")));
+    ASSERT_NE(w, nullptr);
+    w->ChooseSheet(w->GetSheetClasses().IndexOf(QStringLiteral("TAdmin_FrmSettingsTax")));
+    Settle();
+    auto *tax = dynamic_cast<TAdmin_FrmSettingsTax *>(w->SheetByClass(QStringLiteral("TAdmin_FrmSettingsTax")));
+    ASSERT_NE(tax, nullptr);
+    ASSERT_FALSE(tax->ChkSalesVatInPrice->isChecked());
+    ExpectShown("the options");
+    Answer = [](const QString &, TMsgBoxButtons) { return msbNo; };
+    QTest::mouseClick(tax->ChkSalesVatInPrice, Qt::LeftButton, {}, QPoint(4, tax->ChkSalesVatInPrice->height() / 2));
+    Settle();
+    EXPECT_FALSE(tax->ChkSalesVatInPrice->isChecked()) << "ticked although the answer was No";
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown.first().contains(In("شاملاً للضريبة", "a price with VAT"))) << Shown.first().toStdString();
+    ExpectShown("No", {QStringLiteral("SalesVatInPriceOn")});
+    Answer = nullptr;
+    QTest::mouseClick(tax->ChkSalesVatInPrice, Qt::LeftButton, {}, QPoint(4, tax->ChkSalesVatInPrice->height() / 2));
+    Settle();
+    EXPECT_TRUE(tax->ChkSalesVatInPrice->isChecked());
+    ExpectShown("Yes", {QStringLiteral("SalesVatInPriceOn")});
+    Look(tax, "vat-in-price");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstDayFrictionsTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });
