@@ -240,3 +240,15 @@ TEST_F(ServerLoss, AnUnsavedEditOutlivesAConnectionMadeAgainForAnotherWindow)
 }
 
 } // namespace
+
+// Stopped and started again without a port, the server takes the port it last ran on,
+// says so, and the program connects to it there as before.
+TEST_F(ServerLoss, AServerStartedAgainWithoutAPortTakesItsLastPort)
+{
+    ASSERT_TRUE(server.Stop());
+    QString said;
+    ASSERT_TRUE(server.StartWithoutPort(said)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("using %1").arg(server.Port))) << said.toStdString();
+    TEngineMySql again;
+    EXPECT_TRUE(server.ConnectAsRoot(again));
+}

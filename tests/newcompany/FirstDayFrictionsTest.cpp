@@ -236,3 +236,38 @@ INSTANTIATE_TEST_SUITE_P(Languages, FirstDayFrictionsTest, ::testing::Values(loA
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
+
+// A cell of the invoice's lines chosen with a click takes what is typed at once, as an
+// editor of its own (no double-click or Enter first).
+TEST_P(FirstDayFrictionsTest, TypingIntoAChosenCellEditsIt)
+{
+    StartProgram();
+    auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+    ASSERT_NE(f, nullptr);
+    f->EdtOwnerCode->selectAll();
+    Type(f->EdtOwnerCode, QStringLiteral("1001"));
+    Key(f->EdtOwnerCode, Qt::Key_Return);
+    TItemsGridManager *g = f->GridManager();
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QString::fromLatin1(DemoItems().first().Code));
+    ASSERT_EQ(f->SaleDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the line");
+    const int qty = g->FieldIndexToGridCol(sgfQty);
+    TVStringGrid *grid = f->GridItems;
+    for (const char *typed : {"4", "7"}) {
+        SCOPED_TRACE(typed);
+        // Somewhere else first, then the quantity cell clicked once.
+        f->EdtOwnerCode->setFocus();
+        Settle();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(qty, 1).center());
+        Settle();
+        ASSERT_EQ(grid->CurrentCol(), qty);
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QLatin1String(typed));
+        Settle();
+        Key(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->CellText(qty, 1), QLatin1String(typed)) << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    Look(f, "typed-cell");
+    ExpectShown("typed");
+}

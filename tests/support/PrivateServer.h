@@ -44,6 +44,17 @@ public:
         return run(QStringLiteral("scripts/db-server"), {QStringLiteral("start"), Dir, QString::number(Port)});
     }
     bool Restart() { return Stop() && Start(); }
+    // Starts the server again without naming a port, as the README tells a person to; what
+    // the script said in Said.
+    bool StartWithoutPort(QString &Said)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(testenv::sourceDir() + QStringLiteral("/scripts/db-server"), {QStringLiteral("start"), Dir});
+        const bool ok = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        Said = QString::fromUtf8(p.readAll());
+        return ok;
+    }
 
     // Connects E to this server as root; whether it is connected.
     bool ConnectAsRoot(TEngineMySql &E) const

@@ -290,9 +290,17 @@ void TAdmin_FrmReps::FormCreate()
 void TAdmin_FrmReps::LangChanged()
 {
     TFrmSingleTable::LangChanged();
-    ApplyTexts();
     // The document types are named in the new language.
     CmpTypeClick();
+}
+
+void TAdmin_FrmReps::LoadFormStrings()
+{
+    // The built-in texts of the window's language, then the stored ones over them: the
+    // window opened in the interface's language gets no change of language, and kept the
+    // English texts it was made with.
+    ApplyTexts();
+    TFrmSingleTable::LoadFormStrings();
 }
 
 void TAdmin_FrmReps::ApplyTexts()

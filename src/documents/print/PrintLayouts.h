@@ -46,6 +46,7 @@ public:
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;
     void LangChanged() override;
+    void LoadFormStrings() override;
 
     // The sub-types of the chosen report type ("-" and disabled when it has none).
     void CmpTypeClick();
