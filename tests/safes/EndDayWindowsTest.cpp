@@ -273,7 +273,9 @@ TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
     EXPECT_EQ(f->WorkSalesMan(), 0);
     Shown.clear();
     f->btnNextClick();
-    EXPECT_EQ(Shown, QStringList{Warning("SelectSalesman")});
+    // The purchases' wizard asks for a purchase man, not a salesman.
+    EXPECT_EQ(Shown, QStringList{Warning("SelectPurchaseMan")});
+    EXPECT_FALSE(Warning("SelectPurchaseMan").isEmpty());
     f->CmbMen->setCurrentIndex(0);
     f->CmbMenClick();
     EXPECT_EQ(f->WorkSalesMan(), int(BuyerOf3));
@@ -371,6 +373,11 @@ TEST_F(EndDayWindowsTest, FromTheFirstPageToApproval)
         }
         f->btnNextClick();
         EXPECT_EQ(f->GridSalesRet->RowCount(), 2) << "one return";
+        // The totals row under the list shown whole: a full row, no scroll bar in it.
+        EXPECT_GE(f->GridSalesRetFoot->height(), f->GridSalesRetFoot->RowHeights(0) + 2 * f->GridSalesRetFoot->frameWidth());
+        QCoreApplication::processEvents();
+        guitest::saveScreenshot(f, lang == loArabic ? QStringLiteral("endday-wizard-returns-ar")
+                                                    : QStringLiteral("endday-wizard-returns-en"));
         f->btnNextClick();
         ASSERT_EQ(f->Step(), 3);
         EXPECT_FALSE(f->BtnPreview->isVisible());
