@@ -438,7 +438,10 @@ TEST_P(FirstDayRefusalsTest, FirstSaleMistakesSayWhy)
     auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
     ASSERT_NE(f, nullptr);
     ExpectShown("the window");
-    const QString belowLowest = In("أقل من الحد الأدنى لسعر الصنف", "is below the item's minimum price");
+    // Below the customer's lowest price: the customer's field is named first, the company's
+    // option after it.
+    const QString belowLowest = In("أقل من أقل سعر مسموح به لهذا العميل", "is below the lowest price allowed to this customer");
+    const QString field = In("\"أدنى قائمة أسعار\" للعميل", "the customer's \"Lowest price list\"");
     TItemsGridManager *g = f->GridManager();
     const QString docs = QStringLiteral("SELECT COUNT(*) FROM docs");
     const QString before = Scalar(docs);
@@ -462,9 +465,9 @@ TEST_P(FirstDayRefusalsTest, FirstSaleMistakesSayWhy)
              Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("2"));
              ExpectShown("the line");
              Cell(f->GridItems, g->FieldIndexToGridCol(sgfPrice), 1, QStringLiteral("5"));
-             ExpectRefusal("the price typed", {belowLowest});
+             ExpectRefusal("the price typed", {belowLowest, field}, {QStringLiteral("MnuCusts")});
          },
-         {belowLowest}},
+         {belowLowest, field}},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.What);
