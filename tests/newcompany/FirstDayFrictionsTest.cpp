@@ -152,9 +152,13 @@ TEST_P(FirstDayFrictionsTest, PreviewClosesWholeAndItsExportsSayTheirKind)
     EXPECT_GT(proposed.size(), 4) << "only the extension was proposed";
     QMdiArea *area = Main()->MdiArea();
     ASSERT_NE(area, nullptr);
+    // The report's preview opens in a frame of the main window's area.
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(p->parentWidget());
+    EXPECT_FALSE(frame.isNull());
     const int frames = int(area->subWindowList().size());
     QTest::mouseClick(p->Button(QStringLiteral("BtnClose")), Qt::LeftButton);
     Settle();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "the preview's frame stayed";
     for (QMdiSubWindow *s : area->subWindowList())
         EXPECT_NE(s->widget(), nullptr) << "an empty frame was left behind";
     EXPECT_LE(int(area->subWindowList().size()), frames);
@@ -294,4 +298,58 @@ TEST_P(FirstDayFrictionsTest, TypingIntoAChosenCellEditsIt)
     }
     Look(f, "typed-cell");
     ExpectShown("typed");
+    Answer = [](const QString &, TMsgBoxButtons) { return msbNo; };
+    CloseChildren();
+    Answer = nullptr;
+    Shown.clear();
+
+    // The new item's units and prices: the purchase price clicked once and typed.
+    auto *item = dynamic_cast<TStore_FrmItemsNew *>(ClickMenu(QStringLiteral("MnuItems")));
+    ASSERT_NE(item, nullptr);
+    Key(item, Qt::Key_N, Qt::ControlModifier);
+    Type(item->EdtCode, QStringLiteral("F-77"));
+    TVStringGrid *units = item->GridUnits;
+    for (const auto &[col, typed] : {std::pair{5, "30"}, std::pair{6, "45"}}) {
+        SCOPED_TRACE(col);
+        item->EdtCode->setFocus();
+        Settle();
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, units->CellRect(col, 1).center());
+        Settle();
+        ASSERT_EQ(units->CurrentCol(), col);
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QLatin1String(typed));
+        Settle();
+        Key(units, Qt::Key_Return);
+        EXPECT_EQ(units->CellText(col, 1).toDouble(), QString::fromLatin1(typed).toDouble())
+            << units->CellText(col, 1).toStdString();
+    }
+    Look(item, "typed-item-price");
+    ExpectShown("the item's prices");
+}
+
+// A window opened from the menu while the main window is not the active one (another
+// window has the keyboard) comes in front of the document the user worked in.
+TEST_P(FirstDayFrictionsTest, AMenuWindowOpensInFront)
+{
+    StartProgram();
+    auto *doc = ClickMenu(QStringLiteral("MnuSalesInvDept"));
+    ASSERT_NE(doc, nullptr);
+    // Worked in maximised, as the cashier does.
+    auto *docFrame = qobject_cast<QMdiSubWindow *>(doc->parentWidget());
+    ASSERT_NE(docFrame, nullptr);
+    docFrame->showMaximized();
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    Settle();
+    ASSERT_NE(QApplication::activeWindow(), Main());
+    QWidget *opened = ClickMenu(QStringLiteral("MnuCusts"));
+    ASSERT_NE(opened, nullptr);
+    QMdiArea *area = Main()->MdiArea();
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(stack.isEmpty());
+    EXPECT_EQ(stack.last()->widget(), opened) << "the new window is behind another";
+    ExpectShown("the windows");
 }

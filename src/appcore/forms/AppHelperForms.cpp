@@ -210,10 +210,6 @@ QWidget *TAppBaseHelper::ShowForm(const TFormClass &FS, QWidget *AOwner, int For
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
-        // In front also while the main window is not the active one (a box was up, the
-        // keyboard elsewhere): the area then only notes the window to activate later and
-        // left it behind the document the user worked in.
-        sub->raise();
         area->setActiveSubWindow(sub);
     } else {
         w->show();
