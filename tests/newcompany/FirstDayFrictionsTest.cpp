@@ -29,6 +29,21 @@ protected:
     {
         return QString::fromUtf8(Arabic() ? ArabicText : LatinText);
     }
+    // The focus somewhere else (Away), then cell (Col, 1) of G clicked once, Text typed where
+    // the keyboard then is, and Enter.
+    static void ClickAndType(QWidget *Away, TVStringGrid *G, int Col, const QString &Text)
+    {
+        Away->setFocus();
+        Settle();
+        QTest::mouseClick(G->viewport(), Qt::LeftButton, {}, G->CellRect(Col, 1).center());
+        Settle();
+        ASSERT_EQ(G->CurrentCol(), Col);
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, Text);
+        Settle();
+        Key(G, Qt::Key_Return);
+    }
     // The main window's place as never kept on this workstation.
     void ForgetPlace()
     {
@@ -260,11 +275,6 @@ TEST_P(FirstDayFrictionsTest, SalePriceWithVatAsksFirst)
     Look(tax, "vat-in-price");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FirstDayFrictionsTest, ::testing::Values(loArabic, loLatin),
-                         [](const ::testing::TestParamInfo<TLangOption> &I) {
-                             return std::string(I.param == loArabic ? "Arabic" : "English");
-                         });
-
 // A cell of the invoice's lines chosen with a click takes what is typed at once, as an
 // editor of its own (no double-click or Enter first).
 TEST_P(FirstDayFrictionsTest, TypingIntoAChosenCellEditsIt)
@@ -283,17 +293,7 @@ TEST_P(FirstDayFrictionsTest, TypingIntoAChosenCellEditsIt)
     TVStringGrid *grid = f->GridItems;
     for (const char *typed : {"4", "7"}) {
         SCOPED_TRACE(typed);
-        // Somewhere else first, then the quantity cell clicked once.
-        f->EdtOwnerCode->setFocus();
-        Settle();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(qty, 1).center());
-        Settle();
-        ASSERT_EQ(grid->CurrentCol(), qty);
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QLatin1String(typed));
-        Settle();
-        Key(grid, Qt::Key_Return);
+        ClickAndType(f->EdtOwnerCode, grid, qty, QLatin1String(typed));
         EXPECT_EQ(grid->CellText(qty, 1), QLatin1String(typed)) << Shown.join(QLatin1Char('|')).toStdString();
     }
     Look(f, "typed-cell");
@@ -311,16 +311,7 @@ TEST_P(FirstDayFrictionsTest, TypingIntoAChosenCellEditsIt)
     TVStringGrid *units = item->GridUnits;
     for (const auto &[col, typed] : {std::pair{5, "30"}, std::pair{6, "45"}}) {
         SCOPED_TRACE(col);
-        item->EdtCode->setFocus();
-        Settle();
-        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, units->CellRect(col, 1).center());
-        Settle();
-        ASSERT_EQ(units->CurrentCol(), col);
-        QWidget *target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClicks(target, QLatin1String(typed));
-        Settle();
-        Key(units, Qt::Key_Return);
+        ClickAndType(item->EdtCode, units, col, QLatin1String(typed));
         EXPECT_EQ(units->CellText(col, 1).toDouble(), QString::fromLatin1(typed).toDouble())
             << units->CellText(col, 1).toStdString();
     }
@@ -353,3 +344,8 @@ TEST_P(FirstDayFrictionsTest, AMenuWindowOpensInFront)
     EXPECT_EQ(stack.last()->widget(), opened) << "the new window is behind another";
     ExpectShown("the windows");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstDayFrictionsTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });
