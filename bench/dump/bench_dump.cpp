@@ -1,13 +1,15 @@
-// Export and restore of a database of a million rows against the server's own tools,
-// measured in the same run and interleaved (round by round, in alternating order) so that
-// the load of a shared machine hits both sides alike:
-//   export:  our dump writer        vs  mariadb-dump     (wall time, peak memory)
-//   restore: our restore of a dump  vs  the mariadb client reading the same file
-// Each side runs as its own process (this program again, with "--child"), so that wall
-// time includes start-up and connection on both sides and the peak resident memory of
-// each process can be compared. The program starts its own private server, as the tests
-// do, and removes it at the end.
-//   DUKANOR_BENCH_ROWS    rows of the table (1000000)
+// Backup and restore of a company of a million document lines against the server's own
+// tools, measured in the same run and interleaved (round by round, in alternating order) so
+// that the load of a shared machine hits both sides alike:
+//   backup:  our dump writer                      vs  mariadb-dump --routines (wall, peak memory)
+//   restore: our restore of that dump (a database  vs  the mariadb client reading the same file
+//            of its own first, then put in place)
+// The company is made as a new company is (every table, view and stored procedure of the
+// schema and its first rows), then given documents of 20 lines each. Each side runs as its
+// own process (this program again, with "--child"), so that wall time includes start-up and
+// connection on both sides and the peak resident memory of each process can be compared.
+// The program starts its own private server, as the tests do, and removes it at the end.
+//   DUKANOR_BENCH_ROWS    document lines (1000000)
 //   DUKANOR_BENCH_ROUNDS  rounds per comparison (5)
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -147,7 +150,33 @@ TEnv *g_env = nullptr;
 
 QString Checksum(const QString &Db)
 {
-    return VariantToText(g_env->E->GetValue(QStringLiteral("CHECKSUM TABLE `%1`.`sales`").arg(Db), 1));
+    QString sums;
+    for (const char *t : {"docs", "doc_det", "stor_items"})
+        sums += VariantToText(g_env->E->GetValue(QStringLiteral("CHECKSUM TABLE `%1`.`%2`").arg(Db, QLatin1String(t)), 1))
+                + QLatin1Char(' ');
+    // The restored company has its views and procedures too.
+    sums += VariantToText(g_env->E->GetValue(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1'").arg(Db)));
+    sums += QLatin1Char('/') + VariantToText(g_env->E->GetValue(
+                                   QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1'").arg(Db)));
+    return sums;
+}
+
+// The new-company script as the build assembles it: every schema part, then every seed part.
+QString CompanyScript(const QString &Db)
+{
+    QString script = QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE "
+                                    "utf8mb4_unicode_ci;\nUSE `%1`;\n")
+                         .arg(Db);
+    for (const char *part : {"schema", "seed"}) {
+        QDir dir(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/") + QLatin1String(part));
+        for (const QString &f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile in(dir.filePath(f));
+            if (in.open(QIODevice::ReadOnly))
+                script += QStringLiteral("\n") + QString::fromUtf8(in.readAll()) + QStringLiteral("\n");
+        }
+    }
+    return script;
 }
 
 bool SetUp(TEnv &env, int Rows)
@@ -174,18 +203,30 @@ bool SetUp(TEnv &env, int Rows)
     env.TheirFile = env.Dir + "/theirs.sql";
     env.E = Connect(std::stoi(env.Port));
     auto &e = *env.E;
-    e.ExecuteSimpleQuery(QStringLiteral("CREATE DATABASE ") + env.Db + QStringLiteral(" DEFAULT CHARSET utf8mb4"));
+    {
+        TScriptScope whole(&e);
+        if (e.ExecuteScript(CompanyScript(env.Db)) < 0)
+            return false;
+    }
     e.OpenDatabase(env.Db);
-    // A sales-like table: numbers, money, dates, Arabic text, some NULLs and bytes.
-    e.ExecuteSimpleQuery(QStringLiteral(
-        "CREATE TABLE sales (id INT PRIMARY KEY, code VARCHAR(20), name VARCHAR(100), amount DECIMAL(18,4), "
-        "qty DOUBLE, created DATETIME, note TEXT NULL, tag VARBINARY(8)) DEFAULT CHARSET=utf8mb4"));
-    const int r = e.ExecuteSimpleQuery(
-        QStringLiteral("INSERT INTO sales SELECT seq, CONCAT('C-', seq), CONCAT('صنف رقم ', seq, ' item'), "
-                       "seq * 1.2345, seq / 7, '2024-01-01' + INTERVAL seq MINUTE, IF(seq MOD 3 = 0, NULL, "
-                       "'it''s \"quoted\" \\\\ text'), UNHEX(LPAD(HEX(seq), 8, '0')) FROM seq_1_to_%1")
-            .arg(Rows));
-    if (r != Rows)
+    // Documents of 20 lines each, their items among the first 500.
+    const int docs = (Rows + 19) / 20;
+    const int items = 500;
+    if (e.ExecuteSimpleQuery(QStringLiteral("INSERT INTO stor_items (ItemId, ItemCode, ItemNameA, ItemNameL) SELECT "
+                                            "1000 + seq, 1000 + seq, CONCAT('صنف ', seq), CONCAT('Item ', seq) FROM "
+                                            "seq_1_to_%1")
+                                 .arg(items))
+            != items
+        || e.ExecuteSimpleQuery(QStringLiteral("INSERT INTO docs (DocId, DocTypeId, MainType, DocCode, DocDate, DocNotes) "
+                                               "SELECT seq, 301, 3, seq, 45000 + seq DIV 200, IF(seq MOD 5 = 0, "
+                                               "'it''s \\\"quoted\\\" text', '') FROM seq_1_to_%1")
+                                    .arg(docs))
+               != docs
+        || e.ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitQty, Effect, IsDirty) "
+                                               "SELECT 1 + (seq - 1) DIV 20, 1, 1001 + seq MOD %2, (seq MOD 97) / 8, "
+                                               "-1, 0 FROM seq_1_to_%1")
+                                    .arg(QString::number(Rows), QString::number(items)))
+               != Rows)
         return false;
     env.SourceSum = Checksum(env.Db);
     return true;
@@ -234,7 +275,7 @@ void BM_ExportVsMariadbDump(benchmark::State &State)
             };
             const auto runBase = [&] {
                 return RunProcess({env.MariadbDump, "--no-defaults", "--host=127.0.0.1", "--port=" + env.Port,
-                                   "--user=root", env.Db.toStdString()},
+                                   "--user=root", "--routines", env.Db.toStdString()},
                                   {}, env.TheirFile);
             };
             TRun o, b;
@@ -253,7 +294,7 @@ void BM_ExportVsMariadbDump(benchmark::State &State)
         }
         if (!ok)
             State.SkipWithError("an export failed");
-        Report(State, "export", ours, base, ourMem, baseMem, load, ok);
+        Report(State, "backup", ours, base, ourMem, baseMem, load, ok);
     }
 }
 

@@ -208,10 +208,19 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
                                     "IN ('ssi_tot_in','ssi_tot_out','tmp_acc','tmp_cc')")
                          .arg(New)),
               QStringLiteral("0"));
-    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1'").arg(New)),
-              Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1'").arg(DbName)));
-    EXPECT_EQ(NewVal(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1'").arg(New)),
-              Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA='%1'").arg(DbName)));
+    // Every view and routine by its definition and the SQL mode it runs under.
+    const auto objects = [this](const QString &Db) {
+        std::vector<TDbStoredObject> list;
+        EXPECT_TRUE(Engine->ListStoredObjects(Db, list));
+        QStringList out;
+        for (const TDbStoredObject &o : list)
+            out << o.KindWord() + QLatin1Char(' ') + o.Name + QLatin1Char('|') + o.SqlMode + QLatin1Char('|') + o.Create;
+        return out;
+    };
+    const QStringList oldObjects = objects(DbName);
+    EXPECT_GE(oldObjects.filter(QStringLiteral("VIEW ")).size(), 3);
+    EXPECT_GE(oldObjects.filter(QStringLiteral("PROCEDURE ")).size(), 5);
+    EXPECT_EQ(objects(New), oldObjects);
 
     // The documents after the end keep their ids; nothing of the closed year comes along.
     EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(DocId ORDER BY DocId) FROM $N.docs WHERE DocTypeId<>202 AND DocId<>"

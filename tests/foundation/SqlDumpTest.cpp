@@ -46,18 +46,30 @@ bool restore(TAbstractDbEngine &e, const QByteArray &dump, qint64 *count = nullp
     return ok;
 }
 
-// A minimal whole dump around the given statements (each followed by the separator
-// line): the header counts them and the end text closes the file.
-QByteArray handDump(const QStringList &statements, QByteArray *head = nullptr)
+// A minimal whole dump of the database Db around the given statements (each followed by the
+// separator line): the header counts them (or Count) and the end text closes the file.
+QByteArray handDump(const QString &Db, const QStringList &statements, QByteArray *head = nullptr, int Count = 0)
 {
     QByteArray d = "#------------------------------------\r\n# QueryCount  :"
-                   + QByteArray::number(statements.size() + 1).rightJustified(11, '0')
-                   + "\r\n# CustomSep   :{(QXC)}\r\n#------------------------------------\r\n# {(QXC)}\r\n";
+                   + QByteArray::number(Count > 0 ? Count : statements.size() + 1).rightJustified(11, '0')
+                   + "\r\n# CustomSep   :{(QXC)}\r\n#------------------------------------\r\nDROP DATABASE IF EXISTS `"
+                   + Db.toUtf8() + "`;\r\nCREATE DATABASE `" + Db.toUtf8() + "`;\r\nUSE `" + Db.toUtf8()
+                   + "`;\r\n# {(QXC)}\r\n";
     if (head)
         *head = d;
     for (const QString &s : statements)
         d += s.toUtf8() + "\r\n# {(QXC)}\r\n";
     return d + "SET FOREIGN_KEY_CHECKS=1;\r\n";
+}
+
+// The databases the engine's last restore worked in that are still there (none should be).
+QString restoreLeftovers(TAbstractDbEngine &e, TAbstractDbEngine &asker)
+{
+    const QString n = e.LastRestoreDatabase();
+    if (n.isEmpty())
+        return QStringLiteral("0");
+    return VariantToText(asker.GetValue(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN ('%1', '%1_old')").arg(n)));
 }
 
 QString restoreRefusal(TAbstractDbEngine &e, const QByteArray &dump)
@@ -102,14 +114,18 @@ TEST(SqlDump, RoundTripKeepsEveryByteAndCountsStatements)
     EXPECT_TRUE(s.endsWith(QLatin1String("SET FOREIGN_KEY_CHECKS=1;\r\n\r\n")));
     EXPECT_FALSE(s.contains(QRegularExpression(QStringLiteral("[^\r]\n")))); // CR LF lines only
 
-    // The list form holds the same pieces without separators and without the count.
+    // The list form holds the same dump, one statement and its separator line an item: a
+    // list split at ";" would cut the body of a stored program.
     QStringList items;
-    const qint64 itemCount = e->ExportDb(db, items, QString(), false);
+    const qint64 itemCount = e->ExportDb(db, items, copy, false);
     EXPECT_EQ(itemCount, items.size());
-    EXPECT_TRUE(items.first().endsWith(QStringLiteral("USE `%1`;\r\n").arg(db)));
-    EXPECT_FALSE(items.join(QString()).contains(QLatin1String("{(QXC)}")));
-    EXPECT_TRUE(items.contains(QStringLiteral("INSERT INTO `full_t` VALUES ")));
-    EXPECT_EQ(items.last(), QStringLiteral("SET FOREIGN_KEY_CHECKS=1;\r\n"));
+    EXPECT_EQ(itemCount, 5);
+    EXPECT_TRUE(items.first().endsWith(QStringLiteral("USE `%1`;\r\n\r\n#------------------------------------\r\n\r\n# "
+                                                      "{(QXC)}\r\n")
+                                           .arg(copy)));
+    const QString joined = items.join(QString());
+    EXPECT_EQ(joined.mid(joined.indexOf(QLatin1String("# QueryCount"))), s.mid(s.indexOf(QLatin1String("# QueryCount"))));
+    EXPECT_TRUE(items.last().endsWith(QStringLiteral("\r\n \r\nSET FOREIGN_KEY_CHECKS=1;\r\n\r\n")));
 
     qint64 restored = 0;
     ASSERT_TRUE(restore(*e, dump, &restored));
@@ -159,6 +175,7 @@ TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
 {
     QString db;
     auto e = testdb::connectEngine(QStringLiteral("rest"), &db);
+    const QString target = testdb::uniqueName(QStringLiteral("resttarget"));
     // Without a header nothing runs.
     EXPECT_TRUE(restoreRefusal(*e, "CREATE TABLE never (id INT);\r\n")
                     .startsWith(QLatin1String("Could not find custom separator: this file is not a database dump")));
@@ -167,7 +184,7 @@ TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
     // A separator line that straddles the first 8 KB block boundary, then an empty
     // statement, then more statements: all of them run.
     QByteArray d;
-    handDump({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, &d);
+    handDump(target, {}, &d, 6);
     d += "CREATE TABLE r (id INT PRIMARY KEY, txt TEXT)\r\n# {(QXC)}\r\n";
     const QByteArray insert1 = "INSERT INTO r VALUES (1, '";
     const QByteArray sepLine = "\r\n# {(QXC)}\r\n";
@@ -177,18 +194,35 @@ TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
     d += "   \r\n" + QByteArray("# {(QXC)}\r\n");
     d += "INSERT INTO r VALUES (2, 'after the empty one')" + sepLine + "INSERT INTO r VALUES (3, 'last')" + sepLine;
     d += "SET FOREIGN_KEY_CHECKS=1;\r\n";
-    ASSERT_TRUE(restore(*e, d));
-    EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM r")), QStringLiteral("1,2,3"));
-    EXPECT_EQ(text(*e, QStringLiteral("SELECT LENGTH(txt) FROM r WHERE id=1")), QString::number(pad));
+    ASSERT_TRUE(restore(*e, d)) << e->LastRestoreFailure().ErrMsg.toStdString();
+    const QString r = QStringLiteral("`%1`.r").arg(target);
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM ") + r), QStringLiteral("1,2,3"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT LENGTH(txt) FROM %1 WHERE id=1").arg(r)), QString::number(pad));
 
-    // A failing statement stops the restore; what ran stays done.
-    EXPECT_FALSE(restore(*e, handDump({QStringLiteral("INSERT INTO r VALUES (4, 'x')"),
-                                       QStringLiteral("INSERT INTO r VALUES (4, 'dup')"),
-                                       QStringLiteral("INSERT INTO r VALUES (5, 'not run')")})));
-    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("4"));
+    // A failing statement stops the restore, and what ran before it does not reach the
+    // database: it is as it was.
+    EXPECT_FALSE(restore(*e, handDump(target, {QStringLiteral("CREATE TABLE r (id INT PRIMARY KEY)"),
+                                               QStringLiteral("INSERT INTO r VALUES (4)"),
+                                               QStringLiteral("INSERT INTO r VALUES (4)"),
+                                               QStringLiteral("INSERT INTO r VALUES (5)")})));
+    EXPECT_EQ(e->LastRestoreFailure().Kind, TRestoreFailure::rfRefused);
+    EXPECT_EQ(e->LastRestoreFailure().Statement, 4);
+    EXPECT_EQ(e->LastRestoreFailure().Count, 5);
+    EXPECT_EQ(e->LastRestoreFailure().What, QStringLiteral("rows"));
+    EXPECT_EQ(e->LastRestoreFailure().Name, QStringLiteral("r"));
+    EXPECT_EQ(e->LastRestoreFailure().ErrNo, 1062);
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM ") + r), QStringLiteral("1,2,3"));
     // A restore that stops early does not leave the session without foreign-key checks.
-    EXPECT_FALSE(restore(*e, handDump({QStringLiteral("SET FOREIGN_KEY_CHECKS=0"), QStringLiteral("bad sql")})));
+    EXPECT_FALSE(restore(*e, handDump(target, {QStringLiteral("SET FOREIGN_KEY_CHECKS=0"), QStringLiteral("bad sql")})));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT @@foreign_key_checks")), QStringLiteral("1"));
+    EXPECT_EQ(restoreLeftovers(*e, *e), QStringLiteral("0"));
+    // A dump that names no database runs nothing.
+    QByteArray nameless = handDump(target, {QStringLiteral("DROP TABLE r")});
+    nameless.replace("USE `" + target.toUtf8() + "`;", "");
+    EXPECT_FALSE(restore(*e, nameless));
+    EXPECT_EQ(e->LastRestoreFailure().Kind, TRestoreFailure::rfNoTarget);
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM ") + r), QStringLiteral("3"));
+    exec(*e, QStringLiteral("DROP DATABASE `%1`").arg(target));
 }
 
 TEST(SqlRestore, PlainUserRestoresDespiteThePacketSetting)
@@ -205,6 +239,8 @@ TEST(SqlRestore, PlainUserRestoresDespiteThePacketSetting)
     exec(*admin, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user));
     exec(*admin, QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'pw-%1'").arg(user));
     exec(*admin, QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(target, user));
+    // A restore works in a database of its own first: the account may make and drop those.
+    exec(*admin, QStringLiteral("GRANT ALL PRIVILEGES ON `dukanor\\_restore\\_%`.* TO '%1'@'%'").arg(user));
 
     auto plain = testdb::serverEngine();
     plain->SetUserName(user);
@@ -347,12 +383,11 @@ TEST(SqlRestore, TheDumpsPacketLineIsNeverSentToTheServer)
     const QString before = text(*e, QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
     const QString target = testdb::uniqueName(QStringLiteral("packetlinecopy"));
     // A header as the program writes it, asking for another server-wide limit.
-    QByteArray dump = handDump({QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"),
-                                QStringLiteral("INSERT INTO `p` VALUES (1),(2);")});
-    dump.insert(dump.indexOf("# {(QXC)}"),
-                QStringLiteral("\r\nSET FOREIGN_KEY_CHECKS=0;\r\nSET GLOBAL max_allowed_packet=%1;\r\n\r\n"
-                               "CREATE DATABASE %2;\r\nUSE %2;\r\n")
-                    .arg(QString::number(before.toLongLong() + 1024), target)
+    QByteArray dump = handDump(target, {QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"),
+                                        QStringLiteral("INSERT INTO `p` VALUES (1),(2);")});
+    dump.insert(dump.indexOf("DROP DATABASE"),
+                QStringLiteral("SET FOREIGN_KEY_CHECKS=0;\r\nSET GLOBAL max_allowed_packet=%1;\r\n\r\n")
+                    .arg(QString::number(before.toLongLong() + 1024))
                     .toUtf8());
     EXPECT_TRUE(restore(*e, dump));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM %1.p").arg(target)), QStringLiteral("2"));
@@ -519,7 +554,15 @@ TEST(SqlRestore, LostConnectionStopsTheRestoreInsteadOfGoingOnElsewhere)
                 text(*e, QStringLiteral("SELECT 1"));
         };
         EXPECT_FALSE(restore(*e, dump)) << askedAgain;
+        EXPECT_EQ(e->LastRestoreFailure().Kind, TRestoreFailure::rfLost) << askedAgain;
         EXPECT_GT(errors, 0) << askedAgain;
+        // Neither the database the dump names nor one of the restore's own is left.
+        EXPECT_FALSE(e->LastRestoreDatabase().isEmpty()) << askedAgain;
+        EXPECT_EQ(restoreLeftovers(*e, *admin), QStringLiteral("0")) << askedAgain;
+        EXPECT_EQ(text(*admin, QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
+                                   .arg(target)),
+                  QStringLiteral("0"))
+            << askedAgain;
         EXPECT_EQ(text(*admin, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='%1'")
                                    .arg(work)),
                   QStringLiteral("0"))
@@ -555,4 +598,172 @@ TEST(SqlExport, UnreadableTableFailsTheExport)
     EXPECT_TRUE(restoreRefusal(*e, dump).startsWith(QLatin1String("The dump file is incomplete")));
     QStringList items;
     EXPECT_EQ(e->ExportDb(db, items, QString(), false), 0);
+}
+
+namespace {
+
+// Each table's rows and checksum, and each view's, routine's, trigger's and event's
+// definition with its settings.
+QStringList stateOf(TAbstractDbEngine &e, const QString &db)
+{
+    QStringList out;
+    QStringList tables;
+    EXPECT_GE(e.ExportTablesList(db, tables), 0);
+    for (const QString &t : std::as_const(tables))
+        out << t + QLatin1Char(' ') + text(e, QStringLiteral("SELECT COUNT(*) FROM `%1`.`%2`").arg(db, t))
+                   + QLatin1Char(' ') + VariantToText(e.GetValue(QStringLiteral("CHECKSUM TABLE `%1`.`%2` EXTENDED").arg(db, t), 1));
+    std::vector<TDbStoredObject> objects;
+    EXPECT_TRUE(e.ListStoredObjects(db, objects));
+    for (const TDbStoredObject &o : objects)
+        out << o.KindWord() + QLatin1Char(' ') + o.Name + QLatin1Char('|') + o.SqlMode + QLatin1Char('|') + o.Create;
+    return out;
+}
+
+// A database of tables, an id of 0, a view on a view (each named before what it reads), a
+// view calling a function, a procedure with several statements made under a mode of its
+// own, and a trigger that would add rows if it fired while the rows come back.
+void makeObjects(TAbstractDbEngine &e)
+{
+    exec(e, QStringLiteral("CREATE TABLE b_items (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(20), qty INT)"));
+    exec(e, QStringLiteral("CREATE TABLE b_log (id INT AUTO_INCREMENT PRIMARY KEY, note VARCHAR(40))"));
+    exec(e, QStringLiteral("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"));
+    exec(e, QStringLiteral("INSERT INTO b_items VALUES (0, 'zero', 1), (5, 'five', 2)"));
+    exec(e, QStringLiteral("SET SESSION sql_mode=''"));
+    exec(e, QStringLiteral("INSERT INTO b_log (note) VALUES ('made')"));
+    exec(e, QStringLiteral("CREATE FUNCTION z_double(x INT) RETURNS INT DETERMINISTIC RETURN x * 2"));
+    exec(e, QStringLiteral("CREATE VIEW m_base AS SELECT id, z_double(qty) AS twice FROM b_items"));
+    exec(e, QStringLiteral("CREATE VIEW a_top AS SELECT id, twice FROM m_base WHERE twice > 2"));
+    exec(e, QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES'"));
+    {
+        TScriptScope script(&e);
+        exec(e, QStringLiteral("CREATE PROCEDURE p_add(IN n VARCHAR(20))\nBEGIN\n  INSERT INTO b_items (name, qty) VALUES "
+                               "(n, 1);\n  INSERT INTO b_log (note) VALUES (CONCAT('added; ', n));\nEND"));
+        exec(e, QStringLiteral("CREATE TRIGGER t_items BEFORE INSERT ON b_items FOR EACH ROW BEGIN INSERT INTO b_log "
+                               "(note) VALUES ('insert'); SET NEW.qty = NEW.qty; END"));
+    }
+    exec(e, QStringLiteral("SET SESSION sql_mode=''"));
+}
+
+} // namespace
+
+TEST(SqlDump, ViewsRoutinesAndTriggersComeBackInAnOrderThatRestores)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("objs"), &db);
+    makeObjects(*e);
+    const QStringList was = stateOf(*e, db);
+    ASSERT_EQ(was.filter(QStringLiteral("VIEW ")).size(), 2);
+
+    const QString copy = testdb::uniqueName(QStringLiteral("objscopy"));
+    qint64 count = 0;
+    const QByteArray dump = dumpOf(*e, db, copy, &count);
+    // Header, two tables with a row statement each, the function and the procedure with a
+    // settings statement each, two views, the trigger with its settings.
+    EXPECT_EQ(count, 13);
+    EXPECT_FALSE(dump.contains("DEFINER="));
+    EXPECT_TRUE(dump.contains("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO';"));
+    EXPECT_TRUE(dump.contains("CREATE DATABASE `" + copy.toUtf8() + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"));
+    EXPECT_LT(dump.indexOf("VIEW `m_base`"), dump.indexOf("VIEW `a_top`"));
+    EXPECT_LT(dump.indexOf("FUNCTION `z_double`"), dump.indexOf("VIEW `m_base`"));
+    EXPECT_LT(dump.indexOf("VIEW `a_top`"), dump.indexOf("TRIGGER"));
+    ASSERT_TRUE(restore(*e, dump)) << e->LastRestoreFailure().ErrMsg.toStdString();
+    EXPECT_EQ(stateOf(*e, copy), was);
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT DEFAULT_COLLATION_NAME FROM information_schema.SCHEMATA WHERE "
+                                      "SCHEMA_NAME='%1'")
+                           .arg(copy)),
+              QStringLiteral("utf8mb4_unicode_ci"));
+    // The restored routines and trigger work, under the restoring account.
+    exec(*e, QStringLiteral("CALL `%1`.p_add('x')").arg(copy));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT GROUP_CONCAT(note ORDER BY id) FROM `%1`.b_log").arg(copy)),
+              QStringLiteral("made,insert,added; x"));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM `%1`.a_top").arg(copy)), QStringLiteral("1"));
+
+    // The list form gives the same dump.
+    QStringList items;
+    ASSERT_GT(e->ExportDb(db, items, copy, false), 0);
+    const QByteArray joined = items.join(QString()).toUtf8();
+    EXPECT_EQ(joined.mid(joined.indexOf("# QueryCount")), dump.mid(dump.indexOf("# QueryCount")));
+
+    // The server's own client reads the file too (the stored programs between DELIMITER
+    // lines).
+    const QString theirs = testdb::uniqueName(QStringLiteral("objsclient"));
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    ASSERT_GT(e->ExportDb(db, &file, theirs, QString(), false), 0);
+    file.close();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), testdb::password());
+    run.setProcessEnvironment(env);
+    run.setStandardInputFile(file.fileName());
+    run.start(QStandardPaths::findExecutable(QStringLiteral("mariadb")),
+              {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + testdb::host(),
+               QStringLiteral("--port=%1").arg(testdb::port()), QStringLiteral("--user=") + testdb::user()});
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(stateOf(*e, theirs), was);
+    for (const QString &d : {copy, theirs})
+        exec(*e, QStringLiteral("DROP DATABASE ") + d);
+}
+
+namespace {
+
+// An engine whose first making of one object in the restored database's place fails, as a
+// server that refused it would (the old one is made again when the swap is undone).
+class TRefusingEngine : public TEngineMySql
+{
+public:
+    QString Refuse;
+    bool Refused = false;
+    bool CreateStoredObject(const QString &DbName, const TDbStoredObject &Object) override
+    {
+        if (Object.Name == Refuse && !Refused && !DbName.startsWith(QLatin1String(dumpformat::RestoreDbPrefix))) {
+            Refused = true;
+            ExecuteSimpleQuery(QStringLiteral("SELECT no_such_column FROM b_items"));
+            return false;
+        }
+        return TEngineMySql::CreateStoredObject(DbName, Object);
+    }
+};
+
+} // namespace
+
+// The restored copy is put in place by one RENAME TABLE, then the views, routines and
+// triggers: a failure there puts the database back as it was.
+TEST(SqlRestore, AFailureWhileTheCopyTakesThePlacePutsTheDatabaseBack)
+{
+    QString src;
+    auto admin = testdb::connectEngine(QStringLiteral("swapsrc"), &src);
+    makeObjects(*admin);
+    const QString target = testdb::uniqueName(QStringLiteral("swaptarget"));
+    const QByteArray dump = dumpOf(*admin, src, target);
+    // The database the dump restores holds something else: other rows, a view of its own.
+    ASSERT_TRUE(restore(*admin, dump));
+    exec(*admin, QStringLiteral("INSERT INTO `%1`.b_items (name, qty) VALUES ('later', 9)").arg(target));
+    exec(*admin, QStringLiteral("CREATE TABLE `%1`.extra (id INT)").arg(target));
+    exec(*admin, QStringLiteral("CREATE VIEW `%1`.v_extra AS SELECT id FROM `%1`.extra").arg(target));
+    const QStringList was = stateOf(*admin, target);
+
+    TRefusingEngine e;
+    e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
+    e.SetPort(testdb::port());
+    e.Connect();
+    ASSERT_TRUE(e.OpenDatabase(src));
+    for (const char *refuse : {"p_add", "a_top", "t_items"}) {
+        e.Refuse = QLatin1String(refuse);
+        e.Refused = false;
+        EXPECT_FALSE(restore(e, dump)) << refuse;
+        EXPECT_EQ(e.LastRestoreFailure().Kind, TRestoreFailure::rfReplace) << refuse;
+        EXPECT_EQ(e.LastRestoreFailure().Name, e.Refuse) << refuse;
+        EXPECT_EQ(e.LastRestoreFailure().ErrNo, 1054) << refuse;
+        EXPECT_EQ(stateOf(*admin, target), was) << refuse;
+        EXPECT_FALSE(e.LastRestoreDatabase().isEmpty()) << refuse;
+        EXPECT_EQ(restoreLeftovers(e, *admin), QStringLiteral("0")) << refuse;
+    }
+    // Nothing refused: the dump's database replaces it.
+    e.Refuse.clear();
+    ASSERT_TRUE(restore(e, dump));
+    EXPECT_EQ(stateOf(*admin, target), stateOf(*admin, src));
+    EXPECT_EQ(text(e, QStringLiteral("SELECT DATABASE()")), src);
+    exec(*admin, QStringLiteral("DROP DATABASE ") + target);
 }

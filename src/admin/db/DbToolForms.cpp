@@ -431,10 +431,9 @@ bool TAdmin_FrmDbBackup::DoBackup(const QString &FileName)
         FReasonShown = true;
         return false;
     }
-    for (const QString &l : lines) {
+    // The items one after the other are the dump, separator lines and line ends included.
+    for (const QString &l : lines)
         out.write(l.toUtf8());
-        out.write("\n", 1);
-    }
     if (!out.commit()) {
         MsgError(TAppBaseHelper::WithDetail(ToolText(FLang, kBackupUnwritable),
                                             QDir::toNativeSeparators(FileName) + QStringLiteral(": ") + out.errorString()));

@@ -1,6 +1,7 @@
 #include "appcore/admin/ExecLongQuery.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
@@ -54,6 +55,34 @@ const TLongText kNotRestored{"Nothing was restored: the file is not a whole back
                              "آخر."};
 const TLongText kFileUnreadable{"The file cannot be read: check that it is there and that you may read it.",
                                 "تعذرت قراءة الملف: تأكد من وجوده ومن أنك تستطيع قراءته."};
+// A restore that did not replace the company: what failed and where, then what to do.
+const TLongText kRestoreNothing{"Nothing was restored: the company database %1 is as it was.",
+                                "لم يُسترجع شيء: قاعدة بيانات الشركة %1 كما كانت."};
+const TLongText kRestoreRefused{"The database server refused statement %1 of %2 (%3).",
+                                "رفض خادم قاعدة البيانات الأمر %1 من %2 (%3)."};
+const TLongText kRestoreLost{"The connection to the database server was lost at statement %1 of %2 (%3).",
+                             "انقطع الاتصال بخادم قاعدة البيانات عند الأمر %1 من %2 (%3)."};
+const TLongText kRestoreCancelled{"The restore was cancelled at statement %1 of %2.",
+                                  "أُلغي الاسترجاع عند الأمر %1 من %2."};
+const TLongText kRestoreIncomplete{"The file ended at statement %1 of the %2 its header counts.",
+                                   "انتهى الملف عند الأمر %1 من %2 أمراً يذكرها رأسه."};
+const TLongText kRestoreReplace{"The restored copy could not take the company's place (%1).",
+                                "تعذر وضع النسخة المسترجعة مكان الشركة (%1)."};
+const TLongText kRestoreNoTarget{"The file names no database to restore.", "لا يذكر الملف قاعدة بيانات لاسترجاعها."};
+const TLongText kRestoreAgain{"Mend what is said and restore again; meanwhile the company can be used as it is.",
+                              "عالج ما ذُكر ثم استرجع مرة أخرى؛ ويمكن العمل على الشركة كما هي حتى ذلك الحين."};
+// What a statement of the dump makes.
+const TLongText kWhatTable{"the table %1", "الجدول %1"};
+const TLongText kWhatRows{"rows of the table %1", "بيانات الجدول %1"};
+const TLongText kWhatView{"the view %1", "طريقة العرض %1"};
+const TLongText kWhatProcedure{"the procedure %1", "الإجراء المخزن %1"};
+const TLongText kWhatFunction{"the function %1", "الدالة المخزنة %1"};
+const TLongText kWhatTrigger{"the trigger %1", "المشغل %1"};
+const TLongText kWhatEvent{"the event %1", "الحدث المجدول %1"};
+const TLongText kWhatTables{"moving the tables", "نقل الجداول"};
+const TLongText kWhatDatabase{"the database %1", "قاعدة البيانات %1"};
+const TLongText kWhatHeader{"the file's settings", "إعدادات الملف"};
+const TLongText kWhatOther{"a setting", "أمر إعداد"};
 const TLongText kFileUnwritable{"The backup file cannot be written: choose a folder you may write in.",
                                 "تعذرت كتابة ملف النسخة الاحتياطية: اختر مجلداً تستطيع الكتابة فيه."};
 
@@ -96,6 +125,49 @@ bool RunLongQuery(F Work, bool Transaction = false)
     while (f->isVisible())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return f->Succeeded();
+}
+
+// What failed in a restore and where, in the user's language, with the server's own words
+// after it.
+QString RestoreFailureText(const TRestoreFailure &F, const QString &WorkDb)
+{
+    static const std::pair<const char *, const TLongText *> whats[] = {
+        {"table", &kWhatTable},       {"rows", &kWhatRows},         {"view", &kWhatView},
+        {"procedure", &kWhatProcedure}, {"function", &kWhatFunction}, {"trigger", &kWhatTrigger},
+        {"event", &kWhatEvent},       {"tables", &kWhatTables},     {"database", &kWhatDatabase},
+    };
+    QString what = LongText(F.Statement <= 1 ? kWhatHeader : kWhatOther);
+    for (const auto &[word, text] : whats)
+        if (F.What == QLatin1String(word))
+            what = LongText(*text).replace(QStringLiteral("%1"), F.Name);
+    const QString n = QString::number(F.Statement), count = QString::number(F.Count);
+    QString said;
+    switch (F.Kind) {
+    case TRestoreFailure::rfLost:
+        said = LongText(kRestoreLost).arg(n, count, what);
+        break;
+    case TRestoreFailure::rfCancelled:
+        said = LongText(kRestoreCancelled).arg(n, count);
+        break;
+    case TRestoreFailure::rfIncomplete:
+        said = LongText(kRestoreIncomplete).arg(n, count);
+        break;
+    case TRestoreFailure::rfReplace:
+        said = LongText(kRestoreReplace).arg(what);
+        break;
+    case TRestoreFailure::rfNoTarget:
+        said = LongText(kRestoreNoTarget);
+        break;
+    default:
+        said = LongText(kRestoreRefused).arg(n, count, what);
+        break;
+    }
+    const QString text = LongText(kRestoreNothing).arg(F.Target.isEmpty() ? WorkDb : F.Target) + QStringLiteral("\\n") + said
+                         + QStringLiteral("\\n") + LongText(kRestoreAgain);
+    if (F.Kind == TRestoreFailure::rfCancelled || (F.ErrNo == 0 && F.ErrMsg.isEmpty()))
+        return text;
+    return TAppBaseHelper::WithDetail(text, F.ErrNo != 0 ? QString::number(F.ErrNo) + QStringLiteral(" - ") + F.ErrMsg
+                                                         : F.ErrMsg);
 }
 
 TAbstractDbEngine *LongEngine()
@@ -250,10 +322,19 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
     }
     EngineEventSet();
     bool ran = false;
+    FQuietErrors = true;
     try {
         qint64 count = 0;
         ran = Engine->RestoreDb(Stream, count);
         TotalQueries = int(count);
+        if (!ran) {
+            // The company is as it was: one message says what failed, where, and what to do.
+            if (!FFinished || FModalResult == QDialog::Accepted)
+                EndWith(QDialog::Rejected);
+            QCoreApplication::processEvents();
+            MsgError(RestoreFailureText(Engine->LastRestoreFailure(), Engine->CurrentDb()));
+            FFileRefused = true;
+        }
     } catch (const std::exception &e) {
         // A file that is not a whole dump of this program is refused before anything runs.
         ran = false;
@@ -263,6 +344,7 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
             FFileRefused = true;
         }
     }
+    FQuietErrors = false;
     Finish(ran);
 }
 
@@ -400,6 +482,8 @@ void TFrm_ExecLongQuery::OnError(QObject *, int ErrNo, const QString &ErrMsg, bo
     if (FFinished && FModalResult == QDialog::Rejected)
         return;
     EndWith(QDialog::Rejected);
+    if (FQuietErrors)
+        return;
     QCoreApplication::processEvents();
     // The work is rolled back (its locks go) before the error waits for the user.
     if (FTrans) {
@@ -474,18 +558,22 @@ bool MakeDbRestore(bool *Said)
     const QString file = AskSqlFile();
     if (file.isEmpty())
         return false;
-    QString text;
-    try {
-        if (!QFile::exists(file))
-            throw std::runtime_error(QDir::toNativeSeparators(file).toStdString());
-        text = ReadFromFile(file);
-    } catch (const std::exception &ex) {
-        MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable), QString::fromStdString(ex.what())));
+    // The whole file is read first; it is then restored as the streamed restore does it (a
+    // database of its own first, the company replaced only when all of it ran), never run
+    // as a script straight into the company.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable),
+                                            QDir::toNativeSeparators(file) + QStringLiteral(": ") + in.errorString()));
         return false;
     }
+    QBuffer text;
+    text.setData(in.readAll());
+    in.close();
+    text.open(QIODevice::ReadOnly);
     bool refused = false;
     const bool ok = RunLongQuery([&](TFrm_ExecLongQuery &f) {
-        f.SetData(LongEngine(), LongText(kRestoring), text);
+        f.SetData(LongEngine(), LongText(kRestoring), &text);
         refused = f.FileRefused();
     });
     setSaid(Said, refused);

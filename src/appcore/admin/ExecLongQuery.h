@@ -92,6 +92,9 @@ private:
     bool FHooked = false;
     bool FFinished = false;
     bool FFileRefused = false;
+    // A restore tells its failure once, at its end, with what failed and where: the
+    // engine's errors on the way only end the window.
+    bool FQuietErrors = false;
     int FModalResult = QDialog::Rejected;
     std::unique_ptr<TTransactionGuard> FTrans;
 

@@ -556,52 +556,24 @@ bool TYearCloser::S03_CreateData()
 bool TYearCloser::CopyRoutinesAndViews()
 {
     // The documents of the new period are costed by the database's own procedures and the
-    // ledger reads its views: both are made again in the new database, under the account
-    // that runs the close (another account's definer would need rights the user may lack).
-    static const QRegularExpression definer(QStringLiteral("DEFINER=`(?:[^`]|``)*`@`(?:[^`]|``)*`\\s*"));
-    const QString oldQ = BackTicked(FWorkDb) + QLatin1Char('.');
-    const QString newQ = BackTicked(FNewDb) + QLatin1Char('.');
-    struct TObj
-    {
-        QString Kind, Name;
-    };
-    std::vector<TObj> objs;
-    auto collect = [&](const QString &Sql, const QString &Kind) {
-        auto rs = CreateRecordSet(Sql);
-        if (!rs)
-            return false;
-        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-            objs.push_back({Kind.isEmpty() ? rs->GetFieldValue(1).toString() : Kind, rs->GetFieldValue(0).toString()});
-        return true;
-    };
-    if (!collect(QStringLiteral("SELECT ROUTINE_NAME, ROUTINE_TYPE FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=")
-                     + Quoted(FWorkDb) + QStringLiteral(" ORDER BY ROUTINE_TYPE, ROUTINE_NAME"),
-                 QString())
-        || !collect(QStringLiteral("SELECT TABLE_NAME FROM information_schema.VIEWS WHERE TABLE_SCHEMA=") + Quoted(FWorkDb)
-                        + QStringLiteral(" ORDER BY TABLE_NAME"),
-                    QStringLiteral("VIEW")))
+    // ledger reads its views: both are made again in the new database as a backup holds
+    // them (routines first, each view after the views it reads, each routine under its own
+    // SQL mode), under the account that runs the close (another account's definer would
+    // need rights the user may lack). Triggers and events would act on the rows the next
+    // step copies: none are made here.
+    std::vector<TDbStoredObject> objs;
+    if (!FDbE->ListStoredObjects(FWorkDb, objs))
         return false;
     FJp[plMain]->Initialize(qint64(objs.size()), QStringLiteral("Creating database routines"));
-    for (const TObj &o : objs) {
+    for (const TDbStoredObject &o : objs) {
+        if (o.Kind == TDbStoredObject::okTrigger || o.Kind == TDbStoredObject::okEvent)
+            continue;
         FJp[plSubModule]->Initialize(1, o.Name);
-        if (!IsSafeIdentifier(o.Name) || !QStringList{QStringLiteral("PROCEDURE"), QStringLiteral("FUNCTION"), QStringLiteral("VIEW")}.contains(o.Kind))
+        if (!FDbE->CreateStoredObject(FNewDb, o)) {
+            ReportError(QStringLiteral("The %1 %2 could not be made in the new database: %3")
+                            .arg(o.KindWord().toLower(), o.Name, FDbE->LastErrorMsg()));
             return false;
-        auto rs = CreateRecordSet(QStringLiteral("SHOW CREATE ") + o.Kind + QLatin1Char(' ') + oldQ + BackTicked(o.Name));
-        if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
-            return false;
-        // A view's text names its tables with the old database in front; a routine's body
-        // names them bare and finds them in the database it belongs to.
-        QString def = rs->GetFieldValue(o.Kind == QLatin1String("VIEW") ? 1 : 2).toString();
-        def.remove(definer);
-        if (o.Kind == QLatin1String("VIEW"))
-            def.replace(oldQ, newQ);
-        const QString head = o.Kind + QLatin1Char(' ') + BackTicked(o.Name);
-        const qsizetype at = def.indexOf(head);
-        if (at < 0)
-            return false;
-        def.replace(at, head.size(), o.Kind + QLatin1Char(' ') + newQ + BackTicked(o.Name));
-        if (ExecuteSimpleQuery(def) < 0)
-            return false;
+        }
         FJp[plMain]->Inc(1);
     }
     return true;

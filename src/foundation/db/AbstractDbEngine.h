@@ -47,6 +47,47 @@ struct TFieldInfo
     TMyFieldType fType = ftInteger;
 };
 
+// A stored object of a database besides its tables: a view, a routine, a trigger or an
+// event. Create is its CREATE statement as the server gives it, without a definer (the
+// account that makes it again becomes its definer) and with its names unqualified, so that
+// it is made in whatever database is selected. Routines, triggers and events keep the SQL
+// mode and character sets they were made under: they run under them.
+struct TDbStoredObject
+{
+    enum TKind { okView, okProcedure, okFunction, okTrigger, okEvent };
+    TKind Kind = okView;
+    QString Name;
+    QString Create;
+    QString SqlMode, CharsetClient, CollationConnection;
+    // "VIEW", "PROCEDURE", "FUNCTION", "TRIGGER", "EVENT".
+    QString KindWord() const;
+    // Made under settings of its own (all but views).
+    bool HasSettings() const { return Kind != okView; }
+};
+
+// Why the last restore did not replace the database (Kind rfNone after one that did).
+struct TRestoreFailure
+{
+    enum TKind {
+        rfNone,
+        rfRefused,   // the server refused a statement of the dump
+        rfLost,      // the connection was lost
+        rfCancelled, // the user stopped it
+        rfIncomplete, // the file ended before the count its header gives
+        rfReplace,   // the restored copy could not be put in the database's place
+        rfNoTarget   // the dump names no database to restore
+    };
+    TKind Kind = rfNone;
+    qint64 Statement = 0; // the statement's number in the file (the header is 1)
+    qint64 Count = 0;     // the statements the header counts
+    // What the statement makes: "table", "rows", "view", "procedure", "function", "trigger",
+    // "event", "header" or "" (another statement), and the object's name.
+    QString What, Name;
+    int ErrNo = 0;
+    QString ErrMsg;
+    QString Target; // the database the dump restores
+};
+
 // Raised by an engine that cannot go on (connection refused, a handler asked to stop).
 class EDbFatalError : public std::runtime_error
 {
@@ -223,10 +264,26 @@ public:
     virtual qint64 ExportDb(const QString &DbName, QIODevice *Stream, const QString &NewDb, const QString &Sp,
                             bool StructureOnly);
     virtual qint64 ExportDb(const QString &DbName, QStringList &Lst, const QString &NewDb, bool StructureOnly);
-    // Runs a dump statement by statement. Raises before anything runs when the file is not
-    // a dump of this program ("Could not find custom separator ...") or is cut short
-    // (fewer statements than its header counts, or no end text).
+    // Restores a dump into a new database of its own first and, only when every statement
+    // ran and as many as its header counts, puts that in the place of the database the
+    // dump names (see ReplaceDatabase): a failure, a lost connection or a cancel leaves
+    // that database as it was, and no restore database is left behind. Raises before
+    // anything runs when the file is not a dump of this program ("Could not find custom
+    // separator ...") or is cut short (fewer statements than its header counts, or no end
+    // text). Dumps of earlier versions (tables only, or a list without separators) restore
+    // too. Why a restore failed: LastRestoreFailure.
     virtual bool RestoreDb(QIODevice *Stream, qint64 &QueryCount);
+    const TRestoreFailure &LastRestoreFailure() const { return FRestoreFailure; }
+    // The database the last restore worked in (empty when it made none); it is gone after
+    // the restore, whatever its outcome, and so is the one the old tables went to.
+    const QString &LastRestoreDatabase() const { return FLastRestoreDb; }
+    // The views, routines, triggers and events of DbName in an order that makes them again:
+    // routines, then views (each after the views it reads), then triggers and events. False
+    // when they could not be read (reported).
+    virtual bool ListStoredObjects(const QString &DbName, std::vector<TDbStoredObject> &Objects);
+    // Makes the object in DbName under its own settings; false when the server refused it.
+    virtual bool CreateStoredObject(const QString &DbName, const TDbStoredObject &Object);
+    virtual bool DropStoredObject(const QString &DbName, const TDbStoredObject &Object);
     virtual QString DublicateTableStr(const QString &SrcDb, const QString &SrcTable, const QString &DstDb,
                                       const QString &DstTable, const QString &cond);
     virtual bool DublicateTable(const QString &SrcDb, const QString &SrcTable, const QString &DstDb,
@@ -242,7 +299,8 @@ public:
     using TCopyCallback = std::function<bool(const QString &TableName)>;
     virtual bool CopyDatabase(const QString &DstDb, const TCopyCallback &Callback = {});
     virtual QString CopyDatabaseStr(const QString &DstDb, const TCopyCallback &Callback = {});
-    // The tables of DbName in the server's order; -1 when they could not be listed.
+    // The base tables of DbName in the server's order (views are no tables: they hold no
+    // rows and are made from their definitions); -1 when they could not be listed.
     int ExportTablesList(const QString &DbName, QStringList &List);
     void AddString(QIODevice *Stream, const QString &S);
     QString GetQuerySp() const;
@@ -255,6 +313,20 @@ public:
     // then goes to RunRestoreStatement as the file's bytes (false: it failed, reported).
     virtual void BeginRestore() {}
     virtual bool RunRestoreStatement(const QByteArray &Sql);
+    // Makes the database a restore runs into, with the character set and collation given
+    // (or Target's, or the server's), and selects it: its name in Scratch. False when it
+    // could not be made (reported).
+    virtual bool BeginRestoreDatabase(const QString &Target, const QString &CharSet, const QString &Collation,
+                                      QString &Scratch);
+    // Puts the restored database Scratch in Target's place: Target's tables go aside and
+    // Scratch's come in by one RENAME TABLE, then Target's views, routines (unless
+    // KeepRoutines), triggers and events are replaced by Scratch's, and its character set
+    // and collation become Scratch's. Target is made when it is not there. On any failure
+    // Target is put back as it was. Scratch is left for DropRestoreDatabase. False (with
+    // FRestoreFailure said) when Target was not replaced.
+    virtual bool ReplaceDatabase(const QString &Scratch, const QString &Target, bool KeepRoutines);
+    // Drops a database a restore made, on a new connection if the old one is gone.
+    virtual void DropRestoreDatabase(const QString &Scratch);
     // A script run by the engine changed the session (its database, foreign-key checks,
     // character set): the connection goes back to the engine's own.
     virtual void ScriptChangedDatabase() {}
@@ -326,6 +398,8 @@ protected:
     QString FHostApplication;
     QString FSp;
     bool FDontFireDone = false;
+    TRestoreFailure FRestoreFailure;
+    QString FLastRestoreDb;
     std::vector<TAbstractRecordSet *> RecordSets;
     bool FDebugMode = false;
     QString WorkDb;

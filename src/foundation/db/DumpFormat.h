@@ -20,6 +20,13 @@ inline constexpr int PackedStatementLimit = 1 << 20;
 inline constexpr int HeaderScanSize = 16384;                    // bytes searched for the header
 inline constexpr int CountPatchScanSize = 2048;                 // bytes searched for the placeholder
 inline constexpr int ReadBlockSize = 8192;
+// A header line that dumps holding more than tables carry: what the dump holds, in the
+// order it holds it. A dump without it was written when dumps held tables only.
+inline constexpr const char *ContentsLine = "# Contents    :";
+inline constexpr const char *ContentsText = "tables, routines, views, triggers, events";
+// The prefix of the databases a restore works in (never a company's prefix, so the log-in
+// never lists one).
+inline constexpr const char *RestoreDbPrefix = "dukanor_restore_";
 
 QString HeaderRule();   // "#" and 36 hyphens
 QString TitleRule();    // "#" and 38 hyphens

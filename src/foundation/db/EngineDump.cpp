@@ -2,10 +2,13 @@
 // server-specific pieces (table definitions, row data, header) live with the engine that
 // knows the server; what is here works through the engine's own operations.
 #include <QFileDevice>
+#include <QSet>
+#include <cctype>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "foundation/SqlIdent.h"
+#include "foundation/SqlLexer.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/DumpFormat.h"
@@ -26,12 +29,48 @@ QString Quoted(const QString &Name)
     return QLatin1Char('`') + Name + QLatin1Char('`');
 }
 
-// The dump's create-database block for Target.
-QString DatabaseBlock(const QString &Target)
+// The dump's create-database block for Target, made with the character set and collation
+// given (when they are plain names).
+QString DatabaseBlock(const QString &Target, const QString &CharSet = QString(), const QString &Collation = QString())
 {
     const QString t = Quoted(Target);
-    return QStringLiteral("DROP DATABASE IF EXISTS ") + t + QStringLiteral(";\r\n") + QStringLiteral("CREATE DATABASE ")
-           + t + QStringLiteral(";\r\n") + QStringLiteral("USE ") + t + QStringLiteral(";\r\n");
+    QString create = QStringLiteral("CREATE DATABASE ") + t;
+    if (IsSafeIdentifier(CharSet))
+        create += QStringLiteral(" CHARACTER SET ") + CharSet;
+    if (IsSafeIdentifier(Collation))
+        create += QStringLiteral(" COLLATE ") + Collation;
+    return QStringLiteral("DROP DATABASE IF EXISTS ") + t + QStringLiteral(";\r\n") + create + QStringLiteral(";\r\n")
+           + QStringLiteral("USE ") + t + QStringLiteral(";\r\n");
+}
+
+// The character set and collation DbName was made with (empty when they cannot be read).
+void DbCharSet(TAbstractDbEngine *Engine, const QString &DbName, QString &CharSet, QString &Collation)
+{
+    const QString sql = QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
+                                       "information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
+                            .arg(DbName);
+    CharSet = VariantToText(Engine->GetValue(sql, 0));
+    Collation = VariantToText(Engine->GetValue(sql, 1));
+}
+
+// The title lines of a stored object in a dump.
+QString ObjectTitle(const TDbStoredObject &O)
+{
+    static const char *const words[] = {"View", "Procedure", "Function", "Trigger", "Event"};
+    return TitleRule() + QStringLiteral("\r\n#  ") + QLatin1String(words[O.Kind]) + QStringLiteral(" OF [") + O.Name
+           + QStringLiteral("]\r\n") + TitleRule();
+}
+
+// The statement that puts a session into the settings a stored object was made under: its
+// SQL mode, and its character sets where they read the dump's UTF-8 bytes as UTF-8.
+QString ObjectSettings(TAbstractDbEngine *Engine, const TDbStoredObject &O)
+{
+    QString sql = QStringLiteral("SET SESSION sql_mode='") + Engine->EscapeString(O.SqlMode) + QLatin1Char('\'');
+    if (O.CharsetClient.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(O.CharsetClient)
+        && O.CollationConnection.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(O.CollationConnection))
+        sql += QStringLiteral(", character_set_client=") + O.CharsetClient + QStringLiteral(", collation_connection=")
+               + O.CollationConnection;
+    return sql;
 }
 
 // A dump that is not one of ours, and one that was cut short: both refused before any
@@ -111,6 +150,44 @@ QString TAbstractDbEngine::ExportTableDef(const QString &, const QString &, bool
     return QString();
 }
 
+QString TDbStoredObject::KindWord() const
+{
+    static const char *const words[] = {"VIEW", "PROCEDURE", "FUNCTION", "TRIGGER", "EVENT"};
+    return QLatin1String(words[Kind]);
+}
+
+bool TAbstractDbEngine::ListStoredObjects(const QString &, std::vector<TDbStoredObject> &Objects)
+{
+    // No server, no stored objects.
+    Objects.clear();
+    return true;
+}
+
+bool TAbstractDbEngine::CreateStoredObject(const QString &, const TDbStoredObject &)
+{
+    return false;
+}
+
+bool TAbstractDbEngine::DropStoredObject(const QString &, const TDbStoredObject &)
+{
+    return false;
+}
+
+bool TAbstractDbEngine::BeginRestoreDatabase(const QString &, const QString &, const QString &, QString &Scratch)
+{
+    Scratch.clear();
+    return false;
+}
+
+bool TAbstractDbEngine::ReplaceDatabase(const QString &, const QString &, bool)
+{
+    return false;
+}
+
+void TAbstractDbEngine::DropRestoreDatabase(const QString &)
+{
+}
+
 int TAbstractDbEngine::ExportTableData(const QString &, const QString &, QIODevice *, const QString &, bool)
 {
     return 0;
@@ -124,7 +201,10 @@ int TAbstractDbEngine::ExportTableData(const QString &, const QString &, QString
 int TAbstractDbEngine::ExportTablesList(const QString &DbName, QStringList &List)
 {
     List.clear();
-    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(DbName, QStringLiteral("SHOW Tables "), false);
+    // Views are listed with the tables but are no tables: they hold no rows of their own and
+    // are made from their definitions, after the tables they read.
+    std::unique_ptr<TAbstractRecordSet> rs =
+        CreateRecordSet(DbName, QStringLiteral("SHOW FULL TABLES WHERE Table_type='BASE TABLE'"), false);
     if (!rs)
         return -1;
     for (qint64 r = 0; r < rs->RowCount(); ++r) {
@@ -226,18 +306,26 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
               : Sp;
     QStringList tables;
     const bool listed = ExportTablesList(DbName, tables) >= 0;
-    FireQueryResolve(int(tables.size()));
+    std::vector<TDbStoredObject> objects;
+    const bool objectsListed = listed && ListStoredObjects(DbName, objects);
+    FireQueryResolve(int(tables.size() + objects.size()));
 
     const QStringList headerLines{QStringLiteral("# QueryCount  :") + QString::fromLatin1(CountPlaceholder),
-                                  QStringLiteral("# CustomSep   :") + FSp};
+                                  QStringLiteral("# CustomSep   :") + FSp,
+                                  QString::fromLatin1(ContentsLine) + QString::fromLatin1(ContentsText)};
     const QString target = NewDb.isEmpty() ? DbName : NewDb;
-    WriteString(Stream, GetDbExportStringStart(&headerLines) + DatabaseBlock(target) + Crlf() + HeaderRule() + Crlf()
-                            + Crlf());
+    QString charSet, collation;
+    if (objectsListed)
+        DbCharSet(this, DbName, charSet, collation);
+    WriteString(Stream, GetDbExportStringStart(&headerLines) + DatabaseBlock(target, charSet, collation) + Crlf()
+                            + HeaderRule() + Crlf() + Crlf());
     qint64 count = 0;
     AddQurySp(Stream, count);
 
-    bool stopped = !listed;
+    bool stopped = !objectsListed;
     for (const QString &table : std::as_const(tables)) {
+        if (stopped)
+            break;
         if (!CanExecuteQuery()) {
             stopped = true;
             break;
@@ -262,6 +350,39 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
         AddString(Stream, QStringLiteral(" "));
         FireQueryDone();
     }
+    // Then what the tables do not hold: routines, views (each after what it reads),
+    // triggers and events, each one statement. A program's body holds ";", so the file's
+    // separator splits it off; for a client that splits at ";" it stands between DELIMITER
+    // lines, which the restore takes away.
+    for (const TDbStoredObject &o : objects) {
+        if (stopped)
+            break;
+        if (!CanExecuteQuery()) {
+            stopped = true;
+            break;
+        }
+        // A view that no longer reads (a table it names is gone) would stop every restore
+        // of this file: the backup fails now, saying which.
+        if (o.Kind == TDbStoredObject::okView
+            && !CreateRecordSet(QString(), QStringLiteral("SELECT * FROM `%1`.`%2` LIMIT 0").arg(DbName, o.Name))) {
+            stopped = true;
+            break;
+        }
+        AddString(Stream, ObjectTitle(o));
+        if (o.HasSettings()) {
+            AddString(Stream, ObjectSettings(this, o) + QLatin1Char(';'));
+            AddQurySp(Stream, count);
+            AddString(Stream, QStringLiteral("DELIMITER ;;"));
+            AddString(Stream, o.Create + QStringLiteral(";;"));
+            AddString(Stream, QStringLiteral("DELIMITER ;"));
+        } else {
+            AddString(Stream, o.Create + QLatin1Char(';'));
+        }
+        AddQurySp(Stream, count);
+        AddString(Stream, HeaderRule());
+        AddString(Stream, QStringLiteral(" "));
+        FireQueryDone();
+    }
     if (!stopped)
         AddString(Stream, GetDbExportStringEnd());
     auto *file = qobject_cast<QFileDevice *>(Stream);
@@ -273,42 +394,81 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
     // header count is 0, which the reader refuses.
     if (stopped)
         count = 0;
-    UpdateQueryCount(count, Stream);
+    // A stream that cannot go back (the list form's) has its count put in by its owner.
+    if (!Stream->isSequential())
+        UpdateQueryCount(count, Stream);
     return count;
 }
 
+namespace {
+
+// Takes what a dump writes as list items: each item is the text up to and with the next
+// separator line (the last one what follows the last separator), so that the items one after
+// the other are the file the streamed form writes.
+class TDumpListDevice : public QIODevice
+{
+public:
+    TDumpListDevice(QStringList &List, const QString &Sep)
+        : FList(List), FSepLine((SeparatorLine(Sep) + QStringLiteral("\r\n")).toUtf8())
+    {
+    }
+    bool isSequential() const override { return true; }
+    void Finish()
+    {
+        if (!FPending.isEmpty())
+            FList << QString::fromUtf8(FPending);
+        FPending.clear();
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *Data, qint64 Len) override
+    {
+        FPending.append(Data, Len);
+        for (;;) {
+            const qsizetype at = FPending.indexOf(FSepLine, FScanned);
+            if (at < 0) {
+                FScanned = qMax<qsizetype>(0, FPending.size() - FSepLine.size() + 1);
+                break;
+            }
+            if (at > 0 && FPending.at(at - 1) != '\n') {
+                FScanned = at + 1;
+                continue;
+            }
+            const qsizetype end = at + FSepLine.size();
+            FList << QString::fromUtf8(FPending.constData(), end);
+            FPending.remove(0, end);
+            FScanned = 0;
+        }
+        return Len;
+    }
+
+private:
+    QStringList &FList;
+    QByteArray FSepLine;
+    QByteArray FPending;
+    qsizetype FScanned = 0;
+};
+
+} // namespace
+
 qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QStringList &Lst, const QString &NewDb, bool StructureOnly)
 {
+    // The same dump as the streamed form, separator lines and statement count included: a
+    // list that only ";" could split again would cut the body of every stored program.
     Lst.clear();
-    if (!IsSafeIdentifier(DbName) || (!NewDb.isEmpty() && !IsSafeIdentifier(NewDb)))
+    const QString sep = QString::fromLatin1(DefaultSeparator);
+    TDumpListDevice dev(Lst, sep);
+    dev.open(QIODevice::WriteOnly);
+    const qint64 count = ExportDb(DbName, &dev, NewDb, sep, StructureOnly);
+    dev.Finish();
+    if (count <= 0 || Lst.isEmpty()) {
+        Lst.clear();
+        Lst << GetDbExportStringEnd();
         return 0;
-    FireQueryResolving();
-    QStringList tables;
-    if (ExportTablesList(DbName, tables) < 0)
-        return 0;
-    FireQueryResolve(int(tables.size()));
-    Lst << GetDbExportStringStart(nullptr) + DatabaseBlock(NewDb.isEmpty() ? DbName : NewDb);
-    for (const QString &table : std::as_const(tables)) {
-        if (!CanExecuteQuery()) {
-            Lst.clear();
-            break;
-        }
-        // A table that cannot be read makes the whole list worthless.
-        if (StructureOnly) {
-            const QString def = CheckedDef(this, DbName, table, true);
-            if (def.isEmpty()) {
-                Lst.clear();
-                return 0;
-            }
-            Lst << def;
-        } else if (ExportTable(DbName, table, Lst, true) < 0) {
-            Lst.clear();
-            return 0;
-        }
-        Lst << HeaderRule() << QStringLiteral(" ");
-        FireQueryDone();
     }
-    Lst << GetDbExportStringEnd();
+    const quint32 low = quint32(quint64(count) & 0xFFFFFFFFu);
+    Lst[0].replace(QString::fromLatin1(CountPlaceholder), QString::number(low).rightJustified(11, QLatin1Char('0')));
     return Lst.size();
 }
 
@@ -317,60 +477,404 @@ bool TAbstractDbEngine::RunRestoreStatement(const QByteArray &Sql)
     return ExecuteSimpleQuery(QString::fromUtf8(Sql)) >= 0;
 }
 
+namespace {
+
+bool IsBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where a statement's code starts: after the "#" and "-- " comment lines and the blanks
+// before it (a dump's titles stand there).
+qsizetype CodeStart(const QByteArray &S)
+{
+    qsizetype i = 0;
+    for (;;) {
+        while (i < S.size() && IsBlankByte(S.at(i)))
+            ++i;
+        if (i < S.size() && (S.at(i) == '#' || QByteArrayView(S).sliced(i).startsWith("-- "))) {
+            const qsizetype nl = S.indexOf('\n', i);
+            if (nl < 0)
+                return S.size();
+            i = nl + 1;
+            continue;
+        }
+        return i;
+    }
+}
+
+// The words (any case), separated by blanks, stand at i, the last not followed by a letter,
+// digit or "_".
+bool WordsAt(QByteArrayView S, qsizetype i, std::initializer_list<QByteArrayView> Words)
+{
+    for (QByteArrayView w : Words) {
+        while (i < S.size() && IsBlankByte(S.at(i)))
+            ++i;
+        if (i + w.size() > S.size() || S.sliced(i, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        i += w.size();
+        if (i < S.size() && (std::isalnum(uchar(S.at(i))) || S.at(i) == '_'))
+            return false;
+    }
+    return true;
+}
+
+QString Unquoted(QString Name)
+{
+    if (Name.size() >= 2 && Name.front() == QLatin1Char('`') && Name.back() == QLatin1Char('`'))
+        Name = Name.mid(1, Name.size() - 2).replace(QStringLiteral("``"), QStringLiteral("`"));
+    return Name;
+}
+
+// What a dump statement makes, read from its head: "table", "rows", "view", "procedure",
+// "function", "trigger", "event" or "" for another, the object's name, and where the name
+// starts in Head (characters).
+struct TStatementKind
+{
+    QString What, Name;
+    qsizetype NameAt = -1;
+};
+
+TStatementKind DescribeStatement(const QString &Head)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(^INSERT\s+INTO\s+(`(?:[^`]|``)+`|\w+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression create(
+        QStringLiteral(R"(^CREATE\b.*?\b(TABLE|VIEW|PROCEDURE|FUNCTION|TRIGGER|EVENT)\s+(?:IF\s+NOT\s+EXISTS\s+)?)"
+                       R"((`(?:[^`]|``)+`|\w+))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    TStatementKind k;
+    if (const QRegularExpressionMatch m = insert.match(Head); m.hasMatch()) {
+        k.What = QStringLiteral("rows");
+        k.Name = Unquoted(m.captured(1));
+        k.NameAt = m.capturedStart(1);
+    } else if (const QRegularExpressionMatch c = create.match(Head); c.hasMatch()) {
+        k.What = c.captured(1).toLower();
+        k.Name = Unquoted(c.captured(2));
+        k.NameAt = c.capturedStart(2);
+    }
+    return k;
+}
+
+// Takes the definer out of the head of a view's or stored program's definition: whoever
+// restores becomes its definer, whatever accounts the server has.
+void DropDefiner(QByteArray &Sql, qsizetype Code, const QString &Head, qsizetype NameAt)
+{
+    static const QRegularExpression definer(
+        QStringLiteral(R"(\bDEFINER\s*=\s*(?:CURRENT_USER(?:\s*\(\s*\))?|(?:`(?:[^`]|``)*`|'(?:[^'\\]|\\.|'')*'|[^\s@`']+))"
+                       R"(\s*@\s*(?:`(?:[^`]|``)*`|'(?:[^'\\]|\\.|'')*'|[^\s`']+))\s*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString prefix = Head.left(NameAt);
+    const QByteArray prefixBytes = prefix.toUtf8();
+    if (!QByteArrayView(Sql).sliced(Code).startsWith(prefixBytes))
+        return;
+    QString cut = prefix;
+    cut.remove(definer);
+    if (cut.size() == prefix.size())
+        return;
+    Sql = Sql.left(Code) + cut.toUtf8() + Sql.mid(Code + prefixBytes.size());
+}
+
+// A stored program between a client's DELIMITER lines: the program alone, without its
+// closing delimiter, goes to the server.
+void DropDelimiterLines(QByteArray &Sql, qsizetype Code)
+{
+    const qsizetype nl = Sql.indexOf('\n', Code);
+    if (nl < 0) {
+        Sql.clear();
+        return;
+    }
+    const QByteArray delimiter = Sql.mid(Code + 9, nl - Code - 9).trimmed();
+    QByteArray body = Sql.mid(nl + 1);
+    TrimInPlace(body);
+    const qsizetype last = body.lastIndexOf('\n');
+    if (WordsAt(body, last + 1, {"DELIMITER"})) {
+        body.truncate(last < 0 ? 0 : last);
+        TrimInPlace(body);
+    }
+    if (!delimiter.isEmpty() && body.endsWith(delimiter))
+        body.chop(delimiter.size());
+    TrimInPlace(body);
+    Sql = body;
+}
+
+// Views in an order that makes each after the views it names.
+void OrderViews(std::vector<std::pair<QString, QByteArray>> &Views)
+{
+    std::vector<std::pair<QString, QByteArray>> out;
+    while (!Views.empty()) {
+        size_t pick = 0;
+        for (size_t i = 0; i < Views.size(); ++i) {
+            bool waits = false;
+            for (size_t j = 0; j < Views.size() && !waits; ++j)
+                waits = j != i
+                        && Views[i].second.contains(QByteArray('`' + Views[j].first.toUtf8() + '`'));
+            if (!waits) {
+                pick = i;
+                break;
+            }
+        }
+        out.push_back(std::move(Views[pick]));
+        Views.erase(Views.begin() + qsizetype(pick));
+    }
+    Views = std::move(out);
+}
+
+QString ChangesDatabaseText()
+{
+    return QStringLiteral("A statement of the dump names another database; the restore stopped");
+}
+
+QString NoDatabaseText()
+{
+    return QStringLiteral("The dump names no database before its first table; nothing was restored");
+}
+
+} // namespace
+
 bool TAbstractDbEngine::RestoreDb(QIODevice *Stream, qint64 &QueryCount)
 {
+    FRestoreFailure = TRestoreFailure();
+    FLastRestoreDb.clear();
     QString sep;
     QueryCount = 0;
-    if (Stream)
-        ExtractCustomSeparator(*Stream, sep, QueryCount);
-    qint64 found = 0;
-    QByteArray tail;
-    if (!sep.isEmpty())
-        ScanStatements(*Stream, sep, found, tail);
-    if (sep.isEmpty() || found == 0)
+    if (!Stream)
         throw EDbFatalError(NotADumpText());
-    // A whole dump has as many statements as its header counts and ends with the end
-    // text; a dump cut short must not drop the database before it runs out.
+    ExtractCustomSeparator(*Stream, sep, QueryCount);
+    Stream->seek(0);
+    const QByteArray head = Stream->read(HeaderScanSize);
+    Stream->seek(0);
+    // Dumps written when dumps held tables only hold views as tables (a definition and the
+    // view's rows): their views are made after every table, without rows.
+    const bool holdsObjects = head.contains(QByteArray(ContentsLine));
+    // Lists of statements written before dumps had separators in their list form too: split
+    // at ";" (they hold no stored program), whole only with their end text.
+    QStringList listed;
     const QByteArray end = GetDbExportStringEnd().trimmed().toUtf8();
-    TrimInPlace(tail);
-    if (QueryCount <= 0 || found < QueryCount || (!end.isEmpty() && !tail.endsWith(end)))
-        throw EDbFatalError(CutShortText(found, QueryCount));
+    if (sep.isEmpty()) {
+        if (!head.contains("# Exported By :"))
+            throw EDbFatalError(NotADumpText());
+        QString text = QString::fromUtf8(Stream->readAll());
+        Stream->seek(0);
+        listed = SqlStatements(RemoveRemarks(text), true, true);
+        const QByteArray last = listed.isEmpty() ? QByteArray() : (listed.last().trimmed() + QLatin1Char(';')).toUtf8();
+        if (listed.isEmpty() || (!end.isEmpty() && last.compare(end, Qt::CaseInsensitive) != 0))
+            throw EDbFatalError(CutShortText(listed.size(), listed.size() + 1));
+        QueryCount = listed.size();
+    } else {
+        qint64 found = 0;
+        QByteArray tail;
+        ScanStatements(*Stream, sep, found, tail);
+        if (found == 0)
+            throw EDbFatalError(NotADumpText());
+        // A whole dump has as many statements as its header counts and ends with the end
+        // text.
+        TrimInPlace(tail);
+        if (QueryCount <= 0 || found != QueryCount || (!end.isEmpty() && !tail.endsWith(end)))
+            throw EDbFatalError(CutShortText(found, QueryCount));
+    }
+    FRestoreFailure.Count = QueryCount;
+
+    // Failures are kept for LastRestoreFailure as they are told.
+    auto outer = OnError;
+    OnError = [this, outer](QObject *Sender, int ErrNo, const QString &ErrMsg, bool &Cancel) {
+        if (FRestoreFailure.ErrNo == 0 && FRestoreFailure.ErrMsg.isEmpty()) {
+            FRestoreFailure.ErrNo = ErrNo;
+            FRestoreFailure.ErrMsg = ErrMsg;
+        }
+        if (outer)
+            outer(Sender, ErrNo, ErrMsg, Cancel);
+    };
+    struct TPutBack
+    {
+        TAbstractDbEngine *E;
+        std::function<void(QObject *, int, const QString &, bool &)> H;
+        ~TPutBack()
+        {
+            E->OnError = std::move(H);
+            E->FDontFireDone = false;
+        }
+    } putBack{this, outer};
 
     FireQueryResolving();
     FireQueryResolve(int(QueryCount));
     FDontFireDone = true;
+    QString target, scratch, charSet, collation;
+    qint64 number = 0;
+    std::vector<std::pair<QString, QByteArray>> views; // views of an older dump, made last
+    QSet<QString> viewNames;
+    bool holdsRoutines = holdsObjects;
+    TStatementKind kind;
+
+    auto fail = [&](TRestoreFailure::TKind Kind) {
+        if (FRestoreFailure.Kind == TRestoreFailure::rfNone)
+            FRestoreFailure.Kind = Kind;
+        FRestoreFailure.Statement = number;
+        FRestoreFailure.What = kind.What;
+        FRestoreFailure.Name = kind.Name;
+        return false;
+    };
+    auto run = [&](const QByteArray &Sql) {
+        if (RunRestoreStatement(Sql))
+            return true;
+        return fail(TRestoreFailure::rfRefused);
+    };
+    // One statement of the dump. Until the dump has named its database only settings run;
+    // the database it names is not touched: the restore makes one of its own.
+    auto runOne = [&](QByteArray Sql) {
+        TrimInPlace(Sql);
+        qsizetype code = CodeStart(Sql);
+        if (code < Sql.size() && WordsAt(Sql, code, {"DELIMITER"})) {
+            DropDelimiterLines(Sql, code);
+            code = CodeStart(Sql);
+        }
+        // Nothing server-wide is changed for every other program (a dump's packet line).
+        if (code >= Sql.size() || WordsAt(Sql, code, {"SET", "GLOBAL"}))
+            return true;
+        const QString headText = QString::fromUtf8(QByteArrayView(Sql).sliced(code, qMin<qsizetype>(600, Sql.size() - code)));
+        kind = DescribeStatement(headText);
+        const bool dbStatement = WordsAt(Sql, code, {"USE"}) || WordsAt(Sql, code, {"DROP", "DATABASE"})
+                                 || WordsAt(Sql, code, {"CREATE", "DATABASE"}) || WordsAt(Sql, code, {"DROP", "SCHEMA"})
+                                 || WordsAt(Sql, code, {"CREATE", "SCHEMA"});
+        if (scratch.isEmpty()) {
+            if (WordsAt(Sql, code, {"DROP"}))
+                return true;
+            if (WordsAt(Sql, code, {"CREATE", "DATABASE"}) || WordsAt(Sql, code, {"CREATE", "SCHEMA"})) {
+                static const QRegularExpression cs(QStringLiteral(R"(CHARACTER\s+SET\s*=?\s*(\w+))"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression co(QStringLiteral(R"(COLLATE\s*=?\s*(\w+))"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+                charSet = cs.match(headText).captured(1);
+                collation = co.match(headText).captured(1);
+                return true;
+            }
+            if (WordsAt(Sql, code, {"USE"})) {
+                target = Unquoted(QString::fromUtf8(Sql.mid(code + 3)).trimmed().remove(QLatin1Char(';')).trimmed());
+                if (!IsSafeIdentifier(target)) {
+                    ReportError(0, NoDatabaseText());
+                    return fail(TRestoreFailure::rfNoTarget);
+                }
+                FRestoreFailure.Target = target;
+                // The account must be allowed to make the restore's own database.
+                kind = {QStringLiteral("database"), QString::fromLatin1(RestoreDbPrefix) + QStringLiteral("...")};
+                const bool made = BeginRestoreDatabase(target, charSet, collation, scratch);
+                FLastRestoreDb = scratch;
+                if (!made)
+                    return fail(TRestoreFailure::rfRefused);
+                return true;
+            }
+            if (!WordsAt(Sql, code, {"SET"})) {
+                ReportError(0, NoDatabaseText());
+                return fail(TRestoreFailure::rfNoTarget);
+            }
+            return run(Sql);
+        }
+        if (dbStatement) {
+            ReportError(0, ChangesDatabaseText());
+            return fail(TRestoreFailure::rfRefused);
+        }
+        const bool program = kind.What == QLatin1String("procedure") || kind.What == QLatin1String("function")
+                             || kind.What == QLatin1String("trigger") || kind.What == QLatin1String("event");
+        if (program)
+            holdsRoutines = true;
+        if (program || kind.What == QLatin1String("view"))
+            DropDefiner(Sql, code, headText, kind.NameAt);
+        if (!holdsObjects && kind.What == QLatin1String("view")) {
+            viewNames.insert(kind.Name);
+            views.emplace_back(kind.Name, Sql);
+            return true;
+        }
+        if (!holdsObjects && kind.What == QLatin1String("rows") && viewNames.contains(kind.Name))
+            return true;
+        return run(Sql);
+    };
+
     bool ok = true;
     try {
         BeginRestore();
-        TStatementReader reader(*Stream, sep);
-        QByteArray bytes;
-        bool header = true;
-        while (ok && reader.ExtractQuery(bytes)) {
-            TrimInPlace(bytes);
-            if (header) {
-                // The header block holds several statements between its comment lines.
-                header = false;
-                QString sql = QString::fromUtf8(bytes);
-                ok = RunPacketLine(sql);
-                QStringList pieces;
-                if (ok)
-                    SplitQuery(RemoveRemarks(sql), pieces);
-                for (const QString &piece : std::as_const(pieces))
-                    if (ok && !piece.isEmpty())
-                        ok = RunRestoreStatement(piece.toUtf8());
-            } else if (bytes.isEmpty()) {
-                continue; // an empty statement is not the end of the file
-            } else {
-                ok = RunRestoreStatement(bytes);
-            }
-            if (ok && OnQueryDone)
+        auto done = [&] {
+            // The last statement is told done once the restore is in place.
+            if (number < QueryCount && OnQueryDone)
                 OnQueryDone(this);
+        };
+        if (!listed.isEmpty()) {
+            for (const QString &st : std::as_const(listed)) {
+                ++number;
+                if (!(ok = runOne(st.toUtf8())))
+                    break;
+                done();
+            }
+        } else {
+            TStatementReader reader(*Stream, sep);
+            QByteArray bytes;
+            while (ok && reader.ExtractQuery(bytes)) {
+                ++number;
+                if (number == 1) {
+                    // The header block holds several statements between its comment lines.
+                    QString sql = QString::fromUtf8(bytes);
+                    ok = RunPacketLine(sql);
+                    QStringList pieces;
+                    if (ok)
+                        SplitQuery(RemoveRemarks(sql), pieces);
+                    for (const QString &piece : std::as_const(pieces))
+                        if (ok && !piece.trimmed().isEmpty())
+                            ok = runOne(piece.toUtf8());
+                } else if (number > QueryCount) {
+                    // The end text after the last separator.
+                    if (!scratch.isEmpty())
+                        ok = runOne(bytes);
+                    continue;
+                } else {
+                    ok = runOne(bytes);
+                }
+                if (ok)
+                    done();
+            }
         }
-    } catch (const std::exception &) {
-        ok = false;
+        if (ok && scratch.isEmpty()) {
+            kind = {};
+            ReportError(0, NoDatabaseText());
+            ok = fail(TRestoreFailure::rfNoTarget);
+        }
+        if (ok && !views.empty()) {
+            OrderViews(views);
+            for (const auto &[name, sql] : views) {
+                kind = {QStringLiteral("view"), name};
+                if (!(ok = run(sql)))
+                    break;
+            }
+        }
+        if (ok && number < QueryCount) {
+            kind = {};
+            ok = fail(TRestoreFailure::rfIncomplete);
+        }
+    } catch (const std::exception &e) {
+        if (FRestoreFailure.ErrMsg.isEmpty())
+            FRestoreFailure.ErrMsg = QString::fromUtf8(e.what());
+        ok = fail(TRestoreFailure::rfRefused);
     }
     FDontFireDone = false;
+    // The restored copy takes the database's place; the old one stays until then and is put
+    // back when that fails.
+    if (ok) {
+        try {
+            ok = ReplaceDatabase(scratch, target, !holdsRoutines);
+        } catch (const std::exception &e) {
+            ok = false;
+            if (FRestoreFailure.ErrMsg.isEmpty())
+                FRestoreFailure.ErrMsg = QString::fromUtf8(e.what());
+        }
+        if (!ok && FRestoreFailure.Kind == TRestoreFailure::rfNone)
+            FRestoreFailure.Kind = TRestoreFailure::rfReplace;
+    }
+    if (!scratch.isEmpty())
+        DropRestoreDatabase(scratch);
     ScriptChangedDatabase();
+    if (ok) {
+        FRestoreFailure = TRestoreFailure();
+        if (OnQueryDone)
+            OnQueryDone(this);
+    }
     return ok;
 }
 

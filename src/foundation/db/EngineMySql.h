@@ -87,6 +87,17 @@ public:
     // it never reconnects, and a statement after the connection changed fails.
     void BeginRestore() override;
     bool RunRestoreStatement(const QByteArray &Sql) override;
+    // Views, routines, triggers, events and the restore's database swap
+    // (EngineMySqlRestore.cpp).
+    bool ListStoredObjects(const QString &DbName, std::vector<TDbStoredObject> &Objects) override;
+    bool CreateStoredObject(const QString &DbName, const TDbStoredObject &Object) override;
+    bool DropStoredObject(const QString &DbName, const TDbStoredObject &Object) override;
+    bool BeginRestoreDatabase(const QString &Target, const QString &CharSet, const QString &Collation,
+                              QString &Scratch) override;
+    bool ReplaceDatabase(const QString &Scratch, const QString &Target, bool KeepRoutines) override;
+    void DropRestoreDatabase(const QString &Scratch) override;
+    // The character set and collation DbName was made with; false when it is not there.
+    bool DatabaseCharSet(const QString &DbName, QString &CharSet, QString &Collation);
 
     bool DoConnect(QString &Errors);
     // The server's packet limit for this connection (the smaller of its global and session

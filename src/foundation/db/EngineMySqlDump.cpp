@@ -85,6 +85,9 @@ QString TEngineMySql::GetDbExportStringStart(const QStringList *AList)
         lines << *AList;
     lines << HeaderRule() << QString() << QStringLiteral("SET FOREIGN_KEY_CHECKS=0;")
           << QStringLiteral("SET NAMES utf8mb4;")
+          // Rows come back with their own ids, 0 included (an id of 0 would otherwise be
+          // taken as "the next number").
+          << QStringLiteral("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO';")
           << QStringLiteral("SET GLOBAL max_allowed_packet=%1;").arg(MaxAllowedPacket(false)) << QString();
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -411,6 +414,9 @@ void TEngineMySql::BeginRestore()
     const int limit = Quietly(this, [&] { return MaxAllowedPacket(true); });
     FRestoreLimit = limit > 4096 ? limit - 1024 : 0;
     FRestoreThread = MySQL ? api().thread_id(MySQL) : 0;
+    // Every row comes back with its own values, an id of 0 too, also from a dump whose
+    // header does not say so.
+    Quietly(this, [&] { return GetValue(QStringLiteral("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'")); });
 }
 
 namespace {
@@ -430,12 +436,15 @@ bool TEngineMySql::RunRestoreStatement(const QByteArray &Sql)
     // checks, character set) and would go on in the engine's working database: the
     // restore stops instead. The engine itself never reconnects here.
     if (!MySQL || FConnLost || FRestoreThread == 0 || api().thread_id(MySQL) != FRestoreThread) {
+        FRestoreFailure.Kind = TRestoreFailure::rfLost;
         ReportError(kServerLost,
                       QStringLiteral("The connection to the server was lost during the restore; the restore stopped"));
         return false;
     }
-    if (!CanExecuteQuery())
+    if (!CanExecuteQuery()) {
+        FRestoreFailure.Kind = TRestoreFailure::rfCancelled;
         return false;
+    }
     QByteArray sql = Sql;
     // As every statement the engine runs: table comments stay out of table definitions,
     // and the code-page conversion (when one is set) applies.
@@ -478,6 +487,8 @@ bool TEngineMySql::sendRestorePiece(const QByteArray &sql)
     setOwnError(0, QString());
     if (a.real_query(MySQL, sql.constData(), (unsigned long)sql.size()) != 0) {
         noteFailure(); // a lost connection is made again by the engine's next statement
+        if (FConnLost && FRestoreFailure.Kind == TRestoreFailure::rfNone)
+            FRestoreFailure.Kind = TRestoreFailure::rfLost;
         NotifyError(QString::fromUtf8(sql));
         return false;
     }
@@ -489,6 +500,8 @@ bool TEngineMySql::sendRestorePiece(const QByteArray &sql)
     } while (status == 0);
     if (status > 0) {
         noteFailure();
+        if (FConnLost && FRestoreFailure.Kind == TRestoreFailure::rfNone)
+            FRestoreFailure.Kind = TRestoreFailure::rfLost;
         NotifyError(QString::fromUtf8(sql));
         return false;
     }

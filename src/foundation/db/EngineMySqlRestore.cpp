@@ -1,0 +1,401 @@
+// The views, routines, triggers and events of a database, and the steps of a restore that
+// work on databases as a whole: the database a restore runs into and the swap that puts it
+// in the place of the database the dump names.
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "foundation/SqlIdent.h"
+#include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/DumpFormat.h"
+#include "foundation/db/EngineMySql.h"
+
+using namespace dumpformat;
+
+namespace {
+
+QString BackTicked(const QString &Name)
+{
+    return QLatin1Char('`') + Name + QLatin1Char('`');
+}
+
+QString DbQualified(const QString &Db, const QString &Name)
+{
+    return BackTicked(Db) + QLatin1Char('.') + BackTicked(Name);
+}
+
+// The definer of a SHOW CREATE text (`user`@`host`), taken out.
+QString WithoutDefiner(QString Create)
+{
+    static const QRegularExpression definer(QStringLiteral(R"(\bDEFINER=`(?:[^`]|``)*`@`(?:[^`]|``)*`\s*)"));
+    const QRegularExpressionMatch m = definer.match(Create);
+    if (m.hasMatch())
+        Create.remove(m.capturedStart(0), m.capturedLength(0));
+    return Create;
+}
+
+// While it lives the engine's listeners hear nothing (a swap and its undoing must run to
+// their end whatever a progress window would answer), and the last error is kept.
+class TDetachedEvents
+{
+public:
+    explicit TDetachedEvents(TAbstractDbEngine *E)
+        : FEngine(E), FError(std::move(E->OnError)), FExecute(std::move(E->OnExecuteQuery)),
+          FDone(std::move(E->OnQueryDone))
+    {
+        E->OnExecuteQuery = nullptr;
+        E->OnQueryDone = nullptr;
+        E->OnError = [this](QObject *, int No, const QString &Msg, bool &) {
+            ErrNo = No;
+            ErrMsg = Msg;
+        };
+    }
+    ~TDetachedEvents()
+    {
+        FEngine->OnError = std::move(FError);
+        FEngine->OnExecuteQuery = std::move(FExecute);
+        FEngine->OnQueryDone = std::move(FDone);
+    }
+    TDetachedEvents(const TDetachedEvents &) = delete;
+    TDetachedEvents &operator=(const TDetachedEvents &) = delete;
+    int ErrNo = 0;
+    QString ErrMsg;
+
+private:
+    TAbstractDbEngine *FEngine;
+    std::function<void(QObject *, int, const QString &, bool &)> FError;
+    std::function<void(QObject *, bool &)> FExecute;
+    std::function<void(QObject *)> FDone;
+};
+
+} // namespace
+
+bool TEngineMySql::DatabaseCharSet(const QString &DbName, QString &CharSet, QString &Collation)
+{
+    CharSet.clear();
+    Collation.clear();
+    if (!IsSafeIdentifier(DbName))
+        return false;
+    auto rs = CreateRecordSet(QString(), QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
+                                                        "information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
+                                             .arg(DbName));
+    if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
+        return false;
+    CharSet = VariantToText(rs->GetFieldValue(0));
+    Collation = VariantToText(rs->GetFieldValue(1));
+    return true;
+}
+
+bool TEngineMySql::ListStoredObjects(const QString &DbName, std::vector<TDbStoredObject> &Objects)
+{
+    Objects.clear();
+    if (!IsSafeIdentifier(DbName))
+        return false;
+    struct TName
+    {
+        TDbStoredObject::TKind Kind;
+        QString Name;
+    };
+    std::vector<TName> names;
+    auto collect = [&](const QString &Sql, std::function<TDbStoredObject::TKind(const QString &)> KindOf) {
+        auto rs = CreateRecordSet(QString(), Sql.arg(DbName));
+        if (!rs)
+            return false;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            names.push_back({KindOf(VariantToText(rs->GetFieldValue(1))), VariantToText(rs->GetFieldValue(0))});
+        return true;
+    };
+    const auto fixed = [](TDbStoredObject::TKind K) { return [K](const QString &) { return K; }; };
+    // Routines first: a view may call a function, and no routine is checked against the
+    // tables or views it uses when it is made.
+    if (!collect(QStringLiteral("SELECT ROUTINE_NAME, ROUTINE_TYPE FROM information_schema.ROUTINES WHERE "
+                                "ROUTINE_SCHEMA='%1' ORDER BY ROUTINE_TYPE, ROUTINE_NAME"),
+                 [](const QString &T) {
+                     return T == QLatin1String("FUNCTION") ? TDbStoredObject::okFunction : TDbStoredObject::okProcedure;
+                 })
+        || !collect(QStringLiteral("SELECT TABLE_NAME, '' FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1' ORDER "
+                                   "BY TABLE_NAME"),
+                    fixed(TDbStoredObject::okView))
+        || !collect(QStringLiteral("SELECT TRIGGER_NAME, '' FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA='%1' "
+                                   "ORDER BY EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_ORDER"),
+                    fixed(TDbStoredObject::okTrigger))
+        || !collect(QStringLiteral("SELECT EVENT_NAME, '' FROM information_schema.EVENTS WHERE EVENT_SCHEMA='%1' ORDER "
+                                   "BY EVENT_NAME"),
+                    fixed(TDbStoredObject::okEvent)))
+        return false;
+    std::vector<TDbStoredObject> views;
+    for (const TName &n : names) {
+        TDbStoredObject o;
+        o.Kind = n.Kind;
+        o.Name = n.Name;
+        if (!IsSafeIdentifier(n.Name)) {
+            ReportError(0, QStringLiteral("The name of %1 %2 is not a plain name; it cannot be copied")
+                               .arg(o.KindWord().toLower(), n.Name));
+            return false;
+        }
+        // Read in the object's own database, the names in its text are bare.
+        auto rs = CreateRecordSet(DbName, QStringLiteral("SHOW CREATE ") + o.KindWord() + QLatin1Char(' ')
+                                              + BackTicked(o.Name));
+        if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
+            return false;
+        // Column of the text: 1 for a view; after the SQL mode for the others (an event also
+        // has its time zone before it).
+        const int text = o.Kind == TDbStoredObject::okView ? 1 : o.Kind == TDbStoredObject::okEvent ? 3 : 2;
+        o.Create = WithoutDefiner(VariantToText(rs->GetFieldValue(text)));
+        if (o.Create.isEmpty()) {
+            ReportError(0, QStringLiteral("The definition of %1 %2 could not be read (the account may not see it)")
+                               .arg(o.KindWord().toLower(), o.Name));
+            return false;
+        }
+        if (o.HasSettings()) {
+            o.SqlMode = VariantToText(rs->GetFieldValue(1));
+            o.CharsetClient = VariantToText(rs->GetFieldValue(text + 1));
+            o.CollationConnection = VariantToText(rs->GetFieldValue(text + 2));
+        } else {
+            o.CharsetClient = VariantToText(rs->GetFieldValue(2));
+            o.CollationConnection = VariantToText(rs->GetFieldValue(3));
+        }
+        if (o.Kind == TDbStoredObject::okView)
+            views.push_back(std::move(o));
+        else
+            Objects.push_back(std::move(o));
+    }
+    // Each view after the views it reads.
+    std::vector<TDbStoredObject> ordered;
+    while (!views.empty()) {
+        size_t pick = 0;
+        for (size_t i = 0; i < views.size(); ++i) {
+            bool waits = false;
+            for (size_t j = 0; j < views.size() && !waits; ++j)
+                waits = j != i && views[i].Create.contains(BackTicked(views[j].Name));
+            if (!waits) {
+                pick = i;
+                break;
+            }
+        }
+        ordered.push_back(std::move(views[pick]));
+        views.erase(views.begin() + qsizetype(pick));
+    }
+    // Routines, then the views, then triggers and events.
+    const auto firstOther = std::find_if(Objects.begin(), Objects.end(), [](const TDbStoredObject &o) {
+        return o.Kind == TDbStoredObject::okTrigger || o.Kind == TDbStoredObject::okEvent;
+    });
+    Objects.insert(firstOther, std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end()));
+    return true;
+}
+
+bool TEngineMySql::CreateStoredObject(const QString &DbName, const TDbStoredObject &Object)
+{
+    if (!IsSafeIdentifier(DbName) || !IsSafeIdentifier(Object.Name) || Object.Create.isEmpty())
+        return false;
+    bool ok = UseDatabase(DbName);
+    if (ok && Object.HasSettings()) {
+        QString set = QStringLiteral("SET SESSION sql_mode='") + EscapeString(Object.SqlMode) + QLatin1Char('\'');
+        if (Object.CharsetClient.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(Object.CharsetClient)
+            && Object.CollationConnection.startsWith(QLatin1String("utf8"))
+            && IsSafeIdentifier(Object.CollationConnection))
+            set += QStringLiteral(", character_set_client=") + Object.CharsetClient
+                   + QStringLiteral(", collation_connection=") + Object.CollationConnection;
+        ok = ExecuteSimpleQuery(set) >= 0;
+    }
+    if (ok)
+        ok = ExecuteSimpleQuery(Object.Create) >= 0;
+    // Back to the engine's own session and database.
+    ScriptChangedDatabase();
+    return ok;
+}
+
+bool TEngineMySql::DropStoredObject(const QString &DbName, const TDbStoredObject &Object)
+{
+    if (!IsSafeIdentifier(DbName) || !IsSafeIdentifier(Object.Name))
+        return false;
+    return ExecuteSimpleQuery(QStringLiteral("DROP ") + Object.KindWord() + QStringLiteral(" IF EXISTS ")
+                              + DbQualified(DbName, Object.Name))
+           >= 0;
+}
+
+bool TEngineMySql::BeginRestoreDatabase(const QString &Target, const QString &CharSet, const QString &Collation,
+                                        QString &Scratch)
+{
+    Scratch.clear();
+    QString cs = CharSet, co = Collation;
+    // A dump that does not say takes the database's own (else the server's).
+    if (cs.isEmpty() && co.isEmpty())
+        DatabaseCharSet(Target, cs, co);
+    QString name;
+    for (int attempt = 0; attempt < 8 && name.isEmpty(); ++attempt) {
+        const QString n = QString::fromLatin1(RestoreDbPrefix)
+                          + QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 16);
+        QString c, l;
+        if (!DatabaseCharSet(n, c, l))
+            name = n;
+    }
+    if (!IsSafeIdentifier(name))
+        return false;
+    QString create = QStringLiteral("CREATE DATABASE ") + BackTicked(name);
+    if (IsSafeIdentifier(cs))
+        create += QStringLiteral(" CHARACTER SET ") + cs;
+    if (IsSafeIdentifier(co))
+        create += QStringLiteral(" COLLATE ") + co;
+    if (!RunRestoreStatement(create.toUtf8()))
+        return false;
+    Scratch = name;
+    // The restore's statements run there, its names bare.
+    FLastDatabase.clear();
+    return RunRestoreStatement((QStringLiteral("USE ") + BackTicked(name)).toUtf8());
+}
+
+void TEngineMySql::DropRestoreDatabase(const QString &Scratch)
+{
+    if (!Scratch.startsWith(QLatin1String(RestoreDbPrefix)) || !IsSafeIdentifier(Scratch))
+        return;
+    TDetachedEvents quiet(this);
+    // Through the engine's own path: a connection lost under the restore is made again.
+    FLastDatabase.clear();
+    ExecuteSimpleQuery(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(Scratch));
+}
+
+bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target, bool KeepRoutines)
+{
+    if (!IsSafeIdentifier(Scratch) || !IsSafeIdentifier(Target) || !Scratch.startsWith(QLatin1String(RestoreDbPrefix)))
+        return false;
+    TDetachedEvents quiet(this);
+    FLastDatabase.clear();
+    QString step;
+    auto fail = [&](const QString &Name = QString()) {
+        FRestoreFailure.Kind = TRestoreFailure::rfReplace;
+        FRestoreFailure.Statement = FRestoreFailure.Count;
+        FRestoreFailure.What = step;
+        FRestoreFailure.Name = Name;
+        FRestoreFailure.ErrNo = quiet.ErrNo;
+        FRestoreFailure.ErrMsg = quiet.ErrMsg;
+        return false;
+    };
+    auto run = [&](const QString &Sql) { return ExecuteSimpleQuery(Sql) >= 0; };
+    auto isRoutine = [](const TDbStoredObject &o) {
+        return o.Kind == TDbStoredObject::okProcedure || o.Kind == TDbStoredObject::okFunction;
+    };
+
+    step = QStringLiteral("database");
+    // Another connection that holds the tables makes the swap wait this long at most.
+    run(QStringLiteral("SET SESSION lock_wait_timeout=60"));
+    struct TLockWait
+    {
+        TEngineMySql *E;
+        ~TLockWait() { E->ExecuteSimpleQuery(QStringLiteral("SET SESSION lock_wait_timeout=DEFAULT")); }
+    } lockWait{this};
+    QString cs, co, oldCs, oldCo;
+    if (!DatabaseCharSet(Scratch, cs, co))
+        return fail(Scratch);
+    const bool had = DatabaseCharSet(Target, oldCs, oldCo);
+    if (!had) {
+        QString create = QStringLiteral("CREATE DATABASE ") + BackTicked(Target);
+        if (IsSafeIdentifier(cs))
+            create += QStringLiteral(" CHARACTER SET ") + cs;
+        if (IsSafeIdentifier(co))
+            create += QStringLiteral(" COLLATE ") + co;
+        if (!run(create))
+            return fail(Target);
+    }
+    QStringList newTables, oldTables;
+    std::vector<TDbStoredObject> newObjects, oldObjects;
+    if (ExportTablesList(Scratch, newTables) < 0 || ExportTablesList(Target, oldTables) < 0
+        || !ListStoredObjects(Scratch, newObjects) || !ListStoredObjects(Target, oldObjects))
+        return fail(Target);
+    const QString aside = Scratch + QStringLiteral("_old");
+    if (!run(QStringLiteral("CREATE DATABASE ") + BackTicked(aside)))
+        return fail(aside);
+
+    // A table keeps its triggers in its own database: they go before the tables move and
+    // are made again after.
+    std::vector<const TDbStoredObject *> droppedOld;
+    auto remakeOld = [&] {
+        for (const TDbStoredObject *o : droppedOld)
+            CreateStoredObject(Target, *o);
+        droppedOld.clear();
+    };
+    step = QStringLiteral("trigger");
+    for (const TDbStoredObject &o : oldObjects)
+        if (o.Kind == TDbStoredObject::okTrigger) {
+            if (!DropStoredObject(Target, o)) {
+                remakeOld();
+                run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
+                return fail(o.Name);
+            }
+            droppedOld.push_back(&o);
+        }
+    for (const TDbStoredObject &o : newObjects)
+        if (o.Kind == TDbStoredObject::okTrigger && !DropStoredObject(Scratch, o)) {
+            remakeOld();
+            run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
+            return fail(o.Name);
+        }
+
+    // Every table at once: the old ones aside, the restored ones in. The server does all
+    // of it or nothing.
+    auto renames = [&](const QStringList &Tables, const QString &From, const QString &To, QStringList &Pairs) {
+        for (const QString &t : Tables)
+            Pairs << DbQualified(From, t) + QStringLiteral(" TO ") + DbQualified(To, t);
+    };
+    QStringList swap;
+    renames(oldTables, Target, aside, swap);
+    renames(newTables, Scratch, Target, swap);
+    step = QStringLiteral("tables");
+    if (!swap.isEmpty() && !run(QStringLiteral("RENAME TABLE ") + swap.join(QStringLiteral(", ")))) {
+        remakeOld();
+        run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
+        return fail();
+    }
+
+    // Then the database's other objects: the old ones go, the restored ones are made. Any
+    // failure puts everything back as it was.
+    std::vector<const TDbStoredObject *> created;
+    auto undo = [&] {
+        TDetachedEvents undoing(this);
+        for (auto it = created.rbegin(); it != created.rend(); ++it)
+            DropStoredObject(Target, **it);
+        QStringList back;
+        renames(newTables, Target, Scratch, back);
+        renames(oldTables, aside, Target, back);
+        if (!back.isEmpty())
+            run(QStringLiteral("RENAME TABLE ") + back.join(QStringLiteral(", ")));
+        if (had && (oldCs != cs || oldCo != co) && IsSafeIdentifier(oldCs) && IsSafeIdentifier(oldCo))
+            run(QStringLiteral("ALTER DATABASE %1 CHARACTER SET %2 COLLATE %3").arg(BackTicked(Target), oldCs, oldCo));
+        remakeOld();
+        run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
+        if (!had)
+            run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(Target));
+    };
+    for (const TDbStoredObject &o : oldObjects) {
+        if (o.Kind == TDbStoredObject::okTrigger || (KeepRoutines && isRoutine(o)))
+            continue;
+        step = o.KindWord().toLower();
+        if (!DropStoredObject(Target, o)) {
+            fail(o.Name);
+            undo();
+            return false;
+        }
+        droppedOld.push_back(&o);
+    }
+    for (const TDbStoredObject &o : newObjects) {
+        if (KeepRoutines && isRoutine(o))
+            continue;
+        step = o.KindWord().toLower();
+        if (!CreateStoredObject(Target, o)) {
+            fail(o.Name);
+            undo();
+            return false;
+        }
+        created.push_back(&o);
+    }
+    step = QStringLiteral("database");
+    if (had && (oldCs != cs || oldCo != co) && IsSafeIdentifier(cs) && IsSafeIdentifier(co)
+        && !run(QStringLiteral("ALTER DATABASE %1 CHARACTER SET %2 COLLATE %3").arg(BackTicked(Target), cs, co))) {
+        fail(Target);
+        undo();
+        return false;
+    }
+    // The old tables go only now that the restored ones stand in their place.
+    run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
+    return true;
+}
