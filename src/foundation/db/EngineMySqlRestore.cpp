@@ -357,11 +357,14 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
         QStringList back;
         renames(newTables, Target, Scratch, back);
         renames(oldTables, aside, Target, back);
-        if (!back.isEmpty())
-            run(QStringLiteral("RENAME TABLE ") + back.join(QStringLiteral(", ")));
+        // Should the tables not go back, the old ones stay where they were put aside: that
+        // database is then the company's only copy and is never dropped here.
+        const bool tablesBack = back.isEmpty() || run(QStringLiteral("RENAME TABLE ") + back.join(QStringLiteral(", ")));
         if (had && (oldCs != cs || oldCo != co) && IsSafeIdentifier(oldCs) && IsSafeIdentifier(oldCo))
             run(QStringLiteral("ALTER DATABASE %1 CHARACTER SET %2 COLLATE %3").arg(BackTicked(Target), oldCs, oldCo));
         remakeOld();
+        if (!tablesBack)
+            return;
         run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
         if (!had)
             run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(Target));
