@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "DemoCompany.h"
 #include "DemoDayTest.h"
 #include "admin/settings/SettingsForm.h"
 #include "admin/settings/SettingsTaxPurch.h"
