@@ -58,17 +58,22 @@ QString KindCaption(const QString &Kind)
     return Text("UniqueKindCustomer", "Customer code", "كود العميل");
 }
 
+// The tables' or the keys' names, quoted for an IN list.
+QString QuotedKeyNames(const char *TCodeKey::*Name)
+{
+    QStringList names;
+    for (const TCodeKey &k : kKeys)
+        names << QLatin1Char('\'') + QLatin1String(k.*Name) + QLatin1Char('\'');
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QStringList CodeKeysMissing(TDbObject *Db, bool *Failed)
 {
     if (Failed)
         *Failed = false;
-    QString tables, keys;
-    for (const TCodeKey &k : kKeys) {
-        tables += (tables.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Table) + QLatin1Char('\'');
-        keys += (keys.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Key) + QLatin1Char('\'');
-    }
+    const QString tables = QuotedKeyNames(&TCodeKey::Table), keys = QuotedKeyNames(&TCodeKey::Key);
     // One read: each table there with whether its unique key is.
     std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
         QStringLiteral("SELECT t.TABLE_NAME, COUNT(s.INDEX_NAME) FROM information_schema.TABLES AS t LEFT JOIN "
@@ -90,11 +95,7 @@ QStringList CodeKeysMissing(TDbObject *Db, bool *Failed)
 
 bool CodeKeysAllThere(TDbObject *Db)
 {
-    QString tables, keys;
-    for (const TCodeKey &k : kKeys) {
-        tables += (tables.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Table) + QLatin1Char('\'');
-        keys += (keys.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + QLatin1String(k.Key) + QLatin1Char('\'');
-    }
+    const QString tables = QuotedKeyNames(&TCodeKey::Table), keys = QuotedKeyNames(&TCodeKey::Key);
     // By the tables' names alone: the server opens just these three.
     const QVariant n = Db->GetValue(
         QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() "
