@@ -412,9 +412,9 @@ bool RunUpgradeStepsOnce(const QString &Build)
     QStringList procedureSteps, scripts;
     for (const QString &step : steps)
         if (marked.contains(markOf.value(step)))
-            if (const UpgradeSteps::TProcedureScript script = UpgradeSteps::RegisteredProcedures(step)) {
+            if (const QString script = UpgradeSteps::ProceduresScript(step); !script.isEmpty()) {
                 procedureSteps << step;
-                scripts << script();
+                scripts << script;
             }
     QSet<QString> stale;
     for (const int i : ScriptsWithProceduresNotAsWritten(&db, scripts))

@@ -45,11 +45,5 @@ void registerEinvoice()
     });
     // Its procedures (the chain row and the storing of an invoice) are compared at every start.
     UpgradeSteps::RegisterProcedures(QStringLiteral("TZatcaInvoice.UpgradeDb"),
-                                     [] {
-        // The library's text does not change while the program runs.
-        static QString script;
-        if (script.isEmpty())
-            script = SchemaPartSql(QStringLiteral("10_einvoice.sql"));
-        return script;
-    });
+                                     [] { return SchemaPartSql(QStringLiteral("10_einvoice.sql")); });
 }

@@ -51,13 +51,7 @@ void registerStores()
         return UpgradeStoreSerials(&db);
     });
     UpgradeSteps::RegisterProcedures(QStringLiteral("TStoreDetItemSerials.UpgradeSerials"),
-                                     [] {
-        // The library's text does not change while the program runs.
-        static QString script;
-        if (script.isEmpty())
-            script = SchemaPartSql(QStringLiteral("06_stores_serials.sql"));
-        return script;
-    });
+                                     [] { return SchemaPartSql(QStringLiteral("06_stores_serials.sql")); });
     // The master-data columns and label designs the item and store windows keep.
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeMasterData"), [] {
         TDbObject db(StoresDbEngine());

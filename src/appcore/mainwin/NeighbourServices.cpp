@@ -18,6 +18,12 @@ QHash<QString, UpgradeSteps::TProcedureScript> &procedureScripts()
     static QHash<QString, UpgradeSteps::TProcedureScript> map;
     return map;
 }
+// The scripts' texts once read: the library's text does not change while the program runs.
+QHash<QString, QString> &procedureTexts()
+{
+    static QHash<QString, QString> map;
+    return map;
+}
 QStringList &runLog()
 {
     static QStringList l;
@@ -85,15 +91,24 @@ TLook RegisteredLook(const QString &Name)
 
 void RegisterProcedures(const QString &Name, TProcedureScript Script)
 {
+    procedureTexts().remove(Name.toLower());
     if (Script)
         procedureScripts().insert(Name.toLower(), std::move(Script));
     else
         procedureScripts().remove(Name.toLower());
 }
 
-TProcedureScript RegisteredProcedures(const QString &Name)
+QString ProceduresScript(const QString &Name)
 {
-    return procedureScripts().value(Name.toLower());
+    const QString key = Name.toLower();
+    if (const auto it = procedureTexts().constFind(key); it != procedureTexts().constEnd())
+        return *it;
+    const TProcedureScript script = procedureScripts().value(key);
+    const QString text = script ? script() : QString();
+    // A script not to be had yet (no library loaded) is asked for again next time.
+    if (!text.trimmed().isEmpty())
+        procedureTexts().insert(key, text);
+    return text;
 }
 
 QStringList TakeRunLog()

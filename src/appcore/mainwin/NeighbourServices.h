@@ -48,7 +48,8 @@ TLook RegisteredLook(const QString &Name);
 // one read and runs the step again when one is missing or differs.
 using TProcedureScript = std::function<QString()>;
 void RegisterProcedures(const QString &Name, TProcedureScript Script);
-TProcedureScript RegisteredProcedures(const QString &Name);
+// The script registered for the step, read once a process (empty when none is registered).
+QString ProceduresScript(const QString &Name);
 } // namespace UpgradeSteps
 
 // --- stand-alone modes of the command line ---

@@ -716,13 +716,7 @@ void RegisterStoreDocs()
     // The stock and costing procedures every store document's save calls: compared at every
     // start, as a restore or a hand may take them away.
     UpgradeSteps::RegisterProcedures(QStringLiteral("TStoreModule.UpgradeDocDetVatSlice"),
-                                     [] {
-        // The library's text does not change while the program runs.
-        static QString script;
-        if (script.isEmpty())
-            script = StoresDocsSchemaPart(QStringLiteral("06_stores_docs_costing"));
-        return script;
-    });
+                                     [] { return StoresDocsSchemaPart(QStringLiteral("06_stores_docs_costing")); });
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeItemsGroups"), step(&TStoreModule::UpgradeItemsGroups));
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocDetProps"), step(&TStoreModule::UpgradeDocDetProps));
     UpgradeSteps::Register(QStringLiteral("TStoreModule.UpgradeDocTypeOptions"),
