@@ -231,6 +231,11 @@ Money TPurchSalesData::TillPaid() const
     return FCashRecived < due ? FCashRecived : due;
 }
 
+Money TPurchSalesData::TillPaidCash() const
+{
+    return PaidCash() + TillPaid() - Paid();
+}
+
 Money TPurchSalesData::TillChange() const
 {
     const Money r = FCashRecived - TillPaid();

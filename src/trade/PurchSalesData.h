@@ -230,6 +230,8 @@ public:
     // payments; before, the cash handed over pays the amount due (what F5 books), so the
     // paid amount is the part of the due it covers and the change what it holds beyond.
     Money TillPaid() const;
+    // The cash part of TillPaid: what is paid in cash, the cash handed over included.
+    Money TillPaidCash() const;
     Money TillChange() const;
     // The items total as the lines print their values: with prices that include VAT, the
     // sum of each line's quantity times its price with VAT, to the cent (the lines' values

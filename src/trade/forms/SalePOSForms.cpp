@@ -488,7 +488,7 @@ void TSale_FormPOS::EdtRecivedChange()
     sd->SetCashRecived(EditMoney(EdtRecived));
     // Typed before the sale is paid: the cash pays the amount due, as F5 books it.
     EdtPaid->SetValue(sd->TillPaid().toDouble());
-    EdtPaidCash->SetValue((sd->PaidCash() + sd->TillPaid() - sd->Paid()).toDouble());
+    EdtPaidCash->SetValue(sd->TillPaidCash().toDouble());
     EdtReturned->SetValue(sd->TillChange().toDouble());
 }
 
@@ -871,7 +871,7 @@ void TSale_FormBasePOS::PutData()
     EdtCustDue->SetValue(sd->GetDocNet().toDouble());
     LblCustomerDue->SetCaption(EdtCustDue->text());
     EdtPaid->SetValue(sd->TillPaid().toDouble());
-    EdtPaidCash->SetValue((sd->PaidCash() + sd->TillPaid() - sd->Paid()).toDouble());
+    EdtPaidCash->SetValue(sd->TillPaidCash().toDouble());
     EdtPaidNet->SetValue(sd->PaidNet().toDouble());
     // A scan after a save starts the next sale: the one saved is shown no more.
     const bool last = ShowsLastSale();
