@@ -24,6 +24,26 @@ void exec(TAbstractDbEngine &e, const QString &sql)
     ASSERT_GE(e.ExecuteSimpleQuery(sql), 0) << sql.toStdString() << " " << e.ErrorMsg().toStdString();
 }
 
+// The dump of db, written for newDb, read by the server's own client from a file.
+void readByTheMariadbClient(TAbstractDbEngine &e, const QString &db, const QString &newDb)
+{
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    ASSERT_FALSE(client.isEmpty());
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    ASSERT_GT(e.ExportDb(db, &file, newDb, QString(), false), 0);
+    file.close();
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), testdb::password()); // not on the command line
+    run.setProcessEnvironment(env);
+    run.setStandardInputFile(file.fileName());
+    run.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + testdb::host(),
+                       QStringLiteral("--port=%1").arg(testdb::port()), QStringLiteral("--user=") + testdb::user()});
+    ASSERT_TRUE(run.waitForFinished(-1));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+}
+
 QByteArray dumpOf(TAbstractDbEngine &e, const QString &db, const QString &newDb, qint64 *count = nullptr)
 {
     QBuffer buf;
@@ -452,22 +472,8 @@ TEST(SqlDump, EveryColumnTypeSurvivesOurRestoreAndTheMariadbClient)
               QStringLiteral("FFFFFFFFFFFFFFFF"));
 
     // The same file, written for another database, read by the server's own client.
-    const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-    ASSERT_FALSE(client.isEmpty());
     const QString theirs = testdb::uniqueName(QStringLiteral("typesclient"));
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    ASSERT_GT(e->ExportDb(db, &file, theirs, QString(), false), 0);
-    file.close();
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), testdb::password()); // not on the command line
-    run.setProcessEnvironment(env);
-    run.setStandardInputFile(file.fileName());
-    run.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + testdb::host(),
-                       QStringLiteral("--port=%1").arg(testdb::port()), QStringLiteral("--user=") + testdb::user()});
-    ASSERT_TRUE(run.waitForFinished(-1));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(readByTheMariadbClient(*e, db, theirs));
     EXPECT_EQ(checksum(*e, theirs, QStringLiteral("order")), sum);
     EXPECT_EQ(checksum(*e, theirs, QStringLiteral("group")), groupSum);
     for (const QString &d : {ours, theirs})
@@ -687,20 +693,7 @@ TEST(SqlDump, ViewsRoutinesAndTriggersComeBackInAnOrderThatRestores)
     // The server's own client reads the file too (the stored programs between DELIMITER
     // lines).
     const QString theirs = testdb::uniqueName(QStringLiteral("objsclient"));
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    ASSERT_GT(e->ExportDb(db, &file, theirs, QString(), false), 0);
-    file.close();
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), testdb::password());
-    run.setProcessEnvironment(env);
-    run.setStandardInputFile(file.fileName());
-    run.start(QStandardPaths::findExecutable(QStringLiteral("mariadb")),
-              {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + testdb::host(),
-               QStringLiteral("--port=%1").arg(testdb::port()), QStringLiteral("--user=") + testdb::user()});
-    ASSERT_TRUE(run.waitForFinished(-1));
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(readByTheMariadbClient(*e, db, theirs));
     EXPECT_EQ(stateOf(*e, theirs), was);
     for (const QString &d : {copy, theirs})
         exec(*e, QStringLiteral("DROP DATABASE ") + d);
