@@ -302,6 +302,8 @@ public:
     // The base tables of DbName in the server's order (views are no tables: they hold no
     // rows and are made from their definitions); -1 when they could not be listed.
     int ExportTablesList(const QString &DbName, QStringList &List);
+    // The character set and collation DbName was made with; false when it is not there.
+    bool DatabaseCharSet(const QString &DbName, QString &CharSet, QString &Collation);
     void AddString(QIODevice *Stream, const QString &S);
     QString GetQuerySp() const;
     void AddQurySp(QIODevice *Stream, qint64 &c);

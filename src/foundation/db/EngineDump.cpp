@@ -43,16 +43,6 @@ QString DatabaseBlock(const QString &Target, const QString &CharSet = QString(),
            + QStringLiteral("USE ") + t + QStringLiteral(";\r\n");
 }
 
-// The character set and collation DbName was made with (empty when they cannot be read).
-void DbCharSet(TAbstractDbEngine *Engine, const QString &DbName, QString &CharSet, QString &Collation)
-{
-    const QString sql = QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
-                                       "information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
-                            .arg(DbName);
-    CharSet = VariantToText(Engine->GetValue(sql, 0));
-    Collation = VariantToText(Engine->GetValue(sql, 1));
-}
-
 // The title lines of a stored object in a dump.
 QString ObjectTitle(const TDbStoredObject &O)
 {
@@ -198,6 +188,22 @@ int TAbstractDbEngine::ExportTableData(const QString &, const QString &, QString
     return 0;
 }
 
+bool TAbstractDbEngine::DatabaseCharSet(const QString &DbName, QString &CharSet, QString &Collation)
+{
+    CharSet.clear();
+    Collation.clear();
+    if (!IsSafeIdentifier(DbName))
+        return false;
+    auto rs = CreateRecordSet(QString(), QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
+                                                        "information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
+                                             .arg(DbName));
+    if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
+        return false;
+    CharSet = VariantToText(rs->GetFieldValue(0));
+    Collation = VariantToText(rs->GetFieldValue(1));
+    return true;
+}
+
 int TAbstractDbEngine::ExportTablesList(const QString &DbName, QStringList &List)
 {
     List.clear();
@@ -316,7 +322,7 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
     const QString target = NewDb.isEmpty() ? DbName : NewDb;
     QString charSet, collation;
     if (objectsListed)
-        DbCharSet(this, DbName, charSet, collation);
+        DatabaseCharSet(DbName, charSet, collation);
     WriteString(Stream, GetDbExportStringStart(&headerLines) + DatabaseBlock(target, charSet, collation) + Crlf()
                             + HeaderRule() + Crlf() + Crlf());
     qint64 count = 0;

@@ -96,8 +96,6 @@ public:
                               QString &Scratch) override;
     bool ReplaceDatabase(const QString &Scratch, const QString &Target, bool KeepRoutines) override;
     void DropRestoreDatabase(const QString &Scratch) override;
-    // The character set and collation DbName was made with; false when it is not there.
-    bool DatabaseCharSet(const QString &DbName, QString &CharSet, QString &Collation);
 
     bool DoConnect(QString &Errors);
     // The server's packet limit for this connection (the smaller of its global and session

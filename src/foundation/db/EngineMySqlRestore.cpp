@@ -70,22 +70,6 @@ private:
 
 } // namespace
 
-bool TEngineMySql::DatabaseCharSet(const QString &DbName, QString &CharSet, QString &Collation)
-{
-    CharSet.clear();
-    Collation.clear();
-    if (!IsSafeIdentifier(DbName))
-        return false;
-    auto rs = CreateRecordSet(QString(), QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM "
-                                                        "information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'")
-                                             .arg(DbName));
-    if (!rs || rs->RowCount() < 1 || !rs->MoveTo(0))
-        return false;
-    CharSet = VariantToText(rs->GetFieldValue(0));
-    Collation = VariantToText(rs->GetFieldValue(1));
-    return true;
-}
-
 bool TEngineMySql::ListStoredObjects(const QString &DbName, std::vector<TDbStoredObject> &Objects)
 {
     Objects.clear();
