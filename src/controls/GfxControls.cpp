@@ -125,13 +125,23 @@ QRect TCustomGfxRect::PaintRect(QPainter &P)
     if (!FTransparent)
         P.fillRect(QRect(QPoint(L, T), QPoint(R - 1, B - 1)), QBrush(FFillColor, FFillStyle));
     if (FHasBorder && FBorderWidth > 0) {
-        QPen pen(FBorderColor, FBorderWidth, FBorderStyle);
-        pen.setJoinStyle(Qt::MiterJoin);
-        P.setPen(pen);
-        P.setBrush(Qt::NoBrush);
-        // The pen's width lies inside the area: its centre line runs w/2 from the edges.
-        const qreal w = FBorderWidth;
-        P.drawRect(QRectF(L + w / 2, T + w / 2, R - L - w, B - T - w));
+        const int w = FBorderWidth;
+        if (FBorderStyle == Qt::SolidLine && !P.testRenderHint(QPainter::Antialiasing) &&
+            P.transform().isIdentity() && 2 * w < R - L && 2 * w < B - T) {
+            // The same pixels as the outline drawn with the pen below, filled as four bands
+            // (a wide pen's outline goes through the stroker at every paint).
+            P.fillRect(QRect(L, T, R - L, w), FBorderColor);
+            P.fillRect(QRect(L, B - w, R - L, w), FBorderColor);
+            P.fillRect(QRect(L, T + w, w, B - T - 2 * w), FBorderColor);
+            P.fillRect(QRect(R - w, T + w, w, B - T - 2 * w), FBorderColor);
+        } else {
+            QPen pen(FBorderColor, FBorderWidth, FBorderStyle);
+            pen.setJoinStyle(Qt::MiterJoin);
+            P.setPen(pen);
+            P.setBrush(Qt::NoBrush);
+            // The pen's width lies inside the area: its centre line runs w/2 from the edges.
+            P.drawRect(QRectF(L + w / 2.0, T + w / 2.0, R - L - w, B - T - w));
+        }
         const int a = FBorderWidth / 2;
         const int b = FBorderWidth % 2 == 0 ? a - 1 : a;
         // The text area: the outline's rectangle, moved in once more by the same amounts

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/EditPanelStyle.h"
 #include "controls/grid/VInplaceEdit.h"
 
 namespace {
@@ -71,6 +72,8 @@ TMyCustomEdit::TMyCustomEdit(QWidget *parent) : QLineEdit(parent)
     FFocusColor = palette().color(QPalette::Base);
     FFocusFontColor = palette().color(QPalette::Text);
     connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+    // Figures change at every line of a till: their panels are drawn from kept pictures.
+    EditPanels::Use(this);
 }
 
 bool TMyCustomEdit::IsArabicLetter(QChar c) { return arabicLetters().contains(c.unicode()); }

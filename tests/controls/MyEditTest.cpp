@@ -4,8 +4,14 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 using namespace guitest;
 
@@ -201,4 +207,86 @@ TEST_F(MyEditTest, FocusColoursAndFloatFormattingOnExit)
     other->setFocus();
     EXPECT_EQ(f->palette().color(QPalette::Base), normal);
     EXPECT_EQ(f->text(), QStringLiteral("5.00"));
+}
+
+// The program's edits draw their panels from pictures kept of them: what the screen shows
+// (figures typed, the focus with its colour, another ground and palette, a disabled and a
+// read-only edit, a wider edit, right to left) is what the same window shows whose edits
+// draw their panels straight, but for the antialiased edges of the frame (one step of a
+// colour's 256 at most).
+TEST_F(MyEditTest, KeptPanelsShowWhatTheStyleDraws)
+{
+    struct Twin {
+        QWidget Window;
+        std::vector<TMyCustomFloatEdit *> Edits;
+    };
+    auto make = [](Twin &t, bool OwnStyle) {
+        t.Window.resize(300, 200);
+        auto *lay = new QVBoxLayout(&t.Window);
+        for (int i = 0; i < 4; ++i) {
+            auto *e = new TMyCustomFloatEdit(&t.Window);
+            if (OwnStyle)
+                e->setStyle(QStyleFactory::create(QApplication::style()->name()));
+            e->SetValue(12.5 * (i + 1));
+            lay->addWidget(e);
+            t.Edits.push_back(e);
+        }
+    };
+    Twin kept, own;
+    make(kept, false);
+    make(own, true);
+    ASSERT_NE(kept.Edits[0]->style(), QApplication::style()) << "the kept panels are in use";
+    using Step = std::function<void(Twin &)>;
+    const std::vector<std::pair<const char *, Step>> steps = {
+        {"shown", [](Twin &) {}},
+        {"typed with the focus", [](Twin &t) {
+             t.Edits[0]->setFocus();
+             QTest::keyClicks(t.Edits[0], "7");
+         }},
+        {"another ground and palette", [](Twin &t) {
+             QPalette p = t.Window.palette();
+             p.setColor(QPalette::Window, QColor(200, 230, 255));
+             t.Window.setPalette(p);
+             QPalette e = t.Edits[1]->palette();
+             e.setColor(QPalette::Base, QColor(255, 250, 205));
+             t.Edits[1]->setPalette(e);
+         }},
+        {"disabled and read-only", [](Twin &t) {
+             t.Edits[2]->setEnabled(false);
+             t.Edits[3]->setReadOnly(true);
+         }},
+        {"focus moved, wider, right to left", [](Twin &t) {
+             t.Edits[3]->setFocus();
+             t.Window.resize(360, 200);
+             t.Window.setLayoutDirection(Qt::RightToLeft);
+         }},
+    };
+    auto screens = [&steps](Twin &t) {
+        std::vector<QImage> shown;
+        t.Window.show();
+        t.Window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&t.Window));
+        for (const auto &[name, step] : steps) {
+            step(t);
+            QCoreApplication::processEvents();
+            shown.push_back(t.Window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+        t.Window.hide();
+        return shown;
+    };
+    const std::vector<QImage> a = screens(kept);
+    const std::vector<QImage> b = screens(own);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        ASSERT_EQ(a[i].size(), b[i].size());
+        int most = 0;
+        for (int y = 0; y < a[i].height(); ++y)
+            for (int x = 0; x < a[i].width(); ++x) {
+                const QRgb p = a[i].pixel(x, y), q = b[i].pixel(x, y);
+                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q))});
+            }
+        EXPECT_LE(most, 1);
+    }
 }

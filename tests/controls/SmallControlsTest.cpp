@@ -1,5 +1,6 @@
 // Framed label and rectangle, panel button, buttons image and the number pad.
 
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -68,6 +69,44 @@ TEST_F(SmallControlsTest, RectShadowAndBorder)
     const QImage li = Render(&label);
     EXPECT_EQ(label.MyTextRect(), QRect(QPoint(1, 0), QPoint(117, 37)));
     EXPECT_EQ(li.pixelColor(119, 20), QColor(192, 192, 192));
+}
+
+// A solid border is filled as four bands: the same pixels as the outline drawn with a pen of
+// the border's width, for thin and wide borders, a see-through colour and odd sizes.
+TEST_F(SmallControlsTest, RectBorderBandsAreThePensOutline)
+{
+    struct Case {
+        int Width;
+        QSize Size;
+        QColor Colour;
+    };
+    for (const Case &c : {Case{1, {40, 30}, Qt::blue}, Case{2, {41, 17}, QColor(0, 0, 255, 128)},
+                          Case{3, {65, 17}, Qt::red}, Case{5, {23, 31}, QColor(10, 120, 40, 200)}}) {
+        SCOPED_TRACE(c.Width);
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette pal = host.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        host.setPalette(pal);
+        host.resize(100, 100);
+        auto *r = new TGfxRect(&host);
+        r->setGeometry(QRect(QPoint(5, 5), c.Size));
+        r->SetBorderWidth(c.Width);
+        r->SetBorderColor(c.Colour);
+        r->SetFillStyle(Qt::SolidPattern);
+        r->SetFillColor(Qt::yellow);
+        QImage want(c.Size, QImage::Format_RGB32);
+        want.fill(Qt::yellow);
+        {
+            QPainter p(&want);
+            QPen pen(c.Colour, c.Width, Qt::SolidLine);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            const qreal w = c.Width;
+            p.drawRect(QRectF(w / 2, w / 2, c.Size.width() - w, c.Size.height() - w));
+        }
+        EXPECT_TRUE(Render(r) == want);
+    }
 }
 
 TEST_F(SmallControlsTest, PanelButtonLowersWhileHeldAndClicks)

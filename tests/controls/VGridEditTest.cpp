@@ -362,9 +362,10 @@ TEST_F(VGridEditTest, EditorKeysReachTheWindowAndChangeSignalsAreHeldBack)
 }
 
 // A line edit on the grid draws its panel from a picture kept of it over the cells behind:
-// what the screen shows after typing, cells of another colour behind, a wider column, another palette, the focus gone and
-// right to left is what the same grid shows whose edit draws its panel itself (an edit with
-// a style of its own is left to draw itself).
+// what the screen shows after typing, cells of another colour behind (the whole grid or the
+// edited cell alone repainted), a wider column, another palette, the focus gone and right to
+// left is what the same grid shows whose edit draws its panel itself (an edit with a style of
+// its own is left to draw itself).
 TEST_F(VGridEditTest, AKeptEditorPanelShowsWhatTheEditorDrawsItself)
 {
     struct Twin {
@@ -414,6 +415,10 @@ TEST_F(VGridEditTest, AKeptEditorPanelShowsWhatTheEditorDrawsItself)
              t.Behind = QColor(200, 230, 255);
              t.Grid->viewport()->update();
              QTest::keyClicks(t.Editor, "5");
+         }},
+        {"the edited cell alone repainted", [](Twin &t) {
+             t.Behind = QColor(255, 220, 220);
+             t.Grid->InvalidateCell(1, 2);
          }},
         {"column wider", [](Twin &t) { t.Grid->Columns()->Items(1)->SetWidth(130); }},
         {"another palette", [](Twin &t) {

@@ -16,7 +16,7 @@ constexpr int ScrollRange = 127;
 constexpr int ThumbPosition = 1000;
 constexpr int ThumbTrack = 1001;
 
-int mulDiv(qint64 a, qint64 b, qint64 c)
+int mulDiv64(qint64 a, qint64 b, qint64 c)
 {
     return c == 0 ? 0 : int(a * b / c);
 }
@@ -56,7 +56,7 @@ void TCustomVGrid::Create()
     int fixedRows = 0;
     GetInialSize(colCount, rowCount, fixedCols, fixedRows);
     SetupCells(CreatColumns(), colCount, rowCount, fixedCols, fixedRows);
-    viewport()->update();
+    UpdateView();
 }
 
 void TCustomVGrid::SetupCells(TVGridColumns *AColumns, int AColCount, int ARowCount, int AFixedCols, int AFixedRows)
@@ -811,7 +811,7 @@ void TCustomVGrid::MouseToCell(int X, int Y, int &ACol, int &ARow) const
 void TCustomVGrid::InvalidateViewRect(const QRect &logical)
 {
     if (!logical.isEmpty())
-        viewport()->update(Physical(logical));
+        UpdateView(Physical(logical));
 }
 
 void TCustomVGrid::InvalidateRect(const TGridRect &ARect)
@@ -848,6 +848,23 @@ void TCustomVGrid::InvalidateRow(int ARow)
 
 void TCustomVGrid::InvalidateGrid()
 {
+    UpdateView();
+}
+
+void TCustomVGrid::UpdateView(const QRegion &Area)
+{
+    ++FViewSerial;
+    viewport()->update(Area);
+    // An opaque editor covering the area hides it from the viewport's repaint: the cells
+    // behind the editor show at its rounded corners, so it is repainted too.
+    QWidget *e = FInplaceEdit ? FInplaceEdit->Editor() : nullptr;
+    if (e && e->isVisible() && e->testAttribute(Qt::WA_OpaquePaintEvent) && Area.intersects(e->geometry()))
+        e->update();
+}
+
+void TCustomVGrid::UpdateView()
+{
+    ++FViewSerial;
     viewport()->update();
 }
 
@@ -923,10 +940,12 @@ void TCustomVGrid::ScrollViewport(int Dx, int Dy, const QRect &Area)
             const QRect right(hole.right() + 1, Area.top(), Area.right() - hole.right(), Area.height());
             moved = left.width() >= right.width() ? left : right;
         }
-        viewport()->update(QRegion(Area) - QRegion(moved));
+        UpdateView(QRegion(Area) - QRegion(moved));
     }
-    if (!moved.isEmpty())
+    if (!moved.isEmpty()) {
+        ++FViewSerial;
         viewport()->scroll(Dx, Dy, moved);
+    }
 }
 
 void TCustomVGrid::ControlLeft(const QRect &Rect)
@@ -1010,12 +1029,12 @@ void TCustomVGrid::UpdateScrollPos()
     if (ColCount() == 1)
         hp = FColOffset;
     else if (maxTopLeft.Col > FFixedCols)
-        hp = std::clamp(mulDiv(FTopLeft.Col - FFixedCols, ScrollRange, maxTopLeft.Col - FFixedCols), 0,
+        hp = std::clamp(mulDiv64(FTopLeft.Col - FFixedCols, ScrollRange, maxTopLeft.Col - FFixedCols), 0,
                         ScrollRange);
     else
         hp = 0;
     const int vp = maxTopLeft.Row > FFixedRows
-                       ? std::clamp(mulDiv(FTopLeft.Row - FFixedRows, ScrollRange, maxTopLeft.Row - FFixedRows), 0,
+                       ? std::clamp(mulDiv64(FTopLeft.Row - FFixedRows, ScrollRange, maxTopLeft.Row - FFixedRows), 0,
                                     ScrollRange)
                        : 0;
     // A right-to-left horizontal bar is drawn mirrored by the style already, so the
@@ -1149,7 +1168,7 @@ void TCustomVGrid::ModifyScrollBar(Qt::Orientation orientation, int action, int 
         break;
     case ThumbPosition:
     case ThumbTrack:
-        value = minValue + mulDiv(thumbPos, maxValue - minValue, ScrollRange);
+        value = minValue + mulDiv64(thumbPos, maxValue - minValue, ScrollRange);
         break;
     case QAbstractSlider::SliderToMinimum: value = minValue; break;
     case QAbstractSlider::SliderToMaximum: value = maxValue; break;

@@ -52,6 +52,13 @@ public:
         return grid;
     }
 
+    // Counts the viewport's paints and the repaints asked of it: the same count means the
+    // viewport's pixels are what they were (an edit on it keeps what it drew of them).
+    quint64 ViewSerial() const { return FViewSerial; }
+    // The viewport repainted (Area, or the whole of it) and the count raised.
+    void UpdateView(const QRegion &Area);
+    void UpdateView();
+
     // Properties.
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
@@ -304,6 +311,7 @@ protected:
     QPointer<QMenu> FPopupMenu;
 
 private:
+    quint64 FViewSerial = 0;
     // Columns, sizes and the initial cell of a new grid.
     void SetupCells(TVGridColumns *AColumns, int AColCount, int ARowCount, int AFixedCols, int AFixedRows);
     bool FCreated = false;

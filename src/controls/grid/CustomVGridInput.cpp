@@ -375,6 +375,9 @@ bool TCustomVGrid::viewportEvent(QEvent *e)
         // protocol has handled them already and the grid must not act on them again.
         e->accept();
         return true;
+    case QEvent::Paint:
+        ++FViewSerial;
+        return QAbstractScrollArea::viewportEvent(e);
     default:
         return QAbstractScrollArea::viewportEvent(e);
     }

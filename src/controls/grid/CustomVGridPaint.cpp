@@ -170,10 +170,10 @@ QRect TCustomVGrid::IndicatorRect() const
 void TCustomVGrid::UpdateIndicator(const QRect &oldRect)
 {
     if (!oldRect.isEmpty())
-        viewport()->update(oldRect);
+        UpdateView(oldRect);
     const QRect now = IndicatorRect();
     if (!now.isEmpty())
-        viewport()->update(now);
+        UpdateView(now);
 }
 
 namespace {

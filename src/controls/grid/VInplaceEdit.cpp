@@ -6,17 +6,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
-#include <QProxyStyle>
-#include <QStyleFactory>
-#include <QStyleOption>
 #include <algorithm>
 #include <vector>
 
+#include "controls/EditPanelStyle.h"
 #include "controls/grid/CustomVGrid.h"
 #include "controls/grid/GridTypes.h"
-#include "controls/grid/ViewportAreaPaint.h"
 
 namespace {
 
@@ -52,180 +48,40 @@ bool hasBorder(const QWidget *w)
     return true;
 }
 
-// The style of a line edit on the grid: the same style as the application's (a twin of
-// it), except that the edit's panel (its ground and antialiased rounded frame, most of the
-// cost of the edit's repaint at every key typed) comes from a picture kept of the panel
-// drawn over the cells behind it. The edit is marked opaque while on the grid, so the grid
-// no longer paints the cells under it at every key; instead the cells behind are drawn into
-// a picture each time and compared with the ones under the kept panels: the same cells and
-// the same panel (size, state, palette by value, direction) give the very same pixels,
-// anything else draws the panel again over the new cells (a few are kept: the edit with and
-// without the focus). A panel behind which the grid leaves pixels
-// unpainted takes the edit off the opaque mark, as before.
-class TGridEditStyle : public QProxyStyle
-{
-public:
-    explicit TGridEditStyle(QStyle *Twin) : QProxyStyle(Twin) {}
-
-    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
-    {
-        if (pe == PE_PanelLineEdit && w && p && w->testAttribute(Qt::WA_OpaquePaintEvent) &&
-            TVInplaceEdit::IsHostedInGrid(w))
-            if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt); f && DrawKept(*f, p, w))
-                return;
-        QProxyStyle::drawPrimitive(pe, opt, p, w);
-    }
-
-    // Drops the kept panel of an edit leaving the grid.
-    void Forget(const QWidget *w)
-    {
-        FKept.erase(std::remove_if(FKept.begin(), FKept.end(), [w](const TKeptPanel &k) { return k.Widget == w; }),
-                    FKept.end());
-        if (FKept.empty())
-            FScratch = QImage();
-    }
-
-private:
-    bool DrawKept(const QStyleOptionFrame &f, QPainter *p, const QWidget *w) const
-    {
-        QWidget *host = w->parentWidget();
-        if (!host)
-            return false;
-        const qreal dpr = w->devicePixelRatioF();
-        // One picture kept for the cells behind, drawn into again at every paint: a new
-        // picture each time would make its painting engine again each time too.
-        if (FScratch.size() != f.rect.size() * dpr || FScratch.devicePixelRatio() != dpr) {
-            FScratch = QImage(f.rect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            FScratch.setDevicePixelRatio(dpr);
-        }
-        QImage &behind = FScratch;
-        behind.fill(Qt::transparent);
-        // The grid paints its cells behind straight into the picture; any other host is rendered.
-        auto *grid = qobject_cast<TCustomVGrid *>(host->parentWidget());
-        if (!grid || grid->viewport() != host || !PaintViewportArea(grid, behind, w->geometry()))
-            host->render(&behind, QPoint(), QRegion(w->geometry()), QWidget::DrawWindowBackground);
-        const int width = behind.width(), height = behind.height();
-        // Every pixel opaque: the alpha of all the pixels of a line ANDed together (one pass
-        // without a branch a pixel) is 255 only when each one's is.
-        for (int y = 0; y < height; ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(behind.constScanLine(y));
-            QRgb all = 0xffffffffu;
-            for (int x = 0; x < width; ++x)
-                all &= line[x];
-            if (qAlpha(all) != 255) {
-                // The grid leaves pixels behind the edit to what lies further back.
-                const_cast<QWidget *>(w)->setAttribute(Qt::WA_OpaquePaintEvent, false);
-                host->update(w->geometry());
-                return false;
-            }
-        }
-        if (f.rect != w->rect() || !p->worldTransform().isIdentity() || p->opacity() != 1.0 ||
-            p->compositionMode() != QPainter::CompositionMode_SourceOver) {
-            // Drawn as it comes: the cells behind first, as the grid would have painted them.
-            p->drawImage(w->rect().topLeft(), behind);
-            return false;
-        }
-        auto kept = std::find_if(FKept.begin(), FKept.end(), [&](const TKeptPanel &k) {
-            return k.Widget == w && k.Rect == f.rect && k.State == f.state && k.Direction == f.direction &&
-                   k.LineWidth == f.lineWidth && k.MidLineWidth == f.midLineWidth && k.Features == f.features &&
-                   k.FrameShape == f.frameShape && k.Palette == f.palette && k.Behind == behind;
-        });
-        if (kept == FKept.end()) {
-            TKeptPanel k{w, behind.copy(), behind.copy(), f.rect, f.state, f.direction, f.palette,
-                         f.lineWidth, f.midLineWidth, f.features, f.frameShape};
-            {
-                QPainter q(&k.Panel);
-                q.setPen(p->pen());
-                q.setBrush(p->brush());
-                q.setFont(p->font());
-                q.setBrushOrigin(p->brushOrigin());
-                q.setBackground(p->background());
-                q.setBackgroundMode(p->backgroundMode());
-                q.setLayoutDirection(p->layoutDirection());
-                q.setRenderHints(p->renderHints(), true);
-                QProxyStyle::drawPrimitive(PE_PanelLineEdit, &f, &q, w);
-            }
-            // A few panels are kept: the edit with and without the focus, on the rows' grounds.
-            if (FKept.size() >= 4)
-                FKept.pop_back();
-            FKept.insert(FKept.begin(), std::move(k));
-            kept = FKept.begin();
-        }
-        p->drawImage(f.rect.topLeft(), kept->Panel);
-        return true;
-    }
-
-    struct TKeptPanel {
-        const QWidget *Widget;
-        QImage Behind, Panel;
-        QRect Rect;
-        QStyle::State State;
-        Qt::LayoutDirection Direction;
-        QPalette Palette;
-        int LineWidth, MidLineWidth;
-        QStyleOptionFrame::FrameFeatures Features;
-        QFrame::Shape FrameShape;
-    };
-    mutable QImage FScratch;
-    mutable std::vector<TKeptPanel> FKept;
-};
-
-// The style of line edits on grids, a twin of the application's style; none when the
-// application's style cannot be made again by its name (a style of the program's own).
-TGridEditStyle *gridEditStyle()
-{
-    static QPointer<TGridEditStyle> s;
-    static QPointer<QStyle> madeFor;
-    QStyle *app = QApplication::style();
-    if (madeFor != app) {
-        // A twin made for an earlier style goes with that style (its child).
-        s = nullptr;
-        madeFor = app;
-        QStyle *twin = app ? QStyleFactory::create(app->name()) : nullptr;
-        if (twin && twin->metaObject() == app->metaObject()) {
-            s = new TGridEditStyle(twin);
-            s->setParent(app);
-        } else
-            delete twin;
-    }
-    return s.data();
-}
-
-// A line edit that draws with the application's style takes the grid's twin of it.
-void keepPanel(QWidget *w)
-{
-    auto *e = qobject_cast<QLineEdit *>(w);
-    if (!e || e->testAttribute(Qt::WA_SetStyle) || e->style() != QApplication::style())
-        return;
-    TGridEditStyle *s = gridEditStyle();
-    if (!s)
-        return;
-    e->setStyle(s);
-    if (e->style() == s)
-        e->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    else
-        e->setStyle(nullptr);
-    e->setProperty("GridEditStyle", e->style() == s);
-}
-
-void dropPanel(QWidget *w)
-{
-    if (!w || !w->property("GridEditStyle").toBool())
-        return;
-    w->setProperty("GridEditStyle", false);
-    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    if (auto *s = dynamic_cast<TGridEditStyle *>(w->style()))
-        s->Forget(w);
-    w->setStyle(nullptr);
-}
-
 } // namespace
 
 const char *TVInplaceEdit::HostedProperty = "HostedInGrid";
 
+namespace {
+
+// The controls attached to grids now, one a grid: asked at every key and paint of a control,
+// which reading the property by its name would answer only after a search through the names
+// of all the control's properties.
+std::vector<QPointer<QWidget>> &hostedControls()
+{
+    static std::vector<QPointer<QWidget>> v;
+    return v;
+}
+
+void setHosted(QWidget *w, bool On)
+{
+    auto &v = hostedControls();
+    v.erase(std::remove_if(v.begin(), v.end(), [w](const QPointer<QWidget> &p) { return !p || p.data() == w; }), v.end());
+    if (On)
+        v.emplace_back(w);
+    w->setProperty(TVInplaceEdit::HostedProperty, On);
+}
+
+} // namespace
+
 bool TVInplaceEdit::IsHostedInGrid(const QWidget *Control)
 {
-    return Control && Control->property(HostedProperty).toBool();
+    if (!Control)
+        return false;
+    for (const QPointer<QWidget> &p : hostedControls())
+        if (p.data() == Control)
+            return true;
+    return false;
 }
 
 TVInplaceEdit::TVInplaceEdit(TCustomVGrid *Grid, TVGridColumns *AOwner) : QObject(Grid), FGrid(Grid), Owner(AOwner)
@@ -269,8 +125,8 @@ void TVInplaceEdit::GetEditor()
     w->hide();
     Watch(w, true);
     FSignalsWereBlocked = w->blockSignals(true);
-    w->setProperty(HostedProperty, true);
-    keepPanel(w);
+    setHosted(w, true);
+    EditPanels::KeepOnGrid(w);
     FEventsChanged = true;
 }
 
@@ -279,8 +135,8 @@ void TVInplaceEdit::RestoreEditorEvents()
     if (FEditor) {
         Watch(FEditor, false);
         FEditor->blockSignals(FSignalsWereBlocked);
-        FEditor->setProperty(HostedProperty, false);
-        dropPanel(FEditor);
+        setHosted(FEditor, false);
+        EditPanels::DropFromGrid(FEditor);
     }
     FEditor = nullptr;
     FEventsChanged = false;
@@ -325,7 +181,7 @@ void TVInplaceEdit::InternalMove(const QRect &Rect, bool Redraw)
         return;
     if (!FEditor->isVisible())
         Redraw = true;
-    FGrid->viewport()->update(Rect);
+    FGrid->UpdateView(Rect);
     int L = Rect.x();
     int T = Rect.y();
     int W = Rect.width();
@@ -354,7 +210,7 @@ void TVInplaceEdit::InternalMove(const QRect &Rect, bool Redraw)
     FEditor->show();
     BoundsChanged();
     if (Redraw)
-        FGrid->viewport()->update(Rect);
+        FGrid->UpdateView(Rect);
     if (FGrid->hasFocus())
         FEditor->setFocus(Qt::OtherFocusReason);
 }
@@ -402,7 +258,7 @@ void TVInplaceEdit::Deselect()
 void TVInplaceEdit::Invalidate()
 {
     if (FEditor)
-        FGrid->viewport()->update(FEditor->geometry());
+        FGrid->UpdateView(FEditor->geometry());
 }
 
 void TVInplaceEdit::KeyDown(quint16 &Key, Qt::KeyboardModifiers Shift)
