@@ -1,4 +1,5 @@
 #include "GuiFixture.h"
+#include "ScreenSteps.h"
 
 #include "controls/MyEdit.h"
 
@@ -236,8 +237,7 @@ TEST_F(MyEditTest, KeptPanelsShowWhatTheStyleDraws)
     make(kept, false);
     make(own, true);
     ASSERT_NE(kept.Edits[0]->style(), QApplication::style()) << "the kept panels are in use";
-    using Step = std::function<void(Twin &)>;
-    const std::vector<std::pair<const char *, Step>> steps = {
+    const TwinSteps<Twin> steps = {
         {"shown", [](Twin &) {}},
         {"typed with the focus", [](Twin &t) {
              t.Edits[0]->setFocus();
@@ -261,19 +261,7 @@ TEST_F(MyEditTest, KeptPanelsShowWhatTheStyleDraws)
              t.Window.setLayoutDirection(Qt::RightToLeft);
          }},
     };
-    auto screens = [&steps](Twin &t) {
-        std::vector<QImage> shown;
-        t.Window.show();
-        t.Window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&t.Window));
-        for (const auto &[name, step] : steps) {
-            step(t);
-            QCoreApplication::processEvents();
-            shown.push_back(t.Window.grab().toImage().convertToFormat(QImage::Format_RGB32));
-        }
-        t.Window.hide();
-        return shown;
-    };
+    auto screens = [&steps](Twin &t) { return screensAfterSteps<Twin>(t.Window, t, steps); };
     const std::vector<QImage> a = screens(kept);
     const std::vector<QImage> b = screens(own);
     ASSERT_EQ(a.size(), b.size());

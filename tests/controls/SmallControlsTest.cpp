@@ -14,6 +14,16 @@ namespace {
 
 using SmallControlsTest = guitest::GuiTest;
 
+// A 100 x 100 window on a white ground.
+void whiteHost(QWidget &host)
+{
+    host.setAutoFillBackground(true);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    host.setPalette(pal);
+    host.resize(100, 100);
+}
+
 QImage Render(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -22,11 +32,7 @@ QImage Render(QWidget *w)
 TEST_F(SmallControlsTest, RectShadowAndBorder)
 {
     QWidget host;
-    host.setAutoFillBackground(true);
-    QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    host.setPalette(pal);
-    host.resize(100, 100);
+    whiteHost(host);
     auto *r = new TGfxRect(&host);
     EXPECT_EQ(r->size(), QSize(65, 17));
     EXPECT_TRUE(r->Transparent());
@@ -84,11 +90,7 @@ TEST_F(SmallControlsTest, RectBorderBandsAreThePensOutline)
                           Case{3, {65, 17}, Qt::red}, Case{5, {23, 31}, QColor(10, 120, 40, 200)}}) {
         SCOPED_TRACE(c.Width);
         QWidget host;
-        host.setAutoFillBackground(true);
-        QPalette pal = host.palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        host.setPalette(pal);
-        host.resize(100, 100);
+        whiteHost(host);
         auto *r = new TGfxRect(&host);
         r->setGeometry(QRect(QPoint(5, 5), c.Size));
         r->SetBorderWidth(c.Width);

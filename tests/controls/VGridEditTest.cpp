@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ScreenSteps.h"
 #include "VGridFixture.h"
 #include "controls/MyEdit.h"
 #include "controls/grid/VInplaceEdit.h"
@@ -402,8 +403,7 @@ TEST_F(VGridEditTest, AKeptEditorPanelShowsWhatTheEditorDrawsItself)
     Twin kept, own;
     make(kept, false);
     make(own, true);
-    using Step = std::function<void(Twin &)>;
-    const std::vector<std::pair<const char *, Step>> steps = {
+    const guitest::TwinSteps<Twin> steps = {
         {"editor opened, typed", [](Twin &t) {
              t.Grid->setFocus();
              t.Grid->FocusCell(1, 2, true);
@@ -435,19 +435,9 @@ TEST_F(VGridEditTest, AKeptEditorPanelShowsWhatTheEditorDrawsItself)
     };
     // The screen after each step, the steps taken one after another in the twin's window.
     auto screens = [&steps](Twin &t) {
-        std::vector<QImage> shown;
-        t.Window.show();
-        t.Window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&t.Window));
-        for (const auto &[name, step] : steps) {
-            step(t);
-            QCoreApplication::processEvents();
+        return guitest::screensAfterSteps<Twin>(t.Window, t, steps, [](Twin &t, const char *name) {
             EXPECT_TRUE(t.Editor->isVisible()) << name;
-            shown.push_back(QGuiApplication::primaryScreen()->grabWindow(t.Window.winId()).toImage().convertToFormat(
-                QImage::Format_RGB32));
-        }
-        t.Window.hide();
-        return shown;
+        });
     };
     const std::vector<QImage> a = screens(kept);
     EXPECT_TRUE(kept.Editor->testAttribute(Qt::WA_OpaquePaintEvent)) << "the kept panel is in use";
