@@ -196,13 +196,25 @@ QString TBenchServer::RowsAddedBy(const QStringList &Tables, const std::function
     return out.join(QLatin1Char(' '));
 }
 
-void RawExec(MYSQL *Raw, const QByteArray &Sql)
+namespace {
+
+// Runs a statement of a hand-written form; a failure ends the benchmark, which would
+// otherwise time a form that wrote nothing.
+void rawQuery(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
     if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
         std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
         std::exit(1);
     }
+}
+
+} // namespace
+
+void RawExec(MYSQL *Raw, const QByteArray &Sql)
+{
+    const auto &a = mysqlclient::api();
+    rawQuery(Raw, Sql);
     if (MYSQL_RES *res = a.store_result(Raw))
         a.free_result(res);
 }
@@ -215,10 +227,7 @@ qint64 RawValue(MYSQL *Raw, const QByteArray &Sql)
 int RawRows(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
-    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
-        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
-        std::exit(1);
-    }
+    rawQuery(Raw, Sql);
     MYSQL_RES *res = a.store_result(Raw);
     if (!res)
         return 0;
@@ -251,10 +260,7 @@ void TakeProgramValues(MYSQL *Raw, qint64 DocId)
 QByteArray RawText(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
-    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
-        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
-        std::exit(1);
-    }
+    rawQuery(Raw, Sql);
     MYSQL_RES *res = a.store_result(Raw);
     QByteArray v;
     if (res) {
@@ -296,10 +302,7 @@ QString tableRows(MYSQL *Raw, const QString &Table, const QString &Where, const 
     const QByteArray sql = QStringLiteral("SELECT CONCAT_WS(' ', %1) FROM %2 WHERE %3 ORDER BY %4")
                                .arg(cells.join(QLatin1Char(',')), Table, Where, OrderBy)
                                .toUtf8();
-    if (a.real_query(Raw, sql.constData(), (unsigned long)sql.size()) != 0) {
-        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), sql.left(300).constData());
-        std::exit(1);
-    }
+    rawQuery(Raw, sql);
     QString out;
     if (MYSQL_RES *res = a.store_result(Raw)) {
         while (MYSQL_ROW row = a.fetch_row(res))
@@ -390,17 +393,62 @@ QByteArray CatalogueScanSql(const QByteArray &Barcode)
 
 int RawDocDate = 46000;
 
+QString RawKeys(qint64 First, int Count)
+{
+    QStringList keys;
+    for (int i = 0; i < Count; ++i)
+        keys << QString::number(First + i);
+    return keys.join(QLatin1Char(','));
+}
+
+std::vector<double> RawLockedCosts(MYSQL *Raw, const QString &Items, int Count)
+{
+    // The plan held to the keys: a range of keys would also lock the row after its last key
+    // (the next till's first item), and a plan walking a small table locks every till's rows.
+    const auto &a = mysqlclient::api();
+    rawQuery(Raw, QStringLiteral("SELECT PPrice FROM stor_store_items FORCE INDEX (PRIMARY) WHERE StoreId=1 AND ItemId "
+                                 "IN (%1) ORDER BY ItemId FOR UPDATE")
+                      .arg(Items)
+                      .toUtf8());
+    std::vector<double> cost;
+    if (MYSQL_RES *res = a.store_result(Raw)) {
+        while (MYSQL_ROW row = a.fetch_row(res))
+            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
+        a.free_result(res);
+    }
+    cost.resize(size_t(Count));
+    return cost;
+}
+
+void RawStockOut(MYSQL *Raw, quint32 First, int Count, double Qty)
+{
+    for (int i = 0; i < Count; ++i)
+        RawExec(Raw, QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
+                         .arg(QString::number(Qty), QString::number(First + quint32(i)))
+                         .toUtf8());
+}
+
+void RawRunningStateAndUnitCost(MYSQL *Raw, const QString &Dets, const QString &Items, int DocDate)
+{
+    RawExec(Raw, QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
+                                "AvgCost) SELECT dd.DetId, 1, dd.ItemId, %2, dd.DocId, dd.Effect * dd.UnitQty, s.Stock, "
+                                "s.Qty, s.PPrice FROM doc_det AS dd FORCE INDEX (PRIMARY) INNER JOIN stor_store_items AS s "
+                                "FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DetId IN (%1)")
+                     .arg(Dets, QString::number(DocDate))
+                     .toUtf8());
+    RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) INNER JOIN stor_store_items "
+                                "AS s FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = u.ItemId) SET u.Cost = "
+                                "u.UnitFactor * s.PPrice WHERE u.ItemId IN (%1)")
+                     .arg(Items)
+                     .toUtf8());
+}
+
 void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double Qty,
                     const std::function<double(int)> &Price, quint32 FirstItem,
                     const std::function<void(qint64 DocId)> &BeforeCommit, Clock::time_point *Numbered)
 {
-    // The items by their keys, one by one, and the plans held to those keys, as the program's
-    // save reaches them: a range of keys would also lock the row after its last key (the
-    // next till's first item), and a plan walking a small table locks every till's rows.
-    QStringList itemKeys;
-    for (int i = 0; i < Lines; ++i)
-        itemKeys << QString::number(FirstItem + quint32(i));
-    const QString items = itemKeys.join(QLatin1Char(','));
+    // The items by their keys, one by one, as the program's save reaches them.
+    const QString items = RawKeys(FirstItem, Lines);
     const auto &a = mysqlclient::api();
     RawExec(Raw, "BEGIN");
     // The commit mark first, as the program's save writes it: it commits or rolls back with
@@ -435,19 +483,7 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                      .arg(QString::number(doc), QString::number(RawUserId), EscapeSqlText(RawMachineName))
                      .toUtf8());
     const double qty = Qty;
-    const QByteArray lock =
-        QStringLiteral("SELECT PPrice FROM stor_store_items FORCE INDEX (PRIMARY) WHERE StoreId=1 AND ItemId IN (%1) ORDER "
-                       "BY ItemId FOR UPDATE")
-            .arg(items)
-            .toUtf8();
-    a.real_query(Raw, lock.constData(), (unsigned long)lock.size());
-    std::vector<double> cost;
-    if (MYSQL_RES *res = a.store_result(Raw)) {
-        while (MYSQL_ROW row = a.fetch_row(res))
-            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
-        a.free_result(res);
-    }
-    cost.resize(Lines);
+    const std::vector<double> cost = RawLockedCosts(Raw, items, Lines);
     QStringList rows;
     double total = 0;
     for (int i = 0; i < Lines; ++i) {
@@ -464,28 +500,9 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                     + rows.join(QLatin1Char(',')))
                      .toUtf8());
     // The lines' keys: one INSERT of many rows takes consecutive ones from the first.
-    const qint64 firstDet = qint64(a.insert_id(Raw));
-    QStringList detKeys;
-    for (int i = 0; i < Lines; ++i)
-        detKeys << QString::number(firstDet + i);
-    for (int i = 0; i < Lines; ++i)
-        RawExec(Raw, QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
-                         .arg(QString::number(qty), QString::number(FirstItem + quint32(i)))
-                         .toUtf8());
-    // The lines' running state (stock, what came in and the average after each) in one
-    // INSERT, and the items' unit cost from the store's average in one UPDATE, as the store
-    // documents' hand-written forms write them.
-    RawExec(Raw, QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
-                                "AvgCost) SELECT dd.DetId, 1, dd.ItemId, %2, dd.DocId, dd.Effect * dd.UnitQty, s.Stock, "
-                                "s.Qty, s.PPrice FROM doc_det AS dd FORCE INDEX (PRIMARY) INNER JOIN stor_store_items AS s "
-                                "FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DetId IN (%1)")
-                     .arg(detKeys.join(QLatin1Char(',')), QString::number(RawDocDate))
-                     .toUtf8());
-    RawExec(Raw, QStringLiteral("UPDATE stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) INNER JOIN stor_store_items "
-                                "AS s FORCE INDEX (PRIMARY) ON (s.StoreId = 1) AND (s.ItemId = u.ItemId) SET u.Cost = "
-                                "u.UnitFactor * s.PPrice WHERE u.ItemId IN (%1)")
-                     .arg(items)
-                     .toUtf8());
+    const QString dets = RawKeys(qint64(a.insert_id(Raw)), Lines);
+    RawStockOut(Raw, FirstItem, Lines, qty);
+    RawRunningStateAndUnitCost(Raw, dets, items, RawDocDate);
     const QString t = QString::number(total, 'f', 4);
     // The cost of what was sold, at the costs read under the lock (the cash customer is no
     // customer of the books: none is named; no VAT slice's rate is stated, -1).

@@ -112,6 +112,20 @@ extern int RawUserId;
 void TakeProgramValues(MYSQL *Raw, qint64 DocId);
 inline constexpr char RawHeaderCustom[] = "{\"count\":\"0\", \"data\":[]}";
 
+// Steps the hand-written saves share (store 1). Keys First, First + 1, ... (Count of them)
+// joined by commas, for an IN list.
+QString RawKeys(qint64 First, int Count);
+// The stock rows of the items Items (RawKeys) locked by their keys, one read: their costs in
+// the items' order, Count of them.
+std::vector<double> RawLockedCosts(MYSQL *Raw, const QString &Items, int Count);
+// The stock of the items First, First + 1, ... (Count of them) lowered by Qty, one statement
+// an item.
+void RawStockOut(MYSQL *Raw, quint32 First, int Count, double Qty);
+// After the stock rows: the lines Dets' running state (stock, what came in and the average
+// after each) in one INSERT ... SELECT, dated DocDate, and the items' unit cost from the
+// store's average in one UPDATE.
+void RawRunningStateAndUnitCost(MYSQL *Raw, const QString &Dets, const QString &Items, int DocDate);
+
 // The day number RawSaleInvoice dates its sales (the program dates a new document today).
 extern int RawDocDate;
 

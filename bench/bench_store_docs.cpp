@@ -175,27 +175,6 @@ qint64 rawHeader(int Type, const char *Counter)
     return doc;
 }
 
-// After the stock rows: the lines' running state (stock, what came in and the average after
-// each) in one INSERT, and the items' unit cost from the store's average in one UPDATE.
-void rawAfterStock(qint64 FirstDet, quint32 First)
-{
-    QStringList dets, items;
-    for (int i = 0; i < Lines; ++i) {
-        dets << QString::number(FirstDet + i);
-        items << QString::number(First + quint32(i));
-    }
-    RawExec(raw(), QStringLiteral("INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, "
-                                  "AvgCost) SELECT dd.DetId, 1, dd.ItemId, %2, dd.DocId, dd.Effect * dd.UnitQty, "
-                                  "s.Stock, s.Qty, s.PPrice FROM doc_det AS dd INNER JOIN stor_store_items AS s ON "
-                                  "(s.StoreId = 1) AND (s.ItemId = dd.ItemId) WHERE dd.DetId IN (%1)")
-                       .arg(dets.join(QLatin1Char(',')), QString::number(g_docDate))
-                       .toUtf8());
-    RawExec(raw(), QStringLiteral("UPDATE stor_it_units AS u INNER JOIN stor_store_items AS s ON (s.StoreId = 1) AND "
-                                  "(s.ItemId = u.ItemId) SET u.Cost = u.UnitFactor * s.PPrice WHERE u.ItemId IN (%1)")
-                       .arg(items.join(QLatin1Char(',')))
-                       .toUtf8());
-}
-
 // The 20 lines in one INSERT; Cost per line (the price for a receipt). The first line's
 // key (one INSERT of many rows takes consecutive ones from it).
 qint64 rawLines(qint64 Doc, quint32 First, int Effect, double Qty, const std::vector<double> &Cost)
@@ -230,40 +209,22 @@ qint64 rawReceipt(quint32 First, int Iteration)
                                       "(Stock*PPrice+%2*%3)/(Stock+%2)), Qty=Qty+%2, Stock=Stock+%2")
                            .arg(QString::number(First + quint32(i)), QString::number(qty), QString::number(priceOf(i)))
                            .toUtf8());
-    rawAfterStock(det, First);
+    RawRunningStateAndUnitCost(raw(), RawKeys(det, Lines), RawKeys(First, Lines), g_docDate);
     RawExec(raw(), "COMMIT");
     return doc;
 }
 
 qint64 rawIssue(quint32 First, int Iteration)
 {
-    const auto &a = mysqlclient::api();
     RawExec(raw(), "BEGIN");
     RawCommitMark(raw());
     const qint64 doc = rawHeader(204, "OutDocCounter");
     const double qty = qtyOf(Iteration);
     // The costs of the items, their stock rows locked by their keys.
-    QStringList items;
-    for (int i = 0; i < Lines; ++i)
-        items << QString::number(First + quint32(i));
-    const QByteArray sql = QStringLiteral("SELECT PPrice FROM stor_store_items WHERE StoreId=1 AND ItemId IN (%1) ORDER "
-                                          "BY ItemId FOR UPDATE")
-                               .arg(items.join(QLatin1Char(',')))
-                               .toUtf8();
-    a.real_query(raw(), sql.constData(), (unsigned long)sql.size());
-    std::vector<double> cost;
-    if (MYSQL_RES *res = a.store_result(raw())) {
-        while (MYSQL_ROW row = a.fetch_row(res))
-            cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
-        a.free_result(res);
-    }
-    cost.resize(Lines);
+    const std::vector<double> cost = RawLockedCosts(raw(), RawKeys(First, Lines), Lines);
     const qint64 det = rawLines(doc, First, -1, qty, cost);
-    for (int i = 0; i < Lines; ++i)
-        RawExec(raw(), QStringLiteral("UPDATE stor_store_items SET Stock=Stock-%1 WHERE StoreId=1 AND ItemId=%2")
-                           .arg(QString::number(qty), QString::number(First + quint32(i)))
-                           .toUtf8());
-    rawAfterStock(det, First);
+    RawStockOut(raw(), First, Lines, qty);
+    RawRunningStateAndUnitCost(raw(), RawKeys(det, Lines), RawKeys(First, Lines), g_docDate);
     RawExec(raw(), "COMMIT");
     return doc;
 }
