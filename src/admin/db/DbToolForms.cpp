@@ -206,9 +206,10 @@ void TAdmin_FrmPatches::SizeGrid()
         Grid1->setRowCount(std::max(1, n));
         for (int r = 0; r < Grid1->rowCount(); ++r) {
             const TAppPatchData *p = r < n ? FList->Items(r) : nullptr;
-            const QStringList cells = p ? QStringList{p->Data().PName, p->Data().PatchVer, p->Data().DataVer,
-                                                      p->PatchDate > 0 ? DateToStr(p->PatchDate) : QString()}
-                                        : QStringList{QString(), QString(), QString(), QString()};
+            QStringList cells(4);
+            if (p)
+                cells = {p->Data().PName, p->Data().PatchVer, p->Data().DataVer,
+                         p->PatchDate > 0 ? DateToStr(p->PatchDate) : QString()};
             for (int c = 0; c < 4; ++c)
                 Grid1->setItem(r, c, new QTableWidgetItem(cells[c]));
         }
