@@ -708,14 +708,29 @@ class TRefusingEngine : public TEngineMySql
 public:
     QString Refuse;
     bool Refused = false;
+    // Refuses to drop the object of this name (the triggers go before the tables move).
+    QString RefuseDrop;
+    // With the refusal, a table of the restore's database takes this name, so that the
+    // restored tables cannot go back there.
+    QString BlockBack;
     bool CreateStoredObject(const QString &DbName, const TDbStoredObject &Object) override
     {
         if (Object.Name == Refuse && !Refused && !DbName.startsWith(QLatin1String(dumpformat::RestoreDbPrefix))) {
             Refused = true;
+            if (!BlockBack.isEmpty())
+                ExecuteSimpleQuery(QStringLiteral("CREATE TABLE `%1`.`%2` (id INT)").arg(LastRestoreDatabase(), BlockBack));
             ExecuteSimpleQuery(QStringLiteral("SELECT no_such_column FROM b_items"));
             return false;
         }
         return TEngineMySql::CreateStoredObject(DbName, Object);
+    }
+    bool DropStoredObject(const QString &DbName, const TDbStoredObject &Object) override
+    {
+        if (Object.Name == RefuseDrop) {
+            ExecuteSimpleQuery(QStringLiteral("SELECT no_such_column FROM b_items"));
+            return false;
+        }
+        return TEngineMySql::DropStoredObject(DbName, Object);
     }
 };
 
@@ -758,5 +773,50 @@ TEST(SqlRestore, AFailureWhileTheCopyTakesThePlacePutsTheDatabaseBack)
     ASSERT_TRUE(restore(e, dump));
     EXPECT_EQ(stateOf(*admin, target), stateOf(*admin, src));
     EXPECT_EQ(text(e, QStringLiteral("SELECT DATABASE()")), src);
+    exec(*admin, QStringLiteral("DROP DATABASE ") + target);
+}
+
+// A failure before the tables move leaves no database of the dump's name when there was none;
+// a failure whose undo cannot put the company's tables back says where they are and keeps
+// that database.
+TEST(SqlRestore, AFailedSwapLeavesNoNewDatabaseAndKeepsTheOnlyCopy)
+{
+    QString src;
+    auto admin = testdb::connectEngine(QStringLiteral("swapsrc"), &src);
+    makeObjects(*admin);
+    const QString target = testdb::uniqueName(QStringLiteral("swapnew"));
+    const QByteArray dump = dumpOf(*admin, src, target);
+    TRefusingEngine e;
+    e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
+    e.SetPort(testdb::port());
+    e.Connect();
+    ASSERT_TRUE(e.OpenDatabase(src));
+    auto databases = [&](const QString &Name) {
+        return text(*admin,
+                    QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'").arg(Name));
+    };
+
+    e.RefuseDrop = QStringLiteral("t_items");
+    EXPECT_FALSE(restore(e, dump));
+    EXPECT_EQ(e.LastRestoreFailure().Kind, TRestoreFailure::rfReplace);
+    EXPECT_EQ(e.LastRestoreFailure().Name, QStringLiteral("t_items"));
+    EXPECT_EQ(e.LastRestoreFailure().ErrNo, 1054) << "the failure reported is the refusal";
+    EXPECT_EQ(databases(target), QStringLiteral("0"));
+    EXPECT_EQ(restoreLeftovers(e, *admin), QStringLiteral("0"));
+
+    // The company restored once, then a restore whose undo finds its way back blocked.
+    e.RefuseDrop.clear();
+    ASSERT_TRUE(restore(e, dump));
+    exec(*admin, QStringLiteral("INSERT INTO `%1`.b_items (name, qty) VALUES ('later', 9)").arg(target));
+    e.Refuse = QStringLiteral("p_add");
+    e.BlockBack = QStringLiteral("b_items");
+    EXPECT_FALSE(restore(e, dump));
+    const QString aside = e.LastRestoreFailure().KeptAside;
+    EXPECT_EQ(aside, e.LastRestoreDatabase() + QStringLiteral("_old"));
+    EXPECT_EQ(text(*admin, QStringLiteral("SELECT COUNT(*) FROM `%1`.b_items WHERE name='later'").arg(aside)),
+              QStringLiteral("1"))
+        << "the company's own rows are kept where they were put aside";
+    exec(*admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(aside));
+    exec(*admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(e.LastRestoreDatabase()));
     exec(*admin, QStringLiteral("DROP DATABASE ") + target);
 }

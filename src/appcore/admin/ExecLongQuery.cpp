@@ -1,7 +1,6 @@
 #include "appcore/admin/ExecLongQuery.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
@@ -69,6 +68,11 @@ const TLongText kRestoreIncomplete{"The file ended at statement %1 of the %2 its
 const TLongText kRestoreReplace{"The restored copy could not take the company's place (%1).",
                                 "تعذر وضع النسخة المسترجعة مكان الشركة (%1)."};
 const TLongText kRestoreNoTarget{"The file names no database to restore.", "لا يذكر الملف قاعدة بيانات لاسترجاعها."};
+// A swap that failed and could not put the company's tables back: where they are.
+const TLongText kRestoreKeptAside{"The company database %1 could not be put back as it was: its own tables are kept in "
+                                  "the database %2. Do not use the company until they are moved back into it.",
+                                  "تعذرت إعادة قاعدة بيانات الشركة %1 كما كانت: جداولها محفوظة في قاعدة البيانات %2. "
+                                  "لا تعمل على الشركة حتى تُعاد إليها."};
 const TLongText kRestoreAgain{"Mend what is said and restore again; meanwhile the company can be used as it is.",
                               "عالج ما ذُكر ثم استرجع مرة أخرى؛ ويمكن العمل على الشركة كما هي حتى ذلك الحين."};
 // What a statement of the dump makes.
@@ -162,8 +166,11 @@ QString RestoreFailureText(const TRestoreFailure &F, const QString &WorkDb)
         said = LongText(kRestoreRefused).arg(n, count, what);
         break;
     }
-    const QString text = LongText(kRestoreNothing).arg(F.Target.isEmpty() ? WorkDb : F.Target) + QStringLiteral("\\n") + said
-                         + QStringLiteral("\\n") + LongText(kRestoreAgain);
+    const QString target = F.Target.isEmpty() ? WorkDb : F.Target;
+    const QString text = F.KeptAside.isEmpty()
+                             ? LongText(kRestoreNothing).arg(target) + QStringLiteral("\\n") + said
+                                   + QStringLiteral("\\n") + LongText(kRestoreAgain)
+                             : LongText(kRestoreKeptAside).arg(target, F.KeptAside) + QStringLiteral("\\n") + said;
     if (F.Kind == TRestoreFailure::rfCancelled || (F.ErrNo == 0 && F.ErrMsg.isEmpty()))
         return text;
     return TAppBaseHelper::WithDetail(text, F.ErrNo != 0 ? QString::number(F.ErrNo) + QStringLiteral(" - ") + F.ErrMsg
@@ -554,30 +561,10 @@ void setSaid(bool *Said, bool Value)
 
 bool MakeDbRestore(bool *Said)
 {
-    setSaid(Said, true);
-    const QString file = AskSqlFile();
-    if (file.isEmpty())
-        return false;
-    // The whole file is read first; it is then restored as the streamed restore does it (a
-    // database of its own first, the company replaced only when all of it ran), never run
-    // as a script straight into the company.
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable),
-                                            QDir::toNativeSeparators(file) + QStringLiteral(": ") + in.errorString()));
-        return false;
-    }
-    QBuffer text;
-    text.setData(in.readAll());
-    in.close();
-    text.open(QIODevice::ReadOnly);
-    bool refused = false;
-    const bool ok = RunLongQuery([&](TFrm_ExecLongQuery &f) {
-        f.SetData(LongEngine(), LongText(kRestoring), &text);
-        refused = f.FileRefused();
-    });
-    setSaid(Said, refused);
-    return ok;
+    // Restored as the streamed restore does it (a database of its own first, the company
+    // replaced only when all of it ran), never run as a script straight into the company;
+    // reading the whole file first would only hold it twice in memory.
+    return MakeDbRestoreStream(Said);
 }
 
 bool MakeDbRestoreStream(bool *Said)

@@ -86,6 +86,9 @@ struct TRestoreFailure
     int ErrNo = 0;
     QString ErrMsg;
     QString Target; // the database the dump restores
+    // Set when a failed swap could not put the company's tables back: the database they were
+    // put aside in, then the only copy of them (the restore does not drop it).
+    QString KeptAside;
 };
 
 // Raised by an engine that cannot go on (connection refused, a handler asked to stop).
@@ -275,7 +278,8 @@ public:
     virtual bool RestoreDb(QIODevice *Stream, qint64 &QueryCount);
     const TRestoreFailure &LastRestoreFailure() const { return FRestoreFailure; }
     // The database the last restore worked in (empty when it made none); it is gone after
-    // the restore, whatever its outcome, and so is the one the old tables went to.
+    // the restore, whatever its outcome, and so is the one the old tables went to unless the
+    // failure names it (TRestoreFailure::KeptAside).
     const QString &LastRestoreDatabase() const { return FLastRestoreDb; }
     // The views, routines, triggers and events of DbName in an order that makes them again:
     // routines, then views (each after the views it reads), then triggers and events. False

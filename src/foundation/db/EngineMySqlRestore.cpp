@@ -283,12 +283,23 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
     }
     QStringList newTables, oldTables;
     std::vector<TDbStoredObject> newObjects, oldObjects;
+    // A database made here for the restore goes again with any failure before the swap.
+    auto dropMadeTarget = [&] {
+        if (!had)
+            run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(Target));
+    };
     if (ExportTablesList(Scratch, newTables) < 0 || ExportTablesList(Target, oldTables) < 0
-        || !ListStoredObjects(Scratch, newObjects) || !ListStoredObjects(Target, oldObjects))
-        return fail(Target);
+        || !ListStoredObjects(Scratch, newObjects) || !ListStoredObjects(Target, oldObjects)) {
+        fail(Target);
+        dropMadeTarget();
+        return false;
+    }
     const QString aside = Scratch + QStringLiteral("_old");
-    if (!run(QStringLiteral("CREATE DATABASE ") + BackTicked(aside)))
-        return fail(aside);
+    if (!run(QStringLiteral("CREATE DATABASE ") + BackTicked(aside))) {
+        fail(aside);
+        dropMadeTarget();
+        return false;
+    }
 
     // A table keeps its triggers in its own database: they go before the tables move and
     // are made again after.
@@ -298,22 +309,25 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
             CreateStoredObject(Target, *o);
         droppedOld.clear();
     };
+    // A failure before the tables moved: what went is made again, the databases made for
+    // the swap go (the failure is taken first, so that it is the one reported).
+    auto abandon = [&](const QString &Name = QString()) {
+        fail(Name);
+        remakeOld();
+        run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
+        dropMadeTarget();
+        return false;
+    };
     step = QStringLiteral("trigger");
     for (const TDbStoredObject &o : oldObjects)
         if (o.Kind == TDbStoredObject::okTrigger) {
-            if (!DropStoredObject(Target, o)) {
-                remakeOld();
-                run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
-                return fail(o.Name);
-            }
+            if (!DropStoredObject(Target, o))
+                return abandon(o.Name);
             droppedOld.push_back(&o);
         }
     for (const TDbStoredObject &o : newObjects)
-        if (o.Kind == TDbStoredObject::okTrigger && !DropStoredObject(Scratch, o)) {
-            remakeOld();
-            run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
-            return fail(o.Name);
-        }
+        if (o.Kind == TDbStoredObject::okTrigger && !DropStoredObject(Scratch, o))
+            return abandon(o.Name);
 
     // Every table at once: the old ones aside, the restored ones in. The server does all
     // of it or nothing.
@@ -325,11 +339,8 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
     renames(oldTables, Target, aside, swap);
     renames(newTables, Scratch, Target, swap);
     step = QStringLiteral("tables");
-    if (!swap.isEmpty() && !run(QStringLiteral("RENAME TABLE ") + swap.join(QStringLiteral(", ")))) {
-        remakeOld();
-        run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
-        return fail();
-    }
+    if (!swap.isEmpty() && !run(QStringLiteral("RENAME TABLE ") + swap.join(QStringLiteral(", "))))
+        return abandon();
 
     // Then the database's other objects: the old ones go, the restored ones are made. Any
     // failure puts everything back as it was.
@@ -343,15 +354,17 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
         renames(oldTables, aside, Target, back);
         // Should the tables not go back, the old ones stay where they were put aside: that
         // database is then the company's only copy and is never dropped here.
-        const bool tablesBack = back.isEmpty() || run(QStringLiteral("RENAME TABLE ") + back.join(QStringLiteral(", ")));
+        // The old objects are not made again over the restored tables either: the company
+        // is then told where its tables are.
+        if (!back.isEmpty() && !run(QStringLiteral("RENAME TABLE ") + back.join(QStringLiteral(", ")))) {
+            FRestoreFailure.KeptAside = aside;
+            return;
+        }
         if (had && (oldCs != cs || oldCo != co) && IsSafeIdentifier(oldCs) && IsSafeIdentifier(oldCo))
             run(QStringLiteral("ALTER DATABASE %1 CHARACTER SET %2 COLLATE %3").arg(BackTicked(Target), oldCs, oldCo));
         remakeOld();
-        if (!tablesBack)
-            return;
         run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
-        if (!had)
-            run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(Target));
+        dropMadeTarget();
     };
     for (const TDbStoredObject &o : oldObjects) {
         if (o.Kind == TDbStoredObject::okTrigger || (KeepRoutines && isRoutine(o)))
