@@ -776,6 +776,34 @@ TEST(SqlRestore, AFailureWhileTheCopyTakesThePlacePutsTheDatabaseBack)
     exec(*admin, QStringLiteral("DROP DATABASE ") + target);
 }
 
+// A dump of tables only (an older one) leaves the company its routines and triggers, the
+// triggers on the restored tables.
+TEST(SqlRestore, ADumpOfTablesOnlyKeepsTheCompanysRoutinesAndTriggers)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("tablesonly"), &db);
+    makeObjects(*e);
+    const QString target = testdb::uniqueName(QStringLiteral("tablesonlyto"));
+    ASSERT_TRUE(restore(*e, dumpOf(*e, db, target)));
+    ASSERT_TRUE(restore(
+        *e, handDump(target, {QStringLiteral("CREATE TABLE b_items (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(20), "
+                                             "qty INT)"),
+                              QStringLiteral("CREATE TABLE b_log (id INT AUTO_INCREMENT PRIMARY KEY, note VARCHAR(40))"),
+                              QStringLiteral("INSERT INTO b_items VALUES (7, 'seven', 3)")})));
+    std::vector<TDbStoredObject> objects;
+    ASSERT_TRUE(e->ListStoredObjects(target, objects));
+    QStringList kept;
+    for (const TDbStoredObject &o : objects)
+        kept << o.KindWord() + QLatin1Char(' ') + o.Name;
+    kept.sort();
+    EXPECT_EQ(kept.join(QLatin1Char(',')), QStringLiteral("FUNCTION z_double,PROCEDURE p_add,TRIGGER t_items"));
+    exec(*e, QStringLiteral("INSERT INTO `%1`.b_items (name, qty) VALUES ('new', 1)").arg(target));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM `%1`.b_log WHERE note='insert'").arg(target)),
+              QStringLiteral("1"))
+        << "the trigger fires on the restored table";
+    exec(*e, QStringLiteral("DROP DATABASE ") + target);
+}
+
 // A failure before the tables move leaves no database of the dump's name when there was none;
 // a failure whose undo cannot put the company's tables back says where they are and keeps
 // that database.

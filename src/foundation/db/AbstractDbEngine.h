@@ -325,8 +325,9 @@ public:
     virtual bool BeginRestoreDatabase(const QString &Target, const QString &CharSet, const QString &Collation,
                                       QString &Scratch);
     // Puts the restored database Scratch in Target's place: Target's tables go aside and
-    // Scratch's come in by one RENAME TABLE, then Target's views, routines (unless
-    // KeepRoutines), triggers and events are replaced by Scratch's, and its character set
+    // Scratch's come in by one RENAME TABLE, then Target's views, routines, triggers and
+    // events are replaced by Scratch's (KeepRoutines, for a dump of tables only: Target's
+    // routines and events stay and its triggers are made again), and its character set
     // and collation become Scratch's. Target is made when it is not there. On any failure
     // Target is put back as it was. Scratch is left for DropRestoreDatabase. False (with
     // FRestoreFailure said) when Target was not replaced.

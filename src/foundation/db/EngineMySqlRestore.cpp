@@ -366,8 +366,13 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
         run(QStringLiteral("DROP DATABASE IF EXISTS ") + BackTicked(aside));
         dropMadeTarget();
     };
+    // An older dump, which holds the tables only, leaves the company its routines, events
+    // and triggers (these made again on the restored tables, whose names are the same).
+    auto kept = [&](const TDbStoredObject &o) {
+        return KeepRoutines && (isRoutine(o) || o.Kind == TDbStoredObject::okEvent);
+    };
     for (const TDbStoredObject &o : oldObjects) {
-        if (o.Kind == TDbStoredObject::okTrigger || (KeepRoutines && isRoutine(o)))
+        if (o.Kind == TDbStoredObject::okTrigger || kept(o))
             continue;
         step = o.KindWord().toLower();
         if (!DropStoredObject(Target, o)) {
@@ -377,16 +382,22 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
         }
         droppedOld.push_back(&o);
     }
-    for (const TDbStoredObject &o : newObjects) {
-        if (KeepRoutines && isRoutine(o))
-            continue;
-        step = o.KindWord().toLower();
-        if (!CreateStoredObject(Target, o)) {
-            fail(o.Name);
+    std::vector<const TDbStoredObject *> made;
+    for (const TDbStoredObject &o : newObjects)
+        if (!kept(o))
+            made.push_back(&o);
+    if (KeepRoutines)
+        for (const TDbStoredObject &o : oldObjects)
+            if (o.Kind == TDbStoredObject::okTrigger)
+                made.push_back(&o);
+    for (const TDbStoredObject *o : made) {
+        step = o->KindWord().toLower();
+        if (!CreateStoredObject(Target, *o)) {
+            fail(o->Name);
             undo();
             return false;
         }
-        created.push_back(&o);
+        created.push_back(o);
     }
     step = QStringLiteral("database");
     if (had && (oldCs != cs || oldCo != co) && IsSafeIdentifier(cs) && IsSafeIdentifier(co)
