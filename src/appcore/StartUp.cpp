@@ -13,6 +13,7 @@
 #include "foundation/db/ColumnSizes.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlLexer.h"
+#include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/TransactionGuard.h"
@@ -277,7 +278,10 @@ const QString kUpgradeMarksTable = QStringLiteral("admn_upgrade_marks");
 
 QString quotedTexts(const QStringList &Values)
 {
-    return QLatin1Char('\'') + Values.join(QStringLiteral("', '")) + QLatin1Char('\'');
+    QStringList quoted;
+    for (const QString &v : Values)
+        quoted << QLatin1Char('\'') + EscapeSqlText(v) + QLatin1Char('\'');
+    return quoted.join(QStringLiteral(", "));
 }
 
 // The characteristics as the server lists them: data access, deterministic, security and
@@ -337,16 +341,18 @@ QSet<int> ScriptsWithProceduresNotAsWritten(TDbObject *Db, const QStringList &Sc
     }
     if (wanted.isEmpty() || !Db)
         return off;
-    // Only those this connection would create just so: the same definer, SQL mode, character
-    // sets and database collation (as the start-up's full comparison, ExecuteSchemaScript).
-    // The parameters are left to that comparison, which a new build runs: the server lists
-    // them only by reading and parsing every routine again (some 12 ms a start).
+    // Only those this connection would create just so: the same SQL mode, character sets and
+    // database collation (as the start-up's full comparison, ExecuteSchemaScript). The
+    // definer and the parameters are left to that comparison, which a new build runs: the
+    // workstations may log in as accounts of their own, and each would otherwise make the
+    // others' procedures again at every start; the server lists the parameters only by
+    // reading and parsing every routine again (some 12 ms a start).
     std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
         QStringLiteral(
             "SELECT r.ROUTINE_NAME, MD5(r.ROUTINE_DEFINITION), CONCAT_WS('|', r.SQL_DATA_ACCESS, r.IS_DETERMINISTIC, "
             "r.SECURITY_TYPE, r.ROUTINE_COMMENT) FROM information_schema.ROUTINES AS r "
             "WHERE r.ROUTINE_SCHEMA=DATABASE() AND r.ROUTINE_TYPE='PROCEDURE' AND r.ROUTINE_NAME IN (%1) AND "
-            "r.DEFINER=CURRENT_USER() AND r.SQL_MODE=@@SESSION.sql_mode AND "
+            "r.SQL_MODE=@@SESSION.sql_mode AND "
             "r.CHARACTER_SET_CLIENT=@@SESSION.character_set_client AND "
             "r.COLLATION_CONNECTION=@@SESSION.collation_connection AND r.DATABASE_COLLATION=@@collation_database")
             .arg(quotedTexts(names)));
