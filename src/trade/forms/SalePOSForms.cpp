@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -792,7 +793,7 @@ TDocModuleClass TSale_FormBasePOS::GetModuleClass() const
 
 TSale_FormBasePOS::~TSale_FormBasePOS()
 {
-    qApp->removeEventFilter(this);
+    FLastSaleWatch.reset();
     if (FModule)
         FModule->NotifyListner().RemoveListner(this);
     FOwnerSearchList.reset();
@@ -896,25 +897,51 @@ bool TSale_FormBasePOS::ShowsLastSale() const
 void TSale_FormBasePOS::ForgetLastSale()
 {
     FLastSale = TLastSale();
-    qApp->removeEventFilter(this);
+    // Not deleted here: the watcher may be the one calling.
+    if (FLastSaleWatch) {
+        qApp->removeEventFilter(FLastSaleWatch.get());
+        FLastSaleWatch.release()->deleteLater();
+    }
 }
 
-bool TSale_FormBasePOS::eventFilter(QObject *Watched, QEvent *Event)
+namespace {
+
+// Hands every key press of the application to a window, passing the event on untouched.
+class TKeyPressWatch : public QObject
+{
+public:
+    explicit TKeyPressWatch(std::function<void(QObject *)> OnKey) : FOnKey(std::move(OnKey)) {}
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::KeyPress)
+            FOnKey(Watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> FOnKey;
+};
+
+} // namespace
+
+void TSale_FormBasePOS::LastSaleKey(QObject *Watched)
 {
     // The first key the cashier presses in this window after a save (the sale saved was
     // shown until then) shows the new invoice as it is.
-    if (FLastSale.Shown && Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(Watched);
-        if (w == this || isAncestorOf(w)) {
-            ForgetLastSale();
-            PutData();
-            // Typed over the cash of the sale saved, the key starts the new amount.
-            if (w == EdtRecived)
-                EdtRecived->selectAll();
-        }
-    }
-    return TSale_FormPOS::eventFilter(Watched, Event);
+    if (!FLastSale.Shown || !Watched->isWidgetType())
+        return;
+    auto *w = static_cast<QWidget *>(Watched);
+    if (w != this && !isAncestorOf(w))
+        return;
+    ForgetLastSale();
+    PutData();
+    // Typed over the cash of the sale saved, the key starts the new amount.
+    if (w == EdtRecived)
+        EdtRecived->selectAll();
 }
+
 
 void TSale_FormBasePOS::AfterSetMoule()
 {
@@ -1023,8 +1050,10 @@ void TSale_FormBasePOS::DoSaveDoc()
     // A save that failed leaves the invoice as it was: it is shown as it is.
     if (FLastSale.Shown && !ShowsLastSale())
         ForgetLastSale();
-    else if (FLastSale.Shown)
-        qApp->installEventFilter(this);
+    else if (FLastSale.Shown && !FLastSaleWatch) {
+        FLastSaleWatch = std::make_unique<TKeyPressWatch>([this](QObject *Watched) { LastSaleKey(Watched); });
+        qApp->installEventFilter(FLastSaleWatch.get());
+    }
     RefreshGrid();
     PutData();
 }

@@ -162,7 +162,6 @@ public:
 protected:
     void MyCreate() override;
     void resizeEvent(QResizeEvent *e) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
     int GridFieldOfCol(int Col) const override;
     void RefreshGrid() override;
     void RefreshColumns() override;
@@ -181,6 +180,10 @@ private:
         Money Recived, Change;
     };
     TLastSale FLastSale;
+    // The application's key presses are watched while the sale saved is shown, by a watcher
+    // of its own: the window's own filter serves its controls and must not see them twice.
+    std::unique_ptr<QObject> FLastSaleWatch;
+    void LastSaleKey(QObject *Watched);
     bool FSaving = false;
     // Whether the window shows the sale just saved rather than the current invoice.
     bool ShowsLastSale() const;
