@@ -1,9 +1,35 @@
 #include "foundation/db/DumpFormat.h"
+#include "foundation/SqlIdent.h"
 
 #include <QStringList>
 #include <cctype>
 
 namespace dumpformat {
+
+QString BackTicked(const QString &Name)
+{
+    return QLatin1Char('`') + Name + QLatin1Char('`');
+}
+
+QString DbQualified(const QString &Db, const QString &Name)
+{
+    return Db.isEmpty() ? BackTicked(Name) : BackTicked(Db) + QLatin1Char('.') + BackTicked(Name);
+}
+
+QString CreateDatabaseSql(const QString &Name, const QString &CharSet, const QString &Collation)
+{
+    QString create = QStringLiteral("CREATE DATABASE ") + BackTicked(Name);
+    if (IsSafeIdentifier(CharSet))
+        create += QStringLiteral(" CHARACTER SET ") + CharSet;
+    if (IsSafeIdentifier(Collation))
+        create += QStringLiteral(" COLLATE ") + Collation;
+    return create;
+}
+
+QByteArray CountDigits(qint64 Count)
+{
+    return QByteArray::number(quint32(quint64(Count) & 0xFFFFFFFFu)).rightJustified(11, '0');
+}
 
 QString HeaderRule()
 {
@@ -41,8 +67,7 @@ bool UpdateQueryCount(qint64 Count, QIODevice &Stream)
     const qsizetype at = head.indexOf(CountPlaceholder);
     bool patched = false;
     if (at >= 0 && Stream.seek(at)) {
-        const quint32 low = quint32(quint64(Count) & 0xFFFFFFFFu);
-        const QByteArray digits = QByteArray::number(low).rightJustified(11, '0');
+        const QByteArray digits = CountDigits(Count);
         patched = Stream.write(digits) == digits.size();
     }
     Stream.seek(keep);

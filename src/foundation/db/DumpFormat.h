@@ -28,6 +28,14 @@ inline constexpr const char *ContentsText = "tables, routines, views, triggers, 
 // never lists one).
 inline constexpr const char *RestoreDbPrefix = "dukanor_restore_";
 
+// `Name`: a checked identifier between backticks, so that reserved words ("order",
+// "group") stand as names; `Db`.`Name`, or `Name` alone without a database.
+QString BackTicked(const QString &Name);
+QString DbQualified(const QString &Db, const QString &Name);
+// CREATE DATABASE `Name`, with the character set and collation given when they are plain
+// names.
+QString CreateDatabaseSql(const QString &Name, const QString &CharSet, const QString &Collation);
+
 QString HeaderRule();   // "#" and 36 hyphens
 QString TitleRule();    // "#" and 38 hyphens
 QString SeparatorLine(const QString &Sep); // "# " + Sep
@@ -35,6 +43,9 @@ QString SeparatorLine(const QString &Sep); // "# " + Sep
 // Writes S as UTF-8, with or without a line end.
 void WriteString(QIODevice &Stream, const QString &S);
 void AddString(QIODevice &Stream, const QString &S);
+
+// The statement count as the header holds it: its low 32 bits, as 11 zero-padded digits.
+QByteArray CountDigits(qint64 Count);
 
 // Overwrites the count placeholder within the first 2048 bytes of Stream with Count as
 // 11 zero-padded digits (its low 32 bits); the position is kept. False when the

@@ -23,24 +23,13 @@ QString Crlf()
     return QStringLiteral("\r\n");
 }
 
-// A checked identifier between backticks, so that reserved words stand as names.
-QString Quoted(const QString &Name)
-{
-    return QLatin1Char('`') + Name + QLatin1Char('`');
-}
-
 // The dump's create-database block for Target, made with the character set and collation
 // given (when they are plain names).
 QString DatabaseBlock(const QString &Target, const QString &CharSet = QString(), const QString &Collation = QString())
 {
-    const QString t = Quoted(Target);
-    QString create = QStringLiteral("CREATE DATABASE ") + t;
-    if (IsSafeIdentifier(CharSet))
-        create += QStringLiteral(" CHARACTER SET ") + CharSet;
-    if (IsSafeIdentifier(Collation))
-        create += QStringLiteral(" COLLATE ") + Collation;
-    return QStringLiteral("DROP DATABASE IF EXISTS ") + t + QStringLiteral(";\r\n") + create + QStringLiteral(";\r\n")
-           + QStringLiteral("USE ") + t + QStringLiteral(";\r\n");
+    const QString t = BackTicked(Target);
+    return QStringLiteral("DROP DATABASE IF EXISTS ") + t + QStringLiteral(";\r\n")
+           + CreateDatabaseSql(Target, CharSet, Collation) + QStringLiteral(";\r\nUSE ") + t + QStringLiteral(";\r\n");
 }
 
 // The title lines of a stored object in a dump.
@@ -473,8 +462,7 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QStringList &Lst, cons
         Lst << GetDbExportStringEnd();
         return 0;
     }
-    const quint32 low = quint32(quint64(count) & 0xFFFFFFFFu);
-    Lst[0].replace(QString::fromLatin1(CountPlaceholder), QString::number(low).rightJustified(11, QLatin1Char('0')));
+    Lst[0].replace(QString::fromLatin1(CountPlaceholder), QString::fromLatin1(CountDigits(count)));
     return Lst.size();
 }
 

@@ -33,14 +33,6 @@ auto Quietly(TAbstractDbEngine *Engine, F &&Fn)
     return Fn();
 }
 
-// `Db`.`Table`, or `Table` alone without a database. The names are checked identifiers;
-// the quotes let reserved words ("order", "group") stand as names.
-QString Qualified(const QString &DbName, const QString &TableName)
-{
-    const QString table = QLatin1Char('`') + TableName + QLatin1Char('`');
-    return DbName.isEmpty() ? table : QLatin1Char('`') + DbName + QStringLiteral("`.") + table;
-}
-
 bool ValidNames(const QString &DbName, const QString &TableName)
 {
     return (DbName.isEmpty() || IsSafeIdentifier(DbName)) && IsSafeIdentifier(TableName);
@@ -104,7 +96,7 @@ QString TEngineMySql::ExportTableDef(const QString &DbName, const QString &Table
     // Column and table names quoted in the definition, whatever the session had.
     QString def = Quietly(this, [&] {
         GetValue(QStringLiteral("SET SQL_QUOTE_SHOW_CREATE=1"));
-        return VariantToText(GetValue(QStringLiteral("SHOW CREATE TABLE ") + Qualified(DbName, TableName), 1));
+        return VariantToText(GetValue(QStringLiteral("SHOW CREATE TABLE ") + DbQualified(DbName, TableName), 1));
     });
     if (def.isEmpty())
         return QString();
@@ -229,7 +221,7 @@ int TEngineMySql::StreamRows(const QString &DbName, const QString &TableName, co
                              qint64 PrefixLen, const std::function<void()> &FirstRow,
                              const std::function<bool(QByteArrayView Rows, bool Closed)> &Emit)
 {
-    const QString sql = QStringLiteral("SELECT * FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond);
+    const QString sql = QStringLiteral("SELECT * FROM ") + DbQualified(DbName, TableName) + ChkCondition(Cond);
     // Sent as every statement of the engine: a connection lost before the table is read
     // is made again (outside a transaction), which is harmless as the names are whole.
     if (!sendQuery(sql)) {
@@ -331,7 +323,7 @@ bool TEngineMySql::TableHasRows(const QString &DbName, const QString &TableName,
     if (!ValidNames(DbName, TableName))
         return false;
     const QVariant n =
-        GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + Qualified(DbName, TableName) + ChkCondition(Cond));
+        GetValue(QStringLiteral("SELECT COUNT(*) FROM ") + DbQualified(DbName, TableName) + ChkCondition(Cond));
     return VarToInt64(n, 0) > 0;
 }
 

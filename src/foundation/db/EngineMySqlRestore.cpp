@@ -14,16 +14,6 @@ using namespace dumpformat;
 
 namespace {
 
-QString BackTicked(const QString &Name)
-{
-    return QLatin1Char('`') + Name + QLatin1Char('`');
-}
-
-QString DbQualified(const QString &Db, const QString &Name)
-{
-    return BackTicked(Db) + QLatin1Char('.') + BackTicked(Name);
-}
-
 // The definer of a SHOW CREATE text (`user`@`host`), taken out.
 QString WithoutDefiner(QString Create)
 {
@@ -216,12 +206,7 @@ bool TEngineMySql::BeginRestoreDatabase(const QString &Target, const QString &Ch
     }
     if (!IsSafeIdentifier(name))
         return false;
-    QString create = QStringLiteral("CREATE DATABASE ") + BackTicked(name);
-    if (IsSafeIdentifier(cs))
-        create += QStringLiteral(" CHARACTER SET ") + cs;
-    if (IsSafeIdentifier(co))
-        create += QStringLiteral(" COLLATE ") + co;
-    if (!RunRestoreStatement(create.toUtf8()))
+    if (!RunRestoreStatement(CreateDatabaseSql(name, cs, co).toUtf8()))
         return false;
     Scratch = name;
     // The restore's statements run there, its names bare.
@@ -273,12 +258,7 @@ bool TEngineMySql::ReplaceDatabase(const QString &Scratch, const QString &Target
         return fail(Scratch);
     const bool had = DatabaseCharSet(Target, oldCs, oldCo);
     if (!had) {
-        QString create = QStringLiteral("CREATE DATABASE ") + BackTicked(Target);
-        if (IsSafeIdentifier(cs))
-            create += QStringLiteral(" CHARACTER SET ") + cs;
-        if (IsSafeIdentifier(co))
-            create += QStringLiteral(" COLLATE ") + co;
-        if (!run(create))
+        if (!run(CreateDatabaseSql(Target, cs, co)))
             return fail(Target);
     }
     QStringList newTables, oldTables;
