@@ -652,6 +652,22 @@ void makeObjects(TAbstractDbEngine &e)
 
 } // namespace
 
+// A view whose column carries the name of a view that reads it is still made first: an
+// alias reads nothing.
+TEST(SqlDump, AnAliasNamedLikeAViewOrdersNothing)
+{
+    QString db;
+    auto e = testdb::connectEngine(QStringLiteral("alias"), &db);
+    exec(*e, QStringLiteral("CREATE TABLE b_items (id INT PRIMARY KEY)"));
+    exec(*e, QStringLiteral("CREATE VIEW z_base AS SELECT id AS a_reader FROM b_items"));
+    exec(*e, QStringLiteral("CREATE VIEW a_reader AS SELECT a_reader FROM z_base"));
+    const QString target = testdb::uniqueName(QStringLiteral("aliasto"));
+    EXPECT_TRUE(restore(*e, dumpOf(*e, db, target)));
+    EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM information_schema.VIEWS WHERE TABLE_SCHEMA='%1'").arg(target)),
+              QStringLiteral("2"));
+    exec(*e, QStringLiteral("DROP DATABASE IF EXISTS ") + target);
+}
+
 TEST(SqlDump, ViewsRoutinesAndTriggersComeBackInAnOrderThatRestores)
 {
     QString db;

@@ -26,6 +26,48 @@ QString CreateDatabaseSql(const QString &Name, const QString &CharSet, const QSt
     return create;
 }
 
+namespace {
+
+// Whether Text reads Name: `Name` anywhere but right after the word AS.
+bool readsName(const QString &Text, const QString &Name)
+{
+    const QString quoted = BackTicked(Name);
+    for (qsizetype at = Text.indexOf(quoted); at >= 0; at = Text.indexOf(quoted, at + 1)) {
+        qsizetype before = at;
+        while (before > 0 && Text[before - 1].isSpace())
+            --before;
+        const bool alias = before >= 2 && Text.mid(before - 2, 2).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0
+                           && (before == 2 || !(Text[before - 3].isLetterOrNumber() || Text[before - 3] == QLatin1Char('_')));
+        if (!alias)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<size_t> ViewOrder(const std::vector<QString> &Names, const std::vector<QString> &Texts)
+{
+    std::vector<size_t> left(Names.size()), out;
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = i;
+    while (!left.empty()) {
+        size_t pick = 0;
+        for (size_t i = 0; i < left.size(); ++i) {
+            bool waits = false;
+            for (size_t j = 0; j < left.size() && !waits; ++j)
+                waits = j != i && readsName(Texts[left[i]], Names[left[j]]);
+            if (!waits) {
+                pick = i;
+                break;
+            }
+        }
+        out.push_back(left[pick]);
+        left.erase(left.begin() + qsizetype(pick));
+    }
+    return out;
+}
+
 QByteArray CountDigits(qint64 Count)
 {
     return QByteArray::number(quint32(quint64(Count) & 0xFFFFFFFFu)).rightJustified(11, '0');

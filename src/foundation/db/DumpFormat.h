@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+#include <vector>
 
 // The pieces of the SQL dump file that writer and reader share. A dump is UTF-8 text with
 // CR LF line ends; every statement is followed by a separator line "# <Sep>", and the
@@ -46,6 +47,12 @@ void AddString(QIODevice &Stream, const QString &S);
 
 // The statement count as the header holds it: its low 32 bits, as 11 zero-padded digits.
 QByteArray CountDigits(qint64 Count);
+
+// The order that makes views again, as indexes into Names and Texts (a view's name and its
+// CREATE text): each view after the views its text reads. A view reads another when its
+// text holds that name between backticks anywhere but after AS (a column's or a table's
+// alias of the same name reads nothing); views that read each other keep their order.
+std::vector<size_t> ViewOrder(const std::vector<QString> &Names, const std::vector<QString> &Texts);
 
 // Overwrites the count placeholder within the first 2048 bytes of Stream with Count as
 // 11 zero-padded digits (its low 32 bits); the position is kept. False when the

@@ -595,22 +595,14 @@ void DropDelimiterLines(QByteArray &Sql, qsizetype Code)
 // Views in an order that makes each after the views it names.
 void OrderViews(std::vector<std::pair<QString, QByteArray>> &Views)
 {
-    std::vector<std::pair<QString, QByteArray>> out;
-    while (!Views.empty()) {
-        size_t pick = 0;
-        for (size_t i = 0; i < Views.size(); ++i) {
-            bool waits = false;
-            for (size_t j = 0; j < Views.size() && !waits; ++j)
-                waits = j != i
-                        && Views[i].second.contains(QByteArray('`' + Views[j].first.toUtf8() + '`'));
-            if (!waits) {
-                pick = i;
-                break;
-            }
-        }
-        out.push_back(std::move(Views[pick]));
-        Views.erase(Views.begin() + qsizetype(pick));
+    std::vector<QString> names, texts;
+    for (const auto &[name, sql] : Views) {
+        names.push_back(name);
+        texts.push_back(QString::fromUtf8(sql));
     }
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (size_t i : ViewOrder(names, texts))
+        out.push_back(std::move(Views[i]));
     Views = std::move(out);
 }
 

@@ -135,21 +135,14 @@ bool TEngineMySql::ListStoredObjects(const QString &DbName, std::vector<TDbStore
             Objects.push_back(std::move(o));
     }
     // Each view after the views it reads.
-    std::vector<TDbStoredObject> ordered;
-    while (!views.empty()) {
-        size_t pick = 0;
-        for (size_t i = 0; i < views.size(); ++i) {
-            bool waits = false;
-            for (size_t j = 0; j < views.size() && !waits; ++j)
-                waits = j != i && views[i].Create.contains(BackTicked(views[j].Name));
-            if (!waits) {
-                pick = i;
-                break;
-            }
-        }
-        ordered.push_back(std::move(views[pick]));
-        views.erase(views.begin() + qsizetype(pick));
+    std::vector<QString> viewNames, viewTexts;
+    for (const TDbStoredObject &v : views) {
+        viewNames.push_back(v.Name);
+        viewTexts.push_back(v.Create);
     }
+    std::vector<TDbStoredObject> ordered;
+    for (size_t i : ViewOrder(viewNames, viewTexts))
+        ordered.push_back(std::move(views[i]));
     // Routines, then the views, then triggers and events.
     const auto firstOther = std::find_if(Objects.begin(), Objects.end(), [](const TDbStoredObject &o) {
         return o.Kind == TDbStoredObject::okTrigger || o.Kind == TDbStoredObject::okEvent;
