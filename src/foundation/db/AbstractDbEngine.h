@@ -63,6 +63,9 @@ struct TDbStoredObject
     QString KindWord() const;
     // Made under settings of its own (all but views).
     bool HasSettings() const { return Kind != okView; }
+    // The statement that puts a session into those settings: the SQL mode (EscapedMode, as
+    // the engine escapes it), and the character sets where they read UTF-8 as UTF-8.
+    QString SettingsSql(const QString &EscapedMode) const;
 };
 
 // Why the last restore did not replace the database (Kind rfNone after one that did).

@@ -68,6 +68,15 @@ std::vector<size_t> ViewOrder(const std::vector<QString> &Names, const std::vect
     return out;
 }
 
+const QRegularExpression &DefinerClause()
+{
+    static const QRegularExpression definer(
+        QStringLiteral(R"(\bDEFINER\s*=\s*(?:CURRENT_USER(?:\s*\(\s*\))?|(?:`(?:[^`]|``)*`|'(?:[^'\\]|\\.|'')*'|[^\s@`']+))"
+                       R"(\s*@\s*(?:`(?:[^`]|``)*`|'(?:[^'\\]|\\.|'')*'|[^\s`']+))\s*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return definer;
+}
+
 QByteArray CountDigits(qint64 Count)
 {
     return QByteArray::number(quint32(quint64(Count) & 0xFFFFFFFFu)).rightJustified(11, '0');

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <vector>
 
@@ -47,6 +48,10 @@ void AddString(QIODevice &Stream, const QString &S);
 
 // The statement count as the header holds it: its low 32 bits, as 11 zero-padded digits.
 QByteArray CountDigits(qint64 Count);
+
+// A DEFINER=user@host clause (quoted or not, or CURRENT_USER) with the blanks after it: left
+// out of what a dump makes, so that the restoring account becomes the definer.
+const QRegularExpression &DefinerClause();
 
 // The order that makes views again, as indexes into Names and Texts (a view's name and its
 // CREATE text): each view after the views its text reads. A view reads another when its

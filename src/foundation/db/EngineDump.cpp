@@ -40,18 +40,6 @@ QString ObjectTitle(const TDbStoredObject &O)
            + QStringLiteral("]\r\n") + TitleRule();
 }
 
-// The statement that puts a session into the settings a stored object was made under: its
-// SQL mode, and its character sets where they read the dump's UTF-8 bytes as UTF-8.
-QString ObjectSettings(TAbstractDbEngine *Engine, const TDbStoredObject &O)
-{
-    QString sql = QStringLiteral("SET SESSION sql_mode='") + Engine->EscapeString(O.SqlMode) + QLatin1Char('\'');
-    if (O.CharsetClient.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(O.CharsetClient)
-        && O.CollationConnection.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(O.CollationConnection))
-        sql += QStringLiteral(", character_set_client=") + O.CharsetClient + QStringLiteral(", collation_connection=")
-               + O.CollationConnection;
-    return sql;
-}
-
 // A dump that is not one of ours, and one that was cut short: both refused before any
 // statement runs, so that a bad file never drops the database it was meant to restore.
 QString NotADumpText()
@@ -127,6 +115,16 @@ QString TAbstractDbEngine::GetDbExportStringEnd()
 QString TAbstractDbEngine::ExportTableDef(const QString &, const QString &, bool)
 {
     return QString();
+}
+
+QString TDbStoredObject::SettingsSql(const QString &EscapedMode) const
+{
+    QString sql = QStringLiteral("SET SESSION sql_mode='") + EscapedMode + QLatin1Char('\'');
+    if (CharsetClient.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(CharsetClient)
+        && CollationConnection.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(CollationConnection))
+        sql += QStringLiteral(", character_set_client=") + CharsetClient + QStringLiteral(", collation_connection=")
+               + CollationConnection;
+    return sql;
 }
 
 QString TDbStoredObject::KindWord() const
@@ -365,7 +363,7 @@ qint64 TAbstractDbEngine::ExportDb(const QString &DbName, QIODevice *Stream, con
         }
         AddString(Stream, ObjectTitle(o));
         if (o.HasSettings()) {
-            AddString(Stream, ObjectSettings(this, o) + QLatin1Char(';'));
+            AddString(Stream, o.SettingsSql(EscapeString(o.SqlMode)) + QLatin1Char(';'));
             AddQurySp(Stream, count);
             AddString(Stream, QStringLiteral("DELIMITER ;;"));
             AddString(Stream, o.Create + QStringLiteral(";;"));
@@ -554,16 +552,12 @@ TStatementKind DescribeStatement(const QString &Head)
 // restores becomes its definer, whatever accounts the server has.
 void DropDefiner(QByteArray &Sql, qsizetype Code, const QString &Head, qsizetype NameAt)
 {
-    static const QRegularExpression definer(
-        QStringLiteral(R"(\bDEFINER\s*=\s*(?:CURRENT_USER(?:\s*\(\s*\))?|(?:`(?:[^`]|``)*`|'(?:[^'\\]|\\.|'')*'|[^\s@`']+))"
-                       R"(\s*@\s*(?:`(?:[^`]|``)*`|'(?:[^'\\]|\\.|'')*'|[^\s`']+))\s*)"),
-        QRegularExpression::CaseInsensitiveOption);
     const QString prefix = Head.left(NameAt);
     const QByteArray prefixBytes = prefix.toUtf8();
     if (!QByteArrayView(Sql).sliced(Code).startsWith(prefixBytes))
         return;
     QString cut = prefix;
-    cut.remove(definer);
+    cut.remove(DefinerClause());
     if (cut.size() == prefix.size())
         return;
     Sql = Sql.left(Code) + cut.toUtf8() + Sql.mid(Code + prefixBytes.size());

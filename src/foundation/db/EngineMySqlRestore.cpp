@@ -17,8 +17,7 @@ namespace {
 // The definer of a SHOW CREATE text (`user`@`host`), taken out.
 QString WithoutDefiner(QString Create)
 {
-    static const QRegularExpression definer(QStringLiteral(R"(\bDEFINER=`(?:[^`]|``)*`@`(?:[^`]|``)*`\s*)"));
-    const QRegularExpressionMatch m = definer.match(Create);
+    const QRegularExpressionMatch m = DefinerClause().match(Create);
     if (m.hasMatch())
         Create.remove(m.capturedStart(0), m.capturedLength(0));
     return Create;
@@ -157,13 +156,7 @@ bool TEngineMySql::CreateStoredObject(const QString &DbName, const TDbStoredObje
         return false;
     bool ok = UseDatabase(DbName);
     if (ok && Object.HasSettings()) {
-        QString set = QStringLiteral("SET SESSION sql_mode='") + EscapeString(Object.SqlMode) + QLatin1Char('\'');
-        if (Object.CharsetClient.startsWith(QLatin1String("utf8")) && IsSafeIdentifier(Object.CharsetClient)
-            && Object.CollationConnection.startsWith(QLatin1String("utf8"))
-            && IsSafeIdentifier(Object.CollationConnection))
-            set += QStringLiteral(", character_set_client=") + Object.CharsetClient
-                   + QStringLiteral(", collation_connection=") + Object.CollationConnection;
-        ok = ExecuteSimpleQuery(set) >= 0;
+        ok = ExecuteSimpleQuery(Object.SettingsSql(EscapeString(Object.SqlMode))) >= 0;
     }
     if (ok)
         ok = ExecuteSimpleQuery(Object.Create) >= 0;
