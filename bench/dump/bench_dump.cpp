@@ -30,7 +30,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/SqlTemplates.h"
 #include "foundation/db/EngineMySql.h"
+#include "foundation/resources/ResEngine.h"
 
 namespace {
 
@@ -162,23 +164,6 @@ QString Checksum(const QString &Db)
     return sums;
 }
 
-// The new-company script as the build assembles it: every schema part, then every seed part.
-QString CompanyScript(const QString &Db)
-{
-    QString script = QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE "
-                                    "utf8mb4_unicode_ci;\nUSE `%1`;\n")
-                         .arg(Db);
-    for (const char *part : {"schema", "seed"}) {
-        QDir dir(QStringLiteral(DUKANOR_SOURCE_DIR "/sql/") + QLatin1String(part));
-        for (const QString &f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-            QFile in(dir.filePath(f));
-            if (in.open(QIODevice::ReadOnly))
-                script += QStringLiteral("\n") + QString::fromUtf8(in.readAll()) + QStringLiteral("\n");
-        }
-    }
-    return script;
-}
-
 bool SetUp(TEnv &env, int Rows)
 {
     const std::string script = std::string(DUKANOR_SOURCE_DIR) + "/scripts/db-server";
@@ -205,7 +190,10 @@ bool SetUp(TEnv &env, int Rows)
     auto &e = *env.E;
     {
         TScriptScope whole(&e);
-        if (e.ExecuteScript(CompanyScript(env.Db)) < 0)
+        // The company as the new-company window makes it.
+        const QString company =
+            TResEngine(QStringLiteral(DUKANOR_SQL_LIB_FILE)).LoadSql(QStringLiteral("makeDb_Dukanor"));
+        if (company.isEmpty() || e.ExecuteScript(SFormat(company, QStringLiteral("$DbName"), {env.Db})) < 0)
             return false;
     }
     e.OpenDatabase(env.Db);

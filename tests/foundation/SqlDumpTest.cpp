@@ -236,6 +236,15 @@ TEST(SqlRestore, ReadsTheWholeFileWhereverSeparatorsFall)
     EXPECT_FALSE(restore(*e, handDump(target, {QStringLiteral("SET FOREIGN_KEY_CHECKS=0"), QStringLiteral("bad sql")})));
     EXPECT_EQ(text(*e, QStringLiteral("SELECT @@foreign_key_checks")), QStringLiteral("1"));
     EXPECT_EQ(restoreLeftovers(*e, *e), QStringLiteral("0"));
+    // Once the dump has named its database, a statement on another one is refused, a comment
+    // before it or code hidden in an executable comment too; the database is as it was.
+    for (const char *other : {"/* a note */ USE mysql", "/*!40000 DROP DATABASE mysql */", "/*M!100100 USE mysql */"}) {
+        EXPECT_FALSE(restore(*e, handDump(target, {QStringLiteral("CREATE TABLE r (id INT)"), QLatin1String(other)})))
+            << other;
+        EXPECT_EQ(e->LastRestoreFailure().Kind, TRestoreFailure::rfRefused) << other;
+        EXPECT_EQ(e->LastRestoreFailure().Statement, 3) << other;
+        EXPECT_EQ(text(*e, QStringLiteral("SELECT COUNT(*) FROM ") + r), QStringLiteral("3")) << other;
+    }
     // A dump that names no database runs nothing.
     QByteArray nameless = handDump(target, {QStringLiteral("DROP TABLE r")});
     nameless.replace("USE `" + target.toUtf8() + "`;", "");

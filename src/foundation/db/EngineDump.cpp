@@ -476,8 +476,15 @@ bool IsBlankByte(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Where a statement's code starts: after the "#" and "-- " comment lines and the blanks
-// before it (a dump's titles stand there).
+// A comment the server runs as code ("/*!" and "/*M!" with a version): what it does cannot
+// be read from the words after it.
+bool ExecutableComment(QByteArrayView S, qsizetype i)
+{
+    return S.sliced(i).startsWith("/*!") || S.sliced(i).startsWith("/*M!");
+}
+
+// Where a statement's code starts: after the "#" and "-- " comment lines, the plain "/* */"
+// comments and the blanks before it (a dump's titles stand there).
 qsizetype CodeStart(const QByteArray &S)
 {
     qsizetype i = 0;
@@ -489,6 +496,13 @@ qsizetype CodeStart(const QByteArray &S)
             if (nl < 0)
                 return S.size();
             i = nl + 1;
+            continue;
+        }
+        if (i < S.size() && QByteArrayView(S).sliced(i).startsWith("/*") && !ExecutableComment(S, i)) {
+            const qsizetype end = S.indexOf("*/", i + 2);
+            if (end < 0)
+                return S.size();
+            i = end + 2;
             continue;
         }
         return i;
@@ -713,7 +727,10 @@ bool TAbstractDbEngine::RestoreDb(QIODevice *Stream, qint64 &QueryCount)
             return true;
         const QString headText = QString::fromUtf8(QByteArrayView(Sql).sliced(code, qMin<qsizetype>(600, Sql.size() - code)));
         kind = DescribeStatement(headText);
-        const bool dbStatement = WordsAt(Sql, code, {"USE"}) || WordsAt(Sql, code, {"DROP", "DATABASE"})
+        // Code hidden in an executable comment is taken for a statement on a database: once the
+        // dump has named its own, it could name another.
+        const bool dbStatement = ExecutableComment(Sql, code) || WordsAt(Sql, code, {"USE"})
+                                 || WordsAt(Sql, code, {"DROP", "DATABASE"})
                                  || WordsAt(Sql, code, {"CREATE", "DATABASE"}) || WordsAt(Sql, code, {"DROP", "SCHEMA"})
                                  || WordsAt(Sql, code, {"CREATE", "SCHEMA"});
         if (scratch.isEmpty()) {
