@@ -759,6 +759,15 @@ public:
     }
 };
 
+// The engine connected as the tests' engines are, on Db.
+bool connectTo(TEngineMySql &e, const QString &Db)
+{
+    e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
+    e.SetPort(testdb::port());
+    e.Connect();
+    return e.OpenDatabase(Db);
+}
+
 } // namespace
 
 // The restored copy is put in place by one RENAME TABLE, then the views, routines and
@@ -778,10 +787,7 @@ TEST(SqlRestore, AFailureWhileTheCopyTakesThePlacePutsTheDatabaseBack)
     const QStringList was = stateOf(*admin, target);
 
     TRefusingEngine e;
-    e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
-    e.SetPort(testdb::port());
-    e.Connect();
-    ASSERT_TRUE(e.OpenDatabase(src));
+    ASSERT_TRUE(connectTo(e, src));
     for (const char *refuse : {"p_add", "a_top", "t_items"}) {
         e.Refuse = QLatin1String(refuse);
         e.Refused = false;
@@ -840,10 +846,7 @@ TEST(SqlRestore, AFailedSwapLeavesNoNewDatabaseAndKeepsTheOnlyCopy)
     const QString target = testdb::uniqueName(QStringLiteral("swapnew"));
     const QByteArray dump = dumpOf(*admin, src, target);
     TRefusingEngine e;
-    e.Iniate(testdb::host(), testdb::user(), testdb::password(), QString());
-    e.SetPort(testdb::port());
-    e.Connect();
-    ASSERT_TRUE(e.OpenDatabase(src));
+    ASSERT_TRUE(connectTo(e, src));
     auto databases = [&](const QString &Name) {
         return text(*admin,
                     QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='%1'").arg(Name));
