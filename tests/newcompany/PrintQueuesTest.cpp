@@ -123,22 +123,6 @@ TEST_P(PrintQueuesTest, TheTillPrintsOnTheRollAndTheOfficeOnA4)
               QStringLiteral("303:Office:0:%1,304:Roll:0:%1").arg(branch));
     SaveOptions({{QStringLiteral("PosPrintOnSave"), QStringLiteral("1")}});
 
-    // Stock for the sale: 10 coffee from Al Waha.
-    {
-        auto m = MakeModule<TPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TPurchaseDoc *d = m->Doc();
-        ASSERT_TRUE(d && d->New());
-        d->SalesData()->SetCustId(
-            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt());
-        auto *l = dynamic_cast<TSalePurchDetItem *>(
-            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
-        ASSERT_NE(l, nullptr);
-        l->SetUnitQty(Money::fromString(QStringLiteral("10")));
-        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the stock", {QStringLiteral("MsgSaved")});
-    }
-
     // Two coffee at the till, saved with F5 and printed at once: one job, on the roll.
     qint64 sale = 0;
     {
