@@ -23,7 +23,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -168,15 +167,14 @@ QPageLayout ReportPageLayout(const TVReportBase *report, const QPageSize &fallba
 
 void SetUpPrinterPage(QPrinter &printer, const TVReportBase *report)
 {
-    const QPageLayout own = printer.pageLayout();
-    if (printer.setPageLayout(ReportPageLayout(report, own.pageSize())))
+    const QPageSize own = printer.pageLayout().pageSize();
+    QPageLayout layout = ReportPageLayout(report, own);
+    if (printer.setPageLayout(layout))
         return;
-    const bool landscape = report && report->GetOrientation() == vrpoLandscape;
-    const TVR_Rect m = report ? report->Page()->GetMargins() : TVR_Rect{};
-    QPageLayout kept(own.pageSize(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(m.Left, m.Top, m.Right, m.Bottom), QPageLayout::Millimeter);
-    kept.setMode(QPageLayout::FullPageMode);
-    printer.setPageLayout(kept);
+    layout.setPageSize(own);
+    layout.setOrientation(report && report->GetOrientation() == vrpoLandscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    printer.setPageLayout(layout);
 }
 
 // ---------------------------------------------------------------------------------------
