@@ -86,6 +86,9 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('RepPageOf', 0, 'صفحة %1 من %2', 'Page %1 of %2'),
 ('RepZoom', 0, 'تكبير %1 %', 'Zoom %1 %'),
 ('MsgNoPrinters', 0, 'لا توجد طابعة معرفة على هذا الجهاز. أضف طابعة من إعدادات الطابعات في النظام، أو صدّر المستند إلى PDF من نافذة المعاينة.', 'No printer is set up on this computer. Add one in the system''s printer settings, or export the document to PDF from its preview.'),
-('MsgPrinterOffline', 0, 'لا يمكن الوصول إلى الطابعة "%1": قد تكون مطفأة أو غير متصلة.', 'The printer "%1" cannot be reached: it may be off or offline.');
+('MsgPrinterOffline', 0, 'لا يمكن الوصول إلى الطابعة "%1": قد تكون مطفأة أو غير متصلة.', 'The printer "%1" cannot be reached: it may be off or offline.'),
+('MsgPrintServiceDown', 0, 'لا يمكن الوصول إلى خدمة الطباعة في هذا الجهاز (CUPS)، فلم يُطبع شيء؛ وقد تكون الطابعات نفسها سليمة. شغّل خدمة الطباعة (أو اطلب ذلك ممن يتولى هذا الجهاز).', 'The print service of this computer (CUPS) cannot be reached, so nothing was printed; the printers themselves may be fine. Start the print service (or ask whoever looks after this computer).'),
+('MsgPrintAgainLater', 0, 'تم حفظ المستند، ولم تتم طباعته فقط. لطباعته بعد تشغيل خدمة الطباعة: اعرضه بزر الأخير (أو افتحه) واضغط F8، أو اطبعه من أدوات > المستندات غير المطبوعة.', 'The document is saved; only its print is missing. To print it once the print service runs: bring it back with Last (or open it) and press F8, or print it from Tools > Unprinted Documents.'),
+('MsgPrintQueueHeld', 0, 'أُرسلت المهمة إلى الطابعة "%1"، وقائمة انتظارها موقوفة حسب النظام: ستبقى فيها وتُطبع عند استئناف القائمة من إعدادات الطابعات في النظام.', 'The job went to the printer "%1", whose queue the system reports paused or stopped: it waits there and prints once the queue is resumed in the system''s printer settings.');
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MsgLayoutSaveFirst', 0, 'احفظ التنسيق أولاً (الكود والأسماء ونوع المستند)، ثم اضغط تعديل لتصميمه.', 'Save the layout first (its code, names and document type), then press Edit to design it.');

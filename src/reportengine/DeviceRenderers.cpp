@@ -8,6 +8,7 @@
 
 #include "controls/MsgBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -17,8 +18,16 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -122,6 +131,54 @@ bool TVR_BitmapRenderer::SaveToFile(const QString &fileName)
 
 // ---------------------------------------------------------------------------------------
 
+QPageLayout ReportPageLayout(const TVReportBase *report, const QPageSize &fallback)
+{
+    double w = 0, h = 0;
+    if (report)
+        report->Page()->GetActualDim(w, h);
+    QPageSize size = fallback;
+    bool named = true;
+    switch (report ? report->GetPaperSize() : vrpsA4) {
+    case vrpsA0: size = QPageSize(QPageSize::A0); break;
+    case vrpsA1: size = QPageSize(QPageSize::A1); break;
+    case vrpsA2: size = QPageSize(QPageSize::A2); break;
+    case vrpsA3: size = QPageSize(QPageSize::A3); break;
+    case vrpsA4: size = QPageSize(QPageSize::A4); break;
+    case vrpsA5: size = QPageSize(QPageSize::A5); break;
+    case vrpsLetter: size = QPageSize(QPageSize::Letter); break;
+    case vrpsLegal: size = QPageSize(QPageSize::Legal); break;
+    default:
+        named = false;
+        // The paper as the page is drawn (already turned for a landscape report).
+        if (w > 0 && h > 0)
+            size = QPageSize(QSizeF(TVR_PdfRenderer::MmToPoint(w), TVR_PdfRenderer::MmToPoint(h)), QPageSize::Point,
+                             QString(), QPageSize::ExactMatch);
+        break;
+    }
+    const bool landscape = report && report->GetOrientation() == vrpoLandscape;
+    QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (!named && w > 0 && h > 0)
+        orientation = QPageLayout::Portrait;
+    const TVR_Rect m = report ? report->Page()->GetMargins() : TVR_Rect{};
+    QPageLayout layout(size, orientation, QMarginsF(m.Left, m.Top, m.Right, m.Bottom), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+void SetUpPrinterPage(QPrinter &printer, const TVReportBase *report)
+{
+    const QPageSize own = printer.pageLayout().pageSize();
+    QPageLayout layout = ReportPageLayout(report, own);
+    if (printer.setPageLayout(layout))
+        return;
+    layout.setPageSize(own);
+    layout.setOrientation(report && report->GetOrientation() == vrpoLandscape ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    printer.setPageLayout(layout);
+}
+
+// ---------------------------------------------------------------------------------------
+
 TPrinterSource &PrinterSource()
 {
     static TPrinterSource source;
@@ -137,7 +194,116 @@ std::unique_ptr<QPrinter> MakeNamedPrinter(const QString &name)
     return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
 }
 
+bool AcceptsOnLocalSocket(const QByteArray &path)
+{
+    sockaddr_un a{};
+    if (path.isEmpty() || size_t(path.size()) >= sizeof(a.sun_path))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof(a)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool AcceptsOnPort(const QByteArray &host, int port)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return false;
+    bool ok = false;
+    for (addrinfo *ai = found; ai && !ok; ai = ai->ai_next) {
+        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) {
+            ok = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int err = 0;
+            socklen_t len = sizeof(err);
+            ok = ::poll(&p, 1, 2000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    return ok;
+}
+
+// The print server the system's print client talks to: CUPS_SERVER, else the ServerName of
+// the client settings; empty for the local scheduler.
+QString ConfiguredPrintServer()
+{
+    const QString env = qEnvironmentVariable("CUPS_SERVER").trimmed();
+    if (!env.isEmpty())
+        return env;
+    for (const QString &file : {QDir::homePath() + QStringLiteral("/.cups/client.conf"), QStringLiteral("/etc/cups/client.conf")}) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("ServerName"), Qt::CaseInsensitive)) {
+                const QString name = line.mid(10).trimmed();
+                if (!name.isEmpty())
+                    return name;
+            }
+        }
+    }
+    return QString();
+}
+
+bool PrintServerAnswers()
+{
+    QString server = ConfiguredPrintServer();
+    if (server.isEmpty()) {
+        for (const char *socket : {"/run/cups/cups.sock", "/var/run/cups/cups.sock"})
+            if (AcceptsOnLocalSocket(QByteArray(socket)))
+                return true;
+        server = QStringLiteral("localhost");
+    }
+    if (server.startsWith(QLatin1Char('/')))
+        return AcceptsOnLocalSocket(QFile::encodeName(server));
+    // "host", "host:port" or "host/version=1.1".
+    server = server.section(QLatin1Char('/'), 0, 0);
+    int port = 631;
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && !server.endsWith(QLatin1Char(']'))) {
+        bool ok = false;
+        const int p = server.mid(colon + 1).toInt(&ok);
+        if (ok && p > 0) {
+            port = p;
+            server.truncate(colon);
+        }
+    }
+    server.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return AcceptsOnPort(server.toUtf8(), port);
+}
+
 } // namespace
+
+bool TPrinterHelper::PrintServiceReachable()
+{
+    if (PrinterSource().ServiceReachable)
+        return PrinterSource().ServiceReachable();
+    return PrintServerAnswers();
+}
+
+bool TPrinterHelper::QueueHeld(const QString &name)
+{
+    if (PrinterSource().QueueHeld)
+        return PrinterSource().QueueHeld(name);
+    if (name.isEmpty())
+        return false;
+    // The print service reports a paused (disabled) queue as stopped.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    return !info.isNull() && (info.state() == QPrinter::Error || info.state() == QPrinter::Aborted);
+}
 
 QStringList TPrinterHelper::PrinterList()
 {
@@ -255,9 +421,15 @@ void TVR_PrinterRenderer::RaisePrinterOffline(const QString &name) const
     throw EPrinterError(QStringLiteral("Printer [%1] may be offline").arg(name), name);
 }
 
-EPrinterError::EPrinterError(const QString &Text, const QString &Printer)
-    : std::runtime_error(Text.toStdString()), FPrinter(Printer)
+EPrinterError::EPrinterError(const QString &Text, const QString &Printer, bool ServiceDown)
+    : std::runtime_error(Text.toStdString()), FPrinter(Printer), FServiceDown(ServiceDown)
 {
+}
+
+bool IsPrintServiceDown(const std::exception &E)
+{
+    const auto *p = dynamic_cast<const EPrinterError *>(&E);
+    return p && p->ServiceDown();
 }
 
 QString PrinterErrorText(const std::exception &E)
@@ -265,6 +437,14 @@ QString PrinterErrorText(const std::exception &E)
     const auto *p = dynamic_cast<const EPrinterError *>(&E);
     if (!p)
         return QString::fromUtf8(E.what());
+    if (p->ServiceDown())
+        return masterdata::GText(QStringLiteral("MsgPrintServiceDown"),
+                                 QStringLiteral("The print service of this computer (CUPS) cannot be reached, so "
+                                                "nothing was printed; the printers themselves may be fine. Start the "
+                                                "print service (or ask whoever looks after this computer)."),
+                                 QStringLiteral("لا يمكن الوصول إلى خدمة الطباعة في هذا الجهاز (CUPS)، فلم يُطبع شيء؛ "
+                                                "وقد تكون الطابعات نفسها سليمة. شغّل خدمة الطباعة (أو اطلب ذلك ممن "
+                                                "يتولى هذا الجهاز)."));
     if (p->Printer().isEmpty())
         return masterdata::GText(QStringLiteral("MsgNoPrinters"),
                                  QStringLiteral("No printer is set up on this computer. Add one in the system's "
@@ -277,11 +457,26 @@ QString PrinterErrorText(const std::exception &E)
         .arg(p->Printer());
 }
 
+QString QueueHeldText(const QString &Printer)
+{
+    return masterdata::GText(QStringLiteral("MsgPrintQueueHeld"),
+                             QStringLiteral("The job went to the printer \"%1\", whose queue the system reports "
+                                            "paused or stopped: it waits there and prints once the queue is resumed "
+                                            "in the system's printer settings."),
+                             QStringLiteral("أُرسلت المهمة إلى الطابعة \"%1\"، وقائمة انتظارها موقوفة حسب النظام: "
+                                            "ستبقى فيها وتُطبع عند استئناف القائمة من إعدادات الطابعات في النظام."))
+        .arg(Printer);
+}
+
 void TVR_PrinterRenderer::GetPrinterSettings(const QString &name)
 {
-    // A machine without any printer says so plainly instead of naming an empty printer.
-    if (TPrinterHelper::PrinterList().isEmpty())
+    // A machine without any printer says so plainly instead of naming an empty printer;
+    // a print service that does not answer lists none either, and is named instead.
+    if (TPrinterHelper::PrinterList().isEmpty()) {
+        if (!TPrinterHelper::PrintServiceReachable())
+            throw EPrinterError(QStringLiteral("Print service unreachable"), QString(), true);
         throw EPrinterError(QStringLiteral("No printers"), QString());
+    }
     const QString wanted = name.isEmpty() ? TPrinterHelper::WindowsGetDefaultPrinter() : name;
     if (!FPrinterHelper.SelectPrinter(wanted))
         RaisePrinterOffline(wanted);
@@ -328,8 +523,7 @@ void TVR_PrinterRenderer::BeginDoc()
         printer->setDocName(FReport->GetDocumentName());
         // A repeatable report repeats its pages itself.
         printer->setCopyCount(FReport->GetRepeatable() ? 1 : FReport->GetPaperCopies());
-        printer->setPageOrientation(FReport->GetOrientation() == vrpoLandscape ? QPageLayout::Landscape
-                                                                              : QPageLayout::Portrait);
+        SetUpPrinterPage(*printer, FReport);
     }
     FSheets = 0;
     if (!FPainter.begin(printer))
@@ -435,29 +629,7 @@ void TVR_PdfRenderer::CreatePDFDocument()
     // Qt writes compressed streams and embeds the fonts it uses; 1.6 is its version nearest 1.5.
     FPDFDocument->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     FPDFDocument->setResolution(96);
-    QPageSize size;
-    const int paper = FReport ? FReport->GetPaperSize() : vrpsA4;
-    switch (paper) {
-    case vrpsA0: size = QPageSize(QPageSize::A0); break;
-    case vrpsA1: size = QPageSize(QPageSize::A1); break;
-    case vrpsA2: size = QPageSize(QPageSize::A2); break;
-    case vrpsA3: size = QPageSize(QPageSize::A3); break;
-    case vrpsA4: size = QPageSize(QPageSize::A4); break;
-    case vrpsA5: size = QPageSize(QPageSize::A5); break;
-    case vrpsLetter: size = QPageSize(QPageSize::Letter); break;
-    case vrpsLegal: size = QPageSize(QPageSize::Legal); break;
-    default: {
-        double w = FReport ? FReport->GetPaperWidth() : 0;
-        double h = FReport ? FReport->GetPaperHeight() : 0;
-        if (w <= 0 || h <= 0)
-            GetPaperDim(paper, w, h);
-        size = QPageSize(QSizeF(MmToPoint(w), MmToPoint(h)), QPageSize::Point, QString(), QPageSize::ExactMatch);
-        break;
-    }
-    }
-    const bool landscape = FReport && FReport->GetOrientation() == vrpoLandscape;
-    FPDFDocument->setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                            QMarginsF(0, 0, 0, 0)));
+    FPDFDocument->setPageLayout(ReportPageLayout(FReport, QPageSize(QPageSize::A4)));
     FPDFDocument->setTitle(FReport ? FReport->GetDocumentName() : QString());
     FPDFDocument->setCreator(QStringLiteral("Dukanor"));
     FdpiX = FdpiY = 96;
@@ -550,7 +722,12 @@ void InstallDeviceRenderers()
 {
     FCreateRender_Printer = [](TVReportBase *report) -> std::shared_ptr<TVR_Renderer> {
         try {
-            return CreateRender_Printer(false, report);
+            auto printer = CreateRender_Printer(false, report);
+            // The print dialog starts on the printer set for the report (a document's type);
+            // one that cannot be reached leaves the default printer chosen.
+            if (report && !report->GetPrinterName().isEmpty())
+                printer->SetPrinterName(report->GetPrinterName());
+            return printer;
         } catch (const std::exception &e) {
             MsgBox(PrinterErrorText(e), {msbOk}, msiError);
             return nullptr;

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QStringList>
 
@@ -62,6 +63,10 @@ struct TPrinterSource {
     std::function<QString()> DefaultPrinter;
     // A printer of that name, or none when it cannot be reached.
     std::function<std::unique_ptr<QPrinter>(const QString &name)> MakePrinter;
+    // Whether the print service answers at all (asked when it lists no printer).
+    std::function<bool()> ServiceReachable;
+    // Whether the system reports the printer's queue paused or stopped.
+    std::function<bool(const QString &name)> QueueHeld;
 };
 TPrinterSource &PrinterSource();
 
@@ -69,6 +74,12 @@ TPrinterSource &PrinterSource();
 class TPrinterHelper {
 public:
     static QStringList PrinterList();
+    // False when the system's print service (CUPS) cannot be reached: it then lists no
+    // printer although printers may be set up.
+    static bool PrintServiceReachable();
+    // True when the system reports the printer's queue paused or stopped: a job sent there
+    // waits in the queue.
+    static bool QueueHeld(const QString &name);
     static QString WindowsGetDefaultPrinter();
     QString GetDefaultPrinter();
     bool WindowsGetPrinterDPI(const QString &name, int &x, int &y) const;
@@ -169,21 +180,39 @@ private:
 };
 
 class TVReportBase;
+
+// The page a report is drawn on: its paper (a named size, or its own width and height in
+// whole points) turned as the report is, with the report's margins. The drawing reaches
+// the whole sheet, since the design places its fields inside its margins itself. A
+// report whose paper has no size takes Fallback's.
+QPageLayout ReportPageLayout(const TVReportBase *report, const QPageSize &fallback);
+// Gives a print job the report's page (see ReportPageLayout): a roll printer then feeds
+// the receipt's own length instead of cropping an A4 sheet onto its roll. A printer that
+// refuses that size keeps its own paper, turned and with the margins of the report.
+void SetUpPrinterPage(QPrinter &printer, const TVReportBase *report);
+
 std::shared_ptr<TVR_BitmapRenderer> CreateRender_Bitmap(bool attach, TVReportBase *report);
 std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportBase *report);
 std::shared_ptr<TVR_PdfRenderer> CreateRender_Pdf(bool attach, TVReportBase *report);
 
-// A printer that cannot be used: none set up (Printer empty) or the named one unreachable.
+// A printer that cannot be used: none set up (Printer empty), the named one unreachable, or
+// the print service itself unreachable (ServiceDown).
 class EPrinterError : public std::runtime_error {
 public:
-    EPrinterError(const QString &Text, const QString &Printer);
+    EPrinterError(const QString &Text, const QString &Printer, bool ServiceDown = false);
     QString Printer() const { return FPrinter; }
+    bool ServiceDown() const { return FServiceDown; }
 
 private:
     QString FPrinter;
+    bool FServiceDown = false;
 };
+// Whether a printing failure came from an unreachable print service.
+bool IsPrintServiceDown(const std::exception &E);
 // What the user is told of a printing failure, in the user's language.
 QString PrinterErrorText(const std::exception &E);
+// What the user is told of a job sent to a queue that the system reports paused or stopped.
+QString QueueHeldText(const QString &Printer);
 
 // Hands the preview window its printer and PDF renderers. A printer that cannot be reached
 // is told to the user, and nothing is printed.

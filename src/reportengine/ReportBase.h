@@ -64,6 +64,10 @@ public:
     void SetRepeatable(bool v) { FRepeatable = v; }
     QString GetDocumentName() const { return FDocumentName; }
     void SetDocumentName(const QString &n) { FDocumentName = n; }
+    // The printer a print job of this report goes to unless the user picks another (the
+    // print dialog starts on it); empty for the system's default printer.
+    QString GetPrinterName() const { return FPrinterName; }
+    void SetPrinterName(const QString &n) { FPrinterName = n; }
     int GetPageNo() const { return FPageNo; }
     int GetPagesCount() const { return FPagesCount; }
     const TVR_PageRowList &Pages() const { return FPages; }
@@ -136,6 +140,7 @@ protected:
     int FPaperCopies = 1;
     bool FRepeatable = false;
     QString FDocumentName;
+    QString FPrinterName;
     std::shared_ptr<TVR_Renderer> FRenderEngine;
     std::shared_ptr<TVR_Storage> FStorageEngine;
     QList<std::shared_ptr<TVR_SectionMain>> FPagesRowsData;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "documents/CustomModule.h"
 #include "documents/DocBasicData.h"
 #include "documents/DocDetAdaptor.h"
+#include "documents/print/AdvancedPrint.h"
 #include "documents/print/BaseDocRep.h"
 #include "documents/print/PrintLayouts.h"
 #include "documents/print/RepItems.h"
@@ -134,6 +137,7 @@ protected:
                 Name, Dir.filePath(QStringLiteral("%1-%2.pdf").arg(Name).arg(++Made)), &Jobs);
         };
         ErrorHook.Install(TBaseDocRep::FOnPrintError, [this](const QString &Msg) { Errors << Msg; });
+        NoticeHook.Install(TBaseDocRep::FOnPrintNotice, [this](const QString &Msg) { Notices << Msg; });
 
         Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
                             "(1, 'B1', 'فرع 1', 'Branch 1'), (2, 'B2', 'فرع 2', 'Branch 2')"));
@@ -157,6 +161,7 @@ protected:
     void TearDown() override
     {
         ErrorHook.Reset();
+        NoticeHook.Reset();
         PrinterSource() = SavedSource;
         FieldTypeRegistrar().Clear();
         FieldTypeRegistrar().RegisterClasses(SavedFields);
@@ -232,8 +237,10 @@ protected:
     int Made = 0;
     std::vector<TJob> Jobs;
     QStringList Errors;
+    QStringList Notices;
     TPrinterSource SavedSource;
     ScopedHook<std::function<void(const QString &)>> ErrorHook;
+    ScopedHook<std::function<void(const QString &)>> NoticeHook;
     QList<const TVR_FieldClass *> SavedFields;
     ScopedHook<TMsgBox> Answers;
 };
@@ -263,6 +270,90 @@ TEST_F(DocPrintTest, PrintsEveryPrinterOfTheTypeInItsBranchAndMarksOnce)
     auto other = Module(2);
     ASSERT_EQ(other->Rep()->RepListPrintSetting()->Count(), 1);
     EXPECT_EQ(other->Rep()->RepListPrintSetting()->Items(0)->NumCopies(), 3);
+}
+
+// An entry set in the Advanced Printing window to the type's own layout (layout 0, what a
+// new company's types print with) reaches the printing object of its branch: a print goes
+// to its printer with its copies, and the preview's print dialog starts on that printer.
+TEST_F(DocPrintTest, AnEntryOfTheTypesOwnLayoutPrintsOnItsPrinter)
+{
+    Helper->WorkUser().UserBranch = 0;
+    {
+        std::unique_ptr<TAdmn_FrmAdvancedPrint> f(MakeForm<TAdmn_FrmAdvancedPrint>());
+        f->SetPremissions(AllRights);
+        f->CmbBranches->setCurrentIndex(f->CmbBranches->findData(2));
+        emit f->CmbBranches->activated(f->CmbBranches->currentIndex());
+        ASSERT_EQ(f->LstPrnters->count(), 1);
+        f->CmbPrntName->setCurrentIndex(f->CmbPrntName->findData(QStringLiteral("Thermal")));
+        emit f->CmbPrntName->activated(f->CmbPrntName->currentIndex());
+        ASSERT_EQ(f->CmbRep->findData(0), 0) << "the type's own layout is offered first";
+        EXPECT_EQ(f->CmbRep->itemText(0), QStringLiteral("(The document type's layout)"));
+        f->CmbRep->setCurrentIndex(0);
+        emit f->CmbRep->activated(0);
+        ASSERT_TRUE(f->BtnSaveClick());
+    }
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(PrntName, '/', PrntCopies, '/', RepId)) FROM "
+                                    "admn_doc_printers WHERE BranchId=2")),
+              QStringLiteral("Thermal/3/0"));
+
+    // Branch 1 keeps its own entries.
+    EXPECT_EQ(Module(1)->Rep()->RepListPrintSetting()->Count(), 2);
+    auto m = Module(2);
+    const qint64 id = SaveDoc(*m);
+    ASSERT_GT(id, 0);
+    TRepItems *setup = m->Rep()->RepListPrintSetting();
+    ASSERT_EQ(setup->Count(), 1);
+    EXPECT_EQ(setup->Items(0)->RepId(), 0u);
+    EXPECT_EQ(setup->Items(0)->NameS(loLatin), QStringLiteral("Invoice")) << "named after the type";
+
+    ASSERT_TRUE(m->DocPrintPreview());
+    auto dialogPrinter = std::dynamic_pointer_cast<TVR_PrinterRenderer>(FCreateRender_Printer(m->Rep()->Report()));
+    ASSERT_NE(dialogPrinter, nullptr);
+    EXPECT_EQ(dialogPrinter->GetPrinterName(), QStringLiteral("Thermal"));
+    dialogPrinter.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = dynamic_cast<TRepDisplay *>(w))
+            d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(m->DocPrint());
+    EXPECT_EQ(Printed(id), QStringLiteral("1"));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    m.reset();
+    ASSERT_EQ(Jobs.size(), 1u);
+    EXPECT_EQ(Jobs[0].Printer, QStringLiteral("Thermal"));
+    EXPECT_EQ(Jobs[0].Copies, 3);
+}
+
+// A queue the system reports paused takes the job and holds it: the document is printed
+// and the user hears where the job waits. A print service that does not answer prints
+// nothing and says so, with how to print the saved document later.
+TEST_F(DocPrintTest, APausedQueueAndAStoppedPrintServiceAreTold)
+{
+    PrinterSource().QueueHeld = [](const QString &Name) { return Name == QLatin1String("Thermal"); };
+    auto m = Module(1);
+    const qint64 held = SaveDoc(*m);
+    ASSERT_GT(held, 0);
+    EXPECT_TRUE(m->DocPrint(11, QStringLiteral("Office")));
+    EXPECT_TRUE(Notices.isEmpty()) << "a queue that prints says nothing";
+    EXPECT_TRUE(m->DocPrint(11, QStringLiteral("Thermal")));
+    EXPECT_EQ(Printed(held), QStringLiteral("1"));
+    ASSERT_EQ(Notices.size(), 1);
+    EXPECT_TRUE(Notices[0].contains(QStringLiteral("\"Thermal\"")) && Notices[0].contains(QStringLiteral("paused")))
+        << Notices[0].toStdString();
+    EXPECT_TRUE(Errors.isEmpty());
+
+    auto other = Module(1);
+    const qint64 stopped = SaveDoc(*other);
+    ASSERT_GT(stopped, 0);
+    PrinterSource().PrinterList = [] { return QStringList(); };
+    PrinterSource().ServiceReachable = [] { return false; };
+    EXPECT_FALSE(other->DocPrint(11, QString()));
+    EXPECT_EQ(Printed(stopped), QStringLiteral("0"));
+    ASSERT_EQ(Errors.size(), 1);
+    for (const char *said : {"print service", "saved", "F8", "Last", "Unprinted Documents"})
+        EXPECT_TRUE(Errors[0].contains(QLatin1String(said))) << said << ": " << Errors[0].toStdString();
+    EXPECT_FALSE(Errors[0].contains(QStringLiteral("No printer is set up")));
 }
 
 TEST_F(DocPrintTest, PrinterNamesAndTheOutcomeOfAJob)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -201,14 +202,94 @@ TEST(DeviceRenderers, PdfHoldsArabicAndLatinTextOnPagesOfTheRightSize)
     EXPECT_FALSE(pdf->LastSaveSucceeded());
 }
 
-TEST(DeviceRenderers, PrintingWithoutPrintersSaysThereAreNone)
+// Without any printer listed the user hears whether none is set up or the print service
+// itself does not answer (it then lists none although printers may be set up).
+TEST(DeviceRenderers, PrintingWithoutPrintersSaysWhy)
 {
-    if (!TPrinterHelper::PrinterList().isEmpty())
-        GTEST_SKIP() << "this machine has printers";
-    try {
-        TVR_PrinterRenderer renderer;
-        FAIL() << "a printer renderer was made without printers";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "No printers");
+    const TPrinterSource saved = PrinterSource();
+    PrinterSource().PrinterList = [] { return QStringList(); };
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "service answers" : "service down");
+        PrinterSource().ServiceReachable = [answers] { return answers; };
+        try {
+            TVR_PrinterRenderer renderer;
+            ADD_FAILURE() << "a printer renderer was made without printers";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(IsPrintServiceDown(e), !answers);
+            EXPECT_EQ(PrinterErrorText(e).contains("print service"), !answers) << PrinterErrorText(e).toStdString();
+            EXPECT_EQ(PrinterErrorText(e).startsWith("No printer is set up"), answers) << PrinterErrorText(e).toStdString();
+        }
     }
+    PrinterSource() = saved;
+}
+
+// A print job carries its layout's page: the paper's size (a roll's own width and length),
+// turned as the report is, with the layout's margins, drawn from the sheet's corner, and
+// never the printer's own paper (Letter here). Read back from a printer that writes its job
+// into a PDF file, set up by the same code as a system printer.
+TEST(DeviceRenderers, APrintJobTakesItsLayoutsPage)
+{
+    test::ScopedBuiltinFields builtins;
+    QTemporaryDir dir;
+    const TPrinterSource saved = PrinterSource();
+    QPrinter *made = nullptr;
+    int files = 0;
+    PrinterSource().PrinterList = [] { return QStringList{"Roll"}; };
+    PrinterSource().DefaultPrinter = [] { return QStringLiteral("Roll"); };
+    PrinterSource().MakePrinter = [&](const QString &) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(dir.filePath(QString("job-%1.pdf").arg(++files)));
+        p->setPageSize(QPageSize(QPageSize::Letter)); // the printer's own paper
+        made = p.get();
+        return p;
+    };
+
+    struct Case {
+        const char *What;
+        TVR_PaperSize Size;
+        double Width, Height;
+        TVR_PrintOrientation Orientation;
+        TVR_Rect Margins;
+        QString Page;
+    };
+    const Case cases[] = {
+        {"roll", vrpsCustom, 80, 143, vrpoPortrait, {4, 4, 4, 4},
+         QString("%1 x %2").arg(TVR_PdfRenderer::MmToPoint(80)).arg(TVR_PdfRenderer::MmToPoint(143))},
+        {"A4", vrpsA4, 0, 0, vrpoPortrait, {12, 10, 12, 10}, "595 x 842"},
+        {"A4 landscape", vrpsA4, 0, 0, vrpoLandscape, {10, 8, 10, 8}, "842 x 595"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        TVReportBase report;
+        report.Page()->GetHeader()->SetHeight(20);
+        auto text = std::dynamic_pointer_cast<TVR_FText>(report.Page()->GetHeader()->AddField(TVR_FText::Class()));
+        text->SetBounds({0, 0, 60, 8});
+        text->SetOrgText("Receipt");
+        report.Page()->GetMainDetails()->GetDetails()->SetHeight(5);
+        report.SetPaperSize(c.Size);
+        if (c.Size == vrpsCustom) {
+            report.SetPaperWidth(c.Width);
+            report.SetPaperHeight(c.Height);
+        }
+        report.SetOrientation(c.Orientation);
+        report.Page()->SetMargins(c.Margins);
+        report.SetRowCount(1);
+        auto printer = CreateRender_Printer(true, &report);
+        printer->Print();
+        ASSERT_EQ(printer->SheetsPrinted(), 1);
+        ASSERT_NE(made, nullptr);
+        const QPageLayout job = made->pageLayout();
+        const QMarginsF m = job.margins(QPageLayout::Millimeter);
+        EXPECT_NEAR(m.left(), c.Margins.Left, 0.01);
+        EXPECT_NEAR(m.top(), c.Margins.Top, 0.01);
+        EXPECT_NEAR(m.right(), c.Margins.Right, 0.01);
+        EXPECT_NEAR(m.bottom(), c.Margins.Bottom, 0.01);
+        EXPECT_EQ(job.mode(), QPageLayout::FullPageMode) << "the design's margins are drawn by the page itself";
+        const QString file = made->outputFileName();
+        report.SetRenderEngine(nullptr);
+        printer.reset();
+        EXPECT_EQ(pageSizes(file), QStringList{c.Page});
+    }
+    PrinterSource() = saved;
 }

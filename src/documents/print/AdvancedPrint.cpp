@@ -57,6 +57,13 @@ QString PrinterCaption(const QString &Stored, TLangOption Lang)
     return Lang == loArabic ? QStringLiteral("(الطابعة الافتراضية)") : DefaultPrinterText;
 }
 
+// Layout 0 of an entry: the document type's own layout, which is the one the program builds
+// for the type while the company has stored none.
+QString TypeLayoutCaption(TLangOption Lang)
+{
+    return Lang == loArabic ? QStringLiteral("(تصميم نوع المستند)") : QStringLiteral("(The document type's layout)");
+}
+
 
 } // namespace
 
@@ -186,6 +193,7 @@ void TAdmn_FrmAdvancedPrint::FormCreate()
         TSimpleStringList list;
         LoadList_Reps(list, 0);
         FillComboValues(CmbRep, list);
+        CmbRep->insertItem(0, TypeLayoutCaption(FLang), 0);
     };
     auto fillDocTypes = [this] {
         TSimpleStringList list;

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "documents/UserPrompts.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
@@ -33,6 +34,10 @@ using namespace report;
 
 std::function<void(const QString &Msg)> TBaseDocRep::FOnPrintError = [](const QString &Msg) {
     UserNotify(unError, Msg);
+};
+
+std::function<void(const QString &Msg)> TBaseDocRep::FOnPrintNotice = [](const QString &Msg) {
+    UserNotify(unWarning, Msg);
 };
 
 namespace {
@@ -582,11 +587,29 @@ void TBaseDocRep::FitRollLength()
     FRepObj->SetPaperHeight(std::ceil(h + 5));
 }
 
+QString TBaseDocRep::SetupPrinterFor(quint32 RepId)
+{
+    if (!FRepListPrintSetting || FRepListPrintSetting->Count() == 0)
+        return QString();
+    TRepItem *chosen = nullptr;
+    for (int i = 0; i < FRepListPrintSetting->Count() && !chosen; ++i)
+        if (TRepItem *e = FRepListPrintSetting->Items(i))
+            if ((e->RepId() != 0 ? e->RepId() : GetDefRepId()) == RepId)
+                chosen = e;
+    if (!chosen)
+        chosen = FRepListPrintSetting->Items(0);
+    const QString name = chosen ? chosen->PrinterName().trimmed() : QString();
+    return name == kDocRepDefaultPrinter ? QString() : name;
+}
+
 bool TBaseDocRep::DisplayReport(quint32 RepId)
 {
     if (!FModule || !FModule->CanUserDisplayRep() || !SetRepId(RepId) || FRepId == 0)
         return false;
     PrintPrepare();
+    // The preview's print button prints on the printer set for the type, unless the user
+    // picks another in its dialog.
+    FRepObj->SetPrinterName(SetupPrinterFor(FRepId));
     FRepObj->SetFormStyle(TBaseModule::IsMainFormMdi() ? vrfsMDIChild : vrfsNormal);
     QString title;
     GetRepTitle(title);
@@ -634,10 +657,25 @@ bool TBaseDocRep::DoPrinterJob(quint32 RepId, int Copies, const QString &Printer
         FIsPrinting = false;
     } catch (const std::exception &e) {
         FIsPrinting = false;
+        QString text = PrinterErrorText(e);
+        // The document was saved before it was sent; the user learns how to print it later.
+        if (IsPrintServiceDown(e))
+            text += QStringLiteral("\n")
+                    + masterdata::GText(QStringLiteral("MsgPrintAgainLater"),
+                                        QStringLiteral("The document is saved; only its print is missing. To print it "
+                                                       "once the print service runs: bring it back with Last (or open "
+                                                       "it) and press F8, or print it from Tools > Unprinted Documents."),
+                                        QStringLiteral("تم حفظ المستند، ولم تتم طباعته فقط. لطباعته بعد تشغيل خدمة "
+                                                       "الطباعة: اعرضه بزر الأخير (أو افتحه) واضغط F8، أو اطبعه من "
+                                                       "أدوات > المستندات غير المطبوعة."));
         if (FOnPrintError)
-            FOnPrintError(PrinterErrorText(e));
+            FOnPrintError(text);
         return false;
     }
+    // A paused queue takes the job and holds it: the document counts as printed, and the
+    // user hears where the job waits.
+    if (sent && FOnPrintNotice && TPrinterHelper::QueueHeld(FPrinterRender->GetPrinterName()))
+        FOnPrintNotice(QueueHeldText(FPrinterRender->GetPrinterName()));
     return sent;
 }
 
@@ -656,6 +694,10 @@ bool TBaseDocRep::Print()
 {
     if (!FModule || !FModule->CanUserPrint())
         return false;
+    // Read again at every print: printers set up while the document's window stays open
+    // (a till's all day) apply at its next print.
+    if (FRepListPrintSetting)
+        FRepListPrintSetting->Load();
     if (!FRepListPrintSetting || FRepListPrintSetting->Count() == 0)
         return SilentPrintReportDefault();
     ++FPrintActionDepth;
@@ -721,6 +763,8 @@ void TBaseDocRep::OnEndDoc(TVR_Renderer *Renderer)
     if (FPrintActionDepth == 0) {
         ++FPrintActionDepth;
         FinishPrintAction();
+        if (FOnPrintNotice && TPrinterHelper::QueueHeld(p->GetPrinterName()))
+            FOnPrintNotice(QueueHeldText(p->GetPrinterName()));
     }
 }
 

@@ -136,6 +136,11 @@ public:
 
     // Where print errors are told (the message box by default); tests read them.
     static std::function<void(const QString &Msg)> FOnPrintError;
+    // Where the user is told of a job that went out but waits (a paused queue).
+    static std::function<void(const QString &Msg)> FOnPrintNotice;
+    // The printer set up for the type that prints with that layout (the type's first
+    // printer when none names it); empty for the system's default printer.
+    QString SetupPrinterFor(quint32 RepId);
 
 protected:
     // Loads the layout built for the document's kind (the type has none stored).

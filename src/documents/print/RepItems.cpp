@@ -102,9 +102,14 @@ std::unique_ptr<TAbstractRecordSet> TRepItems::CreateLoadRecSet()
 
 void TRepItemsDoc::GetSql(QString &Sql)
 {
-    Sql = QStringLiteral("SELECT d.RepId, d.PrntName, r.RepNameA, r.RepNameL, PrntCopies, d.IsRepeat FROM "
-                         "admn_doc_printers AS d INNER JOIN admn_rep AS r ON d.RepId=r.RepId WHERE (PrntUsed=1) AND "
-                         "(BranchId=%1) AND (DocTypeId=%2) ORDER BY Id")
+    // An entry of layout 0 prints the type's own layout (the one the program builds when the
+    // type has none stored) and is named after the type; an entry whose stored layout is
+    // gone is left out.
+    Sql = QStringLiteral("SELECT d.RepId, d.PrntName, IFNULL(r.RepNameA, t.DocTypeNameA), IFNULL(r.RepNameL, "
+                         "t.DocTypeNameL), d.PrntCopies, d.IsRepeat FROM admn_doc_printers AS d LEFT JOIN admn_rep AS r "
+                         "ON d.RepId=r.RepId LEFT JOIN admn_doc_types AS t ON t.DocTypeId=d.DocTypeId WHERE "
+                         "(d.PrntUsed=1) AND (d.BranchId=%1) AND (d.DocTypeId=%2) AND ((d.RepId=0) OR (r.RepId IS NOT "
+                         "NULL)) ORDER BY d.id")
               .arg(QString::number(FDoc->CurrentBranchId()), QString::number(FDoc->DocType()));
 }
 
