@@ -372,6 +372,20 @@ TEST_F(PosWinTest, ShortCashIsRefusedWithTheAmountStillDue)
                                     "WHERE DocId=%1")
                          .arg(LastDocId())),
               QStringLiteral("60.0000|2.5000|57.5000"));
+
+    // The refusal in Arabic.
+    UseLanguage(loArabic);
+    auto *ar = OpenPos();
+    Scan(ar, QStringLiteral("6281000001031"));
+    ASSERT_EQ(Lines(ar)->Count(), 1);
+    ar->EdtRecived->selectAll();
+    guitest::typeText(ar->EdtRecived, QStringLiteral("50"));
+    Shown.clear();
+    Press(ar, Qt::Key_F5);
+    EXPECT_EQ(Docs(), 1);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("المتبقي")) && Shown[0].contains(QLatin1String("7.50")))
+        << Shown[0].toStdString();
 }
 
 // "PosPrintOnSave": 0 prints nothing, 1 prints once and marks the sale printed, 2 asks and a
