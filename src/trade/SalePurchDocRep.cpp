@@ -141,7 +141,7 @@ void TSalePurchDocRep::ModifyReportDesign()
 void TSalePurchDocRep::FitPaymentLines()
 {
     // The payment lines' fields are made one line high: they take as many lines as the
-    // document has, and what is under them in their band moves down (or up) by as much.
+    // document has, and what is under them in their band moves down by as much.
     using namespace report;
     auto *labels = dynamic_cast<TVR_FText *>(GetFldByCode(kFldPaymentLabels));
     auto *values = dynamic_cast<TVR_FText *>(GetFldByCode(kFldPaymentValues));

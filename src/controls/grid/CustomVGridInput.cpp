@@ -621,8 +621,7 @@ void TCustomVGrid::mouseDoubleClickEvent(QMouseEvent *e)
     const QPoint pt = e->position().toPoint();
     FHitTest = pt;
     if (e->button() == Qt::LeftButton) {
-        // A click elsewhere leaves the cell being edited: its typed value is taken first, and
-        // a refused one keeps the editor open.
+        // As a single click: the typed value first (a refused one keeps the editor open).
         if (!TakeTypedValue()) {
             e->accept();
             return;

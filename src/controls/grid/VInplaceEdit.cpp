@@ -287,8 +287,7 @@ void TVInplaceEdit::KeyDown(quint16 &Key, Qt::KeyboardModifiers Shift)
         }
         Key = 0;
         return;
-    }
-    else if ((Key == VK::Up || Key == VK::Down) && !ctrl && !alt && FGrid->KeepsTypedOnLeave()
+    } else if ((Key == VK::Up || Key == VK::Down) && !ctrl && !alt && FGrid->KeepsTypedOnLeave()
              && qobject_cast<QLineEdit *>(FEditor))
         toGrid = true; // a line edit has no use for them: they leave the cell for the next row
     if (toGrid) {
