@@ -75,3 +75,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3045, 'BtnDelRow', 1, 'Delete line'),
 (3045, 'LblSuspend', 0, 'تعليق'),
 (3045, 'LblSuspend', 1, 'Hold');
+
+-- The till's refusal of cash handed over that does not cover the sale.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('PosCashShort', 0, 'المبلغ المستلم أقل من المستحق، المتبقي على العميل: %s', 'The cash received is less than the amount due: %s is still due');

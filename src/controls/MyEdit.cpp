@@ -458,7 +458,13 @@ void TMyCustomFloatEdit::UpdateValue() { SetValue(LastValue); }
 
 void TMyCustomFloatEdit::focusOutEvent(QFocusEvent *e)
 {
-    SetValue(FValue); // leave the text formatted with the decimals
+    // Leave the text formatted with the decimals: the number typed, not the one the value
+    // held before (a grid's editor hears no change signals while it is typed into).
+    bool ok = false;
+    const double typed = numberLocale().toDouble(text(), &ok);
+    if (ok && std::isfinite(typed))
+        FValue = typed;
+    SetValue(FValue);
     TMyCustomEdit::focusOutEvent(e);
 }
 

@@ -167,6 +167,8 @@ void TSalePurchDetItem::SetItemValue(Money Value)
         SetDirDisc1(GetQtyValue() - Value);
         return;
     }
+    // The price is the value typed plus the discounts as they are: they must stay so.
+    KeepDiscountAmounts();
     SetItemPrice(prices::Of(GetDirDiscTot() + Value, GetUnitQty(), PriceDecimals()));
 }
 
@@ -178,10 +180,12 @@ void TSalePurchDetItem::SetItemValueAfterVat(Money Value)
     const Money p = MyUseVat() ? FVat : Money();
     if (p == Money()) {
         // No VAT on the line: the value before VAT is the value.
-        if (showsDiscount1(d))
+        if (showsDiscount1(d)) {
             SetDirDisc1(GetQtyValue() - Value);
-        else
+        } else {
+            KeepDiscountAmounts();
             SetItemPrice(prices::Of(GetDirDiscTot() + Value, GetUnitQty(), PriceDecimals()));
+        }
         return;
     }
     Money a = Value;
@@ -193,6 +197,7 @@ void TSalePurchDetItem::SetItemValueAfterVat(Money Value)
         SetDirDisc2(Money());
         SetDirDisc1(GetQtyValue() - a);
     } else {
+        KeepDiscountAmounts();
         SetItemPrice(prices::Of(GetDirDiscTot() + a, GetUnitQty(), PriceDecimals()));
     }
     // The line's VAT is what the typed value holds beyond its value before VAT.

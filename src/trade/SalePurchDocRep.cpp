@@ -1,5 +1,6 @@
 #include "trade/SalePurchDocRep.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "documents/DocHelper.h"
@@ -7,6 +8,10 @@
 #include "foundation/VarRec.h"
 #include "foundation/dates/DateUtils.h"
 #include "reportengine/QrPayload.h"
+#include "reportengine/ReportBase.h"
+#include "reportengine/ReportCore.h"
+#include "reportengine/ReportFields.h"
+#include "trade/SalePurchDocList.h"
 #include "trade/Customer.h"
 #include "trade/PurchSalesData.h"
 #include "trade/SalePurchDoc.h"
@@ -33,6 +38,33 @@ QString price(double Value)
 QString plain(Money Value)
 {
     return FloatToStrC(Value.toDouble());
+}
+
+// The report fields of the roll's payment lines: their labels and their amounts, a line each.
+constexpr int kFldPaymentLabels = 1191, kFldPaymentValues = 1192;
+
+struct TPaymentLine
+{
+    QString Label;
+    Money Value;
+};
+
+// What the customer paid, as the roll lists it: each payment by its name; then, when cash
+// was handed over, the amount received and the change. A sale paid by card alone, or in
+// cash without an amount typed as handed over, has no received and change lines.
+QList<TPaymentLine> paymentLines(TPurchSalesData *H, TLangOption Lang)
+{
+    QList<TPaymentLine> lines;
+    TDocPayments *p = H->Payments();
+    for (int i = 0; p && i < p->Count(); ++i)
+        if (const TSalePurchDocListItem *e = p->Items(i); e->Value() != Money())
+            lines << TPaymentLine{e->Name(Lang), e->Value()};
+    if (H->PaidCash() > Money() && H->CashRecived() > Money()) {
+        const bool ar = Lang == loArabic;
+        lines << TPaymentLine{ar ? QStringLiteral("المبلغ المستلم") : QStringLiteral("Amount received"), H->CashRecived()}
+              << TPaymentLine{ar ? QStringLiteral("الباقي") : QStringLiteral("Change"), H->CashReturned()};
+    }
+    return lines;
 }
 
 } // namespace
@@ -103,6 +135,39 @@ void TSalePurchDocRep::ModifyReportDesign()
 {
     TStoreDocRep::ModifyReportDesign();
     AutoExpandRepDbField(2132);
+    FitPaymentLines();
+}
+
+void TSalePurchDocRep::FitPaymentLines()
+{
+    // The payment lines' fields are made one line high: they take as many lines as the
+    // document has, and what is under them in their band moves down by as much.
+    using namespace report;
+    auto *labels = dynamic_cast<TVR_FText *>(GetFldByCode(kFldPaymentLabels));
+    auto *values = dynamic_cast<TVR_FText *>(GetFldByCode(kFldPaymentValues));
+    TSalePurchDoc *d = Doc();
+    TPurchSalesData *h = d ? d->SalesData() : nullptr;
+    TVR_Section *sec = labels ? labels->ParentSec() : nullptr;
+    if (!h || !values || !sec || values->ParentSec() != sec || !labels->GetMultiLine() || !values->GetMultiLine())
+        return;
+    const TVR_Font font = labels->GetFont();
+    const double lineMm = TextLineMm(PrintFontMetrics(font.Name, font.Size, font.Style & 1));
+    const qsizetype n = std::max<qsizetype>(1, paymentLines(h, d->Lang()).size());
+    const double oldH = std::max(labels->GetHeight(), values->GetHeight());
+    const double newH = std::max(oldH, n * lineMm + 0.5);
+    const double bottom = labels->GetTop() + oldH, delta = newH - oldH;
+    if (delta <= 0)
+        return;
+    for (int i = 0; i < sec->GetCount(); ++i)
+        if (TVR_Field *f = sec->GetFields(i).get(); f != labels && f != values && f->GetTop() >= bottom - 0.01)
+            f->SetTop(f->GetTop() + delta);
+    labels->SetHeight(newH);
+    values->SetHeight(newH);
+    sec->SetHeight(sec->GetHeight() + delta);
+    if (TVR_SectionMain *main = Report()->Page()->GetMainDetails())
+        main->AdjustSections();
+    else
+        Report()->Page()->AdjustSections();
 }
 
 TStoredInvoiceQr &StoredInvoiceQrSlot()
@@ -222,6 +287,14 @@ void TSalePurchDocRep::RepReadTextField(int FieldCode, QString &Text)
         Text = money(withVat ? h->ItemsTotalAsTyped() - h->GetDocNet() : h->TotalDiscount());
         break;
     }
+    case kFldPaymentLabels:
+    case kFldPaymentValues: {
+        QStringList lines;
+        for (const TPaymentLine &l : paymentLines(h, lang))
+            lines << (FieldCode == kFldPaymentLabels ? l.Label + QStringLiteral(":") : money(l.Value));
+        Text = lines.join(QStringLiteral("\r\n"));
+        break;
+    }
     case 1182: Text = h->PaymentNames(loArabic); break;
     case 1183: Text = h->PaymentNames(loLatin); break;
     default:
@@ -318,8 +391,9 @@ bool BuildSaleLayout(int DocTypeId, TLangOption Lang, report::TVReportBase &Rep)
                         {{"الإجمالي شامل الضريبة", "Total including VAT"}, 1134},
                         {{"ضريبة القيمة المضافة", "VAT"}, 1133},
                         {{"الإجمالي غير شامل الضريبة", "Total excluding VAT"}, 1132}};
-        // What the customer handed over and the change given back.
-        l.Totals << TLabelled{{"المبلغ المستلم", "Amount received"}, 1136} << TLabelled{{"الباقي", "Change"}, 1137};
+        // How the customer paid: each payment, and the cash handed over with its change.
+        l.ListedLabels = kFldPaymentLabels;
+        l.ListedValues = kFldPaymentValues;
     }
     if (invoice)
         l.QrCode = 1140;

@@ -36,6 +36,8 @@ public:
 
     TSalePurchDoc *Doc() const;
     void ModifyReportDesign() override;
+    // Makes the roll's payment lines as high as the document's payments need.
+    void FitPaymentLines();
     void RepReadTextField(int FieldCode, QString &Text) override;
     // The tag-length-value text of the printed QR code: a sales document with an e-invoice
     // prints the invoice's own (nine tags, as signed); else the five tags of the seller,

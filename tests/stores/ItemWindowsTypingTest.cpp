@@ -257,6 +257,42 @@ TEST_F(ItemWindowsTypingTest, ArabicInEveryFieldOfTheItemsWindowIsSavedAndShownA
     EXPECT_EQ(again->GridLocations->CellText(again->GridLocations->ColCount() - 1, 1), QStringLiteral("رف ٣ ب"));
 }
 
+// A price typed into the units grid and left by Tab, Shift+Tab, Down or a click on another
+// cell is kept, as Enter keeps it.
+TEST_F(ItemWindowsTypingTest, APriceTypedIntoTheUnitsGridIsKeptWhicheverWayTheCellIsLeft)
+{
+    auto *f = OpenWin<TStore_FrmItemsNew>();
+    f->DoCtrlKey('N');
+    const guitest::GridDriver d{f->GridUnits};
+    const int pprice = 5, price1 = 6;
+    struct Case {
+        const char *Name;
+        int Col;
+        const char *Typed;
+        std::function<void()> Leave;
+    } cases[] = {
+        {"Tab", price1, "40", [&] { d.Key(Qt::Key_Tab); }},
+        {"Shift+Tab", price1, "57.5", [&] { d.Key(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Down", pprice, "31", [&] { d.Key(Qt::Key_Down); }},
+        {"a click", price1, "12.25",
+         [&] {
+             QTest::mouseClick(f->GridUnits->viewport(), Qt::LeftButton, {},
+                               f->GridUnits->CellRect(pprice, 1).center());
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        d.GoTo(c.Col, 1);
+        d.Type(QLatin1String(c.Typed));
+        ASSERT_TRUE(d.EditorOpen());
+        c.Leave();
+        TStoreItemUnit *u = f->ItemObj()->Units()->Items(0);
+        EXPECT_EQ(c.Col == pprice ? u->PPrice() : u->Prices(0), Money::fromString(QLatin1String(c.Typed)));
+        EXPECT_FALSE(d.EditorOpen() && f->GridUnits->CurrentCol() == c.Col) << "still in the cell";
+    }
+}
+
 // Windows that look up or print: an Arabic item code finds its item in the frozen items
 // window and in the barcode printing window; Arabic values of a property, a barcode of a
 // unit and the text of a label box are kept.

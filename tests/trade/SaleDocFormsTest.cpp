@@ -4,6 +4,7 @@
 // server went away.
 
 #include <QFile>
+#include <functional>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -338,6 +339,130 @@ TEST_F(SaleDocFormsTest, DiscountAndPaidAreTypedIntoTheTotals)
                          .arg(f->SaleDoc()->DocId())),
               QStringLiteral("10.0000|90.0000"));
     (void)a;
+}
+
+// A line's discount follows its line: typed as a percent, the amount stays that percent of
+// the line when its price or quantity changes; typed as an amount, the percent shows the
+// share it is; a percent typed as it reads is applied. What is saved is what was shown.
+TEST_F(SaleDocFormsTest, ALinesDiscountFollowsItsPriceAndQuantity)
+{
+    AddType(303, QStringLiteral("Credit invoice"), -1, -1, 0x1FE, 0xFF);
+    // The first discount's amount and percent columns.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET GridOptions=GridOptions | 264 WHERE DocTypeId=303")), 1);
+    Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));
+    Item(QStringLiteral("A1"), 57.5);
+    auto *f = Open<TSale_FrmSalesInvDept>();
+    f->Sd()->SetDocMan(ManId);
+    EnterCode(f, QStringLiteral("A1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    TSaleDetItem *l = Lines(f)->Items(0);
+    const guitest::GridDriver d{f->GridItems};
+    ASSERT_GE(Col(f, spfDisc1), 0);
+    ASSERT_GE(Col(f, spfDisc1P), 0);
+    const struct {
+        const char *Step;
+        int Field;
+        const char *Typed;
+        const char *Amount, *Percent;
+    } steps[] = {
+        {"quantity 5", sgfQty, "5", "0", "0"},
+        {"10 %", spfDisc1P, "10", "28.75", "10"},
+        {"the price corrected", sgfPrice, "51.75", "25.88", "10"},
+        {"the quantity changed", sgfQty, "4", "20.70", "10"},
+        {"an amount typed", spfDisc1, "30", "30", "14.4928"},
+        {"the price after an amount", sgfPrice, "60", "30", "12.5"},
+        {"the percent as it reads", spfDisc1P, "12.5", "30", "12.5"},
+        {"the quantity after it", sgfQty, "5", "37.5", "12.5"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Step);
+        d.GoTo(Col(f, s.Field), 1);
+        d.Type(QLatin1String(s.Typed));
+        d.Key(Qt::Key_Return);
+        EXPECT_EQ(l->DirDisc1(), M(s.Amount));
+        EXPECT_EQ(l->DirDisc1P(), M(s.Percent));
+        EXPECT_EQ(l->NetValue(), l->QtyValue() - M(s.Amount));
+    }
+    f->Sd()->SimplePaymentCash();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', UnitQty + 0, UnitPrice + 0, Discount + 0) FROM doc_det WHERE "
+                                    "DocId=%1")
+                         .arg(f->SaleDoc()->DocId())),
+              QStringLiteral("5.0000|60|37.5000"));
+}
+
+// A cell of the lines typed and left by Tab, Shift+Tab, an arrow or a click on another cell
+// keeps what was typed, as Enter does; a price the customer may not have is refused with
+// its message and keeps the cell open, and what is typed after the message reaches it.
+TEST_F(SaleDocFormsTest, ATypedCellIsKeptWhicheverWayItIsLeft)
+{
+    Item(QStringLiteral("A1"), 10);
+    Item(QStringLiteral("A2"), 20);
+    auto *f = Open<TSale_FrmSalesInv>();
+    f->Sd()->SetDocMan(ManId);
+    EnterCode(f, QStringLiteral("A1"));
+    EnterCode(f, QStringLiteral("A2"));
+    ASSERT_EQ(Lines(f)->Count(), 2);
+    const guitest::GridDriver d{f->GridItems};
+    const int qty = Col(f, sgfQty), price = Col(f, sgfPrice);
+    struct Case {
+        const char *Name;
+        int Row;
+        const char *Typed;
+        std::function<void()> Leave;
+    } cases[] = {
+        {"Tab", 1, "3", [&] { d.Key(Qt::Key_Tab); }},
+        {"Shift+Tab", 1, "4", [&] { d.Key(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Down", 1, "5", [&] { d.Key(Qt::Key_Down); }},
+        {"Up", 2, "6", [&] { d.Key(Qt::Key_Up); }},
+        {"a click", 1, "7",
+         [&] {
+             QTest::mouseClick(f->GridItems->viewport(), Qt::LeftButton, {}, f->GridItems->CellRect(price, 2).center());
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        d.GoTo(qty, c.Row);
+        d.Type(QLatin1String(c.Typed));
+        ASSERT_TRUE(d.EditorOpen());
+        c.Leave();
+        EXPECT_EQ(Lines(f)->Items(c.Row - 1)->UnitQty(), M(c.Typed));
+        EXPECT_EQ(f->GridItems->CellText(qty, c.Row), QLatin1String(c.Typed));
+    }
+
+    // Below the item's price: refused, the cell stays open with what was typed. The message
+    // box takes the focus while it is up, as the program's own does.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QWidget box;
+    box.resize(200, 80);
+    ScopedHook<TMsgBox> boxes(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                    TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        Shown << Msg;
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        return msbOk;
+    });
+    Shown.clear();
+    d.GoTo(price, 1);
+    d.Type(QStringLiteral("5"));
+    d.Key(Qt::Key_Tab);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(d.EditorOpen());
+    EXPECT_EQ(f->GridItems->CurrentCol(), price);
+    EXPECT_EQ(f->GridItems->CurrentRow(), 1);
+    // What is typed next goes on in the cell: the whole text chosen and typed over.
+    d.Key(Qt::Key_A, Qt::ControlModifier);
+    d.Type(QStringLiteral("12"));
+    d.Key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(Lines(f)->Items(0)->UnitPrice(), 12);
+    EXPECT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
 }
 
 // The delivery date is kept in both calendars.

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QListView>
@@ -21,6 +22,7 @@
 
 #include "../controls/GridDriver.h"
 #include "SaleWinFixture.h"
+#include "support/PdfText.h"
 #include "support/ReportFields.h"
 #include "appcore/HelperUser.h"
 #include "controls/AppMessage.h"
@@ -43,6 +45,7 @@
 #include "stores/forms/StoreDocGrid.h"
 #include "trade/DocParkingList.h"
 #include "trade/SaleDoc.h"
+#include "trade/SalePurchDocRep.h"
 #include "trade/forms/SaleTouchPOS2Forms.h"
 #include "trade/forms/PriceCheckForms.h"
 #include "appcore/StartUp.h"
@@ -321,6 +324,70 @@ TEST_F(PosWinTest, CashReceivedAndChange)
               QStringLiteral("100.0000|12.5000"));
 }
 
+// Cash typed as handed over below the amount due is not booked as paid: F5, and a save after
+// F4, say how much is still due and keep the sale on the screen with nothing saved; the cash
+// handed over in full then saves it with its change.
+TEST_F(PosWinTest, ShortCashIsRefusedWithTheAmountStillDue)
+{
+    Item(QStringLiteral("6281000001031"), 57.5);
+    auto *f = OpenPos();
+    Scan(f, QStringLiteral("6281000001031"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    const auto ctrlS = [](QWidget *F) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : F;
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(F, AppMessageEvent::eventType());
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char *Name;
+        bool F4First;
+        bool CtrlS;
+    } cases[] = {{"F5", false, false}, {"F4 then F5", true, false}, {"F4 then the save", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Shown.clear();
+        if (c.F4First)
+            Press(f, Qt::Key_F4);
+        f->EdtRecived->selectAll();
+        guitest::typeText(f->EdtRecived, QStringLiteral("50"));
+        if (c.CtrlS)
+            ctrlS(f);
+        else
+            Press(f, Qt::Key_F5);
+        EXPECT_EQ(Docs(), 0) << "saved with cash short";
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Shown[0].contains(QLatin1String("7.50"))) << Shown[0].toStdString();
+        EXPECT_NE(Shown[0], QStringLiteral("PosCashShort")) << "the key shown raw";
+        EXPECT_EQ(Lines(f)->Count(), 1) << "the sale stays on the screen";
+        EXPECT_EQ(f->EdtCustDue->text(), QStringLiteral("57.50"));
+        EXPECT_EQ(QApplication::focusWidget(), f->EdtRecived);
+    }
+    f->EdtRecived->selectAll();
+    guitest::typeText(f->EdtRecived, QStringLiteral("60"));
+    Shown.clear();
+    Press(f, Qt::Key_F5);
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', CashRecived + 0, CashReturned + 0, Paied + 0) FROM docs_sales "
+                                    "WHERE DocId=%1")
+                         .arg(LastDocId())),
+              QStringLiteral("60.0000|2.5000|57.5000"));
+
+    // The refusal in Arabic.
+    UseLanguage(loArabic);
+    auto *ar = OpenPos();
+    Scan(ar, QStringLiteral("6281000001031"));
+    ASSERT_EQ(Lines(ar)->Count(), 1);
+    ar->EdtRecived->selectAll();
+    guitest::typeText(ar->EdtRecived, QStringLiteral("50"));
+    Shown.clear();
+    Press(ar, Qt::Key_F5);
+    EXPECT_EQ(Docs(), 1);
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("المتبقي")) && Shown[0].contains(QLatin1String("7.50")))
+        << Shown[0].toStdString();
+}
+
 // "PosPrintOnSave": 0 prints nothing, 1 prints once and marks the sale printed, 2 asks and a
 // No still starts a new invoice; a printer that fails after the COMMIT leaves the sale saved
 // and unmarked.
@@ -368,6 +435,91 @@ TEST_F(PosWinTest, PrintingAfterTheSave)
         EXPECT_EQ(Lines(f)->Count(), 0);
         EXPECT_EQ(Shown.size() > 0, QByteArray(c.Option) == "2" || printer == QLatin1String("Gone"))
             << Shown.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The roll lists how the sale was paid: a card sale its card payment and no cash received or
+// change; a cash sale without an amount typed its cash payment alone; cash handed over its
+// cash payment, the amount received and the change. In both languages.
+TEST_F(PosWinTest, TheRollNamesEachPaymentAndTheCashHandedOver)
+{
+    // The type has no layout of its own: it prints the one the program builds.
+    RegisterSalePurchLayouts();
+    Item(QStringLiteral("6281000001041"), 57.5);
+    Setting(QStringLiteral("PosPrintOnSave"), QStringLiteral("1"));
+    // The amount printed at the end of the line that holds a label (at its start in Arabic).
+    const auto amountOf = [](const QString &Text, const QString &Label) {
+        static const QRegularExpression number(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+        static const QRegularExpression blanks(QStringLiteral("\\s"));
+        const QString label = QString(Label + QLatin1Char(':')).remove(blanks);
+        for (const QString &line : Text.split(QLatin1Char('\n'))) {
+            if (!QString(line).remove(blanks).contains(label))
+                continue;
+            for (const QString &w : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (number.match(w).hasMatch())
+                    return w;
+        }
+        return QStringLiteral("<none>");
+    };
+    struct Sale {
+        const char *Name;
+        Qt::Key Key;
+        const char *HandedOver;
+        QStringList Ar, En; // label and amount, in pairs
+    };
+    const Sale sales[] = {
+        {"card", Qt::Key_F6, nullptr, {"بطاقة", "57.50"}, {"Card", "57.50"}},
+        {"cash, nothing typed", Qt::Key_F5, nullptr, {"نقدي", "57.50"}, {"Cash", "57.50"}},
+        {"cash handed over",
+         Qt::Key_F5,
+         "60",
+         {"نقدي", "57.50", "المبلغ المستلم", "60.00", "الباقي", "2.50"},
+         {"Cash", "57.50", "Amount received", "60.00", "Change", "2.50"}},
+    };
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        UseLanguage(lang);
+        auto *f = OpenPos();
+        for (const Sale &sale : sales) {
+            SCOPED_TRACE(sale.Name);
+            Scan(f, QStringLiteral("6281000001041"));
+            ASSERT_EQ(Lines(f)->Count(), 1);
+            if (sale.HandedOver) {
+                f->EdtRecived->selectAll();
+                guitest::typeText(f->EdtRecived, QString::fromLatin1(sale.HandedOver));
+            }
+            const int before = PrintedFiles();
+            Press(f, sale.Key);
+            ASSERT_EQ(PrintedFiles(), before + 1) << "printed once " << Shown.join(QLatin1Char('|')).toStdString();
+            QString job;
+            for (int i = Made; i > 0 && job.isEmpty(); --i)
+                if (QFileInfo(Dir.filePath(QStringLiteral("job-%1.pdf").arg(i))).size() > 0)
+                    job = Dir.filePath(QStringLiteral("job-%1.pdf").arg(i));
+            // As read: Arabic letters in their plain forms, without direction marks.
+            QString roll = testpdf::FileText(job, true).normalized(QString::NormalizationForm_KC);
+            roll.remove(QRegularExpression(QStringLiteral("[\u200e\u200f\u202a-\u202e]")));
+            ASSERT_FALSE(roll.isEmpty());
+            // The roll beside the other pictures, to be looked at.
+            const QString shots = testenv::buildDir() + QStringLiteral("/screenshots");
+            QDir().mkpath(shots);
+            const QString shot = shots + QStringLiteral("/pos-roll-%1-%2.pdf")
+                                             .arg(QString::fromLatin1(sale.Name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                                      .remove(QLatin1Char(',')),
+                                                  lang == loArabic ? QStringLiteral("ar") : QStringLiteral("en"));
+            QFile::remove(shot);
+            QFile::copy(job, shot);
+            const QStringList &want = lang == loArabic ? sale.Ar : sale.En;
+            for (qsizetype i = 0; i + 1 < want.size(); i += 2)
+                EXPECT_EQ(amountOf(roll, want[i]), want[i + 1]) << want[i].toStdString() << " in\n" << roll.toStdString();
+            const QString received = lang == loArabic ? QStringLiteral("المبلغ المستلم") : QStringLiteral("Amount received");
+            const QString change = lang == loArabic ? QStringLiteral("الباقي") : QStringLiteral("Change");
+            if (!sale.HandedOver) {
+                EXPECT_EQ(amountOf(roll, received), QStringLiteral("<none>")) << roll.toStdString();
+                EXPECT_EQ(amountOf(roll, change), QStringLiteral("<none>")) << roll.toStdString();
+            }
+            Press(f, Qt::Key_Down); // the change of the sale saved goes from the screen
+        }
+        f->close();
     }
 }
 

@@ -156,6 +156,11 @@ public:
     virtual void ShowEditor();
     virtual void ShowEditorChar(QChar Ch);
     virtual void InvalidateEditor();
+    // Leaving the current cell while its editor holds a typed value: true when the cell may be
+    // left (the value taken, or nothing to take); false when the value was refused and the
+    // editor stays open. Here nothing is taken (the string grid takes it when asked to).
+    virtual bool TakeTypedValue() { return true; }
+    virtual bool KeepsTypedOnLeave() const { return false; }
 
     // Geometry of the current client size.
     void CalcDrawInfo(TGridDrawInfo &DrawInfo) const;

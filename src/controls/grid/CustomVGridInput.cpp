@@ -545,6 +545,12 @@ void TCustomVGrid::mousePressEvent(QMouseEvent *e)
     FHitTest = pt;
     FLastMouse = pt;
     if (e->button() == Qt::LeftButton) {
+        // A click elsewhere leaves the cell being edited: its typed value is taken first, and
+        // a refused one keeps the editor open.
+        if (!TakeTypedValue()) {
+            e->accept();
+            return;
+        }
         HideEdit();
         if (focusPolicy() != Qt::NoFocus && !hasFocus())
             setFocus(Qt::MouseFocusReason);
@@ -615,6 +621,11 @@ void TCustomVGrid::mouseDoubleClickEvent(QMouseEvent *e)
     const QPoint pt = e->position().toPoint();
     FHitTest = pt;
     if (e->button() == Qt::LeftButton) {
+        // As a single click: the typed value first (a refused one keeps the editor open).
+        if (!TakeTypedValue()) {
+            e->accept();
+            return;
+        }
         HideEdit();
         if (focusPolicy() != Qt::NoFocus && !hasFocus())
             setFocus(Qt::MouseFocusReason);
@@ -901,7 +912,9 @@ void TCustomVGrid::FocusChanged(QWidget *old, QWidget *now)
     auto inside = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
     if (!inside(old) || !now || inside(now))
         return;
-    if (now->window() && now->window()->windowType() == Qt::Popup)
+    // A window of its own (a drop-down list, a message box about the cell's value) is not
+    // leaving the grid: the editor stays, and the focus comes back to it when that closes.
+    if (now->window() && now->window() != window())
         return;
     if (!FOptions.contains(vgoAlwaysShowEditor))
         HideEditor();

@@ -150,6 +150,7 @@ void TVInplaceEdit::UpdateContents()
     if (!FEditor)
         return;
     FGrid->PutDataToEditor(FEditor, FGrid->CurrentCol(), FGrid->CurrentRow());
+    FTyped = false;
     if (!FEditor)
         return;
     if (auto *e = qobject_cast<QLineEdit *>(FEditor))
@@ -286,11 +287,32 @@ void TVInplaceEdit::KeyDown(quint16 &Key, Qt::KeyboardModifiers Shift)
         }
         Key = 0;
         return;
-    }
+    } else if ((Key == VK::Up || Key == VK::Down) && !ctrl && !alt && FGrid->KeepsTypedOnLeave()
+             && qobject_cast<QLineEdit *>(FEditor))
+        toGrid = true; // a line edit has no use for them: they leave the cell for the next row
     if (toGrid) {
+        // Leaving the cell: what was typed is validated and kept where the grid asks for it;
+        // a refused value keeps the editor open on its cell.
+        if ((Key == VK::Tab || Key == VK::Up || Key == VK::Down) && !FGrid->TakeTypedValue()) {
+            Key = 0;
+            return;
+        }
         FGrid->KeyDown(Key, Shift);
         Key = 0;
     }
+}
+
+bool TVInplaceEdit::Typed() const
+{
+    if (!FEditor)
+        return false;
+    if (FTyped)
+        return true;
+    if (auto *e = qobject_cast<QLineEdit *>(FEditor))
+        return e->isModified();
+    if (auto *c = qobject_cast<QComboBox *>(FEditor); c && c->lineEdit())
+        return c->lineEdit()->isModified();
+    return false;
 }
 
 void TVInplaceEdit::KeyUp(quint16 &Key, Qt::KeyboardModifiers Shift)
@@ -345,6 +367,8 @@ bool TVInplaceEdit::HandleKeyPress(QObject *target, QKeyEvent *e)
             pass = false;
     }
     if (pass && alive && FEditor && FEditor->isVisible()) {
+        if (!text.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
+            FTyped = true;
         // The control handles the key itself; the grid must not see it a second time.
         FForwarding = true;
         QCoreApplication::sendEvent(target, e);

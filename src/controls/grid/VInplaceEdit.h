@@ -52,6 +52,8 @@ public:
 
     // Posts a character to the attached control as if typed there.
     void PostChar(QChar Ch);
+    // Whether something was typed into the control since it was loaded with its cell's value.
+    bool Typed() const;
 
     bool FEventsChanged = false;
     TCustomVGrid *FGrid;
@@ -68,4 +70,5 @@ private:
     QPointer<QWidget> FEditor;
     bool FSignalsWereBlocked = false;
     bool FForwarding = false;
+    bool FTyped = false;
 };

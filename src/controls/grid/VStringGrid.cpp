@@ -235,6 +235,19 @@ void TCustomVStringGrid::DoHideEditor(QWidget *Editor, bool UpdateData)
     FInplaceRow = -1;
 }
 
+bool TCustomVStringGrid::TakeTypedValue()
+{
+    QWidget *editor = FInplaceEdit ? FInplaceEdit->Editor() : nullptr;
+    if (!FKeepTypedOnLeave || !editor || !editor->isVisible() || !FInplaceEdit->Typed())
+        return true;
+    if (!DoValidateEditor(editor))
+        return false;
+    // The validation may have closed the editor itself.
+    if (FInplaceEdit->Editor() == editor && editor->isVisible())
+        DoHideEditor(editor, true);
+    return true;
+}
+
 void TCustomVStringGrid::DoShowEditor(int ACol, int ARow)
 {
     HideEditor();

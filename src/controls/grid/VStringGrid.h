@@ -81,6 +81,11 @@ public:
     virtual void DoHideEditor(QWidget *Editor, bool UpdateData);
     virtual void DoShowEditor(int ACol, int ARow);
     bool DoValidateEditor(QWidget *Editor);
+    // Whether leaving a cell by Tab, Shift+Tab, Up, Down or a click on another cell takes what
+    // was typed into its editor, validated as Enter takes it (off: only Enter takes it).
+    void SetKeepTypedOnLeave(bool Value) { FKeepTypedOnLeave = Value; }
+    bool KeepsTypedOnLeave() const override { return FKeepTypedOnLeave; }
+    bool TakeTypedValue() override;
 
     // The context menu for a client point ((-1, -1) for the keyboard: the current column).
     void DoContextPopup(const QPoint &MousePos, bool &Handled);
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<TVGridRowSpans> FRowSpans;
     bool FRowSpansActive = false;
     bool FAutoRowSize = false;
+    bool FKeepTypedOnLeave = false;
     QStringList FColsCaptions;
     // The font last given to the painter while drawing texts, and what tells its laid-out
     // texts apart in the cache (the painter's font and its resolution).

@@ -288,6 +288,14 @@ void Build(TVReportBase &Rep, const TDocLayout &L, TLangOption Lang)
         c.Text(foot, totalsX + totalsW * 0.6, y, totalsW * 0.4, line, t.Code, QString(), kEnd, 9, true);
         y += line;
     }
+    if (L.ListedLabels && L.ListedValues) {
+        for (auto f : {c.Text(foot, totalsX, y, totalsW * 0.6, line, L.ListedLabels, QString(), kStart, 9, true),
+                       c.Text(foot, totalsX + totalsW * 0.6, y, totalsW * 0.4, line, L.ListedValues, QString(), kEnd, 9,
+                              true)})
+            if (f)
+                f->SetMultiLine(true);
+        y += line;
+    }
     // The amount in words under the totals, in their width: the QR code of a page stands
     // beside them, and the words must not run under it.
     if (L.AmountInWords) {

@@ -74,6 +74,11 @@ struct TDocLayout
     QList<TLabelled> Header;
     QList<TColumn> Columns;
     QList<TLabelled> Totals;
+    // Lines under the totals whose labels and values both come from the document (as many
+    // as it has: its payments): two report fields, each a text of lines, the labels' and
+    // the values' (0: none). Built one line high; the print makes them as high as their lines.
+    int ListedLabels = 0;
+    int ListedValues = 0;
     // The report field code of the QR code (0: none) and of the amount in words (0: none).
     int QrCode = 0;
     int AmountInWords = 0;

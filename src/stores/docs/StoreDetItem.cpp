@@ -404,6 +404,7 @@ void TStoreDetItem::ClearData()
     FUnitQty = FTempQty = FSourceQty = FBonusQty = Money();
     FCostCenter = 0;
     FDirDisc1P = FDirDisc1 = FDirDisc2P = FDirDisc2 = FIndirDisc = Money();
+    FDirDisc1ByPercent = FDirDisc2ByPercent = false;
     FItemCuts = FItemAdds = FRoundDisc = FPPrice = FSPrice = Money();
     FSaleTax = 0;
     FStoreQty = 0;
@@ -964,6 +965,7 @@ void TStoreDetItem::SetItemPrice(double Value)
         return;
     FUnitPrice = PriceRound(Value);
     FUnitPriceVAT = prices::AddPercent(FUnitPrice, FVat, PriceDecimals());
+    DiscountsFollowValue();
     if (!FIsLoading)
         Changed(true);
 }
@@ -974,6 +976,7 @@ void TStoreDetItem::SetItemVatPrice(double Value)
         return;
     FUnitPriceVAT = Value;
     FUnitPrice = prices::RemovePercent(Value, FVat, 5);
+    DiscountsFollowValue();
     Changed(true);
 }
 
@@ -1012,6 +1015,7 @@ void TStoreDetItem::SetUnitQty(Money Value)
         return;
     FUnitQty = Value;
     RefreshVatPriceEffect();
+    DiscountsFollowValue();
     Changed(true);
 }
 
@@ -1026,6 +1030,7 @@ void TStoreDetItem::SetVatPercent(Money Value)
 
 void TStoreDetItem::SetDirDisc1(Money Value)
 {
+    FDirDisc1ByPercent = false;
     const Money b = MoneyRound(Value);
     if (b == FDirDisc1)
         return;
@@ -1037,15 +1042,20 @@ void TStoreDetItem::SetDirDisc1(Money Value)
 
 void TStoreDetItem::SetDirDisc1P(Money Value)
 {
-    if (Value == FDirDisc1P)
+    // A percent typed is applied even when it reads as before: the amount may no longer be
+    // that percent of the line.
+    FDirDisc1ByPercent = true;
+    const Money a = MoneyRound(MulDiv(Value, GetQtyValue(), 100 * Money::Scale));
+    if (Value == FDirDisc1P && a == FDirDisc1)
         return;
     FDirDisc1P = Value;
-    FDirDisc1 = MoneyRound(MulDiv(Value, GetQtyValue(), 100 * Money::Scale));
+    FDirDisc1 = a;
     Changed(true);
 }
 
 void TStoreDetItem::SetDirDisc2(Money Value)
 {
+    FDirDisc2ByPercent = false;
     const Money b = MoneyRound(Value);
     if (b == FDirDisc2)
         return;
@@ -1056,11 +1066,32 @@ void TStoreDetItem::SetDirDisc2(Money Value)
 
 void TStoreDetItem::SetDirDisc2P(Money Value)
 {
-    if (Value == FDirDisc2P)
+    FDirDisc2ByPercent = true;
+    const Money a = MulDiv(Value, GetQtyValue(), 100 * Money::Scale);
+    if (Value == FDirDisc2P && a == FDirDisc2)
         return;
     FDirDisc2P = Value;
-    FDirDisc2 = MulDiv(Value, GetQtyValue(), 100 * Money::Scale);
+    FDirDisc2 = a;
     Changed(true);
+}
+
+void TStoreDetItem::DiscountsFollowValue()
+{
+    // The line's value changed (its price or quantity): a discount typed as a percent stays
+    // that percent of the new value; one typed as an amount keeps its amount, and its
+    // percent is the share of the line it now is. What the line shows is what it holds.
+    if (FIsLoading)
+        return;
+    const Money qv = GetQtyValue();
+    const Money hundred = Money::fromRaw(100 * Money::Scale);
+    if (FDirDisc1ByPercent)
+        FDirDisc1 = MoneyRound(MulDiv(FDirDisc1P, qv, 100 * Money::Scale));
+    else if (FDirDisc1 != Money())
+        FDirDisc1P = MulDiv(FDirDisc1, hundred, qv.raw());
+    if (FDirDisc2ByPercent)
+        FDirDisc2 = MulDiv(FDirDisc2P, qv, 100 * Money::Scale);
+    else if (FDirDisc2 != Money())
+        FDirDisc2P = MoneyRound(MulDiv(FDirDisc2, hundred, qv.raw()));
 }
 
 void TStoreDetItem::SetBonusQty(Money Value)
@@ -1504,6 +1535,8 @@ void TStoreDetItem::DoCopy(const TStoreDetItem *S)
     FDirDisc1 = S->FDirDisc1;
     FDirDisc2P = S->FDirDisc2P;
     FDirDisc2 = S->FDirDisc2;
+    FDirDisc1ByPercent = S->FDirDisc1ByPercent;
+    FDirDisc2ByPercent = S->FDirDisc2ByPercent;
     FIndirDisc = S->FIndirDisc;
     FItemCuts = S->FItemCuts;
     FItemAdds = S->FItemAdds;

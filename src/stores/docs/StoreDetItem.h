@@ -225,6 +225,12 @@ public:
     virtual Money GetDirDisc2() const { return FDirDisc2; }
     virtual Money GetDirDisc2P() const { return FDirDisc2P; }
     virtual Money GetDirDiscTot() const { return GetDirDisc1() + GetDirDisc2(); }
+    // After a change of the line's value: a discount given as a percent takes that percent
+    // of it, one given as an amount shows its new share (nothing while loading).
+    void DiscountsFollowValue();
+    // The discounts stay the amounts they are when the value changes next (a value typed
+    // for the line is the value less those amounts).
+    void KeepDiscountAmounts() { FDirDisc1ByPercent = FDirDisc2ByPercent = false; }
     // What comes off UnitPrice x UnitQty, written as the row's Discount: the stock costing
     // takes it off the line's value.
     virtual Money GetStoredDiscount() const { return GetDirDiscTot(); }
@@ -501,6 +507,10 @@ protected:
     Money FDirDisc1;
     Money FDirDisc2P;
     Money FDirDisc2;
+    // Whether each discount was last given as a percent (it follows the line's value) or as
+    // an amount (kept when the value changes). Not stored: a loaded line has amounts.
+    bool FDirDisc1ByPercent = false;
+    bool FDirDisc2ByPercent = false;
     Money FIndirDisc;
     Money FItemCuts;
     Money FItemAdds;

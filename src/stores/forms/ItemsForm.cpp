@@ -786,6 +786,8 @@ void TStore_FrmItemsNew::SetupUnitsGrid()
     g->SetRowCount(UnitRows + 1);
     g->SetFixedRows(1);
     g->SetOptions({vgoFixedVertLine, vgoFixedHorzLine, vgoVertLine, vgoHorzLine, vgoEditing, vgoTabs});
+    // A price typed and left by Tab, an arrow or a click is kept as Enter keeps it.
+    g->SetKeepTypedOnLeave(true);
     const int widths[] = {110, 60, 50, 70, 60, 100, 90, 70, 70, 70, 70, 70, 130, 26};
     for (int c = 0; c < 14; ++c) {
         g->Columns()->Items(c)->SetWidth(widths[c]);

@@ -349,6 +349,8 @@ void TItemsGridManager::SetEditFields(const std::vector<int> &Ids)
         o = Include(o, vgoEditing);
         o = Include(o, vgoTabs);
         FGrid->SetOptions(o);
+        // A quantity or price typed and left by Tab, an arrow or a click is kept as Enter keeps it.
+        FGrid->SetKeepTypedOnLeave(true);
     }
     if (TBaseDocDetAdaptor *a = FModule ? FModule->DetAdaptor() : nullptr)
         a->SetFields(cols, ids);

@@ -18,6 +18,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/DateEdit.h"
 #include "controls/GfxControls.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VStringGrid.h"
@@ -419,6 +420,9 @@ void TSale_FormPOS::PayAndSave(bool Card)
     TDocSalesData *sd = GetDocSalesData();
     if (!sd || GetReadOnly())
         return;
+    // Cash typed as handed over that does not cover the sale: nothing is booked or saved.
+    if (!Card && RefuseShortCash(sd->GetDocNet()))
+        return;
     if (Card)
         sd->SimplePaymentNet();
     else
@@ -427,6 +431,24 @@ void TSale_FormPOS::PayAndSave(bool Card)
     // A new invoice after the save: the cashier goes on scanning.
     if (TSaleDoc *d = GetPOSDoc(); d && d->DocId() == 0)
         TryFocus(GridItems);
+}
+
+bool TSale_FormPOS::RefuseShortCash(Money Paid)
+{
+    TDocSalesData *sd = GetDocSalesData();
+    if (!sd)
+        return false;
+    // No amount typed is the cash handed over exactly; one below what is booked as paid
+    // would count in the till money that was never handed over.
+    const Money recived = sd->CashRecived();
+    if (recived <= Money() || recived >= Paid)
+        return false;
+    const QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("PosCashShort"))
+                                       : QStringLiteral("PosCashShort");
+    MsgBox(QString(text).replace(QLatin1String("%s"), MoneyFmt(Paid - recived)), {msbOk}, msiWarning);
+    if (EdtRecived && TryFocus(EdtRecived))
+        EdtRecived->selectAll();
+    return true;
 }
 
 void TSale_FormPOS::btnF5Click()
@@ -1032,8 +1054,12 @@ void TSale_FormBasePOS::DoSaveDoc()
     // (a stored invoice the zakat rule keeps keeps its payments).
     TSaleDoc *d = GetPOSDoc();
     TDocSalesData *sd = GetDocSalesData();
-    if (sd && d && !GetReadOnly() && !(d->DocId() > 0 && ZakatRuleApplies()))
+    if (sd && d && !GetReadOnly() && !(d->DocId() > 0 && ZakatRuleApplies())) {
         sd->CashBeyondDueAsChange();
+        // Booked as cash (F4, the payments) beyond the cash handed over: the sale stays.
+        if (sd->PaidCash() > Money() && RefuseShortCash(sd->Paid()))
+            return;
+    }
     // What the sale comes to as it is saved: the new invoice after it shows its change.
     ForgetLastSale();
     if (sd && d && d->Items() && d->Items()->Count() > 0 && sd->CashRecived() > Money())

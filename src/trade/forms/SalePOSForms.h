@@ -125,6 +125,9 @@ protected:
     virtual void RefreshColumns() {}
     // Books the amount due as the one payment, cash or card, then saves.
     void PayAndSave(bool Card);
+    // Cash typed as received below what is to be paid: says how much is still due, puts the
+    // cashier back on the cash received, and answers true (the sale is not saved).
+    bool RefuseShortCash(Money Paid);
     // A value typed into a number edit, as an amount.
     static Money EditMoney(const TMyFloatEdit *Edit);
 

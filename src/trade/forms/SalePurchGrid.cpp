@@ -210,6 +210,15 @@ Money TDetItemDiscount1p::Shown(TSalePurchDetItem *Line)
     return Line->DirDisc1P();
 }
 
+void TDetItemDiscount1p::PutDataToWorkObject()
+{
+    // A percent typed is applied even when it reads as the one shown: the line's amount may
+    // no longer be that percent of it.
+    TSalePurchDetItem *line = SLine();
+    if (line && (GetModified() || (FEdit && FEdit->isModified())))
+        Write(line, Typed());
+}
+
 void TDetItemDiscount1p::Write(TSalePurchDetItem *Line, Money Value)
 {
     Line->SetDirDisc1P(Value);

@@ -125,6 +125,7 @@ class TDetItemDiscount1p : public TDetItemDiscount1
 {
 public:
     using TDetItemDiscount1::TDetItemDiscount1;
+    void PutDataToWorkObject() override;
 
 protected:
     Money Shown(TSalePurchDetItem *Line) override;
