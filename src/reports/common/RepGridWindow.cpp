@@ -357,6 +357,22 @@ QString TRepGridWindow::GetGridColText(int ACol, int ARow, const QVariant &Value
     return Value.isValid() ? Value.toString() : QString();
 }
 
+QVariant TRepGridWindow::GetGridColValue(int ACol, int ARow, const QVariant &Value)
+{
+    Q_UNUSED(ARow)
+    const TRepColKind kind = ACol >= 0 && size_t(ACol) < FKinds.size() ? FKinds[size_t(ACol)] : rkText;
+    switch (kind) {
+    case rkDate: {
+        const int day = VarToInt(Value, 0);
+        return day != 0 ? QVariant(DayNumberToQDate(day)) : QVariant();
+    }
+    case rkMoney: return repMoneyOf(Value).toDouble();
+    case rkPayName:
+    case rkText: break;
+    }
+    return {};
+}
+
 bool TRepGridWindow::IsColHaveTotal(int ACol) { return ACol >= 0 && size_t(ACol) < FTotals.size() && FTotals[size_t(ACol)]; }
 
 int TRepGridWindow::GetColAlignment(int ACol)

@@ -80,6 +80,7 @@ public:
     QString CellText(int Col, int Row);
 
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
+    QVariant GetGridColValue(int ACol, int ARow, const QVariant &Value) override;
     bool IsColHaveTotal(int ACol) override;
     void OnGetDataComplete() override;
     void DisplayReport() override;
