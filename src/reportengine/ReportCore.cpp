@@ -271,7 +271,13 @@ void RepCreatePageHeader(TVR_Section *WorkSec, int FontSize)
     // The title (3.6, 7 high) and the print date (12) beside them.
     constexpr double titleTop = 3.6, titleHeight = 7, dateTop = 12, dateHeight = 5.6;
     const QString fontName = WorkSec->GetDefFont().Name;
-    const auto lineMm = [&fontName](const QString &Text, int Size) { return TextLineMm(Text, fontName, Size, true); };
+    // A box sized for the face's own letters is as high as its text's line where the text
+    // takes a taller face (an Arabic name in a Latin face's header); one of Latin letters
+    // stays as it was.
+    const auto tall = [&fontName](double Height, const QString &Text, int Size) {
+        const double line = TextLineMm(Text, fontName, Size, true);
+        return line > TextLineMm(PrintFontMetrics(fontName, Size, true)) + 1e-6 ? std::max(Height, line) : Height;
+    };
     const QString nameText = headerFieldText(WorkSec, 1601);
     const TNameFit name = fitName(nameText, fontName, 15, textWidth - NameInset);
     const bool twoLines = !name.Second.isEmpty();
@@ -284,18 +290,19 @@ void RepCreatePageHeader(TVR_Section *WorkSec, int FontSize)
     };
     const QString thirdText = headerFieldText(WorkSec, 1602);
     const int secondSize = lineSize(secondText, 14), thirdSize = lineSize(thirdText, 12);
-    double nameH = std::max(nameHeight, lineMm(nameText, name.Size));
+    double nameH = tall(nameHeight, nameText, name.Size);
     if (twoLines)
-        nameH = 2 * std::max(lineMm(name.First, name.Size), lineMm(name.Second, name.Size)) + 0.2;
-    const double secondH = std::max(secondHeight, lineMm(secondText, secondSize));
-    const double thirdH = std::max(thirdHeight, lineMm(thirdText, thirdSize));
+        nameH = 2 * std::max(TextLineMm(name.First, fontName, name.Size, true), TextLineMm(name.Second, fontName, name.Size, true))
+                + 0.2;
+    const double secondH = tall(secondHeight, secondText, secondSize);
+    const double thirdH = tall(thirdHeight, thirdText, thirdSize);
     const double y2 = second ? std::max(secondTop, nameTop + nameH + 0.9) : nameTop + nameH;
     const double y3 = std::max(thirdTop, (second ? y2 + secondH : y2) + 0.5);
     const QString titleText = headerFieldText(WorkSec, 10001);
     // The report's title beside it is a few words: smaller type where it is too wide.
     const int titleSize = fitName(titleText, fontName, 15, textWidth - NameInset, false).Size;
-    const double titleH = std::max(titleHeight, lineMm(titleText, titleSize));
-    const double dateH = std::max(dateHeight, lineMm(DateStr(), 12));
+    const double titleH = tall(titleHeight, titleText, titleSize);
+    const double dateH = tall(dateHeight, DateStr(), 12);
     const double yDate = std::max(dateTop, titleTop + titleH + 0.5);
     const double grow = std::max({0.0, y3 + thirdH - (thirdTop + thirdHeight), yDate + dateH - (dateTop + dateHeight)});
     coreBox(WorkSec, 123, boxTop, 73.85, boxHeight + grow, vrhfaRight);
@@ -717,9 +724,12 @@ void TReportCore::RepCreatePageHeaderOne(TRepStyle *RepStyle, TVR_Section *WorkS
         const QString fontName = WorkSec->GetDefFont().Name;
         for (const Line &l : {Line{1601, 6, 15, 0.5}, Line{1607, 5.6, 14, 1.5}, Line{10001, 7, 15, 1}, Line{10003, 5.6, 12, 0.5}}) {
             const QString text = l.code == 10003 ? DateStr() : QString();
-            // As high as the line of its text in the face that prints it (Arabic is taller).
+            // As high as its text's line where the text takes a taller face than the box was
+            // sized for (an Arabic line).
+            const double line =
+                TextLineMm(text.isEmpty() ? headerFieldText(WorkSec, l.code) : text, fontName, l.size, true);
             const double height =
-                std::max(l.height, TextLineMm(text.isEmpty() ? headerFieldText(WorkSec, l.code) : text, fontName, l.size, true));
+                line > TextLineMm(PrintFontMetrics(fontName, l.size, true)) + 1e-6 ? std::max(l.height, line) : l.height;
             coreText(WorkSec, l.code, text, 1, y, w - 2, height, taCenter, vaTop, vrhfaCenter, l.size);
             y += height + l.gap;
         }

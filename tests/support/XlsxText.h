@@ -41,15 +41,12 @@ inline QList<QByteArray> Parts(const QString &File, const QList<const char *> &N
 // The cells' texts and values; empty when the file is no workbook.
 inline QStringList Texts(const QString &File)
 {
-    const QList<QByteArray> parts = Parts(File, {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
-    if (parts.isEmpty())
-        return {};
-    const QByteArray xml = parts.join();
     QStringList texts;
-    for (QXmlStreamReader r(xml); !r.atEnd();)
-        if (r.readNext() == QXmlStreamReader::StartElement
-            && (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")))
-            texts << r.readElementText();
+    for (const QByteArray &xml : Parts(File, {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}))
+        for (QXmlStreamReader r(xml); !r.atEnd();)
+            if (r.readNext() == QXmlStreamReader::StartElement
+                && (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")))
+                texts << r.readElementText();
     return texts;
 }
 

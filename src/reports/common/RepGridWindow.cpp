@@ -341,11 +341,15 @@ void TRepGridWindow::SetFooterText(int Cell, const QString &Text)
         FooterGrid->InvalidateGrid();
 }
 
+TRepColKind TRepGridWindow::ColKind(int ACol) const
+{
+    return ACol >= 0 && size_t(ACol) < FKinds.size() ? FKinds[size_t(ACol)] : rkText;
+}
+
 QString TRepGridWindow::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    const TRepColKind kind = ACol >= 0 && size_t(ACol) < FKinds.size() ? FKinds[size_t(ACol)] : rkText;
-    switch (kind) {
+    switch (ColKind(ACol)) {
     case rkDate: {
         const int day = VarToInt(Value, 0);
         return day != 0 ? DateToStr(day, 0) : QString();
@@ -360,8 +364,7 @@ QString TRepGridWindow::GetGridColText(int ACol, int ARow, const QVariant &Value
 QVariant TRepGridWindow::GetGridColValue(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    const TRepColKind kind = ACol >= 0 && size_t(ACol) < FKinds.size() ? FKinds[size_t(ACol)] : rkText;
-    switch (kind) {
+    switch (ColKind(ACol)) {
     case rkDate: {
         const int day = VarToInt(Value, 0);
         return day != 0 ? QVariant(DayNumberToQDate(day)) : QVariant();
@@ -377,8 +380,7 @@ bool TRepGridWindow::IsColHaveTotal(int ACol) { return ACol >= 0 && size_t(ACol)
 
 int TRepGridWindow::GetColAlignment(int ACol)
 {
-    const bool money = ACol >= 0 && size_t(ACol) < FKinds.size() && FKinds[size_t(ACol)] == rkMoney;
-    return money ? build::taRight : TGnrl_FrmBaseRepGrid::GetColAlignment(ACol);
+    return ColKind(ACol) == rkMoney ? build::taRight : TGnrl_FrmBaseRepGrid::GetColAlignment(ACol);
 }
 
 void TRepGridWindow::RepGridColsChanged()

@@ -104,6 +104,8 @@ protected:
     // The report grid: one column per width, with the captions of the design language.
     void MakeGrid(const QList<int> &Widths, const QStringList &Captions);
     void SetColKind(int Col, TRepColKind Kind);
+    // How column ACol is shown (a text where no kind was set).
+    TRepColKind ColKind(int ACol) const;
     // Columns First..Last are amounts with a printed total.
     void SetMoneyCols(int First, int Last);
     // The footer: cell 0 under the columns before First, cell i under column First + i - 1,
