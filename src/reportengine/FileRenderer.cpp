@@ -4,6 +4,10 @@
 #include "reportengine/XLSXCreator.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include "foundation/dates/DateTimeFormatter.h"
+#include "foundation/dates/Gregorian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,7 +153,7 @@ void TVR_FileRenderer::WriteTableData()
         StartRow(FRow);
         int column = 0;
         for (const auto &f : FDataList)
-            WriteRowCell(FRow, ++column, f->GetFormatedText());
+            WriteRowValue(FRow, ++column, f->GetFormatedText(), f->GetCellValue());
         EndRow();
     }
 }
@@ -268,6 +272,110 @@ void TVR_ExcelRenderer::StartRow(int) { FWriter->StartSheetRow(); }
 void TVR_ExcelRenderer::WriteRowCell(int, int, const QString &text) { FWriter->WriteSheetCol(text); }
 
 void TVR_ExcelRenderer::EndRow() { FWriter->EndSheetRow(); }
+
+bool TVR_ExcelRenderer::NumberOfText(const QString &Text, QString &Number, QString &Format)
+{
+    // Digits grouped by thousands or not, a decimal point, a sign before or brackets around.
+    static const QRegularExpression amount(
+        QStringLiteral("^(\\()?(-)?(\\d{1,3}(?:,\\d{3})+|0|[1-9]\\d*)(?:\\.(\\d+))?(\\))?$"));
+    const QRegularExpressionMatch m = amount.match(Text);
+    if (!m.hasMatch())
+        return false;
+    const bool brackets = !m.captured(1).isEmpty();
+    const bool minus = !m.captured(2).isEmpty();
+    if (brackets != !m.captured(5).isEmpty() || (brackets && minus))
+        return false;
+    QString whole = m.captured(3);
+    const bool grouped = whole.contains(QLatin1Char(','));
+    whole.remove(QLatin1Char(','));
+    const QString decimals = m.captured(4);
+    // Past fifteen digits a workbook no longer keeps the number as it is written.
+    if (whole.size() + decimals.size() > 15)
+        return false;
+    const bool zero = std::all_of(whole.begin(), whole.end(), [](QChar c) { return c == u'0'; })
+                      && std::all_of(decimals.begin(), decimals.end(), [](QChar c) { return c == u'0'; });
+    // A signed zero would be shown without its sign.
+    if ((minus || brackets) && zero)
+        return false;
+    Number = (minus || brackets ? QStringLiteral("-") : QString()) + whole
+             + (decimals.isEmpty() ? QString() : QLatin1Char('.') + decimals);
+    Format = (grouped ? QStringLiteral("#,##0") : QStringLiteral("0"))
+             + (decimals.isEmpty() ? QString() : QLatin1Char('.') + QString(decimals.size(), QLatin1Char('0')));
+    if (brackets)
+        Format = Format + QStringLiteral(";(") + Format + QLatin1Char(')');
+    return true;
+}
+
+QString TVR_ExcelRenderer::DateFormatOf(const QString &Format, QChar Separator)
+{
+    const auto literal = [](QChar c) { return QStringLiteral("\\") + c; };
+    QString out;
+    for (qsizetype i = 0; i < Format.size();) {
+        const QChar c = Format.at(i);
+        const QChar lower = c.toLower();
+        if (lower == u'd' || lower == u'm' || lower == u'y') {
+            qsizetype j = i;
+            while (j < Format.size() && Format.at(j).toLower() == lower)
+                ++j;
+            const qsizetype n = j - i;
+            // Day and month names follow the language of the settings, not the workbook's.
+            if (lower != u'y' && n > 2)
+                return {};
+            out += lower == u'y' ? QString(n <= 2 ? 2 : 4, u'y') : QString(n, lower);
+            i = j;
+        } else if (c == u'/') {
+            out += literal(Separator);
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            const qsizetype end = Format.indexOf(c, i + 1);
+            if (end < 0)
+                return {};
+            const QString text = Format.mid(i + 1, end - i - 1);
+            if (text.contains(u'"'))
+                return {};
+            out += QLatin1Char('"') + text + QLatin1Char('"');
+            i = end + 1;
+        } else if (c.isLetterOrNumber()) {
+            // Times, eras and the other parts of a date-time format.
+            return {};
+        } else {
+            out += literal(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void TVR_ExcelRenderer::WriteRowValue(int row, int column, const QString &text, const QVariant &value)
+{
+    QString number, format;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        if (NumberOfText(text, number, format)) {
+            FWriter->WriteSheetNumber(number, FWriter->AddNumberFormat(format));
+            return;
+        }
+        break;
+    case QMetaType::QDate: {
+        // A workbook's day number is the program's from March 1900 on; the text must be the
+        // Gregorian date of the settings' format (a Hijri date stays a text).
+        const int day = QDateToDayNumber(value.toDate());
+        format = DateFormatOf(FormatSettings.ShortDateFormat, FormatSettings.DateSeparator);
+        if (day >= 61 && !format.isEmpty() && text == FormatDateTime(FormatSettings.ShortDateFormat, double(day))) {
+            FWriter->WriteSheetNumber(QString::number(day), FWriter->AddNumberFormat(format));
+            return;
+        }
+        break;
+    }
+    default: break;
+    }
+    WriteRowCell(row, column, text);
+}
 
 void TVR_ExcelRenderer::FinalizeDataWriter()
 {

@@ -30,6 +30,13 @@ public:
     virtual void WriteTableData();
     virtual void WriteHeaderCell(int column, const QString &text) = 0;
     virtual void WriteRowCell(int row, int column, const QString &text) = 0;
+    // A cell with what it holds beyond its text (GetCellValue: a number, a QDate); a file
+    // of texts writes the text.
+    virtual void WriteRowValue(int row, int column, const QString &text, const QVariant &value)
+    {
+        Q_UNUSED(value)
+        WriteRowCell(row, column, text);
+    }
     virtual void IntializeDataWriter() = 0;
     virtual void FinalizeDataWriter() = 0;
     virtual void CancelDataWriter() = 0;
@@ -87,11 +94,21 @@ public:
     void WriteTableHeader() override;
     void WriteHeaderCell(int column, const QString &text) override;
     void WriteRowCell(int row, int column, const QString &text) override;
+    // A number or a date whose text reads back as it is becomes a number cell shown in the
+    // same text (a sum in the workbook adds it); anything else stays a text.
+    void WriteRowValue(int row, int column, const QString &text, const QVariant &value) override;
     void StartRow(int row) override;
     void EndRow() override;
     void IntializeDataWriter() override;
     void FinalizeDataWriter() override;
     void CancelDataWriter() override;
+
+    // The number a shown amount is ("-1234.50" of "-1,234.50" or "(1,234.50)") and the
+    // workbook's number format that shows it so; false when the text is no plain amount.
+    static bool NumberOfText(const QString &Text, QString &Number, QString &Format);
+    // The workbook's format of a date format of the settings ("dd/mm/yyyy"): only days,
+    // months as numbers, years, separators and quoted texts; empty for anything else.
+    static QString DateFormatOf(const QString &Format, QChar Separator);
 
 private:
     std::unique_ptr<TXLSXCreatorIncremental> FWriter;

@@ -4,6 +4,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "appcore/masterdata/MasterTexts.h"
 #include "appcore/masterdata/SingleTable.h"
+#include "controls/ThemeIcons.h"
 #include "foundation/config/LocalConfig.h"
 #include "reportengine/FileRenderer.h"
 
@@ -19,7 +20,6 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -98,8 +98,9 @@ QIcon repExportIcon(const char *Label, QColor Colour)
     return icon;
 }
 
-// Pictures of the tool buttons: the platform style's standard ones, the exports their own.
-QIcon repButtonIcon(QWidget *w, int tag)
+// Pictures of the tool buttons: the icon theme's by their standard names (Print a printer),
+// the exports their own.
+QIcon repButtonIcon(int tag)
 {
     switch (tag) {
     case TRepDisplay::acExportJpg: return repExportIcon("JPG", QColor(0x2e, 0x75, 0xb6));
@@ -108,20 +109,20 @@ QIcon repButtonIcon(QWidget *w, int tag)
     case TRepDisplay::acExportPdf: return repExportIcon("PDF", QColor(0xc4, 0x1e, 0x1e));
     default: break;
     }
-    QStyle::StandardPixmap p = QStyle::SP_FileIcon;
+    const char *name = nullptr;
     switch (tag) {
-    case TRepDisplay::acClose: p = QStyle::SP_DialogCloseButton; break;
-    case TRepDisplay::acFirst: p = QStyle::SP_MediaSkipBackward; break;
-    case TRepDisplay::acPrev: p = QStyle::SP_MediaSeekBackward; break;
-    case TRepDisplay::acPage: p = QStyle::SP_FileDialogContentsView; break;
-    case TRepDisplay::acNext: p = QStyle::SP_MediaSeekForward; break;
-    case TRepDisplay::acLast: p = QStyle::SP_MediaSkipForward; break;
-    case TRepDisplay::acZoomIn: p = QStyle::SP_ArrowUp; break;
-    case TRepDisplay::acZoomOut: p = QStyle::SP_ArrowDown; break;
-    case TRepDisplay::acPrint: p = QStyle::SP_DialogSaveButton; break;
-    default: break;
+    case TRepDisplay::acClose: name = "window-close"; break;
+    case TRepDisplay::acFirst: name = "go-first"; break;
+    case TRepDisplay::acPrev: name = "go-previous"; break;
+    case TRepDisplay::acPage: name = "go-jump"; break;
+    case TRepDisplay::acNext: name = "go-next"; break;
+    case TRepDisplay::acLast: name = "go-last"; break;
+    case TRepDisplay::acZoomIn: name = "zoom-in"; break;
+    case TRepDisplay::acZoomOut: name = "zoom-out"; break;
+    case TRepDisplay::acPrint: name = "document-print"; break;
+    default: return {};
     }
-    return w->style()->standardIcon(p);
+    return ThemeIcon(QString::fromLatin1(name));
 }
 
 bool repLocalKeyIsSet(const char *key)
@@ -320,7 +321,7 @@ QToolButton *TRepDisplay::addButton(const QString &Name, int Tag, const QString 
     b->setToolTip(Hint);
     b->setStatusTip(Hint);
     b->setText(Hint);
-    b->setIcon(repButtonIcon(b, Tag));
+    b->setIcon(repButtonIcon(Tag));
     b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setAutoRaise(true);
     b->setFixedSize(31, 30);

@@ -183,6 +183,12 @@ void TVReportBase::ReportReadTextFmtFunc(int fmtType, TVR_TxtFormatFunc &func)
         OnReadTextFmtFunc(this, fmtType, func);
 }
 
+void TVReportBase::ReportReadDataValue(int row, int code, QVariant &value)
+{
+    if (row >= 0 && OnReadDataValue)
+        OnReadDataValue(this, row, code, value);
+}
+
 void TVReportBase::ReportReadTextField(int row, int code, QString &text)
 {
     if (row < 0) {

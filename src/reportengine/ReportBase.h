@@ -7,6 +7,7 @@
 #include "reportengine/ReportModel.h"
 
 #include <QImage>
+#include <QVariant>
 
 namespace report {
 
@@ -26,6 +27,9 @@ public:
     std::function<bool(TVReportBase *, TVR_Field *, TVR_Renderer *)> CanRenderField;
     std::function<void(TVReportBase *, int code, QString &text)> OnReadTextField;
     std::function<void(TVReportBase *, int row, int code, QString &text)> OnReadDataField;
+    // What a data field's cell holds beyond its text, for the exports that keep it (a number
+    // as a number, a QDate as a date); left invalid, the cell is its text.
+    std::function<void(TVReportBase *, int row, int code, QVariant &value)> OnReadDataValue;
     std::function<void(TVReportBase *, int row, int group, QString &code)> OnReadGroup;
     std::function<void(TVReportBase *, int row, bool &skip)> OnPrintRow;
     std::function<void(TVReportBase *, int group, const QString &code)> OnPrintGroup;
@@ -112,6 +116,7 @@ public:
     virtual void ReportReadGroupValue(int row, int group, QString &code);
     virtual void ReportReadTextFmtFunc(int fmtType, TVR_TxtFormatFunc &func);
     virtual void ReportReadTextField(int row, int code, QString &text);
+    virtual void ReportReadDataValue(int row, int code, QVariant &value);
     virtual void ReportReadBitmapField(int row, int code, QImage &picture, TVR_Canvas *canvas);
     // textFormat is the field's format; field types 9-13 and 17 fill it (only %d and %%).
     virtual void ReportReadSystemField(TVR_Field *field, const QString &textFormat, QString &text);

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QTextLayout>
 #include <QTime>
 
 namespace report {
@@ -262,23 +263,51 @@ void RepCreatePageHeader(TVR_Section *WorkSec, int FontSize)
         return;
     SectionFontScope font(WorkSec, QStringLiteral("Times New Roman"), FontSize);
     constexpr double boxTop = 0.26, boxHeight = 22, textWidth = 71.5;
-    // The company's lines: the name (1.6, 6 high), the second line (8.5) and the third (14.6).
-    constexpr double nameTop = 1.6, nameHeight = 6, secondTop = 8.5, secondHeight = 5.6, thirdTop = 14.6;
+    // The company's lines: the name (1.6, 6 high), the second line (8.5) and the third (14.6),
+    // each at least as high as its text's line in the face that prints it (a line of Arabic
+    // letters is the taller); the lines under a taller one move down and the boxes grow.
+    constexpr double nameTop = 1.6, nameHeight = 6, secondTop = 8.5, secondHeight = 5.6, thirdTop = 14.6,
+                     thirdHeight = 5.3;
+    // The title (3.6, 7 high) and the print date (12) beside them.
+    constexpr double titleTop = 3.6, titleHeight = 7, dateTop = 12, dateHeight = 5.6;
     const QString fontName = WorkSec->GetDefFont().Name;
-    const TNameFit name = fitName(headerFieldText(WorkSec, 1601), fontName, 15, textWidth - NameInset);
+    // A box sized for the face's own letters is as high as its text's line where the text
+    // takes a taller face (an Arabic name in a Latin face's header); one of Latin letters
+    // stays as it was.
+    const auto tall = [&fontName](double Height, const QString &Text, int Size) {
+        const double line = TextLineMm(Text, fontName, Size, true);
+        return line > TextLineMm(PrintFontMetrics(fontName, Size, true)) + 1e-6 ? std::max(Height, line) : Height;
+    };
+    const QString nameText = headerFieldText(WorkSec, 1601);
+    const TNameFit name = fitName(nameText, fontName, 15, textWidth - NameInset);
     const bool twoLines = !name.Second.isEmpty();
-    double nameH = nameHeight, grow = 0;
     // A second line without text gives its room to the name.
-    const bool second = !twoLines || !headerFieldText(WorkSec, 1607).isEmpty();
-    if (twoLines) {
-        nameH = 2 * TextLineMm(PrintFontMetrics(fontName, name.Size, true)) + 0.2;
-        grow = std::max(0.0, nameH - (second ? nameHeight : secondTop + secondHeight - nameTop));
-    }
-    coreBox(WorkSec, 123, boxTop, 73.85, boxHeight + grow, vrhfaRight);
+    const QString secondText = headerFieldText(WorkSec, 1607);
+    const bool second = !twoLines || !secondText.isEmpty();
+    // The lines under the name are set smaller where they are too wide.
+    const auto lineSize = [&](const QString &Text, int Size) {
+        return fitName(Text, fontName, Size, textWidth - NameInset, false).Size;
+    };
+    const QString thirdText = headerFieldText(WorkSec, 1602);
+    const int secondSize = lineSize(secondText, 14), thirdSize = lineSize(thirdText, 12);
+    double nameH = tall(nameHeight, nameText, name.Size);
+    if (twoLines)
+        nameH = 2 * std::max(TextLineMm(name.First, fontName, name.Size, true), TextLineMm(name.Second, fontName, name.Size, true))
+                + 0.2;
+    const double secondH = tall(secondHeight, secondText, secondSize);
+    const double thirdH = tall(thirdHeight, thirdText, thirdSize);
+    const double y2 = second ? std::max(secondTop, nameTop + nameH + 0.9) : nameTop + nameH;
+    const double y3 = std::max(thirdTop, (second ? y2 + secondH : y2) + 0.5);
+    const QString titleText = headerFieldText(WorkSec, 10001);
     // The report's title beside it is a few words: smaller type where it is too wide.
-    coreText(WorkSec, 10001, {}, 0, 3.6, textWidth, 7, taCenter, vaTop, vrhfaRight,
-             fitName(headerFieldText(WorkSec, 10001), fontName, 15, textWidth - NameInset, false).Size);
-    coreText(WorkSec, 10003, DateStr(), 1, 12, textWidth, 5.6, taCenter, vaTop, vrhfaRight, 12);
+    const int titleSize = fitName(titleText, fontName, 15, textWidth - NameInset, false).Size;
+    const double titleH = tall(titleHeight, titleText, titleSize);
+    const double dateH = tall(dateHeight, DateStr(), 12);
+    const double yDate = std::max(dateTop, titleTop + titleH + 0.5);
+    const double grow = std::max({0.0, y3 + thirdH - (thirdTop + thirdHeight), yDate + dateH - (dateTop + dateHeight)});
+    coreBox(WorkSec, 123, boxTop, 73.85, boxHeight + grow, vrhfaRight);
+    coreText(WorkSec, 10001, {}, 0, titleTop, textWidth, titleH, taCenter, vaTop, vrhfaRight, titleSize);
+    coreText(WorkSec, 10003, DateStr(), 1, yDate, textWidth, dateH, taCenter, vaTop, vrhfaRight, 12);
     coreBox(WorkSec, 123, boxTop, 73.85, boxHeight + grow, vrhfaLeft);
     if (twoLines) {
         // As wide as its wider line, in the middle of the line's room: the text breaks where
@@ -287,16 +316,11 @@ void RepCreatePageHeader(TVR_Section *WorkSec, int FontSize)
         build::Text(WorkSec, vrftText, 1601, {}, (textWidth - w) / 2, nameTop, w, nameH, taCenter, vaTop, vrhfaNone,
                     name.Size, true, true, {{"MultiLine", BooleanToStr(true)}, {"WordWrap", BooleanToStr(true)}});
     } else {
-        coreText(WorkSec, 1601, {}, 1, nameTop, textWidth, nameHeight, taCenter, vaTop, vrhfaLeft, name.Size);
+        coreText(WorkSec, 1601, {}, 1, nameTop, textWidth, nameH, taCenter, vaTop, vrhfaLeft, name.Size);
     }
-    // The lines under it (the activity, the address) are set smaller where they are too wide.
-    const auto lineSize = [&](int Code, int Size) {
-        return fitName(headerFieldText(WorkSec, Code), fontName, Size, textWidth - NameInset, false).Size;
-    };
     if (second)
-        coreText(WorkSec, 1607, {}, 1, secondTop + grow, textWidth, secondHeight, taCenter, vaTop, vrhfaLeft,
-                 lineSize(1607, 14));
-    coreText(WorkSec, 1602, {}, 1, thirdTop + grow, textWidth, 5.3, taCenter, vaTop, vrhfaLeft, lineSize(1602, 12));
+        coreText(WorkSec, 1607, {}, 1, y2, textWidth, secondH, taCenter, vaTop, vrhfaLeft, secondSize);
+    coreText(WorkSec, 1602, {}, 1, y3, textWidth, thirdH, taCenter, vaTop, vrhfaLeft, thirdSize);
     AddRepField(WorkSec, vrftBitmap, 84, 0, 28.05, 26,
                 {{"Stretch", "0"}, {"HasBorder", "0"}, {"HAlignment", "2"}, {"VAlignment", "2"}}, 1614, vrhfaCenter);
     // The section grows with the box (the box ends where it did against it before).
@@ -357,6 +381,24 @@ double TextLineMm(const QFontMetricsF &Metrics) { return Metrics.lineSpacing() /
 double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold)
 {
     return TextWidthMm(PrintFontMetrics(FontName, Size, Bold), Text);
+}
+
+double TextLineMm(const QString &Text, const QString &FontName, double Size, bool Bold)
+{
+    QFont f = PrintFont(FontName);
+    f.setPixelSize(std::max(1, int(std::lround(Size * 100))));
+    f.setBold(Bold);
+    const QFontMetricsF metrics(f);
+    double height = metrics.ascent() + metrics.descent();
+    // The line is as high as the tallest face its letters are drawn in.
+    QTextLayout layout(Text, f);
+    layout.beginLayout();
+    if (QTextLine line = layout.createLine(); line.isValid()) {
+        line.setNumColumns(int(Text.size()));
+        height = std::max(height, double(line.ascent() + line.descent()));
+    }
+    layout.endLayout();
+    return height / 100.0 * 25.4 / 72.0;
 }
 
 void InstallReportCoreHooks()
@@ -498,6 +540,9 @@ void TReportCore::Initialize()
     TVReport *rep = FReport.get();
     rep->OnPrintPage = [this](TVReportBase *, int page, bool &cancel) { RepPrintPage(page, cancel); };
     rep->OnReadDataField = [this](TVReportBase *, int row, int code, QString &text) { RepReadDataField(row, code, text); };
+    rep->OnReadDataValue = [this](TVReportBase *, int row, int code, QVariant &value) {
+        RepReadDataValue(row, code, value);
+    };
     rep->OnReadTextField = [this](TVReportBase *, int code, QString &text) {
         if (code > 0)
             RepReadTextField(code, text);
@@ -527,6 +572,7 @@ TReportCore::~TReportCore()
         // The component may outlive this object in someone else's hands: it must not call back.
         FReport->OnPrintPage = nullptr;
         FReport->OnReadDataField = nullptr;
+        FReport->OnReadDataValue = nullptr;
         FReport->OnReadTextField = nullptr;
         FReport->OnReadTextFmtFunc = nullptr;
         FReport->OnReadBitmapField = nullptr;
@@ -675,10 +721,17 @@ void TReportCore::RepCreatePageHeaderOne(TRepStyle *RepStyle, TVR_Section *WorkS
             int size;
             double gap;
         };
+        const QString fontName = WorkSec->GetDefFont().Name;
         for (const Line &l : {Line{1601, 6, 15, 0.5}, Line{1607, 5.6, 14, 1.5}, Line{10001, 7, 15, 1}, Line{10003, 5.6, 12, 0.5}}) {
-            coreText(WorkSec, l.code, l.code == 10003 ? DateStr() : QString(), 1, y, w - 2, l.height, taCenter, vaTop,
-                     vrhfaCenter, l.size);
-            y += l.height + l.gap;
+            const QString text = l.code == 10003 ? DateStr() : QString();
+            // As high as its text's line where the text takes a taller face than the box was
+            // sized for (an Arabic line).
+            const double line =
+                TextLineMm(text.isEmpty() ? headerFieldText(WorkSec, l.code) : text, fontName, l.size, true);
+            const double height =
+                line > TextLineMm(PrintFontMetrics(fontName, l.size, true)) + 1e-6 ? std::max(l.height, line) : l.height;
+            coreText(WorkSec, l.code, text, 1, y, w - 2, height, taCenter, vaTop, vrhfaCenter, l.size);
+            y += height + l.gap;
         }
     }
     h = y;

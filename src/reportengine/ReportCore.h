@@ -157,6 +157,11 @@ public:
     virtual void RepPrintPage(int Page, bool &Cancel);
     virtual void PrintField(TVR_Field *RepField, TVR_Canvas *Canvas, double &x1, double &x2, double &y1, double &y2);
     virtual void RepReadDataField(int Row, int FieldIndex, QString &Text);
+    // The typed value of a data cell for the exports that keep it; none by default.
+    virtual void RepReadDataValue(int Row, int FieldIndex, QVariant &Value)
+    {
+        Q_UNUSED(Row) Q_UNUSED(FieldIndex) Q_UNUSED(Value)
+    }
     virtual void RepReadTextField(int FieldCode, QString &Text);
     virtual void ReadBitmapField(int FieldCode, QImage &Bitmap, TVR_Canvas *Canvas);
     virtual void ReadTextFmt(int FuncType, TVR_TxtFormatFunc &FmtFunc);
@@ -232,5 +237,8 @@ double TextWidthMm(const QFontMetricsF &Metrics, const QString &Text);
 double TextLineMm(const QFontMetricsF &Metrics);
 // The width in millimetres a text takes printed in that font at Size points.
 double TextWidthMm(const QString &Text, const QString &FontName, double Size, bool Bold);
+// The height of one line of this text printed in that font at Size points, with the faces its
+// letters fall back to: a line of Arabic letters is taller than one of Latin ones.
+double TextLineMm(const QString &Text, const QString &FontName, double Size, bool Bold);
 
 } // namespace report

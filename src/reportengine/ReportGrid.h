@@ -108,6 +108,8 @@ public:
     void PrintedTextLook(int Row, int Field, double &Size, double &Indent) override;
 
     void RepReadDataField(int Row, int FieldIndex, QString &Text) override;
+    // A printed row is a node, not a data row: its cells go out as their texts.
+    void RepReadDataValue(int, int, QVariant &) override {}
     int RepRowsCount() override;
     void SetDisplayRows(int Count) override;
     void PrintField(TVR_Field *RepField, TVR_Canvas *Canvas, double &x1, double &x2, double &y1, double &y2) override;

@@ -734,4 +734,13 @@ void TVR_Field::Span(double SecWidth, double &Left, double &Right) const
     Right = FHorizAlign == vrhfaWidth ? Left + SecWidth : Left + w;
 }
 
+QVariant TVR_Field::GetCellValue() const
+{
+    QVariant value;
+    TVReportBase *report = FParent ? FParent->Report() : nullptr;
+    if (report && ClassIsDbField() && FParent->GetCurrentRow() >= 0)
+        report->ReportReadDataValue(FParent->GetCurrentRow(), GetFieldCode(), value);
+    return value;
+}
+
 } // namespace report

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ public:
     // The text the field shows now (for its section's current row); fields without a text
     // answer empty. Table exports read captions and cells through it.
     virtual QString GetFormatedText() { return {}; }
+    // What a data field's cell holds now beyond its text (the report's OnReadDataValue: a
+    // number, a QDate); invalid for a text and for fields that are no data fields.
+    QVariant GetCellValue() const;
 
     TVR_Section *ParentSec() const { return FParent; }
     TVR_Page *ParentPage() const;

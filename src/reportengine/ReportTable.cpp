@@ -195,6 +195,18 @@ void TReportTable::CopyCell(int ACol, int ARow)
 
 void TReportTable::RepReadDataField(int Row, int FieldIndex, QString &Text) { Text = GetCellText(FieldIndex, Row); }
 
+void TReportTable::RepReadDataValue(int Row, int FieldIndex, QVariant &Value)
+{
+    if (!FOnGetGridColValue || !FRepData || Row < 0 || Row >= FRepData->RowCount() || FieldIndex < 0
+        || FieldIndex >= FRepData->FieldsCount())
+        return;
+    try {
+        Value = FOnGetGridColValue(FieldIndex, Row, FRepData->GetValue(Row, FieldIndex));
+    } catch (...) {
+        Value = QVariant();
+    }
+}
+
 void TReportTable::RepReadTextField(int FieldCode, QString &Text)
 {
     if (FieldCode >= 2000 && FieldCode <= 2999) {

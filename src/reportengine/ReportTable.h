@@ -38,6 +38,8 @@ public:
     std::function<bool(int ACol)> FOnIsColVisible;
     std::function<void()> FOnRefreshObject;
     std::function<QString(int ACol, int ARow, const QVariant &Value)> FOnGetGridColText;
+    // A cell's typed value for the exports that keep it (a number, a QDate); invalid: text.
+    std::function<QVariant(int ACol, int ARow, const QVariant &Value)> FOnGetGridColValue;
     std::function<int(int ACol)> FOnGetColWidth;
     std::function<int(int ACol)> FOnGetColAlignment;
     std::function<TVR_BiDiMode(int ACol)> FOnGetColBiDiMode;
@@ -82,6 +84,7 @@ public:
 
     bool DoCreateReport(TRepStyle &RepStyle) override;
     void RepReadDataField(int Row, int FieldIndex, QString &Text) override;
+    void RepReadDataValue(int Row, int FieldIndex, QVariant &Value) override;
     void RepReadTextField(int FieldCode, QString &Text) override;
     int RepRowsCount() override;
 

@@ -57,6 +57,7 @@ void TCustomXLSXCreator::Clear()
 {
     FSharedStrings.clear();
     FSharedCount = 0;
+    FNumFormats.clear();
 }
 
 QString TCustomXLSXCreator::EnsureExtension(const QString &fileName, const QString &extension)
@@ -195,11 +196,31 @@ QByteArray TCustomXLSXCreator::GenerateWorkbookRels() const
         .data();
 }
 
+int TCustomXLSXCreator::AddNumberFormat(const QString &Code)
+{
+    qsizetype at = FNumFormats.indexOf(Code);
+    if (at < 0) {
+        FNumFormats.append(Code);
+        at = FNumFormats.size() - 1;
+    }
+    // After the two fixed cell formats.
+    return 2 + int(at);
+}
+
 QByteArray TCustomXLSXCreator::GenerateStyles() const
 {
-    return XlsxLines()
-        .add(QStringLiteral("<styleSheet xmlns=\"%1\">").arg(QLatin1String(xlsxMainNs)))
-        .add(QStringLiteral("  <fonts count=\"1\">"))
+    XlsxLines lines;
+    lines.add(QStringLiteral("<styleSheet xmlns=\"%1\">").arg(QLatin1String(xlsxMainNs)));
+    // The formats of the cells' numbers, numbered from 164 (the first number a workbook's own
+    // format may take).
+    if (!FNumFormats.isEmpty()) {
+        lines.add(QStringLiteral("  <numFmts count=\"%1\">").arg(FNumFormats.size()));
+        for (qsizetype i = 0; i < FNumFormats.size(); ++i)
+            lines.add(QStringLiteral("    <numFmt numFmtId=\"%1\" formatCode=\"%2\"/>")
+                          .arg(QString::number(164 + i), EscapeXML(FNumFormats.at(i))));
+        lines.add(QStringLiteral("  </numFmts>"));
+    }
+    lines.add(QStringLiteral("  <fonts count=\"1\">"))
         .add(QStringLiteral("    <font>"))
         .add(QStringLiteral("      <sz val=\"11\"/>"))
         .add(QStringLiteral("      <name val=\"Calibri\"/>"))
@@ -225,12 +246,14 @@ QByteArray TCustomXLSXCreator::GenerateStyles() const
         .add(QStringLiteral("  <cellStyleXfs count=\"1\">"))
         .add(QStringLiteral("    <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"))
         .add(QStringLiteral("  </cellStyleXfs>"))
-        .add(QStringLiteral("  <cellXfs count=\"2\">"))
+        .add(QStringLiteral("  <cellXfs count=\"%1\">").arg(2 + FNumFormats.size()))
         .add(QStringLiteral("    <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"))
-        .add(QStringLiteral("    <xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"))
-        .add(QStringLiteral("  </cellXfs>"))
-        .add(QStringLiteral("</styleSheet>"))
-        .data();
+        .add(QStringLiteral("    <xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"));
+    for (qsizetype i = 0; i < FNumFormats.size(); ++i)
+        lines.add(QStringLiteral("    <xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                                 "applyNumberFormat=\"1\"/>")
+                      .arg(164 + i));
+    return lines.add(QStringLiteral("  </cellXfs>")).add(QStringLiteral("</styleSheet>")).data();
 }
 
 QByteArray TCustomXLSXCreator::SharedStringsHeader() const
@@ -421,6 +444,7 @@ void TXLSXCreatorIncremental::Initialize(const QString &fileName, int rowCount, 
     FSheetWritten = false;
     FFinalized = false;
     FParts.clear();
+    FNumFormats.clear();
     OpenPackage(fileName);
     FTempStream.clear();
     FStringsStream.clear();
@@ -469,25 +493,45 @@ void TXLSXCreatorIncremental::StartSheetRow()
     FRowOpen = true;
 }
 
-void TXLSXCreatorIncremental::WriteSheetCol(const QString &text)
+bool TXLSXCreatorIncremental::startCell(bool Empty, QByteArray &Cell)
 {
     if (!FSheetOpen)
         throw EXLSXExportError(QStringLiteral("Sheet not started. Call StartSheet first"));
     if (!FRowOpen)
         throw EXLSXExportError(QStringLiteral("No active row. Call StartSheetRow first"));
     const int col = FCurrentCol++;
-    if (text.isEmpty())
-        return;
-    const int index = AddSharedString(text);
-    QByteArray cell;
-    cell.reserve(40);
-    cell += "<c r=\"";
+    if (Empty)
+        return false;
+    Cell.reserve(48);
+    Cell += "<c r=\"";
     while (int(FColumnRefs.size()) <= col)
         FColumnRefs.push_back(ColumnLetter(int(FColumnRefs.size())).toLatin1());
-    cell += FColumnRefs[size_t(col)];
-    cell += QByteArray::number(FCurrentRow);
-    cell += "\" t=\"s\"><v>";
-    cell += QByteArray::number(index);
+    Cell += FColumnRefs[size_t(col)];
+    Cell += QByteArray::number(FCurrentRow);
+    Cell += '"';
+    return true;
+}
+
+void TXLSXCreatorIncremental::WriteSheetCol(const QString &text)
+{
+    QByteArray cell;
+    if (!startCell(text.isEmpty(), cell))
+        return;
+    cell += " t=\"s\"><v>";
+    cell += QByteArray::number(AddSharedString(text));
+    cell += "</v></c>";
+    sheetWrite(cell);
+}
+
+void TXLSXCreatorIncremental::WriteSheetNumber(const QString &Value, int Style)
+{
+    QByteArray cell;
+    if (!startCell(Value.isEmpty(), cell))
+        return;
+    cell += " s=\"";
+    cell += QByteArray::number(Style);
+    cell += "\"><v>";
+    cell += Value.toLatin1();
     cell += "</v></c>";
     sheetWrite(cell);
 }
@@ -540,6 +584,9 @@ void TXLSXCreatorIncremental::Finalize()
     if (!ok)
         throw EXLSXExportError(QStringLiteral("Cannot write the shared strings"));
     WriteFileComponent(QStringLiteral("xl/sharedStrings.xml"), FStringsPart->fileName());
+    // The styles were written before the cells said which number formats they show in.
+    if (!FNumFormats.isEmpty())
+        WriteComponent(QStringLiteral("xl/styles.xml"), GenerateStyles());
     ClosePackage();
     FParts.clear();
     FTempStream.clear();

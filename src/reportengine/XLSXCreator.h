@@ -1,10 +1,12 @@
 #pragma once
 
-// A small XLSX writer: the fixed package parts, one sheet written row by row, every cell a
-// shared string, all parts deflated into a zip file.
+// A small XLSX writer: the fixed package parts, one sheet written row by row, its cells shared
+// strings or numbers (a number with the format it is shown in, dates among them), all parts
+// deflated into a zip file.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <functional>
@@ -51,6 +53,9 @@ public:
     QString SheetName() const { return FSheetName; }
     void SetSheetName(const QString &name) { FSheetName = name; }
     int SharedStringCount() const { return FSharedCount; }
+    // The cell format (its index in the styles' cell formats) that shows a number in Code, an
+    // Excel number format; the same code gives the same format.
+    int AddNumberFormat(const QString &Code);
     std::function<QString(int row, int col)> FOnGetData;
 
 protected:
@@ -66,6 +71,8 @@ protected:
     int FSharedCount = 0;
     QString FSheetName = QStringLiteral("Sheet1");
     QString FExtension = QStringLiteral(".xlsx");
+    // The number formats the cells use, beyond the two fixed cell formats.
+    QStringList FNumFormats;
 };
 
 // Bytes written in order, kept in memory up to a limit and in a temporary file beyond it,
@@ -100,6 +107,9 @@ public:
     void StartSheet();
     void StartSheetRow();
     void WriteSheetCol(const QString &text);
+    // A number cell: Value in the C locale ("-1234.5"), shown through cell format Style
+    // (AddNumberFormat). An empty value writes nothing, as an empty text does.
+    void WriteSheetNumber(const QString &Value, int Style);
     void EndSheetRow();
     void EndSheet();
     void Finalize();
@@ -119,6 +129,8 @@ protected:
 
 private:
     void sheetWrite(const QByteArray &piece) { FTempStream.append(piece); }
+    // Opens the next cell of the row ("<c r=\"B2\""); false for an empty one.
+    bool startCell(bool Empty, QByteArray &Cell);
     void freeZip();
 
     zip *FZip = nullptr;

@@ -79,12 +79,17 @@ void TSalePurchDocDetReader::GetTableText(int Field, int Row, QString &Text)
         return;
     }
     switch (Field) {
-    case fldNetValue:
-        if (l->PriceIncludesVat())
+    case fldNetValue: {
+        // The value beside a price typed with VAT is with VAT too (the quantity times the
+        // price), unless the grid shows the value with VAT in a column of its own: then this
+        // one is the net before VAT, as its caption says.
+        TSalePurchDoc *d = l->Doc();
+        if (l->PriceIncludesVat() && !(d && d->CanUseField(fldValueAfterVat)))
             Text = money(l->ValueAsTyped());
         else
             TStoreDocReader::GetTableText(Field, Row, Text);
         break;
+    }
     case fldConsumerPrice: Text = plain(l->ConsumerPrice()); break;
     case fldPriceVat: Text = price(l->PriceAfterVat()); break;
     case fldValueAfterVat: Text = money(l->ValueAfterVat()); break;
@@ -96,6 +101,12 @@ void TSalePurchDocDetReader::GetTableText(int Field, int Row, QString &Text)
     case fldNotRecived: Text = plain(l->NotRecivedQty()); break;
     default: TStoreDocReader::GetTableText(Field, Row, Text); break;
     }
+}
+
+QString TSalePurchDocDetReader::PrintedNetValue(int Row)
+{
+    auto *l = dynamic_cast<TSalePurchDetItem *>(RowLine(Row));
+    return l && !l->IsMemo() && l->PriceIncludesVat() ? money(l->ValueAsTyped()) : QString();
 }
 
 void TSalePurchDocDetReader::GetTableData(int Field, int Row, QVariant &Data)
@@ -129,6 +140,17 @@ void TSalePurchDocDetReader::GetTableData(int Field, int Row, QVariant &Data)
 TSalePurchDoc *TSalePurchDocRep::Doc() const
 {
     return dynamic_cast<TSalePurchDoc *>(FDoc);
+}
+
+void TSalePurchDocRep::GetLineText(int Row, int LocalCode, QString &Text)
+{
+    if (LocalCode == fldNetValue)
+        if (auto *reader = dynamic_cast<TSalePurchDocDetReader *>(FDocDetReader))
+            if (const QString printed = reader->PrintedNetValue(Row); !printed.isNull()) {
+                Text = printed;
+                return;
+            }
+    TStoreDocRep::GetLineText(Row, LocalCode, Text);
 }
 
 void TSalePurchDocRep::ModifyReportDesign()

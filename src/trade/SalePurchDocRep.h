@@ -25,6 +25,9 @@ public:
     using TStoreDocReader::GetTableText;
     void GetTableText(int Field, int Row, QString &Text) override;
     void GetTableData(int Field, int Row, QVariant &Data) override;
+    // The line value a print shows beside the price: as typed (with VAT where the prices
+    // include it), so that a printed line adds up; a null text for a line without it.
+    QString PrintedNetValue(int Row);
 };
 
 // The printing object of sale and purchase documents: the header's totals, payments, VAT,
@@ -39,6 +42,7 @@ public:
     // Makes the roll's payment lines as high as the document's payments need.
     void FitPaymentLines();
     void RepReadTextField(int FieldCode, QString &Text) override;
+    void GetLineText(int Row, int LocalCode, QString &Text) override;
     // The tag-length-value text of the printed QR code: a sales document with an e-invoice
     // prints the invoice's own (nine tags, as signed); else the five tags of the seller,
     // VAT number, time, total and VAT; empty when no encoder is installed.

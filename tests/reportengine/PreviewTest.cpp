@@ -157,6 +157,26 @@ TEST_F(PreviewTest, ExportsWriteTheirFilesAndTheImageRendererComesBack)
     w->close();
 }
 
+// The preview's buttons show what they do: the icon theme's pictures by their names, Print a
+// printer (not a floppy disk), the exports their own labelled pictures.
+TEST_F(PreviewTest, EveryButtonWearsThePictureOfWhatItDoes)
+{
+    auto rep = pagedReport(3);
+    QPointer<TRepDisplay> w = rep->DisplayReport(nullptr, "x");
+    const std::pair<const char *, const char *> themed[] = {
+        {"BtnClose", "window-close"}, {"btnFirst", "go-first"},   {"btnPrev", "go-previous"},
+        {"BtnPage", "go-jump"},       {"btnNext", "go-next"},     {"btnLast", "go-last"},
+        {"btnZoomIn", "zoom-in"},     {"btnZoomOut", "zoom-out"}, {"btnPrinter", "document-print"}};
+    for (const auto &[button, name] : themed) {
+        const QIcon icon = w->Button(QString::fromLatin1(button))->icon();
+        EXPECT_EQ(icon.name(), QLatin1String(name)) << button;
+        EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << button << ": no theme has " << name;
+    }
+    for (const char *button : {"btnExportJpg", "btnExportCsv", "btnExportExcel", "btnExportPdf"})
+        EXPECT_FALSE(w->Button(QString::fromLatin1(button))->icon().isNull()) << button;
+    w->close();
+}
+
 TEST_F(PreviewTest, NoExportDisablesTheFourExportsButNotPrint)
 {
     setLocal("NoExport", "1");

@@ -474,7 +474,8 @@ TEST_F(ReportCoreTest, TheCompanyNamePrintsWholeInTheStandardHeader)
     };
     const Case cases[] = {
         {"a short name", QStringLiteral("Dukanor Trading"), QString(), true, 1},
-        {"a short Arabic name", QStringLiteral("شركة دكانور التجارية"), QStringLiteral("تجارة عامة"), true, 1},
+        // Arabic letters print in a taller face: their boxes grow to its line.
+        {"a short Arabic name", QStringLiteral("شركة دكانور التجارية"), QStringLiteral("تجارة عامة"), false, 1},
         {"a name a little too wide", littleTooWide, QString(), false, 1},
         {"a long name", englishLong, QString(), false, 2},
         {"a long Arabic name", arabicLong, QString(), false, 2},

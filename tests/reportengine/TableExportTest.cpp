@@ -4,7 +4,10 @@
 
 #include "reportengine/FileRenderer.h"
 #include "reportengine/XLSXCreator.h"
+#include "foundation/dates/DateTimeFormatter.h"
+#include "foundation/dates/Gregorian.h"
 #include "support/TestEnv.h"
+#include "support/XlsxText.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,6 +306,76 @@ TEST_F(TableExportTest, XlsxCellOfColumn28InRow2IsAB2)
     const QList<QPair<int, QString>> letters = {{0, "A"}, {25, "Z"}, {26, "AA"}, {701, "ZZ"}, {702, "AAA"}};
     for (const auto &[n, text] : letters)
         EXPECT_EQ(TCustomXLSXCreator::ColumnLetter(n), text) << n;
+}
+
+// A cell the report says is a number or a date is written as one, in a format that shows the
+// report's text; what does not read back as that text stays a text.
+TEST_F(TableExportTest, XlsxNumbersAndDatesAreWrittenAsNumbersShownAsTheReportShowsThem)
+{
+    const int day = QDateToDayNumber(QDate(2026, 12, 16));
+    const QString date = FormatDateTime(FormatSettings.ShortDateFormat, double(day));
+    TableReport t({"Amount", "Date", "Code"}, {{"1,234.50", date, "007"}, {"(12.00)", "16 Dec", "12"}, {"0", "", "x"}});
+    t.Rep.OnReadDataValue = [](TVReportBase *, int row, int code, QVariant &value) {
+        if (code == 0)
+            value = 1.0;
+        else if (code == 1 && row < 2)
+            value = QDate(2026, 12, 16);
+        else if (code == 2)
+            value = 7;
+    };
+    auto xlsx = CreateRender_ExcelN(true, &t.Rep);
+    xlsx->SetFileName(path("typed.xlsx"));
+    t.Rep.Render();
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    QMap<QString, QString> cells;
+    for (const testxlsx::TCell &c : testxlsx::Cells(path("typed.xlsx")))
+        cells.insert(c.Ref, c.Kind + QLatin1Char(' ') + c.Value + QLatin1Char(' ') + c.Format);
+    const QString dateFormat = TVR_ExcelRenderer::DateFormatOf(FormatSettings.ShortDateFormat, FormatSettings.DateSeparator);
+    ASSERT_FALSE(dateFormat.isEmpty());
+    EXPECT_EQ(cells.value("A1"), "s Amount ");
+    EXPECT_EQ(cells.value("A2"), "n 1234.50 #,##0.00");
+    EXPECT_EQ(cells.value("B2"), "n " + QString::number(day) + " " + dateFormat);
+    EXPECT_EQ(cells.value("C2"), "s 007 ") << "a leading zero would be lost";
+    EXPECT_EQ(cells.value("A3"), "n -12.00 0.00;(0.00)");
+    EXPECT_EQ(cells.value("B3"), "s 16 Dec ") << "not the date's text";
+    EXPECT_EQ(cells.value("C3"), "n 12 0");
+    EXPECT_EQ(cells.value("A4"), "n 0 0");
+    EXPECT_EQ(cells.value("C4"), "s x ");
+    // The styles are given once the formats are known, in their place among the parts.
+    const auto entries = readZip(path("typed.xlsx"));
+    ASSERT_EQ(entries.size(), 9);
+    EXPECT_EQ(entries[6].first, "xl/styles.xml");
+    EXPECT_TRUE(wellFormed(entries[6].second));
+}
+
+TEST(XlsxFormats, ShownTextsAndTheirNumbers)
+{
+    const struct {
+        const char *Text, *Number, *Format;
+    } numbers[] = {
+        {"258.75", "258.75", "0.00"},       {"-258.75", "-258.75", "0.00"}, {"1,234,567.5", "1234567.5", "#,##0.0"},
+        {"(7)", "-7", "0;(0)"},             {"0.000", "0.000", "0.000"},     {"007", nullptr, nullptr},
+        {"-0.00", nullptr, nullptr},        {"1,23.00", nullptr, nullptr},   {"12 SR", nullptr, nullptr},
+        {"(5", nullptr, nullptr},           {"", nullptr, nullptr},          {"1234567890123456", nullptr, nullptr},
+    };
+    for (const auto &c : numbers) {
+        SCOPED_TRACE(c.Text);
+        QString number, format;
+        EXPECT_EQ(TVR_ExcelRenderer::NumberOfText(QString::fromUtf8(c.Text), number, format), c.Number != nullptr);
+        if (c.Number) {
+            EXPECT_EQ(number, QLatin1String(c.Number));
+            EXPECT_EQ(format, QLatin1String(c.Format));
+        }
+    }
+    const struct {
+        const char *Delphi, *Excel;
+    } dates[] = {
+        {"dd/mm/yyyy", "dd\\/mm\\/yyyy"}, {"yyyy-m-d", "yyyy\\-m\\-d"}, {"d.mm.yy", "d\\.mm\\.yy"},
+        {"'Day' dd/mm/yyyy", "\"Day\"\\ dd\\/mm\\/yyyy"}, {"dd mmm yyyy", ""}, {"dd/mm/yyyy hh:nn", ""},
+    };
+    for (const auto &d : dates)
+        EXPECT_EQ(TVR_ExcelRenderer::DateFormatOf(QString::fromUtf8(d.Delphi), QLatin1Char('/')), QString::fromUtf8(d.Excel))
+            << d.Delphi;
 }
 
 TEST_F(TableExportTest, XlsxWithoutCaptionsOrWithoutRowsIsStillAWorkbook)

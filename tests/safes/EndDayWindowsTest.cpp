@@ -282,6 +282,24 @@ TEST_F(EndDayWindowsTest, PurchaseMenAreChosenByTheUser)
     EXPECT_EQ(f->LblSalesMan->text(), QStringLiteral("Buyer"));
 }
 
+// Each wizard is titled as its menu entry names it, in both languages.
+TEST_F(EndDayWindowsTest, EachWizardIsTitledAsItsMenuEntry)
+{
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(int(lang));
+        UseLanguage(lang);
+        const bool latin = lang == loLatin;
+        EXPECT_EQ(Open<TSale_FrmEndDayBranch>()->windowTitle(),
+                  latin ? QStringLiteral("Sales Approval") : QStringLiteral("ترحيل المبيعات"));
+        EXPECT_EQ(Open<TSale_FrmEndDayBranchCashier>()->windowTitle(),
+                  latin ? QStringLiteral("Cashier Sales Approval") : QStringLiteral("اعتماد مبيعات الكاشير"));
+        EXPECT_EQ(Open<TPurch_FrmEndDayBranch>()->windowTitle(),
+                  latin ? QStringLiteral("Purchases Approval") : QStringLiteral("اعتماد المشتريات"));
+        EXPECT_EQ(Open<TSale_FrmQuickEndDayCashier>()->windowTitle(),
+                  latin ? QStringLiteral("Quick Cashier Sales Approval") : QStringLiteral("اعتماد مبيعات الكاشير - السريع"));
+    }
+}
+
 // A purchase man's day approved from the purchases wizard: his invoice is marked with the day
 // and its cash payment becomes a payment voucher of the chosen safe.
 TEST_F(EndDayWindowsTest, APurchaseMansDayIsApproved)

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -192,6 +193,45 @@ TEST_F(TransferFormsTest, StoredTransfersAndAssembliesOpenFromAnywhereInTheirWin
     fa->EdtQty->setText(QStringLiteral("9"));
     fa->BtnApplyClick();
     EXPECT_EQ(fa->Data()->ProductQty(), 3);
+}
+
+// The document window's buttons and record states wear the icon theme's pictures by their
+// standard names (the arrows pointing the way the list runs in each language), with their
+// captions beside them.
+TEST_F(TransferFormsTest, TheToolbarAndTheRecordStatesShowPictures)
+{
+    for (TLangOption lang : {loLatin, loArabic}) {
+        SCOPED_TRACE(int(lang));
+        UseLanguage(lang);
+        auto *f = Open<TStore_FrmDocTransIn>();
+        const bool latin = lang == loLatin;
+        const std::pair<QToolButton *, const char *> buttons[] = {
+            {f->BtnFirst, latin ? "go-first" : "go-last"}, {f->BtnPrev, latin ? "go-previous" : "go-next"},
+            {f->btnNext, latin ? "go-next" : "go-previous"}, {f->btnLast, latin ? "go-last" : "go-first"},
+            {f->BtnGoto, "go-jump"}, {f->BtnPrint, "document-print"}, {f->BtnHistory, "document-open-recent"},
+            {f->BtnFind, "edit-find"}, {f->BtnDelete, "edit-delete"}, {f->BtnUndo, "edit-undo"},
+            {f->BtnSave, "document-save"}, {f->BtnNew, "document-new"}, {f->BtnClose, "window-close"}};
+        for (const auto &[b, name] : buttons) {
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->icon().name(), QLatin1String(name)) << b->objectName().toStdString();
+            EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << name << ": no theme has it";
+            EXPECT_FALSE(b->text().isEmpty()) << name;
+        }
+        // The two record states of a new document (open to changes, new) are drawn.
+        for (int panel : {3, 4}) {
+            QImage img(40, 20, QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            f->DrawStatus(&p, QRect(0, 0, 40, 20), panel);
+            p.end();
+            bool drawn = false;
+            for (int y = 0; y < img.height() && !drawn; ++y)
+                for (int x = 0; x < img.width() && !drawn; ++x)
+                    drawn = img.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_TRUE(drawn) << "panel " << panel;
+        }
+        f->close();
+    }
 }
 
 TEST_F(TransferFormsTest, ATransferOutWindowOffersTheOtherStoresOnly)

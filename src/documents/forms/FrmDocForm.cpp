@@ -31,6 +31,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "appcore/AppBaseHelper.h"
 #include "appcore/DataModule.h"
 #include "controls/MsgBox.h"
@@ -44,6 +46,7 @@
 #include "documents/attach/DocAttachments.h"
 #include "documents/attach/ListViewUtils.h"
 #include "documents/forms/FieldsHolder.h"
+#include "controls/ThemeIcons.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/files/FileUtils.h"
 
@@ -60,6 +63,48 @@ QList<QImage> docFormImages(int ListIndex)
     if (!AppBaseHelper || ListIndex < 0)
         return {};
     return AppBaseHelper->ImgesLists(ListIndex);
+}
+
+// The standard icon name of a toolbar picture, by its number in the application's lists.
+QString docToolIconName(int Image)
+{
+    switch (Image) {
+    case 0: return QStringLiteral("window-close");
+    case 1: return QStringLiteral("go-first");
+    case 2: return QStringLiteral("go-previous");
+    case 3: return QStringLiteral("go-next");
+    case 4: return QStringLiteral("go-last");
+    case 5: return QStringLiteral("edit-find");
+    case 6: return QStringLiteral("document-new");
+    case 7: return QStringLiteral("document-save");
+    case 8: return QStringLiteral("edit-undo");
+    case 9: return QStringLiteral("edit-delete");
+    case 10: return QStringLiteral("go-jump");
+    case 11: return QStringLiteral("document-print");
+    case 14: return QStringLiteral("document-open-recent");
+    case 15: return QStringLiteral("document-open");
+    case 17: return QStringLiteral("document-new");
+    case 19: return QStringLiteral("edit-paste");
+    case 20: return QStringLiteral("document-save-as");
+    default: return {};
+    }
+}
+
+// The standard icon name of a record state of the status bar (GetDocStatusIcon's numbers):
+// locked or open to changes, then new, deleted, saved, printed, made by the system, posted.
+QString docStateIconName(int Image)
+{
+    switch (Image) {
+    case 0: return QStringLiteral("changes-prevent");
+    case 1: return QStringLiteral("changes-allow");
+    case 2: return QStringLiteral("document-new");
+    case 3: return QStringLiteral("edit-delete");
+    case 4: return QStringLiteral("document-save");
+    case 5: return QStringLiteral("document-print");
+    case 6: return QStringLiteral("emblem-system");
+    case 7: return QStringLiteral("emblem-readonly");
+    default: return {};
+    }
 }
 
 // The next instance number of an opened window: the tick count, made unique so that two
@@ -406,10 +451,11 @@ void TFrm_DocForm::SetButtonImage(QToolButton *Button, int Image)
         return;
     Button->setProperty("ImageIndex", Image);
     const QList<QImage> imgs = docFormImages(IsEmbeded() ? DbImgList16 : DbImgList24);
+    // The application's own pictures where it has them, else the desktop's by their names.
     if (Image >= 0 && Image < imgs.size())
         Button->setIcon(QIcon(QPixmap::fromImage(imgs.at(Image))));
     else
-        Button->setIcon(QIcon());
+        Button->setIcon(ThemeIcon(docToolIconName(Image)));
 }
 
 QToolButton *TFrm_DocForm::MakeToolbarBtn(const QString &Name, int ImageIndex, std::function<void()> OnClick)
@@ -717,7 +763,15 @@ void TFrm_DocForm::DoDrowIcon(QPainter *Canvas, const QRect &Rect, int ImageInde
     Canvas->setPen(Qt::NoPen);
     Canvas->setBrush(Qt::NoBrush);
     const QList<QImage> imgs = docFormImages(DocStateImgListIndex);
-    if (ImageIndex < 0 || ImageIndex >= imgs.size())
+    if (ImageIndex >= 0 && ImageIndex >= imgs.size()) {
+        // No picture of the application's: the desktop's, as high as the panel allows.
+        const int side = std::clamp(Rect.height() - 2, 8, 16);
+        const QIcon icon = ThemeIcon(docStateIconName(ImageIndex));
+        if (!icon.isNull())
+            icon.paint(Canvas, QRect(Rect.left(), Rect.top() + 1, side, side), Qt::AlignLeft | Qt::AlignTop);
+        return;
+    }
+    if (ImageIndex < 0)
         return;
     // The list's pictures keep magenta as their see-through colour.
     QImage img = imgs.at(ImageIndex).convertToFormat(QImage::Format_ARGB32);

@@ -192,6 +192,9 @@ void TBaseFormRepTable::LinkFormToRep()
     r->FOnRepColsChanged = [this] { RepColsChanged(); };
     r->FOnGetDataComplete = [this] { OnGetDataComplete(); };
     r->FOnGetGridColText = [this](int ACol, int ARow, const QVariant &Value) { return GetGridColText(ACol, ARow, Value); };
+    r->FOnGetGridColValue = [this](int ACol, int ARow, const QVariant &Value) {
+        return GetGridColValue(ACol, ARow, Value);
+    };
     r->FOnIsColHaveTotal = [this](int ACol) { return IsColHaveTotal(ACol); };
     r->FOnIsColVisible = [this](int ACol) { return IsColVisible(ACol); };
     r->FOnGetColWidth = [this](int ACol) { return GetColWidth(ACol); };
@@ -226,6 +229,7 @@ QString TBaseFormRepTable::GetSql() { return {}; }
 void TBaseFormRepTable::OnGetDataComplete() {}
 void TBaseFormRepTable::RepColsChanged() {}
 QString TBaseFormRepTable::GetGridColText(int, int, const QVariant &Value) { return Value.toString(); }
+QVariant TBaseFormRepTable::GetGridColValue(int, int, const QVariant &) { return {}; }
 bool TBaseFormRepTable::IsColHaveTotal(int) { return false; }
 bool TBaseFormRepTable::IsColVisible(int) { return true; }
 int TBaseFormRepTable::GetRowHeight(int) { return 1; }

@@ -97,6 +97,9 @@ public:
     virtual void OnGetDataComplete();
     virtual void RepColsChanged();
     virtual QString GetGridColText(int ACol, int ARow, const QVariant &Value);
+    // What a cell is beyond its text, for the exports that keep it: a number (a double) or a
+    // date (a QDate) shown as GetGridColText shows it; invalid (the default) keeps the text.
+    virtual QVariant GetGridColValue(int ACol, int ARow, const QVariant &Value);
     virtual bool IsColHaveTotal(int ACol);
     // The column questions serve only where the report has no grid or tree to ask.
     virtual bool IsColVisible(int ACol);

@@ -341,11 +341,15 @@ void TRepGridWindow::SetFooterText(int Cell, const QString &Text)
         FooterGrid->InvalidateGrid();
 }
 
+TRepColKind TRepGridWindow::ColKind(int ACol) const
+{
+    return ACol >= 0 && size_t(ACol) < FKinds.size() ? FKinds[size_t(ACol)] : rkText;
+}
+
 QString TRepGridWindow::GetGridColText(int ACol, int ARow, const QVariant &Value)
 {
     Q_UNUSED(ARow)
-    const TRepColKind kind = ACol >= 0 && size_t(ACol) < FKinds.size() ? FKinds[size_t(ACol)] : rkText;
-    switch (kind) {
+    switch (ColKind(ACol)) {
     case rkDate: {
         const int day = VarToInt(Value, 0);
         return day != 0 ? DateToStr(day, 0) : QString();
@@ -357,12 +361,26 @@ QString TRepGridWindow::GetGridColText(int ACol, int ARow, const QVariant &Value
     return Value.isValid() ? Value.toString() : QString();
 }
 
+QVariant TRepGridWindow::GetGridColValue(int ACol, int ARow, const QVariant &Value)
+{
+    Q_UNUSED(ARow)
+    switch (ColKind(ACol)) {
+    case rkDate: {
+        const int day = VarToInt(Value, 0);
+        return day != 0 ? QVariant(DayNumberToQDate(day)) : QVariant();
+    }
+    case rkMoney: return repMoneyOf(Value).toDouble();
+    case rkPayName:
+    case rkText: break;
+    }
+    return {};
+}
+
 bool TRepGridWindow::IsColHaveTotal(int ACol) { return ACol >= 0 && size_t(ACol) < FTotals.size() && FTotals[size_t(ACol)]; }
 
 int TRepGridWindow::GetColAlignment(int ACol)
 {
-    const bool money = ACol >= 0 && size_t(ACol) < FKinds.size() && FKinds[size_t(ACol)] == rkMoney;
-    return money ? build::taRight : TGnrl_FrmBaseRepGrid::GetColAlignment(ACol);
+    return ColKind(ACol) == rkMoney ? build::taRight : TGnrl_FrmBaseRepGrid::GetColAlignment(ACol);
 }
 
 void TRepGridWindow::RepGridColsChanged()

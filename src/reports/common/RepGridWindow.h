@@ -80,6 +80,7 @@ public:
     QString CellText(int Col, int Row);
 
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
+    QVariant GetGridColValue(int ACol, int ARow, const QVariant &Value) override;
     bool IsColHaveTotal(int ACol) override;
     void OnGetDataComplete() override;
     void DisplayReport() override;
@@ -103,6 +104,8 @@ protected:
     // The report grid: one column per width, with the captions of the design language.
     void MakeGrid(const QList<int> &Widths, const QStringList &Captions);
     void SetColKind(int Col, TRepColKind Kind);
+    // How column ACol is shown (a text where no kind was set).
+    TRepColKind ColKind(int ACol) const;
     // Columns First..Last are amounts with a printed total.
     void SetMoneyCols(int First, int Last);
     // The footer: cell 0 under the columns before First, cell i under column First + i - 1,

@@ -494,9 +494,15 @@ void TPurch_FrmEndDayBranch::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId
 
 void TSale_FrmEndDayBranch::LoadFormStrings()
 {
+    // The three wizards share the form; each is titled as its menu entry names it.
+    if (WorkerType() == 5)
+        ApplyFormTexts(this, FLang, {{"", "Cashier Sales Approval", "اعتماد مبيعات الكاشير"}});
+    else if (WorkerType() == 3)
+        ApplyFormTexts(this, FLang, {{"", "Purchases Approval", "اعتماد المشتريات"}});
+    else
+        ApplyFormTexts(this, FLang, {{"", "Sales Approval", "ترحيل المبيعات"}});
     ApplyFormTexts(this, FLang,
-                   {{"", "Sales Approval", "ترحيل المبيعات"},
-                    {"GrpSales", "The period's sales", "مبيعات الفترة"},
+                   {{"GrpSales", "The period's sales", "مبيعات الفترة"},
                     {"GrpSalesRet", "The period's returns", "مردودات الفترة"},
                     {"GrpSafesIn", "Receipts from sales", "بيان المقبوضات من المبيعات"},
                     {"GrpSafesOut", "Payments on returns", "بيان المصروفات على المردودات"},
@@ -604,7 +610,7 @@ void TSale_FrmEndDayBranch::SetListHooks(int Rep, TVStringGrid *Grid, QGroupBox 
     // columns.
     p.POnReadTextField = [this, Box, Rep](int Code, QString &Text) {
         if (Code == 11)
-            Text = LblMen->text() + QStringLiteral(" : ") + LblSalesMan->text();
+            Text = ManLine();
         else if (Code == 12)
             Text = Box->title();
         else if (Code == 10)
@@ -787,13 +793,23 @@ void TSale_FrmEndDayBranch::StepDone(int StepNo, int StepCount)
         ShowSummary();
 }
 
+QString TSale_FrmEndDayBranch::ManLine() const
+{
+    // A branch without purchase men is approved as the branch: no man to name, the branch
+    // names itself (not "Purchase man : <the branch>").
+    if (LblMen->isHidden())
+        return LblBranch->text() + QStringLiteral(" : ") + CmbBranches->currentText();
+    return LblMen->text() + QStringLiteral(" : ") + LblSalesMan->text();
+}
+
 void TSale_FrmEndDayBranch::ShowSummary()
 {
     // What Approve will approve, as chosen on the first page and listed on the others.
     QStringList lines;
-    lines << LblBranch->text() + QStringLiteral(" : ") + CmbBranches->currentText()
-          << LblMen->text() + QStringLiteral(" : ") + LblSalesMan->text()
-          << LblSafe->text() + QStringLiteral(" : ") + CbmSafes->currentText()
+    lines << LblBranch->text() + QStringLiteral(" : ") + CmbBranches->currentText();
+    if (!LblMen->isHidden())
+        lines << ManLine();
+    lines << LblSafe->text() + QStringLiteral(" : ") + CbmSafes->currentText()
           << LblDate->text() + QStringLiteral(" : ") + DateToStr(FLastDate);
     const std::pair<int, QGroupBox *> lists[] = {{rSale, GrpSales}, {rSaleRet, GrpSalesRet}};
     for (const auto &[rep, box] : lists) {
@@ -1029,7 +1045,11 @@ void TSale_FrmQuickEndDay::FormCreate()
 
 void TSale_FrmQuickEndDay::LoadFormStrings()
 {
-    ApplyFormTexts(this, FLang, {{"", "Quick Sales Approval", "اعتماد المبيعات - السريع"}, {"btnApprove", "Approve", "اعتماد"}});
+    if (WorkerType() == 5)
+        ApplyFormTexts(this, FLang, {{"", "Quick Cashier Sales Approval", "اعتماد مبيعات الكاشير - السريع"}});
+    else
+        ApplyFormTexts(this, FLang, {{"", "Quick Sales Approval", "اعتماد المبيعات - السريع"}});
+    ApplyFormTexts(this, FLang, {{"btnApprove", "Approve", "اعتماد"}});
     LoadBaseStrings();
     TEndDayBase::LoadFormStrings();
 }

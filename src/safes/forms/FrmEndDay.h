@@ -139,6 +139,9 @@ protected:
     void StepDone(int StepNo, int StepCount);
     void LoadPicture();
     void ShowSummary();
+    // Whose day is approved, as "<label> : <name>": the man, or the branch where no man is
+    // chosen (purchases of a branch without purchase men).
+    QString ManLine() const;
     // Says what an approval approved: the last step's summary.
     void SayApproved();
     void SumFooter(int Rep);

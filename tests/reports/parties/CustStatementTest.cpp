@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QGlyphRun>
+#include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -26,11 +29,16 @@
 #include "fixture/ReportWinTest.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/dates/Gregorian.h"
+#include "reportengine/DeviceRenderers.h"
+#include "reportengine/FileRenderer.h"
+#include "reportengine/PrintFonts.h"
+#include "reportengine/ReportFields.h"
 #include "reportengine/RegisterReportEngine.h"
 #include "reports/ReportAreas.h"
 #include "reports/parties/FrmRepCustStatement.h"
 #include "reports/sales/SalesRepIndexes.h"
 #include "support/PdfText.h"
+#include "support/XlsxText.h"
 #include "trade/Customer.h"
 
 namespace {
@@ -474,6 +482,146 @@ TEST_F(CustStatementTest, GroupCaptionsOverTheirColumns)
     QApplication::processEvents();
     EXPECT_EQ(a->HeaderGrid->parentWidget(), a->PanRep);
     check(a, a->HeaderGrid, statement, {"Balance", "Transactions", "Description", "Document"});
+}
+
+// The printed statement's page header in both languages: the company's lines, the title and
+// the date each stand in a box as high as their line in the face that prints them (an Arabic
+// line is taller than a Latin one), inside the header's frame and section; the English
+// statement's columns run left to right, the Arabic one's right to left.
+TEST_F(CustStatementTest, TheHeaderTextsFitTheirBoxesAndTheColumnsRunTheLanguagesWay)
+{
+    // The company's name, activity and address in each language.
+    ScopedHook<std::function<QString(bool, int, TLangOption)>> company(
+        report::FCompanyRepFldData, [](bool Branch, int Position, TLangOption Lang) {
+            const bool ar = Lang == loArabic;
+            if (Branch)
+                return QString();
+            switch (Position) {
+            case 1: return ar ? QStringLiteral("شركة النخيل للتجارة") : QStringLiteral("Al Nakheel Trading");
+            case 7: return ar ? QStringLiteral("تجارة المواد الغذائية") : QStringLiteral("Foodstuff trading");
+            case 2: return ar ? QStringLiteral("جدة - شارع الملك فهد") : QStringLiteral("Jeddah - King Fahd Road");
+            default: return QString();
+            }
+        });
+    for (TLangOption lang : {loArabic, loLatin}) {
+        SCOPED_TRACE(int(lang));
+        UseLanguage(lang);
+        auto *f = Open<TSale_FrmRepCustStatment>();
+        Choose(f, "C101");
+        SetPeriod(f, dayOf(4, 1), dayOf(7, 29));
+        f->BtnDisplayReport->click();
+        const QString text = testpdf::PrintedText([&](const auto &pdf) { f->PrintReport(pdf); });
+        ASSERT_FALSE(text.isEmpty());
+        if (const QByteArray look = qgetenv("DUKANOR_LOOK_DIR"); !look.isEmpty()) {
+            auto pdf = report::CreateRender_Pdf(false, nullptr);
+            pdf->SetFileName(QString::fromLocal8Bit(look) + (lang == loArabic ? "/statement-ar.pdf" : "/statement-en.pdf"));
+            f->PrintReport(pdf);
+        }
+        report::TVR_Section *header = f->GetRep()->GetReport()->Page()->GetHeader();
+        ASSERT_NE(header, nullptr);
+        double frameBottom = 0;
+        QStringList seen;
+        for (int i = 0; i < header->GetCount(); ++i)
+            if (header->GetFields(i)->GetFieldType() == report::vrftRect)
+                frameBottom = std::max(frameBottom, header->GetFields(i)->GetTop() + header->GetFields(i)->GetHeight());
+        ASSERT_GT(frameBottom, 0);
+        for (int i = 0; i < header->GetCount(); ++i) {
+            auto *t = dynamic_cast<report::TVR_FCustomText *>(header->GetFields(i).get());
+            if (!t || !QList<int>{1601, 1602, 1607, 10001, 10003}.contains(t->GetFieldCode()))
+                continue;
+            const QString shown = t->GetFormatedText();
+            if (shown.isEmpty())
+                continue;
+            seen << shown;
+            const report::TVR_Font font = t->GetFont();
+            // Its letters drawn at the top of the box, as the header sets them, in the face
+            // that prints: their ink from the box's top down.
+            QFont face = report::PrintFont(font.Name);
+            face.setPixelSize(int(std::lround(font.Size * 100)));
+            face.setBold(font.Style & 1);
+            QTextLayout layout(shown, face);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setNumColumns(int(shown.size()));
+            line.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            QRectF ink;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                ink |= run.boundingRect();
+            const double mm = 25.4 / 72 / 100;
+            // (A text of Latin letters and digits keeps its box as it always was.)
+            const bool arabic = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+            if (arabic) {
+                EXPECT_GE(ink.top() * mm, -0.01) << t->GetFieldCode() << " " << shown.toStdString();
+                EXPECT_LE(ink.bottom() * mm, t->GetHeight() + 0.01) << t->GetFieldCode() << " " << shown.toStdString();
+            }
+            EXPECT_LE(t->GetTop() + t->GetHeight(), frameBottom + 0.01) << t->GetFieldCode();
+            EXPECT_LE(t->GetTop() + t->GetHeight(), header->GetHeight() + 0.01) << t->GetFieldCode();
+        }
+        EXPECT_EQ(seen.size(), 5) << seen.join(QLatin1Char('|')).toStdString();
+        // The first money column (the balance's debit) leads in the language's reading order.
+        const auto *grid = f->Grid1;
+        const int first = grid->Columns()->Items(0)->Position(), last = grid->Columns()->Items(7)->Position();
+        EXPECT_LT(first, last);
+        EXPECT_EQ(grid->layoutDirection(), lang == loArabic ? Qt::RightToLeft : Qt::LeftToRight);
+        f->close();
+    }
+}
+
+// The statement in a workbook: its amounts and dates are numbers a sum in the workbook adds,
+// each shown in the text the statement shows; the codes and the descriptions stay texts.
+TEST_F(CustStatementTest, TheWorkbookHoldsAmountsAndDatesAsNumbers)
+{
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    Choose(f, "C101");
+    SetPeriod(f, dayOf(4, 1), dayOf(7, 29));
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(Rows(f), Months4To7.size());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("statement.xlsx"));
+    auto xlsx = report::CreateRender_ExcelN();
+    xlsx->SetFileName(file);
+    f->PrintReport(xlsx);
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    QHash<QString, testxlsx::TCell> cells;
+    for (const testxlsx::TCell &c : testxlsx::Cells(file))
+        cells.insert(c.Ref, c);
+    ASSERT_FALSE(cells.isEmpty());
+    // The date as a workbook shows a day number in a format of days, months and years.
+    const auto shownDate = [](const QString &Format, int Day) {
+        const QDate d = DayNumberToQDate(Day);
+        QString text = Format;
+        text.replace(QLatin1String("yyyy"), QString::number(d.year()))
+            .replace(QLatin1String("yy"), QString::number(d.year() % 100).rightJustified(2, u'0'))
+            .replace(QLatin1String("mm"), QString::number(d.month()).rightJustified(2, u'0'))
+            .replace(QLatin1String("dd"), QString::number(d.day()).rightJustified(2, u'0'))
+            .remove(QLatin1Char('\\'));
+        return text;
+    };
+    // Row 1 holds the captions; the columns run as printed, left to right.
+    for (int r = 0; r < Months4To7.size(); ++r) {
+        SCOPED_TRACE(r);
+        const QString row = QString::number(r + 2);
+        for (int c = 0; c < 4; ++c) {
+            const testxlsx::TCell cell = cells.value(QLatin1Char(char('A' + c)) + row);
+            EXPECT_EQ(cell.Kind, QStringLiteral("n")) << c;
+            EXPECT_EQ(cell.Value, f->Grid1->CellText(c, r + 1)) << c;
+            EXPECT_EQ(cell.Format, QStringLiteral("0.00")) << c;
+        }
+        const testxlsx::TCell date = cells.value(QStringLiteral("H") + row);
+        EXPECT_EQ(date.Kind, QStringLiteral("n"));
+        bool isDay = false;
+        const int day = date.Value.toInt(&isDay);
+        ASSERT_TRUE(isDay) << date.Value.toStdString();
+        EXPECT_GE(day, dayOf(4, 1));
+        EXPECT_EQ(shownDate(date.Format, day), f->Grid1->CellText(7, r + 1)) << date.Format.toStdString();
+        if (r > 0) {
+            EXPECT_EQ(cells.value(QStringLiteral("F") + row).Kind, QStringLiteral("s")) << "a code stays a text";
+            EXPECT_EQ(cells.value(QStringLiteral("F") + row).Value, f->Grid1->CellText(5, r + 1));
+        }
+    }
+    EXPECT_EQ(cells.value(QStringLiteral("E2")).Value, QStringLiteral("Previous balance"));
+    EXPECT_EQ(cells.value(QStringLiteral("A1")).Kind, QStringLiteral("s"));
 }
 
 // The windows with the server out of reach: a display shows nothing and nothing breaks;

@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
@@ -26,6 +24,7 @@
 #include "reportengine/ReportCore.h"
 #include "reports/ReportAreas.h"
 #include "reports/sales/FrmRepVat.h"
+#include "support/XlsxText.h"
 
 namespace {
 
@@ -307,25 +306,8 @@ TEST_F(VatReportsTest, TheAccountExportedToXlsxHoldsItsRows)
     xlsx->SetFileName(file);
     f->PrintReport(xlsx);
     ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &err);
-    ASSERT_NE(z, nullptr) << "no workbook written";
-    QByteArray xml;
-    for (const char *part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
-        zip_stat_t st;
-        if (zip_stat(z, part, 0, &st) != 0)
-            continue;
-        QByteArray data(qsizetype(st.size), '\0');
-        zip_file_t *e = zip_fopen(z, part, 0);
-        zip_fread(e, data.data(), st.size);
-        zip_fclose(e);
-        xml += data;
-    }
-    zip_close(z);
-    QStringList texts;
-    for (QXmlStreamReader r(xml); !r.atEnd();)
-        if (r.readNext() == QXmlStreamReader::StartElement && (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")))
-            texts << r.readElementText();
+    const QStringList texts = testxlsx::Texts(file);
+    ASSERT_FALSE(texts.isEmpty()) << "no workbook written";
     const QString all = texts.join(QLatin1Char('|'));
     for (const QString &w : {QStringLiteral("Purchase invoice"), QStringLiteral("Sales invoice"),
                              QStringLiteral("Sales return"), QStringLiteral("(60.00)"), QStringLiteral("32.00")})
