@@ -81,12 +81,16 @@ CREATE TABLE IF NOT EXISTS acc_templates (
   PRIMARY KEY (eTmpId)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The lines of a template; a template saved from an entry twice holds its lines twice, so
+-- a line has an id of its own as its key (a Galera cluster replicates a row by its key).
 CREATE TABLE IF NOT EXISTS acc_templates_det (
+  DetId     INT UNSIGNED NOT NULL AUTO_INCREMENT,
   eTmpId    INT UNSIGNED NOT NULL DEFAULT 0,
   AccountId INT UNSIGNED NOT NULL DEFAULT 0,
   Discrip   CHAR(120) DEFAULT NULL,
   ValueL    DECIMAL(19,4) NOT NULL DEFAULT 0,
   OrderIdx  INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (DetId),
   KEY IX_acc_templates_det_tmp (eTmpId, OrderIdx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -24,18 +24,20 @@ CREATE TABLE IF NOT EXISTS acc_statement (
     ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- The accounts of an item of type 1 and the items summed by an item of type 2 (both
--- written by position: item id first). They go with their item.
+-- The accounts of an item of type 1 and the items summed by an item of type 2. They go with
+-- their item. An item names an account, or sums an item, once: that pair is the row's key
+-- (every table has one: a Galera cluster replicates a row's change by its key).
 CREATE TABLE IF NOT EXISTS acc_statement_items (
   ItemId    INT UNSIGNED NOT NULL,
   AccountId INT UNSIGNED NOT NULL,
-  KEY IX_acc_statement_items (ItemId, AccountId),
+  PRIMARY KEY (ItemId, AccountId),
   CONSTRAINT FK_acc_statement_items_item FOREIGN KEY (ItemId) REFERENCES acc_statement (ItemId) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS acc_statement_sub (
   ItemId    INT UNSIGNED NOT NULL,
   SubItemId INT UNSIGNED NOT NULL,
+  PRIMARY KEY (ItemId, SubItemId),
   KEY IX_acc_statement_sub (ItemId),
   KEY IX_acc_statement_sub_sub (SubItemId),
   CONSTRAINT FK_acc_statement_sub_item FOREIGN KEY (ItemId) REFERENCES acc_statement (ItemId) ON DELETE CASCADE,

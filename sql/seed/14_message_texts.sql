@@ -171,6 +171,13 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DocNotSavedServer', 0, 'لم يُحفظ المستند: رفضه خادم قاعدة البيانات. ما زال في النافذة كما أدخلته؛ احفظه مرة أخرى بعد معالجة السبب المذكور أدناه.',
  'The document was not saved: the database server refused it. It is still in the window as you entered it; save it again once the reason below is mended.');
 
+-- Work the server refused over a clash with another workstation's (a deadlock, a write
+-- another server of a cluster took first), once the program's own retries did not settle it:
+-- said above the server's words.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DbConcurrentChange', 0, 'غيّرت محطة عمل أخرى البيانات نفسها في اللحظة نفسها؛ لم يُحفظ شيء. احفظ مرة أخرى.',
+ 'Another workstation changed the same data at the same moment; nothing was saved. Save again.');
+
 -- The refusal of a price below the customer's minimum of earlier versions named only the
 -- company-wide option; it now names the customer's field first. A text a company changed
 -- itself is left alone.

@@ -16,6 +16,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/dates/Gregorian.h"
 #include "foundation/db/AbstractRecordSet.h"
+#include "foundation/db/TransactionGuard.h"
 
 std::function<qint64(TAccountsModule *Module, const QVariantList &Values)> TAccountsModule::FFindAccDoc;
 
@@ -456,6 +457,77 @@ bool UpgradeAccTables(TDbObject *Db)
     return texts.isEmpty() || Db->ExecuteScript(texts) >= 0;
 }
 
+namespace {
+
+// Leaves one row of each pair stored more than once (an item naming an account twice was
+// counted twice): the editor never writes a repeat, an older version's import may have.
+bool DropRepeatedPairs(TDbObject *Db, const QString &Table, const QString &First, const QString &Second)
+{
+    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+        QStringLiteral("SELECT %2, %3, COUNT(*) - 1 FROM %1 GROUP BY %2, %3 HAVING COUNT(*) > 1").arg(Table, First, Second));
+    if (!rs)
+        return false;
+    QStringList deletes;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        deletes << QStringLiteral("DELETE FROM %1 WHERE %2=%3 AND %4=%5 LIMIT %6")
+                       .arg(Table, First, QString::number(rs->GetFieldValue(0).toLongLong()), Second,
+                            QString::number(rs->GetFieldValue(1).toLongLong()),
+                            QString::number(rs->GetFieldValue(2).toLongLong()));
+    rs.reset();
+    if (deletes.isEmpty())
+        return true;
+    TTransactionGuard trans(Db->DbEngine());
+    for (const QString &d : deletes)
+        if (Db->ExecuteSimpleQuery(d) < 0)
+            return false;
+    return trans.Commit();
+}
+
+} // namespace
+
+// Every table has a primary key: a Galera cluster replicates a row's change by its key and
+// refuses a DELETE on a table without one (a statement's save deletes and writes its items).
+// Companies of earlier versions lack it on three tables. Each ALTER is whole or nothing, and
+// a table that has its key is left alone, so the step can run again.
+bool UpgradeTableKeys(TDbObject *Db)
+{
+    static const struct
+    {
+        const char *Table;
+        // The pair that keys the table, where a repeat is never meant; else none, and an id.
+        const char *First, *Second;
+        const char *Alter;
+    } keys[] = {
+        {"acc_statement_items", "ItemId", "AccountId",
+         "ALTER TABLE acc_statement_items ADD PRIMARY KEY (ItemId, AccountId), DROP INDEX IF EXISTS "
+         "IX_acc_statement_items"},
+        {"acc_statement_sub", "ItemId", "SubItemId", "ALTER TABLE acc_statement_sub ADD PRIMARY KEY (ItemId, SubItemId)"},
+        // A template may hold the same line twice (saved from an entry twice): an id of its own.
+        {"acc_templates_det", nullptr, nullptr,
+         "ALTER TABLE acc_templates_det ADD COLUMN IF NOT EXISTS DetId INT UNSIGNED NOT NULL AUTO_INCREMENT FIRST, ADD "
+         "PRIMARY KEY (DetId)"},
+    };
+    for (const auto &k : keys) {
+        const QString table = QLatin1String(k.Table);
+        std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
+                           "TABLE_NAME='%1'), (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
+                           "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='%1' AND INDEX_NAME='PRIMARY')")
+                .arg(table));
+        if (!rs || !rs->MoveTo(0))
+            return false;
+        const bool exists = rs->GetFieldValue(0).toInt() > 0, keyed = rs->GetFieldValue(1).toInt() > 0;
+        rs.reset();
+        if (!exists || keyed)
+            continue;
+        if (k.First && !DropRepeatedPairs(Db, table, QLatin1String(k.First), QLatin1String(k.Second)))
+            return false;
+        if (Db->ExecuteSimpleQuery(QLatin1String(k.Alter)) < 0)
+            return false;
+    }
+    return true;
+}
+
 void RegisterAccEntries()
 {
     RegisterMyModule(TModuleClassInfo{QStringLiteral("TAccountsModule"), 1, [](int DocTypeId) -> std::unique_ptr<TModule> {
@@ -465,5 +537,9 @@ void RegisterAccEntries()
     UpgradeSteps::Register(QStringLiteral("TAccountsModule.UpgradeAccTables"), [] {
         TDbObject db;
         return UpgradeAccTables(&db);
+    });
+    UpgradeSteps::Register(QStringLiteral("TAccountsModule.UpgradeTableKeys"), [] {
+        TDbObject db;
+        return UpgradeTableKeys(&db);
     });
 }

@@ -114,6 +114,9 @@ void InstallEntryMaker();
 // Start-up schema step of the ledger tables: true when they had to be made and the script
 // ran without error.
 bool UpgradeAccTables(TDbObject *Db);
+// The start-up step "TAccountsModule.UpgradeTableKeys": a primary key on the tables of the
+// statements' items and the templates' lines where a company lacks it.
+bool UpgradeTableKeys(TDbObject *Db);
 // Runs the alter statement unless the field of the table already has the type (or the
 // database has no such table); false when the table could not be read or the statement
 // failed.

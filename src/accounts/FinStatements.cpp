@@ -169,14 +169,14 @@ bool TFinStatements::SaveStatementDetails(quint32 StatementId, TFinanStatementIt
             for (quint32 v : *it.AccList) {
                 QString sql;
                 if (it.ItemType == 1) {
-                    sql = QStringLiteral("INSERT INTO acc_statement_items VALUES(%1, %2);").arg(QString::number(id), QString::number(v));
+                    sql = QStringLiteral("INSERT INTO acc_statement_items (ItemId, AccountId) VALUES(%1, %2);").arg(QString::number(id), QString::number(v));
                 } else {
                     // A summed item is kept by its list index; it was saved before this one.
                     if (v >= i || !List[v] || List[v]->ItemId == 0) {
                         ok = false;
                         break;
                     }
-                    sql = QStringLiteral("INSERT INTO acc_statement_sub VALUES(%1, %2);")
+                    sql = QStringLiteral("INSERT INTO acc_statement_sub (ItemId, SubItemId) VALUES(%1, %2);")
                               .arg(QString::number(id), QString::number(List[v]->ItemId));
                 }
                 if (ExecuteSimpleQuery(sql) < 0) {

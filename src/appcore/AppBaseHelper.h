@@ -259,6 +259,10 @@ public:
     // A database error as a sentence of the working language, then the server's own text
     // (and number) as the detail line.
     QString ServerErrorText(int ErrNo, const QString &ErrMsg) const;
+    // Work the server refused over a clash with another workstation's (a deadlock, a write
+    // another node of a cluster certified first): what happened and what to do, then the
+    // server's error as ServerErrorText gives it.
+    QString ConflictErrorText(int ErrNo, const QString &ErrMsg) const;
     // The question asked while the server cannot be reached again: the sentence, the
     // server's text, "try again?", in the working language.
     QString ServerLostQuestion(const QString &Detail) const;

@@ -165,6 +165,9 @@ void TAppBaseHelper::DbMsg(int ErrorNo, const QString &ErrorMsg)
         text = FGlobalTexts.Values(QStringLiteral("DbDuplicateKey"));
     else if (ErrorNo == 1217 || ErrorNo == 1451)
         text = FGlobalTexts.Values(QStringLiteral("DbForginUsed"));
+    else if (ErrorNo == 1213
+             || (ErrorNo == 1205 && DbEngine && DbEngine->FailureNo() == 1205 && DbEngine->FailedOnConflict()))
+        text = ConflictErrorText(ErrorNo, ErrorMsg);
     if (text.isEmpty())
         text = ServerErrorText(ErrorNo, ErrorMsg);
     if (!FDbErrorHeading.isEmpty() && !IsConnectionError(ErrorNo))
@@ -198,6 +201,17 @@ QString TAppBaseHelper::ServerErrorText(int ErrNo, const QString &ErrMsg) const
                                             : QStringLiteral("The database server reported an error:");
     return head + QStringLiteral("\\n") + (ErrNo > 0 ? QString::number(ErrNo) + QStringLiteral(" - ") : QString())
            + detail;
+}
+
+QString TAppBaseHelper::ConflictErrorText(int ErrNo, const QString &ErrMsg) const
+{
+    QString words = FGlobalTexts.Values(QStringLiteral("DbConcurrentChange"));
+    if (words.isEmpty())
+        words = Lang() == loArabic ? QStringLiteral("غيّرت محطة عمل أخرى البيانات نفسها في اللحظة نفسها؛ لم يُحفظ شيء. "
+                                                    "احفظ مرة أخرى.")
+                                   : QStringLiteral("Another workstation changed the same data at the same moment; "
+                                                    "nothing was saved. Save again.");
+    return words + QStringLiteral("\\n") + ServerErrorText(ErrNo, ErrMsg);
 }
 
 QString TAppBaseHelper::ServerLostQuestion(const QString &Detail) const

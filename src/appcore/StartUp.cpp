@@ -229,6 +229,8 @@ QStringList upgradeStepsInOrder(bool Every)
     }
     // The financial statements' item tables and the ledger lines' account index.
     run("TAccountsModule.UpgradeStatementTables");
+    // A primary key on the statement and template line tables of older companies.
+    run("TAccountsModule.UpgradeTableKeys");
     run("TZatcaInvoice.UpgradeDb");
     if (Every || FAppUseProjects)
         run("UpgradeCCProjects");

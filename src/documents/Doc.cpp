@@ -9,6 +9,14 @@
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/TransactionGuard.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace DocSaveHooks {
+int FRetries = 3;
+std::function<void(int Attempt)> FRetryPause;
+} // namespace DocSaveHooks
+
 // ---- TConstArrayObject -----------------------------------------------------------------
 
 QString TConstArrayObject::AsString(int i) const
@@ -389,6 +397,38 @@ bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
 bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
 {
     TAbstractDbEngine *engine = GetDbEngine();
+    // Only a save that owns its transaction is tried again: one that joined an outer
+    // transaction failed that one too, and its owner decides.
+    const bool own = engine && !engine->InTransaction() && WithLastCheck;
+    for (int attempt = 1;; ++attempt) {
+        const bool mayRetry = own && attempt <= DocSaveHooks::FRetries;
+        bool conflict = false;
+        bool result = false;
+        // What a refused attempt had to say is dropped when another follows; the last
+        // attempt's messages go out as they always did.
+        if (mayRetry)
+            engine->HoldAfterTransaction(true);
+        try {
+            result = RunOnceInTransaction(Step, WithLastCheck, mayRetry ? &conflict : nullptr);
+        } catch (...) {
+            if (mayRetry)
+                engine->ReleaseAfterTransaction(true);
+            throw;
+        }
+        if (mayRetry)
+            engine->ReleaseAfterTransaction(!conflict);
+        if (!conflict)
+            return result;
+        if (DocSaveHooks::FRetryPause)
+            DocSaveHooks::FRetryPause(attempt);
+        else
+            QThread::msleep(unsigned(QRandomGenerator::global()->bounded(10, 60) * attempt));
+    }
+}
+
+bool TDoc::RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *Conflict)
+{
+    TAbstractDbEngine *engine = GetDbEngine();
     const bool outermost = engine && !engine->InTransaction();
     StateSave();
     bool result = false;
@@ -455,6 +495,11 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
         OnCompNotify(this, DocErrCommitUnknown, {});
     } else {
         StateRestore();
+        // The server rolled the whole of it back (the document is as before the save, its
+        // number and ids given back): safe to try again. Never after a COMMIT whose answer
+        // was lost: that failure is the lost connection, and the mark has spoken.
+        if (Conflict && outermost && engine->TransDepth() == 0 && engine->FailedOnConflict())
+            *Conflict = true;
     }
     return result;
 }
@@ -587,7 +632,13 @@ void TDoc::TellTransactionFailure(const QString &Caller, int ErrNo, const QStrin
 {
     if (ErrNo == 0)
         return;
-    LogErrorText(ClassName() + Caller, ErrNo, AppBaseHelper ? AppBaseHelper->ServerErrorText(ErrNo, ErrMsg) : ErrMsg);
+    // A clash with another workstation's work is said in the cashier's words first.
+    const TAbstractDbEngine *engine = GetDbEngine();
+    const bool conflict = engine && engine->FailureNo() == ErrNo && engine->FailedOnConflict();
+    LogErrorText(ClassName() + Caller, ErrNo,
+                 !AppBaseHelper ? ErrMsg
+                 : conflict     ? AppBaseHelper->ConflictErrorText(ErrNo, ErrMsg)
+                                : AppBaseHelper->ServerErrorText(ErrNo, ErrMsg));
 }
 
 void TDoc::NotifyError(bool IsDbError)

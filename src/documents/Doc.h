@@ -226,8 +226,14 @@ protected:
 private:
     // Expires when the document goes: documents loaded from it see it gone.
     std::shared_ptr<void> FAlive = std::make_shared<char>(0);
-    // Runs the save or delete step inside one transaction with the snapshot around it.
+    // Runs the save or delete step inside one transaction with the snapshot around it. A
+    // save that owns its transaction and that the server refused over a clash with another
+    // workstation's work (FailedOnConflict) is tried again, a few times after a short
+    // pause, from the state it had before (see DocSaveHooks).
     bool RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck);
+    // One attempt; Conflict (when given) tells whether it failed over such a clash, with
+    // nothing saved and the objects back as they were before it.
+    bool RunOnceInTransaction(bool (TDoc::*Step)(), bool WithLastCheck, bool *Conflict);
     // A save or delete whose COMMIT lost its answer and whose outcome is not known yet:
     // asks again. True when it is known now (the objects then show it: saved, or back to
     // what they were); false, said to the user, while it is still unknown.
@@ -250,3 +256,12 @@ private:
     // gave it, under a heading in the user's language.
     void TellTransactionFailure(const QString &Caller, int ErrNo, const QString &ErrMsg);
 };
+
+namespace DocSaveHooks {
+// How many times a save refused over a clash with another workstation (a deadlock, a
+// write another node of a cluster certified first) is tried again before its error is told.
+extern int FRetries;
+// The pause before try number Attempt + 1 (none: a short random wait that grows with
+// Attempt, so two workstations that clashed do not meet again at once).
+extern std::function<void(int Attempt)> FRetryPause;
+} // namespace DocSaveHooks

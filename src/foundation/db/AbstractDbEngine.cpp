@@ -201,11 +201,32 @@ void TAbstractDbEngine::RunAfterTransaction()
 {
     std::vector<std::function<void()>> work;
     work.swap(FAfterTransaction);
+    if (FHoldAfterTransaction) {
+        for (std::function<void()> &w : work)
+            FHeldAfterTransaction.push_back(std::move(w));
+        return;
+    }
     for (std::function<void()> &w : work) {
         try {
             w();
         } catch (...) {
             // A message that fails to show leaves the others to go out.
+        }
+    }
+}
+
+void TAbstractDbEngine::ReleaseAfterTransaction(bool Run)
+{
+    FHoldAfterTransaction = false;
+    std::vector<std::function<void()>> work;
+    work.swap(FHeldAfterTransaction);
+    if (!Run)
+        return;
+    for (std::function<void()> &w : work) {
+        try {
+            w();
+        } catch (...) {
+            // As RunAfterTransaction: one message that fails leaves the others to go out.
         }
     }
 }
@@ -947,6 +968,12 @@ void TAbstractDbEngine::FireQueryResolving()
 void TAbstractDbEngine::NotifyError(const QString &Sql)
 {
     ++FFailuresReported;
+    if (FRefusalRepeatsFailure) {
+        // Refused because the server ended the transaction earlier: that error was told
+        // when it came and stays what ErrorNo/ErrorMsg say; one message is enough.
+        ErrorNo();
+        return;
+    }
     bool Cancel = true;
     // Reading the error also keeps it as LastErrorNo/LastErrorMsg.
     QString msg = ErrorMsg();

@@ -216,6 +216,22 @@ public:
     // was not saved, also when nobody handles the engine's errors.
     int FailureNo() const { return FFailureNo; }
     const QString &FailureMsg() const { return FFailureMsg; }
+    // The transaction failed because the server rolled the whole of it back over a clash
+    // with another session's work: a deadlock (on a Galera cluster also a write another
+    // node certified first), or a lock wait where the server ends the transaction for it.
+    // Nothing of it is saved and its outcome is known, so the same work may be tried again
+    // in a new transaction. (Not for a COMMIT whose answer was lost: its failure is the
+    // lost connection, and its commit mark tells what happened.)
+    bool FailedOnConflict() const
+    {
+        return FFailureNo == 1213 || (FFailureNo == 1205 && FTimeoutEndsTransaction);
+    }
+    // While held, the work gathered for after the outermost transaction (the messages its
+    // statements left) waits when the transaction ends, until ReleaseAfterTransaction runs
+    // it (Run) or drops it: a save about to be tried again drops what its failed attempt
+    // had to say.
+    void HoldAfterTransaction(bool Value) { FHoldAfterTransaction = Value; }
+    void ReleaseAfterTransaction(bool Run);
     // Looks for the mark of an earlier transaction: committed when the row is there, rolled
     // back when not; unknown when the server cannot be asked (the base has no server).
     virtual TCommitOutcome CheckCommitMark(const QString &Table, const QString &Token);
@@ -430,6 +446,14 @@ protected:
     bool FTransFailed = false;
     int FFailureNo = 0;
     QString FFailureMsg;
+    // The server rolls a transaction back whole when a lock wait times out (its
+    // innodb_rollback_on_timeout), rather than the statement alone.
+    bool FTimeoutEndsTransaction = false;
+    // The failure of the statement just refused is the open transaction's own, told when
+    // it happened: it is not told again.
+    bool FRefusalRepeatsFailure = false;
+    bool FHoldAfterTransaction = false;
+    std::vector<std::function<void()>> FHeldAfterTransaction;
     // Keeps why the transaction failed, unless a reason is kept already.
     void NoteFailure(int ErrNo, const QString &ErrMsg);
 

@@ -317,6 +317,7 @@ bool TEngineMySql::DoConnect(QString &Errors)
     }
     FConnected = true;
     FConnLost = false;
+    FTimeoutRollsBack = -1;
     return true;
 }
 
@@ -379,6 +380,30 @@ void TEngineMySql::setOwnError(int No, const QString &Msg)
 {
     FOwnErrNo = No;
     FOwnErrMsg = Msg;
+    FRefusalRepeatsFailure = false;
+}
+
+bool TEngineMySql::timeoutEndsTransaction()
+{
+    if (FTimeoutRollsBack < 0) {
+        // Asked once a connection, the first time a lock wait times out; the error that
+        // came is kept as the connection's own.
+        const Api &a = api();
+        const int no = int(a.errno_(MySQL));
+        const QString msg = QString::fromUtf8(a.error(MySQL));
+        static const char ask[] = "SELECT @@innodb_rollback_on_timeout";
+        FTimeoutRollsBack = 0;
+        if (a.real_query(MySQL, ask, sizeof(ask) - 1) == 0) {
+            if (MYSQL_RES *res = a.store_result(MySQL)) {
+                MYSQL_ROW row = a.fetch_row(res);
+                FTimeoutRollsBack = row && row[0] && QByteArray(row[0]).toInt() == 1 ? 1 : 0;
+                a.free_result(res);
+            }
+        }
+        setOwnError(no, msg);
+    }
+    FTimeoutEndsTransaction = FTimeoutRollsBack == 1;
+    return FTimeoutEndsTransaction;
 }
 
 bool TEngineMySql::reconnectQuietly(int LostNo)
@@ -406,8 +431,10 @@ void TEngineMySql::noteFailure()
     if (IsConnectionLost(no)) {
         FConnLost = true;
         TransactionLost();
-    } else if (no == 1213) {
-        // A deadlock: the server rolled the whole transaction back.
+    } else if (no == 1213 || (no == 1205 && timeoutEndsTransaction())) {
+        // A deadlock (or a lock wait, where the server is set to end the transaction for
+        // it): the server rolled the whole transaction back. Any statement sent after it
+        // would be saved on its own.
         TransactionLost();
     }
 }
@@ -421,9 +448,17 @@ bool TEngineMySql::sendBytes(const QByteArray &b, bool TransControl)
 {
     setOwnError(0, QString());
     if (!TransControl && TransFailed()) {
-        setOwnError(ErrTransactionFailed,
-                    QStringLiteral("The transaction failed before this statement (the connection was lost or the "
-                                   "transaction rolled back); nothing of it is saved"));
+        const int cause = FailureNo();
+        if (cause != 0 && cause != ErrTransactionFailed && !IsConnectionLost(cause)) {
+            // The server ended the transaction (a deadlock, a write another node of a
+            // cluster certified first): its error is why nothing is saved, not this refusal.
+            setOwnError(cause, FailureMsg());
+            FRefusalRepeatsFailure = true;
+        } else {
+            setOwnError(ErrTransactionFailed,
+                        QStringLiteral("The transaction failed before this statement (the connection was lost or the "
+                                       "transaction rolled back); nothing of it is saved"));
+        }
         return false;
     }
     if (!TransControl && AfterCommitAhead()) {
@@ -505,23 +540,68 @@ TCommitOutcome TEngineMySql::CheckCommitMark(const QString &Table, const QString
         if (InTransaction() || !reconnectQuietly(2013))
             return coUnknown;
     }
+    // A node of a Galera cluster answers a read from what it has applied so far: a COMMIT
+    // certified just before its node died may not be applied on this one yet, and a plain
+    // read would take it for rolled back (and the document would be saved a second time).
+    // There the lookup waits until the node has applied every write certified before it;
+    // the session's own setting is put back after. One server answers as it always did.
+    QString syncWait;
+    if (!clusterSyncWait(syncWait))
+        return coUnknown;
+    const bool causal = !syncWait.isEmpty();
+    if (causal
+        && !sendQuery(QStringLiteral("SET SESSION wsrep_sync_wait = %1").arg(QString::number(syncWait.toInt() | 1))))
+        return coUnknown;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Token='%2' FOR UPDATE")
                             .arg(SqlIdentText(Table), EscapeString(Token));
-    if (!sendQuery(sql))
-        return coUnknown;
-    const Api &a = api();
-    auto *res = static_cast<MYSQL_RES *>(storeLastResult());
     TCommitOutcome outcome = coUnknown;
-    if (res && a.errno_(MySQL) == 0 && a.num_rows(res) > 0) {
-        MYSQL_ROW row = a.fetch_row(res);
-        if (row && row[0])
-            outcome = QByteArray(row[0]).toLongLong() > 0 ? coCommitted : coRolledBack;
+    if (sendQuery(sql)) {
+        const Api &a = api();
+        auto *res = static_cast<MYSQL_RES *>(storeLastResult());
+        if (res && a.errno_(MySQL) == 0 && a.num_rows(res) > 0) {
+            MYSQL_ROW row = a.fetch_row(res);
+            if (row && row[0])
+                outcome = QByteArray(row[0]).toLongLong() > 0 ? coCommitted : coRolledBack;
+        }
+        if (res)
+            a.free_result(res);
     }
-    if (res)
-        a.free_result(res);
     if (outcome == coUnknown)
         noteFailure();
+    // (A setting that could not be put back only makes this session's reads wait too.)
+    if (causal && MySQL && !FConnLost) {
+        const QByteArray back = QByteArrayLiteral("SET SESSION wsrep_sync_wait = ") + syncWait.toLatin1();
+        api().real_query(MySQL, back.constData(), (unsigned long)back.size());
+    }
     return outcome;
+}
+
+bool TEngineMySql::clusterSyncWait(QString &SyncWait)
+{
+    SyncWait.clear();
+    if (!sendQuery(QStringLiteral("SHOW SESSION VARIABLES WHERE Variable_name IN ('wsrep_on', 'wsrep_sync_wait')")))
+        return false;
+    const Api &a = api();
+    auto *res = static_cast<MYSQL_RES *>(storeLastResult());
+    if (!res)
+        return a.errno_(MySQL) == 0;
+    bool on = false;
+    QString wait;
+    while (MYSQL_ROW row = a.fetch_row(res)) {
+        if (!row[0] || !row[1])
+            continue;
+        const QByteArray name(row[0]), value(row[1]);
+        if (name.compare("wsrep_on", Qt::CaseInsensitive) == 0)
+            on = value.compare("ON", Qt::CaseInsensitive) == 0 || value == "1";
+        else if (name.compare("wsrep_sync_wait", Qt::CaseInsensitive) == 0)
+            wait = QString::fromLatin1(value);
+    }
+    a.free_result(res);
+    bool number = false;
+    wait.toInt(&number);
+    if (on && number)
+        SyncWait = wait;
+    return true;
 }
 
 void TEngineMySql::ReportCommitLost(int ErrNo, const QString &Msg)

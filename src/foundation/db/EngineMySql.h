@@ -177,7 +177,14 @@ private:
     // library escapes them; the length written to To (room for twice their size).
     qsizetype escapeBlob(char *To, const QByteArray &Bytes);
     void *storeLastResult();
+    // On a node of a Galera cluster (wsrep_on set for this session): the session's
+    // wsrep_sync_wait in SyncWait; empty on one server. False when it could not be asked.
+    bool clusterSyncWait(QString &SyncWait);
 
+    // Whether a lock wait that timed out ended the whole transaction (read from the server
+    // the first time one does on this connection).
+    bool timeoutEndsTransaction();
+    int FTimeoutRollsBack = -1;
     // The connection was found lost: the server's last status no longer tells anything.
     bool FConnLost = false;
     // An error of the engine itself (refused statement, failed reconnection); 0 for none.
