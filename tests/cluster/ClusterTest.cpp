@@ -24,11 +24,13 @@
 
 #include "appcore/AppBaseEngine.h"
 #include "appcore/StartUp.h"
+#include "documents/Doc.h"
 #include "documents/CacheLists.h"
 #include "documents/PaymentData.h"
 #include "documents/SalesCacheLists.h"
 #include "fixture/NewCompany.h"
 #include "foundation/Money.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 #include "stores/StoreCacheLists.h"
 #include "support/CommitLosingProxy.h"
@@ -216,20 +218,15 @@ TEST_F(ClusterDemoTest, TheStartUpGivesAnOlderCompanyItsKeysOnEveryNode)
     ASSERT_NE(Main(), nullptr);
     const QString keys = Keys(0);
     ASSERT_EQ(TablesWithoutKey(0), QString());
-    // The older shape: no key (a key column added for it goes with it).
+    // The older shape: the statement items indexed by their pair but not keyed, the template
+    // lines without their id.
     {
         auto e = NodeEngine(1, true);
-        for (const char *t : {"acc_statement_items", "acc_statement_sub", "acc_templates_det"}) {
-            const QString table = QLatin1String(t);
-            const QString added =
-                Value(*e, QStringLiteral("SELECT IFNULL(MAX(COLUMN_NAME), '') FROM information_schema.COLUMNS WHERE "
-                                         "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='%1' AND COLUMN_KEY='PRI' AND EXTRA "
-                                         "LIKE '%auto_increment%'")
-                               .arg(table));
-            const QString sql = added.isEmpty() ? QStringLiteral("ALTER TABLE %1 DROP PRIMARY KEY").arg(table)
-                                                : QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, added);
-            ASSERT_GE(e->ExecuteSimpleQuery(sql), 0) << sql.toStdString() << ": " << e->LastErrorMsg().toStdString();
-        }
+        for (const char *sql : {"ALTER TABLE acc_statement_items DROP PRIMARY KEY, ADD KEY IX_acc_statement_items "
+                                "(ItemId, AccountId)",
+                                "ALTER TABLE acc_statement_sub DROP PRIMARY KEY",
+                                "ALTER TABLE acc_templates_det DROP COLUMN DetId"})
+            ASSERT_GE(e->ExecuteSimpleQuery(QLatin1String(sql)), 0) << sql << ": " << e->LastErrorMsg().toStdString();
     }
     EXPECT_EQ(TablesWithoutKey(2), QStringLiteral("acc_statement_items acc_statement_sub acc_templates_det"));
     // The next build's start-up.
@@ -315,11 +312,13 @@ TEST_F(ClusterDemoTest, ALostCommitSettledOnANodeBehindGivesOneDocument)
 
 // Eight tills, spread over the three nodes, sell the same item at once: where they meet (the
 // type's counter, the item's stock) the cluster refuses all but one, and each refused save
-// is tried again. Every sale is saved, the numbers run without a gap and the stock falls by
+// is tried again. With as many tries as there are tills (one that lost to every other still
+// has one left) every sale is saved, the numbers run without a gap and the stock falls by
 // exactly what was sold, on every node.
 TEST_F(ClusterDemoTest, TillsSpreadOverTheNodesSaveEverySale)
 {
     constexpr int Tillers = 8, Each = 4;
+    const ScopedHook<int> tries(DocSaveHooks::FRetries, Tillers);
     StartProgram();
     ASSERT_NE(Main(), nullptr);
     Buy(Tillers * Each);
@@ -340,6 +339,19 @@ TEST_F(ClusterDemoTest, TillsSpreadOverTheNodesSaveEverySale)
             ASSERT_NE(tills[size_t(t)].back(), nullptr);
         }
     }
+    // The attempts the cluster refuses: its certification failures and the local
+    // transactions its writes aborted, on every node.
+    const auto clashes = [this] {
+        int n = 0;
+        for (int node = 0; node < 3; ++node) {
+            auto e = NodeEngine(node);
+            n += Value(*e, QStringLiteral("SELECT SUM(VARIABLE_VALUE) FROM information_schema.GLOBAL_STATUS WHERE "
+                                          "VARIABLE_NAME IN ('WSREP_LOCAL_CERT_FAILURES', 'WSREP_LOCAL_BF_ABORTS')"))
+                     .toInt();
+        }
+        return n;
+    };
+    const int clashesBefore = clashes();
     std::atomic<int> ready{0}, refused{0};
     std::vector<QString> why(Tillers);
     std::vector<std::thread> threads;
@@ -361,6 +373,8 @@ TEST_F(ClusterDemoTest, TillsSpreadOverTheNodesSaveEverySale)
         if (!w.isEmpty())
             reasons << w;
     EXPECT_EQ(refused.load(), 0) << reasons.join(QLatin1Char('\n')).toStdString();
+    // The tills did meet: some attempts were refused and tried again.
+    EXPECT_GT(clashes(), clashesBefore);
     const QString gapless = QStringLiteral("SELECT COUNT(*) = MAX(n) - MIN(n) + 1 AND COUNT(DISTINCT n) = COUNT(*) FROM "
                                            "(SELECT CAST(REGEXP_SUBSTR(DocCode, '[0-9]+$') AS UNSIGNED) AS n FROM "
                                            "docs WHERE DocTypeId=304 AND DocId>%1) AS s")
