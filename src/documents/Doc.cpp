@@ -212,9 +212,7 @@ bool TDoc::DoSave()
             TAbstractDbEngine *engine = GetDbEngine();
             const int no = engine ? engine->ErrorNo() : 0;
             if (no != 0) {
-                const QString words = engine->ErrorMsg();
-                LogErrorText(c->ClassName() + QStringLiteral(".Save()"), no,
-                             AppBaseHelper ? AppBaseHelper->ServerErrorText(no, words) : words);
+                LogErrorText(c->ClassName() + QStringLiteral(".Save()"), no, FailureText(no, engine->ErrorMsg()));
             } else {
                 LogError2(c->ClassName() + QStringLiteral(".Save()"), 2);
             }
@@ -632,13 +630,18 @@ void TDoc::TellTransactionFailure(const QString &Caller, int ErrNo, const QStrin
 {
     if (ErrNo == 0)
         return;
+    LogErrorText(ClassName() + Caller, ErrNo, FailureText(ErrNo, ErrMsg));
+}
+
+QString TDoc::FailureText(int ErrNo, const QString &ErrMsg)
+{
+    if (!AppBaseHelper)
+        return ErrMsg;
     // A clash with another workstation's work is said in the cashier's words first.
     const TAbstractDbEngine *engine = GetDbEngine();
-    const bool conflict = engine && engine->FailureNo() == ErrNo && engine->FailedOnConflict();
-    LogErrorText(ClassName() + Caller, ErrNo,
-                 !AppBaseHelper ? ErrMsg
-                 : conflict     ? AppBaseHelper->ConflictErrorText(ErrNo, ErrMsg)
-                                : AppBaseHelper->ServerErrorText(ErrNo, ErrMsg));
+    if (engine && engine->FailureNo() == ErrNo && engine->FailedOnConflict())
+        return AppBaseHelper->ConflictErrorText(ErrNo, ErrMsg);
+    return AppBaseHelper->ServerErrorText(ErrNo, ErrMsg);
 }
 
 void TDoc::NotifyError(bool IsDbError)

@@ -255,6 +255,9 @@ private:
     // Records why the transaction's work was not saved, as the server (or the engine)
     // gave it, under a heading in the user's language.
     void TellTransactionFailure(const QString &Caller, int ErrNo, const QString &ErrMsg);
+    // A server's error as the document keeps it: under a heading in the user's language (a
+    // clash with another workstation under the words that say so).
+    QString FailureText(int ErrNo, const QString &ErrMsg);
 };
 
 namespace DocSaveHooks {

@@ -68,7 +68,7 @@ const QStringList AllSteps = {
     QStringLiteral("TSalePurchModule.UpgradeCustomresRgn"), QStringLiteral("TSalePurchModule.UpgradeVat"),
     QStringLiteral("TSalePurchModule.UpgradeAddressKSA"), QStringLiteral("TSafesModule.UpgradeVatSafeDoc"),
     QStringLiteral("TDocType.CheckCustomFlds"), QStringLiteral("TAccountsModule.UpgradeStatementTables"),
-    QStringLiteral("TZatcaInvoice.UpgradeDb"),
+    QStringLiteral("TAccountsModule.UpgradeTableKeys"), QStringLiteral("TZatcaInvoice.UpgradeDb"),
     QStringLiteral("UpgradeCCProjects"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
     QStringLiteral("TInventoryModule.UpgradeInventoryTable"), QStringLiteral("TStoreItemDrug.AddDrugType"),
     QStringLiteral("TStoreItemDrug.AddRsdDrugs"), QStringLiteral("TStoreItemDrug.FixDocDrugQR"),
@@ -211,6 +211,7 @@ TEST_F(StartUpTest, UpgradeStepsRunInTheirFixedOrderUnderTheirConditions)
                            QStringLiteral("TAdmin_FrmReps.UpgradeFieldIds"), QStringLiteral("TAdmin_FrmMessages.UpgradeMessageTexts"),
                            QStringLiteral("TSalePurchModule.UpgradeUniqueCodes"),
                            QStringLiteral("TAccountsModule.UpgradeStatementTables"),
+                           QStringLiteral("TAccountsModule.UpgradeTableKeys"),
                            QStringLiteral("TZatcaInvoice.UpgradeDb"), QStringLiteral("TCustomStoreItem.UpgradeProfitPcent"),
                            QStringLiteral("TInventoryModule.UpgradeInventoryTable"),
                            QStringLiteral("TCompanyBranchImges.UpgradeData")}));

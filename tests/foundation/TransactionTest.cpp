@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "foundation/DbObject.h"
 #include "foundation/db/EngineMySql.h"
@@ -138,6 +139,51 @@ TEST_F(Transactions, ConnectionKilledInTheMiddleLeavesNothingAndTheCallerSeesIt)
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(stored(2), 3);
     EXPECT_EQ(db->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc")).toString(), QStringLiteral("1"));
+}
+
+// A deadlock ends the whole transaction on the server: the statement that met it fails
+// with the server's 1213, and every later statement of the same write is refused with that
+// same error (not the engine's own refusal), told once. Nothing of it is saved, and the
+// failure is one a save may try again.
+TEST_F(Transactions, ADeadlockIsWhatTheRestOfTheWriteSays)
+{
+    ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO doc VALUES (1, 0), (2, 0)")), 2);
+    auto other = testdb::serverEngine();
+    other->Connect();
+    ASSERT_TRUE(other->OpenDatabase(dbName));
+    TTransactionGuard theirs(other.get());
+    // The other write has done more by then: the server keeps it and ends this one.
+    ASSERT_EQ(other->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                       "SELECT i + 1 FROM n WHERE i < 50) SELECT 100, i, 1 FROM n")),
+              50);
+    ASSERT_EQ(other->ExecuteSimpleQuery(QStringLiteral("UPDATE doc SET Total=Total+1 WHERE DocNo=2")), 1);
+    bool committed = true;
+    int theirAnswer = 0;
+    {
+        TTransactionGuard trans(db.get());
+        ASSERT_EQ(db->ExecuteSimpleQuery(QStringLiteral("UPDATE doc SET Total=Total+1 WHERE DocNo=1")), 1);
+        std::thread asking([&] {
+            theirAnswer = other->ExecuteSimpleQuery(QStringLiteral("UPDATE doc SET Total=Total+1 WHERE DocNo=1"));
+        });
+        const int met = db->ExecuteSimpleQuery(QStringLiteral("UPDATE doc SET Total=Total+1 WHERE DocNo=2"));
+        asking.join();
+        ASSERT_EQ(met, -1);
+        EXPECT_EQ(theirAnswer, 1);
+        EXPECT_EQ(errors, QList<int>{1213});
+        EXPECT_TRUE(db->TransFailed());
+        EXPECT_EQ(db->ExecuteSimpleQuery(QStringLiteral("INSERT INTO line VALUES (1, 1, 1)")), -1);
+        EXPECT_EQ(db->ErrorNo(), 1213);
+        EXPECT_TRUE(db->ErrorMsg().startsWith(QLatin1String("Deadlock found"))) << db->ErrorMsg().toStdString();
+        EXPECT_EQ(errors, QList<int>{1213});
+        committed = trans.Commit();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(db->FailureNo(), 1213);
+    EXPECT_TRUE(db->FailedOnConflict());
+    EXPECT_EQ(stored(1), 0);
+    ASSERT_TRUE(theirs.Commit());
+    EXPECT_EQ(db->GetValue(QStringLiteral("SELECT GROUP_CONCAT(Total ORDER BY DocNo) FROM doc")).toString(),
+              QStringLiteral("1,1"));
 }
 
 TEST_F(Transactions, FailedCommitIsAFailedSave)

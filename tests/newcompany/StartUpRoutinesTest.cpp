@@ -13,6 +13,8 @@
 #include <cstdio>
 
 #include "ProgramStart.h"
+#include "accounts/AccCacheLists.h"
+#include "accounts/FinStatements.h"
 #include "appcore/AppBaseEngine.h"
 #include "appcore/StartUp.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -456,4 +458,76 @@ TEST_F(StartUpProtections, AnOlderCompanyGetsThePurchaseWindowsTexts)
     EXPECT_LE(Start("older company, again"), 60);
     EXPECT_EQ(Ran, QStringList());
     EXPECT_EQ(Scalar(texts), made);
+}
+
+// Every table of a company has a primary key (a Galera cluster replicates a row's change by
+// its key and refuses a DELETE on a table without one): the company --create-demo makes, and
+// one of an older version whose statement items and template lines had none, which its
+// start keys, keeping their rows; the start after that changes nothing.
+TEST_F(StartUpProtections, EveryTableHasAPrimaryKey)
+{
+    const QString unkeyed = QStringLiteral(
+        "SELECT IFNULL(GROUP_CONCAT(t.TABLE_NAME ORDER BY t.TABLE_NAME), '') FROM information_schema.TABLES AS t WHERE "
+        "t.TABLE_SCHEMA=DATABASE() AND t.TABLE_TYPE='BASE TABLE' AND NOT EXISTS (SELECT 1 FROM "
+        "information_schema.STATISTICS AS s WHERE s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME AND "
+        "s.INDEX_NAME='PRIMARY')");
+    EXPECT_EQ(Scalar(unkeyed), QString());
+    // A statement saved by its editor's saver: a sum of two accounts and a sum of that item.
+    StartProgram();
+    // (The statement itself as the statements' list window adds a row.)
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO acc_statements (StatementCode, StatementNameA, StatementNameL, IsSystem) "
+                                  "VALUES ('9', 'قائمة', 'Statement', 0)")),
+              1);
+    const quint32 statement = Scalar(QStringLiteral("SELECT MAX(StatementId) FROM acc_statements")).toUInt();
+    ASSERT_GT(statement, 0u);
+    const QStringList accounts =
+        Scalar(QStringLiteral("SELECT GROUP_CONCAT(AccountId ORDER BY AccountId) FROM (SELECT AccountId FROM acc_dalil "
+                              "ORDER BY AccountId LIMIT 2) AS a"))
+            .split(QLatin1Char(','));
+    ASSERT_EQ(accounts.size(), 2);
+    TFinanStatementItems items;
+    for (quint8 type : {1, 2}) {
+        auto it = NewFinanStatementItem(0);
+        it->ItemIdx = quint8(items.size() + 1);
+        it->ItemNames.SetAL(loLatin, QStringLiteral("Item %1").arg(it->ItemIdx));
+        it->ItemNames.SetAL(loArabic, QStringLiteral("بند %1").arg(it->ItemIdx));
+        it->ItemType = type;
+        it->FirstChildItemIdx = type == 2 ? 1 : 0;
+        items.push_back(std::move(it));
+    }
+    *items[0]->AccList = {accounts[0].toUInt(), accounts[1].toUInt()};
+    *items[1]->AccList = {0};
+    ASSERT_TRUE(TFinStatements(AppBaseEngine->DbEngine()).SaveStatementDetails(statement, items));
+    const QString rows = QStringLiteral("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM acc_statement_items), (SELECT "
+                                        "COUNT(*) FROM acc_statement_sub), (SELECT COUNT(*) FROM acc_templates_det))");
+    const QString saved = Scalar(rows);
+    ASSERT_EQ(saved, QStringLiteral("2|1|0"));
+    StopProgram();
+
+    // The three tables as an older version made them, without a key.
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_statement_items DROP PRIMARY KEY, ADD KEY IX_acc_statement_items "
+                                  "(ItemId, AccountId)")),
+              0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_statement_sub DROP PRIMARY KEY")), 0);
+    ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_templates_det DROP COLUMN DetId")), 0);
+    // An account the item named twice (counted twice) keeps one row.
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO acc_statement_items (ItemId, AccountId) SELECT ItemId, AccountId FROM "
+                                  "acc_statement_items LIMIT 1")),
+              1);
+    ASSERT_EQ(Scalar(unkeyed), QStringLiteral("acc_statement_items,acc_statement_sub,acc_templates_det"));
+    ASSERT_GE(Exec(QStringLiteral("DELETE FROM admn_upgrade_marks")), 0);
+    Start("older company without keys");
+    EXPECT_TRUE(Ran.contains(QStringLiteral("TAccountsModule.UpgradeTableKeys")));
+    EXPECT_EQ(Scalar(unkeyed), QString());
+    EXPECT_EQ(Scalar(rows), saved);
+    EXPECT_EQ(Shown, QStringList());
+    EXPECT_LE(Start("older company without keys, again"), 60);
+    EXPECT_EQ(Ran, QStringList());
+    EXPECT_EQ(Scalar(unkeyed), QString());
+    // The upgraded tables take the statement's next save as a new company's do.
+    TFinanStatementItems back;
+    ASSERT_EQ(TFinStatements(AppBaseEngine->DbEngine()).LoadStatementDetails(statement, back), 2);
+    *back[1]->AccList = {0};
+    EXPECT_TRUE(TFinStatements(AppBaseEngine->DbEngine()).SaveStatementDetails(statement, back));
+    EXPECT_EQ(Scalar(rows), saved);
 }

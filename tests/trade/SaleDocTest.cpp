@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 #include "TradeTestDb.h"
@@ -13,6 +14,7 @@
 #include "documents/CacheLists.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/db/TransactionGuard.h"
 #include "stores/StockRebuilder.h"
 #include "trade/Customer.h"
 #include "trade/RegisterTrade.h"
@@ -609,6 +611,8 @@ TEST_F(SaleDocTest, ASaveThatCannotEndKeepsTheServersReason)
     });
     ScopedHook<std::function<bool()>> must;
     ScopedHook<std::function<std::unique_ptr<TZatcaDocIntegration>(TSaleDoc *)>> make;
+    // A deadlock at COMMIT is tried again (ASaveRefusedOverAClashIsTriedAgain): here none is left.
+    ScopedHook<int> noRetry(DocSaveHooks::FRetries, 0);
     // (The cases of a late number come last: their component stays for the sales after.)
     const int docs = Count(QStringLiteral("docs")), lines = Count(QStringLiteral("doc_det"));
     int stored = 0;
@@ -639,7 +643,14 @@ TEST_F(SaleDocTest, ASaveThatCannotEndKeepsTheServersReason)
         EXPECT_EQ(d->ErrorNo(), c.No);
         const QString heading = c.Lang == loArabic ? QStringLiteral("أبلغ خادم قاعدة البيانات عن خطأ:")
                                                    : QStringLiteral("The database server reported an error:");
-        EXPECT_EQ(d->ErrorMsg(), heading + QStringLiteral("\\n%1 - ").arg(c.No) + QString::fromUtf8(c.Words));
+        // A clash with another workstation is said in the cashier's words first.
+        const QString clash = c.No != 1213 ? QString()
+                              : c.Lang == loArabic
+                                  ? QStringLiteral("غيّرت محطة عمل أخرى البيانات نفسها في اللحظة نفسها؛ لم يُحفظ شيء. "
+                                                   "احفظ مرة أخرى.\\n")
+                                  : QStringLiteral("Another workstation changed the same data at the same moment; "
+                                                   "nothing was saved. Save again.\\n");
+        EXPECT_EQ(d->ErrorMsg(), clash + heading + QStringLiteral("\\n%1 - ").arg(c.No) + QString::fromUtf8(c.Words));
         EXPECT_EQ(Count(QStringLiteral("docs")), docs + stored);
         EXPECT_EQ(Count(QStringLiteral("doc_det")), lines + stored);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=301")), counter);
@@ -651,6 +662,137 @@ TEST_F(SaleDocTest, ASaveThatCannotEndKeepsTheServersReason)
         EXPECT_EQ(Count(QStringLiteral("docs")), docs + stored);
         EXPECT_EQ(Count(QStringLiteral("doc_det")), lines + stored);
         EXPECT_FALSE(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(d->DocId())).isEmpty());
+    }
+}
+
+// Another workstation's transaction clashes with a sale's save: it holds the stock row of
+// the sold item and, once the sale has raised its number's counter, asks for that counter
+// too (as a workstation saving in the same series). The server ends the sale's transaction
+// with a deadlock (1213; the other one has written more, so it is kept), or a cluster
+// refuses the sale's COMMIT (1213 answered for it). The sale is tried again and saved once,
+// with the next number; with no retry left, nothing is saved, its error names the server's
+// 1213 and words under the cashier's words, and the next save stores it whole. A lock wait
+// refused at COMMIT on a server that keeps the transaction after one is not tried again.
+TEST_F(SaleDocTest, ASaveRefusedOverAClashIsTriedAgain)
+{
+    testdb::CommitLosingProxy proxy(testdb::port());
+    ASSERT_GT(proxy.Port(), 0);
+    auto e = testdb::serverEngine();
+    const auto salesFirst = qScopeGuard([this] { Sales.clear(); });
+    e->SetPort(proxy.Port());
+    e->Connect();
+    ASSERT_TRUE(e->OpenDatabase(DbName));
+    std::unique_ptr<TEngineMySql> other = SecondEngine();
+    const quint32 item = Item(QStringLiteral("DL"), 10);
+    ASSERT_GT(Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Stock, Qty) VALUES (1, %1, 20, 20)")
+                       .arg(item)),
+              0);
+    const struct
+    {
+        const char *Name;
+        bool Deadlock; // else the COMMIT refused with No
+        int No;
+        int Retries;
+        bool Retried;
+    } cases[] = {
+        {"deadlock, retried", true, 1213, 3, true},
+        {"COMMIT refused, retried", false, 1213, 3, true},
+        {"deadlock, no retry left", true, 1213, 0, false},
+        // A lock wait that timed out ends only its statement on this server
+        // (innodb_rollback_on_timeout off): not a clash that is tried again.
+        {"lock wait at COMMIT", false, 1205, 3, false},
+    };
+    const QString counterSql = QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=301");
+    const QString stockSql = QStringLiteral("SELECT Stock FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(item);
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScopedHook<int> retries(DocSaveHooks::FRetries, c.Retries);
+        // The other workstation: its transaction has written more than the sale will have by
+        // the time they clash (commit marks it never commits) and holds the item's stock row.
+        std::optional<TTransactionGuard> theirs;
+        std::thread asking;
+        const auto endTheirs = [&] {
+            if (asking.joinable())
+                asking.join();
+            theirs.reset();
+        };
+        const auto cleanUp = qScopeGuard(endTheirs);
+        int theirAnswer = 0;
+        if (c.Deadlock) {
+            theirs.emplace(other.get());
+            ASSERT_TRUE(theirs->Ok());
+            ASSERT_EQ(other->ExecuteSimpleQuery(
+                          QStringLiteral("INSERT INTO docs_commit_marks (Token, MarkTime) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                         "UNION ALL SELECT i + 1 FROM n WHERE i < 200) SELECT UUID(), NOW() FROM n")),
+                      200);
+            ASSERT_TRUE(other->GetValue(stockSql + QStringLiteral(" FOR UPDATE")).isValid());
+            // Once the sale holds its counter, the other asks for it (on a thread of its own:
+            // it waits for the sale).
+            e->SetLogCommands(true);
+            e->OnLogNotify = [&, asked = false](QObject *, TSqlCommands, const QString &Sql) mutable {
+                if (asked || !Sql.contains(QLatin1String("DocCounter=LAST_INSERT_ID")))
+                    return;
+                asked = true;
+                asking = std::thread([&, Sql] { theirAnswer = other->ExecuteSimpleQuery(Sql); });
+            };
+        } else {
+            proxy.SetRefusal(c.No, c.No == 1213 ? "40001" : "HY000",
+                             c.No == 1213 ? "Deadlock found when trying to get lock; try restarting transaction"
+                                          : "Lock wait timeout exceeded; try restarting transaction");
+            proxy.Arm(testdb::CommitLosingProxy::RefuseCommit);
+        }
+        const auto unhook = qScopeGuard([&] {
+            e->OnLogNotify = nullptr;
+            e->SetLogCommands(false);
+            proxy.Arm(testdb::CommitLosingProxy::Relay);
+        });
+        // The pause before the next try: the other workstation ends its work then.
+        int pauses = 0;
+        ScopedHook<std::function<void(int)>> pause(DocSaveHooks::FRetryPause, [&](int) {
+            ++pauses;
+            endTheirs();
+        });
+        TRecSaleModule *m = Sale(TypeSale, e.get());
+        TSaleDoc *d = m->Doc();
+        SaleLine(d, item, 1, 10);
+        const int counter = Scalar(counterSql).toInt();
+        const bool saved = d->Save();
+        EXPECT_EQ(e->TransDepth(), 0);
+        if (c.Deadlock) {
+            EXPECT_EQ(theirs.has_value(), c.Retries == 0);
+            endTheirs();
+            // The other's wait ended when the sale's transaction was rolled back.
+            EXPECT_EQ(theirAnswer, 1);
+        } else {
+            EXPECT_TRUE(proxy.Fired());
+        }
+        if (c.Retried) {
+            ASSERT_TRUE(saved) << d->ErrorMsg().toStdString();
+            EXPECT_EQ(pauses, 1);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(pauses, 0);
+            EXPECT_EQ(d->DocId(), 0);
+            EXPECT_EQ(d->ErrorNo(), c.No);
+            EXPECT_EQ(d->ErrorMsg(),
+                      c.No == 1213 ? QStringLiteral("Another workstation changed the same data at the same moment; "
+                                                    "nothing was saved. Save again.\\nThe database server reported an "
+                                                    "error:\\n1213 - Deadlock found when trying to get lock; try "
+                                                    "restarting transaction")
+                                   : QStringLiteral("The database server reported an error:\\n1205 - Lock wait timeout "
+                                                    "exceeded; try restarting transaction"));
+            EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=301")), stored);
+            EXPECT_EQ(Scalar(counterSql).toInt(), counter);
+            ASSERT_TRUE(d->Save()) << d->ErrorMsg().toStdString();
+        }
+        ++stored;
+        // One sale, with the number after the last one: none taken by a refused try is lost.
+        EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=301")), stored);
+        EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("ItemId=%1").arg(item)), stored);
+        EXPECT_EQ(Scalar(counterSql).toInt(), counter + 1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(d->DocId())).toInt(), counter + 1);
+        EXPECT_EQ(Scalar(stockSql).toDouble(), 20.0 - stored);
     }
 }
 
