@@ -797,11 +797,14 @@ void BM_EightTillsOnNodes(benchmark::State &State)
         return server->Status(QStringLiteral("Innodb_deadlocks")) + server->Status(QStringLiteral("wsrep_local_cert_failures"))
                + server->Status(QStringLiteral("wsrep_local_bf_aborts"));
     };
+    // A sale refused in the end is still on its till: it is dropped for the next round's.
     auto enterAll = [&] {
         bool ok = true;
         for (int t = 0; t < Tills; ++t)
-            for (auto &m : tills[size_t(t)])
+            for (auto &m : tills[size_t(t)]) {
+                NewUnsaved(*m->Doc());
                 ok = enterLines(*m, round, quint32(1 + t * Lines)) && ok;
+            }
         return ok;
     };
     std::vector<double> rawWall, ourWall;
