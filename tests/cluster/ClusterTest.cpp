@@ -132,6 +132,16 @@ protected:
                                         "p"));
     }
 
+    // Every node has every table keyed, by the keys Expected.
+    void ExpectKeysOnEveryNode(const QString &Expected)
+    {
+        for (int n = 0; n < 3; ++n) {
+            SCOPED_TRACE(n + 1);
+            EXPECT_EQ(TablesWithoutKey(n), QString());
+            EXPECT_EQ(Keys(n), Expected);
+        }
+    }
+
     QList<int> Ports;
 };
 
@@ -202,11 +212,7 @@ TEST_F(ClusterNewCompanyTest, EveryTableOfANewCompanyHasAPrimaryKeyOnEveryNode)
 {
     const QString keys = Keys(0);
     ASSERT_FALSE(keys.isEmpty());
-    for (int n = 0; n < 3; ++n) {
-        SCOPED_TRACE(n + 1);
-        EXPECT_EQ(TablesWithoutKey(n), QString());
-        EXPECT_EQ(Keys(n), keys);
-    }
+    ExpectKeysOnEveryNode(keys);
 }
 
 // A company made before the three tables of the statements and entry templates had keys
@@ -231,11 +237,7 @@ TEST_F(ClusterDemoTest, TheStartUpGivesAnOlderCompanyItsKeysOnEveryNode)
     EXPECT_EQ(TablesWithoutKey(2), QStringLiteral("acc_statement_items acc_statement_sub acc_templates_det"));
     // The next build's start-up.
     EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("the next build"))) << Shown.join(QLatin1Char('|')).toStdString();
-    for (int n = 0; n < 3; ++n) {
-        SCOPED_TRACE(n + 1);
-        EXPECT_EQ(TablesWithoutKey(n), QString());
-        EXPECT_EQ(Keys(n), keys);
-    }
+    ExpectKeysOnEveryNode(keys);
 }
 
 // A till's COMMIT reaches the first node and is certified, its answer is lost, and the till
