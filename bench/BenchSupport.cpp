@@ -44,12 +44,47 @@ QString ClientOption(const QString &ServerDir, const QString &Key, const QString
     return Default;
 }
 
-bool TBenchServer::Start(bool MultiStatements)
+namespace {
+QString benchDir()
 {
     static QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/dukanor-bench-XXXXXX"));
-    FDir = tmp.path() + QStringLiteral("/db");
+    return tmp.path();
+}
+} // namespace
+
+bool TBenchServer::Start(bool MultiStatements)
+{
+    FDir = benchDir() + QStringLiteral("/db");
     if (!fixture({QStringLiteral("start"), FDir}))
         return false;
+    FNodes = 1;
+    return openBench(MultiStatements);
+}
+
+bool TBenchServer::StartCluster(int Nodes, bool MultiStatements)
+{
+    FClusterDir = benchDir() + QStringLiteral("/cluster");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(DUKANOR_SOURCE_DIR "/tests/galera-cluster"),
+            {QStringLiteral("start"), FClusterDir, QString::number(Nodes)});
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "the Galera cluster did not start\n");
+        FClusterDir.clear();
+        return false;
+    }
+    FNodes = Nodes;
+    FDir = nodeDir(0);
+    return openBench(MultiStatements);
+}
+
+QString TBenchServer::nodeDir(int Node) const
+{
+    return FClusterDir.isEmpty() ? FDir : FClusterDir + QStringLiteral("/node%1").arg(Node + 1);
+}
+
+bool TBenchServer::openBench(bool MultiStatements)
+{
     QFile f(FDir + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -86,16 +121,17 @@ bool TBenchServer::Start(bool MultiStatements)
     return true;
 }
 
-std::unique_ptr<TEngineMySql> TBenchServer::connect(bool MultiStatements) const
+std::unique_ptr<TEngineMySql> TBenchServer::connect(bool MultiStatements, int Node) const
 {
-    QFile f(FDir + QStringLiteral("/port"));
+    const QString dir = nodeDir(Node);
+    QFile f(dir + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         return nullptr;
     auto engine = std::make_unique<TEngineMySql>();
     engine->SetServerName(QStringLiteral("127.0.0.1"));
     engine->SetPort(QString::fromLatin1(f.readAll()).trimmed().toInt());
-    engine->SetUserName(ClientOption(FDir, QStringLiteral("user"), QStringLiteral("root")));
-    engine->SetPassward(ClientOption(FDir, QStringLiteral("password"), QString()));
+    engine->SetUserName(ClientOption(dir, QStringLiteral("user"), QStringLiteral("root")));
+    engine->SetPassward(ClientOption(dir, QStringLiteral("password"), QString()));
     engine->SetMltiStatements(MultiStatements);
     engine->Connect();
     if (!engine->Connected())
@@ -105,10 +141,28 @@ std::unique_ptr<TEngineMySql> TBenchServer::connect(bool MultiStatements) const
 
 std::unique_ptr<TEngineMySql> TBenchServer::NewEngine() const
 {
-    auto engine = connect(false);
+    return NewEngine(0);
+}
+
+std::unique_ptr<TEngineMySql> TBenchServer::NewEngine(int Node) const
+{
+    auto engine = connect(false, Node);
     if (engine && !engine->OpenDatabase(QStringLiteral("bench")))
         return nullptr;
     return engine;
+}
+
+qint64 TBenchServer::Status(const QString &Name) const
+{
+    qint64 sum = 0;
+    for (int n = 0; n < FNodes; ++n)
+        if (auto e = connect(false, n))
+            sum += e->GetValue(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE "
+                                              "VARIABLE_NAME='%1'")
+                                   .arg(EscapeSqlText(Name.toUpper())),
+                               0)
+                       .toLongLong();
+    return sum;
 }
 
 void TBenchServer::Stop()
@@ -117,8 +171,17 @@ void TBenchServer::Stop()
         return;
     FRaw = nullptr;
     FEngine.reset();
-    fixture({QStringLiteral("stop"), FDir});
+    if (FClusterDir.isEmpty()) {
+        fixture({QStringLiteral("stop"), FDir});
+    } else {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(DUKANOR_SOURCE_DIR "/tests/galera-cluster"), {QStringLiteral("stop"), FClusterDir});
+        p.waitForFinished(300000);
+        FClusterDir.clear();
+    }
     FDir.clear();
+    FNodes = 0;
 }
 
 void TBenchServer::Exec(const QString &Sql)

@@ -29,7 +29,13 @@ class TBenchServer
 public:
     // Starts the server and opens a new database "bench" on it.
     bool Start(bool MultiStatements = true);
+    // Starts a Galera cluster of Nodes nodes on 127.0.0.1 instead (tests/galera-cluster), the
+    // database "bench" made on its first node, where Engine() and Raw() work; false, said
+    // on stderr, when it cannot start (no Galera library).
+    bool StartCluster(int Nodes, bool MultiStatements = true);
     void Stop();
+    // The cluster's nodes; 1 for a single server, 0 before the start.
+    int Nodes() const { return FNodes; }
 
     TEngineMySql *Engine() const { return FEngine.get(); }
     MYSQL *Raw() const { return FRaw; }
@@ -52,12 +58,20 @@ public:
     // One more connection to the database "bench", opened as the program opens its own
     // (one statement per call); none when it cannot connect.
     std::unique_ptr<TEngineMySql> NewEngine() const;
+    // The same on node Node of a cluster (0 the first).
+    std::unique_ptr<TEngineMySql> NewEngine(int Node) const;
+    // A counter of the server's status (GLOBAL_STATUS), added up over every node.
+    qint64 Status(const QString &Name) const;
 
 private:
     bool fixture(const QStringList &Args) const;
-    std::unique_ptr<TEngineMySql> connect(bool MultiStatements) const;
+    std::unique_ptr<TEngineMySql> connect(bool MultiStatements, int Node = 0) const;
+    bool openBench(bool MultiStatements);
+    QString nodeDir(int Node) const;
 
     QString FDir;
+    QString FClusterDir;
+    int FNodes = 0;
     std::unique_ptr<TEngineMySql> FEngine;
     MYSQL *FRaw = nullptr;
 };

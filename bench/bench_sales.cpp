@@ -20,6 +20,10 @@
 //    till has a type and counter of its own), against the same hand-written save on eight
 //    connections that also takes the chain row, hashes and signs a text of the invoice's
 //    size and stores it compressed; and against one till saving alone.
+//  - eight tills saving plain cash sales at once on one server, all on one node of a Galera
+//    cluster of three nodes on this machine, and spread over its nodes: the invoices a second
+//    against the hand-written save on the one server, and the attempts the server refused
+//    before the program's retry and the saves refused after it.
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
@@ -70,6 +74,9 @@ constexpr int TillTypes = 351;
 constexpr int RawUnit = 999;
 
 TBenchServer g_server;
+// A Galera cluster of three nodes with the same company, started by the first benchmark
+// that needs it.
+TBenchServer g_cluster;
 std::unique_ptr<TDocHelper> g_helper;
 TSettingsList g_settings;
 TLocalConfig g_config;
@@ -120,7 +127,9 @@ bool makeUnit()
     return true;
 }
 
-bool setup(TBenchServer &s)
+// The company's schema, first rows and the documents' types, a catalogue of Items items, and
+// the stock of the tills' items, on S.
+bool makeCompany(TBenchServer &s, int Items)
 {
     for (const char *f :
          {"sql/schema/03_appcore.sql", "sql/schema/03_appcore_company.sql", "sql/schema/03_appcore_masterdata.sql",
@@ -139,7 +148,7 @@ bool setup(TBenchServer &s)
                           "StoreEffect, CustEffect, DocNoFormat, OtherOptions, GridOptions, DocCounter) VALUES (302, "
                           "'302', 'فاتورة نقدية', 'Cash invoice', 3, -1, -1, '#####', 12, 393222, 0), (201, '201', "
                           "'إذن إضافة', 'Receipt', 2, 1, 0, '{S}/#####', 0, 393222, 0)"));
-    MakeCatalogue(s, 20000);
+    MakeCatalogue(s, Items);
     s.Exec(QStringLiteral("INSERT INTO stor_store_items (StoreId, ItemId, Qty, Stock, PPrice) SELECT 1, seq, 1000000, "
                           "1000000, 1 FROM seq_1_to_%1")
                .arg(Lines * Tills));
@@ -151,6 +160,13 @@ bool setup(TBenchServer &s)
                    .arg(TillTypes + t));
     // The chain row of the hand-written form's unit.
     s.Exec(QStringLiteral("INSERT INTO zatca_egs_chain (EgsId, Phase) VALUES (%1, 0)").arg(RawUnit));
+    return true;
+}
+
+bool setup(TBenchServer &s)
+{
+    if (!makeCompany(s, 20000))
+        return false;
     WorkDbEngine = s.Engine();
     AppSettings = &g_settings;
     AppLocalConfig = &g_config;
@@ -184,6 +200,7 @@ bool setup(TBenchServer &s)
 
 void teardown()
 {
+    g_cluster.Stop();
     SaleZatcaHooks::FMachineCanUseZatca = nullptr;
     SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
     FreeEGS_Machine();
@@ -545,6 +562,29 @@ void BM_EInvoiceStep20(benchmark::State &State)
     State.counters["begin_rollback_ms"] = Median(transaction) * 1e3;
 }
 
+// Runs Work(till) on every till at once, each on a thread of its own; the wall time from
+// the moment all are ready.
+double atOnce(const std::function<void(int)> &Work)
+{
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Tills; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (!go.load())
+                std::this_thread::yield();
+            Work(t);
+        });
+    while (ready.load() < Tills)
+        std::this_thread::yield();
+    const Clock::time_point start = Clock::now();
+    go = true;
+    for (std::thread &th : threads)
+        th.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Eight tills, each on its own connection with its own 20 items, saving 25 e-invoiced sales
 // each at once on one unit's chain: all of one sale type (one counter), or each till of its
 // own type (Arg 1). The hand-written form does the same on eight connections (with the
@@ -595,27 +635,6 @@ void BM_EightTills(benchmark::State &State)
                 for (auto &m : tills[size_t(t)].Invoices)
                     ok = enterLines(*m, round, quint32(1 + t * Lines)) && ok;
         return ok;
-    };
-    // Runs Work(till) on every till at once; the wall time.
-    auto atOnce = [&](const std::function<void(int)> &Work) {
-        std::atomic<int> ready{0};
-        std::vector<std::thread> threads;
-        Clock::time_point start;
-        std::atomic<bool> go{false};
-        for (int t = 0; t < Tills; ++t)
-            threads.emplace_back([&, t] {
-                ++ready;
-                while (!go.load())
-                    std::this_thread::yield();
-                Work(t);
-            });
-        while (ready.load() < Tills)
-            std::this_thread::yield();
-        start = Clock::now();
-        go = true;
-        for (std::thread &th : threads)
-            th.join();
-        return std::chrono::duration<double>(Clock::now() - start).count();
     };
     std::atomic<int> failed{0};
     auto ours = [&](int T) {
@@ -721,6 +740,107 @@ void BM_EightTills(benchmark::State &State)
         State.SkipWithError("a save failed, or the chain has a gap or a wrong previous hash");
 }
 
+// Eight tills, each on its own connection with its own 20 items, saving 25 cash sales (no
+// e-invoice) each at once, all of one type (they meet on its counter): on one server (Arg 0),
+// all on the first node of a Galera cluster of three nodes on this machine (Arg 1), and spread
+// over its three nodes (Arg 2, till t on node t % 3). Against the hand-written save on eight
+// connections of the one server in the same run. Reported: invoices a second of both and
+// their ratio; the save attempts the server refused (deadlocks, and on the cluster its
+// certification failures and the local transactions its writes aborted), which the program
+// tries again, a mean a round and as a share of the invoices; and the saves refused in the
+// end, after the retries (the cashier sees those).
+void BM_EightTillsOnNodes(benchmark::State &State)
+{
+    const int where = int(State.range(0));
+    TBenchServer *server = &g_server;
+    if (where > 0) {
+        if (g_cluster.Nodes() == 0 && (!g_cluster.StartCluster(3) || !makeCompany(g_cluster, Lines * Tills))) {
+            g_cluster.Stop();
+            State.SkipWithError("no Galera cluster could start here (scripts/deps installs galera-4)");
+            return;
+        }
+        server = &g_cluster;
+    }
+    std::vector<std::unique_ptr<TEngineMySql>> engines, rawEngines;
+    std::vector<std::vector<std::unique_ptr<TSaleModule>>> tills(Tills);
+    for (int t = 0; t < Tills; ++t) {
+        engines.push_back(server->NewEngine(where == 2 ? t % server->Nodes() : 0));
+        rawEngines.push_back(g_server.NewEngine());
+        if (!engines.back() || !rawEngines.back()) {
+            State.SkipWithError("a till's connection was not opened");
+            return;
+        }
+        for (int k = 0; k < TillInvoices; ++k) {
+            tills[size_t(t)].push_back(makeModule(false, engines.back().get()));
+            if (!tills[size_t(t)].back()) {
+                State.SkipWithError("a till's module was not made");
+                return;
+            }
+        }
+    }
+    CacheManager().GetListByKey(ckPayments);
+    CacheManager().GetListByKey(ckVat);
+    UnitsList();
+    int round = 0;
+    std::atomic<int> failed{0};
+    auto ours = [&](int T) {
+        for (auto &m : tills[size_t(T)])
+            if (!m->Doc()->Save())
+                ++failed;
+    };
+    auto raw = [&](int T) {
+        MYSQL *r = static_cast<MYSQL *>(rawEngines[size_t(T)]->InternalObj());
+        for (int k = 0; k < TillInvoices; ++k)
+            RawSaleInvoice(r, CashInvoice, 2, Lines, qtyOf(round), priceOf, quint32(1 + T * Lines));
+    };
+    auto refusals = [&] {
+        return server->Status(QStringLiteral("Innodb_deadlocks")) + server->Status(QStringLiteral("wsrep_local_cert_failures"))
+               + server->Status(QStringLiteral("wsrep_local_bf_aborts"));
+    };
+    // A sale refused in the end is still on its till: it is dropped for the next round's.
+    auto enterAll = [&] {
+        bool ok = true;
+        for (int t = 0; t < Tills; ++t)
+            for (auto &m : tills[size_t(t)]) {
+                NewUnsaved(*m->Doc());
+                ok = enterLines(*m, round, quint32(1 + t * Lines)) && ok;
+            }
+        return ok;
+    };
+    std::vector<double> rawWall, ourWall;
+    qint64 refused = 0;
+    int rounds = 0;
+    for (auto _ : State) {
+        ++round;
+        if (!enterAll()) {
+            State.SkipWithError("the lines were not entered");
+            return;
+        }
+        const qint64 before = refusals();
+        double o = 0;
+        if (round % 2) {
+            rawWall.push_back(atOnce(raw));
+            o = atOnce(ours);
+        } else {
+            o = atOnce(ours);
+            rawWall.push_back(atOnce(raw));
+        }
+        ourWall.push_back(o);
+        refused += refusals() - before;
+        ++rounds;
+        State.SetIterationTime(o);
+    }
+    const double invoices = double(Tills * TillInvoices);
+    const double ips = invoices / Median(ourWall), rawIps = invoices / Median(rawWall);
+    State.counters["nodes"] = where == 2 ? server->Nodes() : 1;
+    State.counters["ips"] = ips;
+    State.counters["raw_ips"] = rawIps;
+    State.counters["ratio"] = rawIps / ips;
+    State.counters["refused_attempts"] = rounds ? double(refused) / rounds : 0;
+    State.counters["refused_share"] = rounds ? double(refused) / rounds / invoices : 0;
+    State.counters["refused_after_retry"] = failed.load();
+}
+
 void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }
 void BM_SaveSimplifiedInvoice20_WithEInvoice(benchmark::State &State) { saveInvoices(State, true); }
 
@@ -731,6 +851,7 @@ BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->U
 BENCHMARK(BM_SaveSimplifiedInvoice20_WithEInvoice)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EInvoiceStep20)->Arg(0)->Arg(1)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EightTills)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EightTillsOnNodes)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -35,11 +35,12 @@ function(dukanor_subsystem name)
   dukanor_unity(${name})
 endfunction()
 
-# dukanor_test(<name> SOURCES ... LIBS ... [GUI]): a GoogleTest program whose cases reach
-# CTest in batches (see dukanor_test_batches). Every test program runs against the private
-# database server of the test run (the dbserver fixture) and offscreen.
+# dukanor_test(<name> SOURCES ... LIBS ... [GUI] [SERVER <dir> <fixture>]): a GoogleTest
+# program whose cases reach CTest in batches (see dukanor_test_batches). Every test program
+# runs against the private database server of the test run (the dbserver fixture) and
+# offscreen; SERVER names another server's folder and the CTest fixture that starts it.
 function(dukanor_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;SERVER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   _dukanor_rescan_moc_on_new_sources(${name} "${ARG_SOURCES}")
   if(ARG_GUI)
@@ -55,7 +56,7 @@ function(dukanor_test name)
   endif()
   add_dependencies(${name} sqllib)
   dukanor_unity(${name} TEST)
-  dukanor_test_batches(${name})
+  dukanor_test_batches(${name} ${ARG_SERVER})
 endfunction()
 
 # dukanor_test_batches(<target>): the CTest tests of a test program, as the program lists
@@ -65,12 +66,19 @@ endfunction()
 # per case. The list is read when CTest starts, again only after the program was built anew.
 function(dukanor_test_batches target)
   set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
-  set(_env "QT_QPA_PLATFORM=offscreen;DUKANOR_TEST_DB_DIR=${DUKANOR_TEST_DB_DIR};DUKANOR_SHARED_DIR=${DUKANOR_SHARED_DIR};DUKANOR_BUILD_DIR=${CMAKE_BINARY_DIR};DUKANOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(_dbdir "${DUKANOR_TEST_DB_DIR}")
+  set(_fixture dbserver)
+  if(ARGC GREATER 2)
+    set(_dbdir "${ARGV1}")
+    set(_fixture "${ARGV2}")
+  endif()
+  set(_env "QT_QPA_PLATFORM=offscreen;DUKANOR_TEST_DB_DIR=${_dbdir};DUKANOR_SHARED_DIR=${DUKANOR_SHARED_DIR};DUKANOR_BUILD_DIR=${CMAKE_BINARY_DIR};DUKANOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   file(GENERATE OUTPUT "${_base}_include.cmake" CONTENT
 "set(DUKANOR_BATCH_TARGET [==[${target}]==])
 set(DUKANOR_BATCH_EXE [==[$<TARGET_FILE:${target}>]==])
 set(DUKANOR_BATCH_LIST [==[${_base}_batches.cmake]==])
 set(DUKANOR_BATCH_ENV [==[${_env}]==])
+set(DUKANOR_BATCH_FIXTURE [==[${_fixture}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/TestBatchesList.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")

@@ -1,6 +1,7 @@
 # Included by CTest for each test program (see dukanor_test_batches in Dukanor.cmake) with
-# DUKANOR_BATCH_TARGET, _EXE, _LIST and _ENV set: asks the program for its CTest tests when
-# it is newer than the list made last time, writes them as add_test lines, and reads them.
+# DUKANOR_BATCH_TARGET, _EXE, _LIST, _ENV and _FIXTURE (the server's CTest fixture) set:
+# asks the program for its CTest tests when it is newer than the list made last time, writes
+# them as add_test lines, and reads them.
 # A program that cannot list its tests is one failing test, and is asked again next time.
 if(NOT EXISTS "${DUKANOR_BATCH_EXE}")
   add_test(${DUKANOR_BATCH_TARGET}_NOT_BUILT ${DUKANOR_BATCH_TARGET}_NOT_BUILT)
@@ -16,7 +17,7 @@ else()
         if(_l MATCHES "^([^\t]+)\t(.+)$")
           string(APPEND _text
             "add_test([==[${CMAKE_MATCH_1}]==] [==[${DUKANOR_BATCH_EXE}]==] [==[--gtest_filter=${CMAKE_MATCH_2}]==])\n"
-            "set_tests_properties([==[${CMAKE_MATCH_1}]==] PROPERTIES FIXTURES_REQUIRED dbserver TIMEOUT 300 "
+            "set_tests_properties([==[${CMAKE_MATCH_1}]==] PROPERTIES FIXTURES_REQUIRED ${DUKANOR_BATCH_FIXTURE} TIMEOUT 300 "
             "ENVIRONMENT [==[${DUKANOR_BATCH_ENV}]==])\n")
         endif()
       endforeach()

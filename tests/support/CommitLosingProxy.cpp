@@ -68,6 +68,30 @@ std::string errorPacket(uint8_t Seq, int ErrNo, const std::string &SqlState, con
 
 } // namespace
 
+// Reads one whole packet of the server (the answer to the statement just sent); false when
+// the server closed first or the proxy stops.
+bool CommitLosingProxy::awaitAnswer(int Server)
+{
+    std::string got;
+    char buf[4096];
+    while (!FStop) {
+        if (got.size() >= 4) {
+            const size_t len =
+                size_t(uint8_t(got[0])) | size_t(uint8_t(got[1])) << 8 | size_t(uint8_t(got[2])) << 16;
+            if (got.size() >= 4 + len)
+                return true;
+        }
+        pollfd p[2] = {{Server, POLLIN, 0}, {FWake[0], POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0 || p[1].revents)
+            return false;
+        const ssize_t n = ::recv(Server, buf, sizeof(buf), 0);
+        if (n <= 0)
+            return false;
+        got.append(buf, size_t(n));
+    }
+    return false;
+}
+
 void CommitLosingProxy::SetRefusal(int ErrNo, const std::string &SqlState, const std::string &Message)
 {
     std::lock_guard<std::mutex> g(FLock);
@@ -204,6 +228,15 @@ void CommitLosingProxy::relay(int Client)
                     if (!sendAll(Client, answer.data(), answer.size()))
                         open = false;
                     continue;
+                }
+                if (mode == DropAnswerToCommit && isCommit(packet, start)) {
+                    FMode = Relay;
+                    if (sendAll(server, packet.data(), packet.size()))
+                        awaitAnswer(server);
+                    FFired = true;
+                    ::shutdown(Client, SHUT_RDWR);
+                    open = false;
+                    break;
                 }
                 if (mode != Relay && isCommit(packet, start)) {
                     FMode = Relay;

@@ -15,14 +15,18 @@ namespace testdb {
 // once: the server commits, the client never hears. With DropBeforeCommit it closes the
 // connection instead of forwarding it: the server rolls the work back. Either is done
 // once; later connections are relayed as before, unless RefuseNew is set (the server can
-// then not be asked again until it is cleared). With RefuseCommit it answers the COMMIT
+// then not be asked again until it is cleared). DropAnswerToCommit forwards the COMMIT,
+// waits for the server's answer and closes the connection instead of passing it on: the
+// work is committed (on a cluster, certified and sent to every node) before the client
+// knows its connection is gone. SetServerPort sends later connections to another server,
+// as an address that moves to another node does. With RefuseCommit it answers the COMMIT
 // itself with the error set by SetRefusal, as a server that found a deadlock or waited too
 // long for a lock at that moment: the server never gets it, and the client's ROLLBACK that
 // follows goes through.
 class CommitLosingProxy
 {
 public:
-    enum Mode { Relay, DropAfterCommit, DropBeforeCommit, RefuseCommit };
+    enum Mode { Relay, DropAfterCommit, DropBeforeCommit, RefuseCommit, DropAnswerToCommit };
 
     explicit CommitLosingProxy(int ServerPort);
     ~CommitLosingProxy();
@@ -42,14 +46,16 @@ public:
     // The drop armed last has happened.
     bool Fired() const { return FFired; }
     void SetRefuseNew(bool Value) { FRefuseNew = Value; }
+    void SetServerPort(int Port) { FServerPort = Port; }
     // The error RefuseCommit answers with: the server's number, SQL state and words.
     void SetRefusal(int ErrNo, const std::string &SqlState, const std::string &Message);
 
 private:
     void acceptLoop();
     void relay(int Client);
+    bool awaitAnswer(int Server);
 
-    int FServerPort;
+    std::atomic<int> FServerPort;
     int FListen = -1;
     int FPort = 0;
     int FWake[2] = {-1, -1};
