@@ -16,10 +16,9 @@
 
 #include "DemoDayTest.h"
 #include "accounts/forms/AccPanelTree.h"
+#include "accounts/reports/FrmRepGrid.h"
 #include "reportengine/PrintFonts.h"
 #include "reportengine/forms/RepFormParts.h"
-#include "reports/accounts/FrmRepAccStatement.h"
-#include "reports/accounts/FrmRepOstaz.h"
 
 // Named, so that its names stay apart from those of the other test files compiled with it.
 namespace firstday {
@@ -128,10 +127,9 @@ protected:
     }
 
     // An account report of the customer's account opened from the menu, from the first day on.
-    template <class T>
-    T *ShowNakheelAccount(const char *Menu, const char *PictureName)
+    TAcc_FrmRepGrid *ShowNakheelAccount(const char *Menu, const char *PictureName)
     {
-        auto *f = dynamic_cast<T *>(ClickMenu(QLatin1String(Menu)));
+        auto *f = dynamic_cast<TAcc_FrmRepGrid *>(ClickMenu(QLatin1String(Menu)));
         EXPECT_NE(f, nullptr) << Menu;
         if (!f)
             return nullptr;
@@ -469,20 +467,20 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
 
     // 10. The customer's account in the account statement and the general ledger: each
     // entry's description reads from its start, on the leading side of its column.
-    {
-        auto *st = ShowNakheelAccount<TAcc_FrmRepAccStatement>("MnuAccTrans", "account-statement");
-        ASSERT_NE(st, nullptr);
-        const QList<int> stIndents = DescriptionIndents(st->DetailsGrid, 4);
-        EXPECT_EQ(stIndents.size(), 2) << "the opening balances and the receipt's customer";
-        for (int indent : stIndents)
-            EXPECT_TRUE(indent >= 0 && indent <= 8) << "statement description starts " << indent << " px in";
-        CloseChildren();
-        auto *ol = ShowNakheelAccount<TAcc_FrmRepOstaz>("MnuRepAccOstaz", "general-ledger");
-        ASSERT_NE(ol, nullptr);
-        const QList<int> olIndents = DescriptionIndents(ol->DetailsGrid, 2);
-        EXPECT_EQ(olIndents.size(), 1) << "the receipt's customer";
-        for (int indent : olIndents)
-            EXPECT_TRUE(indent >= 0 && indent <= 8) << "ledger description starts " << indent << " px in";
+    struct Window {
+        const char *Menu, *Picture;
+        int DescriptionCol;
+        qsizetype Described;
+    };
+    for (const Window &w : {Window{"MnuAccTrans", "account-statement", 4, 2},    // opening balances, the receipt
+                            Window{"MnuRepAccOstaz", "general-ledger", 2, 1}}) { // the receipt
+        SCOPED_TRACE(w.Menu);
+        TAcc_FrmRepGrid *f = ShowNakheelAccount(w.Menu, w.Picture);
+        ASSERT_NE(f, nullptr);
+        const QList<int> indents = DescriptionIndents(f->DetailsGrid, w.DescriptionCol);
+        EXPECT_EQ(indents.size(), w.Described);
+        for (int indent : indents)
+            EXPECT_TRUE(indent >= 0 && indent <= 8) << "the description starts " << indent << " px in";
         CloseChildren();
     }
 }
