@@ -6,6 +6,7 @@
 // Every figure is checked against a hand computation; any message the day did not expect,
 // any text shown as a key rather than a sentence, and any step that does nothing fail it.
 
+#include <QCheckBox>
 #include <QDate>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -14,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
+#include "accounts/forms/AccPanelTree.h"
+#include "accounts/reports/FrmRepGrid.h"
 #include "reportengine/PrintFonts.h"
+#include "reportengine/forms/RepFormParts.h"
 
 // Named, so that its names stay apart from those of the other test files compiled with it.
 namespace firstday {
@@ -120,6 +124,55 @@ protected:
         // The printed picture read module by module.
         EXPECT_EQ(QrModulesWrong(File, QString::fromLatin1(tlv.toBase64())), 0)
             << "the printed QR code differs from the payload of the invoice";
+    }
+
+    // An account report of the customer's account opened from the menu, from the first day on.
+    TAcc_FrmRepGrid *ShowNakheelAccount(const char *Menu, const char *PictureName)
+    {
+        auto *f = dynamic_cast<TAcc_FrmRepGrid *>(ClickMenu(QLatin1String(Menu)));
+        EXPECT_NE(f, nullptr) << Menu;
+        if (!f)
+            return nullptr;
+        if (f->Period->ChkFrom->isChecked())
+            QTest::mouseClick(f->Period->ChkFrom, Qt::LeftButton);
+        f->Tree->EdtAccCode->selectAll();
+        Type(f->Tree->EdtAccCode, AccountCode("Al Nakheel Catering"));
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        ExpectShown(Menu);
+        ExpectNoKeysIn(f);
+        Picture(PictureName);
+        return f;
+    }
+    // How far into its cell each row's description starts, from the cell's leading edge (the
+    // left in English, the right in Arabic), as the grid paints it with the column widened to
+    // hold every description whole: a description reads from its start.
+    static QList<int> DescriptionIndents(TCustomVStringGrid *G, int Col)
+    {
+        G->Columns()->Items(Col)->SetWidth(600);
+        QApplication::processEvents();
+        const QImage img = G->viewport()->grab().toImage();
+        const bool rtl = G->isRightToLeft();
+        QList<int> out;
+        for (int r = G->FixedRows(); r < G->RowCount(); ++r) {
+            if (G->CellText(Col, r).isEmpty())
+                continue;
+            const QRect cell = G->CellRect(Col, r).intersected(img.rect());
+            if (cell.width() < 10 || cell.height() < 6)
+                continue;
+            const QRgb paper = img.pixel(cell.left() + 2, cell.top() + 2);
+            int indent = -1;
+            for (int i = 1; i < cell.width() - 2 && indent < 0; ++i) {
+                const int x = rtl ? cell.right() - i : cell.left() + i;
+                for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+                    if (img.pixel(x, y) != paper) {
+                        indent = i;
+                        break;
+                    }
+            }
+            out << indent;
+        }
+        return out;
     }
 
     const QDate Due = QDate::currentDate().addDays(30);
@@ -409,6 +462,25 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         for (const char *t : {"207.00", "100.00", "41.40", "65.60"})
             EXPECT_TRUE(cells.contains(QLatin1String(t))) << t << ": " << cells.join(QLatin1Char('|')).toStdString();
         p->close();
+        CloseChildren();
+    }
+
+    // 10. The customer's account in the account statement and the general ledger: each
+    // entry's description reads from its start, on the leading side of its column.
+    struct Window {
+        const char *Menu, *Picture;
+        int DescriptionCol;
+        qsizetype Described;
+    };
+    for (const Window &w : {Window{"MnuAccTrans", "account-statement", 4, 2},    // opening balances, the receipt
+                            Window{"MnuRepAccOstaz", "general-ledger", 2, 1}}) { // the receipt
+        SCOPED_TRACE(w.Menu);
+        TAcc_FrmRepGrid *f = ShowNakheelAccount(w.Menu, w.Picture);
+        ASSERT_NE(f, nullptr);
+        const QList<int> indents = DescriptionIndents(f->DetailsGrid, w.DescriptionCol);
+        EXPECT_EQ(indents.size(), w.Described);
+        for (int indent : indents)
+            EXPECT_TRUE(indent >= 0 && indent <= 8) << "the description starts " << indent << " px in";
         CloseChildren();
     }
 }

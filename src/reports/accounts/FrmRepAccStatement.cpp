@@ -158,10 +158,11 @@ TAccStatementBase::TAccStatementBase(QWidget *AOwner, int DetailCols, const QLis
 {
     setAttribute(Qt::WA_DeleteOnClose);
     CreateAccRepControls(DetailCols, Header, Footer);
-    // Amounts to the right; the description, date and number centred.
+    // Amounts to the right; the date and number centred. The description reads from its
+    // start in the language's direction: centred, a long one lost both its ends.
     const int money = DetailCols - 3;
     for (int c = 0; c < DetailCols; ++c)
-        DetailsGrid->Columns()->Items(c)->SetAlignment(c < money ? vcaRightJustify : vcaCenter);
+        DetailsGrid->Columns()->Items(c)->SetAlignment(c < money ? vcaRightJustify : c == money ? vcaBidi : vcaCenter);
 }
 
 void TAccStatementBase::FormCreate()

@@ -49,8 +49,11 @@ QStringList olDetailCaptions(TLangOption l)
 
 void olAlign(TCustomVStringGrid *G)
 {
-    for (int c : {0, 1, 2})
+    for (int c : {0, 1})
         G->Columns()->Items(c)->SetAlignment(vcaCenter);
+    // The description reads from its start in the language's direction and a long one loses
+    // only its end (centred, it lost both).
+    G->Columns()->Items(2)->SetAlignment(vcaBidi);
     for (int c : {3, 4})
         G->Columns()->Items(c)->SetAlignment(vcaRightJustify);
 }
