@@ -31,6 +31,7 @@
 #include "reportengine/RepDisplay.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportFields.h"
+#include "support/FilePrinter.h"
 
 using namespace report;
 
@@ -38,33 +39,8 @@ namespace {
 
 using doctest::AllRights;
 
-// One finished print job: the printer it went to, its copies and its file.
-struct TJob
-{
-    QString Printer;
-    int Copies = 0;
-    QString File;
-};
-
-// A printer that writes its job into a PDF file and, when it goes, tells what it printed.
-class TFilePrinter : public QPrinter
-{
-public:
-    TFilePrinter(const QString &Name, const QString &File, std::vector<TJob> *Log) : FName(Name), FLog(Log)
-    {
-        setOutputFormat(QPrinter::PdfFormat);
-        setOutputFileName(File);
-    }
-    ~TFilePrinter() override
-    {
-        if (QFileInfo(outputFileName()).size() > 0)
-            FLog->push_back({FName, copyCount(), outputFileName()});
-    }
-
-private:
-    QString FName;
-    std::vector<TJob> *FLog;
-};
+using testprint::TFilePrinter;
+using testprint::TJob;
 
 // Lines whose cells read "<column>:<line>".
 class TCellReader : public TBaseDocDetReader

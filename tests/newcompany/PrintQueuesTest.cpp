@@ -16,38 +16,13 @@
 #include "documents/print/AdvancedPrint.h"
 #include "documents/print/BaseDocRep.h"
 #include "reportengine/DeviceRenderers.h"
+#include "support/FilePrinter.h"
 
 namespace printqueues {
 
 using namespace demoday;
 
-// One job that reached a printer: the printer, its file and the page it was given.
-struct TJob
-{
-    QString Printer;
-    QString File;
-    QPageLayout Page;
-};
-
-class TQueuePrinter : public QPrinter
-{
-public:
-    TQueuePrinter(const QString &Name, const QString &File, std::vector<TJob> *Log)
-        : QPrinter(QPrinter::HighResolution), FName(Name), FLog(Log)
-    {
-        setOutputFormat(QPrinter::PdfFormat);
-        setOutputFileName(File);
-    }
-    ~TQueuePrinter() override
-    {
-        if (QFileInfo(outputFileName()).size() > 0)
-            FLog->push_back({FName, outputFileName(), pageLayout()});
-    }
-
-private:
-    QString FName;
-    std::vector<TJob> *FLog;
-};
+using testprint::TJob;
 
 class PrintQueuesTest : public DemoDayTest
 {
@@ -63,8 +38,9 @@ protected:
         report::PrinterSource().MakePrinter = [this](const QString &Name) -> std::unique_ptr<QPrinter> {
             if (Name != QLatin1String("Office") && Name != QLatin1String("Roll"))
                 return nullptr;
-            return std::make_unique<TQueuePrinter>(Name, Jobs.filePath(QStringLiteral("%1-%2.pdf").arg(Name).arg(++Made)),
-                                                   &Printed);
+            return std::make_unique<testprint::TFilePrinter>(
+                Name, Jobs.filePath(QStringLiteral("%1-%2.pdf").arg(Name).arg(++Made)), &Printed,
+                QPrinter::HighResolution);
         };
     }
     void TearDown() override
