@@ -276,6 +276,8 @@ TEST_F(ClusterDemoTest, ALostCommitSettledOnANodeBehindGivesOneDocument)
     testdb::CommitLosingProxy proxy(Ports[0]);
     ASSERT_GT(proxy.Port(), 0);
     auto till = testdb::serverEngine();
+    // The till's module goes before its connection does, however the test ends.
+    const auto tillFirst = qScopeGuard([this] { Tills.clear(); });
     till->SetPort(proxy.Port());
     till->Connect();
     ASSERT_TRUE(till->OpenDatabase(DbName));
@@ -333,6 +335,8 @@ TEST_F(ClusterDemoTest, TillsSpreadOverTheNodesSaveEverySale)
     CacheManager().GetListByKey(ckVat);
     UnitsList();
     std::vector<std::unique_ptr<TEngineMySql>> engines;
+    // The tills' modules go before their connections do, however the test ends.
+    const auto tillsFirst = qScopeGuard([this] { Tills.clear(); });
     std::vector<std::vector<TTillModule *>> tills(Tillers);
     for (int t = 0; t < Tillers; ++t) {
         engines.push_back(NodeEngine(t % 3));
