@@ -18,6 +18,8 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
 
+#include <QHash>
+
 std::function<qint64(TAccountsModule *Module, const QVariantList &Values)> TAccountsModule::FFindAccDoc;
 
 namespace {
@@ -507,18 +509,22 @@ bool UpgradeTableKeys(TDbObject *Db)
          "ALTER TABLE acc_templates_det ADD COLUMN IF NOT EXISTS DetId INT UNSIGNED NOT NULL AUTO_INCREMENT FIRST, ADD "
          "PRIMARY KEY (DetId)"},
     };
+    // One look at the three tables for every start: whether each is there and has its key.
+    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(QStringLiteral(
+        "SELECT t.TABLE_NAME, (SELECT COUNT(*) FROM information_schema.STATISTICS s WHERE "
+        "s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME AND s.INDEX_NAME='PRIMARY') "
+        "FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA=DATABASE() AND "
+        "t.TABLE_NAME IN ('acc_statement_items', 'acc_statement_sub', 'acc_templates_det')"));
+    if (!rs)
+        return false;
+    QHash<QString, bool> keyed;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+        keyed.insert(rs->GetFieldValue(0).toString().toLower(), rs->GetFieldValue(1).toInt() > 0);
+    rs.reset();
     for (const auto &k : keys) {
         const QString table = QLatin1String(k.Table);
-        std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
-                           "TABLE_NAME='%1'), (SELECT COUNT(*) FROM information_schema.STATISTICS WHERE "
-                           "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='%1' AND INDEX_NAME='PRIMARY')")
-                .arg(table));
-        if (!rs || !rs->MoveTo(0))
-            return false;
-        const bool exists = rs->GetFieldValue(0).toInt() > 0, keyed = rs->GetFieldValue(1).toInt() > 0;
-        rs.reset();
-        if (!exists || keyed)
+        // A table that is not there, or has its key, is left alone.
+        if (keyed.value(table, true))
             continue;
         if (k.First && !DropRepeatedPairs(Db, table, QLatin1String(k.First), QLatin1String(k.Second)))
             return false;
