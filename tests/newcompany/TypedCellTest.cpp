@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -195,7 +196,7 @@ TEST_P(TypedCellTest, ARefusedSaveKeepsWhatWasTyped)
 
 // The focus going from a typed cell to another box of the window keeps the typed value as
 // Enter does; a value the cell refuses (a quantity of nothing) says why and keeps the cell
-// open with what was typed.
+// open with what was typed and the keyboard in it, and so does Close.
 TEST_P(TypedCellTest, LeavingTheLinesForAnotherBoxKeepsTheTypedValue)
 {
     StartProgram();
@@ -219,9 +220,22 @@ TEST_P(TypedCellTest, LeavingTheLinesForAnotherBoxKeepsTheTypedValue)
     EXPECT_EQ(Shows(f->GridItems, qty).toDouble(&number), 0.);
     EXPECT_TRUE(number) << Shows(f->GridItems, qty).toStdString();
     EXPECT_EQ(f->SaleDoc()->Items()->Items(0)->GetUnitQty().toDouble(), 6.);
+
+    // Closed with the refused value still typed: the same message, and the window stays.
+    QPointer<QWidget> window(f);
+    QTest::mouseClick(f->BtnClose, Qt::LeftButton);
+    Settle();
+    ExpectShown("closing refused", {QStringLiteral("NotifyNoItemQty")});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(f->isVisible());
+    // Escape gives the cell its value back; the window then closes as ever.
+    Key(f, Qt::Key_Escape);
+    EXPECT_FALSE(guitest::GridDriver{f->GridItems}.EditorOpen());
+    EXPECT_EQ(f->GridItems->CellText(qty, 1).toDouble(), 6.);
     Answer = [](const QString &, TMsgBoxButtons) { return msbNo; };
     CloseChildren();
     Answer = nullptr;
+    EXPECT_FALSE(window);
     Shown.clear();
 }
 
