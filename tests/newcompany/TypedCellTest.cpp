@@ -180,6 +180,9 @@ TEST_P(TypedCellTest, ARefusedSaveKeepsWhatWasTyped)
         ExpectRefused(price ? QStringLiteral("PricLimit") : QStringLiteral("PmDayMan"));
         EXPECT_EQ(Scalar(docs), before);
         EXPECT_EQ(Shows(f->GridItems, qty).toDouble(), 5.);
+        guitest::saveScreenshot(f, QStringLiteral("typed-cell-refused-%1-%2")
+                                       .arg(price ? QStringLiteral("price") : QStringLiteral("due"),
+                                            GetParam() == loArabic ? QStringLiteral("ar") : QStringLiteral("en")));
         if (price)
             EnterNakheel(f->EdtOwnerCode);
         else
