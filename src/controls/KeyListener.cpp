@@ -110,6 +110,10 @@ QWidget *TKeyListener::ActiveForm()
         for (QWidget *w = focus; w && w != window; w = w->parentWidget()) {
             if (qobject_cast<QMdiSubWindow *>(w->parentWidget()))
                 return w;
+            // The frame itself holds the focus (a click on a part of the window that takes
+            // none gives it there): the keys are still its window's.
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(w); frame && frame->widget())
+                return frame->widget();
         }
     }
     return window;

@@ -161,6 +161,10 @@ public:
     // editor stays open. Here nothing is taken (the string grid takes it when asked to).
     virtual bool TakeTypedValue() { return true; }
     virtual bool KeepsTypedOnLeave() const { return false; }
+    // Before a window works on or leaves what the grid shows (a save, a print, a close): the
+    // open cell's typed value taken as Enter takes it. False when the cell refused it (it has
+    // said why): the editor stays open with what was typed, and has the keyboard.
+    bool CommitTypedValue();
 
     // Geometry of the current client size.
     void CalcDrawInfo(TGridDrawInfo &DrawInfo) const;
@@ -348,6 +352,8 @@ private:
                    int Row, int Left, int Top, int Right, int Bottom, const QColor &OnColor,
                    const QColor &OffColor);
     void FocusChanged(QWidget *old, QWidget *now);
+    // The window, or the window of the work area, that W is part of.
+    static QWidget *FormPart(QWidget *W);
     // Repaints what differs between a focused grid and one without the focus.
     void UpdateFocusLook();
     // Whether the style draws this grid's frame otherwise when it has the focus.

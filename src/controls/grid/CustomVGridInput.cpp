@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
@@ -908,7 +910,6 @@ void TCustomVGrid::focusOutEvent(QFocusEvent *e)
 
 void TCustomVGrid::FocusChanged(QWidget *old, QWidget *now)
 {
-    // Leaving the grid (the grid and its editor together) closes the editor.
     auto inside = [this](const QWidget *w) { return w && (w == this || isAncestorOf(w)); };
     if (!inside(old) || !now || inside(now))
         return;
@@ -916,6 +917,48 @@ void TCustomVGrid::FocusChanged(QWidget *old, QWidget *now)
     // leaving the grid: the editor stays, and the focus comes back to it when that closes.
     if (now->window() && now->window() != window())
         return;
-    if (!FOptions.contains(vgoAlwaysShowEditor))
-        HideEditor();
+    if (FOptions.contains(vgoAlwaysShowEditor))
+        return;
+    // Another window of the work area is the same: the cell waits there as it was left.
+    QWidget *form = FormPart(this);
+    if (FormPart(now) != form)
+        return;
+    if (now->isAncestorOf(this)) {
+        // What lies around the grid took the focus: a click on a toolbar button that takes
+        // none gives it to the window's frame. The cell stays open and the keyboard goes
+        // back where it was (a frame of the work area gives it back itself), so that the
+        // window's keys work on and the button acts on the open cell.
+        QMetaObject::invokeMethod(
+            this,
+            [this, back = QPointer<QWidget>(old)] {
+                QWidget *f = QApplication::focusWidget();
+                if (back && back->isVisible() && isVisible() && f && f != back && f->isAncestorOf(this))
+                    back->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // Another control of the window: what was typed is kept as Enter keeps it; a refused
+    // value keeps the cell open with its message and the keyboard in it.
+    if (!CommitTypedValue())
+        return;
+    HideEditor();
+}
+
+QWidget *TCustomVGrid::FormPart(QWidget *W)
+{
+    for (QWidget *p = W; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow *>(p))
+            return p;
+    return nullptr;
+}
+
+bool TCustomVGrid::CommitTypedValue()
+{
+    if (TakeTypedValue())
+        return true;
+    QWidget *e = FInplaceEdit ? FInplaceEdit->Editor() : nullptr;
+    if (e && e->isVisible() && isVisible())
+        e->setFocus(Qt::OtherFocusReason);
+    return false;
 }

@@ -186,6 +186,7 @@ TDocGridEditors::~TDocGridEditors()
         FGrid->OnShowEditor = nullptr;
         FGrid->OnKeyUp = nullptr;
         FGrid->OnPerformTab = nullptr;
+        FGrid->OntTabChangeLoc = nullptr;
         FGrid->OnRowChange = nullptr;
         FGrid->OnEditorKeyDown = nullptr;
         FGrid->OnEditorKeyUp = nullptr;
@@ -286,6 +287,9 @@ void TDocGridEditors::SetGridEvents(TCustomVStringGrid *AGrid)
     FGrid->OnShowEditor = [this](QObject *, int ACol, int ARow, bool &CanShow) { ShowEditor(ACol, ARow, CanShow); };
     FGrid->OnKeyUp = [this](QObject *, quint16 &Key, Qt::KeyboardModifiers Shift) { KeyUp(Key, Shift); };
     FGrid->OnPerformTab = [this](QObject *, int FromCol, bool &Cancel) { PerformTab(FromCol, Cancel); };
+    FGrid->OntTabChangeLoc = [this](QObject *, int FromCol, int FromRow, int &ToCol, int &ToRow) {
+        TabChangeLoc(FromCol, FromRow, ToCol, ToRow);
+    };
     FGrid->OnRowChange = [this](QObject *, int From, int To) { RowChange(From, To); };
     // The keys of a names combo go to its search list.
     auto comboList = [this](QObject *Sender) -> TBiRecordComboSearchList * {
@@ -522,6 +526,39 @@ void TDocGridEditors::PerformTab(int FromCol, bool &Cancel)
         return;
     }
     GotoNextRowCodeCol();
+}
+
+void TDocGridEditors::TabChangeLoc(int FromCol, int FromRow, int &ToCol, int &ToRow)
+{
+    // A cell that takes no input on this line (the item's name once the line has its item)
+    // would drop what is typed there without a word: Tab goes on, in its direction, to the
+    // next cell of the line that takes input, and stays where the grid put it when none does.
+    TCollectionDocComponent *det = GetDocDet();
+    if (!FGrid || !det || ToRow != FromRow || ToCol == FromCol)
+        return;
+    const int line = LineOfRow(ToRow);
+    if (line < 0 || line >= det->Count())
+        return;
+    const bool forward = ToCol > FromCol;
+    if (forward) {
+        // Forward as Enter goes (past the name once the line has its item, in a line of items).
+        const int next = GetNextEditableCol(FromCol, line);
+        if (next > FromCol) {
+            ToCol = next;
+            return;
+        }
+    }
+    const TVGridColumns *cols = FGrid->Columns();
+    for (int col = ToCol; forward ? col > FromCol : col < FromCol;) {
+        if (CanEditField(line, col) || ColUseDialog) {
+            ToCol = col;
+            return;
+        }
+        const int next = forward ? cols->GetNextTabCol(col) : cols->GetPrevTabCol(col);
+        if (forward ? next <= col : next >= col)
+            return;
+        col = next;
+    }
 }
 
 void TDocGridEditors::RowChange(int FromRow, int ToRow)

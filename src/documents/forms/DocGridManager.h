@@ -109,6 +109,8 @@ public:
     virtual bool CanEditField(int Line, int Col);
     virtual void KeyUp(quint16 &Key, Qt::KeyboardModifiers Shift);
     virtual void PerformTab(int FromCol, bool &Cancel);
+    // Where Tab and Shift+Tab go along a line: past the cells that take no input on it.
+    void TabChangeLoc(int FromCol, int FromRow, int &ToCol, int &ToRow);
     virtual void RowChange(int FromRow, int ToRow);
     virtual int GetNextColForField(int DbIndex)
     {

@@ -37,6 +37,7 @@
 #include "appcore/DataModule.h"
 #include "controls/MsgBox.h"
 #include "controls/VirtualKeys.h"
+#include "controls/grid/CustomVGrid.h"
 #include "documents/BaseDocRep.h"
 #include "documents/CustomDoc.h"
 #include "documents/CustomDocType.h"
@@ -118,6 +119,24 @@ int nextDocFormInstance()
     last = tick;
     return int(tick);
 }
+
+// A window closes on what is typed: the cell being typed into is taken first, and a value
+// the cell refuses keeps the window open.
+class TTypedCellsCloseGuard : public QObject
+{
+public:
+    explicit TTypedCellsCloseGuard(TFrm_DocForm *Form) : QObject(Form), FForm(Form) {}
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::Close || Watched != FForm || FForm->TakeTypedCells())
+            return false;
+        Event->ignore();
+        return true;
+    }
+
+private:
+    TFrm_DocForm *FForm;
+};
 
 } // namespace
 
@@ -516,6 +535,9 @@ void TFrm_DocForm::MyCreate()
     AfterCreateMoule();
     FModule->SetPremissions(Premissions());
     FModule->SetForm(this);
+    // Installed after the module's question about saving, so that it comes first: the
+    // question is asked about the document with the cell being typed in it.
+    installEventFilter(new TTypedCellsCloseGuard(this));
 
     TCustomDoc *doc = Doc();
     if (!IsEmbeded()) {
@@ -845,7 +867,7 @@ bool TFrm_DocForm::GetReadOnly()
 
 void TFrm_DocForm::DoNewFromDoc()
 {
-    if (FModule)
+    if (FModule && TakeTypedCells())
         FModule->DocNewFromDoc();
 }
 
@@ -887,7 +909,7 @@ void TFrm_DocForm::SayReadOnly()
 void TFrm_DocForm::DoExportDoc()
 {
     TCustomDoc *doc = Doc();
-    if (!doc || !FSaveFileDialog)
+    if (!doc || !FSaveFileDialog || !TakeTypedCells())
         return;
     const QString file = FSaveFileDialog(this, QStringLiteral("XML File (*.xml)"), QString());
     if (file.isEmpty())
@@ -928,7 +950,7 @@ void TFrm_DocForm::DoFindDoc()
 
 void TFrm_DocForm::DoMove(int Kind)
 {
-    if (!FModule || !FModule->UseDocList())
+    if (!FModule || !FModule->UseDocList() || !TakeTypedCells())
         return;
     TBaseDocIdsList *list = FModule->DocList();
     if (!list)
@@ -961,19 +983,19 @@ void TFrm_DocForm::DoCancelNewDoc()
 
 void TFrm_DocForm::DoNewDoc()
 {
-    if (FCanAddNew && FModule)
+    if (FCanAddNew && FModule && TakeTypedCells())
         FModule->DocNew();
 }
 
 void TFrm_DocForm::DoPrintPreview()
 {
-    if (FModule)
+    if (FModule && TakeTypedCells())
         FModule->DocPrintPreview();
 }
 
 void TFrm_DocForm::DoPrintNonDefault(int N)
 {
-    if (FModule && N >= 1 && N <= 4)
+    if (FModule && N >= 1 && N <= 4 && TakeTypedCells())
         FModule->DocPrintMore(N);
 }
 
@@ -1001,7 +1023,7 @@ void TFrm_DocForm::DoReloadDoc()
 
 void TFrm_DocForm::DoSaveDoc()
 {
-    if (!FModule)
+    if (!FModule || !TakeTypedCells())
         return;
     if (GetReadOnly()) {
         SayReadOnly();
@@ -1027,6 +1049,17 @@ void TFrm_DocForm::DoSaveDoc()
         ShowRecordStatus();
 }
 
+bool TFrm_DocForm::TakeTypedCells()
+{
+    // The value being typed into a cell is what the user sees: what works on the document
+    // or leaves it works on that value, as after Enter. A value the cell refuses stops it.
+    const QList<TCustomVGrid *> grids = findChildren<TCustomVGrid *>();
+    for (TCustomVGrid *g : grids)
+        if (!g->CommitTypedValue())
+            return false;
+    return true;
+}
+
 void TFrm_DocForm::SaySaveLost()
 {
     // The save ran in its transaction and was rolled back: the document stays in the window
@@ -1044,19 +1077,19 @@ void TFrm_DocForm::SaySaveLost()
 
 void TFrm_DocForm::DoSilentPrint()
 {
-    if (FModule)
+    if (FModule && TakeTypedCells())
         FModule->DocPrint();
 }
 
 void TFrm_DocForm::DoSilentPrint2()
 {
-    if (FModule)
+    if (FModule && TakeTypedCells())
         FModule->DocPrint2();
 }
 
 void TFrm_DocForm::FindDocByOrder()
 {
-    if (FModule && FModule->UseDocList())
+    if (FModule && FModule->UseDocList() && TakeTypedCells())
         if (TBaseDocIdsList *list = FModule->DocList())
             list->SelectRecord();
 }

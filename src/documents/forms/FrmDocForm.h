@@ -149,6 +149,10 @@ public:
     virtual bool DontAskOnCancelNew() { return false; }
     virtual void DoReloadDoc();
     virtual void DoSaveDoc();
+    // The value being typed into a cell of the window's grids taken as Enter takes it, before
+    // an action works on the document or leaves it; false when a cell refused it (it has said
+    // why and stays open with what was typed): the action stops.
+    bool TakeTypedCells();
     // After a save that failed: when the server is away, says that nothing was saved.
     void SaySaveLost();
     // Why the document cannot be saved, deleted or imported into here, in the user's

@@ -250,6 +250,10 @@ void TSale_BaseDocForm::MnuInvProfitClick()
 
 void TSale_BaseDocForm::DoSaveDoc()
 {
+    // The open cell of the lines first (a refused value stops the save, before any other
+    // refusal is weighed on the value it replaces).
+    if (!TakeTypedCells())
+        return;
     TSaleDoc *d = SaleDoc();
     if (d && d->DocId() > 0 && ZakatRuleApplies()) {
         if (AppBaseHelper)

@@ -699,7 +699,10 @@ void TSale_DocFormBase::SearchDocForChild()
 
 void TSale_DocFormBase::DoSaveDoc()
 {
-    // What is being typed reaches the document before the save.
+    // What is being typed reaches the document before the save: the open cell of the lines
+    // (a refused value stops the save), or the date or discount box that has the keyboard.
+    if (!TakeTypedCells())
+        return;
     QWidget *f = focusWidget();
     if (f == EdtSpecifications)
         EdtSpecificationsExit();
