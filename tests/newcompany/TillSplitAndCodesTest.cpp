@@ -118,6 +118,7 @@ TEST_P(TillSplitAndCodesTest, ACardAndCashSaleGivesItsChangeFromTheCashPart)
     EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("50.00")) << "the card typed went";
     EXPECT_EQ(f->EdtPaid->text(), QStringLiteral("115.00"));
     EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("5.00"));
+    guitest::saveScreenshot(f, QStringLiteral("till-split-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
     Key(f, Qt::Key_F5);
     ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
     const qint64 id = LastDoc(304);
@@ -187,6 +188,7 @@ TEST_P(TillSplitAndCodesTest, ATakenCodeIsRefusedInWords)
     ASSERT_NE(w, nullptr);
     Key(w, Qt::Key_N, Qt::ControlModifier);
     const QString proposed = w->EdtCode->text();
+    guitest::saveScreenshot(w, QStringLiteral("new-supplier-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
     EXPECT_EQ(proposed, Scalar(QStringLiteral("SELECT MAX(0 + CustCode) + 1 FROM sal_customers WHERE CustMainType=2")));
     ExpectShown("a new supplier");
     w->EdtCode->setFocus();
