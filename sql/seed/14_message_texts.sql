@@ -187,3 +187,23 @@ UPDATE admn_msgs SET
  WHERE MsgId = 'PricLimit' AND FormId = 0
    AND MsgTextL IN ('The price %s is below the item''s minimum price %s in the customer''s price lists. To sell below it, tick "Allow going past the sale prices" in Options, on the Sale limits page',
                     'The price %s is below the lowest price allowed, %s. To sell below it, tick "Allow going past the sale prices" under Settings > Options > Sales settings > Sale limits.');
+
+-- A card's code another record of its kind holds (a hidden system record too, such as the
+-- cash supplier), refused before the save: %1 is the code's field as the window names it,
+-- %2 the code.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CodeTaken', 0, '%1 "%2" مستخدم لسجل آخر من النوع نفسه (وتُحسب سجلات النظام المخفية): أدخل قيمة أخرى.',
+ 'The %1 "%2" is already used by another record of this kind (hidden system records count too): type another one.');
+
+-- A print that failed pointed to Tools > Unprinted Documents, which cancels a document's
+-- printed mark and prints nothing: the message points only to what prints, and the menu
+-- entry is named after its window. Texts a company changed itself are left alone.
+UPDATE admn_msgs SET
+  MsgTextA = 'تم حفظ المستند، ولم تتم طباعته فقط. لطباعته بعد تشغيل خدمة الطباعة: اعرضه بزر الأخير (أو افتحه) واضغط F8.',
+  MsgTextL = 'The document is saved; only its print is missing. To print it once the print service runs: bring it back with Last (or open it) and press F8.'
+ WHERE MsgId = 'MsgPrintAgainLater' AND FormId = 0
+   AND MsgTextL = 'The document is saved; only its print is missing. To print it once the print service runs: bring it back with Last (or open it) and press F8, or print it from Tools > Unprinted Documents.';
+UPDATE admn_ctrls SET CtrlValue = 'الغاء طباعة مستند'
+ WHERE FormId = 3 AND CtrlName = 'MnuUnprintDoc' AND Lang = 0 AND CtrlValue = 'المستندات غير المطبوعة';
+UPDATE admn_ctrls SET CtrlValue = 'Cancel Printed Mark'
+ WHERE FormId = 3 AND CtrlName = 'MnuUnprintDoc' AND Lang = 1 AND CtrlValue = 'Unprinted Documents';

@@ -512,6 +512,21 @@ void TCustomStoreItem::SetCode(const QString &V)
     FModified = true;
 }
 
+void TCustomStoreItem::StartCode(const QString &V)
+{
+    if (!FIsNew || GetAutoCode())
+        return;
+    const bool basicModified = FBasic->GetModified();
+    FBasic->SetCode(V);
+    FBasic->SetModified(basicModified);
+}
+
+QString TCustomStoreItem::NextFreeCode()
+{
+    const QVariant v = GetValue(QStringLiteral("SELECT 1 + IFNULL(MAX(0 + ItemCode),0) FROM stor_items"));
+    return v.isValid() ? v.toString() : QString();
+}
+
 void TCustomStoreItem::SetVat(Money V)
 {
     if (V == FVat)

@@ -86,6 +86,12 @@ public:
     quint32 ItemId() const { return FBasic->Id(); }
     QString Code() const { return FBasic->Code(); }
     void SetCode(const QString &V);
+    // The code a new item starts with (the next free one): kept and saved as typed would be,
+    // yet the item is not modified by it.
+    void StartCode(const QString &V);
+    // One more than the largest numeric item code, as read now (the saving transaction
+    // takes its own, locked).
+    QString NextFreeCode();
     QString NameA() const { return FBasic->A(); }
     QString NameL() const { return FBasic->L(); }
     void SetNameA(const QString &V) { FBasic->SetA(V); }

@@ -216,29 +216,27 @@ Money TPurchSalesData::PaidOther() const
 
 Money TPurchSalesData::CashReturned() const
 {
-    const Money r = FCashRecived - Paid();
+    const Money r = FCashRecived - PaidCash();
     return r < Money() ? Money() : r;
 }
 
 Money TPurchSalesData::TillPaid() const
 {
-    const Money paid = Paid();
-    if (paid != Money() || FCashRecived <= Money())
-        return paid;
-    const Money due = GetDocNet();
-    if (due <= Money())
-        return Money();
-    return FCashRecived < due ? FCashRecived : due;
+    return Paid() - PaidCash() + TillPaidCash();
 }
 
 Money TPurchSalesData::TillPaidCash() const
 {
-    return PaidCash() + TillPaid() - Paid();
+    const Money cash = PaidCash();
+    if (cash != Money() || FCashRecived <= Money())
+        return cash;
+    const Money rest = CashPartDue();
+    return FCashRecived < rest ? FCashRecived : rest;
 }
 
 Money TPurchSalesData::TillChange() const
 {
-    const Money r = FCashRecived - TillPaid();
+    const Money r = FCashRecived - TillPaidCash();
     return r < Money() ? Money() : r;
 }
 
@@ -638,11 +636,29 @@ bool TPurchSalesData::CashBeyondDueAsChange()
         rest = Money();
     if (cash <= rest)
         return false;
-    // What was handed over, by every means: the change is what it is beyond the payments.
-    if (FCashRecived < paid)
-        SetCashRecived(paid);
+    // The cash booked was what was handed over: the change is what it holds beyond the cash
+    // part.
+    if (FCashRecived < cash)
+        SetCashRecived(cash);
     FPayments->SetValueById(pmtCash, rest);
     return true;
+}
+
+Money TPurchSalesData::CashPartDue() const
+{
+    const Money rest = GetDocNet() - (Paid() - PaidCash());
+    return rest < Money() ? Money() : rest;
+}
+
+void TPurchSalesData::PayRestInCash()
+{
+    if (!FPayments)
+        return;
+    if (Paid() == PaidCash()) {
+        SimplePaymentCash();
+        return;
+    }
+    FPayments->SetValueById(pmtCash, CashPartDue());
 }
 
 // ---- totals --------------------------------------------------------------------------------

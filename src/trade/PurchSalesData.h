@@ -163,6 +163,12 @@ public:
     // handed over (CashRecived, by every means) keeps the whole, so that CashReturned is the
     // change. True when it cut.
     bool CashBeyondDueAsChange();
+    // The part of the amount due left to pay in cash once the payments by other means (card,
+    // cheque, transfer) are taken off; never below 0.
+    Money CashPartDue() const;
+    // Books that part as the cash payment, the other payments left as they are; with no other
+    // payment it is the whole amount due as the one payment (SimplePaymentCash).
+    void PayRestInCash();
 
     // --- side lists ---
     TDocAdditions *DocAdds() const { return FDocAdds.get(); }
@@ -225,10 +231,13 @@ public:
     Money PaidTransfare() const;
     Money PaidNet() const;
     Money PaidOther() const;
+    // The change: the cash handed over less the cash payment (what a card or cheque pays is
+    // not covered by the cash handed over), never below 0.
     Money CashReturned() const;
-    // What the till shows while the cash handed over is typed: once a payment is booked, the
-    // payments; before, the cash handed over pays the amount due (what F5 books), so the
-    // paid amount is the part of the due it covers and the change what it holds beyond.
+    // What the till shows while the cash handed over is typed: once a cash payment is booked,
+    // the payments; before, the cash handed over pays what is left after the other payments
+    // (what F5 books), so the paid amount is that part as far as the cash covers it, and the
+    // change what the cash holds beyond it.
     Money TillPaid() const;
     // The cash part of TillPaid: what is paid in cash, the cash handed over included.
     Money TillPaidCash() const;

@@ -196,6 +196,14 @@ QString NewSuppCode()
     return s->NewCode(0, 0);
 }
 
+bool PartyCodeTaken(int MainType, int BranchId, const QString &Code, quint32 ExceptId)
+{
+    const QString sql = SFormat(QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE (CustMainType=$M) AND "
+                                               "(BranchId=$B) AND (CustCode='$Code') AND (CustId<>$Id)"),
+                                QStringLiteral("$M,$B,$Code,$Id"), {MainType, BranchId, EscapeSqlText(Code), ExceptId});
+    return WholeNumber(Scalar(sql)) > 0;
+}
+
 // ---------------------------------------------------------------- branch conditions
 
 void AppendBranchCond(bool OnlyBranch, QString &Sql)

@@ -75,6 +75,10 @@ qint64 NewCustId(int Prefix);
 QString NewWorkerCode(int BranchId, int WtypeId);
 // One more than the largest numeric supplier code.
 QString NewSuppCode();
+// Whether a customer (MainType 1) or supplier (2) other than ExceptId holds Code in the
+// branch, hidden system parties (the cash customer and supplier) included: the code the
+// unique key would refuse.
+bool PartyCodeTaken(int MainType, int BranchId, const QString &Code, quint32 ExceptId);
 
 // --- branch conditions and sorts ---
 // For a user bound to branch B: " AND (BranchId=B)" when OnlyBranch, else

@@ -327,8 +327,10 @@ TEST_F(DocPrintTest, APausedQueueAndAStoppedPrintServiceAreTold)
     EXPECT_FALSE(other->DocPrint(11, QString()));
     EXPECT_EQ(Printed(stopped), QStringLiteral("0"));
     ASSERT_EQ(Errors.size(), 1);
-    for (const char *said : {"print service", "saved", "F8", "Last", "Unprinted Documents"})
+    for (const char *said : {"print service", "saved", "F8", "Last"})
         EXPECT_TRUE(Errors[0].contains(QLatin1String(said))) << said << ": " << Errors[0].toStdString();
+    // Only what prints is pointed to: the window that cancels the printed mark prints nothing.
+    EXPECT_FALSE(Errors[0].contains(QStringLiteral("Unprinted Documents"))) << Errors[0].toStdString();
     EXPECT_FALSE(Errors[0].contains(QStringLiteral("No printer is set up")));
 }
 

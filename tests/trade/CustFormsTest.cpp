@@ -217,7 +217,8 @@ TEST_F(CustWinTest, AutomaticCodesWaitForAnotherWorkstationAndTypedOnesAreKeptOn
         Close(f);
     }
 
-    // Typed codes: a customer and a supplier may share one, a second supplier may not.
+    // Typed codes: a customer and a supplier may share one, a second supplier may not: it is
+    // refused before the save, in words that name the code.
     Set(QStringLiteral("AutoCodeCustomer"), QStringLiteral("0"));
     Set(QStringLiteral("AutoCodeSupplier"), QStringLiteral("0"));
     const struct
@@ -237,7 +238,7 @@ TEST_F(CustWinTest, AutomaticCodesWaitForAnotherWorkstationAndTypedOnesAreKeptOn
         EXPECT_EQ(f->DoSave(), c.Saves) << c.MainType;
         if (!c.Saves) {
             ASSERT_EQ(Shown.size(), 1);
-            EXPECT_EQ(Shown[0], QStringLiteral("Duplicated Code"));
+            EXPECT_TRUE(Shown[0].contains(QStringLiteral("Code \"77\" is already used"))) << Shown[0].toStdString();
         }
         Close(f);
     }

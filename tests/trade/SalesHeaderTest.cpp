@@ -118,7 +118,8 @@ TEST_F(SalesHeaderTest, ZeroPriceLinesAreRefusedOrConfirmed)
     }
 }
 
-// A stored document reads back as it was saved: party, man, totals, VAT and payments.
+// A stored document reads back as it was saved: party, man, totals, VAT and payments. The
+// 30 handed over pays the cash part (20; the card pays its 8.50): 10 back.
 TEST_F(SalesHeaderTest, ASavedHeaderLoadsAsItWasSaved)
 {
     const quint32 cust = Party(QStringLiteral("C1"), 1, 1);
@@ -136,7 +137,7 @@ TEST_F(SalesHeaderTest, ASavedHeaderLoadsAsItWasSaved)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', DocTotal, DocDiscount, DocNet, VatValue, Paied, PayType, "
                                     "CustomerDue, CashReturned, CustName) FROM docs_sales WHERE DocId=%1")
                          .arg(d->DocId())),
-              QStringLiteral("30.0000|5.0000|25.0000|3.7500|28.5000|3|28.7500|1.5000|Party C1"));
+              QStringLiteral("30.0000|5.0000|25.0000|3.7500|28.5000|3|28.7500|10.0000|Party C1"));
 
     TSalePurchDoc *e = Module(TypeSale)->Doc();
     ASSERT_TRUE(e->Load(d->DocId()));

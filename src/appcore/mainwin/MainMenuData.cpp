@@ -413,7 +413,7 @@ MnuSms|الرسائل القصيرة|Short Messages
 >MnuSmsFreeMsgs|رسائل حرة|Free Messages|TSms_FrmSmsFreeMsgs
 MnuSp83|-
 MnuEndWork|إنهاء فترة العمل|End Work Period|TJoin_FrmEndInterval|modal
-MnuUnprintDoc|المستندات غير المطبوعة|Unprinted Documents|TJoin_FrmDocUnPrint|modal
+MnuUnprintDoc|الغاء طباعة مستند|Cancel Printed Mark|TJoin_FrmDocUnPrint|modal
 MnuSp84|-
 MnuLangChange|تغيير اللغة|Change Language
 #MnuWindows|النوافذ|Windows

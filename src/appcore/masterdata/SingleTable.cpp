@@ -339,6 +339,15 @@ bool TFrmSingleTable::DoNew()
     return ok;
 }
 
+void TFrmSingleTable::StartNewCode(const QString &Code)
+{
+    if (!FKeyControl || !FWorkTable || !IsNewRecord() || IsAutoCode() || Code.isEmpty())
+        return;
+    FWorkTable->SetNewRowValue(FKeyField, Code);
+    FKeyControl->setText(Code);
+    FKeyControl->selectAll();
+}
+
 void TFrmSingleTable::PutFocusAfterNew()
 {
     if (IsAutoCode()) {
@@ -501,6 +510,23 @@ bool TFrmSingleTable::ValidateData()
             n->setFocus();
             return false;
         }
+    }
+    // A code another record holds is refused here in words, not by the server's unique key.
+    if (code && !code->text().trimmed().isEmpty() && !(IsAutoCode() && IsNewRecord())
+        && CodeTaken(code->text().trimmed())) {
+        QString label = FieldLabel(code);
+        if (label == code->objectName())
+            GetKeyControlLabel(label);
+        label = label.remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+        MsgWarn(GText(QStringLiteral("CodeTaken"),
+                      QStringLiteral("The %1 \"%2\" is already used by another record of this kind (hidden system "
+                                     "records count too): type another one."),
+                      QStringLiteral("%1 \"%2\" مستخدم لسجل آخر من النوع نفسه (وتُحسب سجلات النظام المخفية): أدخل قيمة "
+                                     "أخرى."))
+                    .arg(label, code->text().trimmed()));
+        code->setFocus();
+        code->selectAll();
+        return false;
     }
     // A number field that holds no number is refused, never saved as 0. Hidden edits (a
     // grid's cell editors waiting for their cell) are no fields the user could correct.

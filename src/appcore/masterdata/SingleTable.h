@@ -98,6 +98,16 @@ public:
     virtual bool UseNewId() { return false; }
     virtual bool IsAutoIncId() { return true; }
     virtual void NewCode(QString &Code) { Code.clear(); }
+    // Whether another record of the window's kind holds the code (hidden records too): the
+    // save refuses it before anything is written, naming the code's field.
+    virtual bool CodeTaken(const QString &Code)
+    {
+        Q_UNUSED(Code);
+        return false;
+    }
+    // A new record typed by hand starts at Code (the next free one), shown selected so that
+    // a code typed replaces it; the record is not modified by it.
+    void StartNewCode(const QString &Code);
     virtual qint64 NewId() { return 0; }
     virtual QLineEdit *GetIdControl() { return nullptr; }
     // The stored report design the window prints instead of its list; 0 prints the list.

@@ -664,10 +664,9 @@ bool TBaseDocRep::DoPrinterJob(quint32 RepId, int Copies, const QString &Printer
                     + masterdata::GText(QStringLiteral("MsgPrintAgainLater"),
                                         QStringLiteral("The document is saved; only its print is missing. To print it "
                                                        "once the print service runs: bring it back with Last (or open "
-                                                       "it) and press F8, or print it from Tools > Unprinted Documents."),
+                                                       "it) and press F8."),
                                         QStringLiteral("تم حفظ المستند، ولم تتم طباعته فقط. لطباعته بعد تشغيل خدمة "
-                                                       "الطباعة: اعرضه بزر الأخير (أو افتحه) واضغط F8، أو اطبعه من "
-                                                       "أدوات > المستندات غير المطبوعة."));
+                                                       "الطباعة: اعرضه بزر الأخير (أو افتحه) واضغط F8."));
         if (FOnPrintError)
             FOnPrintError(text);
         return false;

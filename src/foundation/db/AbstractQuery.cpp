@@ -688,6 +688,15 @@ bool TAbstractTable::Append()
     return true;
 }
 
+void TAbstractTable::SetNewRowValue(int FieldIndex, const QVariant &Value)
+{
+    if (FTableState != tsAddNew || FieldIndex < 0 || FieldIndex >= FFieldCount)
+        return;
+    CurrentRow[size_t(FieldIndex)] = Value;
+    UpdatedRow[size_t(FieldIndex)] = Value;
+    Changes[size_t(FieldIndex)] = false;
+}
+
 void TAbstractTable::ReportError(bool Raise)
 {
     bool cancel = true;

@@ -194,6 +194,9 @@ public:
     virtual void ReloadData();
 
     bool Append();
+    // A value the appended row starts with, as a default would: shown, inserted with the
+    // row, and no change of its own (the row is not modified by it).
+    void SetNewRowValue(int FieldIndex, const QVariant &Value);
     bool DoAppend();
     bool Update();
     bool Delete();

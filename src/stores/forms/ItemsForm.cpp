@@ -1207,10 +1207,17 @@ bool TStore_FrmItemsNew::DoNew()
     PageControl1->setCurrentIndex(0);
     GridUnits->SetCol(0);
     GridUnits->SetRow(1);
-    if (Item->GetAutoCode())
+    if (Item->GetAutoCode()) {
         EdtNameA->setFocus();
-    else
-        EdtCode->setFocus();
+        return true;
+    }
+    // A code typed by hand starts at the next free one, selected: what is typed replaces it.
+    Item->StartCode(Item->NextFreeCode());
+    FShowing = true;
+    EdtCode->setText(Item->Code());
+    FShowing = false;
+    EdtCode->setFocus();
+    EdtCode->selectAll();
     return true;
 }
 
@@ -1336,6 +1343,9 @@ void TStore_FrmItemsNew::AfterItemSaved(bool WasNew)
         EdtCode->setText(Item->Code());
         FShowing = false;
     }
+    // The save fills in what was left blank (prices 2 to 5 take the sale price, a unit's
+    // purchase price follows its factor): the units are drawn again as stored.
+    GridUnits->InvalidateGrid();
     if (AppBaseHelper)
         AppBaseHelper->Msg_Saved();
     TAppBaseEngine::SendAppMsg(1044, WasNew ? 2 : 3, Item->ItemId());

@@ -693,12 +693,19 @@ bool TSale_FrmCusts::DoNew()
     if (CmbPriceList2->count() > 0)
         CmbPriceList2->setCurrentIndex(CmbPriceList2->count() - 1);
     Table1->SetFieldValue(fFullAddress, QStringLiteral("{}"));
+    // The next free code of the branch's customers, the cash customer counted.
+    StartNewCode(SalesEngine::NewCustCode(ChosenBranch(), 0));
     return true;
 }
 
 void TSale_FrmCusts::NewCode(QString &Code)
 {
     Code = SalesEngine::NewCustCode(ChosenBranch(), 0);
+}
+
+bool TSale_FrmCusts::CodeTaken(const QString &Code)
+{
+    return SalesEngine::PartyCodeTaken(1, ChosenBranch(), Code, EdtId->text().toUInt());
 }
 
 namespace {
@@ -881,6 +888,21 @@ void TPurch_FrmSuppliers::EdtGLNChange()
 void TPurch_FrmSuppliers::NewCode(QString &Code)
 {
     Code = SalesEngine::NewSuppCode();
+}
+
+bool TPurch_FrmSuppliers::DoNew()
+{
+    if (!TSale_FrmPartyBase::DoNew())
+        return false;
+    // The next free supplier code, the cash supplier (2) counted.
+    StartNewCode(SalesEngine::NewSuppCode());
+    return true;
+}
+
+bool TPurch_FrmSuppliers::CodeTaken(const QString &Code)
+{
+    // Suppliers are of every branch.
+    return SalesEngine::PartyCodeTaken(2, 0, Code, EdtId->text().toUInt());
 }
 
 bool TPurch_FrmSuppliers::DoSave()

@@ -101,6 +101,7 @@ public:
     bool DoNew() override;
     bool DoSave() override;
     void NewCode(QString &Code) override;
+    bool CodeTaken(const QString &Code) override;
     void DoFind() override;
     int GetCustomPrintId() override { return FPopup ? 0 : 1; }
     QString RepReadTextField(int FieldId) override;
@@ -144,8 +145,10 @@ class TPurch_FrmSuppliers : public TSale_FrmPartyBase
 public:
     explicit TPurch_FrmSuppliers(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    bool DoNew() override;
     bool DoSave() override;
     void NewCode(QString &Code) override;
+    bool CodeTaken(const QString &Code) override;
     void DoFind() override;
     QString RepReadTextField(int FieldId) override;
     void LoadFormStrings() override;

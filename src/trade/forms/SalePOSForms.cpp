@@ -31,6 +31,8 @@
 #include "trade/DocParkingList.h"
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
+#include "documents/PaymentData.h"
+#include "trade/SalePurchDocList.h"
 #include "trade/TradeSql.h"
 #include "trade/forms/SalePurchGrid.h"
 
@@ -420,32 +422,33 @@ void TSale_FormPOS::PayAndSave(bool Card)
     TDocSalesData *sd = GetDocSalesData();
     if (!sd || GetReadOnly())
         return;
-    // Cash typed as handed over that does not cover the sale: nothing is booked or saved.
-    if (!Card && RefuseShortCash(sd->GetDocNet()))
+    // Cash typed as handed over that does not cover the cash part of the sale (what a card
+    // or another payment typed does not pay): nothing is booked or saved.
+    if (!Card && RefuseShortCash(sd->CashPartDue()))
         return;
     if (Card)
         sd->SimplePaymentNet();
     else
-        sd->SimplePaymentCash();
+        sd->PayRestInCash();
     DoSaveDoc();
     // A new invoice after the save: the cashier goes on scanning.
     if (TSaleDoc *d = GetPOSDoc(); d && d->DocId() == 0)
         TryFocus(GridItems);
 }
 
-bool TSale_FormPOS::RefuseShortCash(Money Paid)
+bool TSale_FormPOS::RefuseShortCash(Money Cash)
 {
     TDocSalesData *sd = GetDocSalesData();
     if (!sd)
         return false;
-    // No amount typed is the cash handed over exactly; one below what is booked as paid
-    // would count in the till money that was never handed over.
+    // No amount typed is the cash handed over exactly; one below the cash booked would count
+    // in the till money that was never handed over.
     const Money recived = sd->CashRecived();
-    if (recived <= Money() || recived >= Paid)
+    if (recived <= Money() || recived >= Cash)
         return false;
     const QString text = AppBaseHelper ? AppBaseHelper->GlobalTexts_(QStringLiteral("PosCashShort"))
                                        : QStringLiteral("PosCashShort");
-    MsgBox(QString(text).replace(QLatin1String("%s"), MoneyFmt(Paid - recived)), {msbOk}, msiWarning);
+    MsgBox(QString(text).replace(QLatin1String("%s"), MoneyFmt(Cash - recived)), {msbOk}, msiWarning);
     if (EdtRecived && TryFocus(EdtRecived))
         EdtRecived->selectAll();
     return true;
@@ -503,13 +506,50 @@ void TSale_FormPOS::EdtPaidExit()
         sd->DoSimplePaymentCash(v);
 }
 
+void TSale_FormPOS::EdtPaidPartExit(bool Card)
+{
+    TMyFloatEdit *edit = Card ? EdtPaidNet : EdtPaidCash;
+    TDocSalesData *sd = GetDocSalesData();
+    // Only what the cashier typed is booked: passing through the box books nothing.
+    if (!sd || GetReadOnly() || !edit->isModified())
+        return;
+    edit->setModified(false);
+    Money v = EditMoney(edit);
+    if (v < Money())
+        v = Money();
+    TDocPayments *p = sd->Payments();
+    if (!p)
+        return;
+    // The card typed stays as typed and the rest of the sale is cash; a cash amount typed
+    // leaves the card as it is.
+    if (Card) {
+        p->SetValueById(pmtCards, v);
+        sd->PayRestInCash();
+    } else {
+        p->SetValueById(pmtCash, v);
+    }
+    PutPaidParts();
+}
+
+void TSale_FormPOS::PutPaidParts()
+{
+    TDocSalesData *sd = GetDocSalesData();
+    if (!sd)
+        return;
+    EdtPaid->SetValue(sd->TillPaid().toDouble());
+    EdtPaidCash->SetValue(sd->TillPaidCash().toDouble());
+    EdtPaidNet->SetValue(sd->PaidNet().toDouble());
+    EdtReturned->SetValue(sd->TillChange().toDouble());
+}
+
 void TSale_FormPOS::EdtRecivedChange()
 {
     TDocSalesData *sd = GetDocSalesData();
     if (!sd || GetReadOnly())
         return;
     sd->SetCashRecived(EditMoney(EdtRecived));
-    // Typed before the sale is paid: the cash pays the amount due, as F5 books it.
+    // Typed before the sale is paid: the cash pays what the other payments leave, as F5
+    // books it.
     EdtPaid->SetValue(sd->TillPaid().toDouble());
     EdtPaidCash->SetValue(sd->TillPaidCash().toDouble());
     EdtReturned->SetValue(sd->TillChange().toDouble());
@@ -565,14 +605,25 @@ void TSale_FormPOS::EdtDiscountPKeyUp(int Key)
 
 void TSale_FormPOS::EdtPaidCashKeyUp(int Key)
 {
-    if (Key == Qt::Key_Space)
+    if (Key == Qt::Key_Space) {
         btnF5Click();
+    } else if (isEnter(Key)) {
+        EdtPaidPartExit(false);
+        if (TryFocus(EdtRecived))
+            EdtRecived->selectAll();
+    }
 }
 
 void TSale_FormPOS::EdtPaidNetKeyUp(int Key)
 {
-    if (Key == Qt::Key_Space)
+    if (Key == Qt::Key_Space) {
         btnF6Click();
+    } else if (isEnter(Key)) {
+        // The card typed: the cashier goes on to the cash handed over for the rest.
+        EdtPaidPartExit(true);
+        if (TryFocus(EdtRecived))
+            EdtRecived->selectAll();
+    }
 }
 
 // ---- customer
@@ -734,7 +785,8 @@ bool TSale_FormPOS::eventFilter(QObject *Watched, QEvent *Event)
             RefreshColumns();
         break;
     case QEvent::FocusIn:
-        if (Watched == EdtDiscount || Watched == EdtDiscountP || Watched == EdtPaid)
+        if (Watched == EdtDiscount || Watched == EdtDiscountP || Watched == EdtPaid || Watched == EdtPaidCash
+            || Watched == EdtPaidNet)
             QMetaObject::invokeMethod(
                 static_cast<QLineEdit *>(Watched), [w = QPointer<QLineEdit>(static_cast<QLineEdit *>(Watched))] {
                     if (w)
@@ -751,6 +803,10 @@ bool TSale_FormPOS::eventFilter(QObject *Watched, QEvent *Event)
             EdtDiscountPExit();
         else if (Watched == EdtPaid)
             EdtPaidExit();
+        else if (Watched == EdtPaidCash)
+            EdtPaidPartExit(false);
+        else if (Watched == EdtPaidNet)
+            EdtPaidPartExit(true);
         break;
     case QEvent::MouseButtonDblClick:
         if (Watched == EdtDiscount || Watched == EdtDiscountP)
@@ -1056,8 +1112,9 @@ void TSale_FormBasePOS::DoSaveDoc()
     TDocSalesData *sd = GetDocSalesData();
     if (sd && d && !GetReadOnly() && !(d->DocId() > 0 && ZakatRuleApplies())) {
         sd->CashBeyondDueAsChange();
-        // Booked as cash (F4, the payments) beyond the cash handed over: the sale stays.
-        if (sd->PaidCash() > Money() && RefuseShortCash(sd->Paid()))
+        // Booked as cash (F4, the payments) beyond the cash handed over: the sale stays. The
+        // card and the other payments are not paid with the cash handed over.
+        if (sd->PaidCash() > Money() && RefuseShortCash(sd->PaidCash()))
             return;
     }
     // What the sale comes to as it is saved: the new invoice after it shows its change.
@@ -1082,6 +1139,38 @@ void TSale_FormBasePOS::DoSaveDoc()
     }
     RefreshGrid();
     PutData();
+    // Saved, the next sale starts where the scanner types (Ctrl+S and the toolbar's Save as
+    // F5 and F6).
+    FocusLinesOfNewSale();
+}
+
+void TSale_FormBasePOS::DoNewDoc()
+{
+    TSale_FormPOS::DoNewDoc();
+    FocusLinesOfNewSale();
+}
+
+void TSale_FormBasePOS::FocusLinesOfNewSale()
+{
+    TSaleDoc *d = GetPOSDoc();
+    if (d && d->DocId() == 0 && d->Items() && d->Items()->Count() == 0)
+        TryFocus(GridItems);
+}
+
+void TSale_FormBasePOS::showEvent(QShowEvent *e)
+{
+    TSale_FormPOS::showEvent(e);
+    // Inside the main window's area the window is never activated as a window of its own,
+    // and the area gives the keyboard to its first box (the document's number or date),
+    // where a scan went into the number: once the area has done so, the keyboard goes to
+    // the lines.
+    QMetaObject::invokeMethod(
+        this,
+        [p = QPointer<TSale_FormBasePOS>(this)] {
+            if (p)
+                p->FocusLinesOfNewSale();
+        },
+        Qt::QueuedConnection);
 }
 
 int TSale_FormBasePOS::GridFieldOfCol(int Col) const

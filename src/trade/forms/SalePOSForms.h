@@ -125,9 +125,13 @@ protected:
     virtual void RefreshColumns() {}
     // Books the amount due as the one payment, cash or card, then saves.
     void PayAndSave(bool Card);
-    // Cash typed as received below what is to be paid: says how much is still due, puts the
+    // Cash typed as received below the cash to be paid: says how much is still due, puts the
     // cashier back on the cash received, and answers true (the sale is not saved).
-    bool RefuseShortCash(Money Paid);
+    bool RefuseShortCash(Money Cash);
+    // Leaving the cash or the card paid (or Enter in it) books what was typed there.
+    void EdtPaidPartExit(bool Card);
+    // The paid amounts and the change as the payments now stand.
+    void PutPaidParts();
     // A value typed into a number edit, as an amount.
     static Money EditMoney(const TMyFloatEdit *Edit);
 
@@ -158,6 +162,7 @@ public:
     void DoCancelNewDoc() override;
     bool DontAskOnCancelNew() override;
     void DoSaveDoc() override;
+    void DoNewDoc() override;
     void SearchDocForChild() override;
     void AfterSetMoule() override;
     void OnDocLoad() override;
@@ -165,6 +170,7 @@ public:
 protected:
     void MyCreate() override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     int GridFieldOfCol(int Col) const override;
     void RefreshGrid() override;
     void RefreshColumns() override;
@@ -191,6 +197,8 @@ private:
     // Whether the window shows the sale just saved rather than the current invoice.
     bool ShowsLastSale() const;
     void ForgetLastSale();
+    // The keyboard on the lines, where a scan adds a line, when the invoice is a new one.
+    void FocusLinesOfNewSale();
 };
 
 // The point-of-sale invoice (type 304).

@@ -1,0 +1,297 @@
+// What the cashier and the new owner type is what the program keeps and shows, in both
+// languages: a sale paid partly by card gives its change from the cash part, and the roll
+// says so; the till takes a scan from the moment it opens and again after each save; a card
+// code another record holds (a hidden system record too) is refused in words that name the
+// code, and a new card starts at the next free code; the prices a save fills in are shown
+// at once.
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "DemoDayTest.h"
+#include "trade/forms/CustForms.h"
+
+namespace tillsplit {
+
+using namespace demoday;
+
+constexpr const char *Coffee = "6281000010011";
+
+class TillSplitAndCodesTest : public DemoDayTest
+{
+protected:
+    bool Arabic() const { return GetParam() == loArabic; }
+    QString In(const char *ArabicText, const char *LatinText) const
+    {
+        return QString::fromUtf8(Arabic() ? ArabicText : LatinText);
+    }
+    // Keys typed where the keyboard is, one after the other, each taken before the next as
+    // the keys of a scanner come.
+    static void TypeAtFocus(const QString &Text)
+    {
+        for (QChar c : Text) {
+            QWidget *at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr) << "no widget has the keyboard";
+            QTest::keyClick(at, c.toLatin1());
+            Settle();
+        }
+    }
+    static void FocusAndType(QWidget *W, const QString &Text)
+    {
+        W->setFocus();
+        Settle();
+        guitest::typeText(W, Text);
+        Settle();
+    }
+    // Twenty coffee in stock, bought from Al Waha.
+    void CoffeeInStock()
+    {
+        auto m = MakeModule<TPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        TPurchaseDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        d->SalesData()->SetCustId(
+            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt());
+        auto *l = dynamic_cast<TSalePurchDetItem *>(
+            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromString(QStringLiteral("20")));
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the stock", {QStringLiteral("MsgSaved")});
+    }
+    // The printed line that names Label (blanks aside), empty when none does.
+    static QString PrintedLine(const QString &Text, const QString &Label)
+    {
+        for (const QString &line : Text.split(QLatin1Char('\n')))
+            if (Holds(line, Label))
+                return line;
+        return QString();
+    }
+};
+
+} // namespace tillsplit
+
+using tillsplit::TillSplitAndCodesTest;
+
+// 115.00 (ten coffee at 11.50) paid 50 by card and the rest in cash, 70 handed over: the card
+// typed stays 50, the cash part is 65, 60 handed over is refused as 5.00 short, 70 gives
+// 5.00 back; the sale is stored with its two payments and its change, and the roll says it.
+TEST_P(TillSplitAndCodesTest, ACardAndCashSaleGivesItsChangeFromTheCashPart)
+{
+    using namespace tillsplit;
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(CoffeeInStock());
+    auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the point of sale");
+    ScanAtTill(f, QStringList(10, QLatin1String(Coffee)));
+    ExpectShown("the scans");
+    ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("115.00"));
+
+    FocusAndType(f->EdtPaidNet, QStringLiteral("50"));
+    Key(f->EdtPaidNet, Qt::Key_Return);
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(f->EdtPaidCash->text(), QStringLiteral("65.00"));
+    ASSERT_EQ(QApplication::focusWidget(), f->EdtRecived) << "the cash handed over comes next";
+
+    // Short of the cash part: refused with what is still due in cash, the card kept.
+    guitest::typeText(f->EdtRecived, QStringLiteral("60"));
+    Settle();
+    const qint64 before = LastDoc(304);
+    Key(f, Qt::Key_F5);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString shortText = MsgText(QStringLiteral("PosCashShort"));
+    ASSERT_TRUE(shortText.contains(QStringLiteral("%s")));
+    const QString shortWords = shortText.left(shortText.indexOf(QStringLiteral("%s")));
+    EXPECT_TRUE(Shown.first().startsWith(shortWords)) << Shown.first().toStdString();
+    EXPECT_TRUE(Shown.first().contains(QStringLiteral("5.00"))) << Shown.first().toStdString();
+    ExpectShown("short", {}, {shortWords});
+    EXPECT_EQ(LastDoc(304), before) << "saved although the cash was short";
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("50.00"));
+
+    // 70 handed over: 5.00 back, before the save and after it.
+    f->EdtRecived->selectAll();
+    guitest::typeText(f->EdtRecived, QStringLiteral("70"));
+    Settle();
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("50.00")) << "the card typed went";
+    EXPECT_EQ(f->EdtPaid->text(), QStringLiteral("115.00"));
+    EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("5.00"));
+    guitest::saveScreenshot(f, QStringLiteral("till-split-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
+    Key(f, Qt::Key_F5);
+    ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+    const qint64 id = LastDoc(304);
+    ASSERT_GT(id, before) << "not saved";
+    EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("5.00")) << "the change after the save";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', ROUND(s.CashRecived, 2), ROUND(s.CashReturned, 2), "
+                                    "ROUND(s.Paied, 2), (SELECT ROUND(SUM(ValueL), 2) FROM docs_sales_payments WHERE "
+                                    "DocId=s.DocId AND PmId=1), (SELECT ROUND(SUM(ValueL), 2) FROM docs_sales_payments "
+                                    "WHERE DocId=s.DocId AND PmId=4)) FROM docs_sales s WHERE s.DocId=%1")
+                         .arg(id)),
+              QStringLiteral("70.00|5.00|115.00|65.00|50.00"));
+    CloseChildren();
+
+    auto m = MakeModule<TSaleModule>(qint16(304), AppBaseEngine->DbEngine());
+    m->SetPremissions(31);
+    ASSERT_TRUE(m->Doc()->Load(id));
+    const QString roll = PrintedLayout(*m, "split-roll");
+    ExpectShown("the roll");
+    const QString received = PrintedLine(roll, In("المبلغ المستلم", "Amount received"));
+    const QString change = PrintedLine(roll, In("الباقي", "Change"));
+    EXPECT_TRUE(received.contains(QStringLiteral("70.00"))) << roll.toStdString();
+    EXPECT_TRUE(change.contains(QStringLiteral("5.00"))) << roll.toStdString();
+}
+
+// Every kind of till opened from the menu takes a scan typed at once (no click first), and
+// after a save the next scan starts the next sale.
+TEST_P(TillSplitAndCodesTest, TheTillTakesAScanFromTheStart)
+{
+    using namespace tillsplit;
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(CoffeeInStock());
+    for (const char *touch : {"0", "1", "2"}) {
+        SCOPED_TRACE(std::string("SalesPOSTouch ") + touch);
+        SaveOptions({{QStringLiteral("SalesPOSTouch"), QLatin1String(touch)}});
+        ExpectShown("the options", {QStringLiteral("MsgSaved")});
+        auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+        ASSERT_NE(f, nullptr);
+        ExpectShown("the point of sale");
+        ASSERT_NO_FATAL_FAILURE(TypeAtFocus(QLatin1String(Coffee)));
+        Key(f, Qt::Key_Return);
+        ExpectShown("the scan");
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1)
+            << "the keys went to " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        const qint64 before = LastDoc(304);
+        Key(f, Qt::Key_F5);
+        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        EXPECT_GT(LastDoc(304), before) << "not saved";
+        ASSERT_NO_FATAL_FAILURE(TypeAtFocus(QLatin1String(Coffee)));
+        Key(f, Qt::Key_Return);
+        ExpectShown("the next scan");
+        EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 1) << "the scan after the save";
+        Answer = [](const QString &, TMsgBoxButtons) { return msbNo; };
+        CloseChildren();
+        Answer = nullptr;
+        Shown.clear();
+    }
+}
+
+// A new supplier starts at the next free code (the hidden cash supplier holds 2); the code 2
+// typed is refused before the save in words that name the code, none of the server's; a new
+// customer likewise starts past the cash customer's code.
+TEST_P(TillSplitAndCodesTest, ATakenCodeIsRefusedInWords)
+{
+    using namespace tillsplit;
+    StartProgram();
+    auto *w = dynamic_cast<TPurch_FrmSuppliers *>(ClickMenu(QStringLiteral("MnuSupps")));
+    ASSERT_NE(w, nullptr);
+    Key(w, Qt::Key_N, Qt::ControlModifier);
+    const QString proposed = w->EdtCode->text();
+    guitest::saveScreenshot(w, QStringLiteral("new-supplier-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
+    EXPECT_EQ(proposed, Scalar(QStringLiteral("SELECT MAX(0 + CustCode) + 1 FROM sal_customers WHERE CustMainType=2")));
+    ExpectShown("a new supplier");
+    w->EdtCode->setFocus();
+    w->EdtCode->selectAll();
+    guitest::typeText(w->EdtCode, QStringLiteral("2"));
+    FocusAndType(w->EdtNameA, QStringLiteral("مورد جديد"));
+    FocusAndType(w->EdtNameL, QStringLiteral("New supplier"));
+    const QString suppliers = Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustMainType=2"));
+    Key(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString refusal = Shown.first();
+    EXPECT_FALSE(newco::IsServerError(refusal)) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(QStringLiteral("1062")) || refusal.contains(QStringLiteral("Duplicate"))) << refusal.toStdString();
+    EXPECT_EQ(refusal, MsgText(QStringLiteral("CodeTaken")).arg(In("الكود", "Code"), QStringLiteral("2")));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("\"2\""))) << refusal.toStdString();
+    Shown.clear();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustMainType=2")), suppliers);
+    EXPECT_EQ(QApplication::focusWidget(), w->EdtCode);
+    // The code proposed saves.
+    w->EdtCode->selectAll();
+    guitest::typeText(w->EdtCode, proposed);
+    Key(w, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("the supplier saved", {QStringLiteral("MsgSaved")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CustNameL FROM sal_customers WHERE CustMainType=2 AND CustCode='%1'").arg(proposed)),
+              QStringLiteral("New supplier"));
+    CloseChildren();
+
+    auto *c = dynamic_cast<TSale_FrmCusts *>(ClickMenu(QStringLiteral("MnuCusts")));
+    ASSERT_NE(c, nullptr);
+    Key(c, Qt::Key_N, Qt::ControlModifier);
+    const QString code = c->EdtCode->text();
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sal_customers WHERE CustMainType=1 AND CustCode='%1'").arg(code)),
+              QStringLiteral("0"))
+        << code.toStdString();
+    ExpectShown("a new customer");
+}
+
+// The prices a new item's save fills in (Prices 2 to 5 left blank take the sale price) are
+// drawn at once, as stored.
+TEST_P(TillSplitAndCodesTest, ANewItemShowsThePricesItsSaveStored)
+{
+    using namespace tillsplit;
+    StartProgram();
+    auto *item = dynamic_cast<TStore_FrmItemsNew *>(ClickMenu(QStringLiteral("MnuItems")));
+    ASSERT_NE(item, nullptr);
+    Key(item, Qt::Key_N, Qt::ControlModifier);
+    item->EdtCode->selectAll();
+    guitest::typeText(item->EdtCode, QStringLiteral("F-78"));
+    TVStringGrid *units = item->GridUnits;
+    for (const auto &[col, typed] : {std::pair{5, "30"}, std::pair{6, "57.5"}}) {
+        const guitest::GridDriver d{units};
+        d.GoTo(col, 1);
+        d.Type(QLatin1String(typed));
+        d.Key(Qt::Key_Return);
+        Settle();
+    }
+    FocusAndType(item->EdtNameA, QStringLiteral("صنف جديد"));
+    FocusAndType(item->EdtNameL, QStringLiteral("New item"));
+    ExpectShown("the new item");
+    // What is drawn after the save: the grid painted again.
+    int paints = 0;
+    struct TPaintCount : QObject
+    {
+        int *Count;
+        explicit TPaintCount(int *C) : Count(C) {}
+        bool eventFilter(QObject *, QEvent *E) override
+        {
+            if (E->type() == QEvent::Paint)
+                ++*Count;
+            return false;
+        }
+    } counter(&paints);
+    units->viewport()->installEventFilter(&counter);
+    Key(item, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("the item saved", {QStringLiteral("MsgSaved")});
+    units->viewport()->removeEventFilter(&counter);
+    const QString stored = Scalar(QStringLiteral("SELECT CONCAT_WS('|', ROUND(u.Price3, 2), ROUND(u.Price4, 2), ROUND(u.Price5, 2)) "
+                                                 "FROM stor_it_units u JOIN stor_items i ON i.ItemId=u.ItemId "
+                                                 "WHERE i.ItemCode='F-78'"));
+    ASSERT_EQ(stored, QStringLiteral("57.50|57.50|57.50"));
+    EXPECT_GT(paints, 0) << "the grid was not drawn again after the save";
+    QStringList shown;
+    for (int col : {8, 9, 10})
+        shown << QString::number(units->CellText(col, 1).toDouble(), 'f', 2);
+    EXPECT_EQ(shown.join(QLatin1Char('|')), stored);
+}
+
+// The message of a print that failed points only to what prints (Last or the document
+// opened, then F8), and the menu entry that lifts a printed mark is named after its window.
+TEST_P(TillSplitAndCodesTest, AFailedPrintPointsToWhatPrints)
+{
+    StartProgram();
+    const QString again = MsgText(QStringLiteral("MsgPrintAgainLater"));
+    EXPECT_TRUE(again.contains(QStringLiteral("F8"))) << again.toStdString();
+    EXPECT_FALSE(again.contains(In("المستندات غير المطبوعة", "Unprinted Documents"))) << again.toStdString();
+    QAction *entry = MenuEntry(QStringLiteral("MnuUnprintDoc"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text().remove(QLatin1Char('&')), In("الغاء طباعة مستند", "Cancel Printed Mark"));
+    ExpectShown("the menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TillSplitAndCodesTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });
