@@ -358,20 +358,32 @@ TQueueState AskQueue(http_t *http, const QString &name)
     TQueueState state;
     if (!http || name.isEmpty())
         return state;
-    cups_dest_t *dest = cupsGetNamedDest(http, name.toUtf8().constData(), nullptr);
-    if (!dest)
-        return state;
-    state.Known = true;
-    const auto option = [dest](const char *key) {
-        return QString::fromUtf8(cupsGetOption(key, dest->num_options, dest->options));
-    };
-    state.Stopped = option("printer-state").toInt() == IPP_PSTATE_STOPPED;
-    const QString accepting = option("printer-is-accepting-jobs");
-    state.Accepting = accepting.isEmpty() || accepting.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-    state.Reasons = option("printer-state-message");
-    if (state.Reasons.isEmpty())
-        state.Reasons = option("printer-state-reasons");
-    cupsFreeDests(1, dest);
+    // A printer's URI; the service answers for a class of printers by that name too.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.toUtf8().constData());
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-state-message",
+                                         "printer-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+        state.Known = true;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            state.Stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            state.Accepting = ippGetBoolean(a, 0) != 0;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            state.Reasons = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
+            a && state.Reasons.isEmpty()) {
+            const QString reason = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            if (reason != QLatin1String("none"))
+                state.Reasons = reason;
+        }
+    }
+    ippDelete(response);
     return state;
 }
 
@@ -746,6 +758,12 @@ void TVR_PrinterRenderer::DoRenderPage(int page)
         FSlicing = true;
         FSliceTop = cuts[i];
         FSliceBottom = i + 1 < cuts.size() ? cuts[i + 1] : FPlan.PageMm.height() + 1;
+        // A length of the page with no line on it (the rest of a roll's page the lines did
+        // not fill) is not fed as a blank sheet.
+        if (i > 0 && std::none_of(FLines.cbegin(), FLines.cend(), [this](const QPair<double, double> &l) {
+                return l.first >= FSliceTop - 0.01 && l.first < FSliceBottom - 0.01;
+            }))
+            continue;
         FFieldNo = 0;
         TVR_VlcCanvasRenderer::DoRenderPage(page);
     }

@@ -7,6 +7,7 @@
 // leaves the sale saved and unprinted, and says so.
 
 #include <QDeadlineTimer>
+#include <QListWidget>
 #include <QDirIterator>
 #include <QThread>
 
@@ -84,6 +85,11 @@ protected:
     }
     static int LastJob() { return Jobs().isEmpty() ? 0 : Jobs().last().first; }
 
+    // The document the queue was sent for the job, as the service keeps it.
+    QString SentFile(int Id) const
+    {
+        return QFileInfo(Out).dir().filePath(QStringLiteral("spool/d%1-001").arg(Id, 5, 10, QLatin1Char('0')));
+    }
     // The PDF file cups-pdf wrote for the job, once the job is done (empty when it is not
     // done within a minute).
     QString JobFile(int Id) const
@@ -182,7 +188,8 @@ protected:
         if (!m->Doc()->Load(Sale))
             return {};
         QStringList lines;
-        for (const QString &l : PrintedLayout(*m, "receipt").split(QLatin1Char('\n')))
+        const QString text = PrintedLayout(*m, "receipt");
+        for (const QString &l : text.split(QLatin1Char('\n')))
             if (!l.trimmed().isEmpty())
                 lines << l.trimmed();
         return lines;
@@ -223,7 +230,11 @@ TEST_P(RealQueuesTest, TheReceiptComesOffTheRollWholeAndTheInvoiceOffTheOfficePr
     const QString roll = JobFile(jobs.last().first);
     ASSERT_FALSE(roll.isEmpty()) << "the job was not printed";
     EXPECT_EQ(PagesOf(roll), QStringList{QStringLiteral("227 x 842")});
-    const QString text = PdfText(roll);
+    // The text as the queue got it: cups-pdf's way through PostScript keeps the glyphs but
+    // not which letters they are, so its own file reads back as nonsense.
+    const QString sent = SentFile(jobs.last().first);
+    EXPECT_EQ(PagesOf(sent), QStringList{QStringLiteral("227 x 842")});
+    const QString text = PdfText(sent);
     const QStringList lines = ReceiptLines(sale);
     ASSERT_GT(lines.size(), 5);
     for (const QString &l : lines)
@@ -249,11 +260,13 @@ TEST_P(RealQueuesTest, TheReceiptComesOffTheRollWholeAndTheInvoiceOffTheOfficePr
     ASSERT_GT(LastJob(), before);
     const QString longRoll = JobFile(LastJob());
     ASSERT_FALSE(longRoll.isEmpty());
+    const QString longSent = SentFile(LastJob());
     EXPECT_EQ(PagesOf(longRoll), (QStringList{QStringLiteral("227 x 842"), QStringLiteral("227 x 842")}));
+    EXPECT_EQ(PagesOf(longSent), PagesOf(longRoll));
     const QStringList longLines = ReceiptLines(longSale);
-    const QStringList pages = testpdf::FilePagesText(longRoll);
+    const QStringList pages = testpdf::FilePagesText(longSent);
     ASSERT_EQ(pages.size(), 2);
-    const QString both = PdfText(longRoll);
+    const QString both = PdfText(longSent);
     for (const QString &l : longLines)
         EXPECT_TRUE(Holds(both, l)) << "a line of the long receipt missing: " << l.toStdString();
     EXPECT_EQ(QrCodesOn(longRoll), QStringList{QrOf(longSale)});
