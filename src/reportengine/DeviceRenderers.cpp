@@ -387,15 +387,18 @@ TQueueState AskQueue(http_t *http, const QString &name)
     return state;
 }
 
-int JobState(http_t *http, const QString &printer, int jobId)
+int JobState(http_t *http, int jobId)
 {
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(http, &jobs, printer.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/jobs/%d", jobId);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t *response = cupsDoRequest(http, request, "/");
     int state = 0;
-    for (int i = 0; i < n; ++i)
-        if (jobs[i].id == jobId)
-            state = jobs[i].state;
-    cupsFreeJobs(n, jobs);
+    if (ipp_attribute_t *a = response ? ippFindAttribute(response, "job-state", IPP_TAG_ENUM) : nullptr)
+        state = ippGetInteger(a, 0);
+    ippDelete(response);
     return state;
 }
 
@@ -814,7 +817,7 @@ void TVR_PrinterRenderer::SendJob()
     if (id <= 0)
         throw EPrintJobRefused(FPrinterName, QString::fromUtf8(cupsLastErrorString()));
     FJobId = id;
-    FJobState = JobState(service.Http(), FPrinterName, id);
+    FJobState = JobState(service.Http(), id);
     if (FJobState == IPP_JSTATE_CANCELED || FJobState == IPP_JSTATE_ABORTED)
         throw EPrintJobRefused(FPrinterName, FJobState == IPP_JSTATE_CANCELED ? QStringLiteral("job cancelled")
                                                                                 : QStringLiteral("job aborted"));

@@ -318,6 +318,13 @@ TEST_P(RealQueuesTest, AQueueThatRefusesJobsLeavesTheSaleUnprinted)
         << All.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("closed")));
     EXPECT_TRUE(refused.contains(QStringLiteral("F8")));
+
+    // Whether the service answers at all is asked of it: ours does, none on a closed port.
+    EXPECT_TRUE(report::TPrinterHelper::PrintServiceReachable());
+    const QByteArray ours = cupsServer();
+    cupsSetServer("127.0.0.1:1");
+    EXPECT_FALSE(report::TPrinterHelper::PrintServiceReachable());
+    cupsSetServer(ours.constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealQueuesTest, ::testing::Values(loArabic, loLatin),
