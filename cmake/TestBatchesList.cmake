@@ -17,7 +17,7 @@ else()
         if(_l MATCHES "^([^\t]+)\t(.+)$")
           string(APPEND _text
             "add_test([==[${CMAKE_MATCH_1}]==] [==[${DUKANOR_BATCH_EXE}]==] [==[--gtest_filter=${CMAKE_MATCH_2}]==])\n"
-            "set_tests_properties([==[${CMAKE_MATCH_1}]==] PROPERTIES FIXTURES_REQUIRED ${DUKANOR_BATCH_FIXTURE} TIMEOUT 300 "
+            "set_tests_properties([==[${CMAKE_MATCH_1}]==] PROPERTIES FIXTURES_REQUIRED [==[${DUKANOR_BATCH_FIXTURE}]==] TIMEOUT 300 "
             "ENVIRONMENT [==[${DUKANOR_BATCH_ENV}]==])\n")
         endif()
       endforeach()

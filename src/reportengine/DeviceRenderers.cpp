@@ -17,17 +17,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
-#include <cerrno>
+#include <cups/cups.h>
+
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
-
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace report {
 
@@ -165,16 +161,150 @@ QPageLayout ReportPageLayout(const TVReportBase *report, const QPageSize &fallba
     return layout;
 }
 
-void SetUpPrinterPage(QPrinter &printer, const TVReportBase *report)
+TPrinterPaper TPrinterPaper::AnySize()
 {
-    const QPageSize own = printer.pageLayout().pageSize();
-    QPageLayout layout = ReportPageLayout(report, own);
-    if (printer.setPageLayout(layout))
-        return;
-    layout.setPageSize(own);
-    layout.setOrientation(report && report->GetOrientation() == vrpoLandscape ? QPageLayout::Landscape
-                                                                             : QPageLayout::Portrait);
+    TPrinterPaper paper;
+    paper.Default = QPageSize(QPageSize::A4);
+    paper.CustomSizes = true;
+    return paper;
+}
+
+TPrinterPaper TPrinterPaper::Of(const QPrinterInfo &info)
+{
+    TPrinterPaper paper;
+    paper.Offered = info.supportedPageSizes();
+    paper.Default = info.defaultPageSize();
+    paper.CustomSizes = info.supportsCustomPageSizes();
+    if (paper.CustomSizes) {
+        paper.MinMm = info.minimumPhysicalPageSize().size(QPageSize::Millimeter);
+        paper.MaxMm = info.maximumPhysicalPageSize().size(QPageSize::Millimeter);
+    }
+    return paper;
+}
+
+namespace {
+
+constexpr double kSameWidthMm = 1.0;
+// Sizes come in whole points: a sheet a fraction of a millimetre shorter still holds the page.
+constexpr double kLengthSlackMm = 0.5;
+
+QPageSize ExactPage(const QSizeF &mm)
+{
+    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+bool WithinCustomRange(const QSizeF &mm, const TPrinterPaper &paper)
+{
+    if (!paper.CustomSizes)
+        return false;
+    const QSizeF lo = paper.MinMm.isValid() ? paper.MinMm : QSizeF(0, 0);
+    if (mm.width() + 0.01 < lo.width() || mm.height() + 0.01 < lo.height())
+        return false;
+    const QSizeF hi = paper.MaxMm;
+    if (hi.isValid() && hi.width() > 0 && hi.height() > 0
+        && (mm.width() > hi.width() + 0.01 || mm.height() > hi.height() + 0.01))
+        return false;
+    return true;
+}
+
+} // namespace
+
+TSheetChoice ChooseSheet(const QSizeF &PageMm, const TPrinterPaper &Paper)
+{
+    TSheetChoice choice;
+    // Sheets are listed upright; a page wider than long goes on one turned.
+    choice.Landscape = PageMm.width() > PageMm.height();
+    const QSizeF upright = choice.Landscape ? PageMm.transposed() : PageMm;
+    if (WithinCustomRange(upright, Paper)) {
+        // Named as the driver names it where it offers that very size.
+        choice.Sheet = ExactPage(upright);
+        for (const QPageSize &size : Paper.Offered) {
+            const QSizeF mm = size.size(QPageSize::Millimeter);
+            if (std::abs(mm.width() - upright.width()) <= kLengthSlackMm
+                && std::abs(mm.height() - upright.height()) <= kLengthSlackMm) {
+                choice.Sheet = size;
+                break;
+            }
+        }
+        choice.OwnPage = true;
+        return choice;
+    }
+    const QPageSize *shortest = nullptr;
+    const QPageSize *longest = nullptr;
+    for (const QPageSize &size : Paper.Offered) {
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        if (!size.isValid() || std::abs(mm.width() - upright.width()) > kSameWidthMm)
+            continue;
+        if (mm.height() + kLengthSlackMm >= upright.height()
+            && (!shortest || mm.height() < shortest->size(QPageSize::Millimeter).height()))
+            shortest = &size;
+        if (!longest || mm.height() > longest->size(QPageSize::Millimeter).height())
+            longest = &size;
+    }
+    if (shortest || longest) {
+        choice.Sheet = shortest ? *shortest : *longest;
+        choice.OwnPage = shortest && std::abs(choice.Sheet.size(QPageSize::Millimeter).height() - upright.height())
+                                         <= kLengthSlackMm;
+        return choice;
+    }
+    // No sheet of the page's width: the printer's own, the page laid on it upright.
+    choice.Landscape = false;
+    choice.Sheet = Paper.Default.isValid() ? Paper.Default
+                   : !Paper.Offered.isEmpty() ? Paper.Offered.first()
+                                              : QPageSize(QPageSize::A4);
+    return choice;
+}
+
+TSheetPlan TSheetPlan::For(const QSizeF &PageMm, const QSizeF &SheetMm)
+{
+    TSheetPlan plan;
+    plan.PageMm = PageMm;
+    plan.SheetMm = SheetMm;
+    // Only a page wider than its sheet is drawn smaller, to the sheet's width: never cropped.
+    // One as wide as the sheet (within a millimetre, as sizes in whole points are) keeps its scale.
+    if (PageMm.width() > SheetMm.width() + kSameWidthMm && PageMm.width() > 0)
+        plan.Scale = SheetMm.width() / PageMm.width();
+    return plan;
+}
+
+QList<double> SheetCuts(double PageLengthMm, double SheetLengthMm, const QList<QPair<double, double>> &Lines)
+{
+    constexpr double eps = 0.01;
+    QList<double> cuts{0};
+    if (SheetLengthMm <= eps)
+        return cuts;
+    double top = 0;
+    while (PageLengthMm - top > SheetLengthMm + eps) {
+        double cut = top + SheetLengthMm;
+        // Back up to the top of any line the cut would go through, until none is.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto &[lineTop, lineBottom] : Lines)
+                if (lineTop > top + eps && lineTop < cut - eps && lineBottom > cut + eps) {
+                    cut = lineTop;
+                    moved = true;
+                }
+        }
+        cuts.append(cut);
+        top = cut;
+    }
+    return cuts;
+}
+
+TSheetPlan SetUpPrinterPage(QPrinter &printer, const TVReportBase *report, const TPrinterPaper &paper)
+{
+    const QPageLayout own = ReportPageLayout(report, paper.Default.isValid() ? paper.Default : QPageSize(QPageSize::A4));
+    const QSizeF pageMm = own.fullRect(QPageLayout::Millimeter).size();
+    const TSheetChoice choice = ChooseSheet(pageMm, paper);
+    QPageLayout layout = own;
+    if (!choice.OwnPage || !own.pageSize().isEquivalentTo(choice.Sheet)) {
+        layout.setPageSize(choice.Sheet);
+        layout.setOrientation(choice.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
     printer.setPageLayout(layout);
+    // What the printer really has: a refused size leaves it on another, and the drawing goes
+    // by that one.
+    return TSheetPlan::For(pageMm, printer.pageLayout().fullRect(QPageLayout::Millimeter).size());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -194,95 +324,82 @@ std::unique_ptr<QPrinter> MakeNamedPrinter(const QString &name)
     return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
 }
 
-bool AcceptsOnLocalSocket(const QByteArray &path)
-{
-    sockaddr_un a{};
-    if (path.isEmpty() || size_t(path.size()) >= sizeof(a.sun_path))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    a.sun_family = AF_UNIX;
-    std::memcpy(a.sun_path, path.constData(), size_t(path.size()));
-    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof(a)) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool AcceptsOnPort(const QByteArray &host, int port)
-{
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
-        return false;
-    bool ok = false;
-    for (addrinfo *ai = found; ai && !ok; ai = ai->ai_next) {
-        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
-        if (fd < 0)
-            continue;
-        if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) {
-            ok = true;
-        } else if (errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            int err = 0;
-            socklen_t len = sizeof(err);
-            ok = ::poll(&p, 1, 2000) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-        }
-        ::close(fd);
+// A connection to the print service the system's print client is set to (CUPS_SERVER, the
+// client settings, else the local scheduler); closed when it goes.
+class TPrintService {
+public:
+    TPrintService()
+        : FHttp(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr))
+    {
     }
-    ::freeaddrinfo(found);
-    return ok;
-}
+    ~TPrintService()
+    {
+        if (FHttp)
+            httpClose(FHttp);
+    }
+    TPrintService(const TPrintService &) = delete;
+    TPrintService &operator=(const TPrintService &) = delete;
+    http_t *Http() const { return FHttp; }
 
-// The print server the system's print client talks to: CUPS_SERVER, else the ServerName of
-// the client settings; empty for the local scheduler.
-QString ConfiguredPrintServer()
+private:
+    http_t *FHttp;
+};
+
+// The queue's state as the print service reports it.
+struct TQueueState {
+    bool Known = false;
+    bool Stopped = false;   // printer-state 5: jobs wait in the queue
+    bool Accepting = true;  // printer-is-accepting-jobs
+    QString Reasons;        // printer-state-message, else printer-state-reasons
+};
+
+TQueueState AskQueue(http_t *http, const QString &name)
 {
-    const QString env = qEnvironmentVariable("CUPS_SERVER").trimmed();
-    if (!env.isEmpty())
-        return env;
-    for (const QString &file : {QDir::homePath() + QStringLiteral("/.cups/client.conf"), QStringLiteral("/etc/cups/client.conf")}) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        while (!f.atEnd()) {
-            const QString line = QString::fromUtf8(f.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("ServerName"), Qt::CaseInsensitive)) {
-                const QString name = line.mid(10).trimmed();
-                if (!name.isEmpty())
-                    return name;
-            }
+    TQueueState state;
+    if (!http || name.isEmpty())
+        return state;
+    // A printer's URI; the service answers for a class of printers by that name too.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.toUtf8().constData());
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-state-message",
+                                         "printer-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
+        state.Known = true;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            state.Stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            state.Accepting = ippGetBoolean(a, 0) != 0;
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            state.Reasons = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD);
+            a && state.Reasons.isEmpty()) {
+            const QString reason = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            if (reason != QLatin1String("none"))
+                state.Reasons = reason;
         }
     }
-    return QString();
+    ippDelete(response);
+    return state;
 }
 
-bool PrintServerAnswers()
+int JobState(http_t *http, int jobId)
 {
-    QString server = ConfiguredPrintServer();
-    if (server.isEmpty()) {
-        for (const char *socket : {"/run/cups/cups.sock", "/var/run/cups/cups.sock"})
-            if (AcceptsOnLocalSocket(QByteArray(socket)))
-                return true;
-        server = QStringLiteral("localhost");
-    }
-    if (server.startsWith(QLatin1Char('/')))
-        return AcceptsOnLocalSocket(QFile::encodeName(server));
-    // "host", "host:port" or "host/version=1.1".
-    server = server.section(QLatin1Char('/'), 0, 0);
-    int port = 631;
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0 && !server.endsWith(QLatin1Char(']'))) {
-        bool ok = false;
-        const int p = server.mid(colon + 1).toInt(&ok);
-        if (ok && p > 0) {
-            port = p;
-            server.truncate(colon);
-        }
-    }
-    server.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return AcceptsOnPort(server.toUtf8(), port);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/jobs/%d", jobId);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    int state = 0;
+    if (ipp_attribute_t *a = response ? ippFindAttribute(response, "job-state", IPP_TAG_ENUM) : nullptr)
+        state = ippGetInteger(a, 0);
+    ippDelete(response);
+    return state;
 }
 
 } // namespace
@@ -291,7 +408,7 @@ bool TPrinterHelper::PrintServiceReachable()
 {
     if (PrinterSource().ServiceReachable)
         return PrinterSource().ServiceReachable();
-    return PrintServerAnswers();
+    return TPrintService().Http() != nullptr;
 }
 
 bool TPrinterHelper::QueueHeld(const QString &name)
@@ -300,9 +417,8 @@ bool TPrinterHelper::QueueHeld(const QString &name)
         return PrinterSource().QueueHeld(name);
     if (name.isEmpty())
         return false;
-    // The print service reports a paused (disabled) queue as stopped.
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    return !info.isNull() && (info.state() == QPrinter::Error || info.state() == QPrinter::Aborted);
+    const TPrintService service;
+    return AskQueue(service.Http(), name).Stopped;
 }
 
 QStringList TPrinterHelper::PrinterList()
@@ -426,6 +542,12 @@ EPrinterError::EPrinterError(const QString &Text, const QString &Printer, bool S
 {
 }
 
+EPrintJobRefused::EPrintJobRefused(const QString &Printer, const QString &Reason)
+    : EPrinterError(QStringLiteral("The print queue %1 did not take the job: %2").arg(Printer, Reason), Printer),
+      FReason(Reason)
+{
+}
+
 bool IsPrintServiceDown(const std::exception &E)
 {
     const auto *p = dynamic_cast<const EPrinterError *>(&E);
@@ -445,6 +567,14 @@ QString PrinterErrorText(const std::exception &E)
                                  QStringLiteral("لا يمكن الوصول إلى خدمة الطباعة في هذا الجهاز (CUPS)، فلم يُطبع شيء؛ "
                                                 "وقد تكون الطابعات نفسها سليمة. شغّل خدمة الطباعة (أو اطلب ذلك ممن "
                                                 "يتولى هذا الجهاز)."));
+    if (const auto *refused = dynamic_cast<const EPrintJobRefused *>(p))
+        return masterdata::GText(QStringLiteral("MsgPrintJobRefused"),
+                                 QStringLiteral("The print queue \"%1\" did not take the job (%2), so nothing was "
+                                                "printed. The document is saved: to print it, bring it back with Last "
+                                                "(or open it) and press F8."),
+                                 QStringLiteral("لم تقبل قائمة الطباعة \"%1\" المهمة (%2)، فلم يُطبع شيء. تم حفظ "
+                                                "المستند: لطباعته اعرضه بزر الأخير (أو افتحه) واضغط F8."))
+            .arg(refused->Printer(), refused->Reason());
     if (p->Printer().isEmpty())
         return masterdata::GText(QStringLiteral("MsgNoPrinters"),
                                  QStringLiteral("No printer is set up on this computer. Add one in the system's "
@@ -516,41 +646,212 @@ void TVR_PrinterRenderer::GetActualMargins(double &x, double &y) const
 void TVR_PrinterRenderer::BeginDoc()
 {
     TVR_VlcCanvasRenderer::BeginDoc();
+    FJobId = FJobState = 0;
+    FSheets = 0;
+    DropJob();
+    try {
+        StartJob();
+    } catch (...) {
+        // Nothing is being drawn: the next print starts afresh.
+        DropJob();
+        FRendering = false;
+        throw;
+    }
+}
+
+void TVR_PrinterRenderer::StartJob()
+{
     QPrinter *printer = FPrinterHelper.Printer();
     if (!printer)
         RaisePrinterOffline(FPrinterName);
+    QPrinter *target = printer;
+    TPrinterPaper paper = PrinterSource().Paper ? PrinterSource().Paper(FPrinterName) : TPrinterPaper::AnySize();
+    if (printer->outputFormat() == QPrinter::NativeFormat) {
+        const TPrintService service;
+        if (!service.Http())
+            throw EPrinterError(QStringLiteral("Print service unreachable"), FPrinterName, true);
+        const TQueueState queue = AskQueue(service.Http(), FPrinterName);
+        if (queue.Known && !queue.Accepting)
+            throw EPrintJobRefused(FPrinterName, queue.Reasons.isEmpty() ? QStringLiteral("not accepting jobs")
+                                                                         : queue.Reasons);
+        paper = TPrinterPaper::Of(QPrinterInfo(*printer));
+        FJobDir = std::make_unique<QTemporaryDir>();
+        if (!FJobDir->isValid())
+            throw std::runtime_error("No folder for the print job's file");
+        FJobPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        FJobPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FJobPrinter->setOutputFileName(FJobDir->filePath(QStringLiteral("job.pdf")));
+        FJobPrinter->setResolution(GetDpiX());
+        FJobPrinter->setCreator(QStringLiteral("Dukanor"));
+        target = FJobPrinter.get();
+    }
     if (FReport) {
-        printer->setDocName(FReport->GetDocumentName());
+        target->setDocName(FReport->GetDocumentName());
         // A repeatable report repeats its pages itself.
         printer->setCopyCount(FReport->GetRepeatable() ? 1 : FReport->GetPaperCopies());
-        SetUpPrinterPage(*printer, FReport);
+        FPlan = SetUpPrinterPage(*target, FReport, paper);
+    } else {
+        FPlan = TSheetPlan::For(QSizeF(), target->pageLayout().fullRect(QPageLayout::Millimeter).size());
     }
-    FSheets = 0;
-    if (!FPainter.begin(printer))
+    // The print service is told the sheet by the driver's name for it, or by its size.
+    const TSheetChoice chosen = ChooseSheet(FPlan.PageMm, paper);
+    const QSizeF sheet = chosen.Sheet.size(QPageSize::Millimeter);
+    FMedia = chosen.Sheet.key();
+    if (FMedia.isEmpty() || FMedia.startsWith(QLatin1String("Custom.")))
+        FMedia = QStringLiteral("Custom.%1x%2mm").arg(QString::number(sheet.width(), 'f', 1),
+                                                      QString::number(sheet.height(), 'f', 1));
+    if (!FPainter.begin(target))
         RaisePrinterOffline(FPrinterName);
 }
 
 void TVR_PrinterRenderer::StartPage()
 {
-    // Every page after the first of this job starts a new sheet.
-    if (FSheets++ > 0)
-        if (QPrinter *printer = FPrinterHelper.Printer())
-            printer->newPage();
+    if (FMeasuring)
+        return;
+    QPrinter *target = FJobPrinter ? FJobPrinter.get() : FPrinterHelper.Printer();
+    // Every page (or part of a page) after the first of this job starts a new sheet.
+    if (FSheets++ > 0 && target)
+        target->newPage();
+    FPainter.resetTransform();
+    FPainter.setClipping(false);
+    if (FPlan.Scale < 1)
+        FPainter.scale(FPlan.Scale, FPlan.Scale);
+    if (FSlicing) {
+        const int top = Mm_ToPix_y(FSliceTop);
+        FPainter.translate(0, -top);
+        FPainter.setClipRect(QRect(0, top, Mm_ToPix_X(std::max(FPlan.PageMm.width(), 1.0)) + 1,
+                                   Mm_ToPix_y(FSliceBottom) - top));
+    }
+}
+
+void TVR_PrinterRenderer::DoRenderPage(int page)
+{
+    if (!FPlan.Continues()) {
+        TVR_VlcCanvasRenderer::DoRenderPage(page);
+        return;
+    }
+    // Where the page's lines lie, measured by drawing it once where nothing prints.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(static_cast<int>(std::lround(GetDpiX() / 0.0254)));
+    scratch.setDotsPerMeterY(static_cast<int>(std::lround(GetDpiY() / 0.0254)));
+    {
+        QPainter measure(&scratch);
+        std::unique_ptr<TVR_Canvas> canvas = std::move(FRenderCanvas);
+        FRenderCanvas = std::make_unique<TVR_PainterCanvas>(&measure, this);
+        FMeasuring = true;
+        FLines.clear();
+        FFieldHeights.clear();
+        struct PutBack {
+            TVR_PrinterRenderer *r;
+            std::unique_ptr<TVR_Canvas> &slot, &saved;
+            ~PutBack()
+            {
+                r->FMeasuring = false;
+                slot = std::move(saved);
+            }
+        } putBack{this, FRenderCanvas, canvas};
+        TVR_VlcCanvasRenderer::DoRenderPage(page);
+    }
+    const QList<double> cuts = SheetCuts(FPlan.PageMm.height(), FPlan.SheetLengthMm(), FLines);
+    struct EndSlicing {
+        bool &slicing;
+        ~EndSlicing() { slicing = false; }
+    } endSlicing{FSlicing};
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        FSlicing = true;
+        FSliceTop = cuts[i];
+        FSliceBottom = i + 1 < cuts.size() ? cuts[i + 1] : FPlan.PageMm.height() + 1;
+        // A length of the page with no line on it (the rest of a roll's page the lines did
+        // not fill) is not fed as a blank sheet.
+        if (i > 0 && std::none_of(FLines.cbegin(), FLines.cend(), [this](const QPair<double, double> &l) {
+                return l.first >= FSliceTop - 0.01 && l.first < FSliceBottom - 0.01;
+            }))
+            continue;
+        FFieldNo = 0;
+        TVR_VlcCanvasRenderer::DoRenderPage(page);
+    }
+}
+
+double TVR_PrinterRenderer::DoRenderField(TVR_Field *field, const TVR_Rect &rect)
+{
+    if (FMeasuring) {
+        const double h = TVR_VlcCanvasRenderer::DoRenderField(field, rect);
+        FLines.append({rect.Top, std::max(rect.Bottom, rect.Top + h)});
+        FFieldHeights.append(h);
+        return h;
+    }
+    if (FSlicing) {
+        const qsizetype n = FFieldNo++;
+        // A line belongs to the sheet its top is on; the others of the page are left out of
+        // this sheet altogether (not just clipped), keeping the same heights as measured.
+        if (rect.Top < FSliceTop - 0.01 || rect.Top >= FSliceBottom - 0.01)
+            return n < FFieldHeights.size() ? FFieldHeights[n] : rect.Bottom - rect.Top;
+    }
+    return TVR_VlcCanvasRenderer::DoRenderField(field, rect);
+}
+
+void TVR_PrinterRenderer::DropJob()
+{
+    FJobPrinter.reset();
+    FJobDir.reset();
+}
+
+void TVR_PrinterRenderer::SendJob()
+{
+    const QString file = FJobPrinter->outputFileName();
+    FJobPrinter.reset();
+    const TPrintService service;
+    if (!service.Http())
+        throw EPrinterError(QStringLiteral("Print service unreachable"), FPrinterName, true);
+    QPrinter *printer = FPrinterHelper.Printer();
+    const int copies = std::max(1, printer ? printer->copyCount() : 1);
+    cups_option_t *options = nullptr;
+    int count = 0;
+    if (!FMedia.isEmpty())
+        count = cupsAddOption("media", FMedia.toUtf8().constData(), count, &options);
+    count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+    const QByteArray title = (FDocTitle.isEmpty() && FReport ? FReport->GetDocumentName() : FDocTitle).toUtf8();
+    const int id = cupsPrintFile2(service.Http(), FPrinterName.toUtf8().constData(), QFile::encodeName(file).constData(),
+                                  title.isEmpty() ? "Dukanor" : title.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (id <= 0)
+        throw EPrintJobRefused(FPrinterName, QString::fromUtf8(cupsLastErrorString()));
+    FJobId = id;
+    FJobState = JobState(service.Http(), id);
+    if (FJobState == IPP_JSTATE_CANCELED || FJobState == IPP_JSTATE_ABORTED)
+        throw EPrintJobRefused(FPrinterName, FJobState == IPP_JSTATE_CANCELED ? QStringLiteral("job cancelled")
+                                                                                : QStringLiteral("job aborted"));
 }
 
 void TVR_PrinterRenderer::EndDoc()
 {
     if (FPainter.isActive())
         FPainter.end();
+    if (FJobPrinter) {
+        // Not counted as printed unless the print service took the job.
+        try {
+            if (FSheets > 0)
+                SendJob();
+        } catch (...) {
+            FSheets = 0;
+            DropJob();
+            TVR_VlcCanvasRenderer::EndDoc();
+            throw;
+        }
+        DropJob();
+    }
     TVR_VlcCanvasRenderer::EndDoc();
 }
 
 void TVR_PrinterRenderer::AbortDoc()
 {
-    if (QPrinter *printer = FPrinterHelper.Printer(); printer && FPainter.isActive()) {
-        printer->abort();
+    QPrinter *target = FJobPrinter ? FJobPrinter.get() : FPrinterHelper.Printer();
+    if (target && FPainter.isActive()) {
+        target->abort();
         FPainter.end();
     }
+    FSheets = 0;
+    DropJob();
     TVR_VlcCanvasRenderer::AbortDoc();
 }
 

@@ -9,7 +9,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QList>
 #include <QPageLayout>
+#include <QPair>
 #include <QPainter>
 #include <QStringList>
 
@@ -18,6 +20,8 @@
 
 class QPdfWriter;
 class QPrinter;
+class QPrinterInfo;
+class QTemporaryDir;
 
 namespace report {
 
@@ -56,6 +60,50 @@ private:
     QImage *FWorkBitMap = nullptr;
 };
 
+// The paper a printer feeds: the sizes its driver offers, the one it starts on, and whether it
+// takes sizes of the job's own (within MinMm..MaxMm; an empty maximum is no limit).
+struct TPrinterPaper {
+    QList<QPageSize> Offered;
+    QPageSize Default;
+    bool CustomSizes = false;
+    QSizeF MinMm;
+    QSizeF MaxMm;
+    // A printer that takes every page as it is (a file).
+    static TPrinterPaper AnySize();
+    // What the system reports of a queue.
+    static TPrinterPaper Of(const QPrinterInfo &info);
+};
+
+// The sheet a page goes out on.
+struct TSheetChoice {
+    QPageSize Sheet;
+    bool Landscape = false; // the sheet fed turned (a page wider than it is long)
+    bool OwnPage = false;   // the page's own size, which the printer takes
+};
+
+// The sheet that holds a page of PageMm (as drawn: width x length) best on a printer with
+// that paper: the page's own size where the printer takes it; else of the sizes it offers
+// with the page's width (within 1 mm) the shortest that holds the whole page, or the longest
+// of them when none does (the page then continues on the next sheet); else the printer's own
+// default sheet.
+TSheetChoice ChooseSheet(const QSizeF &PageMm, const TPrinterPaper &Paper);
+
+// How a page is laid on the sheets of a job: drawn at Scale from the sheet's top-left (below 1
+// only for a page wider than the sheet), each sheet holding SheetLengthMm of the page's length.
+struct TSheetPlan {
+    QSizeF PageMm;
+    QSizeF SheetMm;
+    double Scale = 1;
+    double SheetLengthMm() const { return Scale > 0 ? SheetMm.height() / Scale : SheetMm.height(); }
+    bool Continues() const { return PageMm.height() > SheetLengthMm() + 0.05; }
+    static TSheetPlan For(const QSizeF &PageMm, const QSizeF &SheetMm);
+};
+
+// Where a page longer than its sheet is cut (its length positions, the first 0): each sheet
+// holds as much as fits, cut only between lines (Lines: every line's top and bottom), never
+// through one unless one line alone is longer than a sheet.
+QList<double> SheetCuts(double PageLengthMm, double SheetLengthMm, const QList<QPair<double, double>> &Lines);
+
 // Where the printers come from: the system's print service unless a member is set. A test
 // installs file-backed printers here (and puts the previous source back afterwards).
 struct TPrinterSource {
@@ -67,6 +115,8 @@ struct TPrinterSource {
     std::function<bool()> ServiceReachable;
     // Whether the system reports the printer's queue paused or stopped.
     std::function<bool(const QString &name)> QueueHeld;
+    // The paper a printer of MakePrinter feeds (every size as it is when unset).
+    std::function<TPrinterPaper(const QString &name)> Paper;
 };
 TPrinterSource &PrinterSource();
 
@@ -117,8 +167,15 @@ public:
     [[noreturn]] void RaisePrinterOffline(const QString &name) const;
     void UseDefaultPrinter() { SetPrinterName(QString()); }
     void Print();
-    // Pages sent to the printer by the last job (0 when nothing went out).
+    // Sheets sent to the printer by the last job (0 when nothing went out).
     int SheetsPrinted() const { return FSheets; }
+    // The print service's number of the last job and its state then (IPP job-state: 3
+    // pending, 4 held, 5 processing, 6 stopped, 7 cancelled, 8 aborted, 9 completed); 0 for
+    // a job that did not go to the print service.
+    int LastJobId() const { return FJobId; }
+    int LastJobState() const { return FJobState; }
+    // How the last job's pages lay on its sheets.
+    const TSheetPlan &SheetPlan() const { return FPlan; }
 
     void GetActualMargins(double &x, double &y) const override;
     void BeginDoc() override;
@@ -126,6 +183,8 @@ public:
     void AbortDoc() override;
     void StartPage() override;
     void Render() override;
+    void DoRenderPage(int page) override;
+    double DoRenderField(TVR_Field *field, const TVR_Rect &rect) override;
     // Whole millimetres of an offset in device pixels at a resolution.
     static int PixelsToWholeMm(int pixels, int dpi);
 
@@ -133,11 +192,32 @@ protected:
     QPainter *GetCanvasObject() override { return &FPainter; }
 
 private:
+    // Hands the finished job file to the print service; throws when it does not take it.
+    void StartJob();
+    void SendJob();
+    void DropJob();
     QString FPrinterName;
     QString FDocTitle;
     int FCopies = 1;
     int FSheets = 0;
+    int FJobId = 0;
+    int FJobState = 0;
     TPrinterHelper FPrinterHelper;
+    // A queue of the print service gets the job as a PDF file made here, so that what it
+    // answers (its number, or why it refuses the job) reaches the program.
+    std::unique_ptr<QTemporaryDir> FJobDir;
+    std::unique_ptr<QPrinter> FJobPrinter;
+    QString FMedia;
+    TSheetPlan FPlan;
+    // A page longer than its sheet: first measured (where its lines lie), then drawn once per
+    // sheet, each time only the lines between the sheet's cuts.
+    bool FMeasuring = false;
+    bool FSlicing = false;
+    double FSliceTop = 0;
+    double FSliceBottom = 0;
+    QList<QPair<double, double>> FLines;
+    QList<double> FFieldHeights;
+    qsizetype FFieldNo = 0;
     QPainter FPainter;
 };
 
@@ -186,10 +266,12 @@ class TVReportBase;
 // the whole sheet, since the design places its fields inside its margins itself. A
 // report whose paper has no size takes Fallback's.
 QPageLayout ReportPageLayout(const TVReportBase *report, const QPageSize &fallback);
-// Gives a print job the report's page (see ReportPageLayout): a roll printer then feeds
-// the receipt's own length instead of cropping an A4 sheet onto its roll. A printer that
-// refuses that size keeps its own paper, turned and with the margins of the report.
-void SetUpPrinterPage(QPrinter &printer, const TVReportBase *report);
+
+// Gives a print job the sheet for the report's page (ChooseSheet over the printer's paper),
+// and answers how the page lies on the sheet the printer then really has, read back from it:
+// a roll printer then feeds the receipt's own length, or its own roll, instead of an A4 sheet
+// cropped onto the roll.
+TSheetPlan SetUpPrinterPage(QPrinter &printer, const TVReportBase *report, const TPrinterPaper &paper);
 
 std::shared_ptr<TVR_BitmapRenderer> CreateRender_Bitmap(bool attach, TVReportBase *report);
 std::shared_ptr<TVR_PrinterRenderer> CreateRender_Printer(bool attach, TVReportBase *report);
@@ -206,6 +288,15 @@ public:
 private:
     QString FPrinter;
     bool FServiceDown = false;
+};
+// A job the print service did not take (the queue refuses jobs, or answered with an error).
+class EPrintJobRefused : public EPrinterError {
+public:
+    EPrintJobRefused(const QString &Printer, const QString &Reason);
+    QString Reason() const { return FReason; }
+
+private:
+    QString FReason;
 };
 // Whether a printing failure came from an unreachable print service.
 bool IsPrintServiceDown(const std::exception &E);

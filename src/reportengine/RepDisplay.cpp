@@ -6,6 +6,8 @@
 #include "appcore/masterdata/SingleTable.h"
 #include "controls/ThemeIcons.h"
 #include "foundation/config/LocalConfig.h"
+#include "controls/MsgBox.h"
+#include "reportengine/DeviceRenderers.h"
 #include "reportengine/FileRenderer.h"
 
 #include <QCloseEvent>
@@ -574,6 +576,9 @@ void TRepDisplay::DoExport(int Code)
     FMyRep->SetRenderEngine(engine);
     try {
         FMyRep->Render();
+    } catch (const EPrinterError &e) {
+        // A job the print service did not take: the user hears which queue and why.
+        MsgBox(PrinterErrorText(e), {msbOk}, msiError);
     } catch (...) {
         // The preview stays usable; the renderer has cleaned up after itself.
     }

@@ -293,3 +293,199 @@ TEST(DeviceRenderers, APrintJobTakesItsLayoutsPage)
     }
     PrinterSource() = saved;
 }
+
+namespace {
+
+QPageSize rollOf(double lengthMm, const char *key)
+{
+    return QPageSize(QSizeF(80, lengthMm), QPageSize::Millimeter, QString::fromLatin1(key), QPageSize::ExactMatch);
+}
+
+TPrinterPaper paperOf(const QList<QPageSize> &offered)
+{
+    TPrinterPaper paper;
+    paper.Offered = offered;
+    paper.Default = offered.first();
+    return paper;
+}
+
+} // namespace
+
+// The sheet a page goes out on, by what the printer offers: its own page where the printer
+// takes sizes of the job's own; else the shortest sheet of the page's width that holds it,
+// the longest of that width when none does; else the printer's default sheet, a page wider
+// than it drawn to its width, a narrower one at its own scale from the sheet's corner.
+TEST(DeviceRenderers, APageGoesOutOnTheSheetThatFitsItBest)
+{
+    const QPageSize roll = rollOf(297, "Roll80x297");
+    const QPageSize longRoll = rollOf(3276, "Roll80x3276");
+    TPrinterPaper custom = paperOf({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)});
+    custom.CustomSizes = true;
+    custom.MinMm = QSizeF(12.7, 12.7);
+    custom.MaxMm = QSizeF(3528, 3528);
+    struct Case {
+        const char *What;
+        TPrinterPaper Paper;
+        QSizeF Page;
+        QSizeF Sheet;
+        QString Key;
+        double Scale;
+        bool Continues;
+    };
+    const Case cases[] = {
+        {"receipt, roll only", paperOf({roll}), {80, 176}, {80, 297}, "Roll80x297", 1, false},
+        {"receipt a little wider than the roll", paperOf({roll}), {80.4, 176}, {80, 297}, "Roll80x297", 1, false},
+        {"long receipt, roll only", paperOf({roll}), {80, 520}, {80, 297}, "Roll80x297", 1, true},
+        {"receipt, roll and long roll", paperOf({longRoll, roll}), {80, 176}, {80, 297}, "Roll80x297", 1, false},
+        {"long receipt, roll and long roll", paperOf({roll, longRoll}), {80, 520}, {80, 3276}, "Roll80x3276", 1,
+         false},
+        {"receipt longer than the long roll", paperOf({roll, longRoll}), {80, 4000}, {80, 3276}, "Roll80x3276", 1,
+         true},
+        {"receipt, sizes of its own", custom, {80, 176}, {80, 176}, "", 1, false},
+        {"A4 invoice, sizes of its own", custom, {210, 297}, {210, 297}, "A4", 1, false},
+        {"receipt, A4 only", paperOf({QPageSize(QPageSize::A4)}), {80, 176}, {210, 297}, "A4", 1, false},
+        {"A4 invoice, roll only", paperOf({roll}), {210, 297}, {80, 297}, "Roll80x297", 80.0 / 210, false},
+        {"A4 invoice, roll and long roll", paperOf({roll, longRoll}), {210, 297}, {80, 297}, "Roll80x297",
+         80.0 / 210, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        const TSheetChoice choice = ChooseSheet(c.Page, c.Paper);
+        const QSizeF sheet = choice.Sheet.size(QPageSize::Millimeter);
+        EXPECT_NEAR(sheet.width(), c.Sheet.width(), 0.2);
+        EXPECT_NEAR(sheet.height(), c.Sheet.height(), 0.2);
+        if (!c.Key.isEmpty()) {
+            EXPECT_EQ(choice.Sheet.name(), c.Key);
+        }
+        EXPECT_FALSE(choice.Landscape);
+        const TSheetPlan plan = TSheetPlan::For(c.Page, sheet);
+        EXPECT_NEAR(plan.Scale, c.Scale, 0.002);
+        EXPECT_EQ(plan.Continues(), c.Continues);
+    }
+    // A page wider than long goes on a sheet of its length turned.
+    const TSheetChoice turned = ChooseSheet({297, 210}, paperOf({QPageSize(QPageSize::A3), QPageSize(QPageSize::A4)}));
+    EXPECT_EQ(turned.Sheet.id(), QPageSize::A4);
+    EXPECT_TRUE(turned.Landscape);
+}
+
+// A page longer than its sheet is cut where a sheet is full, but never through a line: the
+// line the cut would go through starts the next sheet. Only a line longer than a whole sheet
+// is cut.
+TEST(DeviceRenderers, ALongPageIsCutBetweenItsLines)
+{
+    using Extents = QList<QPair<double, double>>;
+    Extents rows;
+    for (double top = 10; top < 600; top += 6)
+        rows.append({top, top + 6});
+    struct Case {
+        const char *What;
+        double Page, Sheet;
+        Extents Lines;
+        QList<double> Cuts;
+    };
+    const Case cases[] = {
+        {"fits", 200, 297, rows, {0}},
+        {"exactly a sheet", 297, 297, rows, {0}},
+        // rows start at 10, 16, ...: 292 is the last top before 297 (292 + 6 > 297).
+        {"two sheets", 400, 297, rows, {0, 292}},
+        {"three sheets", 610, 297, rows, {0, 292, 586}},
+        {"no lines", 600, 297, {}, {0, 297, 594}},
+        {"a line longer than a sheet", 500, 100, {{10, 20}, {20, 250}}, {0, 20, 120, 220, 320, 420}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(SheetCuts(c.Page, c.Sheet, c.Lines), c.Cuts);
+    }
+}
+
+namespace {
+
+// A receipt of numbered lines on a roll's own page (80 mm wide, as long as its lines), or an
+// A4 invoice, printed to a PDF-writing printer whose paper is a roll printer's.
+struct RollJob {
+    test::ScopedBuiltinFields builtins;
+    QTemporaryDir dir;
+    TPrinterSource saved = PrinterSource();
+    QString file;
+    RollJob()
+    {
+        PrinterSource().PrinterList = [] { return QStringList{"Roll"}; };
+        PrinterSource().DefaultPrinter = [] { return QStringLiteral("Roll"); };
+        PrinterSource().MakePrinter = [this](const QString &) {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            file = dir.filePath("job.pdf");
+            p->setOutputFileName(file);
+            return p;
+        };
+        PrinterSource().Paper = [](const QString &) { return paperOf({rollOf(297, "Roll80x297")}); };
+    }
+    ~RollJob() { PrinterSource() = saved; }
+    void print(TVR_PaperSize size, double width, double length, int lines)
+    {
+        TVReportBase report;
+        report.Page()->GetHeader()->SetHeight(12);
+        auto title = std::dynamic_pointer_cast<TVR_FText>(report.Page()->GetHeader()->AddField(TVR_FText::Class()));
+        title->SetBounds({2, 2, 70, 8});
+        title->SetOrgText("Receipt head");
+        TVR_Section *details = report.Page()->GetMainDetails()->GetDetails();
+        details->SetHeight(6);
+        auto line = std::dynamic_pointer_cast<TVR_FText>(details->AddField(TVR_FDbText::Class()));
+        line->SetBounds({2, 0, 70, 6});
+        report.OnReadDataField = [](TVReportBase *, int row, int, QString &t) { t = QString("Line%1end").arg(row + 1); };
+        report.SetPaperSize(size);
+        if (size == vrpsCustom) {
+            report.SetPaperWidth(width);
+            report.SetPaperHeight(length);
+        }
+        report.Page()->SetMargins({2, 2, 2, 2});
+        report.SetRowCount(lines);
+        auto printer = CreateRender_Printer(true, &report);
+        printer->Print();
+        plan = printer->SheetPlan();
+        pages = report.GetPagesCount();
+        sheets = printer->SheetsPrinted();
+        report.SetRenderEngine(nullptr);
+    }
+    TSheetPlan plan;
+    int sheets = 0;
+    int pages = 0;
+};
+
+} // namespace
+
+// A receipt longer than the roll's page continues on the next sheet of it, at its own scale,
+// every line whole on one sheet; an A4 invoice sent to the roll is drawn to the roll's width,
+// whole on one sheet.
+TEST(DeviceRenderers, ARollPrinterGetsTheWholePageOnItsOwnSheets)
+{
+    {
+        SCOPED_TRACE("receipt of 60 lines on a 297 mm roll");
+        RollJob job;
+        job.print(vrpsCustom, 80, 440, 60);
+        ASSERT_EQ(job.pages, 1) << "one page of the receipt";
+        ASSERT_EQ(job.sheets, 2);
+        EXPECT_NEAR(job.plan.Scale, 1, 1e-9);
+        EXPECT_EQ(pageSizes(job.file), (QStringList{"227 x 842", "227 x 842"}));
+        const QStringList pages = testpdf::FilePagesText(job.file);
+        ASSERT_EQ(pages.size(), 2);
+        for (int n = 1; n <= 60; ++n) {
+            const QString line = QString("Line%1end").arg(n);
+            EXPECT_EQ(pages[0].count(line) + pages[1].count(line), 1) << line.toStdString();
+        }
+        EXPECT_TRUE(pages[0].contains("Receipt head"));
+        EXPECT_FALSE(pages[1].contains("Receipt head"));
+        EXPECT_TRUE(pages[1].contains("Line60end"));
+    }
+    {
+        SCOPED_TRACE("A4 invoice on the roll");
+        RollJob job;
+        job.print(vrpsA4, 0, 0, 20);
+        ASSERT_EQ(job.sheets, 1);
+        EXPECT_NEAR(job.plan.Scale, 80.0 / 210, 0.002);
+        EXPECT_EQ(pageSizes(job.file), QStringList{"227 x 842"});
+        const QString text = testpdf::FilePagesText(job.file).value(0);
+        EXPECT_TRUE(text.contains("Receipt head"));
+        EXPECT_TRUE(text.contains("Line20end"));
+    }
+}

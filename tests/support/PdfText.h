@@ -30,6 +30,15 @@ inline QString FileText(const QString &File, bool Layout = false)
     return QString::fromUtf8(text.readAllStandardOutput());
 }
 
+// The text of each page of a PDF file (pdftotext ends every page with a form feed).
+inline QStringList FilePagesText(const QString &File)
+{
+    QStringList pages = FileText(File).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
 // The faces a PDF file names, as pdffonts lists them without their subset prefix ("NotoSerif-Bold"),
 // each marked " (not embedded)" when the file does not carry it; sorted, each once.
 inline QStringList FileFonts(const QString &File)
