@@ -97,6 +97,24 @@ protected:
             EXPECT_TRUE(W->grab().save(QDir(dir).filePath(Name + QStringLiteral(".png"))));
         }
     }
+    // The statement of customer 1001 shown in its window and previewed: the preview (null
+    // when none shows).
+    static report::TRepDisplay *PreviewStatement(TSale_FrmRepCustStatment *Rep)
+    {
+        Rep->EdtCustCode->setFocus();
+        Rep->EdtCustCode->selectAll();
+        guitest::typeText(Rep->EdtCustCode, QStringLiteral("1001"));
+        QTest::keyClick(Rep->EdtCustCode, Qt::Key_Return);
+        QTest::mouseClick(Rep->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(Rep->BtnPreview, Qt::LeftButton);
+        Settle();
+        report::TRepDisplay *p = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
+                p = d;
+        return p;
+    }
     TSale_FormBasePOS *OpenPos()
     {
         auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
@@ -300,18 +318,7 @@ TEST_F(WindowDetailsTest, ClosingAMaximisedPreviewLeavesItsReportOpen)
         QPointer<TSale_FrmRepCustStatment> rep = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
         ASSERT_NE(rep, nullptr);
         rep->parentWidget()->showMaximized();
-        rep->EdtCustCode->setFocus();
-        rep->EdtCustCode->selectAll();
-        guitest::typeText(rep->EdtCustCode, QStringLiteral("1001"));
-        QTest::keyClick(rep->EdtCustCode, Qt::Key_Return);
-        QTest::mouseClick(rep->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        QTest::mouseClick(rep->BtnPreview, Qt::LeftButton);
-        Settle();
-        QPointer<report::TRepDisplay> p;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
-                p = d;
+        QPointer<report::TRepDisplay> p = PreviewStatement(rep);
         ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()))
             sub->showMaximized();
@@ -357,18 +364,7 @@ TEST_F(WindowDetailsTest, ClosingAWindowBringsBackTheOneUsedBefore)
     ASSERT_NE(till, nullptr);
     QPointer<TSale_FrmRepCustStatment> rep = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
     ASSERT_NE(rep, nullptr);
-    rep->EdtCustCode->setFocus();
-    rep->EdtCustCode->selectAll();
-    guitest::typeText(rep->EdtCustCode, QStringLiteral("1001"));
-    QTest::keyClick(rep->EdtCustCode, Qt::Key_Return);
-    QTest::mouseClick(rep->BtnDisplayReport, Qt::LeftButton);
-    Settle();
-    QTest::mouseClick(rep->BtnPreview, Qt::LeftButton);
-    Settle();
-    QPointer<report::TRepDisplay> p;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
-            p = d;
+    QPointer<report::TRepDisplay> p = PreviewStatement(rep);
     ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     p->parentWidget()->close();
     Settle();
