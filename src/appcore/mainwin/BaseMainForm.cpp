@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/DataModule.h"
@@ -52,15 +53,18 @@ protected:
     {
         // A window asked to close (by its frame or by itself), seen before the area turns to
         // another window; whether it does close is known once the request has been handled.
-        if (E->type() == QEvent::Close && !FBringingBack) {
+        if (E->type() == QEvent::Close) {
             auto *s = qobject_cast<QMdiSubWindow *>(Watched);
             if (!s)
                 if (auto *w = qobject_cast<QWidget *>(Watched))
                     s = qobject_cast<QMdiSubWindow *>(w->parentWidget());
             if (s && FOrder.contains(s)) {
-                FClosing = s;
-                FBringingBack = true;
-                QMetaObject::invokeMethod(this, [this] { BringBack(); }, Qt::QueuedConnection);
+                if (!FAsked.contains(s))
+                    FAsked << s;
+                if (!FPending) {
+                    FPending = FBringingBack = true;
+                    QMetaObject::invokeMethod(this, [this] { BringBack(); }, Qt::QueuedConnection);
+                }
             }
         }
         return QObject::eventFilter(Watched, E);
@@ -89,17 +93,15 @@ private:
     }
     void BringBack()
     {
-        if (!FBringingBack)
-            return;
-        FBringingBack = false;
-        // A window that refused to close stays where it was.
-        if (FClosing && FClosing->isVisible() && FArea->activeSubWindow() == FClosing)
-            return;
-        if (FClosing && !FClosing->isVisible())
-            FOrder.removeAll(FClosing);
+        FPending = false;
+        // A window asked to close that is hidden now has closed (it goes once the events
+        // are done); one that refused is still shown and keeps its place.
+        for (const QPointer<QMdiSubWindow> &s : std::as_const(FAsked))
+            if (s && s->isHidden())
+                FOrder.removeAll(s);
+        FAsked.clear();
         FOrder.removeIf([](const QPointer<QMdiSubWindow> &P) { return P.isNull(); });
-        FClosing.clear();
-        if (FOrder.isEmpty())
+        if (!std::exchange(FBringingBack, false) || FOrder.isEmpty())
             return;
         QMdiSubWindow *before = FOrder.first();
         if (FArea->activeSubWindow() != before)
@@ -108,7 +110,8 @@ private:
 
     QMdiArea *FArea;
     QList<QPointer<QMdiSubWindow>> FOrder;
-    QPointer<QMdiSubWindow> FClosing;
+    QList<QPointer<QMdiSubWindow>> FAsked;
+    bool FPending = false;
     bool FBringingBack = false;
 };
 
