@@ -78,4 +78,5 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 
 -- The till's refusal of cash handed over that does not cover the sale.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
-('PosCashShort', 0, 'المبلغ المستلم أقل من المستحق، المتبقي على العميل: %s', 'The cash received is less than the amount due: %s is still due');
+('PosCashShort', 0, 'المبلغ المستلم أقل من المستحق، المتبقي على العميل: %s. اكتب المبلغ الذي سلّمه العميل، أو ادفع الباقي بالبطاقة.',
+ 'The cash received is less than the amount due: %s is still due. Type the cash the customer handed over, or pay the rest by card.');

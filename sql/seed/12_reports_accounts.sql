@@ -3,10 +3,13 @@
 
 -- The general ledger, the entries review and the account analyses.
 INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
-(121, 1, 'TAcc_FrmRepOstaz', 'أستاذ حساب', 'Account Ledger', '', 1, 0),
+(121, 1, 'TAcc_FrmRepOstaz', 'دفتر الأستاذ', 'General Ledger', '', 1, 0),
 (136, 1, 'TAcc_FrmRepEntryReview', 'مراجعة القيود', 'Entries Review', '', 1, 0),
 (133, 11, 'TAcc_FrmRepAccOthersAnalytic', 'تحليل الحسابات', 'Accounts Analysis', '', 1, 0),
 (134, 11, 'TAcc_FrmRepAccChildrenAnalytic', 'تحليل الحسابات الفرعية', 'Sub-accounts Analysis', '', 1, 0);
+-- The general ledger is named as its menu entry; a name a company gave it is kept.
+UPDATE admn_forms SET FormNameA = 'دفتر الأستاذ', FormNameL = 'General Ledger'
+ WHERE FormId = 121 AND FormNameA = 'أستاذ حساب' AND FormNameL = 'Account Ledger';
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('OtherAccs',  0, 'حسابات أخرى', 'Other accounts'),

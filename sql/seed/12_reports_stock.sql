@@ -183,9 +183,12 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 
 -- The stock values of a store and of a branch, and the transfers between stores.
 INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
-(232, 2, 'TStore_FrmRepStorItemsVal', 'تقييم المخزون', 'Store items values', '', 1, 0),
+(232, 2, 'TStore_FrmRepStorItemsVal', 'قيمة المخزون', 'Stock Value', '', 1, 0),
 (263, 2, 'TStore_FrmRepTransfares', 'تقرير تحويلات تفصيلي', 'Store transfers', '', 1, 0),
 (269, 2, 'TStore_FrmRepBranchItemsVal', 'تقييم المخزون - فروع', 'Branch items stock values', '', 1, 0);
+-- The store's stock values are named as their menu entry; a name a company gave it is kept.
+UPDATE admn_forms SET FormNameA = 'قيمة المخزون', FormNameL = 'Stock Value'
+ WHERE FormId = 232 AND FormNameA = 'تقييم المخزون' AND FormNameL = 'Store items values';
 
 -- The valuation methods (prices the stock is valued at).
 INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES

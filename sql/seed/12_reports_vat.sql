@@ -4,7 +4,10 @@
 INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
 (490, 4, 'TPurch_FrmRepVatTrans', 'كشف حساب القيمة المضافة', 'VAT Account Statement', '', 1, 0),
 (491, 4, 'TPurch_FrmRepVat2Trans', 'تفاصيل القيمة المضافة', 'VAT Details', '', 1, 0),
-(493, 4, 'TPurch_FrmRepTotalVAT', 'تقرير اجمالي القيمة المضافة', 'VAT Totals of a Period', '', 1, 0);
+(493, 4, 'TPurch_FrmRepTotalVAT', 'إجمالي الضريبة', 'VAT Totals', '', 1, 0);
+-- The VAT totals are named as their menu entry; a name a company gave them is kept.
+UPDATE admn_forms SET FormNameA = 'إجمالي الضريبة', FormNameL = 'VAT Totals'
+ WHERE FormId = 493 AND FormNameA = 'تقرير اجمالي القيمة المضافة' AND FormNameL = 'VAT Totals of a Period';
 
 -- The period and the buttons of every window of this file.
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)

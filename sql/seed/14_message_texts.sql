@@ -207,3 +207,17 @@ UPDATE admn_ctrls SET CtrlValue = 'الغاء طباعة مستند'
  WHERE FormId = 3 AND CtrlName = 'MnuUnprintDoc' AND Lang = 0 AND CtrlValue = 'المستندات غير المطبوعة';
 UPDATE admn_ctrls SET CtrlValue = 'Cancel Printed Mark'
  WHERE FormId = 3 AND CtrlName = 'MnuUnprintDoc' AND Lang = 1 AND CtrlValue = 'Unprinted Documents';
+
+-- The refusal to change a saved sales document under the e-invoicing rules, and the till's
+-- refusal of short cash, of earlier versions said neither why in the authority's terms nor
+-- what to do instead. A text a company changed itself is left alone.
+UPDATE admn_msgs SET
+  MsgTextA = 'لا يُعدَّل ولا يُحذف مستند المبيعات أو المرتجع بعد حفظه: قواعد الفوترة الإلكترونية لهيئة الزكاة والضريبة والجمارك تُبقي المستند الضريبي كما صدر. للفرق احفظ مرتجع مبيعات جديداً، أو إشعاراً دائناً أو مديناً من المبيعات > عمليات أخرى.',
+  MsgTextL = 'A saved sales invoice or return is not changed or deleted: under the e-invoicing rules of the Zakat, Tax and Customs Authority (ZATCA) a tax document stays as it was issued. For a difference, save a new sales return, or a credit or debit note under Sales > Other Operations.'
+ WHERE MsgId = 'FeatureForbiddenByZakat' AND FormId = 0
+   AND MsgTextL = 'This feature is prohibited according to the specifications of the Zatca';
+UPDATE admn_msgs SET
+  MsgTextA = 'المبلغ المستلم أقل من المستحق، المتبقي على العميل: %s. اكتب المبلغ الذي سلّمه العميل، أو ادفع الباقي بالبطاقة.',
+  MsgTextL = 'The cash received is less than the amount due: %s is still due. Type the cash the customer handed over, or pay the rest by card.'
+ WHERE MsgId = 'PosCashShort' AND FormId = 0
+   AND MsgTextL = 'The cash received is less than the amount due: %s is still due';

@@ -257,8 +257,15 @@ void TAppBaseHelper::MsgZakatSpecDisallow()
 {
     const QString key = QStringLiteral("FeatureForbiddenByZakat");
     if (FGlobalTexts.IndexOfName(key) < 0) {
-        const QString textA = QStringLiteral("هذه الخاصية ممنوع حسب مواصفات هيئة الزكاة");
-        const QString textL = QStringLiteral("This feature is prohibited according to the specifications of the Zatca");
+        // Why, in the authority's terms, and what to do instead.
+        const QString textA = QStringLiteral(
+            "لا يُعدَّل ولا يُحذف مستند المبيعات أو المرتجع بعد حفظه: قواعد الفوترة الإلكترونية لهيئة الزكاة والضريبة "
+            "والجمارك تُبقي المستند الضريبي كما صدر. للفرق احفظ مرتجع مبيعات جديداً، أو إشعاراً دائناً أو مديناً من "
+            "المبيعات > عمليات أخرى.");
+        const QString textL = QStringLiteral(
+            "A saved sales invoice or return is not changed or deleted: under the e-invoicing rules of the Zakat, Tax "
+            "and Customs Authority (ZATCA) a tax document stays as it was issued. For a difference, save a new sales "
+            "return, or a credit or debit note under Sales > Other Operations.");
         if (DbEngine)
             DbEngine->ExecuteSimpleQuery(
                 QStringLiteral("INSERT INTO admn_msgs (MsgId, MsgTextA, MsgTextL) VALUES ('%1', '%2', '%3')")

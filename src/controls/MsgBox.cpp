@@ -21,8 +21,11 @@ const char *const ButtonNames[11] = {"Yes",   "No",  "OK",      "Cancel",   "Abo
                                      "Ignore", "All", "NoToAll", "YesToAll", "Help"};
 const char *const ButtonCaptions[11] = {"&Yes",    "&No",  "OK",         "Cancel",      "&Abort", "&Retry",
                                         "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help"};
-const char *const ButtonCaptionsR[11] = {"&نعم",    "&لا",    "موافق",  "الغاء الأمر", "&اهمال",  "&اعادة المحاولة",
-                                         "&تجاهل", "&الكل", "لا للكل", "نعم للكل",    "&مساعدة"};
+// No mnemonic in the Arabic captions: the underline mark breaks the joined letters of a word
+// apart ("نعم" drawn as a lone first letter and the rest), and Alt with an Arabic letter is
+// no key a user types for a button; Enter, Esc and the arrows answer the dialog.
+const char *const ButtonCaptionsR[11] = {"نعم",    "لا",    "موافق",  "الغاء الأمر", "اهمال",  "اعادة المحاولة",
+                                         "تجاهل", "الكل", "لا للكل", "نعم للكل",    "مساعدة"};
 const int ModalResults[11] = {ModalResult::Yes,   ModalResult::No,      ModalResult::Ok,
                               ModalResult::Cancel, ModalResult::Abort,   ModalResult::Retry,
                               ModalResult::Ignore, ModalResult::All,     ModalResult::NoToAll,

@@ -98,11 +98,13 @@ void TEnglishNumToWords::SplitAmount(Money ANum, int CurrencyFactor, qint64 &Mai
     }
 }
 
+// An amount in words starts with a capital letter, with or without a fraction: it stands
+// on its own line of a document as a sentence does.
 QString TEnglishNumToWords::NumToWordsI(qint64 ANum)
 {
     if (ANum == 0)
-        return QStringLiteral("zero ") + FCurrencyName1 + QStringLiteral("s only");
-    return NumberWords(ANum) + QLatin1Char(' ') + plural(FCurrencyName1, ANum) + QStringLiteral(" only");
+        return upperFirst(QStringLiteral("zero ") + FCurrencyName1 + QStringLiteral("s only"));
+    return upperFirst(NumberWords(ANum) + QLatin1Char(' ') + plural(FCurrencyName1, ANum) + QStringLiteral(" only"));
 }
 
 QString TEnglishNumToWords::NumToWords(Money ANum, int CurrencyFactor)

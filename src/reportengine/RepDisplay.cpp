@@ -38,6 +38,9 @@ std::function<std::shared_ptr<TVR_Renderer>(TVReportBase *Report, const QString 
 std::function<bool(QWidget *, const QString &, const QString &, const QString &, QString &)> FRepSaveFileDialog =
     [](QWidget *parent, const QString &fileName, const QString &defaultExt, const QString &filter, QString &chosen) {
         QFileDialog dlg(parent);
+        // A title of the program's own: the toolkit's "Save As" reads badly in Arabic.
+        dlg.setWindowTitle(masterdata::BiText(QStringLiteral("Save the report to a file"),
+                                              QStringLiteral("حفظ التقرير في ملف")));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(defaultExt.startsWith(QLatin1Char('.')) ? defaultExt.mid(1) : defaultExt);
         // The filter is written as "description|*.ext".

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QSet>
+
 #include "documents/DocHelper.h"
 #include "documents/print/BuiltLayouts.h"
 #include "foundation/VarRec.h"
@@ -162,8 +164,13 @@ void TSalePurchDocRep::ModifyReportDesign()
 
 void TSalePurchDocRep::FitPaymentLines()
 {
-    // The payment lines' fields are made one line high: they take as many lines as the
-    // document has, and what is under them in their band moves down by as much.
+    // The payment lines' fields are made one line high. They print a line each, the label and
+    // its amount side by side in fields of their own: as one text of several lines they stood
+    // as close as the face's own line, and the tall Arabic letters of one line touched those
+    // of the next. A line is as high as the box made for one line (the totals' lines above
+    // them are as high), or as its text's line in the face that prints it where that is
+    // higher; a box drawn for several lines gives each line the face's own line. What is under
+    // them in their band moves down by as much as they grew.
     using namespace report;
     auto *labels = dynamic_cast<TVR_FText *>(GetFldByCode(kFldPaymentLabels));
     auto *values = dynamic_cast<TVR_FText *>(GetFldByCode(kFldPaymentValues));
@@ -172,19 +179,52 @@ void TSalePurchDocRep::FitPaymentLines()
     TVR_Section *sec = labels ? labels->ParentSec() : nullptr;
     if (!h || !values || !sec || values->ParentSec() != sec || !labels->GetMultiLine() || !values->GetMultiLine())
         return;
-    const TVR_Font font = labels->GetFont();
-    const double lineMm = TextLineMm(PrintFontMetrics(font.Name, font.Size, font.Style & 1));
-    const qsizetype n = std::max<qsizetype>(1, paymentLines(h, d->Lang()).size());
     const double oldH = std::max(labels->GetHeight(), values->GetHeight());
-    const double newH = std::max(oldH, n * lineMm + 0.5);
-    const double bottom = labels->GetTop() + oldH, delta = newH - oldH;
+    const auto lineOf = [oldH](const TVR_FText *F, const QString &Text) {
+        const TVR_Font font = F->GetFont();
+        const bool bold = font.Style & 1;
+        const double own = TextLineMm(PrintFontMetrics(font.Name, font.Size, bold));
+        const double base = oldH < 2 * own ? std::max(oldH, own) : own;
+        return std::max(base, TextLineMm(Text, font.Name, font.Size, bold));
+    };
+    const QList<TPaymentLine> lines = paymentLines(h, d->Lang());
+    const double top = labels->GetTop();
+    TVR_PropList labelProps, valueProps;
+    labels->GetPropNamesAndValues(labelProps, nullptr);
+    values->GetPropNamesAndValues(valueProps, nullptr);
+    QSet<const TVR_Field *> placed;
+    const auto place = [sec, &placed](const TVR_FText *Like, const TVR_PropList &Props, const QString &Text, double Top,
+                                      double Height) {
+        auto f = std::dynamic_pointer_cast<TVR_FText>(sec->AddField(Like->FieldClass()));
+        if (!f)
+            return;
+        placed.insert(f.get());
+        f->SetPropNamesAndValues(Props, nullptr);
+        f->SetFieldCode(0);
+        f->SetOrgText(Text);
+        f->SetMultiLine(false);
+        f->SetWordWrap(false);
+        f->SetTop(Top);
+        f->SetHeight(Height);
+    };
+    double y = top;
+    for (const TPaymentLine &l : lines) {
+        const QString label = l.Label + QStringLiteral(":"), value = money(l.Value);
+        const double lineH = std::max(lineOf(labels, label), lineOf(values, value));
+        place(labels, labelProps, label, y, lineH);
+        place(values, valueProps, value, y, lineH);
+        y += lineH;
+    }
+    // The lines now print in their own fields: the two that listed them go.
+    sec->Remove(labels);
+    sec->Remove(values);
+    const double newH = std::max(oldH, y - top + 0.5);
+    const double bottom = top + oldH, delta = newH - oldH;
     if (delta <= 0)
         return;
     for (int i = 0; i < sec->GetCount(); ++i)
-        if (TVR_Field *f = sec->GetFields(i).get(); f != labels && f != values && f->GetTop() >= bottom - 0.01)
+        if (TVR_Field *f = sec->GetFields(i).get(); !placed.contains(f) && f->GetTop() >= bottom - 0.01)
             f->SetTop(f->GetTop() + delta);
-    labels->SetHeight(newH);
-    values->SetHeight(newH);
     sec->SetHeight(sec->GetHeight() + delta);
     if (TVR_SectionMain *main = Report()->Page()->GetMainDetails())
         main->AdjustSections();

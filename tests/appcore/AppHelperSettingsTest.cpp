@@ -50,7 +50,7 @@ TEST_F(HelperSettings, PricesAndWords)
     Helper->SetLang(loLatin);
     Set(QStringLiteral("CurrNameL"), QStringLiteral("riyal"));
     Set(QStringLiteral("FractCurrNameL"), QStringLiteral("halala"));
-    EXPECT_EQ(MySayMoneyValue(QStringLiteral("25")), QStringLiteral("twenty-five riyals only"));
+    EXPECT_EQ(MySayMoneyValue(QStringLiteral("25")), QStringLiteral("Twenty-five riyals only"));
     EXPECT_EQ(MySayMoneyValue(QStringLiteral("abc")), QStringLiteral("abc"));
     EXPECT_EQ(MySayMoneyValue(QString()), QString());
 }

@@ -270,9 +270,15 @@ TEST_F(FormTexts, ZakatMessageIsAddedWhenMissing)
     Exec(QStringLiteral("DELETE FROM admn_msgs WHERE MsgId='FeatureForbiddenByZakat'"));
     Helper->LoadDbStrings();
     Helper->MsgZakatSpecDisallow();
-    EXPECT_EQ(Msgs->LastText(), QStringLiteral("This feature is prohibited according to the specifications of the Zatca"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT MsgTextA FROM admn_msgs WHERE MsgId='FeatureForbiddenByZakat' AND FormId=0")),
-              QStringLiteral("هذه الخاصية ممنوع حسب مواصفات هيئة الزكاة"));
+    // Why, in the authority's terms, and what to do instead, as sentences.
+    const QString shown = Msgs->LastText();
+    for (const char *part : {"Zakat, Tax and Customs Authority", "new sales return", "credit or debit note"})
+        EXPECT_TRUE(shown.contains(QLatin1String(part))) << part << " in " << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QLatin1Char('.'))) << shown.toStdString();
+    const QString arabic =
+        Scalar(QStringLiteral("SELECT MsgTextA FROM admn_msgs WHERE MsgId='FeatureForbiddenByZakat' AND FormId=0"));
+    EXPECT_TRUE(arabic.contains(QStringLiteral("هيئة الزكاة والضريبة والجمارك"))) << arabic.toStdString();
+    EXPECT_TRUE(arabic.endsWith(QLatin1Char('.'))) << arabic.toStdString();
     Helper->MsgZakatSpecDisallow(); // the second time nothing is inserted again
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId='FeatureForbiddenByZakat'")),
               QStringLiteral("1"));

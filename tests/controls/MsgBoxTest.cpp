@@ -54,8 +54,9 @@ TEST_F(MsgBoxTest, YesNoRightToLeftShowsArabicCaptionsMirroredAndEscAnswersNo)
         QTest::keyClick(dlg, Qt::Key_Escape);
     });
     EXPECT_EQ(MsgYN(QStringLiteral("هل تريد حفظ المستند؟\\nسيتم ترحيله إلى الحسابات.")), msbNo);
-    EXPECT_EQ(yesText, QStringLiteral("&نعم"));
-    EXPECT_EQ(noText, QStringLiteral("&لا"));
+    // Whole words: no mnemonic mark splits the Arabic letters.
+    EXPECT_EQ(yesText, QStringLiteral("نعم"));
+    EXPECT_EQ(noText, QStringLiteral("لا"));
     EXPECT_GT(yesX, noX) << "Yes stands on the right";
     EXPECT_EQ(labelDir, Qt::RightToLeft);
     EXPECT_LT(labelRight, formWidth - 32) << "the icon is on the right, the text beside it";

@@ -12,25 +12,26 @@ Money m(const char *s)
 }
 } // namespace
 
+// An amount in words starts with a capital letter whether or not it has a fraction.
 TEST(AmountInWords, English)
 {
     struct Case { const char *amount; const char *words; };
     const Case cases[] = {
         {"1250.50", "One thousand two hundred fifty dollars and fifty cents only"},
-        {"1", "one dollar only"},
-        {"0", "zero dollars only"},
+        {"1", "One dollar only"},
+        {"0", "Zero dollars only"},
         {"0.01", "Zero dollars and one cent only"},
-        {"19", "nineteen dollars only"},
-        {"125", "one hundred twenty-five dollars only"},
-        {"110", "one hundred ten dollars only"},
-        {"2000005", "two million five dollars only"},
-        {"1000000000000", "one trillion dollars only"},
-        {"7.9999", "eight dollars only"}, // a fraction that rounds to a whole unit is carried
+        {"19", "Nineteen dollars only"},
+        {"125", "One hundred twenty-five dollars only"},
+        {"110", "One hundred ten dollars only"},
+        {"2000005", "Two million five dollars only"},
+        {"1000000000000", "One trillion dollars only"},
+        {"7.9999", "Eight dollars only"}, // a fraction that rounds to a whole unit is carried
     };
     for (const Case &c : cases)
         EXPECT_EQ(SayMoneyValue(m(c.amount), 2, 100, false, "", ""), c.words) << c.amount;
     EXPECT_EQ(SayMoneyValue(m("3.5"), 2, 100, false, "pound", "penny"), "Three pounds and fifty pennys only");
-    EXPECT_EQ(SayMoneyValue(m("10.6"), 0, 100, false, "", ""), "eleven dollars only");
+    EXPECT_EQ(SayMoneyValue(m("10.6"), 0, 100, false, "", ""), "Eleven dollars only");
     EXPECT_EQ(SayMoneyValue(m("1.005"), 3, 1000, false, "", "fils"), "One dollar and five filss only");
     EXPECT_EQ(SayMoneyValue(m("1.05"), 2, 10, false, "", ""), "One dollar and five cents only"); // 10 -> 100
     EXPECT_EQ(TEnglishNumToWords::NumberWords(-5), "");
@@ -129,7 +130,7 @@ TEST(AmountInWords, NamesFromTheCompanySettings)
     EXPECT_EQ(SayMoneyValue(m("2.5"), 2, 100, false), "Two pounds and fifty pennys only");
     // The fraction name is missing from the settings: the default applies.
     EXPECT_EQ(SayMoneyValue(m("2.5"), 2, 100, true), QStringLiteral("اثنان جنيهان وخمسون هللةً"));
-    EXPECT_EQ(SayMoneyValue(m("1"), 2, 100), "one pound only"); // a left-to-right interface
+    EXPECT_EQ(SayMoneyValue(m("1"), 2, 100), "One pound only"); // a left-to-right interface
     companySettings.Install(AppSettings, nullptr);
-    EXPECT_EQ(SayMoneyValue(m("1"), 2, 100, false), "one dollar only");
+    EXPECT_EQ(SayMoneyValue(m("1"), 2, 100, false), "One dollar only");
 }

@@ -111,26 +111,30 @@ protected:
             ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
         }
         qint64 sale = 0;
-        {
-            auto m = Module<TSaleModule>(301);
-            m->UseStore(1);
-            TSalePurchDoc *d = m->Doc();
-            ASSERT_TRUE(d && d->New());
-            d->SalesData()->SetCustId(CustomerId().toUInt());
-            d->SalesData()->SetDocMan(
-                Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
-            d->Items()->Add(ItemId("1001"))->SetUnitQty(Money::fromString(QStringLiteral("3")));
-            d->SalesData()->SetPayDate(d->Data()->DocDate() + 30);
-            ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-            sale = d->DocId();
-        }
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(sale)),
-                  QStringLiteral("1"))
-            << "the sale's e-invoice";
+        ASSERT_NO_FATAL_FAILURE(CreditSale(sale));
         ExpectShown(Step, {QStringLiteral("MsgSaved")});
         ApproveTheDay(false, {"MnuSalesRevew"});
         PostEverything();
         EXPECT_GT(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")).toLongLong(), entries) << "posted";
+    }
+
+    // A credit sale of three 1001 to Al Nakheel saved by its saver, with its e-invoice (its id
+    // in Sale).
+    void CreditSale(qint64 &Sale)
+    {
+        auto m = Module<TSaleModule>(301);
+        m->UseStore(1);
+        TSalePurchDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        d->SalesData()->SetCustId(CustomerId().toUInt());
+        d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
+        d->Items()->Add(ItemId("1001"))->SetUnitQty(Money::fromString(QStringLiteral("3")));
+        d->SalesData()->SetPayDate(d->Data()->DocDate() + 30);
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        Sale = d->DocId();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(Sale)),
+                  QStringLiteral("1"))
+            << "the sale's e-invoice";
     }
 
     // The program notes every window in its list of windows (admn_forms) the first time it
@@ -296,6 +300,58 @@ TEST_P(BackupRestoreTest, TheCompanyComesBackWholeAndTradesOn)
     StartProgram();
     ExpectShown("the start after the restore");
     ASSERT_NO_FATAL_FAILURE(TradingDay("the day after the restore"));
+}
+
+// A restore that would take away documents saved after its backup says so before the company
+// changes: how many of each type and the last number, and that their e-invoices' numbers,
+// counters and chain are issued again; No keeps the company as it is (the sale and its
+// e-invoice stay), Yes restores. A backup with nothing saved after it asks nothing more.
+TEST_P(BackupRestoreTest, ARestoreSaysWhichDocumentsItTakesAway)
+{
+    StartProgram();
+    ExpectShown("log-in");
+    ASSERT_NO_FATAL_FAILURE(MakeEinvoiceUnit());
+    OpenToolWindowsOnce();
+    const QString file = Files.filePath(QStringLiteral("before-the-sale.sql"));
+    ASSERT_NO_FATAL_FAILURE(Backup(file, true));
+    QStringList said;
+    EXPECT_TRUE(Restore(file, true, &said));
+    EXPECT_EQ(said, QStringList{QStringLiteral("Database Restore completed")}) << "nothing to take away, nothing asked";
+
+    qint64 sale = 0;
+    ASSERT_NO_FATAL_FAILURE(CreditSale(sale));
+    Shown.clear();
+    const QString number = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(sale));
+    ASSERT_FALSE(number.isEmpty());
+    const QString docs = Scalar(QStringLiteral("SELECT COUNT(*) FROM docs"));
+    for (const TMsgBoxButton answer : {msbNo, msbYes}) {
+        SCOPED_TRACE(answer == msbYes ? "Yes" : "No");
+        QStringList asked;
+        Answer = [&](const QString &Text, TMsgBoxButtons Buttons) {
+            if (!Buttons.contains(msbNo))
+                return msbOk;
+            asked << Text;
+            return answer;
+        };
+        const bool restored = Restore(file, true, &said);
+        Answer = nullptr;
+        ASSERT_EQ(asked.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+        for (const QString &part : {QStringLiteral("Sales invoice: 1 document(s), the last numbered ") + number + QLatin1Char('.'),
+                                    QStringLiteral("E-invoices were issued for 1 of them"),
+                                    QStringLiteral("numbers, counters and chain are issued again"),
+                                    QStringLiteral("may refuse")})
+            EXPECT_TRUE(asked[0].contains(part)) << part.toStdString() << " not in " << asked[0].toStdString();
+        EXPECT_EQ(restored, answer == msbYes) << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(said.size(), answer == msbYes ? 2 : 1) << "no failure told for a No: " << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(RestoreDatabases(), 0);
+        const QString kept = Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocId=%1").arg(sale));
+        EXPECT_EQ(kept, answer == msbYes ? QStringLiteral("0") : QStringLiteral("1"));
+        if (answer == msbNo) {
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), docs);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(sale)),
+                      QStringLiteral("1"));
+        }
+    }
 }
 
 // A file cut at half its bytes, a statement refused in the middle and a restore cancelled

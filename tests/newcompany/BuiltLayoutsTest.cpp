@@ -246,7 +246,7 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
         for (const QString &t : {ar ? QStringLiteral("سند قبض") : QStringLiteral("Receipt voucher"),
                                  ar ? QStringLiteral("مؤسسة النخيل للتموين") : QStringLiteral("Al Nakheel Catering"),
                                  ar ? QStringLiteral("الصندوق الرئيسي") : QStringLiteral("Main cash safe"),
-                                 QStringLiteral("50.00"), ar ? QStringLiteral("خمسون") : QStringLiteral("fifty riyals only")})
+                                 QStringLiteral("50.00"), ar ? QStringLiteral("خمسون") : QStringLiteral("Fifty riyals only")})
             EXPECT_TRUE(Holds(text, t)) << t.toStdString() << " not in\n" << text.toStdString();
         // Its title in the user's language alone.
         const QString other = ar ? QStringLiteral("Receipt voucher") : QStringLiteral("سند قبض");

@@ -71,7 +71,7 @@ protected:
                : QStringList{QStringLiteral("Dukanor Trading Company"), QStringLiteral("Tax invoice"),
                              QStringLiteral("Al Nakheel Catering"), QStringLiteral("Saffron 1 g"),
                              QStringLiteral("Khalid (salesman)"), QStringLiteral("Credit"),
-                             QStringLiteral("two hundred seven riyals only")};
+                             QStringLiteral("Two hundred seven riyals only")};
         for (const QString &w : words)
             EXPECT_TRUE(Holds(text, w)) << w.toStdString() << " in\n" << text.toStdString();
         for (const char *vat : {"300000000000003", "310000000000003"})

@@ -5,6 +5,7 @@
 // alone, master windows that ask nothing once saved, and Save and Delete of a document that
 // cannot change saying why.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -20,6 +21,8 @@
 #include "DemoCompany.h"
 #include "DemoDayTest.h"
 #include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/forms/FormClasses.h"
 #include "controls/DateEdit.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -93,6 +96,24 @@ protected:
         if (!dir.isEmpty()) {
             EXPECT_TRUE(W->grab().save(QDir(dir).filePath(Name + QStringLiteral(".png"))));
         }
+    }
+    // The statement of customer 1001 shown in its window and previewed: the preview (null
+    // when none shows).
+    static report::TRepDisplay *PreviewStatement(TSale_FrmRepCustStatment *Rep)
+    {
+        Rep->EdtCustCode->setFocus();
+        Rep->EdtCustCode->selectAll();
+        guitest::typeText(Rep->EdtCustCode, QStringLiteral("1001"));
+        QTest::keyClick(Rep->EdtCustCode, Qt::Key_Return);
+        QTest::mouseClick(Rep->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(Rep->BtnPreview, Qt::LeftButton);
+        Settle();
+        report::TRepDisplay *p = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
+                p = d;
+        return p;
     }
     TSale_FormBasePOS *OpenPos()
     {
@@ -297,18 +318,7 @@ TEST_F(WindowDetailsTest, ClosingAMaximisedPreviewLeavesItsReportOpen)
         QPointer<TSale_FrmRepCustStatment> rep = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
         ASSERT_NE(rep, nullptr);
         rep->parentWidget()->showMaximized();
-        rep->EdtCustCode->setFocus();
-        rep->EdtCustCode->selectAll();
-        guitest::typeText(rep->EdtCustCode, QStringLiteral("1001"));
-        QTest::keyClick(rep->EdtCustCode, Qt::Key_Return);
-        QTest::mouseClick(rep->BtnDisplayReport, Qt::LeftButton);
-        Settle();
-        QTest::mouseClick(rep->BtnPreview, Qt::LeftButton);
-        Settle();
-        QPointer<report::TRepDisplay> p;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
-                p = d;
+        QPointer<report::TRepDisplay> p = PreviewStatement(rep);
         ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()))
             sub->showMaximized();
@@ -320,6 +330,91 @@ TEST_F(WindowDetailsTest, ClosingAMaximisedPreviewLeavesItsReportOpen)
         EXPECT_TRUE(rep && rep->isVisible()) << "the report was closed";
         EXPECT_TRUE(items && items->isVisible()) << "the items window was closed";
         CloseChildren();
+    }
+}
+
+// Closing a window brings back the window used before it: Customers opened over a sales
+// invoice with the till open under both, closed by its frame, gives the invoice
+// back, not the till; the customer statement's preview closed gives the statement back.
+TEST_F(WindowDetailsTest, ClosingAWindowBringsBackTheOneUsedBefore)
+{
+    StartProgram();
+    QMdiArea *area = Main()->MdiArea();
+    ASSERT_NE(area, nullptr);
+    const auto active = [area]() -> QWidget * {
+        QMdiSubWindow *s = area->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    };
+    {
+        QPointer<QWidget> till = OpenPos();
+        ASSERT_NE(till, nullptr);
+        QPointer<QWidget> invoice = ClickMenu(QStringLiteral("MnuSalesInv"));
+        ASSERT_NE(invoice, nullptr);
+        QPointer<QWidget> customers = ClickMenu(QStringLiteral("MnuCusts"));
+        ASSERT_NE(customers, nullptr);
+        ASSERT_EQ(active(), customers.data());
+        customers->parentWidget()->close();
+        Settle();
+        EXPECT_TRUE(customers.isNull() || !customers->isVisible()) << "Customers is still open";
+        EXPECT_EQ(active(), invoice.data()) << "active: " << (active() ? FormClassNameOf(active()).toStdString() : "none");
+        CloseChildren();
+    }
+
+    QPointer<QWidget> till = OpenPos();
+    ASSERT_NE(till, nullptr);
+    QPointer<TSale_FrmRepCustStatment> rep = dynamic_cast<TSale_FrmRepCustStatment *>(ClickMenu(QStringLiteral("MnuRepCustTrans")));
+    ASSERT_NE(rep, nullptr);
+    QPointer<report::TRepDisplay> p = PreviewStatement(rep);
+    ASSERT_NE(p, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    p->parentWidget()->close();
+    Settle();
+    EXPECT_EQ(active(), rep.data()) << "active: " << (active() ? FormClassNameOf(active()).toStdString() : "none");
+    CloseChildren();
+}
+
+// A window opened from the menu is named as the entry that opened it, in both languages.
+TEST_F(WindowDetailsTest, WindowsAreNamedAsTheirMenuEntries)
+{
+    StartProgram();
+    for (int round = 0; round < 2; ++round) {
+        const TLangOption lang = AppBaseHelper->Lang();
+        for (const char *entry : {"MnuDocPrintSettings", "MnuRepAccOstaz", "MnuRepTotalVat", "MnuRepStoreFund"}) {
+            SCOPED_TRACE(std::string(entry) + (lang == loArabic ? " Arabic" : " English"));
+            QAction *a = MenuEntry(QLatin1String(entry));
+            ASSERT_NE(a, nullptr);
+            QWidget *w = ClickMenu(QLatin1String(entry));
+            ASSERT_NE(w, nullptr);
+            Settle();
+            EXPECT_EQ(w->windowTitle(), a->text().remove(QLatin1Char('&')));
+            CloseChildren();
+            Settle();
+        }
+        Main()->MenuClick(QStringLiteral("MnuLangChange"));
+        Settle();
+        ASSERT_NE(AppBaseHelper->Lang(), lang);
+    }
+}
+
+// A report's export asks for its file in a dialog titled in the program's own words and
+// language, not the toolkit's "Save As".
+TEST_F(WindowDetailsTest, TheReportsSaveDialogIsTitledInTheUsersLanguage)
+{
+    StartProgram();
+    for (int round = 0; round < 2; ++round) {
+        const TLangOption lang = AppBaseHelper->Lang();
+        SCOPED_TRACE(lang == loArabic ? "Arabic" : "English");
+        QString title;
+        guitest::onNextModal([&title](QWidget *W) {
+            title = W->windowTitle();
+            W->close();
+        });
+        QString chosen;
+        EXPECT_FALSE(report::FRepSaveFileDialog(Main(), QStringLiteral("statement.pdf"), QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF|*.pdf"), chosen));
+        EXPECT_EQ(title, lang == loArabic ? QStringLiteral("حفظ التقرير في ملف") : QStringLiteral("Save the report to a file"));
+        Main()->MenuClick(QStringLiteral("MnuLangChange"));
+        Settle();
+        ASSERT_NE(AppBaseHelper->Lang(), lang);
     }
 }
 

@@ -171,6 +171,11 @@ TEST_F(SaleBaseDocFormTest, TheZakatRuleKeepsStoredInvoicesButNotReservations)
     ASSERT_GT(res, 0) << Shown.join(QLatin1Char('|')).toStdString();
     Set(QStringLiteral("UseZakatSpec1"), QStringLiteral("1"));
     Shown.clear();
+    // Why, in the authority's terms, and what to do instead.
+    const QString rule = QStringLiteral("A saved sales invoice or return is not changed or deleted: under the "
+                                        "e-invoicing rules of the Zakat, Tax and Customs Authority (ZATCA) a tax "
+                                        "document stays as it was issued. For a difference, save a new sales return, "
+                                        "or a credit or debit note under Sales > Other Operations.");
 
     auto *f = Open<TTestSaleWin<301>>();
     EXPECT_FALSE(f->IsButtonVisible(f->BtnDelete));
@@ -178,7 +183,7 @@ TEST_F(SaleBaseDocFormTest, TheZakatRuleKeepsStoredInvoicesButNotReservations)
     ASSERT_EQ(f->SaleDoc()->DocId(), inv);
     f->DoSaveDoc();
     f->DoDeleteDoc();
-    EXPECT_EQ(Shown, QStringList(2, QStringLiteral("This feature is prohibited according to the specifications of the Zatca")));
+    EXPECT_EQ(Shown, QStringList(2, rule));
     EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocId=%1 AND Deleted=0").arg(inv)), 1);
 
     auto *r = Open<TTestSaleWin<315>>();
@@ -188,7 +193,7 @@ TEST_F(SaleBaseDocFormTest, TheZakatRuleKeepsStoredInvoicesButNotReservations)
     Line(r->SaleDoc(), item, 1, 10);
     Shown.clear();
     r->DoSaveDoc();
-    EXPECT_FALSE(Shown.contains(QStringLiteral("This feature is prohibited according to the specifications of the Zatca")));
+    EXPECT_FALSE(Shown.contains(rule));
     EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("DocId=%1").arg(res)), 2);
 }
 

@@ -37,6 +37,7 @@
 #include "documents/forms/FrmTouchNumInput.h"
 #include "documents/forms/UserPromptBoxes.h"
 #include "documents/print/BaseDocRep.h"
+#include "documents/print/BuiltLayouts.h"
 #include "documents/print/RepItems.h"
 #include "reportengine/DeviceRenderers.h"
 #include "reportengine/RegisterReportEngine.h"
@@ -523,6 +524,68 @@ TEST_F(PosWinTest, TheRollNamesEachPaymentAndTheCashHandedOver)
     }
 }
 
+// The Arabic roll's payment lines (cash, the amount received, the change) each stand as high
+// as the face their text prints in and as a total's line above them, every amount beside its
+// label, and the amount in words under the last of them: the tall Arabic letters of one line
+// no longer touch the next.
+TEST_F(PosWinTest, TheArabicRollsPaymentLinesStandApartByTheirFacesHeight)
+{
+    using namespace report;
+    RegisterSalePurchLayouts();
+    Item(QStringLiteral("6281000001041"), 57.5);
+    UseLanguage(loArabic);
+    auto *f = OpenPos();
+    Scan(f, QStringLiteral("6281000001041"));
+    f->EdtRecived->selectAll();
+    guitest::typeText(f->EdtRecived, QStringLiteral("60"));
+    Press(f, Qt::Key_F5);
+    const qint64 id = LastDocId();
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    f->close();
+    // The saved sale printed with the roll's layout.
+    TTestSaleModule *m = Module(TypeSalePOS);
+    ASSERT_TRUE(m->Doc()->Load(id));
+    TBaseDocRep *rep = m->Report();
+    ASSERT_TRUE(rep && rep->SetRepId(kBuiltLayoutRepId));
+    rep->PrintPrepare();
+    TVR_Section *foot = rep->Report()->Page()->GetMainDetails()->GetFooter();
+    // A text printed as it stands (not a value the document gives, as the totals' are).
+    const auto fieldOf = [foot](const QString &Text) -> TVR_FText * {
+        for (int i = 0; i < foot->GetCount(); ++i)
+            if (auto *t = dynamic_cast<TVR_FText *>(foot->GetFields(i).get());
+                t && t->GetFieldCode() == 0 && t->GetFormatedText() == Text)
+                return t;
+        return nullptr;
+    };
+    const struct {
+        const char *Label, *Amount;
+    } lines[] = {{"نقدي:", "57.50"}, {"المبلغ المستلم:", "60.00"}, {"الباقي:", "2.50"}};
+    // The totals' lines above them, a line each as high as its box.
+    const TVR_FText *total = fieldOf(QStringLiteral("الإجمالي شامل الضريبة:"));
+    ASSERT_NE(total, nullptr);
+    double below = 0;
+    for (const auto &l : lines) {
+        const QString label = QString::fromUtf8(l.Label);
+        SCOPED_TRACE(l.Label);
+        TVR_FText *t = fieldOf(label);
+        TVR_FText *a = fieldOf(QLatin1String(l.Amount));
+        ASSERT_TRUE(t && a) << "a field of its own for the label and for the amount";
+        EXPECT_NEAR(a->GetTop(), t->GetTop(), 1e-6) << "the amount beside its label";
+        EXPECT_GE(t->GetTop(), below - 1e-6) << "over the line before";
+        const TVR_Font font = t->GetFont();
+        const double face = TextLineMm(label, font.Name, font.Size, font.Style & 1);
+        EXPECT_GE(t->GetHeight(), face - 1e-6) << "as high as the face it prints in";
+        EXPECT_GE(t->GetHeight(), total->GetHeight() - 1e-6) << "as high as a total's line";
+        below = t->GetTop() + t->GetHeight();
+    }
+    EXPECT_EQ(fieldOf(QStringLiteral("نقدي:\r\nالمبلغ المستلم:\r\nالباقي:")), nullptr);
+    for (int i = 0; i < foot->GetCount(); ++i) {
+        if (TVR_Field *w = foot->GetFields(i).get(); w->GetFieldCode() == 1135) {
+            EXPECT_GE(w->GetTop(), below - 1e-6) << "the amount in words under the payment lines";
+        }
+    }
+}
+
 // Three holds fill slots 1 to 3 (red); taking back slot 2 turns it grey and brings its lines;
 // the next hold takes slot 2 with key 4; with six held a seventh hold does nothing.
 TEST_F(PosWinTest, HeldInvoiceSlots)
@@ -639,7 +702,12 @@ TEST_F(PosWinTest, TheZakatRuleKeepsAStoredInvoice)
     opened->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
     Press(opened, Qt::Key_F6);
-    EXPECT_EQ(Shown, QStringList(QStringLiteral("This feature is prohibited according to the specifications of the Zatca")));
+    // Why, in the authority's terms, and what to do instead.
+    EXPECT_EQ(Shown, QStringList(QStringLiteral("A saved sales invoice or return is not changed or deleted: under the "
+                                                "e-invoicing rules of the Zakat, Tax and Customs Authority (ZATCA) a "
+                                                "tax document stays as it was issued. For a difference, save a new "
+                                                "sales return, or a credit or debit note under Sales > Other "
+                                                "Operations.")));
     EXPECT_EQ(opened->GetDocSalesData()->PaidNet(), Money()) << "no card payment booked";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(PmId) FROM docs_sales_payments WHERE DocId=%1").arg(id)),
               QStringLiteral("1"));

@@ -38,6 +38,7 @@
 #include "foundation/config/LocalConfig.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/files/FileUtils.h"
+#include "foundation/ValueHelpers.h"
 
 namespace {
 
@@ -149,6 +150,9 @@ TCfgFileFunc &CfgFileDialog()
         QFileDialog d(nullptr, QString(), Dir, QLatin1String(kCfgFilter));
         const QStringList filters = d.nameFilters();
         if (Save) {
+            // A title of the program's own: the toolkit's "Save As" reads badly in Arabic.
+            d.setWindowTitle(IsR2L() ? QStringLiteral("حفظ ملف الإعدادات المحلية")
+                                     : QStringLiteral("Save the local configuration file"));
             d.setAcceptMode(QFileDialog::AcceptSave);
             d.setDefaultSuffix(QStringLiteral("qdat"));
             d.selectNameFilter(filters.value(2));

@@ -22,6 +22,7 @@
 #include "appcore/StartUp.h"
 #include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
+#include "foundation/ScopedHook.h"
 #include "foundation/SqlIdent.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/TransactionGuard.h"
@@ -87,6 +88,18 @@ const TLongText kWhatTables{"moving the tables", "نقل الجداول"};
 const TLongText kWhatDatabase{"the database %1", "قاعدة البيانات %1"};
 const TLongText kWhatHeader{"the file's settings", "إعدادات الملف"};
 const TLongText kWhatOther{"a setting", "أمر إعداد"};
+// What a restore takes away: the documents saved after the backup was made.
+const TLongText kRestoreTakesAway{
+    "The backup was made before documents that are now in the company: restoring it takes them away.",
+    "أُخذت النسخة الاحتياطية قبل مستندات موجودة الآن في الشركة: استرجاعها يحذف هذه المستندات."};
+const TLongText kRestoreTakesType{"%1: %2 document(s), the last numbered %3.", "%1: %2 مستند، آخرها برقم %3."};
+const TLongText kRestoreTakesEinvoices{
+    "E-invoices were issued for %1 of them: after the restore their numbers, counters and chain are issued again, "
+    "and the Zakat, Tax and Customs Authority may refuse the e-invoices issued again.",
+    "صدرت فواتير إلكترونية لـ %1 منها: بعد الاسترجاع تصدر أرقامها وعداداتها وسلسلتها مرة أخرى، وقد ترفض هيئة الزكاة "
+    "والضريبة والجمارك الفواتير الإلكترونية التي تصدر مرة أخرى."};
+const TLongText kRestoreTakesAsk{"Restore the backup and take these documents away?",
+                                 "هل تريد استرجاع النسخة الاحتياطية وحذف هذه المستندات؟"};
 const TLongText kFileUnwritable{"The backup file cannot be written: choose a folder you may write in.",
                                 "تعذرت كتابة ملف النسخة الاحتياطية: اختر مجلداً تستطيع الكتابة فيه."};
 
@@ -339,7 +352,9 @@ void TFrm_ExecLongQuery::SetData(TAbstractDbEngine *Engine, const QString &Capti
             if (!FFinished || FModalResult == QDialog::Accepted)
                 EndWith(QDialog::Rejected);
             QCoreApplication::processEvents();
-            MsgError(RestoreFailureText(Engine->LastRestoreFailure(), Engine->CurrentDb()));
+            // Kept as it is by the user's own answer: nothing failed, nothing more to say.
+            if (Engine->LastRestoreFailure().Kind != TRestoreFailure::rfDeclined)
+                MsgError(RestoreFailureText(Engine->LastRestoreFailure(), Engine->CurrentDb()));
             FFileRefused = true;
         }
     } catch (const std::exception &e) {
@@ -567,12 +582,92 @@ bool MakeDbRestore(bool *Said)
     return MakeDbRestoreStream(Said);
 }
 
+namespace {
+
+// The documents of Target that the copy in Restored does not hold (saved after the backup
+// was made), by type, and the e-invoices among them: what the restore would take away, in
+// the user's language; empty when it takes none. Only databases that hold documents are
+// compared (a company restored where there is none yet loses nothing).
+QString WhatRestoreTakesAway(TAbstractDbEngine *E, const QString &Restored, const QString &Target)
+{
+    if (!E || !IsSafeIdentifier(Restored) || !IsSafeIdentifier(Target))
+        return {};
+    const auto holds = [E](const QString &Db, const char *Table) {
+        return E->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='%1' AND "
+                                          "TABLE_NAME='%2'")
+                               .arg(Db, QLatin1String(Table)))
+                   .toInt()
+               > 0;
+    };
+    if (!holds(Target, "docs") || !holds(Restored, "docs"))
+        return {};
+    const QString t = QLatin1Char('`') + Target + QLatin1Char('`'), r = QLatin1Char('`') + Restored + QLatin1Char('`');
+    const TLangOption lang = LongLang();
+    const bool names = holds(Target, "admn_doc_types");
+    auto rs = E->CreateRecordSet(
+        QString(),
+        QStringLiteral("SELECT c.DocTypeId, COUNT(*), MAX(c.DocId) FROM %1.docs c LEFT JOIN %2.docs s ON s.DocId=c.DocId "
+                       "WHERE s.DocId IS NULL AND c.Deleted=0 GROUP BY c.DocTypeId ORDER BY c.DocTypeId")
+            .arg(t, r));
+    if (!rs || rs->RowCount() == 0)
+        return {};
+    QStringList lines{LongText(kRestoreTakesAway)};
+    for (qint64 i = 0; i < rs->RowCount() && rs->MoveTo(i); ++i) {
+        const QString type = rs->GetFieldValue(0).toString();
+        QString name = names ? E->GetValue(QStringLiteral("SELECT %1 FROM %2.admn_doc_types WHERE DocTypeId=%3")
+                                               .arg(lang == loArabic ? QStringLiteral("DocTypeNameA")
+                                                                     : QStringLiteral("DocTypeNameL"),
+                                                    t, type))
+                                     .toString()
+                               : QString();
+        if (name.trimmed().isEmpty())
+            name = type;
+        const QString last =
+            E->GetValue(QStringLiteral("SELECT DocCode FROM %1.docs WHERE DocId=%2").arg(t, rs->GetFieldValue(2).toString()))
+                .toString();
+        lines << QStringLiteral("- ")
+                     + LongText(kRestoreTakesType)
+                           .replace(QStringLiteral("%1"), name.trimmed())
+                           .replace(QStringLiteral("%2"), rs->GetFieldValue(1).toString())
+                           .replace(QStringLiteral("%3"), last);
+    }
+    if (holds(Target, "doc_tax_invoices") && holds(Restored, "doc_tax_invoices")) {
+        // An e-invoice the copy does not hold by its place in its unit's chain.
+        const int issued = E->GetValue(QStringLiteral("SELECT COUNT(DISTINCT c.DocId) FROM %1.doc_tax_invoices c LEFT JOIN "
+                                                      "%2.doc_tax_invoices s ON s.EgsId=c.EgsId AND s.Phase=c.Phase AND "
+                                                      "s.Icv=c.Icv WHERE s.Idx IS NULL")
+                                           .arg(t, r))
+                               .toInt();
+        if (issued > 0)
+            lines << LongText(kRestoreTakesEinvoices).replace(QStringLiteral("%1"), QString::number(issued));
+    }
+    return lines.join(QStringLiteral("\\n"));
+}
+
+} // namespace
+
 bool MakeDbRestoreStream(bool *Said)
 {
     setSaid(Said, true);
     const QString file = AskSqlFile();
     if (file.isEmpty())
         return false;
+    // The owner hears what the restore takes away before the company changes, and may keep
+    // it as it is; a restore that takes nothing away asks nothing more.
+    TAbstractDbEngine *engine = LongEngine();
+    ScopedHook<std::function<bool(const QString &, const QString &)>> confirm;
+    if (engine)
+        confirm.Install(engine->OnRestoreReady, [engine](const QString &Restored, const QString &Target) {
+            const QString away = WhatRestoreTakesAway(engine, Restored, Target);
+            if (away.isEmpty())
+                return true;
+            // Never a question while a transaction waits on the answer.
+            if (engine->InTransaction())
+                return false;
+            return MsgBox(away + QStringLiteral("\\n\\n") + LongText(kRestoreTakesAsk), {msbYes, msbNo}, msiWarning,
+                          QString(), msdButton2)
+                   == msbYes;
+        });
     QFile stream(file);
     if (!stream.open(QIODevice::ReadOnly)) {
         MsgError(TAppBaseHelper::WithDetail(LongText(kFileUnreadable),

@@ -53,6 +53,12 @@
 
 namespace {
 
+// A save dialog's title in the interface's language.
+QString SaveTitle(const char *Latin, const char *Arabic)
+{
+    return QString::fromUtf8(AppBaseHelper && AppBaseHelper->Lang() == loArabic ? Arabic : Latin);
+}
+
 QString docFormGeneralText(const QString &Key)
 {
     return AppBaseHelper ? AppBaseHelper->GlobalTexts().Values(Key) : QString();
@@ -377,8 +383,8 @@ TFrm_DocForm::TFrm_DocForm(QWidget *AOwner) : TDocForm(AOwner)
     FOpenFileDialog = [](QWidget *Parent, const QString &Filter) {
         return QFileDialog::getOpenFileName(Parent, QString(), QString(), Filter);
     };
-    FSaveFileDialog = [](QWidget *Parent, const QString &Filter, const QString &Proposed) {
-        return QFileDialog::getSaveFileName(Parent, QString(), Proposed, Filter);
+    FSaveFileDialog = [](QWidget *Parent, const QString &Title, const QString &Filter, const QString &Proposed) {
+        return QFileDialog::getSaveFileName(Parent, Title, Proposed, Filter);
     };
     resize(780, 560);
 }
@@ -911,7 +917,8 @@ void TFrm_DocForm::DoExportDoc()
     TCustomDoc *doc = Doc();
     if (!doc || !FSaveFileDialog || !TakeTypedCells())
         return;
-    const QString file = FSaveFileDialog(this, QStringLiteral("XML File (*.xml)"), QString());
+    const QString file = FSaveFileDialog(this, SaveTitle("Export the document", "تصدير المستند"),
+                                         QStringLiteral("XML File (*.xml)"), QString());
     if (file.isEmpty())
         return;
     std::unique_ptr<TBaseImportExport> exporter = doc->CreateExporter();
@@ -1431,7 +1438,8 @@ void TFrm_DocForm::SaveAttachmentAs()
     TAttachmentItem *a = RowAttachment(ListView1->currentItem(), AttachItemsOf(Doc()));
     if (!a || !FSaveFileDialog)
         return;
-    const QString file = FSaveFileDialog(this, QStringLiteral("All Files (*)"), a->AttachFileName());
+    const QString file = FSaveFileDialog(this, SaveTitle("Save the attachment", "حفظ المرفق"),
+                                         QStringLiteral("All Files (*)"), a->AttachFileName());
     if (!file.isEmpty())
         a->SaveToFile(file);
 }

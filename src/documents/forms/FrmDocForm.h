@@ -114,7 +114,10 @@ public:
     // File choice of the export, import and attachment dialogs; tests replace them. Each
     // answers the chosen file, empty when cancelled.
     std::function<QString(QWidget *Parent, const QString &Filter)> FOpenFileDialog;
-    std::function<QString(QWidget *Parent, const QString &Filter, const QString &Proposed)> FSaveFileDialog;
+    // The save dialog, titled Title (ours, in the window's language, never the toolkit's
+    // "Save As").
+    std::function<QString(QWidget *Parent, const QString &Title, const QString &Filter, const QString &Proposed)>
+        FSaveFileDialog;
 
     // --- overridable steps ---
     virtual TCustomDoc *GetDoc() const;

@@ -254,7 +254,8 @@ void TAdmn_FrmAdvancedPrint::LangChanged()
 void TAdmn_FrmAdvancedPrint::ApplyTexts()
 {
     const bool arabic = FLang == loArabic;
-    setWindowTitle(arabic ? QStringLiteral("اعدادات الطابعات") : QStringLiteral("Printer settings"));
+    // Named as the menu entry that opens it.
+    setWindowTitle(arabic ? QStringLiteral("الطباعة المتقدمة") : QStringLiteral("Advanced Printing"));
     for (const TPrintCaption &c : kPrintCaptions)
         if (QWidget *w = findChild<QWidget *>(QLatin1String(c.Name)))
             SetCaption(w, QString::fromUtf8(arabic ? c.Arabic : c.Latin));

@@ -78,7 +78,8 @@ struct TRestoreFailure
         rfCancelled, // the user stopped it
         rfIncomplete, // the file ended before the count its header gives
         rfReplace,   // the restored copy could not be put in the database's place
-        rfNoTarget   // the dump names no database to restore
+        rfNoTarget,  // the dump names no database to restore
+        rfDeclined   // told what the restore takes away, the user kept the database as it is
     };
     TKind Kind = rfNone;
     qint64 Statement = 0; // the statement's number in the file (the header is 1)
@@ -118,6 +119,11 @@ public:
     std::function<void(QObject *Sender)> OnSatrtResolve;
     // Cancel comes in true; a handler that sets it to false makes the engine raise.
     std::function<void(QObject *Sender, int ErrNo, const QString &ErrMsg, bool &Cancel)> OnError;
+    // Asked by RestoreDb once the whole dump stands in its own database (Restored) and before
+    // it takes the place of Target: false keeps Target as it is (the restore ends declined).
+    // It runs with the statement and error events off, so its reads are no part of the
+    // restore's progress.
+    std::function<bool(const QString &Restored, const QString &Target)> OnRestoreReady;
     // Conversions applied to every SQL text sent and to text values read back.
     std::function<void(const QString &S, QString &Result)> CodePageEncode;
     std::function<void(const QString &S, QString &Result)> CodePageDecode;

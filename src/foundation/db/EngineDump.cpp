@@ -2,6 +2,7 @@
 // server-specific pieces (table definitions, row data, header) live with the engine that
 // knows the server; what is here works through the engine's own operations.
 #include <QFileDevice>
+#include <utility>
 #include <QSet>
 #include <cctype>
 #include <QRegularExpression>
@@ -851,6 +852,35 @@ bool TAbstractDbEngine::RestoreDb(QIODevice *Stream, qint64 &QueryCount)
         ok = fail(TRestoreFailure::rfRefused);
     }
     FDontFireDone = false;
+    // The last word before the company changes: whoever listens may compare the copy with
+    // the database it replaces and keep that one.
+    if (ok && OnRestoreReady) {
+        struct TQuiet
+        {
+            TAbstractDbEngine *E;
+            decltype(OnExecuteQuery) Execute = std::exchange(E->OnExecuteQuery, nullptr);
+            decltype(OnQueryDone) Done = std::exchange(E->OnQueryDone, nullptr);
+            decltype(OnError) Error = std::exchange(E->OnError, nullptr);
+            ~TQuiet()
+            {
+                E->OnExecuteQuery = std::move(Execute);
+                E->OnQueryDone = std::move(Done);
+                E->OnError = std::move(Error);
+            }
+        };
+        bool go = false;
+        try {
+            TQuiet quiet{this};
+            go = OnRestoreReady(scratch, target);
+        } catch (const std::exception &e) {
+            if (FRestoreFailure.ErrMsg.isEmpty())
+                FRestoreFailure.ErrMsg = QString::fromUtf8(e.what());
+        }
+        if (!go) {
+            kind = {};
+            ok = fail(FRestoreFailure.ErrMsg.isEmpty() ? TRestoreFailure::rfDeclined : TRestoreFailure::rfRefused);
+        }
+    }
     // The restored copy takes the database's place; the old one stays until then and is put
     // back when that fails.
     if (ok) {

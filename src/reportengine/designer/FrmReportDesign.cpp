@@ -242,7 +242,7 @@ TFrmReportDesign::TFrmReportDesign(QWidget *AOwner) : TBaseForm(AOwner)
     FFileDialog = [](QWidget *Parent, bool Save) {
         const QString filter = QStringLiteral("Virtual Report (*.vrp)");
         if (Save) {
-            QFileDialog dlg(Parent, QString(), QString(), filter);
+            QFileDialog dlg(Parent, dText("Save the report design", "حفظ تصميم التقرير"), QString(), filter);
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setDefaultSuffix(QStringLiteral("vrp"));
             return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()

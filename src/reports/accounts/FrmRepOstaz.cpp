@@ -152,7 +152,8 @@ void TAcc_FrmRepOstaz::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLan
 void TAcc_FrmRepOstaz::LoadFormStrings()
 {
     const TLangOption l = Lang();
-    setWindowTitle(olTxt(l, "Account Ledger", "أستاذ حساب"));
+    // Named as the menu entry that opens it.
+    setWindowTitle(olTxt(l, "General Ledger", "دفتر الأستاذ"));
     RadCredit->setText(olTxt(l, "Debit", "مدين"));
     RadDebit->setText(olTxt(l, "Credit", "دائن"));
     RadAll->setText(olTxt(l, "All", "الكل"));

@@ -495,12 +495,17 @@ TEST_F(DocFormTest, AttachmentAddedThroughTheTabIsListedAfterSaveAndReload)
 
     // Save As writes the stored content; Remove drops the row and, once saved, the attachment.
     const QString copy = dir.path() + QStringLiteral("/copy.pdf");
-    f->FSaveFileDialog = [&](QWidget *, const QString &, const QString &) { return copy; };
+    QString saveTitle;
+    f->FSaveFileDialog = [&](QWidget *, const QString &Title, const QString &, const QString &) {
+        saveTitle = Title;
+        return copy;
+    };
     f->ListView1->setCurrentItem(row);
     action("MnuSaveAttachment")->trigger();
     QFile saved(copy);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("%PDF-1.4 scan"));
+    EXPECT_FALSE(saveTitle.isEmpty()) << "a title of the program's own";
     action("MnuRemoveAttachment")->trigger();
     EXPECT_EQ(f->ListView1->topLevelItemCount(), 0);
     Ctrl(f, 'S');
