@@ -28,6 +28,8 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/accounts/FrmRepOstaz.h"
+#include "controls/MsgBox.h"
+#include "foundation/ScopedHook.h"
 #include "support/PdfText.h"
 
 namespace accrep {
@@ -74,7 +76,8 @@ TEST_F(LedgerReports, TheMenuClassNamesOpenTheWindowsUnderTheirNumbers)
 }
 
 // Cash over the year: 100 paid in (J4), 500 + 300 + 200 + 250 + 80 = 1330 paid out; a debit
-// is a negative value, and the balance is credit less debit.
+// is a negative value, and the balance is the amount by which one side exceeds the other,
+// named by its side.
 TEST_F(LedgerReports, TheKindOfLinesFiltersTheValuesAndTheBalanceFollows)
 {
     const struct {
@@ -82,9 +85,10 @@ TEST_F(LedgerReports, TheKindOfLinesFiltersTheValuesAndTheBalanceFollows)
         const char *Cond;
         int Rows;
         double Debit, Credit, Balance;
-    } cases[] = {{&TAcc_FrmRepOstaz::RadAll, nullptr, 6, 100, CashPaidNet + 100, CashPaidNet},
-                 {&TAcc_FrmRepOstaz::RadCredit, "AND (d.ValueL<0)", 1, 100, 0, -100},
-                 {&TAcc_FrmRepOstaz::RadDebit, "AND (d.ValueL>0)", 5, 0, CashPaidNet + 100, CashPaidNet + 100}};
+        const char *Side;
+    } cases[] = {{&TAcc_FrmRepOstaz::RadAll, nullptr, 6, 100, CashPaidNet + 100, CashPaidNet, " Credit"},
+                 {&TAcc_FrmRepOstaz::RadCredit, "AND (d.ValueL<0)", 1, 100, 0, 100, " Debit"},
+                 {&TAcc_FrmRepOstaz::RadDebit, "AND (d.ValueL>0)", 5, 0, CashPaidNet + 100, CashPaidNet + 100, " Credit"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Rows);
         auto *f = Ledger("11", c.Kind);
@@ -93,7 +97,8 @@ TEST_F(LedgerReports, TheKindOfLinesFiltersTheValuesAndTheBalanceFollows)
         const QString sql = f->GetSql();
         for (const char *cond : {"AND (d.ValueL<0)", "AND (d.ValueL>0)"})
             EXPECT_EQ(sql.contains(QLatin1String(cond)), c.Cond && qstrcmp(cond, c.Cond) == 0) << cond;
-        EXPECT_EQ(Footer(f), (QStringList{M(c.Debit), M(c.Credit), M(c.Balance)}));
+        EXPECT_EQ(Footer(f), (QStringList{M(c.Debit), M(c.Credit),
+                                          QStringLiteral("Balance ") + M(c.Balance) + QLatin1String(c.Side)}));
         EXPECT_EQ(f->FooterText(0), QStringLiteral("Total"));
         f->close();
     }
@@ -161,6 +166,49 @@ TEST_F(LedgerReports, APrintAfterPickingAnotherAccountNamesTheFirst)
         f->close();
     }
     Env->Helper()->SetLang(loLatin);
+}
+
+// A balance reads with its side in the window's language and a nil one without; the ledger of
+// a main account, which holds no lines of its own, says so and where its figures are, once
+// for the display the user asked for.
+TEST_F(LedgerReports, TheBalanceNamesItsSideAndAMainAccountSaysWhyItIsEmpty)
+{
+    QStringList shown;
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [&shown](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                           TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        shown << Msg;
+        return msbOk;
+    });
+    auto *f = Ledger("11", &TAcc_FrmRepOstaz::RadCredit);
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("الرصيد ") + M(100) + QStringLiteral(" مدين"));
+    f->SetLang(loLatin);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+
+    auto *main = Ledger("2");
+    ASSERT_NE(main->GetData(), nullptr);
+    EXPECT_EQ(main->GetData()->RowCount(), 0);
+    EXPECT_EQ(main->FooterText(3), QStringLiteral("Balance ") + M(0));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], main->MainAccountText());
+    for (const char *w : {"\"2 - Expenses\"", "main account", "sub-accounts", "trial balance"})
+        EXPECT_TRUE(shown[0].contains(QLatin1String(w))) << w << ": " << shown[0].toStdString();
+    // Shown again in the other language, the report says nothing more.
+    main->SetLang(loArabic);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(main->MainAccountText().contains(QStringLiteral("حساب رئيسي")));
+    main->SetLang(loLatin);
+    // A leaf without lines in its period is simply empty.
+    shown.clear();
+    auto *wages = Open<TAcc_FrmRepOstaz>();
+    wages->Period->ChkFrom->setChecked(true);
+    wages->Period->ChkTo->setChecked(true);
+    wages->Period->EdtFrom->SetMyDate(StartDate - 30);
+    wages->Period->EdtTo->SetMyDate(StartDate - 20);
+    ASSERT_TRUE(Pick(wages->Tree, QStringLiteral("21")));
+    wages->BtnDisplayReport->click();
+    EXPECT_EQ(wages->GetData()->RowCount(), 0);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(LedgerReports, ALanguageSwitchShowsTheAccountChosenNow)
