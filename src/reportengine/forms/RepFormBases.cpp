@@ -216,6 +216,14 @@ std::vector<TGridCol> TBaseFormRepTable::MyColsData() const
     return GetRep() ? GetRep()->GetMyColsData() : std::vector<TGridCol>();
 }
 
+void TBaseFormRepTable::LangChanged()
+{
+    TBaseRepFormCore::LangChanged();
+    // Shown again with the filters of the last display (not those changed since).
+    if (GetData())
+        DisplayReport();
+}
+
 TAbstractRecordSet *TBaseFormRepTable::GetData() const
 {
     try {

@@ -135,6 +135,9 @@ public:
     int RepRowsCount() override;
 
 protected:
+    // A report shown before a change of language is shown again, so that what its rows
+    // carry from the server (document types, names) reads in the new language too.
+    void LangChanged() override;
     // Centres the window on the main window and, with the setting "RepStartToday" at "1",
     // ticks the check boxes "ChkFrom" and "ChkTo" of a period.
     void StartAtToday();
