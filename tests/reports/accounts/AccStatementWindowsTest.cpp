@@ -377,12 +377,14 @@ TEST_F(AccStatements, TheTrialBalanceKeepsItsFiguresWholeBesideTheScrollBar)
             for (int r = 1; r <= 3; ++r)
                 widest = std::max(widest, fm.horizontalAdvance(g->CellText(c, r)) + cell.PaddingLeft() + cell.PaddingRight());
             need += widest;
-            if (c >= 2)
+            if (c >= 2) {
                 EXPECT_GE(col->Width(), widest) << "column " << c << ": " << g->CellText(c, 1).toStdString();
+            }
         }
         ASSERT_GE(last, 9);
-        if (need < g->viewport()->width() - bar - 2 * g->ColCount())
+        if (need < g->viewport()->width() - bar - 2 * g->ColCount()) {
             EXPECT_LE(g->CellRect(last, 1).right(), g->viewport()->width() - bar);
+        }
     }
     guitest::saveScreenshot(f, QStringLiteral("trial-balance-columns"));
 }

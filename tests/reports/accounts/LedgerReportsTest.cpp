@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
@@ -29,8 +31,9 @@
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/accounts/FrmRepOstaz.h"
 #include "controls/MsgBox.h"
-#include "foundation/ScopedHook.h"
+#include "reportengine/FileRenderer.h"
 #include "support/PdfText.h"
+#include "support/XlsxText.h"
 
 namespace accrep {
 namespace {
@@ -180,6 +183,15 @@ TEST_F(LedgerReports, TheBalanceNamesItsSideAndAMainAccountSaysWhyItIsEmpty)
         return msbOk;
     });
     auto *f = Ledger("11", &TAcc_FrmRepOstaz::RadCredit);
+    guitest::saveScreenshot(f, QStringLiteral("ledger-balance-side"));
+    // The balance is read whole in its cell.
+    {
+        const TVGridColumn *cell = f->FooterGrid->Columns()->Items(3);
+        const TVGCellAttribute &a = cell->Attributes().Fixed();
+        EXPECT_LE(QFontMetrics(a.Font().resolve(f->FooterGrid->font())).horizontalAdvance(f->FooterText(3)) + a.PaddingLeft() +
+                      a.PaddingRight(),
+                  cell->Width());
+    }
     f->SetLang(loArabic);
     EXPECT_EQ(f->FooterText(3), QStringLiteral("الرصيد ") + M(100) + QStringLiteral(" مدين"));
     f->SetLang(loLatin);
@@ -209,6 +221,32 @@ TEST_F(LedgerReports, TheBalanceNamesItsSideAndAMainAccountSaysWhyItIsEmpty)
     wages->BtnDisplayReport->click();
     EXPECT_EQ(wages->GetData()->RowCount(), 0);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+}
+
+// The ledger's workbook, like every report window's, holds what its print shows around the
+// rows: the title, the account line, the group captions and the column captions over their
+// columns, and the totals row with the balance and its side.
+TEST_F(LedgerReports, TheWorkbookHoldsTitleAccountCaptionsAndTotals)
+{
+    registerReportEngine();
+    auto *f = Ledger("11");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ledger.xlsx"));
+    auto xlsx = report::CreateRender_ExcelN();
+    xlsx->SetFileName(file);
+    f->PrintReport(xlsx);
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    QHash<QString, QString> cells;
+    for (const testxlsx::TCell &c : testxlsx::Cells(file))
+        cells.insert(c.Ref, c.Value);
+    const QString totals = QString::number(4 + f->GetData()->RowCount() + 1);
+    const QStringList expected{"A1=Account Ledger", "A3=Entry", "C3=Description", "D3=Movement", "F3=Account",
+                               "A4=Entry No.", "B4=Entry date", "D4=Debit", "E4=Credit", "A5=1", "F5=Wages",
+                               "A" + totals + "=Total", "D" + totals + "=" + M(100), "E" + totals + "=" + M(CashPaidNet + 100),
+                               "F" + totals + "=Balance " + M(CashPaidNet) + " Credit"};
+    for (const QString &c : expected)
+        EXPECT_EQ(cells.value(c.section(u'=', 0, 0)), c.section(u'=', 1)) << c.toStdString();
+    EXPECT_TRUE(cells.value(QStringLiteral("A2")).endsWith(QStringLiteral("Cash"))) << cells.value(QStringLiteral("A2")).toStdString();
 }
 
 TEST_F(LedgerReports, ALanguageSwitchShowsTheAccountChosenNow)
