@@ -284,13 +284,15 @@ bool TReportGrid::KeepFiguresWhole(int ClientWidth)
         const bool figures = !longest.isEmpty() && std::all_of(longest.cbegin(), longest.cend(), [](const QString &t) {
             return figure.match(t).hasMatch();
         });
-        if (figures) {
+        const int owned = FOnGetColMinWidth ? FOnGetColMinWidth(c) : 0;
+        if (figures || owned > 0) {
             const TVGCellAttribute &cell = col->Attributes().Normal();
             const QFontMetrics fm(cell.Font().resolve(FGrid->font()));
             int w = 0;
             for (const QString &t : std::as_const(longest))
-                w = std::max(w, fm.horizontalAdvance(t));
-            need[size_t(c)] = w + cell.PaddingLeft() + cell.PaddingRight() + 2;
+                if (figures)
+                    w = std::max(w, fm.horizontalAdvance(t));
+            need[size_t(c)] = std::max(figures ? w + cell.PaddingLeft() + cell.PaddingRight() + 2 : 0, owned);
             const int d = need[size_t(c)] - col->Width();
             if (d > 0)
                 lack += d;

@@ -21,6 +21,9 @@ public:
     TReportGrid(QWidget *Owner, const TRepPropsData *PropsData = nullptr);
     ~TReportGrid() override;
 
+    // The width a column needs beyond its rows' figures (the owner's total under it).
+    std::function<int(int ACol)> FOnGetColMinWidth;
+
     // Set while a column fit caused by resizing is under way.
     bool IsFormResizing = false;
 

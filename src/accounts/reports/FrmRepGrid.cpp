@@ -518,6 +518,14 @@ QString TAcc_FrmRepGrid::RepReadTextField(int FieldCode)
     return report::TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
 }
 
+int TAcc_FrmRepGrid::GetColMinWidth(int ACol)
+{
+    for (int i = 0; i < FooterSpans.size(); ++i)
+        if (FooterSpans[i].first == ACol && FooterSpans[i].second == ACol)
+            return CaptionWidth(FooterGrid, i);
+    return 0;
+}
+
 QList<TColSpanText> TAcc_FrmRepGrid::GetColSpans()
 {
     QList<TColSpanText> out;

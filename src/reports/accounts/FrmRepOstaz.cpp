@@ -1,7 +1,6 @@
 #include "reports/accounts/FrmRepOstaz.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -244,19 +243,6 @@ void TAcc_FrmRepOstaz::OnGetDataComplete()
     SetFooterText(2, AccMoneyText(double(credit) / 10000));
     // The balance with its side, as the trial balance and the statements show one.
     SetFooterText(3, olBalanceText(Lang(), credit - debit));
-    // The balance and its side are wider than a bare amount: the account column under them
-    // makes the room, a third of the description's width at the most coming from it.
-    if (FooterGrid && FooterGrid->ColCount() > 3 && DetailsGrid->ColCount() > 5) {
-        const TVGridColumn *cell = FooterGrid->Columns()->Items(3);
-        const TVGCellAttribute &a = cell->Attributes().Fixed();
-        const int need = QFontMetrics(a.Font().resolve(FooterGrid->font())).horizontalAdvance(cell->Caption()) +
-                         a.PaddingLeft() + a.PaddingRight() + 4;
-        TVGridColumn *account = DetailsGrid->Columns()->Items(5), *description = DetailsGrid->Columns()->Items(2);
-        if (const int lack = need - account->Width(); lack > 0) {
-            description->SetWidth(description->Width() - std::min(lack, description->Width() / 3));
-            account->SetWidth(need);
-        }
-    }
     RepGridColsChanged();
 }
 

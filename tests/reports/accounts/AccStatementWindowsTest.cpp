@@ -351,9 +351,9 @@ TEST_F(AccStatements, TheDisplayStyleHidesAPairAndWidensTheRest)
     }
 }
 
-// At any width of the window every figure of the trial balance is whole, and where the columns
-// fit they stop short of the room the vertical scroll bar takes when more rows come: the
-// last column is never under it.
+// At any width of the window every figure of the trial balance and every total under it is
+// whole, and where the columns fit they stop short of the room the vertical scroll bar takes
+// when more rows come: the last column is never under it.
 TEST_F(AccStatements, TheTrialBalanceKeepsItsFiguresWholeBesideTheScrollBar)
 {
     auto *f = Show<TAcc_FrmRepAccBalance>(0, 0, 0);
@@ -361,6 +361,12 @@ TEST_F(AccStatements, TheTrialBalanceKeepsItsFiguresWholeBesideTheScrollBar)
     TCustomVStringGrid *g = f->DetailsGrid;
     const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
     ASSERT_FALSE(g->verticalScrollBar()->isVisibleTo(g)) << "three rows need no scroll bar";
+    // Amounts columns laid out narrower than their figures (a layout kept from a smaller
+    // chart): the next fit widens them.
+    g->Columns()->Items(0)->SetWidth(300);
+    g->Columns()->Items(1)->SetWidth(500);
+    for (int c = 2; c < 10; ++c)
+        g->Columns()->Items(c)->SetWidth(10);
     for (const int width : {1366, 1100, 640}) {
         SCOPED_TRACE(width);
         f->resize(width, 600);
@@ -379,6 +385,10 @@ TEST_F(AccStatements, TheTrialBalanceKeepsItsFiguresWholeBesideTheScrollBar)
             need += widest;
             if (c >= 2) {
                 EXPECT_GE(col->Width(), widest) << "column " << c << ": " << g->CellText(c, 1).toStdString();
+                // The total under it too, in the footer's type.
+                EXPECT_GE(f->FooterGrid->Columns()->Items(c - 1)->Width(),
+                          report::TBaseFormRepGrid::CaptionWidth(f->FooterGrid, c - 1))
+                    << "total " << c << ": " << f->FooterText(c - 1).toStdString();
             }
         }
         ASSERT_GE(last, 9);
