@@ -285,27 +285,51 @@ bool TReportGrid::KeepFiguresWhole(int ClientWidth)
             return figure.match(t).hasMatch();
         });
         const int owned = FOnGetColMinWidth ? FOnGetColMinWidth(c) : 0;
+        // A column never gives up the room its heading needs.
+        const TVGCellAttribute &head = col->Attributes().Fixed();
+        const int heading = col->Caption().isEmpty()
+                                ? 0
+                                : QFontMetrics(head.Font().resolve(FGrid->font())).horizontalAdvance(col->Caption()) +
+                                      head.PaddingLeft() + head.PaddingRight() + 2;
         if (figures || owned > 0) {
             const TVGCellAttribute &cell = col->Attributes().Normal();
             const QFontMetrics fm(cell.Font().resolve(FGrid->font()));
             int w = 0;
-            for (const QString &t : std::as_const(longest))
-                if (figures)
+            if (figures)
+                for (const QString &t : std::as_const(longest))
                     w = std::max(w, fm.horizontalAdvance(t));
             need[size_t(c)] = std::max(figures ? w + cell.PaddingLeft() + cell.PaddingRight() + 2 : 0, owned);
             const int d = need[size_t(c)] - col->Width();
             if (d > 0)
                 lack += d;
             else
-                spare[size_t(c)] = -d;
+                spare[size_t(c)] = std::max(0, col->Width() - std::max(need[size_t(c)], heading));
         } else {
             // A text column gives at most a third of its width (its words need room too).
-            spare[size_t(c)] = col->Width() / 3;
+            spare[size_t(c)] = std::max(0, std::min(col->Width() / 3, col->Width() - heading));
         }
-        spareSum += spare[size_t(c)];
     }
     if (lack == 0)
         return false;
+    // Nor the room a heading over several columns needs from them together.
+    const TVGCellAttribute &head = cols->Items(0)->Attributes().Fixed();
+    QFont headFont = head.Font().resolve(FGrid->font());
+    headFont.setBold(true);
+    const QFontMetrics headMetrics(headFont);
+    for (const TColSpanText &span : GetColSpans()) {
+        int width = 0;
+        for (int c = std::max(span.First, 0); c <= span.Last && c < n; ++c)
+            if (cols->Items(c)->Visible())
+                width += cols->Items(c)->Width() + 1;
+        int slack = std::max(0, width - 1 - headMetrics.horizontalAdvance(span.Text) - head.PaddingLeft() -
+                                    head.PaddingRight() - 4);
+        for (int c = std::max(span.First, 0); c <= span.Last && c < n; ++c) {
+            spare[size_t(c)] = std::min(spare[size_t(c)], slack);
+            slack -= spare[size_t(c)];
+        }
+    }
+    for (int c = 0; c < n; ++c)
+        spareSum += spare[size_t(c)];
     // What the columns lack comes first from the room the grid has left, then from what the
     // others can spare; a figure is widened whole even where nothing can be spared (the grid
     // then scrolls sideways).
