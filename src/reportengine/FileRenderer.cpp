@@ -44,6 +44,7 @@ void TVR_FileRenderer::FillHeaderList()
 {
     FHeaderList.clear();
     FDataList.clear();
+    FMains.clear();
     if (!FReport || !FReport->Page())
         return;
     // A table wider than its page is laid out as several pages of columns side by side (row
@@ -56,8 +57,10 @@ void TVR_FileRenderer::FillHeaderList()
     else if (FReport->Page()->GetMainDetails())
         mains.append(FReport->Page()->GetMainDetails());
     bool anyCaption = false;
-    for (TVR_SectionMain *main : std::as_const(mains))
+    for (TVR_SectionMain *main : std::as_const(mains)) {
+        FMains.append({main, int(FDataList.size())});
         anyCaption = FillColumns(main) || anyCaption;
+    }
     if (!anyCaption)
         FHeaderList.clear();
 }
@@ -102,6 +105,108 @@ bool TVR_FileRenderer::FillColumns(TVR_SectionMain *Main)
     return anyCaption;
 }
 
+void TVR_FileRenderer::BandRows(TVR_Section *Band, int FirstCol, int ColCount, QList<TSideRow> &Rows)
+{
+    if (!Band)
+        return;
+    // A cell over columns k..j begins at column k's left edge and ends at column j's right
+    // edge (the data fields and the cells keep a millimetre or less inside the column).
+    constexpr double Slack = 3;
+    const auto columnOf = [&](const TVR_Field *f) {
+        for (int k = 0; k < ColCount; ++k) {
+            if (std::abs(FDataList[FirstCol + k]->GetLeft() - f->GetLeft()) > Slack)
+                continue;
+            const double right = f->GetLeft() + f->GetWidth();
+            for (int j = k; j < ColCount; ++j) {
+                const TVR_Field *d = FDataList[FirstCol + j].get();
+                if (std::abs(d->GetLeft() + d->GetWidth() - right) <= Slack)
+                    return FirstCol + k;
+            }
+            return -1;
+        }
+        return -1;
+    };
+    QList<std::shared_ptr<TVR_Field>> texts;
+    for (int i = 0; i < Band->GetCount(); ++i) {
+        const std::shared_ptr<TVR_Field> f = Band->GetFields(i);
+        if (fileRendererIsCaption(f.get()) && !FHeaderList.contains(f))
+            texts.append(f);
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
+        return std::abs(a->GetTop() - b->GetTop()) > 1 ? a->GetTop() < b->GetTop() : a->GetLeft() < b->GetLeft();
+    });
+    for (qsizetype i = 0; i < texts.size();) {
+        const double top = texts[i]->GetTop();
+        TSideRow cells;
+        QList<TSideRow> lines;
+        for (; i < texts.size() && std::abs(texts[i]->GetTop() - top) <= 1; ++i) {
+            const QString text = texts[i]->GetFormatedText().trimmed();
+            if (text.isEmpty())
+                continue;
+            const int col = columnOf(texts[i].get());
+            if (col >= 0 && !cells.contains(col))
+                cells.insert(col, text);
+            else
+                lines.append(TSideRow{{0, text}});
+        }
+        if (!cells.isEmpty())
+            Rows.append(cells);
+        Rows += lines;
+    }
+}
+
+void TVR_FileRenderer::FillSideRows()
+{
+    FLeadRows.clear();
+    FTailRows.clear();
+    if (!WholeReport() || !FReport || !FReport->Page())
+        return;
+    // The report's title as its page header prints it; the company's lines and the print
+    // date are left to the workbook's own header.
+    if (TVR_Section *pageHeader = FReport->Page()->GetHeader())
+        for (int i = 0; i < pageHeader->GetCount(); ++i)
+            if (const std::shared_ptr<TVR_Field> f = pageHeader->GetFields(i);
+                f->GetFieldCode() == 10001 && fileRendererIsCaption(f.get()))
+                if (const QString title = f->GetFormatedText().trimmed(); !title.isEmpty())
+                    FLeadRows.append(TSideRow{{0, title}});
+    // Each page of columns prints the same lines over its own columns: their cells join in
+    // one row, a line the pages share is written once.
+    const auto join = [](QList<TSideRow> &Into, const QList<TSideRow> &Rows, bool First) {
+        if (First || Rows.size() != Into.size()) {
+            for (const TSideRow &r : Rows)
+                if (!Into.contains(r))
+                    Into.append(r);
+            return;
+        }
+        for (qsizetype i = 0; i < Rows.size(); ++i)
+            for (auto it = Rows[i].cbegin(); it != Rows[i].cend(); ++it)
+                if (!Into[i].contains(it.key()))
+                    Into[i].insert(it.key(), it.value());
+    };
+    QList<TSideRow> lead, tail;
+    for (qsizetype m = 0; m < FMains.size(); ++m) {
+        const int first = FMains[m].second;
+        const int count = (m + 1 < FMains.size() ? FMains[m + 1].second : int(FDataList.size())) - first;
+        QList<TSideRow> head, foot;
+        BandRows(FMains[m].first->GetHeader(), first, count, head);
+        BandRows(FMains[m].first->GetFooter(), first, count, foot);
+        join(lead, head, m == 0);
+        join(tail, foot, m == 0);
+    }
+    FLeadRows += lead;
+    FTailRows = tail;
+}
+
+void TVR_FileRenderer::WriteSideRow(const TSideRow &Row, bool Tail)
+{
+    Q_UNUSED(Tail)
+    StartRow(FRow);
+    const int last = Row.isEmpty() ? -1 : Row.lastKey();
+    for (int c = 0; c <= last; ++c)
+        WriteRowCell(FRow, c + 1, Row.value(c));
+    EndRow();
+}
+
 void TVR_FileRenderer::Render()
 {
     FLastError.clear();
@@ -110,11 +215,20 @@ void TVR_FileRenderer::Render()
         return;
     try {
         FillHeaderList();
+        FillSideRows();
         IntializeDataWriter();
         FRow = 0;
+        for (const TSideRow &r : std::as_const(FLeadRows)) {
+            ++FRow;
+            WriteSideRow(r, false);
+        }
         if (!FHeaderList.isEmpty())
             WriteTableHeader();
         WriteTableData();
+        for (const TSideRow &r : std::as_const(FTailRows)) {
+            ++FRow;
+            WriteSideRow(r, true);
+        }
         FinalizeDataWriter();
     } catch (const std::exception &e) {
         FLastError = QString::fromUtf8(e.what());
@@ -127,12 +241,12 @@ void TVR_FileRenderer::Render()
 
 void TVR_FileRenderer::WriteTableHeader()
 {
-    FRow = 1;
+    ++FRow;
     int column = 0;
+    // A column without a caption keeps its empty cell, so the captions stay over their columns.
     for (const auto &f : FHeaderList) {
         ++column;
-        if (f)
-            WriteHeaderCell(column, f->GetFormatedText());
+        WriteHeaderCell(column, f ? f->GetFormatedText() : QString());
     }
 }
 
@@ -252,7 +366,7 @@ void TVR_ExcelRenderer::IntializeDataWriter()
     FWriter = std::make_unique<TXLSXCreatorIncremental>();
     // A table without rows or without captions still makes a valid workbook (its header
     // row alone, or its rows without one), as the CSV export does.
-    const int rows = FReport->GetRowCount() + (FHeaderList.isEmpty() ? 0 : 1);
+    const int rows = FReport->GetRowCount() + (FHeaderList.isEmpty() ? 0 : 1) + int(FLeadRows.size() + FTailRows.size());
     const int cols = static_cast<int>(std::max(FHeaderList.size(), FDataList.size()));
     FWriter->Initialize(FFileName, std::max(rows, 1), std::max(cols, 1));
     FWriter->StartSheet();
@@ -375,6 +489,21 @@ void TVR_ExcelRenderer::WriteRowValue(int row, int column, const QString &text, 
     default: break;
     }
     WriteRowCell(row, column, text);
+}
+
+void TVR_ExcelRenderer::WriteSideRow(const TSideRow &Row, bool Tail)
+{
+    FWriter->StartSheetRow();
+    const int last = Row.isEmpty() ? -1 : Row.lastKey();
+    for (int c = 0; c <= last; ++c) {
+        // A total is a number a sum in the workbook adds, shown as the report shows it.
+        QString number, format;
+        if (Tail && NumberOfText(Row.value(c), number, format))
+            FWriter->WriteSheetNumber(number, FWriter->AddNumberFormat(format));
+        else
+            FWriter->WriteSheetCol(Row.value(c));
+    }
+    FWriter->EndSheetRow();
 }
 
 void TVR_ExcelRenderer::FinalizeDataWriter()

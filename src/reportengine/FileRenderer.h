@@ -6,6 +6,8 @@
 #include "reportengine/Renderer.h"
 
 #include <QFile>
+#include <QMap>
+#include <QPair>
 
 #include <functional>
 #include <memory>
@@ -47,6 +49,14 @@ public:
     void Render() override;
     QString LastError() const { return FLastError; }
 
+    // A row written around the table: its texts by workbook column (from 0).
+    using TSideRow = QMap<int, QString>;
+    // The rows before the captions (the title, the filter lines, the group headings) and
+    // after the table rows (the totals and what the footer prints under them); filled only
+    // for a renderer that writes the whole report (WholeReport).
+    const QList<TSideRow> &LeadRows() const { return FLeadRows; }
+    const QList<TSideRow> &TailRows() const { return FTailRows; }
+
     const QList<std::shared_ptr<TVR_Field>> &HeaderList() const { return FHeaderList; }
     const QList<std::shared_ptr<TVR_Field>> &DataList() const { return FDataList; }
     int Row() const { return FRow; }
@@ -54,6 +64,19 @@ public:
 protected:
     // Appends the columns of one main section (and their captions); whether any had one.
     bool FillColumns(TVR_SectionMain *Main);
+    // Whether the file holds what the printed report shows around its table (a workbook
+    // read by a person) or the captions and rows alone (a file of rows another program
+    // imports).
+    virtual bool WholeReport() const { return false; }
+    void FillSideRows();
+    // The texts of a band as rows: a line of cells over the columns becomes one row with
+    // each text at its first column; any other text (a filter line, a note) a row of its own.
+    void BandRows(TVR_Section *Band, int FirstCol, int ColCount, QList<TSideRow> &Rows);
+    virtual void WriteSideRow(const TSideRow &Row, bool Tail);
+
+    QList<TSideRow> FLeadRows, FTailRows;
+    // The main sections the columns came from, with the index of each one's first column.
+    QList<QPair<TVR_SectionMain *, int>> FMains;
 
     QString FFileName;
     QList<std::shared_ptr<TVR_Field>> FHeaderList; // a caption per column, or none
@@ -109,6 +132,10 @@ public:
     // The workbook's format of a date format of the settings ("dd/mm/yyyy"): only days,
     // months as numbers, years, separators and quoted texts; empty for anything else.
     static QString DateFormatOf(const QString &Format, QChar Separator);
+
+protected:
+    bool WholeReport() const override { return true; }
+    void WriteSideRow(const TSideRow &Row, bool Tail) override;
 
 private:
     std::unique_ptr<TXLSXCreatorIncremental> FWriter;

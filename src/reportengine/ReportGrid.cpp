@@ -10,9 +10,13 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 
 namespace report {
@@ -94,6 +98,9 @@ void TReportGrid::GetDataComplete()
 {
     if (FOnGetDataComplete)
         FOnGetDataComplete();
+    // The new rows' figures may be wider than the columns the last fit gave.
+    if (KeepFiguresWhole())
+        RepGridColsChanged();
 }
 
 void TReportGrid::SetDisplayRows(int Count)
@@ -211,6 +218,19 @@ void TReportGrid::GridResize()
     ResetReport();
 }
 
+int TReportGrid::ColumnsRoom() const
+{
+    if (!FGrid)
+        return 0;
+    int client = FGrid->viewport()->width();
+    // Rows that come later bring the vertical scroll bar, which takes its room from the
+    // last column: the columns leave it that room from the start.
+    const QScrollBar *bar = FGrid->verticalScrollBar();
+    if (bar && FGrid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !bar->isVisibleTo(FGrid))
+        client -= FGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FGrid);
+    return std::max(client, 0);
+}
+
 void TReportGrid::FitGridCols()
 {
     if (!FGrid)
@@ -218,13 +238,111 @@ void TReportGrid::FitGridCols()
     const int sum = SumOfColWidths(0, GetColsCount() - 1);
     if (sum <= 0)
         return;
-    const int client = FGrid->viewport()->width();
+    const int client = ColumnsRoom();
     for (int i = 0, n = FGrid->ColCount(); i < n; ++i) {
         TVGridColumn *c = FGrid->Columns()->Items(i);
         if (c->Visible())
             c->SetWidth(fitWidth(c->Width(), client, sum));
     }
     GiveCaptionsRoom(FGrid);
+    KeepFiguresWhole(client);
+}
+
+bool TReportGrid::KeepFiguresWhole(int ClientWidth)
+{
+    if (!FGrid)
+        return false;
+    TVGridColumns *cols = FGrid->Columns();
+    const int n = cols->Count();
+    if (n == 0)
+        return false;
+    // A figure: digits with their grouping, decimals, sign or brackets.
+    static const QRegularExpression figure(QStringLiteral("^[-(]?\\d[\\d,]*(\\.\\d+)?\\)?$"));
+    // The rows measured: figures are alike wide digit by digit, so the longest texts of the
+    // first thousand rows stand for the rest of a long report.
+    constexpr int MeasuredRows = 1000;
+    const int first = FGrid->FixedRows();
+    const int last = std::min(FGrid->RowCount(), first + MeasuredRows);
+    std::vector<int> need(size_t(n), 0), spare(size_t(n), 0);
+    qint64 lack = 0, spareSum = 0;
+    for (int c = 0; c < n; ++c) {
+        TVGridColumn *col = cols->Items(c);
+        if (!col->Visible())
+            continue;
+        QStringList longest;
+        qsizetype size = 0;
+        for (int r = first; r < last; ++r) {
+            QString t = FGrid->CellText(c, r);
+            if (t.size() < size || t.isEmpty())
+                continue;
+            if (t.size() > size) {
+                longest.clear();
+                size = t.size();
+            }
+            longest << std::move(t);
+        }
+        const bool figures = !longest.isEmpty() && std::all_of(longest.cbegin(), longest.cend(), [](const QString &t) {
+            return figure.match(t).hasMatch();
+        });
+        const int owned = FOnGetColMinWidth ? FOnGetColMinWidth(c) : 0;
+        // A column never gives up the room its heading needs.
+        const TVGCellAttribute &head = col->Attributes().Fixed();
+        const int heading = col->Caption().isEmpty()
+                                ? 0
+                                : QFontMetrics(head.Font().resolve(FGrid->font())).horizontalAdvance(col->Caption()) +
+                                      head.PaddingLeft() + head.PaddingRight() + 2;
+        if (figures || owned > 0) {
+            const TVGCellAttribute &cell = col->Attributes().Normal();
+            const QFontMetrics fm(cell.Font().resolve(FGrid->font()));
+            int w = 0;
+            if (figures)
+                for (const QString &t : std::as_const(longest))
+                    w = std::max(w, fm.horizontalAdvance(t));
+            need[size_t(c)] = std::max(figures ? w + cell.PaddingLeft() + cell.PaddingRight() + 2 : 0, owned);
+            const int d = need[size_t(c)] - col->Width();
+            if (d > 0)
+                lack += d;
+            else
+                spare[size_t(c)] = std::max(0, col->Width() - std::max(need[size_t(c)], heading));
+        } else {
+            // A text column gives at most a third of its width (its words need room too).
+            spare[size_t(c)] = std::max(0, std::min(col->Width() / 3, col->Width() - heading));
+        }
+    }
+    if (lack == 0)
+        return false;
+    // Nor the room a heading over several columns needs from them together.
+    const TVGCellAttribute &head = cols->Items(0)->Attributes().Fixed();
+    QFont headFont = head.Font().resolve(FGrid->font());
+    headFont.setBold(true);
+    const QFontMetrics headMetrics(headFont);
+    for (const TColSpanText &span : GetColSpans()) {
+        int width = 0;
+        for (int c = std::max(span.First, 0); c <= span.Last && c < n; ++c)
+            if (cols->Items(c)->Visible())
+                width += cols->Items(c)->Width() + 1;
+        int slack = std::max(0, width - 1 - headMetrics.horizontalAdvance(span.Text) - head.PaddingLeft() -
+                                    head.PaddingRight() - 4);
+        for (int c = std::max(span.First, 0); c <= span.Last && c < n; ++c) {
+            spare[size_t(c)] = std::min(spare[size_t(c)], slack);
+            slack -= spare[size_t(c)];
+        }
+    }
+    for (int c = 0; c < n; ++c)
+        spareSum += spare[size_t(c)];
+    // What the columns lack comes first from the room the grid has left, then from what the
+    // others can spare; a figure is widened whole even where nothing can be spared (the grid
+    // then scrolls sideways).
+    const int client = ClientWidth >= 0 ? ClientWidth : ColumnsRoom();
+    const qint64 free = std::max<qint64>(0, client - (SumOfColWidths(0, n - 1) + 1));
+    const qint64 take = std::min(spareSum, std::max<qint64>(0, lack - free));
+    for (int c = 0; c < n && take > 0; ++c)
+        if (const int s = spare[size_t(c)]; s > 0 && need[size_t(c)] <= cols->Items(c)->Width())
+            cols->Items(c)->SetWidth(cols->Items(c)->Width() - int(qint64(s) * take / spareSum));
+    for (int c = 0; c < n; ++c)
+        if (cols->Items(c)->Visible() && need[size_t(c)] > cols->Items(c)->Width())
+            cols->Items(c)->SetWidth(need[size_t(c)]);
+    return true;
 }
 
 void TReportGrid::DoSetupReport()

@@ -21,6 +21,9 @@ public:
     TReportGrid(QWidget *Owner, const TRepPropsData *PropsData = nullptr);
     ~TReportGrid() override;
 
+    // The width a column needs beyond its rows' figures (the owner's total under it).
+    std::function<int(int ACol)> FOnGetColMinWidth;
+
     // Set while a column fit caused by resizing is under way.
     bool IsFormResizing = false;
 
@@ -32,8 +35,13 @@ public:
     virtual void SetRepGrid(TCustomVStringGrid *Grid);
     // Tells the owner (OnRepColsChanged); what the owner raises is swallowed.
     virtual void RepGridColsChanged();
-    // Spreads the visible columns over the grid's client width.
+    // Spreads the visible columns over the grid's client width, leaving room for the
+    // vertical scroll bar that more rows bring, and keeps every figure whole.
     virtual void FitGridCols();
+    // Widens each column of figures (amounts, counts) that is narrower than its widest
+    // figure, taking the room from what the other columns can spare within ClientWidth
+    // (-1: the grid's own); true when a width changed.
+    bool KeepFiguresWhole(int ClientWidth = -1);
     TCustomVStringGrid *GetGrid() const;
 
     // The report format dialog: columns and page; its settings may become the window's
@@ -56,6 +64,8 @@ public:
 
 protected:
     bool ColInRange(int ACol) const;
+    // The grid's client width with the vertical scroll bar's room kept aside.
+    int ColumnsRoom() const;
     QPointer<TCustomVStringGrid> FGrid;
 };
 

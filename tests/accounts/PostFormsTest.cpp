@@ -155,8 +155,11 @@ public:
     }
     void GetRepSql(QString &Sql) override
     {
-        Sql = QStringLiteral("SELECT d.DocId, '', '', 0, 'Sale', d.DocCode, d.DocDate, 'Main', d.DocId, d.DocTypeId, 5 "
-                             "FROM docs AS d WHERE d.Posted=0 AND d.DocTypeId=301 ORDER BY d.DocId");
+        // The object kinds the program's kinds list (0 a safe, 1 a customer, 5 a supplier) and
+        // one the wizard has no name for, by turns.
+        Sql = QStringLiteral("SELECT d.DocId, '', '', ELT(1 + d.DocId % 4, 0, 1, 5, 7), 'Sale', d.DocCode, d.DocDate, "
+                             "'Main', d.DocId, d.DocTypeId, 5 FROM docs AS d WHERE d.Posted=0 AND d.DocTypeId=301 "
+                             "ORDER BY d.DocId");
     }
     bool CheckFilterValue(int, const QVariant &) override { return false; }
 
@@ -270,6 +273,16 @@ TEST_F(PostFormsTest, TheWizardDrivesAKindToItsEntries)
     ASSERT_EQ(W->Page(), TJoin_FrmPost::pgDocs);
     EXPECT_EQ(W->LblSel->text(), QStringLiteral("0/10"));
     EXPECT_EQ(W->GrdDocs->CellText(2, 1), QStringLiteral("S0"));
+    // The documents' object kinds by name, in the window's language.
+    for (const TLangOption lang : {loArabic, loLatin}) {
+        W->SetLang(lang);
+        const QStringList names = lang == loArabic ? QStringList{"خزينة", "عميل", "مورد", "7"}
+                                                   : QStringList{"Safe", "Customer", "Supplier", "7"};
+        for (int row = 1; row <= 10; ++row) {
+            const qint64 id = Scalar(QStringLiteral("SELECT DocId FROM docs WHERE DocCode='S%1'").arg(row - 1)).toLongLong();
+            EXPECT_EQ(W->GrdDocs->CellText(3, row), names[int(id % 4)]) << row;
+        }
+    }
 
     // None selected: the step stays.
     W->GoNext();

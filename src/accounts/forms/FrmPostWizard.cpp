@@ -191,6 +191,18 @@ QString TJoin_FrmPost::Text(const char *Key, const char *Latin, const char *Arab
     return FormMsg(this, QLatin1String(Key), Latin, Arabic);
 }
 
+QString TJoin_FrmPost::ObjectTypeName(int ObjectType, const QString &Number)
+{
+    // The kinds the posting kinds' document lists give in their object column: the safe of
+    // a voucher, the customer of a sale or settlement, the supplier of a purchase.
+    switch (ObjectType) {
+    case 0: return Text("PostObjSafe", "Safe", "خزينة");
+    case 1: return Text("PostObjCustomer", "Customer", "عميل");
+    case 5: return Text("PostObjSupplier", "Supplier", "مورد");
+    default: return Number;
+    }
+}
+
 void TJoin_FrmPost::LoadFormStrings()
 {
     ApplyFormTexts(this, FLang,
@@ -305,7 +317,7 @@ void TJoin_FrmPost::FormCreate()
         case 0: Text = d->DocDate; break;
         case 1: Text = d->DocName; break;
         case 2: Text = d->DocCode; break;
-        case 3: Text = d->TypeName; break;
+        case 3: Text = ObjectTypeName(d->ObjectType, d->TypeName); break;
         case 4: Text = d->ObjectCode; break;
         case 5: Text = d->ObjectName; break;
         case 6: Text = MoneyFmt(d->MoneyValue); break;

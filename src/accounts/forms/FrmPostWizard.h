@@ -77,6 +77,9 @@ private:
     void ReloadFilterList(int Index, const QVariant &Value);
     void Detach();
     QString Text(const char *Key, const char *Latin, const char *Arabic);
+    // The name of a listed document's object kind in the window's language (the number
+    // itself for a kind without a name).
+    QString ObjectTypeName(int ObjectType, const QString &Number);
 
     TModulePostDataList *FDataList = nullptr;
     std::unique_ptr<TWizard> Wizard;

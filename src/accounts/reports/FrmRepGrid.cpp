@@ -518,6 +518,18 @@ QString TAcc_FrmRepGrid::RepReadTextField(int FieldCode)
     return report::TGnrl_FrmBaseRepGrid::RepReadTextField(FieldCode);
 }
 
+int TAcc_FrmRepGrid::GetColMinWidth(int ACol)
+{
+    int need = 0;
+    for (int i = 0; i < FooterSpans.size(); ++i)
+        if (FooterSpans[i].first == ACol && FooterSpans[i].second == ACol)
+            need = std::max(need, CaptionWidth(FooterGrid, i));
+    for (int i = 0; i < HeaderSpans.size(); ++i)
+        if (HeaderSpans[i].first == ACol && HeaderSpans[i].second == ACol)
+            need = std::max(need, CaptionWidth(HeaderGrid, i));
+    return need;
+}
+
 QList<TColSpanText> TAcc_FrmRepGrid::GetColSpans()
 {
     QList<TColSpanText> out;

@@ -165,6 +165,8 @@ public:
     QString RepReadTextField(int FieldCode) override;
     // The group headings and the totals, printed over their detail columns.
     QList<report::TColSpanText> GetColSpans() override;
+    // A column under a footer cell or a heading of its own is as wide as that cell's text.
+    int GetColMinWidth(int ACol) override;
     void LoadFormStrings() override;
 
 protected:

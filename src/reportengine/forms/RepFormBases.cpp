@@ -4,12 +4,14 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/MsgBox.h"
 #include "controls/VirtualKeys.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
 #include "foundation/VarConvert.h"
 #include "foundation/db/MemoryRecordSet.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -216,6 +218,14 @@ std::vector<TGridCol> TBaseFormRepTable::MyColsData() const
     return GetRep() ? GetRep()->GetMyColsData() : std::vector<TGridCol>();
 }
 
+void TBaseFormRepTable::LangChanged()
+{
+    TBaseRepFormCore::LangChanged();
+    // Shown again with the filters of the last display (not those changed since).
+    if (GetData())
+        DisplayReport();
+}
+
 TAbstractRecordSet *TBaseFormRepTable::GetData() const
 {
     try {
@@ -328,11 +338,29 @@ void TBaseFormRepGrid::AfterSimpleInit()
 void TBaseFormRepGrid::LinkFormToRep()
 {
     TBaseFormRepTable::LinkFormToRep();
-    if (TReportGrid *r = GetRep())
+    if (TReportGrid *r = GetRep()) {
         r->FOnRepColsChanged = [this] { RepGridColsChanged(); };
+        r->FOnGetColMinWidth = [this](int ACol) { return GetColMinWidth(ACol); };
+    }
 }
 
 void TBaseFormRepGrid::RepGridColsChanged() {}
+
+int TBaseFormRepGrid::GetColMinWidth(int ACol)
+{
+    Q_UNUSED(ACol)
+    return 0;
+}
+
+int TBaseFormRepGrid::CaptionWidth(TCustomVStringGrid *Grid, int Cell)
+{
+    if (!Grid || Cell < 0 || Cell >= Grid->ColCount())
+        return 0;
+    const TVGridColumn *c = Grid->Columns()->Items(Cell);
+    const TVGCellAttribute &a = c->Attributes().Fixed();
+    return QFontMetrics(a.Font().resolve(Grid->font())).horizontalAdvance(c->Caption()) + a.PaddingLeft() +
+           a.PaddingRight() + 2;
+}
 
 int TBaseFormRepGrid::SumOfGridColWidths(int Col1, int Col2) { return GetRep() ? GetRep()->SumOfColWidths(Col1, Col2) : 0; }
 

@@ -135,6 +135,9 @@ public:
     int RepRowsCount() override;
 
 protected:
+    // A report shown before a change of language is shown again, so that what its rows
+    // carry from the server (document types, names) reads in the new language too.
+    void LangChanged() override;
     // Centres the window on the main window and, with the setting "RepStartToday" at "1",
     // ticks the check boxes "ChkFrom" and "ChkTo" of a period.
     void StartAtToday();
@@ -146,6 +149,11 @@ public:
 
     TReportGrid *GetRep() const { return static_cast<TReportGrid *>(FRep.get()); }
     virtual void RepGridColsChanged();
+    // The width in pixels column ACol needs beyond its rows' figures (a total the window
+    // shows under it); 0: none.
+    virtual int GetColMinWidth(int ACol);
+    // The width cell Cell of a one-row grid (a footer of totals) needs for its caption.
+    static int CaptionWidth(TCustomVStringGrid *Grid, int Cell);
     int SumOfGridColWidths(int Col1, int Col2);
     void SetRepGrid(TCustomVStringGrid *Grid);
     void FitGridCols();

@@ -12,7 +12,10 @@
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
+#include "accounts/AccCacheLists.h"
+#include "accounts/forms/AccPanelTree.h"
 #include "controls/ComboValues.h"
+#include "controls/MsgBox.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/Money.h"
@@ -34,6 +37,16 @@ QString olTxt(TLangOption Lang, const char *Latin, const char *Arabic)
 // the account.
 const QList<QPair<int, int>> OlHeader = {{0, 1}, {2, 2}, {3, 4}, {5, 5}};
 const QList<QPair<int, int>> OlFooter = {{0, 2}, {3, 3}, {4, 4}, {5, 5}};
+
+// A balance as an amount and its side: credit less debit below 0 is a debit balance.
+QString olBalanceText(TLangOption l, qint64 CreditLessDebit)
+{
+    const QString amount = AccMoneyText(double(std::llabs(CreditLessDebit)) / 10000);
+    const QString side = CreditLessDebit < 0 ? olTxt(l, "Debit", "مدين")
+                         : CreditLessDebit > 0 ? olTxt(l, "Credit", "دائن")
+                                               : QString();
+    return olTxt(l, "Balance", "الرصيد") + QLatin1Char(' ') + amount + (side.isEmpty() ? QString() : QLatin1Char(' ') + side);
+}
 
 QStringList olHeaderCaptions(TLangOption l)
 {
@@ -166,11 +179,17 @@ void TAcc_FrmRepOstaz::LoadFormStrings()
 void TAcc_FrmRepOstaz::LangChanged()
 {
     TAcc_FrmRepGrid::LangChanged();
-    // The report is shown again for the account chosen now.
-    BtnDisplayReportClick();
+    // The report is shown again for the account chosen now (what was said about a main
+    // account is not said again).
+    ShowLedger(false);
 }
 
 void TAcc_FrmRepOstaz::BtnDisplayReportClick()
+{
+    ShowLedger(true);
+}
+
+void TAcc_FrmRepOstaz::ShowLedger(bool SayWhyEmpty)
 {
     if (!TakeReportedAccount())
         return;
@@ -181,6 +200,23 @@ void TAcc_FrmRepOstaz::BtnDisplayReportClick()
         TransType = 2;
     ReadPeriod();
     DisplayReport();
+    // Entries are made on the sub-accounts of a main account: its ledger is empty, which
+    // says nothing by itself.
+    const TCustomAccount *a = Tree ? Tree->SelectedItem() : nullptr;
+    if (SayWhyEmpty && a && a->Id() == RepAccount && a->SubCount() > 0 && (!GetData() || GetData()->RowCount() == 0))
+        MsgBox(MainAccountText(), {msbOk}, msiInformation);
+}
+
+QString TAcc_FrmRepOstaz::MainAccountText() const
+{
+    const QString account = rAccCode + QStringLiteral(" - ") + rAccName;
+    return Lang() == loArabic
+               ? QStringLiteral("«%1» حساب رئيسي: تُسجَّل القيود على حساباته الفرعية فلا حركة له بنفسه. اختر أحد "
+                                "حساباته الفرعية، أو اعرض مجاميعه في ميزان المراجعة.")
+                     .arg(account)
+               : QStringLiteral("\"%1\" is a main account: entries are made on its sub-accounts, so it has no lines of "
+                                "its own. Choose one of its sub-accounts, or see its totals in the trial balance.")
+                     .arg(account);
 }
 
 QString TAcc_FrmRepOstaz::GetSql()
@@ -206,7 +242,8 @@ void TAcc_FrmRepOstaz::OnGetDataComplete()
     const qint64 debit = std::llround(DataColSum(3) * 10000), credit = std::llround(DataColSum(4) * 10000);
     SetFooterText(1, AccMoneyText(double(debit) / 10000));
     SetFooterText(2, AccMoneyText(double(credit) / 10000));
-    SetFooterText(3, AccMoneyText(double(credit - debit) / 10000));
+    // The balance with its side, as the trial balance and the statements show one.
+    SetFooterText(3, olBalanceText(Lang(), credit - debit));
     RepGridColsChanged();
 }
 

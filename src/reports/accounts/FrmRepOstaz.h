@@ -4,7 +4,7 @@
 // other side of its entry) and the review of the entries of a period, line by line,
 // optionally of one entry type. Both show the entry number and date, the description, the
 // debit and credit amounts and the account; the footer totals the amounts (the ledger also
-// the balance, credit less debit); a double click opens the entry.
+// the balance with its side); a double click opens the entry.
 
 #include <QString>
 #include <QtGlobal>
@@ -36,6 +36,16 @@ public:
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     void OnGetDataComplete() override;
     int EntryDocField() const override { return 7; }
+
+    // What the window says when a main account's ledger is empty.
+    QString MainAccountText() const;
+
+protected:
+    // Shows the report of the chosen account; SayWhyEmpty: an empty main account's ledger
+    // says why it is empty.
+    void ShowLedger(bool SayWhyEmpty);
+
+public:
 
     int TransType = 0;
     // "Debit" and "credit" lines; the names are those of the stored window texts.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -330,6 +331,16 @@ void TRepGridWindow::LangChanged()
     FFooter[0] = FFooterTotal = repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمـــالي");
     if (FooterGrid)
         FooterGrid->InvalidateGrid();
+}
+
+int TRepGridWindow::GetColMinWidth(int ACol)
+{
+    const int cell = ACol - FFootFirst + 1;
+    if (!FooterGrid || FFootFirst < 0 || cell < 1 || cell >= FFooter.size() || FFooter[cell].isEmpty())
+        return 0;
+    QFont bold = FooterGrid->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(FFooter[cell]) + 8;
 }
 
 void TRepGridWindow::SetFooterText(int Cell, const QString &Text)

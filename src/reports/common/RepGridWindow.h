@@ -82,6 +82,8 @@ public:
     QString GetGridColText(int ACol, int ARow, const QVariant &Value) override;
     QVariant GetGridColValue(int ACol, int ARow, const QVariant &Value) override;
     bool IsColHaveTotal(int ACol) override;
+    // A money column is as wide as the total the footer shows under it (bold).
+    int GetColMinWidth(int ACol) override;
     void OnGetDataComplete() override;
     void DisplayReport() override;
     void RepGridColsChanged() override;

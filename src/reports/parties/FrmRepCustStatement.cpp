@@ -235,6 +235,10 @@ void TCustRepWindow::LangChanged()
 {
     if (FCreated)
         repfilt::ReloadKeepIndex(CmbBranches, [this] { loadBranches(); });
+    // The chosen customer is named in the new language (the field, and the printed header
+    // that reads it).
+    if (CustId != 0 && FCustomer && FCustomer->Id() == quint32(CustId))
+        CmbCustName->setEditText(FCustomer->GetAL(Lang()));
     TRepGridWindow::LangChanged();
 }
 

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -347,6 +349,54 @@ TEST_F(AccStatements, TheDisplayStyleHidesAPairAndWidensTheRest)
         for (int cell = 0; cell <= 4; ++cell)
             EXPECT_EQ(f->HeaderGrid->Columns()->Items(cell)->Visible(), cell != c.HiddenHeader) << cell;
     }
+}
+
+// At any width of the window every figure of the trial balance and every total under it is
+// whole, and where the columns fit they stop short of the room the vertical scroll bar takes
+// when more rows come: the last column is never under it.
+TEST_F(AccStatements, TheTrialBalanceKeepsItsFiguresWholeBesideTheScrollBar)
+{
+    auto *f = Show<TAcc_FrmRepAccBalance>(0, 0, 0);
+    ASSERT_EQ(f->GetData()->RowCount(), 3);
+    TCustomVStringGrid *g = f->DetailsGrid;
+    const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    ASSERT_FALSE(g->verticalScrollBar()->isVisibleTo(g)) << "three rows need no scroll bar";
+    // Amounts columns laid out narrower than their figures (a layout kept from a smaller
+    // chart): the next fit widens them.
+    g->Columns()->Items(0)->SetWidth(300);
+    g->Columns()->Items(1)->SetWidth(500);
+    for (int c = 2; c < 10; ++c)
+        g->Columns()->Items(c)->SetWidth(10);
+    for (const int width : {1366, 1100, 640}) {
+        SCOPED_TRACE(width);
+        f->resize(width, 600);
+        QCoreApplication::processEvents();
+        int last = -1, need = 0;
+        for (int c = 0; c < g->ColCount(); ++c) {
+            const TVGridColumn *col = g->Columns()->Items(c);
+            if (!col->Visible())
+                continue;
+            last = c;
+            const TVGCellAttribute &cell = col->Attributes().Normal();
+            const QFontMetrics fm(cell.Font().resolve(g->font()));
+            int widest = 0;
+            for (int r = 1; r <= 3; ++r)
+                widest = std::max(widest, fm.horizontalAdvance(g->CellText(c, r)) + cell.PaddingLeft() + cell.PaddingRight());
+            need += widest;
+            if (c >= 2) {
+                EXPECT_GE(col->Width(), widest) << "column " << c << ": " << g->CellText(c, 1).toStdString();
+                // The total under it too, in the footer's type.
+                EXPECT_GE(f->FooterGrid->Columns()->Items(c - 1)->Width(),
+                          report::TBaseFormRepGrid::CaptionWidth(f->FooterGrid, c - 1))
+                    << "total " << c << ": " << f->FooterText(c - 1).toStdString();
+            }
+        }
+        ASSERT_GE(last, 9);
+        if (need < g->viewport()->width() - bar - 2 * g->ColCount()) {
+            EXPECT_LE(g->CellRect(last, 1).right(), g->viewport()->width() - bar);
+        }
+    }
+    guitest::saveScreenshot(f, QStringLiteral("trial-balance-columns"));
 }
 
 // The trial balance exported to XLSX holds its rows.

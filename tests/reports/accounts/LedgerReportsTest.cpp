@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "appcore/forms/FormClasses.h"
 #include "controls/AppMessage.h"
 #include "controls/DateEdit.h"
+#include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
@@ -28,7 +30,10 @@
 #include "reportengine/RegisterReportEngine.h"
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/accounts/FrmRepOstaz.h"
+#include "controls/MsgBox.h"
+#include "reportengine/FileRenderer.h"
 #include "support/PdfText.h"
+#include "support/XlsxText.h"
 
 namespace accrep {
 namespace {
@@ -74,7 +79,8 @@ TEST_F(LedgerReports, TheMenuClassNamesOpenTheWindowsUnderTheirNumbers)
 }
 
 // Cash over the year: 100 paid in (J4), 500 + 300 + 200 + 250 + 80 = 1330 paid out; a debit
-// is a negative value, and the balance is credit less debit.
+// is a negative value, and the balance is the amount by which one side exceeds the other,
+// named by its side.
 TEST_F(LedgerReports, TheKindOfLinesFiltersTheValuesAndTheBalanceFollows)
 {
     const struct {
@@ -82,9 +88,10 @@ TEST_F(LedgerReports, TheKindOfLinesFiltersTheValuesAndTheBalanceFollows)
         const char *Cond;
         int Rows;
         double Debit, Credit, Balance;
-    } cases[] = {{&TAcc_FrmRepOstaz::RadAll, nullptr, 6, 100, CashPaidNet + 100, CashPaidNet},
-                 {&TAcc_FrmRepOstaz::RadCredit, "AND (d.ValueL<0)", 1, 100, 0, -100},
-                 {&TAcc_FrmRepOstaz::RadDebit, "AND (d.ValueL>0)", 5, 0, CashPaidNet + 100, CashPaidNet + 100}};
+        const char *Side;
+    } cases[] = {{&TAcc_FrmRepOstaz::RadAll, nullptr, 6, 100, CashPaidNet + 100, CashPaidNet, " Credit"},
+                 {&TAcc_FrmRepOstaz::RadCredit, "AND (d.ValueL<0)", 1, 100, 0, 100, " Debit"},
+                 {&TAcc_FrmRepOstaz::RadDebit, "AND (d.ValueL>0)", 5, 0, CashPaidNet + 100, CashPaidNet + 100, " Credit"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Rows);
         auto *f = Ledger("11", c.Kind);
@@ -93,7 +100,8 @@ TEST_F(LedgerReports, TheKindOfLinesFiltersTheValuesAndTheBalanceFollows)
         const QString sql = f->GetSql();
         for (const char *cond : {"AND (d.ValueL<0)", "AND (d.ValueL>0)"})
             EXPECT_EQ(sql.contains(QLatin1String(cond)), c.Cond && qstrcmp(cond, c.Cond) == 0) << cond;
-        EXPECT_EQ(Footer(f), (QStringList{M(c.Debit), M(c.Credit), M(c.Balance)}));
+        EXPECT_EQ(Footer(f), (QStringList{M(c.Debit), M(c.Credit),
+                                          QStringLiteral("Balance ") + M(c.Balance) + QLatin1String(c.Side)}));
         EXPECT_EQ(f->FooterText(0), QStringLiteral("Total"));
         f->close();
     }
@@ -161,6 +169,84 @@ TEST_F(LedgerReports, APrintAfterPickingAnotherAccountNamesTheFirst)
         f->close();
     }
     Env->Helper()->SetLang(loLatin);
+}
+
+// A balance reads with its side in the window's language and a nil one without; the ledger of
+// a main account, which holds no lines of its own, says so and where its figures are, once
+// for the display the user asked for.
+TEST_F(LedgerReports, TheBalanceNamesItsSideAndAMainAccountSaysWhyItIsEmpty)
+{
+    QStringList shown;
+    ScopedHook<TMsgBox> answers(MsgBoxHookSlot(), [&shown](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                           TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        shown << Msg;
+        return msbOk;
+    });
+    auto *f = Ledger("11", &TAcc_FrmRepOstaz::RadCredit);
+    guitest::saveScreenshot(f, QStringLiteral("ledger-balance-side"));
+    // The balance is read whole in its cell.
+    {
+        const TVGridColumn *cell = f->FooterGrid->Columns()->Items(3);
+        const TVGCellAttribute &a = cell->Attributes().Fixed();
+        EXPECT_LE(QFontMetrics(a.Font().resolve(f->FooterGrid->font())).horizontalAdvance(f->FooterText(3)) + a.PaddingLeft() +
+                      a.PaddingRight(),
+                  cell->Width());
+    }
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->FooterText(3), QStringLiteral("الرصيد ") + M(100) + QStringLiteral(" مدين"));
+    f->SetLang(loLatin);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+
+    auto *main = Ledger("2");
+    ASSERT_NE(main->GetData(), nullptr);
+    EXPECT_EQ(main->GetData()->RowCount(), 0);
+    EXPECT_EQ(main->FooterText(3), QStringLiteral("Balance ") + M(0));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], main->MainAccountText());
+    for (const char *w : {"\"2 - Expenses\"", "main account", "sub-accounts", "trial balance"})
+        EXPECT_TRUE(shown[0].contains(QLatin1String(w))) << w << ": " << shown[0].toStdString();
+    // Shown again in the other language, the report says nothing more.
+    main->SetLang(loArabic);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_TRUE(main->MainAccountText().contains(QStringLiteral("حساب رئيسي")));
+    main->SetLang(loLatin);
+    // A leaf without lines in its period is simply empty.
+    shown.clear();
+    auto *wages = Open<TAcc_FrmRepOstaz>();
+    wages->Period->ChkFrom->setChecked(true);
+    wages->Period->ChkTo->setChecked(true);
+    wages->Period->EdtFrom->SetMyDate(StartDate - 30);
+    wages->Period->EdtTo->SetMyDate(StartDate - 20);
+    ASSERT_TRUE(Pick(wages->Tree, QStringLiteral("21")));
+    wages->BtnDisplayReport->click();
+    EXPECT_EQ(wages->GetData()->RowCount(), 0);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+}
+
+// The ledger's workbook, like every report window's, holds what its print shows around the
+// rows: the title, the account line, the group captions and the column captions over their
+// columns, and the totals row with the balance and its side.
+TEST_F(LedgerReports, TheWorkbookHoldsTitleAccountCaptionsAndTotals)
+{
+    registerReportEngine();
+    auto *f = Ledger("11");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ledger.xlsx"));
+    auto xlsx = report::CreateRender_ExcelN();
+    xlsx->SetFileName(file);
+    f->PrintReport(xlsx);
+    ASSERT_TRUE(xlsx->LastError().isEmpty()) << xlsx->LastError().toStdString();
+    QHash<QString, QString> cells;
+    for (const testxlsx::TCell &c : testxlsx::Cells(file))
+        cells.insert(c.Ref, c.Value);
+    const QString totals = QString::number(4 + f->GetData()->RowCount() + 1);
+    const QStringList expected{"A1=Account Ledger", "A3=Entry", "C3=Description", "D3=Movement", "F3=Account",
+                               "A4=Entry No.", "B4=Entry date", "D4=Debit", "E4=Credit", "A5=1", "F5=Wages",
+                               "A" + totals + "=Total", "D" + totals + "=" + M(100), "E" + totals + "=" + M(CashPaidNet + 100),
+                               "F" + totals + "=Balance " + M(CashPaidNet) + " Credit"};
+    for (const QString &c : expected)
+        EXPECT_EQ(cells.value(c.section(u'=', 0, 0)), c.section(u'=', 1)) << c.toStdString();
+    EXPECT_TRUE(cells.value(QStringLiteral("A2")).endsWith(QStringLiteral("Cash"))) << cells.value(QStringLiteral("A2")).toStdString();
 }
 
 TEST_F(LedgerReports, ALanguageSwitchShowsTheAccountChosenNow)

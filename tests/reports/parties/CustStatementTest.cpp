@@ -568,8 +568,10 @@ TEST_F(CustStatementTest, TheHeaderTextsFitTheirBoxesAndTheColumnsRunTheLanguage
     }
 }
 
-// The statement in a workbook: its amounts and dates are numbers a sum in the workbook adds,
-// each shown in the text the statement shows; the codes and the descriptions stay texts.
+// The statement in a workbook holds what the printed statement shows, in its order: the title,
+// the customer and the period, the group captions and the column captions, the rows, the
+// totals and the closing balance. Its amounts and dates are numbers a sum in the workbook
+// adds, each shown in the text the statement shows; the codes and the descriptions stay texts.
 TEST_F(CustStatementTest, TheWorkbookHoldsAmountsAndDatesAsNumbers)
 {
     auto *f = Open<TSale_FrmRepCustStatment>();
@@ -598,10 +600,20 @@ TEST_F(CustStatementTest, TheWorkbookHoldsAmountsAndDatesAsNumbers)
             .remove(QLatin1Char('\\'));
         return text;
     };
-    // Row 1 holds the captions; the columns run as printed, left to right.
+    const auto text = [&cells](const char *Ref) { return cells.value(QLatin1String(Ref)).Value; };
+    EXPECT_EQ(text("A1"), QStringLiteral("Customer Statement"));
+    EXPECT_EQ(text("A2"), QStringLiteral("Customer : C101 - Customer of all"));
+    EXPECT_EQ(text("A3"), f->GetDateInfo(dayOf(4, 1), dayOf(7, 29)));
+    // The group captions over their first columns, then a caption over every column but the
+    // description's; the columns run as printed, left to right.
+    const QStringList groups{"A4=Balance", "C4=Transactions", "E4=Description", "F4=Document"};
+    const QStringList captions{"A5=Debit", "B5=Credit", "C5=Debit", "D5=Credit", "F5=Code", "G5=Type", "H5=Date"};
+    for (const QString &c : groups + captions)
+        EXPECT_EQ(cells.value(c.section(u'=', 0, 0)).Value, c.section(u'=', 1)) << c.toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("B4")) || cells.contains(QStringLiteral("E5")));
     for (int r = 0; r < Months4To7.size(); ++r) {
         SCOPED_TRACE(r);
-        const QString row = QString::number(r + 2);
+        const QString row = QString::number(r + 6);
         for (int c = 0; c < 4; ++c) {
             const testxlsx::TCell cell = cells.value(QLatin1Char(char('A' + c)) + row);
             EXPECT_EQ(cell.Kind, QStringLiteral("n")) << c;
@@ -620,8 +632,50 @@ TEST_F(CustStatementTest, TheWorkbookHoldsAmountsAndDatesAsNumbers)
             EXPECT_EQ(cells.value(QStringLiteral("F") + row).Value, f->Grid1->CellText(5, r + 1));
         }
     }
-    EXPECT_EQ(cells.value(QStringLiteral("E2")).Value, QStringLiteral("Previous balance"));
-    EXPECT_EQ(cells.value(QStringLiteral("A1")).Kind, QStringLiteral("s"));
+    EXPECT_EQ(text("E6"), QStringLiteral("Previous balance"));
+    // The totals under their columns, numbers as the footer shows them, then the closing
+    // balance the statement prints under them.
+    const QString totals = QString::number(Months4To7.size() + 6);
+    for (int c = 0; c < 4; ++c) {
+        const testxlsx::TCell cell = cells.value(QLatin1Char(char('A' + c)) + totals);
+        EXPECT_EQ(cell.Kind, QStringLiteral("n")) << c;
+        EXPECT_EQ(cell.Value, f->BalanceCell(c)) << c;
+    }
+    EXPECT_EQ(f->BalanceCell(1), QStringLiteral("3165.00"));
+    EXPECT_EQ(f->BalanceCell(3), QStringLiteral("2765.00"));
+    EXPECT_EQ(cells.value(QStringLiteral("A") + QString::number(Months4To7.size() + 7)).Value, QStringLiteral("3165.00"));
+}
+
+// A switch of language while the statement is open names its customer in the new language (in
+// its field, in the printed header, and when its code is typed again) and its rows' document
+// types, without "Display" pressed again.
+TEST_F(CustStatementTest, ALanguageSwitchNamesTheCustomerAndTheDocumentsAnew)
+{
+    auto *f = Open<TSale_FrmRepCustStatment>();
+    Choose(f, "C101");
+    SetPeriod(f, dayOf(4, 1), dayOf(7, 29));
+    f->BtnDisplayReport->click();
+    ASSERT_EQ(Rows(f), Months4To7.size());
+    EXPECT_EQ(f->Grid1->CellText(6, 2), QStringLiteral("Receipt voucher"));
+    const struct {
+        TLangOption Lang;
+        const char *Name, *Receipt, *Invoice;
+    } cases[] = {{loArabic, "عميل عام", "سند قبض", "فاتورة مبيعات"}, {loLatin, "Customer of all", "Receipt voucher", "Sales invoice"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        UseLanguage(c.Lang);
+        f->SetLang(c.Lang);
+        const QString name = QString::fromUtf8(c.Name);
+        EXPECT_EQ(f->CmbCustName->currentText(), name);
+        EXPECT_EQ(f->RepReadTextField(2), name);
+        EXPECT_EQ(f->Grid1->CellText(6, 2), QString::fromUtf8(c.Receipt));
+        EXPECT_EQ(f->Grid1->CellText(6, 3), QString::fromUtf8(c.Invoice));
+        EXPECT_EQ(Rows(f), Months4To7.size());
+        const QString text = testpdf::PrintedText([&](const auto &pdf) { f->PrintReport(pdf); });
+        EXPECT_TRUE(text.contains(name) || Flat(text).contains(Flat(name))) << text.toStdString();
+        Choose(f, "C101");
+        EXPECT_EQ(f->CmbCustName->currentText(), name);
+    }
 }
 
 // The windows with the server out of reach: a display shows nothing and nothing breaks;
