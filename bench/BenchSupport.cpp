@@ -263,16 +263,24 @@ namespace {
 
 // Runs a statement of a hand-written form; a failure ends the benchmark, which would
 // otherwise time a form that wrote nothing.
+thread_local bool t_refusalsAllowed = false;
+
 void rawQuery(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
     if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
+        const int no = int(a.errno_(Raw));
+        if (t_refusalsAllowed && (no == 1213 || no == 1205))
+            throw TRawRefused{no};
         std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
         std::exit(1);
     }
 }
 
 } // namespace
+
+RawRefusalsAllowed::RawRefusalsAllowed() { t_refusalsAllowed = true; }
+RawRefusalsAllowed::~RawRefusalsAllowed() { t_refusalsAllowed = false; }
 
 void RawExec(MYSQL *Raw, const QByteArray &Sql)
 {

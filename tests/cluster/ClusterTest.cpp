@@ -23,7 +23,6 @@
 #include <utility>
 
 #include "appcore/AppBaseEngine.h"
-#include "accounts/FinStatements.h"
 #include "appcore/StartUp.h"
 #include "documents/Doc.h"
 #include "documents/CacheLists.h"
@@ -226,29 +225,8 @@ TEST_F(ClusterDemoTest, TheStartUpGivesAnOlderCompanyItsKeysOnEveryNode)
     ASSERT_NE(Main(), nullptr);
     const QString keys = Keys(0);
     ASSERT_EQ(TablesWithoutKey(0), QString());
-    // A statement saved by its editor's saver: a sum of two accounts and a sum of that item.
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO acc_statements (StatementCode, StatementNameA, StatementNameL, IsSystem) "
-                                  "VALUES ('9', 'قائمة', 'Statement', 0)")),
-              1);
-    const quint32 statement = Id(QStringLiteral("SELECT MAX(StatementId) FROM acc_statements"));
-    const QStringList accounts =
-        Scalar(QStringLiteral("SELECT GROUP_CONCAT(AccountId ORDER BY AccountId) FROM (SELECT AccountId FROM acc_dalil "
-                              "ORDER BY AccountId LIMIT 2) AS a"))
-            .split(QLatin1Char(','));
-    ASSERT_EQ(accounts.size(), 2);
-    TFinanStatementItems items;
-    for (quint8 type : {1, 2}) {
-        auto it = NewFinanStatementItem(0);
-        it->ItemIdx = quint8(items.size() + 1);
-        it->ItemNames.SetAL(loLatin, QStringLiteral("Item %1").arg(it->ItemIdx));
-        it->ItemNames.SetAL(loArabic, QStringLiteral("بند %1").arg(it->ItemIdx));
-        it->ItemType = type;
-        it->FirstChildItemIdx = type == 2 ? 1 : 0;
-        items.push_back(std::move(it));
-    }
-    *items[0]->AccList = {accounts[0].toUInt(), accounts[1].toUInt()};
-    *items[1]->AccList = {0};
-    ASSERT_TRUE(TFinStatements(AppBaseEngine->DbEngine()).SaveStatementDetails(statement, items));
+    QStringList accounts;
+    ASSERT_GT(SaveSumStatement(accounts), 0u);
     // What the three tables hold, with the template lines' numbers, as node Node has them.
     const auto rows = [this](int Node) {
         auto e = NodeEngine(Node, true);
