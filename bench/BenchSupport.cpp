@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 #include "foundation/SqlTemplates.h"
@@ -275,6 +277,25 @@ void rawQuery(MYSQL *Raw, const QByteArray &Sql)
         std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
         std::exit(1);
     }
+}
+
+// Whether a multi-row INSERT on the connection takes consecutive keys (asked once a
+// connection: its server's port and its session).
+bool consecutiveKeys(MYSQL *Raw)
+{
+    static std::mutex lock;
+    static std::map<std::pair<unsigned, unsigned long>, bool> known;
+    const std::pair<unsigned, unsigned long> session{Raw->port, Raw->thread_id};
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (const auto it = known.find(session); it != known.end())
+            return it->second;
+    }
+    const bool consecutive =
+        RawText(Raw, "SELECT @@auto_increment_increment = 1 AND @@innodb_autoinc_lock_mode < 2") == "1";
+    const std::lock_guard<std::mutex> hold(lock);
+    known[session] = consecutive;
+    return consecutive;
 }
 
 } // namespace
@@ -570,8 +591,20 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                   "Effect, UnitCost, IsDirty, Specifications, Notes, Memo, UnitPriceVAT, SPrice) VALUES "
                     + rows.join(QLatin1Char(',')))
                      .toUtf8());
-    // The lines' keys: one INSERT of many rows takes consecutive ones from the first.
-    const QString dets = RawKeys(qint64(a.insert_id(Raw)), Lines);
+    // The lines' keys: one INSERT of many rows takes consecutive ones from the first, except
+    // on a server that hands keys out in steps or interleaved with other sessions' (a Galera
+    // node), where they are read back.
+    const qint64 firstDet = qint64(a.insert_id(Raw));
+    const QString dets = consecutiveKeys(Raw)
+                             ? RawKeys(firstDet, Lines)
+                             : QString::fromLatin1(RawText(Raw, QStringLiteral("SELECT GROUP_CONCAT(DetId ORDER BY DetId) "
+                                                                              "FROM doc_det WHERE DocId=%1")
+                                                                   .arg(doc)
+                                                                   .toUtf8()));
+    if (dets.isEmpty()) {
+        std::fprintf(stderr, "the lines of document %lld were not read back\n", doc);
+        std::exit(1);
+    }
     RawStockOut(Raw, FirstItem, Lines, qty);
     RawRunningStateAndUnitCost(Raw, dets, items, RawDocDate);
     const QString t = QString::number(total, 'f', 4);
