@@ -10,8 +10,8 @@
 #include "foundation/db/TransactionGuard.h"
 
 #include <QRandomGenerator>
-#include <algorithm>
 #include <QThread>
+#include <algorithm>
 
 namespace DocSaveHooks {
 int FRetryBudgetMs = 2000;
@@ -19,7 +19,7 @@ std::function<void(int Attempt)> FRetryPause;
 
 int RetryPauseMs(int Attempt)
 {
-    // 20 ms doubling up to 400 ms, a random share of the upper half taken off: two
+    // At most 20, 40, 80, 160 ms, then 400 ms, a random share of the upper half off: two
     // workstations that clashed draw different pauses and do not meet again at once, and a
     // save that keeps clashing waits longer each time.
     const int top = Attempt >= 5 ? 400 : 20 << std::max(Attempt - 1, 0);
