@@ -602,7 +602,11 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                                                                    .arg(doc)
                                                                    .toUtf8()));
     if (dets.isEmpty()) {
-        std::fprintf(stderr, "the lines of document %lld were not read back\n", doc);
+        // (Seen on a node of a cluster: the transaction gone without an error.)
+        std::fprintf(stderr, "the lines of document %lld were not read back (in a transaction: %s, its lines: %s)\n",
+                     doc, RawText(Raw, "SELECT @@in_transaction").constData(),
+                     RawText(Raw, QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE DocId=%1").arg(doc).toUtf8())
+                         .constData());
         std::exit(1);
     }
     RawStockOut(Raw, FirstItem, Lines, qty);
