@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 #include "foundation/SqlTemplates.h"
@@ -263,16 +265,43 @@ namespace {
 
 // Runs a statement of a hand-written form; a failure ends the benchmark, which would
 // otherwise time a form that wrote nothing.
+thread_local bool t_refusalsAllowed = false;
+
 void rawQuery(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
     if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
+        const int no = int(a.errno_(Raw));
+        if (t_refusalsAllowed && (no == 1213 || no == 1205))
+            throw TRawRefused{no};
         std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
         std::exit(1);
     }
 }
 
+// Whether a multi-row INSERT on the connection takes consecutive keys (asked once a
+// connection: its server's port and its session).
+bool consecutiveKeys(MYSQL *Raw)
+{
+    static std::mutex lock;
+    static std::map<std::pair<unsigned, unsigned long>, bool> known;
+    const std::pair<unsigned, unsigned long> session{Raw->port, Raw->thread_id};
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (const auto it = known.find(session); it != known.end())
+            return it->second;
+    }
+    const bool consecutive =
+        RawText(Raw, "SELECT @@auto_increment_increment = 1 AND @@innodb_autoinc_lock_mode < 2") == "1";
+    const std::lock_guard<std::mutex> hold(lock);
+    known[session] = consecutive;
+    return consecutive;
+}
+
 } // namespace
+
+RawRefusalsAllowed::RawRefusalsAllowed() { t_refusalsAllowed = true; }
+RawRefusalsAllowed::~RawRefusalsAllowed() { t_refusalsAllowed = false; }
 
 void RawExec(MYSQL *Raw, const QByteArray &Sql)
 {
@@ -562,8 +591,24 @@ void RawSaleInvoice(MYSQL *Raw, int DocTypeId, quint32 ManId, int Lines, double 
                   "Effect, UnitCost, IsDirty, Specifications, Notes, Memo, UnitPriceVAT, SPrice) VALUES "
                     + rows.join(QLatin1Char(',')))
                      .toUtf8());
-    // The lines' keys: one INSERT of many rows takes consecutive ones from the first.
-    const QString dets = RawKeys(qint64(a.insert_id(Raw)), Lines);
+    // The lines' keys: one INSERT of many rows takes consecutive ones from the first, except
+    // on a server that hands keys out in steps or interleaved with other sessions' (a Galera
+    // node), where they are read back.
+    const qint64 firstDet = qint64(a.insert_id(Raw));
+    const QString dets = consecutiveKeys(Raw)
+                             ? RawKeys(firstDet, Lines)
+                             : QString::fromLatin1(RawText(Raw, QStringLiteral("SELECT GROUP_CONCAT(DetId ORDER BY DetId) "
+                                                                              "FROM doc_det WHERE DocId=%1")
+                                                                   .arg(doc)
+                                                                   .toUtf8()));
+    if (dets.isEmpty()) {
+        // (Seen on a node of a cluster: the transaction gone without an error.)
+        std::fprintf(stderr, "the lines of document %lld were not read back (in a transaction: %s, its lines: %s)\n",
+                     doc, RawText(Raw, "SELECT @@in_transaction").constData(),
+                     RawText(Raw, QStringLiteral("SELECT COUNT(*) FROM doc_det WHERE DocId=%1").arg(doc).toUtf8())
+                         .constData());
+        std::exit(1);
+    }
     RawStockOut(Raw, FirstItem, Lines, qty);
     RawRunningStateAndUnitCost(Raw, dets, items, RawDocDate);
     const QString t = QString::number(total, 'f', 4);

@@ -80,8 +80,23 @@ private:
 // (scripts/db-server), Default when it is not there.
 QString ClientOption(const QString &ServerDir, const QString &Key, const QString &Default);
 
-// Raw Connector/C on the given connection; a failed statement ends the program.
+// Raw Connector/C on the given connection; a failed statement ends the program, except
+// where the calling thread allows a refusal (RawRefusalsAllowed): a statement the server
+// refused over a clash with another session (1213, or 1205) then throws TRawRefused, and the
+// caller rolls back and tries again.
 void RawExec(MYSQL *Raw, const QByteArray &Sql);
+struct TRawRefused
+{
+    int No;
+};
+class RawRefusalsAllowed
+{
+public:
+    RawRefusalsAllowed();
+    ~RawRefusalsAllowed();
+    RawRefusalsAllowed(const RawRefusalsAllowed &) = delete;
+    RawRefusalsAllowed &operator=(const RawRefusalsAllowed &) = delete;
+};
 // The first cell of the first row as a number (0 without one).
 qint64 RawValue(MYSQL *Raw, const QByteArray &Sql);
 // Every row of a result fetched and every cell's bytes touched; the number of rows.

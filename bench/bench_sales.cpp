@@ -22,8 +22,8 @@
 //    size and stores it compressed; and against one till saving alone.
 //  - eight tills saving plain cash sales at once on one server, all on one node of a Galera
 //    cluster of three nodes on this machine, and spread over its nodes: the invoices a second
-//    against the hand-written save on the one server, and the attempts the server refused
-//    before the program's retry and the saves refused after it.
+//    against the hand-written save on the same server or nodes, the attempts the server
+//    refused before the program's retry and the saves refused after it, and the slowest save.
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
@@ -744,11 +744,13 @@ void BM_EightTills(benchmark::State &State)
 // e-invoice) each at once, all of one type (they meet on its counter): on one server (Arg 0),
 // all on the first node of a Galera cluster of three nodes on this machine (Arg 1), and spread
 // over its three nodes (Arg 2, till t on node t % 3). Against the hand-written save on eight
-// connections of the one server in the same run. Reported: invoices a second of both and
+// connections in the same run. Reported: invoices a second of both and
 // their ratio; the save attempts the server refused (deadlocks, and on the cluster its
 // certification failures and the local transactions its writes aborted), which the program
 // tries again, a mean a round and as a share of the invoices; and the saves refused in the
-// end, after the retries (the cashier sees those).
+// end, after the retries (the cashier sees those); the median and the slowest save. The
+// hand-written save runs on the same server or node as each till's and, refused, is tried
+// again after the same pauses.
 void BM_EightTillsOnNodes(benchmark::State &State)
 {
     const int where = int(State.range(0));
@@ -764,8 +766,9 @@ void BM_EightTillsOnNodes(benchmark::State &State)
     std::vector<std::unique_ptr<TEngineMySql>> engines, rawEngines;
     std::vector<std::vector<std::unique_ptr<TSaleModule>>> tills(Tills);
     for (int t = 0; t < Tills; ++t) {
+        // The hand-written save on the same server or node as the till's.
         engines.push_back(server->NewEngine(where == 2 ? t % server->Nodes() : 0));
-        rawEngines.push_back(g_server.NewEngine());
+        rawEngines.push_back(server->NewEngine(where == 2 ? t % server->Nodes() : 0));
         if (!engines.back() || !rawEngines.back()) {
             State.SkipWithError("a till's connection was not opened");
             return;
@@ -782,16 +785,33 @@ void BM_EightTillsOnNodes(benchmark::State &State)
     CacheManager().GetListByKey(ckVat);
     UnitsList();
     int round = 0;
-    std::atomic<int> failed{0};
+    std::atomic<int> failed{0}, rawRefused{0};
+    // Every save's time, a list a till.
+    std::vector<std::vector<double>> saveTimes(Tills);
     auto ours = [&](int T) {
-        for (auto &m : tills[size_t(T)])
+        for (auto &m : tills[size_t(T)]) {
+            const Clock::time_point start = Clock::now();
             if (!m->Doc()->Save())
                 ++failed;
+            saveTimes[size_t(T)].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
     };
+    // A save the cluster refuses is rolled back and tried again after the program's pauses,
+    // as often as it takes.
     auto raw = [&](int T) {
         MYSQL *r = static_cast<MYSQL *>(rawEngines[size_t(T)]->InternalObj());
+        const RawRefusalsAllowed refusals;
         for (int k = 0; k < TillInvoices; ++k)
-            RawSaleInvoice(r, CashInvoice, 2, Lines, qtyOf(round), priceOf, quint32(1 + T * Lines));
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    RawSaleInvoice(r, CashInvoice, 2, Lines, qtyOf(round), priceOf, quint32(1 + T * Lines));
+                    break;
+                } catch (const TRawRefused &) {
+                    ++rawRefused;
+                    mysqlclient::api().real_query(r, "ROLLBACK", 8);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(DocSaveHooks::RetryPauseMs(attempt)));
+                }
+            }
     };
     auto refusals = [&] {
         return server->Status(QStringLiteral("Innodb_deadlocks")) + server->Status(QStringLiteral("wsrep_local_cert_failures"))
@@ -816,17 +836,22 @@ void BM_EightTillsOnNodes(benchmark::State &State)
             State.SkipWithError("the lines were not entered");
             return;
         }
-        const qint64 before = refusals();
+        // (The refusals counted around the program's saves only: the hand-written ones on
+        // the cluster are refused too.)
         double o = 0;
+        const auto ourRound = [&] {
+            const qint64 before = refusals();
+            o = atOnce(ours);
+            refused += refusals() - before;
+        };
         if (round % 2) {
             rawWall.push_back(atOnce(raw));
-            o = atOnce(ours);
+            ourRound();
         } else {
-            o = atOnce(ours);
+            ourRound();
             rawWall.push_back(atOnce(raw));
         }
         ourWall.push_back(o);
-        refused += refusals() - before;
         ++rounds;
         State.SetIterationTime(o);
     }
@@ -839,6 +864,13 @@ void BM_EightTillsOnNodes(benchmark::State &State)
     State.counters["refused_attempts"] = rounds ? double(refused) / rounds : 0;
     State.counters["refused_share"] = rounds ? double(refused) / rounds / invoices : 0;
     State.counters["refused_after_retry"] = failed.load();
+    State.counters["raw_refused"] = rounds ? double(rawRefused.load()) / rounds : 0;
+    std::vector<double> all;
+    for (const auto &t : saveTimes)
+        all.insert(all.end(), t.begin(), t.end());
+    std::sort(all.begin(), all.end());
+    State.counters["median_ms"] = Median(all) * 1e3;
+    State.counters["max_ms"] = all.empty() ? 0 : all.back() * 1e3;
 }
 
 void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }

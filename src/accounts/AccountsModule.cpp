@@ -459,61 +459,62 @@ bool UpgradeAccTables(TDbObject *Db)
     return texts.isEmpty() || Db->ExecuteScript(texts) >= 0;
 }
 
-namespace {
-
-// Leaves one row of each pair stored more than once (an item naming an account twice was
-// counted twice): the editor never writes a repeat, an older version's import may have.
-bool DropRepeatedPairs(TDbObject *Db, const QString &Table, const QString &First, const QString &Second)
-{
-    std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(
-        QStringLiteral("SELECT %2, %3, COUNT(*) - 1 FROM %1 GROUP BY %2, %3 HAVING COUNT(*) > 1").arg(Table, First, Second));
-    if (!rs)
-        return false;
-    QStringList deletes;
-    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-        deletes << QStringLiteral("DELETE FROM %1 WHERE %2=%3 AND %4=%5 LIMIT %6")
-                       .arg(Table, First, QString::number(rs->GetFieldValue(0).toLongLong()), Second,
-                            QString::number(rs->GetFieldValue(1).toLongLong()),
-                            QString::number(rs->GetFieldValue(2).toLongLong()));
-    rs.reset();
-    if (deletes.isEmpty())
-        return true;
-    TTransactionGuard trans(Db->DbEngine());
-    for (const QString &d : deletes)
-        if (Db->ExecuteSimpleQuery(d) < 0)
-            return false;
-    return trans.Commit();
-}
-
-} // namespace
-
 // Every table has a primary key: a Galera cluster replicates a row's change by its key and
 // refuses a DELETE on a table without one (a statement's save deletes and writes its items).
-// Companies of earlier versions lack it on three tables. Each ALTER is whole or nothing, and
-// a table that has its key is left alone, so the step can run again.
+// Companies of earlier versions lack it on three tables. The key is given by statements that
+// end alike on every node of a cluster (schema changes run on each node; row changes are
+// sent as the rows that changed), and no row is deleted from a table without a key. Each
+// statement can run again, so the step can too; a table that has its key is left alone.
 bool UpgradeTableKeys(TDbObject *Db)
 {
-    static const struct
+    // A pair stored more than once (an item naming an account twice was counted twice) is
+    // never meant: the editor never writes a repeat, an older version's import may have. The
+    // rows get a number each, a key for the while, by which the repeats are deleted; then
+    // the pair is the key. (ALTER IGNORE would drop the repeats in one statement, but the
+    // server drops other rows with them.)
+    const auto pairKey = [](const char *Table, const char *First, const char *Second, const char *OldIndex) {
+        const QString t = QLatin1String(Table), f = QLatin1String(First), s = QLatin1String(Second);
+        QString last = QStringLiteral("ALTER TABLE %1 DROP INDEX IF EXISTS `PRIMARY`, DROP COLUMN RepeatNo, ADD PRIMARY "
+                                      "KEY (%2, %3)")
+                           .arg(t, f, s);
+        if (OldIndex)
+            last += QStringLiteral(", DROP INDEX IF EXISTS %1").arg(QLatin1String(OldIndex));
+        return QStringList{
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS RepeatNo INT UNSIGNED NOT NULL DEFAULT 0").arg(t),
+            QStringLiteral("SET @RepeatNo := 0"),
+            QStringLiteral("UPDATE %1 SET RepeatNo = (@RepeatNo := @RepeatNo + 1)").arg(t),
+            QStringLiteral("ALTER TABLE %1 DROP INDEX IF EXISTS `PRIMARY`, ADD PRIMARY KEY (RepeatNo)").arg(t),
+            QStringLiteral("DELETE r FROM %1 AS r JOIN (SELECT %2, %3, MIN(RepeatNo) AS Kept FROM %1 GROUP BY %2, %3 "
+                           "HAVING COUNT(*) > 1) AS k ON k.%2 = r.%2 AND k.%3 = r.%3 WHERE r.RepeatNo > k.Kept")
+                .arg(t, f, s),
+            last};
+    };
+    const struct
     {
         const char *Table;
-        // The pair that keys the table, where a repeat is never meant; else none, and an id.
-        const char *First, *Second;
-        const char *Alter;
+        QStringList Statements;
     } keys[] = {
-        {"acc_statement_items", "ItemId", "AccountId",
-         "ALTER TABLE acc_statement_items ADD PRIMARY KEY (ItemId, AccountId), DROP INDEX IF EXISTS "
-         "IX_acc_statement_items"},
-        {"acc_statement_sub", "ItemId", "SubItemId", "ALTER TABLE acc_statement_sub ADD PRIMARY KEY (ItemId, SubItemId)"},
-        // A template may hold the same line twice (saved from an entry twice): an id of its own.
-        {"acc_templates_det", nullptr, nullptr,
-         "ALTER TABLE acc_templates_det ADD COLUMN IF NOT EXISTS DetId INT UNSIGNED NOT NULL AUTO_INCREMENT FIRST, ADD "
-         "PRIMARY KEY (DetId)"},
+        {"acc_statement_items", pairKey("acc_statement_items", "ItemId", "AccountId", "IX_acc_statement_items")},
+        {"acc_statement_sub", pairKey("acc_statement_sub", "ItemId", "SubItemId", nullptr)},
+        // A template may hold the same line twice (saved from an entry twice): an id of its
+        // own. The lines are numbered in the template's order by one statement, whose rows go
+        // to every node as they are; an id the schema change gave would follow each node's
+        // own row order and its own auto-increment step.
+        {"acc_templates_det",
+         {QStringLiteral("ALTER TABLE acc_templates_det ADD COLUMN IF NOT EXISTS DetId INT UNSIGNED NOT NULL DEFAULT 0 "
+                         "FIRST"),
+          QStringLiteral("SET @DetId := 0"),
+          QStringLiteral("UPDATE acc_templates_det SET DetId = (@DetId := @DetId + 1) ORDER BY eTmpId, OrderIdx, "
+                         "AccountId, ValueL, Discrip"),
+          QStringLiteral("ALTER TABLE acc_templates_det MODIFY DetId INT UNSIGNED NOT NULL AUTO_INCREMENT, ADD PRIMARY "
+                         "KEY (DetId)")}},
     };
-    // One look at the three tables for every start: whether each is there and has its key.
+    // One look at the three tables for every start: whether each is there and has its key
+    // (a key for the while, on the number of a repeat, is not the table's key).
     std::unique_ptr<TAbstractRecordSet> rs = Db->CreateRecordSet(QStringLiteral(
         "SELECT t.TABLE_NAME, (SELECT COUNT(*) FROM information_schema.STATISTICS s WHERE "
-        "s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME AND s.INDEX_NAME='PRIMARY') "
-        "FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA=DATABASE() AND "
+        "s.TABLE_SCHEMA=t.TABLE_SCHEMA AND s.TABLE_NAME=t.TABLE_NAME AND s.INDEX_NAME='PRIMARY' AND "
+        "s.COLUMN_NAME<>'RepeatNo') FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA=DATABASE() AND "
         "t.TABLE_NAME IN ('acc_statement_items', 'acc_statement_sub', 'acc_templates_det')"));
     if (!rs)
         return false;
@@ -522,14 +523,12 @@ bool UpgradeTableKeys(TDbObject *Db)
         keyed.insert(rs->GetFieldValue(0).toString().toLower(), rs->GetFieldValue(1).toInt() > 0);
     rs.reset();
     for (const auto &k : keys) {
-        const QString table = QLatin1String(k.Table);
         // A table that is not there, or has its key, is left alone.
-        if (keyed.value(table, true))
+        if (keyed.value(QLatin1String(k.Table), true))
             continue;
-        if (k.First && !DropRepeatedPairs(Db, table, QLatin1String(k.First), QLatin1String(k.Second)))
-            return false;
-        if (Db->ExecuteSimpleQuery(QLatin1String(k.Alter)) < 0)
-            return false;
+        for (const QString &sql : k.Statements)
+            if (Db->ExecuteSimpleQuery(sql) < 0)
+                return false;
     }
     return true;
 }

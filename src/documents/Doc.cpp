@@ -11,10 +11,20 @@
 
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 
 namespace DocSaveHooks {
-int FRetries = 3;
+int FRetryBudgetMs = 2000;
 std::function<void(int Attempt)> FRetryPause;
+
+int RetryPauseMs(int Attempt)
+{
+    // At most 20, 40, 80, 160 ms, then 400 ms, a random share of the upper half off: two
+    // workstations that clashed draw different pauses and do not meet again at once, and a
+    // save that keeps clashing waits longer each time.
+    const int top = Attempt >= 5 ? 400 : 20 << std::max(Attempt - 1, 0);
+    return top / 2 + int(QRandomGenerator::global()->bounded(top / 2 + 1));
+}
 } // namespace DocSaveHooks
 
 // ---- TConstArrayObject -----------------------------------------------------------------
@@ -398,8 +408,13 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
     // Only a save that owns its transaction is tried again: one that joined an outer
     // transaction failed that one too, and its owner decides.
     const bool own = engine && !engine->InTransaction() && WithLastCheck;
+    // Tried again while the pauses between the tries stay within the budget (about two
+    // seconds), not a number of tries: under a burst of clashes the pauses grow and the
+    // cashier hears of it only when the clashes outlast the budget.
+    int paused = 0;
+    int nextPause = DocSaveHooks::RetryPauseMs(1);
     for (int attempt = 1;; ++attempt) {
-        const bool mayRetry = own && attempt <= DocSaveHooks::FRetries;
+        const bool mayRetry = own && paused + nextPause <= DocSaveHooks::FRetryBudgetMs;
         bool conflict = false;
         bool result = false;
         // What a refused attempt had to say is dropped when another follows; the last
@@ -420,7 +435,9 @@ bool TDoc::RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck)
         if (DocSaveHooks::FRetryPause)
             DocSaveHooks::FRetryPause(attempt);
         else
-            QThread::msleep(unsigned(QRandomGenerator::global()->bounded(10, 60) * attempt));
+            QThread::msleep(unsigned(nextPause));
+        paused += nextPause;
+        nextPause = DocSaveHooks::RetryPauseMs(attempt + 1);
     }
 }
 

@@ -228,8 +228,8 @@ private:
     std::shared_ptr<void> FAlive = std::make_shared<char>(0);
     // Runs the save or delete step inside one transaction with the snapshot around it. A
     // save that owns its transaction and that the server refused over a clash with another
-    // workstation's work (FailedOnConflict) is tried again, a few times after a short
-    // pause, from the state it had before (see DocSaveHooks).
+    // workstation's work (FailedOnConflict) is tried again after growing random pauses,
+    // within a budget of time, from the state it had before (see DocSaveHooks).
     bool RunInTransaction(bool (TDoc::*Step)(), bool WithLastCheck);
     // One attempt; Conflict (when given) tells whether it failed over such a clash, with
     // nothing saved and the objects back as they were before it.
@@ -261,10 +261,14 @@ private:
 };
 
 namespace DocSaveHooks {
-// How many times a save refused over a clash with another workstation (a deadlock, a
-// write another node of a cluster certified first) is tried again before its error is told.
-extern int FRetries;
-// The pause before try number Attempt + 1 (none: a short random wait that grows with
-// Attempt, so two workstations that clashed do not meet again at once).
+// A save refused over a clash with another workstation (a deadlock, a write another node
+// of a cluster certified first, a lock wait the server ended the transaction for) is tried
+// again after a pause (RetryPauseMs) as long as its pauses add up to no more than this many
+// milliseconds; then its error is told. 0: never tried again.
+extern int FRetryBudgetMs;
+// The pause before try number Attempt + 1, in place of the wait of RetryPauseMs(Attempt)
+// (the budget is still counted in those).
 extern std::function<void(int Attempt)> FRetryPause;
+// The wait before try number Attempt + 1: random, growing with Attempt up to a bound.
+int RetryPauseMs(int Attempt);
 } // namespace DocSaveHooks

@@ -30,7 +30,6 @@
 #include "documents/SalesCacheLists.h"
 #include "fixture/NewCompany.h"
 #include "foundation/Money.h"
-#include "foundation/ScopedHook.h"
 #include "foundation/db/EngineMySql.h"
 #include "stores/StoreCacheLists.h"
 #include "support/CommitLosingProxy.h"
@@ -216,14 +215,28 @@ TEST_F(ClusterNewCompanyTest, EveryTableOfANewCompanyHasAPrimaryKeyOnEveryNode)
 }
 
 // A company made before the three tables of the statements and entry templates had keys
-// (their keys taken away on the second node): the start-up of the next build gives them
-// theirs, and every node has them.
+// (their keys taken away on the second node), with a statement whose item names an account
+// twice (an older version's import) and a template saved twice from an entry: the start-up
+// of the next build gives the tables their keys, and every node holds the same rows, the
+// same keys and the same numbers of the template lines, numbered in the template's order.
 TEST_F(ClusterDemoTest, TheStartUpGivesAnOlderCompanyItsKeysOnEveryNode)
 {
     StartProgram();
     ASSERT_NE(Main(), nullptr);
     const QString keys = Keys(0);
     ASSERT_EQ(TablesWithoutKey(0), QString());
+    QStringList accounts;
+    ASSERT_GT(SaveSumStatement(accounts), 0u);
+    // What the three tables hold, with the template lines' numbers, as node Node has them.
+    const auto rows = [this](int Node) {
+        auto e = NodeEngine(Node, true);
+        return Value(*e, QStringLiteral(
+                             "SELECT CONCAT_WS(' / ', (SELECT GROUP_CONCAT(ItemId, ':', AccountId ORDER BY ItemId, "
+                             "AccountId) FROM acc_statement_items), (SELECT GROUP_CONCAT(ItemId, ':', SubItemId ORDER BY "
+                             "ItemId, SubItemId) FROM acc_statement_sub), (SELECT GROUP_CONCAT(DetId, ':', eTmpId, ':', "
+                             "OrderIdx, ':', AccountId, ':', ValueL ORDER BY DetId) FROM acc_templates_det))"));
+    };
+    const QString saved = rows(0);
     // The older shape: the statement items indexed by their pair but not keyed, the template
     // lines without their id.
     {
@@ -231,13 +244,44 @@ TEST_F(ClusterDemoTest, TheStartUpGivesAnOlderCompanyItsKeysOnEveryNode)
         for (const char *sql : {"ALTER TABLE acc_statement_items DROP PRIMARY KEY, ADD KEY IX_acc_statement_items "
                                 "(ItemId, AccountId)",
                                 "ALTER TABLE acc_statement_sub DROP PRIMARY KEY",
-                                "ALTER TABLE acc_templates_det DROP COLUMN DetId"})
+                                "ALTER TABLE acc_templates_det DROP COLUMN DetId",
+                                // The repeat an older import wrote.
+                                "INSERT INTO acc_statement_items (ItemId, AccountId) SELECT ItemId, AccountId FROM "
+                                "acc_statement_items ORDER BY ItemId, AccountId LIMIT 1"})
             ASSERT_GE(e->ExecuteSimpleQuery(QLatin1String(sql)), 0) << sql << ": " << e->LastErrorMsg().toStdString();
+        // A template saved from a two-line entry twice, with the columns the entry's saver
+        // writes (the lines in the entry's order, on a template of its own).
+        ASSERT_GE(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO acc_templates (eTmpCode, eTmpNameA, eTmpNameL) "
+                                                       "VALUES ('T1', 'قالب', 'Template')")),
+                  1);
+        const QString tmp = Value(*e, QStringLiteral("SELECT MAX(eTmpId) FROM acc_templates"));
+        for (int twice = 0; twice < 2; ++twice)
+            ASSERT_EQ(e->ExecuteSimpleQuery(QStringLiteral("INSERT INTO acc_templates_det(eTmpId, AccountId, Discrip, "
+                                                           "ValueL, OrderIdx) VALUES (%1, %2, 'Rent', 150, 1), (%1, "
+                                                           "%3, 'Rent', -150, 2)")
+                                                .arg(tmp, accounts[1], accounts[0])),
+                      2);
     }
     EXPECT_EQ(TablesWithoutKey(2), QStringLiteral("acc_statement_items acc_statement_sub acc_templates_det"));
     // The next build's start-up.
     EXPECT_TRUE(RunUpgradeStepsOnce(QStringLiteral("the next build"))) << Shown.join(QLatin1Char('|')).toStdString();
     ExpectKeysOnEveryNode(keys);
+    const QString first = rows(0);
+    // The account named twice is there once.
+    EXPECT_EQ(first.section(QStringLiteral(" / "), 0, 1), saved.section(QStringLiteral(" / "), 0, 1));
+    // The template's lines numbered 1, 2, ... in its order (each line of the entry twice).
+    const QStringList lines = first.section(QStringLiteral(" / "), 2).split(QLatin1Char(','));
+    ASSERT_GE(lines.size(), 4);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].section(QLatin1Char(':'), 0, 0).toInt(), i + 1) << lines[i].toStdString();
+        if (i > 0) {
+            EXPECT_LE(lines[i - 1].section(QLatin1Char(':'), 2, 2).toInt(), lines[i].section(QLatin1Char(':'), 2, 2).toInt());
+        }
+    }
+    for (int n = 1; n < 3; ++n) {
+        SCOPED_TRACE(n + 1);
+        EXPECT_EQ(rows(n), first);
+    }
 }
 
 // A till's COMMIT reaches the first node and is certified, its answer is lost, and the till
@@ -316,13 +360,13 @@ TEST_F(ClusterDemoTest, ALostCommitSettledOnANodeBehindGivesOneDocument)
 
 // Eight tills, spread over the three nodes, sell the same item at once: where they meet (the
 // type's counter, the item's stock) the cluster refuses all but one, and each refused save
-// is tried again. With as many tries as there are tills (one that lost to every other still
-// has one left) every sale is saved, the numbers run without a gap and the stock falls by
-// exactly what was sold, on every node.
+// is tried again. Within the program's own budget of pauses a save has at least as many
+// tries as there are tills (one that lost to every other still has one left): every sale
+// is saved, the numbers run without a gap and the stock falls by exactly what was sold, on
+// every node.
 TEST_F(ClusterDemoTest, TillsSpreadOverTheNodesSaveEverySale)
 {
     constexpr int Tillers = 8, Each = 4;
-    const ScopedHook<int> tries(DocSaveHooks::FRetries, Tillers);
     StartProgram();
     ASSERT_NE(Main(), nullptr);
     Buy(Tillers * Each);

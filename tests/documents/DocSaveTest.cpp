@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "DocTestDb.h"
 #include "DocModuleFixture.h"
 #include "documents/posting/ModulePostData.h"
 #include "foundation/ScopedHook.h"
+#include "foundation/db/TransactionGuard.h"
 #include "foundation/db/EngineMySql.h"
 #include "support/CommitLosingProxy.h"
+#include "support/PrivateServer.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 
@@ -457,6 +462,144 @@ TEST_F(PostingNoticesTest, ARunThatFailsAtItsThirdDocumentAnnouncesNothing)
     EXPECT_EQ(Heard, QStringList(3, QStringLiteral("committed")));
     EXPECT_EQ(NewDocsSaved(), 3);
     EXPECT_EQ(Count(QStringLiteral("docs WHERE DocTypeId=901")), 3);
+}
+
+// A server that ends the whole transaction when a lock wait times out
+// (innodb_rollback_on_timeout, read only at its start: a server of the test's own, whose
+// lock waits last a second). Nothing of the refused save is kept, so it is tried again like
+// a deadlock; with no time left for a retry the user hears of the clash and saves again.
+class RollbackOnTimeoutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Server = std::make_unique<testdb::PrivateServer>(
+            QStringLiteral("rollback-on-timeout"), QStringLiteral("--innodb-rollback-on-timeout=ON --innodb-lock-wait-timeout=1"));
+        ASSERT_TRUE(Server->Ok);
+        Engine = std::make_unique<TEngineMySql>();
+        ASSERT_TRUE(Server->ConnectInNewDatabase(*Engine, QStringLiteral("rollback_on_timeout")));
+        for (const QString &f : {QStringLiteral("sql/schema/03_appcore.sql"), QStringLiteral("sql/schema/03_appcore_company.sql"),
+                                 QStringLiteral("sql/schema/03_appcore_masterdata.sql"),
+                                 QStringLiteral("sql/schema/05_documents.sql"), QStringLiteral("sql/seed/03_appcore.sql")})
+            ASSERT_TRUE(testdb::RunSqlFile(*Engine, f)) << f.toStdString();
+        ASSERT_GE(Engine->ExecuteSimpleQuery(QString::fromLatin1(LinesTableSql)), 0);
+        ASSERT_EQ(Engine->ExecuteSimpleQuery(QStringLiteral(
+                      "INSERT INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, "
+                      "DocCounter) VALUES (901, '901', 'مستند تجربة', 'Test document', 9, 0)")),
+                  1);
+        Helper = std::make_unique<TAppHelper>();
+        Helper->SetDbEngine(Engine.get());
+        Helper->SetLang(loLatin);
+        LangHook.Install(WorkLang, loLatin);
+        Helper->GetSettings();
+        DocHelper = std::make_unique<TDocHelper>(Engine.get());
+        DocHelperHook.Install(FDocHelper, DocHelper.get());
+        Module = MakeTestModule(Engine.get(), 901);
+        ASSERT_TRUE(Module->TestDoc()->New());
+    }
+    void TearDown() override
+    {
+        Module.reset();
+        DocHelperHook.Reset();
+        LangHook.Reset();
+        DocHelper.reset();
+        Helper.reset();
+        Engine.reset();
+        Server.reset();
+    }
+    QString Scalar(const QString &Sql)
+    {
+        const QVariant v = Engine->GetValue(Sql, 0);
+        return v.isValid() ? v.toString() : QString();
+    }
+
+    std::unique_ptr<testdb::PrivateServer> Server;
+    std::unique_ptr<TEngineMySql> Engine;
+    std::unique_ptr<TAppHelper> Helper;
+    std::unique_ptr<TDocHelper> DocHelper;
+    std::unique_ptr<TTestModule> Module;
+    ScopedHook<TLangOption> LangHook;
+    ScopedHook<TDocHelper *> DocHelperHook;
+};
+
+// Another workstation holds the document type's counter past the server's lock wait: the
+// server ends the save's whole transaction (1205). Tried again once the other lets go, the
+// save is stored once; with no time for a retry, nothing is stored, the user is told of the
+// clash, and the next save stores it whole.
+TEST_F(RollbackOnTimeoutTest, ASaveWhoseLockWaitEndedItsTransactionIsTriedAgain)
+{
+    TEngineMySql other;
+    ASSERT_TRUE(Server->ConnectAsRoot(other));
+    ASSERT_TRUE(other.UseDatabase(QStringLiteral("rollback_on_timeout")));
+    TTestDoc *d = Module->TestDoc();
+    const struct
+    {
+        const char *Name;
+        int BudgetMs;
+    } cases[] = {{"time for a retry", 2000}, {"no time for a retry", 0}};
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(d->New());
+        auto *line = static_cast<TTestLine *>(d->Lines->AddItem(101));
+        ASSERT_NE(line, nullptr);
+        line->SetQty(3);
+        std::optional<TTransactionGuard> theirs(&other);
+        ASSERT_TRUE(theirs->Ok());
+        ASSERT_TRUE(other.GetValue(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=901 FOR UPDATE"))
+                        .isValid());
+        ScopedHook<int> budget(DocSaveHooks::FRetryBudgetMs, c.BudgetMs);
+        int pauses = 0;
+        ScopedHook<std::function<void(int)>> pause(DocSaveHooks::FRetryPause, [&](int) {
+            ++pauses;
+            theirs.reset();
+        });
+        const bool saved = d->Save();
+        EXPECT_EQ(Engine->TransDepth(), 0);
+        if (c.BudgetMs > 0) {
+            ASSERT_TRUE(saved) << d->ErrorMsg().toStdString();
+            EXPECT_EQ(pauses, 1);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(pauses, 0);
+            EXPECT_EQ(d->DocId(), 0);
+            EXPECT_EQ(d->ErrorNo(), 1205);
+            EXPECT_TRUE(d->ErrorMsg().startsWith(QStringLiteral("Another workstation changed the same data at the same "
+                                                                "moment; nothing was saved. Save again.")))
+                << d->ErrorMsg().toStdString();
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), stored);
+            theirs.reset();
+            ASSERT_TRUE(d->Save()) << d->ErrorMsg().toStdString();
+        }
+        ++stored;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")).toInt(), stored);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM t_doc_lines")).toInt(), stored);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=901")).toInt(), stored);
+    }
+}
+
+// The pauses between the tries of a refused save: random, growing up to a bound, and short
+// enough that the budget leaves a save at least eight tries after the first (as many as
+// eight tills that all clashed need).
+TEST(DocSaveRetryTest, PausesGrowWithinTheirBoundsAndTheBudgetLeavesEightRetries)
+{
+    int worst = 0;
+    for (int attempt = 1; attempt <= 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const int top = attempt >= 5 ? 400 : 20 << (attempt - 1);
+        int low = top, high = 0;
+        for (int i = 0; i < 200; ++i) {
+            const int p = DocSaveHooks::RetryPauseMs(attempt);
+            low = std::min(low, p);
+            high = std::max(high, p);
+        }
+        EXPECT_GE(low, top / 2);
+        EXPECT_LE(high, top);
+        // Random: two workstations that clashed seldom draw the same pause.
+        EXPECT_LT(low, high);
+        worst += top;
+    }
+    EXPECT_LE(worst, DocSaveHooks::FRetryBudgetMs);
 }
 
 } // namespace

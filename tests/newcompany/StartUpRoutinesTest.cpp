@@ -474,30 +474,9 @@ TEST_F(StartUpProtections, EveryTableHasAPrimaryKey)
     EXPECT_EQ(Scalar(unkeyed), QString());
     // A statement saved by its editor's saver: a sum of two accounts and a sum of that item.
     StartProgram();
-    // (The statement itself as the statements' list window adds a row.)
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO acc_statements (StatementCode, StatementNameA, StatementNameL, IsSystem) "
-                                  "VALUES ('9', 'قائمة', 'Statement', 0)")),
-              1);
-    const quint32 statement = Scalar(QStringLiteral("SELECT MAX(StatementId) FROM acc_statements")).toUInt();
+    QStringList accounts;
+    const quint32 statement = SaveSumStatement(accounts);
     ASSERT_GT(statement, 0u);
-    const QStringList accounts =
-        Scalar(QStringLiteral("SELECT GROUP_CONCAT(AccountId ORDER BY AccountId) FROM (SELECT AccountId FROM acc_dalil "
-                              "ORDER BY AccountId LIMIT 2) AS a"))
-            .split(QLatin1Char(','));
-    ASSERT_EQ(accounts.size(), 2);
-    TFinanStatementItems items;
-    for (quint8 type : {1, 2}) {
-        auto it = NewFinanStatementItem(0);
-        it->ItemIdx = quint8(items.size() + 1);
-        it->ItemNames.SetAL(loLatin, QStringLiteral("Item %1").arg(it->ItemIdx));
-        it->ItemNames.SetAL(loArabic, QStringLiteral("بند %1").arg(it->ItemIdx));
-        it->ItemType = type;
-        it->FirstChildItemIdx = type == 2 ? 1 : 0;
-        items.push_back(std::move(it));
-    }
-    *items[0]->AccList = {accounts[0].toUInt(), accounts[1].toUInt()};
-    *items[1]->AccList = {0};
-    ASSERT_TRUE(TFinStatements(AppBaseEngine->DbEngine()).SaveStatementDetails(statement, items));
     const QString rows = QStringLiteral("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM acc_statement_items), (SELECT "
                                         "COUNT(*) FROM acc_statement_sub), (SELECT COUNT(*) FROM acc_templates_det))");
     const QString saved = Scalar(rows);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,11 @@ namespace testdb {
 class PrivateServer
 {
 public:
-    explicit PrivateServer(const QString &Name)
-        : Dir(testenv::buildDir() + QStringLiteral("/%1-%2").arg(Name).arg(QCoreApplication::applicationPid()))
+    // Options: the server's own options for this server, blank-separated (a setting the
+    // shared server does not have, such as one read only at the server's start).
+    explicit PrivateServer(const QString &Name, const QString &Options = QString())
+        : Dir(testenv::buildDir() + QStringLiteral("/%1-%2").arg(Name).arg(QCoreApplication::applicationPid())),
+          FOptions(Options)
     {
         Ok = run(QStringLiteral("tests/dbfixture"), {QStringLiteral("start"), Dir});
         QFile f(Dir + QStringLiteral("/port"));
@@ -79,10 +83,16 @@ public:
     bool Ok = false;
 
 private:
-    static bool run(const QString &Script, const QStringList &Args)
+    QString FOptions;
+    bool run(const QString &Script, const QStringList &Args) const
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (!FOptions.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DUKANOR_DB_SERVER_OPTIONS"), FOptions);
+            p.setProcessEnvironment(env);
+        }
         p.start(testenv::sourceDir() + QLatin1Char('/') + Script, Args);
         return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }

@@ -612,7 +612,7 @@ TEST_F(SaleDocTest, ASaveThatCannotEndKeepsTheServersReason)
     ScopedHook<std::function<bool()>> must;
     ScopedHook<std::function<std::unique_ptr<TZatcaDocIntegration>(TSaleDoc *)>> make;
     // A deadlock at COMMIT is tried again (ASaveRefusedOverAClashIsTriedAgain): here none is left.
-    ScopedHook<int> noRetry(DocSaveHooks::FRetries, 0);
+    ScopedHook<int> noRetry(DocSaveHooks::FRetryBudgetMs, 0);
     // (The cases of a late number come last: their component stays for the sales after.)
     const int docs = Count(QStringLiteral("docs")), lines = Count(QStringLiteral("doc_det"));
     int stored = 0;
@@ -692,22 +692,22 @@ TEST_F(SaleDocTest, ASaveRefusedOverAClashIsTriedAgain)
         const char *Name;
         bool Deadlock; // else the COMMIT refused with No
         int No;
-        int Retries;
+        int RetryBudgetMs;
         bool Retried;
     } cases[] = {
-        {"deadlock, retried", true, 1213, 3, true},
-        {"COMMIT refused, retried", false, 1213, 3, true},
+        {"deadlock, retried", true, 1213, 2000, true},
+        {"COMMIT refused, retried", false, 1213, 2000, true},
         {"deadlock, no retry left", true, 1213, 0, false},
         // A lock wait that timed out ends only its statement on this server
         // (innodb_rollback_on_timeout off): not a clash that is tried again.
-        {"lock wait at COMMIT", false, 1205, 3, false},
+        {"lock wait at COMMIT", false, 1205, 2000, false},
     };
     const QString counterSql = QStringLiteral("SELECT DocCounter FROM admn_doc_types WHERE DocTypeId=301");
     const QString stockSql = QStringLiteral("SELECT Stock FROM stor_store_items WHERE StoreId=1 AND ItemId=%1").arg(item);
     int stored = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        ScopedHook<int> retries(DocSaveHooks::FRetries, c.Retries);
+        ScopedHook<int> budget(DocSaveHooks::FRetryBudgetMs, c.RetryBudgetMs);
         // The other workstation: its transaction has written more than the sale will have by
         // the time they clash (commit marks it never commits) and holds the item's stock row.
         std::optional<TTransactionGuard> theirs;
@@ -760,7 +760,7 @@ TEST_F(SaleDocTest, ASaveRefusedOverAClashIsTriedAgain)
         const bool saved = d->Save();
         EXPECT_EQ(e->TransDepth(), 0);
         if (c.Deadlock) {
-            EXPECT_EQ(theirs.has_value(), c.Retries == 0);
+            EXPECT_EQ(theirs.has_value(), c.RetryBudgetMs == 0);
             endTheirs();
             // The other's wait ended when the sale's transaction was rolled back.
             EXPECT_EQ(theirAnswer, 1);
