@@ -373,6 +373,34 @@ protected:
     }
 
     QString CustomerId() { return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1001'")); }
+    // A credit invoice of three of item 1001 to Al Nakheel, saved by its module and printed
+    // with its type's printer; its id (0 when it was not saved).
+    qint64 PrintCreditInvoice()
+    {
+        auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        TSaleDoc *d = m->Doc();
+        EXPECT_TRUE(d && d->New());
+        if (!d)
+            return 0;
+        d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
+        d->SalesData()->SetCustId(CustomerId().toUInt());
+        d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
+        auto *l = dynamic_cast<TSalePurchDetItem *>(
+            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
+        EXPECT_NE(l, nullptr);
+        if (!l)
+            return 0;
+        l->SetUnitQty(Money::fromString(QStringLiteral("3")));
+        const bool saved = d->Save();
+        EXPECT_TRUE(saved) << Shown.join(QLatin1Char('|')).toStdString();
+        if (!saved)
+            return 0;
+        ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
+        EXPECT_TRUE(m->DocPrint());
+        ExpectShown("the credit invoice printed");
+        return d->DocId();
+    }
     qint64 LastDoc(int Type)
     {
         return Scalar(QStringLiteral("SELECT IFNULL(MAX(DocId), 0) FROM docs WHERE DocTypeId=%1").arg(Type)).toLongLong();

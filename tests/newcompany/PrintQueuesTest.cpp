@@ -138,25 +138,8 @@ TEST_P(PrintQueuesTest, TheTillPrintsOnTheRollAndTheOfficeOnA4)
     }
 
     // A credit invoice printed with its type's printer: one A4 job on the office printer.
-    qint64 invoice = 0;
-    {
-        auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TSaleDoc *d = m->Doc();
-        ASSERT_TRUE(d && d->New());
-        d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
-        d->SalesData()->SetCustId(CustomerId().toUInt());
-        d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
-        auto *l = dynamic_cast<TSalePurchDetItem *>(
-            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
-        ASSERT_NE(l, nullptr);
-        l->SetUnitQty(Money::fromString(QStringLiteral("3")));
-        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
-        invoice = d->DocId();
-        EXPECT_TRUE(m->DocPrint());
-        ExpectShown("the credit invoice printed");
-    }
+    const qint64 invoice = PrintCreditInvoice();
+    ASSERT_NE(invoice, 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Printed FROM docs WHERE DocId=%1").arg(invoice)), QStringLiteral("1"));
     ASSERT_EQ(Printed.size(), 2u);
     EXPECT_EQ(Printed[1].Printer, QStringLiteral("Office"));

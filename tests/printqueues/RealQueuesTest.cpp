@@ -273,24 +273,9 @@ TEST_P(RealQueuesTest, TheReceiptComesOffTheRollWholeAndTheInvoiceOffTheOfficePr
 
     // A credit invoice printed with its type's printer: one A4 page on the office printer.
     before = LastJob();
-    {
-        auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TSaleDoc *d = m->Doc();
-        ASSERT_TRUE(d && d->New());
-        d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
-        d->SalesData()->SetCustId(CustomerId().toUInt());
-        d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
-        auto *l = dynamic_cast<TSalePurchDetItem *>(
-            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
-        ASSERT_NE(l, nullptr);
-        l->SetUnitQty(Money::fromString(QStringLiteral("3")));
-        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
-        EXPECT_TRUE(m->DocPrint());
-        ExpectShown("the credit invoice printed");
-        EXPECT_EQ(PrintedFlag(d->DocId()), QStringLiteral("1"));
-    }
+    const qint64 invoice = PrintCreditInvoice();
+    ASSERT_NE(invoice, 0);
+    EXPECT_EQ(PrintedFlag(invoice), QStringLiteral("1"));
     jobs = Jobs();
     ASSERT_GT(jobs.last().first, before);
     EXPECT_EQ(jobs.last().second, QStringLiteral("office"));
