@@ -267,16 +267,34 @@ namespace {
 // otherwise time a form that wrote nothing.
 thread_local bool t_refusalsAllowed = false;
 
-void rawQuery(MYSQL *Raw, const QByteArray &Sql)
+// The statement's failure, said by the server when it was sent or while its rows came.
+void rawFailed(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
-    if (a.real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0) {
-        const int no = int(a.errno_(Raw));
-        if (t_refusalsAllowed && (no == 1213 || no == 1205))
-            throw TRawRefused{no};
-        std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
-        std::exit(1);
-    }
+    const int no = int(a.errno_(Raw));
+    if (t_refusalsAllowed && (no == 1213 || no == 1205))
+        throw TRawRefused{no};
+    std::fprintf(stderr, "raw statement failed: %s\n%s\n", a.error(Raw), Sql.left(300).constData());
+    std::exit(1);
+}
+
+void rawQuery(MYSQL *Raw, const QByteArray &Sql)
+{
+    if (mysqlclient::api().real_query(Raw, Sql.constData(), (unsigned long)Sql.size()) != 0)
+        rawFailed(Raw, Sql);
+}
+
+// The statement's rows (none for a statement that gives none). A failure said while the rows
+// come counts as the statement's own: a node of a cluster that aborts a transaction for another
+// node's write says so then, and the session goes on outside any transaction.
+MYSQL_RES *rawResult(MYSQL *Raw, const QByteArray &Sql)
+{
+    const auto &a = mysqlclient::api();
+    rawQuery(Raw, Sql);
+    MYSQL_RES *res = a.store_result(Raw);
+    if (!res && a.errno_(Raw) != 0)
+        rawFailed(Raw, Sql);
+    return res;
 }
 
 // Whether a multi-row INSERT on the connection takes consecutive keys (asked once a
@@ -306,8 +324,7 @@ RawRefusalsAllowed::~RawRefusalsAllowed() { t_refusalsAllowed = false; }
 void RawExec(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
-    rawQuery(Raw, Sql);
-    if (MYSQL_RES *res = a.store_result(Raw))
+    if (MYSQL_RES *res = rawResult(Raw, Sql))
         a.free_result(res);
 }
 
@@ -319,8 +336,7 @@ qint64 RawValue(MYSQL *Raw, const QByteArray &Sql)
 int RawRows(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
-    rawQuery(Raw, Sql);
-    MYSQL_RES *res = a.store_result(Raw);
+    MYSQL_RES *res = rawResult(Raw, Sql);
     if (!res)
         return 0;
     const unsigned n = a.num_fields(res);
@@ -352,8 +368,7 @@ void TakeProgramValues(MYSQL *Raw, qint64 DocId)
 QByteArray RawText(MYSQL *Raw, const QByteArray &Sql)
 {
     const auto &a = mysqlclient::api();
-    rawQuery(Raw, Sql);
-    MYSQL_RES *res = a.store_result(Raw);
+    MYSQL_RES *res = rawResult(Raw, Sql);
     QByteArray v;
     if (res) {
         if (MYSQL_ROW row = a.fetch_row(res))
@@ -394,9 +409,8 @@ QString tableRows(MYSQL *Raw, const QString &Table, const QString &Where, const 
     const QByteArray sql = QStringLiteral("SELECT CONCAT_WS(' ', %1) FROM %2 WHERE %3 ORDER BY %4")
                                .arg(cells.join(QLatin1Char(',')), Table, Where, OrderBy)
                                .toUtf8();
-    rawQuery(Raw, sql);
     QString out;
-    if (MYSQL_RES *res = a.store_result(Raw)) {
+    if (MYSQL_RES *res = rawResult(Raw, sql)) {
         while (MYSQL_ROW row = a.fetch_row(res))
             out += Table + QStringLiteral(": ") + QString::fromUtf8(row[0] ? row[0] : "") + QLatin1Char('\n');
         a.free_result(res);
@@ -498,12 +512,11 @@ std::vector<double> RawLockedCosts(MYSQL *Raw, const QString &Items, int Count)
     // The plan held to the keys: a range of keys would also lock the row after its last key
     // (the next till's first item), and a plan walking a small table locks every till's rows.
     const auto &a = mysqlclient::api();
-    rawQuery(Raw, QStringLiteral("SELECT PPrice FROM stor_store_items FORCE INDEX (PRIMARY) WHERE StoreId=1 AND ItemId "
-                                 "IN (%1) ORDER BY ItemId FOR UPDATE")
-                      .arg(Items)
-                      .toUtf8());
     std::vector<double> cost;
-    if (MYSQL_RES *res = a.store_result(Raw)) {
+    if (MYSQL_RES *res = rawResult(Raw, QStringLiteral("SELECT PPrice FROM stor_store_items FORCE INDEX (PRIMARY) WHERE "
+                                                       "StoreId=1 AND ItemId IN (%1) ORDER BY ItemId FOR UPDATE")
+                                            .arg(Items)
+                                            .toUtf8())) {
         while (MYSQL_ROW row = a.fetch_row(res))
             cost.push_back(row[0] ? QByteArray(row[0]).toDouble() : 0);
         a.free_result(res);
