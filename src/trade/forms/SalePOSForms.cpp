@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -1163,12 +1165,17 @@ void TSale_FormBasePOS::showEvent(QShowEvent *e)
     // Inside the main window's area the window is never activated as a window of its own,
     // and the area gives the keyboard to its first box (the document's number or date),
     // where a scan went into the number: once the area has done so, the keyboard goes to
-    // the lines.
+    // the lines. The area shows the till again behind a window opened over it: the keyboard
+    // then stays with that window, which taking it would put behind the till.
     QMetaObject::invokeMethod(
         this,
         [p = QPointer<TSale_FormBasePOS>(this)] {
-            if (p)
-                p->FocusLinesOfNewSale();
+            if (!p)
+                return;
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget()))
+                if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                    return;
+            p->FocusLinesOfNewSale();
         },
         Qt::QueuedConnection);
 }

@@ -240,7 +240,7 @@ TEST_F(LedgerReports, TheWorkbookHoldsTitleAccountCaptionsAndTotals)
     for (const testxlsx::TCell &c : testxlsx::Cells(file))
         cells.insert(c.Ref, c.Value);
     const QString totals = QString::number(4 + f->GetData()->RowCount() + 1);
-    const QStringList expected{"A1=Account Ledger", "A3=Entry", "C3=Description", "D3=Movement", "F3=Account",
+    const QStringList expected{"A1=General Ledger", "A3=Entry", "C3=Description", "D3=Movement", "F3=Account",
                                "A4=Entry No.", "B4=Entry date", "D4=Debit", "E4=Credit", "A5=1", "F5=Wages",
                                "A" + totals + "=Total", "D" + totals + "=" + M(100), "E" + totals + "=" + M(CashPaidNet + 100),
                                "F" + totals + "=Balance " + M(CashPaidNet) + " Credit"};
