@@ -14,6 +14,7 @@
 
 namespace report {
 
+class TVR_Section;
 class TVR_SectionMain;
 class TXLSXCreatorIncremental;
 
