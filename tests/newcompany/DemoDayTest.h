@@ -30,6 +30,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -373,33 +377,80 @@ protected:
     }
 
     QString CustomerId() { return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1001'")); }
-    // A credit invoice of three of item 1001 to Al Nakheel, saved by its module and printed
-    // with its type's printer; its id (0 when it was not saved).
-    qint64 PrintCreditInvoice()
+    // A credit tax invoice to Al Nakheel saved by its module, each line's item, quantity and,
+    // where given, price as typed and discount; the module that holds it (its document has
+    // no id when it was not saved).
+    using TInvoiceLine = std::tuple<const char *, const char *, const char *, const char *>;
+    std::unique_ptr<TSaleModule> SaveCreditInvoice(const std::vector<TInvoiceLine> &Lines)
     {
         auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
         m->SetPremissions(31);
         TSaleDoc *d = m->Doc();
         EXPECT_TRUE(d && d->New());
         if (!d)
-            return 0;
+            return m;
         d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
         d->SalesData()->SetCustId(CustomerId().toUInt());
         d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
-        auto *l = dynamic_cast<TSalePurchDetItem *>(
-            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
-        EXPECT_NE(l, nullptr);
-        if (!l)
-            return 0;
-        l->SetUnitQty(Money::fromString(QStringLiteral("3")));
+        for (const auto &[code, qty, price, disc] : Lines) {
+            const quint32 item = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(code))).toUInt();
+            auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(item));
+            EXPECT_NE(l, nullptr);
+            if (!l)
+                return m;
+            l->SetUnitQty(Money::fromString(QLatin1String(qty)));
+            if (price)
+                l->SetUnitPrice(QString::fromLatin1(price).toDouble());
+            if (disc)
+                l->SetDirDisc1(Money::fromString(QLatin1String(disc)));
+        }
         const bool saved = d->Save();
         EXPECT_TRUE(saved) << Shown.join(QLatin1Char('|')).toStdString();
-        if (!saved)
+        if (saved)
+            ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
+        return m;
+    }
+    // A credit invoice of three of item 1001 to Al Nakheel, saved and printed with its type's
+    // printer; its id (0 when it was not saved).
+    qint64 PrintCreditInvoice()
+    {
+        const std::unique_ptr<TSaleModule> m = SaveCreditInvoice({{"1001", "3", nullptr, nullptr}});
+        const qint64 id = m->Doc() ? m->Doc()->DocId() : 0;
+        if (id == 0)
             return 0;
-        ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
         EXPECT_TRUE(m->DocPrint());
         ExpectShown("the credit invoice printed");
-        return d->DocId();
+        return id;
+    }
+    // The till opened from the menu with Scans scanned into it (null when it did not open).
+    TSale_FormBasePOS *TillWithScans(const QStringList &Scans)
+    {
+        auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        ExpectShown("the point of sale");
+        ScanAtTill(f, Scans);
+        ExpectShown("the scans");
+        return f;
+    }
+    // Stock bought from Al Waha by its module: each line's item code and quantity.
+    void BuyFromAlWaha(const std::vector<std::pair<const char *, const char *>> &Lines)
+    {
+        auto m = MakeModule<TPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        TPurchaseDoc *d = m->Doc();
+        ASSERT_TRUE(d && d->New());
+        d->SalesData()->SetCustId(
+            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt());
+        for (const auto &[code, qty] : Lines) {
+            auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(
+                Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(code))).toUInt()));
+            ASSERT_NE(l, nullptr);
+            l->SetUnitQty(Money::fromString(QLatin1String(qty)));
+        }
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the stock", {QStringLiteral("MsgSaved")});
     }
     qint64 LastDoc(int Type)
     {

@@ -141,13 +141,9 @@ protected:
     // sale saved until the next key. Its id.
     qint64 TillSale(const QStringList &Scans, const QString &HandedOver, const QString &Due, const QString &Change)
     {
-        auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
-        EXPECT_NE(f, nullptr);
+        TSale_FormBasePOS *f = TillWithScans(Scans);
         if (!f)
             return 0;
-        ExpectShown("the point of sale");
-        ScanAtTill(f, Scans);
-        ExpectShown("the scans");
         EXPECT_EQ(f->EdtCustDue->text(), Due);
         // On the screen too the price and the line's value beside it are both with VAT, or
         // both without: the value is the quantity times the price.
@@ -189,32 +185,12 @@ protected:
         return id;
     }
 
-    // A credit tax invoice to Al Nakheel by its module, each line's item, quantity, price as
-    // typed and discount; its id.
-    qint64 TaxInvoice(const std::vector<std::tuple<const char *, const char *, const char *, const char *>> &Lines)
+    // A credit tax invoice to Al Nakheel, each line's item, quantity, price as typed and
+    // discount; its id.
+    qint64 TaxInvoice(const std::vector<TInvoiceLine> &Lines)
     {
-        auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TSaleDoc *d = m->Doc();
-        EXPECT_TRUE(d && d->New());
-        if (!d)
-            return 0;
-        d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
-        d->SalesData()->SetCustId(CustomerId().toUInt());
-        d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
-        for (const auto &[code, qty, price, disc] : Lines) {
-            const quint32 item = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(code))).toUInt();
-            auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(item));
-            EXPECT_NE(l, nullptr);
-            if (!l)
-                return 0;
-            l->SetUnitQty(Money::fromString(QLatin1String(qty)));
-            l->SetUnitPrice(QString::fromLatin1(price).toDouble());
-            l->SetDirDisc1(Money::fromString(QLatin1String(disc)));
-        }
-        EXPECT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the tax invoice saved", {QStringLiteral("MsgSaved")});
-        return d->DocId();
+        const std::unique_ptr<TSaleModule> m = SaveCreditInvoice(Lines);
+        return m->Doc() ? m->Doc()->DocId() : 0;
     }
 
     // A saved sale printed from its preview, read back as text.
@@ -332,22 +308,7 @@ TEST_P(TillAndPaperTest, TheChangeBeforeTheSaleClearsPrintedLinesThatAddUpAndThe
     const auto label = [ar](const char *Arabic, const char *Latin) { return QString::fromUtf8(ar ? Arabic : Latin); };
 
     // Stock: 20 coffee, 20 dates and 10 cardamom from Al Waha.
-    {
-        auto m = MakeModule<TPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TPurchaseDoc *d = m->Doc();
-        ASSERT_TRUE(d && d->New());
-        d->SalesData()->SetCustId(
-            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt());
-        for (const auto &[code, qty] : {std::pair{"1001", "20"}, {"1002", "20"}, {"1004", "10"}}) {
-            auto *l = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(
-                Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(code))).toUInt()));
-            ASSERT_NE(l, nullptr);
-            l->SetUnitQty(Money::fromString(QLatin1String(qty)));
-        }
-        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the stock", {QStringLiteral("MsgSaved")});
-    }
+    ASSERT_NO_FATAL_FAILURE(BuyFromAlWaha({{"1001", "20"}, {"1002", "20"}, {"1004", "10"}}));
 
     // 1. Prices without VAT. Three coffee and a cardamom at the till: 3 x 10 + 15 = 45, VAT
     // 6.75, 51.75; 60 handed over, 8.25 back. The roll: each line, the items total 45, the

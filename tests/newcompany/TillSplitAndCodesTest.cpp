@@ -46,21 +46,7 @@ protected:
         Settle();
     }
     // Twenty coffee in stock, bought from Al Waha.
-    void CoffeeInStock()
-    {
-        auto m = MakeModule<TPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TPurchaseDoc *d = m->Doc();
-        ASSERT_TRUE(d && d->New());
-        d->SalesData()->SetCustId(
-            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1' AND CustMainType=2")).toUInt());
-        auto *l = dynamic_cast<TSalePurchDetItem *>(
-            d->Items()->Add(Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt()));
-        ASSERT_NE(l, nullptr);
-        l->SetUnitQty(Money::fromString(QStringLiteral("20")));
-        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the stock", {QStringLiteral("MsgSaved")});
-    }
+    void CoffeeInStock() { BuyFromAlWaha({{"1001", "20"}}); }
     // The printed line that names Label (blanks aside), empty when none does.
     static QString PrintedLine(const QString &Text, const QString &Label)
     {

@@ -165,13 +165,9 @@ protected:
     // The sale at the till of Scans, saved with F5 and printed at once; its number.
     qint64 SellAtTill(const QStringList &Scans, const QStringList &Messages)
     {
-        auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
-        EXPECT_NE(f, nullptr);
+        TSale_FormBasePOS *f = TillWithScans(Scans);
         if (!f)
             return 0;
-        ExpectShown("the point of sale");
-        ScanAtTill(f, Scans);
-        ExpectShown("the scans");
         Key(f, Qt::Key_F5);
         ExpectShown("the sale saved", QStringList{QStringLiteral("MsgSaved")}, Messages);
         const qint64 sale = LastDoc(304);
