@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QTime>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/DataModule.h"
@@ -35,85 +34,6 @@
 int SepCounter = 0;
 
 namespace {
-
-// The order the area's windows were used in. When a window closes, the area by itself
-// activates a window of its own choosing, which can be one the user had not come from
-// (closing Customers opened from an invoice raised the till under both): the window used
-// just before comes back instead.
-class TUsedWindowsOrder : public QObject
-{
-public:
-    explicit TUsedWindowsOrder(QMdiArea *Area) : QObject(Area), FArea(Area)
-    {
-        connect(Area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *S) { Used(S); });
-    }
-
-protected:
-    bool eventFilter(QObject *Watched, QEvent *E) override
-    {
-        // A window asked to close (by its frame or by itself), seen before the area turns to
-        // another window; whether it does close is known once the request has been handled.
-        if (E->type() == QEvent::Close) {
-            auto *s = qobject_cast<QMdiSubWindow *>(Watched);
-            if (!s)
-                if (auto *w = qobject_cast<QWidget *>(Watched))
-                    s = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-            if (s && FOrder.contains(s)) {
-                if (!FAsked.contains(s))
-                    FAsked << s;
-                if (!FPending) {
-                    FPending = FBringingBack = true;
-                    QMetaObject::invokeMethod(this, [this] { BringBack(); }, Qt::QueuedConnection);
-                }
-            }
-        }
-        return QObject::eventFilter(Watched, E);
-    }
-
-private:
-    void Used(QMdiSubWindow *S)
-    {
-        if (!S)
-            return;
-        if (FBringingBack) {
-            // What the area activates in place of a closing window is not the user's choice;
-            // a window opened meanwhile is, and nothing is brought back over it.
-            if (FOrder.contains(S))
-                return;
-            FBringingBack = false;
-        }
-        FOrder.removeAll(S);
-        FOrder.prepend(S);
-        if (!S->property("UsedOrderWatched").toBool()) {
-            S->setProperty("UsedOrderWatched", true);
-            S->installEventFilter(this);
-            if (S->widget())
-                S->widget()->installEventFilter(this);
-        }
-    }
-    void BringBack()
-    {
-        FPending = false;
-        // A window asked to close that is hidden now has closed (it goes once the events
-        // are done); one that refused is still shown and keeps its place.
-        for (const QPointer<QMdiSubWindow> &s : std::as_const(FAsked))
-            if (s && s->isHidden())
-                FOrder.removeAll(s);
-        FAsked.clear();
-        FOrder.removeIf([](const QPointer<QMdiSubWindow> &P) { return P.isNull(); });
-        if (!std::exchange(FBringingBack, false) || FOrder.isEmpty())
-            return;
-        QMdiSubWindow *before = FOrder.first();
-        if (FArea->activeSubWindow() != before)
-            FArea->setActiveSubWindow(before);
-    }
-
-    QMdiArea *FArea;
-    QList<QPointer<QMdiSubWindow>> FOrder;
-    QList<QPointer<QMdiSubWindow>> FAsked;
-    bool FPending = false;
-    bool FBringingBack = false;
-};
 
 constexpr const char *EntryProperty = "entryName";
 constexpr const char *DesignTextProperty = "designText";
@@ -283,7 +203,10 @@ TGnrl_FrmBaseMain::TGnrl_FrmBaseMain(QWidget *AOwner) : TBaseForm(AOwner)
     FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     client->addWidget(FMdiArea);
-    new TUsedWindowsOrder(FMdiArea);
+    // A window that closes gives the keyboard back to the window used just before it, not to
+    // one the area picks by the order windows were made in (closing Customers opened from an
+    // invoice raised the till under both).
+    FMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     resize(1024, 700);
 }
 
