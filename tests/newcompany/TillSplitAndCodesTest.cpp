@@ -163,6 +163,33 @@ TEST_P(TillSplitAndCodesTest, TheTillTakesAScanFromTheStart)
     }
 }
 
+// F5 pays the sale as the cell still being typed makes it: 3 typed over the scanned coffee's
+// quantity and F5 pressed at once store three coffee, paid as much as is due (3 x 11.50).
+TEST_P(TillSplitAndCodesTest, F5PaysTheQuantityStillBeingTyped)
+{
+    using namespace tillsplit;
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(CoffeeInStock());
+    TSale_FormBasePOS *f = TillWithScans({QLatin1String(Coffee)});
+    ASSERT_NE(f, nullptr);
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(f->GridManager()->FieldIndexToGridCol(sgfQty), 1);
+    d.Type(QStringLiteral("3"));
+    Settle();
+    ASSERT_TRUE(d.EditorOpen());
+    const qint64 before = LastDoc(304);
+    Key(f, Qt::Key_F5);
+    ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+    const qint64 id = LastDoc(304);
+    ASSERT_GT(id, before) << "not saved";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', (SELECT ROUND(SUM(UnitQty), 2) FROM doc_det WHERE "
+                                    "DocId=s.DocId), ROUND(s.Paied, 2), ROUND(s.CustomerDue, 2)) FROM docs_sales s "
+                                    "WHERE s.DocId=%1")
+                         .arg(id)),
+              QStringLiteral("3.00|34.50|34.50"));
+    CloseChildren();
+}
+
 // A new supplier starts at the next free code (the hidden cash supplier holds 2); the code 2
 // typed is refused before the save in words that name the code, none of the server's; a new
 // customer likewise starts past the cash customer's code.

@@ -416,6 +416,10 @@ void TSale_FormPOS::btnF4Click()
 
 void TSale_FormPOS::PayAndSave(bool Card)
 {
+    // The payment is worked out for the sale as the cell still being typed makes it: the
+    // save would take the typed quantity only after the amount paid was booked.
+    if (!TakeTypedCells())
+        return;
     // A stored invoice the zakat rule keeps: the save says so, and its payments stay as they are.
     if (TSaleDoc *d = GetPOSDoc(); d && d->DocId() > 0 && ZakatRuleApplies()) {
         DoSaveDoc();
