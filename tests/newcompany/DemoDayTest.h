@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -44,6 +45,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/LoginForm.h"
+#include "documents/print/AdvancedPrint.h"
 #include "appcore/mainwin/BaseMainForm.h"
 #include "controls/DateEdit.h"
 #include "controls/MultiColComboBox.h"
@@ -421,6 +423,24 @@ protected:
         EXPECT_TRUE(m->DocPrint());
         ExpectShown("the credit invoice printed");
         return id;
+    }
+    // In the Advanced Printing window: the entry of a document type in the first branch
+    // prints on Printer with the type's own layout; saved.
+    void PrintTypeOn(TAdmn_FrmAdvancedPrint *F, int DocType, const QString &Printer)
+    {
+        F->CmbDocType->setCurrentIndex(F->CmbDocType->findData(DocType));
+        ASSERT_GE(F->CmbDocType->currentIndex(), 0) << DocType;
+        emit F->CmbDocType->activated(F->CmbDocType->currentIndex());
+        ASSERT_EQ(F->LstPrnters->count(), 1);
+        const int printer = F->CmbPrntName->findData(Printer);
+        ASSERT_GE(printer, 0) << Printer.toStdString() << " is not listed";
+        Choose(F->CmbPrntName, printer);
+        emit F->CmbPrntName->activated(F->CmbPrntName->currentIndex());
+        Choose(F->CmbRep, F->CmbRep->findData(0));
+        emit F->CmbRep->activated(F->CmbRep->currentIndex());
+        QTest::mouseClick(F->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
     }
     // The till opened from the menu with Scans scanned into it (null when it did not open).
     TSale_FormBasePOS *TillWithScans(const QStringList &Scans)

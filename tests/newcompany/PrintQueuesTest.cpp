@@ -49,23 +49,6 @@ protected:
         DemoDayTest::TearDown();
     }
 
-    // In the Advanced Printing window: the entry of a document type in the first branch
-    // prints on Printer with the type's own layout; saved.
-    void PrintTypeOn(TAdmn_FrmAdvancedPrint *F, int DocType, const QString &Printer)
-    {
-        F->CmbDocType->setCurrentIndex(F->CmbDocType->findData(DocType));
-        ASSERT_GE(F->CmbDocType->currentIndex(), 0) << DocType;
-        emit F->CmbDocType->activated(F->CmbDocType->currentIndex());
-        ASSERT_EQ(F->LstPrnters->count(), 1);
-        Choose(F->CmbPrntName, F->CmbPrntName->findData(Printer));
-        emit F->CmbPrntName->activated(F->CmbPrntName->currentIndex());
-        Choose(F->CmbRep, F->CmbRep->findData(0));
-        emit F->CmbRep->activated(F->CmbRep->currentIndex());
-        QTest::mouseClick(F->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
-    }
-
     // The page of a job in millimetres, "<width>x<height>", and its margins.
     static QString PageOf(const TJob &J)
     {

@@ -43,23 +43,6 @@ protected:
         cupsSetServer(address.constData());
     }
 
-    // In the Advanced Printing window: the document type prints on Printer with its own layout.
-    void PrintTypeOn(TAdmn_FrmAdvancedPrint *F, int DocType, const QString &Printer)
-    {
-        F->CmbDocType->setCurrentIndex(F->CmbDocType->findData(DocType));
-        ASSERT_GE(F->CmbDocType->currentIndex(), 0) << DocType;
-        emit F->CmbDocType->activated(F->CmbDocType->currentIndex());
-        ASSERT_EQ(F->LstPrnters->count(), 1);
-        const int printer = F->CmbPrntName->findData(Printer);
-        ASSERT_GE(printer, 0) << Printer.toStdString() << " is not listed";
-        Choose(F->CmbPrntName, printer);
-        emit F->CmbPrntName->activated(F->CmbPrntName->currentIndex());
-        Choose(F->CmbRep, F->CmbRep->findData(0));
-        emit F->CmbRep->activated(F->CmbRep->currentIndex());
-        QTest::mouseClick(F->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
-    }
     void SetUpPrinters(const QString &Till)
     {
         auto *f = dynamic_cast<TAdmn_FrmAdvancedPrint *>(ClickMenu(QStringLiteral("MnuDocPrintSettings")));
