@@ -1100,10 +1100,20 @@ void TGnrl_FrmBaseMain::OnBgCustomDraw(QPainter *DC)
     if (!FPanTools || !DC || !FMdiArea)
         return;
     const int w = FMdiArea->viewport()->width();
-    FPanTools->resize(w, FPanTools->sizeHint().height());
-    if (FPanTools->layout())
-        FPanTools->layout()->activate();
     FPanTools->setLayoutDirection(FLang == loLatin ? Qt::LeftToRight : Qt::RightToLeft);
+    FPanTools->resize(w, FPanTools->sizeHint().height());
+    // The strip is never shown, so Qt lays out none of its boxes by itself: each is laid
+    // out here, outer before inner, to the texts it holds now (a longer user name than at
+    // the last drawing would otherwise push the date box out of its place, cut).
+    if (FPanTools->layout()) {
+        FPanTools->layout()->invalidate();
+        FPanTools->layout()->activate();
+    }
+    for (QWidget *c : FPanTools->findChildren<QWidget *>())
+        if (c->layout()) {
+            c->layout()->invalidate();
+            c->layout()->activate();
+        }
     const int x = FLang == loLatin ? 0 : w - FPanTools->width();
     const int y = StripBottom() - FPanTools->height();
     FPanTools->render(DC, QPoint(x, y), QRegion(), QWidget::DrawChildren);
