@@ -158,7 +158,11 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     // module, the window asks about the unsaved ticks and saves them (Yes); the receipt
     // voucher to open; saved.
     {
-        auto *f = dynamic_cast<TAdmin_FrmRules *>(ClickMenu(QStringLiteral("MnuRules")));
+        ClickMenu(QStringLiteral("MnuRules"));
+        TAdmin_FrmRules *f = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *r = dynamic_cast<TAdmin_FrmRules *>(w); r && r->isVisible())
+                f = r;
         ASSERT_NE(f, nullptr);
         f->cmbRuls->setFocus();
         f->cmbRuls->setCurrentIndex(f->cmbRuls->findData(CashierRole));
@@ -171,6 +175,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         QTest::mouseClick(f->BtnSave, Qt::LeftButton);
         Settle();
         ExpectShown("the receipt voucher saved", {QStringLiteral("RuleSavedNextLogIn")});
+        f->close();
         CloseChildren();
     }
     // Only the cashier's character was written; the owner keeps all rights, the plain user
@@ -209,6 +214,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         QTest::mouseClick(f->BtnSave, Qt::LeftButton);
         Settle();
         ExpectShown("sara saved", {QStringLiteral("MsgSaved")});
+        f->close();
         CloseChildren();
     }
     ASSERT_EQ(Scalar(QStringLiteral("SELECT RuleId FROM admn_users WHERE UserName='sara'")), QStringLiteral("3"));
@@ -229,7 +235,11 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         Settle();
         ExpectShown("the sale shown again");
         Key(f, Qt::Key_D, Qt::ControlModifier);
-        ExpectShown("deleting the saved sale", {QStringLiteral("NoPremDelete")});
+        // Refused in words: by her role, or by the e-invoicing rule that keeps every saved
+        // tax invoice as issued.
+        EXPECT_EQ(Shown.size(), 1);
+        ExpectShown("deleting the saved sale",
+                    {QStringLiteral("NoPremDelete"), QStringLiteral("FeatureForbiddenByZakat")});
         CloseChildren();
         Settle();
     }
@@ -247,8 +257,6 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         SCOPED_TRACE(entry);
         QAction *a = MenuEntry(QLatin1String(entry));
         ASSERT_NE(a, nullptr);
-        if (!a->isVisible() || !a->isEnabled())
-            continue; // not offered at all
         EXPECT_EQ(ClickMenu(QLatin1String(entry)), nullptr);
         ExpectShown(entry, {QStringLiteral("NoPrem")});
     }
@@ -265,6 +273,14 @@ TEST_P(ShopRolesTest, AStoreSavedIsATransfersDestinationAtOnce)
     StartProgram();
     ASSERT_NE(Main(), nullptr);
     ExpectShown("log-in");
+    // With a second store the transfer asks from which store it goes: the main one, as the
+    // person at the picker chooses it.
+    const int main = Scalar(QStringLiteral("SELECT MIN(StoreId) FROM stor_stores")).toInt();
+    ASSERT_NE(AppHelper, nullptr);
+    AppHelper->SelectUserStore = [main] {
+        AppHelper->SetSelectedStore(main);
+        return main;
+    };
     auto destinations = [this] {
         QStringList l;
         auto *t = dynamic_cast<TStore_FrmTransfare *>(ClickMenu(QStringLiteral("MnuStoreTransOut")));
@@ -282,6 +298,8 @@ TEST_P(ShopRolesTest, AStoreSavedIsATransfersDestinationAtOnce)
     ASSERT_NE(f, nullptr);
     QTest::mouseClick(f->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
     Settle();
+    if (f->Box.EdtCode->text().isEmpty())
+        Type(f->Box.EdtCode, QStringLiteral("9"));
     Type(f->Box.EdtNameA, name);
     Type(f->Box.EdtNameL, name);
     QTest::mouseClick(f->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
