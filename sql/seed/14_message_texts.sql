@@ -151,10 +151,12 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('EgsUnitNameUsed', 0, 'يوجد وحدة أخرى بهذا الاسم: اختر اسماً آخر لهذه الوحدة.',
  'Another unit has this name: give this one another name.');
 
--- A role whose names or windows could not be saved.
+-- A role saved, or one whose names or windows could not be saved.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('RuleNotSaved', 0, 'لم تُحفظ الصلاحية: ما عدّلته باقٍ في النافذة؛ احفظ مرة أخرى، أو اعرض الصلاحية من جديد إن حُذفت إحدى نوافذها.',
- 'The role was not saved: what you changed is still in the window. Save again, or show the role again if one of its windows was removed.');
+ 'The role was not saved: what you changed is still in the window. Save again, or show the role again if one of its windows was removed.'),
+('RuleSavedNextLogIn', 0, 'تم حفظ الصلاحية. يعمل مستخدمو هذه الصلاحية بالصلاحيات الجديدة من دخولهم التالي إلى البرنامج.',
+ 'The role is saved. Its users work with the changed rights from their next log-in.');
 
 -- The year close's opening entry not made, for a reason the server did not give.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

@@ -212,6 +212,8 @@ QStringList upgradeStepsInOrder(bool Every)
     run("TAdmin_FrmReps.UpgradeFieldIds");
     // The texts of the messages the program names.
     run("TAdmin_FrmMessages.UpgradeMessageTexts");
+    // The shop's roles, the document windows in the roles window, the administrator's rights.
+    run("TAdmin_FrmRules.UpgradeRights");
     // Item codes, barcodes, customer and supplier codes kept once (duplicates listed first).
     run("TSalePurchModule.UpgradeUniqueCodes");
     if (doUpgrades) {

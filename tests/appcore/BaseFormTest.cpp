@@ -208,6 +208,20 @@ TEST_F(BaseFormTest, ShowFormXOpensTheMappedClassOnceAndRaisesIt)
     EXPECT_THROW(Helper->ShowModalFormX(QStringLiteral("TNo_Such"), Main.get(), 0), EClassNotFound);
 }
 
+TEST_F(BaseFormTest, AWindowSharingAnotherWindowsIdLeavesItsRowAlone)
+{
+    // The variant shares the window id of TTest_Frm, whose row holds a cashier's right and
+    // whose messages are its own; the administrator opens the variant for the first time.
+    Exec(QStringLiteral("INSERT INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules) VALUES "
+                        "(117, 1, 'TTest_Frm', 'أ', 'A', '_@S')"));
+    Exec(QStringLiteral("INSERT INTO admn_msgs (MsgId, FormId, MsgTextL) VALUES ('OwnText', 117, 'x')"));
+    Rights(QStringLiteral("TTest_Frm=_"), 1);
+    ASSERT_NE(Helper->ShowFormX(QStringLiteral("TTest_FrmVariant"), Main.get(), 0), nullptr);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(FormClass, '|', Rules) FROM admn_forms WHERE FormId=117")),
+              QStringLiteral("TTest_Frm|_@S"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FormId FROM admn_msgs WHERE MsgId='OwnText'")), QStringLiteral("117"));
+}
+
 TEST_F(BaseFormTest, UnknownWindowHasNoRightsExceptForTheAdministratorRole)
 {
     Rights(QStringLiteral("TFrm_LogIn=_"), 2);

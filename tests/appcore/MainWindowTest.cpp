@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -305,6 +306,24 @@ TEST_F(MainWindowTest, LogOffRefusedByAChildWindowKeepsEverything)
     Msgs->Answer = msbYes;
     Main->close();
     EXPECT_FALSE(Main->isVisible());
+}
+
+TEST_F(MainWindowTest, TheStripsDateBoxStaysWholeBesideALongerUserName)
+{
+    MakeMain();
+    auto *strip = Main->findChild<QWidget *>(QStringLiteral("PanTools"));
+    ASSERT_NE(strip, nullptr);
+    auto *user = strip->findChild<QGroupBox *>(QStringLiteral("GrpUser"));
+    auto *date = strip->findChild<QGroupBox *>(QStringLiteral("GrpDate"));
+    ASSERT_TRUE(user && date);
+    Main->MdiArea()->viewport()->grab();
+    // A user with a longer name, drawn again.
+    strip->findChild<QLabel *>(QStringLiteral("LblUser"))
+        ->setText(QStringLiteral("Abdulrahman Abdulaziz Al-Mutairi, evening cashier"));
+    Main->MdiArea()->viewport()->grab();
+    EXPECT_GE(user->width(), user->sizeHint().width()) << "the name cut";
+    EXPECT_GE(date->width(), date->sizeHint().width()) << "the date box cut";
+    EXPECT_FALSE(user->geometry().intersects(date->geometry())) << "the boxes overlap";
 }
 
 TEST_F(MainWindowTest, ContextMenuOpensOnlyOverTheEmptyBackground)

@@ -672,6 +672,9 @@ void TAdmin_FrmDocSettings3::ShowType()
     RbCustCredit->setChecked(t->CustEffect() == deIncrease);
 
     FrmFieldsDesign->FieldsHolder()->SetJsonText(t->CustomFlds());
+    // The type is offered at once in every list of document types (the users window's, the
+    // user's documents menu).
+    CacheListsChanged({ckDocTypes});
     FShownFlds = FrmFieldsDesign->FieldsHolder()->GetJsonText();
     ShowSample();
     UpdateNumberLock();
@@ -870,6 +873,9 @@ bool TAdmin_FrmDocSettings3::SaveType()
             AppBaseHelper->Msg_NotSaved();
         return false;
     }
+    // The type is offered at once in every list of document types (the users window's, the
+    // user's documents menu).
+    CacheListsChanged({ckDocTypes});
     FShownFlds = FrmFieldsDesign->FieldsHolder()->GetJsonText();
     FOwnShown = RbOwnNumbering->isChecked();
     if (isNew && FRow >= 0 && FRow < LstDocTypes->count())
@@ -924,6 +930,7 @@ void TAdmin_FrmDocSettings3::DeleteType()
         return;
     if (!t->Delete())
         return;
+    CacheListsChanged({ckDocTypes});
     AppBaseHelper->Msg_Deleted();
     ClearEditor();
 }

@@ -1,6 +1,7 @@
 #include "admin/rules/RuleForms.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,9 +17,13 @@
 #include "appcore/AppBaseEngine.h"
 #include "admin/AdminText.h"
 #include "appcore/AppBaseHelper.h"
+#include "appcore/AppUser.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/MsgBox.h"
+#include "appcore/mainwin/NeighbourServices.h"
+#include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
+#include "stores/StoreDetSerials.h"
 #include "foundation/db/TransactionGuard.h"
 
 namespace {
@@ -42,9 +47,16 @@ int RSetOf(QChar C)
 
 } // namespace
 
+QChar UnstoredRightsChar(int RuleId)
+{
+    // What the log-in gives a role that has no character for a window: the administrator
+    // all rights, any other role none.
+    return RuleId == AdminRuleId ? AllRightsChar : QChar(RkNoRights);
+}
+
 QChar RoleRightsChar(const QString &Rules, int RuleId)
 {
-    return RuleId >= 1 && RuleId <= Rules.size() ? Rules.at(RuleId - 1) : QChar(RkNoRights);
+    return RuleId >= 1 && RuleId <= Rules.size() ? Rules.at(RuleId - 1) : UnstoredRightsChar(RuleId);
 }
 
 QString WithRoleRightsChar(const QString &Rules, int RuleId, QChar C)
@@ -52,9 +64,10 @@ QString WithRoleRightsChar(const QString &Rules, int RuleId, QChar C)
     if (RuleId < 1 || RuleId > TAdmin_FrmRules::MaxRoles)
         return Rules;
     QString s = Rules;
-    // A role beyond the end of the text gets "@" for the roles before it.
-    if (s.size() < RuleId)
-        s += QString(RuleId - s.size(), QChar(RkNoRights));
+    // The roles before it that had no character keep what they had: writing one role's
+    // right never takes the administrator's all rights away.
+    while (s.size() < RuleId)
+        s += UnstoredRightsChar(int(s.size()) + 1);
     s[RuleId - 1] = C;
     return s;
 }
@@ -120,8 +133,20 @@ void TAdmin_FrmRules::FormCreate()
     ApplyTexts();
     FillRoles();
     FillModules();
-    connect(cmbRuls, &QComboBox::currentIndexChanged, this, [this] { RoleChanged(); });
-    connect(cmbModuls, &QComboBox::currentIndexChanged, this, [this] { LoadForms(); });
+    FRoleIndex = cmbRuls->currentIndex();
+    FModuleIndex = cmbModuls->currentIndex();
+    connect(cmbRuls, &QComboBox::currentIndexChanged, this, [this] {
+        if (!EditsKeptOrDropped(cmbRuls, FRoleIndex))
+            return;
+        FRoleIndex = cmbRuls->currentIndex();
+        RoleChanged();
+    });
+    connect(cmbModuls, &QComboBox::currentIndexChanged, this, [this] {
+        if (!EditsKeptOrDropped(cmbModuls, FModuleIndex))
+            return;
+        FModuleIndex = cmbModuls->currentIndex();
+        LoadForms();
+    });
     connect(GridForms, &QTableWidget::cellClicked, this, [this](int Row, int Col) { ClickRight(Row, Col); });
     connect(BtnSelAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(BtnSelNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
@@ -178,7 +203,46 @@ void TAdmin_FrmRules::RoleChanged()
         EdtRuleNameA->setText(a);
         EdtRuleNameL->setText(l);
     }
+    FNameA = EdtRuleNameA->text();
+    FNameL = EdtRuleNameL->text();
     LoadForms();
+}
+
+bool TAdmin_FrmRules::IsModified() const
+{
+    if (FRuleId <= 0)
+        return false;
+    if (EdtRuleNameA->text() != FNameA || EdtRuleNameL->text() != FNameL)
+        return true;
+    return std::any_of(FList.begin(), FList.end(), [](const TFormPrem &p) { return p.Prem != p.OldPrem; });
+}
+
+bool TAdmin_FrmRules::AskToKeepEdits()
+{
+    if (!IsModified() || !AppBaseHelper)
+        return true;
+    const int answer = AppBaseHelper->Ask_Save2();
+    return answer == msbNo || (answer == msbYes && BtnSaveClick());
+}
+
+bool TAdmin_FrmRules::EditsKeptOrDropped(QComboBox *Combo, int Previous)
+{
+    // Another role or module chosen over unsaved ticks asks first; Cancel (or a save that
+    // failed) goes back to the role or module being edited, its ticks as they were.
+    if (AskToKeepEdits())
+        return true;
+    const QSignalBlocker quiet(Combo);
+    Combo->setCurrentIndex(Previous);
+    return false;
+}
+
+void TAdmin_FrmRules::closeEvent(QCloseEvent *e)
+{
+    if (!AskToKeepEdits()) {
+        e->ignore();
+        return;
+    }
+    TBaseForm::closeEvent(e);
 }
 
 void TAdmin_FrmRules::LoadForms()
@@ -245,8 +309,12 @@ bool TAdmin_FrmRules::BtnSaveClick()
             MsgError(AppBaseHelper->GlobalTexts_(QStringLiteral("RuleNotSaved")));
         return false;
     }
+    FNameA = EdtRuleNameA->text();
+    FNameL = EdtRuleNameL->text();
+    // A user's rights are read at log-in: the role's users working now keep theirs until
+    // they log in again, which the message says.
     if (AppBaseHelper)
-        AppBaseHelper->Msg_Saved();
+        MsgBox(AppBaseHelper->GlobalTexts_(QStringLiteral("RuleSavedNextLogIn")), {msbOk}, msiInformation);
     return true;
 }
 
@@ -260,10 +328,26 @@ void TAdmin_FrmRules::LangChanged()
         FillRoles();
         FillModules();
     }
+    FRoleIndex = cmbRuls->currentIndex();
+    FModuleIndex = cmbModuls->currentIndex();
     LoadForms();
+}
+
+bool UpgradeRights(TDbObject *Db)
+{
+    const QString sql = MakeDbPartSql(QStringLiteral("seed/11_admin_rights.sql"));
+    if (!Db || sql.isEmpty())
+        return false;
+    return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
 }
 
 void registerRuleForms()
 {
+    // The shop's roles, the document windows a role can be given and the administrator's
+    // rights given back where a role's edit had taken them, on a company made before them.
+    UpgradeSteps::Register(QStringLiteral("TAdmin_FrmRules.UpgradeRights"), [] {
+        TDbObject db(WorkDbEngine);
+        return UpgradeRights(&db);
+    });
     RegisterFormClass<TAdmin_FrmRules>(QStringLiteral("TAdmin_FrmRules"), false);
 }

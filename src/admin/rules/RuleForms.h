@@ -15,11 +15,14 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// The rights character of a role in a window's rights text: "@" (no right) for a role
+// The rights a role has on a window whose rights text holds no character for it: all ("_")
+// for the administrator, none ("@") for any other role.
+QChar UnstoredRightsChar(int RuleId);
+// The rights character of a role in a window's rights text: UnstoredRightsChar for a role
 // beyond the end of the text.
 QChar RoleRightsChar(const QString &Rules, int RuleId);
-// Rules with the role's character set to C, padded with "@" up to the role's position;
-// Rules unchanged for a role outside 1..20.
+// Rules with the role's character set to C; the roles before it that had no character get
+// the one they had unstored (UnstoredRightsChar). Rules unchanged for a role outside 1..20.
 QString WithRoleRightsChar(const QString &Rules, int RuleId, QChar C);
 // The character after flipping one right: "@" plus the set while it holds "use", else "@".
 QChar ToggledRight(QChar C, int Bit);
@@ -51,10 +54,13 @@ public:
     void ClickRight(int Row, int Col);
     void SelectAll(bool All);
     bool BtnSaveClick();
+    // Ticks or names changed since the role was shown or saved.
+    bool IsModified() const;
 
 protected:
     void FormCreate() override;
     void LangChanged() override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void ApplyTexts();
@@ -63,9 +69,20 @@ private:
     void RoleChanged();
     void LoadForms();
     void ShowForms();
+    // With unsaved edits, asks whether to save them: true when saved or dropped.
+    bool AskToKeepEdits();
+    bool EditsKeptOrDropped(QComboBox *Combo, int Previous);
 
     TFormPremList FList;
     int FRuleId = 0;
+    int FRoleIndex = -1;
+    int FModuleIndex = -1;
+    QString FNameA, FNameL; // the role's names as shown or saved last
 };
+
+class TDbObject;
+// Runs the roles' seed on a company: the shop's roles, the document windows' rows and, once,
+// the administrator's rights given back where an edit of another role had taken them.
+bool UpgradeRights(TDbObject *Db);
 
 void registerRuleForms();

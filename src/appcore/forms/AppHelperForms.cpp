@@ -104,6 +104,28 @@ QWidget *TAppBaseHelper::CreateAsNormalForm2(const TFormClass &FormClass, QWidge
     return w;
 }
 
+namespace {
+
+// Whether the row of a window id belongs to another window class of this program (two
+// windows sharing one id, as a document type's own window shares its kind's): a window opened
+// for the first time then leaves that row, with its rights and messages, as it is.
+bool formIdOfAnotherClass(const TAppBaseHelper &H, TAbstractDbEngine *Db, const QString &ClassName, int FormId)
+{
+    const QVariant v =
+        Db ? Db->GetValue(QStringLiteral("SELECT FormClass FROM admn_forms WHERE FormId=%1").arg(FormId), 0) : QVariant();
+    QString owner = v.isValid() ? v.toString() : QString();
+    auto isClass = [&H](const QString &N) { return FormClasses::Find(N) || H.GetRegFormClass(N); };
+    if (owner.isEmpty() || owner == ClassName)
+        return false;
+    // The row's class may carry the instance number the window was opened with.
+    if (!isClass(owner))
+        while (!owner.isEmpty() && owner.back().isDigit())
+            owner.chop(1);
+    return !owner.isEmpty() && owner != ClassName && isClass(owner);
+}
+
+} // namespace
+
 QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int FormId, bool NoPrem)
 {
     bool newForm = false;
@@ -160,7 +182,7 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
     w->setObjectName(newName);
     if (auto *base = qobject_cast<TSimpleBaseForm *>(w)) {
         if (newForm) {
-            if (base->FormId() != 0 && DbEngine) {
+            if (base->FormId() != 0 && DbEngine && !formIdOfAnotherClass(*this, DbEngine, FS.ClassName, base->FormId())) {
                 // The window's rows are learnt together or not at all; a failure only
                 // means they are learnt at the next opening.
                 TTransactionGuard trans(DbEngine);

@@ -1100,10 +1100,20 @@ void TGnrl_FrmBaseMain::OnBgCustomDraw(QPainter *DC)
     if (!FPanTools || !DC || !FMdiArea)
         return;
     const int w = FMdiArea->viewport()->width();
-    FPanTools->resize(w, FPanTools->sizeHint().height());
-    if (FPanTools->layout())
-        FPanTools->layout()->activate();
     FPanTools->setLayoutDirection(FLang == loLatin ? Qt::LeftToRight : Qt::RightToLeft);
+    // The strip is never shown, so Qt lays out none of its boxes by itself: every box forgets
+    // its sizes, so that each is measured again by the texts it holds now, then each is laid
+    // out, outer before inner (a longer user name than at the last drawing would otherwise
+    // leave the date box where it was, cut).
+    QList<QWidget *> boxes{FPanTools};
+    boxes += FPanTools->findChildren<QWidget *>();
+    for (QWidget *c : std::as_const(boxes))
+        if (c->layout())
+            c->layout()->invalidate();
+    FPanTools->resize(w, FPanTools->sizeHint().height());
+    for (QWidget *c : std::as_const(boxes))
+        if (c->layout())
+            c->layout()->activate();
     const int x = FLang == loLatin ? 0 : w - FPanTools->width();
     const int y = StripBottom() - FPanTools->height();
     FPanTools->render(DC, QPoint(x, y), QRegion(), QWidget::DrawChildren);

@@ -555,8 +555,9 @@ void TFrm_Main::UserDocClick(QAction *Sender)
     const int id = d[0].toInt();
     const int mainType = d[1].toInt();
     if (FIsUserDocTypePermitted && !FIsUserDocTypePermitted(id)) {
+        // The same refusal, in the same words and with the same icon, as a window refused.
         if (AppBaseHelper)
-            AppBaseHelper->MsgWarn(QStringLiteral("NoPrem"));
+            AppBaseHelper->PremissionMsg(poOpenOnly);
         return;
     }
     const QString cls = UserDocTypeFormClass(mainType, d[2]);

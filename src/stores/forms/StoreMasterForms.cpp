@@ -21,8 +21,10 @@
 #include "controls/VirtualKeys.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/CacheLists.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
+#include "stores/StoreCacheLists.h"
 #include "stores/StoreEngine.h"
 #include "stores/forms/StoreFormTexts.h"
 
@@ -633,6 +635,12 @@ bool TStore_FrmStores::DoDelete()
         return false;
     }
     return TFrmSingleTable::DoDelete();
+}
+
+void TStore_FrmStores::SendAppMsg(int Code, qint64 Value)
+{
+    CacheListsChanged({TCacheListStores().CacheKey()});
+    TFrmSingleTable::SendAppMsg(Code, Value);
 }
 
 void TStore_FrmStores::GetRepData(QList<TRepColumn> &Cols)

@@ -164,6 +164,9 @@ public:
     void GetRepData(QList<TRepColumn> &Cols) override;
     void LangChanged() override;
     void LoadFormStrings() override;
+    // A store saved or deleted is offered at once in every list of stores (the users window's,
+    // the documents' and the transfers'): the cached list is read again.
+    void SendAppMsg(int Code, qint64 Value) override;
     int ChosenBranch() const;
 
     TStoreMasterBox Box;
