@@ -15,6 +15,7 @@
 #include "DemoDayTest.h"
 #include "accounts/FinalAccounts.h"
 #include "documents/CustomModule.h"
+#include "documents/yearclose/YearCloser.h"
 #include "foundation/ScopedHook.h"
 #include "stores/docs/InventoryDoc.h"
 #include "stores/docs/StoreTrans.h"
@@ -108,6 +109,12 @@ protected:
     }
     QString MoneyOf(Money V) { return QString::number(V.toDouble(), 'f', 2); }
     bool Arabic() const { return GetParam() == loArabic; }
+    // What the year close asks to be settled before it runs, as its wizard's closer reads it.
+    QString ToSettle()
+    {
+        TYearCloser c(AppBaseEngine->DbEngine());
+        return c.DocumentsToSettle().join(QLatin1Char('|'));
+    }
 };
 
 TEST_P(StockCountTransfersTest, ACountOfTwoItemsIsFinishedAndSettledFromItsWindow)
@@ -129,6 +136,9 @@ TEST_P(StockCountTransfersTest, ACountOfTwoItemsIsFinishedAndSettledFromItsWindo
     const qint64 count = f->Doc()->DocId();
     ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
     const QString code = f->Doc()->Data()->DocCode();
+    // The year close names the count left open and says how to finish it.
+    EXPECT_TRUE(ToSettle().contains(code)) << ToSettle().toStdString();
+    EXPECT_TRUE(ToSettle().contains(Arabic() ? QStringLiteral("إنهاء الجرد") : QStringLiteral("Finish count")));
 
     // A second count of the store while this one is open is refused, naming it.
     Shown.clear();
@@ -174,6 +184,8 @@ TEST_P(StockCountTransfersTest, ACountOfTwoItemsIsFinishedAndSettledFromItsWindo
     EXPECT_EQ(f->Totals.Edits[1]->text(), QStringLiteral("8.00"));
     EXPECT_EQ(f->Totals.Edits[2]->text(), QStringLiteral("1"));
     EXPECT_EQ(f->Totals.Edits[3]->text(), QStringLiteral("18.00"));
+    // Finished and not settled, it is still named by the year close.
+    EXPECT_TRUE(ToSettle().contains(code)) << ToSettle().toStdString();
     // The shortage page lists the item short, not yet settled.
     EXPECT_EQ(f->GridShortage->CellText(1, 1), QStringLiteral("1002"));
     EXPECT_EQ(f->GridShortage->CellText(1, 2), QString());
@@ -201,6 +213,7 @@ TEST_P(StockCountTransfersTest, ACountOfTwoItemsIsFinishedAndSettledFromItsWindo
     const QString shortage = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocTypeId=208 AND OtherDocId=%1").arg(count));
     EXPECT_TRUE(f->LblShortageDoc->text().contains(shortage)) << f->LblShortageDoc->text().toStdString();
     EXPECT_TRUE(f->IsReadOnly());
+    EXPECT_EQ(ToSettle(), QString());
     // A settled kind is not settled twice.
     Shown.clear();
     QTest::mouseClick(f->BtnShortage, Qt::LeftButton);
@@ -246,6 +259,21 @@ TEST_P(StockCountTransfersTest, TransfersGoOutToTheSecondStoreAndComeInThere)
     ASSERT_GT(next, first) << Shown.join(QLatin1Char('|')).toStdString();
     CloseChildren();
     EXPECT_EQ(Stock("1001", 1), QStringLiteral("20"));
+    // The year close will not run while they wait, and says how to settle each.
+    {
+        TYearCloser c(AppBaseEngine->DbEngine());
+        QStringList errors;
+        c.OnNotifyError = [&](const QString &T) { errors << T; };
+        EXPECT_FALSE(c.EndYear(c.GetWorkDb(), c.GetWorkDb() + QStringLiteral("_next"), 0));
+        const QString said = errors.join(QLatin1Char('|'));
+        for (qint64 id : {first, next})
+            EXPECT_TRUE(said.contains(Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id))))
+                << said.toStdString();
+        EXPECT_TRUE(said.contains(Arabic() ? QStringLiteral("مراجعة التحويلات") : QStringLiteral("Transfers Review")))
+            << said.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(c.GetWorkDb() + QStringLiteral("\\_next"))),
+                  QString());
+    }
     EXPECT_EQ(Stock("1002", 1), QStringLiteral("10"));
 
     // In the second store the first is received by "New from document" (the document
@@ -296,6 +324,7 @@ TEST_P(StockCountTransfersTest, TransfersGoOutToTheSecondStoreAndComeInThere)
                          .arg(first)
                          .arg(next)),
               QStringLiteral("2,2"));
+    EXPECT_EQ(ToSettle(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StockCountTransfersTest, ::testing::Values(loLatin, loArabic),
