@@ -20,7 +20,6 @@
 #include "stores/docs/InventoryDoc.h"
 #include "stores/docs/StoreTrans.h"
 #include "stores/forms/InventoryForms.h"
-#include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/TransferForms.h"
 #include "stores/forms/UserStores.h"
 
@@ -57,21 +56,11 @@ protected:
         }
         ASSERT_TRUE(m->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
     }
-    // A second store of the branch made in the stores window and given to the demo user as
-    // the users window gives it; the lists kept in memory read again, as at the next log-in.
-    int NewStore()
+    // A second store (made in the stores window) given to the demo user as the users window
+    // gives it; the lists kept in memory read again, as at the next log-in.
+    int SecondStore()
     {
-        auto *f = dynamic_cast<TStore_FrmStores *>(ClickMenu(QStringLiteral("MnuStores")));
-        EXPECT_NE(f, nullptr);
-        if (!f)
-            return 0;
-        EXPECT_TRUE(f->DoNew());
-        f->Box.EdtCode->setText(QStringLiteral("2"));
-        f->Box.EdtNameA->setText(QStringLiteral("المستودع الثاني"));
-        f->Box.EdtNameL->setText(QStringLiteral("Second store"));
-        EXPECT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
-        const int id = int(f->LastAddNewId());
-        CloseChildren();
+        const int id = NewStore();
         EXPECT_TRUE(SetUserPremited(AppBaseHelper->WorkUser().UserId, udtStores, {1, id}));
         for (int i = 0; i < CacheManager().Count(); ++i)
             CacheManager().Items(i)->Clear();
@@ -225,7 +214,7 @@ TEST_P(StockCountTransfersTest, TransfersGoOutToTheSecondStoreAndComeInThere)
 {
     StartProgram();
     ASSERT_NE(Main(), nullptr);
-    const int second = NewStore();
+    const int second = SecondStore();
     ASSERT_GT(second, 1);
     Receive(1, {{"1001", "30", 8}, {"1002", "20", 18}});
 
