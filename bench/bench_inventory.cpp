@@ -7,7 +7,8 @@
 //  - finishing a count with three sheets of 20,000 lines each, 2,000 lines of a sale saved
 //    during the count and 500 older lines changed after the snapshot, against a transaction
 //    of the same inserts written by hand with the result in one grouped INSERT (no
-//    temporary table) and the count's row updated.
+//    temporary table) and the count's row updated with its totals valued at cost in one
+//    statement.
 // Each reports the statements it sent (the server's own count) beside those of the
 // hand-written form.
 
@@ -142,7 +143,18 @@ void rawFinish(qint64 Count)
                        " UNION ALL SELECT ItemId, Qty, 0 FROM doc_inventory_during WHERE DocId = " + id +
                        " UNION ALL SELECT ItemId, 0, Qty FROM doc_inventory_actual WHERE DocId = " + id +
                        ") AS t GROUP BY ItemId");
-    RawExec(raw(), "UPDATE doc_inventory SET StillActive = 0, InventoryStage = 2 WHERE DocId = " + id);
+    // The count's totals, each difference valued at the store's cost of the item (else the
+    // purchase price of its first unit), and the count closed.
+    const QByteArray cost = "COALESCE(NULLIF(ssi.PPrice, 0), u.PPrice, 0)";
+    const QByteArray value = "ROUND(-f.`Variance` * " + cost + ", 4)";
+    RawExec(raw(), "UPDATE doc_inventory AS di, (SELECT IFNULL(SUM(f.`Variance` < 0), 0) AS EC, IFNULL(SUM(IF(f.`Variance` "
+                   "< 0, " + value + ", 0)), 0) AS EV, IFNULL(SUM(f.`Variance` > 0), 0) AS SC, IFNULL(SUM(IF(f.`Variance` > "
+                   "0, -" + value + ", 0)), 0) AS SV, IFNULL(SUM(f.`Variance` <> 0), 0) AS DC, IFNULL(SUM(" + value +
+                       "), 0) AS DV FROM doc_inventory_final AS f LEFT JOIN stor_store_items AS ssi ON ssi.ItemId = "
+                       "f.ItemId AND ssi.StoreId = 1 LEFT JOIN stor_it_units AS u ON u.ItemId = f.ItemId AND u.UnitNo = 1 "
+                       "WHERE f.DocId = " + id + ") AS t SET di.ExcessC = t.EC, di.ExcessV = t.EV, di.ShortageC = t.SC, "
+                       "di.ShortageV = t.SV, di.DifferenceC = t.DC, di.DifferenceV = t.DV, di.StillActive = 0, "
+                       "di.InventoryStage = 2 WHERE di.DocId = " + id);
     RawExec(raw(), "COMMIT");
 }
 
@@ -231,7 +243,7 @@ void BM_CountFinishThreeSheets(benchmark::State &State)
             std::fprintf(stderr, "the count was not loaded\n");
     };
     qint64 rawStatements = 0, ourStatements = 0;
-    QString check;
+    QString check, totals;
     for (int warm = 0; warm < 2; ++warm) {
         prepare();
         rawStatements = g_server.StatementsOf([&] { rawFinish(rawId); });
@@ -249,6 +261,14 @@ void BM_CountFinishThreeSheets(benchmark::State &State)
                                    .arg(m->Doc()->DocId())
                                    .arg(rawId))
                     .toString();
+        // And on the totals at cost.
+        totals = g_server.Engine()
+                     ->GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_inventory AS a JOIN doc_inventory AS b ON "
+                                               "b.DocId = %1 WHERE a.DocId = %2 AND a.ExcessC = b.ExcessC AND a.ExcessV = "
+                                               "b.ExcessV AND a.ShortageC = b.ShortageC AND a.ShortageV = b.ShortageV AND "
+                                               "a.DifferenceV = b.DifferenceV AND a.DifferenceC > 0")
+                                    .arg(QString::number(m->Doc()->DocId()), QString::number(rawId)))
+                     .toString();
     }
     TPair p;
     p.Warm = false;
@@ -260,6 +280,7 @@ void BM_CountFinishThreeSheets(benchmark::State &State)
         },
         prepare);
     State.counters["items_agreeing"] = check.toDouble();
+    State.counters["totals_agreeing"] = totals.toDouble();
     State.counters["raw_statements"] = double(rawStatements);
     State.counters["our_statements"] = double(ourStatements);
 }

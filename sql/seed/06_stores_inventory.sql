@@ -1,9 +1,11 @@
 -- Inventory counts: the document types of the count (206), its sheets (226) and its two
 -- adjustment documents (207 surplus, 208 shortage); the messages of a count finished twice
--- (20006) and of a second open count of a store (20007); the name of the count grid's
--- difference column (id 20); the count windows' entries (213 count, 244 surplus, 245
--- shortage). INSERT IGNORE keeps what a company has
--- already edited; the start-up step of the inventory module inserts the sheet type too.
+-- (20006), of a second open count of a store (20007), of a settlement asked too early or of
+-- a difference the count did not find (20008-20010), of a settlement saved and of a count
+-- the year close finds open or not settled; the name of
+-- the count grid's difference column (id 20); the count windows' entries (213 count, 244
+-- surplus, 245 shortage). INSERT IGNORE keeps what a company has already edited; the
+-- start-up step of the inventory module runs this part again.
 
 INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocTypeNameL, MainType, ShowOptions,
   MoneyOptions, GridOptions, OtherOptions, DocCounter, DocNumId, DocNoFormat, IsSystem, Hidden, CustEffect, StoreEffect,
@@ -16,7 +18,22 @@ INSERT IGNORE INTO admn_doc_types (DocTypeId, DocTypeCode, DocTypeNameA, DocType
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyInventAlreadyFinished', 0, 'تم إنهاء هذا الجرد من قبل', 'This count has already been finished'),
 ('NotifyInventOpenCount', 0, 'يوجد جرد مفتوح لهذا المستودع', 'This store has a count that is still open'),
-('NotifyEndInventory', 0, 'لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟', 'The count cannot be changed after the adjustment\\nGo on?');
+('NotifyEndInventory', 0, 'لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟', 'The count cannot be changed after the adjustment\\nGo on?'),
+('NotifyInventNotFinished', 0, 'لم ينته الجرد بعد: اضغط "إنهاء الجرد" أولا، ثم سوِّ الزيادة والعجز.',
+ 'The count is not finished yet: press "Finish count" first, then settle its surplus and shortage.'),
+('NotifyInventNoSurplus', 0, 'لا توجد زيادة في هذا الجرد تحتاج إلى تسوية.', 'This count found no surplus to settle.'),
+('NotifyInventNoShortage', 0, 'لا يوجد عجز في هذا الجرد يحتاج إلى تسوية.', 'This count found no shortage to settle.'),
+('NotifyInventStillOpen', 0,
+ 'جرد المستودع %s ما زال مفتوحا: افتحه من المخازن > الجرد > جرد المخزون واضغط "إنهاء الجرد" ثم سوِّ الزيادة والعجز، قبل بدء جرد جديد.',
+ 'The store''s count %s is still open: open it under Stores > Inventory Counts > Inventory Count, press "Finish count" and settle its surplus and shortage before starting another count.'),
+('NotifyInventSettled', 0, 'تم حفظ مستند التسوية %s، وأصبح رصيد المستودع مطابقا للجرد.',
+ 'The settlement %s is saved: the store now holds what was counted.'),
+('CloseCountOpen', 0,
+ 'جرد المستودع %2 رقم %1 ما زال مفتوحا: اضغط "إنهاء الجرد" ثم سوِّ الزيادة والعجز من المخازن > الجرد > جرد المخزون قبل إقفال السنة.',
+ 'The count %1 of the store %2 is still open: press "Finish count" and settle its surplus and shortage under Stores > Inventory Counts > Inventory Count before closing the year.'),
+('CloseCountNotSettled', 0,
+ 'جرد المستودع %2 رقم %1 به فروقات لم تتم تسويتها: اضغط "تسوية الزيادة" و"تسوية العجز" من المخازن > الجرد > جرد المخزون قبل إقفال السنة.',
+ 'The count %1 of the store %2 found differences that are not settled: press "Surplus adjustment" and "Shortage adjustment" under Stores > Inventory Counts > Inventory Count before closing the year.');
 
 INSERT IGNORE INTO admn_names (MainType, Id, NameA, NameL) VALUES
 (8, 20, 'فرق الجرد', 'Count difference');

@@ -28,7 +28,16 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NoTransfareDocs', 0, 'لا توجد تحويلات صادرة بانتظار الاستلام في هذا المستودع',
   'No transfer to this store is waiting to be received'),
 ('TransSameStore', 0, 'المستودع المحول منه والمستودع المحول إليه متطابقان',
-  'The sending and the receiving store are the same');
+  'The sending and the receiving store are the same'),
+('TransNoOtherStore', 0, 'لم يتم الحفظ: اختر المستودع المحول إليه في "إلى مستودع".',
+  'Not saved: choose the receiving store in "To store".'),
+('TransInNoOtherStore', 0, 'لم يتم الحفظ: اختر التحويل الصادر المراد استلامه في "من مستودع".',
+  'Not saved: choose the transfer to receive in "From store".'),
+('TransNotPending', 0, 'المستند المختار ليس تحويلا صادرا بانتظار الاستلام في هذا المستودع: اختر التحويل من "من مستودع".',
+  'The document chosen is no transfer waiting to be received in this store: choose the transfer in "From store".'),
+('CloseTransferPending', 0,
+  'التحويل %1 من %2 إلى %3 لم يستلم بعد: استلمه من المخازن > التحويلات > تحويل وارد في %3، أو سوِّه كغير مستلم من المخازن > التحويلات > مراجعة التحويلات، قبل إقفال السنة.',
+  'The transfer %1 from %2 to %3 has not been received: receive it under Stores > Transfers > Transfer In in %3, or settle it as never received under Stores > Transfers > Transfers Review, before closing the year.');
 
 INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL, Rules, CanShow, FormType) VALUES
 (206, 2, 'TStore_FrmDocStart', 'أرصدة أول المدة للأصناف', 'Items Opening Balances', '', 1, 0),

@@ -455,7 +455,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3067, 'HeaderGrid.1', 0, 'سابق'),
 (3067, 'HeaderGrid.1', 1, 'Previous'),
 (3067, 'HeaderGrid.2', 0, 'الوارد'),
-(3067, 'HeaderGrid.2', 1, 'Suplied'),
+(3067, 'HeaderGrid.2', 1, 'Supplied'),
 (3067, 'HeaderGrid.3', 0, 'المنصرف'),
 (3067, 'HeaderGrid.3', 1, 'Outgoing'),
 (3067, 'HeaderGrid.4', 0, 'الرصيد'),
@@ -486,6 +486,11 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3067, 'Grid1.11', 1, 'Quantity'),
 (3067, 'Grid1.12', 0, 'الوحدة'),
 (3067, 'Grid1.12', 1, 'Unit');
+
+-- The movement header's incoming column of earlier versions was misspelt; a text a company
+-- changed itself is left alone.
+UPDATE admn_ctrls SET CtrlValue = 'Supplied'
+ WHERE FormId = 3067 AND CtrlName = 'HeaderGrid.2' AND Lang = 1 AND CtrlValue = 'Suplied';
 
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT f.FormId, t.CtrlName, t.Lang, t.CtrlValue

@@ -26,6 +26,11 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('PaySettingsWhere', 0, 'حددها من الإعدادات > إعدادات الشركة > خزائن الدفع.',
  'Set them under Settings > Company Settings > Payment Safes.');
 
+-- A search that found one record says so in the singular ("ItmSearchCount" says "%d records
+-- found").
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ItmSearchCountOne', 0, 'تم العثور على نتيجة واحدة', '1 record found');
+
 -- What the safes' windows and the day's approval lack when there is nothing to choose.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('BranchHasNoSafe', 0, 'لا توجد خزينة أو حساب بنكي في الفرع لاستلام المبالغ.', 'The branch has no safe or bank account to receive the money.'),

@@ -68,6 +68,7 @@
 #include "safes/forms/FrmEndDay.h"
 #include "safes/forms/FrmSafeDoc.h"
 #include "stores/forms/ItemsForm.h"
+#include "stores/forms/StoreMasterForms.h"
 #include "stores/forms/StoreDocGrid.h"
 #include "support/PdfText.h"
 #include "support/XlsxText.h"
@@ -453,6 +454,22 @@ protected:
         ScanAtTill(f, Scans);
         ExpectShown("the scans");
         return f;
+    }
+    // A second store of the branch, made in the stores window (its id).
+    int NewStore()
+    {
+        auto *f = dynamic_cast<TStore_FrmStores *>(ClickMenu(QStringLiteral("MnuStores")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return 0;
+        EXPECT_TRUE(f->DoNew());
+        f->Box.EdtCode->setText(QStringLiteral("2"));
+        f->Box.EdtNameA->setText(QStringLiteral("المستودع الثاني"));
+        f->Box.EdtNameL->setText(QStringLiteral("Second store"));
+        EXPECT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        const int id = int(f->LastAddNewId());
+        CloseChildren();
+        return id;
     }
     // Stock bought from Al Waha by its module: each line's item code and quantity.
     void BuyFromAlWaha(const std::vector<std::pair<const char *, const char *>> &Lines)

@@ -26,7 +26,6 @@
 #include "stores/forms/ItemSearchForms.h"
 #include "trade/SaleModule.h"
 #include "trade/SalePurchDoc.h"
-#include "trade/tools/DocPopupForm.h"
 
 namespace stockbooks {
 
@@ -205,32 +204,9 @@ protected:
             if (e.DocId == out->Doc()->DocId())
                 pending = &e;
         ASSERT_NE(pending, nullptr);
-        // The lines sent, shown to be taken: all of them, OK.
-        guitest::onNextModal([](QWidget *w) {
-            auto *f = qobject_cast<TStore_FrmDocPopup *>(w);
-            ASSERT_NE(f, nullptr) << "not the lines sent";
-            if (f->BtnSelectAll->isEnabled())
-                f->BtnSelectAll->click();
-            f->BtnOk->click();
-        });
+        // Every line sent is taken (no rows are offered to pick).
         ASSERT_TRUE(static_cast<TTransDataIn *>(in->Doc()->TransData())->UseDocStore(*pending));
         ASSERT_TRUE(in->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-    }
-    // A second store of the branch, made in the stores window.
-    int NewStore()
-    {
-        auto *f = dynamic_cast<TStore_FrmStores *>(ClickMenu(QStringLiteral("MnuStores")));
-        EXPECT_NE(f, nullptr);
-        if (!f)
-            return 0;
-        EXPECT_TRUE(f->DoNew());
-        f->Box.EdtCode->setText(QStringLiteral("2"));
-        f->Box.EdtNameA->setText(QStringLiteral("المستودع الثاني"));
-        f->Box.EdtNameL->setText(QStringLiteral("Second store"));
-        EXPECT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
-        const int id = int(f->LastAddNewId());
-        CloseChildren();
-        return id;
     }
 };
 

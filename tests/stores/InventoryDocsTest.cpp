@@ -322,7 +322,9 @@ TEST_F(InventoryDocsTest, AnAdjustmentOfEitherKindMakesTheCountReadOnly)
         ASSERT_TRUE(cm->Doc()->Save());
         const qint64 count = cm->Doc()->DocId();
         EXPECT_TRUE(cm->Doc()->Updatable());
-        EXPECT_TRUE(cm->CanMakeDocFixInventory(-1));
+        // A count not finished is not settled yet.
+        EXPECT_FALSE(cm->CanMakeDocFixInventory(-1));
+        EXPECT_EQ(cm->Notified, QList<int>{seInventNotFinished});
         ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, MainType, OtherDocId, StoreId, DocIntegrationResult, "
                                       "DocCustomData) VALUES (%1, 2, %2, 1, '', '')")
                            .arg(type)
@@ -334,7 +336,7 @@ TEST_F(InventoryDocsTest, AnAdjustmentOfEitherKindMakesTheCountReadOnly)
         EXPECT_TRUE(cm->Doc()->InventoryData()->CantModify());
         EXPECT_FALSE(cm->Doc()->InventoryData()->Save()) << "its data refuses to be saved";
         cm->Notified.clear();
-        EXPECT_FALSE(cm->CanMakeDocFixInventory(type == DocTypeInventoryAdd ? -1 : 1));
+        EXPECT_FALSE(cm->CanMakeDocFixInventory(type == DocTypeInventoryAdd ? 1 : -1));
         EXPECT_EQ(cm->Notified, QList<int>{seDocAlreadyAdjusted});
         EXPECT_FALSE(cm->MakeDocFixInventory(-1, true));
         // Nor does it take another sheet.

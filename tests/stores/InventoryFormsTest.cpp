@@ -125,7 +125,7 @@ TEST_F(InventoryFormsTest, TheStagedWindowListsTheSheetsAndOpensEachInItsEmbedde
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Inventory Count - Main store"));
     EXPECT_EQ(f->pgcInventory->currentIndex(), 0);
     for (QPushButton *b : {f->BtnFinish, f->BtnShortage, f->BtnSurplus})
-        EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
 
     TVStringGrid *g = f->GridSubDocs;
     ASSERT_EQ(g->RowCount(), 4);

@@ -540,7 +540,10 @@ void TGnrl_BaseFrmSearch::DisplayRecords()
     }
     const int m = FSearch->DoSearch();
     AdjustGridRows();
-    MsgBox(GText(QStringLiteral("ItmSearchCount")).replace(QStringLiteral("%d"), QString::number(m)), {msbOk}, msiNone);
+    // One record found is said in the singular.
+    MsgBox(m == 1 ? GText(QStringLiteral("ItmSearchCountOne"))
+                  : GText(QStringLiteral("ItmSearchCount")).replace(QStringLiteral("%d"), QString::number(m)),
+           {msbOk}, msiNone);
     if (WorkGrid)
         WorkGrid->setFocus();
 }

@@ -405,6 +405,14 @@ QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotP
     return FormatSql(sql);
 }
 
+QStringList TYearCloser::DocumentsToSettle()
+{
+    QStringList all;
+    for (int i = 0; i < FModules.Count(); ++i)
+        all += FModules.Items(i)->DocumentsToSettle();
+    return all;
+}
+
 qint64 TYearCloser::CountOf(const QString &Sql)
 {
     const QVariant v = GetValue(Sql);
@@ -443,6 +451,15 @@ bool TYearCloser::EndYear(const QString &WorkDb, const QString &NewDb, int Close
         QString state;
         if (ReadSetting(QStringLiteral("CloseState"), state, false))
             FModules.SetModulesState(state);
+    }
+    // Documents the modules cannot carry into the new period as they stand are settled
+    // first: nothing is made while any is left.
+    if (Step == 0) {
+        const QStringList unsettled = DocumentsToSettle();
+        if (!unsettled.isEmpty()) {
+            ReportError(unsettled.join(QLatin1Char('\n')));
+            return false;
+        }
     }
     // Read now, from the old database, and kept for the rest of the program run.
     TBaseModule::GetExeVerId(FDocHelper);

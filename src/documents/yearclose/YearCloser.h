@@ -96,6 +96,9 @@ public:
     virtual bool CloseJobPrepare() { return true; }
     // 0 an ordinary module, 1 the administration step, 2 the documents step.
     virtual int CloserKind() const { return 0; }
+    // The module's documents of the closed period that must be settled before the close
+    // (the old database), each said with what to do; none by default.
+    virtual QStringList DocumentsToSettle() { return {}; }
     virtual QString ModuleName() const = 0;
     virtual int ModuleNumber() const = 0;
 
@@ -237,6 +240,9 @@ public:
     qint64 CountNotPostedDocumentsAcc() { return CountOf(GetSqlOfDocuments(false, true, true, true)); }
     qint64 CountOutOfRangeDocuments() { return CountOf(GetSqlOfDocuments(true, false, false, true)); }
     qint64 CountOutOfRangeDocumentsAcc() { return CountOf(GetSqlOfDocuments(true, true, false, true)); }
+    // What every module asks to be settled before the close (a close that starts anew
+    // refuses while anything is listed).
+    QStringList DocumentsToSettle();
     bool FakePostDocuments() { return FakePost(false); }
     bool FakePostDocumentsAcc() { return FakePost(true); }
 

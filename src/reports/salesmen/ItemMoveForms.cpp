@@ -38,7 +38,7 @@ TSale_FrmRepItemTransTot::TSale_FrmRepItemTransTot(QWidget *AOwner) : TRepGridWi
 
     HeaderGrid = NewRepGrid(PanBack, QStringLiteral("HeaderGrid"), {100, 100, 100, 100, 100});
     HeaderGrid->SetRowHeights(1, 0);
-    HeaderGrid->SetColsCaptions({QStringLiteral("Item"), QStringLiteral("Previous"), QStringLiteral("Suplied"),
+    HeaderGrid->SetColsCaptions({QStringLiteral("Item"), QStringLiteral("Previous"), QStringLiteral("Supplied"),
                                  QStringLiteral("Outgoing"), QStringLiteral("Stock")});
     HeaderGrid->SetScrollBars(TCustomVGrid::ssNone);
     HeaderGrid->setFixedHeight(HeaderGrid->RowHeights(0) + 4);

@@ -140,7 +140,7 @@ void TStore_FrmItemTrans::LoadFormStrings()
                     {"Grid1.6", "Qty.", "الكمية"},
                     {"Grid1.7", "Unit", "الوحدة"}});
     Period->SetCaptions(stockrep::txt(Lang(), "From :", "من :"), stockrep::txt(Lang(), "To :", "إلي :"));
-    FHeader = {stockrep::txt(Lang(), "The document", "المستند"), stockrep::txt(Lang(), "Suplied", "الوارد"),
+    FHeader = {stockrep::txt(Lang(), "The document", "المستند"), stockrep::txt(Lang(), "Supplied", "الوارد"),
                stockrep::txt(Lang(), "Outgoing", "المنصرف"), stockrep::txt(Lang(), "Stock", "الرصيد")};
     TGnrl_FrmBaseRepGridMem::LoadFormStrings();
     // The stock column is captioned with the chosen unit.

@@ -1,5 +1,6 @@
 #include "stores/docs/InventoryDoc.h"
 
+#include <QDate>
 #include <algorithm>
 
 #include "appcore/AppBaseHelper.h"
@@ -45,7 +46,18 @@ void registerInventoryErrors()
 {
     TModule::RegisterModuleError(seInventAlreadyFinished, QStringLiteral("NotifyInventAlreadyFinished"));
     TModule::RegisterModuleError(seInventOpenCount, QStringLiteral("NotifyInventOpenCount"));
+    TModule::RegisterModuleError(seInventNotFinished, QStringLiteral("NotifyInventNotFinished"));
+    TModule::RegisterModuleError(seInventNoSurplus, QStringLiteral("NotifyInventNoSurplus"));
+    TModule::RegisterModuleError(seInventNoShortage, QStringLiteral("NotifyInventNoShortage"));
 }
+
+// The store's cost of one base unit of an item of a count's result (alias f): the store's
+// moving-average cost, else the purchase price of the item's first unit, as the stock value
+// and the year close price it.
+const char *const ResultCostJoin =
+    " LEFT JOIN stor_store_items AS ssi ON ssi.ItemId=f.ItemId AND ssi.StoreId=$StoreId"
+    " LEFT JOIN stor_it_units AS u ON u.ItemId=f.ItemId AND u.UnitNo=1 ";
+const char *const ResultCost = "COALESCE(NULLIF(ssi.PPrice, 0), u.PPrice, 0)";
 
 TCacheListBranchItem *storeById(int Id)
 {
@@ -283,14 +295,26 @@ bool TInventoryData::PopulateActualStocksAndVariance()
                   .arg(docId);
     if (ExecuteScript(script) < 0 || ErrorNo() != 0)
         return false;
-    if (ExecuteSimpleQuery(
-            QStringLiteral("UPDATE doc_inventory SET StillActive=0, InventoryStage=%1 WHERE Idx=%2")
-                .arg(num(int(isDone)), num(FIdx)))
-            < 0
-        || ErrorNo() != 0)
+    // The count's totals: the items found in excess and short, and the differences, each
+    // with its value at cost (a shortage counts negative in the net difference).
+    const QString diff = QStringLiteral("(-f.`Variance`)");
+    const QString value = QStringLiteral("ROUND(-f.`Variance` * ") + QLatin1String(ResultCost) + QStringLiteral(", 4)");
+    const QString totals =
+        SFormat(QStringLiteral("UPDATE doc_inventory AS di, (SELECT IFNULL(SUM($Dif>0), 0) AS EC, IFNULL(SUM(IF($Dif>0, $Val, 0)), "
+                               "0) AS EV, IFNULL(SUM($Dif<0), 0) AS SC, IFNULL(SUM(IF($Dif<0, -$Val, 0)), 0) AS SV, "
+                               "IFNULL(SUM($Dif<>0), 0) AS DC, IFNULL(SUM($Val), 0) AS DV FROM doc_inventory_final AS f")
+                    + QLatin1String(ResultCostJoin)
+                    + QStringLiteral("WHERE f.DocId=$DocId) AS t SET di.ExcessC=t.EC, di.ExcessV=t.EV, di.ShortageC=t.SC, "
+                                     "di.ShortageV=t.SV, di.DifferenceC=t.DC, di.DifferenceV=t.DV, di.StillActive=0, "
+                                     "di.InventoryStage=$Stage WHERE di.Idx=$Idx"),
+                QStringLiteral("$Dif,$Val,$StoreId,$DocId,$Stage,$Idx"),
+                {diff, value, FWorkStore, FDoc->DocId(), int(isDone), FIdx});
+    if (ExecuteSimpleQuery(totals) < 0 || ErrorNo() != 0)
         return false;
     if (!trans.Commit())
         return false;
+    // The totals as they were written.
+    DoLoad(FDoc->DocId());
     FInventoryStage = isDone;
     return true;
 }
@@ -405,6 +429,50 @@ void TInventoryStoreDoc::AfterNew()
     TCustomDoc::AfterNew();
 }
 
+std::vector<TInventoryResultRow> TInventoryStoreDoc::LoadResult()
+{
+    std::vector<TInventoryResultRow> rows;
+    if (FDocId == 0 || FInventory->InventoryStage() != isDone)
+        return rows;
+    const QString sql =
+        SFormat(QStringLiteral("SELECT f.ItemId, si.ItemCode, si.ItemNameA, si.ItemNameL, IFNULL(b.Qty, 0), f.Expected, "
+                               "f.Expected - f.`Variance`, -f.`Variance`, ROUND(-f.`Variance` * $Cost, 4), $Cost, "
+                               "IFNULL(u.UnitId, 1) FROM doc_inventory_final AS f INNER JOIN stor_items AS si ON "
+                               "si.ItemId=f.ItemId LEFT JOIN doc_inventory_before AS b ON b.DocId=f.DocId AND "
+                               "b.ItemId=f.ItemId")
+                    + QLatin1String(ResultCostJoin) + QStringLiteral("WHERE f.DocId=$DocId ORDER BY si.ItemCode"),
+                QStringLiteral("$Cost,$StoreId,$DocId"), {QString::fromLatin1(ResultCost), StoreId(), FDocId});
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(sql);
+    if (!rs)
+        return rows;
+    for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+        TInventoryResultRow row;
+        row.ItemId = quint32(cellInt(rs.get(), 0));
+        row.Code = cellText(rs.get(), 1);
+        row.NameA = cellText(rs.get(), 2);
+        row.NameL = cellText(rs.get(), 3);
+        row.Book = Money::fromString(cellText(rs.get(), 4));
+        row.Expected = Money::fromString(cellText(rs.get(), 5));
+        row.Counted = Money::fromString(cellText(rs.get(), 6));
+        row.Difference = Money::fromString(cellText(rs.get(), 7));
+        row.Value = Money::fromString(cellText(rs.get(), 8));
+        row.Cost = cellText(rs.get(), 9).toDouble();
+        row.UnitId = int(cellInt(rs.get(), 10));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString TInventoryStoreDoc::AdjustmentCode(int DocType)
+{
+    if (FDocId == 0)
+        return QString();
+    const QVariant v = GetValue(
+        QStringLiteral("SELECT DocCode FROM docs WHERE DocTypeId=%1 AND OtherDocId=%2 AND Deleted=0 ORDER BY DocId LIMIT 1")
+            .arg(num(DocType), num(FDocId)));
+    return v.isValid() ? v.toString() : QString();
+}
+
 bool TInventoryStoreDoc::GetInventoryAdjusted()
 {
     if (FDocId == 0)
@@ -463,7 +531,12 @@ bool TInventoryModule::CanDocNew(TDocCheckStates &Refusals)
     if (!TStoreModuleGrid::CanDocNew(Refusals))
         return false;
     TCacheListBranchItem *store = GetWorkStore();
-    return store && CanAddNewInventory(FWorkStoreId);
+    if (!store)
+        return false;
+    // The store's count still open is named in the refusal.
+    if (!CanAddNewInventory(FWorkStoreId))
+        Refusals.Include(dprmCustom);
+    return Refusals.Empty();
 }
 
 bool TInventoryModule::CanDocSave(TDocCheckStates &Refusals)
@@ -517,7 +590,7 @@ bool TInventoryModule::CanAddNewInventory(int StoreId, TDbObject *Db)
 
 bool TInventoryModule::IsInventoryAdjusted(int Kind, qint64 DocId)
 {
-    const int type = Kind == -1 ? DocTypeInventoryAdd : DocTypeInventoryOut;
+    const int type = AdjustTypeOfKind(Kind);
     TDbObject db(DbEngine());
     return db.GetValue(QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocTypeId=%1) AND (OtherDocId=%2)")
                            .arg(num(type), num(DocId)))
@@ -538,14 +611,94 @@ bool TInventoryModule::CanMakeDocFixInventory(int Kind)
         NotifyUser(this, seDocAlreadyAdjusted, {});
         return false;
     }
+    // Settled from its result: the count must be finished and have found a difference of
+    // the kind.
+    if (d->InventoryData()->InventoryStage() != isDone) {
+        OnError(QStringLiteral("CanMakeDocFixInventory"), seInventNotFinished);
+        NotifyUser(this, seInventNotFinished, {});
+        return false;
+    }
+    if (DifferencesOfKind(Kind).empty()) {
+        const int code = Kind == -1 ? seInventNoShortage : seInventNoSurplus;
+        OnError(QStringLiteral("CanMakeDocFixInventory"), code);
+        NotifyUser(this, code, {});
+        return false;
+    }
     return true;
 }
 
-bool TInventoryModule::MakeDocFixInventory(int Kind, bool Make)
+std::vector<TInventoryResultRow> TInventoryModule::DifferencesOfKind(int Kind)
 {
-    if (Make)
-        CanMakeDocFixInventory(Kind);
-    return false;
+    std::vector<TInventoryResultRow> rows;
+    if (TInventoryStoreDoc *count = Doc())
+        for (const TInventoryResultRow &r : count->LoadResult())
+            if (Kind == -1 ? r.Difference < Money() : r.Difference > Money())
+                rows.push_back(r);
+    return rows;
+}
+
+qint64 TInventoryModule::MakeDocFixInventory(int Kind, bool Make)
+{
+    if (!Make || !CanMakeDocFixInventory(Kind))
+        return 0;
+    TInventoryStoreDoc *count = Doc();
+    const std::vector<TInventoryResultRow> rows = DifferencesOfKind(Kind);
+    // The adjustment moves the difference at the store's cost, in each item's base unit, in
+    // the count's store; it refers to the count, which then changes no more.
+    const qint16 type = qint16(AdjustTypeOfKind(Kind));
+    auto m = MakeModule<TInventoryAdjustModule>(type, DbEngine());
+    m->SetPremissions(Premissions());
+    m->FOnValidateNotify = FOnValidateNotify;
+    m->FOnValidateConfirm = FOnValidateConfirm;
+    m->UseStore(count->StoreId());
+    TStoreDoc *adjust = m->Doc();
+    if (!adjust || !adjust->Data())
+        return 0;
+    adjust->Data()->SetOtherDocId(count->DocId());
+    adjust->Data()->SetDocNotes(count->Data()->DocCode());
+    for (const TInventoryResultRow &r : rows) {
+        TStoreDetItem *line = adjust->Items()->Add(r.ItemId);
+        if (!line)
+            return 0;
+        line->SetUnitId(r.UnitId);
+        line->SetUnitQty(r.Difference < Money() ? -r.Difference : r.Difference);
+        line->SetUnitPrice(r.Cost);
+    }
+    if (!adjust->Save())
+        return 0;
+    // The count is adjusted now: read again, it is shown as it stands.
+    const qint64 id = adjust->DocId();
+    DocLoad(count->DocId());
+    return id;
+}
+
+QString TInventoryModule::OpenCountOf(int StoreId)
+{
+    TDbObject db(DbEngine());
+    std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
+        QStringLiteral("SELECT d.DocCode, d.DocDate FROM doc_inventory AS di INNER JOIN docs AS d ON d.DocId=di.DocId "
+                       "WHERE di.WorkStoreId=%1 AND di.StillActive<>0 AND d.Deleted=0 ORDER BY di.Idx DESC LIMIT 1")
+            .arg(StoreId));
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+        return QString();
+    const int day = int(cellInt(rs.get(), 1));
+    return cellText(rs.get(), 0) + QStringLiteral(" (") + QDate(1899, 12, 30).addDays(day).toString(Qt::ISODate)
+           + QLatin1Char(')');
+}
+
+void TInventoryModule::TranslateError(TDocCheckStates Refusals, QString &Text)
+{
+    TStoreModuleGrid::TranslateError(Refusals, Text);
+    if (!Refusals.Contains(dprmCustom))
+        return;
+    const QString open = OpenCountOf(FWorkStoreId);
+    Text += QStringLiteral("\\n")
+            + TMyErrorList::GetMsgById(QStringLiteral("NotifyInventStillOpen")).replace(QStringLiteral("%s"), open);
+}
+
+std::unique_ptr<TDoc> TInventoryAdjustModule::GetDocClass(qint16 DocType)
+{
+    return TDoc::Make<TInventoryAdjustDoc>(this, DocType);
 }
 
 void TInventoryModule::AddItemsNotInInventory(TStoreDocDetails *Lines)
@@ -654,6 +807,10 @@ bool TInventoryModule::UpgradeInventoryTable(TDbObject *Db)
             "(226, '226', 'جرد مخزني جزئي', 'Sub Invintory', 2, 147, 0, 393218, 12, 0, 0, '{B}/{S}/#####', 1, 1, 0, 0, 0, "
             "0, 7, 0, 1, '', '')"))
         < 0)
+        return false;
+    // The count's types and messages of this version (a company keeps the texts it edited).
+    QString rows = MakeDbPartSql(QStringLiteral("seed/06_stores_inventory.sql"));
+    if (rows.isEmpty() || !Db->GetDbEngine() || Db->GetDbEngine()->ExecuteMultiQuery(rows) < 0)
         return false;
     // The tables of this version (the work tables, and the count table on a database
     // that never had one).

@@ -38,7 +38,12 @@ enum : int {
     seInventNoActualStock = 20005,
     seInventAlreadyFinished = 20006,
     // A second count of a store whose count is still open reached the save.
-    seInventOpenCount = 20007
+    seInventOpenCount = 20007,
+    // An adjustment asked of a count that is not finished yet.
+    seInventNotFinished = 20008,
+    // An adjustment asked of a count that found no difference of its kind.
+    seInventNoSurplus = 20009,
+    seInventNoShortage = 20010
 };
 
 enum TInventoryStage : int { isDatatEntry = 0, isDataReview = 1, isDone = 2 };
@@ -96,6 +101,24 @@ private:
     // The snapshot around a save: a rolled-back first save has no row.
     int FSavedIdx = 0;
     TInventoryStage FSavedStage = isDatatEntry;
+};
+
+// One item of a finished count as its result shows it, quantities in the item's base
+// unit: the book stock when the count began, the quantity expected when it was finished,
+// what was counted, and the difference valued at the store's cost of the item.
+struct TInventoryResultRow
+{
+    quint32 ItemId = 0;
+    QString Code;
+    QString NameA, NameL;
+    Money Book, Expected, Counted;
+    // Counted less expected: above 0 a surplus, below 0 a shortage.
+    Money Difference;
+    // The difference at cost.
+    Money Value;
+    double Cost = 0;
+    // The item's base unit (number 1).
+    int UnitId = 1;
 };
 
 // One sheet of a count as its list shows it.
@@ -158,6 +181,11 @@ public:
     // data-entry stage, 20005 when it has no listed sheet.
     bool FinishInventory();
     bool GetInventoryAdjusted();
+    // The result of a finished count, one row per item with a book stock, an expected
+    // quantity or a counted one, in item code order (none before the count is finished).
+    std::vector<TInventoryResultRow> LoadResult();
+    // The number of the adjustment of a type (207, 208) made from the count, empty when none.
+    QString AdjustmentCode(int DocType);
 
 private:
     TInventoryData *FInventory = nullptr;      // owned by the component list
@@ -187,11 +215,23 @@ public:
     // True when the store has no open count.
     bool CanAddNewInventory(int StoreId);
     static bool CanAddNewInventory(int StoreId, TDbObject *Db);
-    // Kind -1 asks about type 207, any other value about 208.
+    // Kind -1 asks about the shortage (type 208), any other value about the surplus (207).
+    static int AdjustTypeOfKind(int Kind) { return Kind == -1 ? DocTypeInventoryOut : DocTypeInventoryAdd; }
     bool IsInventoryAdjusted(int Kind, qint64 DocId);
+    // The count is saved, finished, not adjusted by the kind's type yet and found a
+    // difference of the kind; otherwise the reason is told and false.
     bool CanMakeDocFixInventory(int Kind);
-    // Makes no document (adjustments are entered in their own windows).
-    bool MakeDocFixInventory(int Kind, bool Make);
+    // The items of the finished count found in surplus (Kind 1) or short (Kind -1).
+    std::vector<TInventoryResultRow> DifferencesOfKind(int Kind);
+    // Settles a finished count: the surplus (Kind 1, type 207) or the shortage (Kind -1,
+    // type 208) document, made from the count's differences at the store's cost and saved,
+    // so that the store then holds what was counted. Make false makes nothing. The id of
+    // the document saved, 0 when none was (the reason told to the user).
+    qint64 MakeDocFixInventory(int Kind, bool Make);
+    // The refusal of a new count names the store's count that is still open.
+    void TranslateError(TDocCheckStates Refusals, QString &Text) override;
+    // The number and date of the store's count still open ("" when none).
+    QString OpenCountOf(int StoreId);
     // Adds every item with stock in the work store that no line has yet, with its stock as
     // quantity and an actual quantity of 0.
     void AddItemsNotInInventory(TStoreDocDetails *Lines);
@@ -255,6 +295,15 @@ public:
 
 protected:
     TInventoryStoreDoc *FInventoryDoc = nullptr; // not owned
+};
+
+// The module of adjustment documents (their windows and the count's settlement).
+class TInventoryAdjustModule : public TStoreModuleGrid
+{
+public:
+    using TStoreModuleGrid::TStoreModuleGrid;
+    QString ClassName() const override { return QStringLiteral("TInventoryAdjustModule"); }
+    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
 };
 
 // A sheet of a count: its lines carry the counted quantities.

@@ -142,11 +142,14 @@ bool TTransData::DoSave()
 
 bool TTransData::DoValidate()
 {
-    if (FStore1 == 0 || FStore2 == FStore1)
+    if (FStore1 == 0)
         return false;
-    for (const TTransDocListItem &s : FOtherStores)
-        if (s.StoreId == FStore2)
-            return true;
+    if (FStore2 != 0 && FStore2 != FStore1)
+        for (const TTransDocListItem &s : FOtherStores)
+            if (s.StoreId == FStore2)
+                return true;
+    // Said in words: the other store is a field of the window to fill in.
+    FDoc->OnCompNotify(FDoc, seTransNoOtherStore, {});
     return false;
 }
 
@@ -321,6 +324,14 @@ void TTransStoreDoc::SetOtherStore(int StoreId)
     FTrans->SetStore2(StoreId);
 }
 
+bool TTransStoreDoc::DoLoadFromDoc(TDoc *Source, bool AsSource)
+{
+    if (!IsTransIn())
+        return TStoreDoc::DoLoadFromDoc(Source, AsSource);
+    FSelSourceRows.clear();
+    return TCustomDoc::DoLoadFromDoc(Source, AsSource);
+}
+
 void TTransStoreDoc::CreateComponents()
 {
     TStoreDoc::CreateComponents();
@@ -351,6 +362,8 @@ void TStoreTransModule::RegisterModuleErrors()
     TStoreModuleGrid::RegisterModuleErrors();
     // 2015 is taken by the store module's "no lines" text; this module words its own.
     RegisterError(seDocDetNotify, QStringLiteral("DocRepeatedItemMerge"));
+    RegisterError(seTransNoOtherStore, QStringLiteral("TransNoOtherStore"));
+    RegisterError(seTransNotPending, QStringLiteral("TransNotPending"));
 }
 
 void TStoreTransModule::DoNotifyUser(bool &Handled, void *Sender, int MsgCode, const QVariantList &Values)
@@ -360,6 +373,17 @@ void TStoreTransModule::DoNotifyUser(bool &Handled, void *Sender, int MsgCode, c
     if (MsgCode == seDocDetNotify && Sender == static_cast<void *>(TModule::Doc())) {
         Handled = true;
         UserNotify(unWarning, TMyErrorList::GetMsgById(QStringLiteral("TransSameStore")));
+        return;
+    }
+    // The other store missing, in the words of the window's field: "To store" of a
+    // transfer-out, "From store" of a transfer-in.
+    if (MsgCode == seTransNoOtherStore || MsgCode == seTransNotPending) {
+        Handled = true;
+        TTransStoreDoc *doc = Doc();
+        const bool in = doc && doc->IsTransIn();
+        UserNotify(unWarning, TMyErrorList::GetMsgById(MsgCode == seTransNotPending ? QStringLiteral("TransNotPending")
+                                                       : in                         ? QStringLiteral("TransInNoOtherStore")
+                                                                                    : QStringLiteral("TransNoOtherStore")));
         return;
     }
     TStoreModuleGrid::DoNotifyUser(Handled, Sender, MsgCode, Values);
@@ -384,6 +408,35 @@ bool TStoreTransModule::SetSourceDoc(qint64 DocId)
             break;
         }
     return ok;
+}
+
+bool TStoreTransModule::DocLoadFromDoc()
+{
+    TTransStoreDoc *doc = Doc();
+    if (!doc || !doc->IsTransIn())
+        return TStoreModuleGrid::DocLoadFromDoc();
+    qint64 id = 0;
+    if (!FGetOtherDocId || !FGetOtherDocId(this, mpNone, 0, id) || id == 0)
+        return false;
+    return ReceiveTransfer(id);
+}
+
+bool TStoreTransModule::ReceiveTransfer(qint64 DocId)
+{
+    TTransStoreDoc *doc = Doc();
+    auto *in = doc && doc->IsTransIn() ? dynamic_cast<TTransDataIn *>(doc->TransData()) : nullptr;
+    if (!in || doc->DocId() != 0)
+        return false;
+    // What waits for this store is read again: another workstation may have received it.
+    in->DocList().Load();
+    for (int i = 0; i < in->DocList().Count(); ++i)
+        if (in->DocList().Items(i).DocId == DocId) {
+            const TTransDocListItem item = in->DocList().Items(i);
+            in->FillOtherStoresList();
+            return in->UseDocStore(item);
+        }
+    NotifyUser(doc, seTransNotPending, {});
+    return false;
 }
 
 int TStoreTransModule::PendingTransfersTo(int StoreId, TDbObject *Db)

@@ -137,9 +137,21 @@ public:
 
     void CreateComponents() override;
     bool GetUpdatable() override;
+    // A transfer-in takes every line of the transfer-out it receives: no rows are offered
+    // to pick.
+    bool DoLoadFromDoc(TDoc *Source, bool AsSource) override;
 
 private:
     TTransData *FTrans = nullptr; // owned by the component list
+};
+
+// Errors of transfers beyond the stores' own numbers.
+enum : int {
+    // A transfer saved without its other store (a transfer-out's receiving store, a
+    // transfer-in's transfer-out).
+    seTransNoOtherStore = 20031,
+    // A transfer-in made from a document that is no transfer-out waiting for its store.
+    seTransNotPending = 20032
 };
 
 // The module of the transfer windows.
@@ -153,6 +165,13 @@ public:
     void RegisterModuleErrors() override;
     std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
     bool SetSourceDoc(qint64 DocId) override;
+    // A transfer-in made from a document (New from document) receives it as picking it in
+    // its list does: its lines, its link and its store.
+    using TStoreModuleGrid::DocLoadFromDoc;
+    bool DocLoadFromDoc() override;
+    // Receives the pending transfer-out DocId into the new transfer-in; false (told in
+    // words) when it is no transfer-out waiting for this store.
+    bool ReceiveTransfer(qint64 DocId);
     void TranslateError(TDocCheckStates Refusals, QString &Text) override;
     bool CanDocNew(TDocCheckStates &Refusals) override;
     int StoreIdxToStoreId(int Index) override;

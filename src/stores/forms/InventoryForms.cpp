@@ -46,6 +46,16 @@ const std::initializer_list<TFormText> &countTexts()
         {"GridSubDocs.2", "Document no.", "رقم المستند"},
         {"GridSubDocs.3", "Items", "عدد الأصناف"},
         {"GridSubDocs.4", "Status", "الحالة"},
+        {"GridResult.1", "Code", "الكود"},
+        {"GridResult.2", "Name", "الاسم"},
+        {"GridResult.3", "Book", "الرصيد الدفتري"},
+        {"GridResult.4", "Expected", "المتوقع"},
+        {"GridResult.5", "Counted", "الفعلي"},
+        {"GridResult.6", "Difference", "الفرق"},
+        {"GridResult.7", "Value", "القيمة"},
+        {"LblShortageDoc", "Not settled yet", "لم تتم التسوية بعد"},
+        {"LblSurplusDoc", "Not settled yet", "لم تتم التسوية بعد"},
+        {"LblSettledBy", "Settled by %s", "تمت التسوية بالمستند %s"},
     };
     return texts;
 }
@@ -62,6 +72,23 @@ QString moneyText(Money V)
     return QString::number(V.toDouble(), 'f', 2);
 }
 
+// A quantity as a person writes it: no trailing zeros after the point.
+QString qtyText(Money V)
+{
+    QString t = QString::number(V.toDouble(), 'f', 3);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t;
+}
+
+QString countText(const char *Name, TLangOption Lang)
+{
+    for (const TFormText &t : countTexts())
+        if (QLatin1String(t.Name) == QLatin1String(Name))
+            return QString::fromUtf8(Lang == loArabic ? t.Arabic : t.Latin);
+    return QString();
+}
+
 // Which of a tab widget's pages a widget is, for captions by name.
 void setTabCaptions(QTabWidget *Tabs, TLangOption Lang)
 {
@@ -74,7 +101,8 @@ void setTabCaptions(QTabWidget *Tabs, TLangOption Lang)
 }
 
 // The shortage and surplus buttons: when the count may be adjusted, the user is asked
-// whether to end its changes; the adjustment itself is entered in its own window.
+// whether to end its changes; on yes the adjustment is made from the count's result and
+// saved, and its number told.
 void askEndInventory(TSimpleBaseForm *Form, TInventoryModule *Module, int Kind)
 {
     if (!Module || !Module->CanMakeDocFixInventory(Kind))
@@ -82,8 +110,18 @@ void askEndInventory(TSimpleBaseForm *Form, TInventoryModule *Module, int Kind)
     const QString q = FormMsg(Form, QStringLiteral("NotifyEndInventory"),
                               "The count cannot be changed after the adjustment\\nGo on?",
                               "لن يمكن تعديل الجرد بعد التسوية\\nهل تريد المتابعة؟");
-    if (MsgYN(q) == msbYes)
-        Module->MakeDocFixInventory(Kind, false);
+    if (MsgYN(q) != msbYes)
+        return;
+    const qint64 id = Module->MakeDocFixInventory(Kind, true);
+    if (id == 0)
+        return;
+    TDbObject db(Module->DbEngine());
+    const QString code = db.GetValue(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(id)).toString();
+    MsgBox(FormMsg(Form, QStringLiteral("NotifyInventSettled"),
+                   "The settlement %s is saved: the store now holds what was counted.",
+                   "تم حفظ مستند التسوية %s، وأصبح رصيد المستودع مطابقا للجرد.")
+               .replace(QStringLiteral("%s"), code),
+           {msbOk}, msiNone);
 }
 
 } // namespace
@@ -348,11 +386,87 @@ TStore_FrmDocFormInventoryNew::TStore_FrmDocFormInventoryNew(QWidget *AOwner) : 
     il->addWidget(GridSubDocs);
     PanSubDoc = invPanel(tsInputOperations, QStringLiteral("PanSubDoc"));
     il->addWidget(PanSubDoc, 1);
+    GridResult = MakeResultGrid(tsCountResult, QStringLiteral("GridResult"), 0);
+    GridShortage = MakeResultGrid(tsShortage, QStringLiteral("GridShortage"), 1);
+    GridSurplus = MakeResultGrid(tsSurplus, QStringLiteral("GridSurplus"), 2);
+    LblShortageDoc = new QLabel(tsShortage);
+    LblShortageDoc->setObjectName(QStringLiteral("LblShortageDoc"));
+    static_cast<QVBoxLayout *>(tsShortage->layout())->insertWidget(0, LblShortageDoc);
+    LblSurplusDoc = new QLabel(tsSurplus);
+    LblSurplusDoc->setObjectName(QStringLiteral("LblSurplusDoc"));
+    static_cast<QVBoxLayout *>(tsSurplus->layout())->insertWidget(0, LblSurplusDoc);
     pgcInventory->addTab(tsInputOperations, QStringLiteral("Input operations"));
     pgcInventory->addTab(tsCountResult, QStringLiteral("Count result"));
     pgcInventory->addTab(tsShortage, QStringLiteral("Shortage"));
     pgcInventory->addTab(tsSurplus, QStringLiteral("Surplus"));
     back->addWidget(pgcInventory, 1);
+}
+
+TVStringGrid *TStore_FrmDocFormInventoryNew::MakeResultGrid(QWidget *Page, const QString &Name, int Kind)
+{
+    auto *l = new QVBoxLayout(Page);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto *g = new TVStringGrid(Page);
+    g->setObjectName(Name);
+    g->SetColCount(8);
+    g->SetRowCount(2);
+    g->SetFixedCols(1);
+    g->SetFixedRows(1);
+    const int widths[8] = {30, 90, 220, 80, 80, 80, 80, 90};
+    for (int c = 0; c < 8; ++c)
+        g->SetColWidths(c, widths[c]);
+    g->OnGetCellText = [this, Kind](QObject *, int ACol, int ARow, QString &Text) {
+        Text.clear();
+        if (ARow == 0) {
+            if (ACol > 0)
+                Text = countText(QStringLiteral("GridResult.%1").arg(ACol).toLatin1().constData(), FLang);
+            return;
+        }
+        const std::vector<TInventoryResultRow> &rows = FResult[Kind];
+        if (ARow - 1 >= int(rows.size()))
+            return;
+        const TInventoryResultRow &r = rows[size_t(ARow - 1)];
+        switch (ACol) {
+        case 0: Text = QString::number(ARow); break;
+        case 1: Text = r.Code; break;
+        case 2: Text = FLang == loArabic || r.NameL.isEmpty() ? r.NameA : r.NameL; break;
+        case 3: Text = qtyText(r.Book); break;
+        case 4: Text = qtyText(r.Expected); break;
+        case 5: Text = qtyText(r.Counted); break;
+        case 6: Text = qtyText(r.Difference); break;
+        case 7: Text = moneyText(r.Value); break;
+        default: break;
+        }
+    };
+    l->addWidget(g, 1);
+    return g;
+}
+
+void TStore_FrmDocFormInventoryNew::FillResult()
+{
+    TInventoryStoreDoc *d = InventoryDoc();
+    for (auto &rows : FResult)
+        rows.clear();
+    if (d)
+        FResult[0] = d->LoadResult();
+    for (const TInventoryResultRow &r : FResult[0]) {
+        if (r.Difference < Money())
+            FResult[1].push_back(r);
+        else if (r.Difference > Money())
+            FResult[2].push_back(r);
+    }
+    const std::pair<TVStringGrid *, int> grids[] = {{GridResult, 0}, {GridShortage, 1}, {GridSurplus, 2}};
+    for (const auto &[g, kind] : grids) {
+        g->SetRowCount(std::max(2, int(FResult[kind].size()) + 1));
+        g->InvalidateGrid();
+    }
+    // Which document settled each kind, or that none did yet.
+    const std::pair<QLabel *, int> labels[] = {{LblShortageDoc, DocTypeInventoryOut}, {LblSurplusDoc, DocTypeInventoryAdd}};
+    for (const auto &[label, type] : labels) {
+        const QString code = d ? d->AdjustmentCode(type) : QString();
+        label->setText(code.isEmpty() ? countText("LblShortageDoc", FLang)
+                                      : countText("LblSettledBy", FLang).replace(QStringLiteral("%s"), code));
+    }
 }
 
 TStore_FrmDocFormInventoryNew::~TStore_FrmDocFormInventoryNew()
@@ -388,8 +502,6 @@ void TStore_FrmDocFormInventoryNew::MyCreate()
 {
     TFrm_DocForm::MyCreate();
     pgcInventory->setCurrentIndex(0);
-    for (QPushButton *b : {BtnShortage, BtnSurplus, BtnFinish})
-        b->hide();
     FDataManager = std::make_unique<TBasicDataManager>(Module());
     FDataManager->CreateControls();
     // The header goes above the count's data.
@@ -430,6 +542,7 @@ void TStore_FrmDocFormInventoryNew::LangChanged()
     TFrm_DocForm::LangChanged();
     ApplyTexts();
     GridSubDocs->InvalidateGrid();
+    FillResult();
 }
 
 bool TStore_FrmDocFormInventoryNew::CanSaveStrings(QObject *Control) const
@@ -475,6 +588,7 @@ void TStore_FrmDocFormInventoryNew::OnDocLoad()
     GridSubDocsRowChange(1);
     GridSubDocs->InvalidateGrid();
     Totals.Show(InventoryDoc());
+    FillResult();
     if (!IsEmbeded())
         setWindowTitle(GetFormCaption());
 }
@@ -531,13 +645,20 @@ void TStore_FrmDocFormInventoryNew::SubDocSaved()
 
 void TStore_FrmDocFormInventoryNew::BtnFinishClick()
 {
-    if (TInventoryStoreDoc *d = InventoryDoc())
-        d->FinishInventory();
+    TInventoryStoreDoc *d = InventoryDoc();
+    if (!d || !d->FinishInventory())
+        return;
+    // The result is shown at once: its totals and the items, each with its difference.
+    Totals.Show(d);
+    FillResult();
+    pgcInventory->setCurrentWidget(tsCountResult);
 }
 
 void TStore_FrmDocFormInventoryNew::NotifyUserNoMoreUpdates(int Kind)
 {
     askEndInventory(this, InventoryModule(), Kind);
+    FillResult();
+    Totals.Show(InventoryDoc());
 }
 
 TDocOpenerClass TStore_FrmDocFormInventoryNew::ClassOpenerClass(const QString &FormClassName)
@@ -618,21 +739,6 @@ TDocOpenerClass TStore_FrmDocFormInventory::ClassOpenerClass(const QString &Form
 }
 
 // ---------------------------------------------------------------- adjustment windows
-
-namespace {
-
-// The store module of adjustment windows: its documents are adjustments of a count.
-class TInventoryAdjustModule : public TStoreModuleGrid
-{
-public:
-    using TStoreModuleGrid::TStoreModuleGrid;
-    std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override
-    {
-        return TDoc::Make<TInventoryAdjustDoc>(this, DocType);
-    }
-};
-
-} // namespace
 
 TDocModuleClass TStore_FrmDocInventoryAdjust::GetModuleClass() const
 {

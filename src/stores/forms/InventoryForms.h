@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "stores/docs/InventoryDoc.h"
 #include "stores/forms/StoreDocForms.h"
 
 class QLabel;
@@ -89,6 +90,11 @@ public:
     QWidget *PanSubDoc = nullptr;
     QPushButton *BtnFinish = nullptr, *BtnShortage = nullptr, *BtnSurplus = nullptr;
     TInventoryTotalsPanel Totals;
+    // The finished count's result, one row per item (code, name, book, expected, counted,
+    // difference, value), and the items found short and in surplus with the number of the
+    // document that settled them.
+    TVStringGrid *GridResult = nullptr, *GridShortage = nullptr, *GridSurplus = nullptr;
+    QLabel *LblShortageDoc = nullptr, *LblSurplusDoc = nullptr;
 
     TStore_FrmDocSubInventory *SubForm() const { return FSubForm; }
     TInventoryModule *InventoryModule() const;
@@ -119,6 +125,9 @@ protected:
 
 private:
     void FillSubDocs();
+    // The result grids read again from the count.
+    void FillResult();
+    TVStringGrid *MakeResultGrid(QWidget *Page, const QString &Name, int Kind);
     void ApplyTexts();
     // After a sheet was saved: the count's list read again, the saved sheet selected.
     void SubDocSaved();
@@ -126,6 +135,8 @@ private:
     std::unique_ptr<TBasicDataManager> FDataManager;
     QPointer<TStore_FrmDocSubInventory> FSubForm;
     bool FFilling = false;
+    // The result's rows: all of them, the short ones, the ones in surplus.
+    std::vector<TInventoryResultRow> FResult[3];
 };
 
 // The count window of one grid (the count's own lines) with the totals below.

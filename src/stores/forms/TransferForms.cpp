@@ -158,6 +158,18 @@ void TStore_FrmTransfare::DoSaveDoc()
     }
 }
 
+void TStore_FrmTransfare::DoNewFromDoc()
+{
+    TStore_FrmDoc::DoNewFromDoc();
+    FillOtherStores();
+    ShowOtherStore();
+    if (GridManager()) {
+        GridManager()->UpdateRowCount();
+        if (GridManager()->Grid())
+            GridManager()->Grid()->InvalidateGrid();
+    }
+}
+
 void TStore_FrmTransfare::cmbOtherStoreClick()
 {
     TTransStoreDoc *doc = TransDoc();

@@ -38,6 +38,8 @@ public:
     void OnNotify(void *Comp, TDocCompAction Action) override;
     void OnDocLoad() override;
     void DoSaveDoc() override;
+    // A transfer-in made from a document shows the transfer it took, as a pick in its list does.
+    void DoNewFromDoc() override;
     void LangChanged() override;
     // The entry picked in the list: the other store of a transfer-out, the pending
     // transfer-out a transfer-in takes.

@@ -9,7 +9,9 @@
 #include "documents/Doc.h"
 #include "documents/DocComponent.h"
 #include "documents/DocConsts.h"
+#include "documents/Module.h"
 #include "foundation/Money.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/EngineMySql.h"
 #include "foundation/db/TransactionGuard.h"
@@ -121,6 +123,58 @@ void TEndYearStoreDoc::OnCompNotify(void *Sender, int MsgCode, const QVariantLis
 }
 
 // ---- The step ------------------------------------------------------------------------------
+
+QStringList TMYCloserStores::DocumentsToSettle()
+{
+    QStringList said;
+    const QString name = QStringLiteral("StoreName") + LangChar();
+    // Each query gives the document's number and the names of its stores; the text of its
+    // key says what to do with it.
+    const std::pair<const char *, QString> checks[] = {
+        // A count not finished.
+        {"CloseCountOpen",
+         QStringLiteral("SELECT d.DocCode, s.%1, '' FROM $OldDb.doc_inventory AS di INNER JOIN $OldDb.docs AS d ON "
+                        "d.DocId=di.DocId INNER JOIN $OldDb.stor_stores AS s ON s.StoreId=di.WorkStoreId WHERE "
+                        "d.Deleted=0 AND di.StillActive<>0 AND di.InventoryStage<>2 AND d.DocDate<=$EndDate ORDER BY "
+                        "d.DocDate, d.DocId")
+             .arg(name)},
+        // A count finished with a surplus or a shortage that no adjustment settled.
+        {"CloseCountNotSettled",
+         QStringLiteral("SELECT d.DocCode, s.%1, '' FROM $OldDb.doc_inventory AS di INNER JOIN $OldDb.docs AS d ON "
+                        "d.DocId=di.DocId INNER JOIN $OldDb.stor_stores AS s ON s.StoreId=di.WorkStoreId WHERE "
+                        "d.Deleted=0 AND di.InventoryStage=2 AND d.DocDate<=$EndDate AND ((EXISTS (SELECT 1 FROM "
+                        "$OldDb.doc_inventory_final AS f WHERE f.DocId=d.DocId AND f.`Variance`<0) AND NOT EXISTS (SELECT "
+                        "1 FROM $OldDb.docs AS a WHERE a.OtherDocId=d.DocId AND a.DocTypeId=207 AND a.Deleted=0)) OR "
+                        "(EXISTS (SELECT 1 FROM $OldDb.doc_inventory_final AS f WHERE f.DocId=d.DocId AND "
+                        "f.`Variance`>0) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs AS a WHERE a.OtherDocId=d.DocId AND "
+                        "a.DocTypeId=208 AND a.Deleted=0))) ORDER BY d.DocDate, d.DocId")
+             .arg(name)},
+        // A transfer sent and never received.
+        {"CloseTransferPending",
+         QStringLiteral("SELECT d.DocCode, s1.%1, s2.%1 FROM $OldDb.docs AS d INNER JOIN $OldDb.docs_stores AS ss ON "
+                        "ss.DocId=d.DocId INNER JOIN $OldDb.stor_stores AS s1 ON s1.StoreId=ss.Store1 INNER JOIN "
+                        "$OldDb.stor_stores AS s2 ON s2.StoreId=ss.Store2 WHERE d.Deleted=0 AND d.DocTypeId=205 AND "
+                        "ss.TransState=1 AND d.DocDate<=$EndDate ORDER BY d.DocDate, d.DocId")
+             .arg(name)},
+    };
+    for (const auto &[key, sql] : checks) {
+        // A database without the table (a company that never counted) has nothing to say.
+        if (!TableExists(QString::fromLatin1(key).startsWith(QLatin1String("CloseCount")) ? QStringLiteral("doc_inventory")
+                                                                                          : QStringLiteral("docs_stores")))
+            continue;
+        auto rs = FYearCloser->CreateRecordSet(FYearCloser->FormatSql(sql));
+        if (!rs)
+            continue;
+        const QString text = TMyErrorList::GetMsgById(QLatin1String(key));
+        // In one pass: a name that holds "%2" stays as it is.
+        const bool third = text.contains(QLatin1String("%3"));
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            const QString code = rs->GetFieldValue(0).toString(), from = rs->GetFieldValue(1).toString();
+            said << (third ? text.arg(code, from, rs->GetFieldValue(2).toString()) : text.arg(code, from));
+        }
+    }
+    return said;
+}
 
 void TMYCloserStores::FillTablesFullCopy()
 {

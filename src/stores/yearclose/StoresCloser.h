@@ -72,6 +72,10 @@ public:
     bool CloseJobFinalize() override;
     bool CloseJobPrepare() override;
     QString ModuleName() const override { return QStringLiteral("Stores"); }
+    // Counts of the period still open or finished with differences not settled, and
+    // transfers sent in the period and not received: the stock they stand for would not
+    // reach the new period as it is.
+    QStringList DocumentsToSettle() override;
     int ModuleNumber() const override { return CloserModules::Stores; }
 
     // One series of documents of a store from the new database's table ("ssi_tot_in" or

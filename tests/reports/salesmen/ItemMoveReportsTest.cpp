@@ -136,7 +136,7 @@ TEST_F(ItemMoveReportsTest, GroupCaptionsOnScreenAndInPrint)
     EXPECT_TRUE(f->HeaderGrid->Columns()->Items(1)->Visible());
 
     const QString pdf = PdfText(f);
-    for (const QString &s : {QStringLiteral("Suplied"), QStringLiteral("Outgoing"), QStringLiteral("Previous"),
+    for (const QString &s : {QStringLiteral("Supplied"), QStringLiteral("Outgoing"), QStringLiteral("Previous"),
                              QStringLiteral("Store : ") + f->CmbStores->currentText(), QStringLiteral("Weighed rice"),
                              QStringLiteral("2.75")})
         EXPECT_TRUE(pdf.contains(s)) << s.toStdString() << "\n" << pdf.toStdString();

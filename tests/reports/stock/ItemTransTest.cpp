@@ -73,7 +73,7 @@ TEST_F(ItemTransTest, TheRunningStockFollowsTheDocumentDates)
     EXPECT_EQ(Column(f, 5), (QStringList{"", "Box", "Piece", "", "", ""}));
     EXPECT_EQ(Column(f, 6), (QStringList{"", "", "", "5", "6", "1"}));
     EXPECT_EQ(Column(f, 7), (QStringList{"", "", "", "Piece", "Piece", "Box"}));
-    EXPECT_EQ(f->HeaderTexts(), (QStringList{"The document", "Suplied", "Outgoing", "Stock"}));
+    EXPECT_EQ(f->HeaderTexts(), (QStringList{"The document", "Supplied", "Outgoing", "Stock"}));
 
     // A period from the first issue on opens with the stock before it.
     SetPeriod(f->Period, StockDayI1, StockDayI2);
@@ -171,7 +171,7 @@ TEST_F(ItemTransTest, ThePrintedReportNamesStorePeriodItemAndGroups)
         TLangOption Lang;
         QStringList Texts;
     } cases[] = {
-        {loLatin, {"Main store", "I202", "Tea", "The document", "Suplied", "Outgoing", "Previous balance", "Receipt"}},
+        {loLatin, {"Main store", "I202", "Tea", "The document", "Supplied", "Outgoing", "Previous balance", "Receipt"}},
         {loArabic, {"المستودع الرئيسي", "I202", "شاي", "المستند", "الوارد", "المنصرف", "رصيد سابق", "إذن إضافة"}},
     };
     for (const auto &c : cases) {
