@@ -393,8 +393,16 @@ void TDocGridMyDateEditor::GetValue(QVariant &Value)
 void TDocGridMyDateEditor::SetValue(const QVariant &Value)
 {
     FOldValue = Value.toInt();
-    if (FEdit)
+    if (FEdit) {
         FEdit->SetMyDate(FOldValue);
+        // What is typed on this cell starts at the day, wherever the last cell's typing ended.
+        FEdit->StartTyping();
+    }
+}
+
+bool TDocGridMyDateEditor::ValidateValue()
+{
+    return !FEdit || FEdit->FinishTyping();
 }
 
 namespace {
