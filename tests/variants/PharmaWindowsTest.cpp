@@ -40,6 +40,7 @@
 #include "variants/pharma/StoreItemDrug.h"
 #include "controls/DateEdit.h"
 #include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
 #include "stores/ItemUnits.h"
 
 namespace {
@@ -625,6 +626,19 @@ TEST_F(PharmaWindowsTest, AnExpiryTypedAsTheCellShowsItIsStoredAsTyped)
     ASSERT_EQ(doc->Items()->Count(), 1);
     line = doc->Items()->Items(0);
     EXPECT_EQ(line->ExpireDate(), int(EncodeDate(2027, 3, 31)));
+    // With Hijri dates shown, the cell is typed as it shows the date: in Hijri.
+    {
+        ScopedHook<bool> hijri(IsHijriDate, true), can(CanHijriDate, true);
+        const int day = int(EncodeDate(2027, 4, 30));
+        EXPECT_EQ(f->GridItems->CellText(col(sgfExpire), 1), DateToStr(int(EncodeDate(2027, 3, 31))));
+        d.GoTo(col(sgfExpire), 1);
+        d.Type(DateToStr(day));
+        d.Key(Qt::Key_Return);
+        line = doc->Items()->Items(0);
+        EXPECT_EQ(line->ExpireDate(), day) << DateToStr(day).toStdString() << " became "
+                                           << DateToStr(line->ExpireDate()).toStdString();
+        line->SetExpireDate(int(EncodeDate(2027, 3, 31)));
+    }
     line->SetBatchNo(QStringLiteral("B1"));
 
     // The document's date box, clicked on its year.
