@@ -21,7 +21,7 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DocRepeatedItemMerge', 0, 'الصنف %s مكرر في الأسطر %s\\nهل تريد الدمج؟', 'The item %s is repeated on rows %s\\nMerge them?'),
 ('NotifyNoItemSorceQty', 0, 'الكمية أكبر من كمية المستند المصدر %s', 'The quantity exceeds the source document''s %s'),
 ('NotifyDuplicateItem', 0, 'الصنف مكرر', 'The item is repeated'),
-('NotifyBadItemBatch', 0, 'رقم التشغيلة غير صالح', 'The batch number is not valid'),
+('NotifyBadItemBatch', 0, 'رقم التشغيلة للصنف %s غير موجود: اكتبه في عمود التشغيلة في السطر.', 'The batch number of the item %s is missing: type it in the line''s batch column.'),
 ('NotifyBadItemMedicSNo', 0, 'الرقم التسلسلي للدواء غير صالح', 'The medicine serial number is not valid'),
 ('NotifyBadItemOneUnit', 0, 'هذه القطعة موجودة في المستودع %s', 'This single piece is already in stock %s'),
 ('NotifyDocSaveFirst', 0, 'الرجاء حفظ المستند أولا', 'Please save the document first'),

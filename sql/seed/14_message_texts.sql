@@ -141,6 +141,38 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DocDateFixed', 0, 'تحمل هذه الفاتورة تاريخ يوم إصدارها (الفوترة الإلكترونية)، فلا يمكن تغيير تاريخها.',
  'This invoice is dated the day it is issued (e-invoicing): its date cannot be changed.');
 
+-- A date typed that is none (31 February, a year the calendar cannot hold): refused, the
+-- date stays as it was.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('DateTypedNotADate', 0, '"%s" ليس تاريخاً في التقويم المعروض: بقي التاريخ كما كان. اكتب اليوم والشهر والسنة كما تظهر.',
+ '"%s" is not a date of the calendar shown: the date stays as it was. Type the day, month and year as they are shown.');
+
+-- The pharmacy's batches: a line without one, one the store never received, one of another
+-- expiry, one that holds less than the line takes, and the question before an expired batch
+-- is bought or sold. The missing batch of earlier versions was "not valid"; a text a company
+-- changed itself is left alone.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyBatchNotInStore', 0, 'التشغيلة %s للصنف %s لم تدخل هذا المستودع: راجع رقم التشغيلة على العبوة.',
+ 'The batch %s of the item %s was never received in this store: check the batch number on the pack.'),
+('NotifyBatchOtherExpiry', 0, 'صلاحية التشغيلة %s للصنف %s في هذا المستودع تنتهي في %s: اكتب هذا التاريخ في السطر.',
+ 'The batch %s of the item %s expires on %s in this store: give the line that expiry date.'),
+('NotifyBatchShort', 0, 'لم يبق من التشغيلة %s للصنف %s في هذا المستودع إلا %s: قلل الكمية أو خذ الباقي من تشغيلة أخرى.',
+ 'The batch %s of the item %s holds only %s in this store: lower the quantity or take the rest from another batch.'),
+('ConfirmExpiredBatches', 0, 'انتهت صلاحية هذه التشغيلات قبل تاريخ المستند: %s\\nهل تريد حفظ المستند بها رغم ذلك؟',
+ 'These batches expired before the document''s date: %s\\nSave the document with them anyway?');
+UPDATE admn_msgs SET
+  MsgTextA = 'رقم التشغيلة للصنف %s غير موجود: اكتبه في عمود التشغيلة في السطر.',
+  MsgTextL = 'The batch number of the item %s is missing: type it in the line''s batch column.'
+ WHERE MsgId = 'NotifyBadItemBatch' AND FormId = 0 AND MsgTextL = 'The batch number is not valid';
+
+-- A medicine's international code typed that is no GTIN, and a jewellery piece's karat that
+-- gold does not have.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('GtinNotValid', 0, '"%s" ليس رقماً دولياً (GTIN): الرقم الدولي من 13 أو 14 خانة، آخرها خانة التحقق.',
+ '"%s" is not a GTIN: a GTIN has 13 or 14 digits, the last of them its check digit.'),
+('ErrKaratNotValid', 0, 'العيار "%s" غير موجود: العيار رقم لا يتجاوز 24.',
+ 'The karat "%s" does not exist: a karat is a number up to 24.');
+
 -- Refusals of sales and safes that showed only their error number.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyNoteWithoutText', 0, 'اكتب سبب الإشعار في الملاحظات: لا يُحفظ إشعار مدين أو دائن بلا سبب.',

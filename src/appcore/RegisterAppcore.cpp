@@ -4,6 +4,7 @@
 #include "appcore/admin/RegisterAdmin.h"
 #include "appcore/login/Login.h"
 #include "appcore/mainwin/MainForm.h"
+#include "controls/DateEdit.h"
 #include "appcore/masterdata/MasterForms.h"
 #include "foundation/db/AbstractDbEngine.h"
 
@@ -17,6 +18,11 @@ void registerAppcore()
             if (AppBaseHelper)
                 AppBaseHelper->LogMsg(QStringLiteral("MsgBoxInTransaction"), Msg);
         };
+    // The date edits say their refusals in the company's texts.
+    DateEditText = [](const QString &Key) {
+        const QString t = AppBaseHelper ? AppBaseHelper->GlobalTexts_(Key) : QString();
+        return t == Key ? QString() : t;
+    };
     registerLogin();
     registerMasterData();
     registerMainWindows();

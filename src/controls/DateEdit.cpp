@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,15 @@ private:
     quint16 FBefore[3];
 };
 
+// The separators a date is typed with: the edit's own and the usual others.
+bool isDateSeparator(const QString &Text, QChar Own)
+{
+    if (Text.size() != 1)
+        return false;
+    const QChar c = Text.at(0);
+    return c == Own || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('\\');
+}
+
 bool ctrlOnly(const QKeyEvent *e)
 {
     return (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier)) ==
@@ -56,6 +66,8 @@ bool ctrlOnly(const QKeyEvent *e)
 }
 
 } // namespace
+
+std::function<QString(const QString &Key)> DateEditText;
 
 // ---------------------------------------------------------------------------------------
 
@@ -292,7 +304,9 @@ void TCustomDateEdit::SetDate(double x)
     DateParts[2] = quint16(y);
     for (QString &s : StrParts)
         s.clear();
-    FTypedRun.clear();
+    FRunText.clear();
+    FRunActive = false;
+    FYearFirst = false;
     DoChange();
 }
 
@@ -370,8 +384,14 @@ int TCustomDateEdit::GetMinVal(int part) const { return part == 2 ? MinYear(FCal
 
 void TCustomDateEdit::MoveToPart(int i)
 {
-    if (!FKeepRun)
-        FTypedRun.clear();
+    // A part chosen by a click or an arrow ends what was being typed.
+    if (!FKeepRun && FRunActive && !FinishTyping())
+        return;
+    if (!FKeepRun) {
+        FRunText.clear();
+        FRunActive = false;
+        FYearFirst = false;
+    }
     FIsSelectAll = false;
     FirstFocus = true;
     TPartsEdit::MoveToPart(i);
@@ -392,17 +412,39 @@ void TCustomDateEdit::NextPart(bool forward)
     MoveToPart((from + (forward ? 1 : 2)) % 3);
 }
 
+void TCustomDateEdit::BeginRun()
+{
+    if (FRunActive)
+        return;
+    FRunActive = true;
+    FRunText.clear();
+    FRunStart = SelectedPart;
+    FYearFirst = false;
+    std::copy(DateParts, DateParts + 3, FRunBefore);
+    std::fill(FRunTyped, FRunTyped + 3, -1);
+}
+
+void TCustomDateEdit::ApplyTypedDay()
+{
+    if (FRunTyped[0] >= 0)
+        DateParts[0] = quint16(qMin(FRunTyped[0], GetMaxVal(0)));
+    LowerDayToMonth();
+}
+
 void TCustomDateEdit::TypeDigit(int digit)
 {
     const int i = SelectedPart;
     if (i < 0)
         return;
+    BeginRun();
+    FRunText += QChar(u'0' + digit);
     if (FirstFocus) {
         StrParts[i].clear();
         FirstFocus = false;
     }
     StrParts[i] += QChar(u'0' + digit);
     const int n = StrParts[i].toInt();
+    FRunTyped[i] = n;
     const int max = GetMaxVal(i);
     if (n > max) {
         DateParts[i] = quint16(max);
@@ -410,40 +452,175 @@ void TCustomDateEdit::TypeDigit(int digit)
     } else {
         DateParts[i] = quint16(n);
     }
-    if (FTypedRun.isEmpty())
-        FRunStart = i;
-    FTypedRun += QChar(u'0' + digit);
-    if (FTypedRun.size() == 8 && FRunStart != 0) {
-        // A whole date typed after a click on the month or the year: the digits were
-        // spread over the parts from there, so they are read again from the day.
-        TakeWholeDate(FTypedRun);
+    ApplyTypedDay();
+    if (TakeRunAsDate(false) != rrNone)
         return;
-    }
-    if (FTypedRun.size() >= 8)
-        FTypedRun.clear();
-    LowerDayToMonth();
     DoChange();
-    if (StrParts[i].size() >= kDateDigits[i]) {
-        FKeepRun = true;
-        NextPart(true);
-        FKeepRun = false;
-    }
+    if (StrParts[i].size() >= kDateDigits[i])
+        NextTypedPart();
 }
 
-void TCustomDateEdit::TakeWholeDate(const QString &digits)
+void TCustomDateEdit::TypeSeparator()
 {
-    int from = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int n = digits.mid(from, kDateDigits[i]).toInt();
-        from += kDateDigits[i];
-        DateParts[i] = quint16(qMin(n, GetMaxVal(i)));
-        StrParts[i].clear();
+    const int i = SelectedPart;
+    if (i < 0 || !FRunActive)
+        return;
+    FRunText += QLatin1Char('/');
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{3,4})/$"));
+    const QRegularExpressionMatch m = yearFirst.match(FRunText);
+    if (!FYearFirst && FRunStart == 0 && m.hasMatch()) {
+        // The digits typed from the day were a year: the date is typed year first, as a
+        // year-first date format shows it. Day and month are typed after it.
+        FYearFirst = true;
+        DateParts[0] = FRunBefore[0];
+        DateParts[1] = FRunBefore[1];
+        FRunTyped[0] = FRunTyped[1] = -1;
+        const int y = m.captured(1).toInt();
+        FRunTyped[2] = y;
+        DateParts[2] = quint16(qMin(y, GetMaxVal(2)));
+        for (QString &t : StrParts)
+            t.clear();
+        LowerDayToMonth();
+        DoChange();
+        FKeepRun = true;
+        MoveToPart(1);
+        FKeepRun = false;
+        return;
     }
-    LowerDayToMonth();
-    FTypedRun.clear();
+    // A part typed in full has moved on already; one typed shorter ends here.
+    if (!FirstFocus && !StrParts[i].isEmpty())
+        NextTypedPart();
+}
+
+void TCustomDateEdit::NextTypedPart()
+{
+    const int i = SelectedPart;
+    const int last = FYearFirst ? 0 : 2;
+    const int first = FYearFirst ? 2 : 0;
+    if (i == last && FRunStart == first) {
+        // The whole date is typed: read as typed, or refused.
+        FinishTyping();
+        MoveToPart(first);
+        return;
+    }
+    FKeepRun = true;
+    if (i == last)
+        MoveToPart(first);
+    else
+        MoveToPart(FYearFirst ? i - 1 : i + 1);
+    FKeepRun = false;
+}
+
+bool TCustomDateEdit::PartsFormDate(int d, int m, int y) const
+{
+    return y >= MinYear(FCalendarType) && y <= MaxYear(FCalendarType) && m >= 1 && m <= 12 && d >= 1
+           && d <= GetMonthDays(m, y);
+}
+
+TCustomDateEdit::TRunRead TCustomDateEdit::TakeRunAsDate(bool Final)
+{
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{2})$"));
+    static const QRegularExpression yearFirstShort(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    int d = 0, m = 0, y = 0;
+    QRegularExpressionMatch r;
+    if ((r = dayFirst.match(FRunText)).hasMatch() || (r = digits.match(FRunText)).hasMatch()) {
+        d = r.captured(1).toInt(), m = r.captured(2).toInt(), y = r.captured(3).toInt();
+    } else if ((r = (Final ? yearFirstShort : yearFirst).match(FRunText)).hasMatch()) {
+        y = r.captured(1).toInt(), m = r.captured(2).toInt(), d = r.captured(3).toInt();
+    } else {
+        return rrNone;
+    }
+    if (!PartsFormDate(d, m, y)) {
+        RefuseRun();
+        return rrRefused;
+    }
+    DateParts[0] = quint16(d);
+    DateParts[1] = quint16(m);
+    DateParts[2] = quint16(y);
+    for (QString &t : StrParts)
+        t.clear();
+    FRunActive = false;
+    FRunText.clear();
+    FYearFirst = false;
     DoChange();
     // The next digit starts a new date at the day.
     MoveToPart(0);
+    return rrTaken;
+}
+
+bool TCustomDateEdit::FinishTyping()
+{
+    if (!FRunActive)
+        return true;
+    switch (TakeRunAsDate(true)) {
+    case rrTaken: return true;
+    case rrRefused: return false;
+    default: break;
+    }
+    // Typed in part: each part typed reads as typed, and the parts form a date.
+    bool ok = PartsFormDate(DateParts[0], DateParts[1], DateParts[2]);
+    for (int i = 0; i < 3; ++i)
+        if (FRunTyped[i] >= 0 && FRunTyped[i] != DateParts[i])
+            ok = false;
+    if (FAllowNullDate && DateParts[0] == 0 && DateParts[1] == 0 && DateParts[2] == 0)
+        ok = true;
+    if (!ok) {
+        RefuseRun();
+        return false;
+    }
+    FRunActive = false;
+    FRunText.clear();
+    FYearFirst = false;
+    return true;
+}
+
+void TCustomDateEdit::RefuseRun()
+{
+    QString typed = FRunText;
+    typed.replace(QLatin1Char('/'), Separator());
+    FRunActive = false;
+    FRunText.clear();
+    FYearFirst = false;
+    std::copy(FRunBefore, FRunBefore + 3, DateParts);
+    for (QString &t : StrParts)
+        t.clear();
+    DoChange();
+    MoveToPart(0);
+    QString text = DateEditText ? DateEditText(QStringLiteral("DateTypedNotADate")) : QString();
+    if (text.isEmpty())
+        text = WorkLang == loArabic ? QStringLiteral("\"%s\" ليس تاريخاً في التقويم المعروض: بقي التاريخ كما كان. اكتب اليوم والشهر والسنة كما تظهر.")
+                                    : QStringLiteral("\"%s\" is not a date of the calendar shown: the date stays as it was. Type the day, month and year as they are shown.");
+    text.replace(QLatin1String("%s"), typed);
+    if (FTellLater)
+        QMetaObject::invokeMethod(this, [text] { MsgWarn(text); }, Qt::QueuedConnection);
+    else
+        MsgWarn(text);
+}
+
+void TCustomDateEdit::StartTyping()
+{
+    FRunActive = false;
+    FRunText.clear();
+    FYearFirst = false;
+    MoveToPart(0);
+}
+
+void TCustomDateEdit::focusOutEvent(QFocusEvent *e)
+{
+    // Leaving the edit ends the typing; an editor hidden by its grid takes nothing.
+    if (FRunActive) {
+        if (isVisible()) {
+            // The message waits until the focus has moved.
+            FTellLater = true;
+            FinishTyping();
+            FTellLater = false;
+        } else {
+            FRunActive = false;
+        }
+    }
+    TPartsEdit::focusOutEvent(e);
 }
 
 void TCustomDateEdit::StepPart(int key)
@@ -579,8 +756,10 @@ void TCustomDateEdit::PasteFromClipboard()
 void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
 {
     const int key = e->key();
-    if (typedDigit(e) < 0)
-        FTypedRun.clear();
+    // The editing shortcuts (undo, cut, paste) change the date otherwise than typing: what
+    // was typed is dropped.
+    if (ctrlOnly(e))
+        FRunActive = false;
     if (ctrlOnly(e) && key == Qt::Key_Z) {
         Undo();
         e->accept();
@@ -613,6 +792,9 @@ void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
         return;
     }
 
+    // Keys that change the date otherwise than typing drop what was typed.
+    if (key == Qt::Key_Delete || key == Qt::Key_Backspace || e->text() == QLatin1String(" "))
+        FRunActive = false;
     if (key == Qt::Key_Delete) {
         if (FAllowNullDate && !ReadOnly())
             SetDate(0);
@@ -630,13 +812,13 @@ void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
     case Qt::Key_End:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (!ReadOnly())
+        if (!ReadOnly() && FinishTyping())
             StepPart(key);
         e->accept();
         return;
     case Qt::Key_Left:
     case Qt::Key_Right:
-        if (!ReadOnly())
+        if (!ReadOnly() && FinishTyping())
             NextPart((key == Qt::Key_Right) != Mirrored());
         e->accept();
         return;
@@ -658,6 +840,12 @@ void TCustomDateEdit::keyPressEvent(QKeyEvent *e)
     if (digit >= 0) {
         if (!ReadOnly())
             TypeDigit(digit);
+        e->accept();
+        return;
+    }
+    if (isDateSeparator(e->text(), Separator())) {
+        if (!ReadOnly())
+            TypeSeparator();
         e->accept();
         return;
     }

@@ -108,6 +108,13 @@ public:
     int GetMinVal(int part) const;
     quint16 DatePart(int i) const { return DateParts[i]; }
 
+    // Ends what is being typed: a date typed that is none (31 February, a year the calendar
+    // cannot hold, a part above its largest value) is refused in words and the date before
+    // it comes back. False when refused.
+    bool FinishTyping();
+    // The next digit starts a new date at the day (an editor placed on another cell).
+    void StartTyping();
+
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
@@ -130,12 +137,26 @@ protected:
     void MoveToPart(int i) override;
 
     void keyPressEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    enum TRunRead { rrNone, rrTaken, rrRefused };
     void TypeDigit(int digit);
-    // Eight digits typed in one run, wherever it started, are a whole date: day, month,
-    // year in that order.
-    void TakeWholeDate(const QString &digits);
+    // A date separator typed: it ends the part being typed.
+    void TypeSeparator();
+    void BeginRun();
+    // The part typed after the selected one: day, month, year; year, month, day once the
+    // typing began with a year.
+    void NextTypedPart();
+    // The typed day, within the month that the typed (or kept) month and year have.
+    void ApplyTypedDay();
+    // What was typed, read as a whole date once it is one (day first or year first, with
+    // separators, or eight digits day first); Final reads a year-first date whose day has
+    // one digit.
+    TRunRead TakeRunAsDate(bool Final);
+    bool PartsFormDate(int d, int m, int y) const;
+    // Puts back the date from before the typing and says why.
+    void RefuseRun();
     void StepPart(int key);
     void LowerDayToMonth();
     void NextPart(bool forward);
@@ -148,12 +169,23 @@ private:
     bool FAllowNullDate = false;
     bool FirstFocus = false;
     bool FIsSelectAll = false;
-    // The digits typed since a part was last chosen (by a click, an arrow or the focus),
-    // across the moves to the next part that typing makes, and the part it started on.
-    QString FTypedRun;
+    // The digits and separators ("/") typed since a part was last chosen (by a click, an
+    // arrow or the focus), across the moves to the next part that typing makes; the part it
+    // started on, the date before it, and the number typed into each part (-1: none).
+    QString FRunText;
+    bool FRunActive = false;
     int FRunStart = 0;
+    quint16 FRunBefore[3] = {0, 0, 0};
+    int FRunTyped[3] = {-1, -1, -1};
+    bool FYearFirst = false;
     bool FKeepRun = false;
+    // A refusal said once the focus has moved (the edit was left).
+    bool FTellLater = false;
 };
+
+// The text of a message key of the date edits in the user's language (the application's
+// texts once they are read); empty when it has none, and the edit says it in its own words.
+extern std::function<QString(const QString &Key)> DateEditText;
 
 class TDateEdit : public TCustomDateEdit
 {

@@ -13,6 +13,8 @@
 #include "documents/BaseDoc.h"
 #include "documents/BaseModule.h"
 #include "foundation/BiRecords.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
 
 // ---------------------------------------------------------------- reader helper
 
@@ -387,14 +389,26 @@ QWidget *TDocGridMyDateEditor::CreateWorkControl(QWidget *Parent)
 
 void TDocGridMyDateEditor::GetValue(QVariant &Value)
 {
-    Value = FEdit ? FEdit->GetMyDate() : 0;
+    const int day = FEdit ? FEdit->GetMyDate() : 0;
+    Value = FEdit && FEdit->CalendarType() == ctHijri && day > 0 ? Date_H2J(day) : day;
 }
 
 void TDocGridMyDateEditor::SetValue(const QVariant &Value)
 {
     FOldValue = Value.toInt();
-    if (FEdit)
-        FEdit->SetMyDate(FOldValue);
+    if (FEdit) {
+        // The cell shows its date in the calendar of the setting "DateType": the editor shows
+        // and reads it in the same one, and the value stays a Gregorian day number.
+        FEdit->SetCalendarType(CanHijriDate && IsHijriDate ? ctHijri : ctGreg);
+        FEdit->SetMyDate(FEdit->CalendarType() == ctHijri && FOldValue > 0 ? Date_J2H(FOldValue) : FOldValue);
+        // What is typed on this cell starts at the day, wherever the last cell's typing ended.
+        FEdit->StartTyping();
+    }
+}
+
+bool TDocGridMyDateEditor::ValidateValue()
+{
+    return !FEdit || FEdit->FinishTyping();
 }
 
 namespace {

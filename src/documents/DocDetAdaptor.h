@@ -290,6 +290,8 @@ class TDocGridMyDateEditor : public TDocGridBaseIntegerEditor
 {
 public:
     using TDocGridBaseIntegerEditor::TDocGridBaseIntegerEditor;
+    // A date typed that is none is refused in words; the editor stays on the cell.
+    bool ValidateValue() override;
     void GetValue(QVariant &Value) override;
     void SetValue(const QVariant &Value) override;
     QWidget *CreateWorkControl(QWidget *Parent) override;

@@ -22,6 +22,7 @@ QString ItemErrorKey(int Code)
     case ieNotSaved: return QStringLiteral("ErrNotSaved");
     case ieTextTooLong: return QStringLiteral("ErrTextTooLong");
     case ieDupCode: return QStringLiteral("ErrItemCodeUsed");
+    case ieBadKarat: return QStringLiteral("ErrKaratNotValid");
     default: return QString();
     }
 }

@@ -55,7 +55,9 @@ enum TItemError {
     // A text longer than its column; ErrValues hold the field's name and its limit.
     ieTextTooLong = 110,
     // The item code another item has; ErrValues hold the code and that item's name.
-    ieDupCode = 111
+    ieDupCode = 111,
+    // A jewellery piece's karat that does not exist; ErrValues hold the karat typed.
+    ieBadKarat = 112
 };
 QString ItemErrorKey(int Code);
 

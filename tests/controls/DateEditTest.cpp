@@ -1,6 +1,7 @@
 #include "GuiFixture.h"
 
 #include "controls/DateEdit.h"
+#include "foundation/BiRecords.h"
 #include "foundation/dates/DateUtils.h"
 
 #include <QClipboard>
@@ -24,6 +25,10 @@ protected:
         ASSERT_EQ(e.GetSelectedPart(), part);
     }
     static void setGreg(TDateEdit &e, int y, int m, int d) { e.SetMyDate(int(EncodeDate(y, m, d))); }
+    // What the edits say; every question is answered Ok. The edits speak English unless a
+    // case says otherwise.
+    ScriptedMsgBox Msgs;
+    ScopedHook<TLangOption> English{WorkLang, loLatin};
 };
 
 } // namespace
@@ -60,6 +65,12 @@ TEST_F(DateEditTest, TypingFillsAPartAndMovesOn)
     QTest::keyClicks(&e, QStringLiteral("35"));
     EXPECT_EQ(e.GetText(), QStringLiteral("31/01/2024"));
     EXPECT_EQ(e.GetSelectedPart(), 1);
+    // Left there, the day typed is none: the date before it comes back, said in words.
+    ASSERT_TRUE(Msgs.calls.empty());
+    selectPart(e, 0);
+    EXPECT_EQ(e.GetText(), QStringLiteral("10/01/2024"));
+    ASSERT_EQ(Msgs.calls.size(), 1u);
+    EXPECT_TRUE(Msgs.calls[0].Msg.contains(QStringLiteral("\"35\" is not a date"))) << Msgs.calls[0].Msg.toStdString();
 
     selectPart(e, 0);
     QTest::keyClicks(&e, QStringLiteral("07"));
@@ -79,8 +90,9 @@ TEST_F(DateEditTest, AWholeDateTypedFillsDayMonthAndYearWhereverTheEditWasClicke
         {0, QStringLiteral("01012026"), QStringLiteral("01/01/2026")},
         {1, QStringLiteral("01012026"), QStringLiteral("01/01/2026")},
         {2, QStringLiteral("01012026"), QStringLiteral("01/01/2026")},
-        {1, QStringLiteral("31022024"), QStringLiteral("29/02/2024")},
-        {2, QStringLiteral("15132025"), QStringLiteral("15/12/2025")},
+        // Dates that do not exist are refused: the date stays as it was.
+        {1, QStringLiteral("31022024"), QStringLiteral("20/05/2024")},
+        {2, QStringLiteral("15132025"), QStringLiteral("20/05/2024")},
     };
     for (const Case &c : cases) {
         TDateEdit e;
@@ -140,10 +152,78 @@ TEST_F(DateEditTest, HijriEditShowsAndReadsUmmAlQuraDates)
 
     selectPart(e, 0);
     QTest::keyClicks(&e, QStringLiteral("30") + QStringLiteral("01") + QStringLiteral("1445"));
-    EXPECT_EQ(e.GetText(), QStringLiteral("29/01/1445")) << "the day follows the Umm al-Qura month";
+    EXPECT_EQ(e.GetText(), QStringLiteral("01/09/1445")) << "Muharram 1445 had no 30th: refused";
+    QTest::keyClicks(&e, QStringLiteral("29/01/1445"));
+    EXPECT_EQ(e.GetText(), QStringLiteral("29/01/1445"));
     EXPECT_EQ(HijriToGreg(e.GetMyDate()), 45154);
     e.UseToday();
     EXPECT_EQ(HijriToGreg(e.GetMyDate()), TodayDayNumber());
+}
+
+// A date typed as the edit shows it, with its separators (or the date format's year first),
+// is that date; a date that is none is refused in words and the date before it stays.
+TEST_F(DateEditTest, ADateTypedWithItsSeparatorsIsReadAsTyped)
+{
+    struct Case {
+        TCalendarType Cal;
+        Qt::LayoutDirection Dir;
+        int Part; // the part selected when typing starts
+        const char *Typed;
+        int Y, M, D; // the date read (in the calendar), 0: refused
+        bool Finish; // the typing ended by leaving the edit
+    } const cases[] = {
+        {ctGreg, Qt::LeftToRight, 0, "31/03/2027", 2027, 3, 31, false},
+        {ctGreg, Qt::LeftToRight, 0, "1/3/2027", 2027, 3, 1, false},
+        {ctGreg, Qt::LeftToRight, 0, "31-03-2027", 2027, 3, 31, false},
+        {ctGreg, Qt::LeftToRight, 0, "2027/03/31", 2027, 3, 31, false},
+        {ctGreg, Qt::LeftToRight, 0, "2027/3/5", 2027, 3, 5, true},
+        {ctGreg, Qt::LeftToRight, 1, "31/03/2027", 2027, 3, 31, false},
+        {ctGreg, Qt::LeftToRight, 2, "31/03/2027", 2027, 3, 31, false},
+        {ctGreg, Qt::RightToLeft, 0, "31/03/2027", 2027, 3, 31, false},
+        {ctGreg, Qt::LeftToRight, 0, "29/02/2028", 2028, 2, 29, false},
+        {ctGreg, Qt::LeftToRight, 0, "31/02/2027", 0, 0, 0, false},
+        {ctGreg, Qt::LeftToRight, 0, "31/03/0320", 0, 0, 0, false},
+        {ctGreg, Qt::LeftToRight, 0, "31/03/27", 0, 0, 0, true},
+        {ctGreg, Qt::LeftToRight, 0, "31/13/2027", 0, 0, 0, false},
+        {ctHijri, Qt::LeftToRight, 0, "15/09/1446", 1446, 9, 15, false},
+        {ctHijri, Qt::RightToLeft, 0, "1446/09/15", 1446, 9, 15, false},
+        {ctHijri, Qt::LeftToRight, 0, "30/01/1445", 0, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.Cal == ctHijri ? " hijri" : "") +
+                     (c.Dir == Qt::RightToLeft ? " rtl" : "") + " from part " + std::to_string(c.Part));
+        TDateEdit e;
+        e.setLayoutDirection(c.Dir);
+        e.SetCalendarType(c.Cal);
+        const int before = c.Cal == ctHijri ? int(EncodeHijriDate(1440, 2, 15)) : int(EncodeDate(2026, 2, 15));
+        e.SetMyDate(before);
+        selectPart(e, c.Part);
+        Msgs.calls.clear();
+        QTest::keyClicks(&e, QLatin1String(c.Typed));
+        if (c.Finish)
+            e.FinishTyping();
+        if (c.Y == 0) {
+            EXPECT_EQ(e.GetMyDate(), before) << e.GetText().toStdString();
+            ASSERT_EQ(Msgs.calls.size(), 1u);
+            EXPECT_TRUE(Msgs.calls[0].Msg.contains(QStringLiteral(" is not a date of the calendar shown")))
+                << Msgs.calls[0].Msg.toStdString();
+        } else {
+            const int want = c.Cal == ctHijri ? int(EncodeHijriDate(c.Y, c.M, c.D)) : int(EncodeDate(c.Y, c.M, c.D));
+            EXPECT_EQ(e.GetMyDate(), want) << e.GetText().toStdString();
+            EXPECT_TRUE(Msgs.calls.empty());
+            EXPECT_EQ(e.GetSelectedPart(), 0) << "the next date starts at the day";
+        }
+    }
+    // The refusal in Arabic.
+    WorkLang = loArabic;
+    TDateEdit e;
+    setGreg(e, 2026, 2, 15);
+    selectPart(e, 0);
+    Msgs.calls.clear();
+    QTest::keyClicks(&e, QStringLiteral("30/02/2026"));
+    WorkLang = loLatin;
+    ASSERT_EQ(Msgs.calls.size(), 1u);
+    EXPECT_TRUE(Msgs.calls[0].Msg.contains(QStringLiteral("ليس تاريخاً"))) << Msgs.calls[0].Msg.toStdString();
 }
 
 TEST_F(DateEditTest, EmptyDatesOnlyWhenAllowed)

@@ -192,6 +192,38 @@ TEST_F(DrugItemsFormTest, APacksCodeAndArabicNamesAreSaved)
               QStringLiteral("09506000134352"));
 }
 
+// A new medicine's international code box starts empty (it showed the words "Invalid GTIN"
+// as its value) and takes a GTIN typed into it; text that is no GTIN is refused in words.
+TEST_F(DrugItemsFormTest, TheInternationalCodeBoxTakesAValidGtin)
+{
+    auto *f = OpenDrugs();
+    f->DoCtrlKey('N');
+    EXPECT_EQ(f->EdtInternationalCode->text(), QString());
+    EXPECT_FALSE(f->EdtInternationalCode->isReadOnly());
+    guitest::typeText(f->EdtCode, QStringLiteral("G1"));
+    guitest::typeText(f->EdtNameA, QStringLiteral("دواء جديد"));
+    Prices(f);
+    for (const char *bad : {"12345", "6281000000017", "62810000000A4"}) {
+        SCOPED_TRACE(bad);
+        f->EdtInternationalCode->setFocus();
+        f->EdtInternationalCode->clear();
+        Shown.clear();
+        guitest::typeText(f->EdtInternationalCode, QLatin1String(bad));
+        QTest::keyClick(f->EdtInternationalCode, Qt::Key_Return);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("\"%1\" is not a GTIN").arg(QLatin1String(bad))))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->EdtInternationalCode->text(), QString());
+    }
+    f->EdtInternationalCode->setFocus();
+    f->EdtInternationalCode->clear();
+    guitest::typeText(f->EdtInternationalCode, QStringLiteral("6281000000014"));
+    QTest::keyClick(f->EdtInternationalCode, Qt::Key_Return);
+    EXPECT_EQ(f->EdtInternationalCode->text(), QStringLiteral("06281000000014"));
+    ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Barcode FROM stor_items_barcode WHERE ItemId=%1").arg(f->ItemObj()->ItemId())),
+              QStringLiteral("06281000000014"));
+}
+
 // The pop-up adds a new medicine and answers it; it refuses to save one that exists.
 TEST_F(DrugItemsFormTest, ThePopupAddsANewMedicineOnly)
 {

@@ -143,6 +143,50 @@ TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
     EXPECT_FALSE(g->PanGold->isEnabled()) << "the gold panel is for jewellery only";
 }
 
+// A karat gold does not have (above 24, or not a number) is refused in words in the
+// window's language and the piece is not saved; 24 and below are kept.
+TEST_F(JewelleryItemsTest, AKaratThatDoesNotExistIsRefused)
+{
+    JewelleryNature();
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Karat;
+        const char *Told; // nullptr: saved
+    } const cases[] = {
+        {loLatin, "25", "The karat \"25\" does not exist"},
+        {loArabic, "25", "العيار \"25\" غير موجود"},
+        {loLatin, "K18", "The karat \"K18\" does not exist"},
+        {loLatin, "24", nullptr},
+        {loLatin, "21.6", nullptr},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Karat);
+        Helper->SetLang(c.Lang);
+        auto *f = Open<TStore_FrmItemsJewellery>();
+        f->SetPremissions(31);
+        f->DoCtrlKey('N');
+        const QString code = QStringLiteral("K%1").arg(++n);
+        guitest::typeText(f->EdtCode, code);
+        guitest::typeText(f->EdtNameA, QStringLiteral("سوار ") + code);
+        guitest::typeText(f->EdtSPrice, QStringLiteral("900"));
+        guitest::typeText(f->EdtPPrice, QStringLiteral("700"));
+        f->GoldEdits[1]->setFocus();
+        guitest::typeText(f->GoldEdits[1], QLatin1String(c.Karat));
+        Shown.clear();
+        const bool saved = f->DoSave();
+        EXPECT_EQ(saved, c.Told == nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        if (c.Told) {
+            EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+                << Shown.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(Count(QStringLiteral("stor_items"), QStringLiteral("ItemCode='%1'").arg(code)), saved ? 1 : 0);
+        f->close();
+    }
+    Helper->SetLang(loLatin);
+}
+
 // A receipt window's new-item button in the jewellery trade opens the jewellery pop-up: a
 // piece without its Arabic name is refused and the pop-up stays; typed whole, it is saved,
 // the pop-up closes and the piece becomes the receipt's line.

@@ -37,6 +37,11 @@
 #include "variants/pharma/PharmaDocForms.h"
 #include "variants/pharma/PharmaPurchaseDoc.h"
 #include "variants/pharma/PharmaSaleDoc.h"
+#include "variants/pharma/StoreItemDrug.h"
+#include "controls/DateEdit.h"
+#include "foundation/dates/DateUtils.h"
+#include "foundation/dates/HijriCalendar.h"
+#include "stores/ItemUnits.h"
 
 namespace {
 
@@ -45,6 +50,8 @@ using namespace tradetest;
 class PharmaWindowsTest : public SaleWinTest
 {
 protected:
+    // The messages the program names beside the stores' own (the batches' refusals).
+    QStringList ExtraFiles() const override { return {QStringLiteral("sql/seed/14_message_texts.sql")}; }
     void SetUp() override
     {
         SaleWinTest::SetUp();
@@ -147,6 +154,67 @@ protected:
             if (a->objectName() == QLatin1String("MnuRSDFile"))
                 return a;
         return nullptr;
+    }
+
+    // A medicine made as the medicine items window makes it (sold by expiry date).
+    quint32 Medicine(const QString &Code)
+    {
+        auto item = TStoreItem::Make<TStoreItemDrug>();
+        item->New();
+        item->SetCode(Code);
+        item->SetNameA(QStringLiteral("دواء ") + Code);
+        item->SetNameL(QStringLiteral("Medicine ") + Code);
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
+        EXPECT_TRUE(item->Save()) << item->ErrCode;
+        return item->ItemId();
+    }
+    // A purchase of Qty of the medicine's batch, saved by the purchase module (an expired
+    // batch is bought with the yes of Answer); its id, 0 when not saved.
+    qint64 Buy(quint32 ItemId, const QString &Batch, int Expire, double Qty)
+    {
+        auto m = MakeModule<TPharmaPurchaseModule>(qint16(TypePurchase), Engine.get());
+        m->SetPremissions(31);
+        m->UseStore(1);
+        auto *d = dynamic_cast<TPharmaPurchaseDoc *>(m->Doc());
+        if (!d || !d->New())
+            return 0;
+        d->SalesData()->SetCustId(2);
+        TStoreDetItem *l = d->Items()->Add(ItemId);
+        if (!l)
+            return 0;
+        l->SetUnitQty(Money::fromDouble(Qty));
+        l->SetBatchNo(Batch);
+        l->SetExpireDate(Expire);
+        return d->Save() ? d->DocId() : 0;
+    }
+    // The item's stock in store 1, and the sum of what its batches hold there.
+    QString StockAndBatches(quint32 ItemId)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT(IFNULL((SELECT CAST(Stock AS DOUBLE) FROM stor_store_items WHERE StoreId=1 AND "
+                                     "ItemId=%1), 0), '|', IFNULL((SELECT CAST(SUM(Qty) AS DOUBLE) FROM stor_store_items_det "
+                                     "WHERE StoreId=1 AND ItemId=%1), 0))")
+                          .arg(ItemId));
+    }
+    // A sale of the medicine in the pharmacy's invoice window: the code typed, the batch
+    // typed in its cell, the quantity and the pack's serial number given.
+    TSale_FrmSalesInv_Pharma *SellInWindow(const QString &Code, const QString &Qty, const QString &Batch)
+    {
+        auto *f = Open<TSale_FrmSalesInv_Pharma>();
+        f->Sd()->SetDocMan(ManId);
+        EnterCode(f, Code);
+        if (Lines(f)->Count() != 1)
+            return f;
+        Lines(f)->Items(0)->SetUnitQty(Money::fromString(Qty));
+        if (!Batch.isEmpty()) {
+            const guitest::GridDriver d{f->GridItems};
+            d.GoTo(Col(f, sgfBatchNo), 1);
+            d.Type(Batch);
+            d.Key(Qt::Key_Return);
+        }
+        Lines(f)->Items(0)->SetMedicineSN(QStringLiteral("SN1"));
+        f->Sd()->SimplePaymentCash();
+        return f;
     }
 
     ScopedHook<bool> Pharma;
@@ -399,7 +467,7 @@ TEST_F(PharmaWindowsTest, WithoutTheKeyNoPharmacyWindowIsRegistered)
 // there.
 TEST_F(PharmaWindowsTest, AMedicineLineWithoutSerialOrBatchSaysWhatItLacks)
 {
-    Item(QStringLiteral("M1"), 12, 0, 13);
+    ASSERT_GT(Buy(Medicine(QStringLiteral("M1")), QStringLiteral("B1"), TodayDayNumber() + 100, 3), 0);
     auto *f = Open<TSale_FrmSalesInv_Pharma>();
     f->Sd()->SetDocMan(ManId);
     EnterCode(f, QStringLiteral("M1"));
@@ -410,8 +478,8 @@ TEST_F(PharmaWindowsTest, AMedicineLineWithoutSerialOrBatchSaysWhatItLacks)
     const struct
     {
         const char *Serial, *Batch, *Told;
-    } steps[] = {{"", "", "The medicine serial number is not valid"},
-                 {"SN1", "", "The batch number is not valid"},
+    } steps[] = {{"", "", "The batch number of the item M1 is missing"},
+                 {"SN1", "", "The batch number of the item M1 is missing"},
                  {"", "B1", "The medicine serial number is not valid"}};
     for (const auto &s : steps) {
         SCOPED_TRACE(s.Told);
@@ -476,6 +544,8 @@ TEST_F(PharmaWindowsTest, APharmacyInvoiceInEnglishAndArabic)
         ASSERT_GE(Exec(QStringLiteral("UPDATE stor_items SET ItemNameA='%1', ItemNameL='%2' WHERE ItemId=%3")
                            .arg(QString::fromUtf8(it.NameA), QString::fromLatin1(it.NameL), QString::number(id))),
                   1);
+        // The batch the invoices sell, bought first.
+        ASSERT_GT(Buy(id, QStringLiteral("B24"), 47000, 10), 0) << Shown.join(QLatin1Char('|')).toStdString();
     }
     Party(QStringLiteral("C300"), 1, 1);
     ASSERT_GE(Exec(QStringLiteral("UPDATE sal_customers SET CustNameA='صيدلية الشفاء', CustNameL='Al Shifa Clinic' "
@@ -521,6 +591,164 @@ TEST_F(PharmaWindowsTest, APharmacyInvoiceInEnglishAndArabic)
         img.save(testenv::buildDir() + QStringLiteral("/screenshots-") + QLatin1String(c.File));
         f->close();
     }
+}
+
+// An expiry date typed as the cell shows it, with its slashes, is that date (it was read as
+// 27/12/0320); the same in the document's date box, wherever it was clicked; a date that
+// does not exist is refused in words and the cell keeps its date.
+TEST_F(PharmaWindowsTest, AnExpiryTypedAsTheCellShowsItIsStoredAsTyped)
+{
+    Medicine(QStringLiteral("C1"));
+    auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
+    auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+    ASSERT_NE(doc, nullptr);
+    doc->SalesData()->SetCustId(2);
+    const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+    SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("C1"));
+    ASSERT_EQ(doc->Items()->Count(), 1);
+    TStoreDetItem *line = doc->Items()->Items(0);
+    const guitest::GridDriver d{f->GridItems};
+    d.GoTo(col(sgfQty), 1);
+    d.Type(QStringLiteral("5"));
+    d.Key(Qt::Key_Return);
+    ASSERT_GE(col(sgfExpire), 0);
+    d.GoTo(col(sgfExpire), 1);
+    d.Type(QStringLiteral("31/03/2027"));
+    d.Key(Qt::Key_Return);
+    EXPECT_EQ(line->ExpireDate(), int(EncodeDate(2027, 3, 31))) << DateToStr(line->ExpireDate()).toStdString();
+    // A second date typed over it, the editor opened where the last typing ended.
+    Shown.clear();
+    d.GoTo(col(sgfExpire), 1);
+    d.Type(QStringLiteral("31/02/2028"));
+    d.Key(Qt::Key_Return);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("\"31/02/2028\" is not a date")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(doc->Items()->Count(), 1);
+    line = doc->Items()->Items(0);
+    EXPECT_EQ(line->ExpireDate(), int(EncodeDate(2027, 3, 31)));
+    // With Hijri dates shown, the cell is typed as it shows the date: in Hijri.
+    {
+        ScopedHook<bool> hijri(IsHijriDate, true), can(CanHijriDate, true);
+        const int day = int(EncodeDate(2027, 4, 30));
+        EXPECT_EQ(f->GridItems->CellText(col(sgfExpire), 1), DateToStr(int(EncodeDate(2027, 3, 31))));
+        d.GoTo(col(sgfExpire), 1);
+        d.Type(DateToStr(day));
+        d.Key(Qt::Key_Return);
+        line = doc->Items()->Items(0);
+        EXPECT_EQ(line->ExpireDate(), day) << DateToStr(day).toStdString() << " became "
+                                           << DateToStr(line->ExpireDate()).toStdString();
+        line->SetExpireDate(int(EncodeDate(2027, 3, 31)));
+    }
+    line->SetBatchNo(QStringLiteral("B1"));
+
+    // The document's date box, clicked on its year.
+    auto *date = f->findChild<TDateEdit *>(QStringLiteral("EdtDocDate"));
+    ASSERT_NE(date, nullptr);
+    const int today = TodayDayNumber();
+    QDate yesterday = QDate(1899, 12, 30).addDays(today - 1);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+    guitest::typeText(date, yesterday.toString(QStringLiteral("dd/MM/yyyy")));
+    f->GridItems->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->Data()->DocDate(), today - 1) << date->GetText().toStdString();
+
+    Shown.clear();
+    f->DoCtrlKey('S');
+    ASSERT_GT(doc->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(Expire, '|', BatchNo) FROM doc_det WHERE DocId=%1").arg(doc->DocId())),
+              QStringLiteral("%1|B1").arg(int(EncodeDate(2027, 3, 31))));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DocDate FROM docs WHERE DocId=%1").arg(doc->DocId())).toInt(), today - 1);
+}
+
+// A batch the store never received is refused by name, in the window's language, and the
+// item's stock stays the sum of its batches'; a batch held sells, within what it holds.
+TEST_F(PharmaWindowsTest, ABatchNeverBoughtIsRefusedAndTheStockStaysItsBatches)
+{
+    const quint32 med = Medicine(QStringLiteral("M7"));
+    const int expire = TodayDayNumber() + 300;
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), expire, 22), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(StockAndBatches(med), QStringLiteral("22|22"));
+    // The sales invoice may sell beyond the stock; never from a batch that is not there.
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Batch, *Qty, *Told;
+    } cases[] = {
+        {loLatin, "B9", "2", "The batch B9 of the item M7 was never received in this store"},
+        {loArabic, "B9", "2", "التشغيلة B9 للصنف M7 لم تدخل هذا المستودع"},
+        {loLatin, "", "2", "The batch number of the item M7 is missing"},
+        {loArabic, "", "2", "رقم التشغيلة للصنف M7 غير موجود"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Batch) + (c.Lang == loArabic ? " ar" : " en"));
+        UseLanguage(c.Lang);
+        auto *f = SellInWindow(QStringLiteral("M7"), QLatin1String(c.Qty), QLatin1String(c.Batch));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(StockAndBatches(med), QStringLiteral("22|22"));
+        f->close();
+    }
+    UseLanguage(loLatin);
+    // A line of the held batch without an expiry takes the batch's.
+    auto *f = SellInWindow(QStringLiteral("M7"), QStringLiteral("2"), QStringLiteral("B1"));
+    Lines(f)->Items(0)->SetExpireDate(0);
+    Shown.clear();
+    f->DoCtrlKey('S');
+    ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Expire FROM doc_det WHERE DocId=%1").arg(f->SaleDoc()->DocId())).toInt(),
+              expire);
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("20|20"));
+    // An issue that may not go below zero takes no more than the batch holds.
+    ASSERT_GE(Exec(QStringLiteral("UPDATE admn_doc_types SET OtherOptions=0 WHERE DocTypeId=301")), 0);
+    auto *more = SellInWindow(QStringLiteral("M7"), QStringLiteral("21"), QStringLiteral("B1"));
+    Lines(more)->Items(0)->SetExpireDate(expire);
+    Shown.clear();
+    more->DoCtrlKey('S');
+    EXPECT_EQ(more->SaleDoc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The batch B1 of the item M7 holds only 20")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("20|20"));
+}
+
+// A batch that expired before the document's date is bought and sold only after a yes.
+TEST_F(PharmaWindowsTest, AnExpiredBatchIsSoldOnlyAfterTheUsersYes)
+{
+    const quint32 med = Medicine(QStringLiteral("X1"));
+    const int expired = TodayDayNumber() - 17;
+    Answer = msbNo;
+    Shown.clear();
+    EXPECT_EQ(Buy(med, QStringLiteral("E1"), expired, 5), 0) << "bought only after a yes";
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("These batches expired before the document's date")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    Answer = msbYes;
+    ASSERT_GT(Buy(med, QStringLiteral("E1"), expired, 5), 0) << Shown.join(QLatin1Char('|')).toStdString();
+
+    for (TLangOption lang : {loLatin, loArabic}) {
+        UseLanguage(lang);
+        auto *f = SellInWindow(QStringLiteral("X1"), QStringLiteral("1"), QStringLiteral("E1"));
+        Lines(f)->Items(0)->SetExpireDate(expired);
+        Answer = msbNo;
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        const QString asked = Shown.join(QLatin1Char('|'));
+        EXPECT_TRUE(asked.contains(lang == loArabic ? QStringLiteral("انتهت صلاحية هذه التشغيلات")
+                                                     : QStringLiteral("These batches expired before the document's date")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("X1 E1 (%1)").arg(DateToStr(expired)))) << asked.toStdString();
+        f->close();
+    }
+    UseLanguage(loLatin);
+    auto *f = SellInWindow(QStringLiteral("X1"), QStringLiteral("1"), QStringLiteral("E1"));
+    Lines(f)->Items(0)->SetExpireDate(expired);
+    Answer = msbYes;
+    f->DoCtrlKey('S');
+    EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("4|4"));
 }
 
 } // namespace

@@ -1369,13 +1369,14 @@ bool TStoreDetItem::DoValidate()
     if (!IsMedicine())
         return true;
     // A medicine moves with its pack's serial number and batch; the person is told which one
-    // the line lacks rather than the save doing nothing.
-    if (FMedicineSN.isEmpty()) {
-        Notify(seBadItemMedicSNo, {GetItemCode()});
-        return false;
-    }
+    // the line lacks rather than the save doing nothing; the batch first, which a sale line
+    // typed by its code starts without.
     if (FBatchNo.isEmpty()) {
         Notify(seBadItemBatch, {GetItemCode()});
+        return false;
+    }
+    if (FMedicineSN.isEmpty()) {
+        Notify(seBadItemMedicSNo, {GetItemCode()});
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "documents/DocHelper.h"
 #include "foundation/SqlLexer.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/RowInserts.h"
@@ -288,7 +289,8 @@ bool TStoreDocDetails::ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc)
 
 bool TStoreDocDetails::MyValidateBefore()
 {
-    return CheckRepeatedItems() && CheckItemsQty() && CheckItemsExpire();
+    return CheckRepeatedItems() && CheckItemsQty() && CheckItemsBatches() && CheckItemsExpire()
+           && ConfirmExpiredBatches();
 }
 
 bool TStoreDocDetails::CheckItemsQty()
@@ -317,6 +319,102 @@ bool TStoreDocDetails::CheckItemsExpire()
         if (!Items(i)->CheckExpire(effect, date))
             return false;
     return true;
+}
+
+bool TStoreDocDetails::CheckItemsBatches()
+{
+    TStoreDoc *doc = StoreDoc();
+    // Only the pharmacy's stock leaves by batch: other documents ask the server nothing here.
+    if (!doc || !TStoreDoc::IsPharma() || doc->StoreEffect() != deDecrease)
+        return true;
+    // What the document takes of each batch (item, store, batch, expiry), in smallest units.
+    struct TTake
+    {
+        TStoreDetItem *Line;
+        double Qty;
+    };
+    std::map<std::tuple<quint32, int, QString, int>, TTake> takes;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (!l->IsMedicine() || l->IsService() || l->IsMemo() || l->ItemIdValue() == 0)
+            continue;
+        if (l->BatchNo().trimmed().isEmpty()) {
+            l->Notify(seBadItemBatch, {l->GetItemCode()});
+            return false;
+        }
+        const auto key = std::make_tuple(l->ItemIdValue(), l->StoreId(), l->BatchNo(), l->ExpireDate());
+        TTake &t = takes.try_emplace(key, TTake{l, 0}).first->second;
+        t.Qty += l->UnitFactor() * l->TotalQty().toDouble();
+    }
+    for (const auto &[key, take] : takes) {
+        const auto &[itemId, storeId, batch, expire] = key;
+        TStoreDetItem *l = take.Line;
+        // The batch's stock per expiry in the store, without this document's own stored lines.
+        std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+            QStringLiteral("SELECT dd.Expire, SUM(dd.Effect > 0), SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
+                           "dd.Effect) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
+                           "(dd.BatchNo='%3') AND (dd.Effect<>0) AND (dd.DocId<>%4) GROUP BY dd.Expire")
+                .arg(QString::number(storeId), QString::number(itemId), EscapeSqlText(batch),
+                     QString::number(doc->DocId())));
+        if (!rs)
+            return false;
+        std::map<int, double> held;
+        for (qint64 r = 0; r < rs->RowCount(); ++r) {
+            rs->MoveTo(r);
+            if (rs->GetFieldValue(1).toLongLong() > 0)
+                held[rs->GetFieldValue(0).toInt()] = rs->GetFieldValue(2).toDouble();
+        }
+        if (held.empty()) {
+            l->Notify(seBatchNotInStore, {batch, l->GetItemCode()});
+            return false;
+        }
+        int takenExpire = expire;
+        if (held.find(expire) == held.end()) {
+            if (expire != 0 || held.size() != 1) {
+                QStringList dates;
+                for (const auto &h : held)
+                    dates << DateToStr(h.first);
+                l->Notify(seBatchOtherExpiry, {batch, l->GetItemCode(), dates.join(QStringLiteral(", "))});
+                return false;
+            }
+            // A line without an expiry takes its batch's.
+            takenExpire = held.begin()->first;
+            for (int i = 0; i < Count(); ++i) {
+                TStoreDetItem *o = Items(i);
+                if (o->ItemIdValue() == itemId && o->StoreId() == storeId && o->BatchNo() == batch && o->ExpireDate() == 0)
+                    o->SetExpireDate(takenExpire);
+            }
+        }
+        const double left = held[takenExpire];
+        if (!doc->CanOutOfStock() && take.Qty > left + 1e-9) {
+            l->Notify(seBatchShort, {batch, l->GetItemCode(), QString::number(left, 'f', 0)});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TStoreDocDetails::ConfirmExpiredBatches()
+{
+    TStoreDoc *doc = StoreDoc();
+    if (!doc || doc->StoreEffect() == deNone || !doc->Data())
+        return true;
+    const int date = doc->Data()->DocDate();
+    QStringList expired;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (!l->IsMedicine() || !l->GetModified() || l->ExpireDate() <= 0 || l->ExpireDate() >= date)
+            continue;
+        expired << QStringLiteral("%1 %2 (%3)").arg(l->GetItemCode(), l->BatchNo(), DateToStr(l->ExpireDate()));
+    }
+    if (expired.isEmpty())
+        return true;
+    // Asked before the save's transaction begins. Where nobody can be asked (a save made by
+    // the program itself), the expired batch is refused and said so.
+    const TConfirmResult answer = ConfirmParentDoc(seExpiredBatches, false, {expired.join(QStringLiteral(", "))});
+    if (answer == crNoAction)
+        NotifyParentDoc(seBadItemExpire, {});
+    return answer == crYes;
 }
 
 int TStoreDocDetails::CheckRepeatedMethode() const

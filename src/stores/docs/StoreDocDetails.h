@@ -76,6 +76,13 @@ public:
     virtual bool CheckRepeatedItems();
     virtual bool CheckItemsExpire();
     virtual bool CheckItemsQty();
+    // The pharmacy's medicines leave by batch: each line names a batch the store received,
+    // with its expiry, and (unless the document may go below zero) no more than it holds, so
+    // that an item's stock stays the sum of its batches'.
+    virtual bool CheckItemsBatches();
+    // Medicine lines whose batch expired before the document's date are bought or sold only
+    // after the user's yes (asked before the save's transaction).
+    virtual bool ConfirmExpiredBatches();
     virtual void MergeItemsList(TStoreDocDetailsSimple &List);
     virtual bool ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc);
     virtual void NotifyItemNotFound(const QString &Code);

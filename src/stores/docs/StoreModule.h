@@ -33,7 +33,10 @@ enum TStoreError : int {
     seErrorReverseSerialsOut = 2008, seBadUnitQty = 2009, seNoEnoughStock = 2010, seBadItemUnits = 2011,
     seUserHasNoStore = 2012, seNotAllowedStore = 2013, seCanntAutoSaleExpires = 2014, seDocDetNotify = 2015,
     seDocRepeatedItemMerge = 2016, seNoItemSorceQty = 2017, seDuplicateItem = 2018, seBadItemBatch = 2019,
-    seBadItemMedicSNo = 2020, seBadItemOneUnit = 2021
+    seBadItemMedicSNo = 2020, seBadItemOneUnit = 2021,
+    // The pharmacy's batches: one the store never received, one whose expiry is another, one
+    // that holds less than the document takes, and the question before an expired batch moves.
+    seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025
 };
 
 // The hooks through which store windows plug their dialogs into the document classes;

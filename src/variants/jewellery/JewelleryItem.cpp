@@ -80,6 +80,28 @@ void TStoreItemJewellery::DoNew()
     SetItemNature(inJewellery);
 }
 
+bool TStoreItemJewellery::KaratExists(const QString &Karat)
+{
+    const QString k = Karat.trimmed();
+    if (k.isEmpty())
+        return true;
+    bool ok = false;
+    const double v = k.toDouble(&ok);
+    return ok && v >= 0 && v <= 24;
+}
+
+bool TStoreItemJewellery::DoValidate()
+{
+    if (!TStoreItem::DoValidate())
+        return false;
+    const QString karat = PropsValues() ? PropsValues()->GetValues(QStringLiteral("K")) : QString();
+    if (KaratExists(karat))
+        return true;
+    ErrCode = ieBadKarat;
+    ErrValues = {karat.trimmed()};
+    return false;
+}
+
 std::unique_ptr<TItemProps> TStoreItemJewellery::CreateProps()
 {
     return std::make_unique<TItemPropsJewellery>(this);

@@ -49,4 +49,7 @@ public:
     QString ClassName() const override { return QStringLiteral("TStoreItemJewellery"); }
     void DoNew() override;
     std::unique_ptr<TItemProps> CreateProps() override;
+    // A karat is one that gold has: above 0 and at most 24 (0 or empty: none given).
+    bool DoValidate() override;
+    static bool KaratExists(const QString &Karat);
 };

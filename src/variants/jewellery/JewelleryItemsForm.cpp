@@ -11,6 +11,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "controls/MyCheckListBox.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "foundation/DocDataHelpers.h"
 #include "foundation/Money.h"
@@ -142,6 +143,21 @@ void TJewelleryItemsWindow<Base>::FormCreate()
             onChange(Code);
         if (Code == 11 || Code == 12)
             ShowGold();
+    };
+    // A karat that gold does not have is said with what was typed, and the karat box takes
+    // the cursor.
+    auto onError = this->Item->FOnValidateError;
+    this->Item->FOnValidateError = [this, onError](int Code) {
+        if (Code != ieBadKarat) {
+            if (onError)
+                onError(Code);
+            return;
+        }
+        QString text = FormMsg(this, QStringLiteral("ErrKaratNotValid"),
+                               "The karat \"%s\" does not exist: a karat is a number up to 24.",
+                               "العيار \"%s\" غير موجود: العيار رقم لا يتجاوز 24.");
+        MsgWarn(text.replace(QLatin1String("%s"), this->Item->ErrValues.value(0).toString()));
+        GoldEdits[1]->setFocus();
     };
     this->AddLangControl(EdtInternationalCode, loLatin);
     for (TMyEdit *e : GoldEdits)

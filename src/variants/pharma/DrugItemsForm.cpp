@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "appcore/AppBaseHelper.h"
@@ -59,7 +60,6 @@ TDrugItemsWindow<Base>::TDrugItemsWindow(QWidget *AOwner) : Base(AOwner)
     EdtInternationalCode = new TMyEdit(grp);
     EdtInternationalCode->setObjectName(QStringLiteral("EdtInternationalCode"));
     EdtInternationalCode->setMaxLength(60);
-    EdtInternationalCode->setReadOnly(true);
     ChkExpire = new QCheckBox(grp);
     ChkExpire->setObjectName(QStringLiteral("ChkExpire"));
     QLabel *lblQr = newLabel(grp, "LblQr");
@@ -74,6 +74,7 @@ TDrugItemsWindow<Base>::TDrugItemsWindow(QWidget *AOwner) : Base(AOwner)
     grp->installEventFilter(this);
 
     this->connect(EdtQr, &QLineEdit::returnPressed, this, [this] { DecodeTypedQr(); });
+    this->connect(EdtInternationalCode, &QLineEdit::editingFinished, this, [this] { TakeTypedGtin(); });
     // Unticking by hand and clearing for a service both make the item a plain one.
     this->connect(ChkExpire, &QCheckBox::toggled, this, [this](bool On) {
         if (!this->FShowing && this->Item)
@@ -170,7 +171,46 @@ template <class Base>
 void TDrugItemsWindow<Base>::ShowGtin()
 {
     TItemUnits *units = this->Item ? this->Item->Units() : nullptr;
-    EdtInternationalCode->setText(units && units->Count() > 0 ? units->Items(0)->GetGTIN() : QString());
+    const QString gtin = units && units->Count() > 0 ? units->Items(0)->GetGTIN() : QString();
+    // A unit without a GTIN shows an empty box to type one into, not the words of its lack.
+    EdtInternationalCode->setText(gtin == QLatin1String("Invalid GTIN") ? QString() : gtin);
+}
+
+template <class Base>
+bool TDrugItemsWindow<Base>::IsValidGtin(const QString &Text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{13,14}$"));
+    if (!digits.match(Text).hasMatch())
+        return false;
+    // The GS1 check digit: the digits before it weigh 3 and 1 in turn from the right.
+    int sum = 0;
+    for (qsizetype i = Text.size() - 2, w = 3; i >= 0; --i, w = 4 - w)
+        sum += (Text.at(i).unicode() - u'0') * int(w);
+    return (10 - sum % 10) % 10 == Text.back().unicode() - u'0';
+}
+
+template <class Base>
+bool TDrugItemsWindow<Base>::TakeTypedGtin()
+{
+    TItemUnits *units = this->Item ? this->Item->Units() : nullptr;
+    const QString typed = EdtInternationalCode->text().trimmed();
+    if (!units || units->Count() == 0 || this->FShowing)
+        return false;
+    const QString now = units->Items(0)->GetGTIN();
+    if (typed.isEmpty() || typed == now)
+        return true;
+    if (!IsValidGtin(typed)) {
+        QString text = FormMsg(this, QStringLiteral("GtinNotValid"),
+                               "\"%s\" is not a GTIN: a GTIN has 13 or 14 digits, the last of them its check digit.",
+                               "\"%s\" ليس رقماً دولياً (GTIN): الرقم الدولي من 13 أو 14 خانة، آخرها خانة التحقق.");
+        MsgWarn(text.replace(QLatin1String("%s"), typed));
+        ShowGtin();
+        return false;
+    }
+    units->Items(0)->SetGTIN(typed);
+    ShowGtin();
+    this->GridUnits->InvalidateGrid();
+    return true;
 }
 
 template <class Base>

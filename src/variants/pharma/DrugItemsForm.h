@@ -31,6 +31,11 @@ public:
     int DeleteItemsWithoutGtin();
     // The pack's 2D code typed in the QR edit: the first unit takes the GTIN it holds.
     void DecodeTypedQr();
+    // The GTIN typed in the international code box: the first unit takes a valid one; any
+    // other is refused in words and the box shows the unit's again.
+    bool TakeTypedGtin();
+    // 13 or 14 digits whose last is the GS1 check digit of the others.
+    static bool IsValidGtin(const QString &Text);
 
     TMyEdit *EdtQr = nullptr, *EdtInternationalCode = nullptr;
     QCheckBox *ChkExpire = nullptr;
