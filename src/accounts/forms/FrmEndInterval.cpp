@@ -89,7 +89,7 @@ QString ArabicProgressText(const QString &Msg)
 // the table being copied) is no word of the user's: the sub level then says what is done.
 QString ProgressText(const QString &Msg, TLangOption Lang)
 {
-    static const QRegularExpression tableName(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+$"));
+    static const QRegularExpression tableName(QStringLiteral("^[a-z][a-z0-9_]*$"));
     if (tableName.match(Msg).hasMatch())
         return Lang == loArabic ? QStringLiteral("جدول بيانات") : QStringLiteral("Data table");
     return Lang == loArabic ? ArabicProgressText(Msg) : Msg;
