@@ -8,7 +8,8 @@
 // The hand-written close makes the new database with CREATE TABLE ... LIKE, copies each table
 // in one INSERT ... SELECT (whole, or joined to the documents after the end), writes the
 // stores' opening documents and lines with two set-wise statements (pages of 500 lines), the
-// balances with grouped UPDATEs and the opening entry with three INSERTs. It neither costs
+// balances with grouped UPDATEs (the goods in stock at the stores' value at the end date, the
+// year's result with it) and the opening entry with three INSERTs. It neither costs
 // the opening lines nor copies the database's routines and views, which the closer does.
 // Reported: the medians (raw_ms, ours_ms, ratio), the closer's time per step of the last run,
 // and the lines.
@@ -96,6 +97,14 @@ bool setup(TBenchServer &s)
     s.Exec(QStringLiteral("INSERT INTO acc_dalil (AccountCode, AccountNameA, AccountNameL, OrderCode, CodeLen, SubCount, "
                           "Nature) SELECT CONCAT('11', seq), CONCAT('حساب ', seq), CONCAT('Account ', seq), "
                           "CONCAT('0101', LPAD(seq, 3, '0')), 3, 0, 0 FROM seq_1_to_100"));
+    // The goods accounts: in stock (valued from the stores, which the settings link to the
+    // ledger), at the start and at the end of the period.
+    s.Exec(QStringLiteral("INSERT INTO acc_dalil (AccountCode, AccountNameA, AccountNameL, OrderCode, CodeLen, SubCount, "
+                          "Nature) VALUES ('11101', 'بضاعة بالمخازن', 'Goods in stock', '0101101', 3, 0, -10), ('22', "
+                          "'بضاعة أول المدة', 'Goods at the start', '0202', 2, 0, -20), ('23', 'بضاعة آخر المدة', "
+                          "'Goods at the end', '0203', 2, 0, -30)"));
+    s.Exec(QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('StockLinkAcc', '1') ON DUPLICATE "
+                          "KEY UPDATE SettingValue='1'"));
     g_closeAcc = quint32(RawValue(raw(), "SELECT AccountId FROM acc_dalil WHERE OrderCode='010201'"));
 
     WorkDbEngine = s.Engine();
@@ -275,9 +284,14 @@ void rawClose()
                            "d.DocDate <= %2 AND d.Deleted = 0 AND a.SubCount = 0 AND a.OrderCode LIKE '01%' GROUP BY "
                            "dt.AccountId) AS b ON b.AccountId = c.AccountId SET c.PrevFund = b.V, c.Used = 1")
                 .arg(n, end));
+    // The goods in stock at the stock value at the end (a debit), then the year's result
+    // with it, and the new trading account's goods.
+    rawExec(QStringLiteral("SET @s = (SELECT IFNULL(ROUND(SUM(Stock * PPrice), 4), 0) FROM r_st)"));
+    rawExec(QStringLiteral("UPDATE %1.acc_dalil SET PrevFund = -@s, Used = 1 WHERE Nature = -10").arg(n));
     rawExec(QStringLiteral("UPDATE %1.acc_dalil SET PrevFund = PrevFund - (SELECT IFNULL(SUM(PrevFund), 0) FROM (SELECT "
                            "PrevFund FROM %1.acc_dalil WHERE Used = 1) AS u) WHERE AccountId = %2")
                 .arg(n, QString::number(g_closeAcc)));
+    rawExec(QStringLiteral("UPDATE %1.acc_dalil SET PrevFund = IF(Nature = -20, -@s, @s) WHERE Nature IN (-20, -30)").arg(n));
     rawExec(QStringLiteral("INSERT INTO %1.docs (DocTypeId, MainType, DocCode, DocDate, BranchId, DocIntegrationResult, "
                            "DocCustomData) VALUES (101, 1, '1', %2, 1, '', '')")
                 .arg(n, end));
@@ -310,6 +324,12 @@ void closeBench(benchmark::State &State, int Docs)
     State.counters["doc_lines"] = double(Docs) * Items;
     State.counters["opening_docs"] =
         double(RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM %1.docs WHERE DocTypeId=202").arg(QLatin1String(NewDb)).toUtf8()));
+    // Both closes open the same balances (goods and result included).
+    State.counters["balances_differ"] = double(RawValue(
+        raw(), QStringLiteral("SELECT COUNT(*) FROM %1.acc_dalil AS o JOIN %2.acc_dalil AS r ON r.AccountId = o.AccountId "
+                              "WHERE o.PrevFund <> r.PrevFund")
+                   .arg(QLatin1String(NewDb), QLatin1String(RawDb))
+                   .toUtf8()));
     State.counters["raw_opening_docs"] =
         double(RawValue(raw(), QStringLiteral("SELECT COUNT(*) FROM %1.docs WHERE DocTypeId=202").arg(QLatin1String(RawDb)).toUtf8()));
 }

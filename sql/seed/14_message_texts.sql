@@ -38,8 +38,23 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MsgChooseSafeRow', 0, 'اختر الخزينة المراد حذفها من القائمة', 'Choose the safe to delete in the list'),
 ('MsgChooseBankRow', 0, 'اختر الحساب البنكي المراد حذفه من القائمة', 'Choose the bank account to delete in the list');
 
+-- A voucher whose other side is a safe or bank account; a hand entry on a safe's account.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifySafeAccountInEntry', 0,
+ 'الحساب %s هو حساب خزينة أو حساب بنكي في الدليل: قيد يدوي عليه يغير الحساب ولا يغير رصيد الخزينة نفسها. سجّل المبالغ الداخلة إلى الخزينة أو الخارجة منها بسند قبض أو سند صرف (الخزائن > سند قبض / سند صرف، والجهة الأخرى حساب من الدليل).',
+ 'The account %s is the ledger account of a safe or bank account: a hand entry on it moves the ledger but not the safe''s own balance. Record money into or out of a safe with a receipt or payment voucher (Safes > Receipt Voucher / Payment Voucher, the other side a ledger account).'),
+('NotifyOtherSideIsSafe', 0,
+ 'الجهة الأخرى خزينة أو حساب بنكي: السند يحرك خزينته فقط ولا يتغير رصيد الأخرى. حوّل المبالغ بين الخزائن والحسابات البنكية من الخزائن > تحويل بين الخزائن، فهو يسجل الطرفين.',
+ 'The other side is a safe or bank account: a voucher moves its own safe only, and the other one''s balance would not follow. Move money between safes and bank accounts with Safes > Safe Transfer, which records both sides.');
+
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('DayNotApproved', 0, 'لم يتم اعتماد اليوم، ولم يتغير شيء.', 'The day was not approved; nothing was changed.');
+
+-- A document dated before a period that a year close opened.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ErrDateBeforePeriod', 0,
+ 'تاريخ المستند %s قبل بداية هذه الفترة (%s) ولم يُحفظ. مستندات ذلك التاريخ تخص الفترة المغلقة في قاعدة البيانات %s: اختر تاريخاً من الفترة الحالية.',
+ 'The document''s date %s is before the start of this period (%s); it was not saved. Documents of that date belong to the closed period in the database %s: choose a date of this period.');
 
 -- The sales module's refusals and questions (values in "%s" and "%d" places, in order).
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES

@@ -679,6 +679,18 @@ bool TEntryDetItem::IsValidEntryAccount()
         ChildNotify(AccErrMainAccount, {acc.Code});
         return false;
     }
+    // A safe's or bank account's own balance is the sum of its vouchers: a hand entry on its
+    // ledger account would move the ledger and leave the safe behind. The entries the
+    // program makes (posting the vouchers, the opening entry) are those vouchers' own.
+    const bool bySystem = d && d->Basic() && d->Basic()->IsSystem();
+    if (!startUp && !bySystem && FOwner) {
+        const QVariant safe = FOwner->GetValue(
+            QStringLiteral("SELECT SafeId FROM admn_acc_safe WHERE AccountId=%1 LIMIT 1").arg(AccId()));
+        if (safe.isValid() && safe.toLongLong() != 0) {
+            ChildNotify(AccErrSafeAccount, {acc.Code});
+            return false;
+        }
+    }
     if (accSetting(QStringLiteral("EntryValidateAccCurrency")) == QLatin1String("1") && d && d->Entry() &&
         acc.CurrencyId != d->Entry()->CurrencyId()) {
         ChildNotify(AccErrNotCompatibleCurrency, {acc.Code});

@@ -43,6 +43,8 @@ enum TAccEntryError : int {
     AccErrNoCostCenters = 1011,
     AccErrAskNoCostCenters = 1012,
     AccErrNotCompatibleCurrency = 1013,
+    // A line on the ledger account of a safe or bank account in an entry typed by hand.
+    AccErrSafeAccount = 1014,
 };
 
 // Journal entry type ids of the entry row: 1 is the opening entry, 2 an ordinary entry.

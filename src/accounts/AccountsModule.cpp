@@ -97,6 +97,7 @@ void TAccountsModule::RegisterModuleErrors()
     RegisterModuleError(AccErrNoCostCenters, QStringLiteral("NotifyNoCostCentersInEntry"));
     RegisterModuleError(AccErrAskNoCostCenters, QStringLiteral("AskNoCostCentersInEntry"));
     RegisterModuleError(AccErrNotCompatibleCurrency, QStringLiteral("NotifyNotCompatibleCurrency"));
+    RegisterModuleError(AccErrSafeAccount, QStringLiteral("NotifySafeAccountInEntry"));
 }
 
 void TAccountsModule::GetLoadDocListSql(QString &Sql)

@@ -246,16 +246,47 @@ bool TFinalAccounts::SetCurrrentStock(Money Value)
     bool ok = false;
     {
         TTransactionGuard trans(DbEngine());
+        // The goods-in-stock account keeps the period's opening stock in its ledger lines (the
+        // opening entry of a closed year carries it there); its opening fund makes up the rest,
+        // so that its balance in the statements is the stock value, not the value added to the
+        // opening stock.
         ok = ExecuteSimpleQuery(QStringLiteral("UPDATE acc_dalil SET PrevFund=%1 WHERE (Nature =-30)").arg(Value.toString()))
                  >= 0
              && ExecuteSimpleQuery(
-                    QStringLiteral("UPDATE acc_dalil SET PrevFund=%1 WHERE (Nature =-10)").arg((-Value).toString()))
+                    QStringLiteral("UPDATE acc_dalil AS a SET a.PrevFund=%1 - IFNULL((SELECT SUM(d.ValueL) FROM "
+                                   "acc_entry_det AS d INNER JOIN docs AS dc ON dc.DocId=d.DocId WHERE (d.AccountId="
+                                   "a.AccountId) AND (dc.Deleted=0)), 0) WHERE (a.Nature =-10)")
+                        .arg((-Value).toString()))
                     >= 0;
         ok = ok && trans.Commit();
     }
     if (ok)
         FCurrrentStock = Value;
     return ok;
+}
+
+Money TFinalAccounts::StoresStockValue()
+{
+    const QVariant v = GetValue(QStringLiteral("SELECT SUM(Stock * PPrice) FROM stor_store_items"));
+    bool ok = false;
+    if (!v.isValid())
+        return Money();
+    const Money m = Money::fromString(v.toString(), &ok);
+    return ok ? m : Money::fromDouble(v.toDouble());
+}
+
+bool TFinalAccounts::AskStockValue(const QString &Caption, const QString &Prompt)
+{
+    const QString shown = MoneyFmt(StoresStockValue());
+    const QString answer = FAskStockValue ? FAskStockValue(Caption, Prompt, shown) : shown;
+    Money value;
+    if (!faReadTypedMoney(answer, value)) {
+        // The money format may group thousands: the value shown reads back as itself.
+        if (answer != shown)
+            return false;
+        value = StoresStockValue();
+    }
+    return SetCurrrentStock(value);
 }
 
 bool TFinalAccounts::UpdateStoreStock(const QString &Caption, const QString &Prompt)

@@ -78,6 +78,13 @@ public:
     // answer is no number. False when nothing was written. The question is asked with the
     // caption and prompt given (both "Stock Value" when empty).
     bool UpdateStoreStock(const QString &Caption = QString(), const QString &Prompt = QString());
+    // The stores' stock at their purchase prices, whatever the link setting says (0 when
+    // the stores cannot be read).
+    Money StoresStockValue();
+    // Asks the user for the stock value at the end of the period, proposing the stores'
+    // value, and writes the answer into the goods accounts. False when the answer is no
+    // number or nothing could be written.
+    bool AskStockValue(const QString &Caption, const QString &Prompt);
 
 private:
     void GetMainAccountsNames(QString (&Codes)[4], TBiNamesRec &Names);

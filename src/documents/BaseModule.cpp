@@ -135,6 +135,7 @@ void TBaseModule::RegisterModuleErrors()
     RegisterModuleError(ModuleErrDocChanged, QStringLiteral("DocChangedMeanwhile"));
     RegisterModuleError(DocErrCommitUnknown, QStringLiteral("DocCommitUnknown"));
     RegisterModuleError(DocErrTextTooLong, QStringLiteral("ErrTextTooLong"));
+    RegisterModuleError(DocErrBeforePeriod, QStringLiteral("ErrDateBeforePeriod"));
 }
 
 TDocHelper *TBaseModule::GetDocHelper()

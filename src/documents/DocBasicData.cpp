@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "appcore/AppBaseHelper.h"
+#include "appcore/AppConsts.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/BaseModule.h"
@@ -74,10 +75,43 @@ void TDocBasicData::TakeIssueTime()
     FDocTime = double(today) + double(now.time().msecsSinceStartOfDay() / 1000) / 86400.0;
 }
 
+namespace {
+
+// The opening documents of a period are dated the day before it starts (the close and the
+// end of the start-up stage date them so): an opening entry, opening stock, the parties'
+// and the safes' opening balances.
+bool IsOpeningDocType(qint16 Type)
+{
+    return Type == 101 || Type == 202 || Type == 300 || Type == 400 || Type == 500;
+}
+
+} // namespace
+
+int PeriodStartAfterClose()
+{
+    // Only a period that a close made has its documents before the start in another
+    // database; a first period keeps whatever the company started with.
+    if (!AppBaseHelper || AppBaseHelper->SettingValue(QStringLiteral("OldDb")).trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int start = AppBaseHelper->SettingValue(QStringLiteral("StartDate")).trimmed().toInt(&ok);
+    return ok ? start : 0;
+}
+
 bool TDocBasicData::DoValidate()
 {
     if (FDocDate == 0)
         FDocDate = TodayDayNumber();
+    // A date before the period belongs to the closed period's database: saved here it would
+    // stand outside both periods' books.
+    if (const int start = PeriodStartAfterClose();
+        start > 0 && FDocDate < start && !(FDocDate == start - 1 && IsOpeningDocType(FDoc->DocType()))) {
+        QString closed = AppBaseHelper->SettingValue(QStringLiteral("OldDb")).trimmed();
+        if (closed.startsWith(AppConsts::DbId, Qt::CaseInsensitive))
+            closed = closed.mid(AppConsts::DbId.size());
+        NotifyParentDoc(DocErrBeforePeriod, {DateToStr(FDocDate), DateToStr(start), closed});
+        return false;
+    }
     // A text longer than its column is refused here rather than cut when it is written.
     const bool ar = FDoc->Lang() == loArabic;
     QString caption;

@@ -6,6 +6,10 @@
 
 class TBaseDoc;
 
+// The first day of the working period when a year close made it (the setting "OldDb" names
+// the closed database), else 0: documents may not be dated before it.
+int PeriodStartAfterClose();
+
 // The header component: the document's row in docs. A new document gets its number from
 // its type's counter inside the saving transaction; an existing one is updated only while
 // it is neither posted nor deleted; deleting marks the row.

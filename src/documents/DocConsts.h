@@ -137,3 +137,6 @@ constexpr int DocErrCommitUnknown = 102;
 // Error code of a document: a text of it is longer than its column takes; the values are
 // the field's name and the most characters it takes.
 constexpr int DocErrTextTooLong = 103;
+// Error code of a document: its date lies before the start of a period that a year close
+// made; the values are the date, the period's first day and the closed period's database.
+constexpr int DocErrBeforePeriod = 104;

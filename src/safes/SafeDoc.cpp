@@ -385,6 +385,11 @@ bool TSafeData::DoValidate()
         return fail(seInvalidOtherSideType);
     if (FSafeOtherSideId == 0)
         return fail(seInvalidOtherSide);
+    // A voucher moves its own safe only: with another safe or bank account on the other
+    // side, that one's ledger account would move and its own balance not. The safes'
+    // transfer records both sides as two vouchers that name each other.
+    if (!FIsSlave && IsSafeKindOtherSide(FOtherSideTypeId))
+        return fail(seOtherSideIsSafe);
     if (FCheck) {
         FCValue.CopyTo(*FCheck->CValue());
         if (!FCheck->Validate())

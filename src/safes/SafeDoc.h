@@ -44,7 +44,16 @@ enum TSafeError : int {
     seInvalidCheckData = 5007,
     seInvalidSupplierTaxNo = 5008,
     seStartUpSafeMissing = 5009,
+    // A voucher whose other side is a safe or bank account (a transfer's work).
+    seOtherSideIsSafe = 5010,
 };
+
+// The other-side kinds that are rows of saf_safes: bank account, safe, sales treasury and
+// petty cash.
+inline bool IsSafeKindOtherSide(quint32 Kind)
+{
+    return Kind == 3 || Kind == 6 || Kind == 7 || Kind == 8;
+}
 
 // The VAT schema of vouchers is in place.
 extern bool VatDocIsUpgraded;

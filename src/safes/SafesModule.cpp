@@ -63,6 +63,7 @@ void TSafesModule::RegisterModuleErrors()
     RegisterModuleError(seInvalidCheckData, QStringLiteral("NotifyInvalidCheckData"));
     RegisterModuleError(seInvalidSupplierTaxNo, QStringLiteral("NotifyInvalidSupplierTaxNo"));
     RegisterModuleError(seStartUpSafeMissing, QStringLiteral("NotifyStartUpSafeMissing"));
+    RegisterModuleError(seOtherSideIsSafe, QStringLiteral("NotifyOtherSideIsSafe"));
 }
 
 void TSafesModule::SetCacheLists()

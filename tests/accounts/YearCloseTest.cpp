@@ -16,6 +16,7 @@
 #include "AccountsTestDb.h"
 #include "accounts/AccForward.h"
 #include "accounts/AccountsEngine.h"
+#include "accounts/FinalAccounts.h"
 #include "accounts/forms/FrmEndInterval.h"
 #include "appcore/AppConsts.h"
 #include "appcore/forms/BaseForm.h"
@@ -111,7 +112,7 @@ protected:
         AddRow(QStringLiteral("11"), QStringLiteral("0101"), 2, 3);
         A = AddRow(QStringLiteral("111"), QStringLiteral("010101"), 2);
         B = AddRow(QStringLiteral("112"), QStringLiteral("010102"), 2);
-        AddRow(QStringLiteral("113"), QStringLiteral("010103"), 2, 0, -10);
+        GoodsStock = AddRow(QStringLiteral("113"), QStringLiteral("010103"), 2, 0, -10);
         AddRow(QStringLiteral("12"), QStringLiteral("0102"), 2, 1);
         Close = AddRow(QStringLiteral("121"), QStringLiteral("010201"), 2);
         C = AddRow(QStringLiteral("13"), QStringLiteral("0103"), 2);
@@ -170,7 +171,7 @@ protected:
     SavedCloserClasses Saved;
     QString New;
     int End = 0;
-    quint32 A = 0, B = 0, C = 0, Close = 0, Exp = 0, Rev = 0, GoodsStart = 0, GoodsEnd = 0;
+    quint32 A = 0, B = 0, C = 0, Close = 0, Exp = 0, Rev = 0, GoodsStock = 0, GoodsStart = 0, GoodsEnd = 0;
 };
 
 TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
@@ -179,6 +180,8 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
     Ledger();
     if (HasFatalFailure())
         return;
+    // The stock is valued from the stores.
+    SetSetting(QStringLiteral("StockLinkAcc"), QStringLiteral("1"));
     // A project action with its line and contractor.
     ASSERT_GE(Engine->ExecuteScript(
                   QStringLiteral("INSERT INTO cc_contractors (ContractorId, ContractorCode, ContractorNameA) VALUES (3, 'K1', "
@@ -263,12 +266,16 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
     EXPECT_EQ(acc(B), QStringLiteral("0 1"));
     EXPECT_EQ(acc(C), QStringLiteral("-5 1"));
     EXPECT_EQ(acc(Exp), QStringLiteral("0 0"));
-    // The year's result (105 revenue less 30 expenses) goes to the closing account.
-    EXPECT_EQ(acc(Close), QStringLiteral("75 0"));
-    // The goods accounts take the stock value the stores step carries.
+    // The goods in stock stand at the stock value at the end date that the stores step
+    // carries (a debit); the year's result (105 revenue less 30 expenses plus that stock)
+    // goes to the closing account.
     const QString stock = QStringLiteral("1441181");
-    EXPECT_EQ(acc(GoodsStart), stock + QStringLiteral(" 0"));
-    EXPECT_EQ(acc(GoodsEnd), QLatin1Char('-') + stock + QStringLiteral(" 0"));
+    EXPECT_EQ(acc(GoodsStock), QLatin1Char('-') + stock + QStringLiteral(" 1"));
+    EXPECT_EQ(acc(Close), QStringLiteral("1441256 0"));
+    // The new period's goods at the start open with the stock (a debit), its goods at the
+    // end at the same value.
+    EXPECT_EQ(acc(GoodsStart), QLatin1Char('-') + stock + QStringLiteral(" 0"));
+    EXPECT_EQ(acc(GoodsEnd), stock + QStringLiteral(" 0"));
     // Cost centres alike.
     EXPECT_EQ(NewVal(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CostCode, ':', CAST(PrevFund AS DOUBLE), ':', Used) ORDER BY "
                                     "CostCode) FROM $N.acc_ccenters")),
@@ -285,7 +292,8 @@ TEST_F(YearClose, OpensTheNewPeriodWithTheStockAndBalancesOfTheEndDate)
                                     "DOUBLE)) ORDER BY dt.AccountId)) FROM $N.docs_acc_entry e JOIN $N.docs d ON "
                                     "d.DocId=e.DocId JOIN $N.acc_entry_det dt ON dt.DocId=e.DocId WHERE e.EntryId=1 AND "
                                     "e.EntryTypeId=1")),
-              QStringLiteral("%1 %2=-70,%3=75").arg(QString::number(End), QString::number(A), QString::number(Close)));
+              QStringLiteral("%1 %2=-70,%3=-%4,%5=1441256")
+                  .arg(QString::number(End), QString::number(A), QString::number(GoodsStock), stock, QString::number(Close)));
     ASSERT_GE(Exec(QStringLiteral("INSERT INTO `%1`.docs_acc_entry (DocId) VALUES (900)").arg(New)), 1);
     EXPECT_GE(Scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt(), 2);
 }
@@ -481,7 +489,11 @@ TEST_F(EndIntervalWindow, AListPrintsAndIgnoreEmptiesTheUnpostedList)
     ASSERT_NE(rows, nullptr) << "the unposted rows are held in memory";
     ASSERT_EQ(rows->RowCount(), 1);
     EXPECT_EQ(f->GrdNotPosted->CellText(1, 1), QStringLiteral("R2"));
+    // It asks first, naming the documents it takes out of the accounts.
+    Shown.clear();
     f->BtnIgnore->click();
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("R2"))) << Shown[0].toStdString();
     EXPECT_EQ(f->RepNotPosted->GetData(), rows);
     EXPECT_EQ(rows->RowCount(), 0);
     EXPECT_EQ(f->GrdNotPosted->RowCount(), 2);
@@ -561,6 +573,16 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
         Cb(Close, QStringLiteral("121"), QStringLiteral("رأس المال"), keep);
         EXPECT_FALSE(keep);
     });
+    // The stock is not linked to the ledger: its value at the end is asked, the stores' value
+    // proposed, and the close carries the answer.
+    int asked = 0;
+    ScopedHook<std::function<QString(const QString &, const QString &, const QString &)>> stockValue(
+        FAskStockValue, [&](const QString &, const QString &Prompt, const QString &Proposed) {
+            ++asked;
+            EXPECT_FALSE(Prompt.isEmpty());
+            EXPECT_TRUE(QString(Proposed).remove(QLatin1Char(',')).startsWith(QStringLiteral("1441188"))) << Proposed.toStdString();
+            return QStringLiteral("500");
+        });
     const Step steps[] = {
         {TJoin_FrmEndInterval::pgOutRange, [&] { f->ChkOutRange->setChecked(true); }},
         {TJoin_FrmEndInterval::pgOutRangeAcc,
@@ -588,6 +610,7 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
          }},
         {TJoin_FrmEndInterval::pgCloseAcc,
          [&] {
+             EXPECT_EQ(asked, 0) << "asked only once the closing account is chosen and confirmed";
              f->BtnSelAcc->click();
              EXPECT_EQ(f->CloseAccId(), Close);
              EXPECT_FALSE(Next(f)) << "the final reports are not confirmed yet";
@@ -645,8 +668,13 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
     const QString target = AppConsts::DbId + New;
     EXPECT_EQ(Setting(DbName, QStringLiteral("Closed")), QStringLiteral("1"));
     EXPECT_EQ(Setting(target, QStringLiteral("Closed")), QStringLiteral("0"));
+    EXPECT_EQ(asked, 1);
+    // The year's result: 75 and the stock of 500 at the end.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM `%1`.acc_dalil WHERE AccountId=%2").arg(target, QString::number(Close))),
-              QStringLiteral("75"));
+              QStringLiteral("575"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM `%1`.acc_dalil WHERE AccountId=%2")
+                         .arg(target, QString::number(GoodsStock))),
+              QStringLiteral("-500"));
 }
 
 TEST_F(EndIntervalWindow, WalksTheChecksAndClosesThePeriodInEnglish)

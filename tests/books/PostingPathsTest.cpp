@@ -385,16 +385,16 @@ TEST_F(PostingPathsTest, TheYearCloseOpensTheNewYearWithTheBalances)
 
     // At the end of the year (credit positive): the main safe 1000 + 40 = 1040.00 debit,
     // customer A 52.32 - 40 = 12.32 debit, supplier A 48.30 credit, VAT 6.82 - 6.30 = 0.52
-    // credit. The result is what the balance sheet leaves: sales 45.50 less purchases 42.00 =
-    // 3.50, onto the capital: 1003.50 credit. The stock at the end, 2 pens at 6.00 = 12.00,
-    // is the opening balance of the goods at the start (and, negated, of the goods at the
-    // end) of the new year, outside the entry.
+    // credit, the goods in stock at the end, 2 pens at 6.00 = 12.00, debit. The result is
+    // what the balance sheet leaves: sales 45.50 less purchases 42.00 plus the stock at the
+    // end = 15.50, onto the capital: 1015.50 credit. The new year's goods at the start open
+    // with the stock (a debit), its goods at the end at the same value until it is valued.
     const QString lines = Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dt.AccountId, '=', CAST(dt.ValueL AS DOUBLE)) "
                                                 "ORDER BY dt.AccountId) FROM `%1`.docs_acc_entry AS e JOIN `%1`.acc_entry_det "
                                                 "AS dt ON dt.DocId=e.DocId WHERE e.EntryId=1 AND e.EntryTypeId=1")
                                      .arg(fresh));
     std::map<quint32, QString> hand = {{AccSafeMain, "-1040"}, {AccCustA, "-12.32"}, {AccSuppA, "48.3"},
-                                       {AccVat, "0.52"},       {AccCapital, "1003.5"}};
+                                       {AccVat, "0.52"},       {AccCapital, "1015.5"}, {AccStock, "-12"}};
     QStringList expected;
     for (const auto &[acc, value] : hand)
         expected << QStringLiteral("%1=%2").arg(acc).arg(value);
@@ -410,7 +410,7 @@ TEST_F(PostingPathsTest, TheYearCloseOpensTheNewYearWithTheBalances)
                          .arg(fresh)
                          .arg(AccOpening)
                          .arg(AccClosing)),
-              QStringLiteral("%1=12,%2=-12").arg(AccOpening).arg(AccClosing));
+              QStringLiteral("%1=-12,%2=12").arg(AccOpening).arg(AccClosing));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
             "CREATE TABLE admn_settings(SettingName VARCHAR(64) PRIMARY KEY, SettingValue TEXT);"
             "INSERT INTO admn_settings VALUES('EndDate','%1'),('Closed','0'),('StartedUp02','0');"
             "CREATE TABLE docs(DocId INT PRIMARY KEY, DocDate INT, DocTypeId INT, DocCode INT, Deleted TINYINT DEFAULT 0,"
-            " Posted TINYINT DEFAULT 1, MainType INT DEFAULT 2);"
+            " Posted TINYINT DEFAULT 1, MainType INT DEFAULT 2, IsSystem TINYINT DEFAULT 0);"
             "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode) VALUES(7,%2,202,1),(8,%3,202,2),(9,%4,300,1);"
             "CREATE TABLE glob_big(Id INT PRIMARY KEY, Grp INT, Txt VARCHAR(20));"
             "CREATE TABLE glob_empty(Id INT PRIMARY KEY);"
@@ -200,7 +200,9 @@ TEST_F(YearCloserTest, ChecksBeforeTheCloseCountDocumentsOfThePeriod)
     ASSERT_GE(E->ExecuteScript(QStringLiteral(
                   "CREATE TABLE admn_doc_types(DocTypeId INT PRIMARY KEY, DocTypeNameA VARCHAR(20), DocTypeNameL VARCHAR(20));"
                   "INSERT INTO admn_doc_types VALUES(202,'a','b'),(300,'c','d'),(101,'e','f');"
-                  "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType) VALUES(20,%1,101,5,0,1),(21,%1,202,5,0,2)")
+                  "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType) VALUES(20,%1,101,5,0,1),(21,%1,202,5,0,2);"
+                  // An entry the program made (by posting a document): no entry of the user's to post.
+                  "INSERT INTO docs(DocId, DocDate, DocTypeId, DocCode, Posted, MainType, IsSystem) VALUES(22,%1,101,6,0,1,1)")
                                    .arg(DayNo(2024, 6, 1))),
               0);
     TYearCloser c(E.get());
@@ -211,6 +213,8 @@ TEST_F(YearCloserTest, ChecksBeforeTheCloseCountDocumentsOfThePeriod)
     EXPECT_EQ(c.CountNotPostedDocumentsAcc(), 1);
     EXPECT_TRUE(c.FakePostDocumentsAcc());
     EXPECT_EQ(c.CountNotPostedDocumentsAcc(), 0);
+    EXPECT_EQ(Val(QStringLiteral("SELECT GROUP_CONCAT(Posted ORDER BY DocId) FROM `%1`.docs WHERE MainType=1").arg(Old)),
+              QStringLiteral("1,0"));
     EXPECT_EQ(c.CountNotPostedDocuments(), 1);
 }
 

@@ -21,6 +21,7 @@
 
 #include "accounts/AccForward.h"
 #include "accounts/AccountsEngine.h"
+#include "accounts/FinalAccounts.h"
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
@@ -32,6 +33,8 @@
 #include "controls/grid/VStringGrid.h"
 #include "documents/yearclose/YearCloser.h"
 #include "foundation/SqlIdent.h"
+#include "foundation/SqlTemplates.h"
+#include "foundation/ValueHelpers.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -80,6 +83,16 @@ QString ArabicProgressText(const QString &Msg)
         if (Msg == QLatin1String(latin))
             return QString::fromUtf8(arabic);
     return Msg;
+}
+
+// A step's or module's text in the window's language; a table's name (the sub level names
+// the table being copied) is no word of the user's: the sub level then says what is done.
+QString ProgressText(const QString &Msg, TLangOption Lang)
+{
+    static const QRegularExpression tableName(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    if (tableName.match(Msg).hasMatch())
+        return Lang == loArabic ? QStringLiteral("جدول بيانات") : QStringLiteral("Data table");
+    return Lang == loArabic ? ArabicProgressText(Msg) : Msg;
 }
 
 } // namespace
@@ -219,7 +232,7 @@ TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
         QWidget *p = NewPage(pgCloseAcc, "TabCloseAcc");
         auto *g = new QGridLayout(p);
         g->addWidget(label(p, "LblCloseAcc"), 0, 0);
-        g->addWidget(EdtAccCode = edit(p, "EdtAccCode", true), 0, 1);
+        g->addWidget(EdtAccCode = edit(p, "EdtAccCode", false), 0, 1);
         g->addWidget(EdtAccName = edit(p, "EdtAccName", true), 0, 2);
         g->addWidget(BtnSelAcc = button(p, "BtnSelAcc"), 0, 3);
         g->addWidget(label(p, "LblCloseAccNote", true), 1, 0, 1, 4);
@@ -227,6 +240,8 @@ TJoin_FrmEndInterval::TJoin_FrmEndInterval(QWidget *AOwner) : TBaseForm(AOwner)
         g->setRowStretch(3, 1);
         g->setColumnStretch(2, 1);
         QObject::connect(BtnSelAcc, &QPushButton::clicked, this, [this] { SelAccClick(); });
+        // Enter and Tab take a typed code as the chooser takes a picked account.
+        QObject::connect(EdtAccCode, &QLineEdit::editingFinished, this, [this] { AccCodeTyped(); });
     }
     // 6: the new database.
     {
@@ -610,6 +625,8 @@ void TJoin_FrmEndInterval::GoNext(int StepIndex, bool &Cancel)
         else if (!ChkFinalRep->isChecked())
             Refuse(Cancel, "eyFinalRep", "Confirm that you have reviewed the final reports.",
                    "أكد أنك راجعت التقارير الختامية.");
+        else if (!AskStockValue())
+            Cancel = true;
         break;
     case pgNewDb:
         Cancel = !CheckNewDb();
@@ -675,7 +692,17 @@ bool TJoin_FrmEndInterval::DoYearClose()
         LblWillClose->show();
         return false;
     }
-    MsgBox(Text("eyJobDone", "The period was closed.", "تم إغلاق الفترة."), {msbOk}, msiInformation);
+    // Where the new period is and how to reach it: the program itself stays on the closed
+    // database.
+    MsgBox(Text("eyJobDone",
+                "The period was closed. The new period is in the database \"%s\". To work in it, log off (File > "
+                "Log Off) and log in again choosing the database \"%s\"; every workstation does the same. The closed "
+                "database stays for the reports of past periods.",
+                "تم إغلاق الفترة. الفترة الجديدة في قاعدة البيانات \"%s\". للعمل فيها سجّل الخروج (ملف > تسجيل خروج) "
+                "ثم سجّل الدخول مرة أخرى واختر قاعدة البيانات \"%s\"؛ وكذلك في كل جهاز. تبقى قاعدة البيانات المغلقة "
+                "لتقارير الفترات السابقة.")
+               .replace(QStringLiteral("%s"), WithoutPrefix(FNewDb)),
+           {msbOk}, msiInformation);
     close();
     return true;
 }
@@ -691,7 +718,7 @@ void TJoin_FrmEndInterval::OnJobNotify(TJobProgress *Progress)
     QApplication::processEvents();
     const bool show = Progress->Count() > 0;
     if (show) {
-        LblProgress[row]->setText(FLang == loArabic ? ArabicProgressText(Progress->Msg()) : Progress->Msg());
+        LblProgress[row]->setText(ProgressText(Progress->Msg(), FLang));
         LblCounter[row]->setText(QString::number(Progress->Done()) + QStringLiteral(" / ")
                                  + QString::number(Progress->Count()));
         PbProgress[row]->setValue(int(qBound(qint64(0), (Progress->Done() * 100 + Progress->Count() / 2) / Progress->Count(), qint64(100))));
@@ -732,8 +759,39 @@ void TJoin_FrmEndInterval::PrintClick(report::TGnrlBaseRepGrid *Rep)
         Rep->PreviewReport();
 }
 
+QString TJoin_FrmEndInterval::NotPostedNames(int Max)
+{
+    QStringList lines;
+    qint64 total = 0;
+    if (auto rs = FYearCloser->CreateRecordSet(FYearCloser->GetSqlNotPostedDocuments())) {
+        total = rs->RowCount();
+        for (qint64 r = 0; r < total && r < Max && rs->MoveTo(r); ++r)
+            lines << rs->GetFieldValue(2).toString() + QLatin1Char(' ') + rs->GetFieldValue(1).toString()
+                         + QStringLiteral(" (") + DateToStr(rs->GetFieldValue(0).toInt()) + QLatin1Char(')');
+    }
+    if (total > Max)
+        lines << Text("eyIgnoreMore", "... and %d more", "... و %d غيرها")
+                     .replace(QStringLiteral("%d"), QString::number(total - Max));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TJoin_FrmEndInterval::IgnoreClick(bool Accounts)
 {
+    // Ignoring takes the documents out of the accounts for good: the user sees which, and
+    // agrees, first.
+    if (!Accounts) {
+        const QString names = NotPostedNames(20);
+        if (names.isEmpty())
+            return;
+        const QString ask = Text("eyIgnoreAsk",
+                                 "These documents will be marked posted without any ledger entry: they stay out of "
+                                 "the accounts of the period. Ignore them?",
+                                 "سيتم اعتبار هذه المستندات مرحلة دون أي قيد: تبقى خارج حسابات الفترة. هل تريد "
+                                 "تجاهلها؟")
+                                .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        if (MsgBox(ask + QStringLiteral("\n\n") + names, {msbYes, msbNo}, msiWarning) != msbYes)
+            return;
+    }
     if (!(Accounts ? FYearCloser->FakePostDocumentsAcc() : FYearCloser->FakePostDocuments()))
         return;
     // The documents are posted now: the list held in memory is emptied, not read again.
@@ -752,6 +810,63 @@ void TJoin_FrmEndInterval::SelAccClick()
     DoSelectTreeAccount(false, false, false, [this](quint32 Id, const QString &Code, const QString &Name, bool &KeepOpen) {
         AccDlg(Id, Code, Name, KeepOpen);
     });
+}
+
+void TJoin_FrmEndInterval::AccCodeTyped()
+{
+    const QString code = EdtAccCode->text().trimmed();
+    // Leaving the box again (also for the box a refusal opens) asks nothing twice.
+    if (code == FTypedAccCode || (FCloseAccId != 0 && code == FCloseAccCode))
+        return;
+    FTypedAccCode = code;
+    FCloseAccId = 0;
+    FCloseAccCode.clear();
+    EdtAccName->clear();
+    if (code.isEmpty())
+        return;
+    quint32 id = 0;
+    QString name;
+    {
+        TDbObject db;
+        auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT AccountId, $Name FROM acc_dalil WHERE "
+                                                            "AccountCode='$Code'"),
+                                             QStringLiteral("$Name,$Code"),
+                                             {SqlIdent(QStringLiteral("AccountName") + LangChar()), EscapeSqlText(code)}));
+        if (rs && rs->RowCount() > 0 && rs->MoveTo(0)) {
+            id = rs->GetFieldValue(0).toUInt();
+            name = rs->GetFieldValue(1).toString();
+        }
+    }
+    if (id == 0) {
+        MsgError(Text("eyNoAccCode", "No account has the code %s. Type the code of an account of the owners' equity "
+                                     "(0102), or pick one with the button beside the box.",
+                      "لا يوجد حساب بالرمز %s. أدخل رمز حساب من حقوق الملكية (0102)، أو اختره بالزر المجاور للمربع.")
+                     .replace(QStringLiteral("%s"), code));
+        return;
+    }
+    bool keep = false;
+    AccDlg(id, code, name, keep);
+    if (FCloseAccId == 0)
+        MsgError(Text("ErrCloseAccount", "Choose an account of the owners' equity (0102).",
+                      "اختر حسابا من حقوق الملكية (0102)."));
+}
+
+bool TJoin_FrmEndInterval::AskStockValue()
+{
+    // Linked to the ledger, the close values the stock from the stores itself.
+    if (Setting(QStringLiteral("StockLinkAcc")) == QLatin1String("1"))
+        return true;
+    TFinalAccounts fa;
+    if (fa.AskStockValue(Text("eyStockCaption", "Stock Value", "قيمة المخزون"),
+                         Text("eyStockPrompt",
+                              "The value of the stock at the end of the period (the goods at the end in the final "
+                              "accounts; proposed: the stores' value at their purchase prices)",
+                              "قيمة مخزون آخر المدة (بضاعة آخر المدة في الحسابات الختامية؛ المقترح: قيمة المخازن "
+                              "بأسعار الشراء)")))
+        return true;
+    MsgError(Text("eyStockValue", "Type the value of the stock at the end of the period as a number.",
+                  "أدخل قيمة مخزون آخر المدة رقماً."));
+    return false;
 }
 
 void TJoin_FrmEndInterval::AccDlg(quint32 AccountId, const QString &Code, const QString &Name, bool &KeepOpen)

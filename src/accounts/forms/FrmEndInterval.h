@@ -117,7 +117,14 @@ private:
     void ListClick(report::TGnrlBaseRepGrid *Rep);
     void PrintClick(report::TGnrlBaseRepGrid *Rep);
     void IgnoreClick(bool Accounts);
+    // The names of the unposted documents of the period, one a line (at most Max).
+    QString NotPostedNames(int Max);
     void SelAccClick();
+    // A code typed into the closing account's box, taken by Enter or Tab.
+    void AccCodeTyped();
+    // With the stock not linked to the ledger, asks the stock value at the end of the
+    // period; false (said why) when the answer is no number.
+    bool AskStockValue();
     void LoadPicture();
     QString Text(const char *Key, const char *Latin, const char *Arabic);
     // Refuses Next with the window text of Key.
@@ -132,6 +139,8 @@ private:
     bool FLinkAcc = false;
     quint32 FCloseAccId = 0;
     QString FCloseAccCode;
+    // The last code typed into the closing account's box that was taken or refused.
+    QString FTypedAccCode;
     QString FNewDb;
     int FStartDate = 0;
     int FEndDate = 0;

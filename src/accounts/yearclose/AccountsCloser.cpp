@@ -42,18 +42,37 @@ void TMYCloserAccounts::FillTablesTransCopy()
             ModifyTableData(t, QStringLiteral("$DocJoin"), QString());
 }
 
+QString TMYCloserAccounts::StockValueSql()
+{
+    // The goods' value at the end date as the closed period's final accounts take it: with
+    // the stock linked to the ledger, the stores' stock at the valuation price of the
+    // settings (the stock at the end date that the stores step carries when it was prepared
+    // before this step on the same connection, else the stores' stock as it stands); else
+    // the value the owner gave, which the final accounts and the period-end wizard keep in
+    // the goods-at-end account.
+    QString linked, kindText;
+    FYearCloser->ReadSetting(QStringLiteral("StockLinkAcc"), linked, false);
+    if (linked.trimmed() != QLatin1String("1"))
+        return QStringLiteral("SET @Stock=IFNULL((SELECT PrevFund FROM $OldDb.acc_dalil WHERE (Nature=-30) ORDER BY "
+                              "AccountId DESC LIMIT 1), 0)");
+    FYearCloser->ReadSetting(QStringLiteral("StockLinkType"), kindText, false);
+    const TCloserModule *stores = FYearCloser->Modules().ByNumber(CloserModules::Stores);
+    const QString table = stores && stores->LastStep() >= moJobPrepare ? QStringLiteral("$OldDb.ssi_tot")
+                                                                       : QStringLiteral("$OldDb.stor_store_items");
+    bool ok = false;
+    const int kind = kindText.trimmed().toInt(&ok);
+    static const char *const Columns[] = {"Price1", "Price2", "Price3", "Price4", "Price5", "PPrice", "Cost"};
+    if (ok && kind >= 2 && kind <= 8)
+        return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(t.Stock * siu.%1), 4), 0) FROM %2 AS t INNER JOIN "
+                              "$OldDb.stor_it_units AS siu ON siu.ItemId=t.ItemId AND siu.UnitNo=1)")
+            .arg(QLatin1String(Columns[kind - 2]), table);
+    return QStringLiteral("SET @Stock=(SELECT IFNULL(ROUND(SUM(Stock * PPrice), 4), 0) FROM %1)").arg(table);
+}
+
 bool TMYCloserAccounts::MakePrev_Acc()
 {
-    // The goods' value at the end date: the stock the stores step carries (prepared before
-    // this step on the same connection), else the goods-stock account's opening balance.
-    const TCloserModule *stores = FYearCloser->Modules().ByNumber(CloserModules::Stores);
-    const QString stock =
-        stores && stores->LastStep() >= moJobPrepare
-            ? QStringLiteral("SET @Stock=(SELECT IFNULL(SUM(Stock * PPrice), 0) FROM $OldDb.ssi_tot)")
-            : QStringLiteral("SET @Stock=IFNULL((SELECT PrevFund FROM $OldDb.acc_dalil WHERE (Nature=-10) ORDER BY "
-                             "AccountId DESC LIMIT 1), 0)");
     const QStringList steps = {
-        stock,
+        StockValueSql(),
         QStringLiteral("DROP TABLE IF EXISTS $NewDb.tmp_acc"),
         // Per leaf account of the balance-sheet group, the sum of its lines up to the end
         // date, posted or not, deleted documents left out. The old opening balances count
@@ -63,14 +82,24 @@ bool TMYCloserAccounts::MakePrev_Acc()
                        "(dt.AccountId=chart.AccountId)   INNER JOIN $OldDb.docs AS d ON dt.DocId = d.DocId WHERE   "
                        "(d.DocDate<=$EndDate) AND (d.Deleted=0)    AND (chart.SubCount=0) AND (chart.OrderCode LIKE "
                        "'01%') GROUP BY   dt.AccountId"),
+        // The goods in stock stand in the balance sheet at the stock value at the end (a
+        // debit), not at the opening stock their lines hold: the final accounts' figure.
+        QStringLiteral("DELETE up FROM $NewDb.tmp_acc AS up INNER JOIN $OldDb.acc_dalil AS chart ON "
+                       "chart.AccountId=up.AccountId WHERE chart.Nature=-10"),
+        QStringLiteral("INSERT INTO $NewDb.tmp_acc (AccountId, SmValue) SELECT AccountId, -@Stock FROM $OldDb.acc_dalil "
+                       "WHERE (Nature=-10) AND (SubCount=0) AND (OrderCode LIKE '01%') ORDER BY AccountId DESC LIMIT 1"),
         QStringLiteral("UPDATE $NewDb.acc_dalil SET PrevFund = 0.0, `Value` = 0.0, Used=0"),
         QStringLiteral("UPDATE $NewDb.acc_dalil AS chart, $NewDb.tmp_acc AS up SET chart.PrevFund=up.SmValue, "
                        "chart.Used=1  WHERE (chart.AccountId=up.AccountId)"),
-        // The year's result is what the other groups hold: the negated sum of those balances.
+        // The year's result is what the other groups hold: the negated sum of those balances,
+        // the closing stock among them, as the final accounts state it.
         QStringLiteral("SET @YearValue=(SELECT -IFNULL(SUM(SmValue), 0) FROM $NewDb.tmp_acc)"),
         QStringLiteral("UPDATE $NewDb.acc_dalil SET PrevFund=PrevFund + @YearValue  WHERE (AccountId=$CloseAccountId)"),
-        QStringLiteral("UPDATE $NewDb.acc_dalil SET PrevFund=@Stock WHERE (Nature=-20)"),
-        QStringLiteral("UPDATE $NewDb.acc_dalil SET PrevFund=-@Stock WHERE (Nature=-30)"),
+        // The new period's trading account starts with the goods taken over (a debit), and
+        // its goods at the end stand at the same value until its own final accounts value
+        // them.
+        QStringLiteral("UPDATE $NewDb.acc_dalil SET PrevFund=-@Stock WHERE (Nature=-20)"),
+        QStringLiteral("UPDATE $NewDb.acc_dalil SET PrevFund=@Stock WHERE (Nature=-30)"),
     };
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)

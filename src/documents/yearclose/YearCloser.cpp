@@ -390,6 +390,15 @@ void TYearCloser::NotifyError(bool IsDb) { NotifyUserForError(IsDb ? GetDbErrorM
 
 // ---- Checks before a close ---------------------------------------------------------------
 
+// The entries the program made itself (the posting of documents, the opening entry) are
+// the ledger side of what was posted: they are not the user's entries waiting to be posted.
+namespace {
+QString SystemEntriesLeftOut()
+{
+    return QStringLiteral(" AND (d.IsSystem=0)");
+}
+} // namespace
+
 QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotPosted, bool Count)
 {
     if (OutOfRange)
@@ -401,6 +410,7 @@ QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotP
                                          "(d.DocTypeId=adt.DocTypeId) WHERE   (Deleted=0)")
                         + (NotPosted ? QStringLiteral(" AND (Posted<>1)") : QString())
                         + (Accounts ? QStringLiteral(" AND (d.MainType=1)") : QStringLiteral(" AND (d.MainType<>1)"))
+                        + (Accounts && NotPosted ? SystemEntriesLeftOut() : QString())
                         + (OutOfRange ? QStringLiteral(" AND (DocDate > $EndDate)") : QStringLiteral(" AND (DocDate <= $EndDate)"));
     return FormatSql(sql);
 }
@@ -423,7 +433,8 @@ bool TYearCloser::FakePost(bool Accounts)
 {
     return ExecSql(QStringLiteral("UPDATE   $OldDb.docs AS d   INNER JOIN $OldDb.admn_doc_types AS adt ON "
                                   "(d.DocTypeId=adt.DocTypeId) SET   d.Posted=1 WHERE   (Deleted=0) AND (Posted<>1)")
-                   + (Accounts ? QStringLiteral(" AND (d.MainType=1)") : QStringLiteral(" AND (d.MainType<>1)"))
+                   + (Accounts ? QStringLiteral(" AND (d.MainType=1)") + SystemEntriesLeftOut()
+                               : QStringLiteral(" AND (d.MainType<>1)"))
                    + QStringLiteral(" AND (DocDate <= $EndDate)"))
            >= 0;
 }

@@ -55,7 +55,44 @@ bool TMYCloserSafes::MakePrev_Safes()
                        "SUM(ds.ValueF*ds.Effect) AS f FROM   $OldDb.docs_safes AS ds INNER JOIN $OldDb.docs AS d ON "
                        "d.DocId=ds.DocId INNER JOIN $OldDb.saf_safes AS ss ON ss.SafeId=ds.SafeId WHERE (d.Deleted=0) AND "
                        "(ss.SafeType=1) AND (d.DocDate<=$EndDate) GROUP BY ds.SafeId, ds.CurrencyId, ds.PmId"),
-        QStringLiteral("DELETE FROM saf_temp WHERE VL=0"),
+    };
+    for (const QString &sql : steps)
+        if (ExecSql(sql) < 0)
+            return false;
+    return OpenAtLedgerBalances() && ExecSql(QStringLiteral("DELETE FROM saf_temp WHERE VL=0")) >= 0;
+}
+
+bool TMYCloserSafes::OpenAtLedgerBalances()
+{
+    // Only a company whose safes post to the ledger has a ledger balance to follow.
+    QString linked;
+    FYearCloser->ReadSetting(QStringLiteral("LinkedWithAccount"), linked, false);
+    if (linked.trimmed() != QLatin1String("1"))
+        return ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_acc")) >= 0;
+    // Money that reached a safe's ledger account without a voucher of the safe (a deposit
+    // saved in a bank with the safe as its other side, a hand entry on the safe's account,
+    // before such saves were refused) opens the safe too: each safe or bank account opens
+    // at its ledger account's balance, the difference on its cash balance. An account that
+    // several safes share cannot tell them apart and is left as the vouchers say.
+    const QStringList steps = {
+        QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_acc"),
+        QStringLiteral("CREATE TABLE $NewDb.saf_acc(KEY SafeId(SafeId)) SELECT ss.SafeId, (SELECT l.AccountId FROM "
+                       "$OldDb.admn_acc_safe AS l WHERE (l.SafeId=ss.SafeId) AND (l.BranchId IN (0, ss.BranchId)) ORDER "
+                       "BY l.BranchId DESC LIMIT 1) AS AccountId, CAST(0 AS DECIMAL(17,4)) AS L, CAST(0 AS "
+                       "DECIMAL(17,4)) AS Own, 0 AS Done FROM $OldDb.saf_safes AS ss WHERE ss.SafeType IN (0, 1)"),
+        QStringLiteral("DELETE FROM $NewDb.saf_acc WHERE (AccountId IS NULL) OR (AccountId IN (SELECT AccountId FROM "
+                       "(SELECT AccountId FROM $NewDb.saf_acc GROUP BY AccountId HAVING COUNT(*) > 1) AS shared))"),
+        // The ledger's debit is the safe's money in.
+        QStringLiteral("UPDATE $NewDb.saf_acc AS a SET a.L=-IFNULL((SELECT SUM(dt.ValueL) FROM $OldDb.acc_entry_det AS dt "
+                       "INNER JOIN $OldDb.docs AS d ON d.DocId=dt.DocId WHERE (dt.AccountId=a.AccountId) AND "
+                       "(d.Deleted=0) AND (d.DocDate<=$EndDate)), 0), a.Own=IFNULL((SELECT SUM(ds.ValueL*ds.Effect) FROM "
+                       "$OldDb.docs_safes AS ds INNER JOIN $OldDb.docs AS d ON d.DocId=ds.DocId WHERE "
+                       "(ds.SafeId=a.SafeId) AND (d.Deleted=0) AND (d.DocDate<=$EndDate)), 0)"),
+        QStringLiteral("UPDATE saf_temp AS t INNER JOIN $NewDb.saf_acc AS a ON (a.SafeId=t.SafeId) AND (t.PmId=1) AND "
+                       "(t.CurrencyId=1) SET t.VL=t.VL + a.L - a.Own, t.VF=t.VF + a.L - a.Own, a.Done=1 WHERE "
+                       "a.L<>a.Own"),
+        QStringLiteral("INSERT INTO saf_temp (SafeId, PmId, CurrencyId, VL, VF) SELECT SafeId, 1, 1, L - Own, L - Own "
+                       "FROM $NewDb.saf_acc WHERE (Done=0) AND (L<>Own)"),
     };
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
@@ -166,6 +203,7 @@ bool TMYCloserSafes::CloseJobExecute()
 bool TMYCloserSafes::CloseJobFinalize()
 {
     return ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_temp")) >= 0
+           && ExecSql(QStringLiteral("DROP TABLE IF EXISTS $NewDb.saf_acc")) >= 0
            && FYearCloser->SetModuleStartedUp(CloserModules::Safes);
 }
 

@@ -24,6 +24,9 @@ public:
 
     // The balances at the end date into the temporary table saf_temp.
     bool MakePrev_Safes();
+    // With the safes posting to the ledger: each safe and bank account opens at its ledger
+    // account's balance at the end date (work table saf_acc of the new database).
+    bool OpenAtLedgerBalances();
 };
 
 // Registers the step with the year closer (called by registerSafes).
