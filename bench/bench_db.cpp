@@ -298,13 +298,15 @@ void BM_WalkMemoryCopy(benchmark::State &state)
     state.counters["rows"] = double(state.range(0));
 }
 
-// One new row saved through a table view open on a 100,000-row table (range 1: the view
-// sorted by name), against the same INSERT sent raw.
+// One new row saved through a table view open on a table of range 1 rows (10,000, 100,000,
+// 300,000; range 0 1: the view sorted by name), against the same INSERT sent raw. The row's
+// cost should not grow with the rows the view holds.
 void BM_InsertTable(benchmark::State &state)
 {
     const bool sorted = state.range(0) == 1;
-    const QString table = sorted ? QStringLiteral("inss100k") : QStringLiteral("ins100k");
-    makeTable(table, 100000);
+    const int rows = int(state.range(1));
+    const QString table = QStringLiteral("ins%1_%2").arg(sorted ? QStringLiteral("s") : QStringLiteral("u")).arg(rows);
+    makeTable(table, rows);
     TAbstractTable t;
     t.SetDbEngine(g_server->engine.get());
     t.SetDatabaseName(g_server->db);
@@ -378,7 +380,11 @@ void BM_Document20(benchmark::State &state)
 BENCHMARK(BM_WalkQuery)->Arg(10000)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkQuery)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkMemoryCopy)->Arg(100000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertTable)->Arg(0)->Arg(1)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertTable)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}})
+    ->Iterations(301)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Document20)->Iterations(101)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 QString loadAverage()

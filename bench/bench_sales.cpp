@@ -27,6 +27,7 @@
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <atomic>
 #include <cstdio>
@@ -273,9 +274,18 @@ QByteArray scanCode(int Line)
 // same: after every round both have written the same rows, which are compared
 // (DocumentRows) after the untimed rounds and, for the stock rows and units, after the timed
 // ones too.
+// Range 0: over TCP (0) or over the server's Unix socket (1), where a round trip costs
+// almost nothing.
 void BM_SaveCashInvoice20(benchmark::State &State)
 {
     constexpr quint32 ourFirst = 21;
+    const bool socket = State.range(0) == 1;
+    if (!g_server.UseSocket(socket)) {
+        State.SkipWithError("the connection could not be opened");
+        return;
+    }
+    const auto tcpBack = qScopeGuard([] { g_server.UseSocket(false); });
+    State.SetLabel(socket ? "socket" : "tcp");
     auto m = makeModule();
     if (!m) {
         State.SkipWithError("the document type was not loaded");
@@ -876,7 +886,7 @@ void BM_EightTillsOnNodes(benchmark::State &State)
 void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }
 void BM_SaveSimplifiedInvoice20_WithEInvoice(benchmark::State &State) { saveInvoices(State, true); }
 
-BENCHMARK(BM_SaveCashInvoice20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCashInvoice20)->Arg(0)->Arg(1)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanStoreLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
