@@ -300,7 +300,8 @@ void BM_WalkMemoryCopy(benchmark::State &state)
 
 // One new row saved through a table view open on a table of range 1 rows (10,000, 100,000,
 // 300,000; range 0 1: the view sorted by name), against the same INSERT sent raw. The row's
-// cost should not grow with the rows the view holds.
+// cost should not grow with the rows the view holds. Its name sorts among the rows' names
+// ("Item 5..." amid "Item 0" to "Item 99999"), so a sorted view puts it in the middle.
 void BM_InsertTable(benchmark::State &state)
 {
     const bool sorted = state.range(0) == 1;
@@ -322,7 +323,7 @@ void BM_InsertTable(benchmark::State &state)
         [&] {
             ++n;
             const QByteArray sql = QStringLiteral("INSERT INTO %1 (code,name,qty,price,d,note,amount) VALUES "
-                                                  "('R%2','صنف جديد %2',%2,12.5,'2024-05-01','raw',%2)")
+                                                  "('R%2','Item 5%2 جديد',%2,12.5,'2024-05-01','raw',%2)")
                                        .arg(table)
                                        .arg(n)
                                        .toUtf8();
@@ -332,7 +333,7 @@ void BM_InsertTable(benchmark::State &state)
             ++n;
             t.Append();
             t.SetFieldValue(1, QStringLiteral("T%1").arg(n));
-            t.SetFieldValue(2, QStringLiteral("صنف جديد %1").arg(n));
+            t.SetFieldValue(2, QStringLiteral("Item 5%1 جديد").arg(n));
             t.SetFieldValue(3, n);
             t.SetFieldValue(4, QStringLiteral("12.5"));
             t.SetFieldValue(5, QStringLiteral("2024-05-01"));
