@@ -431,7 +431,6 @@ BEGIN
   DECLARE vFast INT DEFAULT 0;
   DECLARE vSlow INT DEFAULT 0;
   DECLARE vRepeated INT DEFAULT 0;
-  DECLARE vFastItems INT DEFAULT 0;
   DECLARE vLines LONGTEXT DEFAULT NULL;
   DECLARE vLineCount INT DEFAULT 0;
   DECLARE vNotFast LONGTEXT DEFAULT NULL;
@@ -588,9 +587,8 @@ BEGIN
       GROUP BY p.StoreId, p.ItemId;
   END IF;
 
-  SELECT IFNULL(SUM(Fast = 1), 0), IFNULL(SUM(Fast = 0), 0), IFNULL(SUM((Fast = 1) AND (LineCount > 1)), 0),
-         COUNT(DISTINCT IF(Fast = 1, ItemId, NULL))
-    INTO vFast, vSlow, vRepeated, vFastItems FROM tmp_avg_summary;
+  SELECT IFNULL(SUM(Fast = 1), 0), IFNULL(SUM(Fast = 0), 0), IFNULL(SUM((Fast = 1) AND (LineCount > 1)), 0)
+    INTO vFast, vSlow, vRepeated FROM tmp_avg_summary;
   IF vFast > 0 THEN
     -- The lines' costs and the stock rows in one statement (the document's lines first:
     -- the items' other lines are not read); the lines' running state; the items' cost.
@@ -653,28 +651,15 @@ BEGIN
     END IF;
     -- From the document's items to their rows by the item's keys: a plan that walked either
     -- table (a small one) locked every item's rows, and two saves of other items waited for
-    -- each other. The units' cost is the average over the stores that hold the item, else the
-    -- highest of the document's new averages of it.
-    IF vFastItems = vFast THEN
-      -- Each item in one store of the summary (nearly always): its row is its new average,
-      -- and the stores' stock is summed for it alone, without a table to group in.
-      UPDATE tmp_avg_summary AS t
-        STRAIGHT_JOIN stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) ON u.ItemId = t.ItemId
-        SET u.Cost = u.UnitFactor * IFNULL(
-              (SELECT SUM(CAST(s.Stock AS DOUBLE) * s.PPrice) / CAST(SUM(s.Stock) AS DOUBLE)
-               FROM stor_store_items AS s FORCE INDEX (IX_stor_store_items_item)
-               WHERE (s.ItemId = t.ItemId) AND (s.Stock > 0)), t.AvgCost)
-        WHERE t.Fast = 1;
-    ELSE
-      UPDATE (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
-                SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
-              FROM tmp_avg_summary AS t
-              STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (IX_stor_store_items_item) ON s.ItemId = t.ItemId
-              WHERE t.Fast = 1
-              GROUP BY t.ItemId) AS c
-        STRAIGHT_JOIN stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) ON u.ItemId = c.ItemId
-        SET u.Cost = u.UnitFactor * IF(c.Qty > 0, c.Val / CAST(c.Qty AS DOUBLE), c.Last);
-    END IF;
+    -- each other.
+    UPDATE (SELECT t.ItemId, SUM(CAST(s.Stock AS DOUBLE) * s.PPrice * (s.Stock > 0)) AS Val,
+              SUM(s.Stock * (s.Stock > 0)) AS Qty, MAX(t.AvgCost) AS Last
+            FROM tmp_avg_summary AS t
+            STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (IX_stor_store_items_item) ON s.ItemId = t.ItemId
+            WHERE t.Fast = 1
+            GROUP BY t.ItemId) AS c
+      STRAIGHT_JOIN stor_it_units AS u FORCE INDEX (IX_stor_it_units_item) ON u.ItemId = c.ItemId
+      SET u.Cost = u.UnitFactor * IF(c.Qty > 0, c.Val / CAST(c.Qty AS DOUBLE), c.Last);
   END IF;
   IF vSlow > 0 THEN
     CALL RebuildDocstockItems();
