@@ -163,6 +163,20 @@ bool TBenchServer::UseSocket(bool Socket)
     return true;
 }
 
+TBenchTransport::TBenchTransport(TBenchServer &Server, benchmark::State &State) : FServer(Server)
+{
+    const bool socket = State.range(0) == 1;
+    FOk = FServer.UseSocket(socket);
+    if (!FOk)
+        State.SkipWithError("the connection could not be opened");
+    State.SetLabel(socket ? "socket" : "tcp");
+}
+
+TBenchTransport::~TBenchTransport()
+{
+    FServer.UseSocket(false);
+}
+
 std::unique_ptr<TEngineMySql> TBenchServer::connect(bool MultiStatements, int Node) const
 {
     const QString dir = nodeDir(Node);

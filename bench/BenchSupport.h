@@ -85,6 +85,24 @@ private:
     MYSQL *FRaw = nullptr;
 };
 
+// The connection of a benchmark whose range 0 says how it reaches the server: over TCP (0)
+// or over the server's Unix socket (1), where a round trip costs almost nothing. Opens it,
+// labels the benchmark "tcp" or "socket" and, when it cannot connect, skips it (Ok() false);
+// the engine is back on TCP when this goes.
+class TBenchTransport
+{
+public:
+    TBenchTransport(TBenchServer &Server, benchmark::State &State);
+    ~TBenchTransport();
+    TBenchTransport(const TBenchTransport &) = delete;
+    TBenchTransport &operator=(const TBenchTransport &) = delete;
+    bool Ok() const { return FOk; }
+
+private:
+    TBenchServer &FServer;
+    bool FOk = false;
+};
+
 // A key of the [client] section of the password file of the server in ServerDir
 // (scripts/db-server), Default when it is not there.
 QString ClientOption(const QString &ServerDir, const QString &Key, const QString &Default);

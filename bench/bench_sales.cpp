@@ -27,7 +27,6 @@
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
-#include <QScopeGuard>
 #include <QStringList>
 #include <atomic>
 #include <cstdio>
@@ -279,13 +278,9 @@ QByteArray scanCode(int Line)
 void BM_SaveCashInvoice20(benchmark::State &State)
 {
     constexpr quint32 ourFirst = 21;
-    const bool socket = State.range(0) == 1;
-    if (!g_server.UseSocket(socket)) {
-        State.SkipWithError("the connection could not be opened");
+    const TBenchTransport transport(g_server, State);
+    if (!transport.Ok())
         return;
-    }
-    const auto tcpBack = qScopeGuard([] { g_server.UseSocket(false); });
-    State.SetLabel(socket ? "socket" : "tcp");
     auto m = makeModule();
     if (!m) {
         State.SkipWithError("the document type was not loaded");

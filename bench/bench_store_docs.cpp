@@ -15,7 +15,6 @@
 //
 // The catalogue: 20,000 items with 3 units and 2 barcodes each (bench/BenchSupport).
 
-#include <QScopeGuard>
 #include <QStringList>
 #include <cstdio>
 
@@ -253,13 +252,9 @@ QByteArray scanCode(int Line)
 // almost nothing and what a save does besides its statements shows.
 void saveBench(benchmark::State &State, qint16 Type)
 {
-    const bool socket = State.range(0) == 1;
-    if (!g_server.UseSocket(socket)) {
-        State.SkipWithError("the connection could not be opened");
+    const TBenchTransport transport(g_server, State);
+    if (!transport.Ok())
         return;
-    }
-    const auto tcpBack = qScopeGuard([] { g_server.UseSocket(false); });
-    State.SetLabel(socket ? "socket" : "tcp");
     auto m = makeModule(Type);
     if (!m) {
         State.SkipWithError("the document type was not loaded");
