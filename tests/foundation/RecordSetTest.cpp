@@ -508,8 +508,9 @@ TEST_F(ServerRecordSet, RowsPutIntoTheSetStandAtTheirPlace)
     EXPECT_EQ(rs->RowCount(), 5);
 }
 
-// The rows' order kept in blocks reads as one flat list whatever was put in, taken out or
-// moved, across the blocks' splits and at both ends, in a walk and in jumps.
+// The rows' order (flat while rows are only appended, then in blocks) reads as one flat list
+// whatever was put in, taken out or moved, across the blocks' splits and at both ends, in a
+// walk and in jumps.
 TEST(RowIndex, ReadsAsAFlatListThroughInsertsMovesAndErases)
 {
     TRowIndex index;
@@ -537,6 +538,7 @@ TEST(RowIndex, ReadsAsAFlatListThroughInsertsMovesAndErases)
         }
         return index.back() == flat.back();
     };
+    ASSERT_TRUE(same()) << "appended only";
     for (int round = 0; round < 6; ++round) {
         // Many rows into one place make its block split again and again.
         for (int i = 0; i < 5000; ++i, next += 2) {

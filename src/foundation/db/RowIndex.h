@@ -5,34 +5,46 @@
 #include <cstddef>
 #include <vector>
 
-// The rows of a record set in their order, one word each, kept in blocks of at most a few
-// thousand: a row put in or taken out in the middle moves the words of its own block and the
-// starts of the blocks after it, not every row after it, so a table view's saved row costs
-// the same in a view of 10,000 rows as in one of a million. Reading the row after the one
-// read last (a walk) finds it in the same block without a search.
+// The rows of a record set in their order, one word each. While rows are only appended (a
+// result read in its own order, a row added at the end) they are one flat array, read at
+// the cost of an array. The first row put in or taken out elsewhere splits them into blocks
+// of a few thousand: from then on such a row moves the words of its own block and the starts
+// of the blocks after it, not every row after it, so a table view's saved row costs the same
+// in a view of 10,000 rows as in one of a million. Reading the row after the one read last (a
+// walk) finds it in the same block without a search.
 class TRowIndex
 {
 public:
     using value_type = quintptr;
 
-    size_t size() const { return FSize; }
-    bool empty() const { return FSize == 0; }
+    size_t size() const { return FBlocked ? FSize : FFlat.size(); }
+    bool empty() const { return size() == 0; }
     void clear()
     {
+        FFlat.clear();
         FBlocks.clear();
         FStarts.clear();
         FSize = 0;
         FLast = 0;
+        FBlocked = false;
     }
     // Room for N rows appended in order (a result's rows as they are first reached).
-    void reserve(size_t N) { FBlocks.reserve(N / MaxBlock + 1); }
+    void reserve(size_t N)
+    {
+        if (!FBlocked)
+            FFlat.reserve(N);
+    }
 
-    value_type &operator[](size_t I) { return at(I); }
-    value_type operator[](size_t I) const { return const_cast<TRowIndex *>(this)->at(I); }
-    value_type back() const { return FBlocks.back().back(); }
+    value_type &operator[](size_t I) { return FBlocked ? at(I) : FFlat[I]; }
+    value_type operator[](size_t I) const { return FBlocked ? const_cast<TRowIndex *>(this)->at(I) : FFlat[I]; }
+    value_type back() const { return FBlocked ? FBlocks.back().back() : FFlat.back(); }
 
     void push_back(value_type V)
     {
+        if (!FBlocked) {
+            FFlat.push_back(V);
+            return;
+        }
         if (FBlocks.empty() || FBlocks.back().size() >= MaxBlock) {
             FStarts.push_back(FSize);
             FBlocks.emplace_back();
@@ -45,10 +57,11 @@ public:
     // V put before row I (I == size(): appended).
     void insert(size_t I, value_type V)
     {
-        if (I >= FSize) {
+        if (I >= size()) {
             push_back(V);
             return;
         }
+        toBlocks();
         const size_t b = blockOf(I);
         std::vector<value_type> &block = FBlocks[b];
         block.insert(block.begin() + std::ptrdiff_t(I - FStarts[b]), V);
@@ -61,6 +74,7 @@ public:
 
     void erase(size_t I)
     {
+        toBlocks();
         const size_t b = blockOf(I);
         std::vector<value_type> &block = FBlocks[b];
         block.erase(block.begin() + std::ptrdiff_t(I - FStarts[b]));
@@ -79,7 +93,7 @@ public:
     {
         if (From == To)
             return;
-        const value_type v = at(From);
+        const value_type v = (*this)[From];
         erase(From);
         insert(To, v);
     }
@@ -107,6 +121,22 @@ private:
         return FBlocks[b][I - FStarts[b]];
     }
 
+    // The flat rows cut into blocks, once.
+    void toBlocks()
+    {
+        if (FBlocked)
+            return;
+        FSize = FFlat.size();
+        for (size_t start = 0; start < FSize; start += MaxBlock) {
+            FStarts.push_back(start);
+            FBlocks.emplace_back(FFlat.begin() + std::ptrdiff_t(start),
+                                 FFlat.begin() + std::ptrdiff_t(std::min(FSize, start + MaxBlock)));
+        }
+        std::vector<value_type>().swap(FFlat);
+        FLast = 0;
+        FBlocked = true;
+    }
+
     void split(size_t B)
     {
         std::vector<value_type> &block = FBlocks[B];
@@ -118,6 +148,8 @@ private:
         FLast = B;
     }
 
+    std::vector<value_type> FFlat;
+    bool FBlocked = false;
     std::vector<std::vector<value_type>> FBlocks;
     // The row number of each block's first row.
     std::vector<size_t> FStarts;
