@@ -57,6 +57,10 @@ QString benchDir()
 bool TBenchServer::Start(bool MultiStatements)
 {
     FDir = benchDir() + QStringLiteral("/db");
+    // The client library takes the socket a connection to "localhost" uses from the
+    // environment when it first starts (UseSocket); scripts/db-server puts it in the server's
+    // folder.
+    qputenv("MYSQL_UNIX_PORT", QFile::encodeName(FDir + QStringLiteral("/mysqld.sock")));
     if (!fixture({QStringLiteral("start"), FDir}))
         return false;
     FNodes = 1;
@@ -116,11 +120,61 @@ bool TBenchServer::openBench(bool MultiStatements)
         Exec(QStringLiteral("SET GLOBAL log_slow_disabled_statements=''"));
         Exec(QStringLiteral("SET GLOBAL long_query_time=0"));
         Exec(QStringLiteral("SET GLOBAL slow_query_log=1"));
-        Exec(QStringLiteral("SET SESSION long_query_time=0"));
-        Exec(QStringLiteral("SET SESSION slow_query_log=1"));
-        Exec(QStringLiteral("SET SESSION log_slow_disabled_statements=''"));
+        logSession();
     }
     return true;
+}
+
+void TBenchServer::logSession()
+{
+    if (qEnvironmentVariable("BENCH_SLOW_LOG").isEmpty())
+        return;
+    Exec(QStringLiteral("SET SESSION long_query_time=0"));
+    Exec(QStringLiteral("SET SESSION slow_query_log=1"));
+    Exec(QStringLiteral("SET SESSION log_slow_disabled_statements=''"));
+}
+
+bool TBenchServer::UseSocket(bool Socket)
+{
+    if (Socket == FOnSocket)
+        return true;
+    if (!FEngine || FNodes != 1 || !FClusterDir.isEmpty())
+        return false;
+    FRaw = nullptr;
+    FEngine->DisConnect();
+    FEngine->SetServerName(Socket ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1"));
+    FEngine->Connect();
+    if (!FEngine->Connected() || !FEngine->OpenDatabase(QStringLiteral("bench"))) {
+        std::fprintf(stderr, "the connection over %s failed: %s\n", Socket ? "the socket" : "TCP",
+                     qPrintable(FEngine->ErrorMsg()));
+        return false;
+    }
+    FRaw = static_cast<MYSQL *>(FEngine->InternalObj());
+    // The server names a socket's client "localhost" and a TCP client by its address.
+    const QString host = FEngine->GetValue(QStringLiteral("SELECT HOST FROM information_schema.PROCESSLIST WHERE "
+                                                          "ID = CONNECTION_ID()"))
+                             .toString();
+    if ((host == QLatin1String("localhost")) != Socket) {
+        std::fprintf(stderr, "the connection came from %s\n", qPrintable(host));
+        return false;
+    }
+    FOnSocket = Socket;
+    logSession();
+    return true;
+}
+
+TBenchTransport::TBenchTransport(TBenchServer &Server, benchmark::State &State) : FServer(Server)
+{
+    const bool socket = State.range(0) == 1;
+    FOk = FServer.UseSocket(socket);
+    if (!FOk)
+        State.SkipWithError("the connection could not be opened");
+    State.SetLabel(socket ? "socket" : "tcp");
+}
+
+TBenchTransport::~TBenchTransport()
+{
+    FServer.UseSocket(false);
 }
 
 std::unique_ptr<TEngineMySql> TBenchServer::connect(bool MultiStatements, int Node) const

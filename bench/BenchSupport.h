@@ -39,6 +39,12 @@ public:
 
     TEngineMySql *Engine() const { return FEngine.get(); }
     MYSQL *Raw() const { return FRaw; }
+    // Opens the engine's connection again (the same engine object, so modules keep it) over
+    // the server's Unix socket or over TCP to 127.0.0.1, as the program connects to
+    // "localhost" or to an address; Raw() then names the new connection. A single server
+    // only; false (said on stderr) when it cannot connect.
+    bool UseSocket(bool Socket);
+    bool OnSocket() const { return FOnSocket; }
     // Runs a statement (or a script) through the engine; a failure ends the program.
     void Exec(const QString &Sql);
     // Runs a file of the source tree (relative path) as one script, remarks removed.
@@ -67,13 +73,34 @@ private:
     bool fixture(const QStringList &Args) const;
     std::unique_ptr<TEngineMySql> connect(bool MultiStatements, int Node = 0) const;
     bool openBench(bool MultiStatements);
+    // The statement log's settings of the session, when a log was asked for.
+    void logSession();
     QString nodeDir(int Node) const;
 
     QString FDir;
     QString FClusterDir;
     int FNodes = 0;
+    bool FOnSocket = false;
     std::unique_ptr<TEngineMySql> FEngine;
     MYSQL *FRaw = nullptr;
+};
+
+// The connection of a benchmark whose range 0 says how it reaches the server: over TCP (0)
+// or over the server's Unix socket (1), where a round trip costs almost nothing. Opens it,
+// labels the benchmark "tcp" or "socket" and, when it cannot connect, skips it (Ok() false);
+// the engine is back on TCP when this goes.
+class TBenchTransport
+{
+public:
+    TBenchTransport(TBenchServer &Server, benchmark::State &State);
+    ~TBenchTransport();
+    TBenchTransport(const TBenchTransport &) = delete;
+    TBenchTransport &operator=(const TBenchTransport &) = delete;
+    bool Ok() const { return FOk; }
+
+private:
+    TBenchServer &FServer;
+    bool FOk = false;
 };
 
 // A key of the [client] section of the password file of the server in ServerDir

@@ -298,13 +298,16 @@ void BM_WalkMemoryCopy(benchmark::State &state)
     state.counters["rows"] = double(state.range(0));
 }
 
-// One new row saved through a table view open on a 100,000-row table (range 1: the view
-// sorted by name), against the same INSERT sent raw.
+// One new row saved through a table view open on a table of range 1 rows (10,000, 100,000,
+// 300,000; range 0 1: the view sorted by name), against the same INSERT sent raw. The row's
+// cost should not grow with the rows the view holds. Its name sorts among the rows' names
+// ("Item 5..." amid "Item 0" to "Item 99999"), so a sorted view puts it in the middle.
 void BM_InsertTable(benchmark::State &state)
 {
     const bool sorted = state.range(0) == 1;
-    const QString table = sorted ? QStringLiteral("inss100k") : QStringLiteral("ins100k");
-    makeTable(table, 100000);
+    const int rows = int(state.range(1));
+    const QString table = QStringLiteral("ins%1_%2").arg(sorted ? QStringLiteral("s") : QStringLiteral("u")).arg(rows);
+    makeTable(table, rows);
     TAbstractTable t;
     t.SetDbEngine(g_server->engine.get());
     t.SetDatabaseName(g_server->db);
@@ -320,7 +323,7 @@ void BM_InsertTable(benchmark::State &state)
         [&] {
             ++n;
             const QByteArray sql = QStringLiteral("INSERT INTO %1 (code,name,qty,price,d,note,amount) VALUES "
-                                                  "('R%2','صنف جديد %2',%2,12.5,'2024-05-01','raw',%2)")
+                                                  "('R%2','Item 5%2 جديد',%2,12.5,'2024-05-01','raw',%2)")
                                        .arg(table)
                                        .arg(n)
                                        .toUtf8();
@@ -330,7 +333,7 @@ void BM_InsertTable(benchmark::State &state)
             ++n;
             t.Append();
             t.SetFieldValue(1, QStringLiteral("T%1").arg(n));
-            t.SetFieldValue(2, QStringLiteral("صنف جديد %1").arg(n));
+            t.SetFieldValue(2, QStringLiteral("Item 5%1 جديد").arg(n));
             t.SetFieldValue(3, n);
             t.SetFieldValue(4, QStringLiteral("12.5"));
             t.SetFieldValue(5, QStringLiteral("2024-05-01"));
@@ -378,7 +381,11 @@ void BM_Document20(benchmark::State &state)
 BENCHMARK(BM_WalkQuery)->Arg(10000)->Arg(100000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkQuery)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkMemoryCopy)->Arg(100000)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertTable)->Arg(0)->Arg(1)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertTable)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 300000}})
+    ->Iterations(301)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Document20)->Iterations(101)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 QString loadAverage()

@@ -273,9 +273,14 @@ QByteArray scanCode(int Line)
 // same: after every round both have written the same rows, which are compared
 // (DocumentRows) after the untimed rounds and, for the stock rows and units, after the timed
 // ones too.
+// Range 0: over TCP (0) or over the server's Unix socket (1), where a round trip costs
+// almost nothing.
 void BM_SaveCashInvoice20(benchmark::State &State)
 {
     constexpr quint32 ourFirst = 21;
+    const TBenchTransport transport(g_server, State);
+    if (!transport.Ok())
+        return;
     auto m = makeModule();
     if (!m) {
         State.SkipWithError("the document type was not loaded");
@@ -876,7 +881,7 @@ void BM_EightTillsOnNodes(benchmark::State &State)
 void BM_SaveSimplifiedInvoice20_Plain(benchmark::State &State) { saveInvoices(State, false); }
 void BM_SaveSimplifiedInvoice20_WithEInvoice(benchmark::State &State) { saveInvoices(State, true); }
 
-BENCHMARK(BM_SaveCashInvoice20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveCashInvoice20)->Arg(0)->Arg(1)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanSaleLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanStoreLine)->Iterations(401)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSimplifiedInvoice20_Plain)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);

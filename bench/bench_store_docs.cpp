@@ -248,8 +248,13 @@ QByteArray scanCode(int Line)
 // raw form writes items 1 to 20, the program items 21 to 40, whose rows start the same:
 // after every round both have written the same rows, which are compared (DocumentRows) after
 // the untimed rounds and, for the stock rows and units, after the timed ones too.
+// Range 0: over TCP (0) or over the server's Unix socket (1), where a round trip costs
+// almost nothing and what a save does besides its statements shows.
 void saveBench(benchmark::State &State, qint16 Type)
 {
+    const TBenchTransport transport(g_server, State);
+    if (!transport.Ok())
+        return;
     auto m = makeModule(Type);
     if (!m) {
         State.SkipWithError("the document type was not loaded");
@@ -423,8 +428,8 @@ void BM_ReceiptIntoHistory(benchmark::State &State)
     State.counters["long_statements"] = double(q[1]);
 }
 
-BENCHMARK(BM_SaveReceipt20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveIssue20)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveReceipt20)->Arg(0)->Arg(1)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveIssue20)->Arg(0)->Arg(1)->Iterations(301)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanAndSaveReceipt20)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReceiptIntoHistory)->Iterations(201)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -442,24 +442,29 @@ BEGIN
     AvgCost DOUBLE, IsSales TINYINT, LineCount INT, PRIMARY KEY (StoreId, ItemId)) ENGINE=MEMORY;
   DELETE FROM tmp_avg_summary;
   IF IFNULL(pNewRowsOnly, 0) = 1 THEN
-    SELECT IFNULL(MAX(DocDate), 0), IFNULL(MAX(MainType = 3), 0) INTO vDate, vSales FROM docs WHERE DocId = pDocId;
-    -- Whether any line waits for costing (a dirty line of another document, a dirty removed
-    -- line), and whether any costed line stands after this document in the costing order (a
-    -- later date, or the same date and a later document), anywhere: nearly always neither,
-    -- and then neither needs to be looked up item by item below.
+    -- The document's date and whether it is a sales document; whether any line waits for
+    -- costing (a dirty line of another document, a dirty removed line), and whether any
+    -- costed line stands after this document in the costing order (a later date, or the same
+    -- date and a later document), anywhere: nearly always neither, and then neither needs to
+    -- be looked up item by item below. One statement: the header is read by its key before
+    -- the rest is planned, so the later lines are still looked for on the date index from
+    -- the document's place (a document not found is dated 0).
     -- A plain SELECT, so a read of what is committed that locks nothing: the same look in a
     -- SET locks the end of both indexes, where every other saver of the day adds its lines,
     -- and two tills saving at once each waited for the other's end (a deadlock, one save
     -- refused). The caller holds the stock rows of the document's items and read nothing
     -- before it in this transaction, so every line of these items that another saver wrote
     -- is committed and seen here; a line of another item does not decide anything.
-    SELECT EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty_store)
+    SELECT IFNULL(d.DocDate, 0), IFNULL(d.MainType = 3, 0),
+           EXISTS (SELECT 1 FROM doc_det AS x FORCE INDEX (IX_doc_det_dirty_store)
                    WHERE (x.IsDirty IN (1, 2)) AND (x.DocId <> pDocId) AND (x.Effect <> 0))
            OR EXISTS (SELECT 1 FROM doc_det_deleted AS x FORCE INDEX (IX_doc_det_deleted_dirty_store)
                       WHERE x.IsDirty IN (1, 2)),
            EXISTS (SELECT 1 FROM doc_det_qty AS q FORCE INDEX (IX_doc_det_qty_date)
-                   WHERE (q.DocDate > vDate) OR ((q.DocDate = vDate) AND (q.DocId > pDocId)))
-      INTO vWaiting, vLater;
+                   WHERE (q.DocDate > IFNULL(d.DocDate, 0))
+                     OR ((q.DocDate = IFNULL(d.DocDate, 0)) AND (q.DocId > pDocId)))
+      INTO vDate, vSales, vWaiting, vLater
+      FROM (SELECT 1 AS One) AS one LEFT JOIN docs AS d FORCE INDEX (PRIMARY) ON d.DocId = pDocId;
     -- The document's lines by their keys, read as this transaction sees them (its own lines
     -- are always seen; a plain SELECT locks nothing). The statements below reach the lines
     -- through these keys only: reached through the document's index, a locking statement
@@ -481,11 +486,8 @@ BEGIN
         FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
     END IF;
     IF vLineCount > 0 THEN
-      SET @dukanor_doc_lines = CONCAT('INSERT INTO tmp_doc_lines (DetId) VALUES (', REPLACE(vLines, ',', '),('), ')');
-      PREPARE dukanor_doc_lines FROM @dukanor_doc_lines;
-      EXECUTE dukanor_doc_lines;
-      DEALLOCATE PREPARE dukanor_doc_lines;
-      SET @dukanor_doc_lines = NULL;
+      -- One statement: prepared, run and freed by the server at once.
+      EXECUTE IMMEDIATE CONCAT('INSERT INTO tmp_doc_lines (DetId) VALUES (', REPLACE(vLines, ',', '),('), ')');
     END IF;
     -- One row a store and item: whether it can be added at once, the document's date, the
     -- stock before the document and after it, what came in, the average before and after,

@@ -9,6 +9,7 @@
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "foundation/db/RecordSetMySql.h"
+#include "foundation/db/RowIndex.h"
 #include "foundation/Errors.h"
 #include "foundation/Money.h"
 #include "support/TestDbEngine.h"
@@ -505,6 +506,72 @@ TEST_F(ServerRecordSet, RowsPutIntoTheSetStandAtTheirPlace)
     auto narrow = db->CreateRecordSet(QString(), QStringLiteral("SELECT 1"));
     EXPECT_FALSE(rs->InsertRowFrom(0, narrow.get())); // other columns
     EXPECT_EQ(rs->RowCount(), 5);
+}
+
+// The rows' order (flat while rows are only appended, then in blocks) reads as one flat list
+// whatever was put in, taken out or moved, across the blocks' splits and at both ends, in a
+// walk and in jumps.
+TEST(RowIndex, ReadsAsAFlatListThroughInsertsMovesAndErases)
+{
+    TRowIndex index;
+    std::vector<quintptr> flat;
+    quintptr next = 2;
+    for (int i = 0; i < 9000; ++i, next += 2) {
+        index.push_back(next);
+        flat.push_back(next);
+    }
+    quint32 seed = 12345;
+    auto rnd = [&](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return size_t(seed >> 8) % n;
+    };
+    auto same = [&] {
+        if (index.size() != flat.size())
+            return false;
+        for (size_t i = 0; i < flat.size(); ++i)
+            if (index[i] != flat[i])
+                return false;
+        for (int k = 0; k < 200; ++k) {
+            const size_t i = rnd(flat.size());
+            if (index[i] != flat[i])
+                return false;
+        }
+        return index.back() == flat.back();
+    };
+    ASSERT_TRUE(same()) << "appended only";
+    for (int round = 0; round < 6; ++round) {
+        // Many rows into one place make its block split again and again.
+        for (int i = 0; i < 5000; ++i, next += 2) {
+            const size_t at = i % 3 == 0 ? rnd(flat.size() + 1) : (round % 2 ? 0 : flat.size() / 2);
+            index.insert(at, next);
+            flat.insert(flat.begin() + std::ptrdiff_t(at), next);
+        }
+        ASSERT_TRUE(same()) << "after the inserts of round " << round;
+        for (int i = 0; i < 3000; ++i) {
+            const size_t from = rnd(flat.size()), to = i % 2 ? rnd(flat.size()) : flat.size() - 1;
+            index.move(from, to);
+            const quintptr v = flat[from];
+            flat.erase(flat.begin() + std::ptrdiff_t(from));
+            flat.insert(flat.begin() + std::ptrdiff_t(to), v);
+        }
+        ASSERT_TRUE(same()) << "after the moves of round " << round;
+        for (int i = 0; i < 4000 && !flat.empty(); ++i) {
+            const size_t at = i % 4 == 0 ? 0 : rnd(flat.size());
+            index.erase(at);
+            flat.erase(flat.begin() + std::ptrdiff_t(at));
+        }
+        ASSERT_TRUE(same()) << "after the erases of round " << round;
+        index[5] = 1;
+        flat[5] = 1;
+    }
+    while (!flat.empty()) {
+        index.erase(flat.size() / 2);
+        flat.erase(flat.begin() + std::ptrdiff_t(flat.size() / 2));
+    }
+    EXPECT_TRUE(index.empty());
+    index.insert(0, 7);
+    EXPECT_EQ(index.size(), 1u);
+    EXPECT_EQ(index[0], quintptr(7));
 }
 
 // Text cells are widened straight from their bytes while these are ASCII and decoded as

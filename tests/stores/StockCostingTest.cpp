@@ -361,6 +361,50 @@ TEST_F(StockCostingTest, AnItemWhoseRebuildFailsWaitsForReviewWhileTheOthersAreR
     EXPECT_EQ(Count(QStringLiteral("doc_det"), QStringLiteral("IsDirty<>0")), 0);
 }
 
+// The units' cost after a save that adds its lines at once: the average of the stores that
+// hold the item, by their stock; with none holding it, the document's new average of it (the
+// highest when the document has the item in two stores). Both where each item of the
+// document is in one store and where one is in two.
+TEST_F(StockCostingTest, TheUnitsCostIsTheStoresAverageOrElseTheNewAverage)
+{
+    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL) VALUES "
+                                  "(2, 'M2', 'المستودع الثاني', 'Second store')")),
+              1);
+    const auto store2 = [](TStoreDetItem *l, size_t) { l->SetStoreId(2); };
+    const auto lineStore2 = [](size_t Line) {
+        return [Line](TStoreDetItem *l, size_t i) {
+            if (i == Line)
+                l->SetStoreId(2);
+        };
+    };
+    auto unitCost = [&](quint32 Item) {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(Cost / UnitFactor AS DECIMAL(19,4)) ORDER BY UnitNo) "
+                                     "FROM stor_it_units WHERE ItemId=%1")
+                          .arg(Item));
+    };
+    const quint32 a = Item(QStringLiteral("U1")), b = Item(QStringLiteral("U2")), c = Item(QStringLiteral("U3"));
+    // a: 10 @ 5 in store 1, then 30 @ 9 in store 2 (each item of the document in one store).
+    ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 10, 5}}), 0);
+    ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 30, 9}, {b, 4, 2}}, lineStore2(0)), 0);
+    EXPECT_EQ(SavedAtOnce(a), QStringLiteral("1"));
+    EXPECT_EQ(unitCost(a).section(QLatin1Char(','), 0, 0), QStringLiteral("8.0000"));
+    EXPECT_EQ(unitCost(b).section(QLatin1Char(','), 0, 0), QStringLiteral("2.0000"));
+    // Both stores emptied by one issue (a in two stores): no store holds it, the higher of
+    // the two averages.
+    ASSERT_GT(SaveDated(TypeIssue, 2, {{a, 10, 0}, {a, 30, 0}}, lineStore2(1)), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(Fast) FROM tmp_avg_summary WHERE ItemId=%1").arg(a)), QStringLiteral("2"));
+    EXPECT_EQ(unitCost(a).section(QLatin1Char(','), 0, 0), QStringLiteral("9.0000"));
+    // c emptied in its one store: its own new average.
+    ASSERT_GT(SaveDated(TypeReceipt, 3, {{c, 5, 4}}, store2), 0);
+    ASSERT_GT(SaveDated(TypeIssue, 4, {{c, 5, 0}}, store2), 0);
+    EXPECT_EQ(SavedAtOnce(c), QStringLiteral("1"));
+    EXPECT_EQ(unitCost(c).section(QLatin1Char(','), 0, 0), QStringLiteral("4.0000"));
+    // Every unit in its factor.
+    const QStringList units = unitCost(a).split(QLatin1Char(','));
+    for (const QString &u : units)
+        EXPECT_EQ(u, QStringLiteral("9.0000"));
+}
+
 TEST_F(StockCostingTest, AnItemWhoseLinesWereFixedIsRebuiltInEveryStoreWhereTheyWait)
 {
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_stores (StoreId, StoreCode, StoreNameA, StoreNameL) VALUES "

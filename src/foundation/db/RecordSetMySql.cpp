@@ -470,7 +470,7 @@ bool TRecordSetMySql::InsertRowFrom(qint64 Row, TAbstractRecordSet *Src)
     std::unique_ptr<TLocalRow> row = copyRow(Src);
     if (!row)
         return false;
-    FRows.insert(FRows.begin() + Row, refOf(row.get()));
+    FRows.insert(size_t(Row), refOf(row.get()));
     FLocalRows.push_back(std::move(row));
     ++FRowCount;
     FReordered = true;
@@ -508,11 +508,7 @@ bool TRecordSetMySql::MoveRow(qint64 From, qint64 To)
     if (From == To)
         return true;
     // Only the rows between the two places shift.
-    const auto at = [this](qint64 i) { return FRows.begin() + i; };
-    if (From < To)
-        std::rotate(at(From), at(From + 1), at(To + 1));
-    else
-        std::rotate(at(To), at(From), at(From + 1));
+    FRows.move(size_t(From), size_t(To));
     FReordered = true;
     FCursorRow = -1;
     if (FRecordNo == From)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/db/AbstractDbEngine.h"
+#include "foundation/db/RowIndex.h"
 
 struct st_mysql_res;
 struct st_mysql_field;
@@ -55,7 +56,7 @@ private:
     };
     // One row of the set in order: the client's offset of a result row, or a local row
     // with the lowest bit set (both are aligned). One word each keeps inserts short.
-    using TRowRef = quintptr;
+    using TRowRef = TRowIndex::value_type;
     static TRowRef refOf(st_mysql_rows *Offset) { return reinterpret_cast<TRowRef>(Offset); }
     static TRowRef refOf(TLocalRow *Row) { return reinterpret_cast<TRowRef>(Row) | 1u; }
     static TLocalRow *localOf(TRowRef Ref)
@@ -91,7 +92,7 @@ private:
     QString FRowText;
     std::vector<qsizetype> FSlots;
     bool FRowTextReady = false;
-    std::vector<TRowRef> FRows;
+    TRowIndex FRows;
     std::vector<std::unique_ptr<TLocalRow>> FLocalRows;
     // The row the client's next fetch gives (-1: not known).
     qint64 FCursorRow = -1;
