@@ -1,9 +1,14 @@
-// A code typed into a code box is the code kept, however the box is left: a purchase's
-// supplier and a credit invoice's customer typed and left with Tab (or saved straight away)
-// are the saved document's party; a code nothing has is refused in words that name the
-// field and stays in the box, and the document keeps its party; a journal entry's account
-// code left with Tab stays on its line; an item code typed into a report's filter and left
-// with Tab or Enter is the report's item. On the demo company, in both languages.
+// What is typed is what is kept, and the books agree to the cent. A code typed into a code box
+// is the code kept, however the box is left: a purchase's supplier and a credit invoice's
+// customer typed and left with Tab (or saved straight away) are the saved document's party; a
+// code nothing has is refused in words that name the field and stays in the box, and the
+// document keeps its party; a journal entry's account code left with Tab stays on its line;
+// an item code typed into a report's filter and left with Tab or Enter is the report's item.
+// A credit return made against its invoice from the return window's own Source invoice takes
+// the invoice's customer and lines without a question and saves for part of a line. The VAT
+// totals after sales whose lines carry nets of four decimals (prices that include VAT) agree
+// with the documents and the ledger to the cent; the printed invoice shows its unit prices at
+// the money's decimals. On the demo company, in both languages.
 
 #include <QDate>
 #include <QRegularExpression>
@@ -13,13 +18,14 @@
 #include "accounts/AccDocReader.h"
 #include "accounts/EntryGridManager.h"
 #include "accounts/forms/FrmEntry.h"
+#include "reports/sales/FrmRepVat.h"
 #include "reports/stock/ItemTransForm.h"
 
-namespace codeboxes {
+namespace keptcodes {
 
 using namespace demoday;
 
-class CodeBoxesTest : public DemoDayTest
+class KeptCodesTest : public DemoDayTest
 {
 protected:
     void SetUp() override
@@ -68,9 +74,9 @@ protected:
     }
 };
 
-} // namespace codeboxes
+} // namespace keptcodes
 
-using codeboxes::CodeBoxesTest;
+using keptcodes::KeptCodesTest;
 
 // A purchase: the supplier's code 1 typed over the cash supplier's and left with Tab is Al
 // Waha, which the saved purchase holds. A credit invoice: 999 left with Tab is refused, the
@@ -78,7 +84,7 @@ using codeboxes::CodeBoxesTest;
 // refused the same way and saves nothing; 1001 typed and saved at once (Ctrl+S, the box
 // never left) is Al Nakheel, which the saved invoice holds; 1001 left with Shift+Tab is
 // taken as well.
-TEST_P(CodeBoxesTest, APartyCodeLeftWithoutEnterIsTheSavedParty)
+TEST_P(KeptCodesTest, APartyCodeLeftWithoutEnterIsTheSavedParty)
 {
     {
         auto *f = dynamic_cast<TPurch_DocFormBase *>(ClickMenu(QStringLiteral("MnuPurchInv")));
@@ -146,7 +152,7 @@ TEST_P(CodeBoxesTest, APartyCodeLeftWithoutEnterIsTheSavedParty)
 
 // A journal entry: the cash account's code typed into a line's code cell and left with Tab
 // is the line's account, with its name beside it.
-TEST_P(CodeBoxesTest, AnAccountCodeLeftWithTabStaysOnTheEntryLine)
+TEST_P(KeptCodesTest, AnAccountCodeLeftWithTabStaysOnTheEntryLine)
 {
     auto *f = dynamic_cast<TAcc_FrmEntry *>(ClickMenu(QStringLiteral("MnuAccEntry")));
     ASSERT_NE(f, nullptr);
@@ -174,7 +180,7 @@ TEST_P(CodeBoxesTest, AnAccountCodeLeftWithTabStaysOnTheEntryLine)
 // The item movement report: the coffee's code 1001 typed and left with Tab is the report's
 // item, and so is the code confirmed with Enter (which looks it up rather than showing the
 // report without an item); an unknown code is refused in words.
-TEST_P(CodeBoxesTest, AnItemCodeTypedIntoAReportFilterIsTheReportsItem)
+TEST_P(KeptCodesTest, AnItemCodeTypedIntoAReportFilterIsTheReportsItem)
 {
     const quint32 coffee = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='1001'")).toUInt();
     for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
@@ -195,7 +201,114 @@ TEST_P(CodeBoxesTest, AnItemCodeTypedIntoAReportFilterIsTheReportsItem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CodeBoxesTest, ::testing::Values(loArabic, loLatin),
+// A credit invoice of three dates to Al Nakheel; a credit return begun on the cash customer
+// with Al Nakheel typed in, then Source invoice: the invoice picked by its number, OK in the
+// line picker with no line ticked takes its line, the return holds Al Nakheel and the line at
+// its three; 1 typed over the three saves a return of one date against the invoice.
+TEST_P(KeptCodesTest, AReturnIsMadeAgainstItsInvoiceForPartOfALine)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyFromAlWaha({{"1002", "10"}}));
+    const std::unique_ptr<TSaleModule> sale = SaveCreditInvoice({{"1002", "3", nullptr, nullptr}});
+    const qint64 invoice = sale->Doc() ? sale->Doc()->DocId() : 0;
+    ASSERT_GT(invoice, 0);
+    const QString number = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(invoice));
+
+    auto *r = dynamic_cast<TSale_DocFormBaseReturn *>(ClickMenu(QStringLiteral("MnuSalesInvRetDept")));
+    ASSERT_NE(r, nullptr);
+    ExpectShown("the return window");
+    ASSERT_TRUE(r->btnLoadSrcInvoice->isVisible());
+    if (r->PanCustomer->isEnabled()) {
+        // A customer typed first leaves the return changed before its source comes.
+        r->EdtOwnerCode->setFocus();
+        r->EdtOwnerCode->selectAll();
+        Type(r->EdtOwnerCode, QStringLiteral("1001"));
+        Key(r->EdtOwnerCode, Qt::Key_Return);
+        ExpectShown("the customer");
+    }
+    const bool picked = PickSourceInvoice(r, 303, number, {});
+    EXPECT_TRUE(picked) << "the invoice's lines were not offered";
+    ExpectShown("the invoice taken");
+    EXPECT_EQ(r->SaleDoc()->Data()->OtherDocId(), invoice);
+    EXPECT_EQ(r->Sd()->CustId(), CustomerId().toUInt());
+    EXPECT_EQ(r->EdtOwnerCode->text(), QStringLiteral("1001"));
+    ASSERT_EQ(r->SaleDoc()->Items()->Count(), 1);
+    EXPECT_EQ(r->SaleDoc()->Items()->Items(0)->UnitQty(), Money::fromString(QStringLiteral("3")));
+
+    Main()->activateWindow();
+    Settle();
+    TItemsGridManager *g = r->GridManager();
+    Cell(r->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
+    ExpectShown("one of the three");
+    Key(r, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
+    const qint64 ret = r->SaleDoc()->DocId();
+    ASSERT_GT(ret, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', d.OtherDocId, s.CustId, ROUND(dd.UnitQty, 3)) FROM docs d JOIN "
+                                    "docs_sales s ON s.DocId=d.DocId JOIN doc_det dd ON dd.DocId=d.DocId WHERE d.DocId=%1")
+                         .arg(ret)),
+              QStringLiteral("%1|%2|1.000").arg(invoice).arg(CustomerId()));
+    CloseChildren();
+}
+
+// Six credit invoices of a bottle of water at its price of 2.00 with VAT in the price (after
+// stock bought from Al Waha): each line's net is 1.7391
+// (VAT 0.2609), each invoice's own net 1.74 (VAT 0.26). The VAT totals' sales base is the
+// invoices' nets, 10.44 (the lines' unrounded nets add up to 10.43), their VAT 1.56; so does
+// the ledger's sales account once the day is posted. The printed invoice shows the unit price
+// before VAT as 1.74.
+TEST_P(KeptCodesTest, TheVatTotalsAgreeWithTheDocumentsAndTheLedger)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyFromAlWaha({{"1003", "20"}}));
+    SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("1")}});
+    QStringList ids;
+    for (int i = 0; i < 6; ++i) {
+        const std::unique_ptr<TSaleModule> m = SaveCreditInvoice({{"1003", "1", nullptr, nullptr}});
+        ASSERT_TRUE(m->Doc() && m->Doc()->DocId() > 0);
+        ids << QString::number(m->Doc()->DocId());
+        if (i == 0) {
+            const QString printed = PrintedLayout(*m, "vat-in-price-invoice");
+            ASSERT_FALSE(printed.isEmpty());
+            EXPECT_TRUE(Holds(printed, QStringLiteral("1.74"))) << printed.toStdString();
+            EXPECT_FALSE(printed.contains(QStringLiteral("1.739"))) << printed.toStdString();
+            ExpectShown("the invoice printed");
+        }
+    }
+    SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("0")}});
+    const QString in = ids.join(QLatin1Char(','));
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT ROUND(SUM(UnitQty * UnitPrice - Discount), 2) FROM doc_det WHERE DocId IN (%1)")
+                         .arg(in)),
+              QStringLiteral("10.43"))
+        << "the lines' unrounded nets add up to a cent less";
+    const QString net = Scalar(QStringLiteral("SELECT ROUND(SUM(CustomerDue - VatValue), 2) FROM docs_sales WHERE DocId IN (%1)")
+                                   .arg(in));
+    EXPECT_EQ(net, QStringLiteral("10.44"));
+
+    ApproveTheDay(false, {"MnuSalesRevew"});
+    PostEverything();
+    const QString sales = AccountCode("Sales");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(SUM(e.ValueL), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
+                                    "a.AccountId=e.AccountId WHERE a.AccountCode='%1'")
+                         .arg(sales)),
+              net);
+
+    auto *f = dynamic_cast<TPurch_FrmRepTotalVAT *>(ClickMenu(QStringLiteral("MnuRepTotalVat")));
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+    Settle();
+    ExpectShown("the VAT totals");
+    ASSERT_NE(f->GetData(), nullptr);
+    const QString salesWord = GetParam() == loArabic ? QStringLiteral("مبيعات") : QStringLiteral("Sales");
+    QStringList rows;
+    for (int r = 0; r < int(f->GetData()->RowCount()); ++r)
+        if (f->CellText(1, r) == salesWord)
+            rows << QStringList{f->CellText(0, r), f->CellText(2, r), f->CellText(3, r), f->CellText(4, r),
+                                f->CellText(5, r)}
+                        .join(QLatin1Char('|'));
+    EXPECT_EQ(rows, QStringList{QStringLiteral("15.00|10.44|0.00|10.44|1.56")});
+    CloseChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeptCodesTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
