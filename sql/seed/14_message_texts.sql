@@ -249,6 +249,14 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CodeTaken', 0, '%1 "%2" مستخدم لسجل آخر من النوع نفسه (وتُحسب سجلات النظام المخفية): أدخل قيمة أخرى.',
  'The %1 "%2" is already used by another record of this kind (hidden system records count too): type another one.');
 
+-- A code typed into a code box (a party, an account, an item) and left by any means that
+-- nothing has: refused, the box keeps it. %1 is the box's field as the window labels it, %2
+-- the code; CodeBoxField names a box without a label.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CodeNotFound', 0, '%1: لا يوجد ما رمزه "%2". أدخل رمزًا موجودًا، أو ابحث عنه باسمه.',
+ '%1: nothing has the code "%2". Type a code that exists, or search for it by its name.'),
+('CodeBoxField', 0, 'الرمز', 'Code');
+
 -- A print that failed pointed to Tools > Unprinted Documents, which cancels a document's
 -- printed mark and prints nothing: the message points only to what prints, and the menu
 -- entry is named after its window. Texts a company changed itself are left alone.

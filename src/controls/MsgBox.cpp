@@ -420,6 +420,37 @@ private:
     QPointer<QWidget> FWindow, FFocus;
 };
 
+// A message comes in front of every window: one kept on top of the others (the progress box
+// of a long task that asks a question on its way) steps aside until the message is answered
+// and comes back after it, where it was.
+class TOnTopAside
+{
+public:
+    TOnTopAside()
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return;
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        for (QWidget *w : tops)
+            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                && !w->windowFlags().testFlag(Qt::Popup) && !w->windowFlags().testFlag(Qt::ToolTip)) {
+                FAside << w;
+                w->hide();
+            }
+    }
+    ~TOnTopAside()
+    {
+        for (const QPointer<QWidget> &w : std::as_const(FAside))
+            if (w)
+                w->show();
+    }
+    TOnTopAside(const TOnTopAside &) = delete;
+    TOnTopAside &operator=(const TOnTopAside &) = delete;
+
+private:
+    QList<QPointer<QWidget>> FAside;
+};
+
 // Every message shown so far: an action that failed can tell whether it said why.
 int g_msgBoxesShown = 0;
 }
@@ -448,6 +479,7 @@ TMsgBoxButton MsgBox(const QString &Msg, TMsgBoxButtons Buttons, TMsgBoxIcon Ico
         ~Showing() { --g_msgBoxesShowing; }
     } showing;
     const TFocusReturn focusReturn;
+    const TOnTopAside aside;
     return g_msgBoxHook(Msg, Buttons, Icon, Caption, DefButton, Modal, Lang, Align);
 }
 

@@ -369,7 +369,9 @@ bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
     FSourceAlive.reset();
     FSourceDocId = 0;
     FSourceDocType = 0;
-    if (FModule && !FModule->CanDoAction(this, dcaLoad))
+    // A source document fills the document being made (its party, its lines after those
+    // typed): nothing of it is dropped, so nothing is asked about saving it first.
+    if (FModule && !AsSource && !FModule->CanDoAction(this, dcaLoad))
         return false;
     DropPendingCommit();
     bool ok = false;
@@ -398,7 +400,10 @@ bool TDoc::LoadFromDoc(TDoc *Source, bool AsSource)
         return true;
     }
     AfterLoad(false);
-    New();
+    // A source refused or given up leaves the document being made as it was; a copy that
+    // failed starts afresh.
+    if (!AsSource)
+        New();
     return false;
 }
 

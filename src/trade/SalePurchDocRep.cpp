@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
 #include "documents/print/BuiltLayouts.h"
 #include "foundation/VarRec.h"
@@ -23,7 +24,7 @@ namespace {
 
 // Line fields of the grid that sale and purchase documents add.
 enum : int {
-    fldNetValue = 7, fldConsumerPrice = 16, fldPriceVat = 28, fldValueAfterVat = 29, fldPriceB4Vat = 30, fldValueB4Vat = 31,
+    fldPrice = 6, fldNetValue = 7, fldConsumerPrice = 16, fldPriceVat = 28, fldValueAfterVat = 29, fldPriceB4Vat = 30, fldValueB4Vat = 31,
     fldValueB4Disc = 36, fldReserved = 42, fldRecived = 43, fldNotRecived = 44
 };
 
@@ -35,6 +36,21 @@ QString money(Money Value)
 QString price(double Value)
 {
     return FDocHelper ? FDocHelper->MoneyFmtPrice(Value) : FloatToStrC(Value);
+}
+
+// A unit price as the paper shows it: at the decimals of the price setting
+// ("PriceCurrencyDigits", at most 4), else at the money's, an exact half to the even side.
+// The many decimals a price with VAT keeps for its arithmetic are no part of the paper.
+QString printedPrice(double Value)
+{
+    int d = FDocHelper ? FDocHelper->GetDecimals() : 2;
+    if (AppBaseHelper) {
+        bool ok = false;
+        const int setting = AppBaseHelper->SettingValue(QStringLiteral("PriceCurrencyDigits")).trimmed().toInt(&ok);
+        if (ok)
+            d = setting;
+    }
+    return MoneyFmt(Money::fromDouble(Value), std::clamp(d, 0, 4));
 }
 
 QString plain(Money Value)
@@ -105,6 +121,19 @@ void TSalePurchDocDetReader::GetTableText(int Field, int Row, QString &Text)
     }
 }
 
+QString TSalePurchDocDetReader::PrintedPrice(int Field, int Row)
+{
+    auto *l = dynamic_cast<TSalePurchDetItem *>(RowLine(Row));
+    if (!l || l->IsMemo())
+        return QString();
+    switch (Field) {
+    case fldPrice: return printedPrice(l->TypedPrice());
+    case fldPriceVat: return printedPrice(l->PriceAfterVat());
+    case fldPriceB4Vat: return printedPrice(l->PriceBeforeVat());
+    default: return QString();
+    }
+}
+
 QString TSalePurchDocDetReader::PrintedNetValue(int Row)
 {
     auto *l = dynamic_cast<TSalePurchDetItem *>(RowLine(Row));
@@ -146,12 +175,13 @@ TSalePurchDoc *TSalePurchDocRep::Doc() const
 
 void TSalePurchDocRep::GetLineText(int Row, int LocalCode, QString &Text)
 {
-    if (LocalCode == fldNetValue)
-        if (auto *reader = dynamic_cast<TSalePurchDocDetReader *>(FDocDetReader))
-            if (const QString printed = reader->PrintedNetValue(Row); !printed.isNull()) {
-                Text = printed;
-                return;
-            }
+    if (auto *reader = dynamic_cast<TSalePurchDocDetReader *>(FDocDetReader)) {
+        const QString printed = LocalCode == fldNetValue ? reader->PrintedNetValue(Row) : reader->PrintedPrice(LocalCode, Row);
+        if (!printed.isNull()) {
+            Text = printed;
+            return;
+        }
+    }
     TStoreDocRep::GetLineText(Row, LocalCode, Text);
 }
 

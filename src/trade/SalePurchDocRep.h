@@ -28,6 +28,9 @@ public:
     // The line value a print shows beside the price: as typed (with VAT where the prices
     // include it), so that a printed line adds up; a null text for a line without it.
     QString PrintedNetValue(int Row);
+    // A unit price as the paper shows it (the price as typed, with VAT or before it): at the
+    // decimals of prices or of the money; a null text for another field or a line without one.
+    QString PrintedPrice(int Field, int Row);
 };
 
 // The printing object of sale and purchase documents: the header's totals, payments, VAT,

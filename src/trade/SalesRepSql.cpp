@@ -1,6 +1,7 @@
 #include "trade/SalesRepSql.h"
 
 #include <QVariant>
+#include <algorithm>
 
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
@@ -614,6 +615,17 @@ QString isPharma()
     return TradeLocalSet(QStringLiteral("IsPharma")) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// 10 to the power of the money's decimals: the VAT reports round each document's amounts to
+// whole units of it, as the documents round their own totals.
+QString moneyScale()
+{
+    const int d = std::clamp(AppBaseHelper ? AppBaseHelper->GetDecimals() : 2, 0, 4);
+    qint64 scale = 1;
+    for (int i = 0; i < d; ++i)
+        scale *= 10;
+    return QString::number(scale);
+}
+
 } // namespace
 
 using SalesEngine::MakeSalesSqlX;
@@ -744,17 +756,18 @@ QString GetRepVatTrans2Sql(int FromDate, int ToDate, int MainType, bool Returns,
     // round.
     const int effect = (MainType == 4 ? 1 : -1) * (Returns ? -1 : 1);
     const QString sql = SFormat(
-        TradeNamedSql(QStringLiteral("PurchRepVAT2")), QStringLiteral("$TypeCond,$EffectCond,$VATCond,$IsPharma"),
+        TradeNamedSql(QStringLiteral("PurchRepVAT2")), QStringLiteral("$TypeCond,$EffectCond,$VATCond,$IsPharma,$MoneyScale"),
         {SqlRaw(QStringLiteral("(d.MainType=%1) AND (d.DocTypeId<>%2)").arg(QString::number(MainType), QString::number(MainType * 100))),
          SqlRaw(QStringLiteral("(d.DocEffect=%1)").arg(effect)),
-         SqlRaw(ZeroVat ? QStringLiteral("(dd.VAT=0)") : QStringLiteral("(dd.VAT>0)")), SqlRaw(isPharma())});
+         SqlRaw(ZeroVat ? QStringLiteral("(dd.VAT=0)") : QStringLiteral("(dd.VAT>0)")), SqlRaw(isPharma()),
+         SqlRaw(moneyScale())});
     return MakeSalesSqlX(sql, FromDate, ToDate, 0, 0, 0, 0, false);
 }
 
 QString GetRepVatTotalSql(int FromDate, int ToDate)
 {
-    return MakeSalesSqlX(SFormat(TradeNamedSql(QStringLiteral("PurchRepTotalVAT")), QStringLiteral("$IsPharma"),
-                                 {SqlRaw(isPharma())}),
+    return MakeSalesSqlX(SFormat(TradeNamedSql(QStringLiteral("PurchRepTotalVAT")), QStringLiteral("$IsPharma,$MoneyScale"),
+                                 {SqlRaw(isPharma()), SqlRaw(moneyScale())}),
                          FromDate, ToDate, 0, 0, 0, 0, false);
 }
 

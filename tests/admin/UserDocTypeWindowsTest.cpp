@@ -252,14 +252,14 @@ TEST_F(UserDocTypeWindows, PurchaseAndSalesTypesOfTheCompanysOwn)
     auto *s = qobject_cast<TSale_FrmSalesUser *>(OpenUserType(sell, QStringLiteral("TSale_FrmSalesUser")));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->SaleDoc()->DocType(), sell);
-    // An unknown customer code is said; the code and customer before it stay.
-    const QString first = s->EdtOwnerCode->text();
+    // An unknown customer code is said and stays in the box to be put right; the customer
+    // before it stays.
     const quint32 firstId = s->SaleDoc()->SalesData()->CustId();
     Shown.clear();
     s->EdtOwnerCode->setFocus();
     s->EdtOwnerCode->setText(QStringLiteral("Z9"));
     Release(s->EdtOwnerCode, Qt::Key_Return);
-    EXPECT_EQ(s->EdtOwnerCode->text(), first);
+    EXPECT_EQ(s->EdtOwnerCode->text(), QStringLiteral("Z9"));
     EXPECT_EQ(s->SaleDoc()->SalesData()->CustId(), firstId);
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_TRUE(Shown[0].contains(QStringLiteral("Z9"))) << Shown[0].toStdString();

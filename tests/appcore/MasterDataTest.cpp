@@ -573,7 +573,7 @@ TEST_F(MasterDataTest, SearchHelperFindsTheTypedCodeOnEnter)
     QTest::keyClick(&edt, Qt::Key_Return);
     EXPECT_EQ(got.size(), 1u) << "a code search is exact";
     EXPECT_EQ(notFound, 1);
-    EXPECT_TRUE(edt.text().isEmpty());
+    EXPECT_EQ(edt.text(), QStringLiteral("E%")) << "a code not found stays to be put right";
 }
 
 // ---- dialogs -------------------------------------------------------------------------------

@@ -262,29 +262,7 @@ protected:
             EXPECT_TRUE(r && r->btnLoadSrcInvoice->isVisible());
             if (!r)
                 return 0;
-            guitest::onNextModal([&](QWidget *m) {
-                auto *o = dynamic_cast<TJoin_FrmOtherDocOption *>(m);
-                ASSERT_NE(o, nullptr);
-                Choose(o->CmbDocType, o->CmbDocType->findData(301));
-                o->CmbDocCode->setFocus();
-                guitest::typeText(o->CmbDocCode->lineEdit(), saleCode);
-                ASSERT_EQ(o->CmbDocCode->count(), 1);
-                o->CmbDocCode->setCurrentIndex(0);
-                QTest::keyClick(o->CmbDocCode->lineEdit(), Qt::Key_Return);
-                guitest::onNextModal([&](QWidget *m) {
-                    auto *p = dynamic_cast<TStore_FrmDocPopup *>(m);
-                    ASSERT_NE(p, nullptr);
-                    for (int row : C.FromSale) {
-                        const QPoint at = p->GridItems->CellRect(2, row).center();
-                        QTest::mouseClick(p->GridItems->viewport(), Qt::LeftButton, {}, at);
-                        QTest::mouseDClick(p->GridItems->viewport(), Qt::LeftButton, {}, at);
-                    }
-                    QTest::mouseClick(p->BtnOk, Qt::LeftButton);
-                });
-                QTest::mouseClick(o->BtnOk, Qt::LeftButton);
-            });
-            QTest::mouseClick(r->btnLoadSrcInvoice, Qt::LeftButton);
-            Settle();
+            PickSourceInvoice(r, 301, saleCode, C.FromSale);
             EXPECT_EQ(r->SaleDoc()->Data()->OtherDocId(), Sale);
             EXPECT_EQ(r->SaleDoc()->Items()->Count(), int(C.FromSale.size()));
             ExpectShown("the lines picked");

@@ -326,16 +326,22 @@ TEST_P(BackupRestoreTest, ARestoreSaysWhichDocumentsItTakesAway)
     const QString docs = Scalar(QStringLiteral("SELECT COUNT(*) FROM docs"));
     for (const TMsgBoxButton answer : {msbNo, msbYes}) {
         SCOPED_TRACE(answer == msbYes ? "Yes" : "No");
-        QStringList asked;
+        QStringList asked, inFront;
         Answer = [&](const QString &Text, TMsgBoxButtons Buttons) {
             if (!Buttons.contains(msbNo))
                 return msbOk;
             asked << Text;
+            // The question is the window in front: the restore's progress box, kept above the
+            // other windows, has stepped aside.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                    inFront << w->objectName();
             return answer;
         };
         const bool restored = Restore(file, true, &said);
         Answer = nullptr;
         ASSERT_EQ(asked.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(inFront.isEmpty()) << "in front of the question: " << inFront.join(QLatin1Char(',')).toStdString();
         for (const QString &part : {QStringLiteral("Sales invoice: 1 document(s), the last numbered ") + number + QLatin1Char('.'),
                                     QStringLiteral("E-invoices were issued for 1 of them"),
                                     QStringLiteral("numbers, counters and chain are issued again"),

@@ -89,6 +89,8 @@
 #include "trade/forms/SalePOSForms.h"
 #include "trade/forms/SalePurchGrid.h"
 #include "trade/forms/SaleReturnForms.h"
+#include "documents/tools/OtherDocForm.h"
+#include "trade/tools/DocPopupForm.h"
 
 namespace demoday {
 
@@ -412,6 +414,40 @@ protected:
         if (saved)
             ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
         return m;
+    }
+    // In a return window, Source invoice: the invoice of type Type numbered Number picked by
+    // its number in the window that finds it, then, in the window that offers its lines, the
+    // rows Rows ticked (none: OK alone) and OK. Whether the lines were offered.
+    bool PickSourceInvoice(TSale_DocFormBaseReturn *R, int Type, const QString &Number, const std::vector<int> &Rows)
+    {
+        bool offered = false;
+        guitest::onNextModal([&](QWidget *m) {
+            auto *o = dynamic_cast<TJoin_FrmOtherDocOption *>(m);
+            ASSERT_NE(o, nullptr);
+            const int type = o->CmbDocType->findData(Type);
+            ASSERT_GE(type, 0) << Type << " is not offered";
+            Choose(o->CmbDocType, type);
+            o->CmbDocCode->setFocus();
+            guitest::typeText(o->CmbDocCode->lineEdit(), Number);
+            ASSERT_EQ(o->CmbDocCode->count(), 1);
+            o->CmbDocCode->setCurrentIndex(0);
+            QTest::keyClick(o->CmbDocCode->lineEdit(), Qt::Key_Return);
+            guitest::onNextModal([&](QWidget *m) {
+                auto *p = dynamic_cast<TStore_FrmDocPopup *>(m);
+                ASSERT_NE(p, nullptr);
+                offered = true;
+                for (int row : Rows) {
+                    const QPoint at = p->GridItems->CellRect(2, row).center();
+                    QTest::mouseClick(p->GridItems->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(p->GridItems->viewport(), Qt::LeftButton, {}, at);
+                }
+                QTest::mouseClick(p->BtnOk, Qt::LeftButton);
+            });
+            QTest::mouseClick(o->BtnOk, Qt::LeftButton);
+        });
+        QTest::mouseClick(R->btnLoadSrcInvoice, Qt::LeftButton);
+        Settle();
+        return offered;
     }
     // A credit invoice of three of item 1001 to Al Nakheel, saved and printed with its type's
     // printer; its id (0 when it was not saved).

@@ -226,7 +226,8 @@ protected:
         return lines;
     }
 
-    // Every line of a printed tax invoice adds up: its quantity times its price before VAT,
+    // Every line of a printed tax invoice adds up: its quantity times its price before VAT
+    // (printed at the money's decimals, so to within half a cent a unit) is its value, which
     // less its discount, plus its VAT is its total with VAT, and its VAT is its rate of the
     // rest; the lines add up to the totals. The lines read, each as "price/discount/VAT/total".
     QStringList ExpectInvoiceAddsUp(const QString &Text)
@@ -246,9 +247,12 @@ protected:
                 continue;
             const QString &qty = w[n - 7], &price = w[n - 5], &disc = w[n - 4], &rate = w[n - 3], &lineVat = w[n - 2],
                           &lineTotal = w[n - 1];
-            const qint64 value = productCents(micro(qty), micro(price));
-            const qint64 net = value - cents(disc);
-            EXPECT_EQ(net + cents(lineVat), cents(lineTotal)) << w.join(QLatin1Char(' ')).toStdString() << " does not add up";
+            const qint64 net = cents(lineTotal) - cents(lineVat);
+            const qint64 value = net + cents(disc);
+            EXPECT_LE(std::abs(productCents(micro(qty), micro(price)) - value) * 2, micro(qty) / 1000000 + 1)
+                << w.join(QLatin1Char(' ')).toStdString() << " does not add up";
+            EXPECT_TRUE(price.indexOf(QLatin1Char('.')) < 0 || price.size() - price.indexOf(QLatin1Char('.')) - 1 == 2)
+                << price.toStdString() << " is not at the money's decimals";
             // The VAT at its rate of the net, to the nearest cent.
             EXPECT_LE(std::abs(cents(lineVat) * 100000000 - net * micro(rate)), 50000000)
                 << w.join(QLatin1Char(' ')).toStdString() << ": the VAT is not its rate of the net";
@@ -362,7 +366,8 @@ TEST_P(TillAndPaperTest, TheChangeBeforeTheSaleClearsPrintedLinesThatAddUpAndThe
 
     // 4. The owner's invoice: 5 dates at 57.50 with VAT less 25: 5 x 50 = 250 less 25 = 225,
     // VAT 33.75, 258.75; and 3 coffee at 11 with VAT: 3 x 9.56522 = 28.70, VAT 4.30, 33. The
-    // tax invoice states the prices before VAT, so its lines add up.
+    // tax invoice states the prices before VAT at the money's decimals (9.57), so its lines
+    // add up to within half a cent a unit.
     {
         const QDateTime from = secondNow();
         const qint64 id = TaxInvoice({{"1002", "5", "57.5", "25"}, {"1001", "3", "11", "0"}});
@@ -371,7 +376,7 @@ TEST_P(TillAndPaperTest, TheChangeBeforeTheSaleClearsPrintedLinesThatAddUpAndThe
         const QStringList lines = ExpectInvoiceAddsUp(text);
         ASSERT_EQ(lines.size(), 2) << text.toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("50.00/25.00/33.75/258.75"));
-        EXPECT_TRUE(lines[1].endsWith(QLatin1String("/0.00/4.30/33.00"))) << lines[1].toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("9.57/0.00/4.30/33.00"));
         ExpectIssuedAtSave(id, text, from);
     }
     SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("0")}});

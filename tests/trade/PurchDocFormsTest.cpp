@@ -239,11 +239,12 @@ TEST_F(PurchDocFormsTest, ASupplierIsTypedByCode)
     Item(QStringLiteral("A1"), 10);
     auto *f = Open<TPurch_FrmPurchasesInv>();
     Shown.clear();
-    // An unknown code stays selected, nothing is said and the supplier stays.
+    // An unknown code is refused in words naming the field; it stays selected and the
+    // supplier stays.
     f->EdtOwnerCode->setText(QStringLiteral("NOPE"));
     Release(f->EdtOwnerCode, Qt::Key_Return);
     EXPECT_EQ(f->Sd()->CustId(), 2u);
-    EXPECT_TRUE(Shown.isEmpty());
+    EXPECT_EQ(Shown, QStringList{masterdata::TCodeBox::NotFoundText(QStringLiteral("Supplier"), QStringLiteral("NOPE"))});
     EXPECT_EQ(f->EdtOwnerCode->selectedText(), QStringLiteral("NOPE"));
     EXPECT_TRUE(f->EdtOwnerCode->hasFocus());
     // A known code becomes the supplier and the lines take the focus.

@@ -167,16 +167,14 @@ TEST_F(SaleDocFormsTest, ACustomerIsTypedByCode)
     const QString first = h->GetCustCode();
     ASSERT_EQ(first, QStringLiteral("D1"));
 
-    // Unknown: the box, the old code back, the focus kept in the code.
+    // Unknown: refused in words naming the field, the code kept as typed with the focus.
     f->EdtOwnerCode->setFocus();
     f->EdtOwnerCode->setText(QStringLiteral("Z9"));
     Release(f->EdtOwnerCode, Qt::Key_Return);
-    EXPECT_EQ(Shown, QStringList{QStringLiteral("Can't find code : Z9")});
-    EXPECT_EQ(f->EdtOwnerCode->text(), first);
-    EXPECT_EQ(h->GetCustCode(), first) << "the document keeps its customer";
-    f->GridItems->setFocus();
-    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown, QStringList{masterdata::TCodeBox::NotFoundText(QStringLiteral("Customer"), QStringLiteral("Z9"))});
+    EXPECT_EQ(f->EdtOwnerCode->text(), QStringLiteral("Z9"));
     EXPECT_TRUE(f->EdtOwnerCode->hasFocus());
+    EXPECT_EQ(h->GetCustCode(), first) << "the document keeps its customer";
 
     // Known: the customer is taken and the lines come next.
     f->EdtOwnerCode->setText(QStringLiteral("C100"));

@@ -123,7 +123,7 @@ TEST_F(SaleReturnFormsTest, AnUnknownCodeStopsTheLinesUntilACustomerIsFound)
     auto *f = Open<TSale_FrmInvReturn>();
     Shown.clear();
     Enter(f->EdtOwnerCode, QStringLiteral("Z9"));
-    EXPECT_TRUE(Shown.isEmpty()) << "no message";
+    EXPECT_EQ(Shown, QStringList{masterdata::TCodeBox::NotFoundText(QStringLiteral("Customer"), QStringLiteral("Z9"))});
     EXPECT_FALSE(f->GridItems->isEnabled());
     EXPECT_TRUE(f->EdtOwnerCode->hasFocus());
     EXPECT_EQ(f->EdtOwnerCode->selectedText(), QStringLiteral("Z9"));

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "appcore/AppBaseEngine.h"
+#include "appcore/masterdata/CodeBox.h"
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/ComboBoxSearch.h"
 #include "controls/MsgBox.h"
@@ -336,32 +337,11 @@ bool TBaseSearch::SearchById(quint32 ItemId, const TSearchResultEvent &CallBack)
 
 // ---- TBaseSearchGUI --------------------------------------------------------------------
 
-namespace {
-// Hands key releases of the code edit to the search helper.
-class TKeyUpFilter : public QObject
-{
-public:
-    explicit TKeyUpFilter(std::function<void(int, Qt::KeyboardModifiers)> Fn) : FFn(std::move(Fn)) {}
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyRelease) {
-            auto *k = static_cast<QKeyEvent *>(e);
-            FFn(k->key(), k->modifiers());
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void(int, Qt::KeyboardModifiers)> FFn;
-};
-} // namespace
-
 TBaseSearchGUI::TBaseSearchGUI() = default;
 
 TBaseSearchGUI::~TBaseSearchGUI()
 {
-    if (FEdt && FKeyFilter)
-        FEdt->removeEventFilter(FKeyFilter.get());
+    delete FCodeBox.data();
 }
 
 void TBaseSearchGUI::Initialize()
@@ -380,9 +360,14 @@ void TBaseSearchGUI::SetWorkData(QComboBox *Combo, QLineEdit *Edt, QAbstractButt
     if (Edt) {
         FEdt = Edt;
         Edt->clear();
-        FKeyFilter = std::make_unique<TKeyUpFilter>(
-            [this](int Key, Qt::KeyboardModifiers Shift) { EdtCodeKeyUp(Key, Shift); });
-        Edt->installEventFilter(FKeyFilter.get());
+        delete FCodeBox.data();
+        FCodeBox = new masterdata::TCodeBox(Edt, [this](const QString &Code) { return FindByCode(Code); });
+        FCodeBox->SetLookUpOnEnter(true);
+        // A window with words of its own for a code not found has said them already.
+        FCodeBox->OnRefuse = [this](const QString &Code) {
+            if (!OnNotFound && FCodeBox)
+                MsgWarn(masterdata::TCodeBox::NotFoundText(FCodeBox->FieldName(), Code));
+        };
     }
     if (Combo) {
         FCombo = Combo;
@@ -393,19 +378,6 @@ void TBaseSearchGUI::SetWorkData(QComboBox *Combo, QLineEdit *Edt, QAbstractButt
     if (Btn) {
         FBtn = Btn;
         QObject::connect(Btn, &QAbstractButton::clicked, Btn, [this] { Search(); });
-    }
-}
-
-void TBaseSearchGUI::EdtCodeKeyUp(int Key, Qt::KeyboardModifiers Shift)
-{
-    if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) ||
-        (Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ||
-        QApplication::mouseButtons() != Qt::NoButton)
-        return;
-    if (!FindByCode(FEdt->text().trimmed())) {
-        FEdt->clear();
-        if (FCombo)
-            FCombo->setCurrentIndex(-1);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "appcore/masterdata/CodeBox.h"
 #include "appcore/forms/BaseForm.h"
 #include "controls/ComboBoxSearch.h"
 #include "foundation/BiRecords.h"
@@ -187,8 +188,9 @@ std::unique_ptr<T> MakeSearch(Args &&...args)
 }
 
 // Binds a search object to a code edit, a drop-down combo and a search button on any
-// window: a code typed and confirmed with Enter, or a pick from the drop-down, delivers
-// the record to the callback.
+// window: a code typed and confirmed with Enter or left by any means, or a pick from the
+// drop-down, delivers the record to the callback; a code that finds nothing is refused in
+// words and stays in the edit.
 class TBaseSearchGUI
 {
 public:
@@ -214,8 +216,9 @@ public:
     void SetDropdownWidth(int v) { FDropdownWidth = v; }
     std::function<void(TBaseSearchGUI *Sender)> OnNotFound;
 
+    masterdata::TCodeBox *CodeBox() const { return FCodeBox; }
+
 protected:
-    void EdtCodeKeyUp(int Key, Qt::KeyboardModifiers Shift);
     void SendSearchResult(TBiRecord *Item);
 
     int FDropdownWidth = 0;
@@ -225,7 +228,7 @@ protected:
     QPointer<QAbstractButton> FBtn;   // not owned
     std::unique_ptr<TComboBoxSearch_List> FComboList;
     std::unique_ptr<TBaseSearch> FSearch;
-    std::unique_ptr<QObject> FKeyFilter;
+    QPointer<masterdata::TCodeBox> FCodeBox; // owned by the edit
 };
 
 // The base of the search windows: a grid of the results, one pick or several, each

@@ -819,6 +819,10 @@ void TDocGridManager::Initialize()
     }
     CreateMenu();
     if (FGrid) {
+        // A cell typed and left by Tab, Shift+Tab, an arrow or a click keeps what was typed,
+        // validated as Enter validates it (an account's code is looked up, a refused one keeps
+        // the cell open with its message): a line never drops what its user typed.
+        FGrid->SetKeepTypedOnLeave(true);
         FLangWatch = std::make_unique<TGridLangWatch>([this] { NameColumns(); });
         FGrid->installEventFilter(FLangWatch.get());
     }

@@ -1,5 +1,6 @@
 #include "documents/forms/FrmDocForm.h"
 
+#include "appcore/masterdata/CodeBox.h"
 #include "documents/forms/BasicDataManager.h"
 
 #include <QAction>
@@ -1064,7 +1065,8 @@ bool TFrm_DocForm::TakeTypedCells()
     for (TCustomVGrid *g : grids)
         if (!g->CommitTypedValue())
             return false;
-    return true;
+    // So is a code typed into a code box (a party, an account) and not yet looked up.
+    return masterdata::TCodeBox::CommitAll(this);
 }
 
 void TFrm_DocForm::SaySaveLost()

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "appcore/masterdata/CodeBox.h"
 #include "controls/ComboBoxSearch.h"
 #include "controls/MultiColComboBox.h"
 #include "documents/Doc.h"
@@ -28,6 +29,9 @@ TSafeOtherSideGui::TSafeOtherSideGui(TMultiColComboBoxFull *Combo, QLineEdit *Ed
     if (FEdt) {
         FEdt->clear();
         FEdt->installEventFilter(this);
+        // A code typed is looked up also when the box is left without Enter, or the voucher
+        // is saved; one nothing has is refused in words and stays.
+        FCodeBox = new masterdata::TCodeBox(FEdt, [this](const QString &Code) { return TakeCode(Code); });
     }
     if (FCombo) {
         FCombo->setEditable(true);
@@ -46,6 +50,8 @@ TSafeOtherSideGui::TSafeOtherSideGui(TMultiColComboBoxFull *Combo, QLineEdit *Ed
 
 TSafeOtherSideGui::~TSafeOtherSideGui()
 {
+    // The box looks codes up through this object: it goes first.
+    delete FCodeBox.data();
     if (FDoc && FDoc->Module())
         FDoc->Module()->NotifyListner().RemoveListner(this);
     if (FCombo)
@@ -163,6 +169,17 @@ void TSafeOtherSideGui::BtnClick()
     FocusNext();
 }
 
+bool TSafeOtherSideGui::TakeCode(const QString &Code)
+{
+    if (!FOtherSide || !FOtherSide->SearchByCode(Code))
+        return false;
+    TBiRecord *rec = FOtherSide->GetSafeOtherSide();
+    ShowCounterParty(rec, false);
+    if (OnSearch)
+        OnSearch(rec);
+    return true;
+}
+
 void TSafeOtherSideGui::EdtCodeKeyUp(int Key)
 {
     if (!FOtherSide || (Key != Qt::Key_Return && Key != Qt::Key_Enter) || !FEdt)
@@ -174,13 +191,8 @@ void TSafeOtherSideGui::EdtCodeKeyUp(int Key)
         FocusTo(FCombo);
         return;
     }
-    if (!FOtherSide->SearchByCode(code))
-        return;
-    TBiRecord *rec = FOtherSide->GetSafeOtherSide();
-    ShowCounterParty(rec, false);
-    FocusNext();
-    if (OnSearch)
-        OnSearch(rec);
+    if (FCodeBox && FCodeBox->Commit(true))
+        FocusNext();
 }
 
 void TSafeOtherSideGui::SendSearchResult(TBiRecord *Rec)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "appcore/masterdata/CodeBox.h"
 #include "documents/SafeOtherSide.h"
 
 class QAbstractButton;
@@ -57,6 +58,8 @@ private:
     // Moves the focus on, to a control that can take it.
     void FocusNext();
     void FocusTo(QWidget *Control);
+    // The counter-party of the typed code taken and shown; false when there is none.
+    bool TakeCode(const QString &Code);
 
     TSafeOtherSideType *FOtherSide = nullptr;
     TSafeOtherSideTypeList *FLstOtherSideType = nullptr;
@@ -67,4 +70,5 @@ private:
     std::unique_ptr<TComboBoxSearch_List> FComboList;
     TDoc *FDoc = nullptr;
     QPointer<QWidget> FNextControl;
+    QPointer<masterdata::TCodeBox> FCodeBox; // owned by the code edit
 };

@@ -207,9 +207,11 @@ bool TStoreDoc::DoSaveLastCheck()
 bool TStoreDoc::DoLoadFromDoc(TDoc *Source, bool AsSource)
 {
     FSelSourceRows.clear();
-    if (StoreHooks::DoPopupStoreDocFunc && Source) {
-        if (!StoreHooks::DoPopupStoreDocFunc(Source->GetModule(), 1, FSelSourceRows))
-            FSelSourceRows.clear();
+    // The source's lines are offered to pick from; given up (Cancel), nothing is taken.
+    if (StoreHooks::DoPopupStoreDocFunc && Source
+        && !StoreHooks::DoPopupStoreDocFunc(Source->GetModule(), 1, FSelSourceRows)) {
+        FSelSourceRows.clear();
+        return false;
     }
     return TCustomDoc::DoLoadFromDoc(Source, AsSource);
 }

@@ -129,6 +129,7 @@ TPurch_BaseDocForm::TPurch_BaseDocForm(QWidget *AOwner) : TFrm_DocForm(AOwner)
     EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
     EdtOwnerCode->setFixedWidth(90);
     PanCustomer->layout()->addWidget(EdtOwnerCode);
+    FOwnerCodeBox = salesforms::ownerCodeBox(EdtOwnerCode, lblCustName, [this] { return PurchModule(); });
     EdtOwnerName = new QComboBox(PanCustomer);
     EdtOwnerName->setObjectName(QStringLiteral("EdtOwnerName"));
     EdtOwnerName->setEditable(true);
@@ -414,21 +415,17 @@ void TPurch_BaseDocForm::EdtOwnerCodeKeyUp(int Key)
         GridItems->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TPurchaseModule *m = PurchModule();
-    if (m && m->FindOwnerByCode(code)) {
-        auto *branch = dynamic_cast<TCacheBranch *>(d->CurrentBranch());
-        if (branch && h->CustId() == branch->DefCustId()) {
-            EdtOwnerName->setFocus(Qt::OtherFocusReason);
-            if (EdtOwnerName->lineEdit())
-                EdtOwnerName->lineEdit()->selectAll();
-        } else {
-            GridItems->setFocus(Qt::OtherFocusReason);
-        }
+    // A code nothing has is refused by the box, which keeps it and the focus.
+    if (!FOwnerCodeBox || !FOwnerCodeBox->Commit(true))
         return;
+    auto *branch = dynamic_cast<TCacheBranch *>(d->CurrentBranch());
+    if (branch && h->CustId() == branch->DefCustId()) {
+        EdtOwnerName->setFocus(Qt::OtherFocusReason);
+        if (EdtOwnerName->lineEdit())
+            EdtOwnerName->lineEdit()->selectAll();
+    } else {
+        GridItems->setFocus(Qt::OtherFocusReason);
     }
-    // An unknown code stays selected for the next try; nothing is said.
-    EdtOwnerCode->setFocus(Qt::OtherFocusReason);
-    EdtOwnerCode->selectAll();
 }
 
 bool TPurch_BaseDocForm::eventFilter(QObject *Watched, QEvent *Event)

@@ -6,10 +6,12 @@
 // purchase invoices, returns, orders, invoices from an order and the user's own purchase
 // types, and the opener that opens a stored purchase in the window of its type.
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
+#include "appcore/masterdata/CodeBox.h"
 #include "documents/BaseDoc.h"
 #include "documents/forms/FrmDocForm.h"
 #include "stores/forms/StoreDocForms.h"
@@ -130,6 +132,7 @@ protected:
 
     quint32 FExternalDetId = 0;
     bool FListening = false;
+    QPointer<masterdata::TCodeBox> FOwnerCodeBox; // owned by its edit
 };
 
 // The managers, the layout by the type's options and the framework's operations.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 
@@ -16,7 +17,9 @@
 #include "documents/DocType.h"
 #include "trade/Customer.h"
 #include "trade/SaleDoc.h"
+#include "trade/PurchSalesData.h"
 #include "trade/SaleModule.h"
+#include "trade/SalePurchModule.h"
 #include "trade/TradeConsts.h"
 #include "trade/TradeSql.h"
 #include "trade/forms/SaleFormParts.h"
@@ -315,4 +318,27 @@ QString TDocOpenerSales::FormClassOfType(int DocTypeId)
 QString TDocOpenerSales::GetFormClass() const
 {
     return FormClassOfType(FDocTypeId);
+}
+
+masterdata::TCodeBox *salesforms::ownerCodeBox(QLineEdit *Edit, QLabel *Caption,
+                                              std::function<TSalePurchModule *()> Module)
+{
+    auto *box = new masterdata::TCodeBox(Edit, [Edit, Module](const QString &Code) {
+        TSalePurchModule *m = Module ? Module() : nullptr;
+        TSalePurchDoc *d = m ? m->Doc() : nullptr;
+        TPurchSalesData *h = d ? d->SalesData() : nullptr;
+        if (!h)
+            return false;
+        if (d->Data() && d->Data()->OtherDocId() != 0) {
+            // The source document's party is the document's: the box shows it again.
+            Edit->setText(h->GetCustCode());
+            return true;
+        }
+        if (h->CustId() != 0 && Code == h->GetCustCode())
+            return true;
+        return m->FindOwnerByCode(Code);
+    });
+    if (Caption)
+        box->SetFieldName([Caption = QPointer<QLabel>(Caption)] { return Caption ? Caption->text() : QString(); });
+    return box;
 }

@@ -103,6 +103,7 @@ TSale_DocForm::TSale_DocForm(QWidget *AOwner) : TSale_BaseDocForm(AOwner)
     EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
     EdtOwnerCode->setFixedWidth(90);
     PanCustomer->layout()->addWidget(EdtOwnerCode);
+    FOwnerCodeBox = salesforms::ownerCodeBox(EdtOwnerCode, lblCustName, [this] { return SaleModule(); });
     CmbOwnerName = new TMultiColComboBoxFull(PanCustomer);
     CmbOwnerName->setObjectName(QStringLiteral("CmbOwnerName"));
     CmbOwnerName->setEditable(true);
@@ -358,30 +359,17 @@ void TSale_DocForm::EdtOwnerCodeKeyUp(int Key)
         GridItems->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TSaleModule *m = SaleModule();
-    if (m && m->FindOwnerByCode(code)) {
-        auto *branch = dynamic_cast<TCacheBranch *>(d->CurrentBranch());
-        if (branch && h->CustId() == branch->DefCustId()) {
-            CmbOwnerName->setFocus(Qt::OtherFocusReason);
-            if (CmbOwnerName->lineEdit())
-                CmbOwnerName->lineEdit()->selectAll();
-        } else {
-            GridItems->setFocus(Qt::OtherFocusReason);
-        }
+    // A code nothing has is refused by the box, which keeps it and the focus.
+    if (!FOwnerCodeBox || !FOwnerCodeBox->Commit(true))
         return;
+    auto *branch = dynamic_cast<TCacheBranch *>(d->CurrentBranch());
+    if (branch && h->CustId() == branch->DefCustId()) {
+        CmbOwnerName->setFocus(Qt::OtherFocusReason);
+        if (CmbOwnerName->lineEdit())
+            CmbOwnerName->lineEdit()->selectAll();
+    } else {
+        GridItems->setFocus(Qt::OtherFocusReason);
     }
-    FDontExitCode = true;
-    MsgBox(masterdata::BiText(QStringLiteral("Can't find code : "), QStringLiteral("لا يوجد هذا الكود : ")) + EdtOwnerCode->text());
-    EdtOwnerCode->setText(h->GetCustCode());
-}
-
-void TSale_DocForm::EdtOwnerCodeExit()
-{
-    if (!FDontExitCode)
-        return;
-    FDontExitCode = false;
-    EdtOwnerCode->setFocus(Qt::OtherFocusReason);
-    EdtOwnerCode->selectAll();
 }
 
 void TSale_DocForm::GridItemsKeyUp(int Key)
@@ -416,8 +404,6 @@ bool TSale_DocForm::eventFilter(QObject *Watched, QEvent *Event)
             EdtPayDateHExit();
         else if (Watched == EdtSpecifications)
             EdtSpecificationsExit();
-        else if (Watched == EdtOwnerCode)
-            EdtOwnerCodeExit();
     } else if (t == QEvent::KeyRelease) {
         auto *k = static_cast<QKeyEvent *>(Event);
         if (!k->isAutoRepeat()) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "appcore/masterdata/CodeBox.h"
 #include "trade/forms/SaleBaseDocForm.h"
 #include "trade/forms/SaleLinesArea.h"
 
@@ -84,7 +85,6 @@ public:
     void EdtPayDateExit();
     void EdtPayDateHExit();
     void EdtOwnerCodeKeyUp(int Key);
-    void EdtOwnerCodeExit();
     void GridItemsKeyUp(int Key);
     void EdtSpecificationsExit();
 
@@ -101,7 +101,7 @@ protected:
     // Goes to and selects the row of the line with that id.
     void SelectLineById(quint32 DetId);
 
-    bool FDontExitCode = false;
+    QPointer<masterdata::TCodeBox> FOwnerCodeBox; // owned by its edit
     quint32 FExternalDetId = 0;
     TSaleLinesArea FLines;
 };

@@ -7,12 +7,16 @@
 #include <QHBoxLayout>
 #include <functional>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidget>
 
 #include "documents/CustomModule.h"
+#include "appcore/masterdata/CodeBox.h"
 #include "documents/forms/FrmDocForm.h"
+
+class TSalePurchModule;
 
 namespace salesforms {
 
@@ -84,5 +88,11 @@ inline void notifyExternalDoc(TCustomModule *Module)
     if (Module && opener)
         Module->SetAsExternalDoc(opener->DocId(), stores ? quint32(stores->StoreId()) : 0);
 }
+
+// The party's code box of a sale, return or purchase header: a code typed becomes the
+// document's party when the box is left by any means or the window acts on what is typed,
+// as Enter makes it; a code nothing has is refused in words naming the field (see
+// masterdata::TCodeBox). A document made from a source document keeps the source's party.
+masterdata::TCodeBox *ownerCodeBox(QLineEdit *Edit, QLabel *Caption, std::function<TSalePurchModule *()> Module);
 
 } // namespace salesforms

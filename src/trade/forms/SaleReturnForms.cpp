@@ -45,6 +45,7 @@ TSale_BaseReturnForm::TSale_BaseReturnForm(QWidget *AOwner) : TSale_BaseDocForm(
     EdtOwnerCode->setObjectName(QStringLiteral("EdtOwnerCode"));
     EdtOwnerCode->setFixedWidth(90);
     PanCustomer->layout()->addWidget(EdtOwnerCode);
+    FOwnerCodeBox = salesforms::ownerCodeBox(EdtOwnerCode, lblCustName, [this] { return SaleModule(); });
     EdtOwnerName = new QComboBox(PanCustomer);
     EdtOwnerName->setObjectName(QStringLiteral("EdtOwnerName"));
     EdtOwnerName->setEditable(true);
@@ -130,29 +131,27 @@ void TSale_BaseReturnForm::EdtOwnerCodeKeyUp(int Key)
         return;
     if (d->Data() && d->Data()->OtherDocId() != 0)
         return;
-    EdtOwnerName->setEditText(QString());
     const QString code = EdtOwnerCode->text().trimmed();
     if (code.isEmpty()) {
+        EdtOwnerName->setEditText(QString());
         EdtOwnerName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TSaleModule *m = SaleModule();
-    if (m && m->FindOwnerByCode(code)) {
-        // A customer found makes the lines usable again after a code that was not.
-        GridItems->setEnabled(true);
-        PutData();
-        if (h->CustId() == d->DefaultCustId()) {
-            EdtOwnerName->setFocus(Qt::OtherFocusReason);
-            if (EdtOwnerName->lineEdit())
-                EdtOwnerName->lineEdit()->selectAll();
-        } else {
-            GridItems->setFocus(Qt::OtherFocusReason);
-        }
+    // A code nothing has is refused by the box, which keeps it and the focus; the lines
+    // wait for a customer that is found.
+    if (!FOwnerCodeBox || !FOwnerCodeBox->Commit(true)) {
+        GridItems->setEnabled(false);
         return;
     }
-    GridItems->setEnabled(false);
-    EdtOwnerCode->setFocus(Qt::OtherFocusReason);
-    EdtOwnerCode->selectAll();
+    GridItems->setEnabled(true);
+    PutData();
+    if (h->CustId() == d->DefaultCustId()) {
+        EdtOwnerName->setFocus(Qt::OtherFocusReason);
+        if (EdtOwnerName->lineEdit())
+            EdtOwnerName->lineEdit()->selectAll();
+    } else {
+        GridItems->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TSale_BaseReturnForm::eventFilter(QObject *Watched, QEvent *Event)

@@ -6,9 +6,11 @@
 // load-source button picks, and may change only the quantities of its lines; notes change
 // only quantity, unit price and line notes.
 
+#include <QPointer>
 #include <memory>
 #include <vector>
 
+#include "appcore/masterdata/CodeBox.h"
 #include "trade/forms/SaleBaseDocForm.h"
 #include "trade/forms/SaleLinesArea.h"
 
@@ -63,6 +65,7 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     TSaleLinesArea FLines;
+    QPointer<masterdata::TCodeBox> FOwnerCodeBox; // owned by its edit
 };
 
 // The managers, the layout by the type's options and the framework's operations.

@@ -265,8 +265,12 @@ bool TStore_FrmDocPopup::Run(bool CanSelect, std::vector<bool> &Selection)
     exec();
     if (!FIsOk)
         return false;
+    bool any = false;
     for (int i = 0; i < n; ++i)
-        Selection[size_t(i)] = GridItems->IsRowSelected(i + 1);
+        any = (Selection[size_t(i)] = GridItems->IsRowSelected(i + 1)) || any;
+    // OK with no line ticked takes the document's every line (an empty selection), not none.
+    if (!any && CanSelect)
+        Selection.clear();
     return true;
 }
 
