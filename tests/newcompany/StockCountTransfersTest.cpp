@@ -14,6 +14,7 @@
 
 #include "DemoDayTest.h"
 #include "accounts/FinalAccounts.h"
+#include "appcore/admin/AdminEngine.h"
 #include "documents/CustomModule.h"
 #include "documents/yearclose/YearCloser.h"
 #include "foundation/ScopedHook.h"
