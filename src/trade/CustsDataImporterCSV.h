@@ -35,9 +35,11 @@ public:
     Money FundDb() { return ReadAmount(Fields(11)); }
     Money FundCr() { return ReadAmount(Fields(12)); }
 
-    // An amount in the workstation's number format (or with a "." point), kept with four
-    // decimals; 0 when the text is empty or no number.
-    static Money ReadAmount(const QString &Text);
+    // An amount written with the file's decimal separator, kept with four decimals; 0 when
+    // the text is empty or not plainly one amount.
+    Money ReadAmount(const QString &Text) const;
+    // Whether the field is empty or plainly one amount.
+    bool IsAmount(int Field);
 };
 
 // The fields of a balance line: 1 code, 2 total (offered, not read), 3 debit, 4 credit.
@@ -46,8 +48,10 @@ class TCustFundDataRow : public TDataRow
 public:
     using TDataRow::TDataRow;
     QString CustCode() { return Fields(1).trimmed(); }
-    Money FundDb() { return TCustDataRow::ReadAmount(Fields(3)); }
-    Money FundCr() { return TCustDataRow::ReadAmount(Fields(4)); }
+    Money FundDb() { return ReadAmount(Fields(3)); }
+    Money FundCr() { return ReadAmount(Fields(4)); }
+    Money ReadAmount(const QString &Text) const;
+    bool IsAmount(int Field);
     // Credit minus debit: what the party is owed.
     Money Fund() { return FundCr() - FundDb(); }
 };
@@ -66,8 +70,10 @@ public:
     // there is none; 0 when it cannot be made.
     quint32 GetTypeId(const QString &Name);
     quint32 AddTypeToDb(const QString &Name);
-    // The branch of that Arabic name; 1 for a name no branch has.
+    // The branch of that Arabic (or Latin) name; 0 for a name no branch has.
     quint32 GetBranchId(const QString &Name) const;
+    // A VAT number as the tax authority gives them: 15 digits, the first and last a 3.
+    static bool IsVatNumber(const QString &Text);
 
     const QHash<QString, quint32> &TypeList() const { return FTypeList; }
 
@@ -116,6 +122,7 @@ protected:
 
 private:
     QString PartyCond(const QString &Code) const;
+    QString PartiesCond() const;
     int FMainType = 0;
     int FCustType = 0;
     quint32 FBranchId = 0;
