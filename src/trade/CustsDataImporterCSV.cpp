@@ -4,6 +4,7 @@
 
 #include "accounts/AccLinks.h"
 #include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
 #include "appcore/masterdata/MasterTexts.h"
 #include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
@@ -27,6 +28,12 @@ TDbObject *db()
 QString lineText(const QString &Code, const QString &Name, const QString &Why)
 {
     return Code + QStringLiteral(" : ") + Name + QStringLiteral(" : ") + Why;
+}
+
+// Whether the opening balances of customers (main type 1) or suppliers (2) were ended.
+bool openingBalancesEnded(int MainType)
+{
+    return AppBaseHelper && AppBaseHelper->IsStartupEnded(MainType == 2 ? 4 : 3);
 }
 
 } // namespace
@@ -269,6 +276,15 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
         return false;
     }
     const Money fund = Mapped(10) ? row->Fund() : row->FundCr() - row->FundDb();
+    // After the end of the opening balances a balance on the card no longer reaches the
+    // books: the line is refused rather than stored with a figure nobody will see posted.
+    if (fund != Money() && openingBalancesEnded(MainType()))
+        return refuse(QStringLiteral("ImportStartupEnded"),
+                      "the opening balances were ended (Opening Balances menu): the balance %1 can no longer be an "
+                      "opening balance; the line was not stored",
+                      "تم إنهاء أرصدة أول المدة (قائمة أرصدة أول المدة): لم يعد الرصيد %1 رصيد أول مدة؛ لم يُحفظ "
+                      "السطر",
+                      fund.toString());
     // The party, its code and its balance are one write: all or nothing.
     TTransactionGuard trans(d->DbEngine());
     bool ok = party->Save();
@@ -350,6 +366,13 @@ void TCustsFundImporterCSV::Import(int StartLine)
     TDbObject *d = db();
     if (!d || !d->DbEngine() || FMainType <= 0 || FCustType < 0) {
         DoLog(QStringLiteral("No parties chosen"));
+        return;
+    }
+    if (openingBalancesEnded(FMainType)) {
+        DoLog(masterdata::GText(QStringLiteral("ImportBalancesEnded"),
+                                QStringLiteral("The opening balances were ended (Opening Balances menu): no balance was "
+                                               "changed"),
+                                QStringLiteral("تم إنهاء أرصدة أول المدة (قائمة أرصدة أول المدة): لم يتغير أي رصيد")));
         return;
     }
     TTransactionGuard trans(d->DbEngine());
