@@ -40,37 +40,17 @@ bool openingBalancesEnded(int MainType)
 
 // ---------------------------------------------------------------- rows
 
-namespace {
-
-QChar decimalSepOf(const TDataRow *Row)
-{
-    return Row->Owner() ? Row->Owner()->DecimalSep() : QLatin1Char('.');
-}
-
-} // namespace
-
-Money TCustDataRow::ReadAmount(const QString &Text) const
+Money TAmountDataRow::ReadAmount(const QString &Text) const
 {
     Money m;
-    return TDataImporterCSV::ReadAmount(Text, decimalSepOf(this), m) ? m : Money();
+    TDataImporterCSV::ReadAmount(Text, Owner() ? Owner()->DecimalSep() : QLatin1Char('.'), m);
+    return m;
 }
 
-bool TCustDataRow::IsAmount(int Field)
+bool TAmountDataRow::IsAmount(int Field)
 {
     Money m;
-    return TDataImporterCSV::ReadAmount(Fields(Field), decimalSepOf(this), m);
-}
-
-Money TCustFundDataRow::ReadAmount(const QString &Text) const
-{
-    Money m;
-    return TDataImporterCSV::ReadAmount(Text, decimalSepOf(this), m) ? m : Money();
-}
-
-bool TCustFundDataRow::IsAmount(int Field)
-{
-    Money m;
-    return TDataImporterCSV::ReadAmount(Fields(Field), decimalSepOf(this), m);
+    return TDataImporterCSV::ReadAmount(Fields(Field), Owner() ? Owner()->DecimalSep() : QLatin1Char('.'), m);
 }
 
 // ---------------------------------------------------------------- parties

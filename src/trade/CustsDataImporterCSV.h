@@ -15,13 +15,25 @@
 class TBaseCustomer;
 class TDbObject;
 
-// The fields of a party line: 1 code, 2 Arabic name, 3 Latin name, 4 type (by Arabic
-// name), 5 branch (by Arabic name), 6 VAT number, 7 phone, 8 Arabic address, 9 Latin
-// address, 10 opening balance as one signed amount, 11 debit, 12 credit.
-class TCustDataRow : public TDataRow
+// A row whose amounts are read with its file's decimal separator.
+class TAmountDataRow : public TDataRow
 {
 public:
     using TDataRow::TDataRow;
+    // The amount, kept with four decimals; 0 when the text is empty or not plainly one
+    // amount.
+    Money ReadAmount(const QString &Text) const;
+    // Whether the field is empty or plainly one amount.
+    bool IsAmount(int Field);
+};
+
+// The fields of a party line: 1 code, 2 Arabic name, 3 Latin name, 4 type (by Arabic
+// name), 5 branch (by Arabic name), 6 VAT number, 7 phone, 8 Arabic address, 9 Latin
+// address, 10 opening balance as one signed amount, 11 debit, 12 credit.
+class TCustDataRow : public TAmountDataRow
+{
+public:
+    using TAmountDataRow::TAmountDataRow;
     QString CustCode() { return Fields(1).trimmed(); }
     QString CustNameA() { return Fields(2).trimmed(); }
     QString CustNameL() { return Fields(3).trimmed(); }
@@ -34,24 +46,16 @@ public:
     Money Fund() { return ReadAmount(Fields(10)); }
     Money FundDb() { return ReadAmount(Fields(11)); }
     Money FundCr() { return ReadAmount(Fields(12)); }
-
-    // An amount written with the file's decimal separator, kept with four decimals; 0 when
-    // the text is empty or not plainly one amount.
-    Money ReadAmount(const QString &Text) const;
-    // Whether the field is empty or plainly one amount.
-    bool IsAmount(int Field);
 };
 
 // The fields of a balance line: 1 code, 2 total (offered, not read), 3 debit, 4 credit.
-class TCustFundDataRow : public TDataRow
+class TCustFundDataRow : public TAmountDataRow
 {
 public:
-    using TDataRow::TDataRow;
+    using TAmountDataRow::TAmountDataRow;
     QString CustCode() { return Fields(1).trimmed(); }
     Money FundDb() { return ReadAmount(Fields(3)); }
     Money FundCr() { return ReadAmount(Fields(4)); }
-    Money ReadAmount(const QString &Text) const;
-    bool IsAmount(int Field);
     // Credit minus debit: what the party is owed.
     Money Fund() { return FundCr() - FundDb(); }
 };
