@@ -1,7 +1,6 @@
 #include "DemoCompany.h"
 
 #include <QDate>
-#include <QRandomGenerator>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/CompanyData.h"
-#include "appcore/UserPassword.h"
 #include "documents/CustomDocType.h"
 #include "appcore/login/Login.h"
 #include "controls/MsgBox.h"
@@ -574,19 +572,12 @@ TDemoDbResult MakeDemoDatabase(const TDemoServer &Server, const QString &Name, Q
         Message = QStringLiteral("Cannot create the demo company database %1: %2").arg(db, engine.LastErrorMsg());
         return ddFailed;
     }
-    // A readable random password: eight characters without look-alikes.
-    const QString chars = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
-    QString pw;
-    for (int i = 0; i < 8; ++i)
-        pw += chars.at(int(QRandomGenerator::system()->bounded(chars.size())));
-    const QString salt = TUserPassword::NewSalt();
-    const int n = engine.ExecuteSimpleQueryX(
-        QStringLiteral("INSERT INTO admn_users (UserName, UserPassword, UserSalt, RuleId, BranchId, UserRealName) "
-                       "VALUES ('demo', '%1', '%2', 1, 1, 'Demo user')")
-            .arg(TUserPassword::Hash(pw, salt), salt),
-        db);
-    if (n < 0) {
-        Message = QStringLiteral("Cannot add the demo user: %1").arg(engine.LastErrorMsg());
+    // The company's seeded administrator becomes the demo user: no user is left without a
+    // password.
+    const QString pw = NewReadablePassword();
+    QString why;
+    if (!SetCompanyAdministrator(&engine, db, QStringLiteral("demo"), pw, QStringLiteral("Demo user"), why)) {
+        Message = QStringLiteral("Cannot add the demo user: %1").arg(why);
         return ddFailed;
     }
     Pw = pw;

@@ -22,6 +22,21 @@ QString OwnNameOrOther(const QString &Column, TLangOption Lang, const std::funct
     return QStringLiteral("(%1 OR ((TRIM(%2)='') AND %3)) ").arg(Cond(own), Column + own, Cond(other));
 }
 
+// Whether a typed name is written in the other language's letters (Arabic letters in an
+// English session, Latin letters without Arabic ones in an Arabic session): it is then
+// looked for among the names of both languages.
+bool TypedInOtherScript(const QString &Name, TLangOption Lang)
+{
+    bool arabic = false, latin = false;
+    for (QChar c : Name) {
+        if (c.script() == QChar::Script_Arabic)
+            arabic = true;
+        else if (c.script() == QChar::Script_Latin && c.isLetter())
+            latin = true;
+    }
+    return Lang == loArabic ? (latin && !arabic) : arabic;
+}
+
 bool IsHexText(const QString &S)
 {
     if (S.isEmpty())
@@ -134,9 +149,15 @@ QString TStoreItemSearch::GetTables()
                                "(siu.UnitFlag & 4 = 4) ");
     if (CondOnly())
         return t;
-    if (FUseQty)
-        t += QStringLiteral(" LEFT JOIN stor_store_items AS ssi ON (ssi.StoreId=%1) AND (ssi.ItemId=si.ItemId) ")
-                 .arg(FWorkStoreId);
+    if (FUseQty) {
+        // The stock of the working store; without one, what the stores hold together.
+        if (FWorkStoreId > 0)
+            t += QStringLiteral(" LEFT JOIN stor_store_items AS ssi ON (ssi.StoreId=%1) AND (ssi.ItemId=si.ItemId) ")
+                     .arg(FWorkStoreId);
+        else
+            t += QStringLiteral(" LEFT JOIN (SELECT ItemId, SUM(Stock) AS Stock FROM stor_store_items GROUP BY ItemId) "
+                                "AS ssi ON (ssi.ItemId=si.ItemId) ");
+    }
     if (!FNationalCode.trimmed().isEmpty())
         t += QStringLiteral(" INNER JOIN stor_items_barcode AS icode ON si.ItemId=icode.ItemId ");
     if (FItemProps->HaveValues())
@@ -197,7 +218,7 @@ void TStoreItemSearch::BuildConds()
             return sensitive ? QStringLiteral("( si.ItemName%1 LIKE '%2' ) ").arg(lang, search)
                              : QStringLiteral("( UPPER(si.ItemName%1) LIKE UPPER('%2') ) ").arg(lang, search);
         };
-        if (both)
+        if (both || TypedInOtherScript(name, WorkLang))
             FConds << QStringLiteral("(%1 OR %2) ").arg(condFor(QStringLiteral("A")), condFor(QStringLiteral("L")));
         else
             FConds << OwnNameOrOther(QStringLiteral("si.ItemName"), WorkLang, condFor);
@@ -251,7 +272,7 @@ QString TItemsSearchList::GetSql(const QString &SearchValue)
         return sensitive ? QStringLiteral("(BINARY ItemName%1 LIKE '%2') ").arg(lang, search)
                          : QStringLiteral("( UPPER(ItemName%1) LIKE UPPER('%2') ) ").arg(lang, search);
     };
-    const QString icond = StoreIsSet(QStringLiteral("ItemSearchName"))
+    const QString icond = StoreIsSet(QStringLiteral("ItemSearchName")) || TypedInOtherScript(SearchValue, Lang())
                               ? condFor(QLatin1Char('A')) + QStringLiteral(" OR ") + condFor(QLatin1Char('L'))
                               : OwnNameOrOther(QStringLiteral("ItemName"), Lang(),
                                                [&](const QString &L) { return condFor(L.at(0)); });

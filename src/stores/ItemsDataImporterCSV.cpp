@@ -1,18 +1,21 @@
 #include "stores/ItemsDataImporterCSV.h"
 
+#include "appcore/masterdata/MasterTexts.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/TransactionGuard.h"
 #include "stores/StoreCacheLists.h"
 #include "stores/StoreItem.h"
 
+bool TItemDataRow::ReadPrice(int Field, Money &Value)
+{
+    return TDataImporterCSV::ReadAmount(Fields(Field), Owner() ? Owner()->DecimalSep() : QLatin1Char('.'), Value);
+}
+
 Money TItemDataRow::GetSPrice(int Field)
 {
-    QString text = Fields(Field).trimmed();
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const Money m = Money::fromString(text, &ok);
-    return ok ? m : Money();
+    Money m;
+    return ReadPrice(Field, m) ? m : Money();
 }
 
 std::unique_ptr<TDataRow> TItemsDataImporterCSV::CreateRowData()
@@ -22,9 +25,13 @@ std::unique_ptr<TDataRow> TItemsDataImporterCSV::CreateRowData()
 
 void TItemsDataImporterCSV::FillFieldsNames()
 {
-    for (const char *name : {"رقم الصنف", "الاسم العربي", "الاسم اللاتيني", "المجموعة", "سعر الشراء", "سعر البيع 1",
-                             "الوحدة", "الموديل", "الباركود", "سعر البيع 2", "سعر البيع 3"})
-        AddFieldName(QString::fromUtf8(name));
+    const std::pair<const char *, const char *> names[] = {
+        {"رقم الصنف", "Item code"},     {"الاسم العربي", "Arabic name"}, {"الاسم اللاتيني", "Latin name"},
+        {"المجموعة", "Group"},          {"سعر الشراء", "Purchase price"}, {"سعر البيع 1", "Sale price 1"},
+        {"الوحدة", "Unit"},             {"الموديل", "Model"},             {"الباركود", "Barcode"},
+        {"سعر البيع 2", "Sale price 2"}, {"سعر البيع 3", "Sale price 3"}};
+    for (const auto &[a, l] : names)
+        AddFieldName(QString::fromUtf8(a), QString::fromUtf8(l));
 }
 
 void TItemsDataImporterCSV::FillDefColIndxes()
@@ -135,7 +142,7 @@ void TItemsDataImporterCSV::OnItemNotify(int Code)
     // The two keys are messages of the program, in the user's language.
     if ((Code == ieNoCode || Code == ieNoNameA) && GeneralTexts && !GeneralTexts->Values(text).isEmpty())
         text = GeneralTexts->Values(text);
-    DoLog(QStringLiteral("Invalid Data :") + text + QLatin1Char(' ') + FRowCode);
+    LineLog(QStringLiteral("Invalid Data :") + text + QLatin1Char(' ') + FRowCode);
 }
 
 bool TItemsDataImporterCSV::DoImportItem(int Index)
@@ -152,7 +159,7 @@ bool TItemsDataImporterCSV::DoImportItem(int Index)
     if (!item->GetAutoCode())
         item->SetCode(FRowCode);
     if (GetFieldsCols(2) <= 0) {
-        DoLog(FRowCode + QStringLiteral(" : No Arabic Name"));
+        LineLog(FRowCode + QStringLiteral(" : No Arabic Name"));
         return false;
     }
     // A code the company has already is left as it is: the row is skipped and the log says
@@ -161,7 +168,7 @@ bool TItemsDataImporterCSV::DoImportItem(int Index)
         QString text = GeneralTexts ? GeneralTexts->Values(QStringLiteral("ItemImportCodeSkipped")) : QString();
         if (text.isEmpty())
             text = QStringLiteral("the code is already used by the item \"%s\"; the row was skipped");
-        DoLog(FRowCode + QStringLiteral(" : ") + text.replace(QStringLiteral("%s"), item->ErrValues.value(1).toString()));
+        LineLog(FRowCode + QStringLiteral(" : ") + text.replace(QStringLiteral("%s"), item->ErrValues.value(1).toString()));
         ++FSkippedCount;
         return false;
     }
@@ -172,7 +179,47 @@ bool TItemsDataImporterCSV::DoImportItem(int Index)
         } catch (...) {
         }
     };
+    // The row is stored whole or not at all: every figure and the barcode are checked
+    // before a unit or group is made for it or the item is saved.
+    const int priceFields[4] = {5, 6, 10, 11};
+    Money prices[4];
+    for (int p = 0; p < 4; ++p) {
+        const int field = priceFields[p];
+        if (GetFieldsCols(field) <= 0)
+            continue;
+        const QString text = row->Fields(field).trimmed();
+        const QString name = FieldsNamesIn(masterdata::IsArabic() ? loArabic : loLatin).value(field - 1);
+        if (!row->ReadPrice(field, prices[p])) {
+            LineLog(FRowCode + QStringLiteral(" : ")
+                    + masterdata::GText(QStringLiteral("ImportNotAnAmount"),
+                                        QStringLiteral("\"%1\" is not one amount in \"%2\" (decimal separator \"%3\")"),
+                                        QStringLiteral("\"%1\" ليس مبلغاً واحداً في \"%2\" (الفاصلة العشرية \"%3\")"))
+                          .arg(name, text, QString(DecimalSep())));
+            return false;
+        }
+        if (prices[p] < Money()) {
+            LineLog(FRowCode + QStringLiteral(" : ")
+                    + masterdata::GText(QStringLiteral("ImportNegativeAmount"),
+                                        QStringLiteral("\"%1\" may not be below zero (%2)"),
+                                        QStringLiteral("\"%1\" لا يقبل قيمة أقل من صفر (%2)"))
+                          .arg(name, text));
+            return false;
+        }
+    }
     guarded([&] { item->SetNameA(row->GetItemNameA()); });
+    if (GetFieldsCols(9) > 0) {
+        const QString code = row->GetBarcode();
+        if (!code.isEmpty() && !item->Units()->Items(0)->AddBarcode(code)) {
+            // The item's own check has named the barcode in the log; the row is not stored
+            // without it.
+            LineLog(FRowCode + QStringLiteral(" : ")
+                    + masterdata::GText(QStringLiteral("ImportBarcodeUsed"),
+                                        QStringLiteral("the barcode \"%1\" is already used; the row was not stored"),
+                                        QStringLiteral("الباركود \"%1\" مستخدم بالفعل؛ لم يُحفظ السطر"))
+                          .arg(code));
+            return false;
+        }
+    }
     // An empty unit or category keeps the first one: no nameless record is made.
     if (GetFieldsCols(7) > 0 && !row->GetUnit().isEmpty())
         guarded([&] {
@@ -198,22 +245,15 @@ bool TItemsDataImporterCSV::DoImportItem(int Index)
         guarded([&] { item->SetNameL(row->GetItemNameL()); });
     if (GetFieldsCols(8) > 0)
         guarded([&] { item->SetItemModel(row->GetModel()); });
-    if (GetFieldsCols(9) > 0)
-        guarded([&] {
-            const QString code = row->GetBarcode();
-            if (!code.isEmpty())
-                item->Units()->Items(0)->AddBarcode(code);
-        });
     TStoreItemUnit *u = item->Units()->Items(0);
     if (GetFieldsCols(5) > 0)
-        guarded([&] { u->SetPPrice(row->GetPPrice()); });
-    const int priceFields[3] = {6, 10, 11};
+        u->SetPPrice(prices[0]);
     for (int p = 0; p < 3; ++p)
-        if (GetFieldsCols(priceFields[p]) > 0)
-            guarded([&] { u->SetPrices(p, row->GetSPrice(priceFields[p])); });
+        if (GetFieldsCols(priceFields[p + 1]) > 0)
+            u->SetPrices(p, prices[p + 1]);
     item->Save();
     if (item->ItemId() == 0) {
-        DoLog(FRowCode + QStringLiteral(" : ") + item->NameA() + QStringLiteral(" : ") + item->ErrorMsg());
+        LineLog(FRowCode + QStringLiteral(" : ") + item->NameA() + QStringLiteral(" : ") + item->ErrorMsg());
         return false;
     }
     return true;

@@ -24,7 +24,10 @@ public:
     QString GetUnit() { return Fields(7).trimmed(); }
     QString GetModel() { return Fields(8).trimmed(); }
     QString GetBarcode() { return Fields(9).trimmed(); }
-    // The field as an amount: every "," left out (thousands), 0 when it is no number.
+    // The field as one amount written with the file's decimal separator; false when it is
+    // not plainly one amount.
+    bool ReadPrice(int Field, Money &Value);
+    // The field as an amount, 0 when it is not plainly one.
     Money GetSPrice(int Field);
     Money GetPPrice() { return GetSPrice(5); }
 };

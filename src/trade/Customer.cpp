@@ -755,10 +755,14 @@ QString TBaseCustomer::UsedCodeOwner() const
     const QString code = FCode.trimmed();
     if (!db || !db->DbEngine() || code.isEmpty())
         return QString();
+    // A code held for every branch (0) is taken in each branch, and a party of every branch
+    // meets the codes of them all.
+    const QString branch = FBranchId == 0 ? QString()
+                                          : QStringLiteral(" AND ((BranchId=0) OR (BranchId=%1))").arg(FBranchId);
     std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
-        QStringLiteral("SELECT CustNameA, CustNameL FROM sal_customers WHERE CustMainType=%1 AND BranchId=%2 AND "
-                       "CustCode='%3' AND CustId<>%4 LIMIT 1")
-            .arg(QString::number(FCustMainType), QString::number(FBranchId), EscapeSqlText(code), QString::number(FId)));
+        QStringLiteral("SELECT CustNameA, CustNameL FROM sal_customers WHERE CustMainType=%1%2 AND CustCode='%3' AND "
+                       "CustId<>%4 LIMIT 1")
+            .arg(QString::number(FCustMainType), branch, EscapeSqlText(code), QString::number(FId)));
     if (!rs || !rs->MoveTo(0))
         return QString();
     const QString a = rs->GetFieldValue(0).toString();

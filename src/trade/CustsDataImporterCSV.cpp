@@ -2,7 +2,10 @@
 
 #include <QLocale>
 
+#include "accounts/AccLinks.h"
 #include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "documents/DocHelper.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -11,6 +14,7 @@
 #include "foundation/db/ColumnSizes.h"
 #include "foundation/db/TransactionGuard.h"
 #include "trade/Customer.h"
+#include "trade/TradeSql.h"
 
 namespace {
 
@@ -26,22 +30,27 @@ QString lineText(const QString &Code, const QString &Name, const QString &Why)
     return Code + QStringLiteral(" : ") + Name + QStringLiteral(" : ") + Why;
 }
 
+// Whether the opening balances of customers (main type 1) or suppliers (2) were ended.
+bool openingBalancesEnded(int MainType)
+{
+    return AppBaseHelper && AppBaseHelper->IsStartupEnded(MainType == 2 ? 4 : 3);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- rows
 
-Money TCustDataRow::ReadAmount(const QString &Text)
+Money TAmountDataRow::ReadAmount(const QString &Text) const
 {
-    const QString t = Text.trimmed();
-    if (t.isEmpty())
-        return Money();
-    bool ok = false;
-    // The exact decimal first, so that "100.25" keeps its cents on any workstation.
-    const Money exact = Money::fromString(t, &ok);
-    if (ok)
-        return exact;
-    const double v = QLocale().toDouble(t, &ok);
-    return ok ? Money::fromDouble(v) : Money();
+    Money m;
+    TDataImporterCSV::ReadAmount(Text, Owner() ? Owner()->DecimalSep() : QLatin1Char('.'), m);
+    return m;
+}
+
+bool TAmountDataRow::IsAmount(int Field)
+{
+    Money m;
+    return TDataImporterCSV::ReadAmount(Fields(Field), Owner() ? Owner()->DecimalSep() : QLatin1Char('.'), m);
 }
 
 // ---------------------------------------------------------------- parties
@@ -53,9 +62,13 @@ std::unique_ptr<TDataRow> TCustsDataImporterCSV::CreateRowData()
 
 void TCustsDataImporterCSV::FillFieldsNames()
 {
-    for (const char *name : {"الكود", "الاسم عربي", "الاسم لاتيني", "النوع", "الفرع", "الرقم الضريبي", "رقم الهاتف",
-                             "العنوان عربي", "العنوان لاتيني", "الرصيد اجمالي", "الرصيد مدين", "الرصيد دائن"})
-        AddFieldName(QString::fromUtf8(name));
+    const std::pair<const char *, const char *> names[] = {
+        {"الكود", "Code"},           {"الاسم عربي", "Arabic name"},      {"الاسم لاتيني", "Latin name"},
+        {"النوع", "Type"},           {"الفرع", "Branch"},                {"الرقم الضريبي", "VAT number"},
+        {"رقم الهاتف", "Phone"},     {"العنوان عربي", "Arabic address"}, {"العنوان لاتيني", "Latin address"},
+        {"الرصيد اجمالي", "Balance"}, {"الرصيد مدين", "Debit balance"},  {"الرصيد دائن", "Credit balance"}};
+    for (const auto &[a, l] : names)
+        AddFieldName(QString::fromUtf8(a), QString::fromUtf8(l));
 }
 
 void TCustsDataImporterCSV::FillDefColIndxes()
@@ -87,10 +100,12 @@ void TCustsDataImporterCSV::Import(int StartLine)
                                              .arg(MainType())))
             for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
                 FTypeList.insert(rs->GetFieldValue(1).toString().trimmed(), rs->GetFieldValue(0).toUInt());
-        if (auto rs = d->CreateRecordSet(QStringLiteral("SELECT BranchId, BranchNameA FROM admn_branches ORDER BY "
-                                                        "BranchId")))
+        if (auto rs = d->CreateRecordSet(QStringLiteral("SELECT BranchId, BranchNameA, BranchNameL FROM admn_branches "
+                                                        "ORDER BY BranchId")))
             for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
-                FBranchList.insert(rs->GetFieldValue(1).toString().trimmed(), rs->GetFieldValue(0).toUInt());
+                for (int c : {2, 1})
+                    if (const QString name = rs->GetFieldValue(c).toString().trimmed(); !name.isEmpty())
+                        FBranchList.insert(name, rs->GetFieldValue(0).toUInt());
     }
     const int typesBefore = int(FTypeList.size());
     TDataImporterCSVExtLog::Import(StartLine);
@@ -145,7 +160,18 @@ quint32 TCustsDataImporterCSV::AddTypeToDb(const QString &Name)
 
 quint32 TCustsDataImporterCSV::GetBranchId(const QString &Name) const
 {
-    return FBranchList.value(Name.trimmed(), 1);
+    return FBranchList.value(Name.trimmed(), 0);
+}
+
+bool TCustsDataImporterCSV::IsVatNumber(const QString &Text)
+{
+    const QString t = Text.trimmed();
+    if (!TBaseCustomer::ValidateTaxNo(t))
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 bool TCustsDataImporterCSV::DoImportItem(int Index)
@@ -157,8 +183,28 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     // A line without its Arabic name only counts among the failed lines.
     if (!Mapped(2))
         return false;
-    std::unique_ptr<TBaseCustomer> party = CreateCustomer();
     const QString code = row->CustCode();
+    auto refuse = [&](const QString &Key, const char *Latin, const char *Arabic, const QString &Value) {
+        const QString text = masterdata::GText(Key, QString::fromUtf8(Latin), QString::fromUtf8(Arabic));
+        LineLog(lineText(code, row->CustNameA(), Value.isNull() ? text : text.arg(Value)));
+        return false;
+    };
+    // The line is checked whole before anything is written: a party is stored with every
+    // figure and name of its line or not at all.
+    if (row->CustNameA().isEmpty())
+        return refuse(QStringLiteral("ImportNoNameA"), "the Arabic name is empty", "الاسم العربي فارغ", QString());
+    for (int field : {10, 11, 12})
+        if (Mapped(field) && !row->IsAmount(field))
+            return refuse(QStringLiteral("ImportNotOneAmount"), "\"%1\" is not one amount",
+                          "\"%1\" ليس مبلغاً واحداً", row->Fields(field).trimmed());
+    if (Mapped(6) && !row->TaxNo().isEmpty() && !IsVatNumber(row->TaxNo()))
+        return refuse(QStringLiteral("ImportBadVatNo"),
+                      "the VAT number \"%1\" is not 15 digits beginning and ending with 3",
+                      "الرقم الضريبي \"%1\" ليس 15 رقماً تبدأ وتنتهي بالرقم 3", row->TaxNo());
+    if (MainType() != 2 && Mapped(5) && !row->BranchName().isEmpty() && !FBranchList.contains(row->BranchName()))
+        return refuse(QStringLiteral("ImportNoBranch"), "no branch is named \"%1\"", "لا يوجد فرع باسم \"%1\"",
+                      row->BranchName());
+    std::unique_ptr<TBaseCustomer> party = CreateCustomer();
     if (!party->IsAutoCode())
         party->SetCode(code);
     party->SetA(row->CustNameA());
@@ -188,13 +234,14 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     }
     if (Mapped(6))
         party->SetTaxFileNo(row->TaxNo());
-    // A code the branch has already is left as it is: the line is skipped and the log says
-    // so, so that a file imported twice stores its parties once.
+    // A code the company has already, in the branch or for every branch, is left as it is:
+    // the line is skipped and the log says so, so that a file imported twice stores its
+    // parties once.
     if (const QString owner = party->IsAutoCode() ? QString() : party->UsedCodeOwner(); !owner.isEmpty()) {
         QString text = GeneralTexts ? GeneralTexts->Values(QStringLiteral("PartyImportCodeSkipped")) : QString();
         if (text.isEmpty())
             text = QStringLiteral("the code is already used by \"%s\"; the line was skipped");
-        DoLog(lineText(code, row->CustNameA(), text.replace(QStringLiteral("%s"), owner)));
+        LineLog(lineText(code, row->CustNameA(), text.replace(QStringLiteral("%s"), owner)));
         return false;
     }
 
@@ -205,10 +252,19 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
         const QString why = party->TooLongField().isEmpty()
                                 ? QStringLiteral("Invalid Data")
                                 : QStringLiteral("%1 > %2").arg(party->TooLongField(), QString::number(party->TooLongLimit()));
-        DoLog(lineText(code, row->CustNameA(), why));
+        LineLog(lineText(code, row->CustNameA(), why));
         return false;
     }
     const Money fund = Mapped(10) ? row->Fund() : row->FundCr() - row->FundDb();
+    // After the end of the opening balances a balance on the card no longer reaches the
+    // books: the line is refused rather than stored with a figure nobody will see posted.
+    if (fund != Money() && openingBalancesEnded(MainType()))
+        return refuse(QStringLiteral("ImportStartupEnded"),
+                      "the opening balances were ended (Opening Balances menu): the balance %1 can no longer be an "
+                      "opening balance; the line was not stored",
+                      "تم إنهاء أرصدة أول المدة (قائمة أرصدة أول المدة): لم يعد الرصيد %1 رصيد أول مدة؛ لم يُحفظ "
+                      "السطر",
+                      fund.toString());
     // The party, its code and its balance are one write: all or nothing.
     TTransactionGuard trans(d->DbEngine());
     bool ok = party->Save();
@@ -218,11 +274,24 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     }
     if (ok && fund != Money())
         ok = party->SetPrevFund(fund);
+    // The ledger account, as the party's own window makes it after a save.
+    if (ok && TradeSetting(QStringLiteral("LinkedWithAccount")) == QLatin1String("1")) {
+        const qint64 id = party->Id();
+        if (MainType() == 2) {
+            ok = ::CheckSuppLink(id, party->Code(), party->A(), party->L());
+        } else {
+            bool enabled = false;
+            int defAcc = 0, mode = 0;
+            GetCustAccLinkData(enabled, defAcc, mode, 1);
+            ok = ::CheckCustLink(id, party->Code(), party->A(), party->L(), 1) || !enabled
+                 || GetCustLinkedAcc(id, 1) > 0;
+        }
+    }
     if (ok)
         ok = trans.Commit();
     if (!ok) {
         const QString err = party->Db() ? party->Db()->ErrorMsg() : QString();
-        DoLog(lineText(code, row->CustNameA(), err.isEmpty() ? QStringLiteral("Not saved") : err));
+        LineLog(lineText(code, row->CustNameA(), err.isEmpty() ? QStringLiteral("Not saved") : err));
     }
     return ok;
 }
@@ -258,8 +327,16 @@ QString TCustsFundImporterCSV::PartyCond(const QString &Code) const
 {
     // Only the parties of the branch, main type and type the import is for.
     // The code comes from the file: it reaches the statement escaped, inside quotes.
-    return SFormat(QStringLiteral("(CustCode='$C') AND (CustMainType=$MT) AND (CustTypeId=$T) AND (BranchId=$B)"),
-                   QStringLiteral("$C,$MT,$T,$B"), {EscapeSqlText(Code), FMainType, FCustType, FBranchId});
+    return QStringLiteral("(CustCode='%1') AND ").arg(EscapeSqlText(Code)) + PartiesCond();
+}
+
+QString TCustsFundImporterCSV::PartiesCond() const
+{
+    // Type 0 is every type of the main type (the import opened from the menu, which offers
+    // no choice of type); the parties of every branch (0) belong to each branch too.
+    return SFormat(QStringLiteral("(CustMainType=$MT) AND ((BranchId=0) OR (BranchId=$B))"), QStringLiteral("$MT,$B"),
+                   {FMainType, FBranchId})
+           + (FCustType > 0 ? QStringLiteral(" AND (CustTypeId=%1)").arg(FCustType) : QString());
 }
 
 void TCustsFundImporterCSV::Import(int StartLine)
@@ -267,15 +344,19 @@ void TCustsFundImporterCSV::Import(int StartLine)
     FCommitted = false;
     FFailed = false;
     TDbObject *d = db();
-    if (!d || !d->DbEngine() || FMainType <= 0 || FCustType <= 0) {
+    if (!d || !d->DbEngine() || FMainType <= 0 || FCustType < 0) {
         DoLog(QStringLiteral("No parties chosen"));
         return;
     }
+    if (openingBalancesEnded(FMainType)) {
+        DoLog(masterdata::GText(QStringLiteral("ImportBalancesEnded"),
+                                QStringLiteral("The opening balances were ended (Opening Balances menu): no balance was "
+                                               "changed"),
+                                QStringLiteral("تم إنهاء أرصدة أول المدة (قائمة أرصدة أول المدة): لم يتغير أي رصيد")));
+        return;
+    }
     TTransactionGuard trans(d->DbEngine());
-    if (d->ExecuteSimpleQuery(SFormat(QStringLiteral("UPDATE sal_customers SET PrevFund=0 WHERE (CustMainType=$MT) AND "
-                                                     "(CustTypeId=$T) AND (BranchId=$B)"),
-                                      QStringLiteral("$B,$MT,$T"), {FBranchId, FMainType, FCustType}))
-        < 0) {
+    if (d->ExecuteSimpleQuery(QStringLiteral("UPDATE sal_customers SET PrevFund=0 WHERE ") + PartiesCond()) < 0) {
         DoLog(d->ErrorMsg());
         return;
     }
@@ -306,9 +387,19 @@ bool TCustsFundImporterCSV::DoImportItem(int Index)
         return false;
     }
     if (n.toInt() == 0) {
-        DoLog(lineText(code, QString(), QStringLiteral("No party has this code")));
+        LineLog(lineText(code, QString(),
+                         masterdata::GText(QStringLiteral("ImportNoPartyCode"), QStringLiteral("No party has this code"),
+                                           QStringLiteral("لا يوجد عميل أو مورد بهذا الكود"))));
         return false;
     }
+    for (int field : {3, 4})
+        if (!row->IsAmount(field)) {
+            LineLog(lineText(code, QString(),
+                             masterdata::GText(QStringLiteral("ImportNotOneAmount"), QStringLiteral("\"%1\" is not one amount"),
+                                               QStringLiteral("\"%1\" ليس مبلغاً واحداً"))
+                                 .arg(row->Fields(field).trimmed())));
+            return false;
+        }
     if (d->ExecuteSimpleQuery(QStringLiteral("UPDATE sal_customers SET PrevFund=%1 WHERE %2")
                                   .arg(row->Fund().toString(), cond))
         < 0) {

@@ -15,13 +15,25 @@
 class TBaseCustomer;
 class TDbObject;
 
-// The fields of a party line: 1 code, 2 Arabic name, 3 Latin name, 4 type (by Arabic
-// name), 5 branch (by Arabic name), 6 VAT number, 7 phone, 8 Arabic address, 9 Latin
-// address, 10 opening balance as one signed amount, 11 debit, 12 credit.
-class TCustDataRow : public TDataRow
+// A row whose amounts are read with its file's decimal separator.
+class TAmountDataRow : public TDataRow
 {
 public:
     using TDataRow::TDataRow;
+    // The amount, kept with four decimals; 0 when the text is empty or not plainly one
+    // amount.
+    Money ReadAmount(const QString &Text) const;
+    // Whether the field is empty or plainly one amount.
+    bool IsAmount(int Field);
+};
+
+// The fields of a party line: 1 code, 2 Arabic name, 3 Latin name, 4 type (by Arabic
+// name), 5 branch (by Arabic name), 6 VAT number, 7 phone, 8 Arabic address, 9 Latin
+// address, 10 opening balance as one signed amount, 11 debit, 12 credit.
+class TCustDataRow : public TAmountDataRow
+{
+public:
+    using TAmountDataRow::TAmountDataRow;
     QString CustCode() { return Fields(1).trimmed(); }
     QString CustNameA() { return Fields(2).trimmed(); }
     QString CustNameL() { return Fields(3).trimmed(); }
@@ -34,20 +46,16 @@ public:
     Money Fund() { return ReadAmount(Fields(10)); }
     Money FundDb() { return ReadAmount(Fields(11)); }
     Money FundCr() { return ReadAmount(Fields(12)); }
-
-    // An amount in the workstation's number format (or with a "." point), kept with four
-    // decimals; 0 when the text is empty or no number.
-    static Money ReadAmount(const QString &Text);
 };
 
 // The fields of a balance line: 1 code, 2 total (offered, not read), 3 debit, 4 credit.
-class TCustFundDataRow : public TDataRow
+class TCustFundDataRow : public TAmountDataRow
 {
 public:
-    using TDataRow::TDataRow;
+    using TAmountDataRow::TAmountDataRow;
     QString CustCode() { return Fields(1).trimmed(); }
-    Money FundDb() { return TCustDataRow::ReadAmount(Fields(3)); }
-    Money FundCr() { return TCustDataRow::ReadAmount(Fields(4)); }
+    Money FundDb() { return ReadAmount(Fields(3)); }
+    Money FundCr() { return ReadAmount(Fields(4)); }
     // Credit minus debit: what the party is owed.
     Money Fund() { return FundCr() - FundDb(); }
 };
@@ -66,8 +74,10 @@ public:
     // there is none; 0 when it cannot be made.
     quint32 GetTypeId(const QString &Name);
     quint32 AddTypeToDb(const QString &Name);
-    // The branch of that Arabic name; 1 for a name no branch has.
+    // The branch of that Arabic (or Latin) name; 0 for a name no branch has.
     quint32 GetBranchId(const QString &Name) const;
+    // A VAT number as the tax authority gives them: 15 digits, the first and last a 3.
+    static bool IsVatNumber(const QString &Text);
 
     const QHash<QString, quint32> &TypeList() const { return FTypeList; }
 
@@ -116,6 +126,7 @@ protected:
 
 private:
     QString PartyCond(const QString &Code) const;
+    QString PartiesCond() const;
     int FMainType = 0;
     int FCustType = 0;
     quint32 FBranchId = 0;

@@ -46,10 +46,17 @@ TEST_F(ImportWindows, ItemsWindowIsOpenedByNameWithTheItemsImporter)
     const TFormClass *c = FormClasses::Find(QStringLiteral("TStore_FormImportItems"));
     ASSERT_TRUE(c);
     auto *f = Open<TStore_FormImportItems>();
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("استيراد بيانات الأصناف"));
+    // The window speaks the session's language, its fields too.
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Import items"));
+    EXPECT_EQ(f->BtnImport->text(), QStringLiteral("Import data"));
     EXPECT_TRUE(dynamic_cast<TItemsDataImporterCSV *>(f->DataList()));
-    const QStringList fields = Fields(f);
+    QStringList fields = Fields(f);
     ASSERT_EQ(fields.size(), 11);
+    EXPECT_EQ(fields.first(), QStringLiteral("Item code"));
+    f->SetLang(loArabic);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("استيراد بيانات الأصناف"));
+    EXPECT_EQ(f->BtnImport->text(), QStringLiteral("استيراد البيانات"));
+    fields = Fields(f);
     EXPECT_EQ(fields.first(), QStringLiteral("رقم الصنف"));
 }
 
@@ -60,27 +67,28 @@ TEST_F(ImportWindows, PartyAndBalanceWindowsOpenByNameWithTheirImporters)
         EXPECT_TRUE(FormClasses::Find(QString::fromLatin1(name))) << name;
     auto *custs = Open<TSale_FormImportCustomers>();
     auto *supps = Open<TSale_FormImportSuppliers>();
-    EXPECT_EQ(custs->windowTitle(), QStringLiteral("استيراد بيانات العملاء"));
+    EXPECT_EQ(custs->windowTitle(), QStringLiteral("Import customers"));
     EXPECT_TRUE(dynamic_cast<TCustsDataImporterCSV *>(custs->DataList()));
     EXPECT_TRUE(dynamic_cast<TSuppDataImporterCSV *>(supps->DataList()));
     const QStringList fields = Fields(custs);
     ASSERT_EQ(fields.size(), 12);
-    EXPECT_EQ(fields.at(1), QStringLiteral("الاسم عربي"));
+    EXPECT_EQ(fields.at(1), QStringLiteral("Arabic name"));
 
     auto *cust = Open<TSale_FormImportCustomersFund>();
     auto *supp = Open<TSale_FormImportSupliersFund>();
-    EXPECT_EQ(cust->windowTitle(), QStringLiteral("استيراد أرصدة العملاء"));
-    EXPECT_EQ(supp->windowTitle(), QStringLiteral("استيراد أرصدة الموردين"));
+    EXPECT_EQ(cust->windowTitle(), QStringLiteral("Import customers' balances"));
+    EXPECT_EQ(supp->windowTitle(), QStringLiteral("Import suppliers' balances"));
     auto *cf = dynamic_cast<TCustsFundImporterCSV *>(cust->DataList());
     auto *sf = dynamic_cast<TCustsFundImporterCSV *>(supp->DataList());
     ASSERT_TRUE(cf && sf);
     EXPECT_NE(cf, sf);
     EXPECT_EQ(Fields(supp), (QStringList{"الكود", "الرصيد اجمالي", "الرصيد مدين", "الرصيد دائن"}));
-    // From the menu: customers of type 1 of the user's branch, suppliers of type 2.
+    // From the menu (no choice of type): customers of every type of the user's branch,
+    // suppliers of every type.
     EXPECT_EQ(cf->MainType(), 1);
-    EXPECT_EQ(cf->CustType(), 1);
+    EXPECT_EQ(cf->CustType(), 0);
     EXPECT_EQ(sf->MainType(), 2);
-    EXPECT_EQ(sf->CustType(), 2);
+    EXPECT_EQ(sf->CustType(), 0);
     EXPECT_EQ(sf->BranchId(), 0u);
 }
 

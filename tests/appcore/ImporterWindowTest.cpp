@@ -148,7 +148,10 @@ TEST_F(ImporterWindowTest, PreviewAndImportOfAnArabicFile)
     QTest::mouseClick(Form->BtnImport, Qt::LeftButton);
     ASSERT_EQ(Form->Items()->Imported.size(), 3);
     EXPECT_EQ(Form->Items()->Imported[1], (QStringList{"2", "دفتر; كبير", "0"}));
-    EXPECT_EQ(Form->pb1->value(), 3);
+    // The bar is full when the last line is done, and the import ends with its counts.
+    EXPECT_EQ(Form->pb1->value(), 4);
+    EXPECT_EQ(Form->pb1->value(), Form->pb1->maximum());
+    EXPECT_EQ(Form->LblImportCounts->text(), QStringLiteral("Lines read: 3, stored: 3, refused: 0"));
     EXPECT_TRUE(Form->BtnImport->isEnabled());
     EXPECT_FALSE(Form->BtnStopImport->isEnabled());
 
@@ -157,7 +160,8 @@ TEST_F(ImporterWindowTest, PreviewAndImportOfAnArabicFile)
     Map({"1", "2", "3"});
     Form->ImportData();
     EXPECT_EQ(Form->Items()->Imported.size(), 2);
-    EXPECT_EQ(Form->EdtLog->toPlainText(), QStringLiteral("سعر غير صحيح في السطر 4"));
+    EXPECT_EQ(Form->EdtLog->toPlainText(),
+              QStringLiteral("سعر غير صحيح في السطر 4\nLines read: 3, stored: 2, refused: 1"));
     EXPECT_EQ(Form->Items()->Log(), (QStringList{QStringLiteral("3;ممحاة;غير معروف")}));
 
     // A mapping that is not a number stops everything before the first line.

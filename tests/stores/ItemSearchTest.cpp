@@ -66,10 +66,29 @@ TEST_F(CatalogueSearch, FindsByCodeBarcodeAndWordsOfEitherName)
     s->SetItemName(QStringLiteral("حليب صغير 1999"));
     EXPECT_EQ(Codes(*s), (QStringList{"1999", "19999"}));
 
-    // Only the working language's name when both are not searched.
+    // When both are not searched, a name typed in the working language's letters looks at
+    // that language's names only; one typed in the other language's letters (Arabic in an
+    // English session) finds the names of that language too.
     Set(QStringLiteral("ItemSearchName"), QStringLiteral("0"));
-    s->SetItemName(QStringLiteral("زيت كبير"));
-    EXPECT_EQ(Found(*s), 0);
+    const TLangOption kept = WorkLang;
+    const struct
+    {
+        TLangOption Lang;
+        const char *Typed;
+        int Found;
+    } cases[] = {
+        {loLatin, "زيت كبير", 1000},
+        {loArabic, "oil LARGE", 1000},
+        {loArabic, "زيت كبير", 1000},
+        {loLatin, "oil LARGE", 1000},
+        {loLatin, "1999", 0},
+    };
+    for (const auto &c : cases) {
+        WorkLang = c.Lang;
+        s->SetItemName(QString::fromUtf8(c.Typed));
+        EXPECT_EQ(Found(*s), c.Found) << c.Typed << " " << c.Lang;
+    }
+    WorkLang = kept;
 }
 
 TEST_F(CatalogueSearch, TypedQuotesAndWildCardsCannotBreakTheSearch)
@@ -137,6 +156,10 @@ TEST_F(ItemSearch, GroupsModelStockAndPrices)
     EXPECT_FLOAT_EQ(static_cast<TStoreItemSearchResult *>(s->Results()->GetItems(0))->FItemQty, 5);
     s->FEffect = deIncrease;
     EXPECT_EQ(Found(*s), 3);
+    // Without a working store the column shows what the stores hold together.
+    s->FWorkStoreId = 0;
+    ASSERT_EQ(Codes(*s), (QStringList{"1", "2", "3"}));
+    EXPECT_FLOAT_EQ(static_cast<TStoreItemSearchResult *>(s->Results()->GetItems(0))->FItemQty, 12);
 
     // Type-ahead: sale price for sales, purchase price for purchases, stock over the
     // chosen store or all stores.

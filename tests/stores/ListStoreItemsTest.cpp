@@ -138,38 +138,85 @@ protected:
     }
 };
 
-TEST_F(ItemsImporterTest, UnitsAreMadeOnceAndPricesLoseTheirThousandsSeparators)
+// Every figure is kept as the file writes it or the row is refused, with its line and its
+// reason: a price that is not plainly one amount ("12,50" where "," groups thousands) is
+// never read 100 times larger, a negative price is not stored, and an item whose barcode
+// another item holds is not stored without it.
+TEST_F(ItemsImporterTest, UnitsAreMadeOnceAndEveryFigureIsKeptOrTheRowRefused)
 {
-    const quint32 taken = SaveItem(QStringLiteral("T"), QStringLiteral("قديم"));
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO stor_items_barcode (ItemId, UnitId, UnitIdx, Barcode) SELECT ItemId, 1, Idx, "
-                                  "'6281' FROM stor_it_units WHERE ItemId=%1")
-                       .arg(taken)),
-              1);
-    auto imp = Importer(QStringLiteral("I1,شاي,Carton,\"1,250.5\",1500,\n"
+    auto imp = Importer(QStringLiteral("T,قديم,,1,2,6281\n"
+                                       "I1,شاي,Carton,\"1,250.5\",1500,\n"
                                        "I2,قهوة,carton,10,12,6281\n"
-                                       "I3,,Carton,1,2,")
+                                       "I3,,Carton,1,2,\n"
+                                       "I4,هيل,Carton,\"12,50\",20,\n"
+                                       "I5,بن,Box,-3,20,\n"
+                                       "I6,سكر,Carton,1.5,\"1,2,3\",")
                             .toUtf8());
     imp->SetQuoteCharType(qctDouble);
     imp->Import(1);
+    const QString log = imp->Log().join(QLatin1Char('|'));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_units WHERE UnitNameA='Carton'")), QStringLiteral("1"));
     const QString unit = Scalar(QStringLiteral("SELECT UnitId FROM stor_units WHERE UnitNameA='Carton'"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT UnitCode FROM stor_units WHERE UnitId=%1").arg(unit)), unit)
         << "a made unit's code is its id";
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT u.UnitId) FROM stor_it_units AS u INNER JOIN "
-                                    "stor_items AS i ON i.ItemId=u.ItemId WHERE i.ItemCode IN ('I1','I2')")),
-              unit);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(u.UnitId, ' ', PPrice, ' ', Price1) FROM stor_it_units AS u INNER JOIN "
+                                    "stor_items AS i ON i.ItemId=u.ItemId WHERE i.ItemCode='I1'")),
+              unit + QStringLiteral(" 1250.5000 1500.0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ItemCode ORDER BY ItemCode) FROM stor_items")),
+              QStringLiteral("I1,T"));
+    // No unit is made for a refused row.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_units WHERE UnitNameA='Box'")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(Barcode) FROM stor_items_barcode")), QStringLiteral("6281"));
+    struct Refusal
+    {
+        const char *Text;
+    } refusals[] = {
+        {"Line 3: Invalid Data :Duplicate Unit Barcode I2"},
+        {"Line 3: I2 : the barcode \"6281\" is already used; the row was not stored"},
+        {"Line 4: Invalid Data :NoNameA I3"},
+        {"Line 5: I4 : \"Purchase price\" is not one amount in \"12,50\" (decimal separator \".\")"},
+        {"Line 6: I5 : \"Purchase price\" may not be below zero (-3)"},
+        {"Line 7: I6 : \"Sale price 1\" is not one amount in \"1,2,3\" (decimal separator \".\")"},
+    };
+    for (const Refusal &r : refusals)
+        EXPECT_TRUE(imp->Log().contains(QString::fromUtf8(r.Text))) << r.Text << "\n" << log.toStdString();
+    EXPECT_EQ(imp->CountsText(), QStringLiteral("Lines read: 7, stored: 2, refused: 5"));
+
+    // A file whose amounts are written with a decimal comma reads "12,50" as 12.50.
+    auto comma = Importer(QStringLiteral("C1;هيل;Carton;12,50;1.234,5;").toUtf8());
+    comma->SetColSeparatorType(cstSemiColon);
+    comma->SetDecimalSep(QLatin1Char(','));
+    comma->Import(1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(PPrice, ' ', Price1) FROM stor_it_units AS u INNER JOIN stor_items AS i "
-                                    "ON i.ItemId=u.ItemId WHERE i.ItemCode='I1'")),
-              QStringLiteral("1250.5000 1500.0000"));
-    // The taken barcode: the item is stored without it, the log says why.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items WHERE ItemCode='I2'")), QStringLiteral("1"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items_barcode")), QStringLiteral("1"));
-    EXPECT_TRUE(imp->Log().contains(QStringLiteral("Invalid Data :Duplicate Unit Barcode I2")))
-        << imp->Log().join(QLatin1Char('|')).toStdString();
-    // No Arabic name: not stored.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM stor_items WHERE ItemCode='I3'")), QStringLiteral("0"));
-    EXPECT_TRUE(imp->Log().contains(QStringLiteral("Invalid Data :NoNameA I3")))
-        << imp->Log().join(QLatin1Char('|')).toStdString();
+                                    "ON i.ItemId=u.ItemId WHERE i.ItemCode='C1'")),
+              QStringLiteral("12.5000 1234.5000"))
+        << comma->Log().join(QLatin1Char('|')).toStdString();
+}
+
+// The amounts of a file, read by its own decimal separator: one amount or nothing.
+TEST(ImportAmounts, OneAmountByTheFilesDecimalSeparatorOrNone)
+{
+    struct Case
+    {
+        const char *Text;
+        char Sep;
+        bool Ok;
+        const char *Value;
+    } cases[] = {
+        {"1250.5", '.', true, "1250.5"},   {"1,250.5", '.', true, "1250.5"},
+        {"1,234,567.25", '.', true, "1234567.25"}, {"12,50", '.', false, "0"},
+        {"1,2,3", '.', false, "0"},      {"1.2.3", '.', false, "0"},
+        {"12a", '.', false, "0"},        {"", '.', true, "0"},
+        {"-3", '.', true, "-3"},         {" 7 ", '.', true, "7"},
+        {"12,50", ',', true, "12.5"},      {"1.234,5", ',', true, "1234.5"},
+        {"1,250.5", ',', false, "0"},    {"12.50", ',', false, "0"},
+        {".5", '.', false, "0"},         {"5.", '.', false, "0"},
+    };
+    for (const Case &c : cases) {
+        Money v = Money::fromRaw(1);
+        EXPECT_EQ(TDataImporterCSV::ReadAmount(QString::fromUtf8(c.Text), QLatin1Char(c.Sep), v), c.Ok) << c.Text;
+        EXPECT_EQ(v.toString(), QString::fromUtf8(c.Value)) << c.Text;
+    }
 }
 
 // A file imported again stores nothing twice: a row whose code is stored already is skipped,

@@ -115,8 +115,10 @@ TEST_F(StoreDocImportTest, AnOutDocumentLogsUnknownCodesAndQuantitiesBeyondStock
     ASSERT_EQ(m->Shown.size(), 1u);
     EXPECT_EQ(m->Shown[0], expected);
     EXPECT_EQ(w.Continued, std::vector<bool>({true, true, true}));
-    EXPECT_TRUE(m->Notified.contains(seItemCodeNotExists));
+    // The unknown code is listed once with the others, not told on its own (a box each).
+    EXPECT_FALSE(m->Notified.contains(seItemCodeNotExists));
     EXPECT_TRUE(m->Notified.contains(seNoEnoughStock));
+    EXPECT_FALSE(m->Doc()->Items()->FQuietNotFound);
 
     // The unknown code added nothing; the row beyond stock left its line without quantity.
     TStoreDocDetails *lines = m->Doc()->Items();
@@ -125,6 +127,10 @@ TEST_F(StoreDocImportTest, AnOutDocumentLogsUnknownCodesAndQuantitiesBeyondStock
     EXPECT_NE(lines->Items(0)->UnitPrice(), 9.0);
     EXPECT_EQ(lines->Items(1)->ItemIdValue(), a);
     EXPECT_EQ(lines->Items(1)->UnitQty(), Money());
+    // The item has an Arabic name only: an English document shows that name, not a blank.
+    m->Doc()->SetLang(loLatin);
+    EXPECT_EQ(lines->Items(0)->GetItemName(), QStringLiteral("صنف A"));
+    EXPECT_EQ(lines->Items(0)->GetItemNameX(loLatin), QStringLiteral("صنف A"));
 }
 
 TEST_F(StoreDocImportTest, PricesAndExpiryDatesAreTakenWhereTheDocumentUsesThem)

@@ -61,8 +61,9 @@ TEST_F(CustsImporterTest, ArabicNamesAloneMakeTypeOneCustomersOfTheUsersBranch)
 }
 
 // A type name not known yet makes one row of sal_custs_types, reused by the next line; a
-// branch by its Arabic name, an unknown branch name gives branch 1; debit 100 and credit
-// 30 give -70, a mapped total is taken as it stands.
+// branch by its Arabic name; a branch name no branch has refuses the line by its number
+// (the party is not put in a branch the file did not name); debit 100 and credit 30 give
+// -70, a mapped total is taken as it stands.
 TEST_F(CustsImporterTest, TypesBranchesAndOpeningBalances)
 {
     ASSERT_EQ(Exec(QStringLiteral("INSERT INTO admn_branches (BranchId, BranchCode, BranchNameA, BranchNameL) VALUES "
@@ -74,14 +75,15 @@ TEST_F(CustsImporterTest, TypesBranchesAndOpeningBalances)
                                                               "C3,عميل ج,,,5,1.5"),
                                                {1, 2, 0, 3, 4, 0, 0, 0, 0, 0, 5, 6});
     imp->Import(1);
-    EXPECT_TRUE(imp->Log().isEmpty()) << imp->Log().join('|').toStdString();
+    EXPECT_EQ(imp->Log(), (QStringList{QStringLiteral("Line 2: C2 : عميل ب : no branch is named \"فرع غير موجود\""),
+                                       QStringLiteral("C2,عميل ب,جملة,فرع غير موجود,,")}));
     EXPECT_EQ(Count(QStringLiteral("sal_custs_types")), typesBefore + 1);
     const QString type = Scalar(QStringLiteral("SELECT CONCAT(CustTypeId,':',CustTypeCode,':',CustMainType) FROM "
                                                "sal_custs_types WHERE CustTypeNameA='جملة'"));
     const QString typeId = type.section(QLatin1Char(':'), 0, 0);
     EXPECT_EQ(type, typeId + QLatin1Char(':') + typeId + QStringLiteral(":1"));
     EXPECT_EQ(Customers(QStringLiteral("CustCode IN ('C1','C2','C3')")),
-              QStringLiteral("C1:عميل أ:%1:2:1:-70,C2:عميل ب:%1:1:1:0,C3:عميل ج:1:1:1:-3.5").arg(typeId));
+              QStringLiteral("C1:عميل أ:%1:2:1:-70,C3:عميل ج:1:1:1:-3.5").arg(typeId));
 
     auto total = Importer<TCustsDataImporterCSV>(QStringLiteral("C4,عميل د,-250,100,30"), {1, 2, 0, 0, 0, 0, 0, 0, 0, 3, 4, 5});
     total->Import(1);
@@ -105,10 +107,10 @@ TEST_F(CustsImporterTest, AFileImportedTwiceStoresItsPartiesOnce)
     EXPECT_EQ(Customers(QStringLiteral("CustCode LIKE 'R%'")),
               QStringLiteral("R1:عميل أ:1:1:1:-100,R2:عميل ب:1:1:1:0,R3:عميل ج:1:1:1:0"));
     // Each skipped line: why, then the line itself among the failed ones.
-    EXPECT_EQ(again->Log(), (QStringList{QStringLiteral("r1 : عميل جديد : the code is already used by \"عميل أ\"; the "
+    EXPECT_EQ(again->Log(), (QStringList{QStringLiteral("Line 1: r1 : عميل جديد : the code is already used by \"عميل أ\"; the "
                                                         "line was skipped"),
                                          QStringLiteral("r1,عميل جديد,,,900,0"),
-                                         QStringLiteral("R2 : عميل ب : the code is already used by \"عميل ب\"; the "
+                                         QStringLiteral("Line 2: R2 : عميل ب : the code is already used by \"عميل ب\"; the "
                                                         "line was skipped"),
                                          QStringLiteral("R2,عميل ب,,,,")}));
 
@@ -130,7 +132,7 @@ TEST_F(CustsImporterTest, SuppliersQuotedCodesAndOverLongNames)
     EXPECT_EQ(Customers(QStringLiteral("CustMainType=2 AND CustCode LIKE 'S%'")), QStringLiteral("S'1:مورد أول:2:0:2:0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SalesmanId FROM sal_customers WHERE CustCode='S\\'1'")), QStringLiteral("3"));
     ASSERT_EQ(imp->Log().size(), 2) << imp->Log().join('|').toStdString();
-    EXPECT_TRUE(imp->Log()[0].startsWith(QStringLiteral("S2 : "))) << imp->Log()[0].toStdString();
+    EXPECT_TRUE(imp->Log()[0].startsWith(QStringLiteral("Line 2: S2 : "))) << imp->Log()[0].toStdString();
     EXPECT_TRUE(imp->Log()[0].contains(QStringLiteral("100"))) << imp->Log()[0].toStdString();
     EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='S2'")), 0);
 }

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,9 +29,11 @@
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/ComponentProps.h"
+#include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/ExecLongQuery.h"
 #include "appcore/admin/PatchData.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/files/FileUtils.h"
@@ -522,7 +525,30 @@ void TAdmin_FrmDbCreate::FormCreate()
 {
     TAdmin_FrmDbBack_Restore::FormCreate();
     GrpDbName->show();
-    resize(width(), height() + 48);
+    GrpAdmin = new QGroupBox(ClientArea());
+    GrpAdmin->setObjectName(QStringLiteral("GrpAdmin"));
+    auto *g = new QGridLayout(GrpAdmin);
+    const auto field = [&](QLabel *&L, QLineEdit *&E, const char *LName, const char *EName, int Row) {
+        L = new QLabel(GrpAdmin);
+        L->setObjectName(QLatin1String(LName));
+        E = new QLineEdit(GrpAdmin);
+        E->setObjectName(QLatin1String(EName));
+        L->setBuddy(E);
+        g->addWidget(L, Row, 0);
+        g->addWidget(E, Row, 1);
+    };
+    field(LblAdminName, EdtAdminName, "LblAdminName", "EdtAdminName", 0);
+    field(LblAdminPass, EdtAdminPass, "LblAdminPass", "EdtAdminPass", 1);
+    field(LblAdminPass2, EdtAdminPass2, "LblAdminPass2", "EdtAdminPass2", 2);
+    EdtAdminName->setText(QStringLiteral("admin"));
+    EdtAdminName->setMaxLength(50);
+    EdtAdminPass->setEchoMode(QLineEdit::Password);
+    EdtAdminPass2->setEchoMode(QLineEdit::Password);
+    if (auto *v = qobject_cast<QVBoxLayout *>(ClientArea()->layout()))
+        v->insertWidget(v->indexOf(GrpDbName) + 1, GrpAdmin);
+    AddLangControl(EdtAdminName, loLatin);
+    resize(width(), height() + 150);
+    ApplyTexts();
     EdtDbName->setText(QStringLiteral("%1").arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0')));
     AddLangControl(EdtDbName, loLatin);
     EdtDbName->installEventFilter(this);
@@ -532,6 +558,12 @@ void TAdmin_FrmDbCreate::ApplyTexts()
 {
     TAdmin_FrmDbBack_Restore::ApplyTexts();
     SetCaption(LblDbName, ToolText(FLang, kDbNames));
+    if (!GrpAdmin)
+        return;
+    GrpAdmin->setTitle(Tr("The company's administrator", "مدير النظام في الشركة"));
+    SetCaption(LblAdminName, Tr("User name", "اسم المستخدم"));
+    SetCaption(LblAdminPass, Tr("Password (empty: one is made)", "كلمة المرور (فارغة: تُنشأ تلقائياً)"));
+    SetCaption(LblAdminPass2, Tr("Password again", "تأكيد كلمة المرور"));
 }
 
 QString TAdmin_FrmDbCreate::CleanDbName(const QString &Text)
@@ -556,6 +588,25 @@ bool TAdmin_FrmDbCreate::eventFilter(QObject *Watched, QEvent *e)
 
 bool TAdmin_FrmDbCreate::DoAction()
 {
+    // The owner's log-in is checked before anything is made: a company nobody can enter is
+    // never made.
+    const QString admin = EdtAdminName->text().trimmed();
+    if (admin.isEmpty()) {
+        MsgError(masterdata::GText(QStringLiteral("NewDbNoAdminName"),
+                                   Tr("Type the user name of the company's administrator.",
+                                      "اكتب اسم المستخدم لمدير النظام في الشركة.")));
+        EdtAdminName->setFocus();
+        return false;
+    }
+    if (EdtAdminPass->text() != EdtAdminPass2->text()) {
+        MsgError(masterdata::GText(QStringLiteral("NewDbPassDiffer"),
+                                   Tr("The two passwords differ: type the same password twice, or leave both empty "
+                                      "to have one made.",
+                                      "كلمتا المرور مختلفتان: اكتب كلمة المرور نفسها مرتين، أو اتركهما فارغتين "
+                                      "لتُنشأ واحدة.")));
+        EdtAdminPass2->setFocus();
+        return false;
+    }
     if (MsgBox(ToolText(FLang, kAskNewDb), {msbYes, msbNo}, msiQuestion) != msbYes)
         return false;
     // The name as leaving the field leaves it, also when OK is pressed from the keyboard.
@@ -572,7 +623,42 @@ bool TAdmin_FrmDbCreate::DoAction()
     if (name.isEmpty())
         return false;
     // The creation reports its own failures (a refused name, a failed statement) once.
-    return CreateDb(prefix + name);
+    const QString db = prefix + name;
+    if (!CreateDb(db))
+        return false;
+    const bool made = EdtAdminPass->text().isEmpty();
+    const QString password = made ? NewReadablePassword() : EdtAdminPass->text();
+    QString why;
+    if (!SetCompanyAdministrator(AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr, db.toLower(), admin, password,
+                                 admin, why)) {
+        MsgError(TAppBaseHelper::WithDetail(
+            masterdata::GText(QStringLiteral("NewDbAdminFailed"),
+                              Tr("The company was made, but its administrator could not be stored: make the "
+                                 "company again with another user name.",
+                                 "أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها: أنشئ الشركة مرة أخرى باسم "
+                                 "مستخدم آخر.")),
+            why));
+        return false;
+    }
+    EdtAdminPass->clear();
+    EdtAdminPass2->clear();
+    // Said once, with what the owner needs to log in; a made password is shown only here.
+    QString ready = masterdata::GText(QStringLiteral("NewDbReady"),
+                                      Tr("The company \"%1\" is ready. To enter it, log off (File > Log Off) and "
+                                         "choose \"%1\" in the log-in window, then log in as \"%2\".",
+                                         "الشركة \"%1\" جاهزة. للدخول إليها سجّل الخروج (ملف > تسجيل خروج) واختر "
+                                         "\"%1\" في نافذة الدخول، ثم ادخل باسم \"%2\"."))
+                        .arg(name, admin);
+    if (made)
+        ready += QStringLiteral("\n")
+                 + masterdata::GText(QStringLiteral("NewDbMadePassword"),
+                                     Tr("Its password is %1 -- write it down: it is shown only this once; change it "
+                                        "later under Settings > Users > Change Login Data.",
+                                        "كلمة المرور هي %1 -- اكتبها: لن تظهر إلا هذه المرة؛ ويمكن تغييرها لاحقاً "
+                                        "من الإعدادات > المستخدمون > تغيير بيانات الدخول."))
+                       .arg(password);
+    MsgBox(ready, {msbOk}, msiInformation);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------

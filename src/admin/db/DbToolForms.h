@@ -154,6 +154,16 @@ public:
     // What leaving the name field keeps of a typed name: lower-case Latin letters and digits.
     static QString CleanDbName(const QString &Text);
 
+    // The owner who logs in to the new company: a name, and a password typed twice (left
+    // empty, one is made and shown once when the company is ready).
+    QGroupBox *GrpAdmin = nullptr;
+    QLabel *LblAdminName = nullptr;
+    QLineEdit *EdtAdminName = nullptr;
+    QLabel *LblAdminPass = nullptr;
+    QLineEdit *EdtAdminPass = nullptr;
+    QLabel *LblAdminPass2 = nullptr;
+    QLineEdit *EdtAdminPass2 = nullptr;
+
 protected:
     void FormCreate() override;
     void ApplyTexts() override;

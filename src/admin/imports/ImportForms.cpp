@@ -41,27 +41,27 @@ std::unique_ptr<TDataImporterCSV> TAdmin_FormImporterByName::GetImporterClass()
 
 void TStore_FormImportItems::GetCaption(QString &Caption)
 {
-    Caption = QStringLiteral("استيراد بيانات الأصناف");
+    Caption = Lang() == loArabic ? QStringLiteral("استيراد بيانات الأصناف") : QStringLiteral("Import items");
 }
 
 void TSale_FormImportCustomers::GetCaption(QString &Caption)
 {
-    Caption = QStringLiteral("استيراد بيانات العملاء");
+    Caption = Lang() == loArabic ? QStringLiteral("استيراد بيانات العملاء") : QStringLiteral("Import customers");
 }
 
 void TSale_FormImportSuppliers::GetCaption(QString &Caption)
 {
-    Caption = QStringLiteral("استيراد بيانات الموردين");
+    Caption = Lang() == loArabic ? QStringLiteral("استيراد بيانات الموردين") : QStringLiteral("Import suppliers");
 }
 
 void TSale_FormImportCustomersFund::GetCaption(QString &Caption)
 {
-    Caption = QStringLiteral("استيراد أرصدة العملاء");
+    Caption = Lang() == loArabic ? QStringLiteral("استيراد أرصدة العملاء") : QStringLiteral("Import customers' balances");
 }
 
 void TSale_FormImportSupliersFund::GetCaption(QString &Caption)
 {
-    Caption = QStringLiteral("استيراد أرصدة الموردين");
+    Caption = Lang() == loArabic ? QStringLiteral("استيراد أرصدة الموردين") : QStringLiteral("Import suppliers' balances");
 }
 
 void TSale_FormImportCustomersFund::FormCreate()
@@ -80,14 +80,16 @@ void TSale_FormImportCustomersFund::DefaultParties(quint32 &BranchId, int &MainT
     const int user = AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 0;
     BranchId = quint32(qMax(0, user));
     MainType = 1;
-    CustType = 1;
+    // Opened from the menu the window offers no choice of type: a code is found whatever
+    // the customer's type.
+    CustType = 0;
 }
 
 void TSale_FormImportSupliersFund::DefaultParties(quint32 &BranchId, int &MainType, int &CustType)
 {
     BranchId = 0;
     MainType = 2;
-    CustType = 2;
+    CustType = 0;
 }
 
 void registerImportForms()

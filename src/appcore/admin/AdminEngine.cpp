@@ -1,6 +1,7 @@
 #include "appcore/admin/AdminEngine.h"
 
 #include <QIODevice>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include "appcore/AppBaseEngine.h"
@@ -8,6 +9,7 @@
 #include "appcore/AppRecordSets.h"
 #include "appcore/HelperUser.h"
 #include "appcore/UserPassword.h"
+#include "foundation/SqlIdent.h"
 #include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractQuery.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -545,6 +547,41 @@ bool DeleteUser(int UserId)
         || !AdmExec(QStringLiteral("DELETE FROM admn_users WHERE (UserId=%1)").arg(UserId)))
         return false;
     return trans.Commit();
+}
+
+bool SetCompanyAdministrator(TAbstractDbEngine *Engine, const QString &Db, const QString &Name, const QString &Password,
+                             const QString &RealName, QString &Error)
+{
+    if (!Engine || !IsSafeIdentifier(Db) || Name.trimmed().isEmpty() || Password.isEmpty()) {
+        Error = QStringLiteral("no database, user name or password");
+        return false;
+    }
+    const QString users = QStringLiteral("`%1`.admn_users").arg(Db);
+    const QString salt = TUserPassword::NewSalt();
+    const TConstArray values{Name.trimmed(), TUserPassword::Hash(Password, salt), salt, 1, 1, RealName};
+    const QString fields = QStringLiteral("UserName, UserPassword, UserSalt, RuleId, BranchId, UserRealName");
+    const QString flags = QStringLiteral("1,1,1,0,0,1");
+    TTransactionGuard trans(Engine);
+    // The seeded administrator without a password is the one taken over; never a user that
+    // can log in already.
+    int n = Engine->ExecuteSimpleQuery(
+        MakeUpdateSql(users, fields, flags, QStringLiteral("(UserId=1) AND (UserPassword='')"), values));
+    if (n == 0)
+        n = Engine->ExecuteSimpleQuery(MakeInsertSql(users, fields, flags, values));
+    if (n < 1 || !trans.Commit()) {
+        Error = Engine->LastErrorMsg();
+        return false;
+    }
+    return true;
+}
+
+QString NewReadablePassword()
+{
+    const QString chars = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
+    QString pw;
+    for (int i = 0; i < 8; ++i)
+        pw += chars.at(int(QRandomGenerator::system()->bounded(chars.size())));
+    return pw;
 }
 
 // ---------------------------------------------------------------------------------

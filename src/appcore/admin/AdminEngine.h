@@ -102,6 +102,16 @@ std::unique_ptr<TMemoryRecordSet> LoadUsersData(int BranchId);
 bool SaveUsersData(TMemoryRecordSet *RecordSet, int BranchId);
 // Deletes the user with its data rights (admn_users_data), in one transaction.
 bool DeleteUser(int UserId);
+// The owner of a company just made: the database's seeded administrator, still without a
+// password, becomes Name with Password (stored as a salted hash), the administrators' role
+// and the main branch (1), so that the owner logs in to it at once; a company whose seeded
+// administrator has a password already gets Name as a further administrator. Works on Db
+// through Engine (another company may be the one open). False with Error when the name is
+// taken or a statement failed; nothing is written then.
+bool SetCompanyAdministrator(TAbstractDbEngine *Engine, const QString &Db, const QString &Name, const QString &Password,
+                             const QString &RealName, QString &Error);
+// A readable random password of eight characters without look-alikes (shown once).
+QString NewReadablePassword();
 
 // --- user data rights ---
 // Replaces the user's rights of one kind (those meeting Condition, an SQL condition the

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include "appcore/masterdata/MasterTexts.h"
+
 namespace {
 
 QChar SeparatorOf(TColSeparatorType t)
@@ -175,7 +177,26 @@ std::unique_ptr<TDataRow> TDataImporterCSV::CreateRowData()
 void TDataImporterCSV::AddFieldName(const QString &Name, int Column)
 {
     FFieldsNames.append(Name);
+    FFieldsNamesL.append(QString());
     FFieldsCols.push_back(Column);
+}
+
+void TDataImporterCSV::AddFieldName(const QString &NameA, const QString &NameL)
+{
+    AddFieldName(NameA);
+    FFieldsNamesL.last() = NameL;
+}
+
+QStringList TDataImporterCSV::FieldsNamesIn(TLangOption Lang) const
+{
+    if (Lang == loArabic)
+        return FFieldsNames;
+    QStringList out;
+    for (qsizetype i = 0; i < FFieldsNames.size(); ++i) {
+        const QString l = FFieldsNamesL.value(i);
+        out << (l.isEmpty() ? FFieldsNames.at(i) : l);
+    }
+    return out;
 }
 
 void TDataImporterCSV::SetQuoteCharType(TQuoteCharType Value)
@@ -343,10 +364,77 @@ int TDataImporterCSV::GetMyFieldsCols(int Position) const
     return -1;
 }
 
+bool TDataImporterCSV::ReadAmount(const QString &Text, QChar DecimalSep, Money &Value)
+{
+    Value = Money();
+    QString t = Text.trimmed();
+    if (t.isEmpty())
+        return true;
+    const QChar dec = DecimalSep == QLatin1Char(',') ? DecimalSep : QLatin1Char('.');
+    const QChar group = dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    QString sign;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        sign = t.left(1);
+        t = t.mid(1);
+    }
+    const qsizetype at = t.indexOf(dec);
+    const QString whole = at < 0 ? t : t.left(at);
+    const QString frac = at < 0 ? QString() : t.mid(at + 1);
+    auto digits = [](const QString &s) {
+        for (QChar c : s)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        return !s.isEmpty();
+    };
+    if (at >= 0 && !digits(frac))
+        return false;
+    // The whole part: plain digits, or one to three digits and then groups of three each
+    // led by the group separator ("1,250"). "12,50" is no such number: it is refused rather
+    // than read as 1250.
+    const QStringList groups = whole.split(group);
+    if (groups.size() == 1) {
+        if (!digits(whole))
+            return false;
+    } else {
+        if (!digits(groups.first()) || groups.first().size() > 3)
+            return false;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups.at(i).size() != 3 || !digits(groups.at(i)))
+                return false;
+    }
+    bool ok = false;
+    const Money m = Money::fromString(sign + groups.join(QString()) + (frac.isEmpty() ? QString() : QLatin1Char('.') + frac),
+                                      &ok);
+    if (!ok)
+        return false;
+    Value = m;
+    return true;
+}
+
+QString TDataImporterCSV::CountsText() const
+{
+    return masterdata::GText(QStringLiteral("ImportCounts"), QStringLiteral("Lines read: %1, stored: %2, refused: %3"),
+                             QStringLiteral("الأسطر المقروءة: %1، المحفوظة: %2، المرفوضة: %3"))
+        .arg(QString::number(FReadCount), QString::number(FStoredCount), QString::number(FRefusedCount));
+}
+
+void TDataImporterCSV::LineLog(const QString &Text)
+{
+    if (FCurrentLine <= 0) {
+        DoLog(Text);
+        return;
+    }
+    DoLog(masterdata::GText(QStringLiteral("ImportLineNo"), QStringLiteral("Line %1:"), QStringLiteral("السطر %1:"))
+              .arg(FCurrentLine)
+          + QLatin1Char(' ') + Text);
+}
+
 void TDataImporterCSV::Import(int StartLine)
 {
     FLog.clear();
     FWannaStop = false;
+    FReadCount = FStoredCount = FRefusedCount = 0;
+    FCurrentLine = 0;
     const int n = Count();
     if (n == 0)
         return;
@@ -357,18 +445,25 @@ void TDataImporterCSV::Import(int StartLine)
         first = std::max(n - 1, 1);
     for (int i = first - 1; i < n; ++i) {
         bool ok = false;
+        FCurrentLine = i + 1;
+        ++FReadCount;
         try {
             ok = DoImportItem(i);
         } catch (...) {
             // One bad line does not end the import: it is kept for the user.
             ok = false;
         }
-        if (!ok)
+        if (ok) {
+            ++FStoredCount;
+        } else {
+            ++FRefusedCount;
             FLog.append(FLines[i]);
+        }
         if (Callback)
             Callback(i, ok, GetRow(i));
         QCoreApplication::processEvents();
         if (FWannaStop)
             break;
     }
+    FCurrentLine = 0;
 }

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/BiRecords.h"
+#include "foundation/Money.h"
+
 class QIODevice;
 class TDataImporterCSV;
 
@@ -102,12 +105,23 @@ public:
     void SetIsUtf8(bool Value);
     int BaseColIndex() const { return FBaseColIndex; }
     void SetBaseColIndex(int Value) { FBaseColIndex = Value; }
+    // The decimal separator of the file's amounts: "." (the default) or ",". The other one
+    // may only separate thousands.
+    QChar DecimalSep() const { return FDecimalSep; }
+    void SetDecimalSep(QChar Value) { FDecimalSep = Value == QLatin1Char(',') ? Value : QLatin1Char('.'); }
+    // Reads Text as one amount written with DecimalSep: a sign, digits (grouped by threes
+    // with the other separator, or not at all) and decimals. An empty text is 0. False,
+    // with Value 0, for anything else ("12,50" where "," groups thousands, "1.2.3", "12a").
+    static bool ReadAmount(const QString &Text, QChar DecimalSep, Money &Value);
+    bool ReadAmount(const QString &Text, Money &Value) const { return ReadAmount(Text, FDecimalSep, Value); }
     // The separator and quotation character in force (QChar() for no quotation).
     QChar SeparatorInForce() const;
     QChar QuoteInForce() const;
 
     // --- fields and their columns ---
     const QStringList &FieldsNames() const { return FFieldsNames; }
+    // The field names in a language: the Latin name where the importer gives one.
+    QStringList FieldsNamesIn(TLangOption Lang) const;
     int FieldsCount() { return GetFieldsCount(); }
     void SetMyFieldsCols(int Position, int Column);
     int GetMyFieldsCols(int Position) const;
@@ -122,6 +136,15 @@ public:
     bool WannaStop() const { return FWannaStop; }
     const QStringList &Log() const { return FLog; }
     TImportCallback Callback;
+    // The lines of the last import: taken, stored and refused (a stop leaves the rest
+    // untaken).
+    int ReadCount() const { return FReadCount; }
+    int StoredCount() const { return FStoredCount; }
+    int RefusedCount() const { return FRefusedCount; }
+    // "Lines read: 3, stored: 2, refused: 1" in the working language.
+    QString CountsText() const;
+    // The file's line number (from 1) of the line being imported; 0 outside an import.
+    int CurrentLine() const { return FCurrentLine; }
 
 protected:
     virtual std::unique_ptr<TDataRow> CreateRowData();
@@ -134,7 +157,11 @@ protected:
         return false;
     }
     virtual void DoLog(const QString &Text) { FLog.append(Text); }
+    // A refusal or remark about the line being imported, led by its line number.
+    void LineLog(const QString &Text);
     void AddFieldName(const QString &Name, int Column = 0);
+    // A field with its Arabic and Latin name.
+    void AddFieldName(const QString &NameA, const QString &NameL);
 
     QStringList FLog;
 
@@ -149,8 +176,14 @@ private:
     QChar FColSp = QLatin1Char(';');
     std::unique_ptr<TDataRow> FDataRow;
     QStringList FFieldsNames;
+    QStringList FFieldsNamesL;
     std::vector<int> FFieldsCols;
     bool FWannaStop = false;
+    QChar FDecimalSep = QLatin1Char('.');
+    int FReadCount = 0;
+    int FStoredCount = 0;
+    int FRefusedCount = 0;
+    int FCurrentLine = 0;
     QByteArray FRaw;
     QStringList FLines;
 };

@@ -66,6 +66,10 @@ TFormBaseImporter::TFormBaseImporter(QWidget *AOwner) : TBaseForm(AOwner)
     top->addWidget(edtQtation, 1, 5);
     chkUtf8 = Named(new QCheckBox(QStringLiteral("استخدم ترميز UTF8"), c), "chkUtf8");
     top->addWidget(chkUtf8, 1, 6, 1, 2);
+    CmbDecimalSep = Named(new QComboBox(c), "CmbDecimalSep");
+    CmbDecimalSep->addItems({QStringLiteral("."), QStringLiteral(",")});
+    top->addWidget(Named(new QLabel(c), "LblDecimalSep"), 3, 0);
+    top->addWidget(CmbDecimalSep, 3, 1);
 
     edtEdtRowHeader = Named(new TMyIntEdit(c), "edtEdtRowHeader");
     edtEdtRowHeader->SetValue(1);
@@ -92,6 +96,8 @@ TFormBaseImporter::TFormBaseImporter(QWidget *AOwner) : TBaseForm(AOwner)
     buttons->addWidget(BtnImport);
     buttons->addWidget(BtnStopImport);
     buttons->addWidget(pb1, 1);
+    LblImportCounts = Named(new QLabel(c), "LblImportCounts");
+    buttons->addWidget(LblImportCounts);
     outer->addLayout(buttons);
 
     auto *split = new QSplitter(Qt::Horizontal, c);
@@ -153,7 +159,49 @@ void TFormBaseImporter::FormCreate()
         grd1->setItem(i, 0, name);
         grd1->setItem(i, 1, new QTableWidgetItem(QStringLiteral("0")));
     }
-    QString caption = windowTitle();
+    ApplyTexts();
+}
+
+QString TFormBaseImporter::Tr(const char *Latin, const char *Arabic) const
+{
+    return QString::fromUtf8(FLang == loArabic ? Arabic : Latin);
+}
+
+void TFormBaseImporter::LangChanged()
+{
+    ApplyTexts();
+}
+
+void TFormBaseImporter::ApplyTexts()
+{
+    // Built in code: the texts follow the session's language, not the language the window
+    // was first drawn in.
+    const std::pair<const char *, std::pair<const char *, const char *>> labels[] = {
+        {"LblDataFile", {"Data file", "ملف البيانات"}},
+        {"LblColSep", {"Column separator", "فاصل الأعمدة"}},
+        {"LblQtation", {"Quotation mark", "علامة التنصيص"}},
+        {"LblRowHeader", {"Header row", "سطر العناوين"}},
+        {"LblRowStart", {"First data row", "أول سطر بيانات"}},
+        {"LblDisplayedRowCount", {"Rows shown", "الأسطر المعروضة"}},
+        {"LblDecimalSep", {"Decimal separator of amounts", "الفاصلة العشرية للمبالغ"}},
+    };
+    for (const auto &[name, text] : labels)
+        if (auto *l = findChild<QLabel *>(QLatin1String(name)))
+            l->setText(Tr(text.first, text.second));
+    chkUtf8->setText(Tr("Use UTF8 encoding", "استخدم ترميز UTF8"));
+    BtnDisplay->setText(Tr("Show data", "عرض البيانات"));
+    BtnImport->setText(Tr("Import data", "استيراد البيانات"));
+    BtnStopImport->setText(Tr("Stop import", "ايقاف الاستيراد"));
+    grd1->setHorizontalHeaderLabels({Tr("Field name", "اسم الحقل"), Tr("Column", "الترتيب")});
+    pgc1->setTabText(0, Tr("Data", "البيانات"));
+    pgc1->setTabText(1, Tr("Log", "السجل"));
+    if (FDataList) {
+        const QStringList names = FDataList->FieldsNamesIn(FLang);
+        for (int i = 0; i < grd1->rowCount() && i < names.size(); ++i)
+            if (QTableWidgetItem *it = grd1->item(i, 0))
+                it->setText(names.at(i));
+    }
+    QString caption = Tr("Import basic data", "استيراد البيانات الأساسية");
     GetCaption(caption);
     setWindowTitle(caption);
 }
@@ -199,6 +247,7 @@ void TFormBaseImporter::SetFileParams()
     static const TQuoteCharType quotes[] = {qctNone, qctSingle, qctDouble, qctCustom};
     FDataList->SetQuoteCharType(quotes[std::clamp(CmbQtation->currentIndex(), 0, 3)]);
     FDataList->SetIsUtf8(chkUtf8->isChecked());
+    FDataList->SetDecimalSep(CmbDecimalSep->currentIndex() == 1 ? QLatin1Char(',') : QLatin1Char('.'));
 }
 
 void TFormBaseImporter::BtnDataFileClick()
@@ -287,9 +336,12 @@ void TFormBaseImporter::ImportData()
     for (int i = 0; i < int(cols.size()); ++i)
         FDataList->SetFieldsCols(i, cols[size_t(i)] - 1);
 
-    pb1->setRange(FirstDataRow, std::max(FirstDataRow, FDataList->Count()));
-    pb1->setValue(FirstDataRow);
+    SetFileParams();
+    // The bar counts the file's lines up to its last: it is full when the last line is done.
+    pb1->setRange(FirstDataRow - 1, std::max(FirstDataRow, FDataList->Count()));
+    pb1->setValue(FirstDataRow - 1);
     EdtLog->clear();
+    LblImportCounts->clear();
     if (auto *ext = dynamic_cast<TDataImporterCSVExtLog *>(FDataList.get()))
         ext->ExternalLog = [this](const QString &Text) { EdtLog->appendPlainText(Text); };
     BtnStopImport->setEnabled(true);
@@ -302,6 +354,10 @@ void TFormBaseImporter::ImportData()
         // The buttons come back whatever happened.
     }
     FImporting = false;
+    // The import ends with what it did, also when it was stopped.
+    const QString counts = FDataList->CountsText();
+    EdtLog->appendPlainText(counts);
+    LblImportCounts->setText(counts);
     BtnStopImport->setEnabled(false);
     BtnImport->setEnabled(true);
     BtnDisplay->setEnabled(true);
@@ -314,7 +370,7 @@ void TFormBaseImporter::OnImportLine(int Index, bool Ok, TDataRow *Row)
     Q_UNUSED(Ok);
     Q_UNUSED(Row);
     QCoreApplication::processEvents();
-    pb1->setValue(Index);
+    pb1->setValue(Index + 1);
     QCoreApplication::processEvents();
 }
 

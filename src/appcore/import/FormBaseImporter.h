@@ -49,6 +49,8 @@ public:
     TMyIntEdit *edtEdtRowHeader = nullptr;
     TMyIntEdit *edtEdtRowStart = nullptr;
     QCheckBox *chkUtf8 = nullptr;
+    // The decimal separator of the file's amounts: "." or ",".
+    QComboBox *CmbDecimalSep = nullptr;
     TMyIntEdit *edtDisplayedRowCount = nullptr;
     QLabel *LblLinesCount = nullptr;
     QPushButton *BtnDisplay = nullptr;
@@ -59,6 +61,8 @@ public:
     QTabWidget *pgc1 = nullptr;
     TVStringGrid *Grid1 = nullptr;
     QPlainTextEdit *EdtLog = nullptr;
+    // What the last import did: lines read, stored and refused.
+    QLabel *LblImportCounts = nullptr;
 
 protected:
     virtual void GetCaption(QString &Caption) = 0;
@@ -67,6 +71,7 @@ protected:
 
     void FormCreate() override;
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
+    void LangChanged() override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -79,6 +84,9 @@ protected:
 
 private:
     void CountColumns();
+    // The window's texts in its language; the field names too where the importer has them.
+    void ApplyTexts();
+    QString Tr(const char *Latin, const char *Arabic) const;
     void GridGetCellText(int ACol, int ARow, QString &Text);
 
     bool FImporting = false;

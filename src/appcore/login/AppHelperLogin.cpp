@@ -17,6 +17,7 @@
 #include "appcore/AppRecordSets.h"
 #include "appcore/DataModule.h"
 #include "appcore/UserPassword.h"
+#include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/ExecLongQuery.h"
 #include "controls/AppMessage.h"
 #include "appcore/forms/BaseForm.h"
@@ -633,8 +634,19 @@ QString TAppBaseHelper::CreateDb(const QString &DbName)
     const QString id = GetDatabaseId();
     if (name.startsWith(id, Qt::CaseInsensitive))
         name = name.mid(id.size());
-    if (!name.isEmpty() && CreateCompanyDb(id + name))
+    if (!name.isEmpty() && CreateCompanyDb(id + name)) {
+        // The first company of a server is entered at once: its administrator gets a
+        // password, made here and shown once (no user is kept without one).
+        const QString password = NewReadablePassword();
+        QString why;
+        if (!SetCompanyAdministrator(DbEngine, (id + name).toLower(), QStringLiteral("admin"), password,
+                                     QStringLiteral("Administrator"), why)) {
+            MsgError(WithDetail(text(LoginTexts::NewDbAdminFailed), why));
+            return QString();
+        }
+        MsgBox(text(LoginTexts::NewDbAdmin).arg(name, password), {msbOk}, msiInformation);
         return name;
+    }
     DbMsgError();
     return QString();
 }

@@ -32,4 +32,12 @@ inline const TLoginText UpgradeFailed{
     QStringLiteral("The database upgrade script %1 failed:\\n%2\\nThe log-in is refused until it runs."),
     QStringLiteral("فشل تنفيذ سكربت تحديث قاعدة البيانات %1:\\n%2\\nلن يتم الدخول حتى يتم تنفيذه.")};
 inline const TLoginText NewDbPrompt{QStringLiteral("Database Name :"), QStringLiteral("اسم قاعدة البيانات :")};
+inline const TLoginText NewDbAdminFailed{
+    QStringLiteral("The company was made, but its administrator could not be stored: make it again."),
+    QStringLiteral("أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها: أنشئها مرة أخرى.")};
+inline const TLoginText NewDbAdmin{
+    QStringLiteral("The company %1 is ready. Log in to it as \"admin\" with the password %2 -- write it down: it is "
+                   "shown only this once; change it later under Settings > Users > Change Login Data."),
+    QStringLiteral("الشركة %1 جاهزة. ادخل إليها باسم \"admin\" وكلمة المرور %2 -- اكتبها: لن تظهر إلا هذه المرة؛ "
+                   "ويمكن تغييرها لاحقاً من الإعدادات > المستخدمون > تغيير بيانات الدخول.")};
 } // namespace LoginTexts

@@ -1296,12 +1296,14 @@ QString TStoreDetItem::GetItemCode() const
 QString TStoreDetItem::GetItemName() const
 {
     TStoreDoc *doc = Doc();
-    return FItem->GetAL(doc ? doc->Lang() : loArabic);
+    return GetItemNameX(doc ? doc->Lang() : loArabic);
 }
 
 QString TStoreDetItem::GetItemNameX(TLangOption Lang) const
 {
-    return FItem->GetAL(Lang);
+    // An item named in one language only shows that name, on screen and in print.
+    const QString name = FItem->GetAL(Lang);
+    return name.trimmed().isEmpty() ? FItem->GetAL(LangInvers[Lang]) : name;
 }
 
 // ---- checks ------------------------------------------------------------------------

@@ -243,6 +243,8 @@ void TStoreDocDetails::NotifyParentDocNoChildrenInCollection()
 
 void TStoreDocDetails::NotifyItemNotFound(const QString &Code)
 {
+    if (FQuietNotFound)
+        return;
     if (FDocHelper && FDocHelper->SettingValue(QStringLiteral("ItemNotifyNotExists")) == QLatin1String("1")) {
         if (AppBaseHelper) {
             AppBaseHelper->PlayErrorSound();

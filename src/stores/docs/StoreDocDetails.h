@@ -86,6 +86,9 @@ public:
     virtual void MergeItemsList(TStoreDocDetailsSimple &List);
     virtual bool ItemExistsInSrcDoc(quint32 ItemId, TDoc *SrcDoc);
     virtual void NotifyItemNotFound(const QString &Code);
+    // While lines are imported from a file an unknown code is not told one box at a time:
+    // the import lists its unknown codes together.
+    bool FQuietNotFound = false;
     virtual bool ValidateCanUseService();
     virtual bool ValidateCanUseFreez() { return true; }
     virtual bool ValidateSerialOut(quint32 ItemId, const QString &SerialText, const TStoreDetItem *Except);

@@ -28,8 +28,21 @@ bool TStoreItemsDetImport::Execute()
 
 bool TStoreItemsDetImport::DoExecute()
 {
-    // The window takes no prices of its own: the rows carry them.
-    const int answer = FSHowItemsImpor(false, [this](TImportFieldsData &Row, bool &Continue) { Callback(Row, Continue); });
+    // The window takes no prices of its own: the rows carry them. Unknown codes are listed
+    // with the other errors once the file is read, not one box each.
+    const bool quiet = FItems && FItems->FQuietNotFound;
+    if (FItems)
+        FItems->FQuietNotFound = true;
+    int answer = 0;
+    try {
+        answer = FSHowItemsImpor(false, [this](TImportFieldsData &Row, bool &Continue) { Callback(Row, Continue); });
+    } catch (...) {
+        if (FItems)
+            FItems->FQuietNotFound = quiet;
+        throw;
+    }
+    if (FItems)
+        FItems->FQuietNotFound = quiet;
     FNeedMoreProcessing = answer == 1;
     return FErrorList.isEmpty();
 }

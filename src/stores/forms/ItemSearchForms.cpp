@@ -386,7 +386,12 @@ void TStore_FrmItemSearch::GetGridText(int ACol, int Index, QString &Text)
         return;
     switch (ACol) {
     case 0: Text = r->Code(); break;
-    case 1: Text = r->GetAL(Lang()); break;
+    case 1:
+        // A name blank in the window's language shows the other one.
+        Text = r->GetAL(Lang());
+        if (Text.trimmed().isEmpty())
+            Text = r->GetAL(LangInvers[Lang()]);
+        break;
     case 3: Text = MoneyFmt(Money::fromDouble(r->FPrice)); break;
     case 4: Text = QString::number(double(r->FItemQty)); break;
     default: break;
