@@ -317,6 +317,18 @@ void TDocSalesData::ApplyManTerms()
             c->CopySalesmanTerms(man);
     if (FCustomer && FCustId != 0)
         FPListId = FCustomer->PriceList();
+    // A new credit document proposes the last day the terms in force allow (the customer's
+    // days, or the salesman's where the type takes them): its own date would be refused.
+    const int days = FCustomer && FCustId != 0 ? FCustomer->AllowanceDays() : 0;
+    if (d && !d->IsLoading() && d->DocId() == 0 && d->Data() && days > 0 && HasCreditTerms())
+        FPayDate = d->Data()->DocDate() + days;
+}
+
+bool TDocSalesData::HasCreditTerms() const
+{
+    TSaleDoc *d = Doc();
+    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
+    return !IsReturn() && FEffect != deNone && t && t->GetShowOptions().ShowPayDate();
 }
 
 void TDocSalesData::RefreshParties()
@@ -510,8 +522,7 @@ bool TDocSalesData::ValidateDiscountPercent()
 bool TDocSalesData::CheckPaymentDate()
 {
     TSaleDoc *d = Doc();
-    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
-    if (IsReturn() || FEffect == deNone || !t || !t->GetShowOptions().ShowPayDate())
+    if (!HasCreditTerms())
         return true;
     if (IsPaidDoc()) {
         FPayDate = 0;

@@ -182,6 +182,8 @@ protected:
     // the customer, the customer's price list.
     void ApplyManTerms();
     bool IsReturn() const;
+    // Whether the document's due date is checked against the credit days in force.
+    bool HasCreditTerms() const;
 };
 
 class TDocSalesDataPOS : public TDocSalesData

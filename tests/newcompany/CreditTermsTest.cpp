@@ -147,3 +147,39 @@ TEST_F(CreditTermsTest, TheSalesmansTermsApplyWhereTheInvoiceTypeTakesThem)
     for (const QString &s : std::as_const(Shown))
         EXPECT_FALSE(newco::IsKeyLike(s)) << s.toStdString();
 }
+
+// A credit invoice proposes its due date from the terms in force as the customer is
+// chosen: the customer's own 30 days, or the salesman's 30 over the customer's 10 where the
+// invoice type takes them; saved as proposed, nothing is refused.
+TEST_F(CreditTermsTest, ACreditInvoiceProposesTheDueDateOfItsTerms)
+{
+    StartProgram();
+    Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+    NewCustomer(QStringLiteral("C30"), 30);
+    NewCustomer(QStringLiteral("C10"), 10, QStringLiteral("خالد المندوب"));
+    for (const char *code : {"C30", "C10"}) {
+        SCOPED_TRACE(code);
+        auto *f = dynamic_cast<TSale_FrmSalesInv *>(ClickMenu(QStringLiteral("MnuSalesInv")));
+        ASSERT_NE(f, nullptr);
+        f->EdtOwnerCode->setFocus();
+        QTest::keyClick(f->EdtOwnerCode, Qt::Key_A, Qt::ControlModifier);
+        guitest::typeText(f->EdtOwnerCode, QLatin1String(code));
+        QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(f->EdtPayDate->GetMyDate(), TodayDayNumber() + 30) << DateToStr(f->EdtPayDate->GetMyDate()).toStdString();
+        const guitest::GridDriver d{f->GridItems};
+        d.GoTo(f->GridManager()->FieldIndexToGridCol(2), 1);
+        d.Type(QString::fromLatin1(DemoItems().first().Code));
+        d.Key(Qt::Key_Return);
+        d.Type(QStringLiteral("2"));
+        d.Key(Qt::Key_Return);
+        Settle();
+        Shown.clear();
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PayDate FROM docs_sales WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
+                  QString::number(TodayDayNumber() + 30));
+        CloseChildren();
+    }
+}
