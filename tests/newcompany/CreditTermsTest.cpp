@@ -57,27 +57,42 @@ protected:
             << Shown.join(QLatin1Char('|')).toStdString();
         CloseChildren();
     }
-    // A credit invoice of one item to the customer with that code, paid Days after today;
-    // answers whether it was saved.
-    bool CreditSale(const QString &Code, int Days)
+    // A credit invoice opened from the menu, to the customer whose code is typed (null when
+    // none opened).
+    TSale_FrmSalesInv *InvoiceTo(const QString &Code)
     {
         auto *f = dynamic_cast<TSale_FrmSalesInv *>(ClickMenu(QStringLiteral("MnuSalesInv")));
         EXPECT_NE(f, nullptr);
         if (!f)
-            return false;
+            return nullptr;
         f->EdtOwnerCode->setFocus();
         QTest::keyClick(f->EdtOwnerCode, Qt::Key_A, Qt::ControlModifier);
         guitest::typeText(f->EdtOwnerCode, Code);
         QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
         Settle();
-        const guitest::GridDriver d{f->GridItems};
-        d.GoTo(f->GridManager()->FieldIndexToGridCol(2), 1);
+        return f;
+    }
+    // Two of the first demo item on the invoice's first line.
+    static void SellTwo(TSale_FrmSalesInv *F)
+    {
+        const guitest::GridDriver d{F->GridItems};
+        d.GoTo(F->GridManager()->FieldIndexToGridCol(2), 1);
         d.Type(QString::fromLatin1(DemoItems().first().Code));
         d.Key(Qt::Key_Return);
         // The quantity, which the line asks for next.
         d.Type(QStringLiteral("2"));
         d.Key(Qt::Key_Return);
-        EXPECT_EQ(f->SaleDoc()->Items()->Count(), 1);
+        Settle();
+        EXPECT_EQ(F->SaleDoc()->Items()->Count(), 1);
+    }
+    // A credit invoice of one item to the customer with that code, paid Days after today;
+    // answers whether it was saved.
+    bool CreditSale(const QString &Code, int Days)
+    {
+        TSale_FrmSalesInv *f = InvoiceTo(Code);
+        if (!f)
+            return false;
+        SellTwo(f);
         f->EdtPayDate->setFocus();
         f->EdtPayDate->SetMyDate(TodayDayNumber() + Days);
         f->GridItems->setFocus();
@@ -159,21 +174,10 @@ TEST_F(CreditTermsTest, ACreditInvoiceProposesTheDueDateOfItsTerms)
     NewCustomer(QStringLiteral("C10"), 10, QStringLiteral("خالد المندوب"));
     for (const char *code : {"C30", "C10"}) {
         SCOPED_TRACE(code);
-        auto *f = dynamic_cast<TSale_FrmSalesInv *>(ClickMenu(QStringLiteral("MnuSalesInv")));
+        TSale_FrmSalesInv *f = InvoiceTo(QLatin1String(code));
         ASSERT_NE(f, nullptr);
-        f->EdtOwnerCode->setFocus();
-        QTest::keyClick(f->EdtOwnerCode, Qt::Key_A, Qt::ControlModifier);
-        guitest::typeText(f->EdtOwnerCode, QLatin1String(code));
-        QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
-        Settle();
         EXPECT_EQ(f->EdtPayDate->GetMyDate(), TodayDayNumber() + 30) << DateToStr(f->EdtPayDate->GetMyDate()).toStdString();
-        const guitest::GridDriver d{f->GridItems};
-        d.GoTo(f->GridManager()->FieldIndexToGridCol(2), 1);
-        d.Type(QString::fromLatin1(DemoItems().first().Code));
-        d.Key(Qt::Key_Return);
-        d.Type(QStringLiteral("2"));
-        d.Key(Qt::Key_Return);
-        Settle();
+        SellTwo(f);
         Shown.clear();
         QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
         Settle();
