@@ -317,8 +317,14 @@ void TDocSalesData::ApplyManTerms()
             c->CopySalesmanTerms(man);
     if (FCustomer && FCustId != 0)
         FPListId = FCustomer->PriceList();
+}
+
+void TDocSalesData::ProposePayDate()
+{
     // A new credit document proposes the last day the terms in force allow (the customer's
-    // days, or the salesman's where the type takes them): its own date would be refused.
+    // days, or the salesman's where the type takes them): its own date would be refused. A
+    // date chosen stays until the customer changes.
+    TSaleDoc *d = Doc();
     const int days = FCustomer && FCustId != 0 ? FCustomer->AllowanceDays() : 0;
     if (d && !d->IsLoading() && d->DocId() == 0 && d->Data() && days > 0 && HasCreditTerms())
         FPayDate = d->Data()->DocDate() + days;
@@ -346,6 +352,7 @@ void TDocSalesData::SetCustMan()
             if (auto *man = dynamic_cast<TCacheSalesMan *>(men->ItemById(quint32(FCustomer->SalesmanId()))))
                 d->UseMan(man);
     ApplyManTerms();
+    ProposePayDate();
 }
 
 void TDocSalesData::GetNewDocMan()
@@ -382,6 +389,7 @@ void TDocSalesData::GetNewDocMan()
     else
         d->UseMan(d->CurrentMan());
     ApplyManTerms();
+    ProposePayDate();
 }
 
 void TDocSalesDataPOS::GetNewDocMan()

@@ -184,6 +184,8 @@ protected:
     bool IsReturn() const;
     // Whether the document's due date is checked against the credit days in force.
     bool HasCreditTerms() const;
+    // A new credit document's due date: its date and the days in force.
+    void ProposePayDate();
 };
 
 class TDocSalesDataPOS : public TDocSalesData

@@ -648,14 +648,22 @@ void TAcc_FrmBaseDoc::KeepFiguresWhole()
         const int missing = need - col->Width();
         if (missing <= 0)
             continue;
-        TVGridColumn *widest = nullptr;
+        // The text column with the most to spare gives, never below its heading.
+        const auto floorOf = [this, &fm](TVGridColumn *C) {
+            const TVGCellAttribute &a = C->Attributes().Fixed();
+            return std::max(2 * fm.averageCharWidth(),
+                            QFontMetrics(a.Font().resolve(Grid1->font())).horizontalAdvance(C->Caption())
+                                + a.PaddingLeft() + a.PaddingRight() + 2);
+        };
+        TVGridColumn *giver = nullptr;
         for (int f : {egfExplain, egfAccName, egfCostCenter, egfReference}) {
             const int i = FGridManager->FieldIndexToGridCol(f);
-            if (i >= 0 && cols->Items(i)->Visible() && (!widest || cols->Items(i)->Width() > widest->Width()))
-                widest = cols->Items(i);
+            if (i >= 0 && cols->Items(i)->Visible()
+                && (!giver || cols->Items(i)->Width() - floorOf(cols->Items(i)) > giver->Width() - floorOf(giver)))
+                giver = cols->Items(i);
         }
-        if (widest)
-            widest->SetWidth(std::max(widest->Width() - missing, 2 * fm.averageCharWidth()));
+        if (giver)
+            giver->SetWidth(std::max(giver->Width() - missing, std::min(giver->Width(), floorOf(giver))));
         col->SetWidth(need);
     }
 }
