@@ -1065,9 +1065,10 @@ void TSale_FormBasePOS::OnDocLoad()
 void TSale_FormBasePOS::LangChanged()
 {
     TSale_FormPOS::LangChanged();
-    // The customer's name (and the salesman's) in the new language.
-    if (FModule)
-        PutData();
+    // The customer's name in the new language.
+    TDocSalesData *sd = FModule ? GetDocSalesData() : nullptr;
+    if (sd && EdtOwnerName && !EdtOwnerName->hasFocus())
+        EdtOwnerName->setEditText(sd->GetCustName());
 }
 
 void TSale_FormBasePOS::DoFunctionKey(int Key)
