@@ -26,7 +26,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -73,7 +73,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3088, 'lblFrom', 0, 'من :'), (3088, 'lblFrom', 1, 'From :'),
 (3088, 'LblTo', 0, 'إلي :'), (3088, 'LblTo', 1, 'To :'),
-(3088, 'BtnDisplayReport', 0, 'عرض النتيجة'), (3088, 'BtnDisplayReport', 1, 'Display Resulte'),
+(3088, 'BtnDisplayReport', 0, 'عرض النتيجة'), (3088, 'BtnDisplayReport', 1, 'Display Results'),
 (3088, 'BtnPreview', 0, 'معاينة الطباعة'), (3088, 'BtnPreview', 1, 'Print Preview'),
 (3088, 'LblBranch', 0, 'الفرع :'), (3088, 'LblBranch', 1, 'Branch :'),
 (3088, 'lblSalesman', 0, 'رجل البيع :'), (3088, 'lblSalesman', 1, 'Salesman :'),
@@ -105,7 +105,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -148,7 +148,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblItemName', 0, 'الصنف :'
@@ -241,7 +241,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -316,7 +316,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -424,7 +424,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'

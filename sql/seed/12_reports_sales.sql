@@ -36,7 +36,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -270,7 +270,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -314,7 +314,7 @@ FROM (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblItem', 0, 'الصنف :'
@@ -360,7 +360,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue)
 SELECT 3051, t.CtrlName, t.Lang, t.CtrlValue
 FROM (
   SELECT 'BtnDisplayReport' AS CtrlName, 0 AS Lang, 'عرض النتيجة' AS CtrlValue
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblPriceList', 0, 'قائمة الأسعار :'

@@ -15,7 +15,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -66,11 +66,11 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3076, 'BtnDisplayReport', 0, 'عرض النتيجة'),
-(3076, 'BtnDisplayReport', 1, 'Display Resulte'),
+(3076, 'BtnDisplayReport', 1, 'Display Results'),
 (3076, 'BtnPreview', 0, 'معاينة الطباعة'),
 (3076, 'BtnPreview', 1, 'Print Preview'),
 (3076, 'BtnPrintReport', 0, 'طباعة النتيجة'),
-(3076, 'BtnPrintReport', 1, 'Print Resulte'),
+(3076, 'BtnPrintReport', 1, 'Print Results'),
 (3076, 'Lbl_Cashier', 0, 'الكاشير:'),
 (3076, 'Lbl_Cashier', 1, 'Cashier:'),
 (3076, 'Grid1.0', 0, 'التاريخ'),
@@ -183,7 +183,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -211,7 +211,7 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 
 INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (3075, 'BtnDisplayReport', 0, 'عرض النتيجة'),
-(3075, 'BtnDisplayReport', 1, 'Display Resulte'),
+(3075, 'BtnDisplayReport', 1, 'Display Results'),
 (3075, 'BtnPreview', 0, 'معاينة الطباعة'),
 (3075, 'BtnPreview', 1, 'Print Preview'),
 (3075, 'LblItemSerial', 0, 'الرقم المتسلسل'),
@@ -241,7 +241,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -286,7 +286,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -501,7 +501,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'
@@ -562,7 +562,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
   UNION ALL SELECT 'LblBranch', 0, 'الفرع :'

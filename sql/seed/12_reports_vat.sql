@@ -19,7 +19,7 @@ CROSS JOIN (
   UNION ALL SELECT 'LblTo', 0, 'إلي :'
   UNION ALL SELECT 'LblTo', 1, 'To :'
   UNION ALL SELECT 'BtnDisplayReport', 0, 'عرض النتيجة'
-  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Resulte'
+  UNION ALL SELECT 'BtnDisplayReport', 1, 'Display Results'
   UNION ALL SELECT 'BtnPreview', 0, 'معاينة الطباعة'
   UNION ALL SELECT 'BtnPreview', 1, 'Print Preview'
 ) t;
@@ -128,7 +128,7 @@ INSERT IGNORE INTO admn_ctrls (FormId, CtrlName, Lang, CtrlValue) VALUES
 (471, 'Grid1.3', 0, 'الاجمالي'),
 (471, 'Grid1.3', 1, 'Total'),
 (473, 'BtnDisplayReport', 0, 'عرض النتيجة'),
-(473, 'BtnDisplayReport', 1, 'Display Resulte'),
+(473, 'BtnDisplayReport', 1, 'Display Results'),
 (473, 'BtnPreview', 0, 'معاينة الطباعة'),
 (473, 'BtnPreview', 1, 'Print Preview'),
 (473, 'Label2', 0, 'من'),

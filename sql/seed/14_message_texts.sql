@@ -293,6 +293,15 @@ UPDATE admn_ctrls SET CtrlValue = 'الغاء طباعة مستند'
 UPDATE admn_ctrls SET CtrlValue = 'Cancel Printed Mark'
  WHERE FormId = 3 AND CtrlName = 'MnuUnprintDoc' AND Lang = 1 AND CtrlValue = 'Unprinted Documents';
 
+-- The closing balance printed under a customer statement's totals (and in its workbook).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ClosingBalance', 0, 'الرصيد الختامي', 'Closing balance');
+
+-- The report windows' buttons of earlier versions were misspelt ("Display Resulte", "Print
+-- Resulte"). A text a company changed itself is left alone.
+UPDATE admn_ctrls SET CtrlValue = 'Display Results' WHERE Lang = 1 AND CtrlValue = 'Display Resulte';
+UPDATE admn_ctrls SET CtrlValue = 'Print Results' WHERE Lang = 1 AND CtrlValue = 'Print Resulte';
+
 -- The refusal to change a saved sales document under the e-invoicing rules, and the till's
 -- refusal of short cash, of earlier versions said neither why in the authority's terms nor
 -- what to do instead. A text a company changed itself is left alone.

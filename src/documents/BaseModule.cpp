@@ -1,3 +1,4 @@
+#include <QScopedValueRollback>
 #include "documents/BaseModule.h"
 
 #include <QApplication>
@@ -225,7 +226,7 @@ bool TBaseModule::IsDocNew()
 
 bool TBaseModule::IsDocModifiedWithSave(TDocCheckStates &Refusals)
 {
-    if (!IsDocModified())
+    if (FDiscarding || !IsDocModified())
         return false;
     switch (ConfirmSaveModified()) {
     case 0:
@@ -464,6 +465,14 @@ bool TBaseModule::DocNew()
     if (FIsSourceModule)
         return true;
     return FDoc && FDoc->New();
+}
+
+bool TBaseModule::DocUndo()
+{
+    if (FIsSourceModule || !FDoc)
+        return false;
+    const QScopedValueRollback<bool> discarding(FDiscarding, true);
+    return FDoc->DocId() != 0 ? FDoc->ReLoad() : FDoc->New();
 }
 
 bool TBaseModule::DocLoad(qint64 DocId)

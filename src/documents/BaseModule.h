@@ -133,6 +133,9 @@ public:
     virtual bool DocSave();
     virtual bool DocDelete();
     virtual bool DocNew();
+    // Undo: a stored document read again as saved, a new one started afresh; what was
+    // typed is dropped without a question about saving it.
+    bool DocUndo();
     virtual bool DocShowHistory(QWidget *Owner);
     virtual bool DocUnPrint() { return false; }
     // Whether the working database is a closed year.
@@ -193,4 +196,6 @@ protected:
     // Asks the module before the window closes (installed on the window by SetForm).
     std::unique_ptr<QObject> FCloseQuery;
     bool FUseEditor = false;
+    // Set while Undo drops the changes: leaving the document asks nothing.
+    bool FDiscarding = false;
 };

@@ -114,7 +114,7 @@ public:
     TLangOption Lang() const { return FLang; }
     // The language the document names its lines and prints in: the program's when it was
     // made, the new one when the language changes with its window open (no change of data).
-    void SetLang(TLangOption Value) { FLang = Value; }
+    virtual void SetLang(TLangOption Value) { FLang = Value; }
     QString LangChar() const { return FLang == loArabic ? QStringLiteral("A") : QStringLiteral("L"); }
     qint16 DocType() const { return FDocType; }
     TDocComponentList &CompList() { return FCompList; }

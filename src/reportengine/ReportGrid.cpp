@@ -256,8 +256,10 @@ bool TReportGrid::KeepFiguresWhole(int ClientWidth)
     const int n = cols->Count();
     if (n == 0)
         return false;
-    // A figure: digits with their grouping, decimals, sign or brackets.
-    static const QRegularExpression figure(QStringLiteral("^[-(]?\\d[\\d,]*(\\.\\d+)?\\)?$"));
+    // A value read whole or not at all: one word (a figure, a code, a date) or a short name
+    // (a document's type); longer texts are words that may wrap or be cut at their end.
+    static const QRegularExpression oneWord(QStringLiteral("^\\S+$"));
+    constexpr qsizetype ShortName = 24;
     // The rows measured: figures are alike wide digit by digit, so the longest texts of the
     // first thousand rows stand for the rest of a long report.
     constexpr int MeasuredRows = 1000;
@@ -281,9 +283,10 @@ bool TReportGrid::KeepFiguresWhole(int ClientWidth)
             }
             longest << std::move(t);
         }
-        const bool figures = !longest.isEmpty() && std::all_of(longest.cbegin(), longest.cend(), [](const QString &t) {
-            return figure.match(t).hasMatch();
-        });
+        const bool whole = !longest.isEmpty()
+                           && (size <= ShortName || std::all_of(longest.cbegin(), longest.cend(), [](const QString &t) {
+                                   return oneWord.match(t).hasMatch();
+                               }));
         const int owned = FOnGetColMinWidth ? FOnGetColMinWidth(c) : 0;
         // A column never gives up the room its heading needs.
         const TVGCellAttribute &head = col->Attributes().Fixed();
@@ -291,14 +294,14 @@ bool TReportGrid::KeepFiguresWhole(int ClientWidth)
                                 ? 0
                                 : QFontMetrics(head.Font().resolve(FGrid->font())).horizontalAdvance(col->Caption()) +
                                       head.PaddingLeft() + head.PaddingRight() + 2;
-        if (figures || owned > 0) {
+        if (whole || owned > 0) {
             const TVGCellAttribute &cell = col->Attributes().Normal();
             const QFontMetrics fm(cell.Font().resolve(FGrid->font()));
             int w = 0;
-            if (figures)
+            if (whole)
                 for (const QString &t : std::as_const(longest))
                     w = std::max(w, fm.horizontalAdvance(t));
-            need[size_t(c)] = std::max(figures ? w + cell.PaddingLeft() + cell.PaddingRight() + 2 : 0, owned);
+            need[size_t(c)] = std::max(whole ? w + cell.PaddingLeft() + cell.PaddingRight() + 2 : 0, owned);
             const int d = need[size_t(c)] - col->Width();
             if (d > 0)
                 lack += d;

@@ -532,6 +532,17 @@ void TPurchSalesData::SetCustName(const QString &Value)
     FModified = true;
 }
 
+void TPurchSalesData::LangChanged(TLangOption Was)
+{
+    TSalePurchDoc *d = Doc();
+    if (!d || d->DocId() != 0 || !FCustomer || FCustId == 0 || !IsDefaultOwner())
+        return;
+    // The name the document started with, not one the cashier typed: it is no change of
+    // the sale, so the document stays as modified as it was.
+    if (FCustName == FCustomer->GetAL(Was))
+        FCustName = FCustomer->GetAL(d->Lang());
+}
+
 void TPurchSalesData::SetDeliveryDate(int Value)
 {
     if (Value == FDeliveryDate)

@@ -138,6 +138,9 @@ public:
     void SetSalesDocParams(TDocEffect Effect, int CurrencyId, Money CurrencyFactor);
     void SetCustId(quint32 Id);
     void SetCustName(const QString &Value);
+    // The document's language changed from Was: a new document's default party takes its
+    // name in the new language, unless another name was typed for it.
+    void LangChanged(TLangOption Was);
     void SetDeliveryDate(int Value);
     void SetPayDate(int Value);
     void SetPListId(quint8 Value);

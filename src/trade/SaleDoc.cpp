@@ -319,6 +319,24 @@ void TDocSalesData::ApplyManTerms()
         FPListId = FCustomer->PriceList();
 }
 
+void TDocSalesData::ProposePayDate()
+{
+    // A new credit document proposes the last day the terms in force allow (the customer's
+    // days, or the salesman's where the type takes them): its own date would be refused. A
+    // date chosen stays until the customer changes.
+    TSaleDoc *d = Doc();
+    const int days = FCustomer && FCustId != 0 ? FCustomer->AllowanceDays() : 0;
+    if (d && !d->IsLoading() && d->DocId() == 0 && d->Data() && days > 0 && HasCreditTerms())
+        FPayDate = d->Data()->DocDate() + days;
+}
+
+bool TDocSalesData::HasCreditTerms() const
+{
+    TSaleDoc *d = Doc();
+    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
+    return !IsReturn() && FEffect != deNone && t && t->GetShowOptions().ShowPayDate();
+}
+
 void TDocSalesData::RefreshParties()
 {
     TPurchSalesData::RefreshParties();
@@ -334,6 +352,7 @@ void TDocSalesData::SetCustMan()
             if (auto *man = dynamic_cast<TCacheSalesMan *>(men->ItemById(quint32(FCustomer->SalesmanId()))))
                 d->UseMan(man);
     ApplyManTerms();
+    ProposePayDate();
 }
 
 void TDocSalesData::GetNewDocMan()
@@ -370,6 +389,7 @@ void TDocSalesData::GetNewDocMan()
     else
         d->UseMan(d->CurrentMan());
     ApplyManTerms();
+    ProposePayDate();
 }
 
 void TDocSalesDataPOS::GetNewDocMan()
@@ -510,8 +530,7 @@ bool TDocSalesData::ValidateDiscountPercent()
 bool TDocSalesData::CheckPaymentDate()
 {
     TSaleDoc *d = Doc();
-    TSalePurchDocType *t = d ? d->TypeData() : nullptr;
-    if (IsReturn() || FEffect == deNone || !t || !t->GetShowOptions().ShowPayDate())
+    if (!HasCreditTerms())
         return true;
     if (IsPaidDoc()) {
         FPayDate = 0;

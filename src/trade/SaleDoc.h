@@ -182,6 +182,10 @@ protected:
     // the customer, the customer's price list.
     void ApplyManTerms();
     bool IsReturn() const;
+    // Whether the document's due date is checked against the credit days in force.
+    bool HasCreditTerms() const;
+    // A new credit document's due date: its date and the days in force.
+    void ProposePayDate();
 };
 
 class TDocSalesDataPOS : public TDocSalesData

@@ -492,6 +492,14 @@ bool TSalePurchDoc::DoLoad(qint64 DocId)
     return TStoreDoc::DoLoad(DocId);
 }
 
+void TSalePurchDoc::SetLang(TLangOption Value)
+{
+    const TLangOption was = Lang();
+    TStoreDoc::SetLang(Value);
+    if (was != Value && FSalesData)
+        FSalesData->LangChanged(was);
+}
+
 TBaseCustomer *TSalePurchDoc::Customer() const
 {
     return FSalesData ? FSalesData->Customer() : nullptr;

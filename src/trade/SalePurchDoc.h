@@ -214,6 +214,7 @@ public:
     // A new or loaded document answers as the one it becomes while its components work.
     bool DoNew() override;
     bool DoLoad(qint64 DocId) override;
+    void SetLang(TLangOption Value) override;
 
     // --- overridable steps ---
     virtual bool GetDiscountOnTotal();

@@ -111,7 +111,11 @@ TEST_F(BaseFormTest, IdentityStatusBarAndLanguage)
     std::unique_ptr<TTestFrm> f(MakeForm<TTestFrm>());
     EXPECT_EQ(f->FormId(), 117);
     EXPECT_EQ(f->HelpContext(), 10117);
-    EXPECT_EQ(f->StatusPanelText(1), QStringLiteral("WND0117"));
+    // The window's number is no word on screen: it is the tip of its status panel.
+    EXPECT_EQ(f->StatusPanelText(1), QString());
+    auto *panel = f->findChild<QWidget *>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("WND0117"));
     EXPECT_EQ(f->layoutDirection(), Qt::LeftToRight);
 
     f->SetLang(loArabic);

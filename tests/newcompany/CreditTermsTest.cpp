@@ -57,27 +57,42 @@ protected:
             << Shown.join(QLatin1Char('|')).toStdString();
         CloseChildren();
     }
-    // A credit invoice of one item to the customer with that code, paid Days after today;
-    // answers whether it was saved.
-    bool CreditSale(const QString &Code, int Days)
+    // A credit invoice opened from the menu, to the customer whose code is typed (null when
+    // none opened).
+    TSale_FrmSalesInv *InvoiceTo(const QString &Code)
     {
         auto *f = dynamic_cast<TSale_FrmSalesInv *>(ClickMenu(QStringLiteral("MnuSalesInv")));
         EXPECT_NE(f, nullptr);
         if (!f)
-            return false;
+            return nullptr;
         f->EdtOwnerCode->setFocus();
         QTest::keyClick(f->EdtOwnerCode, Qt::Key_A, Qt::ControlModifier);
         guitest::typeText(f->EdtOwnerCode, Code);
         QTest::keyClick(f->EdtOwnerCode, Qt::Key_Return);
         Settle();
-        const guitest::GridDriver d{f->GridItems};
-        d.GoTo(f->GridManager()->FieldIndexToGridCol(2), 1);
+        return f;
+    }
+    // Two of the first demo item on the invoice's first line.
+    static void SellTwo(TSale_FrmSalesInv *F)
+    {
+        const guitest::GridDriver d{F->GridItems};
+        d.GoTo(F->GridManager()->FieldIndexToGridCol(2), 1);
         d.Type(QString::fromLatin1(DemoItems().first().Code));
         d.Key(Qt::Key_Return);
         // The quantity, which the line asks for next.
         d.Type(QStringLiteral("2"));
         d.Key(Qt::Key_Return);
-        EXPECT_EQ(f->SaleDoc()->Items()->Count(), 1);
+        Settle();
+        EXPECT_EQ(F->SaleDoc()->Items()->Count(), 1);
+    }
+    // A credit invoice of one item to the customer with that code, paid Days after today;
+    // answers whether it was saved.
+    bool CreditSale(const QString &Code, int Days)
+    {
+        TSale_FrmSalesInv *f = InvoiceTo(Code);
+        if (!f)
+            return false;
+        SellTwo(f);
         f->EdtPayDate->setFocus();
         f->EdtPayDate->SetMyDate(TodayDayNumber() + Days);
         f->GridItems->setFocus();
@@ -146,4 +161,29 @@ TEST_F(CreditTermsTest, TheSalesmansTermsApplyWhereTheInvoiceTypeTakesThem)
         << Shown.join(QLatin1Char('|')).toStdString();
     for (const QString &s : std::as_const(Shown))
         EXPECT_FALSE(newco::IsKeyLike(s)) << s.toStdString();
+}
+
+// A credit invoice proposes its due date from the terms in force as the customer is
+// chosen: the customer's own 30 days, or the salesman's 30 over the customer's 10 where the
+// invoice type takes them; saved as proposed, nothing is refused.
+TEST_F(CreditTermsTest, ACreditInvoiceProposesTheDueDateOfItsTerms)
+{
+    StartProgram();
+    Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+    NewCustomer(QStringLiteral("C30"), 30);
+    NewCustomer(QStringLiteral("C10"), 10, QStringLiteral("خالد المندوب"));
+    for (const char *code : {"C30", "C10"}) {
+        SCOPED_TRACE(code);
+        TSale_FrmSalesInv *f = InvoiceTo(QLatin1String(code));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->EdtPayDate->GetMyDate(), TodayDayNumber() + 30) << DateToStr(f->EdtPayDate->GetMyDate()).toStdString();
+        SellTwo(f);
+        Shown.clear();
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PayDate FROM docs_sales WHERE DocId=%1").arg(f->SaleDoc()->DocId())),
+                  QString::number(TodayDayNumber() + 30));
+        CloseChildren();
+    }
 }

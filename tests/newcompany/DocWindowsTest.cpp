@@ -507,7 +507,14 @@ void DocWindowsTest::EveryWindowSaves()
                 Scalar(QStringLiteral("SELECT DocTypeName%1 FROM admn_doc_types WHERE DocTypeId=%2")
                            .arg(AppBaseHelper->Lang() == loArabic ? QStringLiteral("A") : QStringLiteral("L"), QString::number(t)));
             EXPECT_FALSE(name.isEmpty()) << "the company has no type " << t;
-            EXPECT_TRUE(again->windowTitle().startsWith(name)) << again->windowTitle().toStdString();
+            // A voucher window is named as its menu entry, the window's own name.
+            const QString window =
+                Scalar(QStringLiteral("SELECT FormName%1 FROM admn_forms WHERE FormId=%2")
+                           .arg(AppBaseHelper->Lang() == loArabic ? QStringLiteral("A") : QStringLiteral("L"),
+                                QString::number(again->FormId())));
+            EXPECT_TRUE(again->windowTitle().startsWith(name)
+                        || (t / 100 == 5 && !window.isEmpty() && again->windowTitle().startsWith(window)))
+                << again->windowTitle().toStdString();
             if (TStoreDoc *d = Items(again)) {
                 EXPECT_GE(d->Items()->Count(), 1);
             }

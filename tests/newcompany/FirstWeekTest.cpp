@@ -384,15 +384,10 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
                                  f->GridItems->CellText(g->FieldIndexToGridCol(spfValueVat), r)}
                          .join(QLatin1Char('/'));
         EXPECT_EQ(lines, (QStringList{QStringLiteral("30.00/4.50/34.50"), QStringLiteral("157.50/23.62/181.12")}));
-        // The invoice is due the day it is made until told otherwise: the refusal names the
-        // field by its label and the days it may be set within.
-        Key(f, Qt::Key_S, Qt::ControlModifier);
+        // The invoice proposes the due date of the customer's 30 days; typed again as the
+        // accountant confirms it.
         ASSERT_TRUE(f->EdtPayDate->isVisible());
-        const QString label = f->LblPayDate->text().remove(QLatin1Char(':')).trimmed();
-        ASSERT_EQ(Shown.size(), 1);
-        for (const QString &t : {label, QStringLiteral("30")})
-            EXPECT_TRUE(Shown[0].contains(t, Qt::CaseInsensitive)) << t.toStdString() << " not in " << Shown[0].toStdString();
-        Shown.clear();
+        EXPECT_EQ(f->EdtPayDate->GetMyDate(), TodayDayNumber() + 30);
         EXPECT_EQ(f->SaleDoc()->DocId(), 0);
         f->EdtPayDate->setFocus();
         Key(f->EdtPayDate, Qt::Key_Home);

@@ -53,11 +53,11 @@ protected:
         ExpectShown("the invoice's line");
         return f;
     }
-    static void TypeDueDate(TSale_DocFormBase *F)
+    static void TypeDueDate(TSale_DocFormBase *F, int Days = 10)
     {
         F->EdtPayDate->setFocus();
         Key(F->EdtPayDate, Qt::Key_Home);
-        Type(F->EdtPayDate, QDate::currentDate().addDays(10).toString(QStringLiteral("ddMMyyyy")));
+        Type(F->EdtPayDate, QDate::currentDate().addDays(Days).toString(QStringLiteral("ddMMyyyy")));
     }
     // The customer of the document chosen by its code.
     void EnterCustomer(QLineEdit *Code, const char *Customer)
@@ -154,7 +154,7 @@ TEST_P(TypedCellTest, ASaveStoresTheCellStillBeingTyped)
 
 // A save refused by a message keeps the 5 typed over the quantity: the lowest price of the
 // cash customer chosen instead (his list is the sale price: 22.50 after 10 % is under 25.00),
-// by the button; no due date, by Ctrl+S. The next save, once the cause is gone (Al Nakheel
+// by the button; a due date on the invoice's own date, by Ctrl+S. The next save, once the cause is gone (Al Nakheel
 // again, a due date), stores the 5.
 TEST_P(TypedCellTest, ARefusedSaveKeepsWhatWasTyped)
 {
@@ -165,6 +165,8 @@ TEST_P(TypedCellTest, ARefusedSaveKeepsWhatWasTyped)
         ASSERT_NE(f, nullptr);
         if (price)
             EnterCustomer(f->EdtOwnerCode, "1");
+        else
+            TypeDueDate(f, 0);
         ExpectShown("the cause");
         const int qty = f->GridManager()->FieldIndexToGridCol(sgfQty);
         const QString docs = QStringLiteral("SELECT COUNT(*) FROM docs");

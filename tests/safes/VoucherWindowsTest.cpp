@@ -118,13 +118,16 @@ TEST_F(VoucherWindowsTest, EachWindowHasItsFormTypeAndSafe)
     }
 }
 
-TEST_F(VoucherWindowsTest, AReceiptWindowShowsTheLastReceiptOfItsSafe)
+// A receipt window starts a new receipt; its Last is the last receipt of its safe.
+TEST_F(VoucherWindowsTest, AReceiptWindowStartsNewAndItsLastIsTheLastReceiptOfItsSafe)
 {
     const qint64 first = Stored(dtSafeReceipt, Safe1, 1, CustAll, "10");
     const qint64 last = Stored(dtSafeReceipt, Safe1, 1, CustAll, "20");
     Stored(dtSafeReceipt, Safe2, 1, CustAll, "30");
     ASSERT_GT(last, first);
     auto *f = Open<TSafe_FrmDocFormRecive>();
+    EXPECT_EQ(f->SafeDoc()->DocId(), 0);
+    QTest::mouseClick(f->btnLast, Qt::LeftButton);
     EXPECT_EQ(f->SafeDoc()->DocId(), last);
     EXPECT_EQ(f->EdtTotal->GetValue(), 20.0);
     EXPECT_EQ(f->EdtOwnerCode->text(), QStringLiteral("C101"));
@@ -217,8 +220,10 @@ TEST_F(VoucherWindowsTest, TheVatPaymentTakesTheClientsTaxNumberAndShowsItsVat)
                                     "DocId=%1")
                          .arg(id)),
               QStringLiteral("30.00,300000000000003"));
-    // The plain payment window's list holds it too; a new VAT window shows it as its last.
+    // The plain payment window's list holds it too; a new VAT window has it as its last.
     auto *again = Open<TSafe_FrmDocFormPayVat>();
+    EXPECT_EQ(again->SafeDoc()->DocId(), 0);
+    QTest::mouseClick(again->btnLast, Qt::LeftButton);
     EXPECT_EQ(again->SafeDoc()->DocId(), id);
     EXPECT_EQ(again->EdtTaxNo->text(), QStringLiteral("300000000000003"));
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -619,9 +620,52 @@ void TAcc_FrmBaseDoc::FitColumns()
 {
     // Only a grid laid out on screen is fitted: the columns are scaled in whole pixels, and
     // the narrow sizes a window passes through while it is made would flatten them.
-    if (FGridManager && Grid1->isVisible() && Grid1->viewport()->width() > 200)
+    if (FGridManager && Grid1->isVisible() && Grid1->viewport()->width() > 200) {
         FGridManager->FitGridCols();
+        KeepFiguresWhole();
+    }
     AdjustGridFooter();
+}
+
+void TAcc_FrmBaseDoc::KeepFiguresWhole()
+{
+    // The debit and credit are as wide as their widest figure, and never narrower than a
+    // sum of millions with its decimals, so that an amount typed in a narrow window is read
+    // whole; the room comes from the widest text column (the explanation or the name).
+    const int debitCol = FGridManager->FieldIndexToGridCol(egfDebit);
+    const int creditCol = FGridManager->FieldIndexToGridCol(egfCredit);
+    if (debitCol < 0 || creditCol < 0)
+        return;
+    const QFontMetrics fm(Grid1->font());
+    int need = fm.horizontalAdvance(QStringLiteral("9,999,999.99"));
+    for (int r = Grid1->FixedRows(); r < Grid1->RowCount(); ++r)
+        for (int c : {debitCol, creditCol})
+            need = std::max(need, fm.horizontalAdvance(Grid1->CellText(c, r)));
+    need += 2 * fm.averageCharWidth();
+    TVGridColumns *cols = Grid1->Columns();
+    for (int c : {debitCol, creditCol}) {
+        TVGridColumn *col = cols->Items(c);
+        const int missing = need - col->Width();
+        if (missing <= 0)
+            continue;
+        // The text column with the most to spare gives, never below its heading.
+        const auto floorOf = [this, &fm](TVGridColumn *C) {
+            const TVGCellAttribute &a = C->Attributes().Fixed();
+            return std::max(2 * fm.averageCharWidth(),
+                            QFontMetrics(a.Font().resolve(Grid1->font())).horizontalAdvance(C->Caption())
+                                + a.PaddingLeft() + a.PaddingRight() + 2);
+        };
+        TVGridColumn *giver = nullptr;
+        for (int f : {egfExplain, egfAccName, egfCostCenter, egfReference}) {
+            const int i = FGridManager->FieldIndexToGridCol(f);
+            if (i >= 0 && cols->Items(i)->Visible()
+                && (!giver || cols->Items(i)->Width() - floorOf(cols->Items(i)) > giver->Width() - floorOf(giver)))
+                giver = cols->Items(i);
+        }
+        if (giver)
+            giver->SetWidth(std::max(giver->Width() - missing, std::min(giver->Width(), floorOf(giver))));
+        col->SetWidth(need);
+    }
 }
 
 void TAcc_FrmBaseDoc::resizeEvent(QResizeEvent *e)

@@ -160,6 +160,8 @@ protected:
     bool CanChangeCostCenters(bool NeedLine);
     void RefreshGrid();
     void FitColumns();
+    // The figure columns widened to their widest figure after a fit.
+    void KeepFiguresWhole();
     void FillTypeAndCurrencyLists();
     void BuildMenus();
     quint32 AskTemplate();

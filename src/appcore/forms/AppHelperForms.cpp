@@ -151,6 +151,8 @@ QWidget *TAppBaseHelper::CreateForm(const TFormClass &FS, QWidget *AOwner, int F
         if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
             if (QMdiArea *a = sub->mdiArea())
                 a->setActiveSubWindow(sub);
+        if (auto *base = qobject_cast<TSimpleBaseForm *>(w))
+            base->OpenedAgain();
         return w;
     }
 

@@ -412,7 +412,10 @@ void TBaseForm::AfterSimpleInit()
 {
     AfterTFormInherited();
     CreateTheme();
-    DisplayStatusMsg(1, QStringLiteral("WND%1").arg(FFormId, 4, 10, QLatin1Char('0')));
+    // The window's number is for whoever edits the window texts (Window Names lists the
+    // windows by it): it shows when the pointer rests on its panel, not as a word on screen.
+    if (FPanels.size() > 1)
+        FPanels[1]->setToolTip(QStringLiteral("WND%1").arg(FFormId, 4, 10, QLatin1Char('0')));
     resize(width(), height() + FStatusBar->height());
     FLang = FDesignLang;
     setLayoutDirection(LangDirection(FLang));

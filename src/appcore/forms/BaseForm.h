@@ -73,6 +73,9 @@ public:
     virtual void SetLang(TLangOption Value);
     virtual void SetFormFont();
     virtual void LangChanged() {}
+    // The window, already open, is asked for again (its menu entry): it is brought to the
+    // front, and may ready itself for new work.
+    virtual void OpenedAgain() {}
     virtual void DoTimeUpdate() {}
     // The database connection was made again: windows read what they show again.
     virtual void DbReconnected() {}

@@ -648,8 +648,7 @@ void TFrm_DocForm::LoadMyFormStrings()
 {
     if (!AppBaseHelper)
         return;
-    QString caption;
-    AppBaseHelper->LoadFormStringsList(FormId(), FMyFormStrings, caption);
+    AppBaseHelper->LoadFormStringsList(FormId(), FMyFormStrings, FWindowName);
     AppBaseHelper->SetFormStrings(this, FMyFormStrings);
 }
 
@@ -1021,12 +1020,11 @@ void TFrm_DocForm::DoReloadDoc()
     TCustomDoc *doc = Doc();
     if (!FModule || !doc)
         return;
-    if (doc->DocId() != 0)
-        FModule->DocReload();
-    else if (DontAskOnCancelNew())
+    // Undo drops what was typed: it never offers to save it.
+    if (doc->DocId() == 0 && DontAskOnCancelNew())
         DoCancelNewDoc();
     else
-        FModule->DocNew();
+        FModule->DocUndo();
 }
 
 void TFrm_DocForm::DoSaveDoc()

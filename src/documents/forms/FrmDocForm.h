@@ -241,6 +241,9 @@ protected:
     std::function<void(TCustomDoc *Doc)> FBarcodeProc;
     std::unique_ptr<TCustomModule> FModule;
     TSimpleStringList FMyFormStrings;
+    // The window's own name in the company's texts (as its menu entry names it), in the
+    // window's language; empty where the company has none.
+    QString FWindowName;
     QString FTmpPath;
     TFieldsHolder *FHolder = nullptr;
     QList<QToolBar *> FToolBars;

@@ -37,7 +37,7 @@ T *named(T *w, const char *name)
     return w;
 }
 
-// "Display Resulte" and "Print Preview" at the end of a filter row.
+// "Display Results" and "Print Preview" at the end of a filter row.
 TDocRepButtons addButtons(QWidget *Parent, QBoxLayout *Row)
 {
     TDocRepButtons b;
@@ -74,7 +74,7 @@ TRepPeriodBox *addPeriodRow(QWidget *Parent, QBoxLayout *Outer, TDocRepButtons &
 
 void buttonTexts(const TDocRepButtons &b, TLangOption Lang)
 {
-    b.BtnDisplayReport->setText(DocToolText(Lang, "Display Resulte", "عرض النتائج"));
+    b.BtnDisplayReport->setText(DocToolText(Lang, "Display Results", "عرض النتائج"));
     b.BtnPreview->setText(DocToolText(Lang, "Print Preview", "معاينة الطباعة"));
 }
 

@@ -176,7 +176,7 @@ void TFrm_ZatcaReportingStatus::LangChanged()
     RadAll->setText(text2(l, "All", "الكل"));
     ChkResponce->setText(text2(l, "Show the server's answer", "عرض استجابة الخادم"));
     Period->SetCaptions(text2(l, "From :", "من :"), text2(l, "To :", "إلى :"));
-    BtnDisplayReport->setText(text2(l, "Display Resulte", "عرض النتائج"));
+    BtnDisplayReport->setText(text2(l, "Display Results", "عرض النتائج"));
     BtnPreview->setText(text2(l, "Print Preview", "معاينة الطباعة"));
     BtnDelData->setText(text2(l, "Delete", "حذف"));
     BtnCheckComp->setText(text2(l, "Check Compression", "فحص الضغط"));
@@ -374,7 +374,7 @@ void TFrm_ZatcaNotSentDocs::LangChanged()
     LblBranch->setText(text2(l, "Branch", "الفرع"));
     LblEgs->setText(text2(l, "Unit", "وحدة العمل"));
     Period->SetCaptions(text2(l, "From :", "من :"), text2(l, "To :", "إلى :"));
-    BtnDisplayReport->setText(text2(l, "Display Resulte", "عرض النتائج"));
+    BtnDisplayReport->setText(text2(l, "Display Results", "عرض النتائج"));
     BtnPreview->setText(text2(l, "Print Preview", "معاينة الطباعة"));
     BtnSendNow->setText(text2(l, "Send the invoice", "ارسال الفاتورة"));
     btnSendAll->setText(text2(l, "Send all", "ارسال الكل"));

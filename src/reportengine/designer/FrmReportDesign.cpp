@@ -147,6 +147,38 @@ QString dText(const char *Latin, const char *Arabic)
     return QString::fromUtf8(masterdata::IsArabic() ? Arabic : Latin);
 }
 
+// A field of the section's list as its designer reads it: its kind in words, and the text
+// it prints where it has one ("Text: Customer"), never the class that draws it.
+QString fieldListName(const TFldData *F)
+{
+    QString kind;
+    switch (F->FldTypeId()) {
+    case vrftLine: kind = dText("Line", "خط"); break;
+    case vrftRect: kind = dText("Rectangle", "مستطيل"); break;
+    case vrftRoundRect: kind = dText("Rounded rectangle", "مستطيل بحواف مستديرة"); break;
+    case vrftPolygon: kind = dText("Polygon", "مضلع"); break;
+    case vrftEllipse: kind = dText("Ellipse", "شكل بيضاوي"); break;
+    case vrftBitmap: kind = dText("Picture", "صورة"); break;
+    case vrftDbBitmap: kind = dText("Picture field", "حقل صورة"); break;
+    case vrftBarCode: kind = dText("Barcode", "باركود"); break;
+    case vrftQR: kind = dText("QR code", "رمز QR"); break;
+    case vrftPrintDate: kind = dText("Print date", "تاريخ الطباعة"); break;
+    case vrftPrintTime: kind = dText("Print time", "وقت الطباعة"); break;
+    case vrftPageNo: kind = dText("Page number", "رقم الصفحة"); break;
+    case vrftTotalPages: kind = dText("Page count", "عدد الصفحات"); break;
+    case vrftPageOfTotal: kind = dText("Page of pages", "صفحة من صفحات"); break;
+    case vrftRowNo: kind = dText("Row number", "رقم السطر"); break;
+    case vrftDbText: kind = dText("Data field", "حقل بيانات"); break;
+    case vrftMultiValue:
+    case vrftDbMultiValue: kind = dText("Values", "قيم"); break;
+    default: kind = dText("Text", "نص"); break;
+    }
+    if (const auto *t = dynamic_cast<const TFldSimpleText *>(F); t && !dynamic_cast<const TFldSystem *>(F))
+        if (const QString text = t->Text().simplified(); !text.isEmpty() && text != F->ClassName())
+            return kind + QStringLiteral(": ") + text.left(40);
+    return kind;
+}
+
 // A small picture for the buttons of drawn fields and of the alignments.
 QIcon drawnIcon(const std::function<void(QPainter &)> &Draw)
 {
@@ -1004,6 +1036,9 @@ void TFrmReportDesign::ReloadFieldList()
     if (TRepSecPan *s = FRepDesign->SelectedSection()) {
         QStringList lines;
         s->GetSectionFields(lines, FFieldObjects);
+        for (int n = 0; n < lines.size() && n < FFieldObjects.size(); ++n)
+            lines[n] = QStringLiteral("%1 - %2").arg(QString::number(n + 1).rightJustified(3, QLatin1Char('0')),
+                                                     fieldListName(FFieldObjects[n]));
         LstSectionFields->addItems(lines);
         const int i = FFieldObjects.indexOf(FRepDesign->SelectedField());
         LstSectionFields->setCurrentRow(i);

@@ -88,7 +88,7 @@ TRepGridWindow::TRepGridWindow(QWidget *AOwner) : TGnrl_FrmBaseRepGrid(AOwner)
     for (QWidget *w : std::initializer_list<QWidget *>{ChkTo, LblTo, dpToDate})
         row->addWidget(w);
     row->addStretch(1);
-    BtnDisplayReport = new QPushButton(QStringLiteral("Display Resulte"), PanFilter);
+    BtnDisplayReport = new QPushButton(QStringLiteral("Display Results"), PanFilter);
     BtnDisplayReport->setObjectName(QStringLiteral("BtnDisplayReport"));
     BtnDisplayReport->setDefault(true);
     BtnPreview = new QPushButton(QStringLiteral("Print Preview"), PanFilter);

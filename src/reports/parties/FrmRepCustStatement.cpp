@@ -471,10 +471,43 @@ void TSale_FrmRepCustStatment::OnCreateSec(TVR_Section *Sec, int SecId, TRepStyl
                         3, RepStyle.DetHeaderHeight - 2 * h, h, net, nullptr, GroupFill);
         return;
     }
-    // The closing balance under the totals; the customer's ageing under it when printed.
+    // The place of the printed columns from First to Last (the grid's columns), as left and
+    // width; a width of 0 when they are not printed side by side.
+    const auto place = [&RepStyle](int First, int Last, double &X, double &W) {
+        X = W = 0;
+        double x = 0;
+        for (size_t k = 0; k < RepStyle.Maps.size() && k < RepStyle.DetailsWidth.size(); ++k) {
+            const int c = RepStyle.Maps[k];
+            if (c >= First && c <= Last) {
+                if (W == 0)
+                    X = x;
+                W += RepStyle.DetailsWidth[k];
+            }
+            x += RepStyle.DetailsWidth[k];
+        }
+    };
+    // The totals row says it is the total, in the description's place; the closing balance
+    // under it stands under the balance and is named there too. Each lies over its columns,
+    // so that the sheet exported from the page keeps the name and the figure in one row.
+    double x = 0, w = 0;
+    place(4, 4, x, w);
+    if (w > 0) {
+        SectionFont font(Sec, 12, true);
+        build::Text(Sec, vrftText, 0, repfilt::GenText(QStringLiteral("Total"), "Total", "الاجمالي"), x + 1, 0.5,
+                    w - 2, h - 1, build::taBidi, build::vaMiddle, vrhfaNone, 12, true, true);
+    }
     {
         SectionFont font(Sec, 14, true);
-        textField(Sec, 12, 0, h + 1, 80, h, build::taCenter, vrhfaWidth);
+        double bx = 0, bw = 0;
+        place(0, 1, bx, bw);
+        if (w > 0 && bw > 0) {
+            build::Text(Sec, vrftText, 0,
+                        repfilt::GenText(QStringLiteral("ClosingBalance"), "Closing balance", "الرصيد الختامي"), x + 1,
+                        h + 1, w - 2, h, build::taBidi, build::vaMiddle, vrhfaNone, 14, true, true);
+            textField(Sec, 12, bx + 1, h + 1, bw - 2, h, build::taCenter, vrhfaNone);
+        } else {
+            textField(Sec, 12, 0, h + 1, 80, h, build::taCenter, vrhfaWidth);
+        }
     }
     if (!FDebtLife || !GrdLife)
         return;

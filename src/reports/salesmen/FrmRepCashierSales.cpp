@@ -88,7 +88,7 @@ TSale_FrmRepCashierSales::TSale_FrmRepCashierSales(QWidget *AOwner) : TRepGridWi
 
     GrdShort = tabGrid(TabShort, "GrdShort", {110, 50, 80, 70, 80, 80, 80, 80, 80},
                        {"النوع", "العدد", "الاجمالي", "الخصم", "الصافي", "المدفوع", "نقدي", "شبكة", "اخرى"});
-    BtnPrintReport = new QPushButton(QStringLiteral("Print Resulte"), TabShort);
+    BtnPrintReport = new QPushButton(QStringLiteral("Print Results"), TabShort);
     BtnPrintReport->setObjectName(QStringLiteral("BtnPrintReport"));
     BtnPrintReport->setAutoDefault(false);
     static_cast<QVBoxLayout *>(TabShort->layout())->addWidget(BtnPrintReport, 0, Qt::AlignHCenter);

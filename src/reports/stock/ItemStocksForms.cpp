@@ -93,7 +93,7 @@ void TStore_FrmRepItemStocks::LoadFormStrings()
     ApplyFormTexts(this, Lang(),
                    {{"", "Store items stocks", "رصيد صنف في المستودعات"},
                     {"LblItem", "Item  :", "الصنف :"},
-                    {"BtnDisplayReport", "Display Resulte", "عرض التقرير"},
+                    {"BtnDisplayReport", "Display Results", "عرض التقرير"},
                     {"BtnPreview", "Print Preview", "معاينة الطباعة"},
                     {"Grid1.0", "Store Code", "كود المستودع"},
                     {"Grid1.1", "Store Name", "اسم المستودع"},
@@ -294,7 +294,7 @@ void TStore_FrmRepItemsStocks::LoadFormStrings()
 {
     ApplyFormTexts(this, Lang(),
                    {{"", "Store items stocks", "أرصدة الأصناف في المستودعات"},
-                    {"BtnDisplayReport", "Display Resulte", "عرض التقرير"},
+                    {"BtnDisplayReport", "Display Results", "عرض التقرير"},
                     {"BtnPreview", "Print Preview", "معاينة الطباعة"},
                     {"Grid1.0", "Item Code", "كود الصنف"},
                     {"Grid1.1", "Item Name", "اسم الصنف"},

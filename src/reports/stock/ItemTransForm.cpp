@@ -129,7 +129,7 @@ void TStore_FrmItemTrans::LoadFormStrings()
                     {"LblStore", "Store :", "المستودع :"},
                     {"LblItem", "Item  :", "الصنف :"},
                     {"LblUnit", "Unit :", "الوحدة :"},
-                    {"BtnDisplayReport", "Display Resulte", "عرض التقرير"},
+                    {"BtnDisplayReport", "Display Results", "عرض التقرير"},
                     {"BtnPreview", "Print Preview", "معاينة الطباعة"},
                     {"Grid1.0", "Date", "التاريخ"},
                     {"Grid1.1", "Type", "نوع المستند"},

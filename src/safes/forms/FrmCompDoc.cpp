@@ -492,7 +492,8 @@ void TSafe_FrmCompDocFormBase::DoSaveDoc()
 
 QString TSafe_FrmCompDocFormBase::GetFormCaption()
 {
-    return SafeWindowCaption(TSaf_FrmCompDocForm::GetFormCaption(), SafesModule(), FLang);
+    return SafeWindowCaption(FWindowName.isEmpty() ? TSaf_FrmCompDocForm::GetFormCaption() : FWindowName,
+                             SafesModule(), FLang);
 }
 
 void TSafe_FrmCompDocFormBase::NotifyModuleForExternalDoc()

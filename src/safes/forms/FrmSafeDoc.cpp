@@ -308,15 +308,23 @@ void TSafe_FrmDocFormBase::MyCreate()
     if (FDataManager->FEdtNotes)
         AddLangControls(FLang, QList<QWidget *>{FDataManager->FEdtNotes.data()});
 
-    if (FExternalOpen) {
+    // Opened from the menu it starts a new voucher (the saved ones are a Previous away);
+    // opened for a stored voucher it shows that one.
+    if (FExternalOpen)
         PutData();
-    } else {
-        DoMove(mvTypeLast);
-        if (!Doc() || Doc()->DocId() == 0)
-            DoNewDoc();
-    }
+    else
+        DoNewDoc();
     if (!IsEmbeded())
         setWindowTitle(GetFormCaption());
+}
+
+void TSafe_FrmDocFormBase::OpenedAgain()
+{
+    // Asked for again from the menu while it shows a saved voucher, the window starts a new
+    // one; a voucher being typed stays as it is.
+    TSafeDoc *d = SafeDoc();
+    if (d && d->DocId() != 0 && !d->Modified() && !FExternalOpen)
+        DoNewDoc();
 }
 
 void TSafe_FrmDocFormBase::DoUseVAT()
@@ -520,7 +528,10 @@ void TSafe_FrmDocFormBase::DoSaveDoc()
 
 QString TSafe_FrmDocFormBase::GetFormCaption()
 {
-    return SafeWindowCaption(TSaf_FrmDocForm::GetFormCaption(), SafesModule(), FLang);
+    // Named as the menu entry that opens it (the bank deposit is a receipt voucher to the
+    // books, not to the user).
+    return SafeWindowCaption(FWindowName.isEmpty() ? TSaf_FrmDocForm::GetFormCaption() : FWindowName, SafesModule(),
+                             FLang);
 }
 
 void TSafe_FrmDocFormBase::NotifyModuleForExternalDoc()

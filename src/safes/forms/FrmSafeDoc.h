@@ -95,6 +95,7 @@ public:
     void OnDocLoad() override;
     void NotifyModuleForExternalDoc() override;
     bool CanSaveStrings(QObject *Control) const override;
+    void OpenedAgain() override;
 
 protected:
     void MyCreate() override;

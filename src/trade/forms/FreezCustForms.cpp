@@ -298,7 +298,7 @@ void TSale_FrmSalesmenSettings::LoadFormStrings()
 {
     ApplyFormTexts(this, FLang,
                    {{"", "Salesmen Settings", "اعدادات رجال البيع"},
-                    {"BtnDisplayReport", "Display Resulte", "عرض"},
+                    {"BtnDisplayReport", "Display Results", "عرض"},
                     {"GrpSalesParams", "Sale limits", "محددات البيع"},
                     {"LblPriceList", "Price list", "قائمة الأسعار"},
                     {"LblPriceList2", "Lowest price", "أقل سعر"},

@@ -695,7 +695,7 @@ void TSale_FrmAdvancedPriceSettings::LoadFormStrings()
                     {"grpCode", "Item codes", "أكواد الأصناف"},
                     {"LblFrom", "From", "من"},
                     {"LblTo", "To", "إلى"},
-                    {"BtnDisplayReport", "Display Resulte", "عرض"},
+                    {"BtnDisplayReport", "Display Results", "عرض"},
                     {"BtnPreview", "Print Preview", "معاينة الطباعة"},
                     {"grpProfitAndPrice", "Prices and profits", "الأسعار والأرباح"},
                     {"chkPriceToProfit", "A changed price recomputes its profit", "تعديل السعر يعدل الربح"},

@@ -755,8 +755,23 @@ void TSale_FormPOS::FormActivate()
 void TSale_FormPOS::changeEvent(QEvent *e)
 {
     TSale_BaseDocForm::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    // The main window coming back (a question answered, another program left) gives the
+    // till the keyboard only when the till is the window in front of the work area: another
+    // window's typing must not go into the till, nor the till come up over that window.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && InFrontOfArea())
         FormActivate();
+}
+
+bool TSale_FormPOS::InFrontOfArea() const
+{
+    QMdiSubWindow *frame = MdiFrame();
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if (!area)
+        return true;
+    if (QMdiSubWindow *active = area->activeSubWindow())
+        return active == frame;
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    return !stack.isEmpty() && stack.last() == frame;
 }
 
 bool TSale_FormPOS::eventFilter(QObject *Watched, QEvent *Event)
@@ -1045,6 +1060,15 @@ void TSale_FormBasePOS::OnDocLoad()
     TSale_FormPOS::OnDocLoad();
     GridItems->setEnabled(true);
     PutData();
+}
+
+void TSale_FormBasePOS::LangChanged()
+{
+    TSale_FormPOS::LangChanged();
+    // The customer's name in the new language.
+    TDocSalesData *sd = FModule ? GetDocSalesData() : nullptr;
+    if (sd && EdtOwnerName && !EdtOwnerName->hasFocus())
+        EdtOwnerName->setEditText(sd->GetCustName());
 }
 
 void TSale_FormBasePOS::DoFunctionKey(int Key)

@@ -117,6 +117,8 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     void changeEvent(QEvent *e) override;
+    // Whether the till is the window in front of the main window's work area (or in none).
+    bool InFrontOfArea() const;
     // Shows that the slot holds the invoice of Key (0: free).
     virtual void SetSlot(QToolButton *Slot, quint32 Key);
     // The field index of a grid column (none here: the managers know it).
@@ -166,6 +168,7 @@ public:
     void SearchDocForChild() override;
     void AfterSetMoule() override;
     void OnDocLoad() override;
+    void LangChanged() override;
 
 protected:
     void MyCreate() override;

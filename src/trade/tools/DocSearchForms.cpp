@@ -216,7 +216,7 @@ void TDocSearchFormBase::LangChanged()
     LblPaperNo->setText(DocToolText(l, "Paper serial:", "المسلسل الدفتري:"));
     LblFlag->setText(DocToolText(l, "Flag:", "مركز مراقبة:"));
     LblItemNotes->setText(DocToolText(l, "Item notes:", "ملاحظات الصنف:"));
-    BtnDisplay->setText(DocToolText(l, "Display Resulte", "عرض النتائج"));
+    BtnDisplay->setText(DocToolText(l, "Display Results", "عرض النتائج"));
     BtnOk->setText(DocToolText(l, "Ok", "موافق"));
     BtnCancel->setText(DocToolText(l, "Cancel", "الغاء"));
     if (Grid1->columnCount() > 0)

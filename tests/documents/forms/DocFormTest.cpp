@@ -193,7 +193,9 @@ TEST_F(DocFormTest, ReadOnlyRefusesSaveAndDeleteSayingWhy)
     EXPECT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(DocFormTest, UndoOfANewDocumentAsksUnlessThePointOfSaleRestartsIt)
+// Undo drops what was typed: it never offers to save it, in a document window or a point of
+// sale.
+TEST_F(DocFormTest, UndoOfANewDocumentAsksNothing)
 {
     AddType(301);
     for (bool pos : {false, true}) {
@@ -203,9 +205,9 @@ TEST_F(DocFormTest, UndoOfANewDocumentAsksUnlessThePointOfSaleRestartsIt)
         f->Doc()->Data()->SetDocNotes(QStringLiteral("typed"));
         ASSERT_TRUE(f->Doc()->Modified());
         Shown.clear();
-        Answer = msbNo; // do not save
+        Answer = msbYes; // a question answered Yes would save the document
         Ctrl(f, 'U');
-        EXPECT_EQ(Shown.isEmpty(), pos);
+        EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(f->Doc()->Data()->DocNotes(), QString());
         EXPECT_EQ(Position(f), NewText);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs")), QStringLiteral("0"));
@@ -219,9 +221,12 @@ TEST_F(DocFormTest, UndoOfAStoredDocumentReloadsIt)
     f->Doc()->Data()->SetDocNotes(QStringLiteral("stored"));
     Ctrl(f, 'S');
     f->Doc()->Data()->SetDocNotes(QStringLiteral("changed"));
-    Answer = msbNo; // the changes are not kept
+    Shown.clear();
+    Answer = msbYes; // a question answered Yes would store the change
     Ctrl(f, 'U');
+    EXPECT_TRUE(Shown.isEmpty()) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->Doc()->Data()->DocNotes(), QStringLiteral("stored"));
+    EXPECT_FALSE(f->Doc()->Modified());
 }
 
 TEST_F(DocFormTest, ArabicSwapsTheArrowImagesAndCaptionsFollowTheLanguage)

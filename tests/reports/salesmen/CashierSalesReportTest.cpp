@@ -102,7 +102,7 @@ TEST_F(CashierSalesReportTest, TheCashiersUnpostedSalesUntilTheDayIsPosted)
     EXPECT_EQ(f->FooterText(1), QStringLiteral("0.00"));
 }
 
-// "Print Resulte" prints the summary straight to the printer, only with the print right and
+// "Print Results" prints the summary straight to the printer, only with the print right and
 // only when the summary holds rows.
 TEST_F(CashierSalesReportTest, PrintResultNeedsThePrintRight)
 {
