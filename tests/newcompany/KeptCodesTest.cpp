@@ -150,14 +150,14 @@ TEST_P(KeptCodesTest, APartyCodeLeftWithoutEnterIsTheSavedParty)
     }
 }
 
-// A journal entry: the cash account's code typed into a line's code cell and left with Tab
-// is the line's account, with its name beside it.
+// A journal entry: an expense account's code typed into a line's code cell and left with Tab
+// is the line's account, with its name beside it (a safe's account is refused in a hand entry).
 TEST_P(KeptCodesTest, AnAccountCodeLeftWithTabStaysOnTheEntryLine)
 {
     auto *f = dynamic_cast<TAcc_FrmEntry *>(ClickMenu(QStringLiteral("MnuAccEntry")));
     ASSERT_NE(f, nullptr);
     ExpectShown("the journal entry window");
-    const QString code = AccountCode("Cash safe");
+    const QString code = AccountCode("General expenses");
     ASSERT_FALSE(code.isEmpty());
     const int col = f->GridManager()->FieldIndexToGridCol(egfAccCode);
     ASSERT_GE(col, 0);

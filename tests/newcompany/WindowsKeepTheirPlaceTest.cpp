@@ -247,12 +247,13 @@ TEST_P(WindowsKeepTheirPlaceTest, TheJournalEntryShowsItsFiguresWhole)
     ASSERT_NE(f, nullptr);
     Settle();
     const guitest::GridDriver d{f->Grid1};
-    // The cash safe's account debited, sales credited.
-    for (const auto &[field, account] : {std::pair<int, const char *>{egfDebit, "1102"}, {egfCredit, "3202"}}) {
+    // General expenses debited, sales credited (a safe's account is refused in a hand entry).
+    const QString expenses = AccountCode("General expenses"), sales = AccountCode("Sales");
+    for (const auto &[field, account] : {std::pair<int, QString>{egfDebit, expenses}, {egfCredit, sales}}) {
         SCOPED_TRACE(field);
         const int row = field == egfDebit ? 1 : 2;
         d.GoTo(f->GridManager()->FieldIndexToGridCol(egfAccCode), row);
-        d.Type(QLatin1String(account));
+        d.Type(account);
         d.Key(Qt::Key_Return);
         Settle();
         ASSERT_EQ(f->AccDoc()->Items()->Count(), row) << Shown.join(QLatin1Char('|')).toStdString();
