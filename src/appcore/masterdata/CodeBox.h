@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QLineEdit;
 class QWidget;
 
 namespace masterdata {
