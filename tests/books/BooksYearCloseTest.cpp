@@ -4,6 +4,7 @@
 // every safe and bank account at its ledger balance, and the closed year's dates stay closed.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "foundation/db/AbstractRecordSet.h"
 #include "foundation/db/TransactionGuard.h"
 #include "safes/SafeDoc.h"
+#include "safes/SafesEngine.h"
 #include "safes/SafesModule.h"
 #include "safes/yearclose/SafesCloser.h"
 #include "stores/yearclose/StoresCloser.h"
