@@ -48,7 +48,7 @@ QString labelInFront(const QLineEdit *Edit)
 } // namespace
 
 TCodeBox::TCodeBox(QLineEdit *Edit, std::function<bool(const QString &)> Lookup)
-    : QObject(Edit), FEdit(Edit), FLookup(std::move(Lookup))
+    : QObject(Edit), FEdit(Edit), FEditObject(Edit), FLookup(std::move(Lookup))
 {
     if (Edit) {
         Edit->setProperty(CodeBoxProperty, QVariant::fromValue(static_cast<QObject *>(this)));
@@ -63,9 +63,11 @@ TCodeBox::TCodeBox(QLineEdit *Edit, std::function<bool(const QString &)> Lookup)
 
 TCodeBox::~TCodeBox()
 {
-    if (FEdit) {
-        FEdit->removeEventFilter(this);
-        FEdit->setProperty(CodeBoxProperty, QVariant());
+    // Deleted together with its box, the box is past its line edit's destructor here: only
+    // its QObject part is left, so it is reached as a QObject.
+    if (QObject *edit = FEditObject.data()) {
+        edit->removeEventFilter(this);
+        edit->setProperty(CodeBoxProperty, QVariant());
     }
 }
 

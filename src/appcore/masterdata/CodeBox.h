@@ -56,6 +56,7 @@ private:
     void Refuse(const QString &Code);
 
     QPointer<QLineEdit> FEdit;
+    QPointer<QObject> FEditObject; // the same box, for the destructor
     std::function<bool(const QString &)> FLookup;
     std::function<QString()> FFieldName;
     QString FLastFound;
