@@ -142,6 +142,15 @@ protected:
                                                        "ds.SafeId=%2")
                                             .arg(Db, QString::number(Safe))));
     }
+    // The first day ended for the salesman and the purchase man, then their documents and
+    // the main safe's vouchers posted.
+    bool EndDayAndPost()
+    {
+        TPostDataPurch purchases;
+        return Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain)
+               && Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain) && PostSales(Salesman1)
+               && PostAll(purchases) && PostSafe(SafeMain);
+    }
     // An account's ledger balance (credit positive) from the entries dated before Before.
     Money LedgerBalance(const QString &Db, quint32 Account, int Before)
     {
@@ -193,6 +202,23 @@ protected:
         QTest::keyClicks(f->EdtAccCode, capitalCode);
         QTest::keyClick(f->EdtAccCode, Qt::Key_Return);
         ASSERT_EQ(f->CloseAccId(), int(AccCapital));
+        FinishClose(f);
+    }
+    // Logged in to Db as the log-in does; back in the company's own database when the guard
+    // ends.
+    auto WorkIn(const QString &Db)
+    {
+        Env->Helper()->SetWorkDb(Db);
+        Env->Helper()->GetSettings();
+        return qScopeGuard([this] {
+            Env->Helper()->SetWorkDb(DbName);
+            Env->Helper()->GetSettings();
+        });
+    }
+    // From the closing account's page on: the final reports reviewed, the new database named
+    // Fresh, the close run; its one message names the new database.
+    void FinishClose(TJoin_FrmEndInterval *f)
+    {
         f->ChkFinalRep->setChecked(true);
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
@@ -303,12 +329,7 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         EXPECT_EQ(LedgerBalance(DbName, AccSafeMain, EndDate + 1), M("0"));
     }
 
-    ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain));
-    ASSERT_TRUE(Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain));
-    ASSERT_TRUE(PostSales(Salesman1));
-    TPostDataPurch purchases;
-    ASSERT_TRUE(PostAll(purchases));
-    ASSERT_TRUE(PostSafe(SafeMain));
+    ASSERT_TRUE(EndDayAndPost());
     ASSERT_TRUE(PostSafe(BankMain));
 
     // The final accounts as the accountant reads them: the stock at the end, 2 pens at 6.00 =
@@ -348,19 +369,10 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         EXPECT_EQ(Shown.size(), t.Told) << Shown.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_FALSE(f->EdtAccName->text().isEmpty());
-    f->ChkFinalRep->setChecked(true);
-    f->btnNextClick();
-    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-    f->EdtNewDb->setText(Fresh);
-    f->btnNextClick();
-    f->btnNextClick();
-    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
-    Shown.clear();
-    f->btnNextClick();
-    QCoreApplication::processEvents();
+    FinishClose(f);
+    if (HasFatalFailure())
+        return;
     // Done: the message names the new database and how to work in it.
-    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(Shown[0].contains(Fresh)) << Shown[0].toStdString();
     EXPECT_TRUE(Shown[0].contains(QStringLiteral("Log Off"))) << Shown[0].toStdString();
 
     // The new year's opening trial balance (what lies before its first day) is the closed
@@ -404,12 +416,7 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     // Working in the new period: a sale dated in the closed year is refused in words, one of
     // the new year saves.
     // (logged in to it as the log-in does.)
-    Env->Helper()->SetWorkDb(Target);
-    Env->Helper()->GetSettings();
-    const auto back = qScopeGuard([&] {
-        Env->Helper()->SetWorkDb(DbName);
-        Env->Helper()->GetSettings();
-    });
+    const auto back = WorkIn(Target);
     ASSERT_EQ(Engine->CurrentDb(), Target);
     ASSERT_FALSE(Env->Helper()->Closed());
     struct Sale
@@ -454,12 +461,7 @@ TEST_F(BooksYearClose, TheNewPeriodsFinalAccountsStateEveryOpeningBalanceOnce)
     ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}}));
     ASSERT_TRUE(Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}}));
     ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"}));
-    ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain));
-    ASSERT_TRUE(Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain));
-    ASSERT_TRUE(PostSales(Salesman1));
-    TPostDataPurch purchases;
-    ASSERT_TRUE(PostAll(purchases));
-    ASSERT_TRUE(PostSafe(SafeMain));
+    ASSERT_TRUE(EndDayAndPost());
     Money result;
     const std::map<quint32, Money> closing = BalanceSheet(result);
     EXPECT_EQ(result, M("8.3"));
@@ -475,12 +477,7 @@ TEST_F(BooksYearClose, TheNewPeriodsFinalAccountsStateEveryOpeningBalanceOnce)
     const int newStart = EndDate + 1;
     const int newEnd = newStart + 364;
     const int day = newStart + 3;
-    Env->Helper()->SetWorkDb(Target);
-    Env->Helper()->GetSettings();
-    const auto back = qScopeGuard([&] {
-        Env->Helper()->SetWorkDb(DbName);
-        Env->Helper()->GetSettings();
-    });
+    const auto back = WorkIn(Target);
     ASSERT_EQ(Engine->CurrentDb(), Target);
     // The close kept the balances as the opening funds too, and the opening entry carries them.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM acc_dalil WHERE AccountId=%1").arg(AccCapital)),
