@@ -6,16 +6,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <map>
+#include <ostream>
 
 #include "BooksCompany.h"
 #include "BooksDocs.h"
 #include "accounts/AccDoc.h"
 #include "accounts/AccountsModule.h"
+#include "accounts/FinStatements.h"
 #include "accounts/FinalAccounts.h"
+#include "accounts/LedgerQueries.h"
+#include "accounts/OpeningBalances.h"
 #include "accounts/forms/FrmEndInterval.h"
+#include "accounts/forms/FrmEndStartUp.h"
+#include "accounts/forms/FrmFinancialStatements.h"
 #include "accounts/yearclose/AccountsCloser.h"
 #include "appcore/AppConsts.h"
 #include "appcore/AppBaseHelper.h"
@@ -39,6 +46,12 @@
 #include "trade/SaleDoc.h"
 #include "trade/SaleModule.h"
 #include "trade/yearclose/SalesCloser.h"
+
+// Amounts as the accountant reads them in a failing comparison.
+inline void PrintTo(const Money &Value, std::ostream *Os)
+{
+    *Os << Value.toString().toStdString();
+}
 
 namespace books {
 namespace {
@@ -114,12 +127,12 @@ protected:
         Docs.reset();
         BooksTest::TearDown();
     }
-    bool PostSafe(quint32 Safe)
+    bool PostSafe(quint32 Safe, QList<qint64> *Posted = nullptr)
     {
         std::unique_ptr<TPostDataSafe> data =
             TSafesModule::GetSafeType(Safe) == 1 ? std::make_unique<TPostDataBank>() : std::make_unique<TPostDataSafe>();
         data->CheckFilterValue(0, int(Safe));
-        return PostAll(*data);
+        return PostAll(*data, Posted);
     }
     // A safe's own balance: the sum of its vouchers' lines.
     Money OwnBalance(const QString &Db, quint32 Safe)
@@ -129,6 +142,15 @@ protected:
                                                        "ds.SafeId=%2")
                                             .arg(Db, QString::number(Safe))));
     }
+    // The first day ended for the salesman and the purchase man, then their documents and
+    // the main safe's vouchers posted.
+    bool EndDayAndPost()
+    {
+        TPostDataPurch purchases;
+        return Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain)
+               && Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain) && PostSales(Salesman1)
+               && PostAll(purchases) && PostSafe(SafeMain);
+    }
     // An account's ledger balance (credit positive) from the entries dated before Before.
     Money LedgerBalance(const QString &Db, quint32 Account, int Before)
     {
@@ -136,6 +158,105 @@ protected:
                                                        "`%1`.docs AS d ON d.DocId=dt.DocId WHERE d.Deleted=0 AND "
                                                        "dt.AccountId=%2 AND d.DocDate<%3")
                                             .arg(Db, QString::number(Account), QString::number(Before))));
+    }
+    // The final accounts as the accountant reads them (the stock value brought in first): the
+    // balance sheet, the last stage (order code "01"), per leaf account its value (credit
+    // positive, accounts at 0 left out), and the result carried into it from the stage
+    // before.
+    std::map<quint32, Money> BalanceSheet(Money &Result, TFinalRepData *Data = nullptr)
+    {
+        TFinalAccounts fa(Engine.get());
+        EXPECT_TRUE(fa.UpdateStoreStock());
+        TFinalRepData own;
+        TFinalRepData &data = Data ? *Data : own;
+        EXPECT_TRUE(fa.LoadFinalRep(data));
+        std::map<quint32, Money> sheet;
+        Result = Money();
+        for (int side = 0; side < 2; ++side)
+            for (const auto &row : data.Lists[3][side]) {
+                const Money v = side == 0 ? -row->AccValue : row->AccValue;
+                if (row->Code.endsWith(QStringLiteral("999998"))) {
+                    Result = v;
+                    continue;
+                }
+                const QString leaf = Scalar(QStringLiteral("SELECT CONCAT(AccountId, ':', SubCount) FROM acc_dalil WHERE "
+                                                           "OrderCode='%1'")
+                                                .arg(row->Code));
+                if (leaf.endsWith(QStringLiteral(":0")) && v != Money())
+                    sheet[leaf.section(QLatin1Char(':'), 0, 0).toUInt()] = v;
+            }
+        return sheet;
+    }
+    // The year closed through the period-end window's own pages into the database Fresh, the
+    // capital taking the result.
+    void CloseYear()
+    {
+        const QString capitalCode =
+            Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountId=%1").arg(AccCapital));
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc));
+        f->EdtAccCode->setFocus();
+        f->EdtAccCode->selectAll();
+        QTest::keyClicks(f->EdtAccCode, capitalCode);
+        QTest::keyClick(f->EdtAccCode, Qt::Key_Return);
+        ASSERT_EQ(f->CloseAccId(), int(AccCapital));
+        FinishClose(f);
+    }
+    // Logged in to Db as the log-in does; back in the company's own database when the guard
+    // ends.
+    auto WorkIn(const QString &Db)
+    {
+        Env->Helper()->SetWorkDb(Db);
+        Env->Helper()->GetSettings();
+        return qScopeGuard([this] {
+            Env->Helper()->SetWorkDb(DbName);
+            Env->Helper()->GetSettings();
+        });
+    }
+    // From the closing account's page on: the final reports reviewed, the new database named
+    // Fresh, the close run; its one message names the new database.
+    void FinishClose(TJoin_FrmEndInterval *f)
+    {
+        f->ChkFinalRep->setChecked(true);
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
+        f->EdtNewDb->setText(Fresh);
+        f->btnNextClick();
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+        Shown.clear();
+        f->btnNextClick();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(Shown[0].contains(Fresh)) << Shown[0].toStdString();
+    }
+    // Rows of a report's SQL run as the report windows run it (a script on the one
+    // connection): the columns asked for of every row, "a/b/c" (amounts as plain numbers),
+    // joined by " | "; rows whose asked amounts are all 0 left out when Skip0 is set.
+    QString ReportRows(const QString &Sql, std::initializer_list<int> Cols, bool Skip0 = false)
+    {
+        TScriptScope script(Engine.get());
+        TDbObject db(Engine.get());
+        std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(Sql);
+        if (!rs)
+            return QStringLiteral("(failed: %1)").arg(db.ErrorNo());
+        QStringList rows;
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            QStringList cols;
+            bool any = false;
+            for (int c : Cols) {
+                const QString v = rs->GetFieldValue(c).toString();
+                bool ok = false;
+                const Money m = Money::fromString(v, &ok);
+                cols << (ok ? m.toString() : v);
+                any = any || (ok && c != *Cols.begin() && m != Money());
+            }
+            if (any || !Skip0)
+                rows << cols.join(QLatin1Char('/'));
+        }
+        return rows.join(QStringLiteral(" | "));
     }
 
     std::unique_ptr<TBooksDocs> Docs;
@@ -208,41 +329,17 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         EXPECT_EQ(LedgerBalance(DbName, AccSafeMain, EndDate + 1), M("0"));
     }
 
-    ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, Day1, SafeMain));
-    ASSERT_TRUE(Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain));
-    ASSERT_TRUE(PostSales(Salesman1));
-    TPostDataPurch purchases;
-    ASSERT_TRUE(PostAll(purchases));
-    ASSERT_TRUE(PostSafe(SafeMain));
+    ASSERT_TRUE(EndDayAndPost());
     ASSERT_TRUE(PostSafe(BankMain));
 
     // The final accounts as the accountant reads them: the stock at the end, 2 pens at 6.00 =
     // 12.00, from the stores; sales 45.50 less purchases 42.00 plus that stock = a profit of
     // 15.50, carried into the balance sheet.
-    TFinalAccounts fa(Engine.get());
-    ASSERT_TRUE(fa.UpdateStoreStock());
-    TFinalRepData data;
-    ASSERT_TRUE(fa.LoadFinalRep(data));
-    // The balance sheet is the last stage (order code "01"): per leaf account its value,
-    // credit positive; the result carried from the stage before.
-    std::map<quint32, Money> sheet;
     Money result;
-    for (int side = 0; side < 2; ++side)
-        for (const auto &row : data.Lists[3][side]) {
-            const Money v = side == 0 ? -row->AccValue : row->AccValue;
-            if (row->Code.endsWith(QStringLiteral("999998"))) {
-                result = v;
-                continue;
-            }
-            const QString leaf = Scalar(QStringLiteral("SELECT CONCAT(AccountId, ':', SubCount) FROM acc_dalil WHERE "
-                                                       "OrderCode='%1'")
-                                            .arg(row->Code));
-            if (leaf.endsWith(QStringLiteral(":0")))
-                sheet[leaf.section(QLatin1Char(':'), 0, 0).toUInt()] = v;
-        }
+    const std::map<quint32, Money> sheet = BalanceSheet(result);
     EXPECT_EQ(result, M("15.5"));
-    EXPECT_EQ(sheet[AccStock], M("-12"));
-    EXPECT_EQ(sheet[AccCapital], M("1000"));
+    EXPECT_EQ(sheet.at(AccStock), M("-12"));
+    EXPECT_EQ(sheet.at(AccCapital), M("1000"));
 
     // The close through the period-end window's own steps.
     const QString capitalCode = Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountId=%1").arg(AccCapital));
@@ -272,19 +369,10 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         EXPECT_EQ(Shown.size(), t.Told) << Shown.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_FALSE(f->EdtAccName->text().isEmpty());
-    f->ChkFinalRep->setChecked(true);
-    f->btnNextClick();
-    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-    f->EdtNewDb->setText(Fresh);
-    f->btnNextClick();
-    f->btnNextClick();
-    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
-    Shown.clear();
-    f->btnNextClick();
-    QCoreApplication::processEvents();
+    FinishClose(f);
+    if (HasFatalFailure())
+        return;
     // Done: the message names the new database and how to work in it.
-    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(Shown[0].contains(Fresh)) << Shown[0].toStdString();
     EXPECT_TRUE(Shown[0].contains(QStringLiteral("Log Off"))) << Shown[0].toStdString();
 
     // The new year's opening trial balance (what lies before its first day) is the closed
@@ -301,10 +389,7 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
             opening[rs->GetFieldValue(0).toUInt()] = Money::fromString(rs->GetFieldValue(1).toString());
     }
-    std::map<quint32, Money> expected;
-    for (const auto &[account, value] : sheet)
-        if (value != Money())
-            expected[account] = value;
+    std::map<quint32, Money> expected = sheet;
     expected[AccCapital] = expected[AccCapital] + result;
     EXPECT_EQ(opening, expected);
     // By hand: goods in stock 12.00 debit, capital 1015.50 credit, the main safe 1040 - 300 -
@@ -331,12 +416,7 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     // Working in the new period: a sale dated in the closed year is refused in words, one of
     // the new year saves.
     // (logged in to it as the log-in does.)
-    Env->Helper()->SetWorkDb(Target);
-    Env->Helper()->GetSettings();
-    const auto back = qScopeGuard([&] {
-        Env->Helper()->SetWorkDb(DbName);
-        Env->Helper()->GetSettings();
-    });
+    const auto back = WorkIn(Target);
     ASSERT_EQ(Engine->CurrentDb(), Target);
     ASSERT_FALSE(Env->Helper()->Closed());
     struct Sale
@@ -365,6 +445,177 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(MsgTextA <> '', MsgTextL LIKE '%closed period%') FROM admn_msgs WHERE "
                                     "MsgId='ErrDateBeforePeriod'")),
               QStringLiteral("11"));
+}
+
+// A period opened by a close: its opening entry carries the balances that the close also
+// keeps as the accounts' opening funds. Its final accounts, financial statement, trial
+// balance and account statement state every balance-sheet account once, and its result is
+// what its own documents earned.
+TEST_F(BooksYearClose, TheNewPeriodsFinalAccountsStateEveryOpeningBalanceOnce)
+{
+    // The closed year, by hand (rice, no VAT: bought at 25.00, sold at 33.30): capital 1000.00
+    // into the main safe; 4 rice bought from supplier A on credit (100.00); one sold to
+    // customer A on credit (33.30); customer A pays 20.00. The stock at the end: 3 rice =
+    // 75.00; the result 33.30 - 100.00 + 75.00 = 8.30.
+    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"}));
+    ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}}));
+    ASSERT_TRUE(Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}}));
+    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"}));
+    ASSERT_TRUE(EndDayAndPost());
+    Money result;
+    const std::map<quint32, Money> closing = BalanceSheet(result);
+    EXPECT_EQ(result, M("8.3"));
+    EXPECT_EQ(closing, (std::map<quint32, Money>{{AccSafeMain, M("-1020")},
+                                                 {AccCustA, M("-13.3")},
+                                                 {AccStock, M("-75")},
+                                                 {AccSuppA, M("100")},
+                                                 {AccCapital, M("1000")}}));
+
+    CloseYear();
+    if (HasFatalFailure())
+        return;
+    const int newStart = EndDate + 1;
+    const int newEnd = newStart + 364;
+    const int day = newStart + 3;
+    const auto back = WorkIn(Target);
+    ASSERT_EQ(Engine->CurrentDb(), Target);
+    // The close kept the balances as the opening funds too, and the opening entry carries them.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM acc_dalil WHERE AccountId=%1").arg(AccCapital)),
+              QStringLiteral("1008.3"));
+    EXPECT_EQ(LedgerBalance(Target, AccCapital, newStart), M("1008.3"));
+
+    // The new year: one more rice sold to customer A on credit (33.30), who pays 10.00.
+    ASSERT_TRUE(Docs->Trade({.Type = 301, .Date = day, .Party = CustA, .Man = Salesman1,
+                             .Lines = {{ItemRice, "1", "33.3"}}}));
+    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Date = day, .Kind = 1, .Party = CustA, .Amount = "10"}));
+    ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, day, SafeMain));
+    ASSERT_TRUE(PostSales(Salesman1));
+    // The safe's posting takes the receipt, not the opening voucher the close made: its
+    // balance is in the opening entry already.
+    QList<qint64> posted;
+    ASSERT_TRUE(PostSafe(SafeMain, &posted));
+    EXPECT_EQ(posted.size(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), ':', SUM(Posted)) FROM docs WHERE DocTypeId=500")),
+              QStringLiteral("1:0"));
+
+    // Its final accounts, by hand. Trading: the goods at the start 75.00 (the closed year's
+    // stock) against the sales 33.30 and the goods at the end, 2 rice = 50.00: a result of
+    // 33.30 + 50.00 - 75.00 = 8.30, this year's alone. The balance sheet, each account once:
+    // the safe 1020.00 + 10.00, customer A 13.30 + 33.30 - 10.00 = 36.60, the goods 50.00
+    // (debits, 1116.60); supplier A 100.00 and the capital 1008.30 (credits, 1108.30), which
+    // with the result 8.30 balance.
+    TFinalRepData data;
+    const std::map<quint32, Money> sheet = BalanceSheet(result, &data);
+    EXPECT_EQ(result, M("8.3"));
+    const std::map<quint32, Money> expected{{AccSafeMain, M("-1030")},
+                                            {AccCustA, M("-36.6")},
+                                            {AccStock, M("-50")},
+                                            {AccSuppA, M("100")},
+                                            {AccCapital, M("1008.3")}};
+    EXPECT_EQ(sheet, expected);
+    Money sum = result;
+    for (const auto &[account, value] : sheet)
+        sum += value;
+    EXPECT_EQ(sum, Money());
+    EXPECT_EQ(data.Totals[3][0], M("1116.6"));
+    // The trading stage (order code "03"): each side's rows, the result carried down.
+    QStringList trading;
+    for (int side = 0; side < 2; ++side)
+        for (const auto &row : data.Lists[1][side])
+            trading << QStringLiteral("%1 %2").arg(row->AccName.L(), row->AccValue.toString());
+    EXPECT_EQ(trading.join(QStringLiteral(" | ")),
+              QStringLiteral("Goods at the start 75 | Total Profit 8.3 | Goods at the end 50 | Sales 33.3"));
+
+    // A financial statement of the two halves of the balance sheet, made in its windows:
+    // the assets 1116.60 (a debit) and the liabilities and equity 1108.30.
+    {
+        QPointer<TAcc_FrmFinancialStatements> f(MakeForm<TAcc_FrmFinancialStatements>());
+        f->show();
+        ASSERT_TRUE(f->DoNew());
+        for (TMyEdit *e : {f->EdtCode, f->EdtNameA, f->EdtNameL}) {
+            e->setFocus();
+            QTest::keyClicks(e, e == f->EdtCode ? QStringLiteral("BS") : QStringLiteral("Balance sheet"));
+        }
+        ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    const quint32 statement = Scalar(QStringLiteral("SELECT StatementId FROM acc_statements WHERE StatementCode='BS'")).toUInt();
+    ASSERT_GT(statement, 0u);
+    TFinanStatementItems items;
+    for (const char *half : {"0101", "0102"}) {
+        auto it = NewFinanStatementItem(0);
+        it->ItemIdx = quint8(items.size() + 1);
+        it->ItemNames.SetAL(loLatin, QStringLiteral("Half %1").arg(QLatin1String(half)));
+        it->ItemNames.SetAL(loArabic, QStringLiteral("Half %1").arg(QLatin1String(half)));
+        it->ItemType = 1;
+        it->ItemLocation = 2;
+        it->AccList->push_back(
+            Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE OrderCode='%1'").arg(QLatin1String(half))).toUInt());
+        items.push_back(std::move(it));
+    }
+    TFinStatements fs(Engine.get());
+    ASSERT_TRUE(fs.SaveStatementDetails(statement, items));
+    EXPECT_EQ(ReportRows(fs.GetSqlStatementDetails(statement), {1, 3}), QStringLiteral("Half 0101/-1116.6 | Half 0102/1108.3"));
+
+    // The trial balance of the new year (unchanged by the opening funds): before the year the
+    // opening entry, in it its own lines; at its end the same balances as the balance sheet,
+    // but for the goods account, whose lines hold the stock the year started with.
+    const auto id = [](quint32 Account) { return QString::number(Account); };
+    EXPECT_EQ(ReportRows(GetRepAccTrialBalance(newStart, newEnd, QStringLiteral("01")), {0, 4, 5, 6, 7}, true),
+              QStringLiteral("%1/-75/0/0/-75 | %2/-1020/10/0/-1030 | %3/-13.3/33.3/10/-36.6 | %4/100/0/0/100 | "
+                             "%5/1008.3/0/0/1008.3")
+                  .arg(id(AccStock), id(AccSafeMain), id(AccCustA), id(AccSuppA), id(AccCapital)));
+    // The safe's statement: the balance brought forward, then the receipt.
+    EXPECT_EQ(ReportRows(GetRepAccStatement(newStart, newEnd, AccSafeMain), {5, 6}),
+              QStringLiteral("1020/0 | 10/0"));
+}
+
+// A company that starts with opening balances typed in: while the stage is open they are the
+// accounts' opening funds; ending it writes them as the opening entry, and the final
+// accounts then take them from its lines, each once.
+TEST_F(BooksYearClose, AFreshCompanysOpeningBalancesCountOnceBeforeAndAfterTheStageEnds)
+{
+    // Typed as the opening balances window saves them: the main safe 500.00 and the bank
+    // 300.00 (debits), the capital 800.00 (a credit).
+    TStartDalilItems rows;
+    ASSERT_TRUE(LoadStartUp(Engine.get(), rows));
+    const std::map<quint32, Money> typed{{AccSafeMain, M("-500")}, {AccBank, M("-300")}, {AccCapital, M("800")}};
+    for (TStartDalilItem &r : rows)
+        if (typed.count(r.AccountId)) {
+            r.Value = typed.at(r.AccountId);
+            r.Modified = true;
+        }
+    ASSERT_TRUE(SaveAccStartup(Engine.get(), rows));
+    // No goods yet: the final accounts state the typed balances, from the opening funds.
+    Money result;
+    EXPECT_EQ(BalanceSheet(result), typed);
+    EXPECT_EQ(result, Money());
+
+    // The stage ended through its window: the opening entry carries the balances.
+    {
+        QPointer<TAdmin_FrmEndAccounts> f(MakeForm<TAdmin_FrmEndAccounts>());
+        // The administrator's rights on the window.
+        f->SetPremissions(31);
+        f->show();
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(Env->Helper()->IsStartupEnded(1)) << Shown.join(QLatin1Char('|')).toStdString();
+    for (const auto &[account, value] : typed)
+        EXPECT_EQ(LedgerBalance(DbName, account, StartDate), value) << account;
+
+    // 4 rice bought on credit in the year: the goods 100.00 come from the stores. The final
+    // accounts state each opening balance once, the goods and the supplier beside them, and
+    // no result (the goods bought are the goods at the end).
+    ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}}));
+    ASSERT_TRUE(Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain));
+    TPostDataPurch purchases;
+    ASSERT_TRUE(PostAll(purchases));
+    std::map<quint32, Money> expected = typed;
+    expected[AccStock] = M("-100");
+    expected[AccSuppA] = M("100");
+    EXPECT_EQ(BalanceSheet(result), expected);
+    EXPECT_EQ(result, Money());
 }
 
 } // namespace
