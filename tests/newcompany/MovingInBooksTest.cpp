@@ -12,7 +12,9 @@
 #include "accounts/forms/FrmStartUp.h"
 #include "admin/imports/ImportForms.h"
 #include "admin/startup/EndStartupForms.h"
+#include "admin/users/UserForms.h"
 #include "appcore/import/FormBaseImporter.h"
+#include "appcore/UserPassword.h"
 #include "accounts/reports/FrmRepGrid.h"
 #include "stores/forms/AssemblyForms.h"
 #include "stores/forms/ImportInvCSV.h"
@@ -255,5 +257,79 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
+
+class UsersPasswordTest : public demoday::DemoDayTest
+{
+protected:
+    void Cell(TAdmin_FrmSimpleUsers *F, int Row, int Col, const QString &Text)
+    {
+        F->GridUsers->setCurrentCell(Row, Col);
+        F->GridUsers->edit(F->GridUsers->model()->index(Row, Col));
+        QLineEdit *e = nullptr;
+        for (QLineEdit *w : F->GridUsers->findChildren<QLineEdit *>(QStringLiteral("EdtInput")))
+            if (w->isVisible())
+                e = w;
+        ASSERT_NE(e, nullptr) << "no editor on row " << Row;
+        e->selectAll();
+        guitest::typeText(e, Text);
+        QTest::keyClick(e, Qt::Key_Return);
+        Settle();
+    }
+};
+
+// Settings > Users: a new user without a password is refused in words and nothing is
+// stored; with one it is stored as a salted hash; changing a stored user's name later
+// needs no password typed again and keeps the stored one.
+TEST_P(UsersPasswordTest, ANewUserIsNeverStoredWithoutAPassword)
+{
+    StartProgram();
+    ClickMenu(QStringLiteral("MnuUsers"));
+    TAdmin_FrmSimpleUsers *f = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *u = dynamic_cast<TAdmin_FrmSimpleUsers *>(w); u && u->isVisible())
+            f = u;
+    ASSERT_NE(f, nullptr);
+    const int row = f->UserRowCount();
+    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 0, QStringLiteral("khalid")));
+    f->GridUsers->setCurrentCell(row, 2);
+    f->GridUsers->edit(f->GridUsers->model()->index(row, 2));
+    QComboBox *role = nullptr;
+    for (QComboBox *c : f->GridUsers->findChildren<QComboBox *>(QStringLiteral("CmbRulesEditor")))
+        if (c->isVisible())
+            role = c;
+    ASSERT_NE(role, nullptr);
+    Choose(role, role->findData(1));
+    QTest::keyClick(role, Qt::Key_Return);
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 3, QStringLiteral("Khalid")));
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    const QString refusal = MsgText(QStringLiteral("UserNoPassword"));
+    ASSERT_FALSE(refusal.isEmpty());
+    ExpectShown("refused", {}, {refusal.arg(QStringLiteral("khalid"))});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_users WHERE UserName='khalid'")), QStringLiteral("0"));
+
+    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 1, QStringLiteral("Khalid-2026")));
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    ExpectShown("stored", {QStringLiteral("MsgSaved")});
+    const QString hash = Scalar(QStringLiteral("SELECT UserPassword FROM admn_users WHERE UserName='khalid'"));
+    const QString salt = Scalar(QStringLiteral("SELECT UserSalt FROM admn_users WHERE UserName='khalid'"));
+    EXPECT_TRUE(TUserPassword::Verify(QStringLiteral("Khalid-2026"), salt, hash));
+
+    // A stored user changed without its password typed again keeps it.
+    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 3, QStringLiteral("Khalid the clerk")));
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    ExpectShown("changed", {QStringLiteral("MsgSaved")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(UserRealName, '|', UserPassword) FROM admn_users WHERE "
+                                    "UserName='khalid'")),
+              QStringLiteral("Khalid the clerk|") + hash);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_users WHERE UserPassword='' OR UserSalt=''")),
+              QStringLiteral("0"));
+    f->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UsersPasswordTest, ::testing::Values(loLatin, loArabic));
 
 } // namespace
