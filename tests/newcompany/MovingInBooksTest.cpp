@@ -50,11 +50,7 @@ protected:
     template <class W>
     QString Import(const char *Menu, const QString &Path, const std::vector<std::pair<int, int>> &Map)
     {
-        ClickMenu(QLatin1String(Menu));
-        W *w = nullptr;
-        for (QWidget *t : QApplication::allWidgets())
-            if (auto *i = qobject_cast<W *>(t); i && i->isVisible())
-                w = i;
+        auto *w = qobject_cast<W *>(ClickMenu(QLatin1String(Menu)));
         EXPECT_NE(w, nullptr) << Menu;
         if (!w)
             return QString();
@@ -67,8 +63,6 @@ protected:
         Settle();
         const QString log = w->EdtLog->toPlainText();
         EXPECT_EQ(w->DataList()->RefusedCount(), 0) << Menu << "\n" << log.toStdString();
-        w->close();
-        Settle();
         CloseChildren();
         return log;
     }
@@ -254,6 +248,33 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
                            QStringLiteral("%1 0.00/3800.25/0.00/3800.25").arg(capital)}));
     // The opening-balance documents of the parties are not posted as entries besides.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("1"));
+}
+
+// Tools > Data Import: every import window opens as a maximised child of the main window,
+// in front, as the other work windows do.
+TEST_P(MovingInBooksTest, TheImportWindowsOpenInsideTheMainWindow)
+{
+    StartProgram();
+    const std::pair<const char *, const char *> entries[] = {
+        {"MnuImportItems", "TStore_FormImportItems"},
+        {"MnuImportCusts", "TSale_FormImportCustomers"},
+        {"MnuImportSuppliers", "TSale_FormImportSuppliers"},
+        {"MnuImportCustsFund", "TSale_FormImportCustomersFund"},
+        {"MnuImportSuppFund", "TSale_FormImportSupliersFund"},
+    };
+    for (const auto &[entry, cls] : entries) {
+        SCOPED_TRACE(entry);
+        QWidget *w = ClickMenu(QLatin1String(entry));
+        ASSERT_NE(w, nullptr) << "not a child of the main window";
+        EXPECT_EQ(FormClassNameOf(w), QLatin1String(cls));
+        EXPECT_EQ(ChildOfClass(QLatin1String(cls)), w);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(Main()->MdiArea()->activeSubWindow(), sub);
+        ExpectShown(entry);
+        CloseChildren();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
