@@ -9,6 +9,7 @@
 #include "accounts/AccLinks.h"
 #include "accounts/AccountsEngine.h"
 #include "accounts/DalilTree.h"
+#include "accounts/forms/FrmAccLink.h"
 #include "accounts/forms/FrmStartUp.h"
 #include "admin/imports/ImportForms.h"
 #include "admin/startup/EndStartupForms.h"
@@ -126,20 +127,34 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
         return Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'").arg(Code)).toInt();
     };
 
-    // The account links window's default accounts: each customer and supplier gets an
-    // account of its own under Customers and Suppliers.
-    const int branch = AppBaseHelper->WorkUser().UserBranch;
-    auto defaultLink = [&](int LinkId, const QString &Code, const QString &Name) {
-        const QString prefix = GetLinkDefSettingKey(LinkIdToLinkObject(LinkId), branch);
-        ASSERT_FALSE(prefix.isEmpty());
-        std::vector<std::pair<QString, QString>> values;
-        const QStringList v{QStringLiteral("1"), QString::number(accountId(Code)), Code, Name, QStringLiteral("2")};
-        for (int i = 0; i < v.size(); ++i)
-            values.emplace_back(prefix + QString::number(i), v[i]);
-        SaveOptions(values);
-    };
-    defaultLink(1, customers, QStringLiteral("Customers"));
-    defaultLink(5, suppliers, QStringLiteral("Suppliers"));
+    // Accounts > Account Links: the customers' and the suppliers' default account, each
+    // new party getting a sub-account of its own under it (the account chosen in the tree
+    // dialog behind the "..." button).
+    {
+        auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+        ASSERT_NE(f, nullptr);
+        for (const auto &[linkId, code, name] : {std::tuple{1, customers, "Customers"}, std::tuple{5, suppliers, "Suppliers"}}) {
+            int kind = -1;
+            for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+                if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
+                    k && k->LinkId == linkId)
+                    kind = i;
+            ASSERT_GE(kind, 0) << linkId;
+            Choose(f->CmbLinkTypes, kind);
+            ASSERT_NE(f->Kind(), nullptr);
+            ASSERT_TRUE(f->ChkDefault->isEnabled()) << linkId;
+            if (!f->ChkDefault->isChecked())
+                QTest::mouseClick(f->ChkDefault, Qt::LeftButton, {}, QPoint(4, f->ChkDefault->height() / 2));
+            ASSERT_TRUE(f->GrpDefault->isVisible());
+            f->SetDefaultAccount(quint32(accountId(code)), code, QLatin1String(name));
+            QTest::mouseClick(f->RbAddSub, Qt::LeftButton, {}, QPoint(4, f->RbAddSub->height() / 2));
+            ASSERT_TRUE(f->RbAddSub->isChecked());
+            QTest::mouseClick(f->BtnSaveDef, Qt::LeftButton);
+            Settle();
+        }
+        ExpectShown("the account links");
+        CloseChildren();
+    }
 
     // The old system's files through Tools > Data Import.
     const QString custLog = Import<TSale_FormImportCustomers>(
