@@ -21,6 +21,7 @@
 #include "stores/forms/ImportInvCSV.h"
 
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 
 namespace {
@@ -84,6 +85,90 @@ protected:
     }
 
     QTemporaryDir Dir;
+
+    // What the owner sets up before moving in: the options (the ledger linked with the other
+    // areas, this calendar year), the accounts added in the chart window under the frame the
+    // company came with, and the parties' default accounts in the account links window.
+    void SetUpTheBooks(bool SubAccounts)
+    {
+        // The options window: the ledger linked with the other areas, this calendar year.
+        const QDate today = QDate::currentDate();
+        const int start = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 1, 1)));
+        const int end = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 12, 31)));
+        SaveOptions({{QStringLiteral("HasAccounts"), QStringLiteral("1")},
+                     {QStringLiteral("LinkedWithAccount"), QStringLiteral("1")},
+                     {QStringLiteral("StartDate"), QString::number(start)},
+                     {QStringLiteral("EndDate"), QString::number(end)},
+                     {QStringLiteral("StockLinkAcc"), QStringLiteral("1")}});
+
+        // The chart window: the accounts the owner adds under the frame the company came with.
+        {
+            TAccountsEngine engine;
+            TDalilTree tree;
+            ASSERT_TRUE(tree.Load(engine));
+            const std::vector<std::tuple<const char *, const char *, const char *, QString *>> accounts{
+                {"11", "العملاء", "Customers", &Customers},
+                {"12", "الموردون", "Suppliers", &Suppliers},
+                {"12", "رأس المال", "Capital", &Capital},
+            };
+            for (const auto &[parent, a, l, code] : accounts) {
+                TDalilEditResult r = derOk;
+                TDalilNode *n = tree.AddChild(tree.FindByCode(QLatin1String(parent)), 2, r);
+                ASSERT_NE(n, nullptr) << parent;
+                tree.SetName(n, loArabic, QString::fromUtf8(a));
+                tree.SetName(n, loLatin, QString::fromUtf8(l));
+                *code = n->Item.Code;
+            }
+            ASSERT_TRUE(tree.Save(engine));
+        }
+        auto accountId = [this](const QString &Code) {
+            return Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'").arg(Code)).toInt();
+        };
+
+        // Settings > Account Links: the customers' and the suppliers' default account, each new
+        // party getting a sub-account of its own under it, or all of them that account (the
+        // account chosen in the tree dialog behind the "..." button).
+        {
+            auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+            ASSERT_NE(f, nullptr);
+            for (const auto &[linkId, code, name] :
+                 {std::tuple{1, Customers, "Customers"}, std::tuple{5, Suppliers, "Suppliers"}}) {
+                int kind = -1;
+                for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+                    if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
+                        k && k->LinkId == linkId)
+                        kind = i;
+                ASSERT_GE(kind, 0) << linkId;
+                Choose(f->CmbLinkTypes, kind);
+                ASSERT_NE(f->Kind(), nullptr);
+                ASSERT_TRUE(f->ChkDefault->isEnabled()) << linkId;
+                if (!f->ChkDefault->isChecked())
+                    QTest::mouseClick(f->ChkDefault, Qt::LeftButton, {}, QPoint(4, f->ChkDefault->height() / 2));
+                ASSERT_TRUE(f->GrpDefault->isVisible());
+                f->SetDefaultAccount(quint32(accountId(code)), code, QLatin1String(name));
+                QRadioButton *mode = SubAccounts ? f->RbAddSub : f->RbUseAcc;
+                QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(4, mode->height() / 2));
+                ASSERT_TRUE(mode->isChecked());
+                QTest::mouseClick(f->BtnSaveDef, Qt::LeftButton);
+                Settle();
+            }
+            ExpectShown("the account links");
+            CloseChildren();
+        }
+    }
+
+    void ImportCustomers()
+    {
+        Import<TSale_FormImportCustomers>("MnuImportCusts",
+                                          File(QStringLiteral("customers.csv"),
+                                               QStringLiteral("code,name_a,name_l,debit,credit\n"
+                                                              "C-101,مؤسسة النخيل,Al Nakheel,1500.00,\n"
+                                                              "C-102,محل الريان,Al Rayyan,2250.50,\n"
+                                                              "C-103,مطعم الديرة,Al Deira,,100.00\n")),
+                                          {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
+    }
+
+    QString Customers, Suppliers, Capital;
 };
 
 TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
@@ -91,80 +176,11 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
     ASSERT_TRUE(Dir.isValid());
     StartProgram();
     ASSERT_NE(Main(), nullptr);
-
-    // The options window: the ledger linked with the other areas, this calendar year.
-    const QDate today = QDate::currentDate();
-    const int start = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 1, 1)));
-    const int end = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 12, 31)));
-    SaveOptions({{QStringLiteral("HasAccounts"), QStringLiteral("1")},
-                 {QStringLiteral("LinkedWithAccount"), QStringLiteral("1")},
-                 {QStringLiteral("StartDate"), QString::number(start)},
-                 {QStringLiteral("EndDate"), QString::number(end)},
-                 {QStringLiteral("StockLinkAcc"), QStringLiteral("1")}});
-
-    // The chart window: the accounts the owner adds under the frame the company came with.
-    QString customers, suppliers, capital, sales, purchases;
-    {
-        TAccountsEngine engine;
-        TDalilTree tree;
-        ASSERT_TRUE(tree.Load(engine));
-        const std::vector<std::tuple<const char *, const char *, const char *, QString *>> accounts{
-            {"11", "العملاء", "Customers", &customers},   {"12", "الموردون", "Suppliers", &suppliers},
-            {"12", "رأس المال", "Capital", &capital},     {"32", "المبيعات", "Sales", &sales},
-            {"31", "المشتريات", "Purchases", &purchases},
-        };
-        for (const auto &[parent, a, l, code] : accounts) {
-            TDalilEditResult r = derOk;
-            TDalilNode *n = tree.AddChild(tree.FindByCode(QLatin1String(parent)), 2, r);
-            ASSERT_NE(n, nullptr) << parent;
-            tree.SetName(n, loArabic, QString::fromUtf8(a));
-            tree.SetName(n, loLatin, QString::fromUtf8(l));
-            *code = n->Item.Code;
-        }
-        ASSERT_TRUE(tree.Save(engine));
-    }
-    auto accountId = [this](const QString &Code) {
-        return Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'").arg(Code)).toInt();
-    };
-
-    // Accounts > Account Links: the customers' and the suppliers' default account, each
-    // new party getting a sub-account of its own under it (the account chosen in the tree
-    // dialog behind the "..." button).
-    {
-        auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
-        ASSERT_NE(f, nullptr);
-        for (const auto &[linkId, code, name] : {std::tuple{1, customers, "Customers"}, std::tuple{5, suppliers, "Suppliers"}}) {
-            int kind = -1;
-            for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
-                if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
-                    k && k->LinkId == linkId)
-                    kind = i;
-            ASSERT_GE(kind, 0) << linkId;
-            Choose(f->CmbLinkTypes, kind);
-            ASSERT_NE(f->Kind(), nullptr);
-            ASSERT_TRUE(f->ChkDefault->isEnabled()) << linkId;
-            if (!f->ChkDefault->isChecked())
-                QTest::mouseClick(f->ChkDefault, Qt::LeftButton, {}, QPoint(4, f->ChkDefault->height() / 2));
-            ASSERT_TRUE(f->GrpDefault->isVisible());
-            f->SetDefaultAccount(quint32(accountId(code)), code, QLatin1String(name));
-            QTest::mouseClick(f->RbAddSub, Qt::LeftButton, {}, QPoint(4, f->RbAddSub->height() / 2));
-            ASSERT_TRUE(f->RbAddSub->isChecked());
-            QTest::mouseClick(f->BtnSaveDef, Qt::LeftButton);
-            Settle();
-        }
-        ExpectShown("the account links");
-        CloseChildren();
-    }
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    const QString customers = Customers, suppliers = Suppliers, capital = Capital;
 
     // The old system's files through Tools > Data Import.
-    const QString custLog = Import<TSale_FormImportCustomers>(
-        "MnuImportCusts",
-        File(QStringLiteral("customers.csv"),
-             QStringLiteral("code,name_a,name_l,debit,credit\n"
-                            "C-101,مؤسسة النخيل,Al Nakheel,1500.00,\n"
-                            "C-102,محل الريان,Al Rayyan,2250.50,\n"
-                            "C-103,مطعم الديرة,Al Deira,,100.00\n")),
-        {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
+    ImportCustomers();
     const QString suppLog = Import<TSale_FormImportSuppliers>(
         "MnuImportSuppliers",
         File(QStringLiteral("suppliers.csv"), QStringLiteral("code,name_a,name_l,debit,credit\n"
@@ -178,11 +194,11 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
                                                          "I-2,هيل 100 جم,Cardamom 100 g,3.75,5.00,حبة,6280000000028\n"
                                                          "I-3,عسل 500 جم,,20.00,26.00,حبة,6280000000035\n")),
         {{0, 1}, {1, 2}, {2, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 7}});
-    for (const QString &log : {custLog, suppLog, itemsLog})
+    for (const QString &log : {suppLog, itemsLog})
         EXPECT_FALSE(log.isEmpty());
     // Each party on its own account under Customers or Suppliers, its balance on its card.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(c.CustCode, ' ', ROUND(c.PrevFund, 2), ' ', a.AccountCode) "
-                                    "ORDER BY c.CustCode) FROM sal_customers c INNER JOIN admn_acc_customer l ON "
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(c.CustCode, ' ', ROUND(c.PrevFund, 2), ' ', "
+                                    "a.AccountCode) ORDER BY c.CustCode) FROM sal_customers c INNER JOIN admn_acc_customer l ON "
                                     "l.CustId=c.CustId INNER JOIN acc_dalil a ON a.AccountId=l.AccountId WHERE "
                                     "c.CustCode LIKE '_-%'")),
               QStringLiteral("C-101 -1500.00 %1C-101,C-102 -2250.50 %1C-102,C-103 100.00 %1C-103,"
@@ -263,6 +279,25 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
                            QStringLiteral("%1 0.00/3800.25/0.00/3800.25").arg(capital)}));
     // The opening-balance documents of the parties are not posted as entries besides.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("1"));
+}
+
+// Customers that share one account (the links' "use this account"): the account takes the
+// sum of their balances, 1,500.00 + 2,250.50 owed and 100.00 owed to one: 3,650.50 debit.
+TEST_P(MovingInBooksTest, PartiesOnOneAccountGiveItTheSumOfTheirBalances)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(false));
+    ImportCustomers();
+    EndFromMenu("MnuStartupSaleEnd");
+    ExpectShown("the end of the customers' balances", {QStringLiteral("MsgDone")});
+    auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+    ASSERT_NE(f, nullptr);
+    QStringList standing;
+    for (const TStartDalilItem &it : f->Items)
+        if (it.Value != Money())
+            standing << it.AccCode + QLatin1Char(' ') + it.Value.toString();
+    EXPECT_EQ(standing, QStringList{Customers + QStringLiteral(" -3650.5")});
 }
 
 // Tools > Data Import: every import window opens as a maximised child of the main window,
