@@ -484,16 +484,17 @@ public:
 // ledger account, and a company whose opening entry is made already, are left as they were.
 static bool CarryStartUpToAccounts(TDbObject *Db, int MainType)
 {
-    const QVariant ended =
-        Db->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='StartedUp01'"));
-    if (Db->GetErrorNo() != 0)
-        return false;
-    if (ended.isValid() && ended.toString().trimmed() == QLatin1String("1"))
-        return true;
+    // Name: one of the program's own setting names.
+    auto isSet = [Db](const QString &Name) {
+        const QVariant v =
+            Db->GetValue(QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='%1'").arg(Name));
+        return v.isValid() && v.toString().trimmed() == QLatin1String("1");
+    };
+    // Parties have ledger accounts only while the ledger is linked with the other areas.
+    if (!isSet(QStringLiteral("LinkedWithAccount")) || isSet(QStringLiteral("StartedUp01")))
+        return Db->GetErrorNo() == 0;
     const int other = MainType == 1 ? 2 : 1;
-    const QVariant otherEnded = Db->GetValue(
-        QStringLiteral("SELECT SettingValue FROM admn_settings WHERE SettingName='StartedUp0%1'").arg(other + 2));
-    const bool both = otherEnded.isValid() && otherEnded.toString().trimmed() == QLatin1String("1");
+    const bool both = isSet(QStringLiteral("StartedUp0%1").arg(other + 2));
     const QString types = both ? QStringLiteral("1,2") : QString::number(MainType);
     // A party of one branch takes its branch's link before one of every branch; a party of
     // every branch the first link it has.
