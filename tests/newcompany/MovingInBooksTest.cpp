@@ -331,21 +331,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin
 
 class UsersPasswordTest : public demoday::DemoDayTest
 {
-protected:
-    void Cell(TAdmin_FrmSimpleUsers *F, int Row, int Col, const QString &Text)
-    {
-        F->GridUsers->setCurrentCell(Row, Col);
-        F->GridUsers->edit(F->GridUsers->model()->index(Row, Col));
-        QLineEdit *e = nullptr;
-        for (QLineEdit *w : F->GridUsers->findChildren<QLineEdit *>(QStringLiteral("EdtInput")))
-            if (w->isVisible())
-                e = w;
-        ASSERT_NE(e, nullptr) << "no editor on row " << Row;
-        e->selectAll();
-        guitest::typeText(e, Text);
-        QTest::keyClick(e, Qt::Key_Return);
-        Settle();
-    }
 };
 
 // Settings > Users: a new user without a password is refused in words and nothing is
@@ -361,18 +346,9 @@ TEST_P(UsersPasswordTest, ANewUserIsNeverStoredWithoutAPassword)
             f = u;
     ASSERT_NE(f, nullptr);
     const int row = f->UserRowCount();
-    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 0, QStringLiteral("khalid")));
-    f->GridUsers->setCurrentCell(row, 2);
-    f->GridUsers->edit(f->GridUsers->model()->index(row, 2));
-    QComboBox *role = nullptr;
-    for (QComboBox *c : f->GridUsers->findChildren<QComboBox *>(QStringLiteral("CmbRulesEditor")))
-        if (c->isVisible())
-            role = c;
-    ASSERT_NE(role, nullptr);
-    Choose(role, role->findData(1));
-    QTest::keyClick(role, Qt::Key_Return);
-    Settle();
-    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 3, QStringLiteral("Khalid")));
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 0, QStringLiteral("khalid")));
+    ASSERT_NO_FATAL_FAILURE(UserRole(f, row, 1));
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Khalid")));
     QTest::mouseClick(f->BtnSave, Qt::LeftButton);
     Settle();
     const QString refusal = MsgText(QStringLiteral("UserNoPassword"));
@@ -380,7 +356,7 @@ TEST_P(UsersPasswordTest, ANewUserIsNeverStoredWithoutAPassword)
     ExpectShown("refused", {}, {refusal.arg(QStringLiteral("khalid"))});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_users WHERE UserName='khalid'")), QStringLiteral("0"));
 
-    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 1, QStringLiteral("Khalid-2026")));
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 1, QStringLiteral("Khalid-2026")));
     QTest::mouseClick(f->BtnSave, Qt::LeftButton);
     Settle();
     ExpectShown("stored", {QStringLiteral("MsgSaved")});
@@ -389,7 +365,7 @@ TEST_P(UsersPasswordTest, ANewUserIsNeverStoredWithoutAPassword)
     EXPECT_TRUE(TUserPassword::Verify(QStringLiteral("Khalid-2026"), salt, hash));
 
     // A stored user changed without its password typed again keeps it.
-    ASSERT_NO_FATAL_FAILURE(Cell(f, row, 3, QStringLiteral("Khalid the clerk")));
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Khalid the clerk")));
     QTest::mouseClick(f->BtnSave, Qt::LeftButton);
     Settle();
     ExpectShown("changed", {QStringLiteral("MsgSaved")});
