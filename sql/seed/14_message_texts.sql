@@ -141,6 +141,8 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NewDbNoAdminName', 0, 'اكتب اسم المستخدم لمدير النظام في الشركة.', 'Type the user name of the company''s administrator.'),
 ('NewDbPassDiffer', 0, 'كلمتا المرور مختلفتان: اكتب كلمة المرور نفسها مرتين، أو اتركهما فارغتين لتُنشأ واحدة.',
  'The two passwords differ: type the same password twice, or leave both empty to have one made.'),
+('StartUpNotCarried', 0, 'تم إنهاء أرصدة أول المدة للحسابات قبل هذه: بقيت أرصدة العملاء أو الموردين في بطاقاتهم ولم تصل إلى حساباتهم في دليل الحسابات. أدخلها بقيد يومية.',
+ 'The accounts'' opening balances were ended before these: the parties'' opening balances stay on their cards and did not reach their ledger accounts. Enter them in a journal entry.'),
 ('UserNoPassword', 0, 'المستخدم الجديد "%1" بلا كلمة مرور: اكتب له كلمة مرور ثم احفظ.',
  'The new user "%1" has no password: type one for it, then save.'),
 ('NewDbAdminFailed', 0, 'أُنشئت الشركة، ولكن تعذر حفظ مدير النظام فيها: أنشئ الشركة مرة أخرى باسم مستخدم آخر.',

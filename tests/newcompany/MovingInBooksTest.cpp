@@ -198,9 +198,9 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
         EXPECT_FALSE(log.isEmpty());
     // Each party on its own account under Customers or Suppliers, its balance on its card.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(c.CustCode, ' ', ROUND(c.PrevFund, 2), ' ', "
-                                    "a.AccountCode) ORDER BY c.CustCode) FROM sal_customers c INNER JOIN admn_acc_customer l ON "
-                                    "l.CustId=c.CustId INNER JOIN acc_dalil a ON a.AccountId=l.AccountId WHERE "
-                                    "c.CustCode LIKE '_-%'")),
+                                    "a.AccountCode) ORDER BY c.CustCode) FROM sal_customers c INNER JOIN "
+                                    "admn_acc_customer l ON l.CustId=c.CustId INNER JOIN acc_dalil a ON "
+                                    "a.AccountId=l.AccountId WHERE c.CustCode LIKE '_-%'")),
               QStringLiteral("C-101 -1500.00 %1C-101,C-102 -2250.50 %1C-102,C-103 100.00 %1C-103,"
                              "S-201 4000.00 %2S-201,S-202 1200.25 %2S-202")
                   .arg(customers, suppliers));
@@ -298,6 +298,27 @@ TEST_P(MovingInBooksTest, PartiesOnOneAccountGiveItTheSumOfTheirBalances)
         if (it.Value != Money())
             standing << it.AccCode + QLatin1Char(' ') + it.Value.toString();
     EXPECT_EQ(standing, QStringList{Customers + QStringLiteral(" -3650.5")});
+}
+
+// The accounts' opening balances ended first (an empty opening entry): ending the customers'
+// balances afterwards cannot carry them to the books, and says so; the accounts stay as
+// they were.
+TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryAreToldTheyMissTheBooks)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the empty opening entry", {},
+                {QStringLiteral("End entring accounts startup funds was done successfully")});
+    ImportCustomers();
+    EndFromMenu("MnuStartupSaleEnd");
+    EXPECT_TRUE(WasShown(QStringLiteral("StartUpNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the customers' balances ended late", {QStringLiteral("MsgDone"), QStringLiteral("StartUpNotCarried")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil WHERE PrevFund<>0 AND AccountCode LIKE '%1%'")
+                         .arg(Customers)),
+              QStringLiteral("0"));
 }
 
 // Tools > Data Import: every import window opens as a maximised child of the main window,
