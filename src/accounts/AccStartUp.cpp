@@ -5,6 +5,7 @@
 #include "accounts/AccountsModule.h"
 #include "appcore/AppBaseHelper.h"
 #include "documents/DocHelper.h"
+#include "foundation/BiRecords.h"
 #include "foundation/DbObject.h"
 #include "foundation/db/TransactionGuard.h"
 
@@ -64,6 +65,12 @@ bool MakeStartUpEntry(const TStartUpEntryOptions &Options, int *RefusalCode, int
     if (RefusalCode)
         *RefusalCode = 0;
     const bool stage = Options.StartUpStage;
+    // The lines come from the chart as the database holds it; the chart list this program
+    // read earlier may not know the accounts made since (a party's own account, made when
+    // the party was saved or imported here or on another workstation), and the lines are
+    // checked against that list.
+    if (stage)
+        CacheManager().OnCacheModifyEvent(MsgAccountsChanged);
     TAbstractDbEngine *engine = Options.Engine ? Options.Engine : StartUpEngine();
     auto module = MakeModule<TAccountsModuleStartUp>(qint16(AccEntryDocTypeId), engine);
     module->SetPremissions(Premissions);

@@ -282,6 +282,7 @@ TEST_F(UsersWindow, FailedRowOfSeveralIsReportedAndNothingIsWritten)
         const qint64 r = rs->RowCount();
         rs->InsertRow(r);
         rs->SetValue(r, 0, QString::fromLatin1(name));
+        rs->SetValue(r, 1, QStringLiteral("pw"));
         rs->SetValue(r, 2, 2);
         rs->SetValue(r, 4, 0);
         rs->SetChanged(r, true);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,7 @@
 #include "../controls/GridDriver.h"
 #include "../controls/GuiFixture.h"
 #include "accounts/forms/FrmPostWizard.h"
+#include "admin/users/UserForms.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/login/LoginForm.h"
@@ -207,6 +209,36 @@ protected:
         d.GoTo(Col, Row);
         d.Type(Text);
         d.Key(Qt::Key_Return);
+        Settle();
+    }
+
+    // Types into a cell of the users grid (Settings > Users) and confirms it with Enter.
+    static void UserCell(TAdmin_FrmSimpleUsers *F, int Row, int Col, const QString &Text)
+    {
+        F->GridUsers->setCurrentCell(Row, Col);
+        F->GridUsers->edit(F->GridUsers->model()->index(Row, Col));
+        QLineEdit *e = nullptr;
+        for (QLineEdit *w : F->GridUsers->findChildren<QLineEdit *>(QStringLiteral("EdtInput")))
+            if (w->isVisible())
+                e = w;
+        ASSERT_NE(e, nullptr) << "no editor on row " << Row;
+        e->selectAll();
+        guitest::typeText(e, Text);
+        QTest::keyClick(e, Qt::Key_Return);
+        Settle();
+    }
+    // Chooses a role in the role cell of the users grid, with the arrow keys and Enter.
+    static void UserRole(TAdmin_FrmSimpleUsers *F, int Row, int RuleId)
+    {
+        F->GridUsers->setCurrentCell(Row, 2);
+        F->GridUsers->edit(F->GridUsers->model()->index(Row, 2));
+        QComboBox *role = nullptr;
+        for (QComboBox *c : F->GridUsers->findChildren<QComboBox *>(QStringLiteral("CmbRulesEditor")))
+            if (c->isVisible())
+                role = c;
+        ASSERT_NE(role, nullptr);
+        Choose(role, role->findData(RuleId));
+        QTest::keyClick(role, Qt::Key_Return);
         Settle();
     }
 

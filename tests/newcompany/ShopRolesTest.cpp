@@ -102,21 +102,6 @@ protected:
         }
     }
 
-    // Types into a cell of the users grid and confirms it with Enter.
-    static void UserCell(TAdmin_FrmSimpleUsers *F, int Row, int Col, const QString &Text)
-    {
-        F->GridUsers->setCurrentCell(Row, Col);
-        F->GridUsers->edit(F->GridUsers->model()->index(Row, Col));
-        QLineEdit *e = nullptr;
-        for (QLineEdit *w : F->GridUsers->findChildren<QLineEdit *>(QStringLiteral("EdtInput")))
-            if (w->isVisible())
-                e = w;
-        ASSERT_NE(e, nullptr) << "no editor on row " << Row;
-        e->selectAll();
-        guitest::typeText(e, Text);
-        QTest::keyClick(e, Qt::Key_Return);
-        Settle();
-    }
     static void TickFirst(TAdmin_FrmSimpleUsers *F, TUserDataType Kind)
     {
         for (int i = 0; i < F->SheetCount(); ++i)
@@ -196,16 +181,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
             ++row;
         ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 0, Sara));
         ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 1, SaraPassword));
-        f->GridUsers->setCurrentCell(row, 2);
-        f->GridUsers->edit(f->GridUsers->model()->index(row, 2));
-        QComboBox *role = nullptr;
-        for (QComboBox *c : f->GridUsers->findChildren<QComboBox *>(QStringLiteral("CmbRulesEditor")))
-            if (c->isVisible())
-                role = c;
-        ASSERT_NE(role, nullptr);
-        Choose(role, role->findData(CashierRole));
-        QTest::keyClick(role, Qt::Key_Return);
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(UserRole(f, row, CashierRole));
         ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Sara")));
         f->GridUsers->setCurrentCell(row, 0);
         Settle();

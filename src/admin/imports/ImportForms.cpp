@@ -95,7 +95,7 @@ void TSale_FormImportSupliersFund::DefaultParties(quint32 &BranchId, int &MainTy
 void registerImportForms()
 {
     RegisterDataImporterClass<TItemsDataImporterCSV>(QStringLiteral("TItemsDataImporterCSV"));
-    RegisterFormClass<TStore_FormImportItems>(QStringLiteral("TStore_FormImportItems"), false);
+    RegisterFormClass<TStore_FormImportItems>(QStringLiteral("TStore_FormImportItems"), true);
 }
 
 void registerSalesImportForms()
@@ -103,8 +103,8 @@ void registerSalesImportForms()
     RegisterDataImporterClass<TCustsDataImporterCSV>(QStringLiteral("TCustsDataImporterCSV"));
     RegisterDataImporterClass<TSuppDataImporterCSV>(QStringLiteral("TSuppDataImporterCSV"));
     RegisterDataImporterClass<TCustsFundImporterCSV>(QStringLiteral("TCustsFundImporterCSV"));
-    RegisterFormClass<TSale_FormImportCustomers>(QStringLiteral("TSale_FormImportCustomers"), false);
-    RegisterFormClass<TSale_FormImportSuppliers>(QStringLiteral("TSale_FormImportSuppliers"), false);
-    RegisterFormClass<TSale_FormImportCustomersFund>(QStringLiteral("TSale_FormImportCustomersFund"), false);
-    RegisterFormClass<TSale_FormImportSupliersFund>(QStringLiteral("TSale_FormImportSupliersFund"), false);
+    RegisterFormClass<TSale_FormImportCustomers>(QStringLiteral("TSale_FormImportCustomers"), true);
+    RegisterFormClass<TSale_FormImportSuppliers>(QStringLiteral("TSale_FormImportSuppliers"), true);
+    RegisterFormClass<TSale_FormImportCustomersFund>(QStringLiteral("TSale_FormImportCustomersFund"), true);
+    RegisterFormClass<TSale_FormImportSupliersFund>(QStringLiteral("TSale_FormImportSupliersFund"), true);
 }

@@ -13,6 +13,7 @@
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/masterdata/Bounder.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "foundation/db/AbstractDbEngine.h"
@@ -72,6 +73,25 @@ bool TAdmin_FrmEndArea::AreaEnded() const
     return v == QLatin1String("1");
 }
 
+bool TAdmin_FrmEndArea::BalancesMissTheBooks() const
+{
+    // Ending the customers' or suppliers' balances puts them on the parties' ledger accounts
+    // for the accounts' opening entry; once that entry is made they cannot go there.
+    if (FMainType != 3 && FMainType != 4)
+        return false;
+    QString linked, accounts;
+    ReadSettingValue(QStringLiteral("LinkedWithAccount"), linked);
+    ReadSettingValue(QStringLiteral("StartedUp01"), accounts);
+    TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
+    if (!e || linked.trimmed() != QLatin1String("1") || accounts.trimmed() != QLatin1String("1"))
+        return false;
+    const QVariant n = e->GetValue(QStringLiteral("SELECT COUNT(*) FROM sal_customers AS c WHERE (c.PrevFund<>0) AND "
+                                                  "(c.CustMainType=%1) AND EXISTS (SELECT 1 FROM admn_acc_customer AS "
+                                                  "l WHERE l.CustId=c.CustId)")
+                                       .arg(FMainType - 2));
+    return n.isValid() && n.toLongLong() > 0;
+}
+
 void TAdmin_FrmEndArea::DoEndStartup()
 {
     if (AreaEnded()) {
@@ -82,10 +102,19 @@ void TAdmin_FrmEndArea::DoEndStartup()
                {msbOk}, msiInformation);
         return;
     }
+    const bool notCarried = BalancesMissTheBooks();
     if (RunStep()) {
         if (AppBaseHelper)
             AppBaseHelper->GetSettings();
         ShowDone();
+        if (notCarried)
+            MsgBox(masterdata::GText(QStringLiteral("StartUpNotCarried"),
+                                     Tr("The accounts' opening balances were ended before these: the parties' opening "
+                                        "balances stay on their cards and did not reach their ledger accounts. Enter "
+                                        "them in a journal entry.",
+                                        "تم إنهاء أرصدة أول المدة للحسابات قبل هذه: بقيت أرصدة العملاء أو الموردين في "
+                                        "بطاقاتهم ولم تصل إلى حساباتهم في دليل الحسابات. أدخلها بقيد يومية.")),
+                   {msbOk}, msiWarning);
         close();
     } else if (AppBaseHelper) {
         // The error the step met; a step that failed without a database error still says

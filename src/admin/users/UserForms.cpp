@@ -31,6 +31,8 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
+#include "controls/MsgBox.h"
 #include "foundation/DbObject.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/MemoryRecordSet.h"
@@ -656,6 +658,19 @@ bool TAdmin_FrmSimpleUsers::SaveUser(int Row)
     TAbstractDbEngine *e = AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr;
     if (!data || !e || Row < 0 || Row >= UserRowCount())
         return false;
+    // No user is stored without a password: a new user that has none cannot log in, and its
+    // empty hash would be one more way in to guard. Said before anything is written.
+    for (int r = 0; r < UserRowCount(); ++r) {
+        if (!data->GetChanged(r) || UIntOf(data.get(), r, ucUserId) > 0
+            || !UCellOf(data.get(), r, ucPassword).trimmed().isEmpty())
+            continue;
+        MsgError(masterdata::GText(QStringLiteral("UserNoPassword"),
+                                   QStringLiteral("The new user \"%1\" has no password: type one for it, then save."),
+                                   QStringLiteral("المستخدم الجديد \"%1\" بلا كلمة مرور: اكتب له كلمة مرور ثم احفظ."))
+                     .arg(UCellOf(data.get(), r, ucName).trimmed()));
+        GridUsers->setCurrentCell(r, ucPassword);
+        return false;
+    }
     const std::vector<UTUserRowState> before = UChangedRows(data.get());
     bool ok = true;
     {

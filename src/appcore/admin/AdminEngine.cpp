@@ -501,8 +501,10 @@ bool SaveUsersData(TMemoryRecordSet *RecordSet, int BranchId)
         QString fields = QStringLiteral("UserName, RuleId, BranchId, UserRealName");
         QString flags = QStringLiteral("1,0,0,1");
         TConstArray values{name, ruleId, BranchId, realName};
-        // A typed password is stored as a salted hash; an empty one leaves the stored one
-        // (a new user without one cannot log in until a password is set).
+        // A typed password is stored as a salted hash; an empty one leaves the stored one. A
+        // new user is never stored without one.
+        if (password.isEmpty() && userId == 0)
+            return false;
         if (!password.isEmpty()) {
             const QString salt = TUserPassword::NewSalt();
             fields += QStringLiteral(", UserPassword, UserSalt");

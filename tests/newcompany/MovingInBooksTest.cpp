@@ -1,0 +1,403 @@
+// Moving in, to the books: a company made as the new-database window makes it, set up by
+// its owner in the program's windows, filled from the old system's files through the
+// import windows (customers and suppliers with their balances, items, the opening stock
+// by the line import), its opening balances ended from the menus and posted. The trial
+// balance then holds the old system's closing figures, worked out by hand below.
+
+#include "DemoDayTest.h"
+
+#include "accounts/AccLinks.h"
+#include "accounts/AccountsEngine.h"
+#include "accounts/DalilTree.h"
+#include "accounts/forms/FrmAccLink.h"
+#include "accounts/forms/FrmStartUp.h"
+#include "admin/imports/ImportForms.h"
+#include "admin/startup/EndStartupForms.h"
+#include "admin/users/UserForms.h"
+#include "appcore/import/FormBaseImporter.h"
+#include "appcore/UserPassword.h"
+#include "accounts/reports/FrmRepGrid.h"
+#include "stores/forms/AssemblyForms.h"
+#include "stores/forms/ImportInvCSV.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+// The old system's closing figures (amounts in the file's own words).
+//   customers  C-101 owes 1,500.00, C-102 owes 2,250.50, C-103 is owed 100.00
+//              debit 1,500.00 + 2,250.50 = 3,750.50, credit 100.00: net debit 3,650.50
+//   suppliers  S-201 is owed 4,000.00, S-202 1,200.25: credit 5,200.25
+//   stock      I-1 400 x 12.50 = 5,000.00, I-2 40 x 3.75 = 150.00, I-3 10 x 20.00 = 200.00:
+//              5,350.00 at cost
+//   capital    what the rest leaves: 3,650.50 + 5,350.00 - 5,200.25 = 3,800.25 credit
+class MovingInBooksTest : public demoday::DemoDayTest
+{
+protected:
+    testdb::Recipe CompanyRecipe() const override { return newco::newCompanyRecipe(); }
+
+    QString File(const QString &Name, const QString &Text)
+    {
+        const QString path = Dir.filePath(Name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Text.toUtf8());
+        return path;
+    }
+
+    // The import window of a menu entry: the file read as UTF-8 with commas between the
+    // columns, its fields mapped to the file's columns (field, column), imported.
+    template <class W>
+    QString Import(const char *Menu, const QString &Path, const std::vector<std::pair<int, int>> &Map)
+    {
+        auto *w = qobject_cast<W *>(ClickMenu(QLatin1String(Menu)));
+        EXPECT_NE(w, nullptr) << Menu;
+        if (!w)
+            return QString();
+        w->CmbColSep->setCurrentIndex(1);
+        w->chkUtf8->setChecked(true);
+        w->OpenDataFile(Path);
+        for (const auto &[field, column] : Map)
+            w->grd1->item(field, 1)->setText(QString::number(column));
+        QTest::mouseClick(w->BtnImport, Qt::LeftButton);
+        Settle();
+        const QString log = w->EdtLog->toPlainText();
+        EXPECT_EQ(w->DataList()->RefusedCount(), 0) << Menu << "\n" << log.toStdString();
+        CloseChildren();
+        return log;
+    }
+
+    // An "End ... Opening Balances" entry of the menu: its window's OK.
+    void EndFromMenu(const char *Menu)
+    {
+        SCOPED_TRACE(Menu);
+        guitest::onNextModal([](QWidget *w) {
+            auto *f = dynamic_cast<TAdmin_FrmEndSartup *>(w);
+            ASSERT_NE(f, nullptr) << w->metaObject()->className();
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            if (f->isVisible())
+                f->close();
+        });
+        ClickMenu(QLatin1String(Menu));
+        Settle();
+    }
+
+    QTemporaryDir Dir;
+
+    // What the owner sets up before moving in: the options (the ledger linked with the other
+    // areas, this calendar year), the accounts added in the chart window under the frame the
+    // company came with, and the parties' default accounts in the account links window.
+    void SetUpTheBooks(bool SubAccounts)
+    {
+        // The options window: the ledger linked with the other areas, this calendar year.
+        const QDate today = QDate::currentDate();
+        const int start = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 1, 1)));
+        const int end = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 12, 31)));
+        SaveOptions({{QStringLiteral("HasAccounts"), QStringLiteral("1")},
+                     {QStringLiteral("LinkedWithAccount"), QStringLiteral("1")},
+                     {QStringLiteral("StartDate"), QString::number(start)},
+                     {QStringLiteral("EndDate"), QString::number(end)},
+                     {QStringLiteral("StockLinkAcc"), QStringLiteral("1")}});
+
+        // The chart window: the accounts the owner adds under the frame the company came with.
+        {
+            TAccountsEngine engine;
+            TDalilTree tree;
+            ASSERT_TRUE(tree.Load(engine));
+            const std::vector<std::tuple<const char *, const char *, const char *, QString *>> accounts{
+                {"11", "العملاء", "Customers", &Customers},
+                {"12", "الموردون", "Suppliers", &Suppliers},
+                {"12", "رأس المال", "Capital", &Capital},
+            };
+            for (const auto &[parent, a, l, code] : accounts) {
+                TDalilEditResult r = derOk;
+                TDalilNode *n = tree.AddChild(tree.FindByCode(QLatin1String(parent)), 2, r);
+                ASSERT_NE(n, nullptr) << parent;
+                tree.SetName(n, loArabic, QString::fromUtf8(a));
+                tree.SetName(n, loLatin, QString::fromUtf8(l));
+                *code = n->Item.Code;
+            }
+            ASSERT_TRUE(tree.Save(engine));
+        }
+        auto accountId = [this](const QString &Code) {
+            return Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'").arg(Code)).toInt();
+        };
+
+        // Settings > Account Links: the customers' and the suppliers' default account, each new
+        // party getting a sub-account of its own under it, or all of them that account (the
+        // account chosen in the tree dialog behind the "..." button).
+        {
+            auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+            ASSERT_NE(f, nullptr);
+            for (const auto &[linkId, code, name] :
+                 {std::tuple{1, Customers, "Customers"}, std::tuple{5, Suppliers, "Suppliers"}}) {
+                int kind = -1;
+                for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+                    if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
+                        k && k->LinkId == linkId)
+                        kind = i;
+                ASSERT_GE(kind, 0) << linkId;
+                Choose(f->CmbLinkTypes, kind);
+                ASSERT_NE(f->Kind(), nullptr);
+                ASSERT_TRUE(f->ChkDefault->isEnabled()) << linkId;
+                if (!f->ChkDefault->isChecked())
+                    QTest::mouseClick(f->ChkDefault, Qt::LeftButton, {}, QPoint(4, f->ChkDefault->height() / 2));
+                ASSERT_TRUE(f->GrpDefault->isVisible());
+                f->SetDefaultAccount(quint32(accountId(code)), code, QLatin1String(name));
+                QRadioButton *mode = SubAccounts ? f->RbAddSub : f->RbUseAcc;
+                QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(4, mode->height() / 2));
+                ASSERT_TRUE(mode->isChecked());
+                QTest::mouseClick(f->BtnSaveDef, Qt::LeftButton);
+                Settle();
+            }
+            ExpectShown("the account links");
+            CloseChildren();
+        }
+    }
+
+    void ImportCustomers()
+    {
+        Import<TSale_FormImportCustomers>("MnuImportCusts",
+                                          File(QStringLiteral("customers.csv"),
+                                               QStringLiteral("code,name_a,name_l,debit,credit\n"
+                                                              "C-101,مؤسسة النخيل,Al Nakheel,1500.00,\n"
+                                                              "C-102,محل الريان,Al Rayyan,2250.50,\n"
+                                                              "C-103,مطعم الديرة,Al Deira,,100.00\n")),
+                                          {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
+    }
+
+    QString Customers, Suppliers, Capital;
+};
+
+TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    const QString customers = Customers, suppliers = Suppliers, capital = Capital;
+
+    // The old system's files through Tools > Data Import.
+    ImportCustomers();
+    const QString suppLog = Import<TSale_FormImportSuppliers>(
+        "MnuImportSuppliers",
+        File(QStringLiteral("suppliers.csv"), QStringLiteral("code,name_a,name_l,debit,credit\n"
+                                                             "S-201,شركة الواحة,Al Waha,,4000.00\n"
+                                                             "S-202,مصنع الصفا,Al Safa,,1200.25\n")),
+        {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
+    const QString itemsLog = Import<TStore_FormImportItems>(
+        "MnuImportItems",
+        File(QStringLiteral("items.csv"), QStringLiteral("code,name_a,name_l,cost,price,unit,barcode\n"
+                                                         "I-1,زعفران 1 جم,Saffron 1 g,12.50,15.00,حبة,6280000000011\n"
+                                                         "I-2,هيل 100 جم,Cardamom 100 g,3.75,5.00,حبة,6280000000028\n"
+                                                         "I-3,عسل 500 جم,,20.00,26.00,حبة,6280000000035\n")),
+        {{0, 1}, {1, 2}, {2, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 7}});
+    for (const QString &log : {suppLog, itemsLog})
+        EXPECT_FALSE(log.isEmpty());
+    // Each party on its own account under Customers or Suppliers, its balance on its card.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(c.CustCode, ' ', ROUND(c.PrevFund, 2), ' ', "
+                                    "a.AccountCode) ORDER BY c.CustCode) FROM sal_customers c INNER JOIN "
+                                    "admn_acc_customer l ON l.CustId=c.CustId INNER JOIN acc_dalil a ON "
+                                    "a.AccountId=l.AccountId WHERE c.CustCode LIKE '_-%'")),
+              QStringLiteral("C-101 -1500.00 %1C-101,C-102 -2250.50 %1C-102,C-103 100.00 %1C-103,"
+                             "S-201 4000.00 %2S-201,S-202 1200.25 %2S-202")
+                  .arg(customers, suppliers));
+
+    // The opening stock: Opening Balances > Items Opening Balances, its lines read from the
+    // old system's stock list (Ctrl+I), saved.
+    const QString stock = File(QStringLiteral("stock.csv"), QStringLiteral("code;qty;cost\nI-1;400;12.50\nI-2;40;3.75\n"
+                                                                          "6280000000035;10;20\n"));
+    auto *doc = dynamic_cast<TStore_FrmDocStart *>(ClickMenu(QStringLiteral("MnuStartupStore")));
+    ASSERT_NE(doc, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    guitest::onNextModal([&](QWidget *w) {
+        auto *imp = qobject_cast<TStore_FrmImportInvCSV *>(w);
+        ASSERT_NE(imp, nullptr) << w->metaObject()->className();
+        imp->EdtRowStart->setText(QStringLiteral("2"));
+        imp->EdtColPrice->setText(QStringLiteral("3"));
+        imp->FOpenFileDialog = [stock](QWidget *, const QString &) { return stock; };
+        imp->BtnOpenFile->click();
+        imp->BtnImport->click();
+    });
+    doc->DoCtrlKey('I');
+    Settle();
+    doc->DoCtrlKey('S');
+    Settle();
+    ASSERT_GT(doc->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(SUM(Stock * PPrice), 2) FROM stor_store_items")),
+              QStringLiteral("5350.00"));
+    CloseChildren();
+
+    // Opening Balances > End ... of the stores, customers, suppliers and safes.
+    ExpectShown("the opening stock", {QStringLiteral("MsgSaved")});
+    for (const char *m : {"MnuStartupStoreEnd", "MnuStartupSaleEnd", "MnuStartupPurchEnd", "MnuStartupSafesEnd"})
+        EndFromMenu(m);
+    ExpectShown("the end of the opening balances", {QStringLiteral("MsgDone")},
+                {QStringLiteral("Entring stores startup stocks ended"),
+                 QStringLiteral("End entring suppliers startup funds was done successfully"),
+                 QStringLiteral("End entring safes startup funds was done successfully")});
+
+    // Accounts > Opening Balances: the parties' balances stand on their accounts; the owner
+    // types the goods' opening value and the capital that balances the rest.
+    {
+        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+        ASSERT_NE(f, nullptr);
+        QStringList standing;
+        for (int r = 0; r < int(f->Items.size()); ++r) {
+            const QString code = f->Items[r].AccCode;
+            if (f->Items[r].Value != Money())
+                standing << code + QLatin1Char(' ') + f->Items[r].Value.toString();
+            if (code == QLatin1String("1101")) {
+                EXPECT_TRUE(f->SetCellText(r, 2, QStringLiteral("5350.00")));
+            } else if (code == capital) {
+                EXPECT_TRUE(f->SetCellText(r, 3, QStringLiteral("3800.25")));
+            }
+        }
+        EXPECT_EQ(standing.join(QLatin1Char(',')),
+                  QStringLiteral("%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
+                      .arg(customers, suppliers));
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
+
+    // The trial balance: every account at the old system's figure (movement debit/credit,
+    // balance debit/credit), the capital at what the rest leaves; nothing counted twice.
+    auto *f = ShowTrialBalance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(TrialBalanceMoved(f),
+              (QStringList{QStringLiteral("1101 5350.00/0.00/5350.00/0.00"),
+                           QStringLiteral("%1C-101 1500.00/0.00/1500.00/0.00").arg(customers),
+                           QStringLiteral("%1C-102 2250.50/0.00/2250.50/0.00").arg(customers),
+                           QStringLiteral("%1C-103 0.00/100.00/0.00/100.00").arg(customers),
+                           QStringLiteral("%1S-201 0.00/4000.00/0.00/4000.00").arg(suppliers),
+                           QStringLiteral("%1S-202 0.00/1200.25/0.00/1200.25").arg(suppliers),
+                           QStringLiteral("%1 0.00/3800.25/0.00/3800.25").arg(capital)}));
+    // The opening-balance documents of the parties are not posted as entries besides.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("1"));
+}
+
+// Customers that share one account (the links' "use this account"): the account takes the
+// sum of their balances, 1,500.00 + 2,250.50 owed and 100.00 owed to one: 3,650.50 debit.
+TEST_P(MovingInBooksTest, PartiesOnOneAccountGiveItTheSumOfTheirBalances)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(false));
+    ImportCustomers();
+    EndFromMenu("MnuStartupSaleEnd");
+    ExpectShown("the end of the customers' balances", {QStringLiteral("MsgDone")});
+    auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+    ASSERT_NE(f, nullptr);
+    QStringList standing;
+    for (const TStartDalilItem &it : f->Items)
+        if (it.Value != Money())
+            standing << it.AccCode + QLatin1Char(' ') + it.Value.toString();
+    EXPECT_EQ(standing, QStringList{Customers + QStringLiteral(" -3650.5")});
+}
+
+// The accounts' opening balances ended first (an empty opening entry): ending the customers'
+// balances afterwards cannot carry them to the books, and says so; the accounts stay as
+// they were.
+TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryAreToldTheyMissTheBooks)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the empty opening entry", {},
+                {QStringLiteral("End entring accounts startup funds was done successfully")});
+    ImportCustomers();
+    EndFromMenu("MnuStartupSaleEnd");
+    EXPECT_TRUE(WasShown(QStringLiteral("StartUpNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the customers' balances ended late", {QStringLiteral("MsgDone"), QStringLiteral("StartUpNotCarried")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM acc_dalil WHERE PrevFund<>0 AND AccountCode LIKE '%1%'")
+                         .arg(Customers)),
+              QStringLiteral("0"));
+}
+
+// Tools > Data Import: every import window opens as a maximised child of the main window,
+// in front, as the other work windows do.
+TEST_P(MovingInBooksTest, TheImportWindowsOpenInsideTheMainWindow)
+{
+    StartProgram();
+    const std::pair<const char *, const char *> entries[] = {
+        {"MnuImportItems", "TStore_FormImportItems"},
+        {"MnuImportCusts", "TSale_FormImportCustomers"},
+        {"MnuImportSuppliers", "TSale_FormImportSuppliers"},
+        {"MnuImportCustsFund", "TSale_FormImportCustomersFund"},
+        {"MnuImportSuppFund", "TSale_FormImportSupliersFund"},
+    };
+    for (const auto &[entry, cls] : entries) {
+        SCOPED_TRACE(entry);
+        QWidget *w = ClickMenu(QLatin1String(entry));
+        ASSERT_NE(w, nullptr) << "not a child of the main window";
+        EXPECT_EQ(FormClassNameOf(w), QLatin1String(cls));
+        EXPECT_EQ(ChildOfClass(QLatin1String(cls)), w);
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(Main()->MdiArea()->activeSubWindow(), sub);
+        ExpectShown(entry);
+        CloseChildren();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
+
+class UsersPasswordTest : public demoday::DemoDayTest
+{
+};
+
+// Settings > Users: a new user without a password is refused in words and nothing is
+// stored; with one it is stored as a salted hash; changing a stored user's name later
+// needs no password typed again and keeps the stored one.
+TEST_P(UsersPasswordTest, ANewUserIsNeverStoredWithoutAPassword)
+{
+    StartProgram();
+    ClickMenu(QStringLiteral("MnuUsers"));
+    TAdmin_FrmSimpleUsers *f = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *u = dynamic_cast<TAdmin_FrmSimpleUsers *>(w); u && u->isVisible())
+            f = u;
+    ASSERT_NE(f, nullptr);
+    const int row = f->UserRowCount();
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 0, QStringLiteral("khalid")));
+    ASSERT_NO_FATAL_FAILURE(UserRole(f, row, 1));
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Khalid")));
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    const QString refusal = MsgText(QStringLiteral("UserNoPassword"));
+    ASSERT_FALSE(refusal.isEmpty());
+    ExpectShown("refused", {}, {refusal.arg(QStringLiteral("khalid"))});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_users WHERE UserName='khalid'")), QStringLiteral("0"));
+
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 1, QStringLiteral("Khalid-2026")));
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    ExpectShown("stored", {QStringLiteral("MsgSaved")});
+    const QString hash = Scalar(QStringLiteral("SELECT UserPassword FROM admn_users WHERE UserName='khalid'"));
+    const QString salt = Scalar(QStringLiteral("SELECT UserSalt FROM admn_users WHERE UserName='khalid'"));
+    EXPECT_TRUE(TUserPassword::Verify(QStringLiteral("Khalid-2026"), salt, hash));
+
+    // A stored user changed without its password typed again keeps it.
+    ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 3, QStringLiteral("Khalid the clerk")));
+    QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+    Settle();
+    ExpectShown("changed", {QStringLiteral("MsgSaved")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(UserRealName, '|', UserPassword) FROM admn_users WHERE "
+                                    "UserName='khalid'")),
+              QStringLiteral("Khalid the clerk|") + hash);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_users WHERE UserPassword='' OR UserSalt=''")),
+              QStringLiteral("0"));
+    f->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UsersPasswordTest, ::testing::Values(loLatin, loArabic));
+
+} // namespace
