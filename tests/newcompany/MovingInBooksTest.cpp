@@ -9,6 +9,7 @@
 #include "accounts/AccLinks.h"
 #include "accounts/AccountsEngine.h"
 #include "accounts/DalilTree.h"
+#include "accounts/FinalAccounts.h"
 #include "accounts/forms/FrmAccLink.h"
 #include "accounts/forms/FrmStartUp.h"
 #include "admin/imports/ImportForms.h"
@@ -279,6 +280,26 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
                            QStringLiteral("%1 0.00/3800.25/0.00/3800.25").arg(capital)}));
     // The opening-balance documents of the parties are not posted as entries besides.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("1"));
+
+    // The final accounts' balance sheet states each of them once (the goods valued from the
+    // stores as the window values them), and nothing was earned yet.
+    TFinalAccounts fa(AppBaseEngine->DbEngine());
+    ASSERT_TRUE(fa.UpdateStoreStock());
+    TFinalRepData data;
+    ASSERT_TRUE(fa.LoadFinalRep(data));
+    QStringList sheet;
+    for (int side = 0; side < 2; ++side)
+        for (const auto &row : data.Lists[3][side])
+            if (row->AccValue != Money())
+                sheet << Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE OrderCode='%1'").arg(row->Code))
+                             + QLatin1Char(' ') + row->AccValue.toString();
+    for (const QString &line : {QStringLiteral("1101 5350"), QStringLiteral("%1C-101 1500").arg(customers),
+                                QStringLiteral("%1C-102 2250.5").arg(customers),
+                                QStringLiteral("%1C-103 -100").arg(customers),
+                                QStringLiteral("%1S-201 4000").arg(suppliers),
+                                QStringLiteral("%1S-202 1200.25").arg(suppliers),
+                                QStringLiteral("%1 3800.25").arg(capital)})
+        EXPECT_EQ(sheet.count(line), 1) << line.toStdString() << " in " << sheet.join(QLatin1Char('|')).toStdString();
 }
 
 // Customers that share one account (the links' "use this account"): the account takes the
