@@ -467,14 +467,18 @@ BEGIN
       INTO vDate, vSales, vWaiting, vLater
       FROM (SELECT 1 AS One) AS one LEFT JOIN docs AS d FORCE INDEX (PRIMARY) ON d.DocId = pDocId;
     -- The document's lines by their keys, read as this transaction sees them (its own lines
-    -- are always seen; a plain SELECT locks nothing), with how many lines and how many
-    -- stores and items they make. The statements below reach the lines through these keys
-    -- only: reached through the document's index, a locking statement also locked the gap
-    -- after the document's last line, where the next document's lines go, and every till
-    -- saving after it waited there. By their keys only the lines themselves are locked. The
-    -- rows joined to them are reached by their keys too (forced: on a small table the plan
-    -- may walk it, locking every item's stock row, and two tills of other items then each
-    -- waited for the other: a deadlock, one save refused).
+    -- are always seen; a plain SELECT locks nothing). The statements below reach the lines
+    -- through these keys only: reached through the document's index, a locking statement
+    -- also locked the gap after the document's last line, where the next document's lines
+    -- go, and every till saving after it waited there. By their keys only the lines
+    -- themselves are locked. The rows joined to them are reached by their keys too (forced:
+    -- on a small table the plan may walk it, locking every item's stock row, and two tills
+    -- of other items then each waited for the other: a deadlock, one save refused).
+    -- The keys go into a table of the connection in one statement made from their list (an
+    -- INSERT ... SELECT from the lines would be a locking read again).
+    CREATE TEMPORARY TABLE IF NOT EXISTS tmp_doc_lines (DetId INT UNSIGNED NOT NULL, PRIMARY KEY (DetId)) ENGINE=MEMORY;
+    DELETE FROM tmp_doc_lines;
+    -- How many stores and items the lines make is read with them.
     SELECT GROUP_CONCAT(DetId), COUNT(*), COUNT(DISTINCT StoreId, ItemId) INTO vLines, vLineCount, vPairs
       FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
     IF CHAR_LENGTH(IFNULL(vLines, '')) >= @@SESSION.group_concat_max_len THEN
@@ -482,6 +486,10 @@ BEGIN
       SET SESSION group_concat_max_len = GREATEST(@@SESSION.group_concat_max_len, 12 * vLineCount + 64);
       SELECT GROUP_CONCAT(DetId), COUNT(*) INTO vLines, vLineCount
         FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
+    END IF;
+    IF vLineCount > 0 THEN
+      -- One statement: prepared, run and freed by the server at once.
+      EXECUTE IMMEDIATE CONCAT('INSERT INTO tmp_doc_lines (DetId) VALUES (', REPLACE(vLines, ',', '),('), ')');
     END IF;
     -- One row a store and item: whether it can be added at once, the document's date, the
     -- stock before the document and after it, what came in, the average before and after,
@@ -491,9 +499,7 @@ BEGIN
       -- Each store and item on one line (nearly always): its row is worked out from that
       -- line alone, without grouping the lines. Every figure is the one the grouping gives:
       -- a sum of one value is 0 plus that value (as the sum adds it up), a count of one
-      -- incoming line is at most 1. The lines are read from their list of keys (a table made
-      -- of them would be one statement more, and a read of the lines into it a locking read
-      -- through the document's index again); the summary's row keeps its line's key.
+      -- incoming line is at most 1. The summary's row keeps its line's key.
       INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty,
                                    InQty, AvgCost, IsSales, LineCount)
         SELECT dd.StoreId, dd.ItemId, dd.DetId AS FromDetId, IFNULL(i.StoreMethod, 1) AS Method,
@@ -527,7 +533,7 @@ BEGIN
                   / CAST(s.Stock + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
             AS AvgCost,
           vSales, 1
-        FROM JSON_TABLE(CONCAT('[', IFNULL(vLines, ''), ']'), '$[*]' COLUMNS (DetId INT UNSIGNED PATH '$')) AS j
+        FROM tmp_doc_lines AS j
         STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
         LEFT JOIN stor_items AS i FORCE INDEX (PRIMARY) ON i.ItemId = dd.ItemId
         LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
@@ -535,12 +541,6 @@ BEGIN
         LEFT JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
         WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0);
     ELSE
-      -- The keys go into a table of the connection in one statement made from their list (an
-      -- INSERT ... SELECT from the lines would be a locking read again).
-      CREATE TEMPORARY TABLE IF NOT EXISTS tmp_doc_lines (DetId INT UNSIGNED NOT NULL, PRIMARY KEY (DetId)) ENGINE=MEMORY;
-      DELETE FROM tmp_doc_lines;
-      -- One statement: prepared, run and freed by the server at once.
-      EXECUTE IMMEDIATE CONCAT('INSERT INTO tmp_doc_lines (DetId) VALUES (', REPLACE(vLines, ',', '),('), ')');
       INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty, InQty,
                                    AvgCost, IsSales, LineCount)
         SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
