@@ -433,6 +433,7 @@ BEGIN
   DECLARE vRepeated INT DEFAULT 0;
   DECLARE vLines LONGTEXT DEFAULT NULL;
   DECLARE vLineCount INT DEFAULT 0;
+  DECLARE vPairs INT DEFAULT 0;
   DECLARE vNotFast LONGTEXT DEFAULT NULL;
   -- The summary is kept on the connection from one save to the next (emptied, not made
   -- again): making a table is a good part of a short save's time.
@@ -477,7 +478,8 @@ BEGIN
     -- INSERT ... SELECT from the lines would be a locking read again).
     CREATE TEMPORARY TABLE IF NOT EXISTS tmp_doc_lines (DetId INT UNSIGNED NOT NULL, PRIMARY KEY (DetId)) ENGINE=MEMORY;
     DELETE FROM tmp_doc_lines;
-    SELECT GROUP_CONCAT(DetId), COUNT(*) INTO vLines, vLineCount
+    -- How many stores and items the lines make is read with them.
+    SELECT GROUP_CONCAT(DetId), COUNT(*), COUNT(DISTINCT StoreId, ItemId) INTO vLines, vLineCount, vPairs
       FROM doc_det WHERE (DocId = pDocId) AND (Effect <> 0);
     IF CHAR_LENGTH(IFNULL(vLines, '')) >= @@SESSION.group_concat_max_len THEN
       -- Maybe cut at the session's length for a list: read again with room for every key.
@@ -493,48 +495,95 @@ BEGIN
     -- stock before the document and after it, what came in, the average before and after,
     -- whether it is a sales document (whose returns naming no line come back at the
     -- average before), and how many of the document's lines it has.
-    INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty, InQty,
-                                 AvgCost, IsSales, LineCount)
-      SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
-        IFNULL((s.ItemId IS NOT NULL)
-          AND (IFNULL(MAX(i.StoreMethod), 1) NOT IN (2, 3, 4, 5))
-          AND (SUM((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) = 0)
-          AND (SUM(IFNULL(src.DocId = pDocId, 0)) = 0)
-          AND ((SUM(dd.Effect > 0) <= 1) OR (s.Stock > 0)), 0)
-          AS Fast,
-        vDate,
-        IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
-        CAST(IFNULL(s.Stock, 0) + SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) AS DECIMAL(19,3))
-          AS RemainQty,
-        CAST(IFNULL(s.Qty, 0) + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DECIMAL(19,3))
-          AS InQty,
-        IF(SUM(dd.Effect > 0) = 0, IFNULL(s.PPrice, 0),
-           IF(IFNULL(s.Stock, 0) <= 0,
-              SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
-                        CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
-                          * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-                        IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * IFNULL(s.PPrice, 0),
-                           CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
-                                AS DOUBLE))), 0))
-                / CAST(SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE),
-              (CAST(s.Stock AS DOUBLE) * s.PPrice
-               + SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
-                        CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
-                          * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-                        IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * s.PPrice,
-                           CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
-                                AS DOUBLE))), 0)))
-                / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
-          AS AvgCost,
-        vSales, COUNT(*)
-      FROM tmp_doc_lines AS j
-      STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
-      LEFT JOIN stor_items AS i FORCE INDEX (PRIMARY) ON i.ItemId = dd.ItemId
-      LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
-        ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
-      LEFT JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
-      WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
-      GROUP BY dd.StoreId, dd.ItemId;
+    IF vPairs = vLineCount THEN
+      -- Each store and item on one line (nearly always): its row is worked out from that
+      -- line alone, without grouping the lines. Every figure is the one the grouping gives:
+      -- a sum of one value is 0 plus that value (as the sum adds it up), a count of one
+      -- incoming line is at most 1. The summary's row keeps its line's key.
+      INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty,
+                                   InQty, AvgCost, IsSales, LineCount)
+        SELECT dd.StoreId, dd.ItemId, dd.DetId AS FromDetId, IFNULL(i.StoreMethod, 1) AS Method,
+          IFNULL((s.ItemId IS NOT NULL)
+            AND (IFNULL(i.StoreMethod, 1) NOT IN (2, 3, 4, 5))
+            AND (((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) = 0)
+            AND (IFNULL(src.DocId = pDocId, 0) = 0), 0)
+            AS Fast,
+          vDate,
+          IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
+          CAST(IFNULL(s.Stock, 0) + SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DECIMAL(19,3))
+            AS RemainQty,
+          CAST(IFNULL(s.Qty, 0) + IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0) AS DECIMAL(19,3))
+            AS InQty,
+          IF(dd.Effect <= 0, IFNULL(s.PPrice, 0),
+             IF(IFNULL(s.Stock, 0) <= 0,
+                (0e0 + IF(src.DetId IS NOT NULL,
+                          CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                            * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                          IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * IFNULL(s.PPrice, 0),
+                             CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                                  AS DOUBLE))))
+                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE),
+                (CAST(s.Stock AS DOUBLE) * s.PPrice
+                 + (0e0 + IF(src.DetId IS NOT NULL,
+                             CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                               * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                             IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * s.PPrice,
+                                CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                                     AS DOUBLE)))))
+                  / CAST(s.Stock + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
+            AS AvgCost,
+          vSales, 1
+        FROM tmp_doc_lines AS j
+        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
+        LEFT JOIN stor_items AS i FORCE INDEX (PRIMARY) ON i.ItemId = dd.ItemId
+        LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
+          ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+        LEFT JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
+        WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0);
+    ELSE
+      INSERT INTO tmp_avg_summary (StoreId, ItemId, FromDetId, Method, Fast, DocDate, Stock0, In0, Avg0, RemainQty, InQty,
+                                   AvgCost, IsSales, LineCount)
+        SELECT dd.StoreId, dd.ItemId, MIN(dd.DetId) AS FromDetId, IFNULL(MAX(i.StoreMethod), 1) AS Method,
+          IFNULL((s.ItemId IS NOT NULL)
+            AND (IFNULL(MAX(i.StoreMethod), 1) NOT IN (2, 3, 4, 5))
+            AND (SUM((dd.Effect > 0) AND ((dd.UnitQty + dd.BonusQty) * dd.UnitFactor = 0)) = 0)
+            AND (SUM(IFNULL(src.DocId = pDocId, 0)) = 0)
+            AND ((SUM(dd.Effect > 0) <= 1) OR (s.Stock > 0)), 0)
+            AS Fast,
+          vDate,
+          IFNULL(s.Stock, 0) AS Stock0, IFNULL(s.Qty, 0) AS In0, IFNULL(s.PPrice, 0) AS Avg0,
+          CAST(IFNULL(s.Stock, 0) + SUM(SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor) AS DECIMAL(19,3))
+            AS RemainQty,
+          CAST(IFNULL(s.Qty, 0) + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DECIMAL(19,3))
+            AS InQty,
+          IF(SUM(dd.Effect > 0) = 0, IFNULL(s.PPrice, 0),
+             IF(IFNULL(s.Stock, 0) <= 0,
+                SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
+                          CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                            * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                          IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * IFNULL(s.PPrice, 0),
+                             CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                                  AS DOUBLE))), 0))
+                  / CAST(SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE),
+                (CAST(s.Stock AS DOUBLE) * s.PPrice
+                 + SUM(IF(dd.Effect > 0, IF(src.DetId IS NOT NULL,
+                          CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)
+                            * IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                          IF(vSales = 1, CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * s.PPrice,
+                             CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount
+                                  AS DOUBLE))), 0)))
+                  / CAST(s.Stock + SUM(IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0)) AS DOUBLE)))
+            AS AvgCost,
+          vSales, COUNT(*)
+        FROM tmp_doc_lines AS j
+        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
+        LEFT JOIN stor_items AS i FORCE INDEX (PRIMARY) ON i.ItemId = dd.ItemId
+        LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
+          ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+        LEFT JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = dd.StoreId) AND (s.ItemId = dd.ItemId)
+        WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
+        GROUP BY dd.StoreId, dd.ItemId;
+    END IF;
     IF vWaiting OR vLater THEN
       -- Each mark looked up on its own (the whole key of the dirty-lines index, never a walk
       -- through the item's lines), and the item's last costed line (read backwards on the
@@ -592,21 +641,56 @@ BEGIN
   IF vFast > 0 THEN
     -- The lines' costs and the stock rows in one statement (the document's lines first:
     -- the items' other lines are not read); the lines' running state; the items' cost.
-    -- (Only a document's new lines are costed here: their keys are in tmp_doc_lines.)
-    UPDATE tmp_doc_lines AS j
-      STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
-      STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
-      STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
-      LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
-        ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
-      SET dd.UnitCost = dd.UnitFactor * IF((dd.Effect < 0) OR ((t.IsSales = 1) AND (src.DetId IS NULL)), t.Avg0,
-            IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
-               CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
-                 / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))),
-          dd.IsDirty = 0,
-          s.Qty = t.InQty, s.Stock = t.RemainQty, s.PPrice = t.AvgCost
-      WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0) AND (t.Fast = 1);
-    IF vRepeated > 0 THEN
+    -- (Only a document's new lines are costed here.)
+    IF vRepeated = 0 THEN
+      -- Each store and item added at once has one line (nearly always): the summary's row
+      -- names it, and the state after it is worked out as the running sums below work it
+      -- out for an item's first line, without them.
+      UPDATE tmp_avg_summary AS t
+        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = t.FromDetId
+        STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+        LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
+          ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+        SET dd.UnitCost = dd.UnitFactor * IF((dd.Effect < 0) OR ((t.IsSales = 1) AND (src.DetId IS NULL)), t.Avg0,
+              IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                 CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
+                   / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))),
+            dd.IsDirty = 0,
+            s.Qty = t.InQty, s.Stock = t.RemainQty, s.PPrice = t.AvgCost
+        WHERE (t.Fast = 1) AND (dd.DocId = pDocId) AND (dd.Effect <> 0);
+      INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
+        SELECT dd.DetId, dd.StoreId, dd.ItemId, t.DocDate, pDocId,
+          SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
+          t.Stock0 + SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
+          t.In0 + IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0),
+          IF(dd.Effect < 0, t.Avg0,
+             IF(t.Stock0 <= 0,
+                CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor
+                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE),
+                (CAST(t.Stock0 AS DOUBLE) * t.Avg0
+                 + CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor)
+                  / CAST(t.Stock0 + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
+        FROM tmp_avg_summary AS t
+        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = t.FromDetId
+        WHERE (t.Fast = 1) AND (dd.DocId = pDocId) AND (dd.Effect <> 0)
+        ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
+          DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
+          AvgCost = VALUES(AvgCost);
+    ELSE
+      -- Several lines of a store and item: their keys are in tmp_doc_lines.
+      UPDATE tmp_doc_lines AS j
+        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
+        STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId)
+        STRAIGHT_JOIN stor_store_items AS s FORCE INDEX (PRIMARY) ON (s.StoreId = t.StoreId) AND (s.ItemId = t.ItemId)
+        LEFT JOIN doc_det AS src FORCE INDEX (PRIMARY)
+          ON (dd.SrcDetId > 0) AND (src.DetId = dd.SrcDetId) AND (src.Effect <> 0)
+        SET dd.UnitCost = dd.UnitFactor * IF((dd.Effect < 0) OR ((t.IsSales = 1) AND (src.DetId IS NULL)), t.Avg0,
+              IF(src.DetId IS NOT NULL, IF(src.UnitFactor <> 0, src.UnitCost / src.UnitFactor, 0),
+                 CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
+                   / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE))),
+            dd.IsDirty = 0,
+            s.Qty = t.InQty, s.Stock = t.RemainQty, s.PPrice = t.AvgCost
+        WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0) AND (t.Fast = 1);
       INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
         SELECT l.DetId, l.StoreId, l.ItemId, t.DocDate, pDocId, l.Q, t.Stock0 + l.CumQ, t.In0 + l.CumIn,
           IF(l.Dir < 0, t.Avg0,
@@ -623,28 +707,6 @@ BEGIN
               WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
               WINDOW w AS (PARTITION BY dd.StoreId, dd.ItemId ORDER BY dd.DetId ROWS UNBOUNDED PRECEDING)) AS l
         INNER JOIN tmp_avg_summary AS t ON (t.StoreId = l.StoreId) AND (t.ItemId = l.ItemId) AND (t.Fast = 1)
-        ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
-          DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
-          AvgCost = VALUES(AvgCost);
-    ELSE
-      -- One line an item (nearly always): the state after it is worked out as the running
-      -- sums above work it out for an item's first line, without them.
-      INSERT INTO doc_det_qty (DetId, StoreId, ItemId, DocDate, DocId, Qty, Stock, InQty, AvgCost)
-        SELECT dd.DetId, dd.StoreId, dd.ItemId, t.DocDate, pDocId,
-          SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
-          t.Stock0 + SIGN(dd.Effect) * (dd.UnitQty + dd.BonusQty) * dd.UnitFactor,
-          t.In0 + IF(dd.Effect > 0, (dd.UnitQty + dd.BonusQty) * dd.UnitFactor, 0),
-          IF(dd.Effect < 0, t.Avg0,
-             IF(t.Stock0 <= 0,
-                CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor
-                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE),
-                (CAST(t.Stock0 AS DOUBLE) * t.Avg0
-                 + CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE) * dd.UnitCost / dd.UnitFactor)
-                  / CAST(t.Stock0 + (dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE)))
-        FROM tmp_doc_lines AS j
-        STRAIGHT_JOIN doc_det AS dd FORCE INDEX (PRIMARY) ON dd.DetId = j.DetId
-        STRAIGHT_JOIN tmp_avg_summary AS t ON (t.StoreId = dd.StoreId) AND (t.ItemId = dd.ItemId) AND (t.Fast = 1)
-        WHERE (dd.DocId = pDocId) AND (dd.Effect <> 0)
         ON DUPLICATE KEY UPDATE StoreId = VALUES(StoreId), ItemId = VALUES(ItemId), DocDate = VALUES(DocDate),
           DocId = VALUES(DocId), Qty = VALUES(Qty), Stock = VALUES(Stock), InQty = VALUES(InQty),
           AvgCost = VALUES(AvgCost);

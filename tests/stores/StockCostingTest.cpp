@@ -219,34 +219,55 @@ TEST_F(StockCostingTest, AWeighedItemAddsUpTheSameOnEveryPath)
 
 // A save that adds its lines at once leaves the running state, stock and costs that costing
 // the items again from their first line leaves: items with one line in a document and items
-// with several, into stock and out of it. The first save's connection cuts a list at four
-// characters: the document's line keys, read as one list, are read again with room for all
-// of them (a cut list would leave lines out or name another document's line).
+// with several, into stock and out of it, into an empty stock and into one below zero. The
+// first save's connection cuts a list at four characters: the document's line keys, read as
+// one list, are read again with room for all of them (a cut list would leave lines out or
+// name another document's line).
 TEST_F(StockCostingTest, LinesAddedAtOnceLeaveWhatCostingAgainLeaves)
 {
-    const quint32 a = Item(QStringLiteral("A1")), b = Item(QStringLiteral("A2"));
+    const quint32 a = Item(QStringLiteral("A1")), b = Item(QStringLiteral("A2")), c = Item(QStringLiteral("A3")),
+                  e = Item(QStringLiteral("A4"));
     ASSERT_GE(Exec(QStringLiteral("SET SESSION group_concat_max_len = 4")), 0);
     ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 7, 3.1}, {b, 2, 4.7}, {b, 5, 5.3}}), 0);
-    ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 3, 3.7}, {b, 1.5, 6.1}}), 0);
+    ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 3, 3.7}, {b, 1.5, 6.1}, {e, 2.5, 1.9}}), 0);
     ASSERT_GT(SaveDated(TypeIssue, 2, {{b, 2.25, 0}, {a, 4, 0}, {b, 1, 0}}), 0);
     EXPECT_EQ(SavedAtOnce(a), QStringLiteral("1"));
     EXPECT_EQ(SavedAtOnce(b), QStringLiteral("1"));
+    // Each item on one line: an item out of an empty stock, then into its stock below zero
+    // beside items with stock.
+    ASSERT_GT(SaveDated(TypeIssueNeg, 3, {{c, 2.5, 0}, {e, 0.75, 0}}), 0);
+    ASSERT_GT(SaveDated(TypeReceipt, 4, {{c, 6, 2.35}, {a, 1.25, 4.15}, {e, 3, 2.05}}), 0);
+    EXPECT_EQ(SavedAtOnce(c), QStringLiteral("1"));
+    EXPECT_EQ(SavedAtOnce(e), QStringLiteral("1"));
+    // Every figure in full (a double as the shortest text that reads back as the same
+    // double), the lists whole.
+    ASSERT_GE(Exec(QStringLiteral("SET SESSION group_concat_max_len = 1048576")), 0);
     auto state = [&](quint32 Item) {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', q.Qty, q.Stock, q.InQty, HEX(q.AvgCost), "
-                                     "HEX(dd.UnitCost)) ORDER BY q.DocDate, q.DocId, q.DetId) FROM doc_det_qty AS q "
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', q.Qty, q.Stock, q.InQty, q.AvgCost, "
+                                     "dd.UnitCost) ORDER BY q.DocDate, q.DocId, q.DetId) FROM doc_det_qty AS q "
                                      "INNER JOIN doc_det AS dd ON dd.DetId = q.DetId WHERE q.ItemId=%1")
                           .arg(Item))
-               + QLatin1Char('|') + Stock(Item)
                + QLatin1Char('|')
-               + Scalar(QStringLiteral("SELECT GROUP_CONCAT(HEX(Cost) ORDER BY UnitNo) FROM stor_it_units WHERE ItemId=%1")
+               + Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(' ', StoreId, Qty, Stock, PPrice) ORDER BY StoreId) "
+                                       "FROM stor_store_items WHERE ItemId=%1")
+                            .arg(Item))
+               + QLatin1Char('|')
+               + Scalar(QStringLiteral("SELECT GROUP_CONCAT(Cost ORDER BY UnitNo) FROM stor_it_units WHERE ItemId=%1")
                             .arg(Item));
     };
-    const QString savedA = state(a), savedB = state(b);
-    EXPECT_EQ(Count(QStringLiteral("doc_det_qty"), QStringLiteral("ItemId IN (%1, %2)").arg(a).arg(b)), 8);
-    ASSERT_TRUE(RebuildItemStock(*Db, a, 1, true));
-    ASSERT_TRUE(RebuildItemStock(*Db, b, 1, true));
-    EXPECT_EQ(state(a), savedA);
-    EXPECT_EQ(state(b), savedB);
+    const std::vector<quint32> items{a, b, c, e};
+    std::vector<QString> saved;
+    for (quint32 item : items)
+        saved.push_back(state(item));
+    EXPECT_EQ(Count(QStringLiteral("doc_det_qty"),
+                    QStringLiteral("ItemId IN (%1, %2, %3, %4)")
+                        .arg(QString::number(a), QString::number(b), QString::number(c), QString::number(e))),
+              14);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(RebuildItemStock(*Db, items[i], 1, true));
+        EXPECT_EQ(state(items[i]), saved[i]);
+    }
 }
 
 TEST_F(StockCostingTest, AReceiptDatedBeforeAnIssueCostsItAgainAsIfEnteredInDateOrder)
