@@ -21,6 +21,7 @@
 #include "stores/forms/AssemblyForms.h"
 #include "stores/forms/ImportInvCSV.h"
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
