@@ -23,6 +23,7 @@
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmFinancialStatements.h"
+#include "admin/startup/EndStartupForms.h"
 #include "accounts/yearclose/AccountsCloser.h"
 #include "appcore/AppConsts.h"
 #include "appcore/AppBaseHelper.h"
@@ -597,6 +598,41 @@ TEST_F(BooksYearClose, AFreshCompanysOpeningBalancesCountOnceBeforeAndAfterTheSt
     Money result;
     EXPECT_EQ(BalanceSheet(result), typed);
     EXPECT_EQ(result, Money());
+
+    // A user whose role may open the window but not add in it is told so, in his language,
+    // and the stage stays open; so in the other areas' windows (here the safes').
+    struct Refusal
+    {
+        bool Accounts;
+        TLangOption Lang;
+        QString Words;
+    };
+    const auto safesStage = [this] {
+        return Scalar(QStringLiteral("SELECT IFNULL(MAX(SettingValue), '') FROM admn_settings WHERE SettingName='StartedUp05'"));
+    };
+    const QString safesEnded = safesStage();
+    const Refusal refusals[] = {{true, loArabic, QStringLiteral("ليس لديك صلاحية الإضافة")},
+                                {true, loLatin, QStringLiteral("You do not have the right to add")},
+                                {false, loLatin, QStringLiteral("You do not have the right to add")}};
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.Words.toStdString());
+        // The language switched as the program switches it: the texts read again.
+        Env->Helper()->SetLang(r.Lang);
+        WorkLang = r.Lang;
+        Env->Helper()->LoadDbStrings();
+        QPointer<TAdmin_FrmEndSartup> f(r.Accounts ? static_cast<TAdmin_FrmEndSartup *>(MakeForm<TAdmin_FrmEndAccounts>())
+                                                   : MakeForm<TAdmin_FrmEndSafes>());
+        f->SetPremissions(1 | 4 | 8 | 16);
+        f->show();
+        Shown.clear();
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Shown, QStringList{r.Words});
+        delete f.data();
+    }
+    EXPECT_FALSE(Env->Helper()->IsStartupEnded(1));
+    EXPECT_EQ(safesStage(), safesEnded);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
 
     // The stage ended through its window: the opening entry carries the balances.
     {
