@@ -153,6 +153,25 @@ protected:
                && Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain) && PostSales(Salesman1)
                && PostAll(purchases) && PostSafe(SafeMain);
     }
+    // The rice year, by hand (rice, no VAT: bought at 25.00, sold at 33.30): capital 1000.00
+    // into the main safe; 4 rice bought from supplier A on credit (100.00); one sold to
+    // customer A on credit (33.30); customer A pays 20.00; the day ended and posted. The
+    // stock at the end: 3 rice = 75.00; the result 33.30 - 100.00 + 75.00 = 8.30.
+    bool WorkTheRiceYear()
+    {
+        return Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"})
+               && Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}})
+               && Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}})
+               && Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"})
+               && EndDayAndPost();
+    }
+    // Its balance sheet at the end (with the result 8.30): the safe 1020.00, customer A 13.30
+    // and the goods 75.00 debits; supplier A 100.00 and the capital 1000.00 credits.
+    static std::map<quint32, Money> RiceYearSheet()
+    {
+        return {{AccSafeMain, M("-1020")}, {AccCustA, M("-13.3")}, {AccStock, M("-75")}, {AccSuppA, M("100")},
+                {AccCapital, M("1000")}};
+    }
     // An account's ledger balance (credit positive) from the entries dated before Before.
     Money LedgerBalance(const QString &Db, quint32 Account, int Before)
     {
@@ -461,23 +480,12 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
 // what its own documents earned.
 TEST_F(BooksYearClose, TheNewPeriodsFinalAccountsStateEveryOpeningBalanceOnce)
 {
-    // The closed year, by hand (rice, no VAT: bought at 25.00, sold at 33.30): capital 1000.00
-    // into the main safe; 4 rice bought from supplier A on credit (100.00); one sold to
-    // customer A on credit (33.30); customer A pays 20.00. The stock at the end: 3 rice =
-    // 75.00; the result 33.30 - 100.00 + 75.00 = 8.30.
-    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"}));
-    ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}}));
-    ASSERT_TRUE(Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}}));
-    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"}));
-    ASSERT_TRUE(EndDayAndPost());
+    // The closed year: the rice year.
+    ASSERT_TRUE(WorkTheRiceYear());
     Money result;
     const std::map<quint32, Money> closing = BalanceSheet(result);
     EXPECT_EQ(result, M("8.3"));
-    EXPECT_EQ(closing, (std::map<quint32, Money>{{AccSafeMain, M("-1020")},
-                                                 {AccCustA, M("-13.3")},
-                                                 {AccStock, M("-75")},
-                                                 {AccSuppA, M("100")},
-                                                 {AccCapital, M("1000")}}));
+    EXPECT_EQ(closing, RiceYearSheet());
 
     CloseYear();
     if (HasFatalFailure())
@@ -668,15 +676,8 @@ TEST_F(BooksYearClose, AFreshCompanysOpeningBalancesCountOnceBeforeAndAfterTheSt
 // while it was open, states its stock at its end.
 TEST_F(BooksYearClose, ASecondCloseAsksForNoOpeningDocumentAndAClosedYearStatesItsClosingStock)
 {
-    // The first year, by hand (rice, no VAT: bought at 25.00, sold at 33.30): capital 1000.00
-    // into the main safe; 4 rice bought from supplier A on credit (100.00); one sold to
-    // customer A on credit (33.30), who pays 20.00. The stock at the end: 3 rice = 75.00; the
-    // result 33.30 - 100.00 + 75.00 = 8.30. Its final accounts are not opened before the close.
-    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"}));
-    ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}}));
-    ASSERT_TRUE(Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}}));
-    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"}));
-    ASSERT_TRUE(EndDayAndPost());
+    // The first year: the rice year, its final accounts not opened before the close.
+    ASSERT_TRUE(WorkTheRiceYear());
     CloseYear();
     if (HasFatalFailure())
         return;
@@ -685,11 +686,7 @@ TEST_F(BooksYearClose, ASecondCloseAsksForNoOpeningDocumentAndAClosedYearStatesI
     Env->Helper()->GetSettings();
     ASSERT_TRUE(Env->Helper()->Closed());
     Money result;
-    EXPECT_EQ(BalanceSheet(result), (std::map<quint32, Money>{{AccSafeMain, M("-1020")},
-                                                              {AccCustA, M("-13.3")},
-                                                              {AccStock, M("-75")},
-                                                              {AccSuppA, M("100")},
-                                                              {AccCapital, M("1000")}}));
+    EXPECT_EQ(BalanceSheet(result), RiceYearSheet());
     EXPECT_EQ(result, M("8.3"));
 
     // The second year opens with its opening documents, none of them posted.
