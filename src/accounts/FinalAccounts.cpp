@@ -201,6 +201,19 @@ bool TFinalAccounts::LoadFinalRepPeriod(int FromDate, int ToDate, TFinalRepData 
     return true;
 }
 
+QStringList GoodsStockFundsSql(const QString &Value, const QString &Db)
+{
+    // The goods-in-stock account keeps the period's opening stock in its ledger lines (the
+    // opening entry of a closed year carries it there); its opening fund makes up the rest,
+    // so that its balance in the statements is the stock value, not the value added to the
+    // opening stock.
+    return {QStringLiteral("UPDATE %1acc_dalil SET PrevFund=%2 WHERE (Nature =-30)").arg(Db, Value),
+            QStringLiteral("UPDATE %1acc_dalil AS a SET a.PrevFund=-(%2) - IFNULL((SELECT SUM(d.ValueL) FROM "
+                           "%1acc_entry_det AS d INNER JOIN %1docs AS dc ON dc.DocId=d.DocId WHERE (d.AccountId="
+                           "a.AccountId) AND (dc.Deleted=0)), 0) WHERE (a.Nature =-10)")
+                .arg(Db, Value)};
+}
+
 Money TFinalAccounts::GetCurrentStock_Stores()
 {
     FCurrrentStock = Money::fromRaw(-Money::Scale);
@@ -246,18 +259,9 @@ bool TFinalAccounts::SetCurrrentStock(Money Value)
     bool ok = false;
     {
         TTransactionGuard trans(DbEngine());
-        // The goods-in-stock account keeps the period's opening stock in its ledger lines (the
-        // opening entry of a closed year carries it there); its opening fund makes up the rest,
-        // so that its balance in the statements is the stock value, not the value added to the
-        // opening stock.
-        ok = ExecuteSimpleQuery(QStringLiteral("UPDATE acc_dalil SET PrevFund=%1 WHERE (Nature =-30)").arg(Value.toString()))
-                 >= 0
-             && ExecuteSimpleQuery(
-                    QStringLiteral("UPDATE acc_dalil AS a SET a.PrevFund=%1 - IFNULL((SELECT SUM(d.ValueL) FROM "
-                                   "acc_entry_det AS d INNER JOIN docs AS dc ON dc.DocId=d.DocId WHERE (d.AccountId="
-                                   "a.AccountId) AND (dc.Deleted=0)), 0) WHERE (a.Nature =-10)")
-                        .arg((-Value).toString()))
-                    >= 0;
+        ok = true;
+        for (const QString &sql : GoodsStockFundsSql(Value.toString()))
+            ok = ok && ExecuteSimpleQuery(sql) >= 0;
         ok = ok && trans.Commit();
     }
     if (ok)

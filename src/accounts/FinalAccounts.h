@@ -12,6 +12,7 @@
 // "StockLinkType", or from the user.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,12 @@ QString FinalStageName(int Stage, bool Loss, TLangOption Lang);
 // Asks the user for the stock value: the answer typed, or Default when the question was
 // cancelled. Replaced by tests.
 extern std::function<QString(const QString &Caption, const QString &Prompt, const QString &Default)> FAskStockValue;
+
+// The statements that keep the stock value in the goods accounts of the chart of database
+// Db ("" for the connection's own, or a name followed by a point): the goods at the end
+// take the value, the goods in stock make up with their opening fund what their own ledger
+// lines lack of its negation. Value is an SQL expression (a number, a server variable).
+QStringList GoodsStockFundsSql(const QString &Value, const QString &Db = QString());
 
 class TFinalAccounts : public TDbObject
 {

@@ -8,6 +8,7 @@
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/BaseModule.h"
+#include "documents/DocConsts.h"
 #include "documents/DocHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/SqlTemplates.h"
@@ -74,18 +75,6 @@ void TDocBasicData::TakeIssueTime()
         FDocDate = FStartedOn = today;
     FDocTime = double(today) + double(now.time().msecsSinceStartOfDay() / 1000) / 86400.0;
 }
-
-namespace {
-
-// The opening documents of a period are dated the day before it starts (the close and the
-// end of the start-up stage date them so): an opening entry, opening stock, the parties'
-// and the safes' opening balances.
-bool IsOpeningDocType(qint16 Type)
-{
-    return Type == 101 || Type == 202 || Type == 300 || Type == 400 || Type == 500;
-}
-
-} // namespace
 
 int PeriodStartAfterClose()
 {

@@ -126,6 +126,19 @@ enum TDocMainType : quint8 {
     dmtSettlements = 6,
 };
 
+// The opening documents of a period, dated the day before it starts: the opening entry
+// (101), the opening stock (202), the customers' and suppliers' opening balances (300, 400)
+// and the safes' (500). The end of a module's start-up or a year close makes them; they are
+// never posted, since the balances they hold reach the ledger through the opening entry.
+inline constexpr qint16 OpeningDocTypes[] = {101, 202, 300, 400, 500};
+constexpr bool IsOpeningDocType(qint16 Type)
+{
+    for (qint16 t : OpeningDocTypes)
+        if (t == Type)
+            return true;
+    return false;
+}
+
 // The table where saves leave their commit marks (see TAbstractDbEngine::MarkCommit): the
 // outcome of a COMMIT whose answer was lost is read from it on a new connection.
 inline constexpr char DocCommitMarksTable[] = "docs_commit_marks";

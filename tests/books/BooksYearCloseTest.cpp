@@ -23,6 +23,7 @@
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmEndStartUp.h"
 #include "accounts/forms/FrmFinancialStatements.h"
+#include "admin/startup/EndStartupForms.h"
 #include "accounts/yearclose/AccountsCloser.h"
 #include "appcore/AppConsts.h"
 #include "appcore/AppBaseHelper.h"
@@ -122,7 +123,8 @@ protected:
     {
         if (Engine) {
             Engine->UseDatabase(DbName);
-            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Target));
+            for (const QString &db : QStringList{Target} + Further)
+                Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(db));
         }
         Docs.reset();
         BooksTest::TearDown();
@@ -151,6 +153,25 @@ protected:
                && Docs->ApprovePurchases(Branch1, PurchaseMan, Day1, SafeMain) && PostSales(Salesman1)
                && PostAll(purchases) && PostSafe(SafeMain);
     }
+    // The rice year, by hand (rice, no VAT: bought at 25.00, sold at 33.30): capital 1000.00
+    // into the main safe; 4 rice bought from supplier A on credit (100.00); one sold to
+    // customer A on credit (33.30); customer A pays 20.00; the day ended and posted. The
+    // stock at the end: 3 rice = 75.00; the result 33.30 - 100.00 + 75.00 = 8.30.
+    bool WorkTheRiceYear()
+    {
+        return Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"})
+               && Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}})
+               && Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}})
+               && Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"})
+               && EndDayAndPost();
+    }
+    // Its balance sheet at the end (with the result 8.30): the safe 1020.00, customer A 13.30
+    // and the goods 75.00 debits; supplier A 100.00 and the capital 1000.00 credits.
+    static std::map<quint32, Money> RiceYearSheet()
+    {
+        return {{AccSafeMain, M("-1020")}, {AccCustA, M("-13.3")}, {AccStock, M("-75")}, {AccSuppA, M("100")},
+                {AccCapital, M("1000")}};
+    }
     // An account's ledger balance (credit positive) from the entries dated before Before.
     Money LedgerBalance(const QString &Db, quint32 Account, int Before)
     {
@@ -166,7 +187,10 @@ protected:
     std::map<quint32, Money> BalanceSheet(Money &Result, TFinalRepData *Data = nullptr)
     {
         TFinalAccounts fa(Engine.get());
-        EXPECT_TRUE(fa.UpdateStoreStock());
+        // As the final accounts' window: a closed period's stock is not valued again.
+        if (!Env->Helper()->Closed()) {
+            EXPECT_TRUE(fa.UpdateStoreStock());
+        }
         TFinalRepData own;
         TFinalRepData &data = Data ? *Data : own;
         EXPECT_TRUE(fa.LoadFinalRep(data));
@@ -187,9 +211,9 @@ protected:
             }
         return sheet;
     }
-    // The year closed through the period-end window's own pages into the database Fresh, the
-    // capital taking the result.
-    void CloseYear()
+    // The year closed through the period-end window's own pages into the database Fresh (or
+    // Name), the capital taking the result.
+    void CloseYear(const QString &Name = QString())
     {
         const QString capitalCode =
             Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountId=%1").arg(AccCapital));
@@ -202,7 +226,7 @@ protected:
         QTest::keyClicks(f->EdtAccCode, capitalCode);
         QTest::keyClick(f->EdtAccCode, Qt::Key_Return);
         ASSERT_EQ(f->CloseAccId(), int(AccCapital));
-        FinishClose(f);
+        FinishClose(f, Name);
     }
     // Logged in to Db as the log-in does; back in the company's own database when the guard
     // ends.
@@ -216,13 +240,14 @@ protected:
         });
     }
     // From the closing account's page on: the final reports reviewed, the new database named
-    // Fresh, the close run; its one message names the new database.
-    void FinishClose(TJoin_FrmEndInterval *f)
+    // Fresh (or Name), the close run; its one message names the new database.
+    void FinishClose(TJoin_FrmEndInterval *f, const QString &Name = QString())
     {
+        const QString name = Name.isEmpty() ? Fresh : Name;
         f->ChkFinalRep->setChecked(true);
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        f->EdtNewDb->setText(Fresh);
+        f->EdtNewDb->setText(name);
         f->btnNextClick();
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
@@ -230,7 +255,7 @@ protected:
         f->btnNextClick();
         QCoreApplication::processEvents();
         ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(Shown[0].contains(Fresh)) << Shown[0].toStdString();
+        ASSERT_TRUE(Shown[0].contains(name)) << Shown[0].toStdString();
     }
     // Rows of a report's SQL run as the report windows run it (a script on the one
     // connection): the columns asked for of every row, "a/b/c" (amounts as plain numbers),
@@ -265,6 +290,8 @@ protected:
     ScopedHook<TMsgBox> Boxes;
     QStringList Shown;
     QString Fresh, Target;
+    // Databases of further closes, dropped at the end.
+    QStringList Further;
 };
 
 TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYearStaysClosed)
@@ -453,23 +480,12 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
 // what its own documents earned.
 TEST_F(BooksYearClose, TheNewPeriodsFinalAccountsStateEveryOpeningBalanceOnce)
 {
-    // The closed year, by hand (rice, no VAT: bought at 25.00, sold at 33.30): capital 1000.00
-    // into the main safe; 4 rice bought from supplier A on credit (100.00); one sold to
-    // customer A on credit (33.30); customer A pays 20.00. The stock at the end: 3 rice =
-    // 75.00; the result 33.30 - 100.00 + 75.00 = 8.30.
-    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "1000"}));
-    ASSERT_TRUE(Docs->Trade({.Type = 401, .Party = SuppA, .Man = PurchaseMan, .Lines = {{ItemRice, "4", "25"}}}));
-    ASSERT_TRUE(Docs->Trade({.Type = 301, .Party = CustA, .Man = Salesman1, .Lines = {{ItemRice, "1", "33.3"}}}));
-    ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 1, .Party = CustA, .Amount = "20"}));
-    ASSERT_TRUE(EndDayAndPost());
+    // The closed year: the rice year.
+    ASSERT_TRUE(WorkTheRiceYear());
     Money result;
     const std::map<quint32, Money> closing = BalanceSheet(result);
     EXPECT_EQ(result, M("8.3"));
-    EXPECT_EQ(closing, (std::map<quint32, Money>{{AccSafeMain, M("-1020")},
-                                                 {AccCustA, M("-13.3")},
-                                                 {AccStock, M("-75")},
-                                                 {AccSuppA, M("100")},
-                                                 {AccCapital, M("1000")}}));
+    EXPECT_EQ(closing, RiceYearSheet());
 
     CloseYear();
     if (HasFatalFailure())
@@ -591,6 +607,41 @@ TEST_F(BooksYearClose, AFreshCompanysOpeningBalancesCountOnceBeforeAndAfterTheSt
     EXPECT_EQ(BalanceSheet(result), typed);
     EXPECT_EQ(result, Money());
 
+    // A user whose role may open the window but not add in it is told so, in his language,
+    // and the stage stays open; so in the other areas' windows (here the safes').
+    struct Refusal
+    {
+        bool Accounts;
+        TLangOption Lang;
+        QString Words;
+    };
+    const auto safesStage = [this] {
+        return Scalar(QStringLiteral("SELECT IFNULL(MAX(SettingValue), '') FROM admn_settings WHERE SettingName='StartedUp05'"));
+    };
+    const QString safesEnded = safesStage();
+    const Refusal refusals[] = {{true, loArabic, QStringLiteral("ليس لديك صلاحية الإضافة")},
+                                {true, loLatin, QStringLiteral("You do not have the right to add")},
+                                {false, loLatin, QStringLiteral("You do not have the right to add")}};
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.Words.toStdString());
+        // The language switched as the program switches it: the texts read again.
+        Env->Helper()->SetLang(r.Lang);
+        WorkLang = r.Lang;
+        Env->Helper()->LoadDbStrings();
+        QPointer<TAdmin_FrmEndSartup> f(r.Accounts ? static_cast<TAdmin_FrmEndSartup *>(MakeForm<TAdmin_FrmEndAccounts>())
+                                                   : MakeForm<TAdmin_FrmEndSafes>());
+        f->SetPremissions(1 | 4 | 8 | 16);
+        f->show();
+        Shown.clear();
+        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Shown, QStringList{r.Words});
+        delete f.data();
+    }
+    EXPECT_FALSE(Env->Helper()->IsStartupEnded(1));
+    EXPECT_EQ(safesStage(), safesEnded);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")), QStringLiteral("0"));
+
     // The stage ended through its window: the opening entry carries the balances.
     {
         QPointer<TAdmin_FrmEndAccounts> f(MakeForm<TAdmin_FrmEndAccounts>());
@@ -616,6 +667,86 @@ TEST_F(BooksYearClose, AFreshCompanysOpeningBalancesCountOnceBeforeAndAfterTheSt
     expected[AccSuppA] = M("100");
     EXPECT_EQ(BalanceSheet(result), expected);
     EXPECT_EQ(result, Money());
+}
+
+// A company in its second year, closed again. The close of the first year made the second's
+// opening documents (opening stock, the parties' and the safe's opening balances); they are
+// never posted, so the second close does not ask for them, and it makes the third year's
+// opening documents in their turn. A closed year, whose final accounts were never opened
+// while it was open, states its stock at its end.
+TEST_F(BooksYearClose, ASecondCloseAsksForNoOpeningDocumentAndAClosedYearStatesItsClosingStock)
+{
+    // The first year: the rice year, its final accounts not opened before the close.
+    ASSERT_TRUE(WorkTheRiceYear());
+    CloseYear();
+    if (HasFatalFailure())
+        return;
+
+    // The first year, closed: its final accounts state the goods at its closing stock.
+    Env->Helper()->GetSettings();
+    ASSERT_TRUE(Env->Helper()->Closed());
+    Money result;
+    EXPECT_EQ(BalanceSheet(result), RiceYearSheet());
+    EXPECT_EQ(result, M("8.3"));
+
+    // The second year opens with its opening documents, none of them posted.
+    const int start2 = EndDate + 1;
+    const int end2 = start2 + 364;
+    const int day = start2 + 3;
+    const QString openingDocs = QStringLiteral("SELECT CONCAT(GROUP_CONCAT(DISTINCT DocTypeId ORDER BY DocTypeId), ':', "
+                                               "SUM(Posted)) FROM `%1`.docs WHERE DocTypeId IN (202, 300, 400, 500) AND "
+                                               "Deleted=0");
+    EXPECT_EQ(Scalar(openingDocs.arg(Target)), QStringLiteral("202,300,400,500:0"));
+    {
+        const auto back = WorkIn(Target);
+        ASSERT_EQ(Engine->CurrentDb(), Target);
+        // The second year, by hand: one more rice sold to customer A on credit (33.30), who
+        // pays 10.00; approved and posted. The stock at the end: 2 rice = 50.00; the result
+        // 33.30 + 50.00 - 75.00 = 8.30. Its final accounts are not opened either.
+        ASSERT_TRUE(Docs->Trade({.Type = 301, .Date = day, .Party = CustA, .Man = Salesman1,
+                                 .Lines = {{ItemRice, "1", "33.3"}}}));
+        ASSERT_TRUE(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Date = day, .Kind = 1, .Party = CustA, .Amount = "10"}));
+        ASSERT_TRUE(Docs->ApproveDay(Branch1, Salesman1, day, SafeMain));
+        ASSERT_TRUE(PostSales(Salesman1));
+        ASSERT_TRUE(PostSafe(SafeMain));
+
+        // The period-end window: every document the user can post is posted, so no page of
+        // unposted documents (and no Ignore for documents no posting takes).
+        const QString third = testdb::uniqueName(QStringLiteral("booksclose"));
+        Further << AppConsts::DbId + third;
+        {
+            QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+            EXPECT_EQ(f->Flow(), (std::vector<quint8>{0, 5, 6, 7, 8}));
+            delete f.data();
+        }
+        CloseYear(third);
+        if (HasFatalFailure())
+            return;
+
+        // The third year opens with its own opening documents: the stock at the second year's
+        // end (2 rice, 50.00), customer A's 36.60, supplier A's 100.00 and the safe's 1030.00.
+        const QString db3 = Further.last();
+        EXPECT_EQ(Scalar(openingDocs.arg(db3)), QStringLiteral("202,300,400,500:0"));
+        EXPECT_EQ(Money::fromString(Scalar(QStringLiteral("SELECT SUM(dd.UnitQty*dd.UnitPrice*dd.Effect) FROM `%1`.doc_det "
+                                                          "AS dd JOIN `%1`.docs AS d ON d.DocId=dd.DocId WHERE "
+                                                          "d.DocTypeId=202")
+                                               .arg(db3))),
+                  M("50"));
+        EXPECT_EQ(OwnBalance(db3, SafeMain), M("1030"));
+        EXPECT_EQ(LedgerBalance(db3, AccStock, end2 + 1), M("-50"));
+        EXPECT_EQ(LedgerBalance(db3, AccCapital, end2 + 1), M("1016.6"));
+
+        // The second year, closed: its final accounts state the goods at its closing stock,
+        // once (not the stock it opened with, fund and opening line).
+        Env->Helper()->GetSettings();
+        ASSERT_TRUE(Env->Helper()->Closed());
+        EXPECT_EQ(BalanceSheet(result), (std::map<quint32, Money>{{AccSafeMain, M("-1030")},
+                                                                  {AccCustA, M("-36.6")},
+                                                                  {AccStock, M("-50")},
+                                                                  {AccSuppA, M("100")},
+                                                                  {AccCapital, M("1008.3")}}));
+        EXPECT_EQ(result, M("8.3"));
+    }
 }
 
 } // namespace

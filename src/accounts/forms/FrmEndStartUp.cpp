@@ -28,7 +28,13 @@ TAdmin_FrmEndSartup::TAdmin_FrmEndSartup(QWidget *AOwner) : TBaseForm(AOwner)
     buttons->addWidget(BtnCancel);
     lay->addLayout(buttons);
     setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(BtnOk, &QPushButton::clicked, this, [this] { DoEndStartup(); });
+    // Ending a stage makes its opening documents: it takes the window's right to add. A user
+    // without it is told so in words, and nothing is done (whether or not a module behind
+    // the window would have refused on its own).
+    QObject::connect(BtnOk, &QPushButton::clicked, this, [this] {
+        if (IsPremAdd())
+            DoEndStartup();
+    });
     QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
 }
 

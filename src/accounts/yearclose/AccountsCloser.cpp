@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "accounts/AccStartUp.h"
+#include "accounts/FinalAccounts.h"
 #include "appcore/AppBaseHelper.h"
 #include "foundation/BiRecords.h"
 #include "foundation/db/EngineMySql.h"
@@ -42,6 +43,13 @@ void TMYCloserAccounts::FillTablesTransCopy()
             ModifyTableData(t, QStringLiteral("$DocJoin"), QString());
 }
 
+bool TMYCloserAccounts::StockLinked()
+{
+    QString linked;
+    FYearCloser->ReadSetting(QStringLiteral("StockLinkAcc"), linked, false);
+    return linked.trimmed() == QLatin1String("1");
+}
+
 QString TMYCloserAccounts::StockValueSql()
 {
     // The goods' value at the end date as the closed period's final accounts take it: with
@@ -50,9 +58,8 @@ QString TMYCloserAccounts::StockValueSql()
     // before this step on the same connection, else the stores' stock as it stands); else
     // the value the owner gave, which the final accounts and the period-end wizard keep in
     // the goods-at-end account.
-    QString linked, kindText;
-    FYearCloser->ReadSetting(QStringLiteral("StockLinkAcc"), linked, false);
-    if (linked.trimmed() != QLatin1String("1"))
+    QString kindText;
+    if (!StockLinked())
         return QStringLiteral("SET @Stock=IFNULL((SELECT PrevFund FROM $OldDb.acc_dalil WHERE (Nature=-30) ORDER BY "
                               "AccountId DESC LIMIT 1), 0)");
     FYearCloser->ReadSetting(QStringLiteral("StockLinkType"), kindText, false);
@@ -104,6 +111,15 @@ bool TMYCloserAccounts::MakePrev_Acc()
     for (const QString &sql : steps)
         if (ExecSql(sql) < 0)
             return false;
+    // With the stock linked to the ledger the closed period's final accounts value the goods
+    // from the stores, which a closed database no longer does: its goods accounts keep the
+    // stock at the end date, the value carried here, rather than the funds last written
+    // while it was open (none at all when its final accounts were never opened). Unlinked,
+    // they hold the value the owner gave already.
+    if (StockLinked())
+        for (const QString &sql : GoodsStockFundsSql(QStringLiteral("@Stock"), QStringLiteral("$OldDb.")))
+            if (ExecSql(sql) < 0)
+                return false;
     const QVariant id = FYearCloser->GetValue(
         FYearCloser->FormatSql(QStringLiteral("SELECT DocId FROM $NewDb.docs_acc_entry WHERE EntryId=1 AND EntryTypeId=1")));
     FStartUpDocId = id.isValid() ? id.toLongLong() : 0;

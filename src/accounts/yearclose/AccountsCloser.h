@@ -25,6 +25,8 @@ public:
 
     // The opening balances of the accounts, the year's result and the goods accounts.
     bool MakePrev_Acc();
+    // The closed period's setting "StockLinkAcc" is "1": the goods are valued from the stores.
+    bool StockLinked();
     // The statement that puts the goods' value at the end date into @Stock.
     QString StockValueSql();
     // The opening balances of the cost centres.

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "documents/BaseModule.h"
+#include "documents/DocConsts.h"
 #include "documents/DocHelper.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/SqlIdent.h"
@@ -392,10 +393,25 @@ void TYearCloser::NotifyError(bool IsDb) { NotifyUserForError(IsDb ? GetDbErrorM
 
 // The entries the program made itself (the posting of documents, the opening entry) are
 // the ledger side of what was posted: they are not the user's entries waiting to be posted.
+// The opening entry that a year close writes is not a system document, but no posting takes
+// it either (entry type 1 is not offered by the entries' posting).
 namespace {
 QString SystemEntriesLeftOut()
 {
-    return QStringLiteral(" AND (d.IsSystem=0)");
+    return QStringLiteral(" AND (d.IsSystem=0) AND NOT EXISTS (SELECT 1 FROM $OldDb.docs_acc_entry AS oe WHERE "
+                          "(oe.DocId=d.DocId) AND (oe.EntryTypeId=1))");
+}
+
+// Nor are the period's opening documents (opening stock, the parties' and the safes' opening
+// balances) documents waiting to be posted: they are never posted, their balances reach the
+// ledger through the opening entry. Left out of the list, the count and the Ignore alike.
+QString OpeningDocumentsLeftOut()
+{
+    QStringList types;
+    for (qint16 t : OpeningDocTypes)
+        if (t / 100 != 1)
+            types << QString::number(t);
+    return QStringLiteral(" AND (d.DocTypeId NOT IN (%1))").arg(types.join(QStringLiteral(", ")));
 }
 } // namespace
 
@@ -411,6 +427,7 @@ QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotP
                         + (NotPosted ? QStringLiteral(" AND (Posted<>1)") : QString())
                         + (Accounts ? QStringLiteral(" AND (d.MainType=1)") : QStringLiteral(" AND (d.MainType<>1)"))
                         + (Accounts && NotPosted ? SystemEntriesLeftOut() : QString())
+                        + (!Accounts && NotPosted ? OpeningDocumentsLeftOut() : QString())
                         + (OutOfRange ? QStringLiteral(" AND (DocDate > $EndDate)") : QStringLiteral(" AND (DocDate <= $EndDate)"));
     return FormatSql(sql);
 }
@@ -434,7 +451,7 @@ bool TYearCloser::FakePost(bool Accounts)
     return ExecSql(QStringLiteral("UPDATE   $OldDb.docs AS d   INNER JOIN $OldDb.admn_doc_types AS adt ON "
                                   "(d.DocTypeId=adt.DocTypeId) SET   d.Posted=1 WHERE   (Deleted=0) AND (Posted<>1)")
                    + (Accounts ? QStringLiteral(" AND (d.MainType=1)") + SystemEntriesLeftOut()
-                               : QStringLiteral(" AND (d.MainType<>1)"))
+                               : QStringLiteral(" AND (d.MainType<>1)") + OpeningDocumentsLeftOut())
                    + QStringLiteral(" AND (DocDate <= $EndDate)"))
            >= 0;
 }
