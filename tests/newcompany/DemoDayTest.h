@@ -745,11 +745,7 @@ protected:
     static report::TRepDisplay *Preview()
     {
         Settle();
-        report::TRepDisplay *last = nullptr;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
-                last = d;
-        return last;
+        return VisibleWindow<report::TRepDisplay>();
     }
 
     QStringList All;

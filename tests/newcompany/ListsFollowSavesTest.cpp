@@ -32,10 +32,7 @@ protected:
     TAdmin_FrmSimpleUsers *OpenUsers()
     {
         ClickMenu(QStringLiteral("MnuUsers"));
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *u = dynamic_cast<TAdmin_FrmSimpleUsers *>(w); u && u->isVisible())
-                return u;
-        return nullptr;
+        return VisibleWindow<TAdmin_FrmSimpleUsers>();
     }
     TAdmin_FrmUserListPrem *Sheet(TAdmin_FrmSimpleUsers *F, TUserDataType Kind)
     {

@@ -383,10 +383,7 @@ TEST_P(UsersPasswordTest, ANewUserIsNeverStoredWithoutAPassword)
 {
     StartProgram();
     ClickMenu(QStringLiteral("MnuUsers"));
-    TAdmin_FrmSimpleUsers *f = nullptr;
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *u = dynamic_cast<TAdmin_FrmSimpleUsers *>(w); u && u->isVisible())
-            f = u;
+    auto *f = VisibleWindow<TAdmin_FrmSimpleUsers>();
     ASSERT_NE(f, nullptr);
     const int row = f->UserRowCount();
     ASSERT_NO_FATAL_FAILURE(UserCell(f, row, 0, QStringLiteral("khalid")));

@@ -144,10 +144,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     // voucher to open; saved.
     {
         ClickMenu(QStringLiteral("MnuRules"));
-        TAdmin_FrmRules *f = nullptr;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *r = dynamic_cast<TAdmin_FrmRules *>(w); r && r->isVisible())
-                f = r;
+        auto *f = VisibleWindow<TAdmin_FrmRules>();
         ASSERT_NE(f, nullptr);
         f->cmbRuls->setFocus();
         f->cmbRuls->setCurrentIndex(f->cmbRuls->findData(CashierRole));
@@ -171,10 +168,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     // Sara, a cashier: her store, cash safe and cashier ticked in the users window.
     {
         ClickMenu(QStringLiteral("MnuUsers"));
-        TAdmin_FrmSimpleUsers *f = nullptr;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *u = dynamic_cast<TAdmin_FrmSimpleUsers *>(w); u && u->isVisible())
-                f = u;
+        auto *f = VisibleWindow<TAdmin_FrmSimpleUsers>();
         ASSERT_NE(f, nullptr);
         int row = 0;
         while (f->GridUsers->item(row, 0) && !f->GridUsers->item(row, 0)->text().isEmpty())

@@ -109,11 +109,7 @@ protected:
         Settle();
         QTest::mouseClick(Rep->BtnPreview, Qt::LeftButton);
         Settle();
-        report::TRepDisplay *p = nullptr;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *d = dynamic_cast<report::TRepDisplay *>(w); d && d->isVisible())
-                p = d;
-        return p;
+        return VisibleWindow<report::TRepDisplay>();
     }
     TSale_FormBasePOS *OpenPos()
     {
