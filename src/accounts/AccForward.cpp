@@ -1,6 +1,9 @@
 #include "accounts/AccForward.h"
 
+#include "accounts/AccConsts.h"
 #include "accounts/AccountsEngine.h"
+#include "appcore/AppBaseEngine.h"
+#include "foundation/BiRecords.h"
 
 TSelectTreeAccount FSelectTreeAccount;
 
@@ -28,6 +31,12 @@ bool Update_Account(quint32 AccId, const QString &Code, const QString &NameA, co
 {
     TAccountsEngine e;
     return e.UpdateAccount(AccId, Code, NameA, NameL, AddParentCode);
+}
+
+void AccountsChanged()
+{
+    CacheManager().OnCacheModifyEvent(MsgAccountsChanged);
+    TAppBaseEngine::SendAppMsg(MsgAccountsChanged, 0, 0);
 }
 
 void AccFormCreated()

@@ -18,6 +18,10 @@ quint32 Add_Account(const QString &Code, const QString &NameA, const QString &Na
 // Renames an account.
 bool Update_Account(quint32 AccId, const QString &Code, const QString &NameA, const QString &NameL,
                     bool AddParentCode);
+// The chart changed (an account added, renamed or removed): this workstation's chart list
+// is read again and the open windows are told, so that a new account can be typed at once.
+// Not inside a transaction, where the list would read what may still be rolled back.
+void AccountsChanged();
 // Called by the account-links and bank windows when they are made; nothing to do.
 void AccFormCreated();
 

@@ -506,7 +506,13 @@ bool LinkNewItem(int LinkId, qint64 ItemId, const QString &Code, const QString &
         acc = int(Add_Account(Code, NameA, NameL, quint32(DefAccId), true));
     if (acc <= 0)
         return false;
-    return SaveCustAccLink(ItemId, acc, LinkId) && trans.Commit();
+    if (!SaveCustAccLink(ItemId, acc, LinkId) || !trans.Commit())
+        return false;
+    // The new account can be typed at once (a journal entry on the party's account); within
+    // a caller's transaction (an import) the caller tells the chart after its own commit.
+    if (Mode != 1 && WorkDbEngine && !WorkDbEngine->InTransaction())
+        AccountsChanged();
+    return true;
 }
 
 } // namespace

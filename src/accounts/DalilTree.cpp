@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "accounts/AccConsts.h"
+#include "accounts/AccForward.h"
 #include "appcore/AppBaseEngine.h"
 #include "foundation/BiRecords.h"
 
@@ -461,7 +462,6 @@ bool TDalilTree::Save(TAccountsEngine &Engine, bool *NothingSaved)
     for (TDalilItem *a : changed)
         a->Modified = false;
     FDelIds.clear();
-    CacheManager().OnCacheModifyEvent(MsgAccountsChanged);
-    TAppBaseEngine::SendAppMsg(MsgAccountsChanged, 0, 0);
+    AccountsChanged();
     return true;
 }

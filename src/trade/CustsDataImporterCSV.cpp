@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "accounts/AccForward.h"
 #include "accounts/AccLinks.h"
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
@@ -108,10 +109,14 @@ void TCustsDataImporterCSV::Import(int StartLine)
                         FBranchList.insert(name, rs->GetFieldValue(0).toUInt());
     }
     const int typesBefore = int(FTypeList.size());
+    FLinkedStored = false;
     TDataImporterCSVExtLog::Import(StartLine);
-    // Windows that list the party types read them again.
+    // Windows that list the party types read them again; the parties' new ledger accounts
+    // can be typed at once.
     if (int(FTypeList.size()) > typesBefore)
         TAppBaseEngine::SendAppMsg(1046, 0, 0);
+    if (FLinkedStored)
+        AccountsChanged();
 }
 
 quint32 TCustsDataImporterCSV::GetTypeId(const QString &Name)
@@ -275,7 +280,8 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     if (ok && fund != Money())
         ok = party->SetPrevFund(fund);
     // The ledger account, as the party's own window makes it after a save.
-    if (ok && TradeSetting(QStringLiteral("LinkedWithAccount")) == QLatin1String("1")) {
+    const bool linked = TradeSetting(QStringLiteral("LinkedWithAccount")) == QLatin1String("1");
+    if (ok && linked) {
         const qint64 id = party->Id();
         if (MainType() == 2) {
             ok = ::CheckSuppLink(id, party->Code(), party->A(), party->L());
@@ -289,6 +295,7 @@ bool TCustsDataImporterCSV::DoImportItem(int Index)
     }
     if (ok)
         ok = trans.Commit();
+    FLinkedStored = FLinkedStored || (ok && linked);
     if (!ok) {
         const QString err = party->Db() ? party->Db()->ErrorMsg() : QString();
         LineLog(lineText(code, row->CustNameA(), err.isEmpty() ? QStringLiteral("Not saved") : err));

@@ -91,6 +91,8 @@ private:
     bool Mapped(int Field) const { return GetFieldsCols(Field) > 0; }
     QHash<QString, quint32> FTypeList;
     QHash<QString, quint32> FBranchList;
+    // A party with a ledger account was stored: the chart is told once the import ends.
+    bool FLinkedStored = false;
 };
 
 class TSuppDataImporterCSV : public TCustsDataImporterCSV

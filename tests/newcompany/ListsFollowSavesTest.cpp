@@ -12,10 +12,12 @@
 
 #include "../controls/GridDriver.h"
 #include "DemoCompany.h"
+#include "accounts/AccConsts.h"
 #include "admin/users/UserForms.h"
 #include "controls/DateEdit.h"
 #include "controls/MyEdit.h"
 #include "fixture/NewCompany.h"
+#include "foundation/BiRecords.h"
 #include "foundation/dates/DateUtils.h"
 #include "safes/SafesEngine.h"
 #include "trade/SaleDoc.h"
@@ -203,4 +205,22 @@ TEST_F(TermsFollowSavesTest, AnOpenInvoiceTakesTheSalesmansNewTerms)
               QStringLiteral("60"));
     Shown.clear();
     EXPECT_TRUE(Save(inv)) << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// A customer saved in its window gets its own ledger account, which a journal entry typed
+// right after finds: the chart list this workstation holds knows it without a restart.
+TEST_F(TermsFollowSavesTest, ANewCustomersLedgerAccountIsKnownAtOnce)
+{
+    StartProgram();
+    TCacheList *chart = CacheManager().GetListByKey(ckAccounts);
+    ASSERT_NE(chart, nullptr);
+    chart->Refresh();
+    ASSERT_GT(chart->Count(), 0);
+    ASSERT_NE(Customer(QStringLiteral("L1"), 0), nullptr);
+    const QString account = Scalar(QStringLiteral("SELECT a.AccountCode FROM admn_acc_customer l INNER JOIN "
+                                                  "sal_customers c ON c.CustId=l.CustId INNER JOIN acc_dalil a ON "
+                                                  "a.AccountId=l.AccountId WHERE c.CustCode='L1' AND "
+                                                  "a.AccountNameL='Customer L1'"));
+    ASSERT_FALSE(account.isEmpty()) << "the customer has no account of its own";
+    EXPECT_NE(CacheManager().GetListByKey(ckAccounts)->ItemByCode(account), nullptr) << account.toStdString();
 }

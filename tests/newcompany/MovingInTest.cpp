@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "accounts/AccConsts.h"
 #include "admin/db/DbToolForms.h"
 #include "admin/imports/ImportForms.h"
 #include "appcore/AppBaseHelper.h"
@@ -23,6 +24,7 @@
 #include "appcore/import/FormBaseImporter.h"
 #include "appcore/login/LoginForm.h"
 #include "controls/MyEdit.h"
+#include "foundation/BiRecords.h"
 #include "fixture/NewCompany.h"
 #include "../controls/GuiFixture.h"
 #include "support/TestDb.h"
@@ -148,11 +150,13 @@ TEST_F(MovingInDemoTest, ImportedCustomersKeepCodesOnceAndGetTheirLedgerAccounts
                                "2003,محل البركة,Al Baraka,,500\n")
                     .toUtf8());
     }
+    // The chart as this workstation holds it, read before the import.
+    TCacheList *chart = CacheManager().GetListByKey(ckAccounts);
+    ASSERT_NE(chart, nullptr);
+    chart->Refresh();
+    ASSERT_GT(chart->Count(), 0);
     ClickMenu(QStringLiteral("MnuImportCusts"));
-    TFormBaseImporter *w = nullptr;
-    for (QWidget *t : QApplication::allWidgets())
-        if (auto *i = qobject_cast<TSale_FormImportCustomers *>(t); i && i->isVisible())
-            w = i;
+    TFormBaseImporter *w = VisibleWindow<TSale_FormImportCustomers>();
     ASSERT_NE(w, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     w->CmbColSep->setCurrentIndex(1);
     w->chkUtf8->setChecked(true);
@@ -182,4 +186,9 @@ TEST_F(MovingInDemoTest, ImportedCustomersKeepCodesOnceAndGetTheirLedgerAccounts
                                     "c.CustId=l.CustId INNER JOIN acc_dalil a ON a.AccountId=l.AccountId WHERE "
                                     "c.CustCode='2001' AND a.AccountNameL='Al Waha Trading'")),
               QStringLiteral("1"));
+    // ... which a journal entry typed now finds: the chart list knows it without a restart.
+    const QString account = Scalar(QStringLiteral("SELECT a.AccountCode FROM admn_acc_customer l INNER JOIN "
+                                                  "sal_customers c ON c.CustId=l.CustId INNER JOIN acc_dalil a ON "
+                                                  "a.AccountId=l.AccountId WHERE c.CustCode='2001'"));
+    EXPECT_NE(CacheManager().GetListByKey(ckAccounts)->ItemByCode(account), nullptr) << account.toStdString();
 }

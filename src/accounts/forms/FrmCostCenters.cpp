@@ -17,6 +17,7 @@
 
 #include "accounts/AccCacheLists.h"
 #include "accounts/AccConsts.h"
+#include "accounts/AccForward.h"
 #include "accounts/forms/FrmDalil.h"
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
@@ -540,8 +541,7 @@ void TAcc_FrmCostCenters::CentersChanged()
     // The cost-centre list is not reloaded by the change message itself.
     if (TCacheList *l = CacheManager().FindListByKey(ckCostCenters))
         l->Load();
-    CacheManager().OnCacheModifyEvent(MsgAccountsChanged);
-    TAppBaseEngine::SendAppMsg(MsgAccountsChanged, 0, 0);
+    AccountsChanged();
 }
 
 bool TAcc_FrmCostCenters::DoCloseCenter()
