@@ -42,6 +42,7 @@
 #include "stores/yearclose/StoresCloser.h"
 #include "support/PrintQString.h"
 #include "support/TestDb.h"
+#include "support/YearClosers.h"
 #include "trade/PostDataSale.h"
 #include "trade/PurchSalesData.h"
 #include "trade/SaleDoc.h"
@@ -103,14 +104,7 @@ protected:
         Docs = std::make_unique<TBooksDocs>(*Engine, *Env);
         // The program's windows work on its connection.
         Work.Install(WorkDbEngine, Engine.get());
-        // Every step of the close, in the order the libraries register them.
-        CloserModuleClasses() = TCloserModuleClassList();
-        RegisterCloserModule<TMYCloseDocs>(CloserModules::Documents);
-        RegisterCloserModule<TMYCloseAdmin>(CloserModules::Administration);
-        RegisterStoresCloser();
-        RegisterAccountsCloser();
-        RegisterSalesClosers();
-        RegisterSafesCloser();
+        testdb::registerEveryCloser();
         Fresh = testdb::uniqueName(QStringLiteral("booksclose"));
         Target = AppConsts::DbId + Fresh;
         Boxes.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,

@@ -22,6 +22,7 @@
 #include "documents/yearclose/YearCloser.h"
 #include "safes/yearclose/SafesCloser.h"
 #include "support/TestDb.h"
+#include "support/YearClosers.h"
 #include "trade/yearclose/SalesCloser.h"
 
 namespace safestest {
@@ -236,14 +237,7 @@ protected:
         RegisterCustomerSafeTypes();
         registerAccounts();
         TBaseModule::ResetExeVerId();
-        // Every step, in the order the libraries register them.
-        CloserModuleClasses() = TCloserModuleClassList();
-        RegisterCloserModule<TMYCloseDocs>(CloserModules::Documents);
-        RegisterCloserModule<TMYCloseAdmin>(CloserModules::Administration);
-        RegisterStoresCloser();
-        RegisterAccountsCloser();
-        RegisterSalesClosers();
-        RegisterSafesCloser();
+        testdb::registerEveryCloser();
         New = testdb::uniqueName(QStringLiteral("ycwhole"));
     }
     void TearDown() override
