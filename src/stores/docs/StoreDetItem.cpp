@@ -934,7 +934,7 @@ Money TStoreDetItem::GetNetB4VAT() const
     return v < Money() ? Money() : v;
 }
 
-Money TStoreDetItem::VatValue() const
+Money TStoreDetItem::GetVatValue() const
 {
     if (!MyUseVat())
         return Money();

@@ -209,6 +209,8 @@ public:
     virtual std::unique_ptr<TStoreDetItemUnit> CreateWorkUnit();
     virtual std::unique_ptr<TStoreDetProps> CreateProps();
     virtual Money GetNetB4VAT() const;
+    // The line's VAT: its percent of its net before VAT, to the money's digits.
+    virtual Money GetVatValue() const;
     // The line's custom property Index (0 to 8) as printed; none on plain store lines.
     virtual QString GetCustomProps(int Index) const
     {
@@ -365,7 +367,7 @@ public:
     Money NetDisplayValue() const { return GetNetDisplayValue(); }
     Money NetB4VAT() const { return GetNetB4VAT(); }
     // The live VAT amount (the stored one is StoredVatValue).
-    Money VatValue() const;
+    Money VatValue() const { return GetVatValue(); }
     Money StoredVatValue() const { return FVatValue; }
     Money VatPercent() const { return FVat; }
     // The VAT percentage as written: 0 when the line does not use VAT.
