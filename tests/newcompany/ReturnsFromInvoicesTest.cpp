@@ -115,6 +115,7 @@ protected:
         if (!r)
             return nullptr;
         ExpectShown("the return window");
+        EXPECT_TRUE(r->PanlSalesMoney->btnShowCuts->isEnabled()) << "a return of its own takes deductions";
         const QString number = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(Invoice));
         EXPECT_TRUE(PickSourceInvoice(r, 303, number, {})) << "the invoice's lines were not offered";
         ExpectShown("the invoice taken");
@@ -186,6 +187,24 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     ASSERT_NE(r, nullptr);
     TypeQty(r, QStringLiteral("1"));
     ExpectShown("one of the five");
+    EXPECT_EQ(ShownTotals(r), QStringLiteral("50.00|5.00|10.00|2.00|6.45|49.45"));
+    // The invoice's price, discount, deductions and additions are taken, not typed: the
+    // line's discount and price cells open no editor, and the deductions and additions cannot
+    // be opened.
+    EXPECT_FALSE(r->PanlSalesMoney->btnShowCuts->isEnabled());
+    EXPECT_FALSE(r->PanlSalesMoney->btnShowAdds->isEnabled());
+    for (int field : {int(spfDisc1P), int(sgfPrice)}) {
+        const int col = r->GridManager()->FieldIndexToGridCol(field);
+        ASSERT_GE(col, 0) << field;
+        const guitest::GridDriver d{r->GridItems};
+        d.GoTo(col, 1);
+        d.Type(QStringLiteral("5"));
+        EXPECT_FALSE(d.EditorOpen()) << field;
+        if (d.EditorOpen())
+            d.Key(Qt::Key_Escape);
+        Settle();
+    }
+    ExpectShown("the line's price and discount");
     EXPECT_EQ(ShownTotals(r), QStringLiteral("50.00|5.00|10.00|2.00|6.45|49.45"));
     EXPECT_EQ(r->EdtMan->text(), GetParam() == loArabic ? QStringLiteral("سالم المندوب") : QStringLiteral("Salem (salesman)"));
     Key(r, Qt::Key_S, Qt::ControlModifier);
@@ -277,7 +296,7 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
         ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
         const qint64 ret = r->SaleDoc()->DocId();
         ASSERT_GT(ret, 0);
-        EXPECT_EQ(figures(ret), QLatin1String(want));
+        EXPECT_EQ(figures(ret), QString::fromLatin1(want));
         returns << figures(ret);
         ids.push_back(ret);
         CloseChildren();
