@@ -718,6 +718,44 @@ void TPurchSalesData::RecalcFromLines()
     FFromLineChange = false;
 }
 
+namespace {
+
+// The list's entries become the invoice's: the entry of each of its masters takes its part
+// of Total (its share of the invoice's amounts, the last one what is left), every other entry
+// 0; all of them fixed amounts, set without telling the header.
+void takeSourceEntries(TSalePurchDocList *List, Money Total, const std::vector<TPurchSalesData::TSourceEntry> &Source,
+                       bool Additions)
+{
+    if (!List)
+        return;
+    const bool tell = List->TellParentOnChildNotify;
+    List->TellParentOnChildNotify = false;
+    Money all;
+    for (const auto &e : Source)
+        all += e.Value;
+    for (int i = 0; i < List->Count(); ++i) {
+        auto *item = dynamic_cast<TDocTaxAddCutItem *>(List->Items(i));
+        const bool named = std::any_of(Source.begin(), Source.end(), [item](const auto &e) { return item && e.Id == item->Id(); });
+        if (item && !named)
+            item->SetFixedAmount(Money());
+    }
+    Money upTo, given;
+    for (size_t i = 0; i < Source.size(); ++i) {
+        upTo += Source[i].Value;
+        const Money reached = i + 1 == Source.size() ? Total : CurRound(MulDiv(Total, upTo, all));
+        auto *item = dynamic_cast<TDocTaxAddCutItem *>(List->FindItemById(Source[i].Id, true));
+        if (!item)
+            continue;
+        if (auto *a = dynamic_cast<TDocAddItem *>(item); a && Additions)
+            a->SetOwnerType(aot_Supplier);
+        item->SetFixedAmount(reached - given);
+        given = reached;
+    }
+    List->TellParentOnChildNotify = tell;
+}
+
+} // namespace
+
 void TPurchSalesData::DoRecalcTotal()
 {
     TSalePurchDoc *d = Doc();
@@ -727,6 +765,14 @@ void TPurchSalesData::DoRecalcTotal()
     if (TakesSourceShares()) {
         RecalcFromSourceShares();
         return;
+    }
+    if (FSharesTaken) {
+        // The lines of the invoice are gone from the return: so are its deductions, additions
+        // and fraction discount, which only they carried.
+        FSharesTaken = false;
+        takeSourceEntries(FDocCuts.get(), Money(), {}, false);
+        takeSourceEntries(FDocAdds.get(), Money(), {}, true);
+        FFractionDiscount = Money();
     }
     const bool onTotal = d->GetDiscountOnTotal();
     // From a line change the items value was summed just before, over the same lines.
@@ -802,43 +848,6 @@ void TPurchSalesData::ReadSourceEntries()
          FSourceAdds);
 }
 
-namespace {
-
-// The list's entries become the invoice's: the entry of each of its masters takes its part
-// of Total (its share of the invoice's amounts, the last one what is left), every other entry
-// 0; all of them fixed amounts, set without telling the header.
-void takeSourceEntries(TSalePurchDocList *List, Money Total, const std::vector<TPurchSalesData::TSourceEntry> &Source,
-                       bool Additions)
-{
-    if (!List)
-        return;
-    const bool tell = List->TellParentOnChildNotify;
-    List->TellParentOnChildNotify = false;
-    Money all;
-    for (const auto &e : Source)
-        all += e.Value;
-    for (int i = 0; i < List->Count(); ++i) {
-        auto *item = dynamic_cast<TDocTaxAddCutItem *>(List->Items(i));
-        const bool named = std::any_of(Source.begin(), Source.end(), [item](const auto &e) { return item && e.Id == item->Id(); });
-        if (item && !named)
-            item->SetFixedAmount(Money());
-    }
-    Money upTo, given;
-    for (size_t i = 0; i < Source.size(); ++i) {
-        upTo += Source[i].Value;
-        const Money reached = i + 1 == Source.size() ? Total : CurRound(MulDiv(Total, upTo, all));
-        auto *item = dynamic_cast<TDocTaxAddCutItem *>(List->FindItemById(Source[i].Id, true));
-        if (!item)
-            continue;
-        if (auto *a = dynamic_cast<TDocAddItem *>(item); a && Additions)
-            a->SetOwnerType(aot_Supplier);
-        item->SetFixedAmount(reached - given);
-        given = reached;
-    }
-    List->TellParentOnChildNotify = tell;
-}
-
-} // namespace
 
 void TPurchSalesData::RecalcFromSourceShares()
 {
@@ -862,6 +871,7 @@ void TPurchSalesData::RecalcFromSourceShares()
     FDiscountPercent = Money();
     FFractionDiscount = round;
     SetDocVAT(CurRound(CalcVAT()));
+    FSharesTaken = true;
     InternalModified(true);
 }
 
@@ -1045,6 +1055,7 @@ bool TPurchSalesData::DoNew()
     FVatCatList.reset();
     FSourceDocId = 0;
     FSourceEntriesOf = -1;
+    FSharesTaken = false;
     for (TSalePurchDocList *l : {static_cast<TSalePurchDocList *>(FDocAdds.get()),
                                  static_cast<TSalePurchDocList *>(FDocCuts.get()),
                                  static_cast<TSalePurchDocList *>(FDocTaxes.get()),
@@ -1089,6 +1100,9 @@ bool TPurchSalesData::DoLoad(qint64 DocId)
     FVatCatList.reset();
     FSourceDocId = 0;
     FSourceEntriesOf = -1;
+    // A return made from an invoice was saved with the invoice's shares (the lines are read
+    // before the header).
+    FSharesTaken = TakesSourceShares();
     // A side list that cannot be read fails the load: saved again, it would write its rows
     // a second time.
     bool ok = true;

@@ -348,6 +348,9 @@ protected:
     // The invoice whose entries FSourceCuts and FSourceAdds hold (-1: none read).
     qint64 FSourceEntriesOf = -1;
     std::vector<TSourceEntry> FSourceCuts, FSourceAdds;
+    // The deductions, additions and fraction discount are the invoice's (the last totals
+    // were a return's of an invoice's lines).
+    bool FSharesTaken = false;
 
 private:
     // What a rolled-back save takes back: the row keys and the lists as they were.

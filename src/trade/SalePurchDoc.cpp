@@ -414,6 +414,20 @@ TStoreDetItem *TSalePurchDocDetails::DoCopyItem(TStoreDetItem *Source)
     if (d && d->IsReturnDoc()) {
         const double qty = (Source->UnitQty() + Source->BonusQty()).toDouble() * Source->UnitFactor();
         line->SetSourceLine(Source->DetId(), int(std::llround(qty)));
+        // What the earlier returns of the line took does not come back again: the copy holds
+        // what is left, none when nothing is (the free quantity is kept before the paid: a
+        // return of all that was paid for has credited the whole line).
+        const TReturnedLine &s = line->SourceLine(true);
+        if (s.Found) {
+            Money left = Div(s.SoldAll - s.ReturnedAll, Whole(qMax(1, line->UnitFactor())));
+            if (left < Money())
+                left = Money();
+            if (line->TotalQty() > left) {
+                const Money bonus = qMin(line->BonusQty(), left);
+                line->SetBonusQty(bonus);
+                line->SetUnitQty(left - bonus);
+            }
+        }
     }
     return copy;
 }

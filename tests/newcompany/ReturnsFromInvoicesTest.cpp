@@ -182,8 +182,27 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     ASSERT_EQ(CustomerOwes(), QStringLiteral("247.25"));
     ASSERT_EQ(ManOf(invoice), QString::number(salem));
 
-    // One date comes back.
+    // The invoice's line taken whole, then removed from the return: nothing of the invoice
+    // stays behind.
     TSale_DocFormBaseReturn *r = ReturnOf(invoice);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(ShownTotals(r), QStringLiteral("250.00|25.00|10.00|10.00|32.25|247.25"));
+    {
+        const guitest::GridDriver d{r->GridItems};
+        d.GoTo(r->GridManager()->FieldIndexToGridCol(sgfQty), 1);
+        d.Key(Qt::Key_Delete, Qt::ControlModifier);
+        Settle();
+    }
+    EXPECT_EQ(r->SaleDoc()->Items()->Count(), 0);
+    EXPECT_EQ(ShownTotals(r), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00"));
+    // Closed without saving it.
+    Answer = [](const QString &, TMsgBoxButtons B) { return B.contains(msbNo) ? msbNo : msbOk; };
+    CloseChildren();
+    Answer = nullptr;
+    ExpectShown("the empty return closed", {QStringLiteral("SaveMsg")});
+
+    // One date comes back.
+    r = ReturnOf(invoice);
     ASSERT_NE(r, nullptr);
     TypeQty(r, QStringLiteral("1"));
     ExpectShown("one of the five");
@@ -216,9 +235,12 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     EXPECT_EQ(CustomerOwes(), QStringLiteral("197.80"));
     CloseChildren();
 
-    // Six asked for: four are left, said so, and taken.
+    // The invoice's line comes with the four it has left; six asked for: four are left, said
+    // so, and taken.
     r = ReturnOf(invoice);
     ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->SaleDoc()->Items()->Items(0)->UnitQty(), Money::fromString(QStringLiteral("4")));
+    EXPECT_EQ(ShownTotals(r), QStringLiteral("200.00|20.00|10.00|8.00|25.80|197.80"));
     TypeQty(r, QStringLiteral("6"));
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Shown.first(), MsgText(QStringLiteral("NotifyNoItemSorceQty")).replace(QStringLiteral("%s"), QStringLiteral("4")));
@@ -242,9 +264,11 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     EXPECT_EQ(CustomerOwes(), QStringLiteral("0.00"));
     CloseChildren();
 
-    // Nothing is left to return.
+    // Nothing is left to return: the line comes without a quantity.
     r = ReturnOf(invoice);
     ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->SaleDoc()->Items()->Items(0)->UnitQty(), Money());
+    EXPECT_EQ(ShownTotals(r), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00"));
     TypeQty(r, QStringLiteral("1"));
     ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Shown.first(), MsgText(QStringLiteral("NotifyNoItemSorceQty")).replace(QStringLiteral("%s"), QStringLiteral("0")));
