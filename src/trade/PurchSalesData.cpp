@@ -762,6 +762,10 @@ void TPurchSalesData::DoRecalcTotal()
     TSalePurchDocDetails *l = Lines();
     if (!d || !l)
         return;
+    if (d->IsReturnDoc())
+        for (int i = 0; i < l->Count(); ++i)
+            if (TSalePurchDetItem *line = l->Items(i); line->IsReal() && line->ReturnsSourceLine())
+                line->SourceLine();
     if (TakesSourceShares()) {
         RecalcFromSourceShares();
         return;

@@ -262,7 +262,10 @@ void readReturnedRow(TAbstractRecordSet *Rs, Money &Qty, Money &QtyAll, TReturne
 
 bool TSalePurchDetItem::ReturnsSourceLine() const
 {
-    TSalePurchDoc *d = FSrcDetId > 0 ? Doc() : nullptr;
+    // A line copied from one that is no invoice's (another return's) is the return's own.
+    if (FSrcDetId == 0 || (FSourceLine && !FSourceLine->Found))
+        return false;
+    TSalePurchDoc *d = Doc();
     return d && d->IsReturnDoc();
 }
 

@@ -131,7 +131,8 @@ public:
     }
 
     // --- a return's line of an invoice line ---
-    // The line returns part or all of an invoice's line: a return's line made from it.
+    // The line returns part or all of an invoice's line: a return's line made from it (not
+    // once that line is known to be no invoice's).
     bool ReturnsSourceLine() const;
     // The invoice line and its earlier returns, read once (Fresh: read again now).
     const TReturnedLine &SourceLine(bool Fresh = false);
