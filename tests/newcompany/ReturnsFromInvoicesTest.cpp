@@ -70,41 +70,11 @@ protected:
         return Scalar(QStringLiteral("SELECT CutId FROM sal_inv_cuts WHERE CutCode='1'")).toUInt();
     }
 
-    struct TLine
+    // A credit invoice to Al Nakheel saved by its module (DemoDayTest::SaveCreditInvoice); its id.
+    qint64 SaveInvoice(quint32 Man, const std::vector<TInvoiceLine> &Lines, quint32 Cut = 0, const char *CutValue = nullptr)
     {
-        const char *Code, *Qty, *Price;
-        const char *DiscP = nullptr;
-    };
-    // A credit invoice to Al Nakheel saved by its module: its salesman, lines (price as typed,
-    // the line's discount in percent) and a deduction of the invoice; its id.
-    qint64 SaveInvoice(quint32 Man, const std::vector<TLine> &Lines, quint32 Cut = 0, const char *CutValue = nullptr)
-    {
-        auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        TSaleDoc *d = m->Doc();
-        EXPECT_TRUE(d && d->New());
-        if (!d)
-            return 0;
-        // The customer first: choosing him brings his own salesman.
-        d->SalesData()->SetCustId(CustomerId().toUInt());
-        d->SalesData()->SetDocMan(Man);
-        d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
-        for (const TLine &l : Lines) {
-            auto *line = dynamic_cast<TSalePurchDetItem *>(d->Items()->Add(
-                Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(l.Code))).toUInt()));
-            EXPECT_NE(line, nullptr);
-            if (!line)
-                return 0;
-            line->SetUnitQty(Money::fromString(QLatin1String(l.Qty)));
-            line->SetUnitPrice(QString::fromLatin1(l.Price).toDouble());
-            if (l.DiscP)
-                line->SetDirDisc1P(Money::fromString(QLatin1String(l.DiscP)));
-        }
-        if (Cut)
-            d->SalesData()->DocCuts()->SetValueById(Cut, Money::fromString(QLatin1String(CutValue)));
-        EXPECT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the invoice saved", {QStringLiteral("MsgSaved")});
-        return d->DocId();
+        const std::unique_ptr<TSaleModule> m = SaveCreditInvoice(Lines, Man, Cut, CutValue);
+        return m->Doc() ? m->Doc()->DocId() : 0;
     }
 
     // The credit return window with the invoice Invoice taken as its source (every line).
@@ -176,7 +146,7 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     const quint32 cut = NewDeduction();
     ASSERT_GT(cut, 0u);
     SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("1")}});
-    const qint64 invoice = SaveInvoice(salem, {{"1002", "5", "57.5", "10"}}, cut, "10");
+    const qint64 invoice = SaveInvoice(salem, {{"1002", "5", "57.5", "10%"}}, cut, "10");
     ASSERT_GT(invoice, 0);
     ASSERT_EQ(Stored(invoice), QStringLiteral("25.00|10.00|32.25|247.25|10.00|5/25.00/10.00/32.25"));
     ASSERT_EQ(CustomerOwes(), QStringLiteral("247.25"));
@@ -294,8 +264,8 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
     const qint64 purchase = LastDoc(401);
     const quint32 khalid = Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt();
     SaveOptions({{QStringLiteral("SalesVatInPrice"), QStringLiteral("1")}});
-    const qint64 water = SaveInvoice(khalid, {{"1003", "1", "2.1"}, {"1003", "1", "2.1"}});
-    const qint64 dates = SaveInvoice(khalid, {{"1002", "3", "74", "10"}});
+    const qint64 water = SaveInvoice(khalid, {{"1003", "1", "2.1", nullptr}, {"1003", "1", "2.1", nullptr}});
+    const qint64 dates = SaveInvoice(khalid, {{"1002", "3", "74", "10%"}});
     ASSERT_GT(water, 0);
     ASSERT_GT(dates, 0);
     EXPECT_EQ(Stored(water), QStringLiteral("0.00|0.00|0.54|4.20|1/0.00/0.00/0.27,1/0.00/0.00/0.27"));
