@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 #include "SaleWinFixture.h"
 #include "appcore/StartUp.h"
@@ -21,8 +23,11 @@
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/config/LocalConfig.h"
+#include "foundation/db/TransactionGuard.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/InventoryDoc.h"
 #include "stores/forms/AssemblyForms.h"
+#include "stores/forms/InventoryForms.h"
 #include "stores/forms/StoreDocForms.h"
 #include "support/TestEnv.h"
 #include "trade/Customer.h"
@@ -50,8 +55,13 @@ using namespace tradetest;
 class PharmaWindowsTest : public SaleWinTest
 {
 protected:
-    // The messages the program names beside the stores' own (the batches' refusals).
-    QStringList ExtraFiles() const override { return {QStringLiteral("sql/seed/14_message_texts.sql")}; }
+    // The messages the program names beside the stores' own (the batches' refusals), and the
+    // counts of stock with their messages.
+    QStringList ExtraFiles() const override
+    {
+        return {QStringLiteral("sql/seed/14_message_texts.sql"), QStringLiteral("sql/schema/06_stores_inventory.sql"),
+                QStringLiteral("sql/seed/06_stores_inventory.sql")};
+    }
     void SetUp() override
     {
         SaleWinTest::SetUp();
@@ -74,6 +84,8 @@ protected:
         RegisterPurchDocForms();
         RegisterStoreDocForms();
         RegisterAssemblyForms();
+        RegisterInventoryDocs();
+        RegisterInventoryForms();
         Trades(QStringLiteral("IsPharma"));
         FileAnswer.Install(PharmaHooks::FOpenRSDFile, [this](QWidget *, TLangOption) {
             ++FileAsked;
@@ -187,6 +199,14 @@ protected:
         l->SetBatchNo(Batch);
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
+    }
+    // What each batch of the item holds in store 1, as the store keeps it ("B1:7,B2:10").
+    QString Batches(quint32 ItemId)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT BatchNo AS b, "
+                                     "CAST(SUM(Qty) AS DOUBLE) AS q FROM stor_store_items_det WHERE StoreId=1 AND "
+                                     "ItemId=%1 GROUP BY BatchNo HAVING SUM(Qty)<>0) AS t")
+                          .arg(ItemId));
     }
     // The item's stock in store 1, and the sum of what its batches hold there.
     QString StockAndBatches(quint32 ItemId)
@@ -749,6 +769,137 @@ TEST_F(PharmaWindowsTest, AnExpiredBatchIsSoldOnlyAfterTheUsersYes)
     f->DoCtrlKey('S');
     EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(StockAndBatches(med), QStringLiteral("4|4"));
+}
+
+// A batch is never taken beyond what it holds on the document's date, even by a cash sale
+// that may sell beyond the item's stock (11 of a batch of 10 was saved, and the item's stock
+// and its batches' then told two stories); the refusal names the batch, what it holds and
+// what the document takes, in the window's language. Within what they hold, each batch gives
+// what its line takes, and the item's stock stays the sum of its batches'.
+TEST_F(PharmaWindowsTest, ABatchIsNeverSoldBeyondWhatItHoldsOnTheDocumentsDate)
+{
+    const quint32 med = Medicine(QStringLiteral("M1"));
+    const int today = TodayDayNumber();
+    const int e1 = today + 200, e2 = today + 300;
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
+    // B0 comes in after B1, with the same expiry.
+    ASSERT_GT(Buy(med, QStringLiteral("B0"), e1, 5), 0);
+    ASSERT_EQ(StockAndBatches(med), QStringLiteral("25|25"));
+    ASSERT_EQ(Batches(med), QStringLiteral("B0:5,B1:10,B2:10"));
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Batch, *Qty;
+        int DaysBack;
+        const char *Told;
+    } const cases[] = {
+        {loLatin, "B1", "11", 0,
+         "The batch B1 of the item M1 holds only 10 in this store on the document's date, and the document takes 11 "
+         "of it"},
+        {loArabic, "B1", "11", 0,
+         "لم يبق من التشغيلة B1 للصنف M1 في هذا المستودع في تاريخ المستند إلا 10، والمستند يأخذ منها 11"},
+        // A sale dated before the batch came in.
+        {loLatin, "B2", "1", 1,
+         "The batch B2 of the item M1 holds only 0 in this store on the document's date, and the document takes 1 of "
+         "it"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Batch) + (c.Lang == loArabic ? " ar" : " en"));
+        UseLanguage(c.Lang);
+        auto *f = SellInWindow(QStringLiteral("M1"), QLatin1String(c.Qty), QLatin1String(c.Batch));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(today - c.DaysBack);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(StockAndBatches(med), QStringLiteral("25|25"));
+        f->close();
+    }
+    UseLanguage(loLatin);
+    const struct
+    {
+        const char *Batch, *Qty, *Stock, *Left;
+    } sales[] = {{"B0", "5", "20|20", "B1:10,B2:10"}, {"B1", "10", "10|10", "B2:10"}};
+    for (const auto &s : sales) {
+        SCOPED_TRACE(s.Batch);
+        auto *f = SellInWindow(QStringLiteral("M1"), QLatin1String(s.Qty), QLatin1String(s.Batch));
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(StockAndBatches(med), QLatin1String(s.Stock));
+        EXPECT_EQ(Batches(med), QLatin1String(s.Left));
+        f->close();
+    }
+}
+
+// Two tills take the last units of a batch at the same moment: the first holds its save
+// open on its own connection until the second's save waits for it, then saves; the second,
+// the pharmacy's invoice window, is refused in words instead of taking them too.
+TEST_F(PharmaWindowsTest, TwoTillsCannotBothTakeABatchsLastUnits)
+{
+    const quint32 med = Medicine(QStringLiteral("M2"));
+    const int expire = TodayDayNumber() + 200;
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), expire, 5), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), expire + 30, 10), 0);
+
+    // The first till: a sale of 4 of B1 that says nothing once saved (it runs beside the window).
+    class TQuietSaleModule : public TNoteSaleModule
+    {
+    public:
+        using TNoteSaleModule::TNoteSaleModule;
+        void AfterDocSave() override {}
+    };
+    auto other = SecondEngine();
+    ASSERT_TRUE(other && other->Connected());
+    auto first = MakeModule<TQuietSaleModule>(qint16(TypeSale), other.get());
+    first->SetPremissions(31);
+    first->UseStore(1);
+    TSaleDoc *d = first->Doc();
+    ASSERT_TRUE(d && d->New());
+    d->SalesData()->SetDocMan(ManId);
+    TStoreDetItem *l = d->Items()->Add(med);
+    ASSERT_NE(l, nullptr);
+    l->SetUnitQty(M("4"));
+    l->SetBatchNo(QStringLiteral("B1"));
+    l->SetExpireDate(expire);
+    l->SetMedicineSN(QStringLiteral("SN7"));
+    // The second till: 4 of B1 too, in the window.
+    auto *f = SellInWindow(QStringLiteral("M2"), QStringLiteral("4"), QStringLiteral("B1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+
+    std::latch saved(1);
+    bool firstSaved = false;
+    std::thread till([&] {
+        TTransactionGuard trans(other.get());
+        firstSaved = d->Save();
+        saved.count_down();
+        // Committed once the window's save waits on its locks (or after a while, when it
+        // does not wait at all).
+        for (int i = 0; firstSaved && i < 3000; ++i)
+            if (other->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
+                                               "trx_state='LOCK WAIT'"),
+                                0)
+                    .toInt()
+                > 0)
+                break;
+        if (firstSaved)
+            firstSaved = trans.Commit();
+    });
+    saved.wait();
+    Shown.clear();
+    f->DoCtrlKey('S');
+    till.join();
+    ASSERT_TRUE(firstSaved) << first->Notified.value(0);
+    EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|'))
+                    .contains(QStringLiteral("The batch B1 of the item M2 holds only 1 in this store on the document's "
+                                             "date, and the document takes 4 of it")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("11|11"));
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:1,B2:10"));
 }
 
 } // namespace
