@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include "SaleWinFixture.h"
@@ -199,6 +201,27 @@ protected:
         l->SetBatchNo(Batch);
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
+    }
+    // Whether the connection of that id waits for a lock another transaction holds, by the
+    // server's own account of its transactions, made when asked (its table of transactions
+    // is a copy that reads close together never renew).
+    static bool LockWaiting(TAbstractDbEngine *Asker, const QString &ConnectionId)
+    {
+        TDbObject db(Asker);
+        const QString status = db.GetValue(QStringLiteral("SHOW ENGINE INNODB STATUS"), 2).toString();
+        const qsizetype from = status.indexOf(QLatin1String("\nTRANSACTIONS\n"));
+        if (from < 0)
+            return false;
+        const QString thread = QStringLiteral("thread id %1,").arg(ConnectionId);
+        for (const QString &t : status.mid(from).split(QStringLiteral("---TRANSACTION")))
+            if (t.contains(QLatin1String("LOCK WAIT")) && t.contains(thread))
+                return true;
+        return false;
+    }
+    static QString ConnectionId(TAbstractDbEngine *E)
+    {
+        TDbObject db(E);
+        return db.GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
     }
     // What each batch of the item holds in store 1, as the store keeps it ("B1:7,B2:10").
     QString Batches(quint32 ItemId)
@@ -870,27 +893,24 @@ TEST_F(PharmaWindowsTest, TwoTillsCannotBothTakeABatchsLastUnits)
     auto *f = SellInWindow(QStringLiteral("M2"), QStringLiteral("4"), QStringLiteral("B1"));
     ASSERT_EQ(Lines(f)->Count(), 1);
 
+    const QString windowId = ConnectionId(Engine.get());
     std::latch saved(1);
+    std::atomic<bool> windowDone{false};
     bool firstSaved = false;
     std::thread till([&] {
         TTransactionGuard trans(other.get());
         firstSaved = d->Save();
         saved.count_down();
-        // Committed once the window's save waits on its locks (or after a while, when it
-        // does not wait at all).
-        for (int i = 0; firstSaved && i < 3000; ++i)
-            if (other->GetValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE "
-                                               "trx_state='LOCK WAIT'"),
-                                0)
-                    .toInt()
-                > 0)
-                break;
+        // Committed once the window's save waits on its locks (or once it ended without).
+        while (firstSaved && !windowDone && !LockWaiting(other.get(), windowId))
+            std::this_thread::yield();
         if (firstSaved)
             firstSaved = trans.Commit();
     });
     saved.wait();
     Shown.clear();
     f->DoCtrlKey('S');
+    windowDone = true;
     till.join();
     ASSERT_TRUE(firstSaved) << first->Notified.value(0);
     EXPECT_EQ(f->SaleDoc()->DocId(), 0);
@@ -900,6 +920,164 @@ TEST_F(PharmaWindowsTest, TwoTillsCannotBothTakeABatchsLastUnits)
         << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(StockAndBatches(med), QStringLiteral("11|11"));
     EXPECT_EQ(Batches(med), QStringLiteral("B1:1,B2:10"));
+}
+
+// A pharmacy counts a medicine batch by batch on a sheet of the count window, a batch the
+// store never had among them (found on the shelf, with the expiry on its packs). Finished
+// and settled from the window, the store holds what was counted of each batch: the shortage
+// adjustment takes from the batch counted short, the surplus one adds the batch found, each
+// at its batch's expiry (the shortage adjustment was refused, its lines without a batch, and
+// the count could not be settled). A count is settled once.
+TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
+{
+    const quint32 med = Medicine(QStringLiteral("M3"));
+    const int today = TodayDayNumber();
+    const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
+    Helper->SetSelectedStore(1);
+    auto *f = Open<TStore_FrmDocFormInventoryNew>();
+    f->DoCtrlKey('S');
+    const qint64 count = f->Doc()->DocId();
+    ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    ASSERT_NE(s, nullptr);
+    const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+    ASSERT_GE(col(sgfBatchNo), 0) << "the sheet has the batch column";
+    ASSERT_GE(col(sgfExpire), 0) << "and the expiry column";
+    const guitest::GridDriver d{s->GridItems};
+    const struct
+    {
+        const char *Batch, *Qty;
+    } counted[] = {{"B1", "7"}, {"B2", "10"}, {"B3", "2"}};
+    for (int i = 0; i < 3; ++i) {
+        const int row = i + 1;
+        d.GoTo(col(sgfCode), row);
+        d.Type(QStringLiteral("M3"));
+        d.Key(Qt::Key_Return);
+        d.GoTo(col(sgfBatchNo), row);
+        d.Type(QLatin1String(counted[i].Batch));
+        d.Key(Qt::Key_Return);
+        d.GoTo(col(sgfQty), row);
+        d.Type(QLatin1String(counted[i].Qty));
+        d.Key(Qt::Key_Return);
+    }
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_EQ(sheet->Items()->Count(), 3) << Shown.join(QLatin1Char('|')).toStdString();
+    // The batch the store never had comes in at the expiry on its packs, which only the
+    // sheet can give.
+    Shown.clear();
+    s->DoCtrlKey('S');
+    EXPECT_EQ(s->Doc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The expiry date of the batch B3 of the item M3 is missing")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    d.GoTo(col(sgfExpire), 3);
+    d.Type(QStringLiteral("31/12/2028"));
+    d.Key(Qt::Key_Return);
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    // The batches the store holds took their own expiry.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire ORDER BY "
+                                    "BatchNo) FROM doc_det WHERE DocId=%1")
+                         .arg(saved)),
+              QStringLiteral("B1:7:%1,B2:10:%2,B3:2:%3").arg(e1).arg(e2).arg(e3));
+
+    // Finished: the item counted 19 against 20.
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        Shown.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The settlement ")))
+            << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE), ':', dd.Expire) "
+                                            "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                                            "d.DocTypeId=%1 AND d.OtherDocId=%2");
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryOut).arg(count)), QStringLiteral("B1:3:%1").arg(e1));
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryAdd).arg(count)), QStringLiteral("B3:2:%1").arg(e3));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("19|19"));
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:10,B3:2"));
+    // Settled once.
+    Shown.clear();
+    QTest::mouseClick(f->BtnShortage, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(DocTypeInventoryOut)), 1);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The count has already been adjusted")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// Two workstations settle the same count's shortage at the same moment: the first holds its
+// save open until the second's waits for it; the second is refused once the first is saved,
+// so the store's stock moves once.
+TEST_F(PharmaWindowsTest, ACountSettledFromTwoWorkstationsIsSettledOnce)
+{
+    const quint32 med = Medicine(QStringLiteral("M4"));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), TodayDayNumber() + 200, 10), 0);
+    auto cm = MakeModule<TInventoryModule>(qint16(DocTypeInventory), Engine.get());
+    cm->SetPremissions(31);
+    cm->UseStore(1);
+    ASSERT_TRUE(cm->Doc()->New());
+    ASSERT_TRUE(cm->Doc()->Save());
+    const qint64 count = cm->Doc()->DocId();
+    auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+    sm->SetPremissions(31);
+    sm->SetWorkDoc(cm->Doc());
+    ASSERT_TRUE(sm->Doc()->New());
+    TStoreDetItem *l = sm->Doc()->Items()->Add(med);
+    ASSERT_NE(l, nullptr);
+    l->SetBatchNo(QStringLiteral("B1"));
+    l->SetUnitQty(M("7"));
+    ASSERT_TRUE(sm->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(cm->Doc()->FinishInventory());
+
+    // Each workstation on its own connection with the count open; what either tells the user
+    // is kept (they run side by side).
+    std::mutex told;
+    QStringList said;
+    ScopedHook<TMsgBox> record(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                     TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        std::lock_guard<std::mutex> lock(told);
+        said << Msg;
+        return msbYes;
+    });
+    auto firstDb = SecondEngine(), secondDb = SecondEngine();
+    ASSERT_TRUE(firstDb && firstDb->Connected() && secondDb && secondDb->Connected());
+    std::unique_ptr<TInventoryModule> ws[2];
+    TEngineMySql *dbs[2] = {firstDb.get(), secondDb.get()};
+    for (int i = 0; i < 2; ++i) {
+        ws[i] = MakeModule<TInventoryModule>(qint16(DocTypeInventory), dbs[i]);
+        ws[i]->SetPremissions(31);
+        ws[i]->UseStore(1);
+        ASSERT_TRUE(ws[i]->DocLoad(count));
+    }
+    const QString secondId = ConnectionId(secondDb.get());
+    {
+        TTransactionGuard trans(firstDb.get());
+        ASSERT_GT(ws[0]->MakeDocFixInventory(-1, true), 0);
+        std::atomic<bool> done{false};
+        std::atomic<qint64> second{-1};
+        std::thread there([&] {
+            second = ws[1]->MakeDocFixInventory(-1, true);
+            done = true;
+        });
+        // Until the second's save waits on the first's locks.
+        while (!done && !LockWaiting(Engine.get(), secondId))
+            std::this_thread::yield();
+        EXPECT_TRUE(trans.Commit());
+        there.join();
+        EXPECT_EQ(second.load(), 0);
+    }
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1 AND OtherDocId=%2").arg(DocTypeInventoryOut).arg(count)), 1);
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("7|7"));
+    std::lock_guard<std::mutex> lock(told);
+    EXPECT_TRUE(said.join(QLatin1Char('|')).contains(QStringLiteral("The count has already been adjusted")))
+        << said.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
