@@ -1080,4 +1080,67 @@ TEST_F(PharmaWindowsTest, ACountSettledFromTwoWorkstationsIsSettledOnce)
         << said.join(QLatin1Char('|')).toStdString();
 }
 
+// A date the expiry cell refuses leaves the cell as it was, empty (it became today's date
+// without a word, and was saved so); the save then refuses the medicine without its expiry,
+// naming it, in the window's language. Typed as the cell shows it, the date is saved.
+TEST_F(PharmaWindowsTest, ARefusedExpiryLeavesTheLineWithoutOneAndTheSaveSaysSo)
+{
+    Medicine(QStringLiteral("C9"));
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Refused, *Told;
+    } const cases[] = {
+        {loLatin, "\"31/3/27\" is not a date", "The expiry date of the batch B1 of the item C9 is missing"},
+        {loArabic, "\"31/3/27\" ليس تاريخاً", "تاريخ صلاحية التشغيلة B1 للصنف C9 غير موجود"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Lang == loArabic ? "ar" : "en");
+        UseLanguage(c.Lang);
+        auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
+        auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+        ASSERT_NE(doc, nullptr);
+        doc->SalesData()->SetCustId(2);
+        const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+        SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("C9"));
+        ASSERT_EQ(doc->Items()->Count(), 1);
+        const guitest::GridDriver d{f->GridItems};
+        const std::pair<int, const char *> typed[] = {{sgfQty, "5"}, {sgfBatchNo, "B1"}};
+        for (const auto &[field, text] : typed) {
+            d.GoTo(col(field), 1);
+            d.Type(QLatin1String(text));
+            d.Key(Qt::Key_Return);
+        }
+        // An empty cell opened and closed takes no date.
+        d.GoTo(col(sgfExpire), 1);
+        d.Key(Qt::Key_Return);
+        d.Key(Qt::Key_Return);
+        EXPECT_EQ(doc->Items()->Items(0)->ExpireDate(), 0);
+        Shown.clear();
+        d.GoTo(col(sgfExpire), 1);
+        d.Type(QStringLiteral("31/3/27"));
+        d.Key(Qt::Key_Return);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Refused)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        // The cell is left: it keeps nothing of the program's own.
+        d.GoTo(col(sgfQty), 1);
+        EXPECT_EQ(doc->Items()->Items(0)->ExpireDate(), 0) << DateToStr(doc->Items()->Items(0)->ExpireDate()).toStdString();
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(doc->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        // The date on the pack, typed as the cell shows it.
+        d.GoTo(col(sgfExpire), 1);
+        d.Type(QStringLiteral("31/03/2027"));
+        d.Key(Qt::Key_Return);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(doc->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Expire FROM doc_det WHERE DocId=%1").arg(doc->DocId())).toInt(),
+                  int(EncodeDate(2027, 3, 31)));
+        f->close();
+    }
+}
+
 } // namespace
