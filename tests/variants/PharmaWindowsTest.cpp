@@ -260,6 +260,25 @@ protected:
         return f;
     }
 
+    // A sale of Qty of the medicine's batch in the window, in the language, dated DaysBack
+    // days back: refused with the words Told, the item's stock and its batches' still Stock.
+    void ExpectSaleRefused(quint32 ItemId, const QString &Code, const char *Qty, const char *Batch, TLangOption Lang,
+                           const char *Told, const QString &Stock, int DaysBack = 0)
+    {
+        SCOPED_TRACE(std::string(Batch) + (Lang == loArabic ? " ar" : " en"));
+        UseLanguage(Lang);
+        auto *f = SellInWindow(Code, QLatin1String(Qty), QLatin1String(Batch));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(TodayDayNumber() - DaysBack);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(StockAndBatches(ItemId), Stock);
+        f->close();
+    }
+
     ScopedHook<bool> Pharma;
     ScopedHook<std::function<QString(QWidget *, TLangOption)>> FileAnswer;
     QString FileToGive;
@@ -722,19 +741,8 @@ TEST_F(PharmaWindowsTest, ABatchNeverBoughtIsRefusedAndTheStockStaysItsBatches)
         {loLatin, "", "2", "The batch number of the item M7 is missing"},
         {loArabic, "", "2", "رقم التشغيلة للصنف M7 غير موجود"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.Batch) + (c.Lang == loArabic ? " ar" : " en"));
-        UseLanguage(c.Lang);
-        auto *f = SellInWindow(QStringLiteral("M7"), QLatin1String(c.Qty), QLatin1String(c.Batch));
-        ASSERT_EQ(Lines(f)->Count(), 1);
-        Shown.clear();
-        f->DoCtrlKey('S');
-        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
-        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
-            << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(StockAndBatches(med), QStringLiteral("22|22"));
-        f->close();
-    }
+    for (const Case &c : cases)
+        ExpectSaleRefused(med, QStringLiteral("M7"), c.Qty, c.Batch, c.Lang, c.Told, QStringLiteral("22|22"));
     UseLanguage(loLatin);
     // A line of the held batch without an expiry takes the batch's.
     auto *f = SellInWindow(QStringLiteral("M7"), QStringLiteral("2"), QStringLiteral("B1"));
@@ -827,20 +835,8 @@ TEST_F(PharmaWindowsTest, ABatchIsNeverSoldBeyondWhatItHoldsOnTheDocumentsDate)
          "The batch B2 of the item M1 holds only 0 in this store on the document's date, and the document takes 1 of "
          "it"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.Batch) + (c.Lang == loArabic ? " ar" : " en"));
-        UseLanguage(c.Lang);
-        auto *f = SellInWindow(QStringLiteral("M1"), QLatin1String(c.Qty), QLatin1String(c.Batch));
-        ASSERT_EQ(Lines(f)->Count(), 1);
-        f->SaleDoc()->Data()->SetDocDate(today - c.DaysBack);
-        Shown.clear();
-        f->DoCtrlKey('S');
-        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
-        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
-            << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(StockAndBatches(med), QStringLiteral("25|25"));
-        f->close();
-    }
+    for (const Case &c : cases)
+        ExpectSaleRefused(med, QStringLiteral("M1"), c.Qty, c.Batch, c.Lang, c.Told, QStringLiteral("25|25"), c.DaysBack);
     UseLanguage(loLatin);
     const struct
     {
