@@ -279,6 +279,21 @@ protected:
         f->close();
     }
 
+    // The pharmacy's purchase window with a line of the medicine typed by its code; its
+    // document in Doc (nullptr when the line was not made).
+    TPurch_FrmPurchasesInv_Pharma *PurchaseLine(const QString &Code, TPharmaPurchaseDoc *&Doc)
+    {
+        auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
+        Doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+        if (!Doc)
+            return f;
+        Doc->SalesData()->SetCustId(2);
+        SaleWinTest::EnterCode(f, f->GridManager()->FieldIndexToGridCol(sgfCode), 0, Code);
+        if (Doc->Items()->Count() != 1)
+            Doc = nullptr;
+        return f;
+    }
+
     ScopedHook<bool> Pharma;
     ScopedHook<std::function<QString(QWidget *, TLangOption)>> FileAnswer;
     QString FileToGive;
@@ -661,13 +676,10 @@ TEST_F(PharmaWindowsTest, APharmacyInvoiceInEnglishAndArabic)
 TEST_F(PharmaWindowsTest, AnExpiryTypedAsTheCellShowsItIsStoredAsTyped)
 {
     Medicine(QStringLiteral("C1"));
-    auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
-    auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+    TPharmaPurchaseDoc *doc = nullptr;
+    auto *f = PurchaseLine(QStringLiteral("C1"), doc);
     ASSERT_NE(doc, nullptr);
-    doc->SalesData()->SetCustId(2);
     const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
-    SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("C1"));
-    ASSERT_EQ(doc->Items()->Count(), 1);
     TStoreDetItem *line = doc->Items()->Items(0);
     const guitest::GridDriver d{f->GridItems};
     d.GoTo(col(sgfQty), 1);
@@ -1093,13 +1105,10 @@ TEST_F(PharmaWindowsTest, ARefusedExpiryLeavesTheLineWithoutOneAndTheSaveSaysSo)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Lang == loArabic ? "ar" : "en");
         UseLanguage(c.Lang);
-        auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
-        auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+        TPharmaPurchaseDoc *doc = nullptr;
+        auto *f = PurchaseLine(QStringLiteral("C9"), doc);
         ASSERT_NE(doc, nullptr);
-        doc->SalesData()->SetCustId(2);
         const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
-        SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("C9"));
-        ASSERT_EQ(doc->Items()->Count(), 1);
         const guitest::GridDriver d{f->GridItems};
         const std::pair<int, const char *> typed[] = {{sgfQty, "5"}, {sgfBatchNo, "B1"}};
         for (const auto &[field, text] : typed) {
