@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "appcore/AppBaseHelper.h"
@@ -403,8 +404,9 @@ bool TStoreDocDetails::CheckItemsBatches()
             l->Notify(seBadItemBatch, {l->GetItemCode()});
             return false;
         }
-        // A batch comes in with the expiry on its packs; none is made up for it.
-        if (effect == deIncrease && l->ExpireDate() <= 0) {
+        // A batch comes in with the expiry on its packs; none is made up for it (a line
+        // stored before, left as it was, is not asked again).
+        if (effect == deIncrease && l->ExpireDate() <= 0 && l->GetModified()) {
             l->Notify(seBatchNoExpiry, {l->BatchNo(), l->GetItemCode()});
             return false;
         }
