@@ -852,7 +852,6 @@ void TPurchSalesData::ReadSourceEntries()
          FSourceAdds);
 }
 
-
 void TPurchSalesData::RecalcFromSourceShares()
 {
     TSalePurchDocDetails *l = Lines();

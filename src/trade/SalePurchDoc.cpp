@@ -234,7 +234,7 @@ void TSalePurchDetItem::SetConsumerPrice(Money Value)
 
 namespace {
 
-// The columns of a doc_det row that ReturnedLine reads, in its order.
+// The columns of a doc_det row that SourceLine reads, in its order.
 const char *const ReturnedLineColumns = "dd.UnitQty, dd.BonusQty, dd.UnitFactor, dd.UnitPrice, dd.Discount1, "
                                         "dd.Discount2, dd.ItemCuts, dd.ItemAdds, dd.TruncDiscount, dd.VatValue";
 
