@@ -13,6 +13,7 @@
 
 #include "DemoDayTest.h"
 #include "reports/sales/FrmRepVat.h"
+#include "trade/Customer.h"
 #include "trade/forms/SaleMasterForms.h"
 #include "trade/forms/SaleMoneyPanel.h"
 #include "trade/forms/SalesForceForms.h"
@@ -121,12 +122,13 @@ protected:
                           .arg(DocId));
     }
     QString ManOf(qint64 DocId) { return Scalar(QStringLiteral("SELECT ManId FROM docs_sales WHERE DocId=%1").arg(DocId)); }
-    // What Al Nakheel owes, from his documents as they move his balance.
+    // What Al Nakheel owes as the program works out his balance (his customer's balance).
     QString CustomerOwes()
     {
-        return Scalar(QStringLiteral("SELECT ROUND(-SUM(s.CustomerDue * s.Effect), 2) FROM docs_sales s JOIN docs d ON "
-                                     "d.DocId=s.DocId WHERE d.Deleted=0 AND s.CustId=%1")
-                          .arg(CustomerId()));
+        const std::unique_ptr<TCustomer> c = TBaseCustomer::Make<TCustomer>();
+        EXPECT_TRUE(c->Load(CustomerId().toUInt()));
+        const qint64 cents = (-c->CustomerFund()).rounded(2).raw() / 100;
+        return QString::asprintf("%lld.%02lld", cents / 100, cents % 100);
     }
 };
 
