@@ -169,29 +169,33 @@ private:
         return SaveList_BranchSalePaySafes(Branch(), methods);
     }
 
-    // The salesmen and cashiers windows: a salesman and a cashier of the branch, both
+    // The salesmen and cashiers windows: the owner's own salesman and cashier, which every
+    // company made through the program has, become Khalid and Sara of the branch, both
     // allowed credit of 30 days up to 5,000; the salesman may go down to price 2 (a line
     // discount down to the item's lowest price), the cashier sells at the price.
-    int Worker(int Kind, const QString &Code, const QString &NameA, const QString &NameL, int LowestList)
+    int Worker(int Kind, TUserDataType Data, const QString &Code, const QString &NameA, const QString &NameL,
+               int LowestList)
     {
+        std::vector<int> ids;
+        if (!GetUserPremited(User(), Data, ids) || ids.empty())
+            return 0;
         TAbstractTable t;
-        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()) || !t.Append())
+        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()) || t.FindKey(ids.front()) < 0)
             return 0;
         // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
-        // DiscountPerc, DeptLimit, AllowanceDays, IsSystem, WtypeId, SupervisorId, IsSupervisor
-        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30, 0, Kind, 0, 0};
-        for (int i = 1; i < 14; ++i)
+        // DiscountPerc, DeptLimit, AllowanceDays
+        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30};
+        for (int i = 1; i < 10; ++i)
             t.SetFieldValue(i, values[i]);
-        if (!t.Update())
-            return 0;
-        return int(t.LastInsertedId());
+        return t.Update() ? ids.front() : 0;
     }
 
     bool Workers()
     {
-        FIds.Salesman =
-            Worker(2, QStringLiteral("11"), QStringLiteral("خالد المندوب"), QStringLiteral("Khalid (salesman)"), 2);
-        FIds.Cashier = Worker(5, QStringLiteral("51"), QStringLiteral("سارة الكاشير"), QStringLiteral("Sara (cashier)"), 1);
+        FIds.Salesman = Worker(2, udtSalesmen, QStringLiteral("11"), QStringLiteral("خالد المندوب"),
+                               QStringLiteral("Khalid (salesman)"), 2);
+        FIds.Cashier = Worker(5, udtCashier, QStringLiteral("51"), QStringLiteral("سارة الكاشير"),
+                              QStringLiteral("Sara (cashier)"), 1);
         return FIds.Salesman > 0 && FIds.Cashier > 0;
     }
 

@@ -256,11 +256,21 @@ Money TFinalAccounts::GetCurrentStock()
 
 bool TFinalAccounts::SetCurrrentStock(Money Value)
 {
+    // While the accounts' opening balances are entered, the goods in stock hold the opening
+    // value the owner typed (or took as the window proposed it): the final accounts change no
+    // typed value then. They read the goods at the start as typed and set only the goods at
+    // the end.
+    const bool stage = AppBaseHelper && !AppBaseHelper->IsStartupEnded(1);
+    const QStringList sqls =
+        stage ? QStringList{QStringLiteral("UPDATE acc_dalil SET PrevFund=%1 WHERE (Nature=-30)").arg(Value.toString()),
+                            QStringLiteral("UPDATE acc_dalil AS a, (SELECT PrevFund AS v FROM acc_dalil WHERE "
+                                           "(Nature=-10) LIMIT 1) AS g SET a.PrevFund=g.v WHERE (a.Nature=-20)")}
+              : GoodsStockFundsSql(Value.toString());
     bool ok = false;
     {
         TTransactionGuard trans(DbEngine());
         ok = true;
-        for (const QString &sql : GoodsStockFundsSql(Value.toString()))
+        for (const QString &sql : sqls)
             ok = ok && ExecuteSimpleQuery(sql) >= 0;
         ok = ok && trans.Commit();
     }

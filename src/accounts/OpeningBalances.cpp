@@ -80,3 +80,33 @@ void DecodeAccValue(Money Value, Money &Debit, Money &Credit)
         Credit = Money();
     }
 }
+
+Money OpeningStockValue(TAbstractDbEngine *Engine)
+{
+    if (!Engine)
+        return Money();
+    // Each line at its cost as the stock's costing takes it; 202 is the opening stock.
+    const QVariant v = Engine->GetValue(
+        QStringLiteral("SELECT ROUND(SUM(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - "
+                       "dd.TruncDiscount), 2) FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                       "(d.DocTypeId=202) AND (d.Deleted=0)"),
+        0);
+    bool ok = false;
+    const Money m = v.isValid() ? Money::fromString(v.toString(), &ok) : Money();
+    return ok ? m : Money();
+}
+
+bool ProposeOpeningStock(TAbstractDbEngine *Engine, TStartDalilItems &List)
+{
+    for (TStartDalilItem &it : List) {
+        if (it.Nature != -10 || it.Value != Money())
+            continue;
+        const Money stock = OpeningStockValue(Engine);
+        if (stock <= Money())
+            return false;
+        it.Value = -stock;
+        it.Modified = true;
+        return true;
+    }
+    return false;
+}

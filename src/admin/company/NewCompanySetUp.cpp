@@ -107,10 +107,14 @@ bool chart(QString &Why)
     static const TNew accounts[] = {
         {"11", "الصندوق", AccCash},
         {"11", "البنك", AccBank},
+        // The cash customer and supplier on accounts of their own, beside the parties' (an
+        // owner who puts every customer on one account keeps it a leaf).
+        {"11", "العميل النقدي", AccCashCustomer},
         {"11", "العملاء", AccCustomers},
         {"12", "الموردون", AccSuppliers},
         {"12", "ضريبة القيمة المضافة", AccVat},
         {"12", "رأس المال", AccCapital},
+        {"12", "المورد النقدي", AccCashSupplier},
         {"21", "مصروفات عامة", AccExpenses},
         {"21", "خصم مسموح به", AccDiscAllowed},
         {"22", "خصم مكتسب", AccDiscReceived},
@@ -257,22 +261,14 @@ bool links()
            && defaultLink(5, AccSuppliers) && defaultLink(11, AccExpenses);
 }
 
-// The cash customer and supplier the company came with get their accounts as the customers
-// and suppliers windows give them, and the point of sale starts each invoice with the cash
-// customer.
+// The cash customer and supplier the company came with get their accounts, as the
+// customers and suppliers windows link them, and the point of sale starts each invoice with
+// the cash customer.
 bool cashParties()
 {
-    auto cash = TBaseCustomer::Make<TCustomer>();
-    auto cashSupp = TBaseCustomer::Make<TSupplier>();
-    if (!cash->Load(1u) || !cashSupp->Load(2u))
-        return false;
-    const bool linked = (GetCustLinkedAcc(cash->GetId(), 1) > 0
-                         || SalesEngine::CheckCustLink(cash->GetId(), cash->GetCode(), cash->A(), cash->L(), 1)
-                         || GetCustLinkedAcc(cash->GetId(), 1) > 0)
-                        && (GetCustLinkedAcc(cashSupp->GetId(), 5) > 0
-                            || SalesEngine::CheckSuppLink(cashSupp->GetId(), cashSupp->GetCode(), cashSupp->A(),
-                                                          cashSupp->L()));
-    return linked && TCustomer::SetDefaultBranchCustomer(quint32(branch()), cash->GetId());
+    const bool linked = (GetCustLinkedAcc(1, 1) > 0 || SaveCustAccLink(1, AccountId(AccCashCustomer), 1))
+                        && (GetCustLinkedAcc(2, 5) > 0 || SaveSuppAccLink(2, AccountId(AccCashSupplier)));
+    return linked && TCustomer::SetDefaultBranchCustomer(quint32(branch()), 1);
 }
 
 bool markSetUp()

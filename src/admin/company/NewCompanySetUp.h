@@ -20,6 +20,8 @@ namespace newcompany {
 // The accounts the set-up adds, by their Latin name (the demo and the tests find them so).
 inline constexpr const char *AccCash = "Cash safe";
 inline constexpr const char *AccBank = "Bank";
+inline constexpr const char *AccCashCustomer = "Cash customer";
+inline constexpr const char *AccCashSupplier = "Cash supplier";
 inline constexpr const char *AccCustomers = "Customers";
 inline constexpr const char *AccSuppliers = "Suppliers";
 inline constexpr const char *AccVat = "Value added tax";
