@@ -180,14 +180,20 @@ private:
         if (!GetUserPremited(User(), Data, ids) || ids.empty())
             return 0;
         TAbstractTable t;
-        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()) || t.FindKey(ids.front()) < 0)
+        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()))
             return 0;
-        // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
-        // DiscountPerc, DeptLimit, AllowanceDays
-        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30};
-        for (int i = 1; i < 10; ++i)
-            t.SetFieldValue(i, values[i]);
-        return t.Update() ? ids.front() : 0;
+        // The window's row of that worker.
+        for (qint64 r = 0; t.MoveTo(r); ++r) {
+            if (t.GetFieldValue(0).toInt() != ids.front())
+                continue;
+            // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
+            // DiscountPerc, DeptLimit, AllowanceDays
+            const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30};
+            for (int i = 1; i < 10; ++i)
+                t.SetFieldValue(i, values[i]);
+            return t.Update() ? ids.front() : 0;
+        }
+        return 0;
     }
 
     bool Workers()

@@ -51,6 +51,16 @@ bool SaveAccStartup(TAbstractDbEngine *Engine, const TStartDalilItems &List)
         if (Engine->ExecuteSimpleQuery(sql) < 0)
             return false;
     }
+    // The goods typed (or taken as proposed) are kept by the final accounts while the stage
+    // lasts: marked with the financial year they open, so that a year closed since is not.
+    for (const TStartDalilItem &it : List)
+        if (it.Modified && it.Nature == -10
+            && Engine->ExecuteSimpleQuery(
+                   QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) SELECT 'StartGoodsTyped', "
+                                  "IFNULL(MAX(SettingValue), '') FROM admn_settings WHERE SettingName='StartDate' ON "
+                                  "DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)"))
+                   < 0)
+            return false;
     // A statement that writes the stored value again changes no row; an account that is
     // gone is what counts as lost.
     const QVariant n = Engine->GetValue(

@@ -136,6 +136,11 @@ void TSaf_FrmPaymentsSafes::LangChanged()
 {
     TBaseForm::LangChanged();
     ShowCashSafe();
+    // The safes are named in the new language (the choices are kept by id).
+    if (FBranchId != 0) {
+        Grid1->HideEditor();
+        FillSafes();
+    }
     Grid1->update();
 }
 
