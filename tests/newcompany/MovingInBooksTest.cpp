@@ -72,21 +72,6 @@ protected:
         return log;
     }
 
-    // An "End ... Opening Balances" entry of the menu: its window's OK.
-    void EndFromMenu(const char *Menu)
-    {
-        SCOPED_TRACE(Menu);
-        guitest::onNextModal([](QWidget *w) {
-            auto *f = dynamic_cast<TAdmin_FrmEndSartup *>(w);
-            ASSERT_NE(f, nullptr) << w->metaObject()->className();
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-            if (f->isVisible())
-                f->close();
-        });
-        ClickMenu(QLatin1String(Menu));
-        Settle();
-    }
-
     QTemporaryDir Dir;
 
     // What the owner sets up before moving in: the company came with the ledger linked over

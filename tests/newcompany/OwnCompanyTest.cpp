@@ -111,21 +111,6 @@ protected:
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
     }
 
-    // An "End ... Opening Balances" entry of the menu: its window's OK.
-    void EndFromMenu(const char *Menu)
-    {
-        SCOPED_TRACE(Menu);
-        guitest::onNextModal([](QWidget *w) {
-            auto *f = dynamic_cast<TAdmin_FrmEndSartup *>(w);
-            ASSERT_NE(f, nullptr) << w->metaObject()->className();
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-            if (f->isVisible())
-                f->close();
-        });
-        ClickMenu(QLatin1String(Menu));
-        Settle();
-    }
-
     // The till: the barcodes scanned, F5 takes cash; the sale's id (0 when none was saved).
     qint64 SellAtTill(const QStringList &Scans, const QString &Due)
     {
@@ -414,21 +399,7 @@ TEST_P(LogOffTest, AnotherCompanyLoggedInToAfterTheDemoKeepsNothingOfIt)
     Shown.clear();
     // The log-in window after the log-off: the new company chosen in its list.
     LogInWindow = [this](TAppBaseHelper *) {
-        auto *f = MakeForm<TFrm_LogIn>();
-        f->show();
-        Settle();
-        const int i = f->CmDbs->findText(Own.mid(AppConsts::DbId.size()), Qt::MatchFixedString);
-        EXPECT_GE(i, 0);
-        f->CmDbs->setCurrentIndex(i);
-        f->Edt_Name->setFocus();
-        guitest::typeText(f->Edt_Name, newco::DemoUser);
-        f->Edt_Password->setFocus();
-        guitest::typeText(f->Edt_Password, newco::DemoPassword);
-        QTest::keyClick(f->Edt_Password, Qt::Key_Return);
-        Settle();
-        const bool in = f->MyResult == 1;
-        delete f;
-        return in;
+        return LogInWith(Own.mid(AppConsts::DbId.size()), newco::DemoUser, newco::DemoPassword);
     };
     ClickMenu(QStringLiteral("MnuLogOff"));
     ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
