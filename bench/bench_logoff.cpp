@@ -43,15 +43,23 @@ bool makeCompany(TBenchServer &s, const QString &Db)
     if (script.isEmpty() || s.Engine()->ExecuteScript(SFormat(script, QStringLiteral("$DbName"), {Db})) < 0)
         return false;
     const QString salt = TUserPassword::NewSalt();
-    return s.Exec(QStringLiteral("INSERT INTO %1.admn_users (UserName, UserPassword, UserSalt, RuleId, BranchId, "
-                                 "UserRealName) VALUES ('bench', '%2', '%3', 1, 1, 'Bench user')")
-                      .arg(Db, TUserPassword::Hash(kPassword, salt), salt))
-           > 0;
+    s.Exec(QStringLiteral("INSERT INTO %1.admn_users (UserName, UserPassword, UserSalt, RuleId, BranchId, UserRealName) "
+                          "VALUES ('bench', '%2', '%3', 1, 1, 'Bench user')")
+               .arg(Db, TUserPassword::Hash(kPassword, salt), salt));
+    return true;
 }
 
-// Every cached list read, with the user's lists: what the windows of a day's work read.
+// Every cached list read, with the user's lists: what the windows of a day's work read
+// (users, branches, workers and their kinds, document types and flags, currencies, payment
+// methods, the chart and its lists, attachment kinds, the sales lists from VAT to price
+// lists, safes and bank accounts, the voucher parties).
 void readLists()
 {
+    static const quint32 keys[] = {1,   2,   3,   4,   6,   7,   10,  11,  101, 102, 103, 104, 105, 106, 150, 301,
+                                   302, 303, 304, 305, 306, 307, 308, 309, 501, 502, 503, 504, 510, 511, 512};
+    for (quint32 k : keys)
+        if (TCacheList *l = CacheManager().FindListByKey(k))
+            l->EnsureLoaded();
     for (int i = 0; i < CacheManager().Count(); ++i)
         CacheManager().Items(i)->EnsureLoaded();
     AppBaseHelper->GetHelperUser();

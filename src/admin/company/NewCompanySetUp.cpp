@@ -356,7 +356,6 @@ bool SetUpNewCompany(QString &Why)
     };
     bool ok = true;
     for (const auto &[name, step] : steps) {
-        QString why;
         try {
             ok = step();
         } catch (const std::exception &e) {
