@@ -340,3 +340,11 @@ UPDATE admn_msgs SET MsgTextA = 'الكمية أكبر من المتبقي له�
   MsgTextL = 'The quantity is more than the source document has left for this line: %s'
 WHERE (MsgId = 'NotifyNoItemSorceQty') AND (FormId = 0) AND (MsgTextA = 'الكمية أكبر من كمية المستند المصدر %s')
   AND (MsgTextL = 'The quantity exceeds the source document''s %s');
+
+-- A company made through the program is set up for trading at its first log-in (its cash
+-- safe, the accounts its links need, the owner's salesman and cashier); a step that failed
+-- is named, and the set-up runs again at the next log-in.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NewCompanySetUpFailed', 0,
+ 'تعذر تجهيز الشركة الجديدة للبيع (خزينتها وحساباتها وربطها). سيعاد التجهيز عند الدخول التالي.',
+ 'The new company could not be made ready to trade (its safe, its accounts and their links). It is tried again at the next log-in.');
