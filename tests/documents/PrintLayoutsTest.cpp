@@ -278,8 +278,8 @@ TEST_F(PrintLayoutsTest, EditOpensTheDesignerOnTheLayoutWithItsCodes)
     QStringList types;
     for (int i = 0; i < d->CmbMainType->count(); ++i)
         types << d->CmbMainType->itemText(i);
-    EXPECT_EQ(types, (QStringList{"1", "11", "16", "17"}));
-    d->CmbMainType->setCurrentIndex(2);
+    EXPECT_EQ(types, (QStringList{"1", "11", "12", "16", "17", "21"}));
+    d->CmbMainType->setCurrentIndex(d->CmbMainType->findText(QStringLiteral("16")));
     d->CmbMainTypeClick();
     ASSERT_GE(d->LstFieldCodes->count(), 2);
     EXPECT_EQ(d->LstFieldCodes->item(0)->data(Qt::UserRole).toInt(), 1601);
