@@ -97,23 +97,29 @@ protected:
         Settle();
         Shown.clear();
     }
-    // The first field of the design whose designed text is Text (null when none).
-    TFldSimpleText *FieldWithText(const QString &Text) const
+    // Every field of the design, section by section.
+    QList<report::TFldData *> Fields() const
     {
+        QList<report::TFldData *> all;
         report::TRepDesign *d = Designer->RepDesign();
-        for (TRepSecPan *s : {d->PageHeader(), d->TableHeader(), d->TableRow(), d->TableFooter(), d->PageFooter()})
+        for (report::TRepSecPan *s : {d->PageHeader(), d->TableHeader(), d->TableRow(), d->TableFooter(), d->PageFooter()})
             for (int i = 0; i < s->Fields().Count(); ++i)
-                if (auto *t = dynamic_cast<TFldSimpleText *>(s->Fields().Items(i)); t && t->Text() == Text)
-                    return t;
+                all << s->Fields().Items(i);
+        return all;
+    }
+    // The first field of the design whose designed text is Text (null when none).
+    report::TFldSimpleText *FieldWithText(const QString &Text) const
+    {
+        for (report::TFldData *f : Fields())
+            if (auto *t = dynamic_cast<report::TFldSimpleText *>(f); t && t->Text() == Text)
+                return t;
         return nullptr;
     }
-    TFldData *FieldWithCode(int Code) const
+    report::TFldData *FieldWithCode(int Code) const
     {
-        report::TRepDesign *d = Designer->RepDesign();
-        for (TRepSecPan *s : {d->PageHeader(), d->TableHeader(), d->TableRow(), d->TableFooter(), d->PageFooter()})
-            for (int i = 0; i < s->Fields().Count(); ++i)
-                if (s->Fields().Items(i)->FieldCode() == Code)
-                    return s->Fields().Items(i);
+        for (report::TFldData *f : Fields())
+            if (f->FieldCode() == Code)
+                return f;
         return nullptr;
     }
     // Where a field is on the design surface (zoom 100).
@@ -354,13 +360,11 @@ TEST_P(OwnLayoutsTest, TheDesignerAsItsOwnerMeetsIt)
     QTest::mouseClick(Designer->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
     Settle();
     ExpectShown("new", {}, {L("هل أنت متأكد؟", "Are you sure?")});
-    report::TRepDesign *d = Designer->RepDesign();
-    for (report::TRepSecPan *s : {d->PageHeader(), d->TableHeader(), d->TableRow(), d->TableFooter(), d->PageFooter()})
-        EXPECT_EQ(s->Fields().Count(), 0);
+    EXPECT_TRUE(Fields().isEmpty());
     EXPECT_EQ(Designer->EdtPageHeader->text(), QStringLiteral("19.84"));
     EXPECT_EQ(Designer->EdtMarginLeft->text(), QStringLiteral("10.00"));
     EXPECT_EQ(Designer->EdtPaperWidth->text(), QStringLiteral("210.00"));
-    EXPECT_EQ(d->PagePan()->MarginLeft(), 10.0);
+    EXPECT_EQ(Designer->RepDesign()->PagePan()->MarginLeft(), 10.0);
 }
 
 // An optics shop: the prescription typed into the customers window prints on the customer's
