@@ -307,6 +307,8 @@ TEST_P(OwnLayoutsTest, TheDesignerAsItsOwnerMeetsIt)
     EXPECT_TRUE(screen.contains(Designer->frameGeometry()))
         << "the designer is " << Designer->frameGeometry().height() << " high on a screen of " << screen.height();
     Designer->showNormal();
+    Settle();
+    EXPECT_LE(Designer->frameGeometry().height(), screen.height()) << "restored, it is higher than the screen";
     Designer->resize(1366, 768 - 32);
     Settle();
     for (QToolBar *bar : Designer->findChildren<QToolBar *>())

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -219,8 +221,12 @@ TFrmReportDesign::TFrmReportDesign(QWidget *AOwner) : TBaseForm(AOwner)
     setObjectName(QStringLiteral("FrmReportDesign"));
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("tag", 99);
-    resize(1200, 800);
-    // Opens maximised: the screen's free area, its frame included, whatever the screen.
+    // Opens maximised: the screen's free area, its frame included, whatever the screen;
+    // restored, it keeps within that area too.
+    QSize normal(1200, 800);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        normal = normal.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    resize(normal);
     setWindowState(windowState() | Qt::WindowMaximized);
     auto *outer = new QVBoxLayout(ClientArea());
     outer->setContentsMargins(0, 0, 0, 0);
