@@ -412,8 +412,11 @@ TEST_F(PrintLayoutsTest, PicturesOfTheDesignerInBothLanguages)
             d->DoSaveReport();
             ASSERT_TRUE(d->LastStoreOk());
         }
-        d->setGeometry(0, 0, 1280, 800);
+        // The picture at a size of its own, not the test screen's maximised size.
         d->show();
+        d->showNormal();
+        QCoreApplication::processEvents();
+        d->setGeometry(0, 0, 1280, 800);
         TFldData *f = d->RepDesign()->PageHeader()->Fields().Items(0);
         d->RepDesign()->SelectField(f, f->Section());
         // The object group shows now: let the layout settle before the picture is taken.
