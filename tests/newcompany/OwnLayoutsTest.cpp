@@ -211,7 +211,7 @@ using ownlayouts::OpticsLayoutTest;
 using ownlayouts::OwnLayoutsTest;
 
 // A layout made from the program's tax invoice with its title changed, chosen for the credit
-// sales invoice in Advanced Printing: the invoice's preview shows it, with the invoice's own
+// sales invoice in Advanced Printing (open while the layout was made): the invoice's preview shows it, with the invoice's own
 // data, and its PDF holds it; with the document type's own layout chosen again the preview
 // is the program's layout again. While chosen the layout is not deleted, and the refusal
 // names where it is chosen; once it is chosen nowhere it is deleted.
@@ -219,6 +219,8 @@ TEST_P(OwnLayoutsTest, AnOwnLayoutChosenForTheCreditInvoiceIsItsPreviewAndPdf)
 {
     StartProgram();
     ASSERT_NE(Main(), nullptr);
+    // Advanced Printing open while the layout is made: it offers the new layout at once.
+    ASSERT_NE(ClickMenu(QStringLiteral("MnuDocPrintSettings")), nullptr);
     const int rep = NewLayout(QStringLiteral("OWN1"), 303);
     ASSERT_GT(rep, 0);
     ASSERT_NE(EditLayout(), nullptr);

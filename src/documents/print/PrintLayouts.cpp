@@ -20,6 +20,7 @@
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
+#include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/print/BuiltLayouts.h"
 #include "documents/print/RepItems.h"
@@ -351,6 +352,12 @@ bool TAdmin_FrmReps::DoDelete()
     if (ok && id > 0)
         NotifyReportModified(quint32(id));
     return ok;
+}
+
+void TAdmin_FrmReps::SendAppMsg(int Code, qint64 Value)
+{
+    TFrmSingleTable::SendAppMsg(Code, Value);
+    CacheListsChanged({ckDocReps});
 }
 
 void TAdmin_FrmReps::GetRepData(QList<TRepColumn> &Cols)

@@ -43,6 +43,8 @@ public:
     explicit TAdmin_FrmReps(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool DoDelete() override;
+    // A layout saved or deleted: the open windows' lists of layouts follow.
+    void SendAppMsg(int Code, qint64 Value) override;
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;
     void LangChanged() override;
