@@ -161,6 +161,12 @@ TEST_F(PrintLayoutsTest, TheStartUpStepAddsTheCodeCatalogueAndKeepsWhatWasEdited
     ASSERT_TRUE(UpgradeReportFieldIds(&db));
     const int n = Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_rep_ids")).toInt();
     EXPECT_GT(n, 40);
+    // An existing company gets the codes and the refusals' texts a newer program adds.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(MainType, '|', IdNameL) FROM admn_rep_ids WHERE Id=1253")),
+              QStringLiteral("12|Prescription: left sphere"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId IN ('MsgLayoutInUse', "
+                                    "'DocLayoutEmpty') AND MsgTextA<>'' AND MsgTextL<>''")),
+              QStringLiteral("2"));
     Exec(QStringLiteral("UPDATE admn_rep_ids SET IdNameL='Our name' WHERE Id=1601"));
     ASSERT_TRUE(UpgradeReportFieldIds(&db));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_rep_ids")).toInt(), n);
