@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "DemoDayTest.h"
+#include "support/FilePrinter.h"
 
 #include "appcore/forms/FormClasses.h"
 #include "documents/print/PrintLayouts.h"
 #include "foundation/config/LocalConfig.h"
+#include "reportengine/DeviceRenderers.h"
 #include "reportengine/ReportCore.h"
 #include "reportengine/ReportModel.h"
 #include "reportengine/designer/FrmReportDesign.h"
@@ -28,10 +30,26 @@ using namespace report;
 class OwnLayoutsTest : public demoday::DemoDayTest
 {
 protected:
+    void SetUp() override
+    {
+        DemoDayTest::SetUp();
+        // The shop's one printer writes its jobs into PDF files.
+        Saved = report::PrinterSource();
+        report::PrinterSource().PrinterList = [] { return QStringList{QStringLiteral("Office")}; };
+        report::PrinterSource().DefaultPrinter = [] { return QStringLiteral("Office"); };
+        report::PrinterSource().MakePrinter = [this](const QString &Name) -> std::unique_ptr<QPrinter> {
+            if (Name != QLatin1String("Office"))
+                return nullptr;
+            return std::make_unique<testprint::TFilePrinter>(
+                Name, Jobs.filePath(QStringLiteral("job-%1.pdf").arg(Printed.size() + 1)), &Printed,
+                QPrinter::HighResolution);
+        };
+    }
     void TearDown() override
     {
         if (Designer)
             CloseDesigner();
+        report::PrinterSource() = Saved;
         DemoDayTest::TearDown();
     }
     bool Arabic() const { return GetParam() == loArabic; }
@@ -177,6 +195,9 @@ protected:
     }
 
     QPointer<TAdmin_FrmPrintSettings> Designer;
+    QTemporaryDir Jobs;
+    std::vector<testprint::TJob> Printed;
+    report::TPrinterSource Saved;
     // The branch whose printer ChooseLayout set, as Advanced Printing names it.
     QString ChosenBranch;
 };
@@ -211,10 +232,11 @@ using ownlayouts::OpticsLayoutTest;
 using ownlayouts::OwnLayoutsTest;
 
 // A layout made from the program's tax invoice with its title changed, chosen for the credit
-// sales invoice in Advanced Printing (open while the layout was made): the invoice's preview shows it, with the invoice's own
-// data, and its PDF holds it; with the document type's own layout chosen again the preview
-// is the program's layout again. While chosen the layout is not deleted, and the refusal
-// names where it is chosen; once it is chosen nowhere it is deleted.
+// sales invoice in Advanced Printing (open while the layout was made): the invoice's preview
+// shows it with the invoice's own data, and its PDF and its print hold it; with the document
+// type's own layout chosen again the preview is the program's layout again. While chosen the
+// layout is not deleted, and the refusal names where it is chosen; once it is chosen nowhere
+// it is deleted.
 TEST_P(OwnLayoutsTest, AnOwnLayoutChosenForTheCreditInvoiceIsItsPreviewAndPdf)
 {
     StartProgram();
@@ -253,6 +275,19 @@ TEST_P(OwnLayoutsTest, AnOwnLayoutChosenForTheCreditInvoiceIsItsPreviewAndPdf)
     EXPECT_FALSE(Holds(pdf, builtTitle)) << pdf.toStdString();
     for (const QString &data : {number, customer})
         EXPECT_TRUE(Holds(pdf, data)) << data.toStdString() << " not in\n" << pdf.toStdString();
+    // And printed (F8), opened again as another window would: the job is the own layout too.
+    {
+        auto p = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
+        p->SetPremissions(31);
+        ASSERT_TRUE(p->Doc()->Load(m->Doc()->DocId()));
+        EXPECT_TRUE(p->DocPrint());
+        ExpectShown("printed");
+    } // its printer lets go of the job
+    Settle();
+    ASSERT_EQ(Printed.size(), 1u);
+    const QString job = PdfText(Printed[0].File);
+    EXPECT_TRUE(Holds(job, ownTitle)) << job.toStdString();
+    EXPECT_FALSE(Holds(job, builtTitle)) << job.toStdString();
 
     // In use, the layout stays; the refusal names the document type and the branch.
     TAdmin_FrmReps *w = LayoutsAt(rep);
