@@ -124,7 +124,7 @@ TEST_F(EgsUnits, OnboardingGetsBothCertificatesAndStoresThemWithSealedSecrets)
     // The debug log of the steps: in the program's own log folder, without the password or
     // the secrets.
     const QDir logs(QDir(ProgramDataDir()).filePath(QStringLiteral("zatca_log")));
-    EXPECT_EQ(Zatca_DebugFolder(), logs.path());
+    EXPECT_EQ(unit.Settings().DebugFolder(), logs.path());
     for (const char *name : {"Comp_Cert.json", "Prod_Cert.json"}) {
         QFile f(logs.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
@@ -149,10 +149,10 @@ TEST_F(EgsUnits, ARefusedProductionStepStoresNothing)
     ProductionStatus = 400;
     const QString before = Column(unit.Idx(), QStringLiteral("Simulation"));
     EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
-    // What it means, then the authority's own answer.
-    EXPECT_EQ(msg.section(QLatin1Char('\n'), 0, 0), QStringLiteral("The tax authority did not issue the certificate:"));
-    EXPECT_EQ(TJsonDoc::parse(msg.section(QLatin1Char('\n'), 1).toStdString(), nullptr, false),
-              TJsonDoc::parse(R"({"code":"Invalid-Request","message":"Compliance steps missing"})"));
+    // What it means with the authority's own words beside it, then what to do.
+    EXPECT_EQ(msg, QStringLiteral("The tax authority did not issue the certificate (HTTP 400: Compliance steps "
+                                  "missing)\nCheck that the unit passed its compliance checks in this "
+                                  "environment, then try again."));
     EXPECT_TRUE(unit.GetProdCert().isEmpty());
     EXPECT_EQ(Column(unit.Idx(), QStringLiteral("Simulation")), before);
 

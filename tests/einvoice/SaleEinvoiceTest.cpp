@@ -147,7 +147,7 @@ protected:
         Sales.clear();
         SaleZatcaHooks::FMachineCanUseZatca = nullptr;
         SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
-        StoredInvoiceQrSlot() = nullptr;
+        InvoicePrintFactsSlot() = nullptr;
         FreeEGS_Machine();
         WorkDbEngine = FOldWork;
         TradeDbTest::TearDown();
@@ -1066,14 +1066,18 @@ TEST_F(SaleEinvoice, TheNotSentDocumentsWindowSendsOneOrAllAndStops)
     EXPECT_EQ(codes(w.get()), QStringList({code(2), code(3)}));
     EXPECT_TRUE(w->btnSendAll->isEnabled());
     EXPECT_FALSE(w->btnStopSend->isEnabled());
-    EXPECT_TRUE(shown.isEmpty());
+    // What the stopped run did, and nothing else.
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Send all: 1 sent, 0 not sent.")}));
 
-    // All the rest: the refused one is named and stays listed.
+    // All the rest: the refused one is named and stays listed; then how many went and how
+    // many failed.
+    shown.clear();
     QTest::mouseClick(w->btnSendAll, Qt::LeftButton);
-    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("The invoice was not sent: ") + code(3) +
                                          QStringLiteral("\nThe tax authority refused the invoice")))
         << shown.first().toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("Send all: 1 sent, 1 not sent."));
     EXPECT_EQ(Row(docs.at(2)->DocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Row(docs.at(3)->DocId(), QStringLiteral("State")), QStringLiteral("2"));
     EXPECT_EQ(codes(w.get()), QStringList({code(3)}));
@@ -1472,17 +1476,23 @@ TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
         ASSERT_NE(rep, nullptr);
         EXPECT_EQ(rep->MakeQR(), TZatcaInvoice::ExtractQR(xml));
         {
-            const TStoredInvoiceQr stored = StoredInvoiceQrSlot();
-            StoredInvoiceQrSlot() = nullptr;
+            const TInvoicePrintFactsFn stored = InvoicePrintFactsSlot();
+            InvoicePrintFactsSlot() = nullptr;
             const auto plain = decodeQr(rep->MakeQR());
-            StoredInvoiceQrSlot() = stored;
+            InvoicePrintFactsSlot() = stored;
             ASSERT_EQ(plain.size(), 5);
             EXPECT_EQ(plain[3].second, due.toLatin1());
             EXPECT_EQ(plain[4].second, vat.toLatin1());
         }
-        // The printed invoice says the same, line by line of its totals.
-        const QString printed = Printed(d->Module()->Report(), 71);
-        const QStringList totals = printed.simplified().split(QLatin1Char(' '));
+        // The printed invoice says the same, line by line of its totals; a business's invoice,
+        // not cleared yet (sending is by hand here), says so above them.
+        QString printed = Printed(d->Module()->Report(), 71);
+        printed.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        const QString mark = QStringLiteral("Not cleared by the tax authority (ZATCA): not a valid tax invoice");
+        EXPECT_EQ(printed.contains(mark), c.B2B) << printed.toStdString();
+        QStringList totals = printed.simplified().split(QLatin1Char(' '));
+        if (c.B2B)
+            totals = totals.mid(totals.size() - 3);
         EXPECT_EQ(totals, QStringList({firstElementText(legal, QStringLiteral("cbc:TaxExclusiveAmount")), vat, due}))
             << printed.toStdString();
     }
