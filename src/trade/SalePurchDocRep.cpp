@@ -261,8 +261,7 @@ void TSalePurchDocRep::AddInvalidInvoiceMark()
         f->SetBiDiMode(vrbdBiDi);
         f->SetMultiLine(true);
         f->SetWordWrap(true);
-        // Red: the colour is written as the designer keeps it (blue, green, red bytes).
-        f->SetFont({DefPrintFamily, points, 1, 0x0000FFu});
+        f->SetFont({DefPrintFamily, points, 1, 0});
         y += h;
     }
     if (TVR_SectionMain *main = page->GetMainDetails())

@@ -95,24 +95,33 @@ void EgsUnitDb::FillUnit(TEgsUnit &U, const QString &Name) { fillTestUnit(U, Nam
 
 TestHttpResponse EgsUnitDb::Json(int Status, const TJsonDoc &Body) { return jsonAnswer(Status, Body); }
 
-TestHttpResponse EgsUnitDb::Authority(const TestHttpRequest &R)
+std::optional<TestHttpResponse> onboardingAnswer(const TestHttpRequest &R, int ProductionStatus)
 {
     const std::string token = certPem().toLatin1().toBase64().toStdString();
     if (R.Target.endsWith("/compliance")) {
         const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
         const QByteArray csr = QByteArray::fromBase64(QByteArray::fromStdString(body.value("csr", "")));
         if (R.Header("OTP") != "123345" || verifiedCsrCommonName(csr).isEmpty())
-            return Json(400, {{"errors", {"Invalid-OTP"}}});
-        return Json(200, {{"requestID", 1234567890123},
-                          {"dispositionMessage", "ISSUED"},
-                          {"binarySecurityToken", token},
-                          {"secret", ComplianceSecretText.toStdString()}});
+            return jsonAnswer(400, {{"errors", {"Invalid-OTP"}}});
+        return jsonAnswer(200, {{"requestID", 1234567890123},
+                                {"dispositionMessage", "ISSUED"},
+                                {"binarySecurityToken", token},
+                                {"secret", ComplianceSecretText.toStdString()}});
     }
     if (R.Target.endsWith("/production/csids")) {
         if (ProductionStatus != 200)
-            return Json(ProductionStatus, {{"code", "Invalid-Request"}, {"message", "Compliance steps missing"}});
-        return Json(200, {{"RequestID", 30368}, {"binarySecurityToken", token}, {"Secret", ProductionSecretText.toStdString()}});
+            return jsonAnswer(ProductionStatus, {{"code", "Invalid-Request"}, {"message", "Compliance steps missing"}});
+        return jsonAnswer(200, {{"RequestID", 30368},
+                                {"binarySecurityToken", token},
+                                {"Secret", ProductionSecretText.toStdString()}});
     }
+    return std::nullopt;
+}
+
+TestHttpResponse EgsUnitDb::Authority(const TestHttpRequest &R)
+{
+    if (auto onboarding = onboardingAnswer(R, ProductionStatus))
+        return *onboarding;
     if (R.Target.endsWith("/compliance/invoices"))
         return CheckAnswer ? CheckAnswer(R) : Json(200, {{"validationResults", {{"status", "PASS"}}}});
     return Json(404, TJsonDoc::object());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "AppcoreTestDb.h"
 #include "EinvoiceFixtures.h"
@@ -24,6 +25,11 @@ extern const QString ProductionSecretText;
 
 // An answer of the authority: the status and the JSON body.
 TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body);
+// The stand-in authority's answer to the onboarding calls: a compliance certificate (with its
+// secret) for a CSR that verifies sent with the password "123345", else 400 "Invalid-OTP";
+// the production certificate for the compliance one, refused with ProductionStatus when that
+// is not 200; nothing for the other calls.
+std::optional<TestHttpResponse> onboardingAnswer(const TestHttpRequest &R, int ProductionStatus = 200);
 // A unit of branch 1 with everything its CSR needs.
 void fillTestUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
 
