@@ -266,15 +266,17 @@ private:
 
 } // namespace
 
-// The till: the point of sale was opened while its unit had no certificate. Its sale
-// is refused in words (the reason and how to keep selling, no error number); once the unit is
-// onboarded through its window, the same till's next sale, without a restart, is signed,
-// stored in the unit's chain and reported.
+// The till: the point of sale was opened before the workstation had its unit, which
+// is then made without a certificate yet. The till's sale is refused in words (the reason and
+// how to keep selling, no error number); once the unit is onboarded through its window, the
+// same till's next sale, without a restart, is signed, stored in the unit's chain and
+// reported.
 TEST_F(TillEinvoice, AUnitOnboardedWhileTheTillIsOpenSignsAndSendsItsNextSale)
 {
     Item(QStringLiteral("6281000002001"), 23, 15);
-    const int unit = NewUnit(false);
     auto *pos = OpenPos();
+    const int unit = NewUnit(false);
+    Back(pos);
     Scan(pos, QStringLiteral("6281000002001"));
     ASSERT_EQ(pos->GetPOSDoc()->Items()->Count(), 1) << Shown.join(QLatin1Char('|')).toStdString();
 
