@@ -348,6 +348,13 @@ TEST_F(TillEinvoice, ASuspendedUnitSignsAndSendsNothing)
         ZatcaBackgroundSender().Wake();
         WaitSender();
     }
+    // Nor the sales window's command on the pending invoice.
+    auto stored = MakeModule<TSaleModule>(304, Engine.get());
+    ASSERT_TRUE(stored->DocLoad(pending));
+    ASSERT_TRUE(stored->Doc()->ZatcaIntegration());
+    QString why;
+    EXPECT_FALSE(stored->Doc()->ZatcaIntegration()->ReportingOrClearance(why));
+    EXPECT_TRUE(why.contains(QStringLiteral("is suspended"))) << why.toStdString();
     EXPECT_EQ(Server.Requests().size(), requests);
     EXPECT_EQ(Stored(pending, QStringLiteral("State")), QStringLiteral("0"));
 
