@@ -164,6 +164,57 @@ TEST_F(EgsUnits, ARefusedProductionStepStoresNothing)
     EXPECT_EQ(Server.Requests().size(), sent);
 }
 
+// A certificate request the authority refuses (a wrong one-time password) or that gets no
+// answer (no gateway) is said in the user's words, the authority's or the connection's own
+// beside them, with what to do; never the answer's raw JSON. Nothing is stored.
+TEST_F(EgsUnits, AFailedCertificateRequestSaysWhyInWords)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.SetPhaseIndex(zpSimulation);
+    const struct
+    {
+        TLangOption Lang;
+        bool Gateway;
+        QString Starts, Ends;
+    } cases[] = {
+        {loLatin, true,
+         QStringLiteral("The tax authority did not issue the certificate (HTTP 400: Invalid-OTP)\nCheck the one-time "
+                        "password (a new one from the Fatoora portal if it is older than an hour) and the unit's data, "
+                        "then try again."),
+         QString()},
+        {loArabic, true,
+         QStringLiteral("لم تُصدر هيئة الزكاة والضريبة والجمارك الشهادة (HTTP 400: Invalid-OTP)\nتأكد من رمز التحقق "
+                        "(OTP)، واطلب رمزاً جديداً من بوابة فاتورة إن مضت عليه ساعة، وراجع بيانات الوحدة، ثم أعد المحاولة."),
+         QString()},
+        {loLatin, false, QStringLiteral("No answer came from the tax authority, so no certificate was issued ("),
+         QStringLiteral(")\nCheck this computer's connection to the internet, then try again.")},
+    };
+    const QString host = QStringLiteral("127.0.0.1:") + QString::number(Server.Port());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        SCOPED_TRACE(c.Gateway);
+        Helper->SetLang(c.Lang);
+        Helper->LoadDbStrings();
+        Config.Set(QStringLiteral("ZatcaHost"),
+                   c.Gateway ? host : QStringLiteral("127.0.0.1:") + QString::number(ClosedLocalPort()));
+        QString msg;
+        EXPECT_FALSE(unit.DoGenerateData_Comp(QStringLiteral("654321"), msg));
+        if (c.Ends.isEmpty()) {
+            EXPECT_EQ(msg, c.Starts);
+        } else {
+            EXPECT_TRUE(msg.startsWith(c.Starts)) << msg.toStdString();
+            EXPECT_TRUE(msg.endsWith(c.Ends)) << msg.toStdString();
+            EXPECT_GT(msg.size(), c.Starts.size() + c.Ends.size()) << "the connection's own words";
+        }
+        EXPECT_FALSE(msg.contains(QLatin1Char('{'))) << msg.toStdString();
+        EXPECT_TRUE(unit.GetComplianceCert().isEmpty());
+        EXPECT_EQ(unit.Idx(), 0) << "nothing stored";
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
+}
+
 TEST_F(EgsUnits, UnitsRoundTripAndAreSavedOnce)
 {
     TEgsUnitEdit unit;
