@@ -234,15 +234,15 @@ void TSalePurchDocRep::AddInvalidInvoiceMark()
     const double points = roll ? 8 : 11;
     // Each language on lines of its own, wrapped where the paper is narrow, in a box.
     const QFontMetricsF metrics = PrintFontMetrics(DefPrintFamily, points, true);
-    double top = 1;
+    double textH = 0;
     QList<std::pair<QString, double>> placed;
     for (const QString &line : lines) {
         const int rows = std::max(1, int(std::ceil(TextWidthMm(metrics, line) / std::max(1.0, width - 4))));
         const double h = rows * std::max(TextLineMm(metrics), TextLineMm(line, DefPrintFamily, points, true)) + 0.5;
         placed.append({line, h});
-        top += h;
+        textH += h;
     }
-    const double markH = top + 1.5;
+    const double markH = textH + 2.5;
     // What the layout prints at the top goes down under the mark.
     for (int i = 0; i < head->GetCount(); ++i)
         if (TVR_Field *f = head->GetFields(i).get())

@@ -6,7 +6,6 @@
 
 #include "stores/docs/StoreDocReader.h"
 
-class TAbstractDbEngine;
 class TSalePurchDoc;
 
 // What a sales document's print shows of its e-invoice. The e-invoicing library, which this
