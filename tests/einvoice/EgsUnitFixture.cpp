@@ -31,16 +31,17 @@ QString verifiedCsrCommonName(const QByteArray &Pem)
     return cn;
 }
 
-EgsUnitDb::EgsUnitDb()
-    : Server([this](const TestHttpRequest &R) { return Authority(R); }, &Cert),
-      Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+StandInAuthority::StandInAuthority(TestHttpServer::THandler Handler)
+    : Server(std::move(Handler), &Cert), Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
 {
     registerHttp();
     FPreviousCa = HttpCaFile();
     SetHttpCaFile(Cert.PemFile);
 }
 
-EgsUnitDb::~EgsUnitDb() { SetHttpCaFile(FPreviousCa); }
+StandInAuthority::~StandInAuthority() { SetHttpCaFile(FPreviousCa); }
+
+EgsUnitDb::EgsUnitDb() : StandInAuthority([this](const TestHttpRequest &R) { return Authority(R); }) {}
 
 QStringList EgsUnitDb::SchemaFiles() const
 {

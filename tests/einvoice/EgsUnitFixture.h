@@ -36,11 +36,26 @@ void fillTestUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
 // The subject common name of a CSR whose signature verifies; empty otherwise.
 QString verifiedCsrCommonName(const QByteArray &Pem);
 
-class EgsUnitDb : public apptest::AppDbTest
+// The stand-in authority on 127.0.0.1, over TLS with a certificate of the test's own that the
+// program's transport trusts while it lives, and a workstation configuration naming it.
+class StandInAuthority
+{
+protected:
+    explicit StandInAuthority(TestHttpServer::THandler Handler);
+    ~StandInAuthority();
+
+    TestCertificate Cert;
+    TestHttpServer Server;
+    ScopedLocalConfig Config;
+
+private:
+    QString FPreviousCa;
+};
+
+class EgsUnitDb : public apptest::AppDbTest, protected StandInAuthority
 {
 protected:
     EgsUnitDb();
-    ~EgsUnitDb() override;
     QStringList SchemaFiles() const override;
     void SetUp() override;
     void TearDown() override;
@@ -51,15 +66,11 @@ protected:
     TestHttpResponse Authority(const TestHttpRequest &R);
     QString Column(int Idx, const QString &Name);
 
-    TestCertificate Cert;
-    TestHttpServer Server;
-    ScopedLocalConfig Config;
     int ProductionStatus = 200;
     // Answers of the compliance checks (the runner's tests); 200 PASS when not set.
     std::function<TestHttpResponse(const TestHttpRequest &)> CheckAnswer;
 
 private:
-    QString FPreviousCa;
     TAbstractDbEngine *FOldWork = nullptr;
 };
 

@@ -95,19 +95,14 @@ public:
     QStringList Texts;
 };
 
-class SaleEinvoice : public TradeDbTest
+class SaleEinvoice : public TradeDbTest, protected StandInAuthority
 {
 protected:
     SaleEinvoice()
-        : Server([this](const TestHttpRequest &R) { return Handler ? Handler(R) : jsonAnswer(200, TJsonDoc::object()); },
-                 &Cert),
-          Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+        : StandInAuthority(
+              [this](const TestHttpRequest &R) { return Handler ? Handler(R) : jsonAnswer(200, TJsonDoc::object()); })
     {
-        registerHttp();
-        FPreviousCa = HttpCaFile();
-        SetHttpCaFile(Cert.PemFile);
     }
-    ~SaleEinvoice() override { SetHttpCaFile(FPreviousCa); }
     QStringList ExtraFiles() const override
     {
         return {QStringLiteral("sql/schema/10_einvoice.sql"), QStringLiteral("sql/seed/10_einvoice.sql"),
@@ -261,10 +256,7 @@ protected:
         return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(body.value("invoice", ""))));
     }
 
-    TestCertificate Cert;
     std::function<TestHttpResponse(const TestHttpRequest &)> Handler;
-    TestHttpServer Server;
-    ScopedLocalConfig Config;
     int UnitIdx = 0;
     quint32 CashierId = 0;
     int FItems = 0;
@@ -272,7 +264,6 @@ protected:
     std::vector<std::unique_ptr<TQuietSaleModule>> Sales;
 
 private:
-    QString FPreviousCa;
     TAbstractDbEngine *FOldWork = nullptr;
 };
 

@@ -54,18 +54,10 @@ using namespace einv_test;
 
 namespace {
 
-class TillEinvoice : public SaleWinTest
+class TillEinvoice : public SaleWinTest, protected StandInAuthority
 {
 protected:
-    TillEinvoice()
-        : Server([this](const TestHttpRequest &R) { return Gateway(R); }, &Cert),
-          Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
-    {
-        registerHttp();
-        FPreviousCa = HttpCaFile();
-        SetHttpCaFile(Cert.PemFile);
-    }
-    ~TillEinvoice() override { SetHttpCaFile(FPreviousCa); }
+    TillEinvoice() : StandInAuthority([this](const TestHttpRequest &R) { return Gateway(R); }) {}
     QStringList ExtraFiles() const override
     {
         return PosWindowFiles() + QStringList{QStringLiteral("sql/schema/10_einvoice.sql"),
@@ -254,14 +246,8 @@ protected:
     }
     static void WaitSender() { ASSERT_TRUE(ZatcaBackgroundSender().WaitIdle(60000)); }
 
-    TestCertificate Cert;
-    TestHttpServer Server;
-    ScopedLocalConfig Config;
     std::mutex FLock;
     std::function<TestHttpResponse(const TestHttpRequest &)> Invoices;
-
-private:
-    QString FPreviousCa;
 };
 
 } // namespace
