@@ -5,6 +5,7 @@
 
 #include "appcore/admin/CompanyData.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
 #include "foundation/http/HttpIntf.h"
@@ -81,6 +82,25 @@ void fillTestUnit(TEgsUnit &U, const QString &Name)
     U.SetBranchId(1);
     U.Location().SetValueS(TUnitLocation::City, QStringLiteral("الرياض"));
     U.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
+}
+
+void fillSellingUnit(TEgsUnit &U, bool Certificates)
+{
+    fillTestUnit(U);
+    U.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
+    U.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+    U.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+    U.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+    U.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+    if (!Certificates)
+        return;
+    U.SetPhaseIndex(zpSimulation);
+    const QString cert = QString::fromLatin1(certPem().toLatin1().toBase64());
+    U.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
+    U.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
+    U.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
+    U.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
+    U.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
 }
 
 TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)

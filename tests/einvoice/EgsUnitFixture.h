@@ -32,6 +32,9 @@ TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body);
 std::optional<TestHttpResponse> onboardingAnswer(const TestHttpRequest &R, int ProductionStatus = 200);
 // A unit of branch 1 with everything its CSR needs.
 void fillTestUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
+// The same as an invoice's seller: its whole national address, working in the simulation;
+// with Certificates, the shared key and cert.pem as both its certificates, with their secrets.
+void fillSellingUnit(TEgsUnit &U, bool Certificates);
 
 // The subject common name of a CSR whose signature verifies; empty otherwise.
 QString verifiedCsrCommonName(const QByteArray &Pem);

@@ -152,19 +152,7 @@ protected:
     int MakeUnit(bool AutoSend, bool TestMode)
     {
         TEgsUnitEdit u;
-        fillTestUnit(u);
-        u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
-        u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
-        u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
-        u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
-        u.SetPhaseIndex(zpSimulation);
-        const QString cert = QString::fromLatin1(certPem().toLatin1().toBase64());
-        u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
-        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
-        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
-        u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
-        u.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
-        u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+        fillSellingUnit(u, true);
         u.Settings().SetValueB(TEgsUnitSettings::AutoSend, AutoSend);
         u.Settings().SetValueB(TEgsUnitSettings::TestMode, TestMode);
         return u.DoSave() ? u.Idx() : 0;

@@ -126,22 +126,8 @@ protected:
     int NewUnit(bool Onboarded)
     {
         TEgsUnitEdit u;
-        fillTestUnit(u);
-        u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
-        u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
-        u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
-        u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
-        u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+        fillSellingUnit(u, Onboarded);
         u.Settings().SetValueB(TEgsUnitSettings::AutoSend, true);
-        if (Onboarded) {
-            u.SetPhaseIndex(zpSimulation);
-            const QString cert = QString::fromLatin1(certPem().toLatin1().toBase64());
-            u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
-            u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
-            u.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
-            u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
-            u.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
-        }
         EXPECT_TRUE(u.DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
         Config.Set(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey), QString::number(u.Idx()));
         return u.Idx();
