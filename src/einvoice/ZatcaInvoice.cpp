@@ -1,7 +1,9 @@
 #include "einvoice/ZatcaInvoice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -570,6 +572,12 @@ bool TZatcaInvoice::RefreshUnit(TAbstractDbEngine *Engine, bool Force)
     // Read before the unit: a change made meanwhile is read at the next refresh.
     const quint64 generation = ZatcaUnitsGeneration();
     if (!Force && generation == FUnitGeneration)
+        return true;
+    // Only on the program's own thread, where the user and the configuration that choose the
+    // unit live: a sender on a thread of its own keeps the unit it was made with (the
+    // background sender is started again after a unit changed).
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
         return true;
     std::unique_ptr<TEgsUnitEdit> unit = TEgsUnitEdit::GetMachineEgsUnit(Engine);
     if (!unit)

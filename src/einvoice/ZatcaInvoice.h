@@ -113,7 +113,8 @@ public:
     // Reads the workstation's unit again, on Engine (the default one when none), when a unit
     // was saved or set in this program since it was read, or at once when Force: its
     // environment, keys, certificates and settings count from the next action. False, the
-    // unit kept as it was, when none could be read.
+    // unit kept as it was, when none could be read. On another thread than the program's,
+    // the unit is kept.
     bool RefreshUnit(TAbstractDbEngine *Engine, bool Force = false);
     // Whether the unit's work is suspended ("Suspend work"): nothing is signed or sent.
     bool UnitPaused() const;

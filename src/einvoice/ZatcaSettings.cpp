@@ -115,7 +115,13 @@ void FreeEGS_Machine()
     Zatca_DebugFolder_.clear();
 }
 
-void ZatcaUnitsChanged() { ++FUnitsGeneration; }
+void ZatcaUnitsChanged()
+{
+    ++FUnitsGeneration;
+    // The background sender works for the unit as it read it; the next wake starts it again
+    // with the unit as it is now (suspended, in another environment, with new certificates).
+    StopZatcaBackgroundSender();
+}
 
 quint64 ZatcaUnitsGeneration() { return FUnitsGeneration.load(); }
 

@@ -23,7 +23,8 @@ TEgsUnitEdit *GetEGS_Machine();
 // the run, tests).
 void FreeEGS_Machine();
 // A unit was saved, onboarded, set or deleted in this program: every window and every
-// e-invoice of the workstation reads its unit again before it next signs or sends.
+// e-invoice of the workstation reads its unit again before it next signs or sends, and the
+// background sender ends (it starts again, with the unit as it is, at its next wake).
 void ZatcaUnitsChanged();
 // Counts those changes (read by the e-invoices, on any thread).
 quint64 ZatcaUnitsGeneration();
