@@ -494,11 +494,24 @@ TEST_F(SaleEinvoice, TestModeAndManualSending)
     EXPECT_EQ(Log(d->DocId()), QStringLiteral("K200"));
     EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 0);
     EXPECT_EQ(Count(QStringLiteral("zatca_egs_chain")), 0);
+    // A check the authority does not pass is said in words, its reason beside them.
+    Handler = [](const TestHttpRequest &) {
+        return jsonAnswer(400, {{"validationResults",
+                                 {{"status", "ERROR"},
+                                  {"errorMessages", {{{"code", "BR-KSA-37"}, {"message", "Building number"}}}}}}});
+    };
+    TSaleDoc *c = CashInvoice();
+    ASSERT_TRUE(c->Save());
+    bool ok = true;
+    EXPECT_EQ(Z(c)->TakeSendAnswer(ok), QStringLiteral("The tax authority's compliance check did not pass the invoice "
+                                                       "(HTTP 400: BR-KSA-37: Building number)"));
+    EXPECT_FALSE(ok);
+    Handler = nullptr;
 
     SetUnit(false, false);
     TSaleDoc *m = CashInvoice();
     ASSERT_TRUE(m->Save());
-    EXPECT_EQ(Server.Requests().size(), 1);
+    EXPECT_EQ(Server.Requests().size(), 2);
     EXPECT_EQ(Row(m->DocId(), QStringLiteral("State, Icv")), QStringLiteral("0:1"));
     QString msg;
     EXPECT_TRUE(Z(m)->ReportingOrClearance(msg)) << msg.toStdString();
