@@ -209,7 +209,14 @@ void TSale_BaseDocForm::RunZatcaCommand(const std::function<bool(TZatcaDocIntegr
     TSaleDoc *d = SaleDoc();
     TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr;
     QString msg;
-    if (z && Command(z, msg)) {
+    bool ok = false;
+    if (z) {
+        // The command waits for the tax authority.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        ok = Command(z, msg);
+    }
+    if (ok) {
         MsgBox(masterdata::BiText(QStringLiteral("Result : Ok"), QStringLiteral("النتيجة : تم")), {msbOk}, msiInformation);
         return;
     }
