@@ -37,6 +37,7 @@
 #include "einvoice/EgsUnit.h"
 #include "einvoice/QrTLV.h"
 #include "einvoice/ZatcaBackgroundSender.h"
+#include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
 #include "einvoice/forms/ZatcaRepForms.h"
