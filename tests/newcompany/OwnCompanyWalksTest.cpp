@@ -4,11 +4,20 @@
 //   into the payment method's safe, is approved and posted, the trial balance to the cent;
 // - a credit sale at prices with VAT less a line discount, a part of it returned from its
 //   invoice: VAT Totals, the documents and the ledger agree to the cent;
+// - a pharmacy of one's own: a medicine bought in two batches, sold at the till from one,
+//   counted short in it and settled, the day approved and posted, the trial balance;
 // - the demo logged off into such a company: the demo's e-invoicing unit signs nothing
 //   there and the layout chosen in the demo is not its preview's.
 
 #include "OwnCompany.h"
+#include "appcore/StartUp.h"
+#include "appcore/forms/FormClasses.h"
 #include "documents/print/PrintLayouts.h"
+#include "foundation/config/LocalConfig.h"
+#include "stores/forms/InventoryForms.h"
+#include "variants/pharma/PharmaDocForms.h"
+#include "variants/pharma/PharmaPurchaseDoc.h"
+#include "variants/pharma/StoreItemDrug.h"
 #include "reports/sales/FrmRepVat.h"
 #include "trade/forms/SaleMoneyPanel.h"
 #include "einvoice/ZatcaSettings.h"
@@ -54,6 +63,59 @@ protected:
         return Scalar(QStringLiteral("SELECT ROUND(IFNULL(SUM(e.ValueL), 0), 2) FROM acc_entry_det e JOIN acc_dalil a ON "
                                      "a.AccountId=e.AccountId WHERE a.AccountNameL='%1'")
                           .arg(QLatin1String(Name)));
+    }
+};
+
+// A pharmacy's workstation ("IsPharma") on a company of one's own.
+class OwnPharmacyWalkTest : public OwnCompanyWalksTest
+{
+protected:
+    void TearDown() override
+    {
+        OwnCompanyWalksTest::TearDown();
+        if (AppLocalConfig)
+            AppLocalConfig->SetValue(QStringLiteral("IsPharma"), QString());
+    }
+    // A medicine as the medicine items window makes it, with a barcode, 10.00 before VAT.
+    quint32 Medicine()
+    {
+        auto item = TStoreItem::Make<TStoreItemDrug>();
+        item->New();
+        item->SetCode(QStringLiteral("M1"));
+        item->SetNameA(QStringLiteral("دواء"));
+        item->SetNameL(QStringLiteral("Medicine"));
+        item->SetVat(Money::fromString(QStringLiteral("15")));
+        item->Units()->Items(0)->AddBarcode(QStringLiteral("6281000030011"));
+        item->Units()->Items(0)->SetPPrice(Money::fromDouble(8));
+        item->Units()->Items(0)->SetPrices(0, Money::fromDouble(10));
+        EXPECT_TRUE(item->Save()) << item->GetErrorMsg().toStdString();
+        return item->ItemId();
+    }
+    // Ten of the batch bought at 8.00 from the cash supplier by the pharmacy's purchase module.
+    void Buy(quint32 ItemId, const QString &Batch, int Expire)
+    {
+        auto m = MakeModule<TPharmaPurchaseModule>(qint16(401), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        m->UseStore(1);
+        auto *d = dynamic_cast<TPharmaPurchaseDoc *>(m->Doc());
+        ASSERT_TRUE(d && d->New());
+        d->SalesData()->SetCustId(2);
+        TStoreDetItem *l = d->Items()->Add(ItemId);
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(Money::fromDouble(10));
+        l->SetBatchNo(Batch);
+        l->SetExpireDate(Expire);
+        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the purchase", {QStringLiteral("MsgSaved")});
+    }
+    // What each batch of the medicine holds in the main store ("B1:6,B2:10"), and its stock.
+    QString Batches(quint32 ItemId)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT((SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT BatchNo "
+                                     "AS b, CAST(SUM(Qty) AS DOUBLE) AS q FROM stor_store_items_det WHERE StoreId=1 AND "
+                                     "ItemId=%1 GROUP BY BatchNo HAVING SUM(Qty)<>0) t), '|', (SELECT CAST(Stock AS DOUBLE) "
+                                     "FROM stor_store_items WHERE StoreId=1 AND ItemId=%1))")
+                          .arg(ItemId));
     }
 };
 
@@ -113,6 +175,7 @@ protected:
 
 using ownwalks::LogOffWalksTest;
 using ownwalks::OwnCompanyWalksTest;
+using ownwalks::OwnPharmacyWalkTest;
 
 // Right after the first log-in, the till takes a sale of 138.00 paid 50.00 by card and the
 // rest in cash: the card goes into the safe the set-up gave it (the cash safe, until the
@@ -246,6 +309,105 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     CloseChildren();
 }
 
+// A pharmacy of one's own: ten of B1 and ten of B2 bought at 8.00 (160.00, VAT 24.00); three
+// of B1 sold at the till at 10.00 (30.00, VAT 4.50, 34.50 in cash); a count finds six of B1
+// and ten of B2 and its shortage takes the one missing from B1. The day approved and posted:
+// the purchases are owed to the cash supplier (184.00), the cash customer paid 34.50 into
+// the cash safe; the count moves the stock, not the ledger (the goods reach the final
+// accounts at their cost).
+TEST_P(OwnPharmacyWalkTest, AMedicineBoughtSoldCountedAndPostedByBatch)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(MakeOwnCompany());
+    if (!AppLocalConfig)
+        AppLocalConfig = new TLocalConfig();
+    AppLocalConfig->SetValue(QStringLiteral("IsPharma"), QStringLiteral("1"));
+    StartProgram();
+    ExpectShown("the first log-in");
+    EndOpeningBalances();
+    const quint32 med = Medicine();
+    ASSERT_GT(med, 0u);
+    const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    ASSERT_NO_FATAL_FAILURE(Buy(med, QStringLiteral("B1"), today + 200));
+    ASSERT_NO_FATAL_FAILURE(Buy(med, QStringLiteral("B2"), today + 300));
+    ASSERT_EQ(Batches(med), QStringLiteral("B1:10,B2:10|20"));
+
+    // The till: the medicine scanned, its batch and pack typed in their cells, F5.
+    {
+        auto *f = dynamic_cast<TSale_FormPOS_Pharma *>(ClickMenu(QStringLiteral("MnuSalesPos")));
+        ASSERT_NE(f, nullptr) << "the pharmacy's till did not open";
+        ExpectShown("the till");
+        ScanAtTill(f, {QStringLiteral("6281000030011")});
+        ExpectShown("the scan");
+        ASSERT_EQ(f->GetPOSDoc()->Items()->Count(), 1);
+        TItemsGridManager *g = f->GridManager();
+        for (const auto &[field, text] : {std::pair{int(sgfQty), QStringLiteral("3")}, std::pair{int(sgfBatchNo), QStringLiteral("B1")},
+                                          std::pair{int(sgfMedicineSN), QStringLiteral("SN1")}}) {
+            ASSERT_GE(g->FieldIndexToGridCol(field), 0) << field;
+            Cell(f->GridItems, g->FieldIndexToGridCol(field), 1, text);
+        }
+        ExpectShown("the line");
+        ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("34.50"));
+        Key(f, Qt::Key_F5);
+        ExpectShown("the sale", {QStringLiteral("MsgSaved")});
+        ASSERT_GT(LastDoc(304), 0) << "not saved";
+        CloseChildren();
+    }
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:10|17"));
+
+    // The count: six of B1 and ten of B2 on its sheet, finished and its shortage settled.
+    {
+        auto *f = dynamic_cast<TStore_FrmDocFormInventoryNew *>(ClickMenu(QStringLiteral("MenuInventory")));
+        ASSERT_NE(f, nullptr);
+        f->DoCtrlKey('S');
+        Settle();
+        ASSERT_GT(f->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        TStore_FrmDocSubInventory *s = f->SubForm();
+        ASSERT_NE(s, nullptr);
+        const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+        const guitest::GridDriver d{s->GridItems};
+        const std::pair<const char *, const char *> counted[] = {{"B1", "6"}, {"B2", "10"}};
+        for (int i = 0; i < 2; ++i)
+            for (const auto &[field, text] : {std::pair{int(sgfCode), QStringLiteral("M1")},
+                                              std::pair{int(sgfBatchNo), QString::fromLatin1(counted[i].first)},
+                                              std::pair{int(sgfQty), QString::fromLatin1(counted[i].second)}}) {
+                d.GoTo(col(field), i + 1);
+                d.Type(text);
+                d.Key(Qt::Key_Return);
+            }
+        s->DoCtrlKey('S');
+        Settle();
+        ASSERT_GT(s->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(f->BtnShortage, Qt::LeftButton);
+        Settle();
+        Shown.clear();
+        CloseChildren();
+    }
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:6,B2:10|16"));
+
+    ApproveTheDay(false, {"MnuSalesRevewCashier", "MnuPurchasesRevew"});
+    PostEverything();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId IN (304, 401) AND Posted<>1")),
+              QStringLiteral("0"));
+    auto *tb = ShowTrialBalance();
+    ASSERT_NE(tb, nullptr);
+    const auto party = [this](int Id) {
+        return Scalar(QStringLiteral("SELECT a.AccountCode FROM admn_acc_customer l JOIN acc_dalil a ON a.AccountId=l.AccountId "
+                                     "WHERE l.CustId=%1")
+                          .arg(Id));
+    };
+    using namespace newcompany;
+    EXPECT_EQ(TrialBalanceMoved(tb),
+              (QStringList{AccountCode(AccCash) + QStringLiteral(" 34.50/0.00/34.50/0.00"),
+                           party(1) + QStringLiteral(" 34.50/34.50/0.00/0.00"),
+                           AccountCode(AccVat) + QStringLiteral(" 24.00/4.50/19.50/0.00"),
+                           party(2) + QStringLiteral(" 0.00/184.00/0.00/184.00"),
+                           AccountCode(AccPurchases) + QStringLiteral(" 160.00/0.00/160.00/0.00"),
+                           AccountCode(AccSales) + QStringLiteral(" 0.00/30.00/0.00/30.00")}));
+}
+
 // The demo's branch e-invoices through its unit and prints its till receipts with a layout
 // of its own; logged off into a company of one's own (whose branch has the same id and no
 // unit), a till sale is saved without an e-invoice and without a word, and its preview is
@@ -310,6 +472,10 @@ TEST_P(LogOffWalksTest, TheDemosUnitAndLayoutStayInTheDemo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OwnCompanyWalksTest, ::testing::Values(loArabic, loLatin),
+                         [](const ::testing::TestParamInfo<TLangOption> &I) {
+                             return std::string(I.param == loArabic ? "Arabic" : "English");
+                         });
+INSTANTIATE_TEST_SUITE_P(Languages, OwnPharmacyWalkTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");
                          });
