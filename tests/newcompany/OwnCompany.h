@@ -142,6 +142,20 @@ protected:
         CloseChildren();
         return man;
     }
+    // File > Log Off from the company the program runs on, into the company made (the
+    // test's connection on it): the log-in window with that company chosen in its list.
+    void LogOffIntoOwn()
+    {
+        DbName = Own;
+        ASSERT_TRUE(Engine->OpenDatabase(Own));
+        Shown.clear();
+        LogInWindow = [this](TAppBaseHelper *) {
+            return LogInWith(Own.mid(AppConsts::DbId.size()), newco::DemoUser, newco::DemoPassword);
+        };
+        ClickMenu(QStringLiteral("MnuLogOff"));
+        ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
+        ExpectShown("the log-in to the new company");
+    }
 };
 
 } // namespace owncompany

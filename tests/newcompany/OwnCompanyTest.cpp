@@ -251,16 +251,7 @@ TEST_P(LogOffTest, AnotherCompanyLoggedInToAfterTheDemoKeepsNothingOfIt)
     }
     ASSERT_FALSE(read.empty());
     EXPECT_EQ(Setting(QStringLiteral("EmptyStartUp")), QStringLiteral("1"));
-    DbName = Own;
-    ASSERT_TRUE(Engine->OpenDatabase(Own));
-    Shown.clear();
-    // The log-in window after the log-off: the new company chosen in its list.
-    LogInWindow = [this](TAppBaseHelper *) {
-        return LogInWith(Own.mid(AppConsts::DbId.size()), newco::DemoUser, newco::DemoPassword);
-    };
-    ClickMenu(QStringLiteral("MnuLogOff"));
-    ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
-    ExpectShown("the log-in to the new company");
+    ASSERT_NO_FATAL_FAILURE(LogOffIntoOwn());
     for (const auto &[l, generation] : read)
         EXPECT_NE(l->Generation(), generation) << "not read again: " << typeid(*l).name();
     EXPECT_EQ(Setting(QStringLiteral("EmptyStartUp")), QString()) << "the demo's settings";

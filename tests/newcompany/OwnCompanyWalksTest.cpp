@@ -445,15 +445,7 @@ TEST_P(LogOffWalksTest, TheDemosUnitAndLayoutStayInTheDemo)
     ASSERT_TRUE(Engine->OpenDatabase(demo));
     StartProgram();
     ASSERT_NE(GetEGS_Machine(), nullptr) << "the demo's unit is the workstation's";
-    DbName = Own;
-    ASSERT_TRUE(Engine->OpenDatabase(Own));
-    Shown.clear();
-    LogInWindow = [this](TAppBaseHelper *) {
-        return LogInWith(Own.mid(AppConsts::DbId.size()), newco::DemoUser, newco::DemoPassword);
-    };
-    ClickMenu(QStringLiteral("MnuLogOff"));
-    ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
-    ExpectShown("the log-in to the new company");
+    ASSERT_NO_FATAL_FAILURE(LogOffIntoOwn());
 
     const int item = Item(QStringLiteral("101"), QStringLiteral("Saffron 1 g"), QLatin1String(owncompany::Barcode), "40");
     ASSERT_GT(item, 0);
