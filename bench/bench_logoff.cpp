@@ -3,7 +3,9 @@
 // from B (workers, salesmen, stores, safes, bank accounts, price lists, document types and
 // the rest) with the user's lists; against the first log-in to B, the same log-in and the
 // same lists read with nothing cached, as a program that has just started does it. Both
-// companies are made by the new-company script and set up at their first log-in.
+// sides look whether the start-up's upgrade steps are due on B (they are not), as a start
+// and a log-off both do. Both companies are made by the new-company script and set up at
+// their first log-in.
 
 #include <QApplication>
 #include <algorithm>
@@ -106,9 +108,9 @@ bool setup(TBenchServer &s)
         return false;
     TProgramSession::UpgradeDatabase();
     g_target = kSecond;
+    // The log-off runs B's upgrade steps itself.
     if (!AppBaseHelper->DoLogOff(nullptr))
         return false;
-    TProgramSession::UpgradeDatabase();
     readLists();
     g_lists = CacheManager().Count();
     return AppBaseHelper->SettingValue(QStringLiteral("NewCompanySetUp")) == QLatin1String("1");
@@ -138,6 +140,7 @@ void BM_SecondCompanyLogIn(benchmark::State &State)
         AppBaseHelper->ForgetCompanyData();
         const double f = TimeIt([] {
             logIn(kSecond);
+            TProgramSession::UpgradeDatabase();
             readLists();
         });
         second.push_back(s);
