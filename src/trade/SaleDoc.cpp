@@ -321,7 +321,7 @@ void TDocSalesData::ProposePayDate()
     // it again, also when they allow no credit (due on the invoice's date, which the save
     // refuses naming those terms), never the date of the customer chosen before.
     TSaleDoc *d = Doc();
-    const int days = FCustomer && FCustId != 0 ? qMax(0, FCustomer->AllowanceDays()) : 0;
+    const int days = FCustomer && FCustId != 0 ? FCustomer->AllowanceDays() : 0;
     if (d && !d->IsLoading() && d->DocId() == 0 && d->Data() && FCustId != 0 && HasCreditTerms())
         FPayDate = d->Data()->DocDate() + days;
 }

@@ -180,8 +180,9 @@ bool paymentSafes(int Safe)
 }
 
 // The salesmen (Kind 2) or cashiers (5) window: the owner's own, in the branch, selling at
-// the first price and going down to the price list LowestList at most (a list an item has
-// no price in sets no floor), on 30 days' credit without a limit; unless the user has one.
+// the first price and going down to the item's price of the list LowestList at most (an item
+// given no price of that list keeps its sale price there), on 30 days' credit without a
+// limit; unless the user has one.
 int ownWorker(int Kind, TUserDataType Data, const QString &Code, const QString &NameA, const QString &NameL,
               int LowestList)
 {
