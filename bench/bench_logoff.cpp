@@ -125,7 +125,7 @@ void teardown()
 
 void BM_SecondCompanyLogIn(benchmark::State &State)
 {
-    std::vector<double> first, second;
+    std::vector<double> first, second, check;
     for (auto _ : State) {
         // Company A logged in to, its lists read; then File > Log Off into B.
         g_target = kFirst;
@@ -143,6 +143,8 @@ void BM_SecondCompanyLogIn(benchmark::State &State)
             TProgramSession::UpgradeDatabase();
             readLists();
         });
+        // The look alone, on B up to date: what the log-off added to its log-in.
+        check.push_back(TimeIt([] { TProgramSession::UpgradeDatabase(); }));
         second.push_back(s);
         first.push_back(f);
         State.SetIterationTime(s);
@@ -151,6 +153,7 @@ void BM_SecondCompanyLogIn(benchmark::State &State)
     State.counters["second_ms"] = s * 1000;
     State.counters["first_ms"] = f * 1000;
     State.counters["ratio"] = f > 0 ? s / f : 0;
+    State.counters["upgrade_look_ms"] = Median(check) * 1000;
     State.counters["lists"] = double(g_lists);
 }
 BENCHMARK(BM_SecondCompanyLogIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
