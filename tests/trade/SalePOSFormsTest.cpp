@@ -837,12 +837,16 @@ protected:
             l << QString::number(Lines(F)->Items(i)->UnitQty().toDouble());
         return l.join(QLatin1Char(' '));
     }
-    // Keys of the on-screen keypad, typed into the focused field.
-    static void Keypad(TSale_FrmPOSTouch1 *F, const QString &Keys)
+    // Keys of the on-screen keypad, typed into the focused field: digits, "." the point, "<"
+    // back, "C" clear and "=" the check key.
+    static void Keypad(TSale_FrmPOSTouchKeys *F, const QString &Keys)
     {
         for (QChar c : Keys) {
-            const QString name = c == QLatin1Char('.') ? QStringLiteral("BtnNumericDot")
-                                                       : QStringLiteral("BtnNumeric") + c;
+            const QString name = c == QLatin1Char('.')   ? QStringLiteral("BtnNumericDot")
+                                 : c == QLatin1Char('<') ? QStringLiteral("BtnBackSpace")
+                                 : c == QLatin1Char('C') ? QStringLiteral("BtnNumericClear")
+                                 : c == QLatin1Char('=') ? QStringLiteral("BtnReturn")
+                                                         : QStringLiteral("BtnNumeric") + c;
             auto *b = F->findChild<QToolButton *>(name);
             ASSERT_NE(b, nullptr) << name.toStdString();
             QTest::mouseClick(b, Qt::LeftButton);
@@ -922,6 +926,47 @@ TEST_F(TouchPosTest, CashAndCardSplitTheDue)
                                     "docs_sales_payments WHERE DocId=%1 AND ValueL<>0")
                          .arg(LastDocId())),
               QStringLiteral("1:50.0000 4:37.5000"));
+}
+
+// Worked with a finger alone: a touch on the card field and the keypad type 24.17 there (a
+// digit typed and taken back, a wrong start cleared), the check key takes it and moves on to
+// the cash received, where 100 is typed; the sale is saved with the card, the cash rest and
+// the change of the 100 handed over.
+TEST_F(TouchPosTest, TheKeypadTypesAtTheCursorAndTheCheckKeyTakesTheValue)
+{
+    const quint32 cat = Category(QStringLiteral("C6"), {{"T600", 87.5}});
+    auto *f = OpenTouch();
+    ChooseCategory(f, cat);
+    ClickRow(f->LstCatItems, 0);
+    QTest::mouseClick(f->LblAddItem, Qt::LeftButton);
+    ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("87.50"));
+
+    QTest::mouseClick(f->EdtPaidNet, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), f->EdtPaidNet);
+    Keypad(f, QStringLiteral("9C"));
+    Keypad(f, QStringLiteral("24.1"));
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("24.1"));
+    Keypad(f, QStringLiteral("8<7"));
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("24.17"));
+    Keypad(f, QStringLiteral("="));
+    EXPECT_EQ(f->EdtPaidNet->text(), QStringLiteral("24.17"));
+    EXPECT_EQ(f->EdtPaidCash->text(), QStringLiteral("63.33"));
+    ASSERT_EQ(QApplication::focusWidget(), f->EdtRecived) << "the check key goes on to the cash received";
+    Keypad(f, QStringLiteral("100"));
+    EXPECT_EQ(f->EdtRecived->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("36.67"));
+
+    QTest::mouseClick(f->ImgSave, Qt::LeftButton);
+    ASSERT_EQ(Docs(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const qint64 id = LastDocId();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(PmId, ':', ValueL) ORDER BY PmId SEPARATOR ' ') FROM "
+                                    "docs_sales_payments WHERE DocId=%1 AND ValueL<>0")
+                         .arg(id)),
+              QStringLiteral("1:63.3300 4:24.1700"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', CashRecived + 0, CashReturned + 0) FROM docs_sales "
+                                    "WHERE DocId=%1")
+                         .arg(id)),
+              QStringLiteral("100.0000|36.6700"));
 }
 
 // Five slots: each hold fills the next free one (its digit filled), a sixth hold does

@@ -12,6 +12,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/GfxControls.h"
 #include "controls/MyEdit.h"
+#include "controls/NumBad.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/BaseModule.h"
 #include "documents/CacheLists.h"
@@ -63,20 +64,8 @@ TTouchButtonsDim &TouchButtonsDim()
 
 TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(AOwner)
 {
-    // What this window does not use of the keyboard window's controls.
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
-                                                       btnSuspend, BtnF7, BtnF8})
-        w->hide();
-    for (QToolButton *b : btnRetrive)
-        b->hide();
-    btnF4->setObjectName(QStringLiteral("BtnF4"));
-    btnF4->setText(QStringLiteral("Cash+Rem."));
-    btnF5->setObjectName(QStringLiteral("BtnF5"));
     btnF5->setText(QStringLiteral("Cash"));
-    btnF6->setObjectName(QStringLiteral("BtnF6"));
     btnF6->setText(QStringLiteral("Net"));
-    for (QToolButton *b : {btnF4, btnF5, btnF6})
-        b->setMinimumHeight(50);
 
     // The category and item panels, one above the other.
     spl1 = new QSplitter(Qt::Vertical, PanMainBack);
@@ -168,8 +157,9 @@ TSale_FrmPOSTouch2::TSale_FrmPOSTouch2(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     kl->addWidget(btnTogal);
     GrpItemsHolder = new QWidget(keys);
     GrpItemsHolder->setObjectName(QStringLiteral("GrpItemsHolder"));
-    GrpItemsHolder->setLayout(MakeKeypad(GrpItemsHolder, 36));
-    GrpItemsHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *holder = new QVBoxLayout(GrpItemsHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(MakeKeypad(GrpItemsHolder, 36));
     kl->addWidget(GrpItemsHolder, 1);
     if (auto *back = qobject_cast<QBoxLayout *>(PanMainBack->layout()))
         back->insertWidget(back->indexOf(PanButtons), keys);
@@ -220,7 +210,7 @@ void TSale_FrmPOSTouch2::MyCreate()
 
 int TSale_FrmPOSTouch2::KeyHeight() const
 {
-    const QToolButton *k = Keypad[6];
+    const QToolButton *k = KeypadKey('1');
     return k ? qMax(k->height(), k->minimumHeight()) : 36;
 }
 

@@ -18,6 +18,7 @@
 #include "appcore/mainwin/NeighbourServices.h"
 #include "controls/GfxControls.h"
 #include "controls/MyEdit.h"
+#include "controls/NumBad.h"
 #include "controls/grid/VStringGrid.h"
 #include "documents/BaseModule.h"
 #include "documents/Doc.h"
@@ -146,7 +147,24 @@ void TTouchRowDelegate::paint(QPainter *P, const QStyleOptionViewItem &Opt, cons
 
 // ---------------------------------------------------------------- the keys both windows share
 
-TSale_FrmPOSTouchKeys::TSale_FrmPOSTouchKeys(QWidget *AOwner) : TSale_FormBasePOS(AOwner) {}
+TSale_FrmPOSTouchKeys::TSale_FrmPOSTouchKeys(QWidget *AOwner) : TSale_FormBasePOS(AOwner)
+{
+    // What the touch windows do not use of the keyboard window's controls.
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
+                                                       btnSuspend, BtnF8})
+        w->hide();
+    for (QToolButton *b : btnRetrive)
+        b->hide();
+    // The payment keys keep their roles under the touch windows' names; the preview key shows
+    // the invoice as it will print.
+    btnF4->setObjectName(QStringLiteral("BtnF4"));
+    btnF4->setText(QStringLiteral("Cash+Rem."));
+    btnF5->setObjectName(QStringLiteral("BtnF5"));
+    btnF6->setObjectName(QStringLiteral("BtnF6"));
+    BtnF7->setText(QStringLiteral("Preview"));
+    for (QToolButton *b : {btnF4, btnF5, btnF6, BtnF7})
+        b->setMinimumHeight(50);
+}
 
 void TSale_FrmPOSTouchKeys::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
 {
@@ -174,32 +192,46 @@ QToolButton *TSale_FrmPOSTouchKeys::TouchButton(QWidget *Parent, const QString &
 }
 
 
-QGridLayout *TSale_FrmPOSTouchKeys::MakeKeypad(QWidget *Parent, int KeyHeight)
+TKeysPanel *TSale_FrmPOSTouchKeys::MakeKeypad(QWidget *Parent, int KeyHeight)
 {
-    auto *pad = new QGridLayout;
-    static const std::array<std::pair<const char *, int>, 13> padKeys{{{"BtnNumeric7", 55},
-                                                                      {"BtnNumeric8", 56},
-                                                                      {"BtnNumeric9", 57},
-                                                                      {"BtnNumeric4", 52},
-                                                                      {"BtnNumeric5", 53},
-                                                                      {"BtnNumeric6", 54},
-                                                                      {"BtnNumeric1", 49},
-                                                                      {"BtnNumeric2", 50},
-                                                                      {"BtnNumeric3", 51},
-                                                                      {"BtnNumeric0", 48},
-                                                                      {"BtnNumericDot", 46},
-                                                                      {"BtnBackSpace", 8},
-                                                                      {"BtnReturn", 13}}};
-    for (size_t i = 0; i < padKeys.size(); ++i) {
-        const int tag = padKeys[i].second;
-        const QString text = tag >= 46 ? QString(QChar(tag)) : QString();
-        QToolButton *b = TouchButton(Parent, QString::fromLatin1(padKeys[i].first), text, KeyHeight);
-        b->setProperty("Tag", tag);
+    // Four rows: the digits as on a keyboard's pad, back and clear beside them, the check key
+    // two rows high.
+    auto *panel = new TKeysPanel(Parent);
+    panel->setObjectName(QStringLiteral("PanKeypad"));
+    auto *pad = new QGridLayout(panel);
+    pad->setContentsMargins(0, 0, 0, 0);
+    static const struct
+    {
+        const char *Name;
+        int Tag, Row, Col, RowSpan, ColSpan;
+    } padKeys[] = {{"BtnNumeric7", 55, 0, 0, 1, 1},    {"BtnNumeric8", 56, 0, 1, 1, 1},
+                   {"BtnNumeric9", 57, 0, 2, 1, 1},    {"BtnBackSpace", 8, 0, 3, 1, 1},
+                   {"BtnNumeric4", 52, 1, 0, 1, 1},    {"BtnNumeric5", 53, 1, 1, 1, 1},
+                   {"BtnNumeric6", 54, 1, 2, 1, 1},    {"BtnNumericClear", 12, 1, 3, 1, 1},
+                   {"BtnNumeric1", 49, 2, 0, 1, 1},    {"BtnNumeric2", 50, 2, 1, 1, 1},
+                   {"BtnNumeric3", 51, 2, 2, 1, 1},    {"BtnReturn", 13, 2, 3, 2, 1},
+                   {"BtnNumeric0", 48, 3, 0, 1, 2},    {"BtnNumericDot", 46, 3, 2, 1, 1}};
+    static_assert(std::size(padKeys) == std::tuple_size_v<decltype(Keypad)>);
+    for (size_t i = 0; i < std::size(padKeys); ++i) {
+        const auto &k = padKeys[i];
+        const QString text = k.Tag >= 46 ? QString(QChar(k.Tag)) : k.Tag == 12 ? QStringLiteral("C") : QString();
+        QToolButton *b = TouchButton(panel, QString::fromLatin1(k.Name), text, KeyHeight);
+        b->setProperty("Tag", k.Tag);
+        if (k.RowSpan > 1)
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         Keypad[i] = b;
-        pad->addWidget(b, int(i) / 3, int(i) % 3, 1, i == 12 ? 2 : 1);
+        pad->addWidget(b, k.Row, k.Col, k.RowSpan, k.ColSpan);
         connect(b, &QToolButton::clicked, this, [this, b] { GfxButtonClick(b); });
     }
-    return pad;
+    return panel;
+}
+
+QToolButton *TSale_FrmPOSTouchKeys::KeypadKey(int Tag) const
+{
+    for (QToolButton *b : Keypad)
+        if (b && b->property("Tag").toInt() == Tag)
+            return b;
+    return nullptr;
 }
 
 void TSale_FrmPOSTouchKeys::MakeDocKeys(QWidget *Parent, QBoxLayout *Into)
@@ -294,6 +326,10 @@ void TSale_FrmPOSTouchKeys::GfxButtonClick(QToolButton *Button)
         text = QStringLiteral(".");
     } else if (tag == 8) {
         key = Qt::Key_Backspace;
+    } else if (tag == 12) {
+        // The clear key: character 12, which the program's edits take as "empty the field".
+        key = Qt::Key_Clear;
+        text = QString(QChar(12));
     } else if (tag == 13) {
         key = Qt::Key_Return;
     } else {
@@ -340,21 +376,8 @@ void TSale_FrmPOSTouchKeys::MnuFlagsItemClick(quint32 FlagId, const QString &Cap
 
 TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(AOwner)
 {
-    // What the touch window does not use of the keyboard window's controls.
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtOwnerCode, BtnRoundup, EdtTruncDiscount, LblTruncDiscount,
-                                                       btnSuspend, BtnF7, BtnF8})
-        w->hide();
-    for (QToolButton *b : btnRetrive)
-        b->hide();
-    // The payment keys keep their roles under the touch window's names.
-    btnF4->setObjectName(QStringLiteral("BtnF4"));
-    btnF4->setText(QStringLiteral("Cash+Rem."));
-    btnF5->setObjectName(QStringLiteral("BtnF5"));
     btnF5->setText(QStringLiteral("Cash+Save"));
-    btnF6->setObjectName(QStringLiteral("BtnF6"));
     btnF6->setText(QStringLiteral("Net. + Save"));
-    for (QToolButton *b : {btnF4, btnF5, btnF6})
-        b->setMinimumHeight(50);
 
     // The two lists beside the lines.
     auto *lists = new QWidget(PanMainBack);
@@ -415,8 +438,7 @@ TSale_FrmPOSTouch1::TSale_FrmPOSTouch1(QWidget *AOwner) : TSale_FrmPOSTouchKeys(
     BtnDelRow = TouchButton(keys, QStringLiteral("BtnDelRow"), QStringLiteral("حذف سطر"));
     for (QWidget *w : std::initializer_list<QWidget *>{LblQtyMinus, LblQtyToAdd, LblQtyPlus, LblAddItem, BtnDelRow})
         kl->addWidget(w);
-    QGridLayout *pad = MakeKeypad(keys, 36);
-    kl->addLayout(pad);
+    kl->addWidget(MakeKeypad(keys, 36));
     LblSuspend = TouchButton(keys, QStringLiteral("LblSuspend"), QStringLiteral("تعليق"));
     kl->addWidget(LblSuspend);
     for (int i = 0; i < MaxHeld; ++i) {

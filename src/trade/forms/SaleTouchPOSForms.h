@@ -17,6 +17,7 @@ class QGridLayout;
 class QListView;
 class QMenu;
 class QStandardItemModel;
+class TKeysPanel;
 
 // Paints the rows of a touch list over a skin picture stretched by its nine parts (corners
 // kept), one picture for a normal row and one for a selected row; each is resized only when
@@ -51,14 +52,14 @@ public:
     explicit TSale_FrmPOSTouchKeys(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
 
-    std::array<QToolButton *, 13> Keypad{};
+    std::array<QToolButton *, 14> Keypad{};
     QToolButton *ImgSave = nullptr, *ImgFirst = nullptr, *ImgPrevious = nullptr, *ImgNext = nullptr,
                 *ImgLast = nullptr, *ImgNew = nullptr, *ImgUndo = nullptr, *ImgDelete = nullptr,
                 *ImgPrint = nullptr, *ImgClose = nullptr, *BtnFlags = nullptr;
     QMenu *PopFlags = nullptr;
 
-    // Sends the key of a keypad button ("Tag": a digit, ".", backspace or return) down and
-    // up to the focused widget.
+    // Sends the key of a keypad button ("Tag": a digit, ".", backspace, clear or return) down
+    // and up to the focused widget.
     void GfxButtonClick(QToolButton *Button);
     // One entry per control flag, each at least MinHeight high.
     void BuildFlagsMenu(int MinHeight);
@@ -68,8 +69,11 @@ public:
     static QToolButton *TouchButton(QWidget *Parent, const QString &Name, const QString &Text, int MinHeight = 44);
 
 protected:
-    // The keypad's thirteen keys in four rows of three (return two cells wide).
-    QGridLayout *MakeKeypad(QWidget *Parent, int KeyHeight);
+    // The keypad's fourteen keys (digits, point, back, clear and the check key) on a panel of
+    // keys that leaves the focus in the field they type into.
+    TKeysPanel *MakeKeypad(QWidget *Parent, int KeyHeight);
+    // The keypad's key of that "Tag" (null when none).
+    QToolButton *KeypadKey(int Tag) const;
     // The document's keys (save, moves, new, undo, delete, print, close, flags) into Into.
     void MakeDocKeys(QWidget *Parent, QBoxLayout *Into);
     // Return and backspace as characters; the document arrows point the way the window reads.
