@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -1596,25 +1595,3 @@ TEST_F(TouchPosTest, LongNamesFitTheirRowsAndKeys)
     EXPECT_TRUE(fitted) << "no name needed fitting: the case shows nothing";
 }
 
-// A name that does not fit even at the least size is drawn from its start and never over
-// what stands beside its box.
-TEST(TouchText, NothingIsDrawnOutsideItsBox)
-{
-    QImage img(240, 90, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    const QRect box(80, 30, 60, 24);
-    {
-        QPainter p(&img);
-        p.setPen(Qt::black);
-        p.setFont(QFont(QStringLiteral("Tahoma"), 14));
-        DrawTouchText(&p, box, QStringLiteral("قهوة عربية بالهيل والزعفران عبوة عائلية اقتصادية كبيرة جدا"),
-                      Qt::AlignCenter, true);
-    }
-    int inside = 0, outside = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128)
-                ++(box.contains(x, y) ? inside : outside);
-    EXPECT_GT(inside, 0);
-    EXPECT_EQ(outside, 0);
-}

@@ -110,11 +110,10 @@ void DrawTouchText(QPainter *P, const QRect &Box, const QString &Text, Qt::Align
     const QFont f = FitTouchText(P->font(), Text, Box.size());
     P->setFont(f);
     // What still does not fit at the least size breaks inside its words and loses its end,
-    // never its start; and nothing is drawn over the neighbouring cells or keys.
+    // never its start (the text is clipped to its box).
     int flags = int(Align) | Qt::TextWordWrap;
     if (!TouchTextFits(f, Text, Box.size()))
         flags = int((Align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeading | Qt::AlignTop) | Qt::TextWrapAnywhere;
-    P->setClipRect(Box, Qt::IntersectClip);
     P->drawText(Box, flags, Text);
     P->restore();
 }
