@@ -105,7 +105,7 @@ using touchtill::TouchTillTest;
 using touchtill::OnScreen;
 
 // Ten coffee (115.00 with VAT) touched in; the card field touched and 9, clear, 24.18, back,
-// 7 typed on the keypad give 24.17, the check key books it (the cash part 90.83) and goes on
+// 7 typed on the keypad give 24.17, the check key books it (90.83 left in cash) and goes on
 // to the cash received, where 100 is typed; Save stores both payments with 9.17 change.
 TEST_P(TouchTillTest, AFingerTypesTheCardAndTheCashHandedOver)
 {
