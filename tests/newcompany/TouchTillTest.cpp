@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "../trade/TouchKeypad.h"
 #include "DemoDayTest.h"
 #include "trade/forms/SaleTouchPOS2Forms.h"
 #include "trade/forms/SaleTouchPOSForms.h"
@@ -54,15 +55,11 @@ protected:
         QTest::mouseClick(W, Qt::LeftButton, {}, W->rect().center());
         Settle();
     }
-    // Keys of the keypad: digits, "." the point, "<" back, "C" clear, "=" the check key.
+    // Keys of the keypad touched one after the other.
     static void Keypad(TSale_FrmPOSTouchKeys *F, const QString &Keys)
     {
         for (QChar c : Keys) {
-            const QString name = c == QLatin1Char('.')   ? QStringLiteral("BtnNumericDot")
-                                 : c == QLatin1Char('<') ? QStringLiteral("BtnBackSpace")
-                                 : c == QLatin1Char('C') ? QStringLiteral("BtnNumericClear")
-                                 : c == QLatin1Char('=') ? QStringLiteral("BtnReturn")
-                                                         : QStringLiteral("BtnNumeric") + c;
+            const QString name = touchtest::keypadKeyName(c);
             auto *b = F->findChild<QToolButton *>(name);
             ASSERT_NE(b, nullptr) << name.toStdString();
             Touch(b);

@@ -22,6 +22,7 @@
 
 #include "../controls/GridDriver.h"
 #include "SaleWinFixture.h"
+#include "TouchKeypad.h"
 #include "support/PdfText.h"
 #include "support/ReportFields.h"
 #include "appcore/HelperUser.h"
@@ -842,16 +843,11 @@ protected:
             l << QString::number(Lines(F)->Items(i)->UnitQty().toDouble());
         return l.join(QLatin1Char(' '));
     }
-    // Keys of the on-screen keypad, typed into the focused field: digits, "." the point, "<"
-    // back, "C" clear and "=" the check key.
+    // Keys of the on-screen keypad, typed into the focused field.
     static void Keypad(TSale_FrmPOSTouchKeys *F, const QString &Keys)
     {
         for (QChar c : Keys) {
-            const QString name = c == QLatin1Char('.')   ? QStringLiteral("BtnNumericDot")
-                                 : c == QLatin1Char('<') ? QStringLiteral("BtnBackSpace")
-                                 : c == QLatin1Char('C') ? QStringLiteral("BtnNumericClear")
-                                 : c == QLatin1Char('=') ? QStringLiteral("BtnReturn")
-                                                         : QStringLiteral("BtnNumeric") + c;
+            const QString name = touchtest::keypadKeyName(c);
             auto *b = F->findChild<QToolButton *>(name);
             ASSERT_NE(b, nullptr) << name.toStdString();
             QTest::mouseClick(b, Qt::LeftButton);
