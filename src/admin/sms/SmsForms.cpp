@@ -299,6 +299,9 @@ void TSms_FrmSendGroupSms::LoadFormStrings()
                                                QStringLiteral("Mobile")};
     Grid1->setHorizontalHeaderLabels(cols);
     TBaseForm::LoadFormStrings();
+    // What keeps the window from queuing, in the window's language.
+    if (FManager)
+        ShowSmsState(this, FManager, LblSmsState);
 }
 
 void TSms_FrmSendGroupSms::FormCreate()
@@ -508,6 +511,8 @@ void TSms_FrmSmsFreeMsgs::LoadFormStrings()
                     {"BtnOk", "Ok", "موافق"},
                     {"BtnCancel", "Cancel", "إلغاء"}});
     TBaseForm::LoadFormStrings();
+    if (FManager)
+        ShowSmsState(this, FManager, LblSmsState);
 }
 
 void TSms_FrmSmsFreeMsgs::FormCreate()
