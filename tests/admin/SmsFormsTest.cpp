@@ -18,6 +18,7 @@
 #include "admin/sms/SmsForms.h"
 #include "admin/sms/SmsSettings.h"
 #include "appcore/forms/FormClasses.h"
+#include "support/TestDb.h"
 #include "support/TestDbEngine.h"
 #include "foundation/dates/Gregorian.h"
 #include "support/PrintQString.h"

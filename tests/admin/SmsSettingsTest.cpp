@@ -14,6 +14,7 @@
 #include "admin/settings/SettingsForm.h"
 #include "admin/sms/SmsSettings.h"
 #include "appcore/AppBaseEngine.h"
+#include "appcore/AppBaseHelper.h"
 #include "support/PrintQString.h"
 #include "support/TestDb.h"
 #include "support/TestDbEngine.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SaleWinFixture.h"
+#include "appcore/AppBaseHelper.h"
 #include "appcore/StartUp.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/config/LocalConfig.h"
