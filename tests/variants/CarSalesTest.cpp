@@ -7,6 +7,7 @@
 #include "SaleWinFixture.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/StartUp.h"
+#include "foundation/DocDataHelpers.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/config/LocalConfig.h"
 #include "stores/StoreConsts.h"
