@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/QrTLV.h"
@@ -22,10 +23,14 @@ void registerEinvoice()
     RegisterZatcaRepForms();
     // The sales documents' e-invoice component.
     RegisterZatcaDocIntegration();
+    // The e-invoicing unit is kept by the user's branch id, which another company numbers too.
+    RegisterCompanyLeftHandler(QStringLiteral("Zatca.Machine"), [] { FreeEGS_Machine(); });
     // The background sender finishes the invoice under way and closes its connection
     // before the program ends.
     if (QCoreApplication *app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { StopZatcaBackgroundSender(); });
+    // Invoices left pending go again by themselves once the authority answers again.
+    StartZatcaSendTimer();
     // The e-invoicing tables, on the connection just opened, once a build; the units' secrets
     // written open by an older version are sealed whenever a start finds any.
     UpgradeSteps::Register(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {
