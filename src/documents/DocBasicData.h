@@ -9,6 +9,9 @@ class TBaseDoc;
 // The first day of the working period when a year close made it (the setting "OldDb" names
 // the closed database), else 0: documents may not be dated before it.
 int PeriodStartAfterClose();
+// The closed period's database that the working one continues, without the edition's prefix
+// (empty when the working period was not made by a year close).
+QString ClosedPeriodDbName();
 
 // The header component: the document's row in docs. A new document gets its number from
 // its type's counter inside the saving transaction; an existing one is updated only while

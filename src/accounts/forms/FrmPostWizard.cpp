@@ -263,8 +263,8 @@ void TJoin_FrmPost::FormCreate()
 {
     LoadPicture();
     dpToDateH->SetCalendarType(ctHijri);
-    dpToDate->SetMyDate(TodayDayNumber());
-    dpToDateH->SetMyDate(Date_J2H(TodayDayNumber()));
+    dpToDate->SetMyDate(WorkDayNumber());
+    dpToDateH->SetMyDate(Date_J2H(WorkDayNumber()));
     edtDocDate->SetAllowNullDate(true);
     edtDocDate->SetDate(0);
     edtDocDate->setEnabled(false);
@@ -557,7 +557,7 @@ void TJoin_FrmPost::DocDateTypeChanged()
     if (d <= 1)
         edtDocDate->SetDate(0);
     else
-        edtDocDate->SetMyDate(TodayDayNumber());
+        edtDocDate->SetMyDate(WorkDayNumber());
 }
 
 void TJoin_FrmPost::ShowSelCount()

@@ -13,6 +13,8 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/RepStyle.h"
 #include "controls/DateEdit.h"
+#include "controls/MsgBox.h"
+#include "documents/DocBasicData.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/VarConvert.h"
@@ -249,13 +251,26 @@ void TRepGridWindow::resizeEvent(QResizeEvent *e)
 void TRepGridWindow::BtnDisplayReportClick()
 {
     GetDateRange(ChkFrom->isChecked(), ChkTo->isChecked(), dpFromDate->GetMyDate(), dpToDate->GetMyDate(), Fd, Td);
+    if (DayBeforePeriodRefused(Td))
+        return;
     ReadFilters();
     DisplayReport();
 }
 
+bool TRepGridWindow::DayBeforePeriodRefused(int Day)
+{
+    const int start = PeriodStartAfterClose();
+    const int day = IsHijriDate && Day > 0 ? Date_H2J(Day) : Day;
+    if (start <= 0 || day <= 0 || day >= start - 1 || !AppBaseHelper)
+        return false;
+    MsgWarn(AppBaseHelper->GlobalTexts_(QStringLiteral("RepDateBeforePeriod"))
+                .arg(DateToStr(day), DateToStr(start), ClosedPeriodDbName()));
+    return true;
+}
+
 void TRepGridWindow::SetPeriodEnds(int FromDate, int ToDate)
 {
-    const int today = TodayDayNumber();
+    const int today = WorkDayNumber();
     dpFromDate->SetMyDate(FromDate > 0 ? FromDate : today);
     ChkFrom->setChecked(FromDate > 0);
     dpToDate->SetMyDate(ToDate > 0 ? ToDate : today);
