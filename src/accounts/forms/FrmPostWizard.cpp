@@ -343,6 +343,11 @@ void TJoin_FrmPost::FormCreate()
     connect(BtnPost, &QPushButton::clicked, this, [this] { Post(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
 
+    // Every list opens under its box: a list laid over its box (the style's way for a list
+    // that cannot be typed into) put another kind under the pointer than the one read there.
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+
     Wizard = std::make_unique<TWizard>(Pages);
     Wizard->SetOnGoNext([this](int, int StepIndex, TNextState, bool &Cancel) { OnGoNext(StepIndex, Cancel); });
     Wizard->SetOnGoPrev([](int, int, bool &Cancel) { Cancel = false; });
