@@ -5,6 +5,7 @@
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/AppConsts.h"
+#include "controls/MsgBox.h"
 #include "documents/BaseDoc.h"
 #include "documents/BaseDocType.h"
 #include "documents/BaseModule.h"
@@ -93,6 +94,17 @@ QString ClosedPeriodDbName()
     if (closed.startsWith(AppConsts::DbId, Qt::CaseInsensitive))
         closed = closed.mid(AppConsts::DbId.size());
     return closed;
+}
+
+bool DayBeforePeriodRefused(int Day)
+{
+    const int start = PeriodStartAfterClose();
+    const int day = IsHijriDate && Day > 0 ? Date_H2J(Day) : Day;
+    if (start <= 0 || day <= 0 || day >= start - 1 || !AppBaseHelper)
+        return false;
+    MsgWarn(AppBaseHelper->GlobalTexts_(QStringLiteral("RepDateBeforePeriod"))
+                .arg(DateToStr(day), DateToStr(start), ClosedPeriodDbName()));
+    return true;
 }
 
 bool TDocBasicData::DoValidate()

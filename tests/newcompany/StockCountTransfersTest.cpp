@@ -19,6 +19,7 @@
 #include "DemoDayTest.h"
 #include "accounts/FinalAccounts.h"
 #include "accounts/forms/FrmEndInterval.h"
+#include "reportengine/forms/RepFormParts.h"
 #include "reports/stock/StockValueForms.h"
 #include "stores/ItemSearch.h"
 #include "stores/forms/ItemSearchForms.h"
@@ -640,6 +641,23 @@ TEST_P(StockCountTransfersTest, AYearWithATransferAndASettledCountClosesWithoutI
     Settle();
     EXPECT_EQ(value->Grid1->CellText(0, 1), QStringLiteral("1001"));
     EXPECT_EQ(value->Grid1->CellText(3, 1), QStringLiteral("21")) << "the stock the closed year carried";
+    CloseChildren();
+    // The trial balance up to a day of the closed year says so too.
+    auto *balance = dynamic_cast<TAcc_FrmRepAccBalance *>(ClickMenu(QStringLiteral("MnuAccBalance2")));
+    ASSERT_NE(balance, nullptr);
+    balance->Period->ChkTo->setChecked(true);
+    balance->Period->EdtTo->SetMyDate(TodayDayNumber());
+    Shown.clear();
+    QTest::mouseClick(balance->BtnDisplayReport, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Shown, QStringList{MsgText(QStringLiteral("RepDateBeforePeriod"))
+                                     .arg(DateToStr(TodayDayNumber()), DateToStr(start), oldDb.mid(prefix.size()))});
+    // Up to the closed year's last day it reads the balances the close opened the year with.
+    balance->Period->EdtTo->SetMyDate(end);
+    Shown.clear();
+    QTest::mouseClick(balance->BtnDisplayReport, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Shown, QStringList());
     CloseChildren();
 }
 

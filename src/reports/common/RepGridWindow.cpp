@@ -13,7 +13,6 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/RepStyle.h"
 #include "controls/DateEdit.h"
-#include "controls/MsgBox.h"
 #include "documents/DocBasicData.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -257,16 +256,6 @@ void TRepGridWindow::BtnDisplayReportClick()
     DisplayReport();
 }
 
-bool TRepGridWindow::DayBeforePeriodRefused(int Day)
-{
-    const int start = PeriodStartAfterClose();
-    const int day = IsHijriDate && Day > 0 ? Date_H2J(Day) : Day;
-    if (start <= 0 || day <= 0 || day >= start - 1 || !AppBaseHelper)
-        return false;
-    MsgWarn(AppBaseHelper->GlobalTexts_(QStringLiteral("RepDateBeforePeriod"))
-                .arg(DateToStr(day), DateToStr(start), ClosedPeriodDbName()));
-    return true;
-}
 
 void TRepGridWindow::SetPeriodEnds(int FromDate, int ToDate)
 {

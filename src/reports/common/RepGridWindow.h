@@ -61,10 +61,6 @@ public:
     // Reads the period and the filters (ReadFilters) and shows the report; a period that ends
     // before the working one is refused in words (DayBeforePeriodRefused).
     virtual void BtnDisplayReportClick();
-    // Day (in the working calendar) lies before the working period, which a year close made:
-    // its figures are in the closed period's database. Said, naming that database; true
-    // then. The last day of the closed period reads the opening documents it left here.
-    static bool DayBeforePeriodRefused(int Day);
     virtual void ReadFilters() {}
     // Sets the period another window asks for: an end above 0 is ticked and set, an end of 0
     // is unticked and shows today.

@@ -10,6 +10,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "controls/DateEdit.h"
+#include "documents/DocBasicData.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
 #include "foundation/SimpleStringList.h"
