@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -76,10 +77,22 @@ public:
     virtual bool CheckRepeatedItems();
     virtual bool CheckItemsExpire();
     virtual bool CheckItemsQty();
-    // The pharmacy's medicines leave by batch: each line names a batch the store received,
-    // with its expiry, and (unless the document may go below zero) no more than it holds, so
-    // that an item's stock stays the sum of its batches'.
+    // The pharmacy's medicines move by batch: each line names its batch; one coming in has
+    // its expiry, one leaving names a batch the store received, with that batch's expiry
+    // (a line without one takes it).
     virtual bool CheckItemsBatches();
+    // Inside the save, once the items' stock rows are locked: a medicine leaving takes no
+    // more of a batch than the store holds of it on the document's date (and after it), so
+    // that an item's stock stays the sum of its batches' and two tills cannot both take a
+    // batch's last units.
+    bool CheckBatchesHeld();
+    // The stock per expiry of a batch of the item in the store, by the other documents'
+    // lines; expiries the store never received are left out. False when it cannot be read.
+    bool BatchExpiries(quint32 ItemId, int StoreId, const QString &Batch, std::map<int, double> &Held);
+    // The line's expiry is one of its batch's (Held, by BatchExpiries); a line without one
+    // takes the batch's only expiry, with the other lines of that batch. Refused in words
+    // otherwise.
+    bool TakeBatchExpiry(TStoreDetItem *Line, const std::map<int, double> &Held);
     // Medicine lines whose batch expired before the document's date are bought or sold only
     // after the user's yes (asked before the save's transaction).
     virtual bool ConfirmExpiredBatches();
