@@ -22,7 +22,6 @@
 #include "reportengine/forms/RepFormParts.h"
 #include "reports/stock/StockValueForms.h"
 #include "stores/ItemSearch.h"
-#include "stores/forms/ItemSearchForms.h"
 #include "appcore/admin/AdminEngine.h"
 #include "documents/CustomModule.h"
 #include "documents/yearclose/YearCloser.h"
@@ -629,14 +628,7 @@ TEST_P(StockCountTransfersTest, AYearWithATransferAndASettledCountClosesWithoutI
     EXPECT_EQ(Shown[0], MsgText(QStringLiteral("RepDateBeforePeriod"))
                             .arg(DateToStr(TodayDayNumber()), DateToStr(start), oldDb.mid(prefix.size())));
     value->dpToDate->SetMyDate(start);
-    guitest::onNextModal([](QWidget *w) {
-        auto *s = qobject_cast<TStore_FrmItemSearch *>(w);
-        ASSERT_NE(s, nullptr) << "not the item search";
-        guitest::typeText(s->EdtCode, QStringLiteral("1001"));
-        s->BtnDisplay->click();
-        if (s->isVisible())
-            s->close();
-    });
+    AnswerItemSearch(QStringLiteral("1001"));
     QTest::mouseClick(value->BtnDisplayReport, Qt::LeftButton);
     Settle();
     EXPECT_EQ(value->Grid1->CellText(0, 1), QStringLiteral("1001"));
