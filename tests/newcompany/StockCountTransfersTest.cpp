@@ -488,13 +488,16 @@ TEST_P(StockCountTransfersTest, AYearWithATransferAndASettledCountClosesWithoutI
     ASSERT_GT(sent, 0) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Store2 FROM docs_stores WHERE DocId=%1").arg(sent)), QString::number(second));
     CloseChildren();
-    // Received in the second store from its "From store" list.
+    // Received in the second store by the sending store's code typed and left with Tab: the
+    // one transfer waiting from it is taken, its lines with it.
     auto *in = OpenIn<TStore_FrmDocTransIn>("MnuStoreTransIn", second);
     ASSERT_NE(in, nullptr);
-    const int at = in->cmbOtherStore->findData(QVariant::fromValue(sent));
-    ASSERT_GE(at, 0);
-    in->cmbOtherStore->setCurrentIndex(at);
-    emit in->cmbOtherStore->activated(at);
+    QApplication::setActiveWindow(Main());
+    Settle();
+    Type(in->EdtOtherStoreCode, Scalar(QStringLiteral("SELECT StoreCode FROM stor_stores WHERE StoreId=1")));
+    Key(in->EdtOtherStoreCode, Qt::Key_Tab);
+    EXPECT_EQ(in->cmbOtherStore->currentData().toLongLong(), sent);
+    EXPECT_EQ(dynamic_cast<TStoreDoc *>(in->Doc())->Items()->Count(), 1);
     in->DoCtrlKey('S');
     Settle();
     ASSERT_GT(in->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
