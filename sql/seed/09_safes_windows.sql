@@ -14,5 +14,4 @@ INSERT IGNORE INTO admn_forms (FormId, ModuleId, FormClass, FormNameA, FormNameL
 
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('MsgChooseType', 0, 'اختر نوع الجهة: كل جهة تتبع أحد أنواع الجهات.', 'Choose the party''s type: every party belongs to one of the party types.'),
-('MsgTransferSameSafe', 0, 'اختر خزينتين مختلفتين', 'Choose two different safes'),
-('MsgTransferNoAmount', 0, 'أدخل المبلغ المراد تحويله', 'Type the amount to transfer');
+('MsgTransferSameSafe', 0, 'اختر خزينتين مختلفتين', 'Choose two different safes');

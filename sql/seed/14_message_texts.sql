@@ -56,6 +56,10 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'تاريخ المستند %s قبل بداية هذه الفترة (%s) ولم يُحفظ. مستندات ذلك التاريخ تخص الفترة المغلقة في قاعدة البيانات %s: اختر تاريخاً من الفترة الحالية.',
  'The document''s date %s is before the start of this period (%s); it was not saved. Documents of that date belong to the closed period in the database %s: choose a date of this period.');
 
+-- Safe Transfer pressed without an amount (as after a transfer, which clears it).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('MsgTransferNoAmount', 0, 'أدخل المبلغ المراد تحويله', 'Type the amount to transfer');
+
 -- A store saved with its Arabic name only.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('StoreNameLFallsBack', 0,
