@@ -12,6 +12,7 @@
 #include "documents/print/PrintLayouts.h"
 #include "documents/print/RepItems.h"
 #include "foundation/DbObject.h"
+#include "foundation/dates/Gregorian.h"
 #include "documents/DocHelper.h"
 #include "documents/forms/DocForm.h"
 #include "documents/forms/UserPromptBoxes.h"
