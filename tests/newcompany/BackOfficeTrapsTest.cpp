@@ -17,17 +17,9 @@ namespace backoffice {
 
 using namespace demoday;
 
-class BackOfficeTrapsTest : public DemoDayTest
+class BackOfficeTrapsTest : public DemoDayStartedTest
 {
 protected:
-    void SetUp() override
-    {
-        DemoDayTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartProgram();
-        ExpectShown("log-in");
-    }
     // The vouchers of the two halves of transfers: "<type>:<amount>" in id order.
     QString TransferVouchers()
     {

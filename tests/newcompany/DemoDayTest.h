@@ -789,4 +789,18 @@ protected:
     QStringList All;
 };
 
+// The same, with the program started and its log-in done before the case begins.
+class DemoDayStartedTest : public DemoDayTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartProgram();
+        ExpectShown("log-in");
+    }
+};
+
 } // namespace demoday
