@@ -56,6 +56,22 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'تاريخ المستند %s قبل بداية هذه الفترة (%s) ولم يُحفظ. مستندات ذلك التاريخ تخص الفترة المغلقة في قاعدة البيانات %s: اختر تاريخاً من الفترة الحالية.',
  'The document''s date %s is before the start of this period (%s); it was not saved. Documents of that date belong to the closed period in the database %s: choose a date of this period.');
 
+-- Safe Transfer pressed without an amount (as after a transfer, which clears it).
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('MsgTransferNoAmount', 0, 'أدخل المبلغ المراد تحويله', 'Type the amount to transfer');
+
+-- A store saved with its Arabic name only.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StoreNameLFallsBack', 0,
+ 'ليس للمستودع اسم لاتيني: تُظهر القوائم والمطبوعات الإنجليزية اسمه العربي. أدخل اسماً لاتينياً ليكون له اسمه.',
+ 'The store has no Latin name: the English lists and printouts show its Arabic name. Type a Latin name to give it one.');
+
+-- A report asked for a day before a period that a year close opened.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('RepDateBeforePeriod', 0,
+ 'التاريخ %1 قبل بداية هذه الفترة (%2): أرقامه في الفترة المغلقة بقاعدة البيانات %3. ادخل إليها لعرضها، أو اختر تاريخاً من الفترة الحالية.',
+ 'The date %1 is before the start of this period (%2): its figures are in the closed period''s database %3. Log in to that database to see them, or choose a date of this period.');
+
 -- The sales module's refusals and questions (values in "%s" and "%d" places, in order).
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CustNotify', 0, 'اختر العميل قبل الحفظ.', 'Choose the customer before saving.'),
