@@ -14,7 +14,6 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/admin/CompanyData.h"
-#include "documents/CustomDocType.h"
 #include "appcore/login/Login.h"
 #include "controls/MsgBox.h"
 #include "foundation/ScopedHook.h"
@@ -68,7 +67,6 @@ public:
             {"account links", [this] { return Links(); }},
             {"customers and supplier", [this] { return Parties(); }},
             {"items", [this] { return Items(); }},
-            {"document settings", [this] { return DocumentSettings(); }},
             {"opening balances", [this] { return EndOpeningBalances(); }},
         };
         for (const auto &[name, step] : steps) {
@@ -302,25 +300,6 @@ private:
                 return false;
             }
             FIds.Items << int(item->ItemId());
-        }
-        return true;
-    }
-
-    // The document settings window: the sales and purchase invoices and their returns show
-    // a line's discount in percent, its VAT and its total with VAT.
-    bool DocumentSettings()
-    {
-        for (int type : {301, 302, 303, 305, 306, 307, 317, 401, 402}) {
-            TDocTypeEdit t(AppBaseEngine->DbEngine());
-            if (!t.Load(quint32(type))) {
-                FWhy = QStringLiteral("the document type %1 is missing").arg(type);
-                return false;
-            }
-            TGridOptions grid = t.GetGridOptions();
-            for (int bit : {8, 12, 14})
-                grid.SetData(bit, true);
-            if (!t.Save())
-                return false;
         }
         return true;
     }

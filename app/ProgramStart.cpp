@@ -67,6 +67,7 @@ bool TProgramSession::Start(const QStringList &Args, bool &Ended)
     // The main block.
     RegisterFeaters();
     FHelper->OnLoginDoneFunc = OnLoginDone;
+    FUpgradeHook.Install(FUpgradeLoggedInCompany, [] { UpgradeDatabase(); });
     FHelper->FShowServerDialog = ShowServerDialog;
     FHelper->SetCheckDbVer(true);
     ProductMain = QStringLiteral("Dukanor");

@@ -5,7 +5,10 @@
 // company up through the program's own savers) and the tests that drive the whole program.
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+#include "foundation/ScopedHook.h"
 
 class TAppHelper;
 class TDataModule1;
@@ -33,11 +36,14 @@ public:
     // start-up's upgrade steps run after it; owned by Qt (deleted on close).
     TGnrl_FrmBaseMain *ShowMainWindow();
     // The start-up's upgrade steps on the work database, unless it records them as run by
-    // this build (RunUpgradeStepsOnce); whether they ran. The main window runs them.
+    // this build (RunUpgradeStepsOnce); whether they ran. The main window runs them, and a
+    // log-off runs them on the company logged in to next.
     static bool UpgradeDatabase();
     TAppHelper *Helper() const { return FHelper.get(); }
 
 private:
     std::unique_ptr<TAppHelper> FHelper;
     std::unique_ptr<TDataModule1> FDataModule;
+    // The upgrade steps a log-off into another company runs (FUpgradeLoggedInCompany).
+    ScopedHook<std::function<void()>> FUpgradeHook;
 };

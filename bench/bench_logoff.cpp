@@ -3,7 +3,9 @@
 // from B (workers, salesmen, stores, safes, bank accounts, price lists, document types and
 // the rest) with the user's lists; against the first log-in to B, the same log-in and the
 // same lists read with nothing cached, as a program that has just started does it. Both
-// companies are made by the new-company script and set up at their first log-in.
+// sides look whether the start-up's upgrade steps are due on B (they are not), as a start
+// and a log-off both do. Both companies are made by the new-company script and set up at
+// their first log-in.
 
 #include <QApplication>
 #include <algorithm>
@@ -106,9 +108,9 @@ bool setup(TBenchServer &s)
         return false;
     TProgramSession::UpgradeDatabase();
     g_target = kSecond;
+    // The log-off runs B's upgrade steps itself.
     if (!AppBaseHelper->DoLogOff(nullptr))
         return false;
-    TProgramSession::UpgradeDatabase();
     readLists();
     g_lists = CacheManager().Count();
     return AppBaseHelper->SettingValue(QStringLiteral("NewCompanySetUp")) == QLatin1String("1");
@@ -123,7 +125,7 @@ void teardown()
 
 void BM_SecondCompanyLogIn(benchmark::State &State)
 {
-    std::vector<double> first, second;
+    std::vector<double> first, second, check;
     for (auto _ : State) {
         // Company A logged in to, its lists read; then File > Log Off into B.
         g_target = kFirst;
@@ -138,8 +140,11 @@ void BM_SecondCompanyLogIn(benchmark::State &State)
         AppBaseHelper->ForgetCompanyData();
         const double f = TimeIt([] {
             logIn(kSecond);
+            TProgramSession::UpgradeDatabase();
             readLists();
         });
+        // The look alone, on B up to date: what the log-off added to its log-in.
+        check.push_back(TimeIt([] { TProgramSession::UpgradeDatabase(); }));
         second.push_back(s);
         first.push_back(f);
         State.SetIterationTime(s);
@@ -148,6 +153,7 @@ void BM_SecondCompanyLogIn(benchmark::State &State)
     State.counters["second_ms"] = s * 1000;
     State.counters["first_ms"] = f * 1000;
     State.counters["ratio"] = f > 0 ? s / f : 0;
+    State.counters["upgrade_look_ms"] = Median(check) * 1000;
     State.counters["lists"] = double(g_lists);
 }
 BENCHMARK(BM_SecondCompanyLogIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

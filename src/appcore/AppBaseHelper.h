@@ -504,6 +504,10 @@ void RegisterCompanyLeftHandler(const QString &Name, std::function<void()> Handl
 // Sets up the company logged in to when it waits for it (installed by the administration
 // windows); false with the reason when a step failed.
 extern std::function<bool(QString &Why)> FSetUpNewCompany;
+// The start-up's upgrade steps on the company just logged in to, as a start of the program
+// runs them (installed by the program, which knows the build whose marks they leave): a
+// log-off into another company brings that one up to date at once.
+extern std::function<void()> FUpgradeLoggedInCompany;
 
 // Process-wide objects and switches of the helper unit.
 extern TAppBaseHelper *AppBaseHelper;

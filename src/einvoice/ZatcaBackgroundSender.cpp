@@ -229,8 +229,11 @@ bool TZatcaSendTimer::Pass()
 void StartZatcaSendTimer()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || app->findChild<TZatcaSendTimer *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!app)
         return;
+    for (QObject *c : app->children())
+        if (dynamic_cast<TZatcaSendTimer *>(c))
+            return;
     auto *timer = new TZatcaSendTimer(app);
     timer->Timer().start();
 }

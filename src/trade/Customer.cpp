@@ -772,6 +772,11 @@ QString TBaseCustomer::UsedCodeOwner() const
 
 int TCustomer::GetBranchFirstSalesmanId() const
 {
+    return BranchFirstSalesmanId(FBranchId);
+}
+
+int TCustomer::BranchFirstSalesmanId(quint32 BranchId)
+{
     TCacheList *men = nullptr;
     try {
         men = CacheManager().GetListByDbId(udtSalesmen);
@@ -786,7 +791,7 @@ int TCustomer::GetBranchFirstSalesmanId() const
         auto *m = dynamic_cast<TCacheListItemBranch *>(men->GetItems(i));
         if (!m || m->GetId() == DefSalesmanId)
             continue;
-        if (m->BranchId() == FBranchId || m->BranchId() == 0)
+        if (m->BranchId() == BranchId || m->BranchId() == 0)
             return int(m->GetId());
     }
     return int(DefSalesmanId);

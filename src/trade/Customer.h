@@ -228,6 +228,9 @@ public:
     // The first salesman of the customer's branch (or of every branch) other than the
     // general salesman; the general salesman (2) when there is none.
     int GetBranchFirstSalesmanId() const;
+    // The same for a customer of the branch BranchId (0: every branch): the salesman a new
+    // customer starts with.
+    static int BranchFirstSalesmanId(quint32 BranchId);
 
     // Makes a customer the cash customer of a branch (and of the cached branch).
     static bool SetDefaultBranchCustomer(quint32 BranchId, quint32 CustId);

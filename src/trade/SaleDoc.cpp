@@ -173,7 +173,10 @@ bool TSaleDetItem::CheckAgainstMinimum(Money Price)
     const Money minimum = MinimumPrice();
     if (CurRound(Price - minimum) >= Money() || TSaleModule::AllowPriceBelowMinimum())
         return true;
-    Notify(sePricLimit, {Price.toDouble(), minimum.toDouble()});
+    // Both as money, to the currency's decimals: a net unit price of 411.40 / 3 reads
+    // "137.13", not "137.1333".
+    const auto money = [](Money V) { return FDocHelper ? FDocHelper->MoneyFmt(-1, V) : V.toString(); };
+    Notify(sePricLimit, {money(Price), money(minimum)});
     return false;
 }
 
@@ -314,10 +317,12 @@ void TDocSalesData::ProposePayDate()
 {
     // A new credit document proposes the last day the terms in force allow (the customer's
     // days, or the salesman's where the type takes them): its own date would be refused. A
-    // date chosen stays until the customer changes.
+    // date chosen stays until the customer changes; then the new customer's terms propose
+    // it again, also when they allow no credit (due on the invoice's date, which the save
+    // refuses naming those terms), never the date of the customer chosen before.
     TSaleDoc *d = Doc();
     const int days = FCustomer && FCustId != 0 ? FCustomer->AllowanceDays() : 0;
-    if (d && !d->IsLoading() && d->DocId() == 0 && d->Data() && days > 0 && HasCreditTerms())
+    if (d && !d->IsLoading() && d->DocId() == 0 && d->Data() && FCustId != 0 && HasCreditTerms())
         FPayDate = d->Data()->DocDate() + days;
 }
 

@@ -464,6 +464,28 @@ TEST_F(TillEinvoice, PendingInvoicesGoAtTheSendersTimedPass)
     EXPECT_FALSE(timer.Pass());
 }
 
+// The program's timer is started once, whatever other objects the application already holds.
+TEST(ZatcaSendTimer, StartsOnceBesideTheApplicationsOtherObjects)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    ASSERT_TRUE(app);
+    const auto timers = [app] {
+        QList<TZatcaSendTimer *> found;
+        for (QObject *c : app->children())
+            if (auto *t = dynamic_cast<TZatcaSendTimer *>(c))
+                found << t;
+        return found;
+    };
+    qDeleteAll(timers());
+    QObject other(app);
+    StartZatcaSendTimer();
+    StartZatcaSendTimer();
+    const QList<TZatcaSendTimer *> started = timers();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started.first()->Timer().isActive());
+    qDeleteAll(started);
+}
+
 // A standard invoice saved in the sales invoice window: while its clearance is awaited the
 // window shows that it waits; refused, or left without an answer, its print says in both
 // languages that it is no valid tax invoice, and its plain QR names the unit's seller as a

@@ -75,8 +75,10 @@ protected:
         ASSERT_TRUE(Engine->OpenDatabase(Own));
     }
 
-    // An item of the piece unit at a price of its own (as typed, with its decimals), VAT 15.
-    int Item(const QString &Code, const QString &NameL, const QString &Bar, const char *Price)
+    // An item of the piece unit at a price of its own (as typed, with its decimals), VAT 15;
+    // with Lowest, its second price (a salesman going down to the second list may sell at it).
+    int Item(const QString &Code, const QString &NameL, const QString &Bar, const char *Price,
+             const char *Lowest = nullptr)
     {
         auto item = TStoreItem::Make<TStoreItem>();
         item->New();
@@ -91,6 +93,8 @@ protected:
         u->AddBarcode(Bar);
         u->SetPPrice(Money::fromString(QStringLiteral("30")));
         u->SetPrices(0, Money::fromString(QLatin1String(Price)));
+        if (Lowest)
+            u->SetPrices(1, Money::fromString(QLatin1String(Lowest)));
         EXPECT_TRUE(item->Save()) << item->GetErrorMsg().toStdString();
         return int(item->ItemId());
     }

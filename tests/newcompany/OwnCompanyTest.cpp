@@ -281,6 +281,36 @@ TEST_P(LogOffTest, AnotherCompanyLoggedInToAfterTheDemoKeepsNothingOfIt)
               QStringLiteral("1"));
 }
 
+// A company of an older version logged in to after File > Log Off gets this program's
+// tables and texts at once, as a start would give them: the table every save marks its
+// commit in (without it no document or item is saved) and a message text it lacked.
+TEST_P(LogOffTest, AnOlderCompanyLoggedInToAfterALogOffIsBroughtUpToDateAtOnce)
+{
+    StartProgram();
+    const QString demo = DbName;
+    ASSERT_NO_FATAL_FAILURE(MakeOwnCompany());
+    // Made older: no step marked as run, a table and a text of today's steps gone.
+    const QString key = QStringLiteral("NoDocSalesman");
+    for (const QString &sql : {QStringLiteral("DELETE FROM admn_upgrade_marks"), QStringLiteral("DROP TABLE docs_commit_marks"),
+                               QStringLiteral("DELETE FROM admn_msgs WHERE FormId=0 AND MsgId='%1'").arg(key)})
+        ASSERT_GE(Exec(sql), 0) << sql.toStdString();
+    DbName = demo;
+    ASSERT_TRUE(Engine->OpenDatabase(demo));
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(LogOffIntoOwn());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() AND "
+                                    "TABLE_NAME='docs_commit_marks'")),
+              QStringLiteral("1"));
+    // The text, in the session's language, is what a refusal of that key now shows.
+    const QString text = MsgText(key);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(AppBaseHelper->GlobalTexts_(key), text);
+    // An item saved at once, its commit marked.
+    EXPECT_GT(Item(QStringLiteral("301"), QStringLiteral("Rose water"), QStringLiteral("6281000020301"), "12"), 0)
+        << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the item saved");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LogOffTest, ::testing::Values(loArabic, loLatin),
                          [](const ::testing::TestParamInfo<TLangOption> &I) {
                              return std::string(I.param == loArabic ? "Arabic" : "English");

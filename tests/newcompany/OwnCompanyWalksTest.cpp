@@ -19,8 +19,8 @@
 #include "variants/pharma/PharmaPurchaseDoc.h"
 #include "variants/pharma/StoreItemDrug.h"
 #include "reports/sales/FrmRepVat.h"
-#include "trade/forms/SaleMoneyPanel.h"
 #include "einvoice/ZatcaSettings.h"
+#include "foundation/dates/DateUtils.h"
 
 namespace ownwalks {
 
@@ -39,23 +39,49 @@ protected:
         ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
         ExpectShown("the first log-in");
     }
-    // A customer made in the customers window (the credit tax invoices' customer, 1001),
-    // allowed 30 days' credit.
-    void NewCustomer()
+    // A customer made in the customers window (by default the credit tax invoices'
+    // customer, 1001, "Al Nakheel"), allowed Days of credit; with Salesman, the one of that
+    // name chosen in its card. The salesman the card showed when saved is the one stored.
+    void NewCustomer(const QString &Code = QStringLiteral("1001"), const QString &NameL = QStringLiteral("Al Nakheel"),
+                     const char *Days = "30", const QString &Salesman = QString())
     {
         auto *c = dynamic_cast<TSale_FrmCusts *>(ClickMenu(QStringLiteral("MnuCusts")));
         ASSERT_NE(c, nullptr);
         QTest::mouseClick(c->Button(QStringLiteral("BtnNew")), Qt::LeftButton);
-        for (const auto &[e, t] : {std::pair{c->EdtCode, QStringLiteral("1001")}, std::pair{c->EdtNameA, QStringLiteral("مؤسسة النخيل")},
-                                   std::pair{c->EdtNameL, QStringLiteral("Al Nakheel")}})
+        for (const auto &[e, t] : {std::pair{c->EdtCode, Code}, std::pair{c->EdtNameA, QStringLiteral("مؤسسة ") + NameL},
+                                   std::pair{c->EdtNameL, NameL}})
             Type(e, t);
         c->EdtAllowanceDays->selectAll();
-        Type(c->EdtAllowanceDays, QStringLiteral("30"));
+        Type(c->EdtAllowanceDays, QLatin1String(Days));
+        if (!Salesman.isEmpty()) {
+            const int i = c->CmbMan->findText(Salesman);
+            ASSERT_GE(i, 0) << Salesman.toStdString();
+            Choose(c->CmbMan, i);
+        }
+        EXPECT_FALSE(c->CmbMan->currentText().isEmpty()) << "the card shows no salesman";
+        const QString shown = c->CmbMan->currentData().toString();
         QTest::mouseClick(c->Button(QStringLiteral("BtnSave")), Qt::LeftButton);
         Settle();
         ExpectShown("the customer saved", {QStringLiteral("MsgSaved")});
         CloseChildren();
-        ASSERT_FALSE(CustomerId().isEmpty());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT SalesmanId FROM sal_customers WHERE CustCode='%1'").arg(Code)), shown);
+    }
+    // The owner's salesman as the lists name him.
+    QString Owner() const { return Arabic() ? QStringLiteral("المالك") : QStringLiteral("Owner"); }
+    // The credit sale window with the customer of that code typed.
+    TSale_DocFormBase *CreditSaleTo(const QString &Code)
+    {
+        auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+        EXPECT_NE(f, nullptr);
+        if (f)
+            TypeCustomer(f, Code);
+        return f;
+    }
+    static void TypeCustomer(TSale_DocFormBase *F, const QString &Code)
+    {
+        F->EdtOwnerCode->selectAll();
+        Type(F->EdtOwnerCode, Code);
+        Key(F->EdtOwnerCode, Qt::Key_Return);
     }
     // What the ledger's account holds (credit positive).
     QString Ledger(const char *Name)
@@ -241,8 +267,8 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     EndOpeningBalances();
     ASSERT_NO_FATAL_FAILURE(NewCustomer());
     Shown.clear();
-    // The credit sale window: the customer's code, the item's, three of it, 10 % off (a new
-    // company's invoice takes its discount on the total, which its lines share).
+    // The credit sale window: the customer's code, the item's, three of it, 10 % off in the
+    // line's discount column (a new company's invoices show it, as the demo's do).
     auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
     ASSERT_NE(f, nullptr);
     ExpectShown("the credit sale window");
@@ -252,10 +278,8 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     TItemsGridManager *g = f->GridManager();
     Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("101"));
     Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("3"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(spfDisc1P), 1, QStringLiteral("10"));
     ExpectShown("the line");
-    f->PanlSalesMoney->EdtDiscountP->selectAll();
-    Type(f->PanlSalesMoney->EdtDiscountP, QStringLiteral("10"));
-    Key(f->PanlSalesMoney->EdtDiscountP, Qt::Key_Tab);
     Key(f, Qt::Key_S, Qt::ControlModifier);
     ExpectShown("the credit sale saved", {QStringLiteral("MsgSaved")});
     const qint64 invoice = f->SaleDoc()->DocId();
@@ -307,6 +331,100 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     EXPECT_EQ(rows, QStringList{(Arabic() ? QStringLiteral("15.00|مبيعات|") : QStringLiteral("15.00|Sales|"))
                                 + QStringLiteral("357.74|119.25|238.49|35.77")});
     CloseChildren();
+}
+
+// A new customer's card shows the salesman it is stored with (a customer of every branch
+// starts with the general salesman, on his own terms); the credit sale window proposes the
+// due date again from the terms of each customer chosen: the owner's 30 days for a
+// customer he serves, the invoice's own date for a customer allowed no credit, whose save
+// is then refused naming those terms, not the 30 days of the customer chosen before.
+TEST_P(OwnCompanyWalksTest, ACustomerIsStoredAsItsCardShowsAndTheDueDateFollowsTheCustomerChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(OwnCompanyLoggedIn());
+    const int item = Item(QStringLiteral("101"), QStringLiteral("Oud oil"), QLatin1String(owncompany::Barcode), "152.37");
+    ASSERT_GT(item, 0);
+    ASSERT_NO_FATAL_FAILURE(OpeningStock(item, "10", 100));
+    EndOpeningBalances();
+    Shown.clear();
+    ASSERT_NO_FATAL_FAILURE(NewCustomer(QStringLiteral("1001"), QStringLiteral("Al Nakheel"), "0"));
+    ASSERT_NO_FATAL_FAILURE(NewCustomer(QStringLiteral("1002"), QStringLiteral("Al Waha"), "0", Owner()));
+
+    // The window opens on the cash customer, on the owner's terms.
+    auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvDept")));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the credit sale window");
+    const int day = f->SaleDoc()->Data()->DocDate();
+    EXPECT_EQ(f->EdtPayDate->GetMyDate(), day + 30);
+    const std::pair<const char *, int> chosen[] = {{"1001", 0}, {"1002", 30}, {"1001", 0}};
+    for (const auto &[code, days] : chosen) {
+        SCOPED_TRACE(code);
+        TypeCustomer(f, QLatin1String(code));
+        EXPECT_EQ(f->EdtPayDate->GetMyDate(), day + days) << DateToStr(f->EdtPayDate->GetMyDate()).toStdString();
+    }
+    TItemsGridManager *g = f->GridManager();
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("101"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
+    ExpectShown("the line");
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f->SaleDoc()->DocId(), 0) << "a customer allowed no credit bought on credit";
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString pmDay = MsgText(QStringLiteral("PmDay"));
+    ASSERT_FALSE(pmDay.isEmpty());
+    EXPECT_TRUE(Shown.first().startsWith(pmDay.left(pmDay.indexOf(QLatin1Char('%'))))) << Shown.first().toStdString();
+    EXPECT_TRUE(Shown.first().contains(Arabic() ? QStringLiteral("مؤسسة Al Nakheel") : QStringLiteral("Al Nakheel")));
+    EXPECT_TRUE(Shown.first().contains(QStringLiteral(" 0 "))) << Shown.first().toStdString();
+    Shown.clear();
+    CloseChildren();
+}
+
+// The owner sells on credit as the demo's salesman does: the invoice shows a line's discount
+// in percent, its VAT and its total with VAT, and his discount goes down to the item's
+// second price. Three at 152.37 less 5 % (144.75 each, above 140.00) are saved: 457.11 less
+// 22.86 is 434.25, VAT 65.14, 499.39 owed; less 10 % (137.13 each) is refused in money's
+// terms.
+TEST_P(OwnCompanyWalksTest, TheOwnersCreditSaleShowsTheDemosColumnsAndTakesHisDiscount)
+{
+    ASSERT_NO_FATAL_FAILURE(OwnCompanyLoggedIn());
+    const int item =
+        Item(QStringLiteral("101"), QStringLiteral("Oud oil"), QLatin1String(owncompany::Barcode), "152.37", "140");
+    ASSERT_GT(item, 0);
+    ASSERT_NO_FATAL_FAILURE(OpeningStock(item, "10", 100));
+    EndOpeningBalances();
+    Shown.clear();
+    ASSERT_NO_FATAL_FAILURE(NewCustomer(QStringLiteral("1001"), QStringLiteral("Al Nakheel"), "30", Owner()));
+    TSale_DocFormBase *f = CreditSaleTo(QStringLiteral("1001"));
+    ASSERT_NE(f, nullptr);
+    ExpectShown("the credit sale window");
+    EXPECT_EQ(f->EdtMan->text(), Owner());
+    TItemsGridManager *g = f->GridManager();
+    for (const int field : {int(spfDisc1P), 26, int(spfValueVat)}) {
+        SCOPED_TRACE(field);
+        const int col = g->FieldIndexToGridCol(field);
+        ASSERT_GE(col, 0) << "no such column";
+        EXPECT_GT(f->GridItems->ColWidths(col), 0);
+    }
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QStringLiteral("101"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("3"));
+    Cell(f->GridItems, g->FieldIndexToGridCol(spfDisc1P), 1, QStringLiteral("10"));
+    ExpectShown("the line");
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    const QString limit = MsgText(QStringLiteral("PricLimit"));
+    EXPECT_TRUE(Shown.first().startsWith(limit.left(limit.indexOf(QLatin1Char('%'))))) << Shown.first().toStdString();
+    EXPECT_TRUE(Shown.first().contains(QStringLiteral(" 137.13 "))) << Shown.first().toStdString();
+    EXPECT_TRUE(Shown.first().contains(QStringLiteral(" 140.00"))) << Shown.first().toStdString();
+    Shown.clear();
+    Cell(f->GridItems, g->FieldIndexToGridCol(spfDisc1P), 1, QStringLiteral("5"));
+    Key(f, Qt::Key_S, Qt::ControlModifier);
+    ExpectShown("the credit sale saved", {QStringLiteral("MsgSaved")});
+    const qint64 sale = f->SaleDoc()->DocId();
+    ASSERT_GT(sale, 0);
+    CloseChildren();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', ROUND(CustomerDue - VatValue, 2), ROUND(VatValue, 2), "
+                                    "ROUND(CustomerDue, 2)) FROM docs_sales WHERE DocId=%1")
+                         .arg(sale)),
+              QStringLiteral("434.25|65.14|499.39"));
 }
 
 // A pharmacy of one's own: ten of B1 and ten of B2 bought at 8.00 (160.00, VAT 24.00); three

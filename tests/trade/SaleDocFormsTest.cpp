@@ -276,7 +276,7 @@ TEST_F(SaleDocFormsTest, PricesWithVatAreHeldAgainstPriceListsWithVat)
     d.Type(QStringLiteral("9"));
     d.Key(Qt::Key_Return);
     ASSERT_EQ(Shown.size(), 1);
-    EXPECT_EQ(Shown.first(), QStringLiteral("The price 9 is below the lowest price allowed to this customer, 11.5, the "
+    EXPECT_EQ(Shown.first(), QStringLiteral("The price 9.00 is below the lowest price allowed to this customer, 11.50, the "
                                             "price of the \"Lowest price list\" in the customer's card. To sell below "
                                             "it, choose a lower list in the customer's \"Lowest price list\" under "
                                             "Sales > Customers, or tick \"Allow going past the sale prices\" under "

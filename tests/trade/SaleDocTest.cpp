@@ -174,7 +174,7 @@ TEST_F(SaleDocTest, TheSaleChecks)
     l->SetDirDisc1(M("4")); // 8.00 a piece
     EXPECT_FALSE(h->ValidateItemsPrices());
     EXPECT_EQ(m->Notified.value(0), sePricLimit);
-    EXPECT_EQ(m->NotifyValues.value(0), (QVariantList{8.0, 9.0}));
+    EXPECT_EQ(m->NotifyValues.value(0), (QVariantList{QStringLiteral("8.00"), QStringLiteral("9.00")}));
     Set(QStringLiteral("SalLowPrice"), QStringLiteral("1"));
     EXPECT_TRUE(h->ValidateItemsPrices());
     Set(QStringLiteral("SalLowPrice"), QStringLiteral("0"));

@@ -10,6 +10,8 @@
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
+#include "documents/CacheLists.h"
+#include "documents/CustomDocType.h"
 #include "documents/SalesCacheLists.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
@@ -178,8 +180,11 @@ bool paymentSafes(int Safe)
 }
 
 // The salesmen (Kind 2) or cashiers (5) window: the owner's own, in the branch, selling at
-// the first price at least, on 30 days' credit without a limit; unless the user has one.
-int ownWorker(int Kind, TUserDataType Data, const QString &Code, const QString &NameA, const QString &NameL)
+// the first price and going down to the item's price of the list LowestList at most (an item
+// given no price of that list keeps its sale price there), on 30 days' credit without a
+// limit; unless the user has one.
+int ownWorker(int Kind, TUserDataType Data, const QString &Code, const QString &NameA, const QString &NameL,
+              int LowestList)
 {
     std::vector<int> have;
     if (GetUserPremited(user(), Data, have) && !have.empty())
@@ -189,7 +194,7 @@ int ownWorker(int Kind, TUserDataType Data, const QString &Code, const QString &
         return 0;
     // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
     // DiscountPerc, DeptLimit, AllowanceDays, IsSystem, WtypeId, SupervisorId, IsSupervisor
-    const QVariant values[] = {QVariant(), Code, NameA, NameL, branch(), 1, 1, 0, 0, 30, 0, Kind, 0, 0};
+    const QVariant values[] = {QVariant(), Code, NameA, NameL, branch(), 1, LowestList, 0, 0, 30, 0, Kind, 0, 0};
     for (int i = 1; i < 14; ++i)
         t.SetFieldValue(i, values[i]);
     if (!t.Update())
@@ -271,6 +276,33 @@ bool cashParties()
     return linked && TCustomer::SetDefaultBranchCustomer(quint32(branch()), 1);
 }
 
+// The document settings window: the sales and purchase invoices and their returns show a
+// line's discount in percent, its VAT and its total with VAT.
+bool documentSettings(QString &Why)
+{
+    bool changed = false;
+    for (int type : {301, 302, 303, 305, 306, 307, 317, 401, 402}) {
+        TDocTypeEdit t(engine());
+        if (!t.Load(quint32(type))) {
+            Why = QStringLiteral("the document type %1 is missing").arg(type);
+            return false;
+        }
+        TGridOptions grid = t.GetGridOptions();
+        // Discount %, VAT and total with VAT (TGridOptions::Discount1P, VAT, VATTotal).
+        for (const int bit : {8, 12, 14})
+            grid.SetData(bit, true);
+        if (!t.GetModified())
+            continue;
+        if (!t.Save())
+            return false;
+        changed = true;
+    }
+    // The types' options are read from their cached list: the windows open with the columns.
+    if (changed)
+        CacheListsChanged({ckDocTypes});
+    return true;
+}
+
 bool markSetUp()
 {
     if (!SaveAppSetting(QLatin1String(SetUpSetting), QStringLiteral("1")))
@@ -340,18 +372,21 @@ bool SetUpNewCompany(QString &Why)
         {"chart of accounts", [&Why] { return chart(Why); }},
         {"cash safe", [&safe] { return (safe = cashSafe()) > 0; }},
         {"payment safes", [&safe] { return paymentSafes(safe); }},
+        // As the demo's: the salesman may discount down to the items' second price (the credit
+        // invoices hold the customer to his terms), the cashier sells at the price.
         {"owner's salesman and cashier",
          [] {
              return ownWorker(int(WorkerTypeSalesMan), udtSalesmen, QStringLiteral("1"), QStringLiteral("المالك"),
-                              QStringLiteral("Owner"))
+                              QStringLiteral("Owner"), 2)
                         > 0
                     && ownWorker(int(WorkerTypeCashier), udtCashier, QStringLiteral("5"),
-                                 QStringLiteral("المالك (كاشير)"), QStringLiteral("Owner (cashier)"))
+                                 QStringLiteral("المالك (كاشير)"), QStringLiteral("Owner (cashier)"), 1)
                            > 0;
          }},
         {"owner's safe", [&safe] { return ownSafe(safe); }},
         {"account links", [] { return links(); }},
         {"cash customer and supplier", [] { return cashParties(); }},
+        {"document settings", [&Why] { return documentSettings(Why); }},
         {"mark", [] { return markSetUp(); }},
     };
     bool ok = true;

@@ -6,9 +6,11 @@
 // other areas, this calendar year), the accounts the links need under the chart's frame, a
 // cash safe of the owner's branch on its ledger account that takes every payment method
 // until the owner gives one a bank account, the owner's own salesman and cashier, the
-// account links that approval and posting read, and the cash customer's and supplier's
-// accounts. Each step makes only what is missing, so a set-up stopped half-way finishes at
-// the next log-in; the company is marked set up when every step succeeded.
+// account links that approval and posting read, the cash customer's and supplier's
+// accounts, and the invoices' columns of a line's discount, VAT and total with VAT. The demo
+// company is made on the same set-up. Each step makes only what is missing, so a set-up
+// stopped half-way finishes at the next log-in; the company is marked set up when every
+// step succeeded.
 
 #include <QString>
 #include <functional>

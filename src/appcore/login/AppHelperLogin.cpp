@@ -821,6 +821,10 @@ bool TAppBaseHelper::DoLogOff(QWidget *PForm)
     ForgetCompanyData();
     if (DoLogIn()) {
         FWorkUser.LogedIn = true;
+        // The company may be of an older version: it gets this program's tables, procedures
+        // and texts before anything is read or set up in it, not at the next start.
+        if (FUpgradeLoggedInCompany)
+            FUpgradeLoggedInCompany();
         AfterCompanyLogIn();
         return true;
     }
@@ -829,6 +833,7 @@ bool TAppBaseHelper::DoLogOff(QWidget *PForm)
 }
 
 std::function<bool(QString &Why)> FSetUpNewCompany;
+std::function<void()> FUpgradeLoggedInCompany;
 
 void TAppBaseHelper::AfterCompanyLogIn()
 {

@@ -693,6 +693,9 @@ bool TSale_FrmCusts::DoNew()
     if (CmbPriceList2->count() > 0)
         CmbPriceList2->setCurrentIndex(CmbPriceList2->count() - 1);
     Table1->SetFieldValue(fFullAddress, QStringLiteral("{}"));
+    // The salesman a new customer of the chosen branch starts with, shown: an empty choice
+    // was saved as the list's first salesman, which nobody had seen.
+    SetComboValue(CmbMan, TCustomer::BranchFirstSalesmanId(quint32(qMax(0, ChosenBranch()))));
     // The next free code of the branch's customers, the cash customer counted.
     StartNewCode(SalesEngine::NewCustCode(ChosenBranch(), 0));
     return true;
