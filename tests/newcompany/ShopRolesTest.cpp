@@ -1,10 +1,12 @@
 // More than one person at the demo company's shop, set up as the owner sets it up in the
 // program's own windows: a cashier role given the till (use, add, print) and the receipt
-// voucher in the roles window, a cashier user with her store, safe and cashier ticked in the
-// users window. Logged in as her, the till opens from the menu and a cash sale saves and
-// prints on the roll, while the ledger, the items' prices and deleting the saved sale are
-// refused in words; the owner, logged in again, still opens the receipt voucher the role was
-// given. And a store saved in Stores > Stores is a transfer's destination at once.
+// voucher (use, add) in the roles window, a cashier user with her store, safe and cashier
+// ticked in the users window. Logged in as her, the till opens from the menu and a cash sale
+// saves and prints on the roll, and a receipt voucher saves, while the ledger, the items'
+// prices and deleting her voucher are refused in words; the owner, logged in again, still
+// opens the receipt voucher the role was given, and deletes it. A till sale saved is kept as
+// issued under the e-invoicing rule, for the owner too. And a store saved in Stores > Stores
+// is a transfer's destination at once.
 
 #include <QListWidget>
 #include <QPrinter>
@@ -141,7 +143,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
 
     // The cashier role: the till to open, sell on and print; then, choosing the safes'
     // module, the window asks about the unsaved ticks and saves them (Yes); the receipt
-    // voucher to open; saved.
+    // voucher to open and add, not to delete; saved.
     {
         ClickMenu(QStringLiteral("MnuRules"));
         auto *f = VisibleWindow<TAdmin_FrmRules>();
@@ -151,7 +153,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         Settle();
         ExpectShown("the roles window");
         ASSERT_NO_FATAL_FAILURE(ClickRights(f, 3, 3024, {1, 2, 5}));
-        ASSERT_NO_FATAL_FAILURE(ClickRights(f, 5, 507, {1}));
+        ASSERT_NO_FATAL_FAILURE(ClickRights(f, 5, 507, {1, 2}));
         ExpectShown("the sales' ticks saved on leaving the module",
                     {QStringLiteral("SaveMsg"), QStringLiteral("RuleSavedNextLogIn")});
         QTest::mouseClick(f->BtnSave, Qt::LeftButton);
@@ -163,7 +165,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     // Only the cashier's character was written; the owner keeps all rights, the plain user
     // none.
     EXPECT_EQ(Rules(3024), QStringLiteral("_@S"));
-    EXPECT_EQ(Rules(507), receiptsBefore.isEmpty() ? QStringLiteral("_@A") : receiptsBefore.left(2) + QLatin1Char('A'));
+    EXPECT_EQ(Rules(507), receiptsBefore.isEmpty() ? QStringLiteral("_@C") : receiptsBefore.left(2) + QLatin1Char('C'));
 
     // Sara, a cashier: her store, cash safe and cashier ticked in the users window.
     {
@@ -197,19 +199,31 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         ASSERT_NE(f, nullptr);
         const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        ExpectShown("the sale saved"); // the till saves without a word
         sale = LastDoc(304);
         ASSERT_GT(sale, before) << "not saved";
-        // The saved sale brought back and deleted: refused in words.
-        f->GotoDoc({}, sale);
-        Settle();
-        ExpectShown("the sale shown again");
+        CloseChildren();
+    }
+    // A receipt voucher of 50 from Al Nakheel, hers to take; deleting it is not: refused in
+    // words by her role (a voucher is no tax invoice: nothing else keeps it), and kept.
+    qint64 receipt = 0;
+    {
+        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+        ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the receipt window");
+        Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(f->Doc()->DocId(), 0);
+        f->EdtOwnerCode->selectAll();
+        Type(f->EdtOwnerCode, QStringLiteral("1001"));
+        Key(f->EdtOwnerCode, Qt::Key_Return);
+        f->EdtTotal->selectAll();
+        Type(f->EdtTotal, QStringLiteral("50"));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        receipt = f->Doc()->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the receipt saved", receipt));
         Key(f, Qt::Key_D, Qt::ControlModifier);
-        // Refused in words: by her role, or by the e-invoicing rule that keeps every saved
-        // tax invoice as issued.
-        EXPECT_EQ(Shown.size(), 1);
-        ExpectShown("deleting the saved sale",
-                    {QStringLiteral("NoPremDelete"), QStringLiteral("FeatureForbiddenByZakat")});
+        ExpectShown("deleting the receipt", {QStringLiteral("MsgDel"), QStringLiteral("NoPremDelete")});
+        ASSERT_NO_FATAL_FAILURE(ExpectStored("the receipt kept", receipt));
         CloseChildren();
         Settle();
     }
@@ -231,11 +245,40 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         ExpectShown(entry, {QStringLiteral("NoPrem")});
     }
 
-    // The owner again: the receipt voucher given to the cashier is still his.
+    // The owner again: the receipt voucher given to the cashier is still his, delete and
+    // all: the voucher she could not delete goes at his word.
     ASSERT_NO_FATAL_FAILURE(ComeToWork(QString(), QString()));
-    QWidget *receipt = ClickMenu(QStringLiteral("MnuMoneyInSimple"));
-    EXPECT_NE(dynamic_cast<TSafe_FrmDocFormRecive *>(receipt), nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    auto *r = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+    ASSERT_NE(r, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     ExpectShown("the owner's receipt voucher");
+    r->GotoDoc({}, receipt);
+    Settle();
+    ASSERT_EQ(r->Doc()->DocId(), receipt);
+    Key(r, Qt::Key_D, Qt::ControlModifier);
+    ExpectShown("the owner deletes it", {QStringLiteral("MsgDel"), QStringLiteral("MsgDeleted")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Deleted FROM docs WHERE DocId=%1").arg(receipt)), QStringLiteral("1"));
+}
+
+// A till sale saved is a tax invoice as issued: not deleted, by the owner either, who holds
+// every right; the e-invoicing rule says why, and the sale stays.
+TEST_P(ShopRolesTest, ASavedTillSaleIsKeptAsIssuedEvenForTheOwner)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ExpectShown("log-in");
+    TSale_FormBasePOS *f = TillWithScans({QStringLiteral("6281000010011")});
+    ASSERT_NE(f, nullptr);
+    const qint64 before = LastDoc(304);
+    Key(f, Qt::Key_F5);
+    ExpectShown("the sale saved"); // the till saves without a word
+    const qint64 sale = LastDoc(304);
+    ASSERT_GT(sale, before) << "not saved";
+    f->GotoDoc({}, sale);
+    Settle();
+    ASSERT_EQ(f->GetPOSDoc()->DocId(), sale);
+    Key(f, Qt::Key_D, Qt::ControlModifier);
+    ExpectShown("deleting the saved sale", {QStringLiteral("FeatureForbiddenByZakat")});
+    ASSERT_NO_FATAL_FAILURE(ExpectStored("the sale kept", sale));
 }
 
 TEST_P(ShopRolesTest, AStoreSavedIsATransfersDestinationAtOnce)
