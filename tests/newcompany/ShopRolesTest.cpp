@@ -1,12 +1,12 @@
 // More than one person at the demo company's shop, set up as the owner sets it up in the
 // program's own windows: a cashier role given the till (use, add, print) and the receipt
-// voucher (use, add) in the roles window, a cashier user with her store, safe and cashier
-// ticked in the users window. Logged in as her, the till opens from the menu and a cash sale
-// saves and prints on the roll, and a receipt voucher saves, while the ledger, the items'
-// prices and deleting her voucher are refused in words; the owner, logged in again, still
-// opens the receipt voucher the role was given, and deletes it. A till sale saved is kept as
-// issued under the e-invoicing rule, for the owner too. And a store saved in Stores > Stores
-// is a transfer's destination at once.
+// voucher (use) in the roles window, a cashier user with her store, safe and cashier ticked
+// in the users window. Logged in as her, the till opens from the menu and a cash sale saves
+// and prints on the roll, while the ledger, the items' prices and deleting a receipt voucher
+// of her safe are refused in words; the owner, logged in again, still opens the receipt
+// voucher the role was given, and deletes that voucher. A till sale saved is kept as issued
+// under the e-invoicing rule, for the owner too. And a store saved in Stores > Stores is a
+// transfer's destination at once.
 
 #include <QListWidget>
 #include <QPrinter>
@@ -143,7 +143,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
 
     // The cashier role: the till to open, sell on and print; then, choosing the safes'
     // module, the window asks about the unsaved ticks and saves them (Yes); the receipt
-    // voucher to open and add, not to delete; saved.
+    // voucher to open; saved.
     {
         ClickMenu(QStringLiteral("MnuRules"));
         auto *f = VisibleWindow<TAdmin_FrmRules>();
@@ -153,7 +153,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         Settle();
         ExpectShown("the roles window");
         ASSERT_NO_FATAL_FAILURE(ClickRights(f, 3, 3024, {1, 2, 5}));
-        ASSERT_NO_FATAL_FAILURE(ClickRights(f, 5, 507, {1, 2}));
+        ASSERT_NO_FATAL_FAILURE(ClickRights(f, 5, 507, {1}));
         ExpectShown("the sales' ticks saved on leaving the module",
                     {QStringLiteral("SaveMsg"), QStringLiteral("RuleSavedNextLogIn")});
         QTest::mouseClick(f->BtnSave, Qt::LeftButton);
@@ -165,7 +165,7 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     // Only the cashier's character was written; the owner keeps all rights, the plain user
     // none.
     EXPECT_EQ(Rules(3024), QStringLiteral("_@S"));
-    EXPECT_EQ(Rules(507), receiptsBefore.isEmpty() ? QStringLiteral("_@C") : receiptsBefore.left(2) + QLatin1Char('C'));
+    EXPECT_EQ(Rules(507), receiptsBefore.isEmpty() ? QStringLiteral("_@A") : receiptsBefore.left(2) + QLatin1Char('A'));
 
     // Sara, a cashier: her store, cash safe and cashier ticked in the users window.
     {
@@ -191,6 +191,24 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     }
     ASSERT_EQ(Scalar(QStringLiteral("SELECT RuleId FROM admn_users WHERE UserName='sara'")), QStringLiteral("3"));
 
+    // The owner's receipt voucher: Al Nakheel pays 50 into the safe Sara was given.
+    qint64 receipt = 0;
+    {
+        auto m = MakeModule<TSafesModule>(qint16(501), AppBaseEngine->DbEngine());
+        m->SetPremissions(31);
+        ASSERT_TRUE(m->UseSafe(Scalar(QStringLiteral("SELECT d.DataId FROM admn_users_data d JOIN admn_users u ON "
+                                                     "u.UserId=d.UserId WHERE u.UserName='sara' AND d.DataTypeId=%1")
+                                          .arg(int(udtSafes)))
+                                   .toUInt()));
+        TSafeDoc *d = m->SafeDoc();
+        ASSERT_TRUE(d && d->New());
+        ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(CustomerId().toUInt()));
+        d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
+        ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        receipt = d->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the owner's receipt", receipt));
+    }
+
     // Sara at work: the till from the menu, a coffee paid in cash (F5), saved and printed.
     ASSERT_NO_FATAL_FAILURE(ComeToWork(Sara, SaraPassword));
     qint64 sale = 0;
@@ -204,23 +222,18 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         ASSERT_GT(sale, before) << "not saved";
         CloseChildren();
     }
-    // A receipt voucher of 50 from Al Nakheel, hers to take; deleting it is not: refused in
-    // words by her role (a voucher is no tax invoice: nothing else keeps it), and kept.
-    qint64 receipt = 0;
+    // The owner's voucher brought up in her receipt window and deleted: not hers to delete,
+    // refused in words by her role (a voucher is no tax invoice: nothing else keeps it), and
+    // kept.
     {
-        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
+        auto *f = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
         ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the receipt window");
-        Key(f, Qt::Key_N, Qt::ControlModifier);
-        ASSERT_EQ(f->Doc()->DocId(), 0);
-        f->EdtOwnerCode->selectAll();
-        Type(f->EdtOwnerCode, QStringLiteral("1001"));
-        Key(f->EdtOwnerCode, Qt::Key_Return);
-        f->EdtTotal->selectAll();
-        Type(f->EdtTotal, QStringLiteral("50"));
-        Key(f, Qt::Key_S, Qt::ControlModifier);
-        receipt = f->Doc()->DocId();
-        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the receipt saved", receipt));
+        // The window starts a new voucher, which her role may not add.
+        ExpectShown("the receipt window", {QStringLiteral("NoPremAdd")});
+        f->GotoDoc({}, receipt);
+        Settle();
+        ExpectShown("the receipt shown");
+        ASSERT_EQ(f->Doc()->DocId(), receipt);
         Key(f, Qt::Key_D, Qt::ControlModifier);
         ExpectShown("deleting the receipt", {QStringLiteral("MsgDel"), QStringLiteral("NoPremDelete")});
         ASSERT_NO_FATAL_FAILURE(ExpectStored("the receipt kept", receipt));
