@@ -140,12 +140,6 @@ protected:
     {
         CheckShown(Step, Named(Keys, Texts), {});
     }
-    // ExpectShownOrNothing: a step that may say one of these or stay silent, both right (a
-    // wizard with nothing to list, a message only some data brings); anything else fails.
-    void ExpectShownOrNothing(const char *Step, const QStringList &Keys, const QStringList &Texts = {})
-    {
-        CheckShown(Step, {}, Named(Keys, Texts));
-    }
     // ExpectSaved: a document saved, as the user and the program know it: "MsgSaved" shown and
     // nothing else, and the document stored under its id (DocId above 0, its row in docs). A
     // missing id or row is fatal to the caller (ASSERT_NO_FATAL_FAILURE) that goes on with it.
@@ -164,8 +158,9 @@ protected:
             << "document " << DocId << " is not stored";
     }
 
-    // The general form: every message of Required shown, those of Allowed shown or not,
-    // nothing else. Each message named (Named) as its key or text and the text looked for.
+    // The general form: every message of Required shown, those of Allowed shown or not (a
+    // message only some data brings), nothing else. Each message named (Named) as its key or
+    // text and the text looked for.
     QList<std::pair<QString, QString>> Named(const QStringList &Keys, const QStringList &Texts)
     {
         QList<std::pair<QString, QString>> named;
