@@ -333,3 +333,11 @@ UPDATE admn_msgs SET
   MsgTextL = 'The cash received is less than the amount due: %s is still due. Type the cash the customer handed over, or pay the rest by card.'
  WHERE MsgId = 'PosCashShort' AND FormId = 0
    AND MsgTextL = 'The cash received is less than the amount due: %s is still due';
+
+-- A company made through the program is set up for trading at its first log-in (its cash
+-- safe, the accounts its links need, the owner's salesman and cashier); a step that failed
+-- is named, and the set-up runs again at the next log-in.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NewCompanySetUpFailed', 0,
+ 'تعذر تجهيز الشركة الجديدة للبيع (خزينتها وحساباتها وربطها). سيعاد التجهيز عند الدخول التالي.',
+ 'The new company could not be made ready to trade (its safe, its accounts and their links). It is tried again at the next log-in.');
