@@ -744,8 +744,24 @@ bool TSaleDoc::DoSave()
     return saved && header->TakeLateNumber();
 }
 
+void TSaleDoc::CatchUpZatcaIntegration()
+{
+    if (FZatcaIntegration || FZatcaFailed || !SaleZatcaHooks::FMachineCanUseZatca)
+        return;
+    try {
+        if (!SaleZatcaHooks::FMachineCanUseZatca())
+            return;
+    } catch (...) {
+        return;
+    }
+    CreateZatcaIntegration();
+    if (FZatcaIntegration)
+        DocId() == 0 ? FZatcaIntegration->New() : FZatcaIntegration->Load(DocId());
+}
+
 bool TSaleDoc::DoValidate()
 {
+    CatchUpZatcaIntegration();
     if (FZatcaFailed) {
         LogErrorText(QStringLiteral("TSaleDoc.Save"), seNoZatcaComponent,
                      QStringLiteral("refused: this workstation must e-invoice and has no e-invoice component"));
