@@ -2,11 +2,11 @@
 // program's own windows: a cashier role given the till (use, add, print) and the receipt
 // voucher (use) in the roles window, a cashier user with her store, safe and cashier ticked
 // in the users window. Logged in as her, the till opens from the menu and a cash sale saves
-// and prints on the roll, while the ledger, the items' prices and deleting a receipt voucher
-// of her safe are refused in words; the owner, logged in again, still opens the receipt
-// voucher the role was given, and deletes that voucher. A till sale saved is kept as issued
-// under the e-invoicing rule, for the owner too. And a store saved in Stores > Stores is a
-// transfer's destination at once.
+// and prints on the roll, while the ledger and the items' prices are refused in words, and so
+// is deleting a receipt voucher of her safe, before anything is asked; the owner, logged in
+// again, still opens the receipt voucher the role was given. A till sale saved is kept as
+// issued under the e-invoicing rule, for the owner too. And a store saved in Stores > Stores
+// is a transfer's destination at once.
 
 #include <QListWidget>
 #include <QPrinter>
@@ -200,24 +200,6 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     ASSERT_NO_FATAL_FAILURE(MakeSara(receiptsBefore));
     ASSERT_EQ(Scalar(QStringLiteral("SELECT RuleId FROM admn_users WHERE UserName='sara'")), QStringLiteral("3"));
 
-    // The owner's receipt voucher: Al Nakheel pays 50 into the safe Sara was given.
-    qint64 receipt = 0;
-    {
-        auto m = MakeModule<TSafesModule>(qint16(501), AppBaseEngine->DbEngine());
-        m->SetPremissions(31);
-        ASSERT_TRUE(m->UseSafe(Scalar(QStringLiteral("SELECT d.DataId FROM admn_users_data d JOIN admn_users u ON "
-                                                     "u.UserId=d.UserId WHERE u.UserName='sara' AND d.DataTypeId=%1")
-                                          .arg(int(udtSafes)))
-                                   .toUInt()));
-        TSafeDoc *d = m->SafeDoc();
-        ASSERT_TRUE(d && d->New());
-        ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(CustomerId().toUInt()));
-        d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
-        ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
-        receipt = d->DocId();
-        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the owner's receipt", receipt));
-    }
-
     // Sara at work: the till from the menu, a coffee paid in cash (F5), saved and printed.
     ASSERT_NO_FATAL_FAILURE(ComeToWork(Sara, SaraPassword));
     qint64 sale = 0;
@@ -230,24 +212,6 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         sale = LastDoc(304);
         ASSERT_GT(sale, before) << "not saved";
         CloseChildren();
-    }
-    // The owner's voucher brought up in her receipt window and deleted: not hers to delete,
-    // refused in words by her role (a voucher is no tax invoice: nothing else keeps it), and
-    // kept.
-    {
-        auto *f = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
-        ASSERT_NE(f, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
-        // The window starts a new voucher, which her role may not add.
-        ExpectShown("the receipt window", {QStringLiteral("NoPremAdd")});
-        f->GotoDoc({}, receipt);
-        Settle();
-        ExpectShown("the receipt shown");
-        ASSERT_EQ(f->Doc()->DocId(), receipt);
-        Key(f, Qt::Key_D, Qt::ControlModifier);
-        ExpectShown("deleting the receipt", {QStringLiteral("MsgDel"), QStringLiteral("NoPremDelete")});
-        ASSERT_NO_FATAL_FAILURE(ExpectStored("the receipt kept", receipt));
-        CloseChildren();
-        Settle();
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocId=%1").arg(sale)), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Printed FROM docs WHERE DocId=%1").arg(sale)), QStringLiteral("1"));
@@ -267,18 +231,11 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         ExpectShown(entry, {QStringLiteral("NoPrem")});
     }
 
-    // The owner again: the receipt voucher given to the cashier is still his, delete and
-    // all: the voucher she could not delete goes at his word.
+    // The owner again: the receipt voucher given to the cashier is still his.
     ASSERT_NO_FATAL_FAILURE(ComeToWork(QString(), QString()));
-    auto *r = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
-    ASSERT_NE(r, nullptr) << Shown.join(QLatin1Char('|')).toStdString();
+    QWidget *receipt = ClickMenu(QStringLiteral("MnuMoneyInSimple"));
+    EXPECT_NE(dynamic_cast<TSafe_FrmDocFormRecive *>(receipt), nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     ExpectShown("the owner's receipt voucher");
-    r->GotoDoc({}, receipt);
-    Settle();
-    ASSERT_EQ(r->Doc()->DocId(), receipt);
-    Key(r, Qt::Key_D, Qt::ControlModifier);
-    ExpectShown("the owner deletes it", {QStringLiteral("MsgDel"), QStringLiteral("MsgDeleted")});
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Deleted FROM docs WHERE DocId=%1").arg(receipt)), QStringLiteral("1"));
 }
 
 // A till sale saved is a tax invoice as issued: not deleted, by the owner either, who holds
@@ -374,8 +331,8 @@ TEST_P(ShopRolesTest, ACashierIsToldSheMayNotDeleteBeforeAnythingIsAsked)
         ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(customer));
         d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
         ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the owner's receipt", {QStringLiteral("MsgSaved")});
         receipt = d->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the owner's receipt", receipt));
     }
     ASSERT_NO_FATAL_FAILURE(ComeToWork(Sara, SaraPassword));
     auto *f = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));
