@@ -302,8 +302,8 @@ protected:
             EXPECT_GT(id, before) << "not saved";
         } else {
             Key(w, Qt::Key_S, Qt::ControlModifier);
-            ExpectShown("saved", {QStringLiteral("MsgSaved")});
             id = docId();
+            ExpectSaved("saved", id);
         }
         CloseChildren();
         return id;

@@ -112,7 +112,7 @@ protected:
         }
         qint64 sale = 0;
         ASSERT_NO_FATAL_FAILURE(CreditSale(sale));
-        ExpectShown(Step, {QStringLiteral("MsgSaved")});
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved(Step, sale));
         ApproveTheDay(false, {"MnuSalesRevew"});
         PostEverything();
         EXPECT_GT(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs_acc_entry")).toLongLong(), entries) << "posted";

@@ -192,11 +192,16 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
         l->SetUnitQty(Money::fromString(QStringLiteral("2")));
         if (!s.Credit)
             d->SalesData()->SimplePaymentCash();
+        const qint64 before = LastDoc(s.Type);
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown(s.Name, {QStringLiteral("MsgSaved")});
-        // The point of sale starts its next invoice at once: the saved one is opened again.
-        if (d->DocId() == 0) {
+        if (s.Roll) {
+            // The point of sale saves without a word and starts its next invoice at once:
+            // the saved one is opened again.
+            ExpectShown(s.Name);
+            ASSERT_GT(LastDoc(s.Type), before) << "not saved";
             ASSERT_TRUE(d->Load(LastDoc(s.Type)));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ExpectSaved(s.Name, d->DocId()));
         }
         const QString text = PrintedLayout(*m, s.Name);
         ASSERT_FALSE(text.isEmpty()) << "nothing printed";
@@ -240,7 +245,7 @@ TEST_P(PrintedLayoutsTest, EveryBuiltLayoutPrintsInTheUsersLanguage)
         ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(customer));
         d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
         ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("receipt-voucher", {QStringLiteral("MsgSaved")});
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("receipt-voucher", d->DocId()));
         const QString text = PrintedLayout(*m, "receipt-voucher");
         ASSERT_FALSE(text.isEmpty()) << "nothing printed";
         for (const QString &t : {ar ? QStringLiteral("سند قبض") : QStringLiteral("Receipt voucher"),
@@ -273,7 +278,7 @@ TEST_P(PrintedLayoutsTest, TheStoreReceiptPrintsInTheUsersLanguage)
         ASSERT_NE(l, nullptr);
         l->SetUnitQty(Money::fromString(QStringLiteral("5")));
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("store-receipt", {QStringLiteral("MsgSaved")});
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("store-receipt", d->DocId()));
         const QString text = PrintedLayout(*m, "store-receipt");
         ASSERT_FALSE(text.isEmpty()) << "nothing printed";
         for (const QString &t : {ar ? QStringLiteral("إذن إضافة") : QStringLiteral("Receipt"),

@@ -85,8 +85,7 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
             Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), row, QLatin1String(qty));
         }
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->GetPurchDoc()->DocId(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the purchase", f->GetPurchDoc()->DocId()));
         CloseChildren();
     }
 
@@ -186,7 +185,8 @@ TEST_P(CashierDayTest, CardSplitChangeAndReturnAgreeWithTheBooks)
                 EXPECT_EQ(f->EdtReturned->text(), s.Change);
                 Key(f, Qt::Key_F5);
             }
-            ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+            // The till saves without a word and starts the next sale.
+            ExpectShown("the sale saved");
             s.Id = LastDoc(304);
             ASSERT_GT(s.Id, before) << "not saved";
             EXPECT_EQ(SaleFigures(s.Id), s.Figures);

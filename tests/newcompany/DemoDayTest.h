@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -130,23 +131,68 @@ protected:
         };
     }
 
-    // The messages shown since the last look that the day expects (each by its message key,
-    // found by its text in the day's language, or by a text a window shows itself); any other
-    // fails the step.
-    void ExpectShown(const char *Step, const QStringList &Expected = {}, QStringList texts = {})
+    // What a step said: the messages shown since the last look, each a sentence (never a raw
+    // key). A message is named by its key (found by its seeded text in the day's language) or
+    // by a text a window shows itself.
+    //
+    // ExpectShown: every message named was shown, and nothing else; with none named, nothing
+    // was shown. A refusal expected in words fails when the step was silent, and says which
+    // message it waited for.
+    void ExpectShown(const char *Step, const QStringList &Keys = {}, const QStringList &Texts = {})
+    {
+        CheckShown(Step, Named(Keys, Texts), {});
+    }
+    // ExpectSaved: a document saved, as the user and the program know it: "MsgSaved" shown and
+    // nothing else, and the document stored under its id (DocId above 0, its row in docs). A
+    // missing id or row is fatal to the caller (ASSERT_NO_FATAL_FAILURE) that goes on with it.
+    void ExpectSaved(const char *Step, qint64 DocId)
+    {
+        CheckShown(Step, Named({QStringLiteral("MsgSaved")}, {}), {});
+        ExpectStored(Step, DocId);
+    }
+    // A document stored under its id (and not deleted), whatever the step said.
+    void ExpectStored(const char *Step, qint64 DocId)
     {
         SCOPED_TRACE(Step);
-        for (const QString &k : Expected) {
-            texts << MsgText(k);
-            EXPECT_FALSE(texts.last().isEmpty()) << k.toStdString() << " has no text";
+        ASSERT_GT(DocId, 0) << "no document id: not saved";
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocId=%1 AND Deleted=0").arg(DocId)),
+                  QStringLiteral("1"))
+            << "document " << DocId << " is not stored";
+    }
+
+    // The general form: every message of Required shown, those of Allowed shown or not (a
+    // message only some data brings), nothing else. Each message named (Named) as its key or
+    // text and the text looked for.
+    QList<std::pair<QString, QString>> Named(const QStringList &Keys, const QStringList &Texts)
+    {
+        QList<std::pair<QString, QString>> named;
+        for (const QString &k : Keys) {
+            const QString text = MsgText(k);
+            EXPECT_FALSE(text.isEmpty()) << k.toStdString() << " has no text";
+            named.append({k, text});
         }
+        for (const QString &t : Texts)
+            named.append({t, t});
+        return named;
+    }
+    void CheckShown(const char *Step, const QList<std::pair<QString, QString>> &Required,
+                    const QList<std::pair<QString, QString>> &Allowed)
+    {
+        SCOPED_TRACE(Step);
+        const auto holds = [](const QString &Shown, const QString &Text) {
+            return !Text.isEmpty() && Shown.contains(Text);
+        };
+        const QString shown = Shown.isEmpty() ? QStringLiteral("nothing") : Shown.join(QStringLiteral(" | "));
+        for (const auto &[name, text] : Required)
+            EXPECT_TRUE(std::any_of(Shown.cbegin(), Shown.cend(), [&](const QString &s) { return holds(s, text); }))
+                << name.toStdString() << " was not shown (\"" << text.toStdString() << "\"); shown: " << shown.toStdString();
         QStringList unexpected;
         for (const QString &s : std::as_const(Shown)) {
             EXPECT_FALSE(newco::IsKeyLike(s)) << "a raw key shown: " << s.toStdString();
-            bool known = false;
-            for (const QString &e : std::as_const(texts))
-                known = known || (!e.isEmpty() && s.contains(e));
-            if (!known)
+            const auto known = [&](const QList<std::pair<QString, QString>> &L) {
+                return std::any_of(L.cbegin(), L.cend(), [&](const auto &n) { return holds(s, n.second); });
+            };
+            if (!known(Required) && !known(Allowed))
                 unexpected << s;
         }
         EXPECT_TRUE(unexpected.isEmpty()) << "unexpected messages: " << unexpected.join(QStringLiteral(" | ")).toStdString();
@@ -357,7 +403,8 @@ protected:
                 EXPECT_EQ(w->Page(), TJoin_FrmPost::pgFilter) << "not posted: " << Shown.join(QLatin1Char('|')).toStdString();
             }
         }
-        ExpectShown("the posting", {QStringLiteral("MsgDone")}, {noDocs});
+        // Done for what was posted; a kind or a filter with nothing to post says so.
+        CheckShown("the posting", Named({QStringLiteral("MsgDone")}, {}), Named({}, {noDocs}));
         CloseChildren();
     }
 
@@ -468,7 +515,7 @@ protected:
         const bool saved = d->Save();
         EXPECT_TRUE(saved) << Shown.join(QLatin1Char('|')).toStdString();
         if (saved)
-            ExpectShown("the credit invoice saved", {QStringLiteral("MsgSaved")});
+            ExpectSaved("the credit invoice saved", d->DocId());
         return m;
     }
     // In a return window, Source invoice: the invoice of type Type numbered Number picked by
@@ -593,7 +640,7 @@ protected:
             l->SetUnitQty(Money::fromString(QLatin1String(qty)));
         }
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the stock", {QStringLiteral("MsgSaved")});
+        ExpectSaved("the stock", d->DocId());
     }
     qint64 LastDoc(int Type)
     {

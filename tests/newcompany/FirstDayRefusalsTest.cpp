@@ -335,7 +335,7 @@ TEST_P(FirstDayRefusalsTest, PrintingADocumentWithoutALayout)
     ExpectRefusal("F7 before the save", {Msg("DocSaveBeforePrint")});
     const int before = Docs(320);
     Key(f, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("saved", {QStringLiteral("MsgSaved")});
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("saved", LastDoc(320)));
     ASSERT_EQ(Docs(320), before + 1);
     const std::pair<const char *, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
         {"F7", {Qt::Key_F7, Qt::NoModifier}}, {"Ctrl+P", {Qt::Key_P, Qt::ControlModifier}}};
@@ -554,7 +554,7 @@ TEST_P(FirstDayRefusalsTest, ASaleTheServerRefusesSaysNothingWasSaved)
     drop.dismiss();
     Exec(QStringLiteral("DROP TRIGGER IF EXISTS tr_refuse_sale"));
     Key(f, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("saved", {QStringLiteral("MsgSaved")});
+    ExpectSaved("saved", f->SaleDoc()->DocId());
     EXPECT_EQ(Scalar(docs).toInt(), before.toInt() + 1);
 }
 
@@ -588,8 +588,7 @@ TEST_P(FirstDayRefusalsTest, InvoiceDateOfAnotherDay)
     Cell(f->GridItems, g->FieldIndexToGridCol(sgfCode), 1, QString::fromLatin1(DemoItems().first().Code));
     Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
     Key(f, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("saved", {QStringLiteral("MsgSaved")});
-    ASSERT_GT(f->SaleDoc()->DocId(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("saved", f->SaleDoc()->DocId()));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DocDate FROM docs WHERE DocId=%1").arg(f->SaleDoc()->DocId())).toInt(), today);
 }
 

@@ -241,9 +241,8 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(sgfNetValue), 1), QStringLiteral("600.00"));
         Picture("purchase");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
         Purchase = f->GetPurchDoc()->DocId();
-        ASSERT_GT(Purchase, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the purchase saved", Purchase));
         // 20 x 30 = 600, VAT 15 % = 90, 690 owed to the supplier.
         EXPECT_EQ(DocFigures(Purchase), QStringLiteral("600.00|0.00|90.00|690.00|0.00"));
         EXPECT_EQ(Stock(), QStringLiteral("20.000"));
@@ -308,9 +307,8 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(spfValueVat), 1), QStringLiteral("207.00"));
         Picture("credit-sale");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the credit sale saved", {QStringLiteral("MsgSaved")});
         CreditSale = f->SaleDoc()->DocId();
-        ASSERT_GT(CreditSale, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the credit sale saved", CreditSale));
         EXPECT_EQ(DocFigures(CreditSale), QStringLiteral("200.00|20.00|27.00|207.00|0.00"));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT PayDate FROM docs_sales WHERE DocId=%1").arg(CreditSale)).toLongLong(),
                   QDate(1899, 12, 30).daysTo(Due));
@@ -331,9 +329,8 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         Type(f->EdtTotal, QStringLiteral("100"));
         Picture("receipt-voucher");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the receipt saved", {QStringLiteral("MsgSaved")});
         Receipt = LastDoc(501);
-        ASSERT_GT(Receipt, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the receipt saved", Receipt));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', SafeId, OtherSideType, OtherSideId, ROUND(ValueL, 2)) "
                                         "FROM docs_safes WHERE DocId=%1")
                              .arg(Receipt)),
@@ -357,9 +354,8 @@ TEST_P(FirstDayTest, TheFirstTradingDay)
         EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(spfValueVat), 1), QStringLiteral("41.40"));
         Picture("return");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
         Return = f->SaleDoc()->DocId();
-        ASSERT_GT(Return, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", Return));
         // 1 x 40 less 10 % = 36, VAT 5.40, 41.40 back to the customer; the saffron comes back
         // at its cost of 30.
         EXPECT_EQ(DocFigures(Return), QStringLiteral("40.00|4.00|5.40|41.40|0.00"));

@@ -69,8 +69,7 @@ protected:
         }
         ExpectShown("the lines");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->GetPurchDoc()->DocId(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the purchase saved", f->GetPurchDoc()->DocId()));
         EXPECT_EQ(DocFigures(f->GetPurchDoc()->DocId()), Figures);
         CloseChildren();
     }
@@ -115,9 +114,8 @@ TEST_P(FirstWeekTest, APurchaseOnAccountAndTheSuppliersPaymentPrintToTheCent)
         EXPECT_EQ(f->GridItems->CellText(g->FieldIndexToGridCol(sgfNetValue), 1), QStringLiteral("139.93"));
         Picture("week-purchase");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
         purchase = f->GetPurchDoc()->DocId();
-        ASSERT_GT(purchase, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the purchase saved", purchase));
         EXPECT_EQ(DocFigures(purchase), QStringLiteral("139.93|0.00|20.99|160.92|0.00"));
         Key(f, Qt::Key_F7);
         const QString text = ExportShownPreview("purchase");
@@ -151,9 +149,8 @@ TEST_P(FirstWeekTest, APurchaseOnAccountAndTheSuppliersPaymentPrintToTheCent)
         Type(f->EdtTotal, QStringLiteral("100.50"));
         Picture("week-payment");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the payment saved", {QStringLiteral("MsgSaved")});
         const qint64 pay = LastDoc(502);
-        ASSERT_GT(pay, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the payment saved", pay));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', SafeId, OtherSideType, ROUND(ValueL, 2)) FROM docs_safes "
                                         "WHERE DocId=%1")
                              .arg(pay)),
@@ -394,9 +391,8 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         Type(f->EdtPayDate, QDate::currentDate().addDays(30).toString(QStringLiteral("ddMMyyyy")));
         Picture("week-sale-on-account");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
         sale = f->SaleDoc()->DocId();
-        ASSERT_GT(sale, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the sale saved", sale));
         EXPECT_EQ(DocFigures(sale), QStringLiteral("205.00|17.50|28.12|215.62|0.00"));
         saleCode = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(sale));
         Key(f, Qt::Key_F7);
@@ -432,7 +428,7 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         Type(f->EdtTotal, QLatin1String(Amount));
         const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=501"));
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the receipt saved", {QStringLiteral("MsgSaved")});
+        ExpectSaved("the receipt saved", f->Doc()->DocId());
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=501")).toInt(), before.toInt() + 1);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', SafeId, OtherSideType, OtherSideId, ROUND(ValueL, 2)) FROM "
                                         "docs_safes WHERE DocId=%1")
@@ -506,9 +502,8 @@ TEST_P(FirstWeekTest, ACustomersSaleOnAccountItsReturnAndReceiptsSettleToTheCent
         QTest::mouseClick(f->GridItems->viewport(), Qt::LeftButton, {}, f->GridItems->CellRect(2, 1).center());
         Settle();
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
         const qint64 back = LastDoc(305);
-        ASSERT_GT(back, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", back));
         EXPECT_EQ(DocFigures(back), QStringLiteral("175.00|17.50|23.62|181.12|0.00"));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT OtherDocId FROM docs WHERE DocId=%1").arg(back)).toLongLong(), sale);
         CloseChildren();

@@ -95,9 +95,8 @@ TEST_P(KeptCodesTest, APartyCodeLeftWithoutEnterIsTheSavedParty)
         Cell(f->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("2"));
         ExpectShown("the purchase's line");
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the purchase saved", {QStringLiteral("MsgSaved")});
         const qint64 id = f->GetPurchDoc()->DocId();
-        ASSERT_GT(id, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the purchase saved", id));
         EXPECT_EQ(StoredParty(id), SupplierId());
         CloseChildren();
     }
@@ -125,9 +124,8 @@ TEST_P(KeptCodesTest, APartyCodeLeftWithoutEnterIsTheSavedParty)
         f->EdtOwnerCode->selectAll();
         Type(f->EdtOwnerCode, QStringLiteral("1001"));
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the invoice saved", {QStringLiteral("MsgSaved")});
         const qint64 id = f->SaleDoc()->DocId();
-        ASSERT_GT(id, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the invoice saved", id));
         EXPECT_EQ(StoredParty(id), CustomerId());
         EXPECT_EQ(f->EdtOwnerCode->text(), QStringLiteral("1001"));
         CloseChildren();
@@ -232,9 +230,8 @@ TEST_P(KeptCodesTest, AReturnIsMadeAgainstItsInvoiceForPartOfALine)
     Cell(r->GridItems, g->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
     ExpectShown("one of the three");
     Key(r, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
     const qint64 ret = r->SaleDoc()->DocId();
-    ASSERT_GT(ret, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", ret));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', d.OtherDocId, s.CustId, ROUND(dd.UnitQty, 3)) FROM docs d JOIN "
                                     "docs_sales s ON s.DocId=d.DocId JOIN doc_det dd ON dd.DocId=d.DocId WHERE d.DocId=%1")
                          .arg(ret)),

@@ -189,13 +189,12 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
     Settle();
     doc->DoCtrlKey('S');
     Settle();
-    ASSERT_GT(doc->Doc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the opening stock", doc->Doc()->DocId()));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(SUM(Stock * PPrice), 2) FROM stor_store_items")),
               QStringLiteral("5350.00"));
     CloseChildren();
 
     // Opening Balances > End ... of the stores, customers, suppliers and safes.
-    ExpectShown("the opening stock", {QStringLiteral("MsgSaved")});
     for (const char *m : {"MnuStartupStoreEnd", "MnuStartupSaleEnd", "MnuStartupPurchEnd", "MnuStartupSafesEnd"})
         EndFromMenu(m);
     ExpectShown("the end of the opening balances", {QStringLiteral("MsgDone")},

@@ -25,6 +25,7 @@
 #include "appcore/login/LoginForm.h"
 #include "controls/MyEdit.h"
 #include "foundation/BiRecords.h"
+#include "foundation/Money.h"
 #include "fixture/NewCompany.h"
 #include "../controls/GuiFixture.h"
 #include "support/TestDb.h"
@@ -110,8 +111,9 @@ class MovingInDemoTest : public newco::DemoCompanyTest
 
 // The customers file of the old system through Tools > Import Customers: a code the company
 // holds already (Al Nakheel's 1001, a customer of every branch) stores no second customer, a
-// malformed VAT number and a balance after the end of the opening balances refuse their
-// lines in words, and the customer stored gets its ledger account as the customers window
+// malformed VAT number, a balance that is no amount and a balance after the end of the
+// opening balances refuse their lines, each line in the words of its own rule (one rule
+// broken per line), and the customer stored gets its ledger account as the customers window
 // gives it. The import ends with its counts.
 TEST_F(MovingInDemoTest, ImportedCustomersKeepCodesOnceAndGetTheirLedgerAccounts)
 {
@@ -126,7 +128,8 @@ TEST_F(MovingInDemoTest, ImportedCustomersKeepCodesOnceAndGetTheirLedgerAccounts
                                "1001,مؤسسة مكررة,Duplicate,,\n"
                                "2001,مؤسسة الواحة,Al Waha Trading,300000000000003,\n"
                                "2002,محل السلام,,30000000000003,\n"
-                               "2003,محل البركة,Al Baraka,,500\n")
+                               "2003,محل البركة,Al Baraka,,500\n"
+                               "2004,محل النور,An Noor,,12 riyals\n")
                     .toUtf8());
     }
     // The chart as this workstation holds it, read before the import.
@@ -151,15 +154,44 @@ TEST_F(MovingInDemoTest, ImportedCustomersKeepCodesOnceAndGetTheirLedgerAccounts
               QStringLiteral("1"))
         << log.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CustCode ORDER BY CustCode) FROM sal_customers WHERE "
-                                    "CustCode IN ('2001','2002','2003')")),
+                                    "CustCode IN ('2001','2002','2003','2004')")),
               QStringLiteral("2001"))
         << log.toStdString();
-    for (const char *code : {"1001", "2002", "2003"})
-        EXPECT_TRUE(log.contains(QLatin1String(code))) << code << "\n" << log.toStdString();
+    // Each refused line in the log as "Line <n>: <code> : <Arabic name> : <why>", the why
+    // of its own rule in the working language.
+    const auto why = [this](const char *Key, const QString &Value) {
+        const QString text = MsgText(QLatin1String(Key));
+        EXPECT_FALSE(text.isEmpty()) << Key;
+        return text.contains(QLatin1String("%s")) ? QString(text).replace(QLatin1String("%s"), Value) : text.arg(Value);
+    };
+    const QString nakheel = Scalar(QStringLiteral("SELECT IF(%1, CustNameA, CustNameL) FROM sal_customers WHERE "
+                                                  "CustMainType=1 AND CustCode='1001'")
+                                       .arg(AppBaseHelper->Lang() == loArabic ? 1 : 0));
+    const struct
+    {
+        int Line;
+        const char *Code, *Name;
+        QString Why;
+    } refused[] = {
+        {2, "1001", "مؤسسة مكررة", why("PartyImportCodeSkipped", nakheel)},
+        {4, "2002", "محل السلام", why("ImportBadVatNo", QStringLiteral("30000000000003"))},
+        // A debit of 500 is the balance -500 (debit below zero, as the ledger keeps it).
+        {5, "2003", "محل البركة", why("ImportStartupEnded", Money::fromString(QStringLiteral("-500")).toString())},
+        {6, "2004", "محل النور", why("ImportNotOneAmount", QStringLiteral("12 riyals"))},
+    };
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.Code);
+        EXPECT_TRUE(lines.contains(MsgText(QStringLiteral("ImportLineNo")).arg(r.Line) + QLatin1Char(' ')
+                                   + QLatin1String(r.Code) + QStringLiteral(" : ") + QString::fromUtf8(r.Name)
+                                   + QStringLiteral(" : ") + r.Why))
+            << "refused for " << r.Why.toStdString() << "? the log:\n"
+            << log.toStdString();
+    }
     EXPECT_EQ(w->LblImportCounts->text(), w->DataList()->CountsText());
-    EXPECT_EQ(w->DataList()->ReadCount(), 4);
+    EXPECT_EQ(w->DataList()->ReadCount(), 5);
     EXPECT_EQ(w->DataList()->StoredCount(), 1);
-    EXPECT_EQ(w->DataList()->RefusedCount(), 3);
+    EXPECT_EQ(w->DataList()->RefusedCount(), 4);
     // Its own account under the customers' account, as the customers window makes it.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_acc_customer l INNER JOIN sal_customers c ON "
                                     "c.CustId=l.CustId INNER JOIN acc_dalil a ON a.AccountId=l.AccountId WHERE "

@@ -132,7 +132,7 @@ protected:
         l->SetBatchNo(Batch);
         l->SetExpireDate(Expire);
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the purchase", {QStringLiteral("MsgSaved")});
+        ExpectSaved("the purchase", d->DocId());
     }
     // What each batch of the medicine holds in the main store ("B1:6,B2:10"), and its stock.
     QString Batches(quint32 ItemId)
@@ -226,7 +226,7 @@ TEST_P(OwnCompanyWalksTest, TheTillTakesACardRightAfterTheFirstLogIn)
     Type(f->EdtRecived, QStringLiteral("88"));
     const qint64 before = LastDoc(304);
     Key(f, Qt::Key_F5);
-    ExpectShown("the sale", {QStringLiteral("MsgSaved")});
+    ExpectShown("the sale"); // the till saves without a word
     const qint64 sale = LastDoc(304);
     ASSERT_GT(sale, before) << "not saved";
     CloseChildren();
@@ -281,9 +281,8 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     Cell(f->GridItems, g->FieldIndexToGridCol(spfDisc1P), 1, QStringLiteral("10"));
     ExpectShown("the line");
     Key(f, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("the credit sale saved", {QStringLiteral("MsgSaved")});
     const qint64 invoice = f->SaleDoc()->DocId();
-    ASSERT_GT(invoice, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the credit sale saved", invoice));
     const QString number = f->SaleDoc()->Data()->DocCode();
     CloseChildren();
     const auto figures = [this](qint64 Doc) {
@@ -303,9 +302,8 @@ TEST_P(OwnCompanyWalksTest, AReturnFromACreditSaleWithVatInThePriceAgreesWithThe
     Cell(r->GridItems, r->GridManager()->FieldIndexToGridCol(sgfQty), 1, QStringLiteral("1"));
     ExpectShown("one of the three");
     Key(r, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
     const qint64 ret = r->SaleDoc()->DocId();
-    ASSERT_GT(ret, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", ret));
     CloseChildren();
     EXPECT_EQ(figures(ret), QStringLiteral("119.25|17.89|137.14"));
 
@@ -466,9 +464,10 @@ TEST_P(OwnPharmacyWalkTest, AMedicineBoughtSoldCountedAndPostedByBatch)
         }
         ExpectShown("the line");
         ASSERT_EQ(f->EdtCustDue->text(), QStringLiteral("34.50"));
+        const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(LastDoc(304), 0) << "not saved";
+        ExpectShown("the sale"); // the till saves without a word
+        ASSERT_GT(LastDoc(304), before) << "not saved";
         CloseChildren();
     }
     EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:10|17"));
@@ -543,12 +542,13 @@ TEST_P(LogOffWalksTest, TheDemosUnitAndLayoutStayInTheDemo)
     {
         TSale_FormBasePOS *f = TillWithScans({QStringLiteral("6281000010011")});
         ASSERT_NE(f, nullptr);
+        const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the demo's sale", {QStringLiteral("MsgSaved")});
+        ExpectShown("the demo's sale"); // the till saves without a word
+        ASSERT_GT(LastDoc(304), before) << "not saved";
         CloseChildren();
     }
     const qint64 demoSale = LastDoc(304);
-    ASSERT_GT(demoSale, 0);
     EXPECT_FALSE(StoredXml(demoSale).isEmpty()) << "the demo's unit signed nothing";
     EXPECT_EQ(PreviewOfTillSale(demoSale), QString());
     ASSERT_EQ(Shown.size(), 1) << Shown.join('|').toStdString();

@@ -90,10 +90,12 @@ TEST_P(PrintQueuesTest, TheTillPrintsOnTheRollAndTheOfficeOnA4)
         ExpectShown("the point of sale");
         ScanAtTill(f, {QStringLiteral("6281000010011"), QStringLiteral("6281000010011")});
         ExpectShown("the scans");
+        const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        // The till saves without a word and starts the next sale.
+        ExpectShown("the sale saved");
         sale = LastDoc(304);
-        ASSERT_GT(sale, 0);
+        ASSERT_GT(sale, before) << "not saved";
         CloseChildren(); // the till's printer lets go of its job
         Settle();
     }

@@ -190,9 +190,8 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     EXPECT_EQ(ShownTotals(r), QStringLiteral("50.00|5.00|10.00|2.00|6.45|49.45"));
     EXPECT_EQ(r->EdtMan->text(), GetParam() == loArabic ? QStringLiteral("سالم المندوب") : QStringLiteral("Salem (salesman)"));
     Key(r, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("the first return saved", {QStringLiteral("MsgSaved")});
     const qint64 first = r->SaleDoc()->DocId();
-    ASSERT_GT(first, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the first return saved", first));
     EXPECT_EQ(Stored(first), QStringLiteral("5.00|2.00|6.45|49.45|2.00|1/5.00/2.00/6.45"));
     EXPECT_EQ(ManOf(first), QString::number(salem)) << "the invoice's salesman";
     EXPECT_EQ(CustomerOwes(), QStringLiteral("197.80"));
@@ -213,9 +212,8 @@ TEST_P(ReturnsFromInvoicesTest, AReturnFromItsInvoiceTakesBackItsShareOfEveryDed
     EXPECT_EQ(r->SaleDoc()->Items()->Items(0)->UnitQty(), Money::fromString(QStringLiteral("4")));
     EXPECT_EQ(ShownTotals(r), QStringLiteral("200.00|20.00|10.00|8.00|25.80|197.80"));
     Key(r, Qt::Key_S, Qt::ControlModifier);
-    ExpectShown("the second return saved", {QStringLiteral("MsgSaved")});
     const qint64 second = r->SaleDoc()->DocId();
-    ASSERT_GT(second, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectSaved("the second return saved", second));
     EXPECT_EQ(Stored(second), QStringLiteral("20.00|8.00|25.80|197.80|8.00|4/20.00/8.00/25.80"));
     EXPECT_EQ(ManOf(second), QString::number(salem));
     // Together the returns are the invoice, and the customer owes nothing.
@@ -280,9 +278,8 @@ TEST_P(ReturnsFromInvoicesTest, TheVatReportsStateTheDocumentsOwnFigures)
         TypeQty(r, QStringLiteral("1"));
         ExpectShown("one of the three");
         Key(r, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the return saved", {QStringLiteral("MsgSaved")});
         const qint64 ret = r->SaleDoc()->DocId();
-        ASSERT_GT(ret, 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the return saved", ret));
         EXPECT_EQ(figures(ret), QString::fromLatin1(want));
         returns << figures(ret);
         ids.push_back(ret);

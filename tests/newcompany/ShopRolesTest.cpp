@@ -1,10 +1,12 @@
 // More than one person at the demo company's shop, set up as the owner sets it up in the
 // program's own windows: a cashier role given the till (use, add, print) and the receipt
-// voucher in the roles window, a cashier user with her store, safe and cashier ticked in the
-// users window. Logged in as her, the till opens from the menu and a cash sale saves and
-// prints on the roll, while the ledger, the items' prices and deleting the saved sale are
-// refused in words; the owner, logged in again, still opens the receipt voucher the role was
-// given. And a store saved in Stores > Stores is a transfer's destination at once.
+// voucher (use) in the roles window, a cashier user with her store, safe and cashier ticked
+// in the users window. Logged in as her, the till opens from the menu and a cash sale saves
+// and prints on the roll, while the ledger and the items' prices are refused in words, and so
+// is deleting a receipt voucher of her safe, before anything is asked; the owner, logged in
+// again, still opens the receipt voucher the role was given. A till sale saved is kept as
+// issued under the e-invoicing rule, for the owner too. And a store saved in Stores > Stores
+// is a transfer's destination at once.
 
 #include <QListWidget>
 #include <QPrinter>
@@ -206,21 +208,10 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
         ASSERT_NE(f, nullptr);
         const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        ExpectShown("the sale saved"); // the till saves without a word
         sale = LastDoc(304);
         ASSERT_GT(sale, before) << "not saved";
-        // The saved sale brought back and deleted: refused in words.
-        f->GotoDoc({}, sale);
-        Settle();
-        ExpectShown("the sale shown again");
-        Key(f, Qt::Key_D, Qt::ControlModifier);
-        // Refused in words: by her role, or by the e-invoicing rule that keeps every saved
-        // tax invoice as issued.
-        EXPECT_EQ(Shown.size(), 1);
-        ExpectShown("deleting the saved sale",
-                    {QStringLiteral("NoPremDelete"), QStringLiteral("FeatureForbiddenByZakat")});
         CloseChildren();
-        Settle();
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocId=%1").arg(sale)), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Printed FROM docs WHERE DocId=%1").arg(sale)), QStringLiteral("1"));
@@ -245,6 +236,28 @@ TEST_P(ShopRolesTest, ACashierSellsAtTheTillAndIsRefusedTheRestWhileTheOwnerKeep
     QWidget *receipt = ClickMenu(QStringLiteral("MnuMoneyInSimple"));
     EXPECT_NE(dynamic_cast<TSafe_FrmDocFormRecive *>(receipt), nullptr) << Shown.join(QLatin1Char('|')).toStdString();
     ExpectShown("the owner's receipt voucher");
+}
+
+// A till sale saved is a tax invoice as issued: not deleted, by the owner either, who holds
+// every right; the e-invoicing rule says why, and the sale stays.
+TEST_P(ShopRolesTest, ASavedTillSaleIsKeptAsIssuedEvenForTheOwner)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ExpectShown("log-in");
+    TSale_FormBasePOS *f = TillWithScans({QStringLiteral("6281000010011")});
+    ASSERT_NE(f, nullptr);
+    const qint64 before = LastDoc(304);
+    Key(f, Qt::Key_F5);
+    ExpectShown("the sale saved"); // the till saves without a word
+    const qint64 sale = LastDoc(304);
+    ASSERT_GT(sale, before) << "not saved";
+    f->GotoDoc({}, sale);
+    Settle();
+    ASSERT_EQ(f->GetPOSDoc()->DocId(), sale);
+    Key(f, Qt::Key_D, Qt::ControlModifier);
+    ExpectShown("deleting the saved sale", {QStringLiteral("FeatureForbiddenByZakat")});
+    ASSERT_NO_FATAL_FAILURE(ExpectStored("the sale kept", sale));
 }
 
 TEST_P(ShopRolesTest, AStoreSavedIsATransfersDestinationAtOnce)
@@ -318,8 +331,8 @@ TEST_P(ShopRolesTest, ACashierIsToldSheMayNotDeleteBeforeAnythingIsAsked)
         ASSERT_TRUE(d->Details()->UseOtherSideType(1) && d->Details()->UseOtherSide(customer));
         d->Line()->SetLocalValue(Money::fromString(QStringLiteral("50")));
         ASSERT_TRUE(m->DocSave()) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the owner's receipt", {QStringLiteral("MsgSaved")});
         receipt = d->DocId();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the owner's receipt", receipt));
     }
     ASSERT_NO_FATAL_FAILURE(ComeToWork(Sara, SaraPassword));
     auto *f = dynamic_cast<TSafe_FrmDocFormRecive *>(ClickMenu(QStringLiteral("MnuMoneyInSimple")));

@@ -294,8 +294,8 @@ TEST_P(StockBooksTest, PurchasesAndStockBookWhatTheirDocumentsPrintToTheCent)
         d->Items()->Add(ItemId("1001"))->SetUnitQty(M("4"));
         d->SalesData()->SetPayDate(d->Data()->DocDate() + 30);
         ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("the documents", d->DocId()));
     }
-    ExpectShown("the documents", {QStringLiteral("MsgSaved")});
 
     std::map<qint64, quint32> entries;
     ScopedHook<TMakeModuleEntryFunc> maker(

@@ -165,7 +165,7 @@ protected:
         // The invoice is issued at its save, not when its window opened: no earlier than now.
         FSavedFrom = secondNow();
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        ExpectShown("the sale saved"); // the till saves without a word
         const qint64 id = LastDoc(304);
         EXPECT_GT(id, before) << "not saved";
         EXPECT_EQ(f->GetPOSDoc()->Items()->Count(), 0) << "a new invoice";

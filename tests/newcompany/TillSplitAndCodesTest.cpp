@@ -106,7 +106,7 @@ TEST_P(TillSplitAndCodesTest, ACardAndCashSaleGivesItsChangeFromTheCashPart)
     EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("5.00"));
     guitest::saveScreenshot(f, QStringLiteral("till-split-%1").arg(Arabic() ? QStringLiteral("ar") : QStringLiteral("en")));
     Key(f, Qt::Key_F5);
-    ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+    ExpectShown("the sale saved"); // the till saves without a word
     const qint64 id = LastDoc(304);
     ASSERT_GT(id, before) << "not saved";
     EXPECT_EQ(f->EdtReturned->text(), QStringLiteral("5.00")) << "the change after the save";
@@ -139,7 +139,6 @@ TEST_P(TillSplitAndCodesTest, TheTillTakesAScanFromTheStart)
     for (const char *touch : {"0", "1", "2"}) {
         SCOPED_TRACE(std::string("SalesPOSTouch ") + touch);
         SaveOptions({{QStringLiteral("SalesPOSTouch"), QLatin1String(touch)}});
-        ExpectShown("the options", {QStringLiteral("MsgSaved")});
         auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
         ASSERT_NE(f, nullptr);
         ExpectShown("the point of sale");
@@ -150,7 +149,7 @@ TEST_P(TillSplitAndCodesTest, TheTillTakesAScanFromTheStart)
             << "the keys went to " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
         const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+        ExpectShown("the sale saved"); // the till saves without a word
         EXPECT_GT(LastDoc(304), before) << "not saved";
         ASSERT_NO_FATAL_FAILURE(TypeAtFocus(QLatin1String(Coffee)));
         Key(f, Qt::Key_Return);
@@ -179,7 +178,7 @@ TEST_P(TillSplitAndCodesTest, F5PaysTheQuantityStillBeingTyped)
     ASSERT_TRUE(d.EditorOpen());
     const qint64 before = LastDoc(304);
     Key(f, Qt::Key_F5);
-    ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+    ExpectShown("the sale saved"); // the till saves without a word
     const qint64 id = LastDoc(304);
     ASSERT_GT(id, before) << "not saved";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', (SELECT ROUND(SUM(UnitQty), 2) FROM doc_det WHERE "

@@ -37,7 +37,6 @@ protected:
         Main()->resize(MainSize);
         Settle();
         SaveOptions({{QStringLiteral("SalesPOSTouch"), QLatin1String(Kind)}});
-        ExpectShown("the options", {QStringLiteral("MsgSaved")});
         auto *f = dynamic_cast<TSale_FrmPOSTouchKeys *>(ClickMenu(QStringLiteral("MnuSalesPos")));
         EXPECT_NE(f, nullptr);
         ExpectShown("the touch till");
@@ -136,7 +135,7 @@ TEST_P(TouchTillTest, AFingerTypesTheCardAndTheCashHandedOver)
     guitest::saveScreenshot(Main(), QStringLiteral("touch-till-paid-%1").arg(Lang()));
     const qint64 before = LastDoc(304);
     Touch(f->ImgSave);
-    ExpectShown("the sale saved", {QStringLiteral("MsgSaved")});
+    ExpectShown("the sale saved"); // the till saves without a word
     const qint64 id = LastDoc(304);
     ASSERT_GT(id, before) << "not saved";
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', ROUND(s.CashRecived, 2), ROUND(s.CashReturned, 2), "

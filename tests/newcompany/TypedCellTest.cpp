@@ -127,8 +127,7 @@ TEST_P(TypedCellTest, ASaveStoresTheCellStillBeingTyped)
         ExpectShown("the return's line");
         TypeOver(f->GridItems, qty, QStringLiteral("1"));
         Key(f, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("saved by Ctrl+S", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->SaleDoc()->DocId(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("saved by Ctrl+S", f->SaleDoc()->DocId()));
         EXPECT_EQ(Stored(f->SaleDoc()->DocId()), QStringLiteral("1.00|25.88"));
         CloseChildren();
     }
@@ -138,8 +137,7 @@ TEST_P(TypedCellTest, ASaveStoresTheCellStillBeingTyped)
         const int qty = f->GridManager()->FieldIndexToGridCol(sgfQty);
         TypeOver(f->GridItems, qty, QStringLiteral("5"));
         ClickSave(f);
-        ExpectShown("saved by the button", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->SaleDoc()->DocId(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("saved by the button", f->SaleDoc()->DocId()));
         EXPECT_EQ(Stored(f->SaleDoc()->DocId()), QStringLiteral("5.00|129.38"));
         EXPECT_EQ(Shows(f->GridItems, qty).toDouble(), 5.);
         Key(f, Qt::Key_F7);
@@ -192,8 +190,7 @@ TEST_P(TypedCellTest, ARefusedSaveKeepsWhatWasTyped)
         ExpectShown("the cause gone");
         EXPECT_EQ(Shows(f->GridItems, qty).toDouble(), 5.);
         save();
-        ExpectShown("saved", {QStringLiteral("MsgSaved")});
-        ASSERT_GT(f->SaleDoc()->DocId(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectSaved("saved", f->SaleDoc()->DocId()));
         EXPECT_EQ(Stored(f->SaleDoc()->DocId()), QStringLiteral("5.00|129.38"));
         CloseChildren();
     }

@@ -60,7 +60,7 @@ protected:
         F->EdtTotal->selectAll();
         Type(F->EdtTotal, Amount);
         Key(F, Qt::Key_S, Qt::ControlModifier);
-        ExpectShown("the payment saved", {QStringLiteral("MsgSaved")});
+        ExpectSaved("the payment saved", F->Doc()->DocId());
     }
 };
 

@@ -151,9 +151,12 @@ protected:
         TSale_FormBasePOS *f = TillWithScans(Scans);
         if (!f)
             return 0;
+        const qint64 before = LastDoc(304);
         Key(f, Qt::Key_F5);
-        ExpectShown("the sale saved", QStringList{QStringLiteral("MsgSaved")}, Messages);
+        // The till saves without a word (only a print that failed speaks).
+        ExpectShown("the sale saved", {}, Messages);
         const qint64 sale = LastDoc(304);
+        EXPECT_GT(sale, before) << "not saved";
         CloseChildren();
         Settle();
         return sale;

@@ -301,11 +301,12 @@ TEST_F(InventoryDocsTest, ACountWithoutAListedSheetIsNotFinished)
     EXPECT_FALSE(cm->Doc()->FinishInventory()) << "unsaved";
     ASSERT_TRUE(cm->Doc()->Save());
     EXPECT_FALSE(cm->Doc()->FinishInventory()) << "no sheet";
-    // A sheet without lines is not listed.
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, MainType, OtherDocId, StoreId, DocIntegrationResult, "
-                                  "DocCustomData) VALUES (226, 2, %1, 1, '', '')")
-                       .arg(cm->Doc()->DocId())),
-              1);
+    // A sheet without lines is not saved; a sheet saved and deleted is not listed.
+    TTestSheetModule *empty = Sheet(cm->Doc());
+    EXPECT_FALSE(empty->Doc()->Save());
+    EXPECT_EQ(empty->Doc()->DocId(), 0);
+    ASSERT_GT(SaveSheet(cm->Doc(), {{a, 4}}), 0);
+    ASSERT_TRUE(Sheets.back()->Doc()->Delete());
     EXPECT_FALSE(cm->Doc()->FinishInventory());
     EXPECT_EQ(cm->Notified, (QList<int>{seInventNoActualStock, seInventNoActualStock, seInventNoActualStock}));
     EXPECT_EQ(Count(QStringLiteral("doc_inventory_actual")), 0);
@@ -314,36 +315,48 @@ TEST_F(InventoryDocsTest, ACountWithoutAListedSheetIsNotFinished)
 
 TEST_F(InventoryDocsTest, AnAdjustmentOfEitherKindMakesTheCountReadOnly)
 {
+    // 10 of A in store 1, 5 in store 2: store 1 is counted 12 (a surplus of 2), store 2
+    // counted 3 (a shortage of 2).
     const quint32 a = Item(QStringLiteral("A1"));
     ASSERT_GT(SaveDoc(TypeReceipt, {{a, 10, 1}}), 0);
+    auto other = Module(TypeReceipt);
+    other->UseStore(2);
+    TStoreDetItem *l = other->Doc()->Items()->Add(a);
+    ASSERT_NE(l, nullptr);
+    l->SetUnitQty(M(5));
+    ASSERT_TRUE(other->Doc()->Save());
     for (const int type : {DocTypeInventoryAdd, DocTypeInventoryOut}) {
         SCOPED_TRACE(type);
-        TTestInventoryModule *cm = NewCount(type == DocTypeInventoryAdd ? 1 : 2);
+        const int kind = type == DocTypeInventoryAdd ? 1 : -1;
+        TTestInventoryModule *cm = NewCount(kind == 1 ? 1 : 2);
         ASSERT_TRUE(cm->Doc()->Save());
         const qint64 count = cm->Doc()->DocId();
-        EXPECT_TRUE(cm->Doc()->Updatable());
         // A count not finished is not settled yet.
-        EXPECT_FALSE(cm->CanMakeDocFixInventory(-1));
+        EXPECT_FALSE(cm->CanMakeDocFixInventory(kind));
         EXPECT_EQ(cm->Notified, QList<int>{seInventNotFinished});
-        ASSERT_EQ(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, MainType, OtherDocId, StoreId, DocIntegrationResult, "
-                                      "DocCustomData) VALUES (%1, 2, %2, 1, '', '')")
-                           .arg(type)
-                           .arg(count)),
-                  1);
+        ASSERT_GT(SaveSheet(cm->Doc(), {{a, kind == 1 ? 12 : 3}}), 0);
+        ASSERT_TRUE(cm->Doc()->FinishInventory());
+        // Finished, it can still change until it is settled.
+        EXPECT_TRUE(cm->Doc()->Updatable());
+        const qint64 adjustment = cm->MakeDocFixInventory(kind, true);
+        ASSERT_GT(adjustment, 0) << cm->Notified.value(1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(DocTypeId, ' ', OtherDocId) FROM docs WHERE DocId=%1").arg(adjustment)),
+                  QStringLiteral("%1 %2").arg(type).arg(count));
         ASSERT_TRUE(cm->Doc()->Load(count));
         EXPECT_TRUE(cm->Doc()->InventoryAdjusted());
         EXPECT_FALSE(cm->Doc()->Updatable());
         EXPECT_TRUE(cm->Doc()->InventoryData()->CantModify());
         EXPECT_FALSE(cm->Doc()->InventoryData()->Save()) << "its data refuses to be saved";
         cm->Notified.clear();
-        EXPECT_FALSE(cm->CanMakeDocFixInventory(type == DocTypeInventoryAdd ? 1 : -1));
+        EXPECT_FALSE(cm->CanMakeDocFixInventory(kind));
         EXPECT_EQ(cm->Notified, QList<int>{seDocAlreadyAdjusted});
-        EXPECT_FALSE(cm->MakeDocFixInventory(-1, true));
-        // Nor does it take another sheet.
+        EXPECT_FALSE(cm->MakeDocFixInventory(kind, true));
+        EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("OtherDocId=%1 AND DocTypeId=%2").arg(count).arg(type)), 1);
+        // Nor does it take another sheet: it was finished before it was settled.
         TTestSheetModule *s = Sheet(cm->Doc());
         ASSERT_NE(s->Doc()->Items()->Add(a), nullptr);
         EXPECT_FALSE(s->Doc()->Save());
-        EXPECT_TRUE(s->Notified.contains(seDocAlreadyAdjusted));
+        EXPECT_EQ(s->Notified, QList<int>{seInventAlreadyFinished});
     }
 }
 

@@ -107,16 +107,21 @@ TEST_F(InventoryFormsTest, TheStagedWindowListsTheSheetsAndOpensEachInItsEmbedde
 {
     const TStoredCount c = StoredCount();
     ASSERT_GT(c.Sheet2, 0);
-    // A third sheet, deleted: listed with its mark.
-    ASSERT_GE(Exec(QStringLiteral("INSERT INTO docs (DocTypeId, MainType, DocCode, OtherDocId, StoreId, Deleted, "
-                                  "DocIntegrationResult, DocCustomData) VALUES (226, 2, 'DEL-1', %1, 1, 1, '', '')")
-                       .arg(c.Count)),
-              1);
-    const QString deleted = Scalar(QStringLiteral("SELECT LAST_INSERT_ID()"));
-    ASSERT_EQ(Exec(QStringLiteral("INSERT INTO doc_det (DocId, StoreId, ItemId, UnitId, UnitFactor, UnitQty) SELECT %1, "
-                                  "1, ItemId, 1, 1, 1 FROM stor_items LIMIT 1")
-                       .arg(deleted)),
-              1);
+    // A third sheet, saved and deleted: listed with its mark.
+    QString deleted;
+    {
+        auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+        sm->SetPremissions(31);
+        sm->SetWorkDoc(CountModules.back()->Doc());
+        ASSERT_TRUE(sm->Doc()->New());
+        TStoreDetItem *l = sm->Doc()->Items()->Add(QStringLiteral("P100"));
+        ASSERT_NE(l, nullptr);
+        l->SetUnitQty(M(1));
+        ASSERT_TRUE(sm->Doc()->Save());
+        deleted = Scalar(QStringLiteral("SELECT DocCode FROM docs WHERE DocId=%1").arg(sm->Doc()->DocId()));
+        ASSERT_FALSE(deleted.isEmpty());
+        ASSERT_TRUE(sm->Doc()->Delete());
+    }
 
     auto *f = OpenStored<TStore_FrmDocFormInventoryNew>(c.Count);
     ASSERT_NE(f, nullptr);
@@ -132,7 +137,7 @@ TEST_F(InventoryFormsTest, TheStagedWindowListsTheSheetsAndOpensEachInItsEmbedde
     EXPECT_EQ(Cell(g, 1, 0), QStringLiteral("Date"));
     EXPECT_EQ(Cell(g, 3, 1), QStringLiteral("2"));
     EXPECT_EQ(Cell(g, 3, 2), QStringLiteral("1"));
-    EXPECT_EQ(Cell(g, 2, 3), QStringLiteral("DEL-1"));
+    EXPECT_EQ(Cell(g, 2, 3), deleted);
     EXPECT_EQ(Cell(g, 4, 3), QStringLiteral("X"));
     EXPECT_EQ(Cell(g, 4, 1), QString());
 

@@ -435,21 +435,26 @@ TEST_F(StockCostingTest, TheUnitsCostIsTheStoresAverageOrElseTheNewAverage)
                           .arg(Item));
     };
     const quint32 a = Item(QStringLiteral("U1")), b = Item(QStringLiteral("U2")), c = Item(QStringLiteral("U3"));
-    // a: 10 @ 5 in store 1, then 30 @ 9 in store 2 (each item of the document in one store).
+    // a: 10 @ 5 in store 1, then 30 @ 9 in store 2 (each item of the document in one store):
+    // each store's stock at its own average, the unit at theirs by stock.
     ASSERT_GT(SaveDated(TypeReceipt, 0, {{a, 10, 5}}), 0);
     ASSERT_GT(SaveDated(TypeReceipt, 1, {{a, 30, 9}, {b, 4, 2}}, lineStore2(0)), 0);
-    EXPECT_EQ(SavedAtOnce(a), QStringLiteral("1"));
+    EXPECT_EQ(Stock(a, 1), QStringLiteral("10 10 5.0000"));
+    EXPECT_EQ(Stock(a, 2), QStringLiteral("30 30 9.0000"));
     EXPECT_EQ(unitCost(a).section(QLatin1Char(','), 0, 0), QStringLiteral("8.0000"));
     EXPECT_EQ(unitCost(b).section(QLatin1Char(','), 0, 0), QStringLiteral("2.0000"));
-    // Both stores emptied by one issue (a in two stores): no store holds it, the higher of
-    // the two averages.
-    ASSERT_GT(SaveDated(TypeIssue, 2, {{a, 10, 0}, {a, 30, 0}}, lineStore2(1)), 0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(Fast) FROM tmp_avg_summary WHERE ItemId=%1").arg(a)), QStringLiteral("2"));
+    // Both stores emptied by one issue (a in two stores), each line at its store's average:
+    // no store holds it, the higher of the two averages.
+    const qint64 both = SaveDated(TypeIssue, 2, {{a, 10, 0}, {a, 30, 0}}, lineStore2(1));
+    ASSERT_GT(both, 0);
+    EXPECT_EQ(Cost(both), QStringLiteral("5.0000,9.0000"));
+    EXPECT_EQ(Stock(a, 1), QStringLiteral("10 0 5.0000"));
+    EXPECT_EQ(Stock(a, 2), QStringLiteral("30 0 9.0000"));
     EXPECT_EQ(unitCost(a).section(QLatin1Char(','), 0, 0), QStringLiteral("9.0000"));
     // c emptied in its one store: its own new average.
     ASSERT_GT(SaveDated(TypeReceipt, 3, {{c, 5, 4}}, store2), 0);
     ASSERT_GT(SaveDated(TypeIssue, 4, {{c, 5, 0}}, store2), 0);
-    EXPECT_EQ(SavedAtOnce(c), QStringLiteral("1"));
+    EXPECT_EQ(Stock(c, 2), QStringLiteral("5 0 4.0000"));
     EXPECT_EQ(unitCost(c).section(QLatin1Char(','), 0, 0), QStringLiteral("4.0000"));
     // Every unit in its factor.
     const QStringList units = unitCost(a).split(QLatin1Char(','));
