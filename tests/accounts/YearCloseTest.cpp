@@ -576,12 +576,13 @@ void EndIntervalWindow::WalkAndClose(TLangOption Lang)
     // The stock is not linked to the ledger: its value at the end is asked, the stores' value
     // proposed, and the close carries the answer.
     int asked = 0;
-    ScopedHook<std::function<QString(const QString &, const QString &, const QString &)>> stockValue(
-        FAskStockValue, [&](const QString &, const QString &Prompt, const QString &Proposed) {
+    ScopedHook<std::function<bool(const QString &, const QString &, QString &)>> stockValue(
+        FAskStockValue, [&](const QString &, const QString &Prompt, QString &Value) {
             ++asked;
             EXPECT_FALSE(Prompt.isEmpty());
-            EXPECT_TRUE(QString(Proposed).remove(QLatin1Char(',')).startsWith(QStringLiteral("1441188"))) << Proposed.toStdString();
-            return QStringLiteral("500");
+            EXPECT_TRUE(QString(Value).remove(QLatin1Char(',')).startsWith(QStringLiteral("1441188"))) << Value.toStdString();
+            Value = QStringLiteral("500");
+            return true;
         });
     const Step steps[] = {
         {TJoin_FrmEndInterval::pgOutRange, [&] { f->ChkOutRange->setChecked(true); }},

@@ -857,13 +857,19 @@ bool TJoin_FrmEndInterval::AskStockValue()
     if (Setting(QStringLiteral("StockLinkAcc")) == QLatin1String("1"))
         return true;
     TFinalAccounts fa;
+    bool cancelled = false;
     if (fa.AskStockValue(Text("eyStockCaption", "Stock Value", "قيمة المخزون"),
                          Text("eyStockPrompt",
                               "The value of the stock at the end of the period (the goods at the end in the final "
-                              "accounts; proposed: the stores' value at their purchase prices)",
-                              "قيمة مخزون آخر المدة (بضاعة آخر المدة في الحسابات الختامية؛ المقترح: قيمة المخازن "
-                              "بأسعار الشراء)")))
+                              "accounts; proposed: the value the final accounts hold, else the stores' value at their "
+                              "purchase prices)",
+                              "قيمة مخزون آخر المدة (بضاعة آخر المدة في الحسابات الختامية؛ المقترح: القيمة التي "
+                              "تحملها الحسابات الختامية، وإلا قيمة المخازن بأسعار الشراء)"),
+                         &cancelled))
         return true;
+    // Cancelled: nothing was written and the wizard stays where it is.
+    if (cancelled)
+        return false;
     MsgError(Text("eyStockValue", "Type the value of the stock at the end of the period as a number.",
                   "أدخل قيمة مخزون آخر المدة رقماً."));
     return false;

@@ -123,7 +123,8 @@ private:
     // A code typed into the closing account's box, taken by Enter or Tab.
     void AccCodeTyped();
     // With the stock not linked to the ledger, asks the stock value at the end of the
-    // period; false (said why) when the answer is no number.
+    // period; false when the question was cancelled (nothing written) or (said why) when
+    // the answer is no number.
     bool AskStockValue();
     void LoadPicture();
     QString Text(const char *Key, const char *Latin, const char *Arabic);
