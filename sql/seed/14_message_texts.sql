@@ -319,3 +319,10 @@ UPDATE admn_msgs SET
   MsgTextL = 'The cash received is less than the amount due: %s is still due. Type the cash the customer handed over, or pay the rest by card.'
  WHERE MsgId = 'PosCashShort' AND FormId = 0
    AND MsgTextL = 'The cash received is less than the amount due: %s is still due';
+
+-- A balances import: the lines refused leave their parties' balances as they were; an import
+-- that stored nothing says so beside its log.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ImportBalancesRefused', 0, 'رُفض %1 من الأسطر (السجل أدناه يذكر السبب): بقيت أرصدة أصحابها كما كانت. وحُفظت الأسطر الأخرى.',
+ '%1 lines were refused (the log below says why): their parties keep the balances they had. The other lines were stored.'),
+('ImportBalancesNotStored', 0, 'لم يتغير أي رصيد: السجل أدناه يذكر السبب.', 'No balance was changed: the log below says why.');

@@ -361,6 +361,7 @@ void TFormBaseImporter::ImportData()
     BtnStopImport->setEnabled(false);
     BtnImport->setEnabled(true);
     BtnDisplay->setEnabled(true);
+    AfterImport();
     if (FCloseAfterImport)
         close();
 }
