@@ -326,3 +326,16 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ImportBalancesRefused', 0, 'رُفض %1 من الأسطر (السجل أدناه يذكر السبب): بقيت أرصدة أصحابها كما كانت. وحُفظت الأسطر الأخرى.',
  '%1 lines were refused (the log below says why): their parties keep the balances they had. The other lines were stored.'),
 ('ImportBalancesNotStored', 0, 'لم يتغير أي رصيد: السجل أدناه يذكر السبب.', 'No balance was changed: the log below says why.');
+
+-- The safes' opening balances ended after the accounts' opening entry was made: they could
+-- not reach the safes' ledger accounts, so the stage stays open and the way that keeps a
+-- safe and its account together is said.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('StartUpSafesNotCarried', 0, 'تم إنهاء أرصدة أول المدة للحسابات قبل هذه: رصيد أول المدة المدخل لخزينة أو حساب بنكي يصل إلى الخزينة ولا يصل إلى حسابها في دليل الحسابات. أعد هذه الأرصدة إلى صفر (أرصدة أول المدة > أرصدة أول المدة للخزائن، أرصدة أول المدة للبنوك)، ثم أنهِ هذه الأرصدة، ثم سجّل النقدية الافتتاحية لكل منها بسند قبض الجهة الأخرى فيه حساب رأس المال (الخزائن > سند قبض).',
+ 'The accounts'' opening balances were ended before these: an opening balance typed for a safe or bank account would reach the safe but not its ledger account. Set those balances back to 0 (Opening Balances > Safes Opening Balances, Banks Opening Balances), end these opening balances, then record each one''s opening cash with a receipt voucher whose other side is the capital account (Safes > Receipt Voucher).');
+
+-- The year close refused while the accounts' opening stage is open with balances typed in it:
+-- they would count in the closed period but reach no opening entry of the new one.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CloseAccStartUpOpen', 0, 'أرصدة أول المدة للحسابات ما زالت مفتوحة (الحسابات > أرصدة أول المدة): الأرصدة المدخلة فيها تدخل في الحسابات الختامية لهذه الفترة ولا تنتقل إلى الفترة الجديدة. أنهِها أولا (الحسابات > إنهاء أرصدة أول المدة) ثم أقفل السنة.',
+ 'The accounts'' opening balances are still open (Accounts > Opening Balances): the balances typed there count in this period''s final accounts but would not reach the new period. End them first (Accounts > End Opening Balances), then close the year.');
