@@ -339,3 +339,16 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('CloseAccStartUpOpen', 0, 'أرصدة أول المدة للحسابات ما زالت مفتوحة (الحسابات > أرصدة أول المدة): الأرصدة المدخلة فيها تدخل في الحسابات الختامية لهذه الفترة ولا تنتقل إلى الفترة الجديدة. أنهِها أولا (الحسابات > إنهاء أرصدة أول المدة) ثم أقفل السنة.',
  'The accounts'' opening balances are still open (Accounts > Opening Balances): the balances typed there count in this period''s final accounts but would not reach the new period. End them first (Accounts > End Opening Balances), then close the year.');
+
+-- The year close names each safe or bank account whose vouchers and ledger account differ,
+-- with both figures, before it starts; and what Ignore would do to the safes.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('CloseSafeDiffers', 0, '%1: السندات %2، حسابها في الدليل %3', '%1: vouchers %2, ledger account %3'),
+('CloseSafesShareAccount', 0, '(حساب واحد في الدليل لها: تُفتح بأرصدة سنداتها)', '(one ledger account for them: they open at their vouchers)'),
+('CloseIgnoreMovesSafe', 0, '%1: %2 في سنداتها لن تصل إلى حسابها في الدليل', '%1: %2 in its vouchers, which its ledger account will not have');
+
+-- A medicine sold from stock carried into the period without batches (a year closed before
+-- batches were carried), more than that stock holds.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NotifyCarriedStockShort', 0, 'لم يبق من رصيد الصنف %s المنقول إلى هذه الفترة بدون تشغيلات في هذا المستودع إلا %s: قلل الكمية أو خذ الباقي من تشغيلة دخلت المستودع.',
+ 'The stock of the item %s carried into this period without batches holds only %s in this store: lower the quantity or take the rest from a batch the store received.');

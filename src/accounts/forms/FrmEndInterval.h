@@ -117,6 +117,9 @@ private:
     void ListClick(report::TGnrlBaseRepGrid *Rep);
     void PrintClick(report::TGnrlBaseRepGrid *Rep);
     void IgnoreClick(bool Accounts);
+    // Before the close starts: the balances the modules would carry otherwise than the
+    // ledger holds them, named with both figures, and the owner's choice (false: not now).
+    bool DecideBalances();
     // The names of the unposted documents of the period, one a line (at most Max).
     QString NotPostedNames(int Max);
     void SelAccClick();

@@ -432,12 +432,33 @@ QString TYearCloser::GetSqlOfDocuments(bool OutOfRange, bool Accounts, bool NotP
     return FormatSql(sql);
 }
 
-QStringList TYearCloser::DocumentsToSettle()
+QStringList TYearCloser::FromEveryModule(QStringList (TCloserModule::*Ask)())
 {
     QStringList all;
     for (int i = 0; i < FModules.Count(); ++i)
-        all += FModules.Items(i)->DocumentsToSettle();
+        all += (FModules.Items(i)->*Ask)();
     return all;
+}
+
+QStringList TYearCloser::DocumentsToSettle()
+{
+    return FromEveryModule(&TCloserModule::DocumentsToSettle);
+}
+
+QStringList TYearCloser::BalancesToDecide()
+{
+    return FromEveryModule(&TCloserModule::BalancesToDecide);
+}
+
+void TYearCloser::SetOpenAtLedger(bool Value)
+{
+    for (int i = 0; i < FModules.Count(); ++i)
+        FModules.Items(i)->SetOpenAtLedger(Value);
+}
+
+QStringList TYearCloser::WhatIgnoreDoes()
+{
+    return FromEveryModule(&TCloserModule::WhatIgnoreDoes);
 }
 
 qint64 TYearCloser::CountOf(const QString &Sql)

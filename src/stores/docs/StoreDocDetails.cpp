@@ -367,8 +367,18 @@ bool TStoreDocDetails::CheckItemsBatches()
                 held[rs->GetFieldValue(0).toInt()] = rs->GetFieldValue(2).toDouble();
         }
         if (held.empty()) {
-            l->Notify(seBatchNotInStore, {batch, l->GetItemCode()});
-            return false;
+            // Stock carried in without batches is sold by the batch on the pack, as long as it
+            // lasts: the batch then stands below zero against it.
+            const double carried = StockWithoutBatch(itemId, storeId, doc->DocId());
+            if (carried <= 1e-9) {
+                l->Notify(seBatchNotInStore, {batch, l->GetItemCode()});
+                return false;
+            }
+            if (!doc->CanOutOfStock() && take.Qty > carried + 1e-9) {
+                l->Notify(seCarriedStockShort, {l->GetItemCode(), QString::number(carried, 'f', 0)});
+                return false;
+            }
+            continue;
         }
         int takenExpire = expire;
         if (held.find(expire) == held.end()) {
@@ -394,6 +404,18 @@ bool TStoreDocDetails::CheckItemsBatches()
         }
     }
     return true;
+}
+
+double TStoreDocDetails::StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId)
+{
+    // A batch that never came in (the empty one among them) stands against that stock.
+    const QVariant v = GetValue(
+        QStringLiteral("SELECT IFNULL(SUM(g.Qty), 0) FROM (SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
+                       "dd.Effect) AS Qty, SUM((dd.Effect > 0) AND (dd.BatchNo<>'')) AS Ins FROM doc_det AS dd WHERE "
+                       "(dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.Effect<>0) AND (dd.DocId<>%3) GROUP BY dd.BatchNo) AS "
+                       "g WHERE g.Ins=0")
+            .arg(QString::number(StoreId), QString::number(ItemId), QString::number(DocId)));
+    return v.isValid() ? v.toDouble() : 0;
 }
 
 bool TStoreDocDetails::ConfirmExpiredBatches()

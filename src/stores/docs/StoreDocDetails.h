@@ -80,6 +80,10 @@ public:
     // with its expiry, and (unless the document may go below zero) no more than it holds, so
     // that an item's stock stays the sum of its batches'.
     virtual bool CheckItemsBatches();
+    // The stock of an item in a store that no received batch holds (stock carried into the
+    // period before batches were carried, less what was sold of it since), in base units,
+    // this document's own stored lines left out.
+    double StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId);
     // Medicine lines whose batch expired before the document's date are bought or sold only
     // after the user's yes (asked before the save's transaction).
     virtual bool ConfirmExpiredBatches();

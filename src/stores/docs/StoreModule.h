@@ -36,7 +36,9 @@ enum TStoreError : int {
     seBadItemMedicSNo = 2020, seBadItemOneUnit = 2021,
     // The pharmacy's batches: one the store never received, one whose expiry is another, one
     // that holds less than the document takes, and the question before an expired batch moves.
-    seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025
+    seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025,
+    // A medicine sold from stock carried into the period without batches, more than is left.
+    seCarriedStockShort = 2029
 };
 
 // The hooks through which store windows plug their dialogs into the document classes;
