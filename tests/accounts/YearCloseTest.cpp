@@ -64,9 +64,11 @@ protected:
         RegisterStoresCloser();
         New = testdb::uniqueName(QStringLiteral("ycnew"));
         End = DayNo(2024, 12, 31);
+        // The period's accounts ended their opening stage (its opening balances count through
+        // the lines of its opening entry).
         ASSERT_GE(Engine->ExecuteScript(
                       QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) VALUES ('StartDate','%1'), "
-                                     "('EndDate','%2'), ('Closed','0'), ('StartedUp01','0'), ('StartedUp02','0') "
+                                     "('EndDate','%2'), ('Closed','0'), ('StartedUp01','1'), ('StartedUp02','0') "
                                      "ON DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)")
                           .arg(QString::number(DayNo(2024, 1, 1)), QString::number(End))),
                   0);

@@ -234,8 +234,9 @@ protected:
         });
     }
     // From the closing account's page on: the final reports reviewed, the new database named
-    // Fresh (or Name), the close run; its one message names the new database.
-    void FinishClose(TJoin_FrmEndInterval *f, const QString &Name = QString())
+    // Fresh (or Name), the close run; its last message names the new database, the messages
+    // before it hold the texts Asked (one each).
+    void FinishClose(TJoin_FrmEndInterval *f, const QString &Name = QString(), const QStringList &Asked = {})
     {
         const QString name = Name.isEmpty() ? Fresh : Name;
         f->ChkFinalRep->setChecked(true);
@@ -248,8 +249,10 @@ protected:
         Shown.clear();
         f->btnNextClick();
         QCoreApplication::processEvents();
-        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(Shown[0].contains(name)) << Shown[0].toStdString();
+        ASSERT_EQ(Shown.size(), Asked.size() + 1) << Shown.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < Asked.size(); ++i)
+            EXPECT_TRUE(Shown[i].contains(Asked[i])) << Shown[i].toStdString();
+        ASSERT_TRUE(Shown.last().contains(name)) << Shown.last().toStdString();
     }
     // Rows of a report's SQL run as the report windows run it (a script on the one
     // connection): the columns asked for of every row, "a/b/c" (amounts as plain numbers),
@@ -390,11 +393,14 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
         EXPECT_EQ(Shown.size(), t.Told) << Shown.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_FALSE(f->EdtAccName->text().isEmpty());
-    FinishClose(f);
+    // Before it starts the close names the main safe, whose vouchers (740.00) and ledger
+    // account (540.00, the older deposit moved only the account) differ, with both figures;
+    // the owner's Yes opens it at its ledger's balance.
+    FinishClose(f, QString(), {QStringLiteral("Main safe: vouchers 740.00, ledger account 540.00")});
     if (HasFatalFailure())
         return;
     // Done: the message names the new database and how to work in it.
-    EXPECT_TRUE(Shown[0].contains(QStringLiteral("Log Off"))) << Shown[0].toStdString();
+    EXPECT_TRUE(Shown.last().contains(QStringLiteral("Log Off"))) << Shown.last().toStdString();
 
     // The new year's opening trial balance (what lies before its first day) is the closed
     // year's balance sheet account by account; the capital takes the year's result.
@@ -428,7 +434,7 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(PrevFund AS DOUBLE) FROM `%1`.acc_dalil WHERE AccountId=%2").arg(Target, QString::number(AccOpening))),
               QStringLiteral("-12"));
     // Every safe and bank account opens at its ledger balance, the main safe too, whose own
-    // vouchers said 740.00.
+    // vouchers said 740.00: the owner chose so before the close.
     for (const auto &[safe, account] : {std::pair{SafeMain, AccSafeMain}, std::pair{BankMain, AccBank}}) {
         SCOPED_TRACE(safe);
         EXPECT_EQ(OwnBalance(Target, safe), -LedgerBalance(Target, account, newStart));

@@ -351,7 +351,10 @@ bool TYearCloser::WriteSetting(const QString &Name, const QString &Value, bool T
 
 bool TYearCloser::SetModuleStartedUp(int N)
 {
-    return ExecSql(QStringLiteral("UPDATE $NewDb.admn_settings SET SettingValue='1' WHERE SettingName='StartedUp%1'")
+    // A company whose area never had the setting (its opening stage never ended) gets it: the
+    // new period's opening balances of the area are the close's, made already.
+    return ExecSql(QStringLiteral("INSERT INTO $NewDb.admn_settings (SettingName, SettingValue) VALUES ('StartedUp%1', "
+                                  "'1') ON DUPLICATE KEY UPDATE SettingValue='1'")
                        .arg(N, 2, 10, QLatin1Char('0')))
            >= 0;
 }
