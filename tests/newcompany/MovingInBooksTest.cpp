@@ -11,6 +11,7 @@
 #include "accounts/DalilTree.h"
 #include "accounts/FinalAccounts.h"
 #include "accounts/forms/FrmAccLink.h"
+#include "accounts/forms/FrmEndInterval.h"
 #include "accounts/forms/FrmStartUp.h"
 #include "admin/imports/ImportForms.h"
 #include "admin/startup/EndStartupForms.h"
@@ -20,8 +21,15 @@
 #include "accounts/reports/FrmRepGrid.h"
 #include "stores/forms/AssemblyForms.h"
 #include "stores/forms/ImportInvCSV.h"
+#include "appcore/AppConsts.h"
+#include "controls/ComboBoxSearch.h"
+#include "safes/forms/FrmSafeReps.h"
+#include "safes/forms/FrmSafes.h"
+#include "safes/forms/FrmTransfer.h"
+#include "support/TestDb.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -168,6 +176,16 @@ protected:
                                                               "C-102,محل الريان,Al Rayyan,2250.50,\n"
                                                               "C-103,مطعم الديرة,Al Deira,,100.00\n")),
                                           {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
+    }
+
+    // A code typed into a code box and taken by Enter.
+    void EnterCode(QLineEdit *Code, const QString &Text)
+    {
+        Code->setFocus();
+        Code->selectAll();
+        Type(Code, Text);
+        Key(Code, Qt::Key_Return);
+        Settle();
     }
 
     QString Customers, Suppliers, Capital;
@@ -368,6 +386,207 @@ TEST_P(MovingInBooksTest, TheImportWindowsOpenInsideTheMainWindow)
         ExpectShown(entry);
         CloseChildren();
     }
+}
+
+// A new company's cash: the owner links the safe to a cash account of the chart, types its
+// opening balance of 5,000.00 in the safes' opening balances and ends them; the accounts'
+// opening balances window then shows the cash account at 5,000.00 (a debit) and takes the
+// capital's 5,000.00 to balance it. A receipt of 2,000.00 and a payment of 300.00 follow,
+// posted; the year is closed through the period-end window. The new period's safe (Safes
+// Balances) and its ledger account (the trial balance) both hold 6,700.00.
+TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPeriod)
+{
+    StartProgram();
+    ASSERT_NE(Main(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    // The chart window: a cash account under the assets.
+    QString cash;
+    {
+        TAccountsEngine engine;
+        TDalilTree tree;
+        ASSERT_TRUE(tree.Load(engine));
+        TDalilEditResult r = derOk;
+        TDalilNode *n = tree.AddChild(tree.FindByCode(QStringLiteral("11")), 2, r);
+        ASSERT_NE(n, nullptr);
+        tree.SetName(n, loArabic, QStringLiteral("النقدية"));
+        tree.SetName(n, loLatin, QStringLiteral("Cash"));
+        cash = n->Item.Code;
+        ASSERT_TRUE(tree.Save(engine));
+    }
+    // The company's cash safe (made with the company, else by the owner in the safes window).
+    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM saf_safes WHERE SafeType=0 AND IsSystem=0")) == QLatin1String("0")) {
+        auto *f = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
+        ASSERT_NE(f, nullptr);
+        guitest::onNextModal([](QWidget *W) {
+            auto *d = dynamic_cast<TSaf_FrmSafeProp *>(W);
+            ASSERT_NE(d, nullptr);
+            Type(d->EdtCode, QStringLiteral("1"));
+            Type(d->EdtNameA, QStringLiteral("الخزينة"));
+            Type(d->EdtNameL, QStringLiteral("Cash safe"));
+            QTest::mouseClick(d->BtnSave, Qt::LeftButton);
+            if (d->isVisible())
+                d->BtnCancel->click();
+        });
+        QTest::mouseClick(f->BtnAdd, Qt::LeftButton);
+        Settle();
+        ExpectShown("the cash safe", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    const QString safe = Scalar(QStringLiteral("SELECT MIN(SafeId) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"));
+    ASSERT_FALSE(safe.isEmpty());
+    // Settings > Account Links: the safe on the cash account.
+    {
+        auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+        ASSERT_NE(f, nullptr);
+        int kind = -1;
+        for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+            if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>()); k && k->LinkId == 9)
+                kind = i;
+        ASSERT_GE(kind, 0);
+        Choose(f->CmbLinkTypes, kind);
+        int row = 0;
+        for (int r = 1; r <= int(f->Links().size()) && row == 0; ++r)
+            if (TAccLink *l = f->RowItem(r); l && QString::number(l->OtherId) == safe)
+                row = r;
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(f->SetRowCode(row, cash)) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the safe's account");
+        CloseChildren();
+    }
+    // Opening Balances > Safes Opening Balances: 5,000.00 in the cash safe.
+    {
+        auto *f = dynamic_cast<TSaf_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupSafes")));
+        ASSERT_NE(f, nullptr);
+        if (f->SafesList().Count() == 0 && f->CmbBranches->count() > 0)
+            Choose(f->CmbBranches, 0);
+        int row = 0;
+        for (int r = 0; r < f->SafesList().Count() && row == 0; ++r)
+            if (QString::number(f->SafesList().GetItems(r)->GetId()) == safe)
+                row = r + 1;
+        ASSERT_GT(row, 0);
+        // The cell's editor opened with F2 (or Enter), as the grid opens it.
+        const guitest::GridDriver d{f->BGrid};
+        d.GoTo(3, row);
+        d.Key(Qt::Key_F2);
+        if (!d.EditorOpen())
+            d.Key(Qt::Key_Return);
+        ASSERT_TRUE(d.EditorOpen());
+        f->EdtFund->selectAll();
+        guitest::typeText(f->EdtFund, QStringLiteral("5000"));
+        QTest::keyClick(f->EdtFund, Qt::Key_Return);
+        Settle();
+        ASSERT_EQ(f->BGrid->CellText(3, row).remove(QLatin1Char(',')), QStringLiteral("5000.00"));
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the safe's opening balance", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    EndFromMenu("MnuStartupSafesEnd");
+    ExpectShown("the end of the safes' balances", {}, {QStringLiteral("End entring safes startup funds was done successfully")});
+
+    // Accounts > Opening Balances: the cash account stands at 5,000.00 (a debit); the owner
+    // types the capital that balances it.
+    {
+        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+        ASSERT_NE(f, nullptr);
+        QStringList standing;
+        for (int r = 0; r < int(f->Items.size()); ++r) {
+            if (f->Items[r].Value != Money())
+                standing << f->Items[r].AccCode + QLatin1Char(' ') + f->Items[r].Value.toString();
+            if (f->Items[r].AccCode == Capital) {
+                EXPECT_TRUE(f->SetCellText(r, 3, QStringLiteral("5000")));
+            }
+        }
+        EXPECT_EQ(standing, QStringList{cash + QStringLiteral(" -5000")});
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
+
+    // A receipt of 2,000.00 and a payment of 300.00, the other side the capital.
+    for (const auto &[menu, amount] : {std::pair{"MnuMoneyInSimple", "2000"}, std::pair{"MnuMoneyOutSimple", "300"}}) {
+        SCOPED_TRACE(menu);
+        auto *f = dynamic_cast<TSafe_FrmDocFormBase *>(ClickMenu(QLatin1String(menu)));
+        ASSERT_NE(f, nullptr);
+        Main()->activateWindow();
+        Settle();
+        // A window that opens on the last voucher saved starts the next one with New.
+        if (f->Doc()->DocId() != 0)
+            Key(f, Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(f->Doc()->DocId(), 0);
+        SetComboValueBi(f->CmbPartyType, 5);
+        ASSERT_GE(f->CmbPartyType->currentIndex(), 0);
+        f->OtherTypeChange();
+        EnterCode(f->EdtOwnerCode, Capital);
+        f->EdtTotal->setFocus();
+        f->EdtTotal->selectAll();
+        Type(f->EdtTotal, QLatin1String(amount));
+        Key(f, Qt::Key_S, Qt::ControlModifier);
+        ExpectShown("the voucher saved", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+    }
+    PostEverything();
+
+    // The year closed through the period-end window (the one message: where the new period is).
+    const QString fresh = testdb::uniqueName(QStringLiteral("movingin"));
+    const QString target = AppConsts::DbId + fresh;
+    const auto dropTarget = qScopeGuard([this, target] {
+        if (AppBaseHelper)
+            AppBaseHelper->SetWorkDb(DbName);
+        Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(target));
+    });
+    {
+        QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+        f->show();
+        for (int step = 0; step < 10 && f && f->CurrentPage() != TJoin_FrmEndInterval::pgCloseAcc; ++step)
+            f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+        EnterCode(f->EdtAccCode, Capital);
+        ASSERT_NE(f->CloseAccId(), 0);
+        f->ChkFinalRep->setChecked(true);
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
+        f->EdtNewDb->setText(fresh);
+        f->btnNextClick();
+        f->btnNextClick();
+        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+        Shown.clear();
+        f->btnNextClick();
+        Settle();
+        ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Shown[0].contains(fresh)) << Shown[0].toStdString();
+        Shown.clear();
+    }
+
+    // The new period, logged in as the log-in does: the safe and its account at 6,700.00.
+    AppBaseHelper->SetWorkDb(target);
+    AppBaseHelper->GetSettings();
+    {
+        auto *f = dynamic_cast<TSaf_FrmRepSafesBalance *>(ClickMenu(QStringLiteral("MnuRepSafesBalance")));
+        ASSERT_NE(f, nullptr);
+        const int at = f->CmbSafes->findData(safe.toInt());
+        ASSERT_GE(at, 0);
+        Choose(f->CmbSafes, at);
+        QTest::mouseClick(f->BtnDisplayReport, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(QString(f->TotalText()).remove(QLatin1Char(',')), QStringLiteral("6700.00"));
+        ExpectShown("the safes' balances");
+        CloseChildren();
+    }
+    auto *tb = ShowTrialBalance();
+    ASSERT_NE(tb, nullptr);
+    bool found = false;
+    for (const QString &row : TrialBalanceMoved(tb))
+        if (row.startsWith(cash + QLatin1Char(' '))) {
+            found = true;
+            EXPECT_EQ(QString(row).remove(QLatin1Char(',')).section(QLatin1Char('/'), 2, 2), QStringLiteral("6700.00"))
+                << row.toStdString();
+        }
+    EXPECT_TRUE(found) << TrialBalanceMoved(tb).join(QLatin1Char('|')).toStdString();
+    CloseChildren();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
