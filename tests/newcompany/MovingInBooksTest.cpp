@@ -591,6 +591,47 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
 
 INSTANTIATE_TEST_SUITE_P(Languages, MovingInBooksTest, ::testing::Values(loLatin));
 
+class BalancesImportTest : public MovingInBooksTest
+{
+};
+
+// Tools > Data Import > Import Customers Balances, after the customers came in with their
+// balances: a file whose first line's amount cannot be read ("12.5.0") and whose second gives
+// C-102 a credit of 250.00. The refused line leaves C-101 at its balance, the line read
+// changes C-102, the customer the file does not name keeps its own; the window says in words
+// that a line was refused and what that means.
+TEST_P(BalancesImportTest, ARefusedLineLeavesItsPartysBalanceAndTheOthersKeepTheirs)
+{
+    ASSERT_TRUE(Dir.isValid());
+    StartProgram();
+    ImportCustomers();
+    auto *w = qobject_cast<TSale_FormImportCustomersFund *>(ClickMenu(QStringLiteral("MnuImportCustsFund")));
+    ASSERT_NE(w, nullptr);
+    w->CmbColSep->setCurrentIndex(1);
+    w->chkUtf8->setChecked(true);
+    w->OpenDataFile(File(QStringLiteral("balances.csv"), QStringLiteral("code,debit,credit\nC-101,12.5.0,\nC-102,,250\n")));
+    // The code, the debit and the credit columns.
+    for (const auto &[field, column] : {std::pair{0, 1}, std::pair{2, 2}, std::pair{3, 3}})
+        w->grd1->item(field, 1)->setText(QString::number(column));
+    Shown.clear();
+    QTest::mouseClick(w->BtnImport, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(w->DataList()->RefusedCount(), 1) << w->EdtLog->toPlainText().toStdString();
+    const QString said = MsgText(QStringLiteral("ImportBalancesRefused"));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(Shown, QStringList{said.arg(1)});
+    EXPECT_TRUE(said.contains(GetParam() == loArabic ? QStringLiteral("بقيت أرصدة أصحابها كما كانت")
+                                                    : QStringLiteral("their parties keep the balances they had")))
+        << said.toStdString();
+    Shown.clear();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CustCode, ' ', ROUND(PrevFund, 2)) ORDER BY CustCode) FROM "
+                                    "sal_customers WHERE CustCode LIKE 'C-%'")),
+              QStringLiteral("C-101 -1500.00,C-102 250.00,C-103 100.00"));
+    CloseChildren();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BalancesImportTest, ::testing::Values(loLatin, loArabic));
+
 class UsersPasswordTest : public demoday::DemoDayTest
 {
 };
