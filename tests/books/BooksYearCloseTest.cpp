@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <functional>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -110,7 +111,7 @@ protected:
         Boxes.Install(MsgBoxHookSlot(), [this](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
                                                TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
             Shown << Msg;
-            return msbYes;
+            return Reply ? Reply(Msg) : msbYes;
         });
     }
     void TearDown() override
@@ -286,6 +287,8 @@ protected:
     ScopedHook<TAbstractDbEngine *> Work;
     ScopedHook<TMsgBox> Boxes;
     QStringList Shown;
+    // The answer to a message (Yes when unset).
+    std::function<TMsgBoxButton(const QString &Msg)> Reply;
     QString Fresh, Target;
     // Databases of further closes, dropped at the end.
     QStringList Further;
@@ -472,6 +475,72 @@ TEST_F(BooksYearClose, TheNewYearOpensWithTheClosingBalanceSheetAndTheClosedYear
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(MsgTextA <> '', MsgTextL LIKE '%closed period%') FROM admn_msgs WHERE "
                                     "MsgId='ErrDateBeforePeriod'")),
               QStringLiteral("11"));
+}
+
+// A receipt of 50.00 into the main safe left unposted at the end of the rice year. Ignore
+// says, before it marks it posted without an entry, that the safe's vouchers then hold 50.00
+// its ledger account will not have. The close names the safe with both figures before it
+// starts: Cancel starts nothing; No opens the new period's safe at its vouchers' 1070.00
+// (its ledger account at its own 1020.00). The words of the figures in Arabic too.
+TEST_F(BooksYearClose, IgnoredVouchersAreNamedAndTheOwnerDecidesWhatTheSafeOpensWith)
+{
+    ASSERT_TRUE(WorkTheRiceYear());
+    ASSERT_GT(Docs->Voucher({.Effect = 1, .Safe = SafeMain, .Kind = 5, .Party = AccCapital, .Amount = "50"}), 0);
+    const QString capitalCode =
+        Scalar(QStringLiteral("SELECT AccountCode FROM acc_dalil WHERE AccountId=%1").arg(AccCapital));
+    QPointer<TJoin_FrmEndInterval> f(MakeForm<TJoin_FrmEndInterval>());
+    f->show();
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNotPosted)) << Shown.join(QLatin1Char('|')).toStdString();
+    Shown.clear();
+    f->BtnIgnore->click();
+    ASSERT_EQ(Shown.size(), 1);
+    EXPECT_TRUE(Shown[0].contains(QStringLiteral("Main safe: +50.00 in its vouchers, which its ledger account will not "
+                                                 "have")))
+        << Shown[0].toStdString();
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgCloseAcc)) << Shown.join(QLatin1Char('|')).toStdString();
+    f->EdtAccCode->setFocus();
+    f->EdtAccCode->selectAll();
+    QTest::keyClicks(f->EdtAccCode, capitalCode);
+    QTest::keyClick(f->EdtAccCode, Qt::Key_Return);
+    f->ChkFinalRep->setChecked(true);
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb));
+    f->EdtNewDb->setText(Fresh);
+    f->btnNextClick();
+    f->btnNextClick();
+    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+    const QString differs = QStringLiteral("Main safe: vouchers 1070.00, ledger account 1020.00");
+    // Cancel: nothing is made, the window waits on its last page.
+    Reply = [](const QString &) { return msbCancel; };
+    Shown.clear();
+    f->btnNextClick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Shown.size(), 1) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown[0].contains(differs)) << Shown[0].toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SHOW DATABASES LIKE '%1'").arg(Target)), QString());
+    ASSERT_TRUE(f && f->isVisible());
+    // No: the safe opens at its vouchers.
+    Reply = [](const QString &Msg) { return Msg.contains(QStringLiteral("vouchers 1070.00")) ? msbNo : msbYes; };
+    Shown.clear();
+    f->btnNextClick();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Shown.size(), 2) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Shown.last().contains(Fresh)) << Shown.last().toStdString();
+    const int newStart = EndDate + 1;
+    EXPECT_EQ(OwnBalance(Target, SafeMain), M("1070"));
+    EXPECT_EQ(LedgerBalance(Target, AccSafeMain, newStart), M("-1020"));
+
+    // The safe's line in the owner's other language.
+    Env->Helper()->SetLang(loArabic);
+    ScopedHook<TLangOption> arabic(WorkLang, loArabic);
+    Env->Helper()->LoadDbStrings();
+    TYearCloser closer(Engine.get());
+    EXPECT_EQ(closer.BalancesToDecide(),
+              QStringList{QStringLiteral("الخزينة الرئيسية: السندات 1070.00، حسابها في الدليل 1020.00")});
+    Env->Helper()->SetLang(loLatin);
+    Env->Helper()->LoadDbStrings();
 }
 
 // A period opened by a close: its opening entry carries the balances that the close also
