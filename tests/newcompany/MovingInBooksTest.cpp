@@ -178,6 +178,97 @@ protected:
                                           {{0, 1}, {1, 2}, {2, 3}, {10, 4}, {11, 5}});
     }
 
+    // The owner's cash: a cash account added in the chart window, the company's cash safe
+    // (made with the company, else by the owner in the safes window) linked to it in the
+    // account links window, and the safe's opening balance typed in the safes' opening
+    // balances window and saved. Cash and Safe take the account's code and the safe's id.
+    void OpeningCash(const QString &Amount, QString &Cash, QString &Safe)
+    {
+        // The chart window: a cash account under the assets.
+        {
+            TAccountsEngine engine;
+            TDalilTree tree;
+            ASSERT_TRUE(tree.Load(engine));
+            TDalilEditResult r = derOk;
+            TDalilNode *n = tree.AddChild(tree.FindByCode(QStringLiteral("11")), 2, r);
+            ASSERT_NE(n, nullptr);
+            tree.SetName(n, loArabic, QStringLiteral("النقدية"));
+            tree.SetName(n, loLatin, QStringLiteral("Cash"));
+            Cash = n->Item.Code;
+            ASSERT_TRUE(tree.Save(engine));
+        }
+        // The company's cash safe (made with the company, else by the owner in the safes window).
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"))
+            == QLatin1String("0")) {
+            auto *f = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
+            ASSERT_NE(f, nullptr);
+            guitest::onNextModal([](QWidget *W) {
+                auto *d = dynamic_cast<TSaf_FrmSafeProp *>(W);
+                ASSERT_NE(d, nullptr);
+                Type(d->EdtCode, QStringLiteral("1"));
+                Type(d->EdtNameA, QStringLiteral("الخزينة"));
+                Type(d->EdtNameL, QStringLiteral("Cash safe"));
+                QTest::mouseClick(d->BtnSave, Qt::LeftButton);
+                if (d->isVisible())
+                    d->BtnCancel->click();
+            });
+            QTest::mouseClick(f->BtnAdd, Qt::LeftButton);
+            Settle();
+            ExpectShown("the cash safe", {QStringLiteral("MsgSaved")});
+            CloseChildren();
+        }
+        Safe = Scalar(QStringLiteral("SELECT MIN(SafeId) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"));
+        ASSERT_FALSE(Safe.isEmpty());
+        // Settings > Account Links: the safe on the cash account.
+        {
+            auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
+            ASSERT_NE(f, nullptr);
+            int kind = -1;
+            for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
+                if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>());
+                    k && k->LinkId == 9)
+                    kind = i;
+            ASSERT_GE(kind, 0);
+            Choose(f->CmbLinkTypes, kind);
+            int row = 0;
+            for (int r = 1; r <= int(f->Links().size()) && row == 0; ++r)
+                if (TAccLink *l = f->RowItem(r); l && QString::number(l->OtherId) == Safe)
+                    row = r;
+            ASSERT_GT(row, 0);
+            ASSERT_TRUE(f->SetRowCode(row, Cash)) << Shown.join(QLatin1Char('|')).toStdString();
+            ExpectShown("the safe's account");
+            CloseChildren();
+        }
+        // Opening Balances > Safes Opening Balances: the amount in the cash safe.
+        {
+            auto *f = dynamic_cast<TSaf_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupSafes")));
+            ASSERT_NE(f, nullptr);
+            if (f->SafesList().Count() == 0 && f->CmbBranches->count() > 0)
+                Choose(f->CmbBranches, 0);
+            int row = 0;
+            for (int r = 0; r < f->SafesList().Count() && row == 0; ++r)
+                if (QString::number(f->SafesList().GetItems(r)->GetId()) == Safe)
+                    row = r + 1;
+            ASSERT_GT(row, 0);
+            // The cell's editor opened with F2 (or Enter), as the grid opens it.
+            const guitest::GridDriver d{f->BGrid};
+            d.GoTo(3, row);
+            d.Key(Qt::Key_F2);
+            if (!d.EditorOpen())
+                d.Key(Qt::Key_Return);
+            ASSERT_TRUE(d.EditorOpen());
+            f->EdtFund->selectAll();
+            guitest::typeText(f->EdtFund, Amount);
+            QTest::keyClick(f->EdtFund, Qt::Key_Return);
+            Settle();
+            ASSERT_EQ(f->BGrid->CellText(3, row).remove(QLatin1Char(',')), Amount + QStringLiteral(".00"));
+            QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+            Settle();
+            ExpectShown("the safe's opening balance", {QStringLiteral("MsgSaved")});
+            CloseChildren();
+        }
+    }
+
     // A code typed into a code box and taken by Enter.
     void EnterCode(QLineEdit *Code, const QString &Text)
     {
@@ -361,6 +452,28 @@ TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryAreToldTheyMissTheBook
               QStringLiteral("0"));
 }
 
+// The accounts' opening balances ended first: a safe's opening cash typed afterwards could
+// not reach its ledger account. Ending the safes' balances says so and how to record the cash
+// instead, and the stage stays open (no opening voucher made).
+TEST_P(MovingInBooksTest, SafesEndedAfterTheOpeningEntryStayOpenAndSayHowToRecordTheCash)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
+    SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
+    EndFromMenu("MnuAccEndStartup");
+    ExpectShown("the empty opening entry", {},
+                {QStringLiteral("End entring accounts startup funds was done successfully")});
+    QString cash, safe;
+    ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
+    EndFromMenu("MnuStartupSafesEnd");
+    EXPECT_TRUE(WasShown(QStringLiteral("StartUpSafesNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
+    ExpectShown("the safes' balances ended late", {QStringLiteral("StartUpSafesNotCarried")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IFNULL(MAX(SettingValue), '') FROM admn_settings WHERE "
+                                    "SettingName='StartedUp05'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM docs WHERE DocTypeId=500")), QStringLiteral("0"));
+}
+
 // Tools > Data Import: every import window opens as a maximised child of the main window,
 // in front, as the other work windows do.
 TEST_P(MovingInBooksTest, TheImportWindowsOpenInsideTheMainWindow)
@@ -399,88 +512,8 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
     StartProgram();
     ASSERT_NE(Main(), nullptr);
     ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
-    // The chart window: a cash account under the assets.
-    QString cash;
-    {
-        TAccountsEngine engine;
-        TDalilTree tree;
-        ASSERT_TRUE(tree.Load(engine));
-        TDalilEditResult r = derOk;
-        TDalilNode *n = tree.AddChild(tree.FindByCode(QStringLiteral("11")), 2, r);
-        ASSERT_NE(n, nullptr);
-        tree.SetName(n, loArabic, QStringLiteral("النقدية"));
-        tree.SetName(n, loLatin, QStringLiteral("Cash"));
-        cash = n->Item.Code;
-        ASSERT_TRUE(tree.Save(engine));
-    }
-    // The company's cash safe (made with the company, else by the owner in the safes window).
-    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM saf_safes WHERE SafeType=0 AND IsSystem=0")) == QLatin1String("0")) {
-        auto *f = dynamic_cast<TFrm_Safes *>(ClickMenu(QStringLiteral("MnuSafesData")));
-        ASSERT_NE(f, nullptr);
-        guitest::onNextModal([](QWidget *W) {
-            auto *d = dynamic_cast<TSaf_FrmSafeProp *>(W);
-            ASSERT_NE(d, nullptr);
-            Type(d->EdtCode, QStringLiteral("1"));
-            Type(d->EdtNameA, QStringLiteral("الخزينة"));
-            Type(d->EdtNameL, QStringLiteral("Cash safe"));
-            QTest::mouseClick(d->BtnSave, Qt::LeftButton);
-            if (d->isVisible())
-                d->BtnCancel->click();
-        });
-        QTest::mouseClick(f->BtnAdd, Qt::LeftButton);
-        Settle();
-        ExpectShown("the cash safe", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
-    const QString safe = Scalar(QStringLiteral("SELECT MIN(SafeId) FROM saf_safes WHERE SafeType=0 AND IsSystem=0"));
-    ASSERT_FALSE(safe.isEmpty());
-    // Settings > Account Links: the safe on the cash account.
-    {
-        auto *f = dynamic_cast<TAdmin_FrmAccLink *>(ClickMenu(QStringLiteral("MnuAccLink")));
-        ASSERT_NE(f, nullptr);
-        int kind = -1;
-        for (int i = 0; i < f->CmbLinkTypes->count(); ++i)
-            if (auto *k = reinterpret_cast<TAccLinkType *>(f->CmbLinkTypes->itemData(i).value<quintptr>()); k && k->LinkId == 9)
-                kind = i;
-        ASSERT_GE(kind, 0);
-        Choose(f->CmbLinkTypes, kind);
-        int row = 0;
-        for (int r = 1; r <= int(f->Links().size()) && row == 0; ++r)
-            if (TAccLink *l = f->RowItem(r); l && QString::number(l->OtherId) == safe)
-                row = r;
-        ASSERT_GT(row, 0);
-        ASSERT_TRUE(f->SetRowCode(row, cash)) << Shown.join(QLatin1Char('|')).toStdString();
-        ExpectShown("the safe's account");
-        CloseChildren();
-    }
-    // Opening Balances > Safes Opening Balances: 5,000.00 in the cash safe.
-    {
-        auto *f = dynamic_cast<TSaf_FrmStartup *>(ClickMenu(QStringLiteral("MnuStartupSafes")));
-        ASSERT_NE(f, nullptr);
-        if (f->SafesList().Count() == 0 && f->CmbBranches->count() > 0)
-            Choose(f->CmbBranches, 0);
-        int row = 0;
-        for (int r = 0; r < f->SafesList().Count() && row == 0; ++r)
-            if (QString::number(f->SafesList().GetItems(r)->GetId()) == safe)
-                row = r + 1;
-        ASSERT_GT(row, 0);
-        // The cell's editor opened with F2 (or Enter), as the grid opens it.
-        const guitest::GridDriver d{f->BGrid};
-        d.GoTo(3, row);
-        d.Key(Qt::Key_F2);
-        if (!d.EditorOpen())
-            d.Key(Qt::Key_Return);
-        ASSERT_TRUE(d.EditorOpen());
-        f->EdtFund->selectAll();
-        guitest::typeText(f->EdtFund, QStringLiteral("5000"));
-        QTest::keyClick(f->EdtFund, Qt::Key_Return);
-        Settle();
-        ASSERT_EQ(f->BGrid->CellText(3, row).remove(QLatin1Char(',')), QStringLiteral("5000.00"));
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the safe's opening balance", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
+    QString cash, safe;
+    ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
     EndFromMenu("MnuStartupSafesEnd");
     ExpectShown("the end of the safes' balances", {}, {QStringLiteral("End entring safes startup funds was done successfully")});
 
