@@ -269,6 +269,31 @@ protected:
         }
     }
 
+    // Accounts > Opening Balances: the accounts that stand at a value when the window opens
+    // ("code value"), then the values typed (code, column 2 debit or 3 credit, text) saved.
+    QStringList TypeOpeningBalances(const std::vector<std::tuple<QString, int, QString>> &Typed)
+    {
+        QStringList standing;
+        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return standing;
+        for (int r = 0; r < int(f->Items.size()); ++r) {
+            if (f->Items[r].Value != Money())
+                standing << f->Items[r].AccCode + QLatin1Char(' ') + f->Items[r].Value.toString();
+            for (const auto &[code, col, text] : Typed)
+                if (f->Items[r].AccCode == code) {
+                    EXPECT_TRUE(f->SetCellText(r, col, text)) << code.toStdString();
+                }
+        }
+        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
+        Settle();
+        EXPECT_TRUE(WasShown(QStringLiteral("MsgSaved"))) << Shown.join(QLatin1Char('|')).toStdString();
+        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
+        CloseChildren();
+        return standing;
+    }
+
     // A code typed into a code box and taken by Enter.
     void EnterCode(QLineEdit *Code, const QString &Text)
     {
@@ -351,28 +376,11 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
 
     // Accounts > Opening Balances: the parties' balances stand on their accounts; the owner
     // types the goods' opening value and the capital that balances the rest.
-    {
-        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
-        ASSERT_NE(f, nullptr);
-        QStringList standing;
-        for (int r = 0; r < int(f->Items.size()); ++r) {
-            const QString code = f->Items[r].AccCode;
-            if (f->Items[r].Value != Money())
-                standing << code + QLatin1Char(' ') + f->Items[r].Value.toString();
-            if (code == QLatin1String("1101")) {
-                EXPECT_TRUE(f->SetCellText(r, 2, QStringLiteral("5350.00")));
-            } else if (code == capital) {
-                EXPECT_TRUE(f->SetCellText(r, 3, QStringLiteral("3800.25")));
-            }
-        }
-        EXPECT_EQ(standing.join(QLatin1Char(',')),
-                  QStringLiteral("%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
-                      .arg(customers, suppliers));
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
+    EXPECT_EQ(TypeOpeningBalances({{QStringLiteral("1101"), 2, QStringLiteral("5350.00")},
+                                   {capital, 3, QStringLiteral("3800.25")}})
+                  .join(QLatin1Char(',')),
+              QStringLiteral("%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
+                  .arg(customers, suppliers));
     EndFromMenu("MnuAccEndStartup");
     ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
 
@@ -519,23 +527,7 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
 
     // Accounts > Opening Balances: the cash account stands at 5,000.00 (a debit); the owner
     // types the capital that balances it.
-    {
-        auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
-        ASSERT_NE(f, nullptr);
-        QStringList standing;
-        for (int r = 0; r < int(f->Items.size()); ++r) {
-            if (f->Items[r].Value != Money())
-                standing << f->Items[r].AccCode + QLatin1Char(' ') + f->Items[r].Value.toString();
-            if (f->Items[r].AccCode == Capital) {
-                EXPECT_TRUE(f->SetCellText(r, 3, QStringLiteral("5000")));
-            }
-        }
-        EXPECT_EQ(standing, QStringList{cash + QStringLiteral(" -5000")});
-        QTest::mouseClick(f->BtnSave, Qt::LeftButton);
-        Settle();
-        ExpectShown("the accounts' opening balances", {QStringLiteral("MsgSaved")});
-        CloseChildren();
-    }
+    EXPECT_EQ(TypeOpeningBalances({{Capital, 3, QStringLiteral("5000")}}), QStringList{cash + QStringLiteral(" -5000")});
     EndFromMenu("MnuAccEndStartup");
     ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
 
