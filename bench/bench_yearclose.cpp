@@ -277,7 +277,8 @@ void rawClose()
     rawExec(QStringLiteral("SET FOREIGN_KEY_CHECKS=1"));
     // Stock at the end date per store and item, priced, in pages of 500 lines a store.
     rawExec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS r_st"));
-    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_st SELECT StoreId, ItemId, SUM(Stock) AS Stock, SUM(PPrice) AS PPrice "
+    rawExec(QStringLiteral("CREATE TEMPORARY TABLE r_st (PRIMARY KEY (StoreId, ItemId)) SELECT StoreId, ItemId, SUM(Stock) "
+                           "AS Stock, SUM(PPrice) AS PPrice "
                            "FROM (SELECT StoreId, ItemId, Stock, PPrice FROM stor_store_items UNION ALL SELECT dd.StoreId, "
                            "dd.ItemId, -(dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect, 0 FROM doc_det AS dd JOIN "
                            "r_ey AS d ON d.DocId = dd.DocId) AS x GROUP BY StoreId, ItemId"));

@@ -219,9 +219,9 @@ bool TMYCloserStores::CloseJobPrepare()
                        "-(dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect, 0 FROM $OldDb.doc_det AS dd INNER JOIN "
                        "$NDocs AS d ON d.DocId=dd.DocId WHERE dd.Effect<>0"),
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_tot"),
-        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_tot(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
-                       "ItemId, UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM $OldDb.doc_det WHERE "
-                       "1<>1"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_tot(KEY StoreId(StoreId, ItemId), KEY ItemId(ItemId)) SELECT "
+                       "StoreId, ItemId, UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM "
+                       "$OldDb.doc_det WHERE 1<>1"),
         QStringLiteral("INSERT INTO $OldDb.ssi_tot SELECT StoreId, ItemId, SUM(Stock), SUM(PPrice), 1, '', 0 FROM "
                        "$OldDb.ssi GROUP BY StoreId, ItemId "),
         QStringLiteral("UPDATE    $OldDb.ssi_tot AS t, $OldDb.stor_it_units AS si SET t.UnitId=si.UnitId WHERE "
@@ -232,17 +232,18 @@ bool TMYCloserStores::CloseJobPrepare()
         // the end date, from their lines; what the batches do not hold of an item's stock (stock
         // carried in before batches were) goes on without a batch.
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat"),
-        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat(KEY StoreId(StoreId), KEY ItemId(ItemId)) SELECT StoreId, "
-                       "ItemId, UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM $OldDb.doc_det WHERE "
-                       "1<>1"),
-        QStringLiteral("INSERT INTO $OldDb.ssi_bat SELECT dd.StoreId, dd.ItemId, SUM((dd.UnitQty + dd.BonusQty) * "
-                       "dd.UnitFactor * dd.Effect) AS Stock, 0, 1, dd.BatchNo, dd.Expire FROM $OldDb.doc_det AS dd INNER "
-                       "JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT JOIN $NDocs AS d ON d.DocId=dd.DocId WHERE "
-                       "(dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) OR (i.StoreMethod IN (4, 5))) GROUP BY "
-                       "dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire HAVING (Stock<>0) AND ((dd.BatchNo<>'') OR "
-                       "(dd.Expire<>0))"),
-        QStringLiteral("UPDATE $OldDb.ssi_bat AS b, $OldDb.ssi_tot AS t SET b.PPrice=t.PPrice, b.UnitId=t.UnitId WHERE "
-                       "(b.StoreId=t.StoreId) AND (b.ItemId=t.ItemId)"),
+        QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
+                       "UnitQty AS Stock, UnitPrice AS PPrice, UnitId, BatchNo, Expire FROM $OldDb.doc_det WHERE 1<>1"),
+        // Priced and in the unit of the item's row (its first unit's where the stores hold no row).
+        QStringLiteral("INSERT INTO $OldDb.ssi_bat SELECT g.StoreId, g.ItemId, g.Stock, IFNULL(t.PPrice, u.PPrice), "
+                       "IFNULL(t.UnitId, u.UnitId), g.BatchNo, g.Expire FROM (SELECT dd.StoreId, dd.ItemId, dd.BatchNo, "
+                       "dd.Expire, SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect) AS Stock FROM "
+                       "$OldDb.doc_det AS dd INNER JOIN $OldDb.stor_items AS i ON i.ItemId=dd.ItemId LEFT JOIN $NDocs AS d "
+                       "ON d.DocId=dd.DocId WHERE (dd.Effect<>0) AND (d.DocId IS NULL) AND ((i.Nature=13) OR "
+                       "(i.StoreMethod IN (4, 5))) GROUP BY dd.StoreId, dd.ItemId, dd.BatchNo, dd.Expire HAVING (Stock<>0) "
+                       "AND ((dd.BatchNo<>'') OR (dd.Expire<>0))) AS g LEFT JOIN $OldDb.ssi_tot AS t ON "
+                       "(t.StoreId=g.StoreId) AND (t.ItemId=g.ItemId) LEFT JOIN $OldDb.stor_it_units AS u ON "
+                       "(u.ItemId=g.ItemId) AND (u.UnitNo=1)"),
         QStringLiteral("DROP TEMPORARY TABLE IF EXISTS $OldDb.ssi_bat_tot"),
         QStringLiteral("CREATE TEMPORARY TABLE $OldDb.ssi_bat_tot(KEY StoreId(StoreId, ItemId)) SELECT StoreId, ItemId, "
                        "SUM(Stock) AS Stock FROM $OldDb.ssi_bat GROUP BY StoreId, ItemId"),
