@@ -7,9 +7,9 @@
 
 #include "ProgramStart.h"
 #include "accounts/AccLinks.h"
+#include "admin/company/NewCompanySetUp.h"
 #include "accounts/AccStartUp.h"
 #include "accounts/AccountsEngine.h"
-#include "accounts/DalilTree.h"
 #include "appcore/AppBaseEngine.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
@@ -51,12 +51,6 @@ const QList<TDemoItem> &DemoItems()
 
 namespace {
 
-// The day number (day 0 is 1899-12-30) of a date.
-int DayOf(const QDate &D)
-{
-    return int(QDate(1899, 12, 30).daysTo(D));
-}
-
 class TDemoMaker
 {
 public:
@@ -67,7 +61,6 @@ public:
         const std::vector<std::pair<const char *, std::function<bool()>>> steps{
             {"options", [this] { return Options(); }},
             {"company", [this] { return Company(); }},
-            {"chart of accounts", [this] { return Chart(); }},
             {"safe and bank account", [this] { return SafeAndBank(); }},
             {"salesman and cashier", [this] { return Workers(); }},
             {"expense client", [this] { return ExpenseClient(); }},
@@ -104,44 +97,15 @@ private:
     int Branch() const { return AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 1; }
     int User() const { return AppBaseHelper ? AppBaseHelper->WorkUser().UserId : 0; }
 
-    // The options window: its sheets write the list the program holds, saved whole.
+    // The options window: the demo's year starts without opening balances (the rest of its
+    // options are those of every company made through the program).
     bool Options()
     {
-        TSimpleStringList ws;
-        TSimpleStringList &s = AppBaseHelper->Settings();
-        for (int i = 0; i < s.Count(); ++i)
-            ws.AddData(s.Names(i) + QLatin1Char('=') + s.ValueFromIndex(i), s.GetData(i));
-        const QDate today = QDate::currentDate();
-        const std::vector<std::pair<QString, QString>> values{
-            // VAT: each item its own rate, the invoice by the items' rates, prices before VAT.
-            {QStringLiteral("UseVat"), QStringLiteral("1")},
-            {QStringLiteral("VatOptionsItem"), QStringLiteral("2")},
-            {QStringLiteral("VatOptionsInv"), QStringLiteral("0")},
-            {QStringLiteral("SalesVatInPrice"), QStringLiteral("0")},
-            // Sales: points of sale.
-            {QStringLiteral("SalesUsePOS"), QStringLiteral("1")},
-            // Accounts: the ledger linked with the other modules, this calendar year, and a
-            // year that starts without opening balances.
-            {QStringLiteral("HasAccounts"), QStringLiteral("1")},
-            {QStringLiteral("LinkedWithAccount"), QStringLiteral("1")},
-            {QStringLiteral("StartDate"), QString::number(DayOf(QDate(today.year(), 1, 1)))},
-            {QStringLiteral("EndDate"), QString::number(DayOf(QDate(today.year(), 12, 31)))},
-            {QStringLiteral("EmptyStartUp"), QStringLiteral("1")},
-            // Stores: the stock's value reaches the final accounts at its cost.
-            {QStringLiteral("StockLinkAcc"), QStringLiteral("1")},
-            {QStringLiteral("CurrencyDigits"), QStringLiteral("2")},
-            // Local settings: the currency the amounts in words name.
-            {QStringLiteral("CurrencyName"), QStringLiteral("ريال")},
-            {QStringLiteral("FractCurrencyName"), QStringLiteral("هللة")},
-            {QStringLiteral("CurrNameL"), QStringLiteral("riyal")},
-            {QStringLiteral("FractCurrNameL"), QStringLiteral("halala")},
-        };
-        for (const auto &[k, v] : values)
-            ws.SetValues(k, v);
-        TAbstractDbEngine *e = AppBaseEngine->DbEngine();
-        TTransactionGuard trans(e);
-        if (!trans.Ok() || !SaveAppSettings(ws) || !trans.Commit())
-            return false;
+        {
+            TTransactionGuard trans(AppBaseEngine->DbEngine());
+            if (!trans.Ok() || !SaveAppSetting(QStringLiteral("EmptyStartUp"), QStringLiteral("1")) || !trans.Commit())
+                return false;
+        }
         AppBaseHelper->GetSettings();
         return true;
     }
@@ -165,79 +129,16 @@ private:
         return true;
     }
 
-    // The chart window: accounts added under the frame every company starts with, named in
-    // both languages and saved in one go.
-    bool Chart()
-    {
-        TAccountsEngine engine;
-        TDalilTree tree;
-        if (!tree.Load(engine)) {
-            FWhy = QStringLiteral("the chart's frame is missing");
-            return false;
-        }
-        struct TNew
-        {
-            const char *Parent;
-            const char *NameA;
-            const char *NameL;
-            QString *Code;
-        };
-        const std::vector<TNew> accounts{
-            {"11", "الصندوق", "Cash safe", &FAccCash},
-            {"11", "البنك", "Bank", &FAccBank},
-            {"11", "العملاء", "Customers", &FAccCustomers},
-            {"12", "الموردون", "Suppliers", &FAccSuppliers},
-            {"12", "ضريبة القيمة المضافة", "Value added tax", &FAccVat},
-            {"12", "رأس المال", "Capital", &FAccCapital},
-            {"21", "مصروفات عامة", "General expenses", &FAccExpenses},
-            {"21", "خصم مسموح به", "Discount allowed", &FAccDiscAllowed},
-            {"22", "خصم مكتسب", "Discount received", &FAccDiscReceived},
-            {"31", "المشتريات", "Purchases", &FAccPurchases},
-            {"31", "مردودات المبيعات", "Sales returns", &FAccSalesReturns},
-            {"32", "المبيعات", "Sales", &FAccSales},
-            {"32", "مردودات المشتريات", "Purchase returns", &FAccPurchReturns},
-        };
-        for (const TNew &a : accounts) {
-            TDalilNode *parent = tree.FindByCode(QLatin1String(a.Parent));
-            TDalilEditResult r = derOk;
-            // Two digits for a branch's first account, as the new-branch dialog offers.
-            TDalilNode *n = parent ? tree.AddChild(parent, 2, r) : nullptr;
-            if (!n) {
-                FWhy = QStringLiteral("no account could be added under %1").arg(QLatin1String(a.Parent));
-                return false;
-            }
-            tree.SetName(n, loArabic, QString::fromUtf8(a.NameA));
-            tree.SetName(n, loLatin, QString::fromUtf8(a.NameL));
-            *a.Code = n->Item.Code;
-        }
-        if (!tree.Save(engine))
-            return false;
-        return true;
-    }
-
-    int AccountId(const QString &Code)
-    {
-        TAbstractDbEngine *e = AppBaseEngine->DbEngine();
-        const QVariant v = e->GetValue(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'")
-                                           .arg(e->EscapeString(Code)));
-        return v.isValid() ? v.toInt() : 0;
-    }
-
-    // The safes window (a cash safe of the branch, which takes its cash and cheques), the
-    // banks window (a bank and an account in it) and the payment settings (transfers and
-    // cards go into the bank account).
+    // The cash safe of the branch, which every company made through the program has; the
+    // banks window (a bank and an account in it, on the bank's ledger account) and the payment
+    // settings (transfers and cards go into the bank account).
     bool SafeAndBank()
     {
-        TSafe safe;
-        safe.BranchId = Branch();
-        safe.Code = QStringLiteral("1");
-        safe.Names.AL[loArabic] = QStringLiteral("الصندوق الرئيسي");
-        safe.Names.AL[loLatin] = QStringLiteral("Main cash safe");
-        // The safe dialog's "the branch's cash safe" ticked: its cash and cheques, its sales.
-        if (!SaveBranchCashSafe(safe))
+        FIds.Safe = BranchCashSafe(Branch());
+        if (FIds.Safe <= 0) {
+            FWhy = QStringLiteral("the branch has no cash safe");
             return false;
-        FIds.Safe = safe.Id;
-
+        }
         TAbstractTable banks;
         if (!OpenBanksTable(&banks) || !banks.Append())
             return false;
@@ -256,6 +157,7 @@ private:
         acc.BAccountNo = QStringLiteral("SA0380000000608010167519");
         acc.BAccountType = 1;
         acc.BranchId = Branch();
+        acc.AccId = newcompany::AccountId(newcompany::AccBank);
         if (!SaveBankAccount(acc, bankId, {}))
             return false;
         FIds.BankAccount = acc.Id;
@@ -267,29 +169,39 @@ private:
         return SaveList_BranchSalePaySafes(Branch(), methods);
     }
 
-    // The salesmen and cashiers windows: a salesman and a cashier of the branch, both
+    // The salesmen and cashiers windows: the owner's own salesman and cashier, which every
+    // company made through the program has, become Khalid and Sara of the branch, both
     // allowed credit of 30 days up to 5,000; the salesman may go down to price 2 (a line
     // discount down to the item's lowest price), the cashier sells at the price.
-    int Worker(int Kind, const QString &Code, const QString &NameA, const QString &NameL, int LowestList)
+    int Worker(int Kind, TUserDataType Data, const QString &Code, const QString &NameA, const QString &NameL,
+               int LowestList)
     {
+        std::vector<int> ids;
+        if (!GetUserPremited(User(), Data, ids) || ids.empty())
+            return 0;
         TAbstractTable t;
-        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()) || !t.Append())
+        if (!SalesEngine::OpenTable_SalesMenByType(&t, Kind, Branch()))
             return 0;
-        // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
-        // DiscountPerc, DeptLimit, AllowanceDays, IsSystem, WtypeId, SupervisorId, IsSupervisor
-        const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30, 0, Kind, 0, 0};
-        for (int i = 1; i < 14; ++i)
-            t.SetFieldValue(i, values[i]);
-        if (!t.Update())
-            return 0;
-        return int(t.LastInsertedId());
+        // The window's row of that worker.
+        for (qint64 r = 0; t.MoveTo(r); ++r) {
+            if (t.GetFieldValue(0).toInt() != ids.front())
+                continue;
+            // WorkerId, WorkerCode, WorkerNameA, WorkerNameL, BranchId, PListId, PListIdMin,
+            // DiscountPerc, DeptLimit, AllowanceDays
+            const QVariant values[] = {QVariant(), Code, NameA, NameL, Branch(), 1, LowestList, 0, 5000, 30};
+            for (int i = 1; i < 10; ++i)
+                t.SetFieldValue(i, values[i]);
+            return t.Update() ? ids.front() : 0;
+        }
+        return 0;
     }
 
     bool Workers()
     {
-        FIds.Salesman =
-            Worker(2, QStringLiteral("11"), QStringLiteral("خالد المندوب"), QStringLiteral("Khalid (salesman)"), 2);
-        FIds.Cashier = Worker(5, QStringLiteral("51"), QStringLiteral("سارة الكاشير"), QStringLiteral("Sara (cashier)"), 1);
+        FIds.Salesman = Worker(2, udtSalesmen, QStringLiteral("11"), QStringLiteral("خالد المندوب"),
+                               QStringLiteral("Khalid (salesman)"), 2);
+        FIds.Cashier = Worker(5, udtCashier, QStringLiteral("51"), QStringLiteral("سارة الكاشير"),
+                              QStringLiteral("Sara (cashier)"), 1);
         return FIds.Salesman > 0 && FIds.Cashier > 0;
     }
 
@@ -321,82 +233,17 @@ private:
                && (AppBaseHelper->LogOffDone(), AppBaseHelper->GetHelperUser() != nullptr);
     }
 
-    // The account links window, kind by kind, for the branch; customers and suppliers get
-    // an account of their own under Customers and Suppliers when they are saved.
-    bool LinkAll(int LinkId, const std::function<int(const TAccLink &)> &AccountOf)
-    {
-        TAccLinkType *kind = LinkIdToLinkObject(LinkId);
-        if (!kind)
-            return true;
-        TAccLinksEngine e;
-        TAccLinks list;
-        e.LoadListLinkIds(list, kind, Branch());
-        for (TAccLink &l : list) {
-            const int acc = AccountOf(l);
-            if (acc <= 0 || l.AccId == acc)
-                continue;
-            l.AccId = acc;
-            if (!e.SaveAccountLinkItem(l, kind, Branch()))
-                return false;
-            l.IsNew = false;
-        }
-        return true;
-    }
-
-    bool DefaultLink(int LinkId, int AccId, const QString &Code, const QString &Name)
-    {
-        const QString prefix = GetLinkDefSettingKey(LinkIdToLinkObject(LinkId), Branch());
-        if (prefix.isEmpty())
-            return false;
-        // The links window's default account, adding a sub-account for each new item.
-        const QStringList values{QStringLiteral("1"), QString::number(AccId), Code, Name, QStringLiteral("2")};
-        TTransactionGuard trans(AppBaseEngine->DbEngine());
-        for (int i = 0; i < values.size(); ++i)
-            if (!SaveAppSetting(prefix + QString::number(i), values[i]))
-                return false;
-        if (!trans.Commit())
-            return false;
-        AppBaseHelper->GetSettings();
-        return true;
-    }
-
+    // The account links window: the expense client on the expenses account (the other links
+    // are those of every company made through the program).
     bool Links()
     {
-        const int sales = AccountId(FAccSales), salesReturns = AccountId(FAccSalesReturns);
-        const int purchases = AccountId(FAccPurchases), purchReturns = AccountId(FAccPurchReturns);
-        const int vat = AccountId(FAccVat), cash = AccountId(FAccCash), bank = AccountId(FAccBank);
-        const int expenses = AccountId(FAccExpenses), discAllowed = AccountId(FAccDiscAllowed);
-        const int discReceived = AccountId(FAccDiscReceived), capital = AccountId(FAccCapital);
-        auto docType = [](const TAccLink &l) { return int(l.OtherId); };
-        // Sales: invoices to Sales, returns (305-308) to Sales returns, the customers' opening
-        // balances to Capital.
-        const bool ok =
-            LinkAll(2,
-                    [&](const TAccLink &l) {
-                        const int t = docType(l);
-                        return t == 300 ? capital : (t >= 305 && t <= 308) ? salesReturns : sales;
-                    })
-            && LinkAll(6,
-                       [&](const TAccLink &l) {
-                           const int t = docType(l);
-                           return t == 400 ? capital : t == 402 ? purchReturns : purchases;
-                       })
-            && LinkAll(12, [&](const TAccLink &l) { return docType(l) == 420 ? discReceived : discAllowed; })
-            && LinkAll(14, [&](const TAccLink &) { return vat; })
-            && LinkAll(9, [&](const TAccLink &) { return cash; })
-            && LinkAll(10, [&](const TAccLink &) { return bank; })
-            && LinkAll(11, [&](const TAccLink &) { return expenses; })
-            && LinkAll(7, [&](const TAccLink &) { return discAllowed; })
-            && LinkAll(8, [&](const TAccLink &) { return purchases; })
-            && DefaultLink(1, AccountId(FAccCustomers), FAccCustomers, QStringLiteral("Customers"))
-            && DefaultLink(5, AccountId(FAccSuppliers), FAccSuppliers, QStringLiteral("Suppliers"))
-            && DefaultLink(11, expenses, FAccExpenses, QStringLiteral("General expenses"));
-        return ok;
+        const int expenses = newcompany::AccountId(newcompany::AccExpenses);
+        return newcompany::LinkAll(11, [&](const TAccLink &) { return expenses; });
     }
 
-    // The customers and suppliers windows: the cash customer and supplier the company came
-    // with get their accounts, a credit customer with 30 days and 10,000 of credit, and a
-    // supplier. Each is linked to its ledger account as the window does after its save.
+    // The customers and suppliers windows: a credit customer with 30 days and 10,000 of
+    // credit, and a supplier. Each is linked to its ledger account as the window does after
+    // its save.
     bool Parties()
     {
         auto link = [](TBaseCustomer &c, bool Supplier) {
@@ -404,14 +251,6 @@ private:
                             : (SalesEngine::CheckCustLink(c.GetId(), c.GetCode(), c.A(), c.L(), 1)
                                || GetCustLinkedAcc(c.GetId(), 1) > 0);
         };
-        auto cash = TBaseCustomer::Make<TCustomer>();
-        auto cashSupp = TBaseCustomer::Make<TSupplier>();
-        if (!cash->Load(1u) || !link(*cash, false) || !cashSupp->Load(2u) || !link(*cashSupp, true))
-            return false;
-        // The point of sale starts each invoice with the branch's cash customer.
-        if (!TCustomer::SetDefaultBranchCustomer(quint32(Branch()), cash->GetId()))
-            return false;
-
         auto c = TBaseCustomer::Make<TCustomer>();
         c->SetCode(QStringLiteral("1001"));
         c->SetA(QStringLiteral("مؤسسة النخيل للتموين"));
@@ -508,8 +347,6 @@ private:
 
     TDemoCompanyIds &FIds;
     QString FWhy;
-    QString FAccCash, FAccBank, FAccCustomers, FAccSuppliers, FAccVat, FAccCapital, FAccExpenses, FAccDiscAllowed,
-        FAccDiscReceived, FAccPurchases, FAccSalesReturns, FAccSales, FAccPurchReturns;
 };
 
 } // namespace

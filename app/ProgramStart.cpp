@@ -93,6 +93,7 @@ bool TProgramSession::Start(const QStringList &Args, bool &Ended)
     createDataModule();
     if (!FHelper->WorkUser().LogedIn)
         return false;
+    FHelper->AfterCompanyLogIn();
 
     QApplication::setApplicationDisplayName(AppTitle);
     WorkLang = FHelper->Lang();

@@ -3,9 +3,11 @@
 -- documents' dates (then DocId, then DetId):
 --   1 moving average (and every method that is not one of the following),
 --   2 FIFO, 3 LIFO, 4 by expiry date, 5 by batch: an outgoing line consumes the layers
---     left by the incoming lines (4 and 5 only the layers of its own expiry date or batch),
---     first in first out (LIFO: last in first out); the layers that are left are kept in
---     stor_store_items_det.
+--     left by the incoming lines (4 and 5 only the layers of its own expiry date or batch;
+--     a medicine's, kept by expiry date, those of its own expiry date and batch), first in
+--     first out (LIFO: last in first out); the layers that are left are kept in
+--     stor_store_items_det, and what went out of a group beyond all that came into it is
+--     kept there too, as a negative row: the rows of an item add up to its stock.
 -- An incoming line costs (UnitPrice x UnitQty - Discount - ItemCuts + ItemAdds -
 -- TruncDiscount) per base unit of (UnitQty + BonusQty) x UnitFactor, or the cost of the
 -- stock line it was copied from (SrcDetId). An incoming line of a sales document (a
@@ -102,10 +104,13 @@ BEGIN
     END IF;
   END LOOP;
   CLOSE curLines;
-  -- The layers left, as the set-wise methods leave them.
+  -- The layers left, as the set-wise methods leave them, and what went out beyond them.
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_left;
   CREATE TEMPORARY TABLE tmp_cost_left ENGINE=MEMORY
     SELECT Seq, Rem, C FROM tmp_cost_layers;
+  IF vShort > 0 THEN
+    INSERT INTO tmp_cost_left (Seq, Rem, C) SELECT MAX(Seq), -vShort, 0 FROM tmp_cost WHERE Dir < 0;
+  END IF;
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_layers;
 END;
 
@@ -128,13 +133,13 @@ BEGIN
   -- The stream: each incoming line's units lie between InLo and InHi.
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_ins;
   CREATE TEMPORARY TABLE tmp_cost_ins (
-    Seq INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, InLo DECIMAL(30,3) NOT NULL, InHi DECIMAL(30,3) NOT NULL,
+    Seq INT UNSIGNED NOT NULL, Grp VARCHAR(48) NOT NULL, InLo DECIMAL(30,3) NOT NULL, InHi DECIMAL(30,3) NOT NULL,
     ValLo DOUBLE NOT NULL, C DOUBLE NOT NULL, KEY USING BTREE (Grp, InHi)) ENGINE=MEMORY;
   INSERT INTO tmp_cost_ins (Seq, Grp, InLo, InHi, ValLo, C)
     SELECT Seq, Grp, CumIn - Q, CumIn, CumVal - Q * C, C FROM tmp_cost_cum WHERE (Dir > 0) AND (Q > 0);
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_outs;
   CREATE TEMPORARY TABLE tmp_cost_outs (
-    Seq INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, Q DECIMAL(19,3) NOT NULL, PA DOUBLE NOT NULL,
+    Seq INT UNSIGNED NOT NULL, Grp VARCHAR(48) NOT NULL, Q DECIMAL(19,3) NOT NULL, PA DOUBLE NOT NULL,
     Lo DECIMAL(30,3) NOT NULL, Hi DECIMAL(30,3) NOT NULL, Short DECIMAL(30,3) NOT NULL,
     FLo DOUBLE NOT NULL DEFAULT 0, FHi DOUBLE NOT NULL DEFAULT 0, PRIMARY KEY USING BTREE (Seq)) ENGINE=MEMORY;
   INSERT INTO tmp_cost_outs (Seq, Grp, Q, PA, Lo, Hi, Short)
@@ -157,6 +162,11 @@ BEGIN
     FROM tmp_cost_ins AS i
     INNER JOIN (SELECT Grp, MAX(CumOut) AS CumOut FROM tmp_cost_cum GROUP BY Grp) AS g ON g.Grp = i.Grp
     WHERE i.InHi > g.CumOut;
+  -- A group that gave out more than it took in owes the rest: a negative remainder on its
+  -- last outgoing line.
+  INSERT INTO tmp_cost_left (Seq, Rem, C)
+    SELECT MAX(IF(Dir < 0, Seq, 0)), MAX(CumIn) - MAX(CumOut), 0 FROM tmp_cost_cum
+    GROUP BY Grp HAVING MAX(CumOut) > MAX(CumIn);
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_cum;
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_ins;
   DROP TEMPORARY TABLE IF EXISTS tmp_cost_outs;
@@ -180,6 +190,7 @@ MODIFIES SQL DATA
 BEGIN
   DECLARE vDone INT DEFAULT 0;
   DECLARE vMethod INT DEFAULT pMethod;
+  DECLARE vByBatch INT DEFAULT 0;
   DECLARE vFull INT DEFAULT 1;
   DECLARE vFirst INT UNSIGNED DEFAULT NULL;
   DECLARE vDate INT DEFAULT 0;
@@ -199,6 +210,8 @@ BEGIN
   IF IFNULL(vMethod, 0) <= 0 THEN
     SELECT IFNULL(MAX(StoreMethod), 1) INTO vMethod FROM stor_items WHERE ItemId = pItemId;
   END IF;
+  -- A medicine (nature 13) moves by batch: its layers are those of an expiry date and batch.
+  SELECT IFNULL(MAX(Nature = 13), 0) INTO vByBatch FROM stor_items WHERE ItemId = pItemId;
   -- A long history is worked out in memory.
   SET SESSION max_heap_table_size = GREATEST(vHeap, 1024 * 1024 * 1024);
 
@@ -263,7 +276,7 @@ BEGIN
     Seq INT UNSIGNED NOT NULL AUTO_INCREMENT,
     DetId INT UNSIGNED NOT NULL, DocId BIGINT UNSIGNED NOT NULL, DocDate INT NOT NULL,
     Dir TINYINT NOT NULL, Q DECIMAL(19,3) NOT NULL, C DOUBLE NOT NULL,
-    SrcDetId INT UNSIGNED NOT NULL, Grp VARCHAR(40) NOT NULL, Expire INT UNSIGNED NOT NULL,
+    SrcDetId INT UNSIGNED NOT NULL, Grp VARCHAR(48) NOT NULL, Expire INT UNSIGNED NOT NULL,
     BatchNo VARCHAR(30) NOT NULL, IsSales TINYINT NOT NULL, AtAvg TINYINT NOT NULL DEFAULT 0,
     PS DECIMAL(19,3) NOT NULL DEFAULT 0, PA DOUBLE NOT NULL DEFAULT 0,
     S DECIMAL(19,3) NOT NULL DEFAULT 0, InQ DECIMAL(19,3) NOT NULL DEFAULT 0, A DOUBLE NOT NULL DEFAULT 0,
@@ -277,7 +290,8 @@ BEGIN
                CAST(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - dd.TruncDiscount AS DOUBLE)
                  / CAST((dd.UnitQty + dd.BonusQty) * dd.UnitFactor AS DOUBLE), 0))),
       IF((src.StoreId = pStoreId) AND (src.ItemId = pItemId), src.DetId, 0),
-      CASE vMethod WHEN 4 THEN CAST(dd.Expire AS CHAR) WHEN 5 THEN dd.BatchNo ELSE '' END,
+      CASE vMethod WHEN 4 THEN IF(vByBatch = 1, CONCAT(dd.Expire, '|', dd.BatchNo), CAST(dd.Expire AS CHAR))
+                   WHEN 5 THEN dd.BatchNo ELSE '' END,
       dd.Expire, dd.BatchNo, IFNULL(d.MainType = 3, 0),
       (dd.Effect > 0) AND (src.DetId IS NULL) AND IFNULL(d.MainType = 3, 0)
     FROM doc_det AS dd
@@ -367,7 +381,7 @@ BEGIN
     INSERT INTO stor_store_items_det (StoreMethod, StoreId, ItemId, DetId, Qty, Expire, BatchNo)
       SELECT vMethod, pStoreId, pItemId, t.DetId, l.Rem, t.Expire, t.BatchNo
       FROM tmp_cost_left AS l INNER JOIN tmp_cost AS t ON t.Seq = l.Seq
-      WHERE l.Rem > 0;
+      WHERE l.Rem <> 0;
     SELECT IF(SUM(Rem) > 0, SUM(CAST(Rem AS DOUBLE) * C) / CAST(SUM(Rem) AS DOUBLE), vAvg) INTO vAvg
       FROM tmp_cost_left WHERE Rem > 0;
     DROP TEMPORARY TABLE IF EXISTS tmp_cost_left;

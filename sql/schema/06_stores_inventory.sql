@@ -1,7 +1,8 @@
 -- Inventory counts: one row per count (doc_inventory) and the count's work tables, one row
 -- per count and item: the book stock when the count was first saved (before), the change
 -- that older documents received afterwards (modified), what documents saved during the
--- count moved (during), the counted quantity (actual) and the result (final).
+-- count moved (during), the counted quantity (actual) and the result (final); and the
+-- result of a medicine batch by batch (batches).
 -- Every statement can run on an existing database as well as on a new one; the start-up
 -- step of the inventory module brings older databases to this shape.
 
@@ -78,4 +79,21 @@ CREATE TABLE IF NOT EXISTS doc_inventory_final (
   KEY ItemId (ItemId),
   CONSTRAINT FK_doc_inventory_final_doc FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE,
   CONSTRAINT FK_doc_inventory_final_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON UPDATE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- A finished count's medicines, one row per item and batch: the batch's expiry, what the
+-- store's book held of it when the count was finished and what the sheets counted. The
+-- adjustments take a shortage from the batches counted short and add a surplus to those
+-- counted over.
+CREATE TABLE IF NOT EXISTS doc_inventory_batches (
+  DocId    BIGINT(20) UNSIGNED NOT NULL DEFAULT 0,
+  ItemId   INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  BatchNo  VARCHAR(30) NOT NULL DEFAULT '',
+  Expire   INT(10) UNSIGNED NOT NULL DEFAULT 0,
+  Expected DECIMAL(17,4) NOT NULL DEFAULT 0,
+  Counted  DECIMAL(17,4) NOT NULL DEFAULT 0,
+  PRIMARY KEY (DocId, ItemId, BatchNo),
+  KEY ItemId (ItemId),
+  CONSTRAINT FK_doc_inventory_batches_doc FOREIGN KEY (DocId) REFERENCES docs (DocId) ON DELETE CASCADE ON UPDATE CASCADE,
+  CONSTRAINT FK_doc_inventory_batches_item FOREIGN KEY (ItemId) REFERENCES stor_items (ItemId) ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -198,22 +198,36 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
  'The batch %s of the item %s was never received in this store: check the batch number on the pack.'),
 ('NotifyBatchOtherExpiry', 0, 'صلاحية التشغيلة %s للصنف %s في هذا المستودع تنتهي في %s: اكتب هذا التاريخ في السطر.',
  'The batch %s of the item %s expires on %s in this store: give the line that expiry date.'),
-('NotifyBatchShort', 0, 'لم يبق من التشغيلة %s للصنف %s في هذا المستودع إلا %s: قلل الكمية أو خذ الباقي من تشغيلة أخرى.',
- 'The batch %s of the item %s holds only %s in this store: lower the quantity or take the rest from another batch.'),
+('NotifyBatchShort', 0, 'لم يبق من التشغيلة %s للصنف %s في هذا المستودع في تاريخ المستند إلا %s، والمستند يأخذ منها %s: قلل الكمية أو خذ الباقي من تشغيلة أخرى.',
+ 'The batch %s of the item %s holds only %s in this store on the document''s date, and the document takes %s of it: lower the quantity or take the rest from another batch.'),
+('NotifyBatchNoExpiry', 0, 'تاريخ صلاحية التشغيلة %s للصنف %s غير موجود: اكتب التاريخ المطبوع على العبوة في عمود الصلاحية في السطر.',
+ 'The expiry date of the batch %s of the item %s is missing: type the date printed on the pack in the line''s expiry column.'),
 ('ConfirmExpiredBatches', 0, 'انتهت صلاحية هذه التشغيلات قبل تاريخ المستند: %s\\nهل تريد حفظ المستند بها رغم ذلك؟',
  'These batches expired before the document''s date: %s\\nSave the document with them anyway?');
+-- The batch that holds too little also says how much the document takes; a text a company
+-- changed itself is left alone.
+UPDATE admn_msgs SET
+  MsgTextA = 'لم يبق من التشغيلة %s للصنف %s في هذا المستودع في تاريخ المستند إلا %s، والمستند يأخذ منها %s: قلل الكمية أو خذ الباقي من تشغيلة أخرى.',
+  MsgTextL = 'The batch %s of the item %s holds only %s in this store on the document''s date, and the document takes %s of it: lower the quantity or take the rest from another batch.'
+ WHERE MsgId = 'NotifyBatchShort' AND FormId = 0
+   AND MsgTextL = 'The batch %s of the item %s holds only %s in this store: lower the quantity or take the rest from another batch.';
 UPDATE admn_msgs SET
   MsgTextA = 'رقم التشغيلة للصنف %s غير موجود: اكتبه في عمود التشغيلة في السطر.',
   MsgTextL = 'The batch number of the item %s is missing: type it in the line''s batch column.'
  WHERE MsgId = 'NotifyBadItemBatch' AND FormId = 0 AND MsgTextL = 'The batch number is not valid';
 
--- A medicine's international code typed that is no GTIN, and a jewellery piece's karat that
--- gold does not have.
+-- A medicine's international code typed that is no GTIN, a jewellery piece's karat that
+-- gold does not have (or a piece with gold weight without one of gold's karats), and a
+-- spectacle prescription's value that cannot be.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('GtinNotValid', 0, '"%s" ليس رقماً دولياً (GTIN): الرقم الدولي من 13 أو 14 خانة، آخرها خانة التحقق.',
  '"%s" is not a GTIN: a GTIN has 13 or 14 digits, the last of them its check digit.'),
 ('ErrKaratNotValid', 0, 'العيار "%s" غير موجود: العيار رقم لا يتجاوز 24.',
- 'The karat "%s" does not exist: a karat is a number up to 24.');
+ 'The karat "%s" does not exist: a karat is a number up to 24.'),
+('OpticsValueOutOfRange', 0, 'قيمة %s "%s" لا يمكن أن تكون: تكون من %s إلى %s.',
+ 'The %s "%s" cannot be: it runs from %s to %s.'),
+('ErrKaratOfGold', 0, 'للقطعة وزن ذهب وعيارها "%s" ليس من عيارات الذهب: اكتب أحد العيارات 24، 23، 22، 21، 20، 18، 15، 14، 12، 10، 9، 8.',
+ 'The piece has a gold weight and its karat "%s" is none of gold''s karats: give it one of 24, 23, 22, 21, 20, 18, 15, 14, 12, 10, 9 and 8.');
 
 -- Refusals of sales and safes that showed only their error number.
 INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
@@ -319,6 +333,14 @@ UPDATE admn_msgs SET
   MsgTextL = 'The cash received is less than the amount due: %s is still due. Type the cash the customer handed over, or pay the rest by card.'
  WHERE MsgId = 'PosCashShort' AND FormId = 0
    AND MsgTextL = 'The cash received is less than the amount due: %s is still due';
+
+-- A company made through the program is set up for trading at its first log-in (its cash
+-- safe, the accounts its links need, the owner's salesman and cashier); a step that failed
+-- is named, and the set-up runs again at the next log-in.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('NewCompanySetUpFailed', 0,
+ 'تعذر تجهيز الشركة الجديدة للبيع (خزينتها وحساباتها وربطها). سيعاد التجهيز عند الدخول التالي.',
+ 'The new company could not be made ready to trade (its safe, its accounts and their links). It is tried again at the next log-in.');
 
 -- A balances import: the lines refused leave their parties' balances as they were; an import
 -- that stored nothing says so beside its log.

@@ -254,11 +254,25 @@ Money TFinalAccounts::GetCurrentStock()
 
 bool TFinalAccounts::SetCurrrentStock(Money Value)
 {
+    // While the accounts' opening balances are entered, goods in stock that the owner typed
+    // (or took as the opening balances window proposed them) hold the year's opening value:
+    // the final accounts change no typed value then. They read the goods at the start as
+    // typed and set only the goods at the end. A company that typed none keeps the goods in
+    // stock at the stock's value.
+    const QVariant typed = GetValue(QStringLiteral(
+        "SELECT COUNT(*) FROM admn_settings AS t INNER JOIN admn_settings AS y ON (y.SettingName='StartDate') AND "
+        "(y.SettingValue=t.SettingValue) WHERE (t.SettingName='StartGoodsTyped') AND (t.SettingValue<>'')"));
+    const bool stage = AppBaseHelper && !AppBaseHelper->IsStartupEnded(1) && typed.isValid() && typed.toInt() > 0;
+    const QStringList sqls =
+        stage ? QStringList{QStringLiteral("UPDATE acc_dalil SET PrevFund=%1 WHERE (Nature=-30)").arg(Value.toString()),
+                            QStringLiteral("UPDATE acc_dalil AS a, (SELECT PrevFund AS v FROM acc_dalil WHERE "
+                                           "(Nature=-10) LIMIT 1) AS g SET a.PrevFund=g.v WHERE (a.Nature=-20)")}
+              : GoodsStockFundsSql(Value.toString());
     bool ok = false;
     {
         TTransactionGuard trans(DbEngine());
         ok = true;
-        for (const QString &sql : GoodsStockFundsSql(Value.toString()))
+        for (const QString &sql : sqls)
             ok = ok && ExecuteSimpleQuery(sql) >= 0;
         ok = ok && trans.Commit();
     }

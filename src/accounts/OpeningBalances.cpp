@@ -51,6 +51,16 @@ bool SaveAccStartup(TAbstractDbEngine *Engine, const TStartDalilItems &List)
         if (Engine->ExecuteSimpleQuery(sql) < 0)
             return false;
     }
+    // The goods typed (or taken as proposed) are kept by the final accounts while the stage
+    // lasts: marked with the financial year they open, so that a year closed since is not.
+    for (const TStartDalilItem &it : List)
+        if (it.Modified && it.Nature == -10
+            && Engine->ExecuteSimpleQuery(
+                   QStringLiteral("INSERT INTO admn_settings (SettingName, SettingValue) SELECT 'StartGoodsTyped', "
+                                  "IFNULL(MAX(SettingValue), '') FROM admn_settings WHERE SettingName='StartDate' ON "
+                                  "DUPLICATE KEY UPDATE SettingValue=VALUES(SettingValue)"))
+                   < 0)
+            return false;
     // A statement that writes the stored value again changes no row; an account that is
     // gone is what counts as lost.
     const QVariant n = Engine->GetValue(
@@ -79,6 +89,36 @@ void DecodeAccValue(Money Value, Money &Debit, Money &Credit)
         Debit = -Value;
         Credit = Money();
     }
+}
+
+Money OpeningStockValue(TAbstractDbEngine *Engine)
+{
+    if (!Engine)
+        return Money();
+    // Each line at its cost as the stock's costing takes it; 202 is the opening stock.
+    const QVariant v = Engine->GetValue(
+        QStringLiteral("SELECT ROUND(SUM(dd.UnitPrice * dd.UnitQty - dd.Discount - dd.ItemCuts + dd.ItemAdds - "
+                       "dd.TruncDiscount), 2) FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                       "(d.DocTypeId=202) AND (d.Deleted=0)"),
+        0);
+    bool ok = false;
+    const Money m = v.isValid() ? Money::fromString(v.toString(), &ok) : Money();
+    return ok ? m : Money();
+}
+
+bool ProposeOpeningStock(TAbstractDbEngine *Engine, TStartDalilItems &List)
+{
+    for (TStartDalilItem &it : List) {
+        if (it.Nature != -10 || it.Value != Money())
+            continue;
+        const Money stock = OpeningStockValue(Engine);
+        if (stock <= Money())
+            return false;
+        it.Value = -stock;
+        it.Modified = true;
+        return true;
+    }
+    return false;
 }
 
 namespace {

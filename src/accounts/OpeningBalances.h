@@ -33,6 +33,13 @@ bool LoadStartUp(TAbstractDbEngine *Engine, TStartDalilItems &List);
 bool SaveAccStartup(TAbstractDbEngine *Engine, const TStartDalilItems &List);
 // A value of 0 or more is all credit, a negative one all debit (its absolute value).
 void DecodeAccValue(Money Value, Money &Debit, Money &Credit);
+// The value of the opening stock: the lines of the stores' opening documents at their cost,
+// to the halala.
+Money OpeningStockValue(TAbstractDbEngine *Engine);
+// The goods in stock of the opening balances (the account of nature -10), while nothing is
+// typed on it, take the opening stock's value as a debit (flagged as changed, saved with the
+// rest); true when a value was proposed.
+bool ProposeOpeningStock(TAbstractDbEngine *Engine, TStartDalilItems &List);
 
 // Puts opening balances kept outside the chart (the parties' cards, the safes) on their
 // ledger accounts while the accounts' opening stage is open, so that the accounts' opening

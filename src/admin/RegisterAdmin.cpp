@@ -2,6 +2,7 @@
 
 #include "admin/RegisterAdminTools.h"
 #include "admin/RegisterSmsAdmin.h"
+#include "admin/company/NewCompanySetUp.h"
 #include "admin/settings/SettingsForm.h"
 #include "admin/settings/SettingsFtp.h"
 #include "admin/settings/SettingsLocals.h"
@@ -37,4 +38,6 @@ void registerAdmin()
     // The imports of items, and of customers, suppliers and their opening balances.
     registerImportForms();
     registerSalesImportForms();
+    // A company made through the program is set up for trading at its first log-in.
+    newcompany::InstallNewCompanySetUp();
 }

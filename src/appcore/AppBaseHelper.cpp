@@ -629,6 +629,42 @@ void TAppBaseHelper::LogOffDone()
     FHelperUser.reset();
 }
 
+namespace {
+
+std::vector<std::pair<QString, std::function<void()>>> &companyLeftHandlers()
+{
+    static std::vector<std::pair<QString, std::function<void()>>> handlers;
+    return handlers;
+}
+
+} // namespace
+
+void RegisterCompanyLeftHandler(const QString &Name, std::function<void()> Handler)
+{
+    for (auto &h : companyLeftHandlers())
+        if (h.first == Name) {
+            h.second = std::move(Handler);
+            return;
+        }
+    companyLeftHandlers().emplace_back(Name, std::move(Handler));
+}
+
+void TAppBaseHelper::ForgetCompanyData()
+{
+    FHelperUser.reset();
+    CacheManager().ClearAll();
+    for (const auto &h : companyLeftHandlers())
+        if (h.second)
+            h.second();
+}
+
+void TAppHelper::ForgetCompanyData()
+{
+    TAppBaseHelper::ForgetCompanyData();
+    // The store, safe and bank account chosen for the work are the other company's ids.
+    FSelectedStore = FSelectedSafe = FSelectedBank = 0;
+}
+
 // ---------------------------------------------------------------------------------
 // TAppHelper
 

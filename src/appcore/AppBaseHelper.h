@@ -227,6 +227,14 @@ public:
     bool AppendFormPrem(int ModuleId, int FormId, const QString &ClassName, const QString &Caption);
     THelperUser *GetHelperUser();
     void LogOffDone();
+    // Forgets what was read from the company logged off: every cached list, the user's
+    // lists and what each subsystem keeps of the company (RegisterCompanyLeftHandler); the
+    // next company's are read when first asked for.
+    virtual void ForgetCompanyData();
+    // After a log-in, once the program's objects are made: a company made through the
+    // program is set up for trading (FSetUpNewCompany); a failure is said, and the set-up
+    // runs again at the next log-in.
+    void AfterCompanyLogIn();
 
     // --- texts and messages ---
     void LoadFormMsgs(int FormID, TSimpleStringList &Msgs);
@@ -438,6 +446,7 @@ public:
     std::unique_ptr<TAppBaseEngine> CreateAppEngine() override;
     int GetDecimals() override { return 2; }
     bool ChkUserDone() override;
+    void ForgetCompanyData() override;
     void LoadAgentDll() override {}
     void AfterLoadLocalConfig() override;
     void RenewOptions() override;
@@ -483,6 +492,14 @@ private:
     int FSelectedSafe = 0;
     int FSelectedBank = 0;
 };
+
+// What a subsystem keeps of the company logged in to (a value read once, a unit loaded),
+// forgotten when the user logs off: Handler runs then. Registered once by name when the
+// subsystem registers; a second registration of a name replaces the first.
+void RegisterCompanyLeftHandler(const QString &Name, std::function<void()> Handler);
+// Sets up the company logged in to when it waits for it (installed by the administration
+// windows); false with the reason when a step failed.
+extern std::function<bool(QString &Why)> FSetUpNewCompany;
 
 // Process-wide objects and switches of the helper unit.
 extern TAppBaseHelper *AppBaseHelper;

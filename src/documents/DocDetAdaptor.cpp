@@ -383,6 +383,9 @@ void TDocGridIntegerEditor::SetValue(const QVariant &Value)
 QWidget *TDocGridMyDateEditor::CreateWorkControl(QWidget *Parent)
 {
     FEdit = new TDateEdit(Parent);
+    // An empty cell stays empty until a date is typed into it: the editor shows no date of
+    // its own (today), which a refused typing would have put back and the cell then kept.
+    FEdit->SetAllowNullDate(true);
     FEdit->hide();
     return FEdit;
 }

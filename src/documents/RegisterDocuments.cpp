@@ -52,6 +52,11 @@ void registerDocuments()
     // message boxes.
     InstallUserPromptBoxes();
     RegisterDocCacheLists();
+    // The standard VAT rate is read once per company.
+    RegisterCompanyLeftHandler(QStringLiteral("DocHelper.DefaultVat"), [] {
+        if (FDocHelper)
+            FDocHelper->ResetDefaultVat();
+    });
     RegisterMoneyLists();
     InitializDocHelper();
     // Any part of the program opens a stored document by id through the openers of the

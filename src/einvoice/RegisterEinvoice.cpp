@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "appcore/AppBaseHelper.h"
 #include "appcore/mainwin/NeighbourServices.h"
 #include "einvoice/ZatcaBackgroundSender.h"
 #include "einvoice/QrTLV.h"
@@ -22,6 +23,8 @@ void registerEinvoice()
     RegisterZatcaRepForms();
     // The sales documents' e-invoice component.
     RegisterZatcaDocIntegration();
+    // The e-invoicing unit is kept by the user's branch id, which another company numbers too.
+    RegisterCompanyLeftHandler(QStringLiteral("Zatca.Machine"), [] { FreeEGS_Machine(); });
     // The background sender finishes the invoice under way and closes its connection
     // before the program ends.
     if (QCoreApplication *app = QCoreApplication::instance())

@@ -672,6 +672,12 @@ void TCacheManager::OnCacheModifyEvent(quint32 MsgId)
     }
 }
 
+void TCacheManager::ClearAll()
+{
+    for (const std::unique_ptr<TCacheList> &l : FLists)
+        l->Clear();
+}
+
 void TCacheManager::Reset()
 {
     FLists.clear();

@@ -485,6 +485,9 @@ public:
 
     // Forgets every list and every class (tests).
     void Reset();
+    // Empties every list: each reads its rows again when next asked for (another company
+    // logged in to). The lists and the handles they gave out stay.
+    void ClearAll();
 
 private:
     std::vector<TCacheListClass> FClassList;

@@ -23,6 +23,7 @@ QString ItemErrorKey(int Code)
     case ieTextTooLong: return QStringLiteral("ErrTextTooLong");
     case ieDupCode: return QStringLiteral("ErrItemCodeUsed");
     case ieBadKarat: return QStringLiteral("ErrKaratNotValid");
+    case ieKaratOfGold: return QStringLiteral("ErrKaratOfGold");
     default: return QString();
     }
 }

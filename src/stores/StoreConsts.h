@@ -57,7 +57,10 @@ enum TItemError {
     // The item code another item has; ErrValues hold the code and that item's name.
     ieDupCode = 111,
     // A jewellery piece's karat that does not exist; ErrValues hold the karat typed.
-    ieBadKarat = 112
+    ieBadKarat = 112,
+    // A piece with gold weight whose karat is none of gold's karats (0 or missing among
+    // them); ErrValues hold the karat typed.
+    ieKaratOfGold = 113
 };
 QString ItemErrorKey(int Code);
 

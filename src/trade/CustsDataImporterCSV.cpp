@@ -312,8 +312,12 @@ std::unique_ptr<TDataRow> TCustsFundImporterCSV::CreateRowData()
 
 void TCustsFundImporterCSV::FillFieldsNames()
 {
-    for (const char *name : {"الكود", "الرصيد اجمالي", "الرصيد مدين", "الرصيد دائن"})
-        AddFieldName(QString::fromUtf8(name));
+    // Named in both languages, as the customers' import names them: the window shows the
+    // session's.
+    const std::pair<const char *, const char *> names[] = {
+        {"الكود", "Code"}, {"الرصيد اجمالي", "Balance"}, {"الرصيد مدين", "Debit balance"}, {"الرصيد دائن", "Credit balance"}};
+    for (const auto &[a, l] : names)
+        AddFieldName(QString::fromUtf8(a), QString::fromUtf8(l));
 }
 
 void TCustsFundImporterCSV::FillDefColIndxes()

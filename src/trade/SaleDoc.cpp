@@ -182,11 +182,12 @@ bool TSaleDetItem::IsValidPrice()
     // A line without quantity has no unit price to hold against the minimum.
     if (GetUnitQty() == Money())
         return true;
-    // Where prices are typed with VAT the price lists hold prices with VAT: the line's net
-    // is held against them with its VAT.
+    // Where prices are typed with VAT the price lists hold prices with VAT: the line is held
+    // against them at the price with VAT it charges (an item sold at its own price is never
+    // below it), not at a net rounded to the halala with the VAT put back on.
     Money net = CurRound(NetValue());
     if (PriceIncludesVat())
-        net = CurRound(Percent(net, Whole(100) + VatPercent()));
+        net = WithVatAsCharged(net);
     return CheckAgainstMinimum(Div(net, GetUnitQty()));
 }
 

@@ -7,6 +7,7 @@
 #include "AccountsTestDb.h"
 #include "accounts/FinalAccounts.h"
 #include "accounts/LedgerQueries.h"
+#include "accounts/OpeningBalances.h"
 #include "foundation/ScopedHook.h"
 
 namespace acctest {
@@ -21,6 +22,8 @@ protected:
         if (HasFatalFailure())
             return;
         FStockHook.Install(FCurrrentStock, Money::fromRaw(-Money::Scale));
+        // The accounts' opening balances are ended (the stage's own case says otherwise).
+        SetSetting(QStringLiteral("StartedUp01"), QStringLiteral("1"));
     }
     // A ledger line of Value (debit negative) on the account, dated Date, in a document of
     // its own.
@@ -175,6 +178,35 @@ TEST_F(FinalAccountsTest, SetStockWritesBothGoodsAccountsInOneTransaction)
     EXPECT_EQ(FCurrrentStock.toString(), QStringLiteral("400"));
     // The database of the next case is not made again for a check constraint.
     ASSERT_GE(Exec(QStringLiteral("ALTER TABLE acc_dalil DROP CONSTRAINT chk_fund")), 0);
+}
+
+// While the accounts' opening balances are entered, the goods in stock keep the value the
+// owner typed: the stock the final accounts set is the goods at the end, and the goods at
+// the start read the typed value.
+TEST_F(FinalAccountsTest, DuringTheOpeningStageTheTypedGoodsStay)
+{
+    Chart();
+    SetSetting(QStringLiteral("StartedUp01"), QStringLiteral("0"));
+    SetSetting(QStringLiteral("StartDate"), QStringLiteral("46023"));
+    TFinalAccounts fa(Engine.get());
+    // Nothing typed yet: the goods in stock are the stock's value.
+    ASSERT_TRUE(fa.SetCurrrentStock(Money::fromString(QStringLiteral("800"))));
+    EXPECT_EQ(Fund(-10), QStringLiteral("-800.0000"));
+    // The goods typed in the opening balances window.
+    TStartDalilItem goods;
+    goods.AccountId = Goods;
+    goods.Nature = -10;
+    goods.Value = Money::fromString(QStringLiteral("-300"));
+    goods.Modified = true;
+    ASSERT_TRUE(SaveAccStartup(Engine.get(), {goods}));
+    ASSERT_TRUE(fa.SetCurrrentStock(Money::fromString(QStringLiteral("1000"))));
+    EXPECT_EQ(Fund(-10), QStringLiteral("-300.0000")) << "the typed goods";
+    EXPECT_EQ(Fund(-20), QStringLiteral("-300.0000"));
+    EXPECT_EQ(Fund(-30), QStringLiteral("1000.0000"));
+    // Once the stage has ended, the stock is the goods in stock too.
+    SetSetting(QStringLiteral("StartedUp01"), QStringLiteral("1"));
+    ASSERT_TRUE(fa.SetCurrrentStock(Money::fromString(QStringLiteral("1000"))));
+    EXPECT_EQ(Fund(-10), QStringLiteral("-1000.0000"));
 }
 
 TEST_F(FinalAccountsTest, StockAskedOfTheUserWhenTheStoresGiveNone)

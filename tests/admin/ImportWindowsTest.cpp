@@ -82,7 +82,8 @@ TEST_F(ImportWindows, PartyAndBalanceWindowsOpenByNameWithTheirImporters)
     auto *sf = dynamic_cast<TCustsFundImporterCSV *>(supp->DataList());
     ASSERT_TRUE(cf && sf);
     EXPECT_NE(cf, sf);
-    EXPECT_EQ(Fields(supp), (QStringList{"الكود", "الرصيد اجمالي", "الرصيد مدين", "الرصيد دائن"}));
+    // In the session's language, as the other import windows name their fields.
+    EXPECT_EQ(Fields(supp), (QStringList{"Code", "Balance", "Debit balance", "Credit balance"}));
     // From the menu (no choice of type): customers of every type of the user's branch,
     // suppliers of every type.
     EXPECT_EQ(cf->MainType(), 1);

@@ -43,6 +43,7 @@
 #include "../controls/GridDriver.h"
 #include "../controls/GuiFixture.h"
 #include "accounts/forms/FrmPostWizard.h"
+#include "admin/startup/EndStartupForms.h"
 #include "admin/users/UserForms.h"
 #include "appcore/AppBaseHelper.h"
 #include "appcore/forms/FormClasses.h"
@@ -510,6 +511,20 @@ protected:
         QTest::mouseClick(F->BtnSave, Qt::LeftButton);
         Settle();
         ExpectShown("the printers saved", {QStringLiteral("MsgSaved")});
+    }
+    // An "End ... Opening Balances" entry of the menu: its window's OK.
+    void EndFromMenu(const char *Menu)
+    {
+        SCOPED_TRACE(Menu);
+        guitest::onNextModal([](QWidget *w) {
+            auto *f = dynamic_cast<TAdmin_FrmEndSartup *>(w);
+            ASSERT_NE(f, nullptr) << w->metaObject()->className();
+            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
+            if (f->isVisible())
+                f->close();
+        });
+        ClickMenu(QLatin1String(Menu));
+        Settle();
     }
     // The till opened from the menu with Scans scanned into it (null when it did not open).
     TSale_FormBasePOS *TillWithScans(const QStringList &Scans)

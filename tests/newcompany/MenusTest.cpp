@@ -23,8 +23,8 @@ namespace {
 class MenusTest : public newco::NewCompanyTest
 {
 protected:
-    // Options, the sheet of that class, its check box ticked, Save.
-    void TickInOptions(const QString &SheetClass, const QString &Check)
+    // Options, the sheet of that class, its check box ticked (or cleared), Save.
+    void TickInOptions(const QString &SheetClass, const QString &Check, bool On = true)
     {
         auto *f = dynamic_cast<TAdmin_FrmSettings *>(ClickMenu(QStringLiteral("MnuOptions")));
         ASSERT_NE(f, nullptr);
@@ -47,9 +47,9 @@ protected:
         // On its box, as a person clicks it: the middle of a wide check box can be past its text.
         QStyleOptionButton box;
         box.initFrom(c);
-        if (!c->isChecked())
+        if (c->isChecked() != On)
             QTest::mouseClick(c, Qt::LeftButton, {}, c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, c).center());
-        ASSERT_TRUE(c->isChecked());
+        ASSERT_EQ(c->isChecked(), On);
         QTest::mouseClick(f->BtnSave, Qt::LeftButton);
         Settle();
     }
@@ -70,9 +70,16 @@ protected:
 
 } // namespace
 
+// A company made through the program starts with the point of sale and the accounts, as
+// the demo does; switched off in Options they go at once, and switched on again they come
+// back at once and after a restart.
 TEST_F(MenusTest, PointOfSaleAndAccountsOpenOnceSwitchedOnInOptionsAndAfterARestart)
 {
     StartProgram();
+    EXPECT_TRUE(MenuEntry(QStringLiteral("MnuPointOfSales"))->isVisible());
+    EXPECT_TRUE(MenuEntry(QStringLiteral("MnuAccountsFull"))->isVisible());
+    TickInOptions(QStringLiteral("TAdmin_FrmSettingsSales"), QStringLiteral("ChkSalesUsePOS"), false);
+    TickInOptions(QStringLiteral("TAdmin_FrmSettingsAccounts"), QStringLiteral("ChkHasAccounts"), false);
     EXPECT_FALSE(MenuEntry(QStringLiteral("MnuPointOfSales"))->isVisible());
     EXPECT_FALSE(MenuEntry(QStringLiteral("MnuAccountsFull"))->isVisible());
     TickInOptions(QStringLiteral("TAdmin_FrmSettingsSales"), QStringLiteral("ChkSalesUsePOS"));

@@ -7,6 +7,7 @@
 #include "DemoDayTest.h"
 
 #include "accounts/AccLinks.h"
+#include "admin/company/NewCompanySetUp.h"
 #include "accounts/AccountsEngine.h"
 #include "accounts/DalilTree.h"
 #include "accounts/FinalAccounts.h"
@@ -79,58 +80,20 @@ protected:
         return log;
     }
 
-    // An "End ... Opening Balances" entry of the menu: its window's OK.
-    void EndFromMenu(const char *Menu)
-    {
-        SCOPED_TRACE(Menu);
-        guitest::onNextModal([](QWidget *w) {
-            auto *f = dynamic_cast<TAdmin_FrmEndSartup *>(w);
-            ASSERT_NE(f, nullptr) << w->metaObject()->className();
-            QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-            if (f->isVisible())
-                f->close();
-        });
-        ClickMenu(QLatin1String(Menu));
-        Settle();
-    }
-
     QTemporaryDir Dir;
 
-    // What the owner sets up before moving in: the options (the ledger linked with the other
-    // areas, this calendar year), the accounts added in the chart window under the frame the
-    // company came with, and the parties' default accounts in the account links window.
+    // What the owner sets up before moving in: the company came with the ledger linked over
+    // this calendar year and with the accounts of customers, suppliers and the capital under
+    // the chart's frame; in the account links window the parties' default accounts, each new
+    // party getting a sub-account of its own under them, or all of them that account (the
+    // account chosen in the tree dialog behind the "..." button).
     void SetUpTheBooks(bool SubAccounts)
     {
-        // The options window: the ledger linked with the other areas, this calendar year.
-        const QDate today = QDate::currentDate();
-        const int start = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 1, 1)));
-        const int end = int(QDate(1899, 12, 30).daysTo(QDate(today.year(), 12, 31)));
-        SaveOptions({{QStringLiteral("HasAccounts"), QStringLiteral("1")},
-                     {QStringLiteral("LinkedWithAccount"), QStringLiteral("1")},
-                     {QStringLiteral("StartDate"), QString::number(start)},
-                     {QStringLiteral("EndDate"), QString::number(end)},
-                     {QStringLiteral("StockLinkAcc"), QStringLiteral("1")}});
-
-        // The chart window: the accounts the owner adds under the frame the company came with.
-        {
-            TAccountsEngine engine;
-            TDalilTree tree;
-            ASSERT_TRUE(tree.Load(engine));
-            const std::vector<std::tuple<const char *, const char *, const char *, QString *>> accounts{
-                {"11", "العملاء", "Customers", &Customers},
-                {"12", "الموردون", "Suppliers", &Suppliers},
-                {"12", "رأس المال", "Capital", &Capital},
-            };
-            for (const auto &[parent, a, l, code] : accounts) {
-                TDalilEditResult r = derOk;
-                TDalilNode *n = tree.AddChild(tree.FindByCode(QLatin1String(parent)), 2, r);
-                ASSERT_NE(n, nullptr) << parent;
-                tree.SetName(n, loArabic, QString::fromUtf8(a));
-                tree.SetName(n, loLatin, QString::fromUtf8(l));
-                *code = n->Item.Code;
-            }
-            ASSERT_TRUE(tree.Save(engine));
-        }
+        EXPECT_EQ(Setting(QStringLiteral("LinkedWithAccount")), QStringLiteral("1"));
+        Customers = newcompany::AccountCode(newcompany::AccCustomers);
+        Suppliers = newcompany::AccountCode(newcompany::AccSuppliers);
+        Capital = newcompany::AccountCode(newcompany::AccCapital);
+        ASSERT_FALSE(Customers.isEmpty() || Suppliers.isEmpty() || Capital.isEmpty());
         auto accountId = [this](const QString &Code) {
             return Scalar(QStringLiteral("SELECT AccountId FROM acc_dalil WHERE AccountCode='%1'").arg(Code)).toInt();
         };
@@ -271,13 +234,17 @@ protected:
 
     // Accounts > Opening Balances: the accounts that stand at a value when the window opens
     // ("code value"), then the values typed (code, column 2 debit or 3 credit, text) saved.
-    QStringList TypeOpeningBalances(const std::vector<std::tuple<QString, int, QString>> &Typed)
+    // Needed takes what the window said was still needed to balance, before the typing.
+    QStringList TypeOpeningBalances(const std::vector<std::tuple<QString, int, QString>> &Typed,
+                                    QString *Needed = nullptr)
     {
         QStringList standing;
         auto *f = dynamic_cast<TAcc_FrmStartUp *>(ClickMenu(QStringLiteral("MnuAccStartup")));
         EXPECT_NE(f, nullptr);
         if (!f)
             return standing;
+        if (Needed)
+            *Needed = f->LblNeeded->text();
         for (int r = 0; r < int(f->Items.size()); ++r) {
             if (f->Items[r].Value != Money())
                 standing << f->Items[r].AccCode + QLatin1Char(' ') + f->Items[r].Value.toString();
@@ -374,13 +341,16 @@ TEST_P(MovingInBooksTest, TheOldSystemsClosingFiguresReachTheTrialBalance)
                  QStringLiteral("End entring suppliers startup funds was done successfully"),
                  QStringLiteral("End entring safes startup funds was done successfully")});
 
-    // Accounts > Opening Balances: the parties' balances stand on their accounts; the owner
-    // types the goods' opening value and the capital that balances the rest.
-    EXPECT_EQ(TypeOpeningBalances({{QStringLiteral("1101"), 2, QStringLiteral("5350.00")},
-                                   {capital, 3, QStringLiteral("3800.25")}})
-                  .join(QLatin1Char(',')),
-              QStringLiteral("%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
+    // Accounts > Opening Balances: the parties' balances stand on their accounts, the goods
+    // are proposed at the opening stock's value, and the window says the capital still
+    // needed; the owner types it.
+    QString needed;
+    EXPECT_EQ(TypeOpeningBalances({{capital, 3, QStringLiteral("3800.25")}}, &needed).join(QLatin1Char(',')),
+              QStringLiteral("1101 -5350,%1C-101 -1500,%1C-102 -2250.5,%1C-103 100,%2S-201 4000,%2S-202 1200.25")
                   .arg(customers, suppliers));
+    EXPECT_EQ(needed, GetParam() == loArabic
+                          ? QStringLiteral("المتبقي للتوازن: 3800.25 في الطرف الدائن (رأس المال).")
+                          : QStringLiteral("Still needed to balance: 3800.25 on the credit side (the capital)."));
     EndFromMenu("MnuAccEndStartup");
     ExpectShown("the opening entry", {}, {QStringLiteral("End entring accounts startup funds was done successfully")});
 

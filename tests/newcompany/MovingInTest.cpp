@@ -33,27 +33,6 @@ namespace {
 
 class MovingInTest : public newco::NewCompanyTest
 {
-protected:
-    // The log-in window as the owner fills it: the company chosen in its list, the name and
-    // the password typed, Enter pressed.
-    bool LogInWith(const QString &Company, const QString &User, const QString &Password)
-    {
-        auto *f = MakeForm<TFrm_LogIn>();
-        f->show();
-        Settle();
-        const int i = f->CmDbs->findText(Company, Qt::MatchFixedString);
-        EXPECT_GE(i, 0) << Company.toStdString() << " is not offered";
-        f->CmDbs->setCurrentIndex(i);
-        f->Edt_Name->setFocus();
-        guitest::typeText(f->Edt_Name, User);
-        f->Edt_Password->setFocus();
-        guitest::typeText(f->Edt_Password, Password);
-        QTest::keyClick(f->Edt_Password, Qt::Key_Return);
-        Settle();
-        const bool in = f->MyResult == 1;
-        delete f;
-        return in;
-    }
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
 #include "appcore/mainwin/MainForm.h"
+#include "appcore/masterdata/SingleTable.h"
 #include "DemoCompany.h"
 #include "fixture/NewCompany.h"
 #include "safes/SafesEngine.h"
@@ -39,6 +40,29 @@ protected:
         MakeItem(QStringLiteral("1001"), QStringLiteral("قهوة"), QStringLiteral("Coffee"), QStringLiteral("6281000010011"),
                  8, 10);
         EndOpeningBalances();
+    }
+    // The cashiers window: the owner's cashier (a company made through the program comes
+    // with one) deleted.
+    void DeleteCashiers()
+    {
+        auto *f = dynamic_cast<TFrmSingleTable *>(ClickMenu(QStringLiteral("MnuCashiers")));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->DoDelete());
+        CloseChildren();
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM glob_workers WHERE WtypeId=5")), QStringLiteral("0"));
+        AppBaseHelper->LogOffDone();
+    }
+    // The safes window: every safe of the branch deleted (a company made through the
+    // program comes with its cash safe).
+    void DeleteSafes()
+    {
+        std::vector<TSafe> safes;
+        LoadSafesList(safes, 1);
+        ASSERT_FALSE(safes.empty());
+        for (const TSafe &s : safes)
+            ASSERT_TRUE(DeleteSafe(s.Id));
+        AppBaseHelper->LogOffDone();
+        CacheManager().ClearAll();
     }
     // Takes what the demo user may use of one kind away, as the users window does, and
     // starts the program again so that the log-in reads it.
@@ -67,9 +91,12 @@ protected:
 
 } // namespace
 
+// A company made through the program gives its owner a cashier of his own: a user without
+// one is told where to give him one.
 TEST_F(RefusalsTest, PointOfSaleWithoutACashierSaysWhereToGiveOne)
 {
     FirstSteps();
+    DeleteCashiers();
     auto *f = dynamic_cast<TSale_FormBasePOS *>(ClickMenu(QStringLiteral("MnuSalesPos")));
     ASSERT_NE(f, nullptr);
     Scan(f, QStringLiteral("6281000010011"));
@@ -199,6 +226,7 @@ TEST_F(RefusalsTest, TheFirstPointOfSaleDayIsApprovedAtTheLastStep)
 TEST_F(RefusalsTest, ReceiptVoucherWithoutASafeSaysWhereToAddOne)
 {
     FirstSteps();
+    DeleteSafes();
     Shown.clear();
     EXPECT_EQ(ClickMenu(QStringLiteral("MnuMoneyInSimple")), nullptr);
     EXPECT_TRUE(WasShown(QStringLiteral("NoUserSafe"))) << Shown.join(QLatin1Char('|')).toStdString();

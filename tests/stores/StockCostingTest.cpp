@@ -162,6 +162,37 @@ TEST_F(StockCostingTest, AnExpiryOrBatchIssueConsumesOnlyItsOwnLayer)
     }
 }
 
+// An issue that may take the stock below zero takes more than the layers hold: what went out
+// beyond them stays in the detail stock as a negative row of the issue, so that its rows add
+// up to the item's stock; the next receipt covers it first. The same after a rebuild.
+TEST_F(StockCostingTest, WhatWentOutBeyondTheLayersStaysInTheDetailStock)
+{
+    const int later = Module(TypeReceipt)->Doc()->Data()->DocDate() + 400;
+    const auto expiry = [later](TStoreDetItem *l, size_t) { l->SetExpireDate(later); };
+    int n = 0;
+    for (const int method : {int(iwFifo), int(iwLifo), int(iwExpire)}) {
+        SCOPED_TRACE(method);
+        const quint32 a = Item(QStringLiteral("N%1").arg(++n));
+        Method(a, method);
+        const qint64 r1 = SaveDated(TypeReceipt, 0, {{a, 10, 5}}, expiry);
+        const qint64 issue = SaveDated(TypeIssueNeg, 1, {{a, 13, 0}}, expiry);
+        ASSERT_GT(r1 * issue, 0);
+        const QString sums =
+            QStringLiteral("SELECT CONCAT(CAST(s.Stock AS DOUBLE), '|', CAST(IFNULL(SUM(d.Qty), 0) AS DOUBLE)) FROM "
+                           "stor_store_items AS s LEFT JOIN stor_store_items_det AS d ON d.StoreId=s.StoreId AND "
+                           "d.ItemId=s.ItemId WHERE s.StoreId=1 AND s.ItemId=%1 GROUP BY s.Stock")
+                .arg(a);
+        EXPECT_EQ(Scalar(sums), QStringLiteral("-3|-3"));
+        EXPECT_EQ(Layers(a), QStringLiteral("%1:-3").arg(issue));
+        const qint64 r2 = SaveDated(TypeReceipt, 2, {{a, 5, 6}}, expiry);
+        ASSERT_GT(r2, 0);
+        EXPECT_EQ(Scalar(sums), QStringLiteral("2|2"));
+        EXPECT_EQ(Layers(a), QStringLiteral("%1:2").arg(r2));
+        ASSERT_TRUE(RebuildItemStock(*Db, a, 1, true));
+        EXPECT_EQ(Scalar(sums), QStringLiteral("2|2"));
+    }
+}
+
 TEST_F(StockCostingTest, AChangedReceiptPriceCostsTheIssueAgainAndSalesLinesOnlyWhenAsked)
 {
     const quint32 a = Item(QStringLiteral("S1"));

@@ -144,25 +144,33 @@ TEST_F(JewelleryItemsTest, APieceIsTypedSavedAndShownAgain)
 }
 
 // A karat gold does not have (above 24, or not a number) is refused in words in the
-// window's language and the piece is not saved; 24 and below are kept.
+// window's language and the piece is not saved; 24 and below are kept. A piece with gold
+// weight has one of gold's karats: karat 0 (or none, or one gold is not sold at) on 7.35 g of
+// gold is refused the same way, and the karat box takes the cursor.
 TEST_F(JewelleryItemsTest, AKaratThatDoesNotExistIsRefused)
 {
     JewelleryNature();
     struct Case
     {
         TLangOption Lang;
-        const char *Karat;
+        const char *Gold, *Karat;
         const char *Told; // nullptr: saved
     } const cases[] = {
-        {loLatin, "25", "The karat \"25\" does not exist"},
-        {loArabic, "25", "العيار \"25\" غير موجود"},
-        {loLatin, "K18", "The karat \"K18\" does not exist"},
-        {loLatin, "24", nullptr},
-        {loLatin, "21.6", nullptr},
+        {loLatin, "", "25", "The karat \"25\" does not exist"},
+        {loArabic, "", "25", "العيار \"25\" غير موجود"},
+        {loLatin, "", "K18", "The karat \"K18\" does not exist"},
+        {loLatin, "", "24", nullptr},
+        {loLatin, "", "21.6", nullptr},
+        {loLatin, "", "0", nullptr},
+        {loLatin, "7.35", "0", "The piece has a gold weight and its karat \"0\" is none of gold's karats"},
+        {loArabic, "7.35", "0", "للقطعة وزن ذهب وعيارها \"0\" ليس من عيارات الذهب"},
+        {loLatin, "7.35", "", "The piece has a gold weight and its karat \"0\" is none of gold's karats"},
+        {loLatin, "7.35", "21.6", "The piece has a gold weight and its karat \"21.6\" is none of gold's karats"},
+        {loLatin, "7.35", "21", nullptr},
     };
     int n = 0;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.Karat);
+        SCOPED_TRACE(std::string(c.Gold) + " g, karat " + c.Karat);
         Helper->SetLang(c.Lang);
         auto *f = Open<TStore_FrmItemsJewellery>();
         f->SetPremissions(31);
@@ -172,14 +180,18 @@ TEST_F(JewelleryItemsTest, AKaratThatDoesNotExistIsRefused)
         guitest::typeText(f->EdtNameA, QStringLiteral("سوار ") + code);
         guitest::typeText(f->EdtSPrice, QStringLiteral("900"));
         guitest::typeText(f->EdtPPrice, QStringLiteral("700"));
-        f->GoldEdits[1]->setFocus();
-        guitest::typeText(f->GoldEdits[1], QLatin1String(c.Karat));
+        for (const auto &[edit, text] : {std::pair{f->GoldEdits[0], c.Gold}, std::pair{f->GoldEdits[1], c.Karat}}) {
+            edit->setFocus();
+            edit->clear();
+            guitest::typeText(edit, QLatin1String(text));
+        }
         Shown.clear();
         const bool saved = f->DoSave();
         EXPECT_EQ(saved, c.Told == nullptr) << Shown.join(QLatin1Char('|')).toStdString();
         if (c.Told) {
             EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
                 << Shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), f->GoldEdits[1]);
         }
         EXPECT_EQ(Count(QStringLiteral("stor_items"), QStringLiteral("ItemCode='%1'").arg(code)), saved ? 1 : 0);
         f->close();

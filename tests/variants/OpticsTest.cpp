@@ -68,6 +68,8 @@ public:
 class OpticsTest : public SaleWinTest
 {
 protected:
+    // The words of the program's refusals.
+    QStringList ExtraFiles() const override { return {QStringLiteral("sql/seed/14_message_texts.sql")}; }
     void SetUp() override
     {
         SaleWinTest::SetUp();
@@ -440,7 +442,111 @@ TEST_F(OpticsOrderTest, APrescriptionTypedWhileTheServerIsAwayIsSavedOnceItIsBac
               QStringLiteral("L_Cyl=-0.25"));
 }
 
+// A prescription value that cannot be (an axis of 200, a sphere of -35, a cylinder of 16) is
+// refused in words in its cell, in the window's language, and the line keeps what it had;
+// one that reached the line otherwise is refused at the save, naming it.
+TEST_F(OpticsOrderTest, AValueThatCannotBeIsRefusedInItsCellAndAtTheSave)
+{
+    Item(QStringLiteral("L4"), 80);
+    struct Case
+    {
+        TLangOption Lang;
+        int Field;
+        const char *Typed, *Told;
+    } const cases[] = {
+        {loLatin, 15, "200", "The R Axis \"200\" cannot be: it runs from 0 to 180."},
+        {loArabic, 15, "٢٠٠", "قيمة R Axis \"٢٠٠\" لا يمكن أن تكون: تكون من 0 إلى 180."},
+        {loLatin, 10, "-35", "The L Sph \"-35\" cannot be: it runs from -30.00 to +30.00."},
+        {loLatin, 14, "+16.00", "The R Cyl \"+16.00\" cannot be: it runs from -15.00 to +15.00."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typed);
+        UseLanguage(c.Lang);
+        auto *f = Open<TOptics_FrmPurchaseOrder>();
+        SaleWinTest::EnterCode(f, Col(f, sgfCode), 0, QStringLiteral("L4"));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        auto *line = dynamic_cast<TPurchaseOrderDetItem *>(Lines(f)->Items(0));
+        ASSERT_NE(line, nullptr);
+        Shown.clear();
+        TypeCell(f, c.Field, 1, QString::fromUtf8(c.Typed));
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        const guitest::GridDriver d{f->GridItems};
+        d.Key(Qt::Key_Escape);
+        EXPECT_EQ(line->Optics()->GetProps(c.Field - OpticsFirstField), QString());
+        f->close();
+    }
+    UseLanguage(loLatin);
+    auto *f = Open<TOptics_FrmPurchaseOrder>();
+    SaleWinTest::EnterCode(f, Col(f, sgfCode), 0, QStringLiteral("L4"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+    TypeCell(f, sgfQty, 1, QStringLiteral("1"));
+    // The ends of the ranges are values.
+    TypeCell(f, 15, 1, QStringLiteral("180"));
+    TypeCell(f, 10, 1, QStringLiteral("-30.00"));
+    auto *line = dynamic_cast<TPurchaseOrderDetItem *>(Lines(f)->Items(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Optics()->GetProps(7), QStringLiteral("180"));
+    line->Optics()->SetProps(4, QStringLiteral("181"));
+    Shown.clear();
+    f->DoCtrlKey('S');
+    EXPECT_EQ(f->GetPurchDoc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The L Axis \"181\" cannot be: it runs from 0 to 180.")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    line->Optics()->SetProps(4, QStringLiteral("0"));
+    f->DoCtrlKey('S');
+    const qint64 id = f->GetPurchDoc()->DocId();
+    ASSERT_GT(id, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT REPLACE(LineProps, '\\n', '|') FROM doc_det WHERE DocId=%1").arg(id)),
+              QStringLiteral("R_Axis=180|L_Sph=-30.00|L_Axis=0"));
+}
+
 // ---- the customers window ----------------------------------------------------------------------
+
+// A customer's axis of 200 is refused in words in the window's language, the axis edit takes
+// the cursor and nothing is saved; 180 is saved.
+TEST_F(OpticsCustFormsTest, AnAxisThatCannotBeIsRefusedAndNothingIsSaved)
+{
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Code, *Typed, *Told;
+    } const cases[] = {
+        {loLatin, "X1", "200", "The R Axis \"200\" cannot be: it runs from 0 to 180."},
+        {loArabic, "X2", "٢٠٠", "قيمة R Axis \"٢٠٠\" لا يمكن أن تكون: تكون من 0 إلى 180."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Code);
+        Helper->SetLang(c.Lang);
+        WorkLang = c.Lang;
+        Helper->LoadDbStrings();
+        auto *f = Open<TOptics_FrmCusts>();
+        f->DoNew();
+        f->EdtCode->setFocus();
+        guitest::typeText(f->EdtCode, QLatin1String(c.Code));
+        f->EdtNameA->setFocus();
+        guitest::typeText(f->EdtNameA, QStringLiteral("عميل ") + QLatin1String(c.Code));
+        f->EdtNameL->setFocus();
+        guitest::typeText(f->EdtNameL, QStringLiteral("Customer ") + QLatin1String(c.Code));
+        f->EdtAxis_R->setFocus();
+        guitest::typeText(f->EdtAxis_R, QString::fromUtf8(c.Typed));
+        Shown.clear();
+        EXPECT_FALSE(f->DoSave());
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), f->EdtAxis_R);
+        EXPECT_EQ(Count(QStringLiteral("sal_customers"), QStringLiteral("CustCode='%1'").arg(QLatin1String(c.Code))), 0);
+        f->EdtAxis_R->clear();
+        guitest::typeText(f->EdtAxis_R, QStringLiteral("180"));
+        ASSERT_TRUE(f->DoSave()) << Shown.join(QLatin1Char('|')).toStdString();
+        const quint32 id =
+            Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='%1'").arg(QLatin1String(c.Code))).toUInt();
+        EXPECT_EQ(CustomData(id), QStringLiteral("R_Axis=180"));
+        f->close();
+    }
+    Helper->SetLang(loLatin);
+    WorkLang = loLatin;
+}
 
 // Arabic typed into every text field of the optics customers window, the prescription too,
 // is stored as typed; the values show again when the customer is shown again, and a left

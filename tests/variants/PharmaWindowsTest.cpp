@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 #include "SaleWinFixture.h"
 #include "appcore/StartUp.h"
@@ -21,8 +25,11 @@
 #include "foundation/DbObject.h"
 #include "foundation/ScopedHook.h"
 #include "foundation/config/LocalConfig.h"
+#include "foundation/db/TransactionGuard.h"
 #include "stores/docs/StoreDetItem.h"
+#include "stores/docs/InventoryDoc.h"
 #include "stores/forms/AssemblyForms.h"
+#include "stores/forms/InventoryForms.h"
 #include "stores/forms/StoreDocForms.h"
 #include "support/TestEnv.h"
 #include "trade/Customer.h"
@@ -58,8 +65,13 @@ using namespace tradetest;
 class PharmaWindowsTest : public SaleWinTest
 {
 protected:
-    // The messages the program names beside the stores' own (the batches' refusals).
-    QStringList ExtraFiles() const override { return {QStringLiteral("sql/seed/14_message_texts.sql")}; }
+    // The messages the program names beside the stores' own (the batches' refusals), and the
+    // counts of stock with their messages.
+    QStringList ExtraFiles() const override
+    {
+        return {QStringLiteral("sql/seed/14_message_texts.sql"), QStringLiteral("sql/schema/06_stores_inventory.sql"),
+                QStringLiteral("sql/seed/06_stores_inventory.sql")};
+    }
     void SetUp() override
     {
         SaleWinTest::SetUp();
@@ -82,6 +94,8 @@ protected:
         RegisterPurchDocForms();
         RegisterStoreDocForms();
         RegisterAssemblyForms();
+        RegisterInventoryDocs();
+        RegisterInventoryForms();
         Trades(QStringLiteral("IsPharma"));
         FileAnswer.Install(PharmaHooks::FOpenRSDFile, [this](QWidget *, TLangOption) {
             ++FileAsked;
@@ -198,6 +212,35 @@ protected:
         l->SetExpireDate(Expire);
         return d->Save() ? d->DocId() : 0;
     }
+    // Whether the connection of that id waits for a lock another transaction holds, by the
+    // server's own account of its transactions, made when asked (its table of transactions
+    // is a copy that reads close together never renew).
+    static bool LockWaiting(TAbstractDbEngine *Asker, const QString &ConnectionId)
+    {
+        TDbObject db(Asker);
+        const QString status = db.GetValue(QStringLiteral("SHOW ENGINE INNODB STATUS"), 2).toString();
+        const qsizetype from = status.indexOf(QLatin1String("\nTRANSACTIONS\n"));
+        if (from < 0)
+            return false;
+        const QString thread = QStringLiteral("thread id %1,").arg(ConnectionId);
+        for (const QString &t : status.mid(from).split(QStringLiteral("---TRANSACTION")))
+            if (t.contains(QLatin1String("LOCK WAIT")) && t.contains(thread))
+                return true;
+        return false;
+    }
+    static QString ConnectionId(TAbstractDbEngine *E)
+    {
+        TDbObject db(E);
+        return db.GetValue(QStringLiteral("SELECT CONNECTION_ID()")).toString();
+    }
+    // What each batch of the item holds in store 1, as the store keeps it ("B1:7,B2:10").
+    QString Batches(quint32 ItemId)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(b, ':', q) ORDER BY b) FROM (SELECT BatchNo AS b, "
+                                     "CAST(SUM(Qty) AS DOUBLE) AS q FROM stor_store_items_det WHERE StoreId=1 AND "
+                                     "ItemId=%1 GROUP BY BatchNo HAVING SUM(Qty)<>0) AS t")
+                          .arg(ItemId));
+    }
     // The item's stock in store 1, and the sum of what its batches hold there.
     QString StockAndBatches(quint32 ItemId)
     {
@@ -224,6 +267,40 @@ protected:
         }
         Lines(f)->Items(0)->SetMedicineSN(QStringLiteral("SN1"));
         f->Sd()->SimplePaymentCash();
+        return f;
+    }
+
+    // A sale of Qty of the medicine's batch in the window, in the language, dated DaysBack
+    // days back: refused with the words Told, the item's stock and its batches' still Stock.
+    void ExpectSaleRefused(quint32 ItemId, const QString &Code, const char *Qty, const char *Batch, TLangOption Lang,
+                           const char *Told, const QString &Stock, int DaysBack = 0)
+    {
+        SCOPED_TRACE(std::string(Batch) + (Lang == loArabic ? " ar" : " en"));
+        UseLanguage(Lang);
+        auto *f = SellInWindow(Code, QLatin1String(Qty), QLatin1String(Batch));
+        ASSERT_EQ(Lines(f)->Count(), 1);
+        f->SaleDoc()->Data()->SetDocDate(TodayDayNumber() - DaysBack);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(StockAndBatches(ItemId), Stock);
+        f->close();
+    }
+
+    // The pharmacy's purchase window with a line of the medicine typed by its code; its
+    // document in Doc (nullptr when the line was not made).
+    TPurch_FrmPurchasesInv_Pharma *PurchaseLine(const QString &Code, TPharmaPurchaseDoc *&Doc)
+    {
+        auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
+        Doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+        if (!Doc)
+            return f;
+        Doc->SalesData()->SetCustId(2);
+        SaleWinTest::EnterCode(f, f->GridManager()->FieldIndexToGridCol(sgfCode), 0, Code);
+        if (Doc->Items()->Count() != 1)
+            Doc = nullptr;
         return f;
     }
 
@@ -609,13 +686,10 @@ TEST_F(PharmaWindowsTest, APharmacyInvoiceInEnglishAndArabic)
 TEST_F(PharmaWindowsTest, AnExpiryTypedAsTheCellShowsItIsStoredAsTyped)
 {
     Medicine(QStringLiteral("C1"));
-    auto *f = Open<TPurch_FrmPurchasesInv_Pharma>();
-    auto *doc = dynamic_cast<TPharmaPurchaseDoc *>(f->GetPurchDoc());
+    TPharmaPurchaseDoc *doc = nullptr;
+    auto *f = PurchaseLine(QStringLiteral("C1"), doc);
     ASSERT_NE(doc, nullptr);
-    doc->SalesData()->SetCustId(2);
     const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
-    SaleWinTest::EnterCode(f, col(sgfCode), 0, QStringLiteral("C1"));
-    ASSERT_EQ(doc->Items()->Count(), 1);
     TStoreDetItem *line = doc->Items()->Items(0);
     const guitest::GridDriver d{f->GridItems};
     d.GoTo(col(sgfQty), 1);
@@ -689,19 +763,8 @@ TEST_F(PharmaWindowsTest, ABatchNeverBoughtIsRefusedAndTheStockStaysItsBatches)
         {loLatin, "", "2", "The batch number of the item M7 is missing"},
         {loArabic, "", "2", "رقم التشغيلة للصنف M7 غير موجود"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.Batch) + (c.Lang == loArabic ? " ar" : " en"));
-        UseLanguage(c.Lang);
-        auto *f = SellInWindow(QStringLiteral("M7"), QLatin1String(c.Qty), QLatin1String(c.Batch));
-        ASSERT_EQ(Lines(f)->Count(), 1);
-        Shown.clear();
-        f->DoCtrlKey('S');
-        EXPECT_EQ(f->SaleDoc()->DocId(), 0);
-        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
-            << Shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(StockAndBatches(med), QStringLiteral("22|22"));
-        f->close();
-    }
+    for (const Case &c : cases)
+        ExpectSaleRefused(med, QStringLiteral("M7"), c.Qty, c.Batch, c.Lang, c.Told, QStringLiteral("22|22"));
     UseLanguage(loLatin);
     // A line of the held batch without an expiry takes the batch's.
     auto *f = SellInWindow(QStringLiteral("M7"), QStringLiteral("2"), QStringLiteral("B1"));
@@ -928,6 +991,340 @@ TEST_F(PharmaWindowsTest, AnExpiredBatchIsSoldOnlyAfterTheUsersYes)
     f->DoCtrlKey('S');
     EXPECT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(StockAndBatches(med), QStringLiteral("4|4"));
+}
+
+// A batch is never taken beyond what it holds on the document's date, even by a cash sale
+// that may sell beyond the item's stock (11 of a batch of 10 was saved, and the item's stock
+// and its batches' then told two stories); the refusal names the batch, what it holds and
+// what the document takes, in the window's language. Within what they hold, each batch gives
+// what its line takes, and the item's stock stays the sum of its batches'.
+TEST_F(PharmaWindowsTest, ABatchIsNeverSoldBeyondWhatItHoldsOnTheDocumentsDate)
+{
+    const quint32 med = Medicine(QStringLiteral("M1"));
+    const int today = TodayDayNumber();
+    const int e1 = today + 200, e2 = today + 300;
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
+    // B0 comes in after B1, with the same expiry.
+    ASSERT_GT(Buy(med, QStringLiteral("B0"), e1, 5), 0);
+    ASSERT_EQ(StockAndBatches(med), QStringLiteral("25|25"));
+    ASSERT_EQ(Batches(med), QStringLiteral("B0:5,B1:10,B2:10"));
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Batch, *Qty;
+        int DaysBack;
+        const char *Told;
+    } const cases[] = {
+        {loLatin, "B1", "11", 0,
+         "The batch B1 of the item M1 holds only 10 in this store on the document's date, and the document takes 11 "
+         "of it"},
+        {loArabic, "B1", "11", 0,
+         "لم يبق من التشغيلة B1 للصنف M1 في هذا المستودع في تاريخ المستند إلا 10، والمستند يأخذ منها 11"},
+        // A sale dated before the batch came in.
+        {loLatin, "B2", "1", 1,
+         "The batch B2 of the item M1 holds only 0 in this store on the document's date, and the document takes 1 of "
+         "it"},
+    };
+    for (const Case &c : cases)
+        ExpectSaleRefused(med, QStringLiteral("M1"), c.Qty, c.Batch, c.Lang, c.Told, QStringLiteral("25|25"), c.DaysBack);
+    UseLanguage(loLatin);
+    const struct
+    {
+        const char *Batch, *Qty, *Stock, *Left;
+    } sales[] = {{"B0", "5", "20|20", "B1:10,B2:10"}, {"B1", "10", "10|10", "B2:10"}};
+    for (const auto &s : sales) {
+        SCOPED_TRACE(s.Batch);
+        auto *f = SellInWindow(QStringLiteral("M1"), QLatin1String(s.Qty), QLatin1String(s.Batch));
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(f->SaleDoc()->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(StockAndBatches(med), QLatin1String(s.Stock));
+        EXPECT_EQ(Batches(med), QLatin1String(s.Left));
+        f->close();
+    }
+}
+
+// Two tills take the last units of a batch at the same moment: the first holds its save
+// open on its own connection until the second's save waits for it, then saves; the second,
+// the pharmacy's invoice window, is refused in words instead of taking them too.
+TEST_F(PharmaWindowsTest, TwoTillsCannotBothTakeABatchsLastUnits)
+{
+    const quint32 med = Medicine(QStringLiteral("M2"));
+    const int expire = TodayDayNumber() + 200;
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), expire, 5), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), expire + 30, 10), 0);
+
+    // The first till: a sale of 4 of B1 that says nothing once saved (it runs beside the window).
+    class TQuietSaleModule : public TNoteSaleModule
+    {
+    public:
+        using TNoteSaleModule::TNoteSaleModule;
+        void AfterDocSave() override {}
+    };
+    auto other = SecondEngine();
+    ASSERT_TRUE(other && other->Connected());
+    auto first = MakeModule<TQuietSaleModule>(qint16(TypeSale), other.get());
+    first->SetPremissions(31);
+    first->UseStore(1);
+    TSaleDoc *d = first->Doc();
+    ASSERT_TRUE(d && d->New());
+    d->SalesData()->SetDocMan(ManId);
+    TStoreDetItem *l = d->Items()->Add(med);
+    ASSERT_NE(l, nullptr);
+    l->SetUnitQty(M("4"));
+    l->SetBatchNo(QStringLiteral("B1"));
+    l->SetExpireDate(expire);
+    l->SetMedicineSN(QStringLiteral("SN7"));
+    // The second till: 4 of B1 too, in the window.
+    auto *f = SellInWindow(QStringLiteral("M2"), QStringLiteral("4"), QStringLiteral("B1"));
+    ASSERT_EQ(Lines(f)->Count(), 1);
+
+    const QString windowId = ConnectionId(Engine.get());
+    std::latch saved(1);
+    std::atomic<bool> windowDone{false};
+    bool firstSaved = false;
+    std::thread till([&] {
+        TTransactionGuard trans(other.get());
+        firstSaved = d->Save();
+        saved.count_down();
+        // Committed once the window's save waits on its locks (or once it ended without).
+        while (firstSaved && !windowDone && !LockWaiting(other.get(), windowId))
+            std::this_thread::yield();
+        if (firstSaved)
+            firstSaved = trans.Commit();
+    });
+    saved.wait();
+    Shown.clear();
+    f->DoCtrlKey('S');
+    windowDone = true;
+    till.join();
+    ASSERT_TRUE(firstSaved) << first->Notified.value(0);
+    EXPECT_EQ(f->SaleDoc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|'))
+                    .contains(QStringLiteral("The batch B1 of the item M2 holds only 1 in this store on the document's "
+                                             "date, and the document takes 4 of it")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("11|11"));
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:1,B2:10"));
+}
+
+// A pharmacy counts a medicine batch by batch on a sheet of the count window, a batch the
+// store never had among them (found on the shelf, with the expiry on its packs). Finished
+// and settled from the window, the store holds what was counted of each batch: the shortage
+// adjustment takes from the batch counted short, the surplus one adds the batch found, each
+// at its batch's expiry (the shortage adjustment was refused, its lines without a batch, and
+// the count could not be settled). A count is settled once.
+TEST_F(PharmaWindowsTest, ACountOfAMedicineIsSettledBatchByBatch)
+{
+    const quint32 med = Medicine(QStringLiteral("M3"));
+    const int today = TodayDayNumber();
+    const int e1 = today + 200, e2 = today + 300, e3 = int(EncodeDate(2028, 12, 31));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), e1, 10), 0);
+    ASSERT_GT(Buy(med, QStringLiteral("B2"), e2, 10), 0);
+    Helper->SetSelectedStore(1);
+    auto *f = Open<TStore_FrmDocFormInventoryNew>();
+    f->DoCtrlKey('S');
+    const qint64 count = f->Doc()->DocId();
+    ASSERT_GT(count, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    TStore_FrmDocSubInventory *s = f->SubForm();
+    ASSERT_NE(s, nullptr);
+    const auto col = [s](int Id) { return s->GridManager()->FieldIndexToGridCol(Id); };
+    ASSERT_GE(col(sgfBatchNo), 0) << "the sheet has the batch column";
+    ASSERT_GE(col(sgfExpire), 0) << "and the expiry column";
+    const guitest::GridDriver d{s->GridItems};
+    const struct
+    {
+        const char *Batch, *Qty;
+    } counted[] = {{"B1", "7"}, {"B2", "10"}, {"B3", "2"}};
+    for (int i = 0; i < 3; ++i) {
+        const int row = i + 1;
+        d.GoTo(col(sgfCode), row);
+        d.Type(QStringLiteral("M3"));
+        d.Key(Qt::Key_Return);
+        d.GoTo(col(sgfBatchNo), row);
+        d.Type(QLatin1String(counted[i].Batch));
+        d.Key(Qt::Key_Return);
+        d.GoTo(col(sgfQty), row);
+        d.Type(QLatin1String(counted[i].Qty));
+        d.Key(Qt::Key_Return);
+    }
+    auto *sheet = dynamic_cast<TStoreDoc *>(s->Doc());
+    ASSERT_EQ(sheet->Items()->Count(), 3) << Shown.join(QLatin1Char('|')).toStdString();
+    // The batch the store never had comes in at the expiry on its packs, which only the
+    // sheet can give.
+    Shown.clear();
+    s->DoCtrlKey('S');
+    EXPECT_EQ(s->Doc()->DocId(), 0);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The expiry date of the batch B3 of the item M3 is missing")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+    d.GoTo(col(sgfExpire), 3);
+    d.Type(QStringLiteral("31/12/2028"));
+    d.Key(Qt::Key_Return);
+    Shown.clear();
+    s->DoCtrlKey('S');
+    const qint64 saved = s->Doc()->DocId();
+    ASSERT_GT(saved, 0) << Shown.join(QLatin1Char('|')).toStdString();
+    // The batches the store holds took their own expiry.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(BatchNo, ':', CAST(UnitQty AS DOUBLE), ':', Expire ORDER BY "
+                                    "BatchNo) FROM doc_det WHERE DocId=%1")
+                         .arg(saved)),
+              QStringLiteral("B1:7:%1,B2:10:%2,B3:2:%3").arg(e1).arg(e2).arg(e3));
+
+    // Finished: the item counted 19 against 20.
+    QTest::mouseClick(f->BtnFinish, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->InventoryDoc()->InventoryData()->InventoryStage(), isDone) << Shown.join(QLatin1Char('|')).toStdString();
+    for (QPushButton *b : {f->BtnShortage, f->BtnSurplus}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        Shown.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The settlement ")))
+            << Shown.join(QLatin1Char('|')).toStdString();
+    }
+    const QString adjusted = QStringLiteral("SELECT GROUP_CONCAT(dd.BatchNo, ':', CAST(dd.UnitQty AS DOUBLE), ':', dd.Expire) "
+                                            "FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE "
+                                            "d.DocTypeId=%1 AND d.OtherDocId=%2");
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryOut).arg(count)), QStringLiteral("B1:3:%1").arg(e1));
+    EXPECT_EQ(Scalar(adjusted.arg(DocTypeInventoryAdd).arg(count)), QStringLiteral("B3:2:%1").arg(e3));
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("19|19"));
+    EXPECT_EQ(Batches(med), QStringLiteral("B1:7,B2:10,B3:2"));
+    // Settled once.
+    Shown.clear();
+    QTest::mouseClick(f->BtnShortage, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1").arg(DocTypeInventoryOut)), 1);
+    EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QStringLiteral("The count has already been adjusted")))
+        << Shown.join(QLatin1Char('|')).toStdString();
+}
+
+// Two workstations settle the same count's shortage at the same moment: the first holds its
+// save open until the second's waits for it; the second is refused once the first is saved,
+// so the store's stock moves once.
+TEST_F(PharmaWindowsTest, ACountSettledFromTwoWorkstationsIsSettledOnce)
+{
+    const quint32 med = Medicine(QStringLiteral("M4"));
+    ASSERT_GT(Buy(med, QStringLiteral("B1"), TodayDayNumber() + 200, 10), 0);
+    auto cm = MakeModule<TInventoryModule>(qint16(DocTypeInventory), Engine.get());
+    cm->SetPremissions(31);
+    cm->UseStore(1);
+    ASSERT_TRUE(cm->Doc()->New());
+    ASSERT_TRUE(cm->Doc()->Save());
+    const qint64 count = cm->Doc()->DocId();
+    auto sm = MakeModule<TInventoryModuleSubDoc>(qint16(DocTypeSubInventory), Engine.get());
+    sm->SetPremissions(31);
+    sm->SetWorkDoc(cm->Doc());
+    ASSERT_TRUE(sm->Doc()->New());
+    TStoreDetItem *l = sm->Doc()->Items()->Add(med);
+    ASSERT_NE(l, nullptr);
+    l->SetBatchNo(QStringLiteral("B1"));
+    l->SetUnitQty(M("7"));
+    ASSERT_TRUE(sm->Doc()->Save()) << Shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(cm->Doc()->FinishInventory());
+
+    // Each workstation on its own connection with the count open; what either tells the user
+    // is kept (they run side by side).
+    std::mutex told;
+    QStringList said;
+    ScopedHook<TMsgBox> record(MsgBoxHookSlot(), [&](const QString &Msg, TMsgBoxButtons, TMsgBoxIcon, const QString &,
+                                                     TMsgBoxDefButton, TMsgBoxModal, TMsgBoxLang, TMsgBoxTextAlign) {
+        std::lock_guard<std::mutex> lock(told);
+        said << Msg;
+        return msbYes;
+    });
+    auto firstDb = SecondEngine(), secondDb = SecondEngine();
+    ASSERT_TRUE(firstDb && firstDb->Connected() && secondDb && secondDb->Connected());
+    std::unique_ptr<TInventoryModule> ws[2];
+    TEngineMySql *dbs[2] = {firstDb.get(), secondDb.get()};
+    for (int i = 0; i < 2; ++i) {
+        ws[i] = MakeModule<TInventoryModule>(qint16(DocTypeInventory), dbs[i]);
+        ws[i]->SetPremissions(31);
+        ws[i]->UseStore(1);
+        ASSERT_TRUE(ws[i]->DocLoad(count));
+    }
+    const QString secondId = ConnectionId(secondDb.get());
+    {
+        TTransactionGuard trans(firstDb.get());
+        ASSERT_GT(ws[0]->MakeDocFixInventory(-1, true), 0);
+        std::atomic<bool> done{false};
+        std::atomic<qint64> second{-1};
+        std::thread there([&] {
+            second = ws[1]->MakeDocFixInventory(-1, true);
+            done = true;
+        });
+        // Until the second's save waits on the first's locks.
+        while (!done && !LockWaiting(Engine.get(), secondId))
+            std::this_thread::yield();
+        EXPECT_TRUE(trans.Commit());
+        there.join();
+        EXPECT_EQ(second.load(), 0);
+    }
+    EXPECT_EQ(Count(QStringLiteral("docs"), QStringLiteral("DocTypeId=%1 AND OtherDocId=%2").arg(DocTypeInventoryOut).arg(count)), 1);
+    EXPECT_EQ(StockAndBatches(med), QStringLiteral("7|7"));
+    std::lock_guard<std::mutex> lock(told);
+    EXPECT_TRUE(said.join(QLatin1Char('|')).contains(QStringLiteral("The count has already been adjusted")))
+        << said.join(QLatin1Char('|')).toStdString();
+}
+
+// A date the expiry cell refuses leaves the cell as it was, empty (it became today's date
+// without a word, and was saved so); the save then refuses the medicine without its expiry,
+// naming it, in the window's language. Typed as the cell shows it, the date is saved.
+TEST_F(PharmaWindowsTest, ARefusedExpiryLeavesTheLineWithoutOneAndTheSaveSaysSo)
+{
+    Medicine(QStringLiteral("C9"));
+    struct Case
+    {
+        TLangOption Lang;
+        const char *Refused, *Told;
+    } const cases[] = {
+        {loLatin, "\"31/3/27\" is not a date", "The expiry date of the batch B1 of the item C9 is missing"},
+        {loArabic, "\"31/3/27\" ليس تاريخاً", "تاريخ صلاحية التشغيلة B1 للصنف C9 غير موجود"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Lang == loArabic ? "ar" : "en");
+        UseLanguage(c.Lang);
+        TPharmaPurchaseDoc *doc = nullptr;
+        auto *f = PurchaseLine(QStringLiteral("C9"), doc);
+        ASSERT_NE(doc, nullptr);
+        const auto col = [f](int Id) { return f->GridManager()->FieldIndexToGridCol(Id); };
+        const guitest::GridDriver d{f->GridItems};
+        const std::pair<int, const char *> typed[] = {{sgfQty, "5"}, {sgfBatchNo, "B1"}};
+        for (const auto &[field, text] : typed) {
+            d.GoTo(col(field), 1);
+            d.Type(QLatin1String(text));
+            d.Key(Qt::Key_Return);
+        }
+        // An empty cell opened and closed takes no date.
+        d.GoTo(col(sgfExpire), 1);
+        d.Key(Qt::Key_Return);
+        d.Key(Qt::Key_Return);
+        EXPECT_EQ(doc->Items()->Items(0)->ExpireDate(), 0);
+        Shown.clear();
+        d.GoTo(col(sgfExpire), 1);
+        d.Type(QStringLiteral("31/3/27"));
+        d.Key(Qt::Key_Return);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Refused)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        // The cell is left: it keeps nothing of the program's own.
+        d.GoTo(col(sgfQty), 1);
+        EXPECT_EQ(doc->Items()->Items(0)->ExpireDate(), 0) << DateToStr(doc->Items()->Items(0)->ExpireDate()).toStdString();
+        Shown.clear();
+        f->DoCtrlKey('S');
+        EXPECT_EQ(doc->DocId(), 0);
+        EXPECT_TRUE(Shown.join(QLatin1Char('|')).contains(QString::fromUtf8(c.Told)))
+            << Shown.join(QLatin1Char('|')).toStdString();
+        // The date on the pack, typed as the cell shows it.
+        d.GoTo(col(sgfExpire), 1);
+        d.Type(QStringLiteral("31/03/2027"));
+        d.Key(Qt::Key_Return);
+        Shown.clear();
+        f->DoCtrlKey('S');
+        ASSERT_GT(doc->DocId(), 0) << Shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Expire FROM doc_det WHERE DocId=%1").arg(doc->DocId())).toInt(),
+                  int(EncodeDate(2027, 3, 31)));
+        f->close();
+    }
 }
 
 } // namespace

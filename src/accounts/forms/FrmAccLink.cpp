@@ -19,6 +19,7 @@
 #include "appcore/AppBaseHelper.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
+#include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/grid/VGridColumns.h"
 #include "controls/grid/VStringGrid.h"
@@ -154,8 +155,23 @@ TAdmin_FrmAccLink::TAdmin_FrmAccLink(QWidget *AOwner) : TBaseForm(AOwner)
         const TAccLink *l = RowItem(ARow);
         static_cast<QLineEdit *>(Sender)->setText(l ? AccCode(l->AccId) : QString());
     };
+    // A code typed and left with Tab, Enter or a click is taken; one of no account is
+    // refused in words and stays in the box to be put right.
+    Grid1->SetKeepTypedOnLeave(true);
     Grid1->OnValidateEditor = [this](QObject *, QWidget *Editor, int, int, bool &Done) {
-        Done = CodeAccepted(static_cast<QLineEdit *>(Editor)->text());
+        const QString code = static_cast<QLineEdit *>(Editor)->text().trimmed();
+        if (!CodeAccepted(code)) {
+            // An account made since the window opened (a party's, another workstation's).
+            DoLoadList_AccNames(FAccNames);
+            DoLoadList_AccCodes(FAccCodes);
+        }
+        Done = CodeAccepted(code);
+        if (!Done)
+            MsgError(masterdata::BiText(QStringLiteral("No account of the chart has the code %1. Type the code of an "
+                                                       "account, or leave the box empty to take the link away."),
+                                        QStringLiteral("لا يوجد في دليل الحسابات حساب رقمه %1. اكتب رقم حساب، أو اترك "
+                                                       "الخانة فارغة لإلغاء الربط."))
+                         .arg(code));
     };
     Grid1->OnGetDataFromEditor = [this](QObject *Sender, int, int ARow) {
         SetRowCode(ARow, static_cast<QLineEdit *>(Sender)->text());

@@ -67,9 +67,13 @@ TAcc_FrmStartUp::TAcc_FrmStartUp(QWidget *AOwner) : TBaseForm(AOwner)
     totals->addWidget(LblTotals);
     totals->addWidget(Edt_Vm);
     totals->addWidget(Edt_Vd);
+    LblNeeded = new QLabel(this);
+    LblNeeded->setObjectName(QStringLiteral("LblNeeded"));
+    LblNeeded->setWordWrap(true);
     auto *v = new QVBoxLayout(ClientArea());
     v->addWidget(Grid1, 1);
     v->addLayout(totals);
+    v->addWidget(LblNeeded);
     resize(700, 500);
     connect(BtnSave, &QPushButton::clicked, this, [this] { Save(); });
     connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
@@ -90,8 +94,10 @@ void TAcc_FrmStartUp::PutTexts()
 void TAcc_FrmStartUp::LangChanged()
 {
     TBaseForm::LangChanged();
-    if (LblTotals) // made: an open window follows a change of language
+    if (LblTotals) { // made: an open window follows a change of language
         PutTexts();
+        CalcTotals();
+    }
 }
 
 void TAcc_FrmStartUp::DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang)
@@ -120,13 +126,16 @@ void TAcc_FrmStartUp::FormCreate()
     if (AppBaseHelper)
         AppBaseHelper->LoadFormMsgs(int(FFormId), FFormStrings);
     LoadStartUp(WorkDbEngine, Items);
+    FReadOnly = AppBaseHelper && AppBaseHelper->IsStartupEnded(1);
+    // The stores hold the opening stock's value already: it is proposed for the goods.
+    if (!FReadOnly)
+        ProposeOpeningStock(WorkDbEngine, Items);
     FFilling = true;
     Grid1->setRowCount(qMax(1, int(Items.size())));
     for (int r = 0; r < int(Items.size()); ++r)
         FillRow(r);
     FFilling = false;
     CalcTotals();
-    FReadOnly = AppBaseHelper && AppBaseHelper->IsStartupEnded(1);
     if (FReadOnly) {
         Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
         BtnSave->hide();
@@ -176,6 +185,22 @@ void TAcc_FrmStartUp::CalcTotals()
     }
     Edt_Vm->setText(MoneyFmt(tm));
     Edt_Vd->setText(MoneyFmt(td));
+    ShowNeeded(td - tm);
+}
+
+void TAcc_FrmStartUp::ShowNeeded(Money CreditLessDebit)
+{
+    if (CreditLessDebit == Money()) {
+        LblNeeded->setText(tx("The debit and the credit sides balance.", "الطرفان المدين والدائن متوازنان."));
+        return;
+    }
+    const QString amount = MoneyFmt(CreditLessDebit < Money() ? -CreditLessDebit : CreditLessDebit);
+    LblNeeded->setText(CreditLessDebit < Money()
+                           ? tx("Still needed to balance: %1 on the credit side (the capital).",
+                                "المتبقي للتوازن: %1 في الطرف الدائن (رأس المال).")
+                                 .arg(amount)
+                           : tx("Still needed to balance: %1 on the debit side.", "المتبقي للتوازن: %1 في الطرف المدين.")
+                                 .arg(amount));
 }
 
 bool TAcc_FrmStartUp::SetCellText(int Row, int Col, const QString &Text)

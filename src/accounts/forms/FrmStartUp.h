@@ -2,8 +2,9 @@
 
 // The opening balances of the accounts under the top-level account "01", typed in while
 // the accounts' opening stage lasts: one debit and one credit column per leaf account,
-// saved into acc_dalil.PrevFund only when the two totals balance. After the stage has
-// ended the window only shows them.
+// saved into acc_dalil.PrevFund only when the two totals balance. The goods in stock are
+// proposed at the opening stock's value while nothing is typed on them, and the window says
+// what is still needed to balance. After the stage has ended the window only shows them.
 
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
     QPushButton *BtnSave = nullptr;
     QLabel *LblTotals = nullptr;
     QPushButton *BtnCancel = nullptr;
+    // What is still needed on one side for the two to balance (the capital, where the rest
+    // is typed), or that they balance.
+    QLabel *LblNeeded = nullptr;
 
     TStartDalilItems Items;
 
@@ -50,6 +54,7 @@ protected:
 private:
     void FillRow(int Row);
     void CalcTotals();
+    void ShowNeeded(Money CreditLessDebit);
     void CellChanged(QTableWidgetItem *Item);
     QString Text(const char *Key, const char *Latin, const char *Arabic);
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -264,10 +265,39 @@ void TFormBaseImporter::CountColumns()
     FGridColCount = std::max(FDataList->FieldsCount(), FDataList->Row()->ColCount());
 }
 
+namespace {
+
+// Whether the file begins as a file that is no delimited text: a zip container (an XLSX or
+// ODS workbook), an old Excel workbook, or bytes of 0 (any other binary file, or text in
+// UTF-16, which the import does not read).
+bool looksBinary(const QString &FileName)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4096);
+    return head.startsWith("PK\x03\x04") || head.startsWith("\xD0\xCF\x11\xE0") || head.contains('\0');
+}
+
+} // namespace
+
 void TFormBaseImporter::OpenDataFile(const QString &FileName)
 {
     FDataList->Clear();
     SetFileParams();
+    // Read as lines, a workbook would be shown as lines of binary text and imported as such.
+    if (looksBinary(FileName)) {
+        Grid1->SetRowCount(1);
+        EdtDataFile->clear();
+        MsgError(masterdata::BiText(QStringLiteral("The file %1 is not delimited text: it is a workbook (XLSX, XLS) or "
+                                                   "another binary file. Open it in its program, save it as CSV "
+                                                   "(comma-separated, UTF-8), then choose that file."),
+                                    QStringLiteral("الملف %1 ليس نصاً مفصولاً بفواصل: إنه مصنف (XLSX أو XLS) أو ملف "
+                                                   "ثنائي آخر. افتحه في برنامجه واحفظه بصيغة CSV (مفصول بفواصل، "
+                                                   "UTF-8)، ثم اختر ذلك الملف."))
+                     .arg(QDir::toNativeSeparators(FileName)));
+        return;
+    }
     if (!FDataList->LoadFromFile(FileName)) {
         MsgError(masterdata::BiText(QStringLiteral("The file %1 cannot be opened: check that it is there and that you "
                                                    "may read it."),

@@ -755,12 +755,26 @@ bool TAppBaseHelper::DoLogOff(QWidget *PForm)
     MultiBranch = false;
     OneBranchUser = false;
     LogOffDone();
+    // The next log-in may be to another company: nothing read from this one is kept.
+    ForgetCompanyData();
     if (DoLogIn()) {
         FWorkUser.LogedIn = true;
+        AfterCompanyLogIn();
         return true;
     }
     AppTerminate();
     return false;
+}
+
+std::function<bool(QString &Why)> FSetUpNewCompany;
+
+void TAppBaseHelper::AfterCompanyLogIn()
+{
+    if (!FSetUpNewCompany || !FWorkUser.LogedIn)
+        return;
+    QString why;
+    if (!FSetUpNewCompany(why))
+        MsgError(WithDetail(GlobalTexts_(QStringLiteral("NewCompanySetUpFailed")), why));
 }
 
 bool TAppBaseHelper::CanCloseApp()

@@ -723,8 +723,12 @@ bool TGnrl_FrmBaseMain::DoLogOff()
     }
     if (!AppBaseHelper || !AppBaseHelper->DoLogOff(this))
         return false;
-    if (AppBaseHelper->WorkUser().LogedIn)
+    if (AppBaseHelper->WorkUser().LogedIn) {
         ShowUserInfo();
+        // The company logged in to may have other options (the point of sale, the ledger,
+        // its opening stages): the menu follows them.
+        OnSettingsChanged();
+    }
     return true;
 }
 

@@ -136,6 +136,11 @@ void TSaf_FrmPaymentsSafes::LangChanged()
 {
     TBaseForm::LangChanged();
     ShowCashSafe();
+    // The safes are named in the new language (the choices are kept by id).
+    if (FBranchId != 0) {
+        Grid1->HideEditor();
+        FillSafes();
+    }
     Grid1->update();
 }
 
@@ -162,11 +167,15 @@ void TSaf_FrmPaymentsSafes::ShowCashSafe()
 
 void TSaf_FrmPaymentsSafes::FillSafes()
 {
-    TSimpleStringList safes;
-    LoadList_Safes(safes, 2, 0);
+    // The branch's safes, then every bank account: a company without a bank account yet
+    // takes its cards and transfers into a safe until it has one.
     CmbSafes->clear();
-    for (int i = 0; i < safes.Count(); ++i)
-        CmbSafes->addItem(safes.Strings(i), safes.GetData(i));
+    for (const auto &[kind, branch] : {std::pair{1, FBranchId}, std::pair{2, 0}}) {
+        TSimpleStringList safes;
+        LoadList_Safes(safes, kind, branch);
+        for (int i = 0; i < safes.Count(); ++i)
+            CmbSafes->addItem(safes.Strings(i), safes.GetData(i));
+    }
 }
 
 void TSaf_FrmPaymentsSafes::CmbBranchesClick()

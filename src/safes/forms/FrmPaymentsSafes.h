@@ -1,9 +1,10 @@
 #pragma once
 
-// The bank account that takes each payment method above cheque (transfers, cards and the
-// like) in a branch. Cash and cheques go to the branch's cash safe, chosen in the safes
-// window: the line above the grid names it, or says where to choose one. Nothing is stored
-// until Save; choosing another branch drops what was not saved.
+// The bank account (or, while the company has none, a safe of the branch) that takes each
+// payment method above cheque (transfers, cards and the like) in a branch. Cash and cheques
+// go to the branch's cash safe, chosen in the safes window: the line above the grid names
+// it, or says where to choose one. Nothing is stored until Save; choosing another branch
+// drops what was not saved.
 
 #include <utility>
 #include <vector>

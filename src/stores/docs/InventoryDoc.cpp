@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <map>
 
 #include "appcore/AppBaseHelper.h"
 #include "appcore/mainwin/NeighbourServices.h"
@@ -294,6 +295,31 @@ bool TInventoryData::PopulateActualStocksAndVariance()
                   "ItemId;DROP TEMPORARY TABLE IF EXISTS doc_inventory_variance;")
                   .arg(docId);
     if (ExecuteScript(script) < 0 || ErrorNo() != 0)
+        return false;
+    // A medicine is kept by batch: its result item by item is split by batch, the book of
+    // each batch (the same documents as the item's expected quantity) against what the
+    // sheets counted of it, so that the adjustments take a shortage from the batches
+    // counted short and add a surplus to those counted over. The batch's expiry is the one
+    // it came in with, else the one the sheet gives.
+    const QString batches =
+        SFormat(QStringLiteral(
+                    "INSERT INTO doc_inventory_batches (DocId, ItemId, BatchNo, Expire, Expected, Counted) SELECT $DocId, "
+                    "t.ItemId, t.BatchNo, IFNULL(MAX(t.InExpire), MAX(t.Expire)), SUM(t.E), SUM(t.C) FROM ("
+                    "SELECT dd.ItemId, dd.BatchNo, MAX(IF(dd.Effect>0, dd.Expire, NULL)) AS InExpire, MAX(dd.Expire) AS "
+                    "Expire, SUM($Qty * dd.Effect) AS E, 0 AS C FROM doc_det AS dd INNER JOIN docs AS d ON "
+                    "d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId WHERE (dd.StoreId=$StoreId) AND "
+                    "(d.Deleted=0) AND (dd.Effect<>0) AND (si.Nature=$Nature) AND NOT ((d.OtherDocId=$DocId) AND "
+                    "(d.DocTypeId IN ($Sheet,$Add,$Out))) GROUP BY dd.ItemId, dd.BatchNo "
+                    "UNION ALL SELECT dd.ItemId, dd.BatchNo, NULL, MAX(dd.Expire), 0, SUM($Qty) FROM doc_det AS dd INNER "
+                    "JOIN docs AS d ON d.DocId=dd.DocId INNER JOIN stor_items AS si ON si.ItemId=dd.ItemId WHERE "
+                    "(d.Deleted=0) AND (d.OtherDocId=$DocId) AND (d.DocTypeId=$Sheet) AND (dd.StoreId<>0) AND "
+                    "(si.Nature=$Nature) GROUP BY dd.ItemId, dd.BatchNo) AS t INNER JOIN doc_inventory_final AS f ON "
+                    "f.DocId=$DocId AND f.ItemId=t.ItemId GROUP BY t.ItemId, t.BatchNo HAVING (SUM(t.E)<>0) OR "
+                    "(SUM(t.C)<>0)"),
+                QStringLiteral("$Qty,$StoreId,$DocId,$Nature,$Sheet,$Add,$Out"),
+                {QString::fromLatin1(BaseQty), FWorkStore, FDoc->DocId(), int(inMedicine), int(DocTypeSubInventory),
+                 int(DocTypeInventoryAdd), int(DocTypeInventoryOut)});
+    if (ExecuteSimpleQuery(batches) < 0 || ErrorNo() != 0)
         return false;
     // The count's totals: the items found in excess and short, and the differences, each
     // with its value at cost (a shortage counts negative in the net difference).
@@ -630,10 +656,46 @@ bool TInventoryModule::CanMakeDocFixInventory(int Kind)
 std::vector<TInventoryResultRow> TInventoryModule::DifferencesOfKind(int Kind)
 {
     std::vector<TInventoryResultRow> rows;
-    if (TInventoryStoreDoc *count = Doc())
-        for (const TInventoryResultRow &r : count->LoadResult())
-            if (Kind == -1 ? r.Difference < Money() : r.Difference > Money())
+    TInventoryStoreDoc *count = Doc();
+    if (!count)
+        return rows;
+    const auto ofKind = [Kind](Money Difference) { return Kind == -1 ? Difference < Money() : Difference > Money(); };
+    // The batches of the medicines the count found, with what each was expected to hold and
+    // what was counted of it.
+    struct TBatch
+    {
+        QString BatchNo;
+        int Expire;
+        Money Difference;
+    };
+    std::map<quint32, std::vector<TBatch>> batches;
+    TDbObject db(DbEngine());
+    if (std::unique_ptr<TAbstractRecordSet> rs = db.CreateRecordSet(
+            QStringLiteral("SELECT ItemId, BatchNo, Expire, Counted - Expected FROM doc_inventory_batches WHERE DocId=%1 "
+                           "ORDER BY ItemId, Expire, BatchNo")
+                .arg(count->DocId())))
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            batches[quint32(cellInt(rs.get(), 0))].push_back(
+                {cellText(rs.get(), 1), int(cellInt(rs.get(), 2)), Money::fromString(cellText(rs.get(), 3))});
+    for (const TInventoryResultRow &r : count->LoadResult()) {
+        const auto b = batches.find(r.ItemId);
+        if (b == batches.end()) {
+            if (ofKind(r.Difference))
                 rows.push_back(r);
+            continue;
+        }
+        // A medicine is settled batch by batch: its batches counted short give the shortage,
+        // those counted over the surplus, whatever the item's net difference.
+        for (const TBatch &x : b->second) {
+            if (!ofKind(x.Difference))
+                continue;
+            TInventoryResultRow row = r;
+            row.Difference = x.Difference;
+            row.BatchNo = x.BatchNo;
+            row.Expire = x.Expire;
+            rows.push_back(row);
+        }
+    }
     return rows;
 }
 
@@ -663,6 +725,14 @@ qint64 TInventoryModule::MakeDocFixInventory(int Kind, bool Make)
         line->SetUnitId(r.UnitId);
         line->SetUnitQty(r.Difference < Money() ? -r.Difference : r.Difference);
         line->SetUnitPrice(r.Cost);
+        if (line->IsMedicine()) {
+            // A medicine moves by its batch, at the batch's expiry; the line stands for no
+            // one pack ("0", as a medicine line without a pack's number starts).
+            line->SetBatchNo(r.BatchNo);
+            line->SetExpireDate(r.Expire);
+            if (line->MedicineSN().isEmpty())
+                line->SetMedicineSN(QStringLiteral("0"));
+        }
     }
     if (!adjust->Save())
         return 0;
@@ -954,6 +1024,28 @@ bool TInventoryAdjustDoc::GetUpdatable()
     return FDocId == 0 && TStoreDoc::GetUpdatable();
 }
 
+bool TInventoryAdjustDoc::DoSave()
+{
+    const int type = DocType();
+    const qint64 count = Data() ? Data()->OtherDocId() : 0;
+    if (FDocId == 0 && count != 0 && (type == DocTypeInventoryAdd || type == DocTypeInventoryOut)) {
+        // The count's row is locked for the rest of this save: a second workstation
+        // settling the same count waits here, then finds this adjustment.
+        GetValue(QStringLiteral("SELECT Idx FROM doc_inventory WHERE DocId=%1 FOR UPDATE").arg(count));
+        if (ErrorNo() != 0)
+            return false;
+        const QVariant n = GetValue(
+            QStringLiteral("SELECT COUNT(*) FROM docs WHERE (DocTypeId=%1) AND (OtherDocId=%2)").arg(num(type), num(count)));
+        if (ErrorNo() != 0 || !n.isValid())
+            return false;
+        if (n.toLongLong() > 0) {
+            OnCompNotify(this, seDocAlreadyAdjusted, {});
+            return false;
+        }
+    }
+    return TStoreDoc::DoSave();
+}
+
 bool TSubInventoryDoc::GetUpdatable()
 {
     return FDocId == 0 && TInventoryAdjustDoc::GetUpdatable();
@@ -1043,6 +1135,40 @@ bool TStoreDocDetailsInventory::CheckItemsQty()
     return true;
 }
 
+bool TStoreDocDetailsInventory::CheckItemsBatches()
+{
+    TStoreDoc *doc = StoreDoc();
+    // Adjustments move stock: their batches are checked as any document's.
+    if (!doc || doc->StoreEffect() != deNone)
+        return TStoreDocDetails::CheckItemsBatches();
+    if (!TStoreDoc::IsPharma())
+        return true;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (!l->IsMedicine() || l->IsService() || l->IsMemo() || l->ItemIdValue() == 0 || !l->GetModified())
+            continue;
+        if (l->BatchNo().trimmed().isEmpty()) {
+            l->Notify(seBadItemBatch, {l->GetItemCode()});
+            return false;
+        }
+        std::map<int, double> held;
+        if (!BatchExpiries(l->ItemIdValue(), l->StoreId(), l->BatchNo(), held))
+            return false;
+        // A batch the store never received is found in it: its surplus comes in at the
+        // expiry on its packs, which only the sheet can give.
+        if (held.empty()) {
+            if (l->ExpireDate() <= 0) {
+                l->Notify(seBatchNoExpiry, {l->BatchNo(), l->GetItemCode()});
+                return false;
+            }
+            continue;
+        }
+        if (!TakeBatchExpiry(l, held))
+            return false;
+    }
+    return true;
+}
+
 void TStoreDocDetailsInventory::AfterAddItem(TStoreDetItem *Line)
 {
     if (!Line || Line->IsMemo() || Line->IsService())
@@ -1060,7 +1186,10 @@ bool TStoreDetItemInventory::LoadByCode(const QString &Code)
     if (doc && det && !code.isEmpty()) {
         TItemBarcodeDecoder *dec = doc->BarcodeDecoder();
         dec->ItemDecodeBarcode(code);
-        if (dec->Result() && dec->ItemId() != 0)
+        // A medicine's batches are counted on lines of their own; the save merges the lines
+        // of one batch.
+        const bool byBatch = dec->Nature() == inMedicine && TStoreDoc::IsPharma();
+        if (dec->Result() && dec->ItemId() != 0 && !byBatch)
             for (int i = 0; i < det->Count(); ++i) {
                 TStoreDetItem *other = det->Items(i);
                 if (other != this && other->ItemIdValue() == dec->ItemId()) {
@@ -1070,6 +1199,19 @@ bool TStoreDetItemInventory::LoadByCode(const QString &Code)
             }
     }
     return TStoreDetItem::LoadByCode(Code);
+}
+
+bool TStoreDetItemInventory::DoValidate()
+{
+    TStoreDoc *doc = Doc();
+    if (doc && doc->StoreEffect() == deNone && IsMedicine()) {
+        if (BatchNo().isEmpty()) {
+            Notify(seBadItemBatch, {GetItemCode()});
+            return false;
+        }
+        return true;
+    }
+    return TStoreDetItem::DoValidate();
 }
 
 bool TStoreDetItemInventory::CheckQty()

@@ -85,9 +85,9 @@ public:
     bool TakeSnapshot();
     bool DeleteSnapshot();
     // The counted quantities, what older documents changed since the snapshot, what later
-    // documents moved, and the result per item, in one transaction; the count is then
-    // finished (stage 2). False, with nothing written, when any of it fails or the count
-    // was finished meanwhile (20006).
+    // documents moved, and the result per item (and per batch of a medicine), in one
+    // transaction; the count is then finished (stage 2). False, with nothing written, when
+    // any of it fails or the count was finished meanwhile (20006).
     bool PopulateActualStocksAndVariance();
 
 private:
@@ -119,6 +119,10 @@ struct TInventoryResultRow
     double Cost = 0;
     // The item's base unit (number 1).
     int UnitId = 1;
+    // A medicine's difference is one batch's: the batch and its expiry (empty for items
+    // that are not counted by batch).
+    QString BatchNo;
+    int Expire = 0;
 };
 
 // One sheet of a count as its list shows it.
@@ -292,6 +296,10 @@ public:
     TInventoryStoreDoc *InventoryDoc() const { return FInventoryDoc; }
     void SetInventoryDoc(TInventoryStoreDoc *Value) { FInventoryDoc = Value; }
     bool GetUpdatable() override;
+    // A new adjustment settles its count once: inside its save, with the count's row
+    // locked, an adjustment of the same kind saved meanwhile by another workstation
+    // refuses this one (20002).
+    bool DoSave() override;
 
 protected:
     TInventoryStoreDoc *FInventoryDoc = nullptr; // not owned
@@ -333,6 +341,9 @@ public:
     int CheckRepeatedMethode() const override { return 1; }
     int RepeatedItemAction() const override { return 1; }
     bool CheckItemsQty() override;
+    // A medicine is counted by batch: the line names its batch; without an expiry it takes
+    // the batch's, and one the store never received needs the expiry on its packs.
+    bool CheckItemsBatches() override;
     void AfterAddItem(TStoreDetItem *Line) override;
 };
 
@@ -340,9 +351,13 @@ class TStoreDetItemInventory : public TStoreDetItem
 {
 public:
     using TStoreDetItem::TStoreDetItem;
+    // An item goes on one line of a sheet; a medicine on one line per batch.
     bool LoadByCode(const QString &Code) override;
     bool CheckQty() override;
     bool ValidateQty(Money &AllQty, Money Qty) override;
+    // A counted medicine needs its batch; the serial number of one pack means nothing on
+    // a line that counts many.
+    bool DoValidate() override;
 };
 
 // The line import of counts: every row adds its quantity to the item's line.

@@ -934,11 +934,27 @@ Money TStoreDetItem::GetNetB4VAT() const
     return v < Money() ? Money() : v;
 }
 
+Money TStoreDetItem::WithVatAsCharged(Money Net) const
+{
+    // The value before VAT as the price gives it, before it was rounded to the halala (the
+    // price of a price with VAT is its price less the VAT, to six places).
+    const Money exact = Net + (prices::Mul(GetUnitQty(), GetUnitPrice()) - GetQtyValue());
+    return MoneyRound(exact + MulDiv(exact, FVat, 100 * Money::Scale));
+}
+
 Money TStoreDetItem::VatValue() const
 {
     if (!MyUseVat())
         return Money();
-    return MoneyRound(MulDiv(GetNetB4VAT(), FVat, 100 * Money::Scale));
+    const Money net = GetNetB4VAT();
+    // A price typed with VAT is the price charged: the VAT is what it holds beyond the net,
+    // so that net and VAT add up to it, not the rate taken again from the net rounded to the
+    // halala (152.37 with VAT is 132.50 and 19.87, not 132.50 and 19.88).
+    if (PriceIncludesVat() && FVat > Money()) {
+        const Money gross = WithVatAsCharged(net);
+        return gross > net ? gross - net : Money();
+    }
+    return MoneyRound(MulDiv(net, FVat, 100 * Money::Scale));
 }
 
 double TStoreDetItem::GetVat() const

@@ -366,6 +366,10 @@ public:
     Money NetB4VAT() const { return GetNetB4VAT(); }
     // The live VAT amount (the stored one is StoredVatValue).
     Money VatValue() const;
+    // A value before VAT of the line (its net, or its net after the document's deductions)
+    // with the VAT its price charges, to the halala: where the price is typed with VAT, the
+    // value with VAT that price gives, of which the net and the VAT are the parts.
+    Money WithVatAsCharged(Money Net) const;
     Money StoredVatValue() const { return FVatValue; }
     Money VatPercent() const { return FVat; }
     // The VAT percentage as written: 0 when the line does not use VAT.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "appcore/AppBaseHelper.h"
@@ -323,13 +324,130 @@ bool TStoreDocDetails::CheckItemsExpire()
     return true;
 }
 
+namespace {
+
+// A medicine line of the pharmacy: it moves by batch.
+bool movesByBatch(const TStoreDetItem *L)
+{
+    return L->IsMedicine() && !L->IsService() && !L->IsMemo() && L->ItemIdValue() != 0;
+}
+
+// A quantity of base units as a person reads it: no trailing zeros.
+QString qtyWords(double Qty)
+{
+    QString t = QString::number(Qty, 'f', 3);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+} // namespace
+
+bool TStoreDocDetails::BatchExpiries(quint32 ItemId, int StoreId, const QString &Batch, std::map<int, double> &Held)
+{
+    Held.clear();
+    TStoreDoc *doc = StoreDoc();
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT dd.Expire, SUM(dd.Effect > 0), SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
+                       "dd.Effect) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
+                       "(dd.BatchNo='%3') AND (dd.Effect<>0) AND (dd.DocId<>%4) GROUP BY dd.Expire")
+            .arg(QString::number(StoreId), QString::number(ItemId), EscapeSqlText(Batch),
+                 QString::number(doc ? doc->DocId() : 0)));
+    if (!rs)
+        return false;
+    for (qint64 r = 0; r < rs->RowCount(); ++r) {
+        rs->MoveTo(r);
+        if (rs->GetFieldValue(1).toLongLong() > 0)
+            Held[rs->GetFieldValue(0).toInt()] = rs->GetFieldValue(2).toDouble();
+    }
+    return true;
+}
+
+bool TStoreDocDetails::TakeBatchExpiry(TStoreDetItem *Line, const std::map<int, double> &Held)
+{
+    const int expire = Line->ExpireDate();
+    if (Held.find(expire) != Held.end())
+        return true;
+    if (expire != 0 || Held.size() != 1) {
+        QStringList dates;
+        for (const auto &h : Held)
+            dates << DateToStr(h.first);
+        Line->Notify(seBatchOtherExpiry, {Line->BatchNo(), Line->GetItemCode(), dates.join(QStringLiteral(", "))});
+        return false;
+    }
+    // A line without an expiry takes its batch's: the date the pack came in with.
+    const int taken = Held.begin()->first;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *o = Items(i);
+        if (o->ItemIdValue() == Line->ItemIdValue() && o->StoreId() == Line->StoreId()
+            && o->BatchNo() == Line->BatchNo() && o->ExpireDate() == 0)
+            o->SetExpireDate(taken);
+    }
+    return true;
+}
+
 bool TStoreDocDetails::CheckItemsBatches()
 {
     TStoreDoc *doc = StoreDoc();
-    // Only the pharmacy's stock leaves by batch: other documents ask the server nothing here.
+    // Only the pharmacy's stock moves by batch: other documents ask the server nothing here.
+    if (!doc || !TStoreDoc::IsPharma())
+        return true;
+    const TDocEffect effect = doc->StoreEffect();
+    if (effect == deNone)
+        return true;
+    std::set<std::tuple<quint32, int, QString>> batches;
+    for (int i = 0; i < Count(); ++i) {
+        TStoreDetItem *l = Items(i);
+        if (!movesByBatch(l))
+            continue;
+        if (l->BatchNo().trimmed().isEmpty()) {
+            l->Notify(seBadItemBatch, {l->GetItemCode()});
+            return false;
+        }
+        // A batch comes in with the expiry on its packs; none is made up for it (a line
+        // stored before, left as it was, is not asked again).
+        if (effect == deIncrease && l->ExpireDate() <= 0 && l->GetModified()) {
+            l->Notify(seBatchNoExpiry, {l->BatchNo(), l->GetItemCode()});
+            return false;
+        }
+        if (effect == deDecrease)
+            batches.insert({l->ItemIdValue(), l->StoreId(), l->BatchNo()});
+    }
+    // A batch leaving the store is one it received, with its expiry; how much of it is left
+    // is asked inside the save, under the lock of the item's stock (CheckBatchesHeld).
+    FCarriedBatches.clear();
+    for (const auto &[itemId, storeId, batch] : batches) {
+        std::map<int, double> held;
+        if (!BatchExpiries(itemId, storeId, batch, held))
+            return false;
+        // Stock carried into the period without batches (a year closed before batches were
+        // carried, an item made a medicine after its stock came in) is sold by the batch on
+        // the pack as long as it lasts.
+        if (held.empty() && StockWithoutBatch(itemId, storeId, doc->DocId()) > 1e-9) {
+            FCarriedBatches.insert({itemId, storeId, batch});
+            continue;
+        }
+        for (int i = 0; i < Count(); ++i) {
+            TStoreDetItem *l = Items(i);
+            if (!movesByBatch(l) || l->ItemIdValue() != itemId || l->StoreId() != storeId || l->BatchNo() != batch)
+                continue;
+            if (held.empty()) {
+                l->Notify(seBatchNotInStore, {batch, l->GetItemCode()});
+                return false;
+            }
+            if (!TakeBatchExpiry(l, held))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TStoreDocDetails::CheckBatchesHeld()
+{
+    TStoreDoc *doc = StoreDoc();
     if (!doc || !TStoreDoc::IsPharma() || doc->StoreEffect() != deDecrease)
         return true;
-    // What the document takes of each batch (item, store, batch, expiry), in smallest units.
+    // What the document takes of each batch (item, store, batch, expiry), in base units.
     struct TTake
     {
         TStoreDetItem *Line;
@@ -338,68 +456,70 @@ bool TStoreDocDetails::CheckItemsBatches()
     std::map<std::tuple<quint32, int, QString, int>, TTake> takes;
     for (int i = 0; i < Count(); ++i) {
         TStoreDetItem *l = Items(i);
-        if (!l->IsMedicine() || l->IsService() || l->IsMemo() || l->ItemIdValue() == 0)
+        if (!movesByBatch(l))
             continue;
-        if (l->BatchNo().trimmed().isEmpty()) {
-            l->Notify(seBadItemBatch, {l->GetItemCode()});
-            return false;
-        }
         const auto key = std::make_tuple(l->ItemIdValue(), l->StoreId(), l->BatchNo(), l->ExpireDate());
         TTake &t = takes.try_emplace(key, TTake{l, 0}).first->second;
         t.Qty += l->UnitFactor() * l->TotalQty().toDouble();
     }
+    const int date = doc->Data() ? doc->Data()->DocDate() : 0;
+    const qint64 docId = doc->DocId();
+    // What the lines take of each item's stock without batches, held against it as it stands.
+    std::map<std::pair<quint32, int>, TTake> fromCarried;
     for (const auto &[key, take] : takes) {
         const auto &[itemId, storeId, batch, expire] = key;
-        TStoreDetItem *l = take.Line;
-        // The batch's stock per expiry in the store, without this document's own stored lines.
+        (void)expire;
+        if (!FCarriedBatches.count({itemId, storeId, batch}))
+            continue;
+        TTake &t = fromCarried.try_emplace({itemId, storeId}, TTake{take.Line, 0}).first->second;
+        t.Qty += take.Qty;
+    }
+    for (const auto &[key, take] : fromCarried) {
+        const double left = StockWithoutBatch(key.first, key.second, docId);
+        if (take.Qty > left + 1e-9) {
+            take.Line->Notify(seCarriedStockShort, {take.Line->GetItemCode(), qtyWords(std::max(left, 0.0))});
+            return false;
+        }
+    }
+    for (const auto &[key, take] : takes) {
+        const auto &[itemId, storeId, batch, expire] = key;
+        if (FCarriedBatches.count({itemId, storeId, batch}))
+            continue;
+        // The batch's movements by the other documents, in the order stock is costed in
+        // (date, then document), read under lock: the rows another till committed since
+        // this transaction began are counted too. The item's stock row is locked already,
+        // so no other save of the item can add to them before this one ends.
         std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
-            QStringLiteral("SELECT dd.Expire, SUM(dd.Effect > 0), SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
-                           "dd.Effect) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
-                           "(dd.BatchNo='%3') AND (dd.Effect<>0) AND (dd.DocId<>%4) GROUP BY dd.Expire")
-                .arg(QString::number(storeId), QString::number(itemId), EscapeSqlText(batch),
-                     QString::number(doc->DocId())));
+            QStringLiteral("SELECT IFNULL(d.DocDate, 0) AS DD, dd.DocId, SUM((dd.UnitQty + dd.BonusQty) * "
+                           "dd.UnitFactor * dd.Effect) FROM doc_det AS dd LEFT JOIN docs AS d ON d.DocId=dd.DocId "
+                           "WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.BatchNo='%3') AND (dd.Expire=%4) AND "
+                           "(dd.Effect<>0) AND (dd.DocId<>%5) GROUP BY IFNULL(d.DocDate, 0), dd.DocId ORDER BY DD, "
+                           "dd.DocId LOCK IN SHARE MODE")
+                .arg(QString::number(storeId), QString::number(itemId), EscapeSqlText(batch), QString::number(expire),
+                     QString::number(docId)));
         if (!rs)
             return false;
-        std::map<int, double> held;
+        // What the batch holds on the document's date, and never less afterwards: a line
+        // dated back may not take what a later document has taken already.
+        double running = 0, held = 0;
+        bool placed = false;
         for (qint64 r = 0; r < rs->RowCount(); ++r) {
             rs->MoveTo(r);
-            if (rs->GetFieldValue(1).toLongLong() > 0)
-                held[rs->GetFieldValue(0).toInt()] = rs->GetFieldValue(2).toDouble();
+            const int d = rs->GetFieldValue(0).toInt();
+            const qint64 id = rs->GetFieldValue(1).toLongLong();
+            if (!placed && (d > date || (d == date && id > docId))) {
+                placed = true;
+                held = running;
+            }
+            running += rs->GetFieldValue(2).toDouble();
+            if (placed)
+                held = std::min(held, running);
         }
-        if (held.empty()) {
-            // Stock carried in without batches is sold by the batch on the pack, as long as it
-            // lasts: the batch then stands below zero against it.
-            const double carried = StockWithoutBatch(itemId, storeId, doc->DocId());
-            if (carried <= 1e-9) {
-                l->Notify(seBatchNotInStore, {batch, l->GetItemCode()});
-                return false;
-            }
-            if (!doc->CanOutOfStock() && take.Qty > carried + 1e-9) {
-                l->Notify(seCarriedStockShort, {l->GetItemCode(), QString::number(carried, 'f', 0)});
-                return false;
-            }
-            continue;
-        }
-        int takenExpire = expire;
-        if (held.find(expire) == held.end()) {
-            if (expire != 0 || held.size() != 1) {
-                QStringList dates;
-                for (const auto &h : held)
-                    dates << DateToStr(h.first);
-                l->Notify(seBatchOtherExpiry, {batch, l->GetItemCode(), dates.join(QStringLiteral(", "))});
-                return false;
-            }
-            // A line without an expiry takes its batch's.
-            takenExpire = held.begin()->first;
-            for (int i = 0; i < Count(); ++i) {
-                TStoreDetItem *o = Items(i);
-                if (o->ItemIdValue() == itemId && o->StoreId() == storeId && o->BatchNo() == batch && o->ExpireDate() == 0)
-                    o->SetExpireDate(takenExpire);
-            }
-        }
-        const double left = held[takenExpire];
-        if (!doc->CanOutOfStock() && take.Qty > left + 1e-9) {
-            l->Notify(seBatchShort, {batch, l->GetItemCode(), QString::number(left, 'f', 0)});
+        if (!placed)
+            held = running;
+        if (take.Qty > held + 1e-9) {
+            take.Line->Notify(seBatchShort,
+                              {batch, take.Line->GetItemCode(), qtyWords(std::max(held, 0.0)), qtyWords(take.Qty)});
             return false;
         }
     }
@@ -408,14 +528,20 @@ bool TStoreDocDetails::CheckItemsBatches()
 
 double TStoreDocDetails::StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId)
 {
-    // A batch that never came in (the empty one among them) stands against that stock.
-    const QVariant v = GetValue(
-        QStringLiteral("SELECT IFNULL(SUM(g.Qty), 0) FROM (SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * "
-                       "dd.Effect) AS Qty, SUM((dd.Effect > 0) AND (dd.BatchNo<>'')) AS Ins FROM doc_det AS dd WHERE "
-                       "(dd.StoreId=%1) AND (dd.ItemId=%2) AND (dd.Effect<>0) AND (dd.DocId<>%3) GROUP BY dd.BatchNo) AS "
-                       "g WHERE g.Ins=0")
+    // Per batch, what the store holds of it and whether it ever came in with its number; a
+    // batch that never came in (the empty one among them) stands against that stock.
+    std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(
+        QStringLiteral("SELECT SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor * dd.Effect), SUM((dd.Effect > 0) AND "
+                       "(dd.BatchNo<>'')) FROM doc_det AS dd WHERE (dd.StoreId=%1) AND (dd.ItemId=%2) AND "
+                       "(dd.Effect<>0) AND (dd.DocId<>%3) GROUP BY dd.BatchNo LOCK IN SHARE MODE")
             .arg(QString::number(StoreId), QString::number(ItemId), QString::number(DocId)));
-    return v.isValid() ? v.toDouble() : 0;
+    double left = 0;
+    for (qint64 r = 0; rs && r < rs->RowCount(); ++r) {
+        rs->MoveTo(r);
+        if (rs->GetFieldValue(1).toLongLong() == 0)
+            left += rs->GetFieldValue(0).toDouble();
+    }
+    return left;
 }
 
 bool TStoreDocDetails::ConfirmExpiredBatches()
@@ -466,7 +592,9 @@ bool TStoreDocDetails::CheckRepeatedItems()
         QString rows = QString::number(i + 1) + QLatin1Char(',');
         for (int j = i + 1; j < Count(); ++j) {
             TStoreDetItem *other = Items(j);
-            if (other->ItemIdValue() != first->ItemIdValue() || other->ExpireDate() != first->ExpireDate())
+            // Lines of two batches are two lines, whatever their expiry.
+            if (other->ItemIdValue() != first->ItemIdValue() || other->ExpireDate() != first->ExpireDate()
+                || other->BatchNo() != first->BatchNo())
                 continue;
             if (action == 2 && other->UnitId() != first->UnitId())
                 continue;
@@ -830,6 +958,8 @@ bool TStoreDocDetails::DoSave()
     for (int i = 0; i < Count() && newRowsOnly; ++i)
         newRowsOnly = Items(i)->DetId() == 0;
     if (!LockStockRows())
+        return false;
+    if (!CheckBatchesHeld())
         return false;
     if (!SaveDeletedLines())
         return false;

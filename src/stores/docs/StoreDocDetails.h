@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QVariantList>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "documents/DocComponent.h"
@@ -76,13 +79,25 @@ public:
     virtual bool CheckRepeatedItems();
     virtual bool CheckItemsExpire();
     virtual bool CheckItemsQty();
-    // The pharmacy's medicines leave by batch: each line names a batch the store received,
-    // with its expiry, and (unless the document may go below zero) no more than it holds, so
-    // that an item's stock stays the sum of its batches'.
+    // The pharmacy's medicines move by batch: each line names its batch; one coming in has
+    // its expiry, one leaving names a batch the store received, with that batch's expiry
+    // (a line without one takes it).
     virtual bool CheckItemsBatches();
+    // Inside the save, once the items' stock rows are locked: a medicine leaving takes no
+    // more of a batch than the store holds of it on the document's date (and after it), so
+    // that an item's stock stays the sum of its batches' and two tills cannot both take a
+    // batch's last units.
+    bool CheckBatchesHeld();
+    // The stock per expiry of a batch of the item in the store, by the other documents'
+    // lines; expiries the store never received are left out. False when it cannot be read.
+    bool BatchExpiries(quint32 ItemId, int StoreId, const QString &Batch, std::map<int, double> &Held);
+    // The line's expiry is one of its batch's (Held, by BatchExpiries); a line without one
+    // takes the batch's only expiry, with the other lines of that batch. Refused in words
+    // otherwise.
+    bool TakeBatchExpiry(TStoreDetItem *Line, const std::map<int, double> &Held);
     // The stock of an item in a store that no received batch holds (stock carried into the
-    // period before batches were carried, less what was sold of it since), in base units,
-    // this document's own stored lines left out.
+    // period without batches, less what was sold of it since by batches the store never
+    // received), in base units, read under lock; this document's own stored lines left out.
     double StockWithoutBatch(quint32 ItemId, int StoreId, qint64 DocId);
     // Medicine lines whose batch expired before the document's date are bought or sold only
     // after the user's yes (asked before the save's transaction).
@@ -151,4 +166,7 @@ private:
     int FNewRowsDirty = 1;
     // Whether the sales' item discounts table exists (0 not asked yet, 1 yes, -1 no).
     int FHasItDiscount = 0;
+    // The batches (item, store, batch) the document takes from stock without batches: found
+    // by the check before the save, held against that stock inside it.
+    std::set<std::tuple<quint32, int, QString>> FCarriedBatches;
 };

@@ -35,8 +35,10 @@ enum TStoreError : int {
     seDocRepeatedItemMerge = 2016, seNoItemSorceQty = 2017, seDuplicateItem = 2018, seBadItemBatch = 2019,
     seBadItemMedicSNo = 2020, seBadItemOneUnit = 2021,
     // The pharmacy's batches: one the store never received, one whose expiry is another, one
-    // that holds less than the document takes, and the question before an expired batch moves.
+    // that holds less than the document takes, the question before an expired batch moves,
+    // and a batch coming in without its expiry.
     seBatchNotInStore = 2022, seBatchOtherExpiry = 2023, seBatchShort = 2024, seExpiredBatches = 2025,
+    seBatchNoExpiry = 2026,
     // A medicine sold from stock carried into the period without batches, more than is left.
     seCarriedStockShort = 2029
 };

@@ -199,7 +199,11 @@ TCustomVStringGrid *TStore_FrmDocSubInventory::GetWorkGrid() const
 
 void TStore_FrmDocSubInventory::SetWorkFields()
 {
-    DoSetWorkFields(MySubFlds, MySubFlds);
+    // A pharmacy counts its medicines batch by batch: the batch and its expiry are typed
+    // beside the item.
+    static const std::vector<int> pharmaFlds = {2, 3, 5, 14, 13, 4, 33};
+    const std::vector<int> &flds = TStoreDoc::IsPharma() ? pharmaFlds : MySubFlds;
+    DoSetWorkFields(flds, flds);
 }
 
 QString TStore_FrmDocSubInventory::GetFormCaption()

@@ -1,6 +1,8 @@
 #include "variants/jewellery/JewelleryItem.h"
 
 #include <QVariant>
+#include <algorithm>
+#include <iterator>
 
 #include "foundation/DbObject.h"
 #include "stores/StoreConsts.h"
@@ -90,16 +92,33 @@ bool TStoreItemJewellery::KaratExists(const QString &Karat)
     return ok && v >= 0 && v <= 24;
 }
 
+bool TStoreItemJewellery::IsGoldKarat(const QString &Karat)
+{
+    static const int karats[] = {24, 23, 22, 21, 20, 18, 15, 14, 12, 10, 9, 8};
+    bool ok = false;
+    const double v = Karat.trimmed().toDouble(&ok);
+    return ok && std::find(std::begin(karats), std::end(karats), v) != std::end(karats);
+}
+
 bool TStoreItemJewellery::DoValidate()
 {
     if (!TStoreItem::DoValidate())
         return false;
     const QString karat = PropsValues() ? PropsValues()->GetValues(QStringLiteral("K")) : QString();
-    if (KaratExists(karat))
-        return true;
-    ErrCode = ieBadKarat;
-    ErrValues = {karat.trimmed()};
-    return false;
+    if (!KaratExists(karat)) {
+        ErrCode = ieBadKarat;
+        ErrValues = {karat.trimmed()};
+        return false;
+    }
+    // Gold is sold by its weight at its karat's price: a piece that has gold has a karat of
+    // gold (0, or none, is refused).
+    const double gold = PropsValues() ? number(PropsValues()->GetValues(QStringLiteral("G"))) : 0;
+    if (gold > 0 && !IsGoldKarat(karat)) {
+        ErrCode = ieKaratOfGold;
+        ErrValues = {karat.trimmed().isEmpty() ? QStringLiteral("0") : karat.trimmed()};
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<TItemProps> TStoreItemJewellery::CreateProps()

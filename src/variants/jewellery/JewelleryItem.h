@@ -49,7 +49,10 @@ public:
     QString ClassName() const override { return QStringLiteral("TStoreItemJewellery"); }
     void DoNew() override;
     std::unique_ptr<TItemProps> CreateProps() override;
-    // A karat is one that gold has: above 0 and at most 24 (0 or empty: none given).
+    // A karat is a number up to 24 (0 or empty: none given); a piece with gold weight has
+    // one of gold's karats (GoldKarats).
     bool DoValidate() override;
     static bool KaratExists(const QString &Karat);
+    // Whether the karat is one of gold's karats: 24, 23, 22, 21, 20, 18, 15, 14, 12, 10, 9, 8.
+    static bool IsGoldKarat(const QString &Karat);
 };

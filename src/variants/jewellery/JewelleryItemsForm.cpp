@@ -148,14 +148,20 @@ void TJewelleryItemsWindow<Base>::FormCreate()
     // the cursor.
     auto onError = this->Item->FOnValidateError;
     this->Item->FOnValidateError = [this, onError](int Code) {
-        if (Code != ieBadKarat) {
+        if (Code != ieBadKarat && Code != ieKaratOfGold) {
             if (onError)
                 onError(Code);
             return;
         }
-        QString text = FormMsg(this, QStringLiteral("ErrKaratNotValid"),
-                               "The karat \"%s\" does not exist: a karat is a number up to 24.",
-                               "العيار \"%s\" غير موجود: العيار رقم لا يتجاوز 24.");
+        QString text = Code == ieBadKarat
+                           ? FormMsg(this, QStringLiteral("ErrKaratNotValid"),
+                                     "The karat \"%s\" does not exist: a karat is a number up to 24.",
+                                     "العيار \"%s\" غير موجود: العيار رقم لا يتجاوز 24.")
+                           : FormMsg(this, QStringLiteral("ErrKaratOfGold"),
+                                     "The piece has a gold weight and its karat \"%s\" is none of gold's karats: give "
+                                     "it one of 24, 23, 22, 21, 20, 18, 15, 14, 12, 10, 9 and 8.",
+                                     "للقطعة وزن ذهب وعيارها \"%s\" ليس من عيارات الذهب: اكتب أحد العيارات 24، 23، "
+                                     "22، 21، 20، 18، 15، 14، 12، 10، 9، 8.");
         MsgWarn(text.replace(QLatin1String("%s"), this->Item->ErrValues.value(0).toString()));
         GoldEdits[1]->setFocus();
     };

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "appcore/forms/FormClasses.h"
+#include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
 #include "stores/forms/StoreFormTexts.h"
 
@@ -125,6 +126,20 @@ bool TOptics_FrmCusts::DoNew()
         return false;
     DisplayCustomData();
     return true;
+}
+
+bool TOptics_FrmCusts::DoSave()
+{
+    const auto edits = Edits();
+    for (int i = 0; i < OpticsPropCount; ++i) {
+        const QString refused = OpticsValueRefusal(i, edits[size_t(i)]->text());
+        if (refused.isEmpty())
+            continue;
+        MsgWarn(refused);
+        edits[size_t(i)]->setFocus();
+        return false;
+    }
+    return TSale_FrmCusts::DoSave();
 }
 
 void TOptics_FrmCusts::LoadFormStrings()

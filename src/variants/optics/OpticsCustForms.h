@@ -23,6 +23,9 @@ public:
     ~TOptics_FrmCusts() override;
 
     bool DoNew() override;
+    // A prescription value that cannot be (an axis of 200) is refused in words, its edit
+    // takes the cursor and nothing is saved.
+    bool DoSave() override;
     void LoadFormStrings() override;
 
     // A new prescription object (the window's own, over its custom-data lines).

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "controls/MsgBox.h"
+#include "documents/CustomModule.h"
 #include "documents/DocDetAdaptor.h"
 #include "foundation/DbObject.h"
 #include "foundation/SqlTemplates.h"
@@ -23,7 +25,68 @@ QString keyOf(int Index)
     return Index >= 0 && Index < OpticsPropCount ? QLatin1String(OpticsPropName[size_t(Index)]) : QString();
 }
 
+// A prescription value as a number, typed with Latin or Arabic digits, a point or an Arabic
+// decimal comma, and a sign; false for a text that is no number.
+bool prescriptionNumber(const QString &Text, double &Value)
+{
+    QString t;
+    for (const QChar c : Text.trimmed()) {
+        if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            t += QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
+            t += QChar(u'0' + (c.unicode() - 0x06F0));
+        else if (c == QChar(0x066B) || c == QLatin1Char(','))
+            t += QLatin1Char('.');
+        else if (c == QChar(0x2212))
+            t += QLatin1Char('-');
+        else
+            t += c;
+    }
+    bool ok = false;
+    Value = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+
 } // namespace
+
+bool OpticsValueOutOfRange(int Index, const QString &Text, QVariantList &Words)
+{
+    // Sphere and cylinder in dioptres, the axis in degrees; the distance and the addition
+    // have no range here.
+    struct TRange
+    {
+        double Low, High;
+        const char *LowText, *HighText;
+    };
+    TRange r{};
+    switch (Index) {
+    case 2:
+    case 5: r = {-30, 30, "-30.00", "+30.00"}; break;
+    case 3:
+    case 6: r = {-15, 15, "-15.00", "+15.00"}; break;
+    case 4:
+    case 7: r = {0, 180, "0", "180"}; break;
+    default: return false;
+    }
+    double v = 0;
+    if (!prescriptionNumber(Text, v) || (v >= r.Low && v <= r.High))
+        return false;
+    Words = {OpticsColCaption(OpticsFirstField + Index), Text.trimmed(), QLatin1String(r.LowText),
+             QLatin1String(r.HighText)};
+    return true;
+}
+
+QString OpticsValueRefusal(int Index, const QString &Text)
+{
+    QVariantList words;
+    if (!OpticsValueOutOfRange(Index, Text, words))
+        return QString();
+    QString text = TMyErrorList::GetMsgById(QStringLiteral("OpticsValueOutOfRange"));
+    if (text.isEmpty() || text == QLatin1String("OpticsValueOutOfRange"))
+        text = WorkLang == loArabic ? QStringLiteral("قيمة %s \"%s\" لا يمكن أن تكون: تكون من %s إلى %s.")
+                                    : QStringLiteral("The %s \"%s\" cannot be: it runs from %s to %s.");
+    return FormatModuleMsg(text, words);
+}
 
 // ---- prescriptions ---------------------------------------------------------------------------
 
@@ -116,6 +179,18 @@ std::unique_ptr<TStoreDetProps> TPurchaseOrderDetItem::CreateProps()
     return std::make_unique<TMyOpticsData>(this);
 }
 
+bool TPurchaseOrderDetItem::DoValidate()
+{
+    for (int i = 0; i < OpticsPropCount; ++i) {
+        QVariantList words;
+        if (OpticsValueOutOfRange(i, Optics()->GetProps(i), words)) {
+            Notify(seOpticsValueOutOfRange, words);
+            return false;
+        }
+    }
+    return TPurchDetItem::DoValidate();
+}
+
 std::unique_ptr<TCollectionDocChild> TPurchaseOrderDocDetails::GetItemClass(const QVariantList &Values)
 {
     return std::make_unique<TPurchaseOrderDetItem>(this, Values);
@@ -127,6 +202,12 @@ std::unique_ptr<TStoreDocDetails> TPurchaseOrderDoc::CreateDetails()
 }
 
 // ---- module ----------------------------------------------------------------------------------
+
+void TPurchaseOrderModule::RegisterModuleErrors()
+{
+    TPurchaseModule::RegisterModuleErrors();
+    TModule::RegisterModuleError(seOpticsValueOutOfRange, QStringLiteral("OpticsValueOutOfRange"));
+}
 
 std::unique_ptr<TDoc> TPurchaseOrderModule::GetDocClass(qint16 DocType)
 {
@@ -163,6 +244,15 @@ QWidget *TStoreGridPropEditor::CreateWorkControl(QWidget *Parent)
     if (w)
         w->setLayoutDirection(Qt::LeftToRight);
     return w;
+}
+
+bool TStoreGridPropEditor::ValidateValue()
+{
+    const QString refused = OpticsValueRefusal(DbIndex() - OpticsFirstField, Value().toString());
+    if (refused.isEmpty())
+        return true;
+    MsgWarn(refused);
+    return false;
 }
 
 void TStoreGridPropEditor::PutDataToWorkObject()

@@ -33,6 +33,17 @@ constexpr int OpticsFirstField = 8;
 constexpr int OpticsLastField = OpticsFirstField + OpticsPropCount - 1;
 // The customer's report texts of the prescription: 1251 (index 0) to 1258.
 constexpr int OpticsFirstRepText = 1251;
+// The error of an order line whose prescription holds a value that cannot be.
+constexpr int seOpticsValueOutOfRange = 13110;
+
+// A prescription value that cannot be, said in the user's language (empty when it can): a
+// number outside what its kind holds, an axis 0 to 180 degrees, a sphere -30 to +30 and a
+// cylinder -15 to +15 dioptres. Digits typed on an Arabic keyboard read as numbers; a text
+// that is no number stays free, as the prescription's values are texts.
+QString OpticsValueRefusal(int Index, const QString &Text);
+// The range of the index's values and its words (caption, value, low and high end) for the
+// refusal; false for an index whose values have no range.
+bool OpticsValueOutOfRange(int Index, const QString &Text, QVariantList &Words);
 
 // A prescription read and written by index.
 class TMyOpticsDataBase : public TStoreDetProps
@@ -89,6 +100,8 @@ public:
     using TPurchDetItem::TPurchDetItem;
     bool CanEditField(int FieldId) override;
     std::unique_ptr<TStoreDetProps> CreateProps() override;
+    // A prescription value that cannot be is refused in words (13110).
+    bool DoValidate() override;
     // The line's prescription (its properties).
     TMyOpticsData *Optics() const { return static_cast<TMyOpticsData *>(Props()); }
 };
@@ -119,6 +132,7 @@ class TPurchaseOrderModule : public TPurchaseModule
 public:
     using TPurchaseModule::TPurchaseModule;
     QString ClassName() const override { return QStringLiteral("TPurchaseOrderModule"); }
+    void RegisterModuleErrors() override;
     std::unique_ptr<TDoc> GetDocClass(qint16 DocType) override;
     std::unique_ptr<TBaseDocDetAdaptor> CreateAdaptor() override;
 };
@@ -137,6 +151,8 @@ public:
     using TStoreGridTextEditor::TStoreGridTextEditor;
     void GetDataFromWorkObject() override;
     void PutDataToWorkObject() override;
+    // A value that cannot be (an axis of 200) is refused in words; the editor stays.
+    bool ValidateValue() override;
     // Signed numbers are typed with the sign first in both languages.
     QWidget *CreateWorkControl(QWidget *Parent) override;
 };
