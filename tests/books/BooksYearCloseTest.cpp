@@ -243,10 +243,7 @@ protected:
         f->ChkFinalRep->setChecked(true);
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        f->EdtNewDb->setText(name);
-        f->btnNextClick();
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+        ASSERT_TRUE(testdb::ToTheLastPage(f, name));
         Shown.clear();
         f->btnNextClick();
         QCoreApplication::processEvents();
@@ -507,10 +504,7 @@ TEST_F(BooksYearClose, IgnoredVouchersAreNamedAndTheOwnerDecidesWhatTheSafeOpens
     f->ChkFinalRep->setChecked(true);
     f->btnNextClick();
     ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb));
-    f->EdtNewDb->setText(Fresh);
-    f->btnNextClick();
-    f->btnNextClick();
-    ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+    ASSERT_TRUE(testdb::ToTheLastPage(f, Fresh));
     const QString differs = QStringLiteral("Main safe: vouchers 1070.00, ledger account 1020.00");
     // Cancel: nothing is made, the window waits on its last page.
     Reply = [](const QString &) { return msbCancel; };

@@ -28,6 +28,7 @@
 #include "safes/forms/FrmSafes.h"
 #include "safes/forms/FrmTransfer.h"
 #include "support/TestDb.h"
+#include "support/YearClosers.h"
 
 #include <QCheckBox>
 #include <QScopeGuard>
@@ -261,6 +262,15 @@ protected:
         return standing;
     }
 
+    // The accounts' opening balances ended before anything else, with an empty opening entry.
+    void EndAccountsStageEmpty()
+    {
+        SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
+        EndFromMenu("MnuAccEndStartup");
+        ExpectShown("the empty opening entry", {},
+                    {QStringLiteral("End entring accounts startup funds was done successfully")});
+    }
+
     // A code typed into a code box and taken by Enter.
     void EnterCode(QLineEdit *Code, const QString &Text)
     {
@@ -417,10 +427,7 @@ TEST_P(MovingInBooksTest, PartiesEndedAfterTheOpeningEntryAreToldTheyMissTheBook
     ASSERT_TRUE(Dir.isValid());
     StartProgram();
     ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
-    SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
-    EndFromMenu("MnuAccEndStartup");
-    ExpectShown("the empty opening entry", {},
-                {QStringLiteral("End entring accounts startup funds was done successfully")});
+    EndAccountsStageEmpty();
     ImportCustomers();
     EndFromMenu("MnuStartupSaleEnd");
     EXPECT_TRUE(WasShown(QStringLiteral("StartUpNotCarried"))) << Shown.join(QLatin1Char('|')).toStdString();
@@ -437,10 +444,7 @@ TEST_P(MovingInBooksTest, SafesEndedAfterTheOpeningEntryStayOpenAndSayHowToRecor
 {
     StartProgram();
     ASSERT_NO_FATAL_FAILURE(SetUpTheBooks(true));
-    SaveOptions({{QStringLiteral("EmptyStartUp"), QStringLiteral("1")}});
-    EndFromMenu("MnuAccEndStartup");
-    ExpectShown("the empty opening entry", {},
-                {QStringLiteral("End entring accounts startup funds was done successfully")});
+    EndAccountsStageEmpty();
     QString cash, safe;
     ASSERT_NO_FATAL_FAILURE(OpeningCash(QStringLiteral("5000"), cash, safe));
     EndFromMenu("MnuStartupSafesEnd");
@@ -544,10 +548,7 @@ TEST_P(MovingInBooksTest, ASafesOpeningCashReachesItsLedgerAccountAndTheNewPerio
         f->ChkFinalRep->setChecked(true);
         f->btnNextClick();
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        f->EdtNewDb->setText(fresh);
-        f->btnNextClick();
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+        ASSERT_TRUE(testdb::ToTheLastPage(f, fresh));
         Shown.clear();
         f->btnNextClick();
         Settle();

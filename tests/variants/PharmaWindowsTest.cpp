@@ -50,7 +50,7 @@
 #include "documents/yearclose/YearCloser.h"
 #include "stores/yearclose/StoresCloser.h"
 #include "support/TestDb.h"
-#include "trade/yearclose/SalesCloser.h"
+#include "support/YearClosers.h"
 #include <QCheckBox>
 #include <QPointer>
 #include "controls/DateEdit.h"
@@ -830,10 +830,7 @@ protected:
             f->btnNextClick();
         }
         ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgNewDb)) << Shown.join(QLatin1Char('|')).toStdString();
-        f->EdtNewDb->setText(Target);
-        f->btnNextClick();
-        f->btnNextClick();
-        ASSERT_EQ(f->CurrentPage(), int(TJoin_FrmEndInterval::pgProgress));
+        ASSERT_TRUE(testdb::ToTheLastPage(f, Target));
         Shown.clear();
         f->btnNextClick();
         QCoreApplication::processEvents();
