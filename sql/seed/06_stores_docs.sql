@@ -19,7 +19,7 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('NotifyCanntAutoSaleExpires', 0, 'لا يوجد تاريخ صلاحية في الرصيد لصرف الصنف', 'No expiry date in stock can be taken for the item'),
 ('DocDetNotify', 0, 'لا توجد أصناف في المستند', 'The document has no lines'),
 ('DocRepeatedItemMerge', 0, 'الصنف %s مكرر في الأسطر %s\\nهل تريد الدمج؟', 'The item %s is repeated on rows %s\\nMerge them?'),
-('NotifyNoItemSorceQty', 0, 'الكمية أكبر من كمية المستند المصدر %s', 'The quantity exceeds the source document''s %s'),
+('NotifyNoItemSorceQty', 0, 'الكمية أكبر من المتبقي لهذا السطر في المستند المصدر: %s', 'The quantity is more than the source document has left for this line: %s'),
 ('NotifyDuplicateItem', 0, 'الصنف مكرر', 'The item is repeated'),
 ('NotifyBadItemBatch', 0, 'رقم التشغيلة للصنف %s غير موجود: اكتبه في عمود التشغيلة في السطر.', 'The batch number of the item %s is missing: type it in the line''s batch column.'),
 ('NotifyBadItemMedicSNo', 0, 'الرقم التسلسلي للدواء غير صالح', 'The medicine serial number is not valid'),

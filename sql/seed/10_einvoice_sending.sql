@@ -92,3 +92,29 @@ INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
 ('ZatcaNeedLatinAddress', 0, 'اكتب عنوان الفرع بالإنجليزية: تُطلب الشهادة به.', 'Enter the branch''s address in English: the certificate is requested with it.'),
 ('ZatcaNeedLatinActivity', 0, 'اكتب نشاط الشركة بالإنجليزية: تُطلب الشهادة به.', 'Enter the company''s activity in English: the certificate is requested with it.'),
 ('ZatcaNeedProductKey', 0, 'اكتب مفتاح منتج الوحدة (الرقم التسلسلي): تُطلب الشهادة به.', 'Enter the unit''s product key (serial number): the certificate is requested with it.');
+
+-- A suspended unit, a sale whose e-invoice could not be made, the certificate requests and
+-- the compliance check said in words (the authority's or the connection's own words in
+-- brackets), a save that waits for the clearance, and what "send all" did.
+INSERT IGNORE INTO admn_msgs (MsgId, FormId, MsgTextA, MsgTextL) VALUES
+('ZatcaUnitPaused', 0,
+ 'وحدة الفوترة الإلكترونية لهذه المحطة معلّقة ("تعليق العمل" في إعداداتها): لا يوقَّع شيء ولا يُرسل حتى يُلغى التعليق. تنتظر المستندات في نافذة المستندات غير المرسلة.',
+ 'The e-invoicing unit of this workstation is suspended ("Suspend work" in its settings): nothing is signed or sent until that is cleared. The documents wait in the window Documents not Sent.'),
+('NotifyZatcaNotStored', 0,
+ 'لم تُحفظ الفاتورة: تعذر إنشاء فاتورتها الإلكترونية.\n%s\nلمواصلة البيع إلى أن يُصلح ذلك، ضع علامة على "تعليق العمل" في إعدادات وحدة الفوترة الإلكترونية لهذه المحطة: تُحفظ المبيعات عندئذ بلا فاتورة إلكترونية، وتُرسل من نافذة المستندات غير المرسلة بعد إلغاء التعليق.',
+ 'The sale is not saved: its e-invoice could not be made.\n%s\nTo keep selling until this is mended, tick "Suspend work" in the settings of this workstation''s e-invoicing unit: sales are then saved without their e-invoice and sent from the window Documents not Sent once the suspension is cleared.'),
+('ZatcaCertRefused', 0, 'لم تُصدر هيئة الزكاة والضريبة والجمارك الشهادة', 'The tax authority did not issue the certificate'),
+('ZatcaCertNoAnswer', 0, 'لم يصل رد من هيئة الزكاة والضريبة والجمارك، فلم تصدر الشهادة',
+ 'No answer came from the tax authority, so no certificate was issued'),
+('ZatcaCertCheckLine', 0, 'تأكد من اتصال هذا الجهاز بالإنترنت، ثم أعد المحاولة.',
+ 'Check this computer''s connection to the internet, then try again.'),
+('ZatcaCertCheckOtp', 0,
+ 'تأكد من رمز التحقق (OTP)، واطلب رمزاً جديداً من بوابة فاتورة إن مضت عليه ساعة، وراجع بيانات الوحدة، ثم أعد المحاولة.',
+ 'Check the one-time password (a new one from the Fatoora portal if it is older than an hour) and the unit''s data, then try again.'),
+('ZatcaCertCheckSteps', 0, 'تأكد من اجتياز الوحدة فحوص الامتثال في هذه البيئة، ثم أعد المحاولة.',
+ 'Check that the unit passed its compliance checks in this environment, then try again.'),
+('ZatcaCheckFailed', 0, 'لم يجتز فحص الامتثال لدى هيئة الزكاة والضريبة والجمارك هذه الفاتورة',
+ 'The tax authority''s compliance check did not pass the invoice'),
+('ZatcaWaitClearance', 0, 'بانتظار اعتماد هيئة الزكاة والضريبة والجمارك للفاتورة...',
+ 'Waiting for the tax authority to clear the invoice...'),
+('ZatcaSendAllDone', 0, 'إرسال الكل: أُرسلت %s، ولم تُرسل %s.', 'Send all: %s sent, %s not sent.');

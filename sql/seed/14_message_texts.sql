@@ -334,6 +334,13 @@ UPDATE admn_msgs SET
  WHERE MsgId = 'PosCashShort' AND FormId = 0
    AND MsgTextL = 'The cash received is less than the amount due: %s is still due';
 
+-- A return's quantity beyond what its source line has left names what is left; a company
+-- that kept the first text, which named only a number, gets the new one.
+UPDATE admn_msgs SET MsgTextA = 'الكمية أكبر من المتبقي لهذا السطر في المستند المصدر: %s',
+  MsgTextL = 'The quantity is more than the source document has left for this line: %s'
+WHERE (MsgId = 'NotifyNoItemSorceQty') AND (FormId = 0) AND (MsgTextA = 'الكمية أكبر من كمية المستند المصدر %s')
+  AND (MsgTextL = 'The quantity exceeds the source document''s %s');
+
 -- A company made through the program is set up for trading at its first log-in (its cash
 -- safe, the accounts its links need, the owner's salesman and cashier); a step that failed
 -- is named, and the set-up runs again at the next log-in.

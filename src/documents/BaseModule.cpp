@@ -539,14 +539,21 @@ void sayWhyNotPrinted(TBaseModule &M, int ShownBefore, bool Preview)
     if (MsgBoxesShown() != ShownBefore || !doc || !rep || !AppBaseHelper)
         return;
     QString key;
+    quint32 layout = 0;
     if (doc->DocId() == 0 || M.IsDocModified())
         key = QStringLiteral("DocSaveBeforePrint");
     else if (!Preview && !M.IsPremPrint())
         key = QStringLiteral("NoPremPrint");
-    else if (rep->GetDefRepId() == 0)
+    else if (layout = rep->GetChosenRepId(); layout == 0)
         key = QStringLiteral("NoDocLayout");
-    if (!key.isEmpty())
-        UserNotify(unWarning, AppBaseHelper->GlobalTexts_(key));
+    else if (!rep->HasDesign(layout))
+        key = QStringLiteral("DocLayoutEmpty");
+    if (key.isEmpty())
+        return;
+    QString text = AppBaseHelper->GlobalTexts_(key);
+    if (key == QLatin1String("DocLayoutEmpty"))
+        text = text.arg(rep->LayoutName(layout));
+    UserNotify(unWarning, text);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "controls/MsgBox.h"
 #include "einvoice/EgsSecrets.h"
 #include "einvoice/SimpleSSL.h"
+#include "einvoice/UblInvoiceZatca.h"
 #include "einvoice/ZatcaAPI.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
@@ -283,12 +284,26 @@ QString TUnitLocation::EncodeData()
 
 const char *const TEgsUnitSettings::CommonDocumentsWord = "CSIDL_COMMON_DOCUMENTS";
 
+namespace {
+
+QString programLogFolder() { return QDir(ProgramDataDir()).filePath(QStringLiteral("zatca_log")); }
+
+} // namespace
+
 QString TEgsUnitSettings::GetValueS(int Index) const
 {
     const QString v = TMyBaseClass::GetValueS(Index);
     if (Index == DebugPath && v == QLatin1String(CommonDocumentsWord))
-        return QDir(ProgramDataDir()).filePath(QStringLiteral("zatca_log"));
+        return programLogFolder();
     return v;
+}
+
+QString TEgsUnitSettings::DebugFolder() const
+{
+    // A log asked for without a folder is kept all the same: a technician finds it beside
+    // the program's other files.
+    const QString folder = GetDebugPath().trimmed();
+    return folder.isEmpty() ? programLogFolder() : folder;
 }
 
 void TEgsUnitSettings::DecodeData(const QString &Column)
@@ -418,9 +433,9 @@ void TEgsUnit::LoadFromRecordSet(TAbstractRecordSet &Rs)
     SetModified(false);
 }
 
-bool TEgsUnit::LoadFromSql(const QString &Sql)
+bool TEgsUnit::LoadFromSql(const QString &Sql, TAbstractDbEngine *Engine)
 {
-    TDbObject db;
+    TDbObject db(Engine);
     auto rs = db.CreateRecordSet(Sql);
     if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
         return false;
@@ -428,10 +443,11 @@ bool TEgsUnit::LoadFromSql(const QString &Sql)
     return true;
 }
 
-bool TEgsUnit::Load(int UnitNo)
+bool TEgsUnit::Load(int UnitNo, TAbstractDbEngine *Engine)
 {
     return LoadFromSql(MakeSelectSql(TableName, QString::fromLatin1(SelectFields),
-                                     QStringLiteral("(Idx=%1)").arg(quint32(UnitNo)), QString()));
+                                     QStringLiteral("(Idx=%1)").arg(quint32(UnitNo)), QString()),
+                       Engine);
 }
 
 void TEgsUnit::SetBranchId(int Id)
@@ -596,6 +612,7 @@ bool TEgsUnitEdit::DoSave()
         return false;
     }
     clearChangeFlags();
+    ZatcaUnitsChanged();
     return true;
 }
 
@@ -609,6 +626,7 @@ bool TEgsUnitEdit::DoDelete()
         tellRefused(db);
         return false;
     }
+    ZatcaUnitsChanged();
     return true;
 }
 
@@ -622,6 +640,7 @@ bool TEgsUnitEdit::SaveSettings()
     if (db.ExecuteSimpleQuery(sql) < 0 || db.ErrorNo() != 0)
         return false;
     FSettings->SetModified(false);
+    ZatcaUnitsChanged();
     return true;
 }
 
@@ -667,15 +686,29 @@ bool TEgsUnitEdit::DoGenerateData_Comp(const QString &Otp, QString &Msg)
 bool TEgsUnitEdit::takeCertificate(const TObjectJSON &Envelope, const QString &DebugFile, int CertIdx, int RequestIdx,
                                    int SecretIdx, int DateIdx, QString &Msg)
 {
-    // The debug copy holds neither the password nor the secret.
-    Zatca_DoDebug(JsonToQString(LoggableEnvelope(Envelope.AsVarDoc())), DebugFile);
+    // The debug copy, in this unit's own log, holds neither the password nor the secret.
+    Zatca_DoDebug(*FSettings, JsonToQString(LoggableEnvelope(Envelope.AsVarDoc())), DebugFile);
     const TJsonDoc &doc = Envelope.AsVarDoc();
     const TJsonDoc *res = JsonMemberCI(doc, QStringLiteral("res"));
-    if (envelopeStatus(doc) != 200 || !res) {
-        // The authority's own answer, when there is one, under what it means.
-        Msg = ZatcaUserText("ZatcaCertNotIssued", "The tax authority did not issue the certificate:");
-        if (res)
-            Msg += QLatin1Char('\n') + JsonToQString(*res);
+    const int status = envelopeStatus(doc);
+    if (status != 200 || !res) {
+        // What happened and what to do, the authority's or the connection's own words in
+        // brackets (the whole answer stays in the debug log).
+        const bool answered = status > 0;
+        Msg = answered ? ZatcaUserText("ZatcaCertRefused", "The tax authority did not issue the certificate")
+                       : ZatcaUserText("ZatcaCertNoAnswer", "No answer came from the tax authority, so no certificate "
+                                                            "was issued");
+        Msg += QStringLiteral(" (") + ZatcaAnswerReason(doc) + QStringLiteral(")\n");
+        if (!answered)
+            Msg += ZatcaUserText("ZatcaCertCheckLine", "Check this computer's connection to the internet, then try "
+                                                       "again.");
+        else if (CertIdx == TZatcaEgsPhaseData::ComplianceCert)
+            Msg += ZatcaUserText("ZatcaCertCheckOtp", "Check the one-time password (a new one from the Fatoora "
+                                                      "portal if it is older than an hour) and the unit's data, then "
+                                                      "try again.");
+        else
+            Msg += ZatcaUserText("ZatcaCertCheckSteps", "Check that the unit passed its compliance checks in this "
+                                                        "environment, then try again.");
         return false;
     }
     const QString pem = TZatcaAPI::FormatCert(Envelope);
@@ -714,7 +747,7 @@ bool TEgsUnitEdit::DoGenerateData_Prod(QString &Msg)
     return true;
 }
 
-std::unique_ptr<TEgsUnitEdit> TEgsUnitEdit::GetMachineEgsUnit()
+std::unique_ptr<TEgsUnitEdit> TEgsUnitEdit::GetMachineEgsUnit(TAbstractDbEngine *Engine)
 {
     const int userBranch = AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 0;
     auto unit = std::make_unique<TEgsUnitEdit>();
@@ -723,16 +756,16 @@ std::unique_ptr<TEgsUnitEdit> TEgsUnitEdit::GetMachineEgsUnit()
         bool ok = false;
         const int idx = named.toInt(&ok);
         // The unit named for this workstation serves the users of its own branch.
-        if (!ok || idx <= 0 || !unit->Load(idx) || (userBranch != 0 && unit->GetBranchId() != userBranch))
+        if (!ok || idx <= 0 || !unit->Load(idx, Engine) || (userBranch != 0 && unit->GetBranchId() != userBranch))
             return nullptr;
         return unit;
     }
-    TDbObject db;
+    TDbObject db(Engine);
     auto rs = db.CreateRecordSet(MakeSelectSql(TableName, QStringLiteral("Idx"),
                                                QStringLiteral("(BranchId=%1)").arg(quint32(userBranch)), QString()));
     if (!rs || rs->RowCount() != 1 || !rs->MoveTo(0))
         return nullptr;
-    if (!unit->Load(rs->GetFieldValue(0).toInt()))
+    if (!unit->Load(rs->GetFieldValue(0).toInt(), Engine))
         return nullptr;
     return unit;
 }

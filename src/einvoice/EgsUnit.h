@@ -20,6 +20,7 @@
 #include "foundation/JsonObjects.h"
 #include "foundation/SimpleStringList.h"
 
+class TAbstractDbEngine;
 class TAbstractRecordSet;
 class TZatcaAPI;
 
@@ -133,6 +134,9 @@ public:
 
     // DebugPath resolves the word to the folder.
     QString GetValueS(int Index) const override;
+    // Where the debug log is written: the folder the settings name (the word resolved), or,
+    // when they name none, "zatca_log" in the program's data folder.
+    QString DebugFolder() const;
     // The stored DebugPath, the word included.
     QString GetActualDebugPath() const { return RawValue(DebugPath); }
 
@@ -208,8 +212,9 @@ public:
     // Reading: columns 0 Idx, 1 UnitData, 2 Developer, 3 Simulation, 4 Production,
     // 5 BranchId, 6 UnitName (not read), 7 UnitAddress, 8 UnitSettings.
     void LoadFromRecordSet(TAbstractRecordSet &Rs);
-    bool LoadFromSql(const QString &Sql);
-    bool Load(int UnitNo);
+    // On Engine (the default one when none).
+    bool LoadFromSql(const QString &Sql, TAbstractDbEngine *Engine = nullptr);
+    bool Load(int UnitNo, TAbstractDbEngine *Engine = nullptr);
     static const char *const SelectFields;
 
     int GetBranchId() const { return GetValueI(BranchId); }
@@ -258,8 +263,9 @@ public:
     bool GetModified() const;
 
     // The workstation's unit, loaded, or none: the unit named by the local configuration
-    // key "EgsUnit" (its number), else the only unit of the user's branch.
-    static std::unique_ptr<TEgsUnitEdit> GetMachineEgsUnit();
+    // key "EgsUnit" (its number), else the only unit of the user's branch. Read on Engine
+    // (the default one when none).
+    static std::unique_ptr<TEgsUnitEdit> GetMachineEgsUnit(TAbstractDbEngine *Engine = nullptr);
     static const char *const MachineUnitKey;
 
 private:

@@ -29,6 +29,8 @@ void registerEinvoice()
     // before the program ends.
     if (QCoreApplication *app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { StopZatcaBackgroundSender(); });
+    // Invoices left pending go again by themselves once the authority answers again.
+    StartZatcaSendTimer();
     // The e-invoicing tables, on the connection just opened, once a build; the units' secrets
     // written open by an older version are sealed whenever a start finds any.
     UpgradeSteps::Register(QStringLiteral("TZatcaInvoice.UpgradeDb"), [] {

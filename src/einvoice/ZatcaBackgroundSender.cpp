@@ -4,8 +4,15 @@
 #include <exception>
 #include <stdexcept>
 
+#include <QCoreApplication>
+
+#include "appcore/AppBaseHelper.h"
+#include "appcore/DataModule.h"
+#include "einvoice/EgsUnit.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
+#include "foundation/DbObject.h"
+#include "foundation/SqlTemplates.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/EngineMySql.h"
 
@@ -191,3 +198,39 @@ bool NoteZatcaPendingSend(TAbstractDbEngine *Source)
 }
 
 void StopZatcaBackgroundSender() { ZatcaBackgroundSender().Stop(); }
+
+TZatcaSendTimer::TZatcaSendTimer(QObject *Parent) : QObject(Parent)
+{
+    FTimer.setInterval(IntervalMs);
+    connect(&FTimer, &QTimer::timeout, this, [this] { Pass(); });
+}
+
+bool TZatcaSendTimer::Pass()
+{
+    // Only for a logged-in user on a connection at rest: not while a save is under way, a
+    // message is up or the connection is being made again.
+    TAbstractDbEngine *engine = WorkDbEngine;
+    if (!engine || !engine->Connected() || engine->InTransaction() || !AppBaseHelper ||
+        AppBaseHelper->WorkUser().UserId == 0 || (DataModule1 && DataModule1->TimerWorkWaits()))
+        return false;
+    TEgsUnitEdit *unit = GetEGS_Machine();
+    if (!unit || !unit->Settings().GetAutoSend() || unit->Settings().GetPaused() || unit->Settings().GetTestMode())
+        return false;
+    TDbObject db(engine);
+    const QVariant pending = db.GetValue(SFormat(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE EgsId=$E "
+                                                               "AND Phase=$P AND State=$S"),
+                                                QStringLiteral("$E,$P,$S"),
+                                                {unit->Idx(), unit->Settings().GetWorkPhase(), int(zssPending)}));
+    if (!pending.isValid() || pending.toLongLong() == 0)
+        return false;
+    return QueueZatcaBackgroundSend(engine);
+}
+
+void StartZatcaSendTimer()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->findChild<TZatcaSendTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *timer = new TZatcaSendTimer(app);
+    timer->Timer().start();
+}

@@ -13,7 +13,9 @@
 // Stopping never waits for the authority: the pass ends before the next invoice and the
 // request under way is given up within about a second; its invoice stays pending.
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -78,3 +80,24 @@ bool QueueZatcaBackgroundSend(TAbstractDbEngine *Source);
 bool NoteZatcaPendingSend(TAbstractDbEngine *Source);
 // Ends the background sender (the end of the run, a change of unit or company).
 void StopZatcaBackgroundSender();
+
+// The sender's timed pass, on the program's thread: at every tick, while this workstation's
+// unit sends automatically and is not suspended, the invoices it left pending (the
+// authority did not answer, and no save has woken the sender since, as after a restart)
+// are handed to the background sender, which sends them in counter order. The tick is the
+// slot Pass; nothing is sent from the program's thread.
+class TZatcaSendTimer : public QObject
+{
+public:
+    explicit TZatcaSendTimer(QObject *Parent = nullptr);
+    // One pass: true when pending invoices were handed to the background sender.
+    bool Pass();
+    QTimer &Timer() { return FTimer; }
+    static constexpr int IntervalMs = 60000;
+
+private:
+    QTimer FTimer;
+};
+
+// Starts the program's timed pass (once, at start).
+void StartZatcaSendTimer();

@@ -1,6 +1,9 @@
 #include "einvoice/ZatcaInvoice.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -533,12 +536,13 @@ QString ExtractGuid(const QString &Guid)
 
 TZatcaInvoice::TZatcaInvoice()
 {
-    FEgsDb = TEgsUnitEdit::GetMachineEgsUnit();
-    if (!FEgsDb)
+    FUnitGeneration = ZatcaUnitsGeneration();
+    std::unique_ptr<TEgsUnitEdit> unit = TEgsUnitEdit::GetMachineEgsUnit();
+    if (!unit)
         throw std::runtime_error(ZatcaUserText("ZatcaNoUnit", "This workstation has no e-invoicing unit: choose one in this "
                                                               "workstation's e-invoicing settings.")
                                      .toStdString());
-    FEgsDb->SetPhaseIndex(FZPhase);
+    takeUnit(std::move(unit));
     if (TCacheListVAT *v = vatList()) {
         quint32 id = 0;
         Money p;
@@ -549,20 +553,52 @@ TZatcaInvoice::TZatcaInvoice()
 
 TZatcaInvoice::~TZatcaInvoice() = default;
 
+void TZatcaInvoice::takeUnit(std::unique_ptr<TEgsUnitEdit> Unit)
+{
+    FEgsDb = std::move(Unit);
+    // The environment and the test mode are this unit's; its seller data, key, certificate
+    // and the credentials of its requests are taken afresh at the next action.
+    FZPhase = FEgsDb->Settings().GetWorkPhase();
+    FIsTestMode = FEgsDb->Settings().GetTestMode();
+    FEgsDb->SetPhaseIndex(FZPhase);
+    FEgs_info->IsReady = false;
+    FSigningCertStored.clear();
+    FSigningCert.clear();
+    CreateAPI();
+}
+
+bool TZatcaInvoice::RefreshUnit(TAbstractDbEngine *Engine, bool Force)
+{
+    // Read before the unit: a change made meanwhile is read at the next refresh.
+    const quint64 generation = ZatcaUnitsGeneration();
+    if (!Force && generation == FUnitGeneration)
+        return true;
+    // Only on the program's own thread, where the user and the configuration that choose the
+    // unit live: a sender on a thread of its own keeps the unit it was made with (the
+    // background sender is started again after a unit changed).
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return true;
+    std::unique_ptr<TEgsUnitEdit> unit = TEgsUnitEdit::GetMachineEgsUnit(Engine);
+    if (!unit)
+        return false;
+    FUnitGeneration = generation;
+    takeUnit(std::move(unit));
+    return true;
+}
+
+bool TZatcaInvoice::UnitPaused() const { return FEgsDb->Settings().GetPaused(); }
+
 bool TZatcaInvoice::GetTestMode() { return FEgsDb->Settings().GetTestMode(); }
 
-int TZatcaInvoice::GetPhase() { return Zatca_GetPhase(); }
+int TZatcaInvoice::GetPhase() { return FZPhase; }
 
 void TZatcaInvoice::DoDebug(const QString &Text, const QString &FileName)
 {
     // The invoice's own unit says whether to keep debug files: the background sender's
     // thread reads no settings of the program.
-    const TEgsUnitSettings &s = FEgsDb->Settings();
-    const QString folder = s.GetDebugPath();
-    if (!s.GetDebugMode() || folder.trimmed().isEmpty() || FileName.trimmed().isEmpty())
-        return;
-    QDir().mkpath(folder);
-    WriteNewFile(folder, FLastDocCode + QLatin1Char('_') + FileName, Text.toUtf8());
+    if (!FileName.trimmed().isEmpty())
+        Zatca_DoDebug(FEgsDb->Settings(), Text, FLastDocCode + QLatin1Char('_') + FileName);
 }
 
 void TZatcaInvoice::LogActionToDb(const QString &ActionLetter)
@@ -885,6 +921,11 @@ bool TZatcaInvoice::ZatcaCanDoAction(bool MustBeSaved, QString &Message)
 bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
 {
     Message.clear();
+    RefreshUnit(FDoc ? FDoc->DbEngine() : FSendEngine);
+    if (UnitPaused()) {
+        Message = ZatcaPausedText();
+        return false;
+    }
     if (!ZatcaCanDoAction(false, Message))
         return false;
     FLastDocId = FDoc ? FDoc->DocId() : 0;
@@ -893,7 +934,15 @@ bool TZatcaInvoice::ZatcaCheckCompliance(QString &Message)
         return false;
     }
     FData->FInvData->FPrevInvRefrence->FPrevInvHash.clear();
-    return DoZatcaAction(ziaCompCheck, Message);
+    const bool ok = DoZatcaAction(ziaCompCheck, Message);
+    // What the check says, in words, the authority's or the connection's own beside it.
+    if (!ok && LastActionSent())
+        Message = ZatcaUserText("ZatcaCheckFailed", "The tax authority's compliance check did not pass the invoice") +
+                  QStringLiteral(" (") + ZatcaAnswerReason(FJson.AsVarDoc()) + QLatin1Char(')');
+    else if (!ok)
+        Message = ZatcaUserText("ZatcaNoCertificate",
+                                "The e-invoicing unit has no certificate and secret for this environment.");
+    return ok;
 }
 
 bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool NewDocument, TDocBasicData *NumberOwedBy,
@@ -904,6 +953,13 @@ bool TZatcaInvoice::StorePendingInChain(qint64 DocId, QString &Message, bool New
     if (!engine) {
         Message = noConnectionText();
         return false;
+    }
+    // A unit that cannot sign here may have been onboarded since it was read (on another
+    // workstation too): it is read again before the save is refused for it.
+    {
+        QString why;
+        if (!FEgsDb->CanSign(why))
+            RefreshUnit(engine, true);
     }
     // A document saved for the first time in this transaction has no e-invoice yet.
     if (NewDocument ? FDoc->DocId() == 0 : !ZatcaCanDoAction(true, Message)) {
@@ -1224,6 +1280,13 @@ bool TZatcaInvoice::SendStored(qint64 DocId, QString &Message, TZatcaSendMode Mo
     const bool background = Mode == zsmBackground;
     TDbObject db(FSendEngine);
     TAbstractDbEngine *engine = db.DbEngine();
+    RefreshUnit(engine);
+    // A suspended unit sends nothing; its invoices wait, pending, until it works again.
+    if (UnitPaused()) {
+        if (!background)
+            Message = ZatcaPausedText();
+        return false;
+    }
     // By hand a send waits for another sender of the same invoice (one request); the
     // background sender leaves such an invoice to it.
     TInvoiceClaim claim(engine, DocId, !background);
@@ -1364,8 +1427,11 @@ bool TEgsDocIntegration::DoLoad(qint64 DocId)
 bool TEgsDocIntegration::TakesNumberLate()
 {
     auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
-    return doc && doc->DocId() == 0 && doc->TypeData() && doc->TypeData()->CustEffect() != deNone
-           && !FZatcaInvoice->GetTestMode();
+    if (!doc || doc->DocId() != 0 || !doc->TypeData() || doc->TypeData()->CustEffect() == deNone)
+        return false;
+    // The unit as it is now (onboarded, set or suspended since the window opened).
+    FZatcaInvoice->RefreshUnit(DbEngine());
+    return !FZatcaInvoice->GetTestMode() && !FZatcaInvoice->UnitPaused();
 }
 
 bool TEgsDocIntegration::DoSave()
@@ -1373,12 +1439,17 @@ bool TEgsDocIntegration::DoSave()
     auto *doc = dynamic_cast<TSalePurchDoc *>(FDoc);
     if (!doc || !doc->TypeData() || doc->TypeData()->CustEffect() == deNone)
         return true;
-    FZatcaInvoice->SetDoc(doc);
-    FZatcaInvoice->SetSendEngine(DbEngine());
-    const qint64 id = doc->DocId();
     FLastSendMessage.clear();
     FLastSendOk = false;
     FSendAnswered = false;
+    FZatcaInvoice->RefreshUnit(DbEngine());
+    // A suspended unit signs and sends nothing: the sale is saved without its e-invoice,
+    // which the window of documents not sent makes and sends once the unit works again.
+    if (FZatcaInvoice->UnitPaused())
+        return true;
+    FZatcaInvoice->SetDoc(doc);
+    FZatcaInvoice->SetSendEngine(DbEngine());
+    const qint64 id = doc->DocId();
     const bool testMode = FZatcaInvoice->GetTestMode();
     if (!testMode) {
         // A new sale is numbered in the chain step, once its invoice is written and before
@@ -1389,8 +1460,9 @@ bool TEgsDocIntegration::DoSave()
         if (!FZatcaInvoice->StorePendingInChain(id, msg, IsNew(), dynamic_cast<TDocBasicData *>(doc->Data()),
                                                 lastWrite)) {
             FLastSendMessage = msg;
-            LogErrorText(QStringLiteral("TZatcaDocIntegration.DoSave"), 0, msg);
-            NotifyParentDoc(0, {msg});
+            LogErrorText(QStringLiteral("TZatcaDocIntegration.DoSave"), seZatcaNotStored, msg);
+            // Said in words, with how to go on; never a bare error number.
+            NotifyParentDoc(seZatcaNotStored, {msg});
             return false;
         }
     }
@@ -1408,6 +1480,15 @@ void TEgsDocIntegration::sendAfterCommit(qint64 DocId, bool TestMode, bool Simpl
             return;
         QString msg;
         bool pending = false;
+        // The save waits for the authority here: the window shows that it waits.
+        auto *doc = dynamic_cast<TSaleDoc *>(FDoc);
+        const std::function<void(bool)> wait = doc ? doc->OnZatcaWait : nullptr;
+        if (wait)
+            wait(true);
+        const auto waited = qScopeGuard([&wait] {
+            if (wait)
+                wait(false);
+        });
         try {
             FLastSendOk = TestMode ? FZatcaInvoice->ZatcaCheckCompliance(msg)
                                    : FZatcaInvoice->SendStored(DocId, msg, zsmByHand, &pending);
@@ -1455,6 +1536,7 @@ bool TEgsDocIntegration::CheckCompliance(QString &Msg)
 
 bool TEgsDocIntegration::ReportingOrClearance(QString &Msg)
 {
+    FZatcaInvoice->RefreshUnit(DbEngine());
     if (FZatcaInvoice->GetTestMode())
         return CheckCompliance(Msg);
     if (!FDoc || FDoc->DocId() == 0) {
@@ -1475,6 +1557,11 @@ bool TDocZatcaSender::SendDoc(QString &Message, qint64 DocId)
 {
     Message.clear();
     FZatcaInvoice->SetDoc(nullptr);
+    FZatcaInvoice->RefreshUnit(FZatcaInvoice->SendEngine());
+    if (FZatcaInvoice->UnitPaused()) {
+        Message = ZatcaPausedText();
+        return false;
+    }
     TDbObject db(FZatcaInvoice->SendEngine());
     const QVariant stored =
         db.GetValue(QStringLiteral("SELECT COUNT(*) FROM doc_tax_invoices WHERE DocId=%1").arg(DocId));
@@ -1529,6 +1616,9 @@ int TDocZatcaSender::SendAllPending(TZatcaSendMode Mode, int *Left, const std::f
 {
     if (Left)
         *Left = 0;
+    FZatcaInvoice->RefreshUnit(FZatcaInvoice->SendEngine());
+    if (FZatcaInvoice->UnitPaused())
+        return 0;
     TDbObject db(FZatcaInvoice->SendEngine());
     auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT DocId FROM doc_tax_invoices WHERE EgsId=$E AND "
                                                         "Phase=$P AND State=0 ORDER BY Icv"),
@@ -1552,18 +1642,77 @@ int TDocZatcaSender::SendAllPending(TZatcaSendMode Mode, int *Left, const std::f
     return accepted;
 }
 
+namespace {
+
+// The seller's name and VAT number (tags 1 and 2) of a stored QR payload.
+void qrSeller(const QString &Qr, QString &Name, QString &Vat)
+{
+    const QByteArray bytes = QByteArray::fromBase64(Qr.toLatin1());
+    for (int i = 0; i + 2 <= bytes.size();) {
+        const int tag = quint8(bytes[i]), len = quint8(bytes[i + 1]);
+        if (i + 2 + len > bytes.size())
+            return;
+        if (tag == 1)
+            Name = QString::fromUtf8(bytes.mid(i + 2, len));
+        else if (tag == 2)
+            Vat = QString::fromUtf8(bytes.mid(i + 2, len));
+        i += 2 + len;
+    }
+}
+
+} // namespace
+
+TInvoicePrintFacts ZatcaPrintFacts(TSalePurchDoc *Doc)
+{
+    TInvoicePrintFacts f;
+    // Only documents that move the customer's balance carry e-invoices.
+    if (!Doc || Doc->MainType() != 3 || !Doc->TypeData() || Doc->TypeData()->CustEffect() == deNone)
+        return f;
+    f.Standard = !GetIsSimplefiedInv(Doc);
+    TDbObject db(Doc->DbEngine());
+    if (Doc->DocId() > 0) {
+        auto rs = db.CreateRecordSet(
+            SFormat(QStringLiteral("SELECT State, InvQr FROM doc_tax_invoices WHERE DocId=$D"), QStringLiteral("$D"),
+                    {Doc->DocId()}));
+        if (rs && rs->RowCount() > 0 && rs->MoveTo(0)) {
+            f.EInvoiced = true;
+            f.State = rs->GetFieldValue(0).toInt();
+            const QString qr = rs->GetFieldValue(1).toString();
+            // A refused e-invoice's signed QR is no valid invoice's: the plain one prints.
+            if (f.State != zssRefused)
+                f.SignedQr = qr;
+            qrSeller(qr, f.SellerName, f.SellerVat);
+            return f;
+        }
+    }
+    // None stored: the unit that signs the branch's invoices names the seller, and the
+    // branch's invoices are e-invoices.
+    const quint32 branch = Doc->DocBranchId();
+    TEgsUnitEdit *own = GetEGS_Machine();
+    if (own && quint32(own->GetBranchId()) == branch) {
+        f.EInvoiced = true;
+        f.SellerName = own->GetValueS(TEgsUnit::VAT_name);
+        f.SellerVat = own->GetValueS(TEgsUnit::VAT_number);
+        return f;
+    }
+    auto rs = db.CreateRecordSet(SFormat(QStringLiteral("SELECT UnitData FROM zatca_egs_data WHERE BranchId=$B "
+                                                        "ORDER BY Idx LIMIT 1"),
+                                         QStringLiteral("$B"), {branch}));
+    if (rs && rs->RowCount() > 0 && rs->MoveTo(0)) {
+        TEgsUnit unit;
+        unit.DecodeData(rs->GetFieldValue(0).toString());
+        f.EInvoiced = true;
+        f.SellerName = unit.GetValueS(TEgsUnit::VAT_name);
+        f.SellerVat = unit.GetValueS(TEgsUnit::VAT_number);
+    }
+    return f;
+}
+
 void RegisterZatcaDocIntegration()
 {
     SaleZatcaHooks::FMachineCanUseZatca = [] { return TEgsDocIntegration::MachineCanUseZatca(); };
     SaleZatcaHooks::FCreateZatcaIntegration = [](TSaleDoc *Doc) -> std::unique_ptr<TZatcaDocIntegration> {
         return std::make_unique<TEgsDocIntegration>(Doc);
     };
-    // A printed document prints the QR of its e-invoice, pending or accepted (the text sent
-    // is the one stored); a refused one prints the plain QR.
-    StoredInvoiceQrSlot() = [](qint64 DocId, TAbstractDbEngine *Engine) {
-        TDbObject db(Engine);
-        return db.GetValue(SFormat(QStringLiteral("SELECT InvQr FROM doc_tax_invoices WHERE DocId=$D AND State<>$R"),
-                                   QStringLiteral("$D,$R"), {DocId, int(zssRefused)}))
-            .toString();
-    };
+    InvoicePrintFactsSlot() = [](TSalePurchDoc *Doc) { return ZatcaPrintFacts(Doc); };
 }

@@ -17,6 +17,7 @@
 
 #include "einvoice/UblInvoiceZatca.h"
 #include "trade/SaleDoc.h"
+#include "trade/SalePurchDocRep.h"
 
 class TAbstractDbEngine;
 class TDocBasicData;
@@ -109,6 +110,15 @@ public:
     // The QR payload of a signed (or cleared) invoice text.
     static QString ExtractQR(const QString &Xml);
 
+    // Reads the workstation's unit again, on Engine (the default one when none), when a unit
+    // was saved or set in this program since it was read, or at once when Force: its
+    // environment, keys, certificates and settings count from the next action. False, the
+    // unit kept as it was, when none could be read. On another thread than the program's,
+    // the unit is kept.
+    bool RefreshUnit(TAbstractDbEngine *Engine, bool Force = false);
+    // Whether the unit's work is suspended ("Suspend work"): nothing is signed or sent.
+    bool UnitPaused() const;
+
     TEgsUnitEdit *EgsDb() const { return FEgsDb.get(); }
     QString LastDocCode() const { return FLastDocCode; }
     TSalePurchDoc *Doc() const { return FDoc; }
@@ -119,7 +129,11 @@ public:
     TAbstractDbEngine *SendEngine() const { return FSendEngine; }
 
 private:
+    void takeUnit(std::unique_ptr<TEgsUnitEdit> Unit);
+
     std::unique_ptr<TEgsUnitEdit> FEgsDb;
+    // The changes of units (ZatcaUnitsGeneration) FEgsDb was read after.
+    quint64 FUnitGeneration = 0;
     QString FLastDocCode;
     TSalePurchDoc *FDoc = nullptr;
     bool FIsReturn = false;
@@ -194,6 +208,10 @@ private:
 
     std::unique_ptr<TZatcaInvoice> FZatcaInvoice;
 };
+
+// What the print of a sales document shows of its e-invoice: its state, the QR it prints and
+// the seller the plain QR names (the unit's tax name and VAT number).
+TInvoicePrintFacts ZatcaPrintFacts(TSalePurchDoc *Doc);
 
 // Fills the sales documents' e-invoicing hooks.
 void RegisterZatcaDocIntegration();

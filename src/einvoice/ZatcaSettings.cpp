@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "appcore/AppBaseHelper.h"
@@ -12,6 +14,7 @@
 #include "foundation/JsonObjects.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/SqlTemplates.h"
+#include "foundation/config/LocalConfig.h"
 #include "foundation/buffers/MyBuffer.h"
 #include "foundation/db/AbstractDbEngine.h"
 #include "foundation/db/AbstractRecordSet.h"
@@ -22,9 +25,18 @@ namespace {
 std::unique_ptr<TEgsUnitEdit> FZatcaMachine;
 bool FZatcaMachineLoaded = false;
 int FZatcaBranchId = -1;
+// The changes of units the kept unit was read after (0: none read), and when a look that
+// found none was made.
+quint64 FMachineGeneration = 0;
+// The unit the workstation's configuration named then.
+QString FMachineNamed;
+std::chrono::steady_clock::time_point FNoneSince;
+std::atomic<quint64> FUnitsGeneration{1};
 bool FDebugSet = false;
 bool Zatca_DebugMode = false;
 QString Zatca_DebugFolder_;
+// How long a workstation found without a unit is taken to have none.
+constexpr auto NoUnitLookAgain = std::chrono::seconds(60);
 
 int userBranch() { return AppBaseHelper ? AppBaseHelper->WorkUser().UserBranch : 0; }
 
@@ -71,11 +83,22 @@ QString langChar() { return AppBaseHelper ? AppBaseHelper->LangChar() : QStringL
 TEgsUnitEdit *GetEGS_Machine()
 {
     const int branch = userBranch();
-    if (FZatcaMachine && FZatcaBranchId == branch)
+    const quint64 generation = FUnitsGeneration.load();
+    const QString named = AppLocalConfig ? AppLocalConfig->GetValue(QString::fromLatin1(TEgsUnitEdit::MachineUnitKey))
+                                         : QString();
+    // Kept while nothing changed; a workstation without a unit is looked at again after a
+    // while (a unit may be made for it on another workstation).
+    if (FMachineGeneration == generation && FZatcaBranchId == branch && FMachineNamed == named &&
+        (FZatcaMachine || std::chrono::steady_clock::now() - FNoneSince < NoUnitLookAgain))
         return FZatcaMachine.get();
     FZatcaMachine = TEgsUnitEdit::GetMachineEgsUnit();
     FZatcaMachineLoaded = bool(FZatcaMachine);
-    FZatcaBranchId = FZatcaMachineLoaded ? branch : -1;
+    FZatcaBranchId = branch;
+    FMachineGeneration = generation;
+    FMachineNamed = named;
+    FNoneSince = std::chrono::steady_clock::now();
+    // The debug settings are the unit's as it is now.
+    FDebugSet = false;
     return FZatcaMachine.get();
 }
 
@@ -86,10 +109,21 @@ void FreeEGS_Machine()
     FZatcaMachine.reset();
     FZatcaMachineLoaded = false;
     FZatcaBranchId = -1;
+    FMachineGeneration = 0;
     FDebugSet = false;
     Zatca_DebugMode = false;
     Zatca_DebugFolder_.clear();
 }
+
+void ZatcaUnitsChanged()
+{
+    ++FUnitsGeneration;
+    // The background sender works for the unit as it read it; the next wake starts it again
+    // with the unit as it is now (suspended, in another environment, with new certificates).
+    StopZatcaBackgroundSender();
+}
+
+quint64 ZatcaUnitsGeneration() { return FUnitsGeneration.load(); }
 
 QString ZatcaUserText(const char *Key, const char *Latin)
 {
@@ -116,13 +150,30 @@ bool Zatca_AutoSend()
     return u && u->Settings().GetAutoSend();
 }
 
+bool Zatca_Paused()
+{
+    TEgsUnitEdit *u = GetEGS_Machine();
+    return u && u->Settings().GetPaused();
+}
+
+QString ZatcaPausedText()
+{
+    return ZatcaUserText("ZatcaUnitPaused",
+                         "The e-invoicing unit of this workstation is suspended (\"Suspend work\" in its settings): "
+                         "nothing is signed or sent until that is cleared. The documents wait in the window "
+                         "Documents not Sent.");
+}
+
 bool Zatca_InitiateDebug()
 {
+    TEgsUnitEdit *u = GetEGS_Machine();
     if (!FDebugSet) {
-        if (TEgsUnitEdit *u = GetEGS_Machine()) {
+        Zatca_DebugMode = false;
+        Zatca_DebugFolder_.clear();
+        if (u) {
             Zatca_DebugMode = u->Settings().GetDebugMode();
-            Zatca_DebugFolder_ = u->Settings().GetDebugPath();
-            if (!Zatca_DebugFolder_.trimmed().isEmpty())
+            Zatca_DebugFolder_ = u->Settings().DebugFolder();
+            if (Zatca_DebugMode)
                 QDir().mkpath(Zatca_DebugFolder_);
             FDebugSet = true;
         }
@@ -136,6 +187,12 @@ void Zatca_DoDebug(const QString &Text, const QString &FileName)
 {
     if (Zatca_InitiateDebug() && !FileName.trimmed().isEmpty() && !Zatca_DebugFolder_.trimmed().isEmpty())
         WriteNewFile(Zatca_DebugFolder_, FileName, Text.toUtf8());
+}
+
+void Zatca_DoDebug(const TEgsUnitSettings &Settings, const QString &Text, const QString &FileName)
+{
+    if (Settings.GetDebugMode() && !FileName.trimmed().isEmpty())
+        WriteNewFile(Settings.DebugFolder(), FileName, Text.toUtf8());
 }
 
 bool LogZatcaAction(qint64 DocId, int EgsId, const QString &ActionLetter, const TObjectJSON &Envelope,

@@ -7,17 +7,27 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
 class TAbstractDbEngine;
 class TEgsUnitEdit;
+class TEgsUnitSettings;
 class TObjectJSON;
 class TSimpleStringList;
 
-// The workstation's unit (TEgsUnitEdit::GetMachineEgsUnit), kept for the run while the
-// logged-in user's branch stays that of the unit; none when the workstation has none.
+// The workstation's unit (TEgsUnitEdit::GetMachineEgsUnit), kept while the logged-in
+// user's branch stays that of the unit and no unit was saved or deleted in this program
+// since; none when the workstation has none (looked for again a minute later).
 TEgsUnitEdit *GetEGS_Machine();
 // Forgets the kept unit and the debug settings and ends the background sender (the end of
 // the run, tests).
 void FreeEGS_Machine();
+// A unit was saved, onboarded, set or deleted in this program: every window and every
+// e-invoice of the workstation reads its unit again before it next signs or sends, and the
+// background sender ends (it starts again, with the unit as it is, at its next wake).
+void ZatcaUnitsChanged();
+// Counts those changes (read by the e-invoices, on any thread).
+quint64 ZatcaUnitsGeneration();
 
 // A general text of the program (admn_msgs) in the user's language; Latin when the texts
 // are not loaded or the key is missing, so a key is never shown raw.
@@ -26,13 +36,20 @@ QString ZatcaUserText(const char *Key, const char *Latin);
 bool Zatca_GetTestMode();
 int Zatca_GetPhase();
 bool Zatca_AutoSend();
-// The debug settings, read the first time a unit exists in the run: whether the debug log
-// is on (its folder is made then).
+// The unit's work is suspended ("Suspend work"): nothing is signed or sent.
+bool Zatca_Paused();
+// The debug settings of the workstation's unit, read again after a unit changed: whether
+// the debug log is on (its folder is made then).
 bool Zatca_InitiateDebug();
+// Where the debug log goes: the unit's folder, or "zatca_log" in the program's data folder.
 QString Zatca_DebugFolder();
 // Writes Text to the debug folder under FileName when the debug log is on. A file of that
 // name is never replaced: a later one gets "_2", "_3" ... A failed write is ignored.
 void Zatca_DoDebug(const QString &Text, const QString &FileName);
+// The same into the log of a unit with these settings (a unit being onboarded).
+void Zatca_DoDebug(const TEgsUnitSettings &Settings, const QString &Text, const QString &FileName);
+// What a suspended unit says when it is asked to sign or send.
+QString ZatcaPausedText();
 
 // Logs an answered action of a document ("K", "R" or "C") in doc_tax_rep_result: the
 // envelope (its loggable form) as raw deflate data with its size, the unit, the local time

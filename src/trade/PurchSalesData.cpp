@@ -1,6 +1,7 @@
 #include "trade/PurchSalesData.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -717,12 +718,66 @@ void TPurchSalesData::RecalcFromLines()
     FFromLineChange = false;
 }
 
+namespace {
+
+// The list's entries become the invoice's: the entry of each of its masters takes its part
+// of Total (its share of the invoice's amounts, the last one what is left), every other entry
+// 0; all of them fixed amounts, set without telling the header.
+void takeSourceEntries(TSalePurchDocList *List, Money Total, const std::vector<TPurchSalesData::TSourceEntry> &Source,
+                       bool Additions)
+{
+    if (!List)
+        return;
+    const bool tell = List->TellParentOnChildNotify;
+    List->TellParentOnChildNotify = false;
+    Money all;
+    for (const auto &e : Source)
+        all += e.Value;
+    for (int i = 0; i < List->Count(); ++i) {
+        auto *item = dynamic_cast<TDocTaxAddCutItem *>(List->Items(i));
+        const bool named = std::any_of(Source.begin(), Source.end(), [item](const auto &e) { return item && e.Id == item->Id(); });
+        if (item && !named)
+            item->SetFixedAmount(Money());
+    }
+    Money upTo, given;
+    for (size_t i = 0; i < Source.size(); ++i) {
+        upTo += Source[i].Value;
+        const Money reached = i + 1 == Source.size() ? Total : CurRound(MulDiv(Total, upTo, all));
+        auto *item = dynamic_cast<TDocTaxAddCutItem *>(List->FindItemById(Source[i].Id, true));
+        if (!item)
+            continue;
+        if (auto *a = dynamic_cast<TDocAddItem *>(item); a && Additions)
+            a->SetOwnerType(aot_Supplier);
+        item->SetFixedAmount(reached - given);
+        given = reached;
+    }
+    List->TellParentOnChildNotify = tell;
+}
+
+} // namespace
+
 void TPurchSalesData::DoRecalcTotal()
 {
     TSalePurchDoc *d = Doc();
     TSalePurchDocDetails *l = Lines();
     if (!d || !l)
         return;
+    if (d->IsReturnDoc())
+        for (int i = 0; i < l->Count(); ++i)
+            if (TSalePurchDetItem *line = l->Items(i); line->IsReal() && line->ReturnsSourceLine())
+                line->SourceLine();
+    if (TakesSourceShares()) {
+        RecalcFromSourceShares();
+        return;
+    }
+    if (FSharesTaken) {
+        // The lines of the invoice are gone from the return: so are its deductions, additions
+        // and fraction discount, which only they carried.
+        FSharesTaken = false;
+        takeSourceEntries(FDocCuts.get(), Money(), {}, false);
+        takeSourceEntries(FDocAdds.get(), Money(), {}, true);
+        FFractionDiscount = Money();
+    }
     const bool onTotal = d->GetDiscountOnTotal();
     // From a line change the items value was summed just before, over the same lines.
     const Money v = FFromLineChange ? FItemsTotal : l->ItemsVal();
@@ -759,6 +814,67 @@ void TPurchSalesData::DoRecalcTotal()
     DoTruncate(Money());
     if (d->MainType() == 4)
         FItemsCost = TotalAdds() + total - TotalDiscount();
+    InternalModified(true);
+}
+
+bool TPurchSalesData::TakesSourceShares() const
+{
+    TSalePurchDoc *d = Doc();
+    TSalePurchDocDetails *l = Lines();
+    if (!d || !l || !d->IsReturnDoc())
+        return false;
+    for (int i = 0; i < l->Count(); ++i)
+        if (l->Items(i)->IsReal() && l->Items(i)->ReturnsSourceLine())
+            return true;
+    return false;
+}
+
+void TPurchSalesData::ReadSourceEntries()
+{
+    TSalePurchDoc *d = Doc();
+    const qint64 src = FSourceDocId > 0 ? FSourceDocId : (d && d->Data() ? d->Data()->OtherDocId() : 0);
+    if (src == FSourceEntriesOf)
+        return;
+    FSourceEntriesOf = src;
+    FSourceCuts.clear();
+    FSourceAdds.clear();
+    if (src <= 0)
+        return;
+    const auto read = [this](const QString &Sql, std::vector<TSourceEntry> &To) {
+        std::unique_ptr<TAbstractRecordSet> rs = CreateRecordSet(Sql);
+        for (qint64 i = 0; rs && i < rs->RowCount() && rs->MoveTo(i); ++i)
+            To.push_back({quint32(TradeCellInt(rs.get(), 0)), TradeCellMoney(rs.get(), 1)});
+    };
+    read(QStringLiteral("SELECT CutId, ItemValue FROM docs_sales_cuts WHERE DocId=%1 ORDER BY Idx").arg(src), FSourceCuts);
+    // A sale's lines carry only the additions charged to the customer (owner type 1).
+    read(QStringLiteral("SELECT AddId, ItemValue FROM docs_sales_adds WHERE (DocId=%1) AND (OwnerType=1) ORDER BY Idx")
+             .arg(src),
+         FSourceAdds);
+}
+
+void TPurchSalesData::RecalcFromSourceShares()
+{
+    TSalePurchDocDetails *l = Lines();
+    Money cuts, adds, round;
+    for (int i = 0; i < l->Count(); ++i) {
+        TSalePurchDetItem *line = l->Items(i);
+        if (!line->IsReal())
+            continue;
+        if (line->ReturnsSourceLine())
+            line->TakeSourceShare();
+        cuts += line->ItemCuts();
+        adds += line->ItemAdds();
+        round += line->RoundDisc();
+    }
+    ReadSourceEntries();
+    takeSourceEntries(FDocCuts.get(), cuts, FSourceCuts, false);
+    takeSourceEntries(FDocAdds.get(), adds, FSourceAdds, true);
+    FItemsTotal = l->ItemsVal();
+    SetItemsData(l->ItemsCost(), CurRound(FItemsTotal), l->GetDirctDiscount());
+    FDiscountPercent = Money();
+    FFractionDiscount = round;
+    SetDocVAT(CurRound(CalcVAT()));
+    FSharesTaken = true;
     InternalModified(true);
 }
 
@@ -849,7 +965,7 @@ void TPurchSalesData::ApplyDiscountPercent(Money Percent)
 {
     TSalePurchDoc *d = Doc();
     TSalePurchDocDetails *l = Lines();
-    if (!d || !l || !d->GetDiscountOnTotal())
+    if (!d || !l || !d->GetDiscountOnTotal() || TakesSourceShares())
         return;
     if (Percent > Hundred || Percent == FDiscountPercent)
         return;
@@ -874,7 +990,7 @@ void TPurchSalesData::SetItemsDiscount(Money Value)
     TSalePurchDocDetails *l = Lines();
     // Money, as the lines carry it (above).
     Value = CurRound(Value);
-    if (!d || !l || !d->GetDiscountOnTotal() || Value == FItemsDisount)
+    if (!d || !l || !d->GetDiscountOnTotal() || Value == FItemsDisount || TakesSourceShares())
         return;
     // Without a total the percent of a discount is 0.
     FDiscountPercent = Div(Mul(Value, Hundred), FItemsTotal);
@@ -940,6 +1056,9 @@ bool TPurchSalesData::DoNew()
     FCustName.clear();
     FCustIdOld = 0;
     FVatCatList.reset();
+    FSourceDocId = 0;
+    FSourceEntriesOf = -1;
+    FSharesTaken = false;
     for (TSalePurchDocList *l : {static_cast<TSalePurchDocList *>(FDocAdds.get()),
                                  static_cast<TSalePurchDocList *>(FDocCuts.get()),
                                  static_cast<TSalePurchDocList *>(FDocTaxes.get()),
@@ -982,6 +1101,11 @@ bool TPurchSalesData::DoLoad(qint64 DocId)
         DoNew();
     FCustIdOld = FCustId;
     FVatCatList.reset();
+    FSourceDocId = 0;
+    FSourceEntriesOf = -1;
+    // A return made from an invoice was saved with the invoice's shares (the lines are read
+    // before the header).
+    FSharesTaken = TakesSourceShares();
     // A side list that cannot be read fails the load: saved again, it would write its rows
     // a second time.
     bool ok = true;
@@ -1040,6 +1164,18 @@ bool TPurchSalesData::LoadFromDoc(TDoc *Source, bool AsSource)
     if (CanCopyVatFromSrcDoc())
         FVatPercent = s->FVatPercent;
     TSalePurchDoc *d = Doc();
+    // What comes back is the invoice's salesman's (his approval of the day and his sales
+    // count it against him) at the invoice's prices; a till's return stays with the cashier
+    // who pays it out.
+    if (d && s->FManId != 0 && !d->IsPOSDoc()) {
+        d->ClearDocMan();
+        FManId = 0;
+        SetDocMan(s->FManId);
+    }
+    if (s->FPListId != 0)
+        FPListId = s->FPListId;
+    FSourceDocId = src->DocId();
+    FSourceEntriesOf = -1;
     if (d && d->VatFixedForInvoice() && FVatId != VatIdMixed)
         for (int i = 0; i < l->Count(); ++i)
             l->Items(i)->QuietSetVat(FVatPercent, l->Items(i)->VatSlicId());

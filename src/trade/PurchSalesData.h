@@ -124,6 +124,18 @@ public:
         return true;
     }
 
+    // --- a return made from an invoice ---
+    // The document returns lines of an invoice (a return's lines made from them): its lines
+    // take their shares of the invoice's lines, and its discount, deductions, additions,
+    // fraction discount and VAT are what its lines take; none of them is typed.
+    bool TakesSourceShares() const;
+    // An entry of an invoice's deductions or additions: its master id and amount.
+    struct TSourceEntry
+    {
+        quint32 Id = 0;
+        Money Value;
+    };
+
     // --- the discount on the total ---
     void ApplyDiscountPercent(Money Percent);
     void SetItemsDiscount(Money Value);
@@ -283,6 +295,13 @@ protected:
     // The lines of the document (none before the document has them).
     class TSalePurchDocDetails *Lines() const;
     void RecalcFromLines();
+    // The totals of a return made from an invoice (TakesSourceShares): every line of an
+    // invoice line takes its share, and the header sums what the lines hold; the deductions
+    // and additions are the invoice's, each its part of what the lines take.
+    void RecalcFromSourceShares();
+    // The invoice's deductions and its additions charged to the customer, read once for the
+    // invoice the return is made from.
+    void ReadSourceEntries();
     Money LineVatValue(TSalePurchDetItem *Line) const;
     // The record of cached list Key (the module's when it has one).
     TCacheList *ModuleList(quint32 Key) const;
@@ -324,6 +343,14 @@ protected:
     bool FInsideOnFriendNotify = false;
     // DoRecalcTotal runs for a change of a line.
     bool FFromLineChange = false;
+    // The invoice a return is made from (LoadFromDoc), before the document names it.
+    qint64 FSourceDocId = 0;
+    // The invoice whose entries FSourceCuts and FSourceAdds hold (-1: none read).
+    qint64 FSourceEntriesOf = -1;
+    std::vector<TSourceEntry> FSourceCuts, FSourceAdds;
+    // The deductions, additions and fraction discount are the invoice's (the last totals
+    // were a return's of an invoice's lines).
+    bool FSharesTaken = false;
 
 private:
     // What a rolled-back save takes back: the row keys and the lists as they were.

@@ -208,20 +208,10 @@ bool TSaleDetItem::ValidateQty(Money &Allowed, Money Qty)
     TSaleDoc *d = Doc();
     if (!d || !d->Data() || d->Data()->OtherDocId() <= 0 || !d->IsReturnDoc() || SrcDetId() == 0)
         return true;
-    const int e = int(d->StoreEffect());
-    const int factor = UnitFactor() > 0 ? UnitFactor() : 1;
     // What the source line gave, less every earlier return of it (this line's own stored
-    // row excepted: it is what is being changed), in the line's unit.
-    const Money sold = TradeMoneyValue(
-        Db(), QStringLiteral("SELECT (UnitQty + BonusQty) * UnitFactor AS AA FROM doc_det WHERE (Effect=%1) AND "
-                             "(DetId=%2)")
-                  .arg(QString::number(-e), QString::number(SrcDetId())));
-    const Money returned = TradeMoneyValue(
-        Db(), QStringLiteral("SELECT IFNULL(SUM((dd.UnitQty + dd.BonusQty) * dd.UnitFactor), 0) AS AA FROM doc_det "
-                             "AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (d.Deleted=0) AND (dd.Effect=%1) "
-                             "AND (dd.SrcDetId=%2) AND (dd.DetId<>%3)")
-                  .arg(QString::number(e), QString::number(SrcDetId()), QString::number(DetId())));
-    Allowed = Div(sold - returned, Whole(factor));
+    // row excepted: it is what is being changed), in the line's unit; read as it is now.
+    const TReturnedLine &s = SourceLine(true);
+    Allowed = Div(s.SoldAll - s.ReturnedAll, Whole(qMax(1, UnitFactor())));
     return Allowed >= Qty;
 }
 
@@ -570,7 +560,9 @@ void TDocSalesData::SetFractionDiscount(Money Value)
 bool TDocSalesData::DoTruncate(Money Value)
 {
     TSaleModule *m = Module();
-    if (!m || !m->FrcDiscSettings().IsAllowed)
+    // A return made from an invoice takes back its share of the invoice's own fraction
+    // discount: it is not rounded off again.
+    if (!m || !m->FrcDiscSettings().IsAllowed || TakesSourceShares())
         return false;
     const TFrcationsDiscountSettings &s = m->FrcDiscSettings();
     if (FFractionDiscount != Money()) {
@@ -752,8 +744,24 @@ bool TSaleDoc::DoSave()
     return saved && header->TakeLateNumber();
 }
 
+void TSaleDoc::CatchUpZatcaIntegration()
+{
+    if (FZatcaIntegration || FZatcaFailed || !SaleZatcaHooks::FMachineCanUseZatca)
+        return;
+    try {
+        if (!SaleZatcaHooks::FMachineCanUseZatca())
+            return;
+    } catch (...) {
+        return;
+    }
+    CreateZatcaIntegration();
+    if (FZatcaIntegration)
+        DocId() == 0 ? FZatcaIntegration->New() : FZatcaIntegration->Load(DocId());
+}
+
 bool TSaleDoc::DoValidate()
 {
+    CatchUpZatcaIntegration();
     if (FZatcaFailed) {
         LogErrorText(QStringLiteral("TSaleDoc.Save"), seNoZatcaComponent,
                      QStringLiteral("refused: this workstation must e-invoice and has no e-invoice component"));

@@ -271,9 +271,15 @@ public:
     // The default customer of the document's current branch.
     quint32 GetDefaultCustId();
     bool ZatcaFailed() const { return FZatcaFailed; }
+    // Told true before a save waits for the tax authority (the clearance of a standard
+    // invoice after COMMIT) and false after: the window shows that it waits.
+    std::function<void(bool Waiting)> OnZatcaWait;
 
 protected:
     void CreateZatcaIntegration();
+    // A document made before this workstation had its e-invoicing unit (a window left open
+    // while the unit was made and onboarded) takes its component before it is saved.
+    void CatchUpZatcaIntegration();
     int FRoundVatPrice = -1;
     TZatcaDocIntegration *FZatcaIntegration = nullptr; // owned by the component list
     bool FZatcaFailed = false;

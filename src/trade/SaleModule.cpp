@@ -56,7 +56,8 @@ void TSaleModule::RegisterModuleErrors()
                   {sePmDayMan, "PmDayMan"},
                   {seNotAllowPeriodMan, "NotAllowPeriodMan"},
                   {seNoteWithoutText, "NotifyNoteWithoutText"},
-                  {seNoZatcaComponent, "NotifyNoZatcaComponent"}};
+                  {seNoZatcaComponent, "NotifyNoZatcaComponent"},
+                  {seZatcaNotStored, "NotifyZatcaNotStored"}};
     for (const auto &e : errors)
         RegisterModuleError(e.Code, QString::fromLatin1(e.Key));
 }

@@ -52,6 +52,8 @@ enum : int {
     seNotAllowPeriodMan = 3018,
     // This workstation must e-invoice and its e-invoice component could not be made.
     seNoZatcaComponent = 3020,
+    // The sale's e-invoice could not be made or stored: the reason follows.
+    seZatcaNotStored = 3021,
 };
 
 // The module every sales window drives: its documents are the sale kinds of their types,

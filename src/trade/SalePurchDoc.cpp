@@ -10,6 +10,7 @@
 #include "foundation/SqlTemplates.h"
 #include "foundation/VarConvert.h"
 #include "foundation/config/LocalConfig.h"
+#include "foundation/db/AbstractRecordSet.h"
 #include "stores/ItemProps.h"
 #include "trade/Customer.h"
 #include "trade/SalePurchModule.h"
@@ -229,6 +230,146 @@ void TSalePurchDetItem::SetConsumerPrice(Money Value)
         FModified = true;
 }
 
+// ---- a return's line of an invoice line -------------------------------------------------------
+
+namespace {
+
+// The columns of a doc_det row that SourceLine reads, in its order.
+const char *const ReturnedLineColumns = "dd.UnitQty, dd.BonusQty, dd.UnitFactor, dd.UnitPrice, dd.Discount1, "
+                                        "dd.Discount2, dd.ItemCuts, dd.ItemAdds, dd.TruncDiscount, dd.VatValue";
+
+// A row read with ReturnedLineColumns: its quantity (and with its bonus) in the item's
+// smallest unit, and its amounts; its value is the quantity times the price to the money's
+// digits, its net that value less its discounts, deductions and fraction discount, with its
+// additions.
+void readReturnedRow(TAbstractRecordSet *Rs, Money &Qty, Money &QtyAll, TReturnedLine::TAmounts &A)
+{
+    const Money factor = Whole(qMax<qint64>(1, TradeCellInt(Rs, 2)));
+    const Money qty = TradeCellMoney(Rs, 0);
+    Qty = Mul(qty, factor);
+    QtyAll = Mul(qty + TradeCellMoney(Rs, 1), factor);
+    const QVariant price = Rs->GetFieldValue(3);
+    A.Value = CurRound(prices::Mul(qty, price.isValid() ? price.toString().toDouble() : 0.0));
+    A.Disc1 = TradeCellMoney(Rs, 4);
+    A.Disc2 = TradeCellMoney(Rs, 5);
+    A.Cuts = TradeCellMoney(Rs, 6);
+    A.Adds = TradeCellMoney(Rs, 7);
+    A.Vat = TradeCellMoney(Rs, 9);
+    A.Net = A.Value - A.Disc1 - A.Disc2 - A.Cuts + A.Adds - TradeCellMoney(Rs, 8);
+}
+
+} // namespace
+
+bool TSalePurchDetItem::ReturnsSourceLine() const
+{
+    // A line copied from one that is no invoice's (another return's) is the return's own.
+    if (FSrcDetId == 0 || (FSourceLine && !FSourceLine->Found))
+        return false;
+    TSalePurchDoc *d = Doc();
+    return d && d->IsReturnDoc();
+}
+
+const TReturnedLine &TSalePurchDetItem::SourceLine(bool Fresh)
+{
+    if (FSourceLine && !Fresh)
+        return *FSourceLine;
+    FSourceLine = std::make_unique<TReturnedLine>();
+    TReturnedLine &r = *FSourceLine;
+    TSalePurchDoc *d = Doc();
+    TDbObject *db = Db();
+    if (!d || !db || FSrcDetId == 0)
+        return r;
+    // The invoice line moved the stock the other way; the earlier returns of it as this one.
+    const int e = int(d->StoreEffect());
+    std::unique_ptr<TAbstractRecordSet> rs = db->CreateRecordSet(
+        QStringLiteral("SELECT %1 FROM doc_det AS dd WHERE (dd.Effect=%2) AND (dd.DetId=%3)")
+            .arg(QLatin1String(ReturnedLineColumns), QString::number(-e), QString::number(FSrcDetId)));
+    if (!rs || rs->RowCount() == 0 || !rs->MoveTo(0))
+        return r;
+    readReturnedRow(rs.get(), r.Sold, r.SoldAll, r.Line);
+    // Its percents as a loaded line has them: the amounts' share of the quantity's value.
+    r.Disc1P = MulDiv(r.Line.Disc1, Whole(100), r.Line.Value);
+    r.Disc2P = MulDiv(r.Line.Disc2, Whole(100), r.Line.Value);
+    r.Found = true;
+    rs = db->CreateRecordSet(
+        QStringLiteral("SELECT %1 FROM doc_det AS dd INNER JOIN docs AS d ON d.DocId=dd.DocId WHERE (d.Deleted=0) AND "
+                       "(dd.Effect=%2) AND (dd.SrcDetId=%3) AND (dd.DetId<>%4)")
+            .arg(QLatin1String(ReturnedLineColumns), QString::number(e), QString::number(FSrcDetId),
+                 QString::number(FDetId)));
+    for (qint64 i = 0; rs && i < rs->RowCount() && rs->MoveTo(i); ++i) {
+        Money qty, all;
+        TReturnedLine::TAmounts a;
+        readReturnedRow(rs.get(), qty, all, a);
+        r.Returned += qty;
+        r.ReturnedAll += all;
+        r.Taken.Net += a.Net;
+        r.Taken.Disc1 += a.Disc1;
+        r.Taken.Disc2 += a.Disc2;
+        r.Taken.Cuts += a.Cuts;
+        r.Taken.Adds += a.Adds;
+        r.Taken.Vat += a.Vat;
+    }
+    return r;
+}
+
+void TSalePurchDetItem::TakeSourceShare()
+{
+    const TReturnedLine &s = SourceLine();
+    if (!s.Found)
+        return;
+    const Money qty = Mul(GetUnitQty(), Whole(qMax(1, UnitFactor())));
+    // The return that brings the rest of the line takes what the earlier ones left.
+    const bool rest = qty + s.Returned >= s.Sold;
+    const auto share = [&](Money All, Money Taken) {
+        return rest ? All - Taken : CurRound(MulDiv(All, qty, s.Sold));
+    };
+    FDirDisc1 = share(s.Line.Disc1, s.Taken.Disc1);
+    FDirDisc2 = share(s.Line.Disc2, s.Taken.Disc2);
+    FDirDisc1P = s.Disc1P;
+    FDirDisc2P = s.Disc2P;
+    KeepDiscountAmounts();
+    FItemCuts = share(s.Line.Cuts, s.Taken.Cuts);
+    FItemAdds = share(s.Line.Adds, s.Taken.Adds);
+    const Money net = share(s.Line.Net, s.Taken.Net);
+    FRoundDisc = GetQtyValue() - FDirDisc1 - FDirDisc2 - FItemCuts + FItemAdds - net;
+    FShareVat = share(s.Line.Vat, s.Taken.Vat);
+    FShareTaken = true;
+}
+
+Money TSalePurchDetItem::GetVatValue() const
+{
+    if (!ReturnsSourceLine())
+        return TStoreDetItem::GetVatValue();
+    if (!MyUseVat())
+        return Money();
+    // Until its share is taken the line states what it was copied or saved with.
+    return FShareTaken ? FShareVat : FVatValue;
+}
+
+bool TSalePurchDetItem::CanEditField(int FieldId)
+{
+    if (ReturnsSourceLine())
+        switch (FieldId) {
+        case 2:  // the item's code and name
+        case 3:
+        case 5:  // the unit
+        case 6:  // the price, the consumer price, the price with VAT
+        case 16:
+        case 28:
+        case 7:  // the value, with VAT
+        case 29:
+        case 17: // the discounts
+        case 18:
+        case 37:
+        case 26: // the VAT
+        case 27:
+            return false;
+        default:
+            break;
+        }
+    return TStoreDetItem::CanEditField(FieldId);
+}
+
 void TSalePurchDetItem::QuietSetVat(Money Percent, int VatSlicId)
 {
     FVat = Percent;
@@ -276,6 +417,20 @@ TStoreDetItem *TSalePurchDocDetails::DoCopyItem(TStoreDetItem *Source)
     if (d && d->IsReturnDoc()) {
         const double qty = (Source->UnitQty() + Source->BonusQty()).toDouble() * Source->UnitFactor();
         line->SetSourceLine(Source->DetId(), int(std::llround(qty)));
+        // What the earlier returns of the line took does not come back again: the copy holds
+        // what is left, none when nothing is (the free quantity is kept before the paid: a
+        // return of all that was paid for has credited the whole line).
+        const TReturnedLine &s = line->SourceLine(true);
+        if (s.Found) {
+            Money left = Div(s.SoldAll - s.ReturnedAll, Whole(qMax(1, line->UnitFactor())));
+            if (left < Money())
+                left = Money();
+            if (line->TotalQty() > left) {
+                const Money bonus = qMin(line->BonusQty(), left);
+                line->SetBonusQty(bonus);
+                line->SetUnitQty(left - bonus);
+            }
+        }
     }
     return copy;
 }

@@ -44,6 +44,27 @@ protected:
     std::vector<quint32> FAdds;
 };
 
+// What a return's line takes back from the invoice line it returns: that line's quantity
+// and amounts as the invoice stores them, and what the earlier returns of it took (the line's
+// own stored row left out). Quantities are in the item's smallest unit.
+struct TReturnedLine
+{
+    // The invoice line was found.
+    bool Found = false;
+    // Sold without and with its bonus; what the earlier returns took, without and with theirs.
+    Money Sold, SoldAll, Returned, ReturnedAll;
+    // A line's amounts: its quantity times its price, its net before VAT, its two discounts,
+    // its shares of the document's deductions and additions, its VAT.
+    struct TAmounts
+    {
+        Money Value, Net, Disc1, Disc2, Cuts, Adds, Vat;
+    };
+    // The invoice line's, and the sums of the earlier returns'.
+    TAmounts Line, Taken;
+    // The invoice line's discount percents.
+    Money Disc1P, Disc2P;
+};
+
 // One line of a sale or purchase document: the store line with its values before and after
 // VAT, the consumer price, and the shares of document-level amounts it receives.
 class TSalePurchDetItem : public TStoreDetItem
@@ -61,6 +82,10 @@ public:
     Money GetQtyValue() const override;
     Money GetNetDisplayValue() const override;
     bool LoadCharacteristics() override;
+    // A return's line of an invoice line states the VAT it takes back of that line.
+    Money GetVatValue() const override;
+    // A return's line of an invoice line keeps the invoice's price and discounts.
+    bool CanEditField(int FieldId) override;
     void SetItemValue(Money Value) override;
     void SetItemValueAfterVat(Money Value) override;
     bool MyUseVat() const override;
@@ -104,6 +129,27 @@ public:
         FSrcDetId = SrcDetId;
         FSrcQty = SrcQty;
     }
+
+    // --- a return's line of an invoice line ---
+    // The line returns part or all of an invoice's line: a return's line made from it (not
+    // once that line is known to be no invoice's).
+    bool ReturnsSourceLine() const;
+    // The invoice line and its earlier returns, read once (Fresh: read again now).
+    const TReturnedLine &SourceLine(bool Fresh = false);
+    // The line takes its share of the invoice line for its quantity: each of the invoice
+    // line's discounts, deductions, additions, net and VAT in proportion, to the money's
+    // digits (the discount percents stay the invoice's); the return that brings what is left
+    // of the line takes what the earlier returns left of each. What its own quantity times
+    // the price gives beyond that net is its rounding (the fraction discount), so that the
+    // returns of a line never add up to more than the invoice line. Nothing changes while
+    // the invoice line is not found.
+    void TakeSourceShare();
+
+private:
+    std::unique_ptr<TReturnedLine> FSourceLine;
+    // The VAT share taken (TakeSourceShare ran).
+    bool FShareTaken = false;
+    Money FShareVat;
 };
 
 // The lines of a sale or purchase document: the sums of their discounts and the spreading

@@ -110,6 +110,17 @@ void TDocTaxAddCutItem::SetValue(Money Value)
     Changed();
 }
 
+void TDocTaxAddCutItem::SetFixedAmount(Money Value)
+{
+    if (FValueType == vtFixed && FValue == Value && FValueCalc == Value)
+        return;
+    FValueType = vtFixed;
+    FPerc = Money();
+    FValue = Value;
+    FValueCalc = Value;
+    Changed();
+}
+
 void TDocTaxAddCutItem::ReCalcValue()
 {
     if (FValueType == vtFixed)

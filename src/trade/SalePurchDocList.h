@@ -101,6 +101,8 @@ public:
     Money UserValue() const { return FValue; }
     // A percentage entry computes its amount again (the header's totals changed).
     void ReCalcValue();
+    // The entry becomes a fixed amount of Value (a percentage entry too).
+    void SetFixedAmount(Money Value);
 
 protected:
     TDocAddCutValueType FValueType = vtFixed;

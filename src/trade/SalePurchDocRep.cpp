@@ -10,6 +10,7 @@
 #include "documents/print/BuiltLayouts.h"
 #include "foundation/VarRec.h"
 #include "foundation/dates/DateUtils.h"
+#include "reportengine/PrintFonts.h"
 #include "reportengine/QrPayload.h"
 #include "reportengine/ReportBase.h"
 #include "reportengine/ReportCore.h"
@@ -190,6 +191,83 @@ void TSalePurchDocRep::ModifyReportDesign()
     TStoreDocRep::ModifyReportDesign();
     AutoExpandRepDbField(2132);
     FitPaymentLines();
+    AddInvalidInvoiceMark();
+}
+
+TInvoicePrintFacts TSalePurchDocRep::PrintFacts()
+{
+    TSalePurchDoc *d = Doc();
+    return d && InvoicePrintFactsSlot() ? InvoicePrintFactsSlot()(d) : TInvoicePrintFacts();
+}
+
+QStringList TSalePurchDocRep::InvalidInvoiceMark()
+{
+    TSalePurchDoc *d = Doc();
+    const TInvoicePrintFacts f = PrintFacts();
+    if (!d || !f.EInvoiced)
+        return {};
+    // Printed in both languages whatever the document's: the buyer reads it too.
+    builtlayout::TText mark{nullptr, nullptr};
+    if (f.State == 2)
+        mark = {"رفضت هيئة الزكاة والضريبة والجمارك هذه الفاتورة: ليست فاتورة ضريبية صالحة",
+                "Refused by the tax authority (ZATCA): not a valid tax invoice"};
+    else if (f.Standard && f.State != 1)
+        mark = {"لم تعتمد هيئة الزكاة والضريبة والجمارك هذه الفاتورة: ليست فاتورة ضريبية صالحة",
+                "Not cleared by the tax authority (ZATCA): not a valid tax invoice"};
+    else
+        return {};
+    const TLangOption lang = d->Lang();
+    return {mark.In(lang), mark.In(lang == loArabic ? loLatin : loArabic)};
+}
+
+void TSalePurchDocRep::AddInvalidInvoiceMark()
+{
+    using namespace report;
+    const QStringList lines = InvalidInvoiceMark();
+    TVR_Page *page = Report() ? Report()->Page() : nullptr;
+    TVR_Section *head = page ? page->GetHeader() : nullptr;
+    if (lines.isEmpty() || !head)
+        return;
+    const TVR_Rect m = page->GetMargins();
+    const double width = page->PaperWidth() - m.Left - m.Right;
+    const bool roll = page->PaperWidth() <= 110;
+    const double points = roll ? 8 : 11;
+    // Each language on lines of its own, wrapped where the paper is narrow, in a box.
+    const QFontMetricsF metrics = PrintFontMetrics(DefPrintFamily, points, true);
+    double textH = 0;
+    QList<std::pair<QString, double>> placed;
+    for (const QString &line : lines) {
+        const int rows = std::max(1, int(std::ceil(TextWidthMm(metrics, line) / std::max(1.0, width - 4))));
+        const double h = rows * std::max(TextLineMm(metrics), TextLineMm(line, DefPrintFamily, points, true)) + 0.5;
+        placed.append({line, h});
+        textH += h;
+    }
+    const double markH = textH + 2.5;
+    // What the layout prints at the top goes down under the mark.
+    for (int i = 0; i < head->GetCount(); ++i)
+        if (TVR_Field *f = head->GetFields(i).get())
+            f->SetTop(f->GetTop() + markH);
+    head->SetHeight(head->GetHeight() + markH);
+    if (auto box = head->AddField(vrftRect))
+        box->SetBounds({0, 0.5, width, markH - 1});
+    double y = 1;
+    for (const auto &[line, h] : placed) {
+        auto f = std::dynamic_pointer_cast<TVR_FText>(head->AddField(vrftText));
+        if (!f)
+            continue;
+        f->SetBounds({2, y, width - 4, h});
+        f->SetOrgText(line);
+        f->SetHAlignment(vrtaCenter);
+        f->SetBiDiMode(vrbdBiDi);
+        f->SetMultiLine(true);
+        f->SetWordWrap(true);
+        f->SetFont({DefPrintFamily, points, 1, 0});
+        y += h;
+    }
+    if (TVR_SectionMain *main = page->GetMainDetails())
+        main->AdjustSections();
+    else
+        page->AdjustSections();
 }
 
 void TSalePurchDocRep::FitPaymentLines()
@@ -262,9 +340,9 @@ void TSalePurchDocRep::FitPaymentLines()
         Report()->Page()->AdjustSections();
 }
 
-TStoredInvoiceQr &StoredInvoiceQrSlot()
+TInvoicePrintFactsFn &InvoicePrintFactsSlot()
 {
-    static TStoredInvoiceQr slot;
+    static TInvoicePrintFactsFn slot;
     return slot;
 }
 
@@ -274,14 +352,16 @@ QString TSalePurchDocRep::MakeQR()
     TPurchSalesData *h = d ? d->SalesData() : nullptr;
     if (!h || !d->Data())
         return QString();
-    if (d->MainType() == 3 && d->DocId() > 0 && StoredInvoiceQrSlot()) {
-        const QString signedQr = StoredInvoiceQrSlot()(d->DocId(), d->DbEngine());
-        if (!signedQr.isEmpty())
-            return signedQr;
-    }
-    QString company, vatNo;
-    RepReadTextField(1601, company);
-    RepReadTextField(1615, vatNo);
+    const TInvoicePrintFacts facts = d->MainType() == 3 ? PrintFacts() : TInvoicePrintFacts();
+    if (!facts.SignedQr.isEmpty())
+        return facts.SignedQr;
+    // The seller as the unit's e-invoices name it, so that every invoice of a unit names the
+    // same one; the company's name in the print's language where nothing e-invoices.
+    QString company = facts.SellerName, vatNo = facts.SellerVat;
+    if (company.isEmpty())
+        RepReadTextField(1601, company);
+    if (vatNo.isEmpty())
+        RepReadTextField(1615, vatNo);
     double frac = d->Data()->DocTime() - std::floor(d->Data()->DocTime());
     if (frac < 0)
         frac = 0;

@@ -6,13 +6,28 @@
 
 #include "stores/docs/StoreDocReader.h"
 
-class TAbstractDbEngine;
 class TSalePurchDoc;
 
-// The QR text of a sales document's signed e-invoice (empty when it has none to print). The
-// e-invoicing library, which this one cannot link, installs it.
-using TStoredInvoiceQr = std::function<QString(qint64 DocId, TAbstractDbEngine *Engine)>;
-TStoredInvoiceQr &StoredInvoiceQrSlot();
+// What a sales document's print shows of its e-invoice. The e-invoicing library, which this
+// one cannot link, installs the slot that tells it; without it nothing is marked and the
+// plain QR names the company.
+struct TInvoicePrintFacts
+{
+    // The document's branch issues e-invoices (it has a unit), or the document has one.
+    bool EInvoiced = false;
+    // The state of its stored e-invoice: -1 none, 0 pending, 1 accepted, 2 refused.
+    int State = -1;
+    // A standard (tax) invoice, valid once the authority cleared it; else a simplified one.
+    bool Standard = false;
+    // The signed invoice's QR (its e-invoice pending or accepted); empty otherwise.
+    QString SignedQr;
+    // The seller the plain QR names, as the unit's e-invoices name it (its tax name and VAT
+    // number); empty: the company's.
+    QString SellerName;
+    QString SellerVat;
+};
+using TInvoicePrintFactsFn = std::function<TInvoicePrintFacts(TSalePurchDoc *Doc)>;
+TInvoicePrintFactsFn &InvoicePrintFactsSlot();
 
 // The line reader of sale and purchase documents: the store line columns, and the prices
 // and values with and without VAT, the consumer price and the reserved and received
@@ -50,6 +65,16 @@ public:
     // prints the invoice's own (nine tags, as signed); else the five tags of the seller,
     // VAT number, time, total and VAT; empty when no encoder is installed.
     virtual QString MakeQR();
+    // The document's e-invoice as its print shows it (nothing without the slot).
+    TInvoicePrintFacts PrintFacts();
+    // The mark a print carries, in the document's language and then the other, when the
+    // document may not be handed over as a valid tax invoice: its e-invoice refused, or a
+    // standard invoice the authority has not cleared; empty otherwise.
+    QStringList InvalidInvoiceMark();
+
+protected:
+    // Puts the mark at the top of every page, above what the layout prints there.
+    void AddInvalidInvoiceMark();
 };
 
 // The layouts sales and purchase documents print when their type has none stored.

@@ -626,6 +626,15 @@ QString moneyScale()
     return QString::number(scale);
 }
 
+// The documents that Cond keeps (conditions on docs AS d), each with its own net and VAT
+// split by the rates of its lines (PurchRepVatDocRates); the dates' condition is left for
+// the report's maker.
+QString vatDocRates(const QString &Cond)
+{
+    return SFormat(TradeNamedSql(QStringLiteral("PurchRepVatDocRates")), QStringLiteral("$DocCond,$MoneyScale"),
+                   {SqlRaw(Cond), SqlRaw(moneyScale())});
+}
+
 } // namespace
 
 using SalesEngine::MakeSalesSqlX;
@@ -755,19 +764,25 @@ QString GetRepVatTrans2Sql(int FromDate, int ToDate, int MainType, bool Returns,
     // Sales and vouchers are stored with effect -1, sales returns +1; purchases the other way
     // round.
     const int effect = (MainType == 4 ? 1 : -1) * (Returns ? -1 : 1);
-    const QString sql = SFormat(
-        TradeNamedSql(QStringLiteral("PurchRepVAT2")), QStringLiteral("$TypeCond,$EffectCond,$VATCond,$IsPharma,$MoneyScale"),
-        {SqlRaw(QStringLiteral("(d.MainType=%1) AND (d.DocTypeId<>%2)").arg(QString::number(MainType), QString::number(MainType * 100))),
-         SqlRaw(QStringLiteral("(d.DocEffect=%1)").arg(effect)),
-         SqlRaw(ZeroVat ? QStringLiteral("(dd.VAT=0)") : QStringLiteral("(dd.VAT>0)")), SqlRaw(isPharma()),
-         SqlRaw(moneyScale())});
+    const QString type =
+        QStringLiteral("(d.MainType=%1) AND (d.DocTypeId<>%2)").arg(QString::number(MainType), QString::number(MainType * 100));
+    const QString effectCond = QStringLiteral("(d.DocEffect=%1)").arg(effect);
+    const QString sql = SFormat(TradeNamedSql(QStringLiteral("PurchRepVAT2")),
+                                QStringLiteral("$DocRates,$TypeCond,$EffectCond,$VATCond,$IsPharma,$MoneyScale"),
+                                {SqlRaw(vatDocRates(type + QStringLiteral(" AND ") + effectCond)), SqlRaw(type),
+                                 SqlRaw(effectCond),
+                                 SqlRaw(ZeroVat ? QStringLiteral("(dd.VAT=0)") : QStringLiteral("(dd.VAT>0)")),
+                                 SqlRaw(isPharma()), SqlRaw(moneyScale())});
     return MakeSalesSqlX(sql, FromDate, ToDate, 0, 0, 0, 0, false);
 }
 
 QString GetRepVatTotalSql(int FromDate, int ToDate)
 {
-    return MakeSalesSqlX(SFormat(TradeNamedSql(QStringLiteral("PurchRepTotalVAT")), QStringLiteral("$IsPharma,$MoneyScale"),
-                                 {SqlRaw(isPharma()), SqlRaw(moneyScale())}),
+    const QString rates = vatDocRates(
+        QStringLiteral("(d.MainType IN (3, 4)) AND (d.DocEffect <> 0) AND (d.DocTypeId NOT IN (300, 400))"));
+    return MakeSalesSqlX(SFormat(TradeNamedSql(QStringLiteral("PurchRepTotalVAT")),
+                                 QStringLiteral("$DocRates,$IsPharma,$MoneyScale"),
+                                 {SqlRaw(rates), SqlRaw(isPharma()), SqlRaw(moneyScale())}),
                          FromDate, ToDate, 0, 0, 0, 0, false);
 }
 

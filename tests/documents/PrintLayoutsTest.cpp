@@ -161,6 +161,12 @@ TEST_F(PrintLayoutsTest, TheStartUpStepAddsTheCodeCatalogueAndKeepsWhatWasEdited
     ASSERT_TRUE(UpgradeReportFieldIds(&db));
     const int n = Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_rep_ids")).toInt();
     EXPECT_GT(n, 40);
+    // An existing company gets the codes and the refusals' texts a newer program adds.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(MainType, '|', IdNameL) FROM admn_rep_ids WHERE Id=1253")),
+              QStringLiteral("12|Prescription: left sphere"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_msgs WHERE MsgId IN ('MsgLayoutInUse', "
+                                    "'DocLayoutEmpty') AND MsgTextA<>'' AND MsgTextL<>''")),
+              QStringLiteral("2"));
     Exec(QStringLiteral("UPDATE admn_rep_ids SET IdNameL='Our name' WHERE Id=1601"));
     ASSERT_TRUE(UpgradeReportFieldIds(&db));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM admn_rep_ids")).toInt(), n);
@@ -278,8 +284,8 @@ TEST_F(PrintLayoutsTest, EditOpensTheDesignerOnTheLayoutWithItsCodes)
     QStringList types;
     for (int i = 0; i < d->CmbMainType->count(); ++i)
         types << d->CmbMainType->itemText(i);
-    EXPECT_EQ(types, (QStringList{"1", "11", "16", "17"}));
-    d->CmbMainType->setCurrentIndex(2);
+    EXPECT_EQ(types, (QStringList{"1", "11", "12", "16", "17", "21"}));
+    d->CmbMainType->setCurrentIndex(d->CmbMainType->findText(QStringLiteral("16")));
     d->CmbMainTypeClick();
     ASSERT_GE(d->LstFieldCodes->count(), 2);
     EXPECT_EQ(d->LstFieldCodes->item(0)->data(Qt::UserRole).toInt(), 1601);
@@ -412,8 +418,11 @@ TEST_F(PrintLayoutsTest, PicturesOfTheDesignerInBothLanguages)
             d->DoSaveReport();
             ASSERT_TRUE(d->LastStoreOk());
         }
-        d->setGeometry(0, 0, 1280, 800);
+        // The picture at a size of its own, not the test screen's maximised size.
         d->show();
+        d->showNormal();
+        QCoreApplication::processEvents();
+        d->setGeometry(0, 0, 1280, 800);
         TFldData *f = d->RepDesign()->PageHeader()->Fields().Items(0);
         d->RepDesign()->SelectField(f, f->Section());
         // The object group shows now: let the layout settle before the picture is taken.

@@ -5,6 +5,7 @@
 
 #include "appcore/admin/CompanyData.h"
 #include "einvoice/EgsUnit.h"
+#include "einvoice/ZatcaCsr.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/DbObject.h"
 #include "foundation/http/HttpIntf.h"
@@ -31,16 +32,17 @@ QString verifiedCsrCommonName(const QByteArray &Pem)
     return cn;
 }
 
-EgsUnitDb::EgsUnitDb()
-    : Server([this](const TestHttpRequest &R) { return Authority(R); }, &Cert),
-      Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+StandInAuthority::StandInAuthority(TestHttpServer::THandler Handler)
+    : Server(std::move(Handler), &Cert), Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
 {
     registerHttp();
     FPreviousCa = HttpCaFile();
     SetHttpCaFile(Cert.PemFile);
 }
 
-EgsUnitDb::~EgsUnitDb() { SetHttpCaFile(FPreviousCa); }
+StandInAuthority::~StandInAuthority() { SetHttpCaFile(FPreviousCa); }
+
+EgsUnitDb::EgsUnitDb() : StandInAuthority([this](const TestHttpRequest &R) { return Authority(R); }) {}
 
 QStringList EgsUnitDb::SchemaFiles() const
 {
@@ -82,6 +84,25 @@ void fillTestUnit(TEgsUnit &U, const QString &Name)
     U.Location().SetValueS(TUnitLocation::Street, QStringLiteral("طريق الملك فهد"));
 }
 
+void fillSellingUnit(TEgsUnit &U, bool Certificates)
+{
+    fillTestUnit(U);
+    U.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
+    U.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
+    U.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
+    U.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
+    U.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+    if (!Certificates)
+        return;
+    U.SetPhaseIndex(zpSimulation);
+    const QString cert = QString::fromLatin1(certPem().toLatin1().toBase64());
+    U.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
+    U.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
+    U.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
+    U.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
+    U.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
+}
+
 TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body)
 {
     TestHttpResponse r;
@@ -95,24 +116,33 @@ void EgsUnitDb::FillUnit(TEgsUnit &U, const QString &Name) { fillTestUnit(U, Nam
 
 TestHttpResponse EgsUnitDb::Json(int Status, const TJsonDoc &Body) { return jsonAnswer(Status, Body); }
 
-TestHttpResponse EgsUnitDb::Authority(const TestHttpRequest &R)
+std::optional<TestHttpResponse> onboardingAnswer(const TestHttpRequest &R, int ProductionStatus)
 {
     const std::string token = certPem().toLatin1().toBase64().toStdString();
     if (R.Target.endsWith("/compliance")) {
         const TJsonDoc body = TJsonDoc::parse(R.Body.toStdString(), nullptr, false);
         const QByteArray csr = QByteArray::fromBase64(QByteArray::fromStdString(body.value("csr", "")));
         if (R.Header("OTP") != "123345" || verifiedCsrCommonName(csr).isEmpty())
-            return Json(400, {{"errors", {"Invalid-OTP"}}});
-        return Json(200, {{"requestID", 1234567890123},
-                          {"dispositionMessage", "ISSUED"},
-                          {"binarySecurityToken", token},
-                          {"secret", ComplianceSecretText.toStdString()}});
+            return jsonAnswer(400, {{"errors", {"Invalid-OTP"}}});
+        return jsonAnswer(200, {{"requestID", 1234567890123},
+                                {"dispositionMessage", "ISSUED"},
+                                {"binarySecurityToken", token},
+                                {"secret", ComplianceSecretText.toStdString()}});
     }
     if (R.Target.endsWith("/production/csids")) {
         if (ProductionStatus != 200)
-            return Json(ProductionStatus, {{"code", "Invalid-Request"}, {"message", "Compliance steps missing"}});
-        return Json(200, {{"RequestID", 30368}, {"binarySecurityToken", token}, {"Secret", ProductionSecretText.toStdString()}});
+            return jsonAnswer(ProductionStatus, {{"code", "Invalid-Request"}, {"message", "Compliance steps missing"}});
+        return jsonAnswer(200, {{"RequestID", 30368},
+                                {"binarySecurityToken", token},
+                                {"Secret", ProductionSecretText.toStdString()}});
     }
+    return std::nullopt;
+}
+
+TestHttpResponse EgsUnitDb::Authority(const TestHttpRequest &R)
+{
+    if (auto onboarding = onboardingAnswer(R, ProductionStatus))
+        return *onboarding;
     if (R.Target.endsWith("/compliance/invoices"))
         return CheckAnswer ? CheckAnswer(R) : Json(200, {{"validationResults", {{"status", "PASS"}}}});
     return Json(404, TJsonDoc::object());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "AppcoreTestDb.h"
 #include "EinvoiceFixtures.h"
@@ -24,17 +25,40 @@ extern const QString ProductionSecretText;
 
 // An answer of the authority: the status and the JSON body.
 TestHttpResponse jsonAnswer(int Status, const TJsonDoc &Body);
+// The stand-in authority's answer to the onboarding calls: a compliance certificate (with its
+// secret) for a CSR that verifies sent with the password "123345", else 400 "Invalid-OTP";
+// the production certificate for the compliance one, refused with ProductionStatus when that
+// is not 200; nothing for the other calls.
+std::optional<TestHttpResponse> onboardingAnswer(const TestHttpRequest &R, int ProductionStatus = 200);
 // A unit of branch 1 with everything its CSR needs.
 void fillTestUnit(TEgsUnit &U, const QString &Name = QStringLiteral("POS-1"));
+// The same as an invoice's seller: its whole national address, working in the simulation;
+// with Certificates, the shared key and cert.pem as both its certificates, with their secrets.
+void fillSellingUnit(TEgsUnit &U, bool Certificates);
 
 // The subject common name of a CSR whose signature verifies; empty otherwise.
 QString verifiedCsrCommonName(const QByteArray &Pem);
 
-class EgsUnitDb : public apptest::AppDbTest
+// The stand-in authority on 127.0.0.1, over TLS with a certificate of the test's own that the
+// program's transport trusts while it lives, and a workstation configuration naming it.
+class StandInAuthority
+{
+protected:
+    explicit StandInAuthority(TestHttpServer::THandler Handler);
+    ~StandInAuthority();
+
+    TestCertificate Cert;
+    TestHttpServer Server;
+    ScopedLocalConfig Config;
+
+private:
+    QString FPreviousCa;
+};
+
+class EgsUnitDb : public apptest::AppDbTest, protected StandInAuthority
 {
 protected:
     EgsUnitDb();
-    ~EgsUnitDb() override;
     QStringList SchemaFiles() const override;
     void SetUp() override;
     void TearDown() override;
@@ -45,15 +69,11 @@ protected:
     TestHttpResponse Authority(const TestHttpRequest &R);
     QString Column(int Idx, const QString &Name);
 
-    TestCertificate Cert;
-    TestHttpServer Server;
-    ScopedLocalConfig Config;
     int ProductionStatus = 200;
     // Answers of the compliance checks (the runner's tests); 200 PASS when not set.
     std::function<TestHttpResponse(const TestHttpRequest &)> CheckAnswer;
 
 private:
-    QString FPreviousCa;
     TAbstractDbEngine *FOldWork = nullptr;
 };
 

@@ -124,7 +124,7 @@ TEST_F(EgsUnits, OnboardingGetsBothCertificatesAndStoresThemWithSealedSecrets)
     // The debug log of the steps: in the program's own log folder, without the password or
     // the secrets.
     const QDir logs(QDir(ProgramDataDir()).filePath(QStringLiteral("zatca_log")));
-    EXPECT_EQ(Zatca_DebugFolder(), logs.path());
+    EXPECT_EQ(unit.Settings().DebugFolder(), logs.path());
     for (const char *name : {"Comp_Cert.json", "Prod_Cert.json"}) {
         QFile f(logs.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
@@ -149,10 +149,10 @@ TEST_F(EgsUnits, ARefusedProductionStepStoresNothing)
     ProductionStatus = 400;
     const QString before = Column(unit.Idx(), QStringLiteral("Simulation"));
     EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
-    // What it means, then the authority's own answer.
-    EXPECT_EQ(msg.section(QLatin1Char('\n'), 0, 0), QStringLiteral("The tax authority did not issue the certificate:"));
-    EXPECT_EQ(TJsonDoc::parse(msg.section(QLatin1Char('\n'), 1).toStdString(), nullptr, false),
-              TJsonDoc::parse(R"({"code":"Invalid-Request","message":"Compliance steps missing"})"));
+    // What it means with the authority's own words beside it, then what to do.
+    EXPECT_EQ(msg, QStringLiteral("The tax authority did not issue the certificate (HTTP 400: Compliance steps "
+                                  "missing)\nCheck that the unit passed its compliance checks in this "
+                                  "environment, then try again."));
     EXPECT_TRUE(unit.GetProdCert().isEmpty());
     EXPECT_EQ(Column(unit.Idx(), QStringLiteral("Simulation")), before);
 
@@ -162,6 +162,57 @@ TEST_F(EgsUnits, ARefusedProductionStepStoresNothing)
     EXPECT_FALSE(unit.DoGenerateData_Prod(msg));
     EXPECT_TRUE(msg.isEmpty());
     EXPECT_EQ(Server.Requests().size(), sent);
+}
+
+// A certificate request the authority refuses (a wrong one-time password) or that gets no
+// answer (no gateway) is said in the user's words, the authority's or the connection's own
+// beside them, with what to do; never the answer's raw JSON. Nothing is stored.
+TEST_F(EgsUnits, AFailedCertificateRequestSaysWhyInWords)
+{
+    TEgsUnitEdit unit;
+    FillUnit(unit);
+    unit.SetPhaseIndex(zpSimulation);
+    const struct
+    {
+        TLangOption Lang;
+        bool Gateway;
+        QString Starts, Ends;
+    } cases[] = {
+        {loLatin, true,
+         QStringLiteral("The tax authority did not issue the certificate (HTTP 400: Invalid-OTP)\nCheck the one-time "
+                        "password (a new one from the Fatoora portal if it is older than an hour) and the unit's data, "
+                        "then try again."),
+         QString()},
+        {loArabic, true,
+         QStringLiteral("لم تُصدر هيئة الزكاة والضريبة والجمارك الشهادة (HTTP 400: Invalid-OTP)\nتأكد من رمز التحقق "
+                        "(OTP)، واطلب رمزاً جديداً من بوابة فاتورة إن مضت عليه ساعة، وراجع بيانات الوحدة، ثم أعد المحاولة."),
+         QString()},
+        {loLatin, false, QStringLiteral("No answer came from the tax authority, so no certificate was issued ("),
+         QStringLiteral(")\nCheck this computer's connection to the internet, then try again.")},
+    };
+    const QString host = QStringLiteral("127.0.0.1:") + QString::number(Server.Port());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.Lang));
+        SCOPED_TRACE(c.Gateway);
+        Helper->SetLang(c.Lang);
+        Helper->LoadDbStrings();
+        Config.Set(QStringLiteral("ZatcaHost"),
+                   c.Gateway ? host : QStringLiteral("127.0.0.1:") + QString::number(ClosedLocalPort()));
+        QString msg;
+        EXPECT_FALSE(unit.DoGenerateData_Comp(QStringLiteral("654321"), msg));
+        if (c.Ends.isEmpty()) {
+            EXPECT_EQ(msg, c.Starts);
+        } else {
+            EXPECT_TRUE(msg.startsWith(c.Starts)) << msg.toStdString();
+            EXPECT_TRUE(msg.endsWith(c.Ends)) << msg.toStdString();
+            EXPECT_GT(msg.size(), c.Starts.size() + c.Ends.size()) << "the connection's own words";
+        }
+        EXPECT_FALSE(msg.contains(QLatin1Char('{'))) << msg.toStdString();
+        EXPECT_TRUE(unit.GetComplianceCert().isEmpty());
+        EXPECT_EQ(unit.Idx(), 0) << "nothing stored";
+    }
+    Helper->SetLang(loLatin);
+    Helper->LoadDbStrings();
 }
 
 TEST_F(EgsUnits, UnitsRoundTripAndAreSavedOnce)

@@ -95,19 +95,14 @@ public:
     QStringList Texts;
 };
 
-class SaleEinvoice : public TradeDbTest
+class SaleEinvoice : public TradeDbTest, protected StandInAuthority
 {
 protected:
     SaleEinvoice()
-        : Server([this](const TestHttpRequest &R) { return Handler ? Handler(R) : jsonAnswer(200, TJsonDoc::object()); },
-                 &Cert),
-          Config({QStringLiteral("ZatcaHost=127.0.0.1:") + QString::number(Server.Port())})
+        : StandInAuthority(
+              [this](const TestHttpRequest &R) { return Handler ? Handler(R) : jsonAnswer(200, TJsonDoc::object()); })
     {
-        registerHttp();
-        FPreviousCa = HttpCaFile();
-        SetHttpCaFile(Cert.PemFile);
     }
-    ~SaleEinvoice() override { SetHttpCaFile(FPreviousCa); }
     QStringList ExtraFiles() const override
     {
         return {QStringLiteral("sql/schema/10_einvoice.sql"), QStringLiteral("sql/seed/10_einvoice.sql"),
@@ -147,7 +142,7 @@ protected:
         Sales.clear();
         SaleZatcaHooks::FMachineCanUseZatca = nullptr;
         SaleZatcaHooks::FCreateZatcaIntegration = nullptr;
-        StoredInvoiceQrSlot() = nullptr;
+        InvoicePrintFactsSlot() = nullptr;
         FreeEGS_Machine();
         WorkDbEngine = FOldWork;
         TradeDbTest::TearDown();
@@ -157,19 +152,7 @@ protected:
     int MakeUnit(bool AutoSend, bool TestMode)
     {
         TEgsUnitEdit u;
-        fillTestUnit(u);
-        u.Location().SetValueS(TUnitLocation::City_subdivision, QStringLiteral("العليا"));
-        u.Location().SetValueS(TUnitLocation::Building, QStringLiteral("1234"));
-        u.Location().SetValueS(TUnitLocation::Postal_zone, QStringLiteral("12345"));
-        u.Location().SetValueS(TUnitLocation::CountryId, QStringLiteral("SA"));
-        u.SetPhaseIndex(zpSimulation);
-        const QString cert = QString::fromLatin1(certPem().toLatin1().toBase64());
-        u.SetPhaseData(TZatcaEgsPhaseData::PrivateKey, keyBody());
-        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceCert, cert);
-        u.SetPhaseData(TZatcaEgsPhaseData::ComplianceSecret, ComplianceSecretText);
-        u.SetPhaseData(TZatcaEgsPhaseData::ProdCert, cert);
-        u.SetPhaseData(TZatcaEgsPhaseData::ProdSecret, ProductionSecretText);
-        u.Settings().SetValueI(TEgsUnitSettings::WorkPhase, zpSimulation);
+        fillSellingUnit(u, true);
         u.Settings().SetValueB(TEgsUnitSettings::AutoSend, AutoSend);
         u.Settings().SetValueB(TEgsUnitSettings::TestMode, TestMode);
         return u.DoSave() ? u.Idx() : 0;
@@ -261,10 +244,7 @@ protected:
         return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(body.value("invoice", ""))));
     }
 
-    TestCertificate Cert;
     std::function<TestHttpResponse(const TestHttpRequest &)> Handler;
-    TestHttpServer Server;
-    ScopedLocalConfig Config;
     int UnitIdx = 0;
     quint32 CashierId = 0;
     int FItems = 0;
@@ -272,7 +252,6 @@ protected:
     std::vector<std::unique_ptr<TQuietSaleModule>> Sales;
 
 private:
-    QString FPreviousCa;
     TAbstractDbEngine *FOldWork = nullptr;
 };
 
@@ -515,11 +494,24 @@ TEST_F(SaleEinvoice, TestModeAndManualSending)
     EXPECT_EQ(Log(d->DocId()), QStringLiteral("K200"));
     EXPECT_EQ(Count(QStringLiteral("doc_tax_invoices")), 0);
     EXPECT_EQ(Count(QStringLiteral("zatca_egs_chain")), 0);
+    // A check the authority does not pass is said in words, its reason beside them.
+    Handler = [](const TestHttpRequest &) {
+        return jsonAnswer(400, {{"validationResults",
+                                 {{"status", "ERROR"},
+                                  {"errorMessages", {{{"code", "BR-KSA-37"}, {"message", "Building number"}}}}}}});
+    };
+    TSaleDoc *c = CashInvoice();
+    ASSERT_TRUE(c->Save());
+    bool ok = true;
+    EXPECT_EQ(Z(c)->TakeSendAnswer(ok), QStringLiteral("The tax authority's compliance check did not pass the invoice "
+                                                       "(HTTP 400: BR-KSA-37: Building number)"));
+    EXPECT_FALSE(ok);
+    Handler = nullptr;
 
     SetUnit(false, false);
     TSaleDoc *m = CashInvoice();
     ASSERT_TRUE(m->Save());
-    EXPECT_EQ(Server.Requests().size(), 1);
+    EXPECT_EQ(Server.Requests().size(), 2);
     EXPECT_EQ(Row(m->DocId(), QStringLiteral("State, Icv")), QStringLiteral("0:1"));
     QString msg;
     EXPECT_TRUE(Z(m)->ReportingOrClearance(msg)) << msg.toStdString();
@@ -1066,14 +1058,18 @@ TEST_F(SaleEinvoice, TheNotSentDocumentsWindowSendsOneOrAllAndStops)
     EXPECT_EQ(codes(w.get()), QStringList({code(2), code(3)}));
     EXPECT_TRUE(w->btnSendAll->isEnabled());
     EXPECT_FALSE(w->btnStopSend->isEnabled());
-    EXPECT_TRUE(shown.isEmpty());
+    // What the stopped run did, and nothing else.
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Send all: 1 sent, 0 not sent.")}));
 
-    // All the rest: the refused one is named and stays listed.
+    // All the rest: the refused one is named and stays listed; then how many went and how
+    // many failed.
+    shown.clear();
     QTest::mouseClick(w->btnSendAll, Qt::LeftButton);
-    ASSERT_EQ(shown.size(), 1);
+    ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("The invoice was not sent: ") + code(3) +
                                          QStringLiteral("\nThe tax authority refused the invoice")))
         << shown.first().toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("Send all: 1 sent, 1 not sent."));
     EXPECT_EQ(Row(docs.at(2)->DocId(), QStringLiteral("State")), QStringLiteral("1"));
     EXPECT_EQ(Row(docs.at(3)->DocId(), QStringLiteral("State")), QStringLiteral("2"));
     EXPECT_EQ(codes(w.get()), QStringList({code(3)}));
@@ -1472,17 +1468,23 @@ TEST_F(SaleEinvoiceAmounts, TheInvoiceStatesTheDocumentsOwnFigures)
         ASSERT_NE(rep, nullptr);
         EXPECT_EQ(rep->MakeQR(), TZatcaInvoice::ExtractQR(xml));
         {
-            const TStoredInvoiceQr stored = StoredInvoiceQrSlot();
-            StoredInvoiceQrSlot() = nullptr;
+            const TInvoicePrintFactsFn stored = InvoicePrintFactsSlot();
+            InvoicePrintFactsSlot() = nullptr;
             const auto plain = decodeQr(rep->MakeQR());
-            StoredInvoiceQrSlot() = stored;
+            InvoicePrintFactsSlot() = stored;
             ASSERT_EQ(plain.size(), 5);
             EXPECT_EQ(plain[3].second, due.toLatin1());
             EXPECT_EQ(plain[4].second, vat.toLatin1());
         }
-        // The printed invoice says the same, line by line of its totals.
-        const QString printed = Printed(d->Module()->Report(), 71);
-        const QStringList totals = printed.simplified().split(QLatin1Char(' '));
+        // The printed invoice says the same, line by line of its totals; a business's invoice,
+        // not cleared yet (sending is by hand here), says so above them.
+        QString printed = Printed(d->Module()->Report(), 71);
+        printed.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        const QString mark = QStringLiteral("Not cleared by the tax authority (ZATCA): not a valid tax invoice");
+        EXPECT_EQ(printed.contains(mark), c.B2B) << printed.toStdString();
+        QStringList totals = printed.simplified().split(QLatin1Char(' '));
+        if (c.B2B)
+            totals = totals.mid(totals.size() - 3);
         EXPECT_EQ(totals, QStringList({firstElementText(legal, QStringLiteral("cbc:TaxExclusiveAmount")), vat, due}))
             << printed.toStdString();
     }

@@ -416,10 +416,12 @@ protected:
 
     QString CustomerId() { return Scalar(QStringLiteral("SELECT CustId FROM sal_customers WHERE CustCode='1001'")); }
     // A credit tax invoice to Al Nakheel saved by its module, each line's item, quantity and,
-    // where given, price as typed and discount; the module that holds it (its document has
-    // no id when it was not saved).
+    // where given, price as typed and discount (an amount, or a percent ending in "%"); by the salesman Man (Khalid, 11, for 0), less a
+    // deduction of CutValue (the deduction Cut) where one is given. The module that holds it
+    // (its document has no id when it was not saved).
     using TInvoiceLine = std::tuple<const char *, const char *, const char *, const char *>;
-    std::unique_ptr<TSaleModule> SaveCreditInvoice(const std::vector<TInvoiceLine> &Lines)
+    std::unique_ptr<TSaleModule> SaveCreditInvoice(const std::vector<TInvoiceLine> &Lines, quint32 Man = 0, quint32 Cut = 0,
+                                                   const char *CutValue = nullptr)
     {
         auto m = MakeModule<TSaleModule>(qint16(303), AppBaseEngine->DbEngine());
         m->SetPremissions(31);
@@ -427,8 +429,10 @@ protected:
         EXPECT_TRUE(d && d->New());
         if (!d)
             return m;
-        d->SalesData()->SetDocMan(Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
+        // The customer first: choosing him brings his own salesman.
         d->SalesData()->SetCustId(CustomerId().toUInt());
+        d->SalesData()->SetDocMan(
+            Man ? Man : Scalar(QStringLiteral("SELECT WorkerId FROM glob_workers WHERE WorkerCode='11'")).toUInt());
         d->SalesData()->SetPayDate(int(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(30))));
         for (const auto &[code, qty, price, disc] : Lines) {
             const quint32 item = Scalar(QStringLiteral("SELECT ItemId FROM stor_items WHERE ItemCode='%1'").arg(QLatin1String(code))).toUInt();
@@ -439,9 +443,14 @@ protected:
             l->SetUnitQty(Money::fromString(QLatin1String(qty)));
             if (price)
                 l->SetUnitPrice(QString::fromLatin1(price).toDouble());
-            if (disc)
-                l->SetDirDisc1(Money::fromString(QLatin1String(disc)));
+            // A discount ending in "%" is typed as a percent.
+            if (const QString typed = QLatin1String(disc); typed.endsWith(QLatin1Char('%')))
+                l->SetDirDisc1P(Money::fromString(typed.chopped(1)));
+            else if (disc)
+                l->SetDirDisc1(Money::fromString(typed));
         }
+        if (Cut)
+            d->SalesData()->DocCuts()->SetValueById(Cut, Money::fromString(QLatin1String(CutValue)));
         const bool saved = d->Save();
         EXPECT_TRUE(saved) << Shown.join(QLatin1Char('|')).toStdString();
         if (saved)

@@ -5,130 +5,7 @@
 // the cent. Logging off the demo into such a company keeps nothing of the demo; prices typed
 // with VAT are the prices charged.
 
-#include <QLabel>
-#include <QTableWidget>
-#include <typeinfo>
-
-#include "DemoDayTest.h"
-#include "accounts/forms/FrmAccLink.h"
-#include "accounts/forms/FrmStartUp.h"
-#include "accounts/AccLinks.h"
-#include "admin/imports/ImportForms.h"
-#include "appcore/import/FormBaseImporter.h"
-#include "admin/company/NewCompanySetUp.h"
-#include "admin/db/DbToolForms.h"
-#include "admin/startup/EndStartupForms.h"
-#include "appcore/AppConsts.h"
-#include "safes/forms/FrmPaymentsSafes.h"
-#include "stores/StoreConsts.h"
-#include "stores/StoreItem.h"
-#include "stores/ItemUnits.h"
-#include "stores/docs/StoreModule.h"
-#include "trade/forms/CustForms.h"
-#include "support/TestDb.h"
-
-namespace owncompany {
-
-using namespace demoday;
-
-constexpr const char *Barcode = "6281000020010";
-
-class OwnCompanyTest : public demoday::DemoDayTest
-{
-protected:
-    testdb::Recipe CompanyRecipe() const override { return newco::newCompanyRecipe(); }
-
-    void TearDown() override
-    {
-        StopProgram();
-        if (!Own.isEmpty())
-            Exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Own));
-        DemoDayTest::TearDown();
-    }
-
-    // Tools > Databases > New Database from the company the program runs on: a company of
-    // the demo user's log-in as its administrator. The program is stopped, the test's
-    // connection and the workstation's last company are the new one's.
-    void MakeOwnCompany()
-    {
-        const QString stem = testdb::uniqueName(QStringLiteral("own")).toLower().remove(QLatin1Char('_'));
-        QPointer<TAdmin_FrmDbCreate> f = MakeForm<TAdmin_FrmDbCreate>();
-        f->show();
-        Settle();
-        f->EdtDbName->setText(stem);
-        f->EdtAdminName->setText(newco::DemoUser);
-        for (QLineEdit *e : {f->EdtAdminPass, f->EdtAdminPass2}) {
-            e->setFocus();
-            guitest::typeText(e, newco::DemoPassword);
-        }
-        QTest::mouseClick(f->BtnOk, Qt::LeftButton);
-        Settle();
-        // The window closes itself once the company is made.
-        if (f)
-            f->close();
-        Settle();
-        ASSERT_FALSE(Shown.isEmpty());
-        EXPECT_TRUE(Shown.last().contains(stem)) << Shown.join(QLatin1Char('|')).toStdString();
-        Shown.clear();
-        Own = AppConsts::DbId + stem;
-        StopProgram();
-        DbName = Own;
-        ASSERT_TRUE(Engine->OpenDatabase(Own));
-    }
-
-    // An item of the piece unit at a price of its own (as typed, with its decimals), VAT 15.
-    int Item(const QString &Code, const QString &NameL, const QString &Bar, const char *Price)
-    {
-        auto item = TStoreItem::Make<TStoreItem>();
-        item->New();
-        item->SetItemNature(inReadyProduct);
-        item->SetItemType(itNormal);
-        item->SetCode(Code);
-        item->SetNameA(QStringLiteral("صنف ") + Code);
-        item->SetNameL(NameL);
-        item->SetVat(Money::fromString(QStringLiteral("15")));
-        TStoreItemUnit *u = item->Units()->Items(0);
-        u->SetUnitId(1);
-        u->AddBarcode(Bar);
-        u->SetPPrice(Money::fromString(QStringLiteral("30")));
-        u->SetPrices(0, Money::fromString(QLatin1String(Price)));
-        EXPECT_TRUE(item->Save()) << item->GetErrorMsg().toStdString();
-        return int(item->ItemId());
-    }
-
-    // The opening stock of the main store, saved by its module: Qty of the item at Cost.
-    void OpeningStock(int ItemId, const char *Qty, double Cost)
-    {
-        auto m = MakeModule<TStoreModule>(qint16(202), AppBaseEngine->DbEngine());
-        m->SetPremissions(1 | 2 | 4 | 8 | 16);
-        m->UseStore(1);
-        TStoreDoc *d = m->Doc();
-        ASSERT_TRUE(d && d->New());
-        TStoreDetItem *l = d->Items()->Add(quint32(ItemId));
-        ASSERT_NE(l, nullptr);
-        l->SetUnitQty(Money::fromString(QLatin1String(Qty)));
-        l->SetUnitPrice(Cost);
-        ASSERT_TRUE(d->Save()) << Shown.join(QLatin1Char('|')).toStdString();
-    }
-
-    // The till: the barcodes scanned, F5 takes cash; the sale's id (0 when none was saved).
-    qint64 SellAtTill(const QStringList &Scans, const QString &Due)
-    {
-        TSale_FormBasePOS *f = TillWithScans(Scans);
-        if (!f)
-            return 0;
-        EXPECT_EQ(f->EdtCustDue->text(), Due);
-        const qint64 before = LastDoc(304);
-        Key(f, Qt::Key_F5);
-        CloseChildren();
-        const qint64 sale = LastDoc(304);
-        return sale > before ? sale : 0;
-    }
-
-    QString Own;
-};
-
-} // namespace owncompany
+#include "OwnCompany.h"
 
 using owncompany::OwnCompanyTest;
 
@@ -348,26 +225,6 @@ TEST_P(OwnCompanyTest, ImportWindowsSpeakTheSessionsLanguageAndRefuseAWorkbook)
     }
 }
 
-namespace owncompany {
-
-// The demo company first, then a company of one's own logged in to after File > Log Off.
-class LogOffTest : public OwnCompanyTest
-{
-protected:
-    testdb::Recipe CompanyRecipe() const override { return newco::demoCompanyRecipe(); }
-
-    // The salesman the cash sales window opens on.
-    QString SalesmanOfANewSale()
-    {
-        auto *f = dynamic_cast<TSale_DocFormBase *>(ClickMenu(QStringLiteral("MnuSalesInvCash")));
-        EXPECT_NE(f, nullptr);
-        const QString man = f ? f->EdtMan->text() : QString();
-        CloseChildren();
-        return man;
-    }
-};
-
-} // namespace owncompany
 
 using owncompany::LogOffTest;
 
@@ -394,16 +251,7 @@ TEST_P(LogOffTest, AnotherCompanyLoggedInToAfterTheDemoKeepsNothingOfIt)
     }
     ASSERT_FALSE(read.empty());
     EXPECT_EQ(Setting(QStringLiteral("EmptyStartUp")), QStringLiteral("1"));
-    DbName = Own;
-    ASSERT_TRUE(Engine->OpenDatabase(Own));
-    Shown.clear();
-    // The log-in window after the log-off: the new company chosen in its list.
-    LogInWindow = [this](TAppBaseHelper *) {
-        return LogInWith(Own.mid(AppConsts::DbId.size()), newco::DemoUser, newco::DemoPassword);
-    };
-    ClickMenu(QStringLiteral("MnuLogOff"));
-    ASSERT_EQ(AppBaseHelper->GetWorkDbName(), Own.mid(AppConsts::DbId.size()));
-    ExpectShown("the log-in to the new company");
+    ASSERT_NO_FATAL_FAILURE(LogOffIntoOwn());
     for (const auto &[l, generation] : read)
         EXPECT_NE(l->Generation(), generation) << "not read again: " << typeid(*l).name();
     EXPECT_EQ(Setting(QStringLiteral("EmptyStartUp")), QString()) << "the demo's settings";

@@ -15,7 +15,9 @@
 #include "appcore/ComponentProps.h"
 #include "appcore/admin/AdminEngine.h"
 #include "appcore/forms/FormClasses.h"
+#include "controls/AppMessage.h"
 #include "controls/ComboValues.h"
+#include "documents/CacheLists.h"
 #include "foundation/SimpleStringList.h"
 #include "foundation/db/MemoryRecordSet.h"
 #include "reportengine/DeviceRenderers.h"
@@ -189,25 +191,19 @@ void TAdmn_FrmAdvancedPrint::FormCreate()
         if (AppBaseHelper)
             AppBaseHelper->AdjustUserBranch(CmbBranches);
     };
-    auto fillReps = [this] {
-        TSimpleStringList list;
-        LoadList_Reps(list, 0);
-        FillComboValues(CmbRep, list);
-        CmbRep->insertItem(0, TypeLayoutCaption(FLang), 0);
-    };
     auto fillDocTypes = [this] {
         TSimpleStringList list;
         LoadList_DocTypes(list, QStringLiteral("2,3,4"));
         FillComboValues(CmbDocType, list);
     };
     fillBranches();
-    fillReps();
+    FillReps();
     LoadPrinters();
     fillDocTypes();
     if (CmbDocType->count() > 0)
         CmbDocType->setCurrentIndex(0);
     RefillOnLangChange(CmbBranches, fillBranches);
-    RefillOnLangChange(CmbRep, fillReps);
+    RefillOnLangChange(CmbRep, [this] { FillReps(); });
     RefillOnLangChange(CmbDocType, fillDocTypes);
 
     connect(CmbDocType, &QComboBox::activated, this, [this] { CmbDocTypeClick(); });
@@ -244,6 +240,27 @@ void TAdmn_FrmAdvancedPrint::FormCreate()
     connect(BtnCancel, &QPushButton::clicked, this, [this] { close(); });
     ApplyTexts();
     CmbDocTypeClick();
+}
+
+void TAdmn_FrmAdvancedPrint::FillReps()
+{
+    TSimpleStringList list;
+    LoadList_Reps(list, 0);
+    FillComboValues(CmbRep, list);
+    CmbRep->insertItem(0, TypeLayoutCaption(FLang), 0);
+}
+
+bool TAdmn_FrmAdvancedPrint::event(QEvent *e)
+{
+    if (e->type() == AppMessageEvent::eventType()) {
+        const auto *m = static_cast<AppMessageEvent *>(e);
+        if (m->msg() == AppMsg::ListsChanged && m->wParam() == ckDocReps && CmbRep) {
+            FillReps();
+            // The selected entry shows its layout again in the list read again.
+            PutDataFromControls();
+        }
+    }
+    return TBaseForm::event(e);
 }
 
 void TAdmn_FrmAdvancedPrint::LangChanged()

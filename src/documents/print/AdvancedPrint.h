@@ -68,9 +68,13 @@ public:
 protected:
     void FormCreate() override;
     void LangChanged() override;
+    // A layout added, renamed or deleted in Print Settings is offered (or no longer) at once.
+    bool event(QEvent *e) override;
 
 private:
     void ApplyTexts();
+    // The layouts list: the document type's own layout, then every stored layout.
+    void FillReps();
     // The row of the selected list entry; -1 when none.
     int SelectedRow() const;
     bool CheckRights();

@@ -157,7 +157,12 @@ bool TBaseDocRep::SetRepId(quint32 RepId)
     if (RepId == 0 || RepId == FRepId)
         return true;
     FRepId = RepId;
-    return LoadRepDesign();
+    if (LoadRepDesign())
+        return true;
+    // Nothing usable was loaded: the next request tries that layout again instead of
+    // printing what the report held before as if it were that layout.
+    FRepId = 0;
+    return false;
 }
 
 bool TBaseDocRep::LoadRepDesign()
@@ -544,6 +549,46 @@ quint32 TBaseDocRep::GetDefRepId()
         return t->RepId();
     // A type without a stored layout prints the layout built for its kind of document.
     return FDoc && HasBuiltLayout(GetRepType()) ? kBuiltLayoutRepId : 0;
+}
+
+quint32 TBaseDocRep::GetChosenRepId()
+{
+    // Read again: a layout chosen in Advanced Printing while the document's window stays open
+    // applies at its next preview, as at its next print.
+    if (FDoc && FRepListPrintSetting) {
+        FRepListPrintSetting->Load();
+        if (TRepItem *e = FRepListPrintSetting->Count() > 0 ? FRepListPrintSetting->Items(0) : nullptr; e && e->RepId() != 0)
+            return e->RepId();
+    }
+    return GetDefRepId();
+}
+
+TRepDesign *TBaseDocRep::StoredLayout(quint32 RepId)
+{
+    if (!FDocRepList)
+        return nullptr;
+    if (FDocRepList->Count() == 0)
+        FDocRepList->Load();
+    return FDocRepList->ById(RepId);
+}
+
+bool TBaseDocRep::HasDesign(quint32 RepId)
+{
+    if (RepId == kBuiltLayoutRepId)
+        return FDoc && HasBuiltLayout(GetRepType());
+    TRepDesign *item = StoredLayout(RepId);
+    QBuffer *stream = item ? item->GetData() : nullptr;
+    // As LoadRepDesign counts a design.
+    return stream && stream->size() > 100;
+}
+
+QString TBaseDocRep::LayoutName(quint32 RepId)
+{
+    TRepDesign *item = StoredLayout(RepId);
+    if (!item)
+        return QString();
+    const QString name = item->GetAL(FDoc ? FDoc->Lang() : WorkLang);
+    return name.trimmed().isEmpty() ? item->Code() : name;
 }
 
 // ---------------------------------------------------------------------------------

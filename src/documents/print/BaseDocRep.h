@@ -16,6 +16,7 @@ class TBaseDoc;
 class TBaseModule;
 class TBaseDocDetReader;
 class TCacheRepDesignList;
+class TRepDesign;
 class TRepItems;
 class TReportModifyNotifier;
 
@@ -107,7 +108,15 @@ public:
     virtual void GetLineText(int Row, int LocalCode, QString &Text);
     virtual int GetRepType();
     virtual quint32 GetDefRepId();
-    virtual bool DisplayReportDefault() { return DisplayReport(GetDefRepId()); }
+    // The layout the document is printed with: that of the first printer set up for its
+    // type in the working branch (read again on every call), else the type's own layout
+    // (GetDefRepId). The preview shows what the print prints.
+    quint32 GetChosenRepId();
+    // Whether the layout holds a design to print with (a stored layout never designed holds
+    // none), and its name in the document's language.
+    bool HasDesign(quint32 RepId);
+    QString LayoutName(quint32 RepId);
+    virtual bool DisplayReportDefault() { return DisplayReport(GetChosenRepId()); }
     virtual bool SilentPrintReportDefault() { return SilentPrintReport(GetDefRepId(), QString()); }
     // Prints with every printer set up for the type (or the default layout on the default
     // printer when none is); true when at least one job went out.
@@ -117,7 +126,7 @@ public:
     // --- operations ---
     bool SetRepId(quint32 RepId);
     bool PrintReport(quint32 RepId) { return DisplayReport(RepId); }
-    bool PrintReportDefault() { return DisplayReport(GetDefRepId()); }
+    bool PrintReportDefault() { return DisplayReport(GetChosenRepId()); }
     bool SimplePrint(quint32 RepId);
     QMenu *GetDocReportsMenu();
     // The reports menu (when made) names its reports in Lang: the window's language changed.
@@ -145,6 +154,8 @@ public:
 protected:
     // Loads the layout built for the document's kind (the type has none stored).
     bool LoadBuiltDesign();
+    // The stored layout of that id in the shared list (read when the list is empty).
+    TRepDesign *StoredLayout(quint32 RepId);
     // Marks the document printed once for the print action that is ending, when a job
     // went to a printer during it.
     void FinishPrintAction();

@@ -6,13 +6,11 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "appcore/AppBaseEngine.h"
@@ -22,6 +20,7 @@
 #include "appcore/masterdata/MasterTexts.h"
 #include "controls/MsgBox.h"
 #include "controls/MyEdit.h"
+#include "documents/CacheLists.h"
 #include "documents/DocHelper.h"
 #include "documents/print/BuiltLayouts.h"
 #include "documents/print/RepItems.h"
@@ -85,8 +84,6 @@ void TAdmin_FrmPrintSettings::FormCreate()
 {
     TFrmReportDesign::FormCreate();
     SetUseCombo(true);
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        setGeometry(0, 0, s->geometry().width(), s->geometry().height());
 }
 
 void TAdmin_FrmPrintSettings::LoadReportData(int RepId)
@@ -338,10 +335,29 @@ bool TAdmin_FrmReps::DoDelete()
         return false;
     }
     const qint64 id = Table1->Active() && Table1->GetRowCount() > 0 ? Table1->GetFieldValue(0).toLongLong() : 0;
+    // A layout chosen for a document type stays: deleting it would leave the type printing
+    // with a layout that is gone.
+    if (!IsNewRecord() && id > 0) {
+        if (const QStringList uses = LayoutUses(int(id)); !uses.isEmpty()) {
+            MsgWarn(masterdata::GText(QStringLiteral("MsgLayoutInUse"),
+                                      QStringLiteral("This layout is in use and was not deleted. It is chosen in:\n%1\n"
+                                                     "Choose another layout there first."),
+                                      QStringLiteral("لم يتم حذف هذا التنسيق لأنه مستخدم، وهو مختار في:\n%1\nاختر "
+                                                     "تنسيقاً آخر هناك أولاً."))
+                        .arg(uses.join(QLatin1Char('\n'))));
+            return false;
+        }
+    }
     const bool ok = TFrmSingleTable::DoDelete();
     if (ok && id > 0)
         NotifyReportModified(quint32(id));
     return ok;
+}
+
+void TAdmin_FrmReps::SendAppMsg(int Code, qint64 Value)
+{
+    TFrmSingleTable::SendAppMsg(Code, Value);
+    CacheListsChanged({ckDocReps});
 }
 
 void TAdmin_FrmReps::GetRepData(QList<TRepColumn> &Cols)
@@ -396,6 +412,42 @@ bool UpgradeReportFieldIds(TDbObject *Db)
     if (!Db || sql.isEmpty())
         return false;
     return Db->ExecuteScript(sql) >= 0 && Db->ErrorNo() == 0;
+}
+
+QStringList LayoutUses(int RepId)
+{
+    QStringList uses;
+    TDbObject db(AppBaseEngine ? AppBaseEngine->DbEngine() : nullptr);
+    const bool ar = masterdata::IsArabic();
+    const QString lang = ar ? QStringLiteral("A") : QStringLiteral("L");
+    const QString id = QString::number(RepId);
+    // The printers of Advanced Printing, by document type and branch.
+    if (const auto rs = db.CreateRecordSet(
+            QStringLiteral("SELECT IFNULL(t.DocTypeName%1, d.DocTypeId), IFNULL(b.BranchName%1, d.BranchId) FROM "
+                           "admn_doc_printers AS d LEFT JOIN admn_doc_types AS t ON t.DocTypeId=d.DocTypeId LEFT JOIN "
+                           "admn_branches AS b ON b.BranchId=d.BranchId WHERE d.RepId=%2 ORDER BY d.DocTypeId, d.BranchId, "
+                           "d.id")
+                .arg(lang, id))) {
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r)
+            uses << (ar ? QStringLiteral("الطباعة المتقدمة: %1، فرع %2") : QStringLiteral("Advanced Printing: %1, branch %2"))
+                            .arg(rs->GetFieldValue(0).toString(), rs->GetFieldValue(1).toString());
+    }
+    // The print design and the additional design of the document types.
+    if (const auto rs = db.CreateRecordSet(
+            QStringLiteral("SELECT DocTypeName%1, RepId=%2 FROM admn_doc_types WHERE (RepId=%2) OR (RepId2=%2) ORDER BY "
+                           "DocTypeId")
+                .arg(lang, id))) {
+        for (qint64 r = 0; r < rs->RowCount() && rs->MoveTo(r); ++r) {
+            const bool first = rs->GetFieldValue(1).toInt() != 0;
+            uses << (ar ? (first ? QStringLiteral("إعدادات المستندات: %1 (تصميم الطباعة)")
+                                 : QStringLiteral("إعدادات المستندات: %1 (التصميم الإضافي)"))
+                        : (first ? QStringLiteral("Document Settings: %1 (print design)")
+                                 : QStringLiteral("Document Settings: %1 (additional design)")))
+                        .arg(rs->GetFieldValue(0).toString());
+        }
+    }
+    uses.removeDuplicates();
+    return uses;
 }
 
 void LoadDocTypesOfRepType(int RepType, TSimpleStringList &List, TLangOption Lang)

@@ -43,6 +43,8 @@ public:
     explicit TAdmin_FrmReps(QWidget *AOwner = nullptr);
     void DoMyInitialize(quint32 &AModuleId, quint32 &AFormId, TLangOption &ADesignLang) override;
     bool DoDelete() override;
+    // A layout saved or deleted: the open windows' lists of layouts follow.
+    void SendAppMsg(int Code, qint64 Value) override;
     int GetRepFldsCount() override { return 3; }
     void GetRepData(QList<TRepColumn> &Cols) override;
     void LangChanged() override;
@@ -77,5 +79,9 @@ void RegisterPrintLayouts();
 // The document types a kind of layout (report type) prints, by name in Lang with the type's
 // id; nothing for a kind that prints no document.
 void LoadDocTypesOfRepType(int RepType, TSimpleStringList &List, TLangOption Lang);
+// Where a layout is chosen, each place as a line in the user's language (the printers of
+// Advanced Printing by document type and branch, the designs of the document types);
+// empty when it is chosen nowhere.
+QStringList LayoutUses(int RepId);
 // The catalogue of field codes of document layouts, added where missing.
 bool UpgradeReportFieldIds(TDbObject *Db);

@@ -21,6 +21,7 @@
 #include "controls/ComboValues.h"
 #include "controls/MsgBox.h"
 #include "controls/grid/VStringGrid.h"
+#include "documents/CustomModule.h"
 #include "einvoice/ZatcaInvoice.h"
 #include "einvoice/ZatcaSettings.h"
 #include "foundation/VarConvert.h"
@@ -480,11 +481,16 @@ void TFrm_ZatcaNotSentDocs::SendAll()
         }
     } done{this};
     const int rows = int(data->RowCount());
+    int sent = 0, failed = 0;
     for (int r = 1; r <= rows && !FStopSend; ++r) {
         Grid1->FocusCell(1, r, true);
         RowChanged();
-        if (!DoSendDoc())
+        if (DoSendDoc()) {
+            ++sent;
+        } else {
+            ++failed;
             MsgError(NotSentText());
+        }
         // The window stays responsive (the stop button acts) while the requests are spaced.
         QCoreApplication::processEvents();
         if (FSendPauseMs > 0 && !FStopSend) {
@@ -493,6 +499,10 @@ void TFrm_ZatcaNotSentDocs::SendAll()
             pause.exec();
         }
     }
+    // What the run did, once it is over (stopped or not): how many went and how many failed.
+    MsgBox(FormatModuleMsg(ZatcaUserText("ZatcaSendAllDone", "Send all: %s sent, %s not sent."),
+                           {QString::number(sent), QString::number(failed)}),
+           {msbOk}, failed > 0 ? msiWarning : msiInformation);
 }
 
 QString TFrm_ZatcaNotSentDocs::HeaderName()

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -94,8 +96,8 @@ const TDesignText kDesignTexts[] = {
     {"BtnPageNo", "Page No", "رقم الصفحة"},
     {"BtnPagesCount", "Pages Count", "عدد الصفحات"},
     {"BtnPageOfTotal", "Page Of Total", "صفحة من إجمالي"},
-    {"BtnPrintDate", "Print Date", "تاريخ الطباعة"},
-    {"BtnPrintTime", "Print Time", "وقت الطباعة"},
+    {"BtnDatePrinted", "Print Date", "تاريخ الطباعة"},
+    {"BtnTimePrinted", "Print Time", "وقت الطباعة"},
     {"BtnNumWords", "Write number in words", "كتابة الرقم بالحروف"},
     {"BtnPreview", "Preview", "معاينة"},
     {"BtnZoomIn", "Zoom in", "تكبير"},
@@ -147,9 +149,8 @@ QString dText(const char *Latin, const char *Arabic)
     return QString::fromUtf8(masterdata::IsArabic() ? Arabic : Latin);
 }
 
-// A field of the section's list as its designer reads it: its kind in words, and the text
-// it prints where it has one ("Text: Customer"), never the class that draws it.
-QString fieldListName(const TFldData *F)
+// A field's kind in words, never the class that draws it.
+QString fieldKindName(const TFldData *F)
 {
     QString kind;
     switch (F->FldTypeId()) {
@@ -173,6 +174,14 @@ QString fieldListName(const TFldData *F)
     case vrftDbMultiValue: kind = dText("Values", "قيم"); break;
     default: kind = dText("Text", "نص"); break;
     }
+    return kind;
+}
+
+// A field of the section's list as its designer reads it: its kind in words, and the text
+// it prints where it has one ("Text: Customer").
+QString fieldListName(const TFldData *F)
+{
+    const QString kind = fieldKindName(F);
     if (const auto *t = dynamic_cast<const TFldSimpleText *>(F); t && !dynamic_cast<const TFldSystem *>(F))
         if (const QString text = t->Text().simplified(); !text.isEmpty() && text != F->ClassName())
             return kind + QStringLiteral(": ") + text.left(40);
@@ -212,7 +221,13 @@ TFrmReportDesign::TFrmReportDesign(QWidget *AOwner) : TBaseForm(AOwner)
     setObjectName(QStringLiteral("FrmReportDesign"));
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty("tag", 99);
-    resize(1200, 800);
+    // Opens maximised: the screen's free area, its frame included, whatever the screen;
+    // restored, it keeps within that area too.
+    QSize normal(1200, 800);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        normal = normal.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+    resize(normal);
+    setWindowState(windowState() | Qt::WindowMaximized);
     auto *outer = new QVBoxLayout(ClientArea());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -259,6 +274,16 @@ TFrmReportDesign::TFrmReportDesign(QWidget *AOwner) : TBaseForm(AOwner)
     FRepDesign->setLayoutDirection(Qt::LeftToRight);
     ScrollBox1->setWidget(FRepDesign);
     BindSurface();
+    // A field filled when it prints shows its code's name from the catalogue, else its kind.
+    FRepDesign->FieldPlaceholder = [this](const TFldData *F) {
+        if (F->FieldCode() == 0)
+            return fieldKindName(F);
+        for (const auto &entries : std::as_const(FIni))
+            for (const auto &[name, code] : entries)
+                if (code == F->FieldCode())
+                    return name;
+        return QStringLiteral("#") + QString::number(F->FieldCode());
+    };
 
     QStringList names;
     FRepDesign->FillSectionsList(names, FSections);
@@ -300,6 +325,7 @@ TFrmReportDesign::~TFrmReportDesign()
         FRepDesign->OnFieldMoved = nullptr;
         FRepDesign->OnFieldDoubleClick = nullptr;
         FRepDesign->OnPaperSettingsChanged = nullptr;
+        FRepDesign->FieldPlaceholder = nullptr;
     }
 }
 
@@ -310,10 +336,14 @@ void TFrmReportDesign::BuildToolBars(QWidget *Host)
     auto *rows = new QVBoxLayout(Host);
     rows->setContentsMargins(2, 2, 2, 2);
     rows->setSpacing(0);
+    // Three rows, so that every button shows on a screen 1366 pixels wide in either
+    // language (a row wider than the window hides its last buttons behind a chevron).
     auto *row1 = new QHBoxLayout();
     auto *row2 = new QHBoxLayout();
+    auto *row3 = new QHBoxLayout();
     rows->addLayout(row1);
     rows->addLayout(row2);
+    rows->addLayout(row3);
     const auto bar = [Host](const char *Name, QHBoxLayout *Row) {
         auto *b = new QToolBar(Host);
         b->setObjectName(QLatin1String(Name));
@@ -462,21 +492,22 @@ void TFrmReportDesign::BuildToolBars(QWidget *Host)
         biGroup->addAction(BidiBtns[size_t(i)]->defaultAction());
     }
 
-    ToolBarTexts = bar("ToolBarTexts", row2);
+    ToolBarTexts = bar("ToolBarTexts", row3);
     add(ToolBarTexts, "BtnText", 0, {}, [this] { DoAddReportField(vrftText, 0, 0); });
     add(ToolBarTexts, "BtnMultiText", 0, {}, [this] { DoAddReportField(vrftMultiValue, 0, 0); });
     add(ToolBarTexts, "BtnDbText", 0, {}, [this] { DoAddReportField(vrftDbText, 0, 0); });
     add(ToolBarTexts, "BtnDbMultiText", 0, {}, [this] { DoAddReportField(vrftDbMultiValue, 0, 0); });
     add(ToolBarTexts, "BtnBarcode", 0, {}, [this] { DoAddReportField(vrftBarCode, 0, 0); });
     add(ToolBarTexts, "BtnQR", 0, {}, [this] { DoAddReportField(vrftQR, 0, 0); });
-    // The system fields by their tags.
+    // The system fields by their tags. (The print date and time buttons are not named
+    // "BtnPrint...": the base window gives every button so named the text "Print".)
     static const int systemTypes[6] = {vrftPageNo, vrftTotalPages, vrftPageOfTotal, vrftPrintDate, vrftPrintTime,
                                        vrftRowNo};
     const struct {
         const char *Name;
         int Tag;
     } sys[] = {{"BtnRowNo", 5},       {"BtnPageNo", 0},    {"BtnPagesCount", 1},
-               {"BtnPageOfTotal", 2}, {"BtnPrintDate", 3}, {"BtnPrintTime", 4}};
+               {"BtnPageOfTotal", 2}, {"BtnDatePrinted", 3}, {"BtnTimePrinted", 4}};
     for (const auto &s : sys) {
         const int type = systemTypes[s.Tag];
         add(ToolBarTexts, s.Name, s.Tag, {}, [this, type] { DoAddReportField(type, 0, 0); });
@@ -496,6 +527,7 @@ void TFrmReportDesign::BuildToolBars(QWidget *Host)
     add(ToolBarView, "BtnFitHeight", 0, {}, [this] { FRepDesign->ZoomFitPageHeight(); });
     row1->addStretch(1);
     row2->addStretch(1);
+    row3->addStretch(1);
 }
 
 void TFrmReportDesign::BuildTopPanel(QWidget *Host)
@@ -833,6 +865,13 @@ void TFrmReportDesign::LangChanged()
 {
     TBaseForm::LangChanged();
     ApplyTexts();
+    // The catalogue's names (in the lists and in the fields' boxes) in the new language.
+    if (FUseCombo) {
+        CmbMainType->clear();
+        LoadFieldsCodes();
+        LstFieldCodes->clear();
+    }
+    FRepDesign->update();
 }
 
 void TFrmReportDesign::ApplyTexts()
@@ -922,8 +961,24 @@ void TFrmReportDesign::DoSaveReport()
 
 void TFrmReportDesign::BtnNewClick()
 {
-    if (MsgYN_Bool(dText("Are you sure?", "هل أنت متأكد؟")))
-        FRepDesign->ClearFields();
+    if (!MsgYN_Bool(dText("Are you sure?", "هل أنت متأكد؟")))
+        return;
+    // An empty page, and the window's paper and heights showing it.
+    FRepDesign->NewDesign();
+    TRepPagePan *page = FRepDesign->PagePan();
+    FFilling = true;
+    CmbOrientation->setCurrentIndex(page->Orientation());
+    CmbPaperType->setCurrentIndex(page->PaperSize());
+    EdtPaperWidth->SetValue(page->PaperWidth());
+    EdtPaperHeight->SetValue(page->PaperHeight());
+    EdtMarginLeft->SetValue(page->MarginLeft());
+    EdtMarginTop->SetValue(page->MarginTop());
+    EdtMarginRight->SetValue(page->MarginRight());
+    EdtMarginBottom->SetValue(page->MarginBottom());
+    EdtPageHeader->SetValue(FRepDesign->PageHeader()->GetSecHeight());
+    EdtPageFooter->SetValue(FRepDesign->PageFooter()->GetSecHeight());
+    FFilling = false;
+    OnSelectSection(nullptr);
 }
 
 void TFrmReportDesign::BtnOpenClick()

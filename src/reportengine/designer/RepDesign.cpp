@@ -38,11 +38,28 @@ TRepSecPan::TRepSecPan(TRepMainSecPan *Owner, TRepDesign *Designer)
 
 TRepSecPan::~TRepSecPan() = default;
 
-double TRepSecPan::GetSecHeight() const { return Pix2mm(FBounds.Height); }
+double TRepSecPan::GetSecHeight() const
+{
+    // The height given in millimetres while a border drag has not moved it since.
+    return !qIsNaN(FHeightMm) && mm2Pix(FHeightMm) == FBounds.Height ? FHeightMm : Pix2mm(FBounds.Height);
+}
 
-void TRepSecPan::SetSecHeight(double Mm) { FBounds.Height = mm2Pix(Mm); }
+void TRepSecPan::SetSecHeight(double Mm)
+{
+    FHeightMm = Mm;
+    FBounds.Height = mm2Pix(Mm);
+}
 
-double TDetailsSecPan::GetSecHeight() const { return Pix2mm(FFldsData.GetRowHeight()); }
+double TDetailsSecPan::GetSecHeight() const
+{
+    // The lowest bottom edge of its fields, in their own millimetres.
+    double mm = 0;
+    for (int i = 0; i < FFldsData.Count(); ++i) {
+        const TFldData *f = FFldsData.Items(i);
+        mm = std::max(mm, f->TopMm() + f->HeightMm());
+    }
+    return mm;
+}
 
 void TRepSecPan::FieldModified(TFldData *Field)
 {
@@ -174,8 +191,7 @@ void TRepSecPan::ReadFromReport(TVR_Section *Section)
 
 void TRepSecPan::FldDataToRepField(TFldData *Field, TVR_Field *RepField)
 {
-    RepField->SetBounds({Pix2mm(Field->FBoundsPx.Left), Pix2mm(Field->FBoundsPx.Top), Pix2mm(Field->FBoundsPx.Width),
-                         Pix2mm(Field->FBoundsPx.Height)});
+    RepField->SetBounds(Field->GetBoundsMm());
     RepField->SetHorizAlign(Field->FHorizAlign);
     RepField->SetVertAlign(Field->FVertAlign);
     RepField->SetFieldCode(Field->FFieldCode);
@@ -273,8 +289,7 @@ void TRepSecPan::FldDataToRepField(TFldData *Field, TVR_Field *RepField)
 
 void TRepSecPan::RepFieldToFldData(TVR_Field *RepField, TFldData *Field)
 {
-    Field->FBoundsPx = {mm2Pix(RepField->GetLeft()), mm2Pix(RepField->GetTop()), mm2Pix(RepField->GetWidth()),
-                        mm2Pix(RepField->GetHeight())};
+    Field->SetBoundsMmQuiet({RepField->GetLeft(), RepField->GetTop(), RepField->GetWidth(), RepField->GetHeight()});
     Field->FFieldCode = RepField->GetFieldCode();
     Field->FHorizAlign = RepField->GetHorizAlign();
     Field->FVertAlign = RepField->GetVertAlign();
@@ -439,6 +454,13 @@ void TRepMainSecPan::WriteToReport(TVR_SectionContainer *Container)
 
 TRepPagePan::TRepPagePan(TRepDesign *Designer) : TRepMainSecPan(nullptr, Designer, true)
 {
+    ResetPaper();
+}
+
+void TRepPagePan::ResetPaper()
+{
+    FPaperSize = vrpsA4;
+    FOrientation = vrpoPortrait;
     double w = 210, h = 297;
     GetPaperDim(vrpsA4, w, h);
     FPageDim = {w, h};
@@ -1481,6 +1503,17 @@ void TRepDesign::ClearFields()
     UnSelectField();
     FPagePan->Clear();
     RefreshDisplay();
+}
+
+void TRepDesign::NewDesign()
+{
+    ClearFields();
+    FSelectedSection = nullptr;
+    FPagePan->ResetPaper();
+    for (TRepSecPan *s : {PageHeader(), TableHeader(), TableRow(), TableFooter(), PageFooter()})
+        s->SetDefaultFont(defaultSectionFont());
+    InitializeDefaultPaper();
+    NotifyPaperChanged();
 }
 
 void TRepDesign::RefreshDisplay()

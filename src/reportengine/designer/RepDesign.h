@@ -56,7 +56,12 @@ public:
     TBounds Bounds() const { return FBounds; }
     void SetBounds(const TBounds &b) { FBounds = b; }
     int HeightPx() const { return FBounds.Height; }
-    void SetHeightPx(int h) { FBounds.Height = h; }
+    // A height in pixels (a border dragged): no millimetres are given with it.
+    void SetHeightPx(int h)
+    {
+        FBounds.Height = h;
+        FHeightMm = qQNaN();
+    }
     const TVR_Font &DefFont() const { return FDefFont; }
     void SetDefaultFont(const TVR_Font &Font) { FDefFont = Font; }
 
@@ -81,6 +86,8 @@ protected:
     TFldsList FFldsData;
     TRepMainSecPan *FOwner;
     TBounds FBounds;
+    // The height last given in millimetres (NaN: none).
+    double FHeightMm = qQNaN();
     TRepDesign *FDesigner;
     TVR_Font FDefFont;
 };
@@ -160,6 +167,8 @@ public:
     void SetOrientation(TVR_PrintOrientation Orientation);
     void SetMyMargin(int Index, double Mm);
     void SetIntialMargins(double l, double t, double r, double b);
+    // The paper of a new page: A4 portrait, margins of 10 mm; nobody is told.
+    void ResetPaper();
 
 private:
     void SetMarginValue(int Index, double Mm);
@@ -215,6 +224,9 @@ public:
     // The engine's drawing of codes; a test may take them away.
     std::function<void(TVR_BarCodeType, const QString &, QPainter &, int, int, int, int)> FDrawBarCodeProc;
     std::function<void(TVQRCodeEncoding, const QString &, QPainter &, int, int, int, int)> FDrawQRProc;
+    // The name shown in the box of a field that is filled when it prints (its field code's
+    // name, or its kind); without it the code as "#" and the number.
+    std::function<QString(const TFldData *Field)> FieldPlaceholder;
     // The colour and font choices; tests answer them (false: cancelled).
     std::function<bool(QWidget *Parent, unsigned &Color)> ColorDialog;
     std::function<bool(QWidget *Parent, TVR_Font &Font)> FontDialog;
@@ -273,6 +285,9 @@ public:
     void SetZoomFactor(int z);
     void EditTable();
     void ClearFields();
+    // An empty page as a new designer starts with: no fields, A4 portrait with margins of
+    // 10 mm, the sections at their starting heights with their starting fonts.
+    void NewDesign();
     void RefreshDisplay();
     void ReadFromReport(TVReportBase *Report);
     void WriteToReport(TVReportBase *Report);

@@ -65,6 +65,38 @@ void TFldData::SetBoundsPx(int Index, int Pixels)
         Changed();
 }
 
+namespace {
+
+int boundPx(const TBounds &B, int Index)
+{
+    return Index == 0 ? B.Left : Index == 1 ? B.Top : Index == 2 ? B.Width : B.Height;
+}
+
+} // namespace
+
+void TFldData::SetBounds(int Index, double Mm)
+{
+    if (Index < 0 || Index > 3)
+        return;
+    FBoundsMm[size_t(Index)] = Mm;
+    SetBoundsPx(Index, mm2Pix(Mm));
+}
+
+void TFldData::SetBoundsMmQuiet(const TVR_Bounds &Mm)
+{
+    FBoundsMm = {Mm.Left, Mm.Top, Mm.Width, Mm.Height};
+    FBoundsPx = {mm2Pix(Mm.Left), mm2Pix(Mm.Top), mm2Pix(Mm.Width), mm2Pix(Mm.Height)};
+}
+
+double TFldData::BoundMm(int Index) const
+{
+    if (Index < 0 || Index > 3)
+        return 0;
+    const double mm = FBoundsMm[size_t(Index)];
+    const int px = boundPx(FBoundsPx, Index);
+    return !qIsNaN(mm) && mm2Pix(mm) == px ? mm : Pix2mm(px);
+}
+
 TVR_Bounds TFldData::GetBoundsMm() const { return {LeftMm(), TopMm(), WidthMm(), HeightMm()}; }
 
 void TFldData::SetHorizAlign(TVR_HorizAlign v)
@@ -600,6 +632,54 @@ void drawDesignText(QPainter &Canvas, const QRect &R, const QString &Text, const
 
 } // namespace
 
+bool TFldSimpleText::FilledAtPrint() const
+{
+    return FFieldCode != 0 || FldTypeId() == vrftDbText || FldTypeId() == vrftDbMultiValue
+           || dynamic_cast<const TFldSystem *>(this) != nullptr;
+}
+
+QString TFldSimpleText::PlaceholderName() const
+{
+    const TRepDesign *d = Designer();
+    QString name = d && d->FieldPlaceholder ? d->FieldPlaceholder(this) : QString();
+    if (name.isEmpty())
+        name = FFieldCode != 0 ? QStringLiteral("#") + QString::number(FFieldCode) : ClassName();
+    return name;
+}
+
+void TFldSimpleText::RenderAt(QPainter &Canvas, const QRect &R)
+{
+    TFldRect::RenderAt(Canvas, R);
+    if (!FilledAtPrint())
+        return;
+    // Only on the design surface: nothing of this is written into the design.
+    const QColor grey(0x80, 0x80, 0x80);
+    Canvas.save();
+    if (!FHasBorder || FBorderWidth <= 0) {
+        Canvas.setPen(QPen(grey, 1, Qt::DotLine));
+        Canvas.setBrush(Qt::NoBrush);
+        Canvas.drawRect(R.adjusted(0, 0, -1, -1));
+    }
+    Canvas.restore();
+    if (!FText.isEmpty())
+        return;
+    TVR_Font font = FFont;
+    font.Color = 0x808080;
+    font.Style |= 2; // italic: a name, not a text that prints
+    const bool code = FldTypeId() == vrftBarCode || FldTypeId() == vrftQR;
+    QRect box = R.adjusted(2, 1, -2, -1);
+    if (code) {
+        // A strip at the foot of the sample code.
+        font.Size = std::min(font.Size, 8.0);
+        const int h = std::min(R.height(), int(std::lround(Zoom(int(font.Size)) * 96.0 / 72.0 * 1.5)));
+        box = QRect(R.left(), R.bottom() - h + 1, R.width(), h);
+        Canvas.fillRect(box, Qt::white);
+    }
+    drawDesignText(Canvas, box, PlaceholderName(), font, Zoom(int(font.Size)),
+                   code ? int(Qt::AlignCenter | Qt::TextSingleLine) : MyGetTextRenderFlags() | Qt::TextSingleLine, FBiDiMode,
+                   true);
+}
+
 void TFldSimpleText::FldDrawContent(const QRect &R, QPainter &Canvas)
 {
     if (FText.isEmpty())
@@ -745,9 +825,11 @@ void TFldBarCode::FldDrawContent(const QRect &R, QPainter &Canvas)
 {
     const TRepDesign *d = Designer();
     std::function<void(QPainter &, int, int)> proc;
+    // A code filled at print is drawn from the sample a new field has.
+    const QString text = FText.isEmpty() && FilledAtPrint() ? QStringLiteral("0123456789") : FText;
     if (d && d->FDrawBarCodeProc)
-        proc = [&](QPainter &p, int w, int h) { d->FDrawBarCodeProc(FBarCodeType, FText, p, 0, 0, w, h); };
-    drawCodeContent(Canvas, R, FText, proc);
+        proc = [&](QPainter &p, int w, int h) { d->FDrawBarCodeProc(FBarCodeType, text, p, 0, 0, w, h); };
+    drawCodeContent(Canvas, R, text, proc);
 }
 
 void TFldQR::SetEncoding(TVQRCodeEncoding v)
@@ -766,9 +848,11 @@ void TFldQR::FldDrawContent(const QRect &R, QPainter &Canvas)
 {
     const TRepDesign *d = Designer();
     std::function<void(QPainter &, int, int)> proc;
+    // A code filled at print is drawn from the sample a new field has.
+    const QString text = FText.isEmpty() && FilledAtPrint() ? QStringLiteral("0123456789ABCD") : FText;
     if (d && d->FDrawQRProc)
-        proc = [&](QPainter &p, int w, int h) { d->FDrawQRProc(FEncoding, FText, p, 0, 0, w, h); };
-    drawCodeContent(Canvas, R, FText, proc);
+        proc = [&](QPainter &p, int w, int h) { d->FDrawQRProc(FEncoding, text, p, 0, 0, w, h); };
+    drawCodeContent(Canvas, R, text, proc);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,8 +17,11 @@
 #include <QPainterPath>
 #include <QRect>
 
+#include <array>
 #include <memory>
 #include <vector>
+
+#include <QtNumeric>
 
 class QFont;
 class QPainter;
@@ -65,16 +68,23 @@ public:
     int Height() const { return FBoundsPx.Height; }
     // Index 0 left, 1 top, 2 width, 3 height.
     void SetBoundsPx(int Index, int Pixels);
-    void SetBounds(int Index, double Mm) { SetBoundsPx(Index, mm2Pix(Mm)); }
+    // The millimetres given are kept (and written back as given) while the field stays on
+    // the pixel they fall on: a place typed as 57.00 mm is not stored as 56.89 mm.
+    void SetBounds(int Index, double Mm);
+    // All four in millimetres, without reporting (a field read from a report).
+    void SetBoundsMmQuiet(const TVR_Bounds &Mm);
     void SetLeft(int v) { SetBoundsPx(0, v); }
     void SetTop(int v) { SetBoundsPx(1, v); }
     void SetWidth(int v) { SetBoundsPx(2, v); }
     void SetHeight(int v) { SetBoundsPx(3, v); }
     TVR_Bounds GetBoundsMm() const;
-    double LeftMm() const { return Pix2mm(FBoundsPx.Left); }
-    double TopMm() const { return Pix2mm(FBoundsPx.Top); }
-    double WidthMm() const { return Pix2mm(FBoundsPx.Width); }
-    double HeightMm() const { return Pix2mm(FBoundsPx.Height); }
+    double LeftMm() const { return BoundMm(0); }
+    double TopMm() const { return BoundMm(1); }
+    double WidthMm() const { return BoundMm(2); }
+    double HeightMm() const { return BoundMm(3); }
+    // One of the four in millimetres: as given while the pixels still match it, else the
+    // pixels' millimetres (after a drag or a position rule moved the field).
+    double BoundMm(int Index) const;
     // Stores the four without reporting.
     void SetDefBounds(int l, int t, int w, int h) { FBoundsPx = {l, t, w, h}; }
 
@@ -100,6 +110,8 @@ protected:
     int Zoom(int v) const;
 
     TBounds FBoundsPx{0, 0, 65, 17};
+    // The millimetres last given for each of the four (NaN: none given).
+    std::array<double, 4> FBoundsMm{qQNaN(), qQNaN(), qQNaN(), qQNaN()};
     TFldsList *FOwnerList;
     int FFieldCode = 0;
     TVR_HorizAlign FHorizAlign = vrhfaNone;
@@ -285,7 +297,15 @@ public:
 class TFldSimpleText : public TFldRect {
 public:
     explicit TFldSimpleText(TFldsList *OwnerList);
+    // Draws the field, and where its text comes from the document or the report when it
+    // prints, a dotted frame and (without a designed text) its name in the box.
+    void RenderAt(QPainter &Canvas, const QRect &R) override;
     void FldDrawContent(const QRect &R, QPainter &Canvas) override;
+    // Whether the printed text comes from the document or the report (a field code, a data
+    // field or a system field), so that the designer shows it as a field.
+    bool FilledAtPrint() const;
+    // The name the designer shows in the box of such a field without a designed text.
+    QString PlaceholderName() const;
     // Qt alignment and wrapping of the text in its box.
     virtual int MyGetTextRenderFlags() const;
 

@@ -942,7 +942,7 @@ Money TStoreDetItem::WithVatAsCharged(Money Net) const
     return MoneyRound(exact + MulDiv(exact, FVat, 100 * Money::Scale));
 }
 
-Money TStoreDetItem::VatValue() const
+Money TStoreDetItem::GetVatValue() const
 {
     if (!MyUseVat())
         return Money();

@@ -209,6 +209,9 @@ public:
     virtual std::unique_ptr<TStoreDetItemUnit> CreateWorkUnit();
     virtual std::unique_ptr<TStoreDetProps> CreateProps();
     virtual Money GetNetB4VAT() const;
+    // The line's VAT: its percent of its net before VAT, to the money's digits (where its price
+    // is typed with VAT, what the price charges beyond the net).
+    virtual Money GetVatValue() const;
     // The line's custom property Index (0 to 8) as printed; none on plain store lines.
     virtual QString GetCustomProps(int Index) const
     {
@@ -365,7 +368,7 @@ public:
     Money NetDisplayValue() const { return GetNetDisplayValue(); }
     Money NetB4VAT() const { return GetNetB4VAT(); }
     // The live VAT amount (the stored one is StoredVatValue).
-    Money VatValue() const;
+    Money VatValue() const { return GetVatValue(); }
     // A value before VAT of the line (its net, or its net after the document's deductions)
     // with the VAT its price charges, to the halala: where the price is typed with VAT, the
     // value with VAT that price gives, of which the net and the VAT are the parts.

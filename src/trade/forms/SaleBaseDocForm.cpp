@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QWidget>
 #include <utility>
 
@@ -206,7 +209,14 @@ void TSale_BaseDocForm::RunZatcaCommand(const std::function<bool(TZatcaDocIntegr
     TSaleDoc *d = SaleDoc();
     TZatcaDocIntegration *z = d ? d->ZatcaIntegration() : nullptr;
     QString msg;
-    if (z && Command(z, msg)) {
+    bool ok = false;
+    if (z) {
+        // The command waits for the tax authority.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        ok = Command(z, msg);
+    }
+    if (ok) {
         MsgBox(masterdata::BiText(QStringLiteral("Result : Ok"), QStringLiteral("النتيجة : تم")), {msbOk}, msiInformation);
         return;
     }
@@ -263,7 +273,15 @@ void TSale_BaseDocForm::DoSaveDoc()
             AppBaseHelper->MsgZakatSpecDisallow();
         return;
     }
-    TFrm_DocForm::DoSaveDoc();
+    if (d)
+        d->OnZatcaWait = [this](bool Waiting) { ShowAuthorityWait(Waiting); };
+    {
+        const auto unhook = qScopeGuard([d] {
+            if (d)
+                d->OnZatcaWait = nullptr;
+        });
+        TFrm_DocForm::DoSaveDoc();
+    }
     // A standard invoice is cleared after the save: its answer is shown here (a refusal
     // leaves the document saved).
     d = SaleDoc();
@@ -273,6 +291,25 @@ void TSale_BaseDocForm::DoSaveDoc()
         if (!answer.isEmpty())
             ok ? void(MsgBox(answer, {msbOk}, msiInformation)) : MsgError(answer);
     }
+}
+
+void TSale_BaseDocForm::ShowAuthorityWait(bool Waiting)
+{
+    QStatusBar *bar = GlobalStatusBar1();
+    if (Waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (bar) {
+            bar->showMessage(masterdata::GText(QStringLiteral("ZatcaWaitClearance"),
+                                               QStringLiteral("Waiting for the tax authority to clear the invoice..."),
+                                               QStringLiteral("بانتظار اعتماد هيئة الزكاة والضريبة والجمارك للفاتورة...")));
+            // The request blocks this thread: the word is painted before it goes.
+            bar->repaint();
+        }
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (bar)
+        bar->clearMessage();
 }
 
 void TSale_BaseDocForm::DoDeleteDoc()

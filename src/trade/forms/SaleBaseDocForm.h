@@ -110,6 +110,9 @@ protected:
     void MyCreate() override;
 
     void RunZatcaCommand(const std::function<bool(TZatcaDocIntegration *Z, QString &Msg)> &Command);
+    // While a save waits for the tax authority (a standard invoice's clearance): the busy
+    // cursor and the word in the status bar.
+    void ShowAuthorityWait(bool Waiting);
 
     void resizeEvent(QResizeEvent *e) override;
     // A customer or salesman saved in its window meanwhile: the document reads its party's

@@ -233,7 +233,12 @@ void TSaleMoneyPanel::FitGroups()
 void TSaleMoneyPanel::ArrangeDiscount()
 {
     TSalePurchDoc *d = Doc();
-    const bool discount = d && d->DiscountOnTotal();
+    // A return made from an invoice takes the invoice's discount, deductions and additions
+    // for what it returns: none of them is typed there.
+    const bool fromInvoice = d && d->SalesData() && d->SalesData()->TakesSourceShares();
+    btnShowCuts->setEnabled(!fromInvoice);
+    btnShowAdds->setEnabled(!fromInvoice);
+    const bool discount = d && d->DiscountOnTotal() && !fromInvoice;
     EdtDiscount->setReadOnly(!discount);
     EdtDiscountP->setReadOnly(!discount);
     EdtDiscount->setFocusPolicy(discount ? Qt::StrongFocus : Qt::NoFocus);
@@ -245,6 +250,7 @@ void TSaleMoneyPanel::PutData(TPurchSalesData *H)
     if (!H)
         return;
     FPutting = true;
+    ArrangeDiscount();
     auto put = [](TMyFloatEdit *E, Money V) { E->SetValue(V.toDouble()); };
     put(EdtItemTotals, H->ItemsTotal());
     put(EdtDiscount, H->ItemsDiscount());
