@@ -5,12 +5,11 @@
 
 #include "accounts/forms/FrmEndInterval.h"
 #include "accounts/yearclose/AccountsCloser.h"
+#include "controls/MyEdit.h"
 #include "documents/yearclose/YearCloser.h"
 #include "safes/yearclose/SafesCloser.h"
 #include "stores/yearclose/StoresCloser.h"
 #include "trade/yearclose/SalesCloser.h"
-
-#include <QLineEdit>
 
 namespace testdb {
 
