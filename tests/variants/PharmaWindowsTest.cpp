@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -51,8 +54,6 @@
 #include "stores/yearclose/StoresCloser.h"
 #include "support/TestDb.h"
 #include "support/YearClosers.h"
-#include <QCheckBox>
-#include <QPointer>
 #include "controls/DateEdit.h"
 #include "foundation/dates/DateUtils.h"
 #include "foundation/dates/HijriCalendar.h"
